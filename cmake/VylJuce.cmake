@@ -1,0 +1,20 @@
+# The toolkit, compiled once into the static library vyl_juce.  Its modules
+# are linked privately so their sources are built here only; users get the
+# include paths and settings through the public interface.
+find_package(JUCE CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VYL_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
+
+set(VYL_JUCE_MODULES juce_core juce_events juce_data_structures juce_graphics juce_gui_basics)
+
+add_library(vyl_juce STATIC ${PROJECT_SOURCE_DIR}/cmake/vyl_juce.cpp)
+set(_vyl_juce_defs JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1 JUCE_STANDALONE_APPLICATION=1
+    JUCE_USE_CURL=0 JUCE_WEB_BROWSER=0 JUCE_DISPLAY_SPLASH_SCREEN=0 JUCE_MODAL_LOOPS_PERMITTED=1)
+foreach(_module IN LISTS VYL_JUCE_MODULES)
+    target_link_libraries(vyl_juce PRIVATE juce::${_module})
+    target_include_directories(vyl_juce SYSTEM PUBLIC $<TARGET_PROPERTY:juce::${_module},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(vyl_juce PUBLIC JUCE_MODULE_AVAILABLE_${_module}=1)
+endforeach()
+target_compile_definitions(vyl_juce PUBLIC ${_vyl_juce_defs} $<IF:$<CONFIG:Debug>,DEBUG=1,NDEBUG=1>)
+target_link_libraries(vyl_juce PUBLIC vyl_options PkgConfig::VYL_CODECS juce::juce_recommended_config_flags)
+set_target_properties(vyl_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -1,0 +1,30 @@
+# Common settings of every Vyl target: language level, warnings, sanitizers,
+# and the helper that makes one static library per subsystem folder.
+
+add_library(vyl_options INTERFACE)
+target_compile_features(vyl_options INTERFACE cxx_std_17)
+target_compile_options(vyl_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(VYL_PLAIN_HEAPS)
+    target_compile_definitions(vyl_options INTERFACE VYL_PLAIN_HEAPS=1)
+endif()
+if(VYL_SANITIZE)
+    list(JOIN VYL_SANITIZE "," _vyl_sanitizers)
+    target_compile_options(vyl_options INTERFACE -fsanitize=${_vyl_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(vyl_options INTERFACE -fsanitize=${_vyl_sanitizers})
+endif()
+
+find_package(Threads REQUIRED)
+
+# vyl_add_subsystem(<folder> [DEPENDS targets...])
+# Builds every .cpp of the folder into the static library vyl_<folder>; the
+# folder's include/ holds its public headers.  Subsystems call each other in
+# both directions (the kernel posts to the console, the console keeps kernel
+# objects), which static libraries allow.
+function(vyl_add_subsystem folder)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(vyl_${folder} STATIC ${_sources})
+    target_include_directories(vyl_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(vyl_${folder} PUBLIC vyl_options Threads::Threads ${ARG_DEPENDS})
+    set_target_properties(vyl_${folder} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4 POSITION_INDEPENDENT_CODE ON)
+endfunction()

@@ -1,0 +1,93 @@
+/*
+ * UTF-8 counting, offsets and validation, byte by byte: a character starts
+ * at every byte that is not a continuation byte (10xxxxxx).
+ */
+#include <cstring>
+
+#include "vyl/charset.h"
+
+namespace {
+
+bool is_continuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+// Length of the well-formed sequence starting at p (shortest form, no
+// surrogates, at most U+10FFFF), or 0 when it is not valid.
+size_t valid_sequence_length(const unsigned char *p, const unsigned char *end)
+{
+    unsigned char c = p[0];
+    if (c < 0x80)
+        return 1;
+    size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else
+        return 0;
+    if (static_cast<size_t>(end - p) < n || p[1] < lo || p[1] > hi)
+        return 0;
+    for (size_t i = 2; i < n; i++)
+        if (!is_continuation(p[i]))
+            return 0;
+    return n;
+}
+
+} // namespace
+
+long charset_utf8_count(const char *text, long *bytecount)
+{
+    long chars = 0, bytes = 0;
+    if (text)
+        for (; text[bytes]; bytes++)
+            chars += !is_continuation(static_cast<unsigned char>(text[bytes]));
+    if (bytecount)
+        *bytecount = bytes;
+    return chars;
+}
+
+char *charset_utf8_offset(char *text, long index, long *byteoffset)
+{
+    if (!text)
+        return nullptr;
+    if (index < 0)
+        index += charset_utf8_count(text, nullptr);
+    long offset = 0;
+    for (long seen = 0; text[offset]; offset++) {
+        if (!is_continuation(static_cast<unsigned char>(text[offset])) && seen++ == index)
+            break;
+    }
+    if (index < 0)
+        offset = 0;
+    if (byteoffset)
+        *byteoffset = offset;
+    return text + offset;
+}
+
+long charset_isvalidutf8(const char *bytes, long length, long *highascii)
+{
+    if (highascii)
+        *highascii = 0;
+    if (!bytes)
+        return 0;
+    auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    const unsigned char *end = p + (length < 0 ? std::strlen(bytes) : static_cast<size_t>(length));
+    while (p < end && *p) {
+        size_t n = valid_sequence_length(p, end);
+        if (n == 0)
+            return 0;
+        if (n > 1 && highascii)
+            *highascii = 1;
+        p += n;
+    }
+    return 1;
+}

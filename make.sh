@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test Vyl on Debian 12.
+#   ./make.sh run    install what is missing, build, start vyl
+#   ./make.sh test   install what is missing, build, run every test
+#                    (plain, then AddressSanitizer + UBSan, then ThreadSanitizer)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake ninja-build ccache pkg-config git
+    libgtest-dev libgmock-dev libbenchmark-dev
+    juce-modules-source libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
+    libfreetype-dev libfontconfig1-dev libasound2-dev libgl-dev
+    libflac-dev libvorbis-dev libogg-dev xvfb xauth locales)
+
+install_missing() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+}
+
+JOBS=$(nproc)
+
+configure_and_build() { # dir, cmake options...
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache "$@"
+    cmake --build "$dir" -j "$JOBS"
+}
+
+# A decimal-comma locale, so the tests can show that numbers in text never
+# follow the user's locale.
+make_test_locale() {
+    mkdir -p build/locales
+    [ -d build/locales/de_DE.UTF-8 ] || localedef -i de_DE -f UTF-8 build/locales/de_DE.UTF-8 || true
+}
+
+run_tests() { # dir
+    LOCPATH="$PWD/build/locales" ctest --test-dir "$1" --output-on-failure -j "$JOBS"
+}
+
+case "${1:-}" in
+run)
+    install_missing
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_BUILD_TESTS=OFF -DVYL_BUILD_BENCH=OFF
+    exec build/release/app/vyl "${@:2}"
+    ;;
+test)
+    install_missing
+    make_test_locale
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    run_tests build/release
+    configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
+        -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON
+    run_tests build/asan
+    configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
+        -DVYL_SANITIZE=thread
+    run_tests build/tsan
+    ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,100 @@
+/*
+ * Mutexes over POSIX mutexes.  `systhread_mutex_newlock` makes a mutex the
+ * first time it is needed, under one creation lock, so kernel tables can
+ * keep their mutex in a zero-initialised variable and lock it from any
+ * thread without an ordered start-up.
+ */
+#include <pthread.h>
+
+#include <cerrno>
+#include <new>
+
+#include "vyl/systhread.h"
+
+struct systhread_mutex {
+    pthread_mutex_t m;
+};
+
+namespace {
+
+pthread_mutex_t creation_lock = PTHREAD_MUTEX_INITIALIZER;
+
+int kind_of(long flags)
+{
+    switch (flags) {
+    case SYSTHREAD_MUTEX_ERRORCHECK: return PTHREAD_MUTEX_ERRORCHECK;
+    case SYSTHREAD_MUTEX_RECURSIVE: return PTHREAD_MUTEX_RECURSIVE;
+    default: return PTHREAD_MUTEX_NORMAL;
+    }
+}
+
+t_systhread_mutex load(t_systhread_mutex *pmutex)
+{
+    return __atomic_load_n(pmutex, __ATOMIC_ACQUIRE);
+}
+
+long make_if_missing(t_systhread_mutex *pmutex, long flags)
+{
+    pthread_mutex_lock(&creation_lock);
+    long err = 0;
+    if (!load(pmutex)) {
+        t_systhread_mutex made = nullptr;
+        err = systhread_mutex_new(&made, flags);
+        if (!err)
+            __atomic_store_n(pmutex, made, __ATOMIC_RELEASE);
+    }
+    pthread_mutex_unlock(&creation_lock);
+    return err;
+}
+
+} // namespace
+
+long systhread_mutex_new(t_systhread_mutex *pmutex, long flags)
+{
+    auto *mutex = new (std::nothrow) systhread_mutex;
+    if (!mutex)
+        return ENOMEM;
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, kind_of(flags));
+    int err = pthread_mutex_init(&mutex->m, &attr);
+    pthread_mutexattr_destroy(&attr);
+    if (err) {
+        delete mutex;
+        return err;
+    }
+    *pmutex = mutex;
+    return 0;
+}
+
+long systhread_mutex_free(t_systhread_mutex mutex)
+{
+    if (mutex) {
+        pthread_mutex_destroy(&mutex->m);
+        delete mutex;
+    }
+    return 0;
+}
+
+long systhread_mutex_lock(t_systhread_mutex mutex)
+{
+    return mutex ? pthread_mutex_lock(&mutex->m) : EINVAL;
+}
+
+long systhread_mutex_unlock(t_systhread_mutex mutex)
+{
+    return mutex ? pthread_mutex_unlock(&mutex->m) : EINVAL;
+}
+
+long systhread_mutex_trylock(t_systhread_mutex mutex)
+{
+    return mutex ? pthread_mutex_trylock(&mutex->m) : EINVAL;
+}
+
+long systhread_mutex_newlock(t_systhread_mutex *pmutex, long flags)
+{
+    if (!load(pmutex))
+        if (long err = make_if_missing(pmutex, flags))
+            return err;
+    return systhread_mutex_lock(load(pmutex));
+}

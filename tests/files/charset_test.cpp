@@ -1,0 +1,52 @@
+// UTF-8 counting, offsets and validation.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vyl/vyl.h"
+
+TEST(Utf8, CountAndOffset)
+{
+    char text[] = "a\xC3\xA9z\xE2\x82\xAC"; // a é z €
+    long bytes = 0;
+    EXPECT_EQ(charset_utf8_count(text, &bytes), 4);
+    EXPECT_EQ(bytes, 7);
+    EXPECT_EQ(charset_utf8_count(nullptr, &bytes), 0);
+    EXPECT_EQ(bytes, 0);
+
+    long offset = -1;
+    EXPECT_EQ(charset_utf8_offset(text, 2, &offset), text + 3);
+    EXPECT_EQ(offset, 3);
+    EXPECT_EQ(charset_utf8_offset(text, -1, &offset), text + 4);
+    EXPECT_EQ(charset_utf8_offset(text, 10, &offset), text + 7);
+    EXPECT_EQ(charset_utf8_offset(nullptr, 0, nullptr), nullptr);
+}
+
+TEST(Utf8, Validation)
+{
+    struct Case { std::string bytes; long valid; long high; } cases[] = {
+        {"plain", 1, 0},
+        {"caf\xC3\xA9", 1, 1},
+        {"\xF0\x9F\x8E\xB5", 1, 1},
+        {"\xC3", 0, 0},             // cut short
+        {"\xC0\xAF", 0, 0},         // overlong
+        {"\xED\xA0\x80", 0, 0},     // surrogate
+        {"\xF4\x90\x80\x80", 0, 0}, // beyond U+10FFFF
+        {"\xFF", 0, 0},
+    };
+    for (const auto &c : cases) {
+        long high = -1;
+        EXPECT_EQ(charset_isvalidutf8(c.bytes.data(), static_cast<long>(c.bytes.size()), &high), c.valid) << c.bytes;
+        if (c.valid)
+            EXPECT_EQ(high, c.high) << c.bytes;
+    }
+    EXPECT_EQ(charset_isvalidutf8(nullptr, -1, nullptr), 0);
+    EXPECT_EQ(charset_isvalidutf8("ok\0\xFF", 4, nullptr), 1); // a NUL ends the test
+}
+
+TEST(Translation, TextsStandForThemselves)
+{
+    EXPECT_EQ(gensym_tr("Open"), gensym("Open"));
+    const char *text = "Save";
+    EXPECT_EQ(str_tr(text), text);
+}

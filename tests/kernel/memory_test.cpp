@@ -1,0 +1,185 @@
+// Memory blocks, handles and the small-block heaps.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "log_capture.h"
+#include "vyl/vyl.h"
+
+TEST(Memory, BlocksCarrySizeAndAlignment)
+{
+    EXPECT_EQ(sysmem_newptr(0), nullptr);
+    EXPECT_EQ(getbytes(0), nullptr);
+    EXPECT_EQ(sysmem_ptrsize(nullptr), 0u);
+    sysmem_freeptr(nullptr);
+
+    char *p = sysmem_newptr(100);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(sysmem_ptrsize(p), 100u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+    sysmem_freeptr(p);
+
+    char *z = sysmem_newptrclear(64);
+    for (int i = 0; i < 64; i++)
+        ASSERT_EQ(z[i], 0);
+    sysmem_freeptr(z);
+}
+
+TEST(Memory, ResizeKeepsContents)
+{
+    char *p = sysmem_newptr(10);
+    std::memcpy(p, "0123456789", 10);
+    p = sysmem_resizeptrclear(p, 20);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::memcmp(p, "0123456789", 10), 0);
+    for (int i = 10; i < 20; i++)
+        EXPECT_EQ(p[i], 0) << i;
+    p = sysmem_resizeptr(p, 4);
+    EXPECT_EQ(sysmem_ptrsize(p), 4u);
+    EXPECT_EQ(std::memcmp(p, "0123", 4), 0);
+    EXPECT_EQ(sysmem_resizeptr(p, 0), nullptr);
+
+    char *fresh = sysmem_resizeptr(nullptr, 8);
+    EXPECT_EQ(sysmem_ptrsize(fresh), 8u);
+    sysmem_freeptr(fresh);
+}
+
+TEST(Memory, FailedResizeKeepsTheOldBlock)
+{
+    LogCapture log;
+    char *p = sysmem_newptr(16);
+    std::memcpy(p, "kept", 5);
+    EXPECT_EQ(sysmem_resizeptr(p, UINT64_MAX - 8), nullptr);
+    EXPECT_STREQ(p, "kept");
+    EXPECT_EQ(sysmem_ptrsize(p), 16u);
+    sysmem_freeptr(p);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().front().find("unable to allocate"), std::string::npos);
+}
+
+TEST(Memory, FreeingAnUntaggedPointerIsRefused)
+{
+    LogCapture log;
+    char *block = sysmem_newptrclear(64);
+    char *inside = block + 32;
+    sysmem_freeptr(inside);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "sysmem_freeptr: trying to free bad ptr %p\n", static_cast<void *>(inside));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], expected);
+    sysmem_freeptr(block);
+}
+
+TEST(Memory, CopyAllowsOverlap)
+{
+    char text[] = "abcdef";
+    sysmem_copyptr(text, text + 2, 4);
+    EXPECT_STREQ(text, "ababcd");
+}
+
+TEST(Memory, Handles)
+{
+    t_handle h = sysmem_newhandleclear(4);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(sysmem_handlesize(h), 4);
+    EXPECT_EQ(std::memcmp(*h, "\0\0\0\0", 4), 0);
+    EXPECT_EQ(sysmem_lockhandle(h, 1), 0);
+    EXPECT_NE(sysmem_lockhandle(h, 0), 0);
+
+    EXPECT_EQ(sysmem_ptrandhand("xy", h, 2), 0);
+    EXPECT_EQ(sysmem_handlesize(h), 6);
+    EXPECT_EQ(sysmem_ptrbeforehand("ab", h, 2), 0);
+    EXPECT_EQ(std::memcmp(*h, "ab\0\0\0\0xy", 8), 0);
+    EXPECT_EQ(sysmem_ptrandhand(nullptr, h, 2), -1);
+    EXPECT_EQ(sysmem_ptrandhand("x", h, 0), -1);
+    EXPECT_EQ(sysmem_resizehandle(h, 1), 0);
+    EXPECT_EQ(**h, 'a');
+    sysmem_freehandle(h);
+}
+
+TEST(Memory, TextHandles)
+{
+    struct Case { const char *contents; t_ptr_int size; } cases[] = {{"q", 2}, {"q", 1}};
+    for (const auto &c : cases) {
+        t_handle h = sysmem_newhandle(c.size);
+        std::memcpy(*h, c.contents, static_cast<size_t>(c.size));
+        EXPECT_EQ(sysmem_appendtextptrtohand("ab", h), 0);
+        EXPECT_EQ(sysmem_handlesize(h), 4);
+        EXPECT_EQ(std::memcmp(*h, "qab", 4), 0);
+        EXPECT_EQ(sysmem_nullterminatehandle(h), 0);
+        EXPECT_EQ(sysmem_handlesize(h), 4);
+        sysmem_freehandle(h);
+    }
+    t_handle empty = sysmem_newhandle(0);
+    EXPECT_EQ(sysmem_nullterminatehandle(empty), 0);
+    EXPECT_EQ(sysmem_handlesize(empty), 1);
+    EXPECT_EQ(**empty, '\0');
+    EXPECT_EQ(sysmem_appendtextptrtohand(nullptr, empty), -1);
+    EXPECT_EQ(sysmem_nullterminatehandle(nullptr), -1);
+    sysmem_freehandle(empty);
+}
+
+TEST(Heaps, SmallBlocksAreAlignedAndReused)
+{
+    char *a = getbytes16(1);
+    char *b = getbytes16(16);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 16, 0u);
+    EXPECT_NE(a, b);
+    freebytes16(b, 16);
+#ifndef VYL_PLAIN_HEAPS
+    EXPECT_EQ(getbytes16(9), b);
+#endif
+    freebytes16(a, 1);
+}
+
+TEST(Heaps, LargeRequestsArePlainBlocks)
+{
+    char *big = getbytes16(8192);
+    EXPECT_EQ(sysmem_ptrsize(big), 8192u);
+    freebytes16(big, 8192);
+}
+
+TEST(Heaps, CarvingCrossesChunks)
+{
+    // Far more than one 32 KB chunk: every block stays distinct and writable.
+    std::vector<char *> blocks;
+    for (int i = 0; i < 5000; i++) {
+        char *p = getbytes16(48);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, i & 0xff, 48);
+        blocks.push_back(p);
+    }
+    for (size_t i = 0; i < blocks.size(); i++)
+        ASSERT_EQ(static_cast<unsigned char>(blocks[i][47]), i & 0xff);
+    for (char *p : blocks)
+        freebytes16(p, 48);
+}
+
+TEST(Heaps, ReportAndReset)
+{
+    utils_resetcount();
+    char *p = getbytes16(20);
+    freebytes16(p, 20);
+    vyl::console::clear();
+    utils_report();
+    auto rows = vyl::console::rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].text, "s_util_heap_vyl_mem: gb 0, fb 0");
+    EXPECT_EQ(rows[1].text, "s_util_heap_vyl_16mem: gb 32, fb 32");
+}
+
+TEST(Heaps, OwnHeap)
+{
+    t_memoryheap *heap = memoryheap_new(1024, 8, 32, 3);
+    ASSERT_NE(heap, nullptr);
+    char *small = memoryheap_getbytes(heap, 12);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(small) % 8, 0u);
+    char *large = memoryheap_getbytes(heap, 256);
+    EXPECT_EQ(sysmem_ptrsize(large), 256u);
+    memoryheap_freebytes(heap, large, 256);
+    memoryheap_freebytes(heap, small, 12);
+}

@@ -1,0 +1,143 @@
+// The symbol table: one record per text, static records for built-in
+// names, the hash, the context digits and dollar-symbols.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vyl/vyl.h"
+
+TEST(Symtab, OneRecordPerText)
+{
+    t_symbol *a = gensym("symtab_one_record");
+    EXPECT_EQ(a, gensym("symtab_one_record"));
+    EXPECT_STREQ(a->s_name, "symtab_one_record");
+    EXPECT_EQ(a->s_thing, nullptr);
+    EXPECT_NE(a, gensym("symtab_one_recorD"));
+}
+
+TEST(Symtab, StaticNamesGiveStaticRecords)
+{
+    EXPECT_EQ(gensym("bang"), ps_bang);
+    EXPECT_EQ(gensym("int"), ps_int);
+    EXPECT_EQ(gensym(""), ps_);
+    EXPECT_STREQ(ps_->s_name, "");
+    EXPECT_EQ(gensym("monitor"), ps_monitor);
+    uint64_t bucket = 12345;
+    EXPECT_EQ(lookupsym("ft2", &bucket), ps_ft2);
+    EXPECT_EQ(bucket, 12345u);
+}
+
+TEST(Symtab, RawHash)
+{
+    EXPECT_EQ(rawhash(""), 1u);
+    EXPECT_EQ(rawhash("a"), 9506u);
+    EXPECT_EQ(rawhash("bang"), 10770455899u);
+    EXPECT_EQ(rawhash("\xC3\xA9"), 18446744073709240765u);
+    EXPECT_EQ(rawhash("abcdefghijklmnopXYZ"), rawhash("abcdefghijklmnopQRS"));
+    // Long "obj:" selectors hash their last sixteen characters.
+    EXPECT_EQ(rawhash("obj:nobox:dictionary"), rawhash("nobox:dictionary"));
+    EXPECT_NE(rawhash("obj:nobox:dictionary"), rawhash("obj:nobox:dictiona"));
+}
+
+TEST(Symtab, SharedPrefixStaysTwoSymbols)
+{
+    t_symbol *a = gensym("abcdefghijklmnop_first");
+    t_symbol *b = gensym("abcdefghijklmnop_second");
+    EXPECT_NE(a, b);
+    EXPECT_STREQ(a->s_name, "abcdefghijklmnop_first");
+    EXPECT_STREQ(b->s_name, "abcdefghijklmnop_second");
+}
+
+TEST(Symtab, LookupMissReportsBucket)
+{
+    uint64_t bucket = 0;
+    EXPECT_EQ(lookupsym("symtab_never_made", &bucket), nullptr);
+    EXPECT_EQ(bucket, rawhash("symtab_never_made") % 32749);
+}
+
+TEST(Symtab, OverlongTextIsCutAndStillOneSymbol)
+{
+    std::string text(40000, 'q');
+    t_symbol *s = gensym(text.c_str());
+    EXPECT_EQ(std::strlen(s->s_name), 32767u);
+    EXPECT_EQ(gensym(text.c_str()), s);
+    EXPECT_EQ(gensym(std::string(32767, 'q').c_str()), s);
+    EXPECT_NE(gensym(std::string(32766, 'q').c_str()), s);
+}
+
+TEST(Symtab, ContextDigits)
+{
+    utils_setcontext(nullptr, 1234);
+    EXPECT_EQ(utils_getcontextnumber(), 234);
+    EXPECT_EQ(utils_usecontext(1), 0);
+    EXPECT_EQ(utils_contextinuse(), 1);
+    EXPECT_EQ(gensym("---a"), gensym("234a"));
+    EXPECT_STREQ(gensym("----a")->s_name, "----a");
+    utils_setcontext(nullptr, 5);
+    EXPECT_STREQ(gensym("---")->s_name, "005");
+    EXPECT_STREQ(gensym("---x")->s_name, "005x");
+    EXPECT_EQ(utils_usecontext(0), 1);
+    EXPECT_STREQ(gensym("---a")->s_name, "---a");
+    utils_setcontext(nullptr, 0);
+}
+
+TEST(Symtab, EightThreadsMakingTheSameNewTexts)
+{
+    constexpr int kThreads = 8, kTexts = 2000;
+    std::vector<std::vector<t_symbol *>> seen(kThreads, std::vector<t_symbol *>(kTexts));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++)
+        threads.emplace_back([t, &seen] {
+            for (int i = 0; i < kTexts; i++)
+                seen[t][i] = gensym(("race_" + std::to_string(i)).c_str());
+        });
+    for (auto &th : threads)
+        th.join();
+    std::set<t_symbol *> distinct;
+    for (int i = 0; i < kTexts; i++) {
+        for (int t = 1; t < kThreads; t++)
+            ASSERT_EQ(seen[t][i], seen[0][i]) << "text " << i;
+        distinct.insert(seen[0][i]);
+        EXPECT_EQ(seen[0][i]->s_name, "race_" + std::to_string(i));
+    }
+    EXPECT_EQ(distinct.size(), size_t(kTexts));
+}
+
+TEST(Symtab, TotalCountsStaticSlotsAndNewSymbols)
+{
+    vyl::console::clear();
+    t_atom_long before = symtab_total();
+    gensym("symtab_total_one_more");
+    EXPECT_EQ(symtab_total(), before + 1);
+    auto rows = vyl::console::rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().text, "1973 static symbols");
+}
+
+TEST(Symtab, DollarSymbols)
+{
+    t_atom args[2];
+    atom_setsym(args, gensym("zero"));
+    atom_setlong(args + 1, 7);
+    EXPECT_EQ(getdollsym(gensym("1-name"), 2, args), gensym("7-name"));
+    EXPECT_EQ(getdollsym(gensym("0x"), 2, args), gensym("zerox"));
+    EXPECT_EQ(getdollsym(gensym("2-name"), 2, args), nullptr);
+    EXPECT_EQ(getdollsym(gensym("3-name"), 2, args), nullptr);
+    EXPECT_EQ(getdollsym(gensym("1-name"), 0, args), nullptr);
+}
+
+TEST(Symtab, Ispound)
+{
+    t_atom a;
+    struct Case { const char *text; long expected; } cases[] = {{"#1", 1}, {"#0x", 1}, {"#a", 0}, {"1", 0}, {"#", 0}};
+    for (const auto &c : cases) {
+        atom_setsym(&a, gensym(c.text));
+        EXPECT_EQ(ispound(&a), c.expected) << c.text;
+    }
+    atom_setlong(&a, 1);
+    EXPECT_EQ(ispound(&a), 0);
+}
