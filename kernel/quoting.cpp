@@ -102,6 +102,30 @@ bool needs_escape(const char *token, long flags)
     return false;
 }
 
+// Inside quotes only an escaped backslash or double quote keeps its
+// backslash.  Rewrites the text in place, keeping at most `limit`
+// characters (never half of a kept pair), and returns the new length.
+size_t reduce_escapes(char *text, size_t limit)
+{
+    size_t in = 0;
+    size_t out = 0;
+    while (text[in]) {
+        char c = text[in];
+        char next = text[in + 1];
+        if (c == '\\' && next == '\0')
+            break;
+        bool kept_pair = c == '\\' && (next == '\\' || next == '"');
+        size_t width = kept_pair ? 2 : 1;
+        if (out + width > limit)
+            break;
+        if (kept_pair)
+            text[out++] = c;
+        text[out++] = c == '\\' ? next : c;
+        in += c == '\\' ? 2 : 1;
+    }
+    return out;
+}
+
 } // namespace
 
 const char *quotestring(const char *text)
@@ -153,33 +177,9 @@ void requote(char *token)
     // take more room than they did, so writing trails reading.
     memmove(token + 1, token, length + 1);
     token[0] = '"';
-    const size_t last_inner = TOKEN_TEXT_MAX - 2; // leaves room for the closing quote
-    size_t in = 1;
-    size_t out = 1;
-    while (token[in]) {
-        char c = token[in];
-        char next = token[in + 1];
-        if (c == '\\' && next == '\0')
-            break;
-        if (c == '\\' && (next == '\\' || next == '"')) {
-            if (out + 1 > last_inner)
-                break;
-            token[out++] = c;
-            token[out++] = next;
-            in += 2;
-            continue;
-        }
-        if (c == '\\') {
-            c = next;
-            ++in;
-        }
-        if (out > last_inner)
-            break;
-        token[out++] = c;
-        ++in;
-    }
-    token[out++] = '"';
-    token[out] = '\0';
+    size_t end = reduce_escapes(token + 1, TOKEN_TEXT_MAX - 2) + 1;
+    token[end] = '"';
+    token[end + 1] = '\0';
 }
 
 long slash_flags(char *dst, const char *token, long flags)

@@ -174,7 +174,8 @@ TEST(Heaps, ReportAndReset)
 
 TEST(Heaps, OwnHeap)
 {
-    t_memoryheap *heap = memoryheap_new(1024, 8, 32, 3);
+    // Heaps live as long as the process: keep it reachable.
+    static t_memoryheap *const heap = memoryheap_new(1024, 8, 32, 3);
     ASSERT_NE(heap, nullptr);
     char *small = memoryheap_getbytes(heap, 12);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(small) % 8, 0u);
