@@ -73,6 +73,22 @@ t_kernel_err grow_handle(t_handle h, t_ptr_int count)
     return sysmem_resizehandle(h, sysmem_handlesize(h) + count);
 }
 
+// Opens a gap of count bytes at offset `at` and copies the bytes into it,
+// with the handle locked while it copies.
+t_kernel_err insert_into_handle(t_handle h, t_ptr_int at, const void *p, t_ptr_int count)
+{
+    if (!p || !h || count <= 0)
+        return KERNEL_ERR_GENERIC;
+    t_ptr_int old = sysmem_handlesize(h);
+    if (t_kernel_err err = grow_handle(h, count))
+        return err;
+    sysmem_lockhandle(h, 1);
+    std::memmove(*h + at + count, *h + at, static_cast<size_t>(old - at));
+    std::memcpy(*h + at, p, static_cast<size_t>(count));
+    sysmem_lockhandle(h, 0);
+    return 0;
+}
+
 } // namespace
 
 char *sysmem_newptr(t_ptr_size size)
@@ -223,29 +239,12 @@ void sysmem_hunlock(t_handle handle)
 
 t_kernel_err sysmem_ptrandhand(const void *p, t_handle h, t_ptr_int size)
 {
-    if (!p || !h || size <= 0)
-        return KERNEL_ERR_GENERIC;
-    t_ptr_int old = sysmem_handlesize(h);
-    if (t_kernel_err err = grow_handle(h, size))
-        return err;
-    sysmem_lockhandle(h, 1);
-    std::memcpy(*h + old, p, static_cast<size_t>(size));
-    sysmem_lockhandle(h, 0);
-    return 0;
+    return insert_into_handle(h, sysmem_handlesize(h), p, size);
 }
 
 t_kernel_err sysmem_ptrbeforehand(const void *p, t_handle h, t_ptr_int size)
 {
-    if (!p || !h || size <= 0)
-        return KERNEL_ERR_GENERIC;
-    t_ptr_int old = sysmem_handlesize(h);
-    if (t_kernel_err err = grow_handle(h, size))
-        return err;
-    sysmem_lockhandle(h, 1);
-    std::memmove(*h + size, *h, static_cast<size_t>(old));
-    std::memcpy(*h, p, static_cast<size_t>(size));
-    sysmem_lockhandle(h, 0);
-    return 0;
+    return insert_into_handle(h, 0, p, size);
 }
 
 t_kernel_err sysmem_appendtextptrtohand(const char *text, t_handle h)

@@ -189,15 +189,25 @@ std::string with_context_digits(const char *text)
     return s;
 }
 
-t_symbol *find_or_make(const char *text)
+// The symbol of a text when it exists; otherwise NULL, with the text's
+// length and dynamic bucket for making it.
+t_symbol *find(const char *text, size_t *n, uint64_t *bucket)
 {
     uint64_t hash;
-    size_t n = measure(text, &hash);
-    if (t_symbol *s = find_static(text, n, hash))
+    *n = measure(text, &hash);
+    if (t_symbol *s = find_static(text, *n, hash))
         return s;
-    uint64_t bucket = bucket_of(hash);
-    if (DynamicSymbol *r = find_dynamic(text, n, bucket))
-        return &r->sym;
+    *bucket = bucket_of(hash);
+    DynamicSymbol *r = find_dynamic(text, *n, *bucket);
+    return r ? &r->sym : nullptr;
+}
+
+t_symbol *find_or_make(const char *text)
+{
+    size_t n;
+    uint64_t bucket;
+    if (t_symbol *s = find(text, &n, &bucket))
+        return s;
     return make_symbol(text, n, bucket);
 }
 
@@ -252,16 +262,12 @@ t_symbol *gensym(const char *text)
 
 t_symbol *lookupsym(const char *text, uint64_t *bucket)
 {
-    uint64_t hash;
-    size_t n = measure(text, &hash);
-    if (t_symbol *s = find_static(text, n, hash))
-        return s;
-    uint64_t b = bucket_of(hash);
-    if (DynamicSymbol *r = find_dynamic(text, n, b))
-        return &r->sym;
-    if (bucket)
+    size_t n;
+    uint64_t b = 0;
+    t_symbol *s = find(text, &n, &b);
+    if (!s && bucket)
         *bucket = b;
-    return nullptr;
+    return s;
 }
 
 t_atom_long symtab_total(void)

@@ -8,46 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "atom_fixtures.h"
 #include "vyl/vyl.h"
 
 namespace {
-
-t_atom long_atom(t_atom_long v)
-{
-    t_atom a;
-    atom_setlong(&a, v);
-    return a;
-}
-
-t_atom float_atom(double v)
-{
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
-}
-
-t_atom sym_atom(const char *text)
-{
-    t_atom a;
-    atom_setsym(&a, gensym(text));
-    return a;
-}
-
-t_atom typed_atom(short type, t_atom_long value = 0)
-{
-    t_atom a;
-    a.a_type = type;
-    a.a_w.w_long = value;
-    return a;
-}
-
-t_atom dollsym_atom(const char *stored)
-{
-    t_atom a;
-    a.a_type = ATOMTYPE_DOLLSYM;
-    a.a_w.w_sym = gensym(stored);
-    return a;
-}
 
 struct TextCase {
     t_atom atom;

@@ -8,26 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "atom_fixtures.h"
 #include "log_capture.h"
 #include "vyl/vyl.h"
 
 namespace {
-
-struct FakeObject {
-    t_class cls{};
-    t_messlist list[2]{};
-    t_object header{};
-
-    explicit FakeObject(const char *classname)
-    {
-        cls.c_sym = gensym(classname);
-        list[0].m_sym = reinterpret_cast<t_symbol *>(&cls);
-        int64_t tag = VYL_TAG_OBEX;
-        std::memcpy(list[0].m_type, &tag, sizeof tag);
-        header.o_messlist = &list[1];
-        header.o_magic = OB_MAGIC;
-    }
-};
 
 class Posting : public ::testing::Test {
 protected:
