@@ -2,7 +2,8 @@
 # Set-up, build, run and test Vyl on Debian 12.
 #   ./make.sh run    install what is missing, build, start vyl
 #   ./make.sh test   install what is missing, build, run every test
-#                    (plain, then AddressSanitizer + UBSan, then ThreadSanitizer)
+#                    (plain, then AddressSanitizer + UBSan, then ThreadSanitizer),
+#                    then run each fuzz target for a short time budget
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,7 +11,8 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config git
     libgtest-dev libgmock-dev libbenchmark-dev
     juce-modules-source libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libfreetype-dev libfontconfig1-dev libasound2-dev libgl-dev
-    libflac-dev libvorbis-dev libogg-dev xvfb xauth locales)
+    libflac-dev libvorbis-dev libogg-dev xvfb xauth locales
+    clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
@@ -41,7 +43,7 @@ make_test_locale() {
 }
 
 run_tests() { # dir
-    LOCPATH="$PWD/build/locales" ctest --test-dir "$1" --output-on-failure -j "$JOBS"
+    LOCPATH="$PWD/build/locales" ctest --test-dir "$1" --output-on-failure -j "$JOBS" --timeout 300
 }
 
 case "${1:-}" in
@@ -61,6 +63,9 @@ test)
     configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_SANITIZE=thread
     run_tests build/tsan
+    configure_and_build build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVYL_WITH_GUI=OFF \
+        -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_FUZZ=ON
+    ctest --test-dir build/fuzz --output-on-failure -L fuzz -j "$JOBS"
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -2,30 +2,29 @@
  * Mutexes over POSIX mutexes.  `systhread_mutex_newlock` makes a mutex the
  * first time it is needed, under one creation lock, so kernel tables can
  * keep their mutex in a zero-initialised variable and lock it from any
- * thread without an ordered start-up.
+ * thread without an ordered start-up.  The creation lock is a static POSIX
+ * mutex rather than one made at start-up: the symbol table and the heaps
+ * lock their tables before the thread layer is started.
  */
 #include <pthread.h>
 
 #include <cerrno>
 #include <new>
 
-#include "vyl/systhread.h"
-
-struct systhread_mutex {
-    pthread_mutex_t m;
-};
+#include "mutex_record.h"
 
 namespace {
 
 pthread_mutex_t creation_lock = PTHREAD_MUTEX_INITIALIZER;
 
+// Flags are bits; the recursive bit wins over the error-checking bit.
 int kind_of(long flags)
 {
-    switch (flags) {
-    case SYSTHREAD_MUTEX_ERRORCHECK: return PTHREAD_MUTEX_ERRORCHECK;
-    case SYSTHREAD_MUTEX_RECURSIVE: return PTHREAD_MUTEX_RECURSIVE;
-    default: return PTHREAD_MUTEX_NORMAL;
-    }
+    if (flags & SYSTHREAD_MUTEX_RECURSIVE)
+        return PTHREAD_MUTEX_RECURSIVE;
+    if (flags & SYSTHREAD_MUTEX_ERRORCHECK)
+        return PTHREAD_MUTEX_ERRORCHECK;
+    return PTHREAD_MUTEX_NORMAL;
 }
 
 t_systhread_mutex load(t_systhread_mutex *pmutex)
@@ -51,6 +50,8 @@ long make_if_missing(t_systhread_mutex *pmutex, long flags)
 
 long systhread_mutex_new(t_systhread_mutex *pmutex, long flags)
 {
+    if (!pmutex)
+        return EINVAL;
     auto *mutex = new (std::nothrow) systhread_mutex;
     if (!mutex)
         return ENOMEM;
@@ -93,6 +94,8 @@ long systhread_mutex_trylock(t_systhread_mutex mutex)
 
 long systhread_mutex_newlock(t_systhread_mutex *pmutex, long flags)
 {
+    if (!pmutex)
+        return EINVAL;
     if (!load(pmutex))
         if (long err = make_if_missing(pmutex, flags))
             return err;

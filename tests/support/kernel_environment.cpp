@@ -1,5 +1,6 @@
 // Starts the kernel once per test program, the way the application does
-// before anything else runs: symbol table first, then the heaps.
+// before anything else runs: symbol table first, then the heaps, then the
+// kernel's classes and tables.
 #include <gtest/gtest.h>
 
 #include "vyl/vyl.h"
@@ -12,6 +13,7 @@ public:
     {
         mess_init();
         utils_init();
+        obex_init();
     }
 };
 

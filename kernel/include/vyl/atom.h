@@ -45,6 +45,12 @@ void appendatom_sized(const t_atom *a, char *text, size_t size);
 VYL_EXPORT void appendatom(const t_atom *a, char *text);
 void atoms_totext_sized(char *text, size_t size, short count, const t_atom *atoms);
 void atoms_totext(char *text, short count, const t_atom *atoms);
+/* Reads message text into consecutive atoms.  The exported form trusts the
+   caller's array to hold every atom of the text (at most 32,767 are read);
+   the sized form never writes more than `capacity` atoms and returns -1
+   when the text held more. */
+VYL_EXPORT t_kernel_err text_toatoms(const char *text, short *count, t_atom *atoms);
+t_kernel_err text_toatoms_sized(const char *text, short *count, t_atom *atoms, long capacity);
 
 t_kernel_err atom_alloc(long *ac, t_atom **av, char *alloc);
 t_kernel_err atom_alloc_array(long minsize, long *ac, t_atom **av, char *alloc);

@@ -35,7 +35,8 @@ enum {
     KERNEL_ERR_GENERIC = -1,
     KERNEL_ERR_INVALID_PTR = -2,
     KERNEL_ERR_DUPLICATE = -3,
-    KERNEL_ERR_OUT_OF_MEM = -4
+    KERNEL_ERR_OUT_OF_MEM = -4,
+    KERNEL_ERR_OUT_OF_MEMORY = KERNEL_ERR_OUT_OF_MEM
 };
 
 struct object;
@@ -93,37 +94,53 @@ typedef struct messlist {
 } t_messlist;
 
 typedef struct vylclass {
-    t_symbol *c_sym;
-    method c_freefun;
-    t_ptr_int c_size;
-    char c_tiny;
-    char c_noinlet;
-    t_symbol *c_filename;
-    t_messlist *c_newmess;
-    method c_menufun;
-    uint64_t c_flags;
-    t_ptr_int c_messcount;
-    t_messlist *c_messlist;
-    void *c_attributes;
-    void *c_extra;
-    t_ptr_int c_obexoffset;
-    void *c_methods;
-    void *c_attr_get;
+    t_symbol *c_sym;             /* registered name */
+    method c_freefun;            /* may be null */
+    t_ptr_int c_size;            /* instance size, header included */
+    char c_tiny;                 /* bare: instances have no inlet and outlet slots */
+    char c_noinlet;              /* legacy mark: no first inlet */
+    t_symbol *c_filename;        /* name of the file the class was made under */
+    t_messlist *c_newmess;       /* separate constructor entry */
+    method c_menufun;            /* stored, never called by the kernel */
+    uint64_t c_flags;            /* CLASS_FLAG_... (class.h) */
+    t_ptr_int c_messcount;       /* entries of c_messlist, entry 0 and terminator included */
+    t_messlist *c_messlist;      /* entry 0 holds the record and the tag */
+    void *c_attributes;          /* t_hashtab of class attributes, or null */
+    void *c_extra;               /* t_hashtab of extra items, or null */
+    t_ptr_int c_obexoffset;      /* offset of the extension-table pointer, 0: in the inlet slot */
+    void *c_methods;             /* t_hashtab selector -> method object, set at registration */
+    void *c_attr_get;            /* method caches: 0 unknown, -1 none */
     void *c_attr_gettarget;
     void *c_attr_getnames;
     struct vylclass *c_superclass;
+    void *c_reserved;            /* always 0; keeps the record at its published size */
 } t_class;
 
 #define VYL_TAG_OBEX 0x6f626578LL /* 'obex' */
+#define VYL_TAG_QIV 0x51495621LL  /* 'QIV!': classes of the video extension library */
 
 VYL_EXTERN_C_END
 
 #ifdef __cplusplus
+/* Functions of other shapes (constructors, free functions, walk callbacks)
+   are stored as methods; the detour through a function of no arguments
+   says the cast is meant. */
+template <typename F>
+inline method as_method(F *fn)
+{
+    return reinterpret_cast<method>(reinterpret_cast<void (*)()>(fn));
+}
+
 static_assert(sizeof(t_symbol) == 16, "symbol is two words");
 static_assert(sizeof(t_atom) == 16 && offsetof(t_atom, a_w) == 8, "atom: type then value");
 static_assert(sizeof(t_object) == 32, "object header is four words");
 static_assert(offsetof(t_object, o_magic) == 8, "magic follows the method list");
 static_assert(sizeof(t_messlist) == 24, "method-list entry is 24 bytes");
+static_assert(sizeof(t_class) == 152, "class record is 152 bytes");
+static_assert(offsetof(t_class, c_tiny) == 24 && offsetof(t_class, c_noinlet) == 25, "bytes after the size");
+static_assert(offsetof(t_class, c_filename) == 32 && offsetof(t_class, c_flags) == 56, "class record layout");
+static_assert(offsetof(t_class, c_messlist) == 72 && offsetof(t_class, c_obexoffset) == 96, "class record layout");
+static_assert(offsetof(t_class, c_superclass) == 136, "superclass is the last named field");
 #endif
 
 #endif

@@ -1,0 +1,119 @@
+/*
+ * Atom blocks from message text, and the text-safe form of their atoms:
+ * separators and dollar arguments turned back into the symbols that read
+ * as them, for storing box text where only plain atoms are kept.
+ */
+#include <new>
+#include <string>
+#include <vector>
+
+#include "binbuf_internal.h"
+#include "vyl/atom.h"
+#include "vyl/atombuf.h"
+#include "vyl/numtext.h"
+#include "vyl/post.h"
+#include "vyl/readatom.h"
+#include "vyl/strings.h"
+#include "vyl/symbol.h"
+
+namespace {
+
+thread_local std::vector<char> t_escaped(READATOM_BUFFER);
+
+/* The symbol of the name with its escapes added, or null when it needs none. */
+t_symbol *escaped(t_symbol *s)
+{
+    char *text = t_escaped.data();
+    return slash(text, s->s_name) ? gensym(text) : nullptr;
+}
+
+t_symbol *dollar_symbol(const t_atom &a)
+{
+    std::string text = "$";
+    if (a.a_type == ATOMTYPE_DOLLAR) {
+        char digits[32];
+        numtext_format_long(digits, sizeof digits, a.a_w.w_long);
+        text += digits;
+    } else {
+        t_symbol *name = escaped(a.a_w.w_sym);
+        text += (name ? name : a.a_w.w_sym)->s_name;
+    }
+    return gensym(text.c_str());
+}
+
+/* Reads every atom of the text; each batch of 4,096 after the first is
+   reported, as texts that long are not expected of a box. */
+std::vector<t_atom> read_all(const char *text, long length, long flags)
+{
+    thread_local std::vector<char> token(READATOM_BUFFER);
+    std::vector<t_atom> atoms;
+    t_ptr_int pos = 0;
+    t_atom a;
+    while (readatom_flags(token.data(), &text, &pos, length, &a, flags)) {
+        atoms.push_back(a);
+        if (atoms.size() > BINBUF_BATCH && atoms.size() % BINBUF_BATCH == 0)
+            bug("atombuf_text");
+    }
+    return atoms;
+}
+
+} // namespace
+
+extern "C" {
+
+long atombuf_text_flags(t_atombuf **x, char **text, long length, long flags)
+{
+    if (!x)
+        return 1;
+    atombuf_free(*x);
+    *x = nullptr;
+    std::vector<t_atom> atoms;
+    try {
+        if (text && *text && length > 0)
+            atoms = read_all(*text, length, flags);
+    } catch (const std::bad_alloc &) {
+        atoms.clear();
+    }
+    *x = atombuf_new(static_cast<long>(atoms.size()), atoms.data());
+    return *x ? 0 : 1;
+}
+
+long atombuf_text(t_atombuf **x, char **text, long length)
+{
+    return atombuf_text_flags(x, text, length, 0);
+}
+
+void atombuf_save(t_atombuf *x, t_atom *out, long most)
+{
+    if (!x || !out)
+        return;
+    long n = x->a_argc < most ? x->a_argc : most;
+    for (long i = 0; i < n; ++i) {
+        const t_atom &a = x->a_argv[i];
+        switch (a.a_type) {
+        case ATOMTYPE_LONG:
+        case ATOMTYPE_FLOAT:
+            out[i] = a;
+            break;
+        case ATOMTYPE_SYM: {
+            t_symbol *name = escaped(a.a_w.w_sym);
+            atom_setsym(out + i, name ? name : a.a_w.w_sym);
+            break;
+        }
+        case ATOMTYPE_SEMI:
+            atom_setsym(out + i, gensym(";"));
+            break;
+        case ATOMTYPE_COMMA:
+            atom_setsym(out + i, gensym(","));
+            break;
+        case ATOMTYPE_DOLLAR:
+        case ATOMTYPE_DOLLSYM:
+            atom_setsym(out + i, dollar_symbol(a));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,48 @@
+/*
+ * Folders by path id and the files in them.  So far only the current
+ * default folder (path id 0) is known: a name in it is taken as a file-system
+ * path of its own, relative to the working folder unless absolute.  The path
+ * table, the search path and collectives come with the rest of this family.
+ */
+#ifndef VYL_PATH_H
+#define VYL_PATH_H
+
+#include "vyl/fileformat.h"
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+typedef struct sysfile *t_filehandle;
+
+enum { PATH_READ_PERM = 1 };
+
+/* Error codes of the file layer besides the system's own errno values. */
+enum { PATH_ERR_NO_FOLDER = -120 };
+
+VYL_EXPORT short path_opensysfile(const char *name, short path, t_filehandle *file, short permission);
+VYL_EXPORT short path_createsysfile(const char *name, short path, t_fourcc type, t_filehandle *file);
+VYL_EXPORT short path_deletefile(const char *name, short path);
+/* Copies the source file's contents over the target in the same folder. */
+VYL_EXPORT short path_overwritefile(const char *source, short path, const char *target, t_fourcc type);
+/* Nonzero when the name holds a separator; the separator goes to *kind. */
+VYL_EXPORT short path_namehasseparators(const char *name, short *kind);
+/* The existing file the next created file takes the place of (null, 0 to
+   clear). */
+VYL_EXPORT void path_setexistingfile(const char *name, short path);
+/* The error code of the calling thread's last failed file operation. */
+VYL_EXPORT short path_lasterror(void);
+
+VYL_EXTERN_C_END
+
+#ifdef __cplusplus
+#include <string>
+namespace vyl::files {
+/* The file-system path of a name in a folder; false when the path id is
+   unknown (the thread's last error is then set). */
+bool resolve(short path, const char *name, std::string &out);
+/* Records a failed operation's code as the thread's last error; returns it. */
+short fail(short code);
+} // namespace vyl::files
+#endif
+
+#endif

@@ -1,0 +1,212 @@
+/*
+ * The classes "hashtab" and "hashtab_entry", and the life of a table:
+ * making it with a fixed odd number of slots, freeing it with or without
+ * its values, clearing it, its flags and read-only mode, and the summary
+ * it posts.  Storing, finding and walking live in the other hashtab files.
+ */
+#include <cstdint>
+#include <iterator>
+
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/hashtab.h"
+#include "vyl/memory.h"
+#include "vyl/numtext.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+
+#include "hashtab_internal.h"
+
+using namespace vyl::hashtab_detail;
+using vyl::linklist_detail::container_class_new;
+using vyl::linklist_detail::Selector;
+
+namespace {
+
+t_class *s_hashtab_class = nullptr;
+t_class *s_entry_class = nullptr;
+
+long answers_true(void *)
+{
+    return 1;
+}
+
+const Selector k_table_methods[] = {
+    {"class_hashtab", as_method(answers_true)},
+    {"store", as_method(hashtab_store)},
+    {"lookup", as_method(hashtab_lookup)},
+    {"delete", as_method(hashtab_delete)},
+    {"clear", as_method(hashtab_clear)},
+    {"chuckkey", as_method(hashtab_chuckkey)},
+    {"chuck", as_method(hashtab_chuck)},
+    {"getsize", as_method(hashtab_getsize)},
+    {"print", as_method(hashtab_print)},
+    {"findfirst", as_method(hashtab_findfirst)},
+    {"methodall", as_method(hashtab_methodall)},
+    {"funall", as_method(hashtab_funall)},
+    {"funall_sorted", as_method(hashtab_funall_sorted)},
+    {"objfunall", as_method(hashtab_objfunall)},
+    {"getkeys", as_method(hashtab_getkeys)},
+    {"readonly", as_method(hashtab_readonly)},
+    {"flags", as_method(hashtab_flags)},
+    {"getflags", as_method(hashtab_getflags)},
+    {"storeflags", as_method(hashtab_storeflags)},
+    {"lookupflags", as_method(hashtab_lookupflags)},
+    {"lookupentry", as_method(hashtab_lookupentry)},
+    {"keyflags", as_method(hashtab_keyflags)},
+    {"getkeyflags", as_method(hashtab_getkeyflags)},
+    {"tolinklist", as_method(hashtab_tolinklist)},
+};
+
+const Selector k_entry_methods[] = {
+    {"forward", as_method(hashtab_entry_forward)},
+    {"objfun", as_method(hashtab_entry_objfun)},
+};
+
+t_atom_long odd_slot_count(t_atom_long requested)
+{
+    if (requested <= 0)
+        return HASHTAB_DEFAULT_SLOTS;
+    return requested % 2 ? requested : requested + 1;
+}
+
+// Frees every bucket list (which frees the entries and so the owned
+// values) and empties the slots.
+void free_buckets(t_hashtab *x)
+{
+    if (!x->slots)
+        return;
+    for (t_atom_long slot = 0; slot < x->slotcount; ++slot)
+        if (t_linklist *bucket = __atomic_exchange_n(&x->slots[slot], nullptr, __ATOMIC_ACQ_REL))
+            freeobject(bucket);
+}
+
+void notify_table_freed(t_hashtab *x)
+{
+    notify_key(x, _sym_(hashtab_free), nullptr, 0);
+}
+
+} // namespace
+
+void hashtab_initclass(void)
+{
+    if (s_hashtab_class)
+        return;
+    s_hashtab_class = container_class_new("hashtab", as_method(hashtab_new), as_method(hashtab_free),
+                                          sizeof(t_hashtab), k_table_methods, std::size(k_table_methods));
+    s_entry_class = container_class_new("hashtab_entry", as_method(hashtab_entry_new), as_method(hashtab_entry_free),
+                                        sizeof(t_hashtab_entry), k_entry_methods, std::size(k_entry_methods));
+}
+
+t_class *hashtab_getclass(void)
+{
+    return s_hashtab_class;
+}
+
+t_class *hashtab_entry_getclass(void)
+{
+    return s_entry_class;
+}
+
+t_hashtab *hashtab_new(t_atom_long slotcount)
+{
+    auto *x = static_cast<t_hashtab *>(object_alloc(s_hashtab_class));
+    if (!x)
+        return nullptr;
+    // The class leaves instances uncleared: every field is set here.
+    x->slotcount = odd_slot_count(slotcount);
+    x->readonly = 0;
+    x->flags = 0;
+    x->extra = nullptr;
+    x->slots = nullptr;
+    if (static_cast<uint64_t>(x->slotcount) <= SIZE_MAX / sizeof(t_linklist *))
+        x->slots = reinterpret_cast<t_linklist **>(sysmem_newptrclear(x->slotcount * sizeof(t_linklist *)));
+    if (!x->slots) {
+        freeobject(x);
+        return nullptr;
+    }
+    return x;
+}
+
+void hashtab_free(t_hashtab *x)
+{
+    if (!x)
+        return;
+    free_buckets(x);
+    sysmem_freeptr(x->slots);
+    x->slots = nullptr;
+    notify_table_freed(x);
+}
+
+t_kernel_err hashtab_chuck(t_hashtab *x)
+{
+    if (!x)
+        return -1;
+    for_each_entry(x, [](t_hashtab_entry *entry) { entry->value = nullptr; });
+    notify_table_freed(x);
+    object_free(x);
+    return 0;
+}
+
+t_kernel_err hashtab_clear(t_hashtab *x)
+{
+    if (!x)
+        return -1;
+    free_buckets(x);
+    notify_table_freed(x);
+    return 0;
+}
+
+t_atom_long hashtab_getsize(t_hashtab *x)
+{
+    if (!x || !x->slots)
+        return 0;
+    t_atom_long size = 0;
+    for (t_atom_long slot = 0; slot < x->slotcount; ++slot)
+        size += linklist_getsize(bucket_at(x, slot));
+    return size;
+}
+
+t_atom_long hashtab_getflags(t_hashtab *x)
+{
+    return x ? x->flags : 0;
+}
+
+void hashtab_flags(t_hashtab *x, t_atom_long flags)
+{
+    if (x)
+        x->flags = flags;
+}
+
+void hashtab_readonly(t_hashtab *x, t_atom_long readonly)
+{
+    if (!x)
+        return;
+    x->readonly = readonly;
+    if (!x->slots)
+        return;
+    for (t_atom_long slot = 0; slot < x->slotcount; ++slot)
+        linklist_readonly(bucket_at(x, slot), readonly);
+}
+
+void hashtab_print(t_hashtab *x)
+{
+    if (!x || !x->slots)
+        return;
+    t_atom_long total = 0, used = 0, most = 0;
+    for (t_atom_long slot = 0; slot < x->slotcount; ++slot) {
+        t_atom_long n = linklist_getsize(bucket_at(x, slot));
+        if (!n)
+            continue;
+        post("slot[%lld] contains %lld entries", static_cast<long long>(slot), static_cast<long long>(n));
+        total += n;
+        ++used;
+        most = n > most ? n : most;
+    }
+    post("total size is %lld entries", static_cast<long long>(total));
+    post("using %lld out of %lld slots", static_cast<long long>(used), static_cast<long long>(x->slotcount));
+    char average[64];
+    numtext_format_fixed(average, sizeof average, used ? static_cast<double>(total) / used : 0.0, 6);
+    post("average entries per non-empty slot is %s", average);
+    post("maximum entries in a slot is %lld", static_cast<long long>(most));
+}

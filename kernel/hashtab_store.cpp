@@ -1,0 +1,295 @@
+/*
+ * Storing values under keys, finding them again, removing them and
+ * changing an entry's flags.  Every change finds its entry and changes it
+ * under one hold of the bucket's lock; values are released and clients
+ * notified after the lock is let go.
+ */
+#include "vyl/common_symbols.h"
+#include "vyl/hashtab.h"
+#include "vyl/memory.h"
+#include "vyl/object.h"
+
+#include "hashtab_internal.h"
+
+using namespace vyl::hashtab_detail;
+using vyl::linklist_detail::append_nolock;
+using vyl::linklist_detail::element_new;
+
+namespace {
+
+enum class Store { replace, keep_old, append };
+
+// What a store did to an entry already there.
+struct Replaced {
+    bool found = false;
+    t_object *old_value = nullptr;
+    t_atom_long old_flags = 0;
+    t_atom_long notice_flags = 0;
+};
+
+// Gives the entry the new value (and, unless keeping the old one, the new
+// flags); the caller holds the bucket's write lock.
+Replaced replace_value(t_hashtab_entry *entry, t_object *value, t_atom_long flags, Store how)
+{
+    Replaced r;
+    r.found = true;
+    if (how == Store::replace) {
+        r.old_value = entry->value;
+        r.old_flags = entry->flags;
+        entry->flags = flags;
+    }
+    entry->value = value;
+    r.notice_flags = entry->flags;
+    return r;
+}
+
+// Replaces the value of the key's entry, when there is one, under one hold
+// of the lock.
+bool replace_existing(t_linklist *bucket, t_symbol *key, t_object *value, t_atom_long flags, Store how, Replaced &r)
+{
+    if (how == Store::append)
+        return false;
+    Guard guard(bucket, Mode::write);
+    t_hashtab_entry *found = find_entry(bucket, key);
+    if (found)
+        r = replace_value(found, value, flags, how);
+    return found != nullptr;
+}
+
+// Appends a new entry, unless another thread stored the key while the
+// entry was being made: then that entry is replaced instead.
+t_kernel_err append_entry(t_hashtab *x, t_linklist *bucket, t_symbol *key, t_object *value, t_atom_long flags,
+                          Store how, Replaced &r)
+{
+    t_hashtab_entry *entry = hashtab_entry_new(key, value);
+    t_llelem *element = entry ? element_new(entry) : nullptr;
+    if (!element) {
+        if (entry)
+            freeobject(entry);
+        return -1;
+    }
+    entry->flags = flags;
+    entry->owner = x;
+    bool appended = false;
+    {
+        Guard guard(bucket, Mode::write);
+        t_hashtab_entry *found = how == Store::append ? nullptr : find_entry(bucket, key);
+        if (found) {
+            r = replace_value(found, value, flags, how);
+        } else {
+            append_nolock(bucket, element);
+            appended = true;
+        }
+    }
+    if (!appended) {
+        sysmem_freeptr(element);
+        entry->value = nullptr;
+        freeobject(entry);
+    }
+    return 0;
+}
+
+t_kernel_err store(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags, Store how)
+{
+    if (!x || !x->slots)
+        return -1;
+    t_linklist *bucket = bucket_for_store(x, key);
+    if (!bucket)
+        return -1;
+    Replaced r;
+    if (!replace_existing(bucket, key, value, flags, how, r))
+        if (t_kernel_err err = append_entry(x, bucket, key, value, flags, how, r))
+            return err;
+    // Storing the value already held must not free it.
+    if (r.old_value != value)
+        release_replaced(r.old_value, x->flags, r.old_flags);
+    notify_key(x, _sym_(hashtab_entry_new), key, r.found ? r.notice_flags : flags);
+    return 0;
+}
+
+// Runs use(entry) on the key's entry with the bucket's lock held.
+template <class Use>
+t_kernel_err with_entry(t_hashtab *x, t_symbol *key, Mode mode, Use &&use)
+{
+    t_linklist *bucket = bucket_of(x, key);
+    if (!bucket)
+        return -1;
+    Guard guard(bucket, mode);
+    t_hashtab_entry *entry = find_entry(bucket, key);
+    if (!entry)
+        return -1;
+    use(entry);
+    return 0;
+}
+
+template <class Read>
+t_kernel_err read_entry(t_hashtab *x, t_symbol *key, Read &&read)
+{
+    return with_entry(x, key, Mode::read, read);
+}
+
+// Takes the entry out of its bucket and frees it (and with it the value it
+// still holds); empty_value first makes it hold none.
+void remove_entry(t_linklist *bucket, t_hashtab_entry *entry, bool empty_value)
+{
+    using namespace vyl::linklist_detail;
+    Release released;
+    {
+        Guard guard(bucket, Mode::write);
+        t_llelem *e = element_holding_from_head(bucket, entry);
+        if (!e)
+            return;
+        if (empty_value)
+            entry->value = nullptr;
+        remove_element(bucket, e, false, released);
+    }
+    release_item(released);
+}
+
+t_kernel_err remove_key(t_hashtab *x, t_symbol *key, bool chuck)
+{
+    t_linklist *bucket = bucket_of(x, key);
+    if (!bucket)
+        return -1;
+    t_hashtab_entry *entry;
+    t_atom_long entry_flags;
+    {
+        Guard guard(bucket, Mode::write);
+        entry = find_entry(bucket, key);
+        if (!entry)
+            return -1;
+        entry_flags = entry->flags;
+        if (!chuck && flags_keep_value(x->flags, entry_flags))
+            entry->value = nullptr;
+    }
+    notify_key(x, _sym_(hashtab_entry_free), key, entry_flags);
+    remove_entry(bucket, entry, chuck);
+    return 0;
+}
+
+} // namespace
+
+namespace vyl::hashtab_detail {
+
+t_linklist *bucket_for_store(t_hashtab *x, t_symbol *key)
+{
+    t_linklist **slot = &x->slots[slot_of(x, key)];
+    if (t_linklist *bucket = __atomic_load_n(slot, __ATOMIC_ACQUIRE))
+        return bucket;
+    t_linklist *made = linklist_new_readonly(x->readonly);
+    if (!made)
+        return nullptr;
+    t_linklist *expected = nullptr;
+    if (__atomic_compare_exchange_n(slot, &expected, made, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+        return made;
+    linklist_chuck(made);
+    return expected;
+}
+
+t_hashtab_entry *find_entry(const t_linklist *bucket, const t_symbol *key)
+{
+    for (t_llelem *e = bucket->l_head; e; e = e->l_next) {
+        auto *entry = static_cast<t_hashtab_entry *>(e->l_thing);
+        if (entry && entry->key == key)
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace vyl::hashtab_detail
+
+t_kernel_err hashtab_storeflags(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags)
+{
+    Store how = (flags & HASHTAB_STORE_APPEND) ? Store::append : Store::replace;
+    return store(x, key, value, flags & ~static_cast<t_atom_long>(HASHTAB_STORE_APPEND), how);
+}
+
+t_kernel_err hashtab_store(t_hashtab *x, t_symbol *key, t_object *value)
+{
+    return store(x, key, value, OBJ_FLAG_OBJ, Store::replace);
+}
+
+t_kernel_err hashtab_storelong(t_hashtab *x, t_symbol *key, t_atom_long value)
+{
+    return store(x, key, reinterpret_cast<t_object *>(value), OBJ_FLAG_DATA, Store::replace);
+}
+
+t_kernel_err hashtab_storesym(t_hashtab *x, t_symbol *key, t_symbol *value)
+{
+    return store(x, key, reinterpret_cast<t_object *>(value), OBJ_FLAG_DATA, Store::replace);
+}
+
+t_kernel_err hashtab_store_safe(t_hashtab *x, t_symbol *key, t_object *value)
+{
+    return store(x, key, value, OBJ_FLAG_OBJ, Store::keep_old);
+}
+
+t_kernel_err hashtab_lookupentry(t_hashtab *x, t_symbol *key, t_hashtab_entry **out)
+{
+    if (!out)
+        return -1;
+    *out = nullptr;
+    return read_entry(x, key, [out](t_hashtab_entry *entry) { *out = entry; });
+}
+
+t_kernel_err hashtab_lookup(t_hashtab *x, t_symbol *key, t_object **out)
+{
+    if (!out)
+        return -1;
+    *out = nullptr;
+    return read_entry(x, key, [out](t_hashtab_entry *entry) { *out = entry->value; });
+}
+
+t_kernel_err hashtab_lookuplong(t_hashtab *x, t_symbol *key, t_atom_long *out)
+{
+    if (!out)
+        return -1;
+    *out = 0;
+    return read_entry(x, key, [out](t_hashtab_entry *entry) { *out = reinterpret_cast<t_atom_long>(entry->value); });
+}
+
+t_kernel_err hashtab_lookupsym(t_hashtab *x, t_symbol *key, t_symbol **out)
+{
+    if (!out)
+        return -1;
+    *out = nullptr;
+    return read_entry(x, key, [out](t_hashtab_entry *entry) { *out = reinterpret_cast<t_symbol *>(entry->value); });
+}
+
+t_kernel_err hashtab_lookupflags(t_hashtab *x, t_symbol *key, t_object **valueout, t_atom_long *flagsout)
+{
+    if (valueout)
+        *valueout = nullptr;
+    if (flagsout)
+        *flagsout = 0;
+    if (!valueout || !flagsout)
+        return -1;
+    return read_entry(x, key, [=](t_hashtab_entry *entry) {
+        *valueout = entry->value;
+        *flagsout = entry->flags;
+    });
+}
+
+t_atom_long hashtab_getkeyflags(t_hashtab *x, t_symbol *key)
+{
+    t_atom_long flags = 0;
+    read_entry(x, key, [&flags](t_hashtab_entry *entry) { flags = entry->flags; });
+    return flags;
+}
+
+t_kernel_err hashtab_keyflags(t_hashtab *x, t_symbol *key, t_atom_long flags)
+{
+    // Only the entry takes the flags: its bucket element keeps flags 0, so
+    // that removing the entry still frees the entry object itself.
+    return with_entry(x, key, Mode::write, [flags](t_hashtab_entry *entry) { entry->flags = flags; });
+}
+
+t_kernel_err hashtab_delete(t_hashtab *x, t_symbol *key)
+{
+    return remove_key(x, key, false);
+}
+
+t_kernel_err hashtab_chuckkey(t_hashtab *x, t_symbol *key)
+{
+    return remove_key(x, key, true);
+}

@@ -1,0 +1,165 @@
+/*
+ * Notifications.  object_notify hands a word and a data pointer to the
+ * object itself (when it listens to itself), to each client attached to its
+ * registered name, and to the box that holds it.  Each receiver's "notify"
+ * method is called with (receiver, the sender's registered name, word,
+ * sender, data) on the notifying thread.
+ *
+ * The clients are collected under the registration mutex and called after
+ * it is released.  While collected, each client holds one extra retain
+ * count, so that a client freed on another thread in the meantime stays
+ * valid until its notification returns; its teardown then runs here.  A
+ * client whose teardown had already begun is skipped (it is being detached).
+ */
+#include <array>
+#include <vector>
+
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/registration.h"
+
+#include "native_call.h"
+#include "obex_record.h"
+#include "registration_state.h"
+
+namespace {
+
+using vyl::obex::has_flag;
+
+void call_notify(void *receiver, t_symbol *name, t_symbol *word, void *sender, void *data)
+{
+    if (method fn = object_obex_notify_get(receiver))
+        vyl::native::call_as<void *>(fn, receiver, name, word, sender, data);
+}
+
+/* Adds one retain count unless the count already fell to zero. */
+bool hold(t_obex_record *r)
+{
+    int32_t count = vyl::obex::retain_count(r);
+    while (count > 0)
+        if (__atomic_compare_exchange_n(&r->r_retaincount, &count, count + 1, false, __ATOMIC_ACQ_REL,
+                                        __ATOMIC_ACQUIRE))
+            return true;
+    return false;
+}
+
+/* Gives the count back; when the client was freed meanwhile, that free
+   stopped at our count and finishes now. */
+void let_go(void *client, t_obex_record *r)
+{
+    if (vyl::obex::add_retain(r, -1) <= 0)
+        freeobject(client);
+}
+
+struct HeldClient {
+    void *client;
+    t_obex_record *record;
+};
+
+/* The clients of one notification.  Most servers have a few, which are
+   kept without allocating. */
+class HeldClients {
+public:
+    void add(const HeldClient &c)
+    {
+        if (inline_count_ < kInline)
+            inline_[inline_count_++] = c;
+        else
+            more_.push_back(c);
+    }
+
+    template <typename F>
+    void each(F f) const
+    {
+        for (size_t i = 0; i < inline_count_; ++i)
+            f(inline_[i]);
+        for (const HeldClient &c : more_)
+            f(c);
+    }
+
+private:
+    static constexpr size_t kInline = 8;
+    std::array<HeldClient, kInline> inline_{};
+    size_t inline_count_ = 0;
+    std::vector<HeldClient> more_;
+};
+
+void *collect_client(t_hashtab_entry *entry, HeldClients *held)
+{
+    void *client = entry->value;
+    t_obex_record *r = object_obex_record(client);
+    if (r && hold(r))
+        held->add({client, r});
+    return nullptr;
+}
+
+void notify_clients(void *x, t_obex_record *r, t_symbol *name, t_symbol *word, void *data)
+{
+    HeldClients held;
+    {
+        vyl::registration::Lock lock;
+        t_reg_object *reg = vyl::obex::registration_of(r);
+        if (!reg || !reg->r_clients)
+            return;
+        hashtab_funall(reg->r_clients, as_method(collect_client), &held);
+    }
+    held.each([&](const HeldClient &c) {
+        call_notify(c.client, name, word, x, data);
+        let_go(c.client, c.record);
+    });
+}
+
+/* A box class that is not a user-interface class passes the word on to the
+   box holding the object. */
+void *box_to_tell(void *x, t_obex_record *r)
+{
+    t_class *c = object_class(x);
+    if (!c || !(c->c_flags & CLASS_FLAG_BOX) || (c->c_flags & CLASS_FLAG_UI))
+        return nullptr;
+    t_object *box = r->r_box;
+    return box != x ? box : nullptr;
+}
+
+} // namespace
+
+t_kernel_err object_notify(void *x, t_symbol *s, void *data)
+{
+    if (object_isnogood(x))
+        return KERNEL_ERR_GENERIC;
+    t_obex_record *r = object_obex_record(x);
+    if (!r)
+        return KERNEL_ERR_NONE;
+    t_symbol *name = vyl::obex::registered_name(r);
+    if (has_flag(r, OBEX_FLAG_NOTIFYSELF))
+        call_notify(x, name, s, x, data);
+    if (has_flag(r, OBEX_FLAG_HASCLIENTS))
+        notify_clients(x, r, name, s, data);
+    if (void *box = box_to_tell(x, r))
+        object_notify(box, s, data);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err object_notify_specific(void *x, t_symbol *s, void *data, void *client)
+{
+    if (object_isnogood(x))
+        return KERNEL_ERR_GENERIC;
+    t_obex_record *r = object_obex_record(x);
+    call_notify(client, r ? vyl::obex::registered_name(r) : nullptr, s, x, data);
+    return KERNEL_ERR_NONE;
+}
+
+method object_obex_notify_get(void *x)
+{
+    t_obex_record *r = object_obex_record(x);
+    method cached = r ? vyl::obex::notify_cache(r) : OBEX_NOTIFY_UNKNOWN;
+    if (cached != OBEX_NOTIFY_UNKNOWN)
+        return cached;
+    method fn = object_getmethod(x, _sym_(notify));
+    if (fn == as_method(method_false))
+        fn = nullptr;
+    if (r)
+        vyl::obex::set_notify_cache(r, fn);
+    return fn;
+}

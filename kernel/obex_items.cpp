@@ -1,0 +1,183 @@
+/*
+ * Named items of an object's extension table.  Five keys ("attributes",
+ * "#P", "#B", "time", "#S") have fast copies in the record, so the lookups
+ * made for every box and every attribute access cost a compare and a load;
+ * "#P", "#B" and "#S" live only there.  Sticky items are tables of their own
+ * kept under a category key.
+ */
+#include "vyl/common_symbols.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/registration.h"
+#include "vyl/symbol.h"
+
+namespace {
+
+t_symbol *scheduler_key()
+{
+    static t_symbol *const s = gensym("#S");
+    return s;
+}
+
+/* The record field that mirrors the key, or null for an ordinary key.  A
+   table stored by a plug-in may come without a record; all its keys are
+   then ordinary. */
+t_object **fast_field(t_obex_record *r, t_symbol *key)
+{
+    if (!r)
+        return nullptr;
+    if (key == _sym_(attributes))
+        return &r->r_attributes;
+    if (key == _sym_(pound_P))
+        return &r->r_patcher;
+    if (key == _sym_(pound_B))
+        return &r->r_box;
+    if (key == _sym_(time))
+        return &r->r_time;
+    if (key == scheduler_key())
+        return &r->r_scheduler;
+    return nullptr;
+}
+
+bool held_only_in_record(t_symbol *key)
+{
+    return key == _sym_(pound_P) || key == _sym_(pound_B) || key == scheduler_key();
+}
+
+t_obex_record *record_of(t_hashtab *table)
+{
+    return static_cast<t_obex_record *>(table->extra);
+}
+
+t_hashtab *category_table(void *x, t_symbol *category)
+{
+    t_object *table = nullptr;
+    object_obex_lookup(x, category, &table);
+    return reinterpret_cast<t_hashtab *>(table);
+}
+
+} // namespace
+
+t_kernel_err object_obex_lookup(void *x, t_symbol *key, t_object **value)
+{
+    if (!value)
+        return KERNEL_ERR_GENERIC;
+    *value = nullptr;
+    t_hashtab *table = object_obex_get(x);
+    if (!table)
+        return KERNEL_ERR_GENERIC;
+    if (t_object **field = fast_field(record_of(table), key)) {
+        *value = *field;
+        return KERNEL_ERR_NONE;
+    }
+    return hashtab_lookup(table, key, value);
+}
+
+t_kernel_err object_obex_lookuplong(void *x, t_symbol *key, t_atom_long *value)
+{
+    if (!value)
+        return KERNEL_ERR_GENERIC;
+    t_object *found = nullptr;
+    t_kernel_err err = object_obex_lookup(x, key, &found);
+    *value = reinterpret_cast<t_atom_long>(found);
+    return err;
+}
+
+t_kernel_err object_obex_lookupsym(void *x, t_symbol *key, t_symbol **value)
+{
+    if (!value)
+        return KERNEL_ERR_GENERIC;
+    t_object *found = nullptr;
+    t_kernel_err err = object_obex_lookup(x, key, &found);
+    *value = reinterpret_cast<t_symbol *>(found);
+    return err;
+}
+
+t_kernel_err object_obex_storeflags(void *x, t_symbol *key, t_object *value, long flags)
+{
+    t_hashtab *table = object_obex_enforce(x);
+    if (!table)
+        return KERNEL_ERR_GENERIC;
+    t_object **field = fast_field(record_of(table), key);
+    t_kernel_err err = KERNEL_ERR_NONE;
+    if (!field || !held_only_in_record(key))
+        err = hashtab_storeflags(table, key, value, flags);
+    if (field)
+        *field = value;
+    return err;
+}
+
+t_kernel_err object_obex_store(void *x, t_symbol *key, t_object *value)
+{
+    return object_obex_storeflags(x, key, value, OBJ_FLAG_OBJ);
+}
+
+t_kernel_err object_obex_storelong(void *x, t_symbol *key, t_atom_long value)
+{
+    return object_obex_storeflags(x, key, reinterpret_cast<t_object *>(value), OBJ_FLAG_DATA);
+}
+
+t_kernel_err object_obex_storesym(void *x, t_symbol *key, t_symbol *value)
+{
+    return object_obex_storeflags(x, key, reinterpret_cast<t_object *>(value), OBJ_FLAG_DATA);
+}
+
+t_kernel_err object_obex_chuck(void *x, t_symbol *key)
+{
+    t_hashtab *table = object_obex_get(x);
+    if (!table)
+        return KERNEL_ERR_GENERIC;
+    return hashtab_chuckkey(table, key);
+}
+
+t_kernel_err object_sticky(void *x, t_symbol *category, t_symbol *key, t_object *value)
+{
+    if (!x || !category || !key || !value)
+        return KERNEL_ERR_INVALID_PTR;
+    t_hashtab *items = category_table(x, category);
+    if (!items) {
+        items = hashtab_new(OBEX_TABLE_SLOTS);
+        if (!items)
+            return KERNEL_ERR_GENERIC;
+        if (object_obex_store(x, category, &items->ob) != KERNEL_ERR_NONE) {
+            object_free(items);
+            return KERNEL_ERR_GENERIC;
+        }
+    }
+    hashtab_store(items, key, value);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err object_sticky_clear(void *x, t_symbol *category, t_symbol *key)
+{
+    t_hashtab *table = object_obex_get(x);
+    if (!table)
+        return KERNEL_ERR_GENERIC;
+    if (!key || key == _sym_(all)) {
+        t_kernel_err err = hashtab_delete(table, category);
+        /* The value is freed: a fast copy must not outlive it. */
+        if (t_object **field = fast_field(record_of(table), category); field && err == KERNEL_ERR_NONE)
+            *field = nullptr;
+        return err;
+    }
+    t_hashtab *items = category_table(x, category);
+    if (!items)
+        return KERNEL_ERR_GENERIC;
+    return hashtab_delete(items, key);
+}
+
+t_kernel_err object_obex_dumpout(void *x, t_symbol *, long, t_atom *)
+{
+    t_object *outlet = nullptr;
+    t_kernel_err err = object_obex_lookup(x, _sym_(dumpout), &outlet);
+    if (err != KERNEL_ERR_NONE)
+        return err;
+    /* The outlet calls are not part of the kernel yet: a dumpout outlet
+       cannot be sent through, which is reported rather than hidden. */
+    return KERNEL_ERR_GENERIC;
+}
+
+void object_obex_quickref(void *, long *, t_symbol **)
+{
+    warn("object_obex_quickref obsolete");
+}

@@ -1,0 +1,158 @@
+/*
+ * The frame every send runs in: the sending thread's depth record, the
+ * stack guard, the silence of patchers after an overflow, the proxy hand-
+ * over for objects that own proxies and the message-debugger hooks.  Sends
+ * are the hottest path of the system, so the common case here is inline:
+ * one thread-local record, one increment, one address comparison, and the
+ * shared overflow count read without ordering.
+ *
+ * The stack limit is the thread's real lowest usable address (the thread
+ * layer works it out from the stack's bounds), never a position measured at
+ * the first send, which could lie anywhere down a deep call chain.
+ */
+#ifndef VYL_KERNEL_OUTLET_GUARD_H
+#define VYL_KERNEL_OUTLET_GUARD_H
+
+#include <atomic>
+#include <cstdint>
+
+#include "outlet_trace.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/outlet.h"
+#include "vyl/proxy.h"
+
+namespace vyl::outlets {
+
+/* One per thread that has sent; cleared when a thread of the thread layer
+   ends. */
+struct ThreadRecord {
+    t_atom_long depth;          /* outlet calls in progress on this thread */
+    uintptr_t limit;            /* lowest stack address a send may use; 0 until the first send */
+    t_object *overflow_owner;   /* owner of the outlet that found the stack exhausted */
+    t_atom_long overflow;       /* 1 from the overflow until the outermost send returns */
+    t_dll *retired;             /* records removed while this thread was sending */
+};
+
+extern thread_local ThreadRecord t_thread_record __attribute__((tls_model("initial-exec")));
+
+/* Non-zero while some thread unwinds an overflow or some patcher has its
+   outlets disabled. */
+extern std::atomic<int32_t> s_outlet_insideoverflow;
+
+/* The "eventprobing" switch: whether sends record into their outlet's
+   message cache. */
+extern char g_outlet_cache;
+
+void init_thread_record(ThreadRecord &t);
+
+inline ThreadRecord &thread_record()
+{
+    ThreadRecord &t = t_thread_record;
+    if (__builtin_expect(t.limit == 0, 0))
+        init_thread_record(t);
+    return t;
+}
+
+/* Frees a removed connection record, or keeps it until the thread's
+   outermost send returns when the thread is sending now. */
+void release_record(t_dll *r);
+
+/* What the thread does when its depth is back at 0 with an overflow or
+   retired records pending. */
+void settle_outermost(ThreadRecord &t);
+
+/* While an overflow is pending somewhere: whether this thread unwinds one
+   or the owner's patcher is silent.  A send then does not start, and one
+   under way stops after its current delivery. */
+bool silenced_by_overflow(const ThreadRecord &t, t_object *owner);
+
+/* Objects whose class made a proxy hide the proxy's number from messages
+   that come back into them through their own sends. */
+inline bool is_master(const t_object *owner)
+{
+    if (!owner || !owner->o_messlist)
+        return false;
+    const t_messlist *entry = owner->o_messlist - 1;
+    int64_t tag;
+    __builtin_memcpy(&tag, entry->m_type, sizeof tag);
+    if (tag != VYL_TAG_OBEX)
+        return false;
+    const auto *c = reinterpret_cast<const t_class *>(entry->m_sym);
+    return __atomic_load_n(&c->c_flags, __ATOMIC_RELAXED) & CLASS_FLAG_PROXY;
+}
+
+/* The state of one send between its entry and its exit. */
+struct Send {
+    t_outlet *outlet;
+    t_object *owner;
+    ThreadRecord *thread;
+    long saved_proxy;
+    bool master;
+    bool tracing;
+};
+
+/* The cold exits of the frame. */
+void *overflow_exit(Send &send);
+void *abort_exit(Send &send);
+
+/* After the depth went back down: the outermost send settles what the
+   thread left pending. */
+inline void leave_depth(Send &send)
+{
+    ThreadRecord &t = *send.thread;
+    if (send.master)
+        proxy_exitoutlet_formaster(send.owner, send.saved_proxy);
+    if (--t.depth == 0 && __builtin_expect(t.overflow || t.retired, 0))
+        settle_outermost(t);
+}
+
+/* Runs one send: `walk(send)` delivers to the connections and answers
+   whether it ran through.  The message is what the debugger is shown. */
+template <typename Walk>
+__attribute__((always_inline)) inline void *run_send(t_outlet *x, const trace::Message &message, Walk walk)
+{
+    if (__builtin_expect(!x || (x->o_flags & OUTLET_FLAG_DISABLED), 0))
+        return nullptr;
+    Send send{x, x->o_owner, &thread_record(), 0, false, false};
+    if (__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
+        silenced_by_overflow(*send.thread, send.owner))
+        return nullptr;
+    send.master = is_master(send.owner);
+    if (__builtin_expect(send.master, 0))
+        send.saved_proxy = proxy_enteroutlet_formaster(send.owner);
+    ++send.thread->depth;
+    send.tracing = trace::active();
+    if (__builtin_expect(send.tracing, 0) && !trace::push(x, message))
+        return abort_exit(send);
+    if (__builtin_expect(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) <= send.thread->limit, 0))
+        return overflow_exit(send);
+    bool ran_through = walk(send);
+    if (__builtin_expect(send.tracing, 0))
+        trace::pop(x);
+    leave_depth(send);
+    return ran_through ? reinterpret_cast<void *>(1) : nullptr;
+}
+
+/* After each delivery: stop when an overflow is being unwound here or the
+   owner's patcher went silent. */
+inline bool keep_delivering(const Send &send)
+{
+    return !__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) ||
+           !silenced_by_overflow(*send.thread, send.owner);
+}
+
+/* Before each delivery: the monitor and the debugger; false when an abort
+   was asked for meanwhile. */
+inline bool announce_delivery(const Send &send, t_dll *r, const trace::Message &message)
+{
+    if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
+        dll_notify(r, ps_monitor, message.selector, message.ac, message.av);
+    if (__builtin_expect(send.tracing, 0))
+        return trace::target(r);
+    return true;
+}
+
+} // namespace vyl::outlets
+
+#endif

@@ -1,0 +1,47 @@
+/*
+ * What the outlet and inlet files share among themselves: telling outlets
+ * and inlets apart from other destinations, the owner behind a destination,
+ * and the critical region that guards an owner's connections.  Nothing here
+ * is part of the plug-in interface.
+ */
+#ifndef VYL_KERNEL_OUTLET_INTERNAL_H
+#define VYL_KERNEL_OUTLET_INTERNAL_H
+
+#include "vyl/critical.h"
+#include "vyl/inlet.h"
+#include "vyl/outlet.h"
+
+namespace vyl::outlets {
+
+/* True for a live object of the class "outlet" or "inlet". */
+bool is_outlet(const void *x);
+bool is_inlet(const void *x);
+
+/* The object a connection leads into: an inlet's or outlet's owner, any
+   other destination itself. */
+t_object *destination_owner(void *destination);
+
+/* A float made an int the way inlets and the int-only classes take it:
+   truncated toward zero, held inside the 64-bit range, 0 for NaN. */
+t_atom_long truncate_toward_zero(double f);
+
+/* A count of atoms passed on to a call that takes a 16-bit count; a longer
+   list is cut with an error on `owner`. */
+short short_count(t_object *owner, long ac);
+
+/* Holds the timer critical region of the owner's scheduler (the global
+   region when the owner has none) for the life of the guard. */
+class EditRegion {
+public:
+    explicit EditRegion(t_object *owner);
+    ~EditRegion();
+    EditRegion(const EditRegion &) = delete;
+    EditRegion &operator=(const EditRegion &) = delete;
+
+private:
+    t_critical region_;
+};
+
+} // namespace vyl::outlets
+
+#endif

@@ -1,0 +1,41 @@
+/*
+ * The sends' side of the message debugger: while it traces, each outlet
+ * call is recorded on the calling thread's message stack, each delivery
+ * names its receiver there, and an abort request stops the call tree.
+ * Only the tracing switch is read inline; everything else runs only while
+ * tracing is on.
+ */
+#ifndef VYL_KERNEL_OUTLET_TRACE_H
+#define VYL_KERNEL_OUTLET_TRACE_H
+
+#include "vyl/messstack.h"
+#include "vyl/outlet.h"
+
+namespace vyl::outlets::trace {
+
+/* The message a send shows the debugger and the monitors. */
+struct Message {
+    t_symbol *selector;
+    long ac;
+    t_atom *av;
+};
+
+inline bool active()
+{
+    return msg_debug_tracing() != 0;
+}
+
+/* Records the send; false when the debugger pauses or an abort was asked
+   for, and the send must take the abort exit. */
+bool push(t_outlet *x, const Message &message);
+/* Names the receiver of one delivery; false when an abort was asked for. */
+bool target(t_dll *r);
+void pop(t_outlet *x);
+/* Empties the thread's stack when an overflow unwinds it. */
+void unwind();
+/* The end of a send that took the abort exit, at the given depth. */
+void after_abort(t_outlet *x, t_atom_long depth);
+
+} // namespace vyl::outlets::trace
+
+#endif

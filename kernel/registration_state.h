@@ -1,0 +1,58 @@
+/*
+ * The process-wide state of registration: the recursive registration mutex
+ * and the tables it guards (namespace -> name table, the pointer map of
+ * registered objects, the free map of objects being freed, and the
+ * subscriptions).  Made once by the kernel's start-up, or on first use by
+ * whatever runs before it.
+ */
+#ifndef VYL_KERNEL_REGISTRATION_STATE_H
+#define VYL_KERNEL_REGISTRATION_STATE_H
+
+#include "vyl/registration.h"
+#include "vyl/systhread.h"
+
+namespace vyl::registration {
+
+struct State {
+    t_systhread_mutex mutex;
+    t_hashtab *namespaces;    /* namespace -> name table */
+    t_hashtab *pointers;      /* object -> reg_object_pmap */
+    t_hashtab *freeing;       /* objects whose free is under way */
+    t_hashtab *subscriptions; /* namespace -> (name -> subscription entry); made on first use */
+};
+
+State &state();
+
+/* Holds the registration mutex for a scope; recursive, so kernel code that
+   already holds it may take it again. */
+class Lock {
+public:
+    Lock();
+    ~Lock();
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+};
+
+/* Flags of the kernel's own bookkeeping tables: entries are references and
+   no notices are sent. */
+constexpr t_atom_long kReferenceSilent = 0x1 | 0x100;
+
+/* The clients table of a registered name, made on the first attachment. */
+t_hashtab *clients_enforce(t_reg_object *reg);
+constexpr t_atom_long kClientSlots = 13;
+
+/* Puts a unique name whose last registration went into the reuse pool. */
+void pool_unique_name(t_symbol *name);
+
+/* Cancels every subscription of an object that is being freed. */
+void cancel_subscriptions(void *x);
+
+/* Object pointers serve as keys of the pointer-keyed tables. */
+inline t_symbol *key_of(const void *x)
+{
+    return static_cast<t_symbol *>(const_cast<void *>(x));
+}
+
+} // namespace vyl::registration
+
+#endif

@@ -1,0 +1,129 @@
+/*
+ * Unique names: "u", three random digits and a six-digit counter.  Names of
+ * unregistered objects go to a pool in the order they were freed; once the
+ * pool holds 10,001 names, new requests take the oldest pooled name instead
+ * of making another symbol, so a long session does not grow the symbol table
+ * without bound.
+ */
+#include <atomic>
+#include <cctype>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <unordered_set>
+
+#include "vyl/memory.h"
+#include "vyl/post.h"
+#include "vyl/registration.h"
+#include "vyl/strings.h"
+#include "vyl/symbol.h"
+
+#include "registration_state.h"
+
+namespace {
+
+constexpr size_t kReuseThreshold = 10001;
+constexpr size_t kUniqueDigits = 9;
+constexpr size_t kNameBytes = 256;
+
+/* Freed unique names, oldest first, under their own lock. */
+class UniquePool {
+public:
+    /* The oldest name once the pool is full enough, else null. */
+    t_symbol *take_oldest()
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (order_.size() < kReuseThreshold)
+            return nullptr;
+        t_symbol *s = order_.front();
+        order_.pop_front();
+        members_.erase(s);
+        return s;
+    }
+
+    /* False when the name was pooled already. */
+    bool put(t_symbol *s)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (!members_.insert(s).second)
+            return false;
+        order_.push_back(s);
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<t_symbol *> order_;
+    std::unordered_set<t_symbol *> members_;
+};
+
+UniquePool &pool()
+{
+    static UniquePool instance;
+    return instance;
+}
+
+std::atomic<t_atom_long> g_made_count{0};
+
+t_symbol *make_fresh_name()
+{
+    t_atom_long n = ++g_made_count;
+    char text[kNameBytes];
+    snprintf_zero(text, sizeof text, "u%03d%06lld", static_cast<int>(rerand() % 1000), static_cast<long long>(n));
+    return gensym(text);
+}
+
+/* A pooled name may have been registered again by name since it was freed
+   (a saved document can bring it back); handing it out would make the next
+   registration join that object instead of getting a name of its own. */
+bool registered_anywhere(t_symbol *name)
+{
+    t_hashtab *namespaces = vyl::registration::state().namespaces;
+    t_atom_long count = 0;
+    t_symbol **keys = nullptr;
+    vyl::registration::Lock lock;
+    hashtab_getkeys(namespaces, &count, &keys);
+    bool found = false;
+    for (t_atom_long i = 0; i < count && !found; ++i)
+        found = object_findregistered(keys[i], name) != nullptr;
+    sysmem_freeptr(keys);
+    return found;
+}
+
+} // namespace
+
+t_symbol *symbol_unique(void)
+{
+    while (t_symbol *reused = pool().take_oldest()) {
+        if (registered_anywhere(reused))
+            continue;
+        if (g_vyl_debug)
+            post("symbol_unique: reusing %s", reused->s_name);
+        return reused;
+    }
+    return make_fresh_name();
+}
+
+long symbol_is_unique(t_symbol *s)
+{
+    if (!s || s->s_name[0] != 'u' || std::strlen(s->s_name) != 1 + kUniqueDigits)
+        return 0;
+    for (size_t i = 1; i <= kUniqueDigits; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s->s_name[i])))
+            return 0;
+    return 1;
+}
+
+/* Called with the registration mutex held, after the name's last
+   registration went. */
+void vyl::registration::pool_unique_name(t_symbol *name)
+{
+    if (!symbol_is_unique(name))
+        return;
+    if (!pool().put(name)) {
+        if (g_vyl_debug)
+            post("object_unregister: unique sym %s is already in the unique pool", name->s_name);
+    } else if (g_vyl_debug) {
+        post("object_unregister: slating unique sym %s for reuse", name->s_name);
+    }
+}

@@ -1,0 +1,22 @@
+/*
+ * Parameters: the record that makes an object's value visible to mappings,
+ * presets and snapshots.  Until the parameter system exists these calls
+ * change nothing.
+ */
+#ifndef VYL_PARAMETER_H
+#define VYL_PARAMETER_H
+
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* Gives a new object of a parameter class its parameter record. */
+VYL_EXPORT t_kernel_err object_parameter_alloc(t_object *x);
+/* Adds the parameter attributes and methods to a box class with a value. */
+VYL_EXPORT t_kernel_err class_parameter_init(t_class *c);
+/* Frees the parameter system at shutdown. */
+VYL_EXPORT void parameter_free(void);
+
+VYL_EXTERN_C_END
+
+#endif

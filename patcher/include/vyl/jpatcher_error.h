@@ -1,0 +1,28 @@
+/*
+ * Obtrusive errors of a patcher: messages shown over the patcher until the
+ * user clears them.  Each entry names the object it concerns and a
+ * listener that is sent "errordismissed" with the entry's parameter when
+ * the entry is cleared.  Until patchers have views, an entry is posted on
+ * its owner and kept so that it can still be cleared.
+ */
+#ifndef VYL_JPATCHER_ERROR_H
+#define VYL_JPATCHER_ERROR_H
+
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* Adds an entry unless one with the same text is there.  linktext and
+   hyperlink may be NULL. */
+VYL_EXPORT void jpatcher_error_obtrusive_owner(t_object *patcher, t_object *owner, const char *text,
+                                               t_object *listener, t_atom_long param, const char *linktext,
+                                               const char *hyperlink, long dontshowid);
+/* Clears the entry with that text, telling its listener; 0 when one was
+   there, -1 otherwise. */
+VYL_EXPORT long jpatcher_clear_obtrusiveerror(t_object *patcher, const char *text);
+/* Number of entries the patcher shows. */
+VYL_EXPORT long jpatcher_count_obtrusiveerrors(t_object *patcher);
+
+VYL_EXTERN_C_END
+
+#endif

@@ -1,0 +1,16 @@
+/*
+ * The system timer's clock: monotonic milliseconds that timing code
+ * (lock spin times, throttles, time stamps) reads from any thread.
+ */
+#ifndef VYL_SYSTIMER_H
+#define VYL_SYSTIMER_H
+
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+VYL_EXPORT double systimer_gettime(void);
+
+VYL_EXTERN_C_END
+
+#endif

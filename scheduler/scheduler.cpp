@@ -1,0 +1,247 @@
+/*
+ * Scheduler objects: the class "scheduler", the global scheduler made at
+ * start-up, the calling thread's current scheduler, the scheduler that
+ * serves an object, and the counts that tell whether clocks may run on
+ * threads other than the main one.
+ *
+ * Chaining rule.  No outside audio engine drives schedulers here, so an
+ * unchained scheduler would run only when someone calls scheduler_run.  A
+ * new scheduler therefore starts chained to the global one: its clocks sit
+ * in the global list and fire in the global poll, on time, whichever
+ * top-level patcher made it.  A host that drives a scheduler itself unchains
+ * it with scheduler_chaintoglobal(s, 0) and calls scheduler_run.
+ *
+ * Schedulers that are alive are kept in a table with the clocks made on
+ * each, so that the scheduler an object remembers under "#S" is recognised
+ * as freed without reading it, and a clock that outlives its scheduler
+ * moves to the global one instead of keeping a dangling pointer.
+ */
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "clock_list.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/obex.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+#include "vyl/systhread.h"
+
+namespace {
+
+using vyl::sched::ListLock;
+
+std::atomic<t_class *> s_class{nullptr};
+std::once_flag s_class_made;
+std::atomic<t_scheduler *> s_global{nullptr};
+std::once_flag s_global_made;
+std::atomic<long> s_count{0};
+std::atomic<long> s_chained_count{0};
+thread_local t_scheduler *t_current = nullptr;
+
+std::mutex s_live_mutex;
+std::unordered_map<const t_scheduler *, std::unordered_set<t_clock *>> s_live;
+
+void remember_live(const t_scheduler *s)
+{
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    s_live[s];
+}
+
+/* The clocks made on s move to the global scheduler (none when s is it). */
+void forget_live(t_scheduler *s)
+{
+    t_scheduler *heir = s == scheduler_getglobal() ? nullptr : scheduler_getglobal();
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    auto found = s_live.find(s);
+    if (found == s_live.end())
+        return;
+    std::unordered_set<t_clock *> orphans = std::move(found->second);
+    s_live.erase(found);
+    for (t_clock *c : orphans)
+        c->c_scheduler = heir;
+    if (heir)
+        s_live[heir].insert(orphans.begin(), orphans.end());
+}
+
+bool is_live(const void *s)
+{
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    return s_live.count(static_cast<const t_scheduler *>(s)) != 0;
+}
+
+/* Unsets the clocks of s; its chained clocks sit in the global list among
+   those of other schedulers. */
+void unset_own_clocks(t_scheduler *s)
+{
+    ListLock lock(s);
+    vyl::sched::unset_if_locked(lock.list(), [s](t_clock *c) { return c->c_scheduler == s; });
+}
+
+void scheduler_free(t_scheduler *s)
+{
+    if (t_current == s)
+        t_current = nullptr;
+    unset_own_clocks(s);
+    forget_live(s);
+    systhread_mutex_free(s->s_mutex);
+    if (s->s_critical != critical_getdefault())
+        critical_free(s->s_critical);
+    s_count.fetch_sub(1);
+    if (vyl::sched::load_field(s->s_chained))
+        s_chained_count.fetch_sub(1);
+}
+
+void make_class()
+{
+    t_class *c = class_new("scheduler", as_method(scheduler_new), as_method(scheduler_free), sizeof(t_scheduler),
+                           nullptr, 0);
+    if (!c) {
+        error("couldn't make the scheduler class");
+        return;
+    }
+    class_register(_sym_(nobox), c);
+    s_class.store(c);
+}
+
+t_scheduler *make_scheduler()
+{
+    std::call_once(s_class_made, make_class);
+    auto *s = static_cast<t_scheduler *>(object_alloc(s_class.load()));
+    if (!s)
+        return nullptr;
+    systhread_mutex_new(&s->s_mutex, SYSTHREAD_MUTEX_NORMAL);
+    critical_new(&s->s_critical);
+    s->s_chained = 1;
+    s_count.fetch_add(1);
+    s_chained_count.fetch_add(1);
+    remember_live(s);
+    return s;
+}
+
+void make_global()
+{
+    t_scheduler *s = make_scheduler();
+    if (!s)
+        return;
+    critical_free(s->s_critical);
+    s->s_critical = critical_getdefault();
+    s_global.store(s);
+}
+
+t_scheduler *stored_scheduler(void *x)
+{
+    t_object *found = nullptr;
+    object_obex_lookup(x, gensym("#S"), &found);
+    return found && is_live(found) ? reinterpret_cast<t_scheduler *>(found) : nullptr;
+}
+
+} // namespace
+
+void scheduler_init(void)
+{
+    std::call_once(s_global_made, make_global);
+    gensym("clock_setowner")->s_thing = reinterpret_cast<t_object *>(as_method(clock_setowner));
+}
+
+/* The global scheduler comes first, so that every chained scheduler has
+   the list that serves it. */
+t_scheduler *scheduler_new(void)
+{
+    scheduler_init();
+    return make_scheduler();
+}
+
+t_scheduler *scheduler_getglobal(void)
+{
+    return s_global.load(std::memory_order_acquire);
+}
+
+t_scheduler *scheduler_get(void)
+{
+    return t_current ? t_current : scheduler_getglobal();
+}
+
+t_scheduler *scheduler_set(t_scheduler *s)
+{
+    t_scheduler *previous = t_current ? t_current : scheduler_getglobal();
+    t_current = s;
+    return previous;
+}
+
+t_scheduler *scheduler_fromobject(t_object *x)
+{
+    if (object_isnogood(x))
+        return scheduler_getglobal();
+    if (t_scheduler *own = stored_scheduler(x))
+        return own;
+    t_object *patcher = nullptr;
+    object_obex_lookup(x, _sym_(pound_P), &patcher);
+    if (patcher && patcher != x) {
+        if (t_scheduler *inherited = stored_scheduler(patcher)) {
+            object_obex_store(x, gensym("#S"), &inherited->s_ob);
+            return inherited;
+        }
+    }
+    return scheduler_getglobal();
+}
+
+long scheduler_any_threads_possible(void)
+{
+    return s_count.load() > s_chained_count.load() ? 1 : 0;
+}
+
+void scheduler_is_run_by_pluginterface(t_scheduler *s)
+{
+    if (s)
+        vyl::sched::store_field(s->s_runbyhost, static_cast<char>(1));
+}
+
+t_systhread_mutex scheduler_get_clock_mutex(t_scheduler *s)
+{
+    t_scheduler *list = vyl::sched::effective(s);
+    return list ? list->s_mutex : nullptr;
+}
+
+t_critical scheduler_get_timer_critical(t_scheduler *s)
+{
+    t_scheduler *list = vyl::sched::effective(s);
+    return list ? list->s_critical : critical_getdefault();
+}
+
+t_clock *scheduler_getclkset(t_scheduler *s)
+{
+    t_scheduler *list = vyl::sched::effective(s);
+    return list ? list->s_head : nullptr;
+}
+
+namespace vyl {
+namespace sched {
+
+void adopt_clock(t_clock *c, t_scheduler *s)
+{
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    auto found = s ? s_live.find(s) : s_live.end();
+    c->c_scheduler = found == s_live.end() ? nullptr : s;
+    if (c->c_scheduler)
+        found->second.insert(c);
+}
+
+void release_clock(t_clock *c)
+{
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    auto found = c->c_scheduler ? s_live.find(c->c_scheduler) : s_live.end();
+    if (found != s_live.end())
+        found->second.erase(c);
+}
+
+void count_chaining(long on)
+{
+    s_chained_count.fetch_add(on ? 1 : -1);
+}
+
+} // namespace sched
+} // namespace vyl

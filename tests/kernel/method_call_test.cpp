@@ -1,0 +1,270 @@
+// Direct calls: arguments passed through, "free", unknown selectors,
+// attributes reached as messages, delegates, the "getvalueof" default, the
+// typed call on an entry and sending to an object's box.
+#include <vector>
+
+#include "method_fixtures.h"
+
+namespace {
+
+using namespace fixtures;
+
+class MethodCall : public DispatchTest {};
+
+void *w(t_ptr_int v)
+{
+    return reinterpret_cast<void *>(v);
+}
+
+void probe_free(probe *x)
+{
+    record("freed", x);
+}
+
+TEST_F(MethodCall, EightWordsReachTheMethodUnchanged)
+{
+    t_class *c = make_class("call_words", {{to_method(&words_method), "words", ATOMTYPE_CANT}});
+    probe *x = make_probe(c);
+    EXPECT_EQ(object_method(x, gensym("words"), w(1), w(2), w(3), w(4), w(5), w(6), w(7), w(8)), ANSWER);
+    EXPECT_EQ(object_method_imp(x, gensym("words"), w(11), w(12), w(13), w(14), w(15), w(16), w(17), w(18)),
+              ANSWER);
+    ASSERT_EQ(calls().size(), 2u);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(calls()[0].words[i], w(i + 1));
+        EXPECT_EQ(calls()[1].words[i], w(i + 11));
+    }
+    EXPECT_EQ(calls()[0].receiver, x);
+    object_free(x);
+}
+
+TEST_F(MethodCall, FreeFreesEvenWhenTheClassDoesNotDeclareIt)
+{
+    t_class *c = class_new("call_free", to_method(&probe_new), to_method(&probe_free), sizeof(probe), nullptr, 0);
+    class_register(gensym("nobox"), c);
+    probe *x = make_probe(c);
+    EXPECT_EQ(object_method(x, gensym("free")), nullptr);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].what, "freed");
+    EXPECT_EQ(calls()[0].receiver, x);
+}
+
+TEST_F(MethodCall, UnknownSelectorAnswersZeroAndPostsNothing)
+{
+    probe *x = make_probe(make_class("call_unknown", {}));
+    EXPECT_EQ(object_method(x, gensym("call_nothing_here"), w(1)), nullptr);
+    EXPECT_TRUE(posted().empty());
+    object_free(x);
+}
+
+TEST_F(MethodCall, GetvalueofWithoutMethodAnswersTheClassName)
+{
+    t_class *c = make_class("call_value", {});
+    probe *x = make_probe(c);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    EXPECT_EQ(object_method(x, gensym("getvalueof"), &count, &atoms), nullptr);
+    ASSERT_EQ(count, 1);
+    ASSERT_NE(atoms, nullptr);
+    EXPECT_EQ(atom_getsym(atoms), gensym((std::string("object (") + c->c_sym->s_name + ")").c_str()));
+    sysmem_freeptr(atoms);
+    object_free(x);
+}
+
+TEST_F(MethodCall, NullSelectorAndInvalidObjectWarn)
+{
+    probe *x = make_probe(make_class("call_invalid", {{to_method(&bang_method), "bang", 0}}));
+    t_object empty{};
+    EXPECT_EQ(object_method(x, nullptr), nullptr);
+    EXPECT_EQ(object_method(nullptr, gensym("bang")), nullptr);
+    EXPECT_EQ(object_method(&empty, gensym("bang")), nullptr);
+    EXPECT_EQ(count_posted("trying to call NULL method"), 1);
+    EXPECT_EQ(count_posted("method bang called on invalid object"), 2);
+    EXPECT_TRUE(calls().empty());
+    object_free(x);
+}
+
+// A client that records the notifications it receives.
+void *client_notify(probe *x, t_symbol *, t_symbol *msg, void *sender, void *data)
+{
+    record(msg->s_name, x, {}, {sender, data});
+    return nullptr;
+}
+
+TEST_F(MethodCall, AttributeNameSetsAndNotifiesWhileGetReadsQuietly)
+{
+    t_class *c = make_class("call_attr", {});
+    fake_attr *attr = make_value_attr("value");
+    class_addattr(c, &attr->ob);
+    probe *x = make_probe(c);
+    probe *client = make_probe(make_class("call_attr_client", {{to_method(&client_notify), "notify", ATOMTYPE_CANT}}));
+    object_attach_byptr_register(client, x, gensym("nobox"));
+    calls().clear();
+
+    t_atom seven;
+    atom_setlong(&seven, 7);
+    object_method(x, gensym("value"), w(1), &seven);
+    EXPECT_EQ(x->value, 7);
+    ASSERT_GE(calls().size(), 2u);
+    EXPECT_EQ(calls()[0].what, "set value");
+    EXPECT_EQ(calls()[1].what, "attr_modified");
+    EXPECT_EQ(calls()[1].words[1], attr);
+
+    calls().clear();
+    long count = 0;
+    t_atom *atoms = nullptr;
+    object_method(x, gensym("getvalue"), &count, &atoms);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(atom_getlong(atoms), 7);
+    sysmem_freeptr(atoms);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].what, "get value");
+    object_detach_byptr(client, x);
+    object_free(client);
+    object_free(x);
+}
+
+TEST_F(MethodCall, ReferenceAnswersWithItsReferentsMethods)
+{
+    probe *target = make_probe(make_class("call_referent", {{to_method(&bang_method), "bang", 0}}));
+    t_object *ref = object_reference_new(&target->ob);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(object_method(ref, gensym("bang")), ANSWER);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].receiver, target);
+    EXPECT_EQ(object_method(ref, gensym("classname")), object_classname(ref));
+    EXPECT_EQ(object_method_direct_getobject(ref, gensym("bang")), target);
+    EXPECT_EQ(object_method_direct_getmethod(ref, gensym("bang")), to_method(&bang_method));
+    object_free(ref);
+    EXPECT_EQ(object_method(target, gensym("bang")), ANSWER);
+    object_free(target);
+}
+
+TEST_F(MethodCall, DelegationCyclesEndWithoutCalling)
+{
+    t_class *c = make_class("call_cycle", {{to_method(&decorator_method), "decorator", ATOMTYPE_CANT}});
+    probe *self = make_probe(c);
+    self->referent = &self->ob;
+    EXPECT_EQ(object_method(self, gensym("bang")), nullptr);
+
+    probe *a = make_probe(c);
+    probe *b = make_probe(c);
+    a->referent = &b->ob;
+    b->referent = &a->ob;
+    EXPECT_EQ(object_method(a, gensym("bang")), nullptr);
+    EXPECT_EQ(posted().size(), 1u);
+    for (probe *p : {self, a, b})
+        object_free(p);
+}
+
+void *pair_method(probe *x, t_atom_long a, double b)
+{
+    t_atom atoms[2];
+    atom_setlong(atoms, a);
+    atom_setfloat(atoms + 1, b);
+    record("pair", x, {atoms[0], atoms[1]});
+    return ANSWER;
+}
+
+TEST_F(MethodCall, TypedCallWithoutSelectorTakesItFromTheFirstAtom)
+{
+    t_class *c = make_class("call_typed", {{to_method(&pair_method), "pair", ATOMTYPE_LONG},
+                                           {to_method(&gimme_method), "list", ATOMTYPE_GIMME}});
+    // The fixture adds one type code per method; give "pair" its second.
+    class_addmethod(c, to_method(&pair_method), "pair", ATOMTYPE_LONG, ATOMTYPE_FLOAT, 0);
+    probe *x = make_probe(c);
+    t_atom atoms[3];
+    atom_setsym(atoms, gensym("pair"));
+    atom_setfloat(atoms + 1, 2.9);
+    atom_setlong(atoms + 2, 3);
+    EXPECT_EQ(object_method_typed(x, nullptr, 3, atoms, nullptr), KERNEL_ERR_NONE);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(atom_getlong(&calls()[0].atoms[0]), 2);
+    EXPECT_EQ(atom_getfloat(&calls()[0].atoms[1]), 3.0);
+
+    // Without a leading symbol the message is "list".
+    calls().clear();
+    EXPECT_EQ(object_method_typed(x, nullptr, 2, atoms + 1, nullptr), KERNEL_ERR_NONE);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].what, "list");
+    EXPECT_EQ(calls()[0].atoms.size(), 2u);
+    object_free(x);
+}
+
+t_kernel_err gimmeback_method(probe *x, t_symbol *, long ac, t_atom *, t_atom *rv)
+{
+    atom_setlong(rv, ac * 10);
+    return 5;
+}
+
+TEST_F(MethodCall, TypedfunCallsByTheFirstTypeCode)
+{
+    probe *x = make_probe(make_class("call_typedfun", {}));
+    t_symbol *s = gensym("anything_at_all");
+    t_atom arg;
+    atom_setlong(&arg, 1);
+    t_messlist gimme{s, to_method(&gimme_method), {ATOMTYPE_GIMME}};
+    t_messlist library{s, to_method(&gimme_method), {66}};
+    t_messlist back{s, to_method(&gimmeback_method), {ATOMTYPE_GIMMEBACK}};
+    t_messlist cant{s, to_method(&gimme_method), {ATOMTYPE_CANT}};
+    t_atom rv;
+    atom_setlong(&rv, 99);
+
+    EXPECT_EQ(object_method_typedfun(x, &gimme, s, 1, &arg, &rv), KERNEL_ERR_NONE);
+    EXPECT_EQ(rv.a_type, ATOMTYPE_NOTHING);
+    EXPECT_EQ(object_method_typedfun(x, &library, s, 1, &arg, nullptr), KERNEL_ERR_NONE);
+    EXPECT_EQ(calls().size(), 2u);
+
+    EXPECT_EQ(object_method_typedfun(x, &back, s, 3, &arg, &rv), 5);
+    EXPECT_EQ(atom_getlong(&rv), 30);
+    EXPECT_EQ(object_method_typedfun(x, &back, s, 3, &arg, nullptr), KERNEL_ERR_GENERIC);
+
+    calls().clear();
+    EXPECT_EQ(object_method_typedfun(x, &cant, s, 1, &arg, nullptr), KERNEL_ERR_GENERIC);
+    EXPECT_EQ(object_method_typedfun(x, nullptr, s, 1, &arg, &rv), KERNEL_ERR_GENERIC);
+    EXPECT_TRUE(calls().empty());
+    object_free(x);
+}
+
+TEST_F(MethodCall, DirectGetmethodRefusesAttributesAndGetvalueof)
+{
+    t_class *c = make_class("call_getmethod", {{to_method(&bang_method), "bang", 0}});
+    class_addattr(c, &make_value_attr("value")->ob);
+    probe *x = make_probe(c);
+    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("bang")), to_method(&bang_method));
+    EXPECT_TRUE(posted().empty());
+    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("value")), to_method(&nullfn));
+    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("getvalueof")), to_method(&nullfn));
+    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("call_nothing_here")), to_method(&nullfn));
+    EXPECT_EQ(object_method_direct_getmethod(&x->ob, nullptr), to_method(&nullfn));
+    EXPECT_EQ(posted(), (std::vector<std::string>{"not allowed to get attr method value with object_method_get",
+                                                   "not allowed to get getvalueof method getvalueof with "
+                                                   "object_method_get",
+                                                   "trying to call NULL method"}));
+    object_free(x);
+}
+
+TEST_F(MethodCall, SendboxSendsTheFirstSymbolToTheBox)
+{
+    probe *box = make_probe(make_class("call_box", {{to_method(&gimme_method), "hello", ATOMTYPE_GIMME}}));
+    probe *x = make_probe(make_class("call_boxed", {}));
+    t_atom atoms[2];
+    atom_setsym(atoms, gensym("hello"));
+    atom_setlong(atoms + 1, 5);
+    EXPECT_EQ(object_sendbox(&x->ob, gensym("sendbox"), 2, atoms), KERNEL_ERR_GENERIC); // no box yet
+    ASSERT_EQ(object_obex_store(x, gensym("#B"), &box->ob), KERNEL_ERR_NONE);
+    EXPECT_EQ(object_sendbox(&x->ob, gensym("sendbox"), 2, atoms), KERNEL_ERR_NONE);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].receiver, box);
+    EXPECT_EQ(calls()[0].atoms.size(), 1u);
+
+    t_atom bad[2];
+    atom_setlong(bad, 1);
+    atom_setsym(bad + 1, ps_);
+    EXPECT_EQ(object_sendbox(&x->ob, gensym("sendbox"), 1, bad), KERNEL_ERR_GENERIC);
+    EXPECT_EQ(object_sendbox(&x->ob, gensym("sendbox"), 1, bad + 1), KERNEL_ERR_GENERIC);
+    EXPECT_EQ(object_sendbox(&x->ob, gensym("sendbox"), 0, atoms), KERNEL_ERR_GENERIC);
+    object_free(x);
+    object_free(box);
+}
+
+} // namespace

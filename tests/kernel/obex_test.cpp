@@ -1,0 +1,324 @@
+// Extension tables: where they live, their items and fast fields, flags,
+// and their release when the object is freed.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "log_capture.h"
+#include "vyl/class.h"
+#include "vyl/vyl.h"
+
+namespace {
+
+/* An instance with room for its own table pointer after the header. */
+struct WithField {
+    t_object ob;
+    t_hashtab *obex;
+};
+
+struct Bare {
+    t_messlist *messlist;
+    t_ptr_int magic;
+    long payload;
+};
+
+int g_counted_frees = 0;
+
+void count_free(t_object *)
+{
+    ++g_counted_frees;
+}
+
+t_class *make_class(const char *name, long size, long offset, bool bare, method free_function = nullptr)
+{
+    t_class *c = class_new(name, nullptr, free_function, size, nullptr, 0);
+    class_obexoffset_set(c, offset);
+    c->c_tiny = bare ? 1 : 0;
+    class_register(gensym("nobox"), c);
+    return c;
+}
+
+t_class *inlet_slot_class()
+{
+    static t_class *c = make_class("obextest_slot", sizeof(t_object), 0, false);
+    return c;
+}
+
+t_class *field_class()
+{
+    static t_class *c = make_class("obextest_field", sizeof(WithField), offsetof(WithField, obex), false);
+    return c;
+}
+
+t_class *bare_class()
+{
+    static t_class *c = make_class("obextest_bare", sizeof(Bare), 0, true);
+    return c;
+}
+
+t_class *counted_class()
+{
+    static t_class *c = make_class("obextest_counted", sizeof(t_object), 0, false,
+                                   as_method(count_free));
+    return c;
+}
+
+t_object *make(t_class *c)
+{
+    return static_cast<t_object *>(object_alloc(c));
+}
+
+std::string last_posted()
+{
+    auto rows = vyl::console::rows();
+    return rows.empty() ? std::string() : rows.back().text;
+}
+
+class Obex : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { obex_init(); }
+    void SetUp() override { vyl::console::clear(); }
+};
+
+} // namespace
+
+TEST_F(Obex, TableLivesWhereTheClassSays)
+{
+    t_object *with_field = make(field_class());
+    ASSERT_NE(object_obex_get(with_field), nullptr);
+    EXPECT_EQ(object_obex_get(with_field), reinterpret_cast<WithField *>(with_field)->obex);
+
+    /* Offset 0: nothing until the first store, then an obex container in
+       the inlet slot holds it. */
+    t_object *in_slot = make(inlet_slot_class());
+    EXPECT_EQ(object_obex_get(in_slot), nullptr);
+    EXPECT_EQ(in_slot->o_inlet, nullptr);
+    ASSERT_EQ(object_obex_store(in_slot, gensym("thing"), nullptr), 0);
+    ASSERT_NE(in_slot->o_inlet, nullptr);
+    EXPECT_STREQ(object_classname(in_slot->o_inlet)->s_name, "obex_container");
+    auto *container = reinterpret_cast<t_obex_container *>(in_slot->o_inlet);
+    EXPECT_EQ(container->c_owner, in_slot);
+    EXPECT_EQ(container->c_extension, object_obex_get(in_slot));
+
+    /* A bare class without offset has no room for a table. */
+    t_object *bare = make(bare_class());
+    EXPECT_EQ(object_obex_enforce(bare), nullptr);
+    EXPECT_EQ(object_obex_store(bare, gensym("thing"), nullptr), -1);
+    EXPECT_EQ(object_obex_set(bare, nullptr), -1);
+    EXPECT_EQ(object_obex_set(nullptr, nullptr), -1);
+    t_object *value = nullptr;
+    EXPECT_EQ(object_obex_lookup(bare, gensym("thing"), &value), -1);
+
+    freeobject(with_field);
+    freeobject(in_slot); /* frees the container too */
+    freeobject(bare);
+}
+
+TEST_F(Obex, NewRecordStartsCleared)
+{
+    t_object *x = make(field_class());
+    t_obex_record *r = object_obex_record(x);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->r_flags, 0u);
+    EXPECT_EQ(r->r_notify, OBEX_NOTIFY_UNKNOWN);
+    EXPECT_EQ(r->r_retaincount, 1);
+    EXPECT_EQ(r->r_name, nullptr);
+    EXPECT_EQ(r->r_servercount, 0);
+    EXPECT_EQ(r->r_registration, nullptr);
+    EXPECT_EQ(hashtab_getsize(object_obex_get(x)), 0);
+    freeobject(x);
+}
+
+TEST_F(Obex, LookupsOfFastAndOrdinaryKeys)
+{
+    t_object *x = make(inlet_slot_class());
+    t_object *box = make(inlet_slot_class());
+    object_obex_enforce(x);
+    t_hashtab *table = object_obex_get(x);
+
+    t_object *value = box;
+    EXPECT_EQ(object_obex_lookup(x, gensym("#P"), &value), 0);
+    EXPECT_EQ(value, nullptr);
+    value = box;
+    EXPECT_EQ(object_obex_lookup(x, gensym("absent"), &value), -1);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(object_obex_lookup(x, gensym("absent"), nullptr), -1);
+
+    /* "#P", "#B" and "#S" live only in the record; "attributes" and "time"
+       in both. */
+    struct Case {
+        const char *key;
+        t_atom_long added_to_table;
+    } cases[] = {{"#P", 0}, {"#B", 0}, {"#S", 0}, {"time", 1}, {"ordinary", 1}};
+    for (const Case &c : cases) {
+        t_atom_long before = hashtab_getsize(table);
+        EXPECT_EQ(object_obex_storeflags(x, gensym(c.key), box, OBJ_FLAG_REF), 0) << c.key;
+        EXPECT_EQ(hashtab_getsize(table) - before, c.added_to_table) << c.key;
+        value = nullptr;
+        EXPECT_EQ(object_obex_lookup(x, gensym(c.key), &value), 0) << c.key;
+        EXPECT_EQ(value, box) << c.key;
+    }
+    EXPECT_EQ(object_obex_record(x)->r_box, box);
+    EXPECT_EQ(object_obex_record(x)->r_time, box);
+
+    EXPECT_EQ(object_obex_storelong(x, gensym("count"), 42), 0);
+    EXPECT_EQ(object_obex_storesym(x, gensym("label"), gensym("hello")), 0);
+    t_atom_long n = 0;
+    t_symbol *s = nullptr;
+    EXPECT_EQ(object_obex_lookuplong(x, gensym("count"), &n), 0);
+    EXPECT_EQ(object_obex_lookupsym(x, gensym("label"), &s), 0);
+    EXPECT_EQ(n, 42);
+    EXPECT_EQ(s, gensym("hello"));
+    n = 7;
+    EXPECT_EQ(object_obex_lookuplong(x, gensym("nothing"), &n), -1);
+    EXPECT_EQ(n, 0);
+
+    /* Chucking keeps the value alive and leaves the fast field alone. */
+    EXPECT_EQ(object_obex_chuck(x, gensym("time")), 0);
+    EXPECT_EQ(object_obex_record(x)->r_time, box);
+    EXPECT_EQ(object_obex_chuck(x, gensym("time")), -1);
+    EXPECT_EQ(object_obex_chuck(box, gensym("time")), -1);
+
+    object_obex_store(x, gensym("#S"), nullptr);
+    object_obex_store(x, gensym("#P"), nullptr);
+    freeobject(x);
+    EXPECT_FALSE(object_isnogood(box));
+    freeobject(box);
+}
+
+TEST_F(Obex, OwnedItemsAreFreedWithTheTable)
+{
+    t_object *x = make(field_class());
+    t_object *owned = make(counted_class());
+    t_object *referenced = make(counted_class());
+    ASSERT_EQ(object_obex_store(x, gensym("owned"), owned), 0);
+    ASSERT_EQ(object_obex_storeflags(x, gensym("referenced"), referenced, OBJ_FLAG_REF), 0);
+    g_counted_frees = 0;
+    freeobject(x);
+    EXPECT_EQ(g_counted_frees, 1);
+    EXPECT_FALSE(object_isnogood(referenced));
+    freeobject(referenced);
+}
+
+TEST_F(Obex, StickyItems)
+{
+    t_object *x = make(field_class());
+    t_symbol *category = gensym("stickies");
+    EXPECT_EQ(object_sticky(x, category, gensym("a"), nullptr), -2);
+    EXPECT_EQ(object_sticky(x, nullptr, gensym("a"), x), -2);
+
+    t_object *first = make(inlet_slot_class());
+    t_object *second = make(inlet_slot_class());
+    EXPECT_EQ(object_sticky(x, category, gensym("a"), first), 0);
+    EXPECT_EQ(object_sticky(x, category, gensym("b"), second), 0);
+    t_object *items = nullptr;
+    ASSERT_EQ(object_obex_lookup(x, category, &items), 0);
+    EXPECT_EQ(hashtab_getsize(reinterpret_cast<t_hashtab *>(items)), 2);
+
+    EXPECT_EQ(object_sticky_clear(x, category, gensym("a")), 0);
+    EXPECT_EQ(hashtab_getsize(reinterpret_cast<t_hashtab *>(items)), 1);
+    EXPECT_EQ(object_sticky_clear(x, gensym("no_such_category"), gensym("a")), -1);
+    EXPECT_EQ(object_sticky_clear(x, category, gensym("all")), 0);
+    EXPECT_EQ(object_obex_lookup(x, category, &items), -1);
+
+    t_object *no_table = make(inlet_slot_class());
+    EXPECT_EQ(object_sticky_clear(no_table, category, nullptr), -1);
+    freeobject(no_table);
+    freeobject(x);
+}
+
+TEST_F(Obex, ClearingStickyAttributesForgetsTheFastCopy)
+{
+    t_object *x = make(field_class());
+    t_object *attribute = make(inlet_slot_class());
+    ASSERT_EQ(object_sticky(x, gensym("attributes"), gensym("size"), attribute), 0);
+    EXPECT_NE(object_obex_record(x)->r_attributes, nullptr);
+    EXPECT_EQ(object_sticky_clear(x, gensym("attributes"), nullptr), 0);
+    EXPECT_EQ(object_obex_record(x)->r_attributes, nullptr);
+    freeobject(x);
+}
+
+TEST_F(Obex, FlagBits)
+{
+    t_object *x = make(inlet_slot_class());
+    EXPECT_EQ(object_obex_flags_get(x), 0u);
+    struct Case {
+        t_kernel_err (*set)(void *, long);
+        uint64_t bit;
+    } cases[] = {{object_obex_needsschedpurge_set, OBEX_FLAG_SCHEDPURGE},
+                 {object_obex_needsqueuepurge_set, OBEX_FLAG_QUEUEPURGE},
+                 {object_obex_autostimulate_set, OBEX_FLAG_NOTIFYSELF}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.set(x, 1), 0);
+        EXPECT_EQ(object_obex_flags_get(x) & c.bit, c.bit);
+        EXPECT_EQ(c.set(x, 0), 0);
+        EXPECT_EQ(object_obex_flags_get(x) & c.bit, 0u);
+        EXPECT_EQ(c.set(nullptr, 1), -1);
+    }
+    object_obex_record(x)->r_flags |= OBEX_FLAG_CONSOLEPURGE | OBEX_FLAG_SCHEDPURGE;
+    EXPECT_EQ(object_obex_needsconsolepurge_get(x), static_cast<uint64_t>(OBEX_FLAG_CONSOLEPURGE));
+    object_obex_record(x)->r_flags = 0;
+    freeobject(x);
+}
+
+TEST_F(Obex, TableWithoutRecordKeepsEveryKeyInTheTable)
+{
+    /* A plug-in may hand over a bare hash table as the extension table. */
+    t_object *x = make(inlet_slot_class());
+    t_object *box = make(inlet_slot_class());
+    t_hashtab *table = hashtab_new(OBEX_TABLE_SLOTS);
+    ASSERT_EQ(object_obex_set(x, table), 0);
+    EXPECT_EQ(object_obex_record(x), nullptr);
+    EXPECT_EQ(object_obex_storeflags(x, gensym("#B"), box, OBJ_FLAG_REF), 0);
+    EXPECT_EQ(hashtab_getsize(table), 1);
+    t_object *value = nullptr;
+    EXPECT_EQ(object_obex_lookup(x, gensym("#B"), &value), 0);
+    EXPECT_EQ(value, box);
+    EXPECT_EQ(object_retain(x), -1);
+    EXPECT_EQ(object_obex_autostimulate_set(x, 1), -1);
+    {
+        LogCapture log;
+        EXPECT_EQ(object_register(gensym("nobox"), gensym("obextest_norecord"), x), x);
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_NE(log.lines().back().find("trying to register object, but no obex pointer"), std::string::npos);
+    }
+    EXPECT_EQ(object_findregistered(gensym("nobox"), gensym("obextest_norecord")), nullptr);
+    freeobject(x);
+    freeobject(box);
+}
+
+TEST_F(Obex, SecondTableForTheInletSlotIsRefused)
+{
+    t_object *x = make(inlet_slot_class());
+    t_hashtab *first = object_obex_enforce(x);
+    t_hashtab *second = obex_new();
+    EXPECT_EQ(object_obex_set(x, second), -1);
+    EXPECT_EQ(last_posted(), "object_obex_set_sneaky: already existing outlet object hashtab for obextest_slot");
+    EXPECT_EQ(object_obex_get(x), first);
+    obex_free(second);
+    freeobject(x);
+}
+
+TEST_F(Obex, CorruptTableIsLeftAlone)
+{
+    t_object *x = make(field_class());
+    t_hashtab *table = object_obex_get(x);
+    LogCapture log;
+    table->ob.o_magic = 0;
+    object_obex_free_internal(x);
+    table->ob.o_magic = OB_MAGIC;
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().back().find("bad obex object"), std::string::npos);
+    EXPECT_EQ(object_obex_get(x), table);
+    freeobject(x);
+}
+
+TEST_F(Obex, QuickrefWarnsAndDumpoutNeedsItsItem)
+{
+    object_obex_quickref(nullptr, nullptr, nullptr);
+    EXPECT_EQ(last_posted(), "object_obex_quickref obsolete");
+    t_object *x = make(field_class());
+    EXPECT_EQ(object_obex_dumpout(x, gensym("thing"), 0, nullptr), -1);
+    freeobject(x);
+}
