@@ -10,20 +10,6 @@
 
 namespace {
 
-void start_kernel()
-{
-    static const bool started = [] {
-        mess_init();
-        utils_init();
-        obex_init();
-        scheduler_init();
-        sched_init();
-        defer_init();
-        return true;
-    }();
-    (void)started;
-}
-
 struct Counter {
     t_object ob;
     std::atomic<long> calls;
@@ -53,7 +39,6 @@ std::vector<double> delays(long count, long pattern)
 
 void BM_ClockFdelayAndFire(benchmark::State &state)
 {
-    start_kernel();
     const long count = state.range(0);
     const std::vector<double> delay = delays(count, state.range(1));
     Counter owner{};
@@ -103,7 +88,6 @@ Sink g_sink{};
 // at once, whichever thread it is on.
 void BM_DeferLowRoundTrip(benchmark::State &state)
 {
-    start_kernel();
     t_atom atoms[2];
     atom_setlong(atoms, 1);
     atom_setlong(atoms + 1, 2);
@@ -123,4 +107,3 @@ BENCHMARK(BM_DeferLowRoundTrip)->Threads(1)->Threads(8)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -12,17 +12,6 @@
 
 namespace {
 
-void start_kernel()
-{
-    static const bool started = [] {
-        mess_init();
-        utils_init();
-        obex_init();
-        return true;
-    }();
-    (void)started;
-}
-
 // The first n keys; made once, since the framework runs each case more
 // than once.
 const std::vector<t_symbol *> &keys_upto(int64_t n)
@@ -35,7 +24,6 @@ const std::vector<t_symbol *> &keys_upto(int64_t n)
 
 void lookup_in(benchmark::State &state, t_atom_long slots)
 {
-    start_kernel();
     int64_t n = state.range(0);
     const std::vector<t_symbol *> &all_keys = keys_upto(n);
     std::vector<t_symbol *> keys(all_keys.begin(), all_keys.begin() + n);
@@ -74,7 +62,6 @@ void *as_item(int64_t i)
 
 void BM_linklist_append(benchmark::State &state)
 {
-    start_kernel();
     int64_t n = state.range(0);
     for (auto _ : state) {
         t_linklist *list = linklist_new();
@@ -91,7 +78,6 @@ BENCHMARK(BM_linklist_append)->Arg(10)->Arg(1000)->Arg(100000);
 
 void BM_linklist_getindex(benchmark::State &state)
 {
-    start_kernel();
     int64_t n = state.range(0);
     t_linklist *list = linklist_new();
     linklist_flags(list, OBJ_FLAG_DATA);
@@ -111,4 +97,3 @@ BENCHMARK(BM_linklist_getindex)->Arg(10)->Arg(1000)->Arg(100000);
 
 } // namespace
 
-BENCHMARK_MAIN();

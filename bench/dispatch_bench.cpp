@@ -39,21 +39,9 @@ method as_method(F *fn)
     return reinterpret_cast<method>(reinterpret_cast<void (*)()>(fn));
 }
 
-void start_kernel()
-{
-    static const bool started = [] {
-        mess_init();
-        utils_init();
-        obex_init();
-        return true;
-    }();
-    (void)started;
-}
-
 // A class of `count` methods; the measured one, "target", is added last.
 probe *object_of_class_with(int count)
 {
-    start_kernel();
     std::string name = "dispatch_bench_" + std::to_string(count);
     t_class *c = class_new(name.c_str(), as_method(&probe_new), nullptr, sizeof(probe), nullptr, 0);
     for (int i = 0; i < count - 2; ++i)
@@ -109,4 +97,3 @@ BENCHMARK(BM_typedmess_two_converted)->Arg(10)->Arg(40);
 
 } // namespace
 
-BENCHMARK_MAIN();

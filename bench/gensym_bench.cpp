@@ -11,19 +11,8 @@
 
 namespace {
 
-void start_kernel()
-{
-    static const bool started = [] {
-        mess_init();
-        utils_init();
-        return true;
-    }();
-    (void)started;
-}
-
 void BM_gensym_static_hit(benchmark::State &state)
 {
-    start_kernel();
     for (auto _ : state)
         benchmark::DoNotOptimize(gensym("bang"));
 }
@@ -31,7 +20,6 @@ BENCHMARK(BM_gensym_static_hit)->ThreadRange(1, 8)->UseRealTime();
 
 void BM_gensym_dynamic_hit(benchmark::State &state)
 {
-    start_kernel();
     gensym("oscillator");
     for (auto _ : state)
         benchmark::DoNotOptimize(gensym("oscillator"));
@@ -44,7 +32,6 @@ BENCHMARK(BM_gensym_dynamic_hit)->ThreadRange(1, 8)->UseRealTime();
 // end.
 void BM_gensym_miss(benchmark::State &state)
 {
-    start_kernel();
     static std::atomic<long> serial{0};
     std::vector<std::string> texts(4096);
     long made = 0;
@@ -62,4 +49,3 @@ BENCHMARK(BM_gensym_miss)->ThreadRange(1, 8)->Iterations(8192)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();

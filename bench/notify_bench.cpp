@@ -24,9 +24,6 @@ void *counter_notify(Counter *x, t_symbol *, t_symbol *, void *, void *)
 t_class *counter_class()
 {
     static t_class *c = [] {
-        mess_init();
-        utils_init();
-        obex_init();
         t_class *made = class_new("notifybench_counter", nullptr, nullptr, sizeof(Counter), nullptr, 0);
         class_addmethod(made, as_method(counter_notify), "notify", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), made);
@@ -68,4 +65,3 @@ BENCHMARK(BM_notify_self);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -16,20 +16,8 @@ struct Probe {
     void *table;
 };
 
-void start_kernel()
-{
-    static const bool started = [] {
-        mess_init();
-        utils_init();
-        obex_init();
-        return true;
-    }();
-    (void)started;
-}
-
 t_class *make_class(const char *name, long offset)
 {
-    start_kernel();
     t_class *c = class_new(name, nullptr, nullptr, sizeof(Probe), nullptr, 0);
     class_obexoffset_set(c, offset);
     class_register(_sym_(nobox), c);
@@ -65,7 +53,6 @@ BENCHMARK(BM_findbyname)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_addmethod_to_large_class(benchmark::State &state)
 {
-    start_kernel();
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -86,4 +73,3 @@ BENCHMARK(BM_addmethod_to_large_class);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -83,15 +83,3 @@ void BM_text_toatoms_box_text(benchmark::State &state)
 BENCHMARK(BM_text_toatoms_box_text);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    mess_init();
-    utils_init();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

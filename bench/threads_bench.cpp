@@ -71,4 +71,3 @@ BENCHMARK(BM_CriticalDefault)->ThreadRange(1, 4);
 
 } // namespace
 
-BENCHMARK_MAIN();

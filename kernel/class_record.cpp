@@ -9,6 +9,7 @@
 
 #include "class_internal.h"
 #include "vyl/memory.h"
+#include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
@@ -108,6 +109,7 @@ t_kernel_err class_free(t_class *c)
 {
     if (!c)
         return KERNEL_ERR_INVALID_PTR;
+    class_methodindex_forget(c);
     vyl::classes::method_list_free(c);
     free_table_if_intact(c->c_attributes);
     free_table_if_intact(c->c_extra);
