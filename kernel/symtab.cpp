@@ -270,11 +270,17 @@ t_symbol *lookupsym(const char *text, uint64_t *bucket)
     return s;
 }
 
+// Posting may make symbols, so the count is read under the lock and posted
+// after it is released.
 t_atom_long symtab_total(void)
 {
-    TableLock lock;
+    size_t dynamic;
+    {
+        TableLock lock;
+        dynamic = dynamic_count;
+    }
     post("%lld static symbols", static_cast<long long>(kStaticSlots));
-    return static_cast<t_atom_long>(kStaticSlots + dynamic_count);
+    return static_cast<t_atom_long>(kStaticSlots + dynamic);
 }
 
 void utils_setcontext(void *receiver, t_atom_long number)
