@@ -109,6 +109,7 @@ TEST(Symtab, EightThreadsMakingTheSameNewTexts)
 
 TEST(Symtab, TotalCountsStaticSlotsAndNewSymbols)
 {
+    symtab_total(); // posting itself may make a few symbols the first time
     vyl::console::clear();
     t_atom_long before = symtab_total();
     gensym("symtab_total_one_more");
