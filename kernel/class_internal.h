@@ -20,9 +20,6 @@ namespace vyl::classes {
    code are 0.  Returns the number of non-zero codes copied. */
 long read_type_codes(char types[8], va_list ap, long max);
 
-/* Reads the eight pointer-sized arguments of a variadic call. */
-void read_words(va_list ap, void *words[8]);
-
 /* An entry made from a selector name, a function and the codes of `ap`;
    posts the "too many args" bug when `warn_overflow` is set and the
    seventh code is reached. */

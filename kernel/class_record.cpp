@@ -133,12 +133,6 @@ long read_type_codes(char types[8], va_list ap, long max)
     return count;
 }
 
-void read_words(va_list ap, void *words[8])
-{
-    for (int i = 0; i < 8; ++i)
-        words[i] = va_arg(ap, void *);
-}
-
 t_messlist make_entry(const char *name, method fn, va_list ap, bool warn_overflow)
 {
     t_messlist entry{};

@@ -16,6 +16,7 @@
 #include "vyl/obex.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "variadic_words.h"
 
 namespace {
 
@@ -140,8 +141,7 @@ t_object *class_super_construct(t_class *c, ...)
 {
     va_list ap;
     va_start(ap, c);
-    void *a[8];
-    vyl::classes::read_words(ap, a);
+    auto a = vyl::variadic_words<8>(ap);
     va_end(ap);
     return class_super_construct_imp(c, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
 }
@@ -163,8 +163,7 @@ void *object_super_method(t_object *x, t_symbol *s, ...)
 {
     va_list ap;
     va_start(ap, s);
-    void *a[8];
-    vyl::classes::read_words(ap, a);
+    auto a = vyl::variadic_words<8>(ap);
     va_end(ap);
     return object_super_method_imp(x, s, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
 }
@@ -185,8 +184,7 @@ void *object_this_method(t_object *x, t_symbol *s, ...)
 {
     va_list ap;
     va_start(ap, s);
-    void *a[8];
-    vyl::classes::read_words(ap, a);
+    auto a = vyl::variadic_words<8>(ap);
     va_end(ap);
     return object_this_method_imp(x, s, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
 }

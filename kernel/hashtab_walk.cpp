@@ -11,6 +11,7 @@
 #include "vyl/memory.h"
 
 #include "hashtab_internal.h"
+#include "variadic_words.h"
 
 using namespace vyl::hashtab_detail;
 using vyl::linklist_detail::walk;
@@ -115,7 +116,7 @@ t_kernel_err hashtab_methodall(t_hashtab *x, t_symbol *selector, ...)
 {
     va_list ap;
     va_start(ap, selector);
-    auto a = vyl::linklist_detail::pass_on_args<7>(ap);
+    auto a = vyl::variadic_words<7>(ap);
     va_end(ap);
     return hashtab_methodall_imp(x, selector, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
 }

@@ -17,7 +17,6 @@
 #ifndef VYL_KERNEL_LINKLIST_INTERNAL_H
 #define VYL_KERNEL_LINKLIST_INTERNAL_H
 
-#include <array>
 #include <cstdarg>
 #include <thread>
 #include <vector>
@@ -25,20 +24,6 @@
 #include "vyl/linklist.h"
 
 namespace vyl::linklist_detail {
-
-// The pointer-sized arguments a variadic method call passes on; callers
-// pass as many as they mean and the rest read as whatever the registers or
-// the caller's stack held, which the called method ignores.  Those words
-// always lie in mapped stack, so the address checker is told to let the
-// reads pass.
-template <size_t N>
-__attribute__((no_sanitize_address)) std::array<void *, N> pass_on_args(va_list ap)
-{
-    std::array<void *, N> args;
-    for (void *&arg : args)
-        arg = va_arg(ap, void *);
-    return args;
-}
 
 // A selector and the function registered for it.
 struct Selector {

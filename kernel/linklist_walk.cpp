@@ -7,6 +7,7 @@
 #include "vyl/mess.h"
 
 #include "linklist_internal.h"
+#include "variadic_words.h"
 
 using namespace vyl::linklist_detail;
 
@@ -64,7 +65,7 @@ void linklist_methodall(t_linklist *x, t_symbol *selector, ...)
 {
     va_list ap;
     va_start(ap, selector);
-    auto a = pass_on_args<8>(ap);
+    auto a = vyl::variadic_words<8>(ap);
     va_end(ap);
     linklist_methodall_imp(x, selector, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
 }
@@ -82,7 +83,7 @@ void *linklist_methodindex(t_linklist *x, t_atom_long index, t_symbol *selector,
 {
     va_list ap;
     va_start(ap, selector);
-    auto a = pass_on_args<7>(ap);
+    auto a = vyl::variadic_words<7>(ap);
     va_end(ap);
     return linklist_methodindex_imp(x, index, selector, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
 }

@@ -16,6 +16,7 @@
 #include "vyl/prototype.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "variadic_words.h"
 
 namespace {
 
@@ -132,8 +133,7 @@ void *object_new(t_symbol *name_space, t_symbol *classname, ...)
 {
     va_list ap;
     va_start(ap, classname);
-    void *a[8];
-    vyl::classes::read_words(ap, a);
+    auto a = vyl::variadic_words<8>(ap);
     va_end(ap);
     return object_new_imp(name_space, classname, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
 }
