@@ -66,9 +66,11 @@ bool has_number_shape(const char *token)
     return digits > 0 && points <= 1;
 }
 
+// Any blank byte, not only the space: a tab or line break written bare
+// would read back as two tokens, or none.
 bool needs_quotes(const char *token)
 {
-    return strchr(token, ' ') || has_number_shape(token);
+    return has_whitespace(token, strlen(token)) || has_number_shape(token);
 }
 
 // "$1" to "$9" would read back as a dollar argument.

@@ -131,7 +131,7 @@ TEST(SlashFlags, CutsLongTokensWithoutSplittingAnEscape)
     EXPECT_EQ(strlen(buffer.data()), TOKEN_TEXT_MAX);
 }
 
-TEST(Requote, QuotesNumbersAndTextWithSpaces)
+TEST(Requote, QuotesNumbersAndTextWithBlanks)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"12", "\"12\""},
@@ -149,7 +149,8 @@ TEST(Requote, QuotesNumbersAndTextWithSpaces)
         {"+5", "+5"},
         {"abc", "abc"},
         {"a\\;b", "a\\;b"},
-        {"a\tb", "a\tb"},
+        {"a\tb", "\"a\tb\""},
+        {"\r", "\"\r\""},
     };
     for (const auto &[token, expected] : cases) {
         char buffer[32];
