@@ -19,20 +19,8 @@ std::string message_text(long atoms)
     return text;
 }
 
-void start_kernel()
-{
-    static const bool started = [] {
-        mess_init();
-        utils_init();
-        obex_init();
-        return true;
-    }();
-    benchmark::DoNotOptimize(started);
-}
-
 void BM_binbuf_text(benchmark::State &state)
 {
-    start_kernel();
     std::string text = message_text(state.range(0));
     t_binbuf *b = binbuf_new();
     for (auto _ : state) {
@@ -48,7 +36,6 @@ BENCHMARK(BM_binbuf_text)->Arg(1000)->Arg(100000);
 
 void BM_binbuf_totext(benchmark::State &state)
 {
-    start_kernel();
     std::string text = message_text(state.range(0));
     t_binbuf *b = binbuf_new();
     char *p = text.data();
@@ -79,7 +66,6 @@ void *take_message(sink *x, t_symbol *, long, t_atom *)
 
 void BM_binbuf_eval(benchmark::State &state)
 {
-    start_kernel();
     static t_class *c = [] {
         t_class *k = class_new("bench_sink", nullptr, nullptr, sizeof(sink), nullptr, 0, 0);
         class_addmethod(k, as_method(take_message), "set", ATOMTYPE_GIMME, 0);
@@ -107,4 +93,3 @@ BENCHMARK(BM_binbuf_eval)->Arg(1000)->Arg(100000);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -1,72 +1,69 @@
 /*
- * The console entry point and the store of its rows.  Every post of the
- * system ends in `object_poststring`, which makes a row (kind, posting
- * object, names, time stamp, text without trailing line breaks) and keeps
- * it, in posting order, under one lock; any thread may post.  The console
- * window reads the store.
+ * Reading the global store from tests and tools.  Posts wait in the queue
+ * until the main thread drains it, so on the main thread these accessors
+ * drain first: a test that posts and then reads sees its rows at once.
+ * They also make the global store when start-up has not yet done so.
  */
-#include <chrono>
-#include <mutex>
-
-#include "vyl/common_symbols.h"
-#include "vyl/console.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/systhread.h"
+#include "vylwindow_internal.h"
 
 namespace {
 
-std::mutex store_lock;
-std::vector<vyl::console::Row> store;
-
-double now_ms()
+void drain_waiting(t_vylwindow *store)
 {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::string without_trailing_breaks(const char *text)
-{
-    std::string s(text ? text : "");
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
-        s.pop_back();
-    return s;
-}
-
-vyl::console::Row make_row(t_object *x, long kind, long flags, const char *text)
-{
-    t_symbol *classname = x ? object_classname(x) : nullptr;
-    // Rows credited through "info" show as posts until objects can answer it.
-    long shown_kind = kind == POST_KIND_INFO ? POST_KIND_POST : kind;
-    return {x, classname ? classname : ps_, classname, shown_kind, flags, now_ms(), without_trailing_breaks(text)};
+    if (systhread_ismainthread())
+        vyl::console::drain(store);
 }
 
 } // namespace
 
-void object_poststring(t_object *x, long kind, long flags, const char *text)
-{
-    vyl::console::Row row = make_row(x, kind, flags, text);
-    if (g_vyl_mirrortoconsole)
-        cpost("%s\n", row.text.c_str());
-    std::lock_guard<std::mutex> lock(store_lock);
-    store.push_back(std::move(row));
-}
-
-void object_consolepurge(t_object *x)
-{
-}
-
 namespace vyl::console {
+
+void drain(t_vylwindow *store)
+{
+    while (store->queue.waiting() > 0)
+        vylwindow_qfn(store);
+}
 
 std::vector<Row> rows()
 {
-    std::lock_guard<std::mutex> lock(store_lock);
-    return store;
+    std::vector<Row> copy;
+    vylwindow_initclass();
+    t_vylwindow *store = vylwindow_global();
+    if (!store)
+        return copy;
+    drain_waiting(store);
+    copy.reserve(store->rows.size());
+    for (const Postrow *r : store->rows)
+        copy.push_back({vylwindow_getlivereference(r->referent, 0), r->refname, r->classname, r->kind, r->flags,
+                        r->time, r->text});
+    return copy;
 }
 
 void clear()
 {
-    std::lock_guard<std::mutex> lock(store_lock);
-    store.clear();
+    vylwindow_initclass();
+    t_vylwindow *store = vylwindow_global();
+    if (!store)
+        return;
+    drain_waiting(store);
+    vylwindow_clear(store);
+}
+
+long class_index_count(t_vylwindow *store, t_symbol *classname)
+{
+    auto found = store->class_index.find(classname);
+    return found == store->class_index.end() ? 0 : found->second;
+}
+
+bool patcher_indexed(t_vylwindow *store, t_object *patcher)
+{
+    return store->patcher_index.count(patcher) != 0;
+}
+
+bool object_indexed(t_vylwindow *store, t_object *x)
+{
+    return store->object_index.count(x) != 0;
 }
 
 } // namespace vyl::console

@@ -55,6 +55,21 @@ long whole_sequence(const unsigned char *p, const unsigned char *end)
     return n;
 }
 
+/* The reader reads past NUL bytes, so every stretch between them must be
+   UTF-8 for the text to be read as it is. */
+bool utf8_throughout(const char *text, long length)
+{
+    const char *end = text + length;
+    for (const char *p = text; p < end;) {
+        const char *nul = static_cast<const char *>(std::memchr(p, 0, end - p));
+        const char *stop = nul ? nul : end;
+        if (!charset_isvalidutf8(p, stop - p, nullptr) && stop > p)
+            return false;
+        p = stop + 1;
+    }
+    return true;
+}
+
 bool is_curly_single_quote(const unsigned char *p)
 {
     return p[0] == 0xE2 && p[1] == 0x80 && (p[2] == 0x98 || p[2] == 0x99);
@@ -99,7 +114,7 @@ short read_any_encoding(t_binbuf *x, char **text, long length, Separators separa
 {
     if (!x || !x->b_storage || !text || (!*text && length > 0) || length < 0)
         return 1;
-    if (charset_isvalidutf8(*text, length, nullptr) || length == 0)
+    if (length == 0 || utf8_throughout(*text, length))
         return read_text(x, *text, length, separators);
     long converted_length = 0;
     std::unique_ptr<char, BlockFree> converted(charset_macromantoutf8(*text, length, &converted_length));

@@ -34,7 +34,9 @@ struct ThreadRecord {
     t_dll *retired;             /* records removed while this thread was sending */
 };
 
-extern thread_local ThreadRecord t_thread_record __attribute__((tls_model("initial-exec")));
+/* Plain thread storage: the record needs no construction, so reaching it
+   is one access relative to the thread pointer. */
+extern __thread ThreadRecord t_thread_record __attribute__((tls_model("initial-exec")));
 
 /* Non-zero while some thread unwinds an overflow or some patcher has its
    outlets disabled. */
@@ -82,30 +84,28 @@ inline bool is_master(const t_object *owner)
     return __atomic_load_n(&c->c_flags, __ATOMIC_RELAXED) & CLASS_FLAG_PROXY;
 }
 
-/* The state of one send between its entry and its exit. */
+/* What the delivery loop of a send needs to know; passed by value so that
+   it stays in registers. */
 struct Send {
     t_outlet *outlet;
     t_object *owner;
     ThreadRecord *thread;
-    long saved_proxy;
-    bool master;
     bool tracing;
 };
 
-/* The cold exits of the frame. */
-void *overflow_exit(Send &send);
-void *abort_exit(Send &send);
-
-/* After the depth went back down: the outermost send settles what the
-   thread left pending. */
-inline void leave_depth(Send &send)
+/* Leaves the proxy hand-over and one level of depth; the outermost send
+   settles what the thread left pending. */
+inline void leave_depth(ThreadRecord &t, t_object *owner, bool master, long saved_proxy)
 {
-    ThreadRecord &t = *send.thread;
-    if (send.master)
-        proxy_exitoutlet_formaster(send.owner, send.saved_proxy);
+    if (__builtin_expect(master, 0))
+        proxy_exitoutlet_formaster(owner, saved_proxy);
     if (--t.depth == 0 && __builtin_expect(t.overflow || t.retired, 0))
         settle_outermost(t);
 }
+
+/* The cold exits of the frame; both answer NULL. */
+void *overflow_exit(Send send, bool master, long saved_proxy);
+void *abort_exit(Send send, bool master, long saved_proxy);
 
 /* Runs one send: `walk(send)` delivers to the connections and answers
    whether it ran through.  The message is what the debugger is shown. */
@@ -114,29 +114,31 @@ __attribute__((always_inline)) inline void *run_send(t_outlet *x, const trace::M
 {
     if (__builtin_expect(!x || (x->o_flags & OUTLET_FLAG_DISABLED), 0))
         return nullptr;
-    Send send{x, x->o_owner, &thread_record(), 0, false, false};
+    Send send{x, x->o_owner, &thread_record(), false};
+    ThreadRecord &t = *send.thread;
     if (__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
-        silenced_by_overflow(*send.thread, send.owner))
+        silenced_by_overflow(t, send.owner))
         return nullptr;
-    send.master = is_master(send.owner);
-    if (__builtin_expect(send.master, 0))
-        send.saved_proxy = proxy_enteroutlet_formaster(send.owner);
-    ++send.thread->depth;
+    const bool master = is_master(send.owner);
+    long saved_proxy = 0;
+    if (__builtin_expect(master, 0))
+        saved_proxy = proxy_enteroutlet_formaster(send.owner);
+    ++t.depth;
     send.tracing = trace::active();
     if (__builtin_expect(send.tracing, 0) && !trace::push(x, message))
-        return abort_exit(send);
-    if (__builtin_expect(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) <= send.thread->limit, 0))
-        return overflow_exit(send);
-    bool ran_through = walk(send);
+        return abort_exit(send, master, saved_proxy);
+    if (__builtin_expect(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) <= t.limit, 0))
+        return overflow_exit(send, master, saved_proxy);
+    const bool ran_through = walk(send);
     if (__builtin_expect(send.tracing, 0))
         trace::pop(x);
-    leave_depth(send);
+    leave_depth(t, send.owner, master, saved_proxy);
     return ran_through ? reinterpret_cast<void *>(1) : nullptr;
 }
 
 /* After each delivery: stop when an overflow is being unwound here or the
    owner's patcher went silent. */
-inline bool keep_delivering(const Send &send)
+inline bool keep_delivering(Send send)
 {
     return !__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) ||
            !silenced_by_overflow(*send.thread, send.owner);
@@ -144,7 +146,7 @@ inline bool keep_delivering(const Send &send)
 
 /* Before each delivery: the monitor and the debugger; false when an abort
    was asked for meanwhile. */
-inline bool announce_delivery(const Send &send, t_dll *r, const trace::Message &message)
+inline bool announce_delivery(Send send, t_dll *r, const trace::Message &message)
 {
     if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
         dll_notify(r, ps_monitor, message.selector, message.ac, message.av);

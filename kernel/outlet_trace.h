@@ -20,9 +20,14 @@ struct Message {
     t_atom *av;
 };
 
+/* Tracing applies to this send: the main thread, or no other thread can
+   run patcher code. */
+bool applies_here();
+
+/* The switch is read first and inline: every send pays only for it. */
 inline bool active()
 {
-    return msg_debug_tracing() != 0;
+    return __builtin_expect(__atomic_load_n(&g_vyl_trace, __ATOMIC_RELAXED) != 0, 0) && applies_here();
 }
 
 /* Records the send; false when the debugger pauses or an abort was asked

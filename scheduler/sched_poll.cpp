@@ -1,29 +1,36 @@
 /*
- * The poll of the global scheduler: the due clocks of the global list run
- * one per turn, at most the poll throttle of them, each with the logical
- * time set to its own time, or to the poll's time when it is late by the
- * slop or more.  Only one poll runs at a time: a poller that finds the
- * global timer critical busy skips.
+ * The poll of the global scheduler: turn by turn, at most the poll
+ * throttle of them, one waiting MIDI packet and one due clock of the
+ * global list are taken and run, the clock with the logical time set to
+ * its own time, or to the poll's time when it is late by the slop or more.
+ * Only one poll runs at a time: a poller that finds the global timer
+ * critical busy skips.
  *
  * The main thread. Tests and command-line tools own the main thread and
  * call sched_poll(1), sched_dequeue and sysqelem_dequeue themselves, the
- * same entry points that the application's event pump calls; nothing here
- * depends on a window system.  Until the timer thread exists, due clocks
- * run when the main thread polls.
+ * same entry points that the application's event pump calls when the poll
+ * trigger asks it to; nothing here depends on a window system.
  */
 #include <atomic>
 
 #include "clock_list.h"
 #include "sched_settings.h"
+#include "timer_control.h"
 #include "vyl/critical.h"
+#include "vyl/memory.h"
 #include "vyl/sched.h"
+#include "vyl/sysmidi.h"
 #include "vyl/systhread.h"
 
 namespace {
 
 using vyl::sched::load_field;
 
+constexpr double k_stale_packet_ms = 1000.0;
+constexpr long k_short_packet = 16;
+
 std::atomic<bool> s_in_poll{false};
+std::atomic<t_sched_triggerpoll> s_trigger{nullptr};
 
 /* The head clock of the global list when its key has come. */
 t_clock *take_due_locked(t_scheduler *global, double now)
@@ -44,6 +51,14 @@ t_clock *next_due(t_scheduler *global, double now)
     return c;
 }
 
+bool any_pending(t_scheduler *global)
+{
+    systhread_mutex_lock(global->s_mutex);
+    bool pending = global->s_head != nullptr;
+    systhread_mutex_unlock(global->s_mutex);
+    return pending;
+}
+
 void drop_pending(t_scheduler *global)
 {
     systhread_mutex_lock(global->s_mutex);
@@ -51,46 +66,80 @@ void drop_pending(t_scheduler *global)
     systhread_mutex_unlock(global->s_mutex);
 }
 
-void run_turns(t_scheduler *global, double now)
+/* One waiting packet, dispatched at its stamp (or at t0 when it is stale);
+   false when none waits. */
+bool run_packet(t_scheduler *global, double t0)
 {
+    unsigned char buffer[k_short_packet];
+    t_sysmidi_packet packet{};
+    if (sysmidi_rcvpacket(&packet, buffer) != 0)
+        return false;
+    double stamp = packet.m_time < t0 - k_stale_packet_ms ? t0 : packet.m_time;
+    sched_midipacket_dispatch(packet.m_port, packet.m_bytes, packet.m_length, global, stamp, 1);
+    if (packet.m_bytes && packet.m_bytes != buffer)
+        sysmem_freeptr(packet.m_bytes);
+    vyl::sched::set_running_time(global, t0);
+    return true;
+}
+
+void run_turns(t_scheduler *global, double t0)
+{
+    bool midi = sysmidi_usingdriver() != 0;
     for (long turn = vyl::sched::poll_throttle(); turn > 0; --turn) {
-        vyl::sched::set_running_time(global, now);
-        t_clock *c = next_due(global, now);
-        if (!c)
+        vyl::sched::set_running_time(global, t0);
+        bool packet = midi && run_packet(global, t0);
+        t_clock *c = next_due(global, t0);
+        if (c)
+            clock_execute(c);
+        else if (!packet)
             break;
-        clock_execute(c);
     }
 }
 
 } // namespace
 
-void sched_takepoll(long from_main, double *now)
+namespace vyl {
+namespace sched {
+
+bool poll_global(long from_main, double now)
 {
     t_scheduler *global = scheduler_getglobal();
-    if (!global || !now)
-        return;
-    if (vyl::sched::stopped()) {
+    if (!global)
+        return false;
+    if (stopped()) {
         drop_pending(global);
-        return;
+        return true;
     }
     if (!from_main)
         systhread_timerstacksetup();
     if (critical_tryenter(global->s_critical) != 0)
-        return;
-    double t0 = *now;
-    vyl::sched::set_running_time(global, t0);
-    vyl::sched::store_field(global->s_pollstart, vyl::sched::timer_now());
+        return false;
+    set_running_time(global, now);
+    store_field(global->s_pollstart, timer_now());
     s_in_poll.store(true);
-    run_turns(global, t0);
-    vyl::sched::set_running_time(global, t0);
+    run_turns(global, now);
+    set_running_time(global, now);
     s_in_poll.store(false);
+    if (from_main && any_pending(global))
+        systimer_signal();
     critical_exit(global->s_critical);
+    return true;
 }
 
+} // namespace sched
+} // namespace vyl
+
+void sched_takepoll(long from_main, double *now)
+{
+    if (now)
+        vyl::sched::poll_global(from_main, *now);
+}
+
+/* The timer's reading at the moment of the poll: the main thread answers a
+   trigger a little after the timer thread saw the clock fall due. */
 void sched_poll(long from_main)
 {
-    double now = vyl::sched::timer_now();
-    sched_takepoll(from_main, &now);
+    vyl::sched::poll_global(from_main, vyl::sched::timer_now());
 }
 
 long sched_isinpoll(void)
@@ -98,4 +147,15 @@ long sched_isinpoll(void)
     if (scheduler_any_threads_possible())
         return systhread_istimerthread();
     return systhread_ismainthread() && s_in_poll.load() ? 1 : 0;
+}
+
+void sched_set_triggerschedpollmethod(t_sched_triggerpoll fn)
+{
+    s_trigger.store(fn);
+}
+
+void sched_triggerschedpoll(void)
+{
+    if (t_sched_triggerpoll fn = s_trigger.load())
+        fn();
 }

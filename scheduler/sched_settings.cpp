@@ -1,18 +1,18 @@
 /*
  * Settings and states of the scheduling layer: the poll throttle (40 turns
  * a poll), the slop (25 ms: a clock that falls due this much late runs at
- * the poll's time instead of its own), the stop state, and the takeover
- * record, whose time serves clocks that have no scheduler.  Settings read
- * and set by one call hand the old value out and keep it when given -1.
- *
- * The takeover record is made here but not yet published under
- * "__takeover": its two engine entry points belong with the timer thread,
- * and an engine must not find the record before they exist.
+ * the poll's time instead of its own), the timer interval (reported, never
+ * below 1 ms), the stop state, and the symbols that start-up binds for
+ * outside code.  Settings read and set by one call hand the old value out
+ * and keep it when given -1.
  */
+#include <algorithm>
 #include <atomic>
 
 #include "clock_list.h"
 #include "sched_settings.h"
+#include "timer_control.h"
+#include "vyl/post.h"
 #include "vyl/qelem.h"
 #include "vyl/sched.h"
 #include "vyl/symbol.h"
@@ -21,25 +21,12 @@
 
 namespace {
 
-constexpr double k_samples_per_ms = 44.1;
+constexpr double k_min_interval_ms = 1.0;
 
 std::atomic<t_atom_long> s_poll_throttle{40};
 std::atomic<double> s_slop{25.0};
+std::atomic<double> s_interval{0.0};
 std::atomic<long> s_stopped{0};
-double s_spare_time = 0.0;
-
-t_sched_takeover make_takeover()
-{
-    t_sched_takeover record{};
-    record.t_samplesperms = k_samples_per_ms;
-    record.t_mspersample = 1.0 / k_samples_per_ms;
-    record.t_samplesperms2 = k_samples_per_ms;
-    record.t_mspersample2 = 1.0 / k_samples_per_ms;
-    record.t_sparetime = &s_spare_time;
-    return record;
-}
-
-t_sched_takeover s_takeover = make_takeover();
 
 void empty_global_list()
 {
@@ -50,6 +37,12 @@ void empty_global_list()
     vyl::sched::clear_locked(lock.list());
 }
 
+template <typename F>
+void bind(const char *name, F *fn)
+{
+    gensym(name)->s_thing = reinterpret_cast<t_object *>(as_method(fn));
+}
+
 } // namespace
 
 namespace vyl {
@@ -58,16 +51,6 @@ namespace sched {
 double timer_now()
 {
     return systimer_gettime();
-}
-
-double takeover_time()
-{
-    return load_field(s_takeover.t_time);
-}
-
-void set_takeover_time(double time)
-{
-    store_field(s_takeover.t_time, time);
 }
 
 bool stopped()
@@ -90,7 +73,11 @@ double slop()
 
 void sched_init(void)
 {
-    gensym("sched_disablequeue")->s_thing = reinterpret_cast<t_object *>(as_method(sched_disablequeue));
+    gensym("##_initialenable_##")->s_thing = reinterpret_cast<t_object *>(static_cast<intptr_t>(1));
+    bind("sched_start", systimer_start);
+    vyl::sched::publish_takeover();
+    bind("sched_midipacket_scheduler", sched_midipacket_dispatch);
+    bind("sched_disablequeue", sched_disablequeue);
     sysqelem_initclass();
 }
 
@@ -114,12 +101,23 @@ double sched_getslop(void)
     return s_slop.load();
 }
 
-/* The alert and the timeline's "schedsuspended" belong with the
-   application and the timelines; stopping here drops the pending clocks. */
+void systimer_setinterval(double ms)
+{
+    s_interval.store(std::max(k_min_interval_ms, ms));
+}
+
+double systimer_getinterval(void)
+{
+    return s_interval.load();
+}
+
+/* The alert goes to the error log: the application shows errors. */
 void sched_stop(void)
 {
-    if (s_stopped.fetch_add(1) == 0)
-        empty_global_list();
+    if (s_stopped.fetch_add(1) != 0)
+        return;
+    empty_global_list();
+    error("Choose Resume to restart the scheduler.");
 }
 
 void sched_restart(void)
@@ -127,7 +125,7 @@ void sched_restart(void)
     s_stopped.store(0);
 }
 
-/* No timer thread waits yet; the main thread polls when its pump asks. */
-void systimer_signal(void)
+long sched_isstopped(void)
 {
+    return vyl::sched::stopped() ? 1 : 0;
 }

@@ -80,6 +80,18 @@ TEST_F(BinbufText, MacRomanTextIsConvertedAndItsCurlyQuotesStraightened)
     freeobject(b);
 }
 
+TEST_F(BinbufText, MacRomanBytesAfterANulByteAreConvertedToo)
+{
+    // Valid UTF-8 up to the NUL, Mac Roman after it: the whole text is taken
+    // for Mac Roman, and the converted text is read up to its NUL.
+    t_binbuf *b = from_text(std::string("a\0b \x8A", 5));
+    EXPECT_EQ(atoms_of(b), std::vector<std::string>{"sym:a"});
+    freeobject(b);
+    t_binbuf *utf8 = from_text(std::string("a\0b \xC3\xA4", 6));
+    EXPECT_EQ(atoms_of(utf8).back(), "sym:\xC3\xA4") << "UTF-8 throughout is read as it is";
+    freeobject(utf8);
+}
+
 TEST_F(BinbufText, SmartQuotesBecomeStraightDoubleQuotes)
 {
     struct Case {

@@ -75,7 +75,8 @@ void evaluate_image(const uint8_t *bytes, size_t length, short argc, t_atom *arg
     t_handle image = sysmem_newhandle(static_cast<t_ptr_int>(length));
     if (!image)
         return;
-    std::memcpy(*image, bytes, length);
+    if (length)
+        std::memcpy(*image, bytes, length);
     bf_singlefast(image, static_cast<long>(length), argc, argv);
     sysmem_freehandle(image);
 }

@@ -87,7 +87,11 @@ void c_qnew(void);
 /* Installs "#N", fills the static creator object and binds "#N" to it;
    once. */
 void legacy_creator_init(void);
+/* The static creator object, or NULL before legacy_creator_init. */
 t_object *legacy_creator(void);
+/* The comment that old patchers give the next inlet or outlet box with
+   "comlet"; NULL until one was given. */
+struct binbuf *legacy_comlet_buffer(void);
 void *vtable_new(void *ignored, long argc, t_atom *argv);
 void *vpatcher_new(long left, long top, long right, long bottom);
 

@@ -6,9 +6,9 @@
  * debugger window and the watchpoints of patch cords read the stacks; the
  * patcher layer asks them whether a traced message passes through an object.
  *
- * The send path pays for all this only when tracing is on: it tests
- * msg_debug_tracing() (one load and one predictable branch) and calls the
- * recording functions below only when that is true.
+ * The send path pays for all this only when tracing is on: it tests the
+ * switch g_vyl_trace and calls the recording functions below only when it
+ * is set.  The application switches tracing with trace_enable.
  */
 #ifndef VYL_MESSSTACK_H
 #define VYL_MESSSTACK_H
@@ -52,24 +52,13 @@ typedef struct msg_stack {
 /* ---- Process-wide switches; plain bytes and words ---- */
 extern char g_vyl_trace;                      /* tracing switch */
 extern t_hashtab *g_msg_debug_stack_hash;     /* thread handle -> its stack */
-extern long g_msg_debug_intraceloop;          /* 1 while the pause loop runs */
-extern long g_msg_debug_stepping;             /* 1 while stepping one message at a time */
-extern long g_msg_debug_ignorebreaks;         /* 1 after "continue" */
-extern long g_msg_debug_wantabort;            /* 1 when the message in flight is to be abandoned */
+extern char g_msg_debug_intraceloop;          /* 1 while the pause loop runs */
+extern char g_msg_debug_stepping;             /* 1 while stepping one message at a time */
+extern char g_msg_debug_ignorebreaks;         /* 1 after "continue" */
+extern char g_msg_debug_wantabort;            /* 1 when the message in flight is to be abandoned */
 extern char g_msg_debug_autostep;             /* automatic stepping on */
 extern long g_msg_debug_autostepinterval;     /* MSG_DEBUG_AUTOSTEP_INTERVAL */
 extern long g_msg_debug_nextsteptime;         /* system time of the next automatic step */
-
-/* Whether a send on this thread is traced: tracing is on and this is the
-   main thread or no other thread can run patcher code.  Read on every
-   send, so the switch is tested first and inline. */
-long msg_debug_tracing_here(void);
-static inline long msg_debug_tracing(void)
-{
-    if (__builtin_expect(!__atomic_load_n(&g_vyl_trace, __ATOMIC_RELAXED), 1))
-        return 0;
-    return msg_debug_tracing_here();
-}
 
 /* ---- Start-up ---- */
 long msg_stack_init(void);
@@ -101,11 +90,13 @@ t_object *msg_stack_node_getsrc(t_msg_stack_node *x);
 t_object *msg_stack_node_getdst(t_msg_stack_node *x);
 t_object *msg_stack_node_hilite(t_msg_stack_node *x);
 
-/* The values that the debugger shows of a node. */
+/* The values that the debugger shows of a node; "<none>" where there is
+   no destination or no patcher. */
 t_symbol *msg_stack_node_classsym(t_msg_stack_node *x);
 t_symbol *msg_stack_node_senderclasssym(t_msg_stack_node *x);
 t_symbol *msg_stack_node_patchersym(t_msg_stack_node *x);
-t_symbol *msg_stack_node_breakpointsym(t_msg_stack_node *x);
+/* The watchpoint number as a long atom, or the empty symbol when none. */
+void msg_stack_node_breakpoint(t_msg_stack_node *x, t_atom *value);
 
 /* The unused statistics record; registered with the other two classes. */
 t_object *msg_stack_stats_new(t_object *x, t_symbol *s, long argc, t_atom *argv);

@@ -1,6 +1,8 @@
 /*
  * The system timer's clock: monotonic milliseconds that timing code
- * (lock spin times, throttles, time stamps) reads from any thread.
+ * (lock spin times, throttles, time stamps) reads from any thread.  An
+ * outside audio engine may move its origin so that the timer keeps step
+ * with the engine's own time.
  */
 #ifndef VYL_SYSTIMER_H
 #define VYL_SYSTIMER_H
@@ -10,6 +12,8 @@
 VYL_EXTERN_C_BEGIN
 
 VYL_EXPORT double systimer_gettime(void);
+/* Moves the origin so that the timer reads t at this instant. */
+VYL_EXPORT void systimer_settime(double t);
 
 VYL_EXTERN_C_END
 

@@ -1,0 +1,29 @@
+/*
+ * The application shell's switches that the kernel reads or asks for: the
+ * message debugger's tracing with the overdrive lock it takes, and the
+ * quitting flag.  None of it needs the toolkit, so headless programs and
+ * tests have it too.
+ */
+#ifndef VYL_APPSHELL_H
+#define VYL_APPSHELL_H
+
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* Set while the application is quitting. */
+extern char g_vyl_quit;
+
+/* Switches the message debugger's tracing.  Switching it on takes the
+   overdrive lock; switching it off while the debugger steps continues the
+   message instead, and tracing ends when that message is done. */
+VYL_EXPORT void trace_enable(long on);
+
+/* Releases the overdrive lock that switching tracing on took. */
+void vyl_unlockoverdrive(void);
+/* 1 while tracing holds the overdrive lock. */
+long vyl_overdrivelocked(void);
+
+VYL_EXTERN_C_END
+
+#endif

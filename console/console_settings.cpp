@@ -1,0 +1,47 @@
+/*
+ * The console's two process-wide settings: the post queue's capacity and
+ * the number of rows one drain run takes.  The preferences of the Console
+ * window set them; values below their minimum are refused so that output
+ * bursts of ordinary size never overflow and a drain always makes headway.
+ */
+#include <atomic>
+
+#include "vylwindow_internal.h"
+
+namespace {
+
+std::atomic<long> s_queuesize{VYLWINDOW_QUEUESIZE_MIN};
+std::atomic<long> s_dequeuesize{VYLWINDOW_DEQUEUESIZE_MIN};
+
+/* The ring's indices are ints; capacities past that are refused too. */
+constexpr long kQueueSizeMax = 1L << 28;
+
+} // namespace
+
+t_kernel_err vylwindow_setqueuesize(long capacity)
+{
+    if (capacity < VYLWINDOW_QUEUESIZE_MIN || capacity > kQueueSizeMax)
+        return KERNEL_ERR_GENERIC;
+    s_queuesize.store(capacity);
+    if (t_vylwindow *store = vylwindow_global())
+        store->queue.resize(static_cast<int>(capacity));
+    return KERNEL_ERR_NONE;
+}
+
+long vylwindow_getqueuesize(void)
+{
+    return s_queuesize.load();
+}
+
+t_kernel_err vylwindow_setdequeuesize(long chunk)
+{
+    if (chunk < VYLWINDOW_DEQUEUESIZE_MIN || chunk > kQueueSizeMax)
+        return KERNEL_ERR_GENERIC;
+    s_dequeuesize.store(chunk);
+    return KERNEL_ERR_NONE;
+}
+
+long vylwindow_getdequeuesize(void)
+{
+    return s_dequeuesize.load();
+}

@@ -1,0 +1,70 @@
+/*
+ * The referent table: the objects rows are credited to, for as long as
+ * they live.  A row keeps only a plain pointer to its object; readers ask
+ * this table first, so a freed object (removed here when the store hears
+ * its "free", or when the kernel purges it) reads as null and no reader
+ * follows a dangling pointer.
+ */
+#include <mutex>
+#include <unordered_set>
+
+#include "vyl/common_symbols.h"
+#include "vyl/obex.h"
+#include "vyl/registration.h"
+#include "vyl/symbol.h"
+#include "vylwindow_internal.h"
+
+namespace {
+
+std::mutex s_lock;
+
+std::unordered_set<t_object *> &table()
+{
+    static auto *const referents = new std::unordered_set<t_object *>;
+    return *referents;
+}
+
+/* The store hears the object's "free" through this attachment.  Objects
+   that cannot be registered (no extension table) are left unattached: the
+   kernel's purge at their end clears them instead. */
+void attach_store(t_object *x)
+{
+    t_vylwindow *store = vylwindow_global();
+    if (!store || reinterpret_cast<t_object *>(store) == x || !object_obex_enforce(x))
+        return;
+    t_symbol *name_space = nullptr;
+    t_symbol *name = nullptr;
+    if (object_findregisteredbyptr(&name_space, &name, x) != KERNEL_ERR_NONE)
+        object_register(_sym_(nobox), symbol_unique(), x);
+    if (object_findregisteredbyptr(&name_space, &name, x) == KERNEL_ERR_NONE)
+        object_attach_byptr(store, x);
+}
+
+} // namespace
+
+t_object *vylwindow_getlivereference(t_object *x, long create)
+{
+    if (!x)
+        return nullptr;
+    {
+        std::lock_guard<std::mutex> guard(s_lock);
+        if (table().count(x))
+            return x;
+        if (!create)
+            return nullptr;
+        table().insert(x);
+    }
+    attach_store(x);
+    return x;
+}
+
+void vylwindow_clearlivereference(t_object *x)
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    table().erase(x);
+}
+
+void object_consolepurge(t_object *x)
+{
+    vyl::console::forget_everywhere(x);
+}

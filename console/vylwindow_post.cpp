@@ -1,0 +1,147 @@
+/*
+ * Posting and draining.  A post becomes a row and waits in the store's
+ * queue; the post asks the main thread for two runs, the drain (which moves
+ * rows into the store in chunks and joins their lines) and the notifier
+ * (which tells patcher windows that output arrived, once per burst).  While
+ * message tracing holds the main queue, the system queue carries the drain.
+ * A full queue destroys the rejected row and reports the burst once.
+ */
+#include <cstdint>
+
+#include "vyl/defer.h"
+#include "vyl/messstack.h"
+#include "vyl/memory.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+#include "vyl/translation.h"
+#include "vylwindow_internal.h"
+
+using vyl::console::is_valid_object;
+
+namespace {
+
+/* A kind-4 post names the object to credit through the poster's "info". */
+void credit_through_info(t_object *x, t_object **credited, t_atom_long *extra)
+{
+    *credited = x;
+    *extra = 0;
+    if (!is_valid_object(x))
+        return;
+    const vyl::console::Symbols *sym = vyl::console::symbols();
+    if (sym && zgetfn(x, sym->info))
+        object_method(x, sym->info, credited, extra);
+}
+
+void overflow_report(t_vylwindow *store, t_symbol *, short, t_atom *)
+{
+    vylwindow_notifyoverflow(store);
+}
+
+void queue_row(t_vylwindow *store, Postrow *row, t_object *credited)
+{
+    if (!store->queue.enqueue(&row, 1))
+        return;
+    postrow_free(row);
+    if (store->overflow_pending.exchange(true))
+        return;
+    store->overflow_object.store(credited);
+    defer_low(store, as_method(overflow_report), nullptr, 0, nullptr);
+}
+
+} // namespace
+
+namespace vyl::console {
+
+Postrow *make_post_row(t_object *x, long kind, long flags, const char *text, t_object *loop,
+                       std::atomic<int64_t> *nonpost, t_object **credited)
+{
+    *credited = x;
+    t_atom_long extra = 0;
+    if (kind == POST_KIND_INFO) {
+        credit_through_info(x, credited, &extra);
+        kind = POST_KIND_POST;
+    } else if (kind != POST_KIND_POST) {
+        nonpost->fetch_add(1, std::memory_order_relaxed);
+    }
+    return postrow_new(*credited, kind, flags, text, extra, loop);
+}
+
+} // namespace vyl::console
+
+void vylwindow_poststring(t_vylwindow *store, t_object *x, long kind, long flags, const char *text)
+{
+    if (!store)
+        return;
+    t_object *credited = nullptr;
+    Postrow *row = vyl::console::make_post_row(x, kind, flags, text, store->loop.load(std::memory_order_relaxed),
+                                               &store->nonpost_count, &credited);
+    queue_row(store, row, credited);
+    vylwindow_qset(store);
+}
+
+void object_poststring(t_object *x, long kind, long flags, const char *text)
+{
+    if (t_vylwindow *store = vylwindow_global())
+        vylwindow_poststring(store, x, kind, flags, text);
+    else
+        vyl::console::post_early(x, kind, flags, text);
+    if (g_vyl_mirrortoconsole) {
+        Postrow *mirror = postrow_new(nullptr, kind, flags, text, 0, nullptr);
+        cpost("%s\n", mirror->text);
+        postrow_free(mirror);
+    }
+}
+
+void vylwindow_qset(t_vylwindow *store)
+{
+    if (__atomic_load_n(&g_vyl_trace, __ATOMIC_RELAXED)) {
+        sysqelem_set(store->sysqelem);
+        return;
+    }
+    qelem_set(store->drain);
+    qelem_set(store->notifier);
+}
+
+void vylwindow_qfn(t_vylwindow *store)
+{
+    if (store == vylwindow_global())
+        vyl::console::adopt_early_rows(store);
+    Postrow **rows = nullptr;
+    int count = store->queue.dequeue(&rows, static_cast<int>(vylwindow_getdequeuesize()));
+    if (count == 0)
+        return;
+    bool changed = vylwindow_addrows(store, rows, count);
+    sysmem_freeptr(rows);
+    if (changed)
+        vyl::console::notify_empty_rowlist(store, "add");
+    if (store->queue.waiting() > 0)
+        vylwindow_qset(store);
+}
+
+void vylwindow_pvqfn(t_vylwindow *store)
+{
+    const long count = static_cast<long>(store->rows.size());
+    if (count == store->seen_rows)
+        return;
+    store->seen_rows = count;
+    const int64_t nonpost = store->nonpost_count.load(std::memory_order_relaxed);
+    intptr_t data = 1;
+    if (nonpost != store->seen_count) {
+        store->seen_count = nonpost;
+        data = -1;
+    }
+    vyl::console::notify_clients(store, "vylwindow_updated", reinterpret_cast<void *>(data));
+}
+
+void vylwindow_notifyoverflow(t_vylwindow *store)
+{
+    t_object *blamed = store->overflow_object.exchange(nullptr);
+    if (is_valid_object(vylwindow_getlivereference(blamed, 0)))
+        object_error(blamed,
+                     gensym_tr("Too many lines (more than %ld) were posted to the Vyl Console at once; output "
+                               "truncated.")->s_name,
+                     static_cast<long>(store->queue.capacity()));
+    store->overflow_pending.store(false);
+}

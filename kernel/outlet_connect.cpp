@@ -1,0 +1,252 @@
+/*
+ * Connecting and disconnecting outlets, the connection checks between
+ * typed outlets and their destinations, queries on a chain, the
+ * "userconnect" notices and the monitors on single connections.
+ *
+ * Threads.  Sends may run on the main thread, and on any other thread only
+ * while it holds the timer critical region of the sending patcher's
+ * scheduler; every clock a scheduler runs (on the timer thread, or on a
+ * host thread that drives it) runs inside that region, so clock callbacks
+ * may send.  Other threads (audio, workers) hand their messages to the
+ * main thread or to a clock, or take the region around their sends.
+ * Connections change only inside that region, so an edit never overlaps a
+ * send of another thread.  An edit made on a thread that is itself in the
+ * middle of a send (a receiver that removes a patch cord) does not free
+ * the removed record at once: the record is taken out of its chain, marked
+ * empty and kept until the thread's outermost send returns, so the send in
+ * flight walks on safely and skips it.
+ */
+#include <algorithm>
+#include <vector>
+
+#include "native_call.h"
+#include "outlet_guard.h"
+#include "outlet_internal.h"
+#include "vyl/common_symbols.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/scheduler.h"
+#include "vyl/symbol.h"
+
+using vyl::outlets::destination_owner;
+using vyl::outlets::is_inlet;
+using vyl::outlets::is_outlet;
+
+namespace vyl::outlets {
+
+EditRegion::EditRegion(t_object *owner) : region_(scheduler_get_timer_critical(scheduler_fromobject(owner)))
+{
+    critical_enter(region_);
+}
+
+EditRegion::~EditRegion()
+{
+    critical_exit(region_);
+}
+
+} // namespace vyl::outlets
+
+namespace {
+
+t_dll *record_for(t_outlet *x, void *destination)
+{
+    for (t_dll *r = x->o_dll; r; r = r->d_next)
+        if (r->d_x == destination)
+            return r;
+    return nullptr;
+}
+
+t_symbol *sym_checkin()
+{
+    static t_symbol *const s = gensym("checkin");
+    return s;
+}
+
+bool has_method(t_object *x, t_symbol *s)
+{
+    method fn = zgetfn(x, s);
+    return fn && fn != as_method(nullfn);
+}
+
+void refuse_by_checkin(t_outlet *x, t_object *destination)
+{
+    object_error(x->o_owner, "can't connect (%s) to (%s)", object_classname(x->o_owner)->s_name,
+                 object_classname(destination_owner(destination))->s_name);
+    post("(doesn't match \"%s\")", x->o_sym->s_name);
+}
+
+bool numeric_type(const t_symbol *type)
+{
+    return type == _sym_(list) || type == _sym_(float) || type == _sym_(int);
+}
+
+/* The destination's own answer to whether it takes the outlet's type. */
+bool accepts_type(t_outlet *x, t_object *destination, long post)
+{
+    if (has_method(destination, sym_checkin())) {
+        long refused = vyl::native::call_as<long>(zgetfn(destination, sym_checkin()), destination, x->o_sym);
+        if (refused && post)
+            refuse_by_checkin(x, destination);
+        return !refused;
+    }
+    if (has_method(destination, x->o_sym) || has_method(destination, _sym_(anything)))
+        return true;
+    return numeric_type(x->o_sym) && (has_method(destination, _sym_(int)) || has_method(destination, _sym_(float)));
+}
+
+void unlink_record(t_outlet *x, t_dll *r)
+{
+    if (x->o_dll == r)
+        x->o_dll = r->d_next;
+    if (r->d_prev)
+        r->d_prev->d_next = r->d_next;
+    if (r->d_next)
+        r->d_next->d_prev = r->d_prev;
+}
+
+void call_userconnect(t_outlet *o)
+{
+    if (method fn = zgetfn(o->o_owner, gensym("userconnect")); fn && fn != as_method(nullfn))
+        vyl::native::call_as<void *>(fn, o->o_owner, o);
+}
+
+/* Feedback cords around subpatchers can make the feeders form a ring, so
+   each outlet is visited once. */
+void check_feeders(t_outlet *x, std::vector<t_outlet *> &seen)
+{
+    if (std::find(seen.begin(), seen.end(), x) != seen.end())
+        return;
+    seen.push_back(x);
+    for (t_dll *r = x->o_feeder->i_sources; r; r = r->d_next) {
+        auto *source = static_cast<t_outlet *>(r->d_x);
+        if (!source)
+            continue;
+        if (source->o_feeder)
+            check_feeders(source, seen);
+        else
+            call_userconnect(source);
+    }
+}
+
+} // namespace
+
+long outlet_docheck(t_outlet *x, t_object *destination, long post)
+{
+    if (!destination)
+        return 1;
+    if (record_for(x, destination)) {
+        if (post)
+            object_warn(destination, "outlet_add: already in table");
+        return 1;
+    }
+    if (!x->o_sym)
+        return 0;
+    return accepts_type(x, destination, post) ? 0 : 1;
+}
+
+long outlet_doadd(t_outlet *x, t_object *destination)
+{
+    t_dll *r = dll_new(x->o_dll);
+    if (!r) {
+        object_error(x->o_owner, "outlet_add: out of memory");
+        return 1;
+    }
+    r->d_x = destination;
+    r->d_fn = x->o_sym ? egetfn(destination, x->o_sym) : nullptr;
+    __atomic_store_n(&x->o_dll, r, __ATOMIC_RELEASE);
+    if (is_inlet(destination))
+        inlet_notify(reinterpret_cast<t_inlet *>(destination), x, r);
+    return 0;
+}
+
+long outlet_add(t_outlet *x, t_object *destination)
+{
+    if (!is_outlet(x)) {
+        bug("chainapply");
+        return 1;
+    }
+    vyl::outlets::EditRegion region(x->o_owner);
+    if (outlet_docheck(x, destination, 1))
+        return 1;
+    return outlet_doadd(x, destination);
+}
+
+long outlet_canadd(t_outlet *x, t_object *destination)
+{
+    return is_outlet(x) && outlet_docheck(x, destination, 0) == 0 ? 1 : 0;
+}
+
+void outlet_rm(t_outlet *x, t_object *destination)
+{
+    if (!is_outlet(x)) {
+        bug("chainapply");
+        return;
+    }
+    vyl::outlets::EditRegion region(x->o_owner);
+    t_dll *r = record_for(x, destination);
+    if (!r) {
+        bug("outlet_rm: wasn't in table");
+        return;
+    }
+    if (is_inlet(destination))
+        inlet_notify(reinterpret_cast<t_inlet *>(destination), x, nullptr);
+    unlink_record(x, r);
+    vyl::outlets::release_record(r);
+}
+
+long outlet_connected(t_outlet *x, t_object *object)
+{
+    for (t_dll *r = x ? x->o_dll : nullptr; r; r = r->d_next)
+        if (r->d_x == object || (is_inlet(r->d_x) && static_cast<t_inlet *>(r->d_x)->i_owner == object))
+            return 1;
+    return 0;
+}
+
+t_object *outlet_get(t_outlet *x)
+{
+    return x && x->o_dll ? static_cast<t_object *>(x->o_dll->d_x) : nullptr;
+}
+
+long outlet_getorder(t_outlet *x, t_object *destination)
+{
+    long position = 0;
+    for (t_dll *r = x ? x->o_dll : nullptr; r; r = r->d_next, ++position)
+        if (r->d_x == destination)
+            return position;
+    return -1;
+}
+
+long outlet_hasmultipleconnections(t_outlet *x)
+{
+    return x && x->o_dll && x->o_dll->d_next ? 1 : 0;
+}
+
+void outlet_notify(t_outlet *x)
+{
+    if (!x)
+        return;
+    if (x->o_feeder)
+        checkchain(x);
+    else if (x->o_owner)
+        call_userconnect(x);
+}
+
+void checkchain(t_outlet *x)
+{
+    std::vector<t_outlet *> seen;
+    if (x && x->o_feeder)
+        check_feeders(x, seen);
+}
+
+void outlet_addmonitor(t_outlet *x, t_object *monitor, t_object *destination, t_symbol *name, long flags)
+{
+    if (t_dll *r = x ? record_for(x, destination) : nullptr)
+        dll_addentry(r, flags, name, monitor);
+}
+
+void outlet_removemonitor(t_outlet *x, t_object *destination, t_symbol *name, long flags)
+{
+    if (t_dll *r = x ? record_for(x, destination) : nullptr)
+        dll_removeentry(r, flags, name);
+}

@@ -1,0 +1,347 @@
+// Inlets: their order in the chain, what each inlet does with each message,
+// which outlet types may connect, lists spread over inlets, counting and
+// indexing, the extension-table placeholder, the list of connected
+// outlets, the feeders of subpatcher inlets, and the int conversion of
+// floats.
+#include <cmath>
+#include <limits>
+
+#include "outlet_fixtures.h"
+
+namespace {
+
+using namespace outlettest;
+
+class Inlets : public OutletTest {
+protected:
+    static void *send(t_inlet *in, const char *selector, std::vector<t_atom> atoms = {})
+    {
+        return typedmess(reinterpret_cast<t_object *>(in), gensym(selector), static_cast<short>(atoms.size()),
+                         atoms.data());
+    }
+};
+
+void node_in1(Node *x, t_atom_long n) { note(x, "in1 " + std::to_string(n)); }
+void node_in2(Node *x, t_atom_long n) { note(x, "in2 " + std::to_string(n)); }
+void node_in3(Node *x, t_atom_long n) { note(x, "in3 " + std::to_string(n)); }
+void node_ft1(Node *x, double f) { note(x, "ft1 " + std::to_string(f).substr(0, 4)); }
+void node_fixfix(Node *x, t_atom_long a, t_atom_long b)
+{
+    note(x, "fixfix " + std::to_string(a) + " " + std::to_string(b));
+}
+
+t_class *numbered_class()
+{
+    static t_class *c = make_class("numbered", {{to_method(&node_in1), "in1", {ATOMTYPE_LONG}},
+                                                {to_method(&node_in2), "in2", {ATOMTYPE_LONG}},
+                                                {to_method(&node_in3), "in3", {ATOMTYPE_LONG}},
+                                                {to_method(&node_ft1), "ft1", {ATOMTYPE_FLOAT}},
+                                                {to_method(&node_int), "int", {ATOMTYPE_LONG}},
+                                                {to_method(&node_float), "float", {ATOMTYPE_FLOAT}},
+                                                {to_method(&node_bang), "bang", {}},
+                                                {to_method(&node_fixfix), "fixfix", {ATOMTYPE_LONG, ATOMTYPE_LONG}},
+                                                {to_method(&node_list), "list", {ATOMTYPE_GIMME}},
+                                                {to_method(&node_anything), "anything", {ATOMTYPE_GIMME}}});
+    return c;
+}
+
+// The same without "list": lists are spread over its inlets.
+t_class *spread_class()
+{
+    static t_class *c = make_class("spread", {{to_method(&node_in2), "in2", {ATOMTYPE_LONG}},
+                                              {to_method(&node_ft1), "ft1", {ATOMTYPE_FLOAT}},
+                                              {to_method(&node_int), "int", {ATOMTYPE_LONG}},
+                                              {to_method(&node_float), "float", {ATOMTYPE_FLOAT}}});
+    return c;
+}
+
+TEST_F(Inlets, InletsMadeAtTheHeadCountFromTheLastOneMade)
+{
+    Node *x = node(numbered_class(), "x");
+    for (const char *to : {"in3", "in2", "in1"})
+        c_inlet_new(&x->ob, &x->ob, ps_int, gensym(to));
+    Node *y = node(numbered_class(), "y");
+    for (const char *to : {"in1", "in2", "in3"})
+        inlet_append(&y->ob, &y->ob, ps_int, gensym(to));
+    for (long n = 1; n <= 3; ++n) {
+        send(reinterpret_cast<t_inlet *>(inlet_nth(&x->ob, n)), "int", {long_atom(n)});
+        send(reinterpret_cast<t_inlet *>(inlet_nth(&y->ob, n)), "int", {long_atom(n)});
+    }
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"x in1 1", "y in1 1", "x in2 2", "y in2 2", "x in3 3", "y in3 3"}));
+
+    t_inlet *first = reinterpret_cast<t_inlet *>(inlet_nth(&y->ob, 1));
+    t_inlet *between = inlet_insert_after(&y->ob, &y->ob, nullptr, nullptr, first);
+    EXPECT_EQ(inlet_nth(&y->ob, 2), reinterpret_cast<t_object *>(between));
+    EXPECT_EQ(inlet_count(&y->ob), 5);
+}
+
+TEST_F(Inlets, EachInletForwardsWhatItWasMadeFor)
+{
+    struct Case {
+        const char *from;
+        const char *to;
+        const char *selector;
+        std::vector<t_atom> atoms;
+        const char *delivered;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"float", "float", "int", {long_atom(7)}, "x float 7.00", nullptr},
+        {"int", "int", "float", {float_atom(-2.9)}, "x int -2", nullptr},
+        {"int", "in1", "int", {long_atom(4)}, "x in1 4", nullptr},
+        {"fixfix", "fixfix", "fixfix", {long_atom(1), long_atom(2)}, "x fixfix 1 2", nullptr},
+        {"list", "list", "list", {long_atom(1), long_atom(2)}, "x list 1 2", nullptr},
+        {"foo", "anything", "foo", {long_atom(1)}, "x anything foo 1", nullptr},
+        {nullptr, nullptr, "bang", {}, "x bang", nullptr},
+        {nullptr, nullptr, "int", {long_atom(3)}, "x int 3", nullptr},
+        {nullptr, nullptr, "fixfix", {long_atom(5), long_atom(6)}, "x fixfix 5 6", nullptr},
+        {nullptr, nullptr, "list", {long_atom(1), long_atom(2)}, "x list 1 2", nullptr},
+        {nullptr, nullptr, "foo", {long_atom(4)}, "x anything foo 4", nullptr},
+        {"int", "int", "bang", {}, nullptr, "inlet: bang: wrong message int"},
+        {"bang", "bang", "int", {long_atom(1)}, nullptr, "inlet: int: wrong message or type bang"},
+        {"bang", "bang", "float", {float_atom(1)}, nullptr, "inlet: float: wrong message or type bang"},
+        {"int", "int", "fixfix", {long_atom(1), long_atom(2)}, nullptr, "inlet: fixfix: wrong message or type int"},
+        {"float", "float", "list", {long_atom(1), long_atom(2)}, nullptr, "inlet: list: wrong message or type"},
+        {"int", "int", "foo", {}, nullptr, "inlet: wrong message or type"},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        Node *x = node(numbered_class(), "x");
+        t_inlet *in = c_inlet_new(&x->ob, &x->ob, c.from ? gensym(c.from) : nullptr, c.to ? gensym(c.to) : nullptr);
+        send(in, c.selector, c.atoms);
+        std::string what = std::string(c.from ? c.from : "(any)") + " <- " + c.selector;
+        EXPECT_EQ(journal(), c.delivered ? std::vector<std::string>{c.delivered} : std::vector<std::string>{})
+            << what;
+        auto rows = vyl::console::rows();
+        ASSERT_EQ(rows.size(), c.error ? 1u : 0u) << what;
+        if (c.error) {
+            EXPECT_EQ(rows[0].text, c.error) << what;
+            EXPECT_EQ(rows[0].object, &x->ob) << "errors are the owner's";
+        }
+    }
+}
+
+TEST_F(Inlets, AnInletWithoutDestinationDropsWhatPassesUnderItsOwnName)
+{
+    Node *x = node(numbered_class(), "x");
+    t_inlet *in = c_inlet_new(&x->ob, nullptr, nullptr, nullptr);
+    send(in, "bang");
+    send(in, "int", {long_atom(1)});
+    send(in, "float", {float_atom(1)});
+    send(in, "fixfix", {long_atom(1), long_atom(2)});
+    send(in, "list", {long_atom(1), long_atom(2)});
+    send(in, "foo", {long_atom(1)});
+    EXPECT_TRUE(journal().empty());
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(Inlets, CheckinAnswersWhichOutletTypesMayConnect)
+{
+    Node *x = node(numbered_class(), "x");
+    t_inlet *ints = c_inlet_new(&x->ob, &x->ob, ps_int, ps_int);
+    t_inlet *open = c_inlet_new(&x->ob, &x->ob, nullptr, nullptr);
+    t_inlet *relay = c_inlet_new(&x->ob, reinterpret_cast<t_object *>(ints), nullptr, nullptr);
+    struct Case {
+        t_inlet *inlet;
+        const char *type;
+        long refused;
+    };
+    const Case cases[] = {{ints, "int", 0},  {ints, "float", 0},  {ints, "list", 0}, {ints, "bang", 1},
+                          {ints, "foo", 1},  {open, "bang", 0},   {open, "foo", 0},  {relay, "list", 0},
+                          {relay, "bang", 1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(inlet_checkin(c.inlet, gensym(c.type)), c.refused) << c.type;
+
+    Node *src = full("src");
+    t_outlet *lists = c_outlet_new(&src->ob, ps_list);
+    ASSERT_EQ(outlet_add(lists, reinterpret_cast<t_object *>(ints)), 0);
+    t_atom two[] = {long_atom(1), long_atom(2)};
+    outlet_list(lists, nullptr, 2, two);
+    EXPECT_TRUE(journal().empty()) << "an inlet is bare, so the list is not spread";
+    EXPECT_TRUE(was_posted("inlet: list: wrong message or type", POST_KIND_ERROR));
+}
+
+TEST_F(Inlets, AListIsSpreadOverTheInletsAndInletZeroComesLast)
+{
+    Node *x = node(spread_class(), "x");
+    inlet_append(&x->ob, &x->ob, ps_float, gensym("ft1"));
+    inlet_append(&x->ob, &x->ob, ps_int, gensym("in2"));
+    Node *src = full("src");
+    t_outlet *out = c_outlet_new(&src->ob, nullptr);
+    outlet_add(out, &x->ob);
+
+    t_atom four[] = {long_atom(1), float_atom(2.5), sym_atom("foo"), long_atom(4)};
+    EXPECT_NE(outlet_list(out, nullptr, 4, four), nullptr);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"x ft1 2.50", "x int 1"}));
+
+    SetUp();
+    stdlist(&x->ob, ps_list, 0, four);
+    t_atom symbol_first[] = {sym_atom("foo"), long_atom(3), long_atom(4)};
+    stdlist(&x->ob, ps_list, 3, symbol_first);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"x ft1 3.00", "x in2 4"}));
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(Inlets, CountingLeavesOutTheLeftmostInletWhereTheClassHasNone)
+{
+    static t_class *no_leftmost = [] {
+        t_class *c = make_class("noleftmost", {});
+        c->c_noinlet = 1;
+        return c;
+    }();
+    for (t_class *c : {full_class(), no_leftmost}) {
+        Node *x = node(c, "x");
+        t_inlet *a = inlet_append(&x->ob, &x->ob, nullptr, nullptr);
+        t_inlet *b = inlet_append(&x->ob, &x->ob, nullptr, nullptr);
+        EXPECT_EQ(inlet_count(&x->ob), c == no_leftmost ? 2 : 3);
+        EXPECT_EQ(inlet_nth(&x->ob, 0), &x->ob);
+        EXPECT_EQ(inlet_nth(&x->ob, 1), reinterpret_cast<t_object *>(a));
+        EXPECT_EQ(inlet_nth(&x->ob, 2), reinterpret_cast<t_object *>(b));
+        EXPECT_EQ(inlet_nth(&x->ob, 3), nullptr);
+        EXPECT_EQ(inlet_nth(&x->ob, -1), nullptr);
+    }
+    EXPECT_EQ(inlet_count(nullptr), 0);
+}
+
+TEST_F(Inlets, TheExtensionTableMovesBetweenInletsAndThePlaceholder)
+{
+    Node *x = full("x");
+    ASSERT_EQ(object_obex_storelong(x, gensym("kept"), 42), KERNEL_ERR_NONE);
+    t_hashtab *table = object_obex_get(x);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(inlet_count(&x->ob), 0) << "the placeholder is no inlet";
+    EXPECT_EQ(inlet_nth(&x->ob, 0), nullptr);
+
+    auto expect_table_kept = [&](const char *when) {
+        t_atom_long value = 0;
+        EXPECT_EQ(object_obex_get(x), table) << when;
+        EXPECT_EQ(object_obex_lookuplong(x, gensym("kept"), &value), KERNEL_ERR_NONE) << when;
+        EXPECT_EQ(value, 42) << when;
+    };
+    t_inlet *in = inlet_append(&x->ob, &x->ob, nullptr, nullptr);
+    EXPECT_EQ(inlet_count(&x->ob), 2);
+    EXPECT_EQ(x->ob.o_inlet, in) << "the placeholder is gone";
+    expect_table_kept("after appending");
+
+    t_inlet *head = c_inlet_new(&x->ob, &x->ob, nullptr, nullptr);
+    EXPECT_EQ(head->i_extension, table);
+    EXPECT_EQ(in->i_extension, nullptr);
+    inlet_delete(head);
+    EXPECT_EQ(in->i_extension, table) << "handed to the next inlet";
+    inlet_delete(in);
+    EXPECT_EQ(inlet_count(&x->ob), 0);
+    EXPECT_EQ(object_classname(x->ob.o_inlet), gensym("obex_container"));
+    expect_table_kept("after deleting the only inlet");
+
+    c_inlet_new(&x->ob, &x->ob, nullptr, nullptr);
+    EXPECT_EQ(inlet_count(&x->ob), 2);
+    expect_table_kept("after making one at the head");
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(Inlets, AnInletListsTheOutletsConnectedToIt)
+{
+    Node *x = full("x");
+    Node *src = full("src");
+    t_inlet *in = c_inlet_new(&x->ob, &x->ob, nullptr, nullptr);
+    t_outlet *a = c_outlet_new(&src->ob, nullptr);
+    t_outlet *b = c_outlet_new(&src->ob, nullptr);
+    outlet_add(a, reinterpret_cast<t_object *>(in));
+    outlet_add(b, reinterpret_cast<t_object *>(in));
+    ASSERT_NE(in->i_sources, nullptr);
+    EXPECT_EQ(in->i_sources->d_x, b);
+    EXPECT_EQ(reinterpret_cast<t_dll *>(in->i_sources->d_fn), b->o_dll) << "with the outlet's own record";
+    EXPECT_EQ(in->i_sources->d_next->d_x, a);
+    EXPECT_TRUE(outlet_connected(a, &x->ob));
+
+    outlet_rm(b, reinterpret_cast<t_object *>(in));
+    EXPECT_EQ(in->i_sources->d_x, a);
+    EXPECT_EQ(in->i_sources->d_next, nullptr);
+
+    inlet_delete(in);
+    EXPECT_EQ(a->o_dll, nullptr) << "deleting the inlet took its patch cord along";
+    EXPECT_FALSE(outlet_connected(a, &x->ob));
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(Inlets, InconsistentSourcesAreReported)
+{
+    Node *x = full("x");
+    Node *src = full("src");
+    t_inlet *in = c_inlet_new(&x->ob, &x->ob, nullptr, nullptr);
+    t_outlet *out = c_outlet_new(&src->ob, nullptr);
+
+    inlet_notify(in, reinterpret_cast<t_outlet *>(src), reinterpret_cast<t_dll *>(src));
+    EXPECT_TRUE(was_posted("inlet: can only be connected to outlets", POST_KIND_ERROR));
+    EXPECT_EQ(in->i_sources, nullptr);
+
+    inlet_notify(in, out, nullptr);
+    EXPECT_TRUE(was_posted("disconnect: not in inlet", POST_KIND_BUG));
+    EXPECT_TRUE(was_posted("inlet:"));
+
+    outlet_add(out, reinterpret_cast<t_object *>(in));
+    inlet_notify(in, out, out->o_dll);
+    EXPECT_TRUE(was_posted("inlet_notify: already in table", POST_KIND_BUG));
+    inlet_notify(in, out, nullptr);
+}
+
+void node_userconnect(Node *x, t_outlet *) { note(x, "userconnect"); }
+
+TEST_F(Inlets, ChangedConnectionsReachTheSendersThroughFeedingInlets)
+{
+    static t_class *connecting =
+        make_class("connecting", {{to_method(&node_userconnect), "userconnect", {ATOMTYPE_CANT}}});
+    // S -> box inlet I, which leads to the outlet of the inlet box inside.
+    Node *s = node(connecting, "S");
+    Node *box = node(connecting, "box");
+    Node *inner = node(connecting, "inner");
+    t_outlet *from_s = c_outlet_new(&s->ob, nullptr);
+    t_outlet *inner_out = c_outlet_new(&inner->ob, nullptr);
+    t_inlet *box_in = c_inlet_new(&box->ob, reinterpret_cast<t_object *>(inner_out), nullptr, nullptr);
+    inlet_chain(box_in);
+    EXPECT_EQ(inner_out->o_feeder, box_in);
+    outlet_add(from_s, reinterpret_cast<t_object *>(box_in));
+
+    outlet_notify(inner_out);
+    EXPECT_EQ(journal(), std::vector<std::string>{"S userconnect"});
+    SetUp();
+    outlet_notify(from_s);
+    EXPECT_EQ(journal(), std::vector<std::string>{"S userconnect"});
+
+    // A ring of feeders (a feedback cord around the subpatcher) ends.
+    SetUp();
+    t_inlet *back = c_inlet_new(&s->ob, reinterpret_cast<t_object *>(from_s), nullptr, nullptr);
+    inlet_chain(back);
+    outlet_add(inner_out, reinterpret_cast<t_object *>(back));
+    outlet_notify(inner_out);
+    EXPECT_TRUE(journal().empty());
+
+    inlet_chain(c_inlet_new(&s->ob, &s->ob, nullptr, nullptr));
+    EXPECT_TRUE(was_posted("inlet_chain: the inlet does not lead to an outlet", POST_KIND_ERROR));
+}
+
+TEST_F(Inlets, FloatsBecomeIntsTowardZero)
+{
+    struct Case {
+        double f;
+        t_atom_long n;
+    };
+    const Case cases[] = {{2.9, 2},
+                          {-2.9, -2},
+                          {0.0, 0},
+                          {1e300, std::numeric_limits<t_atom_long>::max()},
+                          {-1e300, std::numeric_limits<t_atom_long>::min()},
+                          {std::nan(""), 0}};
+    for (const Case &c : cases) {
+        SetUp();
+        Node *x = node(numbers_class(), "x");
+        stdfloat(&x->ob, c.f);
+        t_inlet *in = c_inlet_new(&x->ob, &x->ob, ps_int, ps_int);
+        send(in, "float", {float_atom(c.f)});
+        std::string expected = "x int " + std::to_string(c.n);
+        EXPECT_EQ(journal(), (std::vector<std::string>{expected, expected})) << c.f;
+    }
+}
+
+} // namespace

@@ -1,0 +1,672 @@
+// Outlets: making and listing them, connecting with the type checks,
+// delivery order and method lookup of the sends, monitors, the stack guard
+// with the silenced patcher (main thread and worker threads), edits during
+// a send, substituted sends, the message cache, the ordering of a chain by
+// inlet position, and sends from several threads.
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "method_fixtures.h"
+#include "outlet_fixtures.h"
+#include "vyl/jbox.h"
+
+namespace {
+
+using namespace outlettest;
+
+class Outlets : public OutletTest {};
+
+void *const kRanThrough = reinterpret_cast<void *>(1);
+
+// ---- Making and listing ----
+
+TEST_F(Outlets, OutletsAreListedLeftToRightHowEverTheyWereMade)
+{
+    Node *x = full("x");
+    t_outlet *made_last = c_outlet_new(&x->ob, nullptr);
+    t_outlet *made_first = c_outlet_new(&x->ob, nullptr);
+    EXPECT_EQ(outlet_nth(&x->ob, 0), made_first) << "c_outlet_new puts the new outlet first";
+    t_outlet *appended = outlet_append(&x->ob, nullptr, ps_int);
+    t_outlet *inserted = outlet_insert_after(&x->ob, nullptr, ps_bang, made_first);
+    t_outlet *at_head = outlet_insert_after(&x->ob, nullptr, nullptr, nullptr);
+
+    ASSERT_EQ(outlet_count(&x->ob), 5);
+    std::vector<t_outlet *> expected{at_head, made_first, inserted, made_last, appended};
+    for (long n = 0; n < 5; ++n)
+        EXPECT_EQ(outlet_nth(&x->ob, n), expected[n]) << "outlet " << n;
+    EXPECT_EQ(outlet_nth(&x->ob, 5), nullptr);
+    EXPECT_EQ(outlet_nth(&x->ob, -1), nullptr);
+    EXPECT_EQ(appended->o_sym, ps_int);
+
+    outlet_delete(inserted);
+    EXPECT_EQ(outlet_count(&x->ob), 4);
+    EXPECT_EQ(outlet_nth(&x->ob, 2), made_last);
+}
+
+TEST_F(Outlets, InsertingAfterAnotherObjectsOutletIsRefused)
+{
+    Node *x = full("x");
+    Node *y = full("y");
+    t_outlet *foreign = c_outlet_new(&y->ob, nullptr);
+    EXPECT_EQ(outlet_insert_after(&x->ob, nullptr, nullptr, foreign), nullptr);
+    EXPECT_EQ(outlet_count(&x->ob), 0);
+    EXPECT_FALSE(posted(POST_KIND_ERROR).empty());
+}
+
+TEST_F(Outlets, FreeingTheOwnerRemovesItsConnections)
+{
+    Node *receiver = full("r");
+    t_inlet *in = c_inlet_new(&receiver->ob, &receiver->ob, nullptr, nullptr);
+    auto *sender = static_cast<Node *>(object_alloc(full_class()));
+    sender->name = "s";
+    t_outlet *out = c_outlet_new(&sender->ob, nullptr);
+    ASSERT_EQ(outlet_add(out, reinterpret_cast<t_object *>(in)), 0);
+    ASSERT_NE(in->i_sources, nullptr);
+    freeobject(sender);
+    EXPECT_EQ(in->i_sources, nullptr) << "the inlet no longer lists the freed outlet";
+    EXPECT_TRUE(posted(POST_KIND_BUG).empty());
+}
+
+// ---- Delivery ----
+
+TEST_F(Outlets, ChainOrderIsServedDepthFirst)
+{
+    Node *src = full("src");
+    Node *a = full("A"), *b = full("B"), *c = full("C"), *d = full("D");
+    t_outlet *out = c_outlet_new(&src->ob, ps_int);
+    a->relay = c_outlet_new(&a->ob, ps_int);
+    ASSERT_EQ(outlet_add(a->relay, &d->ob), 0);
+    for (Node *n : {c, b, a})
+        ASSERT_EQ(outlet_add(out, &n->ob), 0) << "each new connection goes to the head";
+
+    EXPECT_EQ(outlet_getorder(out, &a->ob), 0);
+    EXPECT_EQ(outlet_getorder(out, &c->ob), 2);
+    EXPECT_EQ(outlet_getorder(out, &d->ob), -1);
+    EXPECT_EQ(outlet_get(out), &a->ob);
+    EXPECT_TRUE(outlet_hasmultipleconnections(out));
+    EXPECT_FALSE(outlet_hasmultipleconnections(a->relay));
+
+    EXPECT_EQ(outlet_int(out, 5), kRanThrough);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A int 5", "D int 5", "B int 5", "C int 5"}));
+}
+
+TEST_F(Outlets, UntypedSendToAReceiverWithoutTheMethodReportsAndGoesOn)
+{
+    Node *src = full("src");
+    Node *f = node(float_only_class(), "F");
+    Node *b = full("B");
+    t_outlet *out = c_outlet_new(&src->ob, nullptr);
+    outlet_add(out, &b->ob);
+    outlet_add(out, &f->ob);
+
+    EXPECT_EQ(outlet_int(out, 5), kRanThrough);
+    EXPECT_EQ(journal(), std::vector<std::string>{"B int 5"});
+    auto rows = vyl::console::rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text, "doesn't understand \"int\"");
+    EXPECT_EQ(rows[0].object, &f->ob);
+    EXPECT_EQ(rows[0].kind, POST_KIND_ERROR);
+}
+
+TEST_F(Outlets, EachSendFindsItsReceiversMethod)
+{
+    // The chain serves F (only "float") first, then B (every kind).
+    struct Case {
+        const char *what;
+        std::function<void *(t_outlet *)> send;
+        std::vector<std::string> delivered;
+        const char *error;
+    };
+    t_atom three[] = {float_atom(0.5), long_atom(2), long_atom(3)};
+    t_symbol *foo = gensym("foo");
+    const std::vector<Case> cases = {
+        {"bang", [](t_outlet *o) { return outlet_bang(o); }, {"B bang"}, "doesn't understand \"bang\""},
+        {"float", [](t_outlet *o) { return outlet_float(o, 2.5); }, {"F float 2.50", "B float 2.50"}, nullptr},
+        {"list", [&](t_outlet *o) { return outlet_list(o, nullptr, 3, three); },
+         {"F float 0.50", "B list f0.50 2 3"}, nullptr},
+        {"list as anything", [&](t_outlet *o) { return outlet_anything(o, ps_list, 3, three); },
+         {"F float 0.50", "B list f0.50 2 3"}, nullptr},
+        {"anything", [&](t_outlet *o) { return outlet_anything(o, foo, 1, three + 1); }, {"B anything foo 2"},
+         "doesn't understand \"foo\""},
+        {"anything exact", [&](t_outlet *o) { return outlet_anything_exact(o, foo, 1, three + 1); }, {},
+         "doesn't understand \"foo\""},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        Node *src = full("src");
+        Node *f = node(float_only_class(), "F");
+        Node *b = full("B");
+        t_outlet *out = c_outlet_new(&src->ob, nullptr);
+        outlet_add(out, &b->ob);
+        outlet_add(out, &f->ob);
+        EXPECT_EQ(c.send(out), kRanThrough) << c.what;
+        EXPECT_EQ(journal(), c.delivered) << c.what;
+        auto errors = posted(POST_KIND_ERROR);
+        EXPECT_EQ(errors.empty(), c.error == nullptr) << c.what;
+        for (const auto &text : errors)
+            EXPECT_EQ(text, c.error) << c.what;
+    }
+}
+
+TEST_F(Outlets, TypedOutletsCheckTheirDestinations)
+{
+    struct Case {
+        const char *type;
+        t_class *(*destination)();
+        long refused;
+    };
+    const Case cases[] = {
+        {"bang", float_only_class, 1},   {"int", float_only_class, 0},    {"list", float_only_class, 0},
+        {"float", float_only_class, 0},  {"bang", anything_only_class, 0}, {"set", full_class, 0},
+        {"set", numbers_class, 1},       {"bang", numbers_class, 1},       {nullptr, float_only_class, 0},
+    };
+    for (const Case &c : cases) {
+        Node *src = full("src");
+        Node *dst = node(c.destination(), "dst");
+        t_outlet *out = c_outlet_new(&src->ob, c.type ? gensym(c.type) : nullptr);
+        const char *type = c.type ? c.type : "(untyped)";
+        EXPECT_EQ(outlet_canadd(out, &dst->ob), 1 - c.refused) << type;
+        EXPECT_EQ(outlet_add(out, &dst->ob), c.refused) << type;
+    }
+    EXPECT_TRUE(posted().empty()) << "refusals by method are silent";
+}
+
+TEST_F(Outlets, AnIntOutletToAFloatOnlyReceiverDropsTheIntSilently)
+{
+    Node *src = full("src");
+    Node *f = node(float_only_class(), "F");
+    t_outlet *out = c_outlet_new(&src->ob, ps_int);
+    ASSERT_EQ(outlet_add(out, &f->ob), 0);
+    EXPECT_EQ(outlet_int(out, 4), kRanThrough);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(Outlets, InletsDecideWhichTypesMayConnect)
+{
+    Node *src = full("src");
+    Node *dst = full("dst");
+    t_inlet *float_in = c_inlet_new(&dst->ob, &dst->ob, ps_float, ps_float);
+    t_outlet *ints = c_outlet_new(&src->ob, ps_int);
+    t_outlet *bangs = c_outlet_new(&src->ob, ps_bang);
+
+    EXPECT_EQ(outlet_add(ints, reinterpret_cast<t_object *>(float_in)), 0);
+    EXPECT_EQ(outlet_int(ints, 7), kRanThrough);
+    EXPECT_EQ(journal(), std::vector<std::string>{"dst float 7.00"});
+
+    EXPECT_EQ(outlet_add(bangs, reinterpret_cast<t_object *>(float_in)), 1);
+    std::string names = std::string("can't connect (") + object_classname(src)->s_name + ") to (" +
+                        object_classname(dst)->s_name + ")";
+    EXPECT_EQ(posted(), (std::vector<std::string>{names, "(doesn't match \"bang\")"}));
+}
+
+TEST_F(Outlets, MistakesAreReportedAndChangeNothing)
+{
+    Node *src = full("src");
+    Node *dst = full("dst");
+    t_inlet *in = c_inlet_new(&dst->ob, &dst->ob, nullptr, nullptr);
+    t_outlet *out = c_outlet_new(&src->ob, nullptr);
+
+    ASSERT_EQ(outlet_add(out, reinterpret_cast<t_object *>(in)), 0);
+    EXPECT_EQ(outlet_add(out, reinterpret_cast<t_object *>(in)), 1);
+    EXPECT_TRUE(was_posted("outlet_add: already in table", POST_KIND_WARNING));
+    EXPECT_EQ(outlet_canadd(out, reinterpret_cast<t_object *>(in)), 0);
+    EXPECT_EQ(outlet_add(out, nullptr), 1);
+
+    vyl::console::clear();
+    EXPECT_EQ(outlet_add(reinterpret_cast<t_outlet *>(dst), &src->ob), 1);
+    EXPECT_TRUE(was_posted("chainapply", POST_KIND_BUG));
+    outlet_rm(out, &src->ob);
+    EXPECT_TRUE(was_posted("outlet_rm: wasn't in table", POST_KIND_BUG));
+    EXPECT_EQ(outlet_getorder(out, reinterpret_cast<t_object *>(in)), 0);
+    EXPECT_FALSE(outlet_hasmultipleconnections(out));
+
+    EXPECT_EQ(outlet_int(nullptr, 1), nullptr);
+    t_atom one = long_atom(1);
+    EXPECT_EQ(outlet_list(out, nullptr, 2, nullptr), nullptr) << "atoms missing";
+    EXPECT_EQ(outlet_anything(out, gensym("foo"), -1, &one), nullptr) << "negative count";
+    EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(Outlets, ADisabledOutletSendsNothingUntilEnabled)
+{
+    Node *src = full("src");
+    Node *b = full("B");
+    t_outlet *out = c_outlet_new(&src->ob, nullptr);
+    outlet_add(out, &b->ob);
+    outlet_enable(out, 0);
+    EXPECT_EQ(outlet_bang(out), nullptr);
+    EXPECT_TRUE(journal().empty());
+    outlet_enable(out, 1);
+    EXPECT_EQ(outlet_bang(out), kRanThrough);
+    EXPECT_EQ(journal(), std::vector<std::string>{"B bang"});
+}
+
+// ---- Monitors ----
+
+void monitor_method(Node *x, t_symbol *s, long ac, t_atom *av)
+{
+    note(x, std::string("saw ") + s->s_name + (ac ? " " + atoms_text(ac, av) : ""));
+}
+
+TEST_F(Outlets, AMonitorHearsEachMessageBeforeItsConnectionIsServed)
+{
+    static t_class *monitor_class =
+        make_class("monitor", {{to_method(&monitor_method), "monitor", {ATOMTYPE_CANT}}});
+    Node *src = full("src");
+    Node *b = full("B");
+    Node *c = full("C");
+    Node *m = node(monitor_class, "M");
+    t_outlet *out = c_outlet_new(&src->ob, nullptr);
+    outlet_add(out, &c->ob);
+    outlet_add(out, &b->ob);
+    outlet_addmonitor(out, &m->ob, &c->ob, ps_monitor, DLL_FLAG_MONITOR);
+
+    t_atom two[] = {long_atom(4), float_atom(0.5)};
+    outlet_list(out, gensym("shown"), 2, two);
+    outlet_int(out, 3);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"B list 4 f0.50", "M saw list 4 f0.50", "C list 4 f0.50",
+                                                   "B int 3", "M saw int 3", "C int 3"}));
+
+    outlet_removemonitor(out, &c->ob, ps_monitor, DLL_FLAG_MONITOR);
+    SetUp();
+    outlet_int(out, 6);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"B int 6", "C int 6"}));
+}
+
+// ---- Edits during a send ----
+
+struct Cut {
+    t_outlet *outlet;
+    t_object *victim;
+};
+Cut g_cut;
+
+void cutter_int(Node *x, t_atom_long n)
+{
+    note(x, "int " + std::to_string(n));
+    outlet_rm(g_cut.outlet, g_cut.victim);
+}
+
+TEST_F(Outlets, AConnectionRemovedDuringASendIsSkippedSafely)
+{
+    static t_class *cutter_class = make_class("cutter", {{to_method(&cutter_int), "int", {ATOMTYPE_LONG}}});
+    struct Case {
+        const char *victim;
+        std::vector<std::string> delivered;
+    };
+    for (const Case &c : {Case{"next", {"K int 1", "C int 1"}}, Case{"self", {"K int 1", "B int 1", "C int 1"}}}) {
+        SetUp();
+        Node *src = full("src");
+        Node *k = node(cutter_class, "K");
+        Node *b = full("B");
+        Node *cc = full("C");
+        t_outlet *out = c_outlet_new(&src->ob, ps_int);
+        for (Node *n : {cc, b, k})
+            outlet_add(out, &n->ob);
+        g_cut = {out, std::string(c.victim) == "next" ? &b->ob : &k->ob};
+        EXPECT_EQ(outlet_int(out, 1), kRanThrough) << c.victim;
+        EXPECT_EQ(journal(), c.delivered) << c.victim;
+        EXPECT_EQ(outlet_getorder(out, g_cut.victim), -1) << c.victim;
+        EXPECT_EQ(outlet_getorder(out, &cc->ob), 1) << c.victim;
+    }
+}
+
+// ---- Stack guard ----
+
+// Sends "bang" back into itself for ever; counts the calls and keeps the
+// lowest stack address it reached.
+struct Looper {
+    static std::atomic<uintptr_t> lowest;
+    static void bang(Node *x)
+    {
+        x->count.fetch_add(1, std::memory_order_relaxed);
+        auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        if (here < lowest.load(std::memory_order_relaxed))
+            lowest.store(here, std::memory_order_relaxed);
+        outlet_bang(x->relay);
+    }
+    static t_class *cls()
+    {
+        static t_class *c = make_class("looper", {{to_method(&bang), "bang", {}}});
+        return c;
+    }
+};
+std::atomic<uintptr_t> Looper::lowest{UINTPTR_MAX};
+
+class StackGuard : public OutletTest {
+protected:
+    Node *loop_in(t_object *patcher)
+    {
+        Node *x = node(Looper::cls(), "loop");
+        x->relay = c_outlet_new(&x->ob, ps_bang);
+        outlet_add(x->relay, &x->ob);
+        if (patcher)
+            place_in(x, patcher);
+        Looper::lowest = UINTPTR_MAX;
+        return x;
+    }
+
+    // A sender and a receiver in the patcher; true when a send arrives.
+    bool patcher_sends(t_object *patcher)
+    {
+        Node *src = full("src");
+        Node *dst = full("dst");
+        place_in(src, patcher);
+        place_in(dst, patcher);
+        t_outlet *out = c_outlet_new(&src->ob, nullptr);
+        outlet_add(out, &dst->ob);
+        SetUp();
+        void *result = outlet_bang(out);
+        bool arrived = journal() == std::vector<std::string>{"dst bang"};
+        EXPECT_EQ(result != nullptr, arrived);
+        return arrived;
+    }
+
+    // The deepest call of the loop came near the thread's stack limit: the
+    // last send stopped within a few frames of it.
+    static void expect_used_down_to(uintptr_t limit, const char *where)
+    {
+        uintptr_t lowest = Looper::lowest.load();
+        EXPECT_LT(lowest, limit + 256 * 1024) << where;
+        EXPECT_GT(lowest, limit - 16 * 1024) << where;
+    }
+
+    // The overflow is shown once the main thread runs its queue; clearing
+    // it lets the patcher send again.
+    void expect_silenced_until_cleared(Node *loop, t_object *patcher)
+    {
+        EXPECT_GT(loop->count.load(), 1000);
+        EXPECT_EQ(jpatcher_get_outletsdisabled(patcher), 1);
+        EXPECT_FALSE(patcher_sends(patcher));
+        EXPECT_TRUE(patcher_sends(this->patcher())) << "other patchers still send";
+        EXPECT_FALSE(was_posted(kOverflowText));
+        sched_dequeue();
+        auto rows = vyl::console::rows();
+        auto shown = std::find_if(rows.begin(), rows.end(), [](const auto &r) { return r.text == kOverflowText; });
+        ASSERT_NE(shown, rows.end());
+        EXPECT_EQ(shown->object, &loop->ob);
+        EXPECT_EQ(jpatcher_count_obtrusiveerrors(patcher), 1);
+        EXPECT_EQ(jpatcher_clear_obtrusiveerror(patcher, kOverflowText), 0);
+        EXPECT_EQ(jpatcher_get_outletsdisabled(patcher), 0);
+        EXPECT_TRUE(patcher_sends(patcher));
+    }
+};
+
+TEST_F(StackGuard, AFeedbackLoopOnTheMainThreadSilencesItsPatcher)
+{
+    t_object *p = patcher();
+    Node *loop = loop_in(p);
+    EXPECT_EQ(outlet_bang(loop->relay), nullptr) << "the loop was cut short";
+    expect_used_down_to(reinterpret_cast<uintptr_t>(systhread_getstackbase()), "main thread");
+    expect_silenced_until_cleared(loop, p);
+}
+
+TEST_F(StackGuard, ALoopOutsideAnyPatcherUnwindsAndLeavesNothingSilenced)
+{
+    Node *loop = loop_in(nullptr);
+    EXPECT_EQ(outlet_bang(loop->relay), nullptr);
+    EXPECT_GT(loop->count.load(), 1000);
+    sched_dequeue();
+    EXPECT_FALSE(was_posted(kOverflowText));
+    Node *b = full("B");
+    t_outlet *out = c_outlet_new(&loop->ob, nullptr);
+    outlet_add(out, &b->ob);
+    EXPECT_EQ(outlet_bang(out), kRanThrough);
+}
+
+// Uses up about `bytes` of stack before calling `then`.
+__attribute__((noinline)) void descend(long bytes, const std::function<void()> &then)
+{
+    volatile char pad[16 * 1024];
+    pad[0] = 1;
+    if (bytes > 0)
+        descend(bytes - static_cast<long>(sizeof pad), then);
+    else
+        then();
+    pad[1] = pad[0];
+}
+
+TEST_F(StackGuard, AFeedbackLoopOnAWorkerThreadStopsAtTheThreadsRealStackEnd)
+{
+    for (long depth : {0L, 1024L * 1024}) {
+        t_object *p = patcher();
+        Node *loop = loop_in(p);
+        void *result = kRanThrough;
+        uintptr_t base = 0;
+        std::thread worker([&] {
+            // The first send of this thread happens deep down a call chain.
+            descend(depth, [&] { result = outlet_bang(loop->relay); });
+            base = reinterpret_cast<uintptr_t>(systhread_getstackbase());
+        });
+        worker.join();
+        EXPECT_EQ(result, nullptr) << depth;
+        expect_used_down_to(base, ("first send at depth " + std::to_string(depth)).c_str());
+        expect_silenced_until_cleared(loop, p);
+    }
+}
+
+// ---- Substituted sends ----
+
+// Sends each int it gets out of every outlet it has.
+void fan_int(Node *x, t_atom_long n)
+{
+    for (t_outlet *o = x->ob.o_outlet; o; o = o->o_nextout)
+        outlet_int(o, n);
+}
+
+TEST_F(Outlets, SubstitutedSendsComeBackThroughTheOtherChain)
+{
+    static t_class *fan_class = make_class("fan", {{to_method(&fan_int), "int", {ATOMTYPE_LONG}}});
+    const char *names[] = {"R0", "R1", "R2", "R3", "R4"};
+    Node *grab = full("grab");
+    Node *inner = node(fan_class, "inner");
+    Node *own = full("own");
+    t_outlet *stop = outlet_append(&grab->ob, nullptr, nullptr);
+    std::vector<t_outlet *> chain;
+    for (const char *name : names) {
+        chain.push_back(outlet_append(&grab->ob, nullptr, nullptr));
+        outlet_add(chain.back(), &full(name)->ob);
+    }
+    for (int k = 0; k < 3; ++k)
+        outlet_add(outlet_append(&inner->ob, nullptr, nullptr), &own->ob);
+    t_inlet *in = c_inlet_new(&inner->ob, &inner->ob, nullptr, nullptr);
+    outlet_add(stop, reinterpret_cast<t_object *>(in));
+
+    t_atom nine = long_atom(9);
+    substmess(&inner->ob, nullptr, chain[0], ps_int, 1, &nine);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"R0 int 9", "R1 int 9", "R2 int 9"}));
+
+    SetUp();
+    EXPECT_EQ(outlet_substmess(stop, chain[1], ps_int, 1, &nine), kRanThrough);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"R1 int 9", "R2 int 9", "R3 int 9"}));
+
+    SetUp();
+    outlet_int(outlet_nth(&inner->ob, 0), 2);
+    fan_int(inner, 1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"own int 2", "own int 1", "own int 1", "own int 1"}))
+        << "the object's own connections are back";
+}
+
+// ---- Message cache ----
+
+TEST_F(Outlets, TheCacheKeepsTheLastMessageWhileRecordingIsOn)
+{
+    struct Recording {
+        Recording() { outlet_cache_setenabled(1); }
+        ~Recording() { outlet_cache_setenabled(0); }
+    };
+    auto recording = std::make_unique<Recording>();
+    Node *src = full("src");
+    t_outlet *out = c_outlet_new(&src->ob, nullptr);
+    outlet_int(out, 5);
+    t_symbol *s = nullptr;
+    long ac = 0;
+    t_atom *av = nullptr;
+    t_atom_long serial = -1;
+    EXPECT_EQ(outlet_cache_getdata(out, &s, &ac, &av, &serial), 0);
+    EXPECT_EQ(s, nullptr) << "an outlet without connections records nothing";
+
+    outlet_add(out, &full("B")->ob);
+    outlet_int(out, 5);
+    EXPECT_EQ(outlet_cache_getdata(out, &s, &ac, &av, &serial), 0);
+    EXPECT_EQ(s, ps_int);
+    ASSERT_EQ(ac, 1);
+    EXPECT_EQ(atom_getlong(av), 5);
+    EXPECT_EQ(serial, 1);
+    sysmem_freeptr(av);
+
+    std::vector<t_atom> twelve;
+    for (int k = 0; k < 12; ++k)
+        twelve.push_back(long_atom(k));
+    outlet_list(out, nullptr, 12, twelve.data());
+    t_atom mine[3];
+    av = mine;
+    ac = 3;
+    EXPECT_EQ(outlet_cache_getdata(out, &s, &ac, &av, &serial), OUTLET_FLAG_TRUNCATED);
+    EXPECT_EQ(s, ps_list);
+    EXPECT_EQ(ac, 3);
+    EXPECT_EQ(atom_getlong(&mine[2]), 2);
+    EXPECT_EQ(serial, 2);
+    av = nullptr;
+    ac = 0;
+    outlet_cache_getdata(out, &s, &ac, &av, &serial);
+    EXPECT_EQ(ac, OUTLET_CACHE_MAX);
+    EXPECT_EQ(atom_getlong(&av[9]), 9);
+    sysmem_freeptr(av);
+
+    recording.reset();
+    outlet_bang(out);
+    av = nullptr;
+    outlet_cache_getdata(out, &s, &ac, &av, &serial);
+    EXPECT_EQ(serial, 2) << "nothing recorded once switched off";
+    sysmem_freeptr(av);
+}
+
+// ---- Order by inlet position ----
+
+std::map<t_object *, std::vector<double>> g_rects;
+
+t_kernel_err rect_getter(t_object *box, void *, long *ac, t_atom **av)
+{
+    const std::vector<double> &r = g_rects[box];
+    *ac = 4;
+    *av = reinterpret_cast<t_atom *>(sysmem_newptr(4 * sizeof(t_atom)));
+    for (int k = 0; k < 4; ++k)
+        atom_setfloat(*av + k, r[k]);
+    return KERNEL_ERR_NONE;
+}
+
+TEST_F(Outlets, SortingServesTheRightmostAndThenTheLowerInletFirst)
+{
+    auto boxed = [&](const char *name, std::vector<double> rect) {
+        Node *x = full(name);
+        Node *box = full("box");
+        auto *attr = fixtures::make_value_attr("patching_rect");
+        attr->getter = to_method(&rect_getter);
+        object_addattr(&box->ob, &attr->ob);
+        g_rects[&box->ob] = std::move(rect);
+        object_obex_store(x, _sym_(pound_B), &box->ob);
+        return x;
+    };
+    Node *left = boxed("left", {100, 100, 50, 20});
+    Node *high = boxed("high", {300, 100, 50, 20});
+    Node *low = boxed("low", {300, 200, 50, 20});
+    Node *wide = boxed("wide", {0, 300, 400, 20});
+    Node *loose = full("loose");
+    t_inlet *wide_right = inlet_append(&wide->ob, &wide->ob, nullptr, nullptr);
+
+    Node *src = full("src");
+    t_outlet *out = c_outlet_new(&src->ob, nullptr);
+    for (t_object *d : {&loose->ob, &left->ob, &high->ob, reinterpret_cast<t_object *>(wide_right), &low->ob,
+                        &wide->ob})
+        outlet_add(out, d);
+    jbox_sort_outlet(nullptr, out);
+
+    std::vector<t_object *> order;
+    t_dll *previous = nullptr;
+    for (t_dll *r = out->o_dll; r; previous = r, r = r->d_next) {
+        order.push_back(static_cast<t_object *>(r->d_x));
+        EXPECT_EQ(r->d_prev, previous) << "the chain stays doubly linked";
+    }
+    EXPECT_EQ(order, (std::vector<t_object *>{reinterpret_cast<t_object *>(wide_right), &low->ob, &high->ob,
+                                              &left->ob, &wide->ob, &loose->ob}));
+    outlet_bang(out);
+    EXPECT_EQ(journal().front(), "wide bang");
+}
+
+// ---- Several threads ----
+
+void counter_int(Node *x, t_atom_long n)
+{
+    x->count.fetch_add(1, std::memory_order_relaxed);
+    if (x->relay)
+        outlet_int(x->relay, n);
+}
+
+t_class *counter_class()
+{
+    static t_class *c = make_class("counter", {{to_method(&counter_int), "int", {ATOMTYPE_LONG}}});
+    return c;
+}
+
+TEST_F(Outlets, ThreadsSendAtOnceEachOnItsOwnDepth)
+{
+    constexpr int kThreads = 4, kSends = 5000;
+    Node *last = node(counter_class(), "last");
+    std::vector<t_outlet *> starts;
+    for (int t = 0; t < kThreads; ++t) {
+        Node *src = full("src");
+        Node *middle = node(counter_class(), "middle");
+        middle->relay = c_outlet_new(&middle->ob, ps_int);
+        outlet_add(middle->relay, &last->ob);
+        starts.push_back(c_outlet_new(&src->ob, ps_int));
+        outlet_add(starts.back(), &middle->ob);
+    }
+    std::vector<std::thread> threads;
+    std::atomic<int> refused{0};
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < kSends; ++k)
+                if (!outlet_int(starts[t], k))
+                    refused.fetch_add(1);
+        });
+    for (auto &th : threads)
+        th.join();
+    EXPECT_EQ(refused.load(), 0);
+    EXPECT_EQ(last->count.load(), kThreads * kSends);
+}
+
+TEST_F(Outlets, EditsWaitForSendsInsideTheTimerRegion)
+{
+    constexpr int kThreads = 4, kSends = 2000, kEdits = 300;
+    Node *src = full("src");
+    Node *kept = node(counter_class(), "kept");
+    Node *passing = node(counter_class(), "passing");
+    t_outlet *out = c_outlet_new(&src->ob, ps_int);
+    outlet_add(out, &kept->ob);
+    t_critical region = scheduler_get_timer_critical(scheduler_fromobject(&src->ob));
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int k = 0; k < kSends; ++k) {
+                critical_enter(region);
+                outlet_int(out, k);
+                critical_exit(region);
+            }
+        });
+    for (int k = 0; k < kEdits; ++k) {
+        outlet_add(out, &passing->ob);
+        outlet_rm(out, &passing->ob);
+    }
+    for (auto &th : threads)
+        th.join();
+    EXPECT_EQ(kept->count.load(), kThreads * kSends);
+    EXPECT_EQ(outlet_getorder(out, &passing->ob), -1);
+    EXPECT_TRUE(posted(POST_KIND_BUG).empty());
+}
+
+} // namespace
