@@ -13,6 +13,7 @@
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/legacy.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ t_class *object_class(void *x)
         return nullptr;
     const t_messlist *entry = entry_zero(static_cast<t_object *>(x));
     if (!entry || !has_class_record(entry))
-        return nullptr;
+        return legacy_class_of(x);
     return reinterpret_cast<t_class *>(entry->m_sym);
 }
 

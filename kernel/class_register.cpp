@@ -18,6 +18,7 @@
 #include "vyl/refpage.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/legacy.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ t_kernel_err class_register(t_symbol *name_space, t_class *c)
         return class_doregister(name_space, c);
     c->c_flags |= CLASS_FLAG_BOX;
     class_addmethod(c, as_method(object_sendbox), "sendbox", ATOMTYPE_GIMME, 0);
-    class_doregister(name_space, c);
+    box_class_register(c);
     return KERNEL_ERR_NONE;
 }
 

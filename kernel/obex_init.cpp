@@ -18,6 +18,7 @@
 #include "vyl/scheduler.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/legacy.h"
 
 t_messlist g_mess_nonmethod;
 t_messlist g_mess_free;
@@ -97,6 +98,7 @@ long obex_init(void)
         return -1;
     }
     make_core_classes();
+    legacy_creator_init(); // binds the object creator "#N"
     s_complete.store(true);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
+#include "vyl/legacy.h"
 
 using namespace vyl;
 
@@ -103,6 +104,8 @@ t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names)
         return nullptr;
     }
     t_class *c = dispatch::kernel_class(x);
+    if (!c)
+        c = legacy_class_of(x);
     if (!c) {
         post_not_understood(x, s);
         return nullptr;
