@@ -8,7 +8,9 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "vyl/class.h"
 #include "vyl/common_symbols.h"
+#include "vyl/object.h"
 #include "vyl/obex.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
@@ -24,13 +26,21 @@ std::unordered_set<t_object *> &table()
     return *referents;
 }
 
+/* Only instances of classes made by class_new end through the kernel's
+   teardown, which releases the extension table that attaching gives them;
+   records that merely look like objects are left untouched. */
+bool of_registered_class(t_object *x)
+{
+    t_class *c = object_class(x);
+    return c && c->c_messlist;
+}
+
 /* The store hears the object's "free" through this attachment.  Objects
-   that cannot be registered (no extension table) are left unattached: the
-   kernel's purge at their end clears them instead. */
+   that cannot be attached are cleared by the kernel's purge at their end. */
 void attach_store(t_object *x)
 {
     t_vylwindow *store = vylwindow_global();
-    if (!store || reinterpret_cast<t_object *>(store) == x || !object_obex_enforce(x))
+    if (!store || reinterpret_cast<t_object *>(store) == x || !of_registered_class(x) || !object_obex_enforce(x))
         return;
     t_symbol *name_space = nullptr;
     t_symbol *name = nullptr;

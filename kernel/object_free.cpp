@@ -78,8 +78,9 @@ bool prepare_teardown(t_object *x, Teardown &t)
 {
     if (!object_release_canfree(x))
         return false;
-    if (object_obex_needsconsolepurge_get(x))
-        object_consolepurge(x);
+    // Every object: rows may credit objects that could not be attached to
+    // the console store, and no row may keep a freed object.
+    object_consolepurge(x);
     object_notify(x, sym_willfree(), nullptr);
     t.region = freeobject_lock_enter(x);
     t.scheduler = scheduler_fromobject(x);

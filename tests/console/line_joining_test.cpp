@@ -135,6 +135,7 @@ TEST_F(ConsoleStore, InfoKindCreditsTheNamedObject)
 TEST_F(ConsoleStore, FreedObjectKeepsItsRowsWithANullReferent)
 {
     consoletest::Poster *x = consoletest::new_poster();
+    ASSERT_EQ(vylwindow_getlivereference(&x->ob, 0), nullptr) << "a fresh object is not live yet";
     post(&x->ob, 7, "before");
     drain();
     EXPECT_TRUE(vyl::console::object_indexed(store, &x->ob));
