@@ -2,7 +2,8 @@
 // key a clock runs, in overdrive (on the timer thread) and without it (the
 // timer thread triggers and a spinning main-thread pump polls).  Each
 // iteration sets one clock 1 ms ahead and waits until it has run; the
-// counters give the median and the 99th percentile over all iterations.
+// counters give the median and the 99th percentile of the lateness over
+// all iterations, and the median time from setting to seeing the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

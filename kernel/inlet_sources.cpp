@@ -12,10 +12,7 @@ namespace {
 
 t_dll *source_record(t_inlet *x, t_outlet *outlet)
 {
-    for (t_dll *r = x->i_sources; r; r = r->d_next)
-        if (r->d_x == outlet)
-            return r;
-    return nullptr;
+    return vyl::outlets::find_record(x->i_sources, outlet);
 }
 
 void add_source(t_inlet *x, t_outlet *outlet, t_dll *record)

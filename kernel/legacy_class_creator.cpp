@@ -75,8 +75,9 @@ void *comlet_new(t_symbol *, long argc, t_atom *argv)
     return nullptr;
 }
 
+/* The constructor when its subsystem is part of the program, else NULL. */
 template <typename F>
-method weak(F *fn)
+method if_linked(F *fn)
 {
     return fn ? as_method(fn) : nullptr;
 }
@@ -103,24 +104,24 @@ t_class *qnew_getclass(void)
 void c_qnew(void)
 {
     c_new(_sym_(pound_N), nullptr, sizeof(t_object), 0, 0);
-    add_constructor(ps_anything, weak(newload), ATOMTYPE_GIMME);
+    add_constructor(ps_anything, if_linked(newload), ATOMTYPE_GIMME);
     c_addmess(as_method(vpatcher_new), gensym("vpatcher"), ATOMTYPE_LONG, ATOMTYPE_LONG, ATOMTYPE_LONG,
               ATOMTYPE_LONG, 0);
-    add_constructor(gensym("vpreset"), weak(vpreset_new), ATOMTYPE_DEFLONG);
+    add_constructor(gensym("vpreset"), if_linked(vpreset_new), ATOMTYPE_DEFLONG);
     c_addmess(as_method(picture_new), gensym("picture"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(comlet_new), gensym("comlet"), ATOMTYPE_GIMME, 0);
-    add_constructor(gensym("f"), weak(real_new), ATOMTYPE_DEFFLOAT);
-    add_constructor(ps_float, weak(real_new), ATOMTYPE_DEFFLOAT);
-    add_constructor(gensym("unpack"), weak(unpack_new), ATOMTYPE_GIMME);
-    add_constructor(gensym("swap"), weak(swap_new), ATOMTYPE_GIMME);
-    add_constructor(gensym("fswap"), weak(fswap_new), ATOMTYPE_GIMME);
-    add_constructor(gensym("select"), weak(select_new), ATOMTYPE_GIMME);
-    add_constructor(gensym("sel"), weak(select_new), ATOMTYPE_GIMME);
+    add_constructor(gensym("f"), if_linked(real_new), ATOMTYPE_DEFFLOAT);
+    add_constructor(ps_float, if_linked(real_new), ATOMTYPE_DEFFLOAT);
+    add_constructor(gensym("unpack"), if_linked(unpack_new), ATOMTYPE_GIMME);
+    add_constructor(gensym("swap"), if_linked(swap_new), ATOMTYPE_GIMME);
+    add_constructor(gensym("fswap"), if_linked(fswap_new), ATOMTYPE_GIMME);
+    add_constructor(gensym("select"), if_linked(select_new), ATOMTYPE_GIMME);
+    add_constructor(gensym("sel"), if_linked(select_new), ATOMTYPE_GIMME);
     c_addmess(as_method(vtable_new), gensym("vtable"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(midiseq_new), gensym("seq"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(stripnote_new), gensym("stripnote"), 0);
-    add_constructor(gensym("setclock"), weak(setclock_new), ATOMTYPE_GIMME);
-    add_constructor(gensym("opened"), weak(opened_new), ATOMTYPE_DEFSYM, ATOMTYPE_DEFSYM);
+    add_constructor(gensym("setclock"), if_linked(setclock_new), ATOMTYPE_GIMME);
+    add_constructor(gensym("opened"), if_linked(opened_new), ATOMTYPE_DEFSYM, ATOMTYPE_DEFSYM);
 }
 
 void legacy_creator_init(void)

@@ -171,7 +171,7 @@ void c_setup(t_messlist *loaderentry, t_symbol *name, short loadingpath, t_symbo
     r->r_loadingpath = loadingpath;
 }
 
-void setup(t_legacy_class *holder, method mnew, method mfree, short size, method mmenu, short type, ...)
+void setup(t_legacy_class *holder, method mnew, method mfree, long size, method mmenu, short type, ...)
 {
     t_install_record *r = s_top;
     if (r && mmenu) {

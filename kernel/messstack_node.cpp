@@ -32,6 +32,7 @@ namespace {
 constexpr long kStatsAtomsMax = 4;
 
 t_class *s_node_class = nullptr;
+t_class *s_stats_class = nullptr;
 
 typedef struct msg_stack_stats {
     t_object s_ob;
@@ -92,8 +93,8 @@ void make_node_classes()
         if (class_register(_sym_(nobox), c) == KERNEL_ERR_NONE)
             s_node_class = c;
     }
-    register_class("msg_stack_stats", as_method(msg_stack_stats_new), as_method(msg_stack_stats_free),
-                   sizeof(t_msg_stack_stats));
+    s_stats_class = register_class("msg_stack_stats", as_method(msg_stack_stats_new),
+                                   as_method(msg_stack_stats_free), sizeof(t_msg_stack_stats));
 }
 
 t_object *receiving_object(void *destination)
@@ -214,8 +215,7 @@ t_object *msg_stack_node_hilite(t_msg_stack_node *x)
 
 t_object *msg_stack_stats_new(t_object *x, t_symbol *s, long argc, t_atom *argv)
 {
-    t_class *c = class_findbyname(_sym_(nobox), gensym("msg_stack_stats"));
-    auto *stats = c ? static_cast<t_msg_stack_stats *>(object_alloc(c)) : nullptr;
+    auto *stats = s_stats_class ? static_cast<t_msg_stack_stats *>(object_alloc(s_stats_class)) : nullptr;
     if (!stats)
         return nullptr;
     stats->s_class = class_name_of(x);

@@ -16,7 +16,7 @@
 #include "vyl/mess.h"
 
 namespace vyl::outlets {
-char g_outlet_cache = 0;
+char g_outlet_cache __attribute__((visibility("hidden"))) = 0;
 }
 
 namespace {

@@ -51,10 +51,7 @@ namespace {
 
 t_dll *record_for(t_outlet *x, void *destination)
 {
-    for (t_dll *r = x->o_dll; r; r = r->d_next)
-        if (r->d_x == destination)
-            return r;
-    return nullptr;
+    return vyl::outlets::find_record(x->o_dll, destination);
 }
 
 t_symbol *sym_checkin()

@@ -6,6 +6,7 @@
  */
 #include <mutex>
 
+#include "outlet_internal.h"
 #include "vyl/class.h"
 #include "vyl/linklist.h"
 #include "vyl/mess.h"
@@ -25,6 +26,18 @@ void make_dll_class()
 }
 
 } // namespace
+
+namespace vyl::outlets {
+
+t_dll *find_record(t_dll *head, const void *x)
+{
+    for (t_dll *r = head; r; r = r->d_next)
+        if (r->d_x == x)
+            return r;
+    return nullptr;
+}
+
+} // namespace vyl::outlets
 
 void dll_initclass(void)
 {

@@ -12,8 +12,8 @@
 
 namespace vyl::outlets {
 
-__thread ThreadRecord t_thread_record __attribute__((tls_model("initial-exec")));
-std::atomic<int32_t> s_outlet_insideoverflow{0};
+__thread ThreadRecord t_thread_record __attribute__((tls_model("initial-exec"), visibility("hidden")));
+std::atomic<int32_t> s_outlet_insideoverflow __attribute__((visibility("hidden"))){0};
 
 namespace {
 
@@ -74,24 +74,23 @@ bool silenced_by_overflow(const ThreadRecord &t, t_object *owner)
     return t.overflow || object_patcher_outletsdisabled(owner);
 }
 
-void *overflow_exit(Send send, bool master, long saved_proxy)
+void *overflow_exit(t_outlet *x, ThreadRecord *t, bool tracing, bool master, long saved_proxy)
 {
-    ThreadRecord &t = *send.thread;
-    if (send.tracing)
+    if (tracing)
         trace::unwind();
-    t.overflow_owner = send.owner;
-    if (!t.overflow) {
-        t.overflow = 1;
+    t->overflow_owner = x->o_owner;
+    if (!t->overflow) {
+        t->overflow = 1;
         s_outlet_insideoverflow.fetch_add(1);
     }
-    leave_depth(t, send.owner, master, saved_proxy);
+    leave_depth(*t, x->o_owner, master, saved_proxy);
     return nullptr;
 }
 
-void *abort_exit(Send send, bool master, long saved_proxy)
+void *abort_exit(t_outlet *x, ThreadRecord *t, bool master, long saved_proxy)
 {
-    leave_depth(*send.thread, send.owner, master, saved_proxy);
-    trace::after_abort(send.outlet, send.thread->depth);
+    leave_depth(*t, x->o_owner, master, saved_proxy);
+    trace::after_abort(x, t->depth);
     return nullptr;
 }
 

@@ -36,15 +36,26 @@ struct ThreadRecord {
 
 /* Plain thread storage: the record needs no construction, so reaching it
    is one access relative to the thread pointer. */
-extern __thread ThreadRecord t_thread_record __attribute__((tls_model("initial-exec")));
+extern __thread ThreadRecord t_thread_record __attribute__((tls_model("initial-exec"), visibility("hidden")));
 
 /* Non-zero while some thread unwinds an overflow or some patcher has its
    outlets disabled. */
-extern std::atomic<int32_t> s_outlet_insideoverflow;
+extern std::atomic<int32_t> s_outlet_insideoverflow __attribute__((visibility("hidden")));
+
+/* The stack pointer of the calling frame, the position the guard compares
+   with the limit (x86-64: the kernel runs on nothing else).  Read from
+   the register, so that it is the real stack even where a checker moves
+   locals elsewhere. */
+__attribute__((always_inline)) inline uintptr_t stack_position()
+{
+    uintptr_t sp;
+    asm("mov %%rsp, %0" : "=r"(sp));
+    return sp;
+}
 
 /* The "eventprobing" switch: whether sends record into their outlet's
    message cache. */
-extern char g_outlet_cache;
+extern char g_outlet_cache __attribute__((visibility("hidden")));
 
 void init_thread_record(ThreadRecord &t);
 
@@ -70,18 +81,14 @@ void settle_outermost(ThreadRecord &t);
 bool silenced_by_overflow(const ThreadRecord &t, t_object *owner);
 
 /* Objects whose class made a proxy hide the proxy's number from messages
-   that come back into them through their own sends. */
+   that come back into them through their own sends.  Entry 0 of every
+   method list, of either layout, holds the class record. */
 inline bool is_master(const t_object *owner)
 {
-    if (!owner || !owner->o_messlist)
+    if (!owner)
         return false;
-    const t_messlist *entry = owner->o_messlist - 1;
-    int64_t tag;
-    __builtin_memcpy(&tag, entry->m_type, sizeof tag);
-    if (tag != VYL_TAG_OBEX)
-        return false;
-    const auto *c = reinterpret_cast<const t_class *>(entry->m_sym);
-    return __atomic_load_n(&c->c_flags, __ATOMIC_RELAXED) & CLASS_FLAG_PROXY;
+    const auto *c = reinterpret_cast<const t_class *>((owner->o_messlist - 1)->m_sym);
+    return c && (__atomic_load_n(&c->c_flags, __ATOMIC_RELAXED) & CLASS_FLAG_PROXY);
 }
 
 /* What the delivery loop of a send needs to know; passed by value so that
@@ -103,14 +110,17 @@ inline void leave_depth(ThreadRecord &t, t_object *owner, bool master, long save
         settle_outermost(t);
 }
 
-/* The cold exits of the frame; both answer NULL. */
-void *overflow_exit(Send send, bool master, long saved_proxy);
-void *abort_exit(Send send, bool master, long saved_proxy);
+/* The cold exits of the frame; both answer NULL.  They take their state
+   as separate words so that the frame keeps it in registers. */
+void *overflow_exit(t_outlet *x, ThreadRecord *t, bool tracing, bool master, long saved_proxy);
+void *abort_exit(t_outlet *x, ThreadRecord *t, bool master, long saved_proxy);
 
 /* Runs one send: `walk(send)` delivers to the connections and answers
-   whether it ran through.  The message is what the debugger is shown. */
-template <typename Walk>
-__attribute__((always_inline)) inline void *run_send(t_outlet *x, const trace::Message &message, Walk walk)
+   whether it ran through.  `shown()` makes the message the debugger is
+   shown; it is called only while tracing, so that a plain send never
+   builds it. */
+template <typename Shown, typename Walk>
+__attribute__((always_inline)) inline void *run_send(t_outlet *x, Shown shown, Walk walk)
 {
     if (__builtin_expect(!x || (x->o_flags & OUTLET_FLAG_DISABLED), 0))
         return nullptr;
@@ -125,10 +135,10 @@ __attribute__((always_inline)) inline void *run_send(t_outlet *x, const trace::M
         saved_proxy = proxy_enteroutlet_formaster(send.owner);
     ++t.depth;
     send.tracing = trace::active();
-    if (__builtin_expect(send.tracing, 0) && !trace::push(x, message))
-        return abort_exit(send, master, saved_proxy);
-    if (__builtin_expect(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) <= t.limit, 0))
-        return overflow_exit(send, master, saved_proxy);
+    if (__builtin_expect(send.tracing, 0) && !trace::push(x, shown()))
+        return abort_exit(x, &t, master, saved_proxy);
+    if (__builtin_expect(stack_position() <= t.limit, 0))
+        return overflow_exit(x, &t, send.tracing, master, saved_proxy);
     const bool ran_through = walk(send);
     if (__builtin_expect(send.tracing, 0))
         trace::pop(x);
@@ -144,15 +154,61 @@ inline bool keep_delivering(Send send)
            !silenced_by_overflow(*send.thread, send.owner);
 }
 
-/* Before each delivery: the monitor and the debugger; false when an abort
-   was asked for meanwhile. */
-inline bool announce_delivery(Send send, t_dll *r, const trace::Message &message)
+/* Before each delivery: the monitor, told the message `shown()` makes, and
+   the debugger; false when an abort was asked for meanwhile. */
+template <typename Shown>
+__attribute__((always_inline)) inline bool announce_delivery(Send send, t_dll *r, Shown shown)
 {
-    if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
+    if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0)) {
+        const trace::Message message = shown();
         dll_notify(r, ps_monitor, message.selector, message.ac, message.av);
+    }
     if (__builtin_expect(send.tracing, 0))
         return trace::target(r);
     return true;
+}
+
+/* What the fast path leaves to the general one. */
+constexpr int kTakeGeneralPath = -1;
+
+/* The common case of a typed send, before the general frame: the outlet
+   has the message's type, nothing is traced or recorded, no overflow is
+   pending, the thread has sent before and the owner has no proxies.  Then
+   the frame is the depth count and the stack comparison, and each
+   delivery one call through the cached method.  Answers 1 or 0 as a send
+   does, or kTakeGeneralPath, before doing anything, when the case does
+   not hold.  `notify(r)` tells a monitored record's monitor. */
+template <typename Call, typename Notify>
+__attribute__((always_inline)) inline int fast_typed_send(t_outlet *x, t_symbol *type, Call call, Notify notify)
+{
+    if (__builtin_expect(!x || x->o_sym != type || (x->o_flags & OUTLET_FLAG_DISABLED), 0))
+        return kTakeGeneralPath;
+    if (__builtin_expect((g_outlet_cache | __atomic_load_n(&g_vyl_trace, __ATOMIC_RELAXED)) != 0, 0) ||
+        __builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0))
+        return kTakeGeneralPath;
+    ThreadRecord &t = t_thread_record;
+    if (__builtin_expect(t.limit == 0, 0) || __builtin_expect(is_master(x->o_owner), 0))
+        return kTakeGeneralPath;
+    ++t.depth;
+    if (__builtin_expect(stack_position() <= t.limit, 0)) {
+        overflow_exit(x, &t, false, false, 0);
+        return 0;
+    }
+    int ran_through = 1;
+    for (t_dll *r = x->o_dll; r; r = r->d_next) {
+        if (__builtin_expect(!r->d_x, 0))
+            continue;
+        if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
+            notify(r);
+        call(r->d_fn, r->d_x);
+        if (__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
+            silenced_by_overflow(t, x->o_owner)) {
+            ran_through = 0;
+            break;
+        }
+    }
+    leave_depth(t, nullptr, false, 0);
+    return ran_through;
 }
 
 } // namespace vyl::outlets

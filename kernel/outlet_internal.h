@@ -21,6 +21,10 @@ bool is_inlet(const void *x);
    other destination itself. */
 t_object *destination_owner(void *destination);
 
+/* The first record of a chain (connections or sources) whose destination
+   field is `x`, or null. */
+t_dll *find_record(t_dll *head, const void *x);
+
 /* A float made an int the way inlets and the int-only classes take it:
    truncated toward zero, held inside the 64-bit range, 0 for NaN. */
 t_atom_long truncate_toward_zero(double f);

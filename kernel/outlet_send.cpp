@@ -27,8 +27,8 @@ namespace {
 
 /* Delivers to each live connection: `find` answers what to call (null to
    skip the connection), `call` calls it. */
-template <typename Find, typename Call>
-__attribute__((always_inline)) inline bool walk_chain(Send send, const trace::Message &shown, Find find, Call call)
+template <typename Shown, typename Find, typename Call>
+__attribute__((always_inline)) inline bool walk_chain(Send send, Shown shown, Find find, Call call)
 {
     for (t_dll *r = send.outlet->o_dll; r; r = r->d_next) {
         void *destination = r->d_x;
@@ -61,13 +61,50 @@ method exact_method(void *destination, t_symbol *s)
 /* A one-value send calls the method cached in each record when the outlet
    has the message's type, and otherwise the receiver's own method, found
    for this call only. */
-template <typename Call>
-__attribute__((always_inline)) inline bool walk_value(Send send, const trace::Message &shown, Call call)
+template <typename Shown, typename Call>
+__attribute__((always_inline)) inline bool walk_value(Send send, t_symbol *selector, Shown shown, Call call)
 {
-    if (send.outlet->o_sym == shown.selector)
+    if (send.outlet->o_sym == selector)
         return walk_chain(send, shown, [](t_dll *r, void *) { return r->d_fn; }, call);
-    return walk_chain(send, shown, [&](t_dll *, void *destination) { return exact_method(destination, shown.selector); },
+    return walk_chain(send, shown, [&](t_dll *, void *destination) { return exact_method(destination, selector); },
                       call);
+}
+
+void set_number(t_atom *a, t_atom_long n)
+{
+    atom_setlong(a, n);
+}
+
+void set_number(t_atom *a, double f)
+{
+    atom_setfloat(a, f);
+}
+
+/* The one-atom message a number send shows, made only when asked; the
+   atom lives in the maker, which outlives every use of the message. */
+template <typename Number>
+class NumberShown {
+public:
+    NumberShown(t_symbol *selector, Number value) : selector_(selector), value_(value) {}
+    trace::Message operator()() const
+    {
+        set_number(&atom_, value_);
+        return {selector_, 1, &atom_};
+    }
+
+private:
+    t_symbol *selector_;
+    Number value_;
+    mutable t_atom atom_;
+};
+
+/* Records a number send into the outlet's cache. */
+template <typename Number>
+void record_number(t_outlet *x, t_symbol *selector, Number value)
+{
+    t_atom a;
+    set_number(&a, value);
+    outlet_cache(x, selector, 1, &a);
 }
 
 bool bad_atoms(t_outlet *x, t_symbol *s, short ac, t_atom *av)
@@ -83,7 +120,7 @@ void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallb
 {
     if (bad_atoms(x, s, ac, av))
         return nullptr;
-    const trace::Message shown{s, ac, av};
+    auto shown = [&] { return trace::Message{s, ac, av}; };
     return run_send(x, shown, [&](Send send) {
         return walk_chain(
             send, shown,
@@ -96,42 +133,80 @@ void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallb
     });
 }
 
+/* The general sends, for whatever the fast path leaves to them. */
+__attribute__((noinline)) void *send_bang(t_outlet *x)
+{
+    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
+        outlet_cache(x, ps_bang, 0, nullptr);
+    auto shown = [] { return trace::Message{ps_bang, 0, nullptr}; };
+    return run_send(x, shown, [&](Send send) {
+        return walk_value(send, ps_bang, shown, [](method fn, void *destination) { call_as<void *>(fn, destination); });
+    });
+}
+
+__attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
+{
+    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
+        record_number(x, ps_int, n);
+    const NumberShown<t_atom_long> shown(ps_int, n);
+    return run_send(x, shown, [&](Send send) {
+        return walk_value(send, ps_int, shown, [n](method fn, void *destination) { call_as<void *>(fn, destination, n); });
+    });
+}
+
+__attribute__((noinline)) void *send_float(t_outlet *x, double f)
+{
+    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
+        record_number(x, ps_float, f);
+    const NumberShown<double> shown(ps_float, f);
+    return run_send(x, shown, [&](Send send) {
+        return walk_value(send, ps_float, shown,
+                          [f](method fn, void *destination) { call_as<void *>(fn, destination, f); });
+    });
+}
+
+/* Tells a monitored record's monitor of a one-value message. */
+template <typename Number>
+__attribute__((noinline, cold)) void notify_number(t_dll *r, t_symbol *selector, Number value)
+{
+    const NumberShown<Number> shown(selector, value);
+    const trace::Message message = shown();
+    dll_notify(r, ps_monitor, message.selector, message.ac, message.av);
+}
+
+__attribute__((noinline, cold)) void notify_bang(t_dll *r)
+{
+    dll_notify(r, ps_monitor, ps_bang, 0, nullptr);
+}
+
+void *as_result(int ran_through)
+{
+    return ran_through ? reinterpret_cast<void *>(1) : nullptr;
+}
+
 } // namespace
 
 void *outlet_bang(t_outlet *x)
 {
-    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
-        outlet_cache(x, ps_bang, 0, nullptr);
-    const trace::Message shown{ps_bang, 0, nullptr};
-    return run_send(x, shown, [&](Send send) {
-        return walk_value(send, shown, [](method fn, void *destination) { call_as<void *>(fn, destination); });
-    });
+    int done = fast_typed_send(
+        x, ps_bang, [](method fn, void *destination) { call_as<void *>(fn, destination); }, notify_bang);
+    return done == kTakeGeneralPath ? send_bang(x) : as_result(done);
 }
 
 void *outlet_int(t_outlet *x, t_atom_long n)
 {
-    t_atom value;
-    value.a_type = ATOMTYPE_LONG;
-    value.a_w.w_long = n;
-    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
-        outlet_cache(x, ps_int, 1, &value);
-    const trace::Message shown{ps_int, 1, &value};
-    return run_send(x, shown, [&](Send send) {
-        return walk_value(send, shown, [n](method fn, void *destination) { call_as<void *>(fn, destination, n); });
-    });
+    int done = fast_typed_send(
+        x, ps_int, [n](method fn, void *destination) { call_as<void *>(fn, destination, n); },
+        [n](t_dll *r) { notify_number(r, ps_int, n); });
+    return done == kTakeGeneralPath ? send_int(x, n) : as_result(done);
 }
 
 void *outlet_float(t_outlet *x, double f)
 {
-    t_atom value;
-    value.a_type = ATOMTYPE_FLOAT;
-    value.a_w.w_float = f;
-    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
-        outlet_cache(x, ps_float, 1, &value);
-    const trace::Message shown{ps_float, 1, &value};
-    return run_send(x, shown, [&](Send send) {
-        return walk_value(send, shown, [f](method fn, void *destination) { call_as<void *>(fn, destination, f); });
-    });
+    int done = fast_typed_send(
+        x, ps_float, [f](method fn, void *destination) { call_as<void *>(fn, destination, f); },
+        [f](t_dll *r) { notify_number(r, ps_float, f); });
+    return done == kTakeGeneralPath ? send_float(x, f) : as_result(done);
 }
 
 void *outlet_list(t_outlet *x, t_symbol *s, short ac, t_atom *av)
@@ -140,8 +215,8 @@ void *outlet_list(t_outlet *x, t_symbol *s, short ac, t_atom *av)
         return nullptr;
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
         outlet_cache(x, ps_list, ac, av);
-    const trace::Message shown{s, ac, av};
-    const trace::Message monitored{ps_list, ac, av};
+    auto shown = [&] { return trace::Message{s, ac, av}; };
+    auto monitored = [&] { return trace::Message{ps_list, ac, av}; };
     return run_send(x, shown, [&](Send send) {
         return walk_chain(
             send, monitored, [](t_dll *, void *destination) { return destination; },

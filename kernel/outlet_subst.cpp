@@ -47,7 +47,7 @@ t_outlet *first_outlet(t_object *object)
 template <typename Deliver>
 void *guarded_walk(t_outlet *x, t_symbol *s, short ac, t_atom *av, Deliver deliver)
 {
-    const trace::Message shown{s, ac, av};
+    auto shown = [&] { return trace::Message{s, ac, av}; };
     return run_send(x, shown, [&](Send send) {
         for (t_dll *r = x->o_dll; r; r = r->d_next) {
             if (!r->d_x)

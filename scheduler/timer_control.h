@@ -11,8 +11,9 @@ namespace sched {
 
 /* Starts the thread unless it runs; false when it could not be made. */
 bool timer_thread_start();
-/* Stops and joins the thread when it runs. */
-void timer_thread_stop();
+/* Stops and joins the thread when it runs; false when asked on the timer
+   thread itself, which cannot wait for its own end. */
+bool timer_thread_stop();
 bool timer_thread_running();
 
 /* One poll at now; false when another poller held the timer critical. */

@@ -140,17 +140,24 @@ bool timer_thread_start()
     return true;
 }
 
-void timer_thread_stop()
+bool timer_thread_stop()
 {
     std::lock_guard<std::mutex> lock(s_control);
-    if (!s_acquired.exchange(false))
-        return;
+    if (!s_acquired.load())
+        return true;
+    // A clock running on the timer thread cannot wait for its own thread.
+    if (systhread_equal(systhread_self(), s_thread)) {
+        error("systimer: the timer thread cannot stop itself");
+        return false;
+    }
+    s_acquired.store(false);
     t_scheduler *global = scheduler_getglobal();
     set_exit(global, true);
     systhread_cond_signal(timer_condition());
     systhread_join(s_thread, nullptr);
     s_thread = nullptr;
     set_exit(global, false);
+    return true;
 }
 
 bool timer_thread_running()
@@ -201,9 +208,8 @@ void systimer_start(void)
 
 void systimer_stop(void)
 {
-    if (!s_started.exchange(false))
-        return;
-    vyl::sched::timer_thread_stop();
+    if (s_started.load() && vyl::sched::timer_thread_stop())
+        s_started.store(false);
 }
 
 void sched_start(void)

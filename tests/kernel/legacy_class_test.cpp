@@ -34,8 +34,8 @@ protected:
     void SetUp() override
     {
         ObjectSystem::SetUp();
-        legacy_creator_init();
         saved_creator_ = gensym("#N")->s_thing;
+        legacy_creator_init();
         gensym("#N")->s_thing = legacy_creator();
     }
     void TearDown() override { gensym("#N")->s_thing = saved_creator_; }
@@ -154,7 +154,7 @@ void load_bundle(Bundle &b, const std::string &file, method menu = nullptr)
 {
     b.loader.m_sym = gensym(b.name.c_str());
     c_setup(&b.loader, b.loader.m_sym, 0, gensym(file.c_str()));
-    setup(&b.holder, as_method(bundle_new), nullptr, short(sizeof(Plain)), menu, ATOMTYPE_LONG, 0);
+    setup(&b.holder, as_method(bundle_new), nullptr, sizeof(Plain), menu, ATOMTYPE_LONG, 0);
     addbang(as_method(plain_bang));
     check_alias(gensym(file.c_str()), b.loader.m_sym);
     c_install(nullptr);
@@ -231,7 +231,7 @@ TEST_F(Legacy, SetupWithoutALoaderEntryIsAnInternalError)
 {
     t_legacy_class holder = nullptr;
     c_setup(nullptr, gensym(fresh_name("noloader").c_str()), 0, nullptr);
-    setup(&holder, as_method(bundle_new), nullptr, short(sizeof(Plain)), nullptr, 0);
+    setup(&holder, as_method(bundle_new), nullptr, sizeof(Plain), nullptr, 0);
     auto bugs = posted_texts(POST_KIND_BUG);
     EXPECT_NE(std::find(bugs.begin(), bugs.end(), "extern class install: no newmess defined"), bugs.end());
     c_install(nullptr);
@@ -252,6 +252,21 @@ TEST_F(Legacy, ABundleThatRegisteredItsOwnClassGetsItsAliasesOnThatClass)
     ASSERT_NE(aliased, nullptr);
     EXPECT_TRUE(aliased->c_flags & CLASS_FLAG_ALIAS);
     EXPECT_EQ(install_current(), nullptr);
+}
+
+TEST_F(Legacy, ABoxClassRegisteredWhileItsFileLoadsTakesTheFilesNameAndFolder)
+{
+    std::string name = fresh_name("boxed");
+    t_class *c = class_new(name.c_str(), nullptr, nullptr, sizeof(t_object), nullptr, 0);
+    std::string file = capitalised(name);
+    c_setup(nullptr, gensym(name.c_str()), 7, gensym((file + ".vyo").c_str()));
+    EXPECT_EQ(install_loadingpath(), 7);
+    EXPECT_EQ(box_class_register(c), KERNEL_ERR_NONE);
+    c_install(nullptr);
+    EXPECT_EQ(c->c_filename, gensym(file.c_str()));
+    EXPECT_EQ(class_getpath(c), 7);
+    EXPECT_EQ(class_getifloaded(_sym_(box), gensym(name.c_str())), c);
+    EXPECT_EQ(install_loadingpath(), 0) << "no class is being installed any more";
 }
 
 // Installing one class may install another from inside its description.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../kernel/native_call.h"
+#include "atom_fixtures.h"
 #include "vyl/console.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatcher_error.h"
@@ -222,27 +223,6 @@ protected:
     {
         auto texts = posted(kind);
         return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
-
-    static t_atom long_atom(t_atom_long n)
-    {
-        t_atom a;
-        atom_setlong(&a, n);
-        return a;
-    }
-
-    static t_atom float_atom(double f)
-    {
-        t_atom a;
-        atom_setfloat(&a, f);
-        return a;
-    }
-
-    static t_atom sym_atom(const char *s)
-    {
-        t_atom a;
-        atom_setsym(&a, gensym(s));
-        return a;
     }
 
 private:

@@ -3,6 +3,8 @@
 // with the silenced patcher (main thread and worker threads), edits during
 // a send, substituted sends, the message cache, the ordering of a chain by
 // inlet position, and sends from several threads.
+#include <pthread.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,7 +18,21 @@ namespace {
 
 using namespace outlettest;
 
-class Outlets : public OutletTest {};
+class Outlets : public OutletTest {
+protected:
+    // An untyped outlet whose chain serves F (only "float") first, then B
+    // (every kind).
+    t_outlet *float_only_then_full()
+    {
+        Node *src = full("src");
+        Node *f = node(float_only_class(), "F");
+        Node *b = full("B");
+        t_outlet *out = c_outlet_new(&src->ob, nullptr);
+        outlet_add(out, &b->ob);
+        outlet_add(out, &f->ob);
+        return out;
+    }
+};
 
 void *const kRanThrough = reinterpret_cast<void *>(1);
 
@@ -94,25 +110,18 @@ TEST_F(Outlets, ChainOrderIsServedDepthFirst)
 
 TEST_F(Outlets, UntypedSendToAReceiverWithoutTheMethodReportsAndGoesOn)
 {
-    Node *src = full("src");
-    Node *f = node(float_only_class(), "F");
-    Node *b = full("B");
-    t_outlet *out = c_outlet_new(&src->ob, nullptr);
-    outlet_add(out, &b->ob);
-    outlet_add(out, &f->ob);
-
+    t_outlet *out = float_only_then_full();
     EXPECT_EQ(outlet_int(out, 5), kRanThrough);
     EXPECT_EQ(journal(), std::vector<std::string>{"B int 5"});
     auto rows = vyl::console::rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text, "doesn't understand \"int\"");
-    EXPECT_EQ(rows[0].object, &f->ob);
+    EXPECT_EQ(rows[0].object, out->o_dll->d_x) << "reported on the receiver";
     EXPECT_EQ(rows[0].kind, POST_KIND_ERROR);
 }
 
 TEST_F(Outlets, EachSendFindsItsReceiversMethod)
 {
-    // The chain serves F (only "float") first, then B (every kind).
     struct Case {
         const char *what;
         std::function<void *(t_outlet *)> send;
@@ -135,12 +144,7 @@ TEST_F(Outlets, EachSendFindsItsReceiversMethod)
     };
     for (const Case &c : cases) {
         SetUp();
-        Node *src = full("src");
-        Node *f = node(float_only_class(), "F");
-        Node *b = full("B");
-        t_outlet *out = c_outlet_new(&src->ob, nullptr);
-        outlet_add(out, &b->ob);
-        outlet_add(out, &f->ob);
+        t_outlet *out = float_only_then_full();
         EXPECT_EQ(c.send(out), kRanThrough) << c.what;
         EXPECT_EQ(journal(), c.delivered) << c.what;
         auto errors = posted(POST_KIND_ERROR);
@@ -365,6 +369,46 @@ protected:
         return arrived;
     }
 
+    // Runs `fn` on a new thread with a stack of `bytes`; answers that
+    // thread's stack limit.
+    static uintptr_t on_thread_with_stack(size_t bytes, const std::function<void()> &fn)
+    {
+        struct Job {
+            const std::function<void()> *fn;
+            uintptr_t limit;
+        } job{&fn, 0};
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setstacksize(&attr, bytes);
+        pthread_t thread;
+        auto body = [](void *arg) -> void * {
+            auto *j = static_cast<Job *>(arg);
+            (*j->fn)();
+            j->limit = reinterpret_cast<uintptr_t>(systhread_getstackbase());
+            return nullptr;
+        };
+        EXPECT_EQ(pthread_create(&thread, &attr, body, &job), 0);
+        pthread_join(thread, nullptr);
+        pthread_attr_destroy(&attr);
+        return job.limit;
+    }
+
+    // Runs `fn` on the main thread and answers its stack limit.
+    // ThreadSanitizer keeps a shadow call stack far shorter than the main
+    // thread's stack, so under it `fn` runs on a thread with a stack that
+    // shadow stack can follow.
+    static uintptr_t on_main_thread(const std::function<void()> &fn)
+    {
+#if defined(__SANITIZE_THREAD__)
+        return on_thread_with_stack(kWorkerStack, fn);
+#else
+        fn();
+        return reinterpret_cast<uintptr_t>(systhread_getstackbase());
+#endif
+    }
+
+    static constexpr size_t kWorkerStack = 1024 * 1024;
+
     // The deepest call of the loop came near the thread's stack limit: the
     // last send stopped within a few frames of it.
     static void expect_used_down_to(uintptr_t limit, const char *where)
@@ -378,7 +422,7 @@ protected:
     // it lets the patcher send again.
     void expect_silenced_until_cleared(Node *loop, t_object *patcher)
     {
-        EXPECT_GT(loop->count.load(), 1000);
+        EXPECT_GT(loop->count.load(), 100) << "the loop went round until the stack ran short";
         EXPECT_EQ(jpatcher_get_outletsdisabled(patcher), 1);
         EXPECT_FALSE(patcher_sends(patcher));
         EXPECT_TRUE(patcher_sends(this->patcher())) << "other patchers still send";
@@ -399,16 +443,20 @@ TEST_F(StackGuard, AFeedbackLoopOnTheMainThreadSilencesItsPatcher)
 {
     t_object *p = patcher();
     Node *loop = loop_in(p);
-    EXPECT_EQ(outlet_bang(loop->relay), nullptr) << "the loop was cut short";
-    expect_used_down_to(reinterpret_cast<uintptr_t>(systhread_getstackbase()), "main thread");
+    void *result = kRanThrough;
+    uintptr_t limit = on_main_thread([&] { result = outlet_bang(loop->relay); });
+    EXPECT_EQ(result, nullptr) << "the loop was cut short";
+    expect_used_down_to(limit, "main thread");
     expect_silenced_until_cleared(loop, p);
 }
 
 TEST_F(StackGuard, ALoopOutsideAnyPatcherUnwindsAndLeavesNothingSilenced)
 {
     Node *loop = loop_in(nullptr);
-    EXPECT_EQ(outlet_bang(loop->relay), nullptr);
-    EXPECT_GT(loop->count.load(), 1000);
+    void *result = kRanThrough;
+    on_main_thread([&] { result = outlet_bang(loop->relay); });
+    EXPECT_EQ(result, nullptr);
+    EXPECT_GT(loop->count.load(), 100);
     sched_dequeue();
     EXPECT_FALSE(was_posted(kOverflowText));
     Node *b = full("B");
@@ -431,21 +479,98 @@ __attribute__((noinline)) void descend(long bytes, const std::function<void()> &
 
 TEST_F(StackGuard, AFeedbackLoopOnAWorkerThreadStopsAtTheThreadsRealStackEnd)
 {
-    for (long depth : {0L, 1024L * 1024}) {
+    // The first send of the thread happens at its top, then halfway down
+    // what its stack has left.
+    for (long share : {0L, 2L}) {
         t_object *p = patcher();
         Node *loop = loop_in(p);
         void *result = kRanThrough;
-        uintptr_t base = 0;
-        std::thread worker([&] {
-            // The first send of this thread happens deep down a call chain.
-            descend(depth, [&] { result = outlet_bang(loop->relay); });
-            base = reinterpret_cast<uintptr_t>(systhread_getstackbase());
+        uintptr_t base = on_thread_with_stack(kWorkerStack, [&] {
+            long left = static_cast<long>(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) -
+                                          reinterpret_cast<uintptr_t>(systhread_getstackbase()));
+            descend(share ? left / share : 0, [&] { result = outlet_bang(loop->relay); });
         });
-        worker.join();
-        EXPECT_EQ(result, nullptr) << depth;
-        expect_used_down_to(base, ("first send at depth " + std::to_string(depth)).c_str());
+        const char *where = share ? "first send halfway down" : "first send at the top";
+        EXPECT_EQ(result, nullptr) << where;
+        expect_used_down_to(base, where);
         expect_silenced_until_cleared(loop, p);
     }
+}
+
+// ---- Message debugger ----
+
+// What the receiver of the traced int saw on its thread's message stack.
+struct StackSeen {
+    t_atom_long count = -1;
+    std::string bottom, top;
+    t_object *bottom_destination = nullptr;
+    t_object *top_source = nullptr;
+    t_atom_long top_atom = 0;
+};
+StackSeen g_seen;
+
+void bang_sends_three(Node *x)
+{
+    outlet_int(x->relay, 3);
+}
+
+void int_looks_at_stack(Node *, t_atom_long)
+{
+    t_msg_stack *stack = msg_stack_current();
+    g_seen.count = msg_stack_objectcount();
+    t_msg_stack_node *base = msg_stack_getstackbase(stack);
+    t_msg_stack_node *top = msg_stack_getstacktop(stack);
+    if (!base || !top)
+        return;
+    g_seen.bottom = base->n_selector->s_name;
+    g_seen.top = top->n_selector->s_name;
+    g_seen.bottom_destination = base->n_destination;
+    g_seen.top_source = top->n_source;
+    g_seen.top_atom = top->n_count == 1 ? atom_getlong(top->n_atoms) : -1;
+}
+
+TEST_F(Outlets, WhileTracingEachOutletCallIsOnTheThreadsMessageStack)
+{
+    static t_class *button = make_class("button", {{to_method(&bang_sends_three), "bang", {}}});
+    static t_class *looker = make_class("looker", {{to_method(&int_looks_at_stack), "int", {ATOMTYPE_LONG}}});
+    Node *src = full("src");
+    Node *a = node(button, "A");
+    Node *c = node(looker, "C");
+    t_outlet *out = c_outlet_new(&src->ob, ps_bang);
+    a->relay = c_outlet_new(&a->ob, ps_int);
+    outlet_add(out, &a->ob);
+    outlet_add(a->relay, &c->ob);
+
+    struct Tracing {
+        Tracing() { g_vyl_trace = 1; }
+        ~Tracing() { g_vyl_trace = 0; }
+    } tracing;
+    g_seen = StackSeen{};
+    EXPECT_EQ(outlet_bang(out), kRanThrough);
+    EXPECT_EQ(g_seen.count, 2);
+    EXPECT_EQ(g_seen.bottom, "bang");
+    EXPECT_EQ(g_seen.top, "int");
+    EXPECT_EQ(g_seen.top_atom, 3);
+    EXPECT_EQ(g_seen.bottom_destination, &a->ob);
+    EXPECT_EQ(g_seen.top_source, &a->ob);
+    EXPECT_EQ(msg_stack_objectcount(), 0) << "every call popped its node";
+}
+
+TEST_F(StackGuard, AnOverflowWhileTracingEmptiesTheMessageStack)
+{
+    t_object *p = patcher();
+    Node *loop = loop_in(p);
+    void *result = kRanThrough;
+    long left = -1;
+    g_vyl_trace = 1;
+    on_main_thread([&] {
+        result = outlet_bang(loop->relay);
+        left = msg_stack_objectcount();
+    });
+    g_vyl_trace = 0;
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(left, 0);
+    expect_silenced_until_cleared(loop, p);
 }
 
 // ---- Substituted sends ----

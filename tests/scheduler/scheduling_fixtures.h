@@ -74,9 +74,11 @@ protected:
     }
     void SetUp() override
     {
-        journal().clear();
         sched_set_triggerscheddequeuemethod(nullptr);
         sysqelem_set_triggersysqelemdequeuemethod(nullptr);
+        // Start-up queues calls of its own; each test starts from empty queues.
+        drain_queues();
+        journal().clear();
     }
     void TearDown() override
     {

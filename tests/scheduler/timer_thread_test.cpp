@@ -146,6 +146,27 @@ TEST_F(TimerThread, ASkippedPollIsRetriedOnceTheCriticalIsFree)
     ASSERT_TRUE(ran_once());
 }
 
+void stop_from_a_clock(Ran *r)
+{
+    systimer_stop();
+    note_run(r);
+}
+
+TEST_F(TimerThread, AClockOnTheTimerThreadCannotStopItsOwnThread)
+{
+    vyl::console::clear();
+    object_free(clock);
+    clock = clock_new(&ran, as_method(stop_from_a_clock));
+    sched_setoverdrive(1);
+    systimer_start();
+    due_in(clock, 1.0);
+    ASSERT_TRUE(ran_once());
+    bool refused = false;
+    for (const auto &row : vyl::console::rows())
+        refused |= row.text == "systimer: the timer thread cannot stop itself";
+    EXPECT_TRUE(refused);
+}
+
 // An outside audio engine of the test's own: it finds the record, takes
 // the scheduler over, and on its own thread writes its time and calls the
 // take action once per "vector" until told to hand the scheduler back.
@@ -239,25 +260,29 @@ TEST_F(TimerThread, SwitchingOverdriveUnderTakeoverMovesThePollsBetweenThreads)
     engine.stop();
 }
 
+// Closing is for good, so the scenario runs in a child process of its own.
 TEST_F(TimerThread, AfterCloseAHandBackDoesNotRestartTheThread)
 {
-    sched_setoverdrive(1);
-    systimer_start();
-    Engine engine;
-    engine.start();
-    engine.stop(); // hands back: the thread runs again
-    due_in(clock, 1.0);
-    ASSERT_TRUE(ran_once());
-
-    Engine second;
-    second.start();
-    sched_close();
-    second.stop();
-    ran.count.store(0);
-    due_in(clock, 1.0);
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(ran.count.load(), 0);
-    clock_unset(clock);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto scenario = [this] {
+        sched_setoverdrive(1);
+        systimer_start();
+        Engine engine;
+        engine.start();
+        engine.stop(); // hands back: the thread runs again
+        due_in(clock, 1.0);
+        if (!ran_once())
+            return 1;
+        Engine second;
+        second.start();
+        sched_close();
+        second.stop();
+        ran.count.store(0);
+        due_in(clock, 1.0);
+        std::this_thread::sleep_for(20ms);
+        return ran.count.load() == 0 ? 0 : 2;
+    };
+    EXPECT_EXIT(std::_Exit(scenario()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -51,7 +51,7 @@ enum { INSTALL_GROWTH = 10 };
 
 /* ---- Describing a class ---- */
 void c_setup(t_messlist *loaderentry, t_symbol *name, short loadingpath, t_symbol *filename);
-VYL_EXPORT void setup(t_legacy_class *holder, method mnew, method mfree, short size, method mmenu, short type, ...);
+VYL_EXPORT void setup(t_legacy_class *holder, method mnew, method mfree, long size, method mmenu, short type, ...);
 void c_new(t_symbol *name, method mfree, long size, long bare, long noinlet);
 VYL_EXPORT void addmess(method fn, const char *name, short type, ...);
 void c_addmess(method fn, t_symbol *s, short type, ...);
