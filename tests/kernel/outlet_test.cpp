@@ -248,6 +248,28 @@ TEST_F(Outlets, ADisabledOutletSendsNothingUntilEnabled)
     EXPECT_EQ(journal(), std::vector<std::string>{"B bang"});
 }
 
+void control_method(Node *x, long ac, t_atom *av)
+{
+    note(x, "control " + atoms_text(ac, av));
+}
+
+TEST_F(Outlets, MessagesToOwnersOfAClassGoThroughTheirInletsOnly)
+{
+    static t_class *controlled = make_class("controlled", {{to_method(&control_method), "control", {ATOMTYPE_CANT}}});
+    Node *src = full("src");
+    Node *through_inlet = node(controlled, "inlet");
+    Node *leftmost = node(controlled, "leftmost");
+    Node *other = full("other");
+    t_outlet *out = c_outlet_new(&src->ob, nullptr);
+    outlet_add(out, reinterpret_cast<t_object *>(c_inlet_new(&through_inlet->ob, &through_inlet->ob, nullptr, nullptr)));
+    outlet_add(out, &leftmost->ob);
+    outlet_add(out, reinterpret_cast<t_object *>(c_inlet_new(&other->ob, &other->ob, nullptr, nullptr)));
+
+    t_atom two[] = {long_atom(1), long_atom(2)};
+    EXPECT_EQ(outlet_msg(out, object_classname(through_inlet), gensym("control"), 2, two), kRanThrough);
+    EXPECT_EQ(journal(), std::vector<std::string>{"inlet control 1 2"});
+}
+
 // ---- Monitors ----
 
 void monitor_method(Node *x, t_symbol *s, long ac, t_atom *av)
