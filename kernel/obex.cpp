@@ -6,6 +6,8 @@
  * inlet slot (an extra inlet, or an obex container put there for the
  * purpose).  Bare classes without an offset carry no table.
  */
+#include <mutex>
+
 #include "vyl/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
@@ -108,8 +110,15 @@ t_hashtab *obex_new(void)
     return table;
 }
 
+// Threads may ask for the same object's table at once (deferring calls
+// for one owner from several threads, say): making it is serialised so the
+// object gets one table and no container is lost.
 t_hashtab *object_obex_enforce(void *x)
 {
+    if (t_hashtab *existing = object_obex_get(x))
+        return existing;
+    static std::recursive_mutex making;
+    std::lock_guard<std::recursive_mutex> lock(making);
     if (t_hashtab *existing = object_obex_get(x))
         return existing;
     t_class *c = class_of_valid(x);
