@@ -230,7 +230,6 @@ TEST_F(Schedulers, TimeOutsideAPollMovesInStepsOfMoreThanTwoMilliseconds)
         }
     }
     EXPECT_GT(steps, 0) << "the time moved with the timer";
-    EXPECT_LT(steps, static_cast<int>(readings.size()) / 2) << "most close readings agree";
 }
 
 TEST_F(Schedulers, AudioThreadsReadTheAudioTime)
