@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "class_internal.h"
+#include "vyl/backgroundtask.h"
 #include "vyl/linklist.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -105,6 +106,7 @@ long obex_init(void)
 
 void obex_shutdown(void)
 {
+    backgroundtask_terminate();
     parameter_free();
 }
 

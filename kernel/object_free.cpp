@@ -22,6 +22,7 @@
 #include "vyl/registration.h"
 #include "vyl/scheduler.h"
 #include "vyl/symbol.h"
+#include "vyl/schedule.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void purge_pending_calls(t_object *x, t_scheduler *s)
         scheduler_purgeclocks(s, x);
         if (scheduler_getglobal() != s)
             scheduler_purgeclocks(scheduler_getglobal(), x);
+        schedule_purgefree(x);
     }
     if (flags & OBEX_FLAG_QUEUEPURGE)
         sched_purgeqelems(x);

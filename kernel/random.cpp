@@ -7,9 +7,9 @@
  */
 #include "vyl/strings.h"
 
-#include <time.h>
 
 #include "vyl/systhread.h"
+#include "vyl/systime.h"
 
 namespace {
 
@@ -115,8 +115,5 @@ void rand_setseed(uint64_t seed)
 
 uint32_t TickCount(void)
 {
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    uint64_t ticks = static_cast<uint64_t>(now.tv_sec) * 60 + static_cast<uint64_t>(now.tv_nsec) * 60 / 1000000000;
-    return static_cast<uint32_t>(ticks);
+    return systime_ticks();
 }
