@@ -61,8 +61,8 @@ mutex_object *lock_item_made(t_object *x)
 void mutex_object_init(void)
 {
     std::call_once(s_mutex_class_once, [] {
-        s_mutex_class = vyl::dispatch::make_nobox_class("mutex_object", vyl::native::to_method(mutex_object_new),
-                                                        vyl::native::to_method(mutex_object_free),
+        s_mutex_class = vyl::dispatch::make_nobox_class("mutex_object", as_method(mutex_object_new),
+                                                        as_method(mutex_object_free),
                                                         sizeof(mutex_object));
     });
 }

@@ -21,7 +21,7 @@ bool corrupt(const t_object *x)
 
 method empty_method()
 {
-    return native::to_method(nullfn);
+    return as_method(nullfn);
 }
 
 } // namespace

@@ -277,7 +277,7 @@ t_kernel_err object_method_typedfun(void *x, t_messlist *entry, t_symbol *s, lon
 
 method object_method_direct_getmethod(t_object *x, t_symbol *s)
 {
-    method none = native::to_method(nullfn);
+    method none = as_method(nullfn);
     if (!callable(x, s))
         return none;
     if (dispatch::list_tag(x) != VYL_TAG_OBEX)

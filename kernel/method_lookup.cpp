@@ -53,26 +53,26 @@ t_messlist *object_mess(t_object *x, t_symbol *s)
 method class_method(t_class *c, t_symbol *s)
 {
     if (!c || !c->c_messlist)
-        return native::to_method(method_false);
+        return as_method(method_false);
     if (s == _sym_(free))
-        return native::to_method(object_free);
+        return as_method(object_free);
     t_messlist *entry = class_fastmess(c, s);
-    return entry ? entry->m_fun : native::to_method(method_false);
+    return entry ? entry->m_fun : as_method(method_false);
 }
 
 method object_getmethod(void *x, t_symbol *s)
 {
     if (!x)
-        return native::to_method(method_false);
+        return as_method(method_false);
     t_object *ob = static_cast<t_object *>(x);
     t_class *c = object_class(ob);
     if (!c) {
         if (s == _sym_(free))
-            return native::to_method(freeobject);
+            return as_method(freeobject);
         return zgetfn(ob, s);
     }
     method fn = class_method(c, s);
-    if (fn != native::to_method(method_false))
+    if (fn != as_method(method_false))
         return fn;
     void *attr = nullptr;
     long get = 0;
@@ -81,7 +81,7 @@ method object_getmethod(void *x, t_symbol *s)
     bool has_decorator = false;
     t_object *delegate = dispatch::delegate_of(ob, s, &has_decorator);
     if (!has_decorator)
-        return native::to_method(method_false);
+        return as_method(method_false);
     return egetfn(delegate, s);
 }
 

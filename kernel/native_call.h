@@ -31,13 +31,6 @@ inline F as(method fn)
     return reinterpret_cast<F>(reinterpret_cast<void (*)()>(fn));
 }
 
-/* Any function as the stored method type. */
-template <typename F>
-inline method to_method(F *fn)
-{
-    return reinterpret_cast<method>(reinterpret_cast<void (*)()>(fn));
-}
-
 /* Calls fn as a function of exactly these parameter types returning R. */
 template <typename R, typename... A>
 inline R call_as(method fn, A... args)

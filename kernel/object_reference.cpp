@@ -30,13 +30,13 @@ void object_reference_init(void)
 {
     std::call_once(s_reference_class_once, [] {
         /* The methods go in before registration, which completes the class. */
-        t_class *c = class_new("object_reference", vyl::native::to_method(object_reference_new),
-                               vyl::native::to_method(object_reference_free), sizeof(object_reference), nullptr,
+        t_class *c = class_new("object_reference", as_method(object_reference_new),
+                               as_method(object_reference_free), sizeof(object_reference), nullptr,
                                ATOMTYPE_CANT, 0);
         if (!c)
             return;
-        class_addmethod(c, vyl::native::to_method(object_reference_decorator), "decorator", ATOMTYPE_CANT, 0);
-        class_addmethod(c, vyl::native::to_method(object_clone_generic), "object_clone", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(object_reference_decorator), "decorator", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(object_clone_generic), "object_clone", ATOMTYPE_CANT, 0);
         if (class_register(_sym_(nobox), c) == KERNEL_ERR_NONE)
             s_reference_class = c;
     });

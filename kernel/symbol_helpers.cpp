@@ -69,10 +69,10 @@ void post_dosym(void *x, t_symbol *s, short, t_atom *)
    on the main thread. */
 void error_sym(void *x, t_symbol *s)
 {
-    defer_medium(x, vyl::native::to_method(error_dosym), s, 0, nullptr);
+    defer_medium(x, as_method(error_dosym), s, 0, nullptr);
 }
 
 void post_sym(void *x, t_symbol *s)
 {
-    defer_medium(x, vyl::native::to_method(post_dosym), s, 0, nullptr);
+    defer_medium(x, as_method(post_dosym), s, 0, nullptr);
 }

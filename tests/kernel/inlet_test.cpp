@@ -32,26 +32,26 @@ void node_fixfix(Node *x, t_atom_long a, t_atom_long b)
 
 t_class *numbered_class()
 {
-    static t_class *c = make_class("numbered", {{to_method(&node_in1), "in1", {ATOMTYPE_LONG}},
-                                                {to_method(&node_in2), "in2", {ATOMTYPE_LONG}},
-                                                {to_method(&node_in3), "in3", {ATOMTYPE_LONG}},
-                                                {to_method(&node_ft1), "ft1", {ATOMTYPE_FLOAT}},
-                                                {to_method(&node_int), "int", {ATOMTYPE_LONG}},
-                                                {to_method(&node_float), "float", {ATOMTYPE_FLOAT}},
-                                                {to_method(&node_bang), "bang", {}},
-                                                {to_method(&node_fixfix), "fixfix", {ATOMTYPE_LONG, ATOMTYPE_LONG}},
-                                                {to_method(&node_list), "list", {ATOMTYPE_GIMME}},
-                                                {to_method(&node_anything), "anything", {ATOMTYPE_GIMME}}});
+    static t_class *c = make_class("numbered", {{as_method(&node_in1), "in1", {ATOMTYPE_LONG}},
+                                                {as_method(&node_in2), "in2", {ATOMTYPE_LONG}},
+                                                {as_method(&node_in3), "in3", {ATOMTYPE_LONG}},
+                                                {as_method(&node_ft1), "ft1", {ATOMTYPE_FLOAT}},
+                                                {as_method(&node_int), "int", {ATOMTYPE_LONG}},
+                                                {as_method(&node_float), "float", {ATOMTYPE_FLOAT}},
+                                                {as_method(&node_bang), "bang", {}},
+                                                {as_method(&node_fixfix), "fixfix", {ATOMTYPE_LONG, ATOMTYPE_LONG}},
+                                                {as_method(&node_list), "list", {ATOMTYPE_GIMME}},
+                                                {as_method(&node_anything), "anything", {ATOMTYPE_GIMME}}});
     return c;
 }
 
 // The same without "list": lists are spread over its inlets.
 t_class *spread_class()
 {
-    static t_class *c = make_class("spread", {{to_method(&node_in2), "in2", {ATOMTYPE_LONG}},
-                                              {to_method(&node_ft1), "ft1", {ATOMTYPE_FLOAT}},
-                                              {to_method(&node_int), "int", {ATOMTYPE_LONG}},
-                                              {to_method(&node_float), "float", {ATOMTYPE_FLOAT}}});
+    static t_class *c = make_class("spread", {{as_method(&node_in2), "in2", {ATOMTYPE_LONG}},
+                                              {as_method(&node_ft1), "ft1", {ATOMTYPE_FLOAT}},
+                                              {as_method(&node_int), "int", {ATOMTYPE_LONG}},
+                                              {as_method(&node_float), "float", {ATOMTYPE_FLOAT}}});
     return c;
 }
 
@@ -291,7 +291,7 @@ void node_userconnect(Node *x, t_outlet *) { note(x, "userconnect"); }
 TEST_F(Inlets, ChangedConnectionsReachTheSendersThroughFeedingInlets)
 {
     static t_class *connecting =
-        make_class("connecting", {{to_method(&node_userconnect), "userconnect", {ATOMTYPE_CANT}}});
+        make_class("connecting", {{as_method(&node_userconnect), "userconnect", {ATOMTYPE_CANT}}});
     // S -> box inlet I, which leads to the outlet of the inlet box inside.
     Node *s = node(connecting, "S");
     Node *box = node(connecting, "box");

@@ -60,7 +60,7 @@ void *dumpout_method(probe *x, t_symbol *name, long count, t_atom *atoms)
 TEST_F(Attributes, TypedMessagesReadAndWriteWhatTheUserMay)
 {
     AttrObject open = with_value_attr("attr_typed");
-    class_addmethod(open.c, to_method(&dumpout_method), "dumpout", ATOMTYPE_CANT, 0);
+    class_addmethod(open.c, as_method(&dumpout_method), "dumpout", ATOMTYPE_CANT, 0);
     probe *x = make_probe(open.c);
     t_atom nine;
     atom_setlong(&nine, 9);
@@ -168,8 +168,8 @@ void *attr_gettarget_method(probe *, t_symbol *)
 
 TEST_F(Attributes, ObjectsMayAnswerAttributesAndTargetsThemselves)
 {
-    t_class *c = make_class("attr_virtual", {{to_method(&attr_get_method), "attr_get", ATOMTYPE_CANT},
-                                             {to_method(&attr_gettarget_method), "attr_gettarget", ATOMTYPE_CANT}});
+    t_class *c = make_class("attr_virtual", {{as_method(&attr_get_method), "attr_get", ATOMTYPE_CANT},
+                                             {as_method(&attr_gettarget_method), "attr_gettarget", ATOMTYPE_CANT}});
     g_virtual = make_value_attr("virtual");
     g_store = make_probe(make_class("attr_store", {}));
     probe *x = make_probe(c);
@@ -229,9 +229,9 @@ TEST_F(Attributes, TypedfunSetterCallsTheAttributesMethodObject)
     EXPECT_EQ(attr_typedfun_set(&x->ob, &attr->ob, 1, &six), KERNEL_ERR_NONE);
     EXPECT_EQ(posted(), (std::vector<std::string>{"attr_typedfun_set: no method object"}));
 
-    g_typedfun = method_object_new(to_method(&typed_setter), "value", ATOMTYPE_LONG, 0);
+    g_typedfun = method_object_new(as_method(&typed_setter), "value", ATOMTYPE_LONG, 0);
     fake_attr *typedfun = make_value_attr("typedfun");
-    typedfun->getter = to_method(&typedfun_getter);
+    typedfun->getter = as_method(&typedfun_getter);
     object_addattr(&attr->ob, &typedfun->ob);
     EXPECT_EQ(attr_typedfun_set(&x->ob, &attr->ob, 1, &six), KERNEL_ERR_NONE);
     EXPECT_EQ(x->value, 6);

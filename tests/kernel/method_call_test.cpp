@@ -23,7 +23,7 @@ void probe_free(probe *x)
 
 TEST_F(MethodCall, EightWordsReachTheMethodUnchanged)
 {
-    t_class *c = make_class("call_words", {{to_method(&words_method), "words", ATOMTYPE_CANT}});
+    t_class *c = make_class("call_words", {{as_method(&words_method), "words", ATOMTYPE_CANT}});
     probe *x = make_probe(c);
     EXPECT_EQ(object_method(x, gensym("words"), w(1), w(2), w(3), w(4), w(5), w(6), w(7), w(8)), ANSWER);
     EXPECT_EQ(object_method_imp(x, gensym("words"), w(11), w(12), w(13), w(14), w(15), w(16), w(17), w(18)),
@@ -39,7 +39,7 @@ TEST_F(MethodCall, EightWordsReachTheMethodUnchanged)
 
 TEST_F(MethodCall, FreeFreesEvenWhenTheClassDoesNotDeclareIt)
 {
-    t_class *c = class_new("call_free", to_method(&probe_new), to_method(&probe_free), sizeof(probe), nullptr, 0);
+    t_class *c = class_new("call_free", as_method(&probe_new), as_method(&probe_free), sizeof(probe), nullptr, 0);
     class_register(gensym("nobox"), c);
     probe *x = make_probe(c);
     EXPECT_EQ(object_method(x, gensym("free")), nullptr);
@@ -72,7 +72,7 @@ TEST_F(MethodCall, GetvalueofWithoutMethodAnswersTheClassName)
 
 TEST_F(MethodCall, NullSelectorAndInvalidObjectWarn)
 {
-    probe *x = make_probe(make_class("call_invalid", {{to_method(&bang_method), "bang", 0}}));
+    probe *x = make_probe(make_class("call_invalid", {{as_method(&bang_method), "bang", 0}}));
     t_object empty{};
     EXPECT_EQ(object_method(x, nullptr), nullptr);
     EXPECT_EQ(object_method(nullptr, gensym("bang")), nullptr);
@@ -96,7 +96,7 @@ TEST_F(MethodCall, AttributeNameSetsAndNotifiesWhileGetReadsQuietly)
     fake_attr *attr = make_value_attr("value");
     class_addattr(c, &attr->ob);
     probe *x = make_probe(c);
-    probe *client = make_probe(make_class("call_attr_client", {{to_method(&client_notify), "notify", ATOMTYPE_CANT}}));
+    probe *client = make_probe(make_class("call_attr_client", {{as_method(&client_notify), "notify", ATOMTYPE_CANT}}));
     object_attach_byptr_register(client, x, gensym("nobox"));
     calls().clear();
 
@@ -125,7 +125,7 @@ TEST_F(MethodCall, AttributeNameSetsAndNotifiesWhileGetReadsQuietly)
 
 TEST_F(MethodCall, ReferenceAnswersWithItsReferentsMethods)
 {
-    probe *target = make_probe(make_class("call_referent", {{to_method(&bang_method), "bang", 0}}));
+    probe *target = make_probe(make_class("call_referent", {{as_method(&bang_method), "bang", 0}}));
     t_object *ref = object_reference_new(&target->ob);
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(object_method(ref, gensym("bang")), ANSWER);
@@ -133,7 +133,7 @@ TEST_F(MethodCall, ReferenceAnswersWithItsReferentsMethods)
     EXPECT_EQ(calls()[0].receiver, target);
     EXPECT_EQ(object_method(ref, gensym("classname")), object_classname(ref));
     EXPECT_EQ(object_method_direct_getobject(ref, gensym("bang")), target);
-    EXPECT_EQ(object_method_direct_getmethod(ref, gensym("bang")), to_method(&bang_method));
+    EXPECT_EQ(object_method_direct_getmethod(ref, gensym("bang")), as_method(&bang_method));
     object_free(ref);
     EXPECT_EQ(object_method(target, gensym("bang")), ANSWER);
     object_free(target);
@@ -141,7 +141,7 @@ TEST_F(MethodCall, ReferenceAnswersWithItsReferentsMethods)
 
 TEST_F(MethodCall, DelegationCyclesEndWithoutCalling)
 {
-    t_class *c = make_class("call_cycle", {{to_method(&decorator_method), "decorator", ATOMTYPE_CANT}});
+    t_class *c = make_class("call_cycle", {{as_method(&decorator_method), "decorator", ATOMTYPE_CANT}});
     probe *self = make_probe(c);
     self->referent = &self->ob;
     EXPECT_EQ(object_method(self, gensym("bang")), nullptr);
@@ -167,10 +167,10 @@ void *pair_method(probe *x, t_atom_long a, double b)
 
 TEST_F(MethodCall, TypedCallWithoutSelectorTakesItFromTheFirstAtom)
 {
-    t_class *c = make_class("call_typed", {{to_method(&pair_method), "pair", ATOMTYPE_LONG},
-                                           {to_method(&gimme_method), "list", ATOMTYPE_GIMME}});
+    t_class *c = make_class("call_typed", {{as_method(&pair_method), "pair", ATOMTYPE_LONG},
+                                           {as_method(&gimme_method), "list", ATOMTYPE_GIMME}});
     // The fixture adds one type code per method; give "pair" its second.
-    class_addmethod(c, to_method(&pair_method), "pair", ATOMTYPE_LONG, ATOMTYPE_FLOAT, 0);
+    class_addmethod(c, as_method(&pair_method), "pair", ATOMTYPE_LONG, ATOMTYPE_FLOAT, 0);
     probe *x = make_probe(c);
     t_atom atoms[3];
     atom_setsym(atoms, gensym("pair"));
@@ -202,10 +202,10 @@ TEST_F(MethodCall, TypedfunCallsByTheFirstTypeCode)
     t_symbol *s = gensym("anything_at_all");
     t_atom arg;
     atom_setlong(&arg, 1);
-    t_messlist gimme{s, to_method(&gimme_method), {ATOMTYPE_GIMME}};
-    t_messlist library{s, to_method(&gimme_method), {66}};
-    t_messlist back{s, to_method(&gimmeback_method), {ATOMTYPE_GIMMEBACK}};
-    t_messlist cant{s, to_method(&gimme_method), {ATOMTYPE_CANT}};
+    t_messlist gimme{s, as_method(&gimme_method), {ATOMTYPE_GIMME}};
+    t_messlist library{s, as_method(&gimme_method), {66}};
+    t_messlist back{s, as_method(&gimmeback_method), {ATOMTYPE_GIMMEBACK}};
+    t_messlist cant{s, as_method(&gimme_method), {ATOMTYPE_CANT}};
     t_atom rv;
     atom_setlong(&rv, 99);
 
@@ -227,15 +227,15 @@ TEST_F(MethodCall, TypedfunCallsByTheFirstTypeCode)
 
 TEST_F(MethodCall, DirectGetmethodRefusesAttributesAndGetvalueof)
 {
-    t_class *c = make_class("call_getmethod", {{to_method(&bang_method), "bang", 0}});
+    t_class *c = make_class("call_getmethod", {{as_method(&bang_method), "bang", 0}});
     class_addattr(c, &make_value_attr("value")->ob);
     probe *x = make_probe(c);
-    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("bang")), to_method(&bang_method));
+    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("bang")), as_method(&bang_method));
     EXPECT_TRUE(posted().empty());
-    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("value")), to_method(&nullfn));
-    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("getvalueof")), to_method(&nullfn));
-    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("call_nothing_here")), to_method(&nullfn));
-    EXPECT_EQ(object_method_direct_getmethod(&x->ob, nullptr), to_method(&nullfn));
+    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("value")), as_method(&nullfn));
+    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("getvalueof")), as_method(&nullfn));
+    EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("call_nothing_here")), as_method(&nullfn));
+    EXPECT_EQ(object_method_direct_getmethod(&x->ob, nullptr), as_method(&nullfn));
     EXPECT_EQ(posted(), (std::vector<std::string>{"not allowed to get attr method value with object_method_get",
                                                    "not allowed to get getvalueof method getvalueof with "
                                                    "object_method_get",
@@ -245,7 +245,7 @@ TEST_F(MethodCall, DirectGetmethodRefusesAttributesAndGetvalueof)
 
 TEST_F(MethodCall, SendboxSendsTheFirstSymbolToTheBox)
 {
-    probe *box = make_probe(make_class("call_box", {{to_method(&gimme_method), "hello", ATOMTYPE_GIMME}}));
+    probe *box = make_probe(make_class("call_box", {{as_method(&gimme_method), "hello", ATOMTYPE_GIMME}}));
     probe *x = make_probe(make_class("call_boxed", {}));
     t_atom atoms[2];
     atom_setsym(atoms, gensym("hello"));

@@ -18,7 +18,6 @@
 
 namespace fixtures {
 
-using vyl::native::to_method;
 
 // One test instance: the header and a few words methods may use.
 struct probe {
@@ -107,7 +106,7 @@ inline t_class *make_class(const std::string &stem, std::initializer_list<Method
 {
     static std::atomic<int> serial{0};
     std::string name = stem + "_" + std::to_string(serial++);
-    t_class *c = class_new(name.c_str(), to_method(&probe_new), nullptr, size, nullptr, 0);
+    t_class *c = class_new(name.c_str(), as_method(&probe_new), nullptr, size, nullptr, 0);
     for (const MethodSpec &m : methods)
         class_addmethod(c, m.fn, m.name, m.type, 0);
     class_register(gensym("nobox"), c);
@@ -183,13 +182,13 @@ inline t_kernel_err value_setter(probe *x, fake_attr *, long ac, t_atom *av)
 inline t_class *fake_attr_class()
 {
     static t_class *c = [] {
-        t_class *made = class_new("test_fake_attribute", to_method(&probe_new), nullptr, sizeof(fake_attr), nullptr, 0);
-        class_addmethod(made, to_method(&fake_attr_getname), "getname", ATOMTYPE_CANT, 0);
-        class_addmethod(made, to_method(&fake_attr_getmethod), "getmethod", ATOMTYPE_CANT, 0);
-        class_addmethod(made, to_method(&fake_attr_usercanget), "usercanget", ATOMTYPE_CANT, 0);
-        class_addmethod(made, to_method(&fake_attr_usercanset), "usercanset", ATOMTYPE_CANT, 0);
-        class_addmethod(made, to_method(&fake_attr_getflags), "getflags", ATOMTYPE_CANT, 0);
-        class_addmethod(made, to_method(&fake_attr_setflags), "setflags", ATOMTYPE_CANT, 0);
+        t_class *made = class_new("test_fake_attribute", as_method(&probe_new), nullptr, sizeof(fake_attr), nullptr, 0);
+        class_addmethod(made, as_method(&fake_attr_getname), "getname", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(&fake_attr_getmethod), "getmethod", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(&fake_attr_usercanget), "usercanget", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(&fake_attr_usercanset), "usercanset", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(&fake_attr_getflags), "getflags", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(&fake_attr_setflags), "setflags", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();
@@ -200,8 +199,8 @@ inline fake_attr *make_value_attr(const char *name, long usercanget = 1, long us
 {
     auto *a = static_cast<fake_attr *>(object_alloc(fake_attr_class()));
     a->name = gensym(name);
-    a->getter = to_method(&value_getter);
-    a->setter = to_method(&value_setter);
+    a->getter = as_method(&value_getter);
+    a->setter = as_method(&value_setter);
     a->flags = 0;
     a->usercanget = usercanget;
     a->usercanset = usercanset;

@@ -10,10 +10,10 @@ class ObjectMethods : public DispatchTest {};
 
 TEST_F(ObjectMethods, AddedMethodChangesOnlyThatObject)
 {
-    t_class *c = make_class("objmeth_bang", {{to_method(&bang_method), "bang", 0}});
+    t_class *c = make_class("objmeth_bang", {{as_method(&bang_method), "bang", 0}});
     probe *mine = make_probe(c);
     probe *other = make_probe(c);
-    ASSERT_EQ(object_addmethod(&mine->ob, to_method(&other_bang_method), "bang", 0), KERNEL_ERR_NONE);
+    ASSERT_EQ(object_addmethod(&mine->ob, as_method(&other_bang_method), "bang", 0), KERNEL_ERR_NONE);
     EXPECT_TRUE(c->c_flags & CLASS_FLAG_OBJECTMETHOD);
 
     object_method(mine, gensym("bang"));
@@ -37,7 +37,7 @@ TEST_F(ObjectMethods, AddedMethodKeepsItsTypes)
 {
     t_class *c = make_class("objmeth_types", {});
     probe *x = make_probe(c);
-    object_addmethod(&x->ob, to_method(&gimme_method), "own", ATOMTYPE_GIMME, 0);
+    object_addmethod(&x->ob, as_method(&gimme_method), "own", ATOMTYPE_GIMME, 0);
     t_atom a;
     atom_setlong(&a, 3);
     typedmess(&x->ob, gensym("own"), 1, &a);
@@ -49,14 +49,14 @@ TEST_F(ObjectMethods, AddedMethodKeepsItsTypes)
 
 TEST_F(ObjectMethods, DeletingOrChuckingGivesTheClassMethodBack)
 {
-    t_class *c = make_class("objmeth_remove", {{to_method(&bang_method), "bang", 0}});
+    t_class *c = make_class("objmeth_remove", {{as_method(&bang_method), "bang", 0}});
     probe *x = make_probe(c);
     EXPECT_EQ(object_deletemethod(&x->ob, gensym("bang")), KERNEL_ERR_GENERIC); // no "methods" item yet
-    object_addmethod(&x->ob, to_method(&other_bang_method), "bang", 0);
+    object_addmethod(&x->ob, as_method(&other_bang_method), "bang", 0);
     EXPECT_EQ(object_deletemethod(&x->ob, gensym("bang")), KERNEL_ERR_NONE);
     object_method(x, gensym("bang"));
 
-    auto *kept = method_object_new(to_method(&other_bang_method), "bang", 0);
+    auto *kept = method_object_new(as_method(&other_bang_method), "bang", 0);
     object_sticky(&x->ob, gensym("methods"), gensym("bang"), &kept->mo_ob);
     EXPECT_EQ(object_chuckmethod(&x->ob, gensym("bang")), KERNEL_ERR_NONE);
     object_method(x, gensym("bang"));
@@ -67,7 +67,7 @@ TEST_F(ObjectMethods, DeletingOrChuckingGivesTheClassMethodBack)
     EXPECT_EQ(method_object_getname(kept), gensym("bang"));
     object_free(kept);
 
-    EXPECT_EQ(object_addmethod(nullptr, to_method(&bang_method), "bang", 0), KERNEL_ERR_INVALID_PTR);
+    EXPECT_EQ(object_addmethod(nullptr, as_method(&bang_method), "bang", 0), KERNEL_ERR_INVALID_PTR);
     EXPECT_EQ(object_deletemethod(nullptr, gensym("bang")), KERNEL_ERR_INVALID_PTR);
     EXPECT_EQ(object_chuckmethod(&x->ob, nullptr), KERNEL_ERR_INVALID_PTR);
     object_free(x);

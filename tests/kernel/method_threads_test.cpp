@@ -27,9 +27,9 @@ TEST_F(MethodThreads, ConcurrentFirstLookupsAndCallsAgree)
     std::vector<probe *> objects;
     for (int i = 0; i < CLASSES; ++i) {
         std::string selector = "step" + std::to_string(i % 7);
-        t_class *c = make_class("threads", {{to_method(&add_one), selector.c_str(), ATOMTYPE_CANT}});
+        t_class *c = make_class("threads", {{as_method(&add_one), selector.c_str(), ATOMTYPE_CANT}});
         for (int m = 0; m < i % 30; ++m)
-            class_addmethod(c, to_method(&gimme_method), ("filler" + std::to_string(m)).c_str(), ATOMTYPE_GIMME, 0);
+            class_addmethod(c, as_method(&gimme_method), ("filler" + std::to_string(m)).c_str(), ATOMTYPE_GIMME, 0);
         objects.push_back(make_probe(c));
     }
     std::atomic<bool> go{false};
@@ -52,7 +52,7 @@ TEST_F(MethodThreads, ConcurrentFirstLookupsAndCallsAgree)
     go = true;
     // Classes made and registered while the others call.
     for (int i = 0; i < 20; ++i)
-        make_class("threads_late", {{to_method(&add_one), "late", ATOMTYPE_CANT}});
+        make_class("threads_late", {{as_method(&add_one), "late", ATOMTYPE_CANT}});
     for (auto &t : threads)
         t.join();
     EXPECT_EQ(wrong.load(), 0);

@@ -67,8 +67,8 @@ struct Shape {
 template <unsigned long Code, std::size_t... I>
 Shape shape_of(std::index_sequence<I...>)
 {
-    return {Code, static_cast<long>(sizeof...(I)), vyl::native::to_method(&recorder_led<Param<Code, I>...>),
-            vyl::native::to_method(&recorder_bare<Param<Code, I>...>)};
+    return {Code, static_cast<long>(sizeof...(I)), as_method(&recorder_led<Param<Code, I>...>),
+            as_method(&recorder_bare<Param<Code, I>...>)};
 }
 
 template <unsigned long Code, std::size_t N>
@@ -158,7 +158,7 @@ TEST_F(NativeCall, NoArgumentsPassTheReceiverOrOneNullWord)
 {
     int receiver = 0;
     void *result = nullptr;
-    method one_word = vyl::native::to_method(&recorder_led<>);
+    method one_word = as_method(&recorder_led<>);
     ASSERT_TRUE(vyl::native::call_mixed(one_word, true, &receiver, nullptr, 0, &result));
     EXPECT_EQ(g_lead, &receiver);
     g_lead = &receiver;
@@ -178,7 +178,7 @@ TEST_F(NativeCall, UnsupportedShapesAreRefusedWithoutACall)
         {0x21111111, 8}, // eight with a double
         {0x111111111, 9} // more than eight
     };
-    method any = vyl::native::to_method(&recorder_led<>);
+    method any = as_method(&recorder_led<>);
     for (const Case &c : cases) {
         std::vector<Arg> args = args_for(c.code, c.count);
         void *result = RESULT;
@@ -235,7 +235,7 @@ TEST_F(NativeCall, DirectCallShapes)
     for (int i = 0; i < 8; ++i)
         w[i] = word(i + 1);
 
-    EXPECT_EQ(vyl::native::call_words(vyl::native::to_method(&nine_words), &receiver, w[0], w[1], w[2], w[3], w[4],
+    EXPECT_EQ(vyl::native::call_words(as_method(&nine_words), &receiver, w[0], w[1], w[2], w[3], w[4],
                                       w[5], w[6], w[7]),
               RESULT);
     EXPECT_EQ(g_lead, &receiver);
@@ -245,7 +245,7 @@ TEST_F(NativeCall, DirectCallShapes)
 
     // A function declared with fewer parameters takes its own and ignores the rest.
     SetUp();
-    EXPECT_EQ(vyl::native::call_words(vyl::native::to_method(&two_words), &receiver, w[0], w[1], w[2], w[3], w[4],
+    EXPECT_EQ(vyl::native::call_words(as_method(&two_words), &receiver, w[0], w[1], w[2], w[3], w[4],
                                       w[5], w[6], w[7]),
               RESULT);
     ASSERT_EQ(g_seen.size(), 1u);
@@ -254,7 +254,7 @@ TEST_F(NativeCall, DirectCallShapes)
     SetUp();
     t_atom atoms[2];
     t_symbol *selector = gensym("shape");
-    EXPECT_EQ(vyl::native::call_gimme(vyl::native::to_method(&gimme), &receiver, selector, 2, atoms), RESULT);
+    EXPECT_EQ(vyl::native::call_gimme(as_method(&gimme), &receiver, selector, 2, atoms), RESULT);
     ASSERT_EQ(g_seen.size(), 3u);
     EXPECT_EQ(g_seen[0].word, reinterpret_cast<t_ptr_int>(selector));
     EXPECT_EQ(g_seen[1].word, 2);

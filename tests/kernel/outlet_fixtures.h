@@ -22,7 +22,6 @@
 
 namespace outlettest {
 
-using vyl::native::to_method;
 
 constexpr const char *kOverflowText = "stack overflow -- outlets are disabled until this message is cleared";
 
@@ -129,31 +128,31 @@ inline t_class *make_class(const std::string &stem, const std::vector<MethodSpec
 // Every message kind.
 inline t_class *full_class()
 {
-    static t_class *c = make_class("full", {{to_method(&node_bang), "bang", {}},
-                                            {to_method(&node_int), "int", {ATOMTYPE_LONG}},
-                                            {to_method(&node_float), "float", {ATOMTYPE_FLOAT}},
-                                            {to_method(&node_list), "list", {ATOMTYPE_GIMME}},
-                                            {to_method(&node_anything), "anything", {ATOMTYPE_GIMME}}});
+    static t_class *c = make_class("full", {{as_method(&node_bang), "bang", {}},
+                                            {as_method(&node_int), "int", {ATOMTYPE_LONG}},
+                                            {as_method(&node_float), "float", {ATOMTYPE_FLOAT}},
+                                            {as_method(&node_list), "list", {ATOMTYPE_GIMME}},
+                                            {as_method(&node_anything), "anything", {ATOMTYPE_GIMME}}});
     return c;
 }
 
 inline t_class *float_only_class()
 {
-    static t_class *c = make_class("floatonly", {{to_method(&node_float), "float", {ATOMTYPE_FLOAT}}});
+    static t_class *c = make_class("floatonly", {{as_method(&node_float), "float", {ATOMTYPE_FLOAT}}});
     return c;
 }
 
 inline t_class *anything_only_class()
 {
-    static t_class *c = make_class("anythingonly", {{to_method(&node_anything), "anything", {ATOMTYPE_GIMME}}});
+    static t_class *c = make_class("anythingonly", {{as_method(&node_anything), "anything", {ATOMTYPE_GIMME}}});
     return c;
 }
 
 // Numbers but no list: lists are spread over its inlets.
 inline t_class *numbers_class()
 {
-    static t_class *c = make_class("numbers", {{to_method(&node_int), "int", {ATOMTYPE_LONG}},
-                                               {to_method(&node_float), "float", {ATOMTYPE_FLOAT}}});
+    static t_class *c = make_class("numbers", {{as_method(&node_int), "int", {ATOMTYPE_LONG}},
+                                               {as_method(&node_float), "float", {ATOMTYPE_FLOAT}}});
     return c;
 }
 

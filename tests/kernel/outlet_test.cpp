@@ -255,7 +255,7 @@ void control_method(Node *x, long ac, t_atom *av)
 
 TEST_F(Outlets, MessagesToOwnersOfAClassGoThroughTheirInletsOnly)
 {
-    static t_class *controlled = make_class("controlled", {{to_method(&control_method), "control", {ATOMTYPE_CANT}}});
+    static t_class *controlled = make_class("controlled", {{as_method(&control_method), "control", {ATOMTYPE_CANT}}});
     Node *src = full("src");
     Node *through_inlet = node(controlled, "inlet");
     Node *leftmost = node(controlled, "leftmost");
@@ -280,7 +280,7 @@ void monitor_method(Node *x, t_symbol *s, long ac, t_atom *av)
 TEST_F(Outlets, AMonitorHearsEachMessageBeforeItsConnectionIsServed)
 {
     static t_class *monitor_class =
-        make_class("monitor", {{to_method(&monitor_method), "monitor", {ATOMTYPE_CANT}}});
+        make_class("monitor", {{as_method(&monitor_method), "monitor", {ATOMTYPE_CANT}}});
     Node *src = full("src");
     Node *b = full("B");
     Node *c = full("C");
@@ -318,7 +318,7 @@ void cutter_int(Node *x, t_atom_long n)
 
 TEST_F(Outlets, AConnectionRemovedDuringASendIsSkippedSafely)
 {
-    static t_class *cutter_class = make_class("cutter", {{to_method(&cutter_int), "int", {ATOMTYPE_LONG}}});
+    static t_class *cutter_class = make_class("cutter", {{as_method(&cutter_int), "int", {ATOMTYPE_LONG}}});
     struct Case {
         const char *victim;
         std::vector<std::string> delivered;
@@ -356,7 +356,7 @@ struct Looper {
     }
     static t_class *cls()
     {
-        static t_class *c = make_class("looper", {{to_method(&bang), "bang", {}}});
+        static t_class *c = make_class("looper", {{as_method(&bang), "bang", {}}});
         return c;
     }
 };
@@ -553,8 +553,8 @@ void int_looks_at_stack(Node *, t_atom_long)
 
 TEST_F(Outlets, WhileTracingEachOutletCallIsOnTheThreadsMessageStack)
 {
-    static t_class *button = make_class("button", {{to_method(&bang_sends_three), "bang", {}}});
-    static t_class *looker = make_class("looker", {{to_method(&int_looks_at_stack), "int", {ATOMTYPE_LONG}}});
+    static t_class *button = make_class("button", {{as_method(&bang_sends_three), "bang", {}}});
+    static t_class *looker = make_class("looker", {{as_method(&int_looks_at_stack), "int", {ATOMTYPE_LONG}}});
     Node *src = full("src");
     Node *a = node(button, "A");
     Node *c = node(looker, "C");
@@ -606,7 +606,7 @@ void fan_int(Node *x, t_atom_long n)
 
 TEST_F(Outlets, SubstitutedSendsComeBackThroughTheOtherChain)
 {
-    static t_class *fan_class = make_class("fan", {{to_method(&fan_int), "int", {ATOMTYPE_LONG}}});
+    static t_class *fan_class = make_class("fan", {{as_method(&fan_int), "int", {ATOMTYPE_LONG}}});
     const char *names[] = {"R0", "R1", "R2", "R3", "R4"};
     Node *grab = full("grab");
     Node *inner = node(fan_class, "inner");
@@ -712,7 +712,7 @@ TEST_F(Outlets, SortingServesTheRightmostAndThenTheLowerInletFirst)
         Node *x = full(name);
         Node *box = full("box");
         auto *attr = fixtures::make_value_attr("patching_rect");
-        attr->getter = to_method(&rect_getter);
+        attr->getter = as_method(&rect_getter);
         object_addattr(&box->ob, &attr->ob);
         g_rects[&box->ob] = std::move(rect);
         object_obex_store(x, _sym_(pound_B), &box->ob);
@@ -755,7 +755,7 @@ void counter_int(Node *x, t_atom_long n)
 
 t_class *counter_class()
 {
-    static t_class *c = make_class("counter", {{to_method(&counter_int), "int", {ATOMTYPE_LONG}}});
+    static t_class *c = make_class("counter", {{as_method(&counter_int), "int", {ATOMTYPE_LONG}}});
     return c;
 }
 

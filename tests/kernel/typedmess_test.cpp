@@ -48,13 +48,13 @@ t_class *typed_class()
 {
     static t_class *c = [] {
         t_class *made = make_class("typed", {});
-        class_addmethod(made, to_method(&long_float), "long_float", ATOMTYPE_LONG, ATOMTYPE_FLOAT, 0);
-        class_addmethod(made, to_method(&long_sym), "long_sym", ATOMTYPE_LONG, ATOMTYPE_DEFSYM, 0);
-        class_addmethod(made, to_method(&one_long), "one_long", ATOMTYPE_LONG, 0);
-        class_addmethod(made, to_method(&one_object), "one_object", ATOMTYPE_OBJ, 0);
-        class_addmethod(made, to_method(&five_args), "five", ATOMTYPE_LONG, ATOMTYPE_LONG, ATOMTYPE_LONG,
+        class_addmethod(made, as_method(&long_float), "long_float", ATOMTYPE_LONG, ATOMTYPE_FLOAT, 0);
+        class_addmethod(made, as_method(&long_sym), "long_sym", ATOMTYPE_LONG, ATOMTYPE_DEFSYM, 0);
+        class_addmethod(made, as_method(&one_long), "one_long", ATOMTYPE_LONG, 0);
+        class_addmethod(made, as_method(&one_object), "one_object", ATOMTYPE_OBJ, 0);
+        class_addmethod(made, as_method(&five_args), "five", ATOMTYPE_LONG, ATOMTYPE_LONG, ATOMTYPE_LONG,
                         ATOMTYPE_LONG, ATOMTYPE_FLOAT, 0);
-        class_addmethod(made, to_method(&gimme_method), "cant", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(&gimme_method), "cant", ATOMTYPE_CANT, 0);
         return made;
     }();
     return c;
@@ -147,7 +147,7 @@ TEST_F(Typedmess, ObjectArgumentsComeFromSymbolThings)
 
 TEST_F(Typedmess, UnknownSelectorsReachAnythingOrAreNotUnderstood)
 {
-    probe *with = make_probe(make_class("typed_anything", {{to_method(&gimme_method), "anything", ATOMTYPE_GIMME}}));
+    probe *with = make_probe(make_class("typed_anything", {{as_method(&gimme_method), "anything", ATOMTYPE_GIMME}}));
     probe *without = make_probe(make_class("typed_plain", {}));
     t_atom atoms[2] = {long_atom(1), sym_atom("two")};
     EXPECT_EQ(typedmess(&with->ob, gensym("typed_unknown"), 2, atoms), ANSWER);
@@ -183,8 +183,8 @@ TEST_F(Typedmess, CorruptObjectsAndNullSelectorsAreRefused)
 
 TEST_F(Typedmess, CantMethodsAreReachedThroughTheTypedWrapper)
 {
-    t_class *c = make_class("typed_wrapped", {{to_method(&gimme_method), "wrapped", ATOMTYPE_CANT}});
-    class_addtypedwrapper(c, to_method(&one_long), "wrapped", ATOMTYPE_LONG, 0);
+    t_class *c = make_class("typed_wrapped", {{as_method(&gimme_method), "wrapped", ATOMTYPE_CANT}});
+    class_addtypedwrapper(c, as_method(&one_long), "wrapped", ATOMTYPE_LONG, 0);
     probe *x = make_probe(c);
     t_atom three = long_atom(3);
     EXPECT_EQ(typedmess(&x->ob, gensym("wrapped"), 1, &three), ANSWER);
@@ -213,7 +213,7 @@ TEST_F(Typedmess, ObjNamesReachTheMethodNamedAfterTheClass)
     object_register(gensym("box"), gensym("typed_named_2"), registered);
     std::string classname = typed_class()->c_sym->s_name;
     t_class *c = make_class("typed_obj_method", {});
-    class_addmethod(c, to_method(&gimme_method), classname.c_str(), ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(&gimme_method), classname.c_str(), ATOMTYPE_GIMME, 0);
     probe *x = make_probe(c);
     typedmess(&x->ob, gensym("obj:box:typed_named_2"), 0, nullptr);
     ASSERT_EQ(calls().size(), 1u);
@@ -245,8 +245,8 @@ TEST_F(Typedmess, ClassFactoryCallsGetNoReceiverAndPublishTheirResult)
     t_symbol *pound_n = gensym("#N");
     t_object *saved = pound_n->s_thing;
     pound_n->s_thing = &factory->ob;
-    t_messlist typed{gensym("made_typed"), to_method(&factory_typed), {ATOMTYPE_LONG}};
-    t_messlist gimme{gensym("made_gimme"), to_method(&factory_gimme), {ATOMTYPE_GIMME}};
+    t_messlist typed{gensym("made_typed"), as_method(&factory_typed), {ATOMTYPE_LONG}};
+    t_messlist gimme{gensym("made_gimme"), as_method(&factory_gimme), {ATOMTYPE_GIMME}};
     t_atom n = long_atom(8);
 
     g_vyl_newest = nullptr;
@@ -285,8 +285,8 @@ TEST_F(Typedmess, CheckAndConvertReportsExtraArgumentsWithTheirPosition)
 TEST_F(Typedmess, FuncallRefusesShapesItCannotCall)
 {
     t_atom five[5] = {long_atom(1), long_atom(2), long_atom(3), long_atom(4), float_atom(5)};
-    EXPECT_EQ(funcall(to_method(&five_args), gensym("shape"), 5, five), nullptr);
-    EXPECT_EQ(ob_funcall(to_method(&five_args), nullptr, gensym("shape"), -1, five), nullptr);
+    EXPECT_EQ(funcall(as_method(&five_args), gensym("shape"), 5, five), nullptr);
+    EXPECT_EQ(ob_funcall(as_method(&five_args), nullptr, gensym("shape"), -1, five), nullptr);
     EXPECT_EQ(posted(), (std::vector<std::string>{"shape: 135441: unknown argument combination",
                                                    "shape: 0: unknown argument combination"}));
     EXPECT_TRUE(calls().empty());
@@ -297,22 +297,22 @@ TEST_F(Typedmess, GetfnFamilyDiffersOnlyInWhatAMissingMethodGives)
     probe *x = make_probe(typed_class());
     t_symbol *absent = gensym("typed_absent");
     EXPECT_EQ(zgetfn(&x->ob, absent), nullptr);
-    EXPECT_EQ(egetfn(&x->ob, absent), to_method(&nullfn));
+    EXPECT_EQ(egetfn(&x->ob, absent), as_method(&nullfn));
     EXPECT_TRUE(posted().empty());
-    EXPECT_EQ(getfn(&x->ob, absent), to_method(&nullfn));
+    EXPECT_EQ(getfn(&x->ob, absent), as_method(&nullfn));
     EXPECT_EQ(posted(), (std::vector<std::string>{"doesn't understand \"typed_absent\""}));
-    EXPECT_EQ(getfn(&x->ob, gensym("one_long")), to_method(&one_long));
+    EXPECT_EQ(getfn(&x->ob, gensym("one_long")), as_method(&one_long));
 
     SetUp();
     t_object freed{};
-    EXPECT_EQ(getfn(&freed, absent), to_method(&nullfn));
-    EXPECT_EQ(egetfn(&freed, absent), to_method(&nullfn));
-    EXPECT_EQ(zgetfn(&freed, absent), to_method(&nullfn));
+    EXPECT_EQ(getfn(&freed, absent), as_method(&nullfn));
+    EXPECT_EQ(egetfn(&freed, absent), as_method(&nullfn));
+    EXPECT_EQ(zgetfn(&freed, absent), as_method(&nullfn));
     EXPECT_EQ(posted(), (std::vector<std::string>{"getfn (typed_absent): corrupt object",
                                                    "egetfn (typed_absent): corrupt object",
                                                    "zgetfn (typed_absent): corrupt object"}));
 
-    EXPECT_EQ(getml(&x->ob, gensym("one_long"))->m_fun, to_method(&one_long));
+    EXPECT_EQ(getml(&x->ob, gensym("one_long"))->m_fun, as_method(&one_long));
     EXPECT_EQ(getml(&x->ob, absent), nullptr);
     object_free(x);
 }
