@@ -33,7 +33,6 @@ inline void note(std::string what)
 
 class ObjectSystem : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { obex_init(); }
     void SetUp() override
     {
         vyl::console::clear();

@@ -18,8 +18,6 @@ namespace {
 
 class TableTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { obex_init(); }
-
     static t_symbol *key(const std::string &name) { return gensym(("hashtab_test_" + name).c_str()); }
 
     // A probe stored under the key; its id is returned.  Probes that no

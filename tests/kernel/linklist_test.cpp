@@ -28,8 +28,6 @@ intptr_t num(void *p)
 // Lists of small numbers held as plain data.
 class ListTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { obex_init(); }
-
     t_linklist *numbers(std::initializer_list<intptr_t> values, t_atom_long kind = LINKLIST_LOCK_MUTEX)
     {
         t_linklist *x = linklist_new_locktype(kind);
@@ -641,10 +639,7 @@ TEST_F(ListTest, ReadOnlyListsMakeTheirLockWhenReleased)
 
 // ---- Several threads ----
 
-class ListThreads : public ::testing::TestWithParam<t_atom_long> {
-protected:
-    static void SetUpTestSuite() { obex_init(); }
-};
+class ListThreads : public ::testing::TestWithParam<t_atom_long> {};
 
 TEST_P(ListThreads, ConcurrentAppendsAndReadsLoseNothing)
 {

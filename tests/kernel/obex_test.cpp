@@ -77,7 +77,6 @@ std::string last_posted()
 
 class Obex : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { obex_init(); }
     void SetUp() override { vyl::console::clear(); }
 };
 

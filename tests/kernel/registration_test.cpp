@@ -178,7 +178,6 @@ bool console_has(const std::string &text)
 
 class Registration : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { obex_init(); }
     void SetUp() override
     {
         Journal::get().clear();
