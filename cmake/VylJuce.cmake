@@ -1,11 +1,16 @@
 # The toolkit, compiled once into the static library vyl_juce.  Its modules
 # are linked privately so their sources are built here only; users get the
-# include paths and settings through the public interface.
+# include paths and settings through the public interface.  Without the GUI
+# only juce_core is built (the data subsystem's compression and digests), so
+# headless builds need no window-system packages.
 find_package(JUCE CONFIG REQUIRED)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(VYL_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
 
-set(VYL_JUCE_MODULES juce_core juce_events juce_data_structures juce_graphics juce_gui_basics)
+set(VYL_JUCE_MODULES juce_core)
+if(VYL_WITH_GUI)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(VYL_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
+    list(APPEND VYL_JUCE_MODULES juce_events juce_data_structures juce_graphics juce_gui_basics)
+endif()
 
 add_library(vyl_juce STATIC ${PROJECT_SOURCE_DIR}/cmake/vyl_juce.cpp)
 set(_vyl_juce_defs JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1 JUCE_STANDALONE_APPLICATION=1
@@ -16,5 +21,8 @@ foreach(_module IN LISTS VYL_JUCE_MODULES)
     target_compile_definitions(vyl_juce PUBLIC JUCE_MODULE_AVAILABLE_${_module}=1)
 endforeach()
 target_compile_definitions(vyl_juce PUBLIC ${_vyl_juce_defs} $<IF:$<CONFIG:Debug>,DEBUG=1,NDEBUG=1>)
-target_link_libraries(vyl_juce PUBLIC vyl_options PkgConfig::VYL_CODECS juce::juce_recommended_config_flags)
+target_link_libraries(vyl_juce PUBLIC vyl_options juce::juce_recommended_config_flags)
+if(VYL_WITH_GUI)
+    target_link_libraries(vyl_juce PUBLIC PkgConfig::VYL_CODECS)
+endif()
 set_target_properties(vyl_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
