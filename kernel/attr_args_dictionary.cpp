@@ -1,0 +1,148 @@
+/*
+ * Attribute values from dictionaries: storing creation arguments in one,
+ * applying a saved state (a box's or an object's dictionary) to an object's
+ * attributes, and checking a dictionary for keys that are no attributes of
+ * the object.  Values loaded this way do not count as changes, so every
+ * touched flag is cleared at the end.
+ */
+#include <vector>
+
+#include "attr_args_scan.h"
+#include "vyl/atom.h"
+#include "vyl/attr_args.h"
+#include "vyl/attr_attr.h"
+#include "vyl/attribute.h"
+#include "vyl/common_symbols.h"
+#include "vyl/dictionary.h"
+#include "vyl/memory.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+
+using namespace vyl::attrargs;
+
+namespace {
+
+t_atom_long flags_of(t_object *attr)
+{
+    return reinterpret_cast<t_atom_long>(object_method(attr, _sym_(getflags)));
+}
+
+/* The attribute a dictionary key may set, or null. */
+t_object *settable_from_dictionary(t_object *x, t_symbol *key)
+{
+    t_object *attr = key ? object_attr_get(x, key) : nullptr;
+    if (!attr || (flags_of(attr) & ATTR_IS_JOXSTYLE))
+        return nullptr;
+    return attr;
+}
+
+/* A string object reads as the symbol of its text; the dictionary keeps
+   the string, so it is only read here, never freed. */
+void string_as_symbol(t_atom &a)
+{
+    if (!atomisstring(&a))
+        return;
+    auto *text = static_cast<const char *>(object_method(a.a_w.w_obj, _sym_(getptr)));
+    atom_setsym(&a, gensym(text ? text : ""));
+}
+
+/* The values an entry gives its attribute. */
+std::vector<t_atom> values_of(t_object *x, t_symbol *key, t_atom value)
+{
+    if (atomisatomarray(&value) && !object_attr_attr_getlong(x, key, _sym_(atomarray))) {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        object_getvalueof(value.a_w.w_obj, &count, &atoms);
+        std::vector<t_atom> elements(atoms, atoms + (atoms ? count : 0));
+        if (atoms)
+            sysmem_freeptr(atoms);
+        for (t_atom &a : elements)
+            string_as_symbol(a);
+        return elements;
+    }
+    string_as_symbol(value);
+    if (value.a_type == ATOMTYPE_SYM && !value.a_w.w_sym)
+        atom_setsym(&value, gensym(""));
+    return {value};
+}
+
+bool skipped_key(t_symbol *key)
+{
+    return key == _sym_(style) || key == _sym_(parameter_enable);
+}
+
+} // namespace
+
+void attr_args_dictionary(struct dictionary *d, short ac, t_atom *av)
+{
+    if (!d || !av || ac < 1)
+        return;
+    for_each_attribute_argument(ac, av, [d](const AttributeArgument &arg) {
+        if (arg.count > 1)
+            dictionary_appendatoms(d, arg.name, arg.count, arg.values);
+        else if (arg.count == 1)
+            dictionary_appendatom(d, arg.name, arg.values);
+    });
+}
+
+void attr_dictionary_process(void *x, struct dictionary *d)
+{
+    if (!x || !d)
+        return;
+    dictionary_funall(d, as_method(attr_dictionary_process_cb), x);
+    object_attr_parameter_process(x, d);
+    object_attr_cleanall(x);
+}
+
+long attr_dictionary_process_cb(struct dictionary_entry *entry, void *x)
+{
+    t_object *ob = static_cast<t_object *>(x);
+    t_symbol *key = dictionary_entry_getkey(entry);
+    if (skipped_key(key) || !settable_from_dictionary(ob, key))
+        return 0;
+    t_atom value;
+    dictionary_entry_getvalue(entry, &value);
+    std::vector<t_atom> values = values_of(ob, key, value);
+    return object_attr_setvalueof(ob, key, static_cast<long>(values.size()), values.data());
+}
+
+t_kernel_err object_attr_parameter_process(void *x, struct dictionary *d)
+{
+    t_object *ob = static_cast<t_object *>(x);
+    t_symbol *key = _sym_(parameter_enable);
+    if (!ob || !d || !object_attr_get(ob, key) || !dictionary_hasentry(d, key))
+        return KERNEL_ERR_NONE;
+    return dictionary_getattribute(d, key, key, ob);
+}
+
+void object_attr_cleanall(void *x)
+{
+    t_object *ob = static_cast<t_object *>(x);
+    long count = 0;
+    t_symbol **names = nullptr;
+    if (!ob || object_attr_getnames(ob, &count, &names) != KERNEL_ERR_NONE)
+        return;
+    for (long i = 0; i < count; ++i)
+        if (t_object *attr = object_attr_get(ob, names[i]))
+            object_method(attr, _sym_(setflags), reinterpret_cast<void *>(flags_of(attr) & ~ATTR_DIRTY));
+    if (names)
+        sysmem_freeptr(names);
+}
+
+t_kernel_err attr_dictionary_check(void *x, struct dictionary *d)
+{
+    if (!x || !d)
+        return KERNEL_ERR_INVALID_PTR;
+    return dictionary_funall(d, as_method(attr_dictionary_check_cb), x);
+}
+
+long attr_dictionary_check_cb(struct dictionary_entry *entry, void *x)
+{
+    t_object *ob = static_cast<t_object *>(x);
+    t_symbol *key = dictionary_entry_getkey(entry);
+    if (key && key != _sym_(pound_P) && !settable_from_dictionary(ob, key))
+        object_error(ob, "invalid attribute %s", key->s_name);
+    return 0;
+}

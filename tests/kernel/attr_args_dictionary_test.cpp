@@ -1,0 +1,197 @@
+// Attribute values and dictionaries: creation arguments stored in one, a
+// saved state applied to an object's attributes (skipped keys, converted
+// values, "parameter_enable" last, touched flags cleared), and the check
+// that reports keys that are no attributes.
+#include <gtest/gtest.h>
+
+#include "atom_fixtures.h"
+#include "attr_attr_fixtures.h"
+#include "vyl/atomarray.h"
+#include "vyl/dictionary.h"
+#include "vyl/string_object.h"
+
+using namespace attrattrtest;
+
+namespace {
+
+std::vector<std::string> &set_order()
+{
+    static std::vector<std::string> order;
+    return order;
+}
+
+t_kernel_err journaled_setter(t_object *owner, t_object *attr, long ac, t_atom *av)
+{
+    set_order().push_back(attr_getname(attr)->s_name);
+    return attribute_method_set(owner, attr, ac, av);
+}
+
+class AttrDictionaries : public AttrAttrTest {
+protected:
+    t_dictionary *d = nullptr;
+
+    void SetUp() override
+    {
+        AttrAttrTest::SetUp();
+        set_order().clear();
+        d = dictionary_new();
+        for (const char *name : {"a", "parameter_enable", "style"})
+            add_journaled(name, _sym_(long), 0);
+        add_journaled("s", _sym_(symbol), 0);
+        add_journaled("boxonly", _sym_(long), ATTR_IS_JOXSTYLE);
+        add_journaled("list", _sym_(atom), 0);
+        add_journaled("whole", _sym_(atom), 0);
+        class_attr_addattr_parse(cls, "whole", "atomarray", _sym_(long), 0, "1");
+    }
+    void TearDown() override
+    {
+        object_free(d);
+        AttrAttrTest::TearDown();
+    }
+
+    void add_journaled(const char *name, t_symbol *type, long flags)
+    {
+        class_addattr(cls, attribute_new(name, type, flags, nullptr, as_method(&journaled_setter)));
+    }
+
+    static std::vector<t_atom> atoms_of(t_dictionary *dict, const char *key)
+    {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        std::vector<t_atom> out;
+        if (dictionary_copyatoms(dict, gensym(key), &count, &atoms) == KERNEL_ERR_NONE)
+            out.assign(atoms, atoms + count);
+        sysmem_freeptr(atoms);
+        return out;
+    }
+
+    t_atom_long flags_of(const char *name) { return attr_getflags(object_attr_get(x, gensym(name))); }
+};
+
+TEST_F(AttrDictionaries, CreationArgumentsWithValuesAreStored)
+{
+    std::vector<t_atom> args = {long_atom(100), sym_atom("@size"), long_atom(3), long_atom(4), sym_atom("@name"),
+                                sym_atom("foo"), sym_atom("@empty"), sym_atom("@locked"), long_atom(1),
+                                sym_atom("@last")};
+    attr_args_dictionary(d, static_cast<short>(args.size()), args.data());
+    std::vector<t_atom> size = atoms_of(d, "size");
+    ASSERT_EQ(2u, size.size());
+    EXPECT_EQ(4, atom_getlong(&size[1]));
+    ASSERT_EQ(1u, atoms_of(d, "name").size());
+    EXPECT_EQ(gensym("foo"), atom_getsym(&atoms_of(d, "name")[0]));
+    EXPECT_EQ(1u, atoms_of(d, "locked").size()) << "no permission is asked";
+    EXPECT_FALSE(dictionary_hasentry(d, gensym("empty")));
+    EXPECT_FALSE(dictionary_hasentry(d, gensym("last")));
+    EXPECT_EQ(3, dictionary_getentrycount(d));
+}
+
+TEST_F(AttrDictionaries, ProcessingSetsAttributesAndAppliesParameterEnableLast)
+{
+    dictionary_appendlong(d, gensym("parameter_enable"), 1);
+    dictionary_appendlong(d, gensym("a"), 5);
+    dictionary_appendstring(d, gensym("s"), "text");
+    dictionary_appendlong(d, gensym("style"), 9);
+    dictionary_appendlong(d, gensym("boxonly"), 9);
+    dictionary_appendlong(d, gensym("nosuch"), 9);
+    attr_dictionary_process(x, d);
+
+    EXPECT_EQ(5, object_attr_getlong(x, gensym("a")));
+    EXPECT_EQ(gensym("text"), object_attr_getsym(x, gensym("s"))) << "a string reads as its symbol";
+    EXPECT_EQ(1, object_attr_getlong(x, gensym("parameter_enable")));
+    EXPECT_EQ((std::vector<std::string>{"a", "s", "parameter_enable"}), set_order());
+    for (const char *name : {"a", "s", "parameter_enable", "style", "boxonly"})
+        EXPECT_EQ(0, flags_of(name) & ATTR_DIRTY) << name << " is not left touched";
+    EXPECT_TRUE(fixtures::posted().empty()) << "skipped keys are skipped silently";
+}
+
+TEST_F(AttrDictionaries, AtomArraysGiveTheirElementsUnlessTakenWhole)
+{
+    t_atom elements[] = {long_atom(1), obj_atom(string_new("txt")), long_atom(3)};
+    t_atomarray *list = atomarray_new(3, elements);
+    atomarray_flags(list, ATOMARRAY_FLAG_FREECHILDREN);
+    dictionary_appendatomarray(d, gensym("list"), &list->ob);
+    t_atomarray *whole = atomarray_new(1, elements);
+    dictionary_appendatomarray(d, gensym("whole"), &whole->ob);
+    attr_dictionary_process(x, d);
+
+    long count = 0;
+    t_atom *atoms = nullptr;
+    ASSERT_EQ(KERNEL_ERR_NONE, object_attr_getvalueof(x, gensym("list"), &count, &atoms));
+    ASSERT_EQ(3, count);
+    EXPECT_EQ(1, atom_getlong(&atoms[0]));
+    EXPECT_EQ(gensym("txt"), atom_getsym(&atoms[1])) << "a string element reads as its symbol";
+    EXPECT_EQ(3, atom_getlong(&atoms[2]));
+    sysmem_freeptr(atoms);
+    EXPECT_EQ(&whole->ob, object_attr_getobj(x, gensym("whole")));
+}
+
+TEST_F(AttrDictionaries, NullSymbolBecomesTheEmptySymbol)
+{
+    object_attr_setsym(x, gensym("s"), gensym("before"));
+    t_atom nothing = typed_atom(ATOMTYPE_SYM);
+    nothing.a_w.w_sym = nullptr;
+    dictionary_appendatom(d, gensym("s"), &nothing);
+    attr_dictionary_process(x, d);
+    EXPECT_EQ(gensym(""), object_attr_getsym(x, gensym("s")));
+}
+
+TEST_F(AttrDictionaries, SingleEntriesAnswerTheSetResult)
+{
+    dictionary_appendlong(d, gensym("a"), 2);
+    dictionary_appendlong(d, gensym("style"), 2);
+    dictionary_appendlong(d, gensym("nosuch"), 2);
+    std::vector<long> results;
+    std::pair<t_object *, std::vector<long> *> context{x, &results};
+    dictionary_funall(d, as_method(+[](t_dictionary_entry *e, void *self) {
+                          auto *r = static_cast<std::pair<t_object *, std::vector<long> *> *>(self);
+                          r->second->push_back(attr_dictionary_process_cb(e, r->first));
+                      }),
+                      &context);
+    EXPECT_EQ((std::vector<long>{0, 0, 0}), results);
+    EXPECT_EQ((std::vector<std::string>{"a"}), set_order());
+}
+
+TEST_F(AttrDictionaries, ParameterProcessNeedsTheAttributeAndTheEntry)
+{
+    EXPECT_EQ(KERNEL_ERR_NONE, object_attr_parameter_process(x, d)) << "no entry";
+    EXPECT_TRUE(set_order().empty());
+    dictionary_appendlong(d, gensym("parameter_enable"), 1);
+    t_object *plain = &fixtures::make_probe(fixtures::make_class("attrdict_plain", {}))->ob;
+    EXPECT_EQ(KERNEL_ERR_NONE, object_attr_parameter_process(plain, d)) << "no attribute";
+    object_free(plain);
+    EXPECT_EQ(KERNEL_ERR_NONE, object_attr_parameter_process(x, d));
+    EXPECT_EQ((std::vector<std::string>{"parameter_enable"}), set_order());
+}
+
+TEST_F(AttrDictionaries, CleanAllClearsEveryTouchedFlag)
+{
+    object_attr_setlong(x, gensym("a"), 1);
+    object_attr_setsym(x, gensym("s"), gensym("q"));
+    ASSERT_NE(0, flags_of("a") & ATTR_DIRTY);
+    object_attr_cleanall(x);
+    EXPECT_EQ(0, flags_of("a") & ATTR_DIRTY);
+    EXPECT_EQ(0, flags_of("s") & ATTR_DIRTY);
+}
+
+TEST_F(AttrDictionaries, CheckReportsKeysThatAreNoSettableAttributes)
+{
+    dictionary_appendlong(d, gensym("a"), 1);
+    dictionary_appendlong(d, gensym("nosuch"), 1);
+    dictionary_appendlong(d, gensym("boxonly"), 1);
+    dictionary_appendlong(d, gensym("#P"), 1);
+    EXPECT_EQ(KERNEL_ERR_NONE, attr_dictionary_check(x, d));
+    EXPECT_EQ((std::vector<std::string>{"invalid attribute nosuch", "invalid attribute boxonly"}), fixtures::posted());
+    EXPECT_TRUE(set_order().empty()) << "checking sets nothing";
+}
+
+TEST_F(AttrDictionaries, NullArgumentsDoNothing)
+{
+    attr_dictionary_process(nullptr, d);
+    attr_dictionary_process(x, nullptr);
+    attr_args_dictionary(nullptr, 0, nullptr);
+    object_attr_cleanall(nullptr);
+    EXPECT_NE(KERNEL_ERR_NONE, attr_dictionary_check(nullptr, d));
+    EXPECT_TRUE(set_order().empty());
+}
+
+} // namespace
