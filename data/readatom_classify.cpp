@@ -2,7 +2,8 @@
  * Classification of a finished token: quoted text, dollar arguments,
  * numbers (decimal and hexadecimal integers, decimal floats) and symbols.
  * Only the token's text counts, not how it was written, so an escaped
- * digit still reads as a number.
+ * digit still reads as a number.  Under the string flag the text of what
+ * would be a symbol becomes a string object instead.
  */
 #include <cstdint>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "reader_scan.h"
 #include "vyl/atom.h"
 #include "vyl/numtext.h"
+#include "vyl/string_object.h"
 #include "vyl/symbol.h"
 
 namespace vyl::reader {
@@ -112,19 +114,21 @@ long read_number(const char *token, size_t length, t_atom *atom)
 
 } // namespace
 
-long classify_token(const char *token, size_t length, bool quoted, bool opened_with_dollar, t_atom *atom)
+long classify_token(const char *token, size_t length, bool quoted, bool opened_with_dollar, t_atom *atom,
+                    const char *whole)
 {
-    if (quoted) {
-        atom_setsym(atom, gensym(token));
-        return 1;
+    if (!quoted) {
+        if (length == 0)
+            return 0;
+        if (opened_with_dollar && read_dollar(token, atom))
+            return 1;
+        if (read_number(token, length, atom))
+            return 1;
     }
-    if (length == 0)
-        return 0;
-    if (opened_with_dollar && read_dollar(token, atom))
-        return 1;
-    if (read_number(token, length, atom))
-        return 1;
-    atom_setsym(atom, gensym(token));
+    if (whole)
+        atom_setobj(atom, string_new(whole));
+    else
+        atom_setsym(atom, gensym(token));
     return 1;
 }
 

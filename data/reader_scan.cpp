@@ -69,7 +69,11 @@ bool is_separator(unsigned char c, long flags)
 
 void Token::put(unsigned char c)
 {
-    if (c != '\0' && !full())
+    if (c == '\0')
+        return;
+    if (unbounded_)
+        whole_ += static_cast<char>(c);
+    if (length_ < kTokenMax)
         buf_[length_++] = static_cast<char>(c);
 }
 
@@ -106,7 +110,7 @@ long read_one_atom(char *buf, const char **text, t_ptr_int *pos, t_ptr_int lengt
             *pos = static_cast<t_ptr_int>(scan.at + 1);
             return store_separator(first, buf, atom);
         }
-        Token token(buf);
+        Token token(buf, (flags & READATOM_STRINGS) != 0);
         const bool quoted = collect(scan, token, flags);
         const char *word = token.terminate();
         /* A token made only of dropped NUL bytes is no end of the text:
@@ -114,7 +118,7 @@ long read_one_atom(char *buf, const char **text, t_ptr_int *pos, t_ptr_int lengt
         if (token.length() == 0 && !quoted && !scan.at_end())
             continue;
         *pos = static_cast<t_ptr_int>(scan.at);
-        return classify_token(word, token.length(), quoted, first == '$', atom);
+        return classify_token(word, token.length(), quoted, first == '$', atom, token.whole());
     }
     *pos = static_cast<t_ptr_int>(scan.at);
     return 0;

@@ -8,6 +8,7 @@
 #define VYL_DATA_READER_SCAN_H
 
 #include <cstddef>
+#include <string>
 
 #include "vyl/readatom.h"
 
@@ -33,13 +34,17 @@ struct Scan {
 };
 
 /* The token in the caller's buffer.  Bytes beyond the limit are dropped,
-   and so are NUL bytes, so the buffer always holds a clean C string. */
+   and so are NUL bytes, so the buffer always holds a clean C string.  An
+   unbounded token (flag 8) never fills: it also keeps its whole text, of
+   which the buffer holds the first bytes for classification. */
 class Token {
 public:
-    explicit Token(char *buf) : buf_(buf) {}
+    explicit Token(char *buf, bool unbounded = false) : buf_(buf), unbounded_(unbounded) {}
 
     size_t length() const { return length_; }
-    bool full() const { return length_ >= kTokenMax; }
+    bool full() const { return !unbounded_ && length_ >= kTokenMax; }
+    /* The whole text of an unbounded token, else null. */
+    const char *whole() const { return unbounded_ ? whole_.c_str() : nullptr; }
     bool has_room(size_t bytes) const { return length_ + bytes <= kTokenMax; }
     void put(unsigned char c);
     void insert(size_t at, char c);
@@ -48,6 +53,8 @@ public:
 private:
     char *buf_;
     size_t length_ = 0;
+    bool unbounded_;
+    std::string whole_;
 };
 
 /* Collects one token from the first byte that is neither blank nor a
@@ -61,8 +68,10 @@ bool is_separator(unsigned char c, long flags);
 long read_one_atom(char *buf, const char **text, t_ptr_int *pos, t_ptr_int length, t_atom *atom, long flags,
                    Collector collect);
 
-/* Turns a finished token into an atom; returns 0 for an empty token. */
-long classify_token(const char *token, size_t length, bool quoted, bool opened_with_dollar, t_atom *atom);
+/* Turns a finished token into an atom; returns 0 for an empty token.  With
+   a whole text, what would be a symbol becomes a string object of it. */
+long classify_token(const char *token, size_t length, bool quoted, bool opened_with_dollar, t_atom *atom,
+                    const char *whole = nullptr);
 
 } // namespace vyl::reader
 

@@ -15,6 +15,7 @@
 #include "vyl/numtext.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
+#include "vyl/string_object.h"
 #include "vyl/symbol.h"
 
 namespace {
@@ -133,9 +134,34 @@ bool long_equals_float(t_atom_long l, double f)
            std::fabs(f - truncated) < 0.001;
 }
 
-void log_unclonable(const t_atom *a)
+t_symbol *string_symbol()
 {
-    cpost("cloneatoms: non-clonable object; class is %s", symbol_text(object_classname(a->a_w.w_obj)));
+    static t_symbol *const name = gensym("string");
+    return name;
+}
+
+bool holds_string(const t_atom *a)
+{
+    return is_object_of_class(a, string_symbol());
+}
+
+t_symbol *string_text_symbol(const t_atom *a)
+{
+    const char *text = string_getptr(reinterpret_cast<t_string *>(a->a_w.w_obj));
+    return gensym(text ? text : "");
+}
+
+/* A copy that cannot be cloned keeps sharing its object. */
+void clone_object_atom(t_atom *a)
+{
+    t_object *source = a->a_w.w_obj;
+    if (!source)
+        return;
+    if (void *copy = object_clone(source)) {
+        a->a_w.w_obj = static_cast<t_object *>(copy);
+        return;
+    }
+    cpost("cloneatoms: non-clonable object; class is %s", symbol_text(object_classname(source)));
 }
 
 } // namespace
@@ -188,6 +214,8 @@ t_symbol *atom_getsym(const t_atom *a)
 {
     if (a && a->a_type == ATOMTYPE_SYM && a->a_w.w_sym)
         return a->a_w.w_sym;
+    if (holds_string(a))
+        return string_text_symbol(a);
     return ps_;
 }
 
@@ -268,8 +296,16 @@ t_kernel_err atom_arg_getsym(t_symbol **c, long idx, long ac, const t_atom *av)
 
 long atomisstring(const t_atom *a)
 {
-    static t_symbol *const name = gensym("string");
-    return is_object_of_class(a, name);
+    return holds_string(a);
+}
+
+void string_toatom(t_atom *a)
+{
+    if (!holds_string(a))
+        return;
+    t_object *string = a->a_w.w_obj;
+    atom_setsym(a, string_text_symbol(a));
+    object_free(string);
 }
 
 long atomisatomarray(const t_atom *a)
@@ -365,11 +401,10 @@ t_kernel_err cloneatoms(long ac, const t_atom *av, long *dstac, t_atom **dstav)
     const t_kernel_err err = copyatoms(ac, av, dstac, dstav);
     if (err != KERNEL_ERR_NONE)
         return err;
-    /* Objects cannot be cloned yet, so each copy shares its object. */
-    const t_atom *copies = *dstav;
+    t_atom *copies = *dstav;
     for (long i = 0; i < *dstac; i++) {
         if (copies[i].a_type == ATOMTYPE_OBJ)
-            log_unclonable(&copies[i]);
+            clone_object_atom(&copies[i]);
     }
     return KERNEL_ERR_NONE;
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "vyl/numtext.h"
+#include "vyl/object.h"
+#include "vyl/string_object.h"
 #include "vyl/symbol.h"
 
 namespace {
@@ -52,8 +54,7 @@ void replace_whole(t_atom *a, t_atom_long n, long argc, const t_atom *argv, long
 }
 
 /* The marker starts a longer text: the argument's text takes its place. */
-void replace_prefix(t_atom *a, t_atom_long n, const char *suffix, long argc, const t_atom *argv,
-                    long keepunmatched)
+std::string prefix_replaced(t_atom_long n, const char *suffix, long argc, const t_atom *argv, long keepunmatched)
 {
     std::string text;
     if (const t_atom *arg = argument(n, argc, argv))
@@ -62,19 +63,56 @@ void replace_prefix(t_atom *a, t_atom_long n, const char *suffix, long argc, con
         text = keepunmatched ? placeholder_text(n) : "0";
     text += suffix;
     text.resize(std::min(text.size(), kMaxReplacedText));
-    atom_setsym(a, gensym(text.c_str()));
+    return text;
+}
+
+void replace_prefix(t_atom *a, t_atom_long n, const char *suffix, long argc, const t_atom *argv,
+                    long keepunmatched)
+{
+    atom_setsym(a, gensym(prefix_replaced(n, suffix, argc, argv, keepunmatched).c_str()));
+}
+
+/* Splits a marked text into its argument digit and suffix; false when the
+   text does not start with the marker and a digit. */
+bool parse_marker(const char *t, char marker, t_atom_long *digit, const char **suffix)
+{
+    if (marker == '\0' || t[0] != marker || !is_digit(t[1]))
+        return false;
+    *digit = t[1] - '0';
+    *suffix = t + 2;
+    return true;
 }
 
 long replace_marked_symbol(t_atom *a, long argc, const t_atom *argv, char marker, long keepunmatched)
 {
-    const char *t = symbol_text(a->a_w.w_sym);
-    if (marker == '\0' || t[0] != marker || !is_digit(t[1]))
+    t_atom_long d = 0;
+    const char *suffix = nullptr;
+    if (!parse_marker(symbol_text(a->a_w.w_sym), marker, &d, &suffix))
         return 0;
-    const t_atom_long d = t[1] - '0';
-    if (t[2] == '\0')
+    if (suffix[0] == '\0')
         replace_whole(a, d, argc, argv, keepunmatched);
     else
-        replace_prefix(a, d, t + 2, argc, argv, keepunmatched);
+        replace_prefix(a, d, suffix, argc, argv, keepunmatched);
+    return 1;
+}
+
+/* A string object's text is replaced as a symbol's is, but a longer text
+   stays a string object.  The old string goes unless the caller keeps it. */
+long replace_marked_string(t_atom *a, long argc, const t_atom *argv, char marker, long keepunmatched,
+                           long keepstring)
+{
+    t_object *old = a->a_w.w_obj;
+    const char *t = string_getptr(reinterpret_cast<t_string *>(old));
+    t_atom_long d = 0;
+    const char *suffix = nullptr;
+    if (!t || !parse_marker(t, marker, &d, &suffix))
+        return 0;
+    if (suffix[0] == '\0')
+        replace_whole(a, d, argc, argv, keepunmatched);
+    else
+        atom_setobj(a, string_new(prefix_replaced(d, suffix, argc, argv, keepunmatched).c_str()));
+    if (!keepstring)
+        object_free(old);
     return 1;
 }
 
@@ -91,8 +129,6 @@ long replace_dollar_symbol(t_atom *a, long argc, const t_atom *argv, long keepun
 
 } // namespace
 
-/* String-object atoms are left as they are, so keepstring has nothing to
-   keep yet. */
 extern "C" long atom_replacearg(t_atom *a, long argc, const t_atom *argv, char marker, long keepunmatched,
                                 long keepstring)
 {
@@ -100,6 +136,8 @@ extern "C" long atom_replacearg(t_atom *a, long argc, const t_atom *argv, char m
         return 0;
     if (a->a_type == ATOMTYPE_SYM)
         return replace_marked_symbol(a, argc, argv, marker, keepunmatched);
+    if (atomisstring(a))
+        return replace_marked_string(a, argc, argv, marker, keepunmatched, keepstring);
     if (marker != '$')
         return 0;
     if (a->a_type == ATOMTYPE_DOLLAR) {

@@ -239,6 +239,8 @@ std::vector<size_t> symbol_lengths(Reader reader, const std::string &text, long 
     while (read_next(reader, buf.data(), &bytes, &pos, static_cast<t_ptr_int>(text.size()), &atom, flags)) {
         fence_intact = fence_intact && buf.fence_intact();
         lengths.push_back(atom.a_type == ATOMTYPE_SYM ? std::strlen(atom.a_w.w_sym->s_name) : 0);
+        if (atom.a_type == ATOMTYPE_OBJ) // a string object read under the string flag
+            object_free(atom.a_w.w_obj);
         if (lengths.size() > 8)
             break;
     }

@@ -19,8 +19,8 @@ enum { READATOM_BUFFER = 32768, READATOM_TOKEN_MAX = 32767 };
 enum {
     READATOM_COMMA_PLAIN = 1, /* ',' is an ordinary character */
     READATOM_SEMI_PLAIN = 2,  /* ';' is an ordinary character */
-    /* Unlimited tokens read as string objects.  Not honoured yet: until the
-       string class exists, tokens read as without this flag. */
+    /* Tokens have no length limit, and those that are no number or dollar
+       form read as string objects of their whole text. */
     READATOM_STRINGS = 8
 };
 

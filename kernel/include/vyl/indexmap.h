@@ -1,0 +1,49 @@
+/*
+ * The index map: an ordered array of data pointers with a table from
+ * pointer back to position, so that index-to-data and data-to-index both
+ * take constant time.  Table views keep their rows in one.  Changes run
+ * under the map's mutex; the reads take no lock.
+ */
+#ifndef VYL_INDEXMAP_H
+#define VYL_INDEXMAP_H
+
+#include "vyl/hashtab.h"
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+typedef struct _indexmap_entry {
+    t_atom_long index; /* its position */
+    void *data;        /* the item */
+    t_atom_long deleted; /* 1 while a multiple delete runs */
+} t_indexmap_entry;
+
+typedef struct indexmap {
+    t_object im_ob;
+    t_hashtab *im_table;           /* data pointer -> record */
+    t_indexmap_entry **im_records; /* in index order */
+    t_atom_long im_capacity;       /* slots of im_records */
+    t_atom_long im_count;
+    void *im_lock;                 /* plain t_systhread_mutex */
+} t_indexmap;
+
+enum { INDEXMAP_TABLE_SLOTS = 1021, INDEXMAP_GROWTH = 100 };
+
+void indexmap_initclass(void);
+t_indexmap *indexmap_new(void);
+void indexmap_free(t_indexmap *x);
+void indexmap_clear(t_indexmap *x);
+void indexmap_append(t_indexmap *x, void *data);
+/* index from 0 to the count; callers clamp it. */
+void indexmap_insert(t_indexmap *x, t_atom_long index, void *data);
+t_kernel_err indexmap_delete(t_indexmap *x, void *data);
+t_kernel_err indexmap_delete_multi(t_indexmap *x, t_atom_long count, void **datas);
+void *indexmap_datafromindex(t_indexmap *x, t_atom_long index);
+t_kernel_err indexmap_indexfromdata(t_indexmap *x, void *data, t_atom_long *index);
+t_atom_long indexmap_getsize(t_indexmap *x);
+/* cmp(a, b) non-zero keeps a before b, as the linked list sorts. */
+void indexmap_sort(t_indexmap *x, t_cmpfn cmp);
+
+VYL_EXTERN_C_END
+
+#endif
