@@ -132,10 +132,16 @@ void make_global()
     s_global.store(s);
 }
 
+t_symbol *sym_scheduler_key()
+{
+    static t_symbol *const s = gensym("#S");
+    return s;
+}
+
 t_scheduler *stored_scheduler(void *x)
 {
     t_object *found = nullptr;
-    object_obex_lookup(x, gensym("#S"), &found);
+    object_obex_lookup(x, sym_scheduler_key(), &found);
     return found && is_live(found) ? reinterpret_cast<t_scheduler *>(found) : nullptr;
 }
 
@@ -174,7 +180,9 @@ t_scheduler *scheduler_set(t_scheduler *s)
 
 t_scheduler *scheduler_fromobject(t_object *x)
 {
-    if (object_isnogood(x))
+    // Without an extension table the object remembers neither a scheduler
+    // nor a patcher; every object freed passes here, most of them such.
+    if (object_isnogood(x) || !object_obex_get(x))
         return scheduler_getglobal();
     if (t_scheduler *own = stored_scheduler(x))
         return own;
@@ -182,7 +190,7 @@ t_scheduler *scheduler_fromobject(t_object *x)
     object_obex_lookup(x, _sym_(pound_P), &patcher);
     if (patcher && patcher != x) {
         if (t_scheduler *inherited = stored_scheduler(patcher)) {
-            object_obex_store(x, gensym("#S"), &inherited->s_ob);
+            object_obex_store(x, sym_scheduler_key(), &inherited->s_ob);
             return inherited;
         }
     }

@@ -193,6 +193,15 @@ TEST_F(Schedulers, AnObjectIsServedByItsOwnThenItsPatchersScheduler)
     EXPECT_EQ(scheduler_fromobject(nullptr), scheduler_getglobal());
 }
 
+TEST_F(Schedulers, AnObjectWithoutExtensionTableIsServedByTheGlobalOneAndGetsNoTable)
+{
+    t_linklist *list = linklist_new();
+    ASSERT_EQ(object_obex_get(list), nullptr);
+    EXPECT_EQ(scheduler_fromobject(reinterpret_cast<t_object *>(list)), scheduler_getglobal());
+    EXPECT_EQ(object_obex_get(list), nullptr) << "asking must not make a table";
+    object_free(list);
+}
+
 TEST_F(Schedulers, AFreedSchedulerRememberedByAnObjectIsNotUsed)
 {
     t_scheduler *doomed = scheduler_new();

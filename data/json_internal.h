@@ -1,0 +1,153 @@
+/*
+ * Private pieces shared by the JSON reader's files and the writer: the
+ * reader's states and byte classes, the rule that tells a Latin-1 blank
+ * 0xA0 from a byte inside a UTF-8 character, the parse work area, and the
+ * release of value trees without recursion.
+ */
+#ifndef VYL_DATA_JSON_INTERNAL_H
+#define VYL_DATA_JSON_INTERNAL_H
+
+#include <cstdint>
+#include <vector>
+
+#include <cstring>
+
+#include "vyl/jsonreader.h"
+#include "vyl/jsonwriter.h"
+
+namespace vyl::json {
+
+enum State : int32_t {
+    kStart = 0,
+    kObjectOpen = 1,
+    kArrayOpen = 2,
+    kString = 3,
+    kEscape = 4,
+    kUnicode1 = 5,
+    kUnicode4 = 8,
+    kOk = 9,
+    kTru = 12,
+    kFals = 16,
+    kNul = 19,
+    kMinus = 20,
+    kZero = 21,
+    kInteger = 22,
+    kFraction = 23,
+    kExponentDigits = 26,
+    kColonExpected = 27,
+    kValueExpected = 28,
+    kKeyExpected = 29,
+    kStateCount = 30
+};
+
+enum Action : int32_t {
+    kCloseEmptyObject = -9,
+    kOpenObject = -8,
+    kCloseObject = -7,
+    kOpenArray = -6,
+    kCloseArray = -5,
+    kCloseString = -4,
+    kComma = -3,
+    kColon = -2,
+    kError = -1
+};
+
+/* Byte classes 0..30 are those of the transition table; the rest are
+   handled before the table is consulted. */
+enum ByteClass : uint8_t {
+    kSpace = 0,
+    kWhite = 1,
+    kOther = 30,
+    kClassCount = 31,
+    kSkipped = 31,   /* control bytes that vanish wherever they stand */
+    kEnd = 32,       /* 0x00 */
+    kNbsp = 33       /* 0xA0: white or part of a character, by context */
+};
+
+inline bool is_number_state(int32_t state)
+{
+    return state >= kMinus && state <= kExponentDigits;
+}
+
+/* A 0xA0 at index i is part of a UTF-8 character when the bytes before it
+   make it a continuation byte; otherwise it is a Latin-1 blank. */
+inline bool nbsp_is_continuation(const unsigned char *text, int64_t i)
+{
+    auto at = [&](int64_t k) -> unsigned { return k >= 0 ? text[k] : 0u; };
+    auto lead = [](unsigned b, unsigned low) { return b >= low && b <= 0xF7; };
+    auto cont = [](unsigned b) { return b >= 0x80 && b <= 0xBF; };
+    return lead(at(i - 1), 0xC0) || (cont(at(i - 1)) && lead(at(i - 2), 0xE0)) ||
+           (cont(at(i - 1)) && cont(at(i - 2)) && lead(at(i - 3), 0xF0));
+}
+
+/* One stack entry: a mode and the atoms collected for it.  Entries are
+   kept and reused between pushes, so their blocks are allocated once. */
+struct Entry {
+    int32_t mode = 0;
+    t_atom_long count = 0;
+    t_atom_long capacity = 0;
+    t_atom *atoms = nullptr;
+};
+
+/* Keys repeat throughout a document; remembering the symbol of each key
+   text spares the symbol table's lock and hash for all but the first. */
+struct KeyCache {
+    struct Slot {
+        uint64_t hash = 0;
+        uint32_t length = 0;
+        t_symbol *symbol = nullptr;
+    };
+    static constexpr size_t kSlots = 1024;
+    Slot slots[kSlots];
+};
+
+/* Work area of one parse, hung on the reader while the parse runs. */
+struct jsonreader_work {
+    std::vector<Entry> entries;   /* entries[0..depth) are live; the last is the top */
+    size_t depth = 0;
+    t_atom_long failure = 0;      /* the token could not grow */
+    t_atom_long surrogate_end = -1; /* token length just after a pending high surrogate */
+    uint32_t surrogate_high = 0;
+    KeyCache keys;
+};
+
+/* Frees a tree of dictionaries, atom arrays and other objects held by the
+   atoms, with an explicit stack instead of the containers' own recursion,
+   so that any depth of nesting can be released. */
+void free_atoms_tree(t_atom *atoms, t_atom_long count);
+
+struct RawMethod {
+    method fn;
+    const char *name;
+};
+
+/* Makes a class whose methods all take raw arguments and registers it in
+   "nobox"; NULL when the class cannot be made. */
+t_class *register_raw_class(const char *name, method constructor, method destructor, long size,
+                            std::initializer_list<RawMethod> methods);
+
+/* Makes room for extra bytes and the NUL after them in the writer's
+   output, doubling the handle when it is too small. */
+bool writer_reserve(t_jsonwriter *w, t_atom_long extra);
+
+inline char *writer_end(t_jsonwriter *w)
+{
+    return *w->w_output + w->w_used;
+}
+
+inline bool writer_append(t_jsonwriter *w, const char *bytes, size_t n)
+{
+    if (!writer_reserve(w, static_cast<t_atom_long>(n)))
+        return false;
+    char *end = writer_end(w);
+    std::memcpy(end, bytes, n);
+    end[n] = '\0';
+    w->w_used += static_cast<t_atom_long>(n);
+    return true;
+}
+
+} // namespace vyl::json
+
+struct jsonreader_stack : vyl::json::jsonreader_work {};
+
+#endif

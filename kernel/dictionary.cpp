@@ -1,0 +1,256 @@
+/*
+ * The class "dictionary" and the life of a dictionary: making it with its
+ * table, entry list and recursive mutex, freeing and clearing it, the
+ * read-only mode, transactions and the prototype dictionary of a class.
+ * The entry class lives in dictionary_entry.cpp, storing, reading and
+ * copying in the other dictionary files.
+ */
+#include <iterator>
+#include <mutex>
+
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/object.h"
+#include "vyl/symbol.h"
+
+#include "dictionary_internal.h"
+#include "hashtab_internal.h"
+#include "linklist_internal.h"
+
+using namespace vyl::dictionary_detail;
+using vyl::linklist_detail::container_class_new;
+using vyl::linklist_detail::Selector;
+
+namespace {
+
+t_class *s_dictionary_class = nullptr;
+t_class *s_entry_class = nullptr;
+std::once_flag s_classes_made;
+
+const Selector k_dictionary_methods[] = {
+    {"appendlong", as_method(dictionary_appendlong)},
+    {"appendfloat", as_method(dictionary_appendfloat)},
+    {"appendsym", as_method(dictionary_appendsym)},
+    {"appendatom", as_method(dictionary_appendatom)},
+    {"appendattribute", as_method(dictionary_appendattribute)},
+    {"appendatoms", as_method(dictionary_appendatoms)},
+    {"appendatomarray", as_method(dictionary_appendatomarray)},
+    {"appenddictionary", as_method(dictionary_appenddictionary)},
+    {"getlong", as_method(dictionary_getlong)},
+    {"getfloat", as_method(dictionary_getfloat)},
+    {"getsym", as_method(dictionary_getsym)},
+    {"getatom", as_method(dictionary_getatom)},
+    {"getattribute", as_method(dictionary_getattribute)},
+    {"getatoms", as_method(dictionary_getatoms)},
+    {"copyatoms", as_method(dictionary_copyatoms)},
+    {"getatomarray", as_method(dictionary_getatomarray)},
+    {"getdictionary", as_method(dictionary_getdictionary)},
+    {"get_ex", as_method(dictionary_get_ex)},
+    {"getentrycount", as_method(dictionary_getentrycount)},
+    {"getkeys", as_method(dictionary_getkeys)},
+    {"freekeys", as_method(dictionary_freekeys)},
+    {"deleteentry", as_method(dictionary_deleteentry)},
+    {"clear", as_method(dictionary_clear)},
+    {"funall", as_method(dictionary_funall)},
+    {"copyunique", as_method(dictionary_copyunique)},
+    {"readonly", as_method(dictionary_readonly)},
+    {"serializeblob", as_method(dictionary_serializeblob)},
+    {"deserializeblob", as_method(dictionary_deserializeblob)},
+    {"getorderedkeys", as_method(dictionary_getkeys_ordered)},
+    {"object_clone", as_method(dictionary_clone)},
+    {"newcopy", as_method(dictionary_clone)},
+};
+
+const Selector k_entry_methods[] = {
+    {"getkey", as_method(dictionary_entry_getkey)},
+    {"getvalue", as_method(dictionary_entry_getvalue)},
+    {"getvalues", as_method(dictionary_entry_getvalues)},
+};
+
+void make_classes()
+{
+    s_dictionary_class =
+        container_class_new("dictionary", as_method(dictionary_new), as_method(dictionary_free),
+                            sizeof(t_dictionary), k_dictionary_methods, std::size(k_dictionary_methods));
+    s_entry_class =
+        container_class_new("dictionary_entry", as_method(dictionary_entry_new), as_method(dictionary_entry_free),
+                            sizeof(t_dictionary_entry), k_entry_methods, std::size(k_entry_methods));
+    for (t_class *c : {s_dictionary_class, s_entry_class})
+        if (c)
+            class_register(_sym_(nobox), c);
+    for (const char *name : {"atomarray", "dictionary", "dictionary_instances", "prototype", "getatoms",
+                             "copyatoms", "getptr", "string", "attr_offset_array"})
+        gensym(name);
+}
+
+} // namespace
+
+namespace vyl::dictionary_detail {
+
+Lock::Lock(t_dictionary *d, bool force)
+{
+    if (d && d->d_lock && (force || d->d_locking)) {
+        held_ = static_cast<t_systhread_mutex>(d->d_lock);
+        systhread_mutex_lock(held_);
+    }
+}
+
+Lock::~Lock()
+{
+    release();
+}
+
+void Lock::release()
+{
+    if (held_)
+        systhread_mutex_unlock(held_);
+    held_ = nullptr;
+}
+
+PairLock::PairLock(t_dictionary *a, t_dictionary *b)
+    : first_(std::less<t_dictionary *>()(a, b) ? a : b), second_(std::less<t_dictionary *>()(a, b) ? b : a)
+{
+}
+
+bool is_dictionary(const t_object *o)
+{
+    auto *x = const_cast<t_object *>(o);
+    return x && s_dictionary_class && !object_isnogood(x) && object_class(x) == s_dictionary_class;
+}
+
+bool make_contents(t_dictionary *d, long slots)
+{
+    bool readonly = !d->d_locking;
+    d->d_table = hashtab_new(slots);
+    d->d_entries = linklist_new();
+    if (!d->d_table || !d->d_entries)
+        return false;
+    if (readonly) {
+        hashtab_readonly(d->d_table, 1);
+        linklist_readonly(d->d_entries, 1);
+    }
+    return true;
+}
+
+void release_contents(t_dictionary *d)
+{
+    t_hashtab *table = d->d_table;
+    t_linklist *entries = d->d_entries;
+    d->d_table = nullptr;
+    d->d_entries = nullptr;
+    if (table)
+        hashtab_chuck(table);
+    if (entries)
+        release_object(reinterpret_cast<t_object *>(entries));
+}
+
+} // namespace vyl::dictionary_detail
+
+void dictionary_initclass(void)
+{
+    std::call_once(s_classes_made, make_classes);
+}
+
+t_class *dictionary_getclass(void)
+{
+    return s_dictionary_class;
+}
+
+t_class *dictionary_entry_getclass(void)
+{
+    return s_entry_class;
+}
+
+t_dictionary *dictionary_new(void)
+{
+    return dictionary_new_hashsize(DICTIONARY_DEFAULT_SLOTS);
+}
+
+t_dictionary *dictionary_new_hashsize(long slots)
+{
+    dictionary_initclass();
+    auto *d = static_cast<t_dictionary *>(object_alloc(s_dictionary_class));
+    if (!d)
+        return nullptr;
+    // The class leaves instances uncleared: every field is set here.
+    d->d_table = nullptr;
+    d->d_entries = nullptr;
+    d->d_lock = nullptr;
+    d->d_locking = 1;
+    t_systhread_mutex lock = nullptr;
+    systhread_mutex_new(&lock, SYSTHREAD_MUTEX_RECURSIVE);
+    d->d_lock = lock;
+    if (!lock || !make_contents(d, slots)) {
+        object_free(d);
+        return nullptr;
+    }
+    return d;
+}
+
+void dictionary_free(t_dictionary *d)
+{
+    if (!d)
+        return;
+    {
+        Lock lock(d);
+        release_contents(d);
+    }
+    if (d->d_lock)
+        systhread_mutex_free(static_cast<t_systhread_mutex>(d->d_lock));
+    d->d_lock = nullptr;
+}
+
+t_kernel_err dictionary_clear(t_dictionary *d)
+{
+    if (!d)
+        return -1;
+    Lock lock(d);
+    release_contents(d);
+    return make_contents(d, DICTIONARY_DEFAULT_SLOTS) ? 0 : -1;
+}
+
+t_kernel_err dictionary_readonly(t_dictionary *d, long flag)
+{
+    if (!d)
+        return -1;
+    Lock lock(d, true);
+    hashtab_readonly(d->d_table, flag ? 1 : 0);
+    linklist_readonly(d->d_entries, flag ? 1 : 0);
+    d->d_locking = flag ? 0 : 1;
+    return 0;
+}
+
+t_kernel_err dictionary_transaction_lock(t_dictionary *d)
+{
+    if (!d || !d->d_lock)
+        return -1;
+    return systhread_mutex_lock(static_cast<t_systhread_mutex>(d->d_lock)) ? -1 : 0;
+}
+
+t_kernel_err dictionary_transaction_unlock(t_dictionary *d)
+{
+    if (!d || !d->d_lock)
+        return -1;
+    return systhread_mutex_unlock(static_cast<t_systhread_mutex>(d->d_lock)) ? -1 : 0;
+}
+
+t_dictionary *dictionary_prototypefromclass(t_class *c)
+{
+    if (!c)
+        return nullptr;
+    // Two threads asking at once must not both make one.
+    static std::mutex making;
+    std::lock_guard<std::mutex> hold(making);
+    t_object *found = class_extra_lookup(c, _sym_(prototype));
+    if (is_dictionary(found))
+        return reinterpret_cast<t_dictionary *>(found);
+    t_dictionary *made = dictionary_new();
+    if (!made)
+        return nullptr;
+    dictionary_readonly(made, 1);
+    if (class_extra_store(c, _sym_(prototype), reinterpret_cast<t_object *>(made)) != 0) {
+        object_free(made);
+        return nullptr;
+    }
+    return made;
+}

@@ -1,0 +1,145 @@
+/*
+ * The class "dictionary_entry": one key with its value atom and the
+ * ownership flags of an object value.  Here too: reading an entry's atoms
+ * (with the conversion of string objects into symbols), the class tests of
+ * values, and the release of owned values, which defers nested releases to
+ * a worklist so that a chain of 100,000 nested dictionaries is freed without
+ * 100,000 nested calls.
+ */
+#include <vector>
+
+#include "vyl/atom.h"
+#include "vyl/atomarray.h"
+#include "vyl/memory.h"
+#include "vyl/object.h"
+#include "vyl/string_object.h"
+
+#include "dictionary_internal.h"
+
+using namespace vyl::dictionary_detail;
+
+namespace {
+
+// The worklist of the release running on this thread, null when none runs.
+thread_local std::vector<t_object *> *t_pending_releases = nullptr;
+
+bool is_object_of(const t_object *o, t_class *c)
+{
+    auto *x = const_cast<t_object *>(o);
+    return x && c && !object_isnogood(x) && object_class(x) == c;
+}
+
+} // namespace
+
+namespace vyl::dictionary_detail {
+
+bool is_atomarray(const t_object *o)
+{
+    return is_object_of(o, atomarray_getclass());
+}
+
+bool is_string(const t_object *o)
+{
+    return is_object_of(o, string_getclass());
+}
+
+void release_object(t_object *o)
+{
+    if (!o)
+        return;
+    if (t_pending_releases) {
+        t_pending_releases->push_back(o);
+        return;
+    }
+    std::vector<t_object *> pending;
+    t_pending_releases = &pending;
+    object_free(o);
+    while (!pending.empty()) {
+        t_object *next = pending.back();
+        pending.pop_back();
+        object_free(next);
+    }
+    t_pending_releases = nullptr;
+}
+
+t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key)
+{
+    t_object *found = nullptr;
+    if (!d || !key || hashtab_lookup(d->d_table, key, &found) != 0)
+        return nullptr;
+    return reinterpret_cast<t_dictionary_entry *>(found);
+}
+
+void entry_atoms(t_dictionary_entry *entry, bool convert, long *count, t_atom **atoms)
+{
+    t_object *o = entry_object(entry);
+    if (is_atomarray(o)) {
+        atomarray_getatoms(reinterpret_cast<t_atomarray *>(o), count, atoms);
+    } else {
+        *count = 1;
+        *atoms = &entry->e_value;
+    }
+    if (!convert)
+        return;
+    for (long i = 0; i < *count; ++i)
+        if (is_string(atom_object(entry, &(*atoms)[i])))
+            string_toatom(&(*atoms)[i]);
+}
+
+} // namespace vyl::dictionary_detail
+
+t_dictionary_entry *dictionary_entry_new(t_symbol *key, const t_atom *value)
+{
+    dictionary_initclass();
+    auto *entry = static_cast<t_dictionary_entry *>(object_alloc(dictionary_entry_getclass()));
+    if (!entry)
+        return nullptr;
+    entry->e_key = key;
+    if (value) {
+        entry->e_value = *value;
+    } else {
+        entry->e_value.a_type = ATOMTYPE_NOTHING;
+        entry->e_value.a_w.w_long = 0;
+    }
+    entry->e_flags = 0;
+    return entry;
+}
+
+void dictionary_entry_free(t_dictionary_entry *entry)
+{
+    dictionary_entry_freevalue(entry);
+}
+
+void dictionary_entry_freevalue(t_dictionary_entry *entry)
+{
+    if (!entry || !owns_object(entry))
+        return;
+    t_object *o = entry->e_value.a_w.w_obj;
+    entry->e_value.a_w.w_obj = nullptr;
+    if (entry->e_flags & OBJ_FLAG_MEMORY)
+        sysmem_freeptr(o);
+    else
+        release_object(o);
+}
+
+t_symbol *dictionary_entry_getkey(t_dictionary_entry *entry)
+{
+    return entry ? entry->e_key : nullptr;
+}
+
+void dictionary_entry_getvalue(t_dictionary_entry *entry, t_atom *value)
+{
+    if (entry && value)
+        *value = entry->e_value;
+}
+
+void dictionary_entry_getvalues(t_dictionary_entry *entry, long *count, t_atom **atoms)
+{
+    dictionary_entry_getvalues_ext(entry, 1, count, atoms);
+}
+
+void dictionary_entry_getvalues_ext(t_dictionary_entry *entry, long convert, long *count, t_atom **atoms)
+{
+    if (entry && count && atoms)
+        entry_atoms(entry, convert != 0, count, atoms);
+}

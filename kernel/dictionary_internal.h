@@ -1,0 +1,137 @@
+/*
+ * What the dictionary files share: the lock of a dictionary (and of two at
+ * once, always taken in address order), finding an entry, the converting
+ * read of an entry's value, the class tests of object values, and the
+ * deferred release that keeps the teardown of deeply nested dictionaries
+ * off the C stack.
+ */
+#ifndef VYL_KERNEL_DICTIONARY_INTERNAL_H
+#define VYL_KERNEL_DICTIONARY_INTERNAL_H
+
+#include <string>
+
+#include "vyl/dictionary.h"
+#include "vyl/numtext.h"
+#include "vyl/systhread.h"
+
+namespace vyl::dictionary_detail {
+
+// Holds a dictionary's mutex for a scope when its locking is on (or when
+// forced, for transactions); remembers what it took so that a change of
+// the read-only mode meanwhile cannot unbalance the mutex.
+class Lock {
+public:
+    explicit Lock(t_dictionary *d, bool force = false);
+    ~Lock();
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+
+    void release();
+
+private:
+    t_systhread_mutex held_ = nullptr;
+};
+
+// Holds the locks of two dictionaries, the lower address first, so that
+// two threads copying in opposite directions cannot deadlock.
+class PairLock {
+public:
+    PairLock(t_dictionary *a, t_dictionary *b);
+
+private:
+    Lock first_;
+    Lock second_;
+};
+
+bool is_dictionary(const t_object *o);
+bool is_atomarray(const t_object *o);
+bool is_string(const t_object *o);
+
+// The entry under key; the caller holds the dictionary's lock.
+t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key);
+
+// Runs fn(entry) on the entry of key under the dictionary's lock and
+// returns its result; -1 when the key is absent.
+template <class Fn>
+t_kernel_err with_entry(t_dictionary *d, t_symbol *key, Fn &&fn)
+{
+    if (!d || !key)
+        return -1;
+    Lock lock(d);
+    t_dictionary_entry *entry = find_entry(d, key);
+    return entry ? fn(entry) : -1;
+}
+
+// The first element from e on that still holds an item.
+inline t_llelem *next_live(t_llelem *e)
+{
+    while (e && !e->l_thing)
+        e = e->l_next;
+    return e;
+}
+
+// Calls fn(entry) for each entry in insertion order; the caller holds the
+// dictionary's lock, under which alone the entry list changes.
+template <class Fn>
+void for_each_entry(const t_dictionary *d, Fn &&fn)
+{
+    for (t_llelem *e = next_live(d->d_entries ? d->d_entries->l_head : nullptr); e; e = next_live(e->l_next))
+        fn(static_cast<t_dictionary_entry *>(e->l_thing));
+}
+
+// The entry's atoms: an atom array's own atoms or the entry's one atom.
+// With convert, string objects among them first become symbols in place.
+void entry_atoms(t_dictionary_entry *entry, bool convert, long *count, t_atom **atoms);
+
+// Whether the entry owns an object value (or memory block) it must free.
+inline bool owns_object(const t_dictionary_entry *entry)
+{
+    return entry->e_value.a_type == ATOMTYPE_OBJ && entry->e_value.a_w.w_obj &&
+           !(entry->e_flags & (OBJ_FLAG_REF | OBJ_FLAG_DATA));
+}
+
+// The object of an object value that may be sent messages: null for other
+// values and for plain data and memory blocks, which are no objects.
+inline t_object *entry_object(const t_dictionary_entry *entry)
+{
+    if (entry->e_value.a_type != ATOMTYPE_OBJ || (entry->e_flags & (OBJ_FLAG_DATA | OBJ_FLAG_MEMORY)))
+        return nullptr;
+    return entry->e_value.a_w.w_obj;
+}
+
+// The object of one of the entry's atoms (its own value, or an element of
+// its atom array), by the same rule.
+inline t_object *atom_object(const t_dictionary_entry *entry, const t_atom *a)
+{
+    if (a == &entry->e_value)
+        return entry_object(entry);
+    return a->a_type == ATOMTYPE_OBJ ? a->a_w.w_obj : nullptr;
+}
+
+// Frees an owned object.  While a release already runs on this thread the
+// object waits in that release's worklist, so freeing a chain of nested
+// dictionaries takes constant stack depth.
+void release_object(t_object *o);
+
+// Drops the table and frees the entry list with every owned value.
+void release_contents(t_dictionary *d);
+
+// A new, empty table and entry list in the dictionary's locking mode.
+bool make_contents(t_dictionary *d, long slots);
+
+// Sends "hashtab_entry_new" for a replaced value, after the lock is gone.
+void notify_replaced(t_dictionary *d, t_symbol *key);
+
+// Appends the indented text of a dictionary, every line ended by "\n".
+void dostringify(t_dictionary *d, std::string &out);
+
+inline std::string number_text(t_atom_long n)
+{
+    char text[32];
+    numtext_format_long(text, sizeof text, n);
+    return text;
+}
+
+} // namespace vyl::dictionary_detail
+
+#endif

@@ -1,0 +1,93 @@
+/*
+ * Replacing argument markers ("#1", "#2-name") in the atoms stored under a
+ * key with the arguments of an instantiation, as patcher prototypes and
+ * abstractions do.  The caller gets back a copy of the atoms as they were
+ * when anything changed, so that it can tell what the markers were.
+ */
+#include <cstring>
+
+#include "vyl/atom.h"
+#include "vyl/memory.h"
+#include "vyl/object.h"
+#include "vyl/string_object.h"
+#include "vyl/symbol.h"
+
+#include "dictionary_internal.h"
+
+using namespace vyl::dictionary_detail;
+
+namespace {
+
+const char *text_of(const t_atom *a)
+{
+    if (a->a_type == ATOMTYPE_SYM)
+        return a->a_w.w_sym->s_name;
+    if (a->a_type == ATOMTYPE_OBJ && is_string(a->a_w.w_obj))
+        return string_getptr(reinterpret_cast<t_string *>(a->a_w.w_obj));
+    return atom_string(a);
+}
+
+bool holds_string(const t_atom *a)
+{
+    return a->a_type == ATOMTYPE_OBJ && is_string(a->a_w.w_obj);
+}
+
+// A copy's string object as the symbol of its text; with release the
+// object, which the dictionary no longer holds, is freed as well.
+void to_symbol(t_atom *a, bool release)
+{
+    t_object *s = a->a_w.w_obj;
+    const char *text = string_getptr(reinterpret_cast<t_string *>(s));
+    atom_setsym(a, gensym(text ? text : ""));
+    if (release)
+        object_free(s);
+}
+
+// Replaces the markers of one stored atom; true when its text changed.
+bool replace_one(t_atom *stored, t_atom *original, long argc, t_atom *argv, char marker, long keepmarker)
+{
+    if (!atom_replacearg(stored, argc, argv, marker, keepmarker, 1))
+        return false;
+    if (holds_string(original))
+        to_symbol(original, true);
+    const char *now = text_of(stored);
+    return !(original->a_type == ATOMTYPE_SYM && now && std::strcmp(now, original->a_w.w_sym->s_name) == 0);
+}
+
+} // namespace
+
+t_kernel_err dictionary_replaceargs(t_dictionary *d, t_symbol *key, long argc, t_atom *argv, char marker,
+                                    long keepmarker, long *origcount, t_atom **origatoms)
+{
+    if (!d || !key || !origcount || !origatoms)
+        return -1;
+    long count = 0;
+    t_atom *stored = nullptr;
+    {
+        // Plain data and memory blocks hold no markers.
+        Lock lock(d);
+        t_dictionary_entry *entry = find_entry(d, key);
+        if (!entry || (entry->e_flags & (OBJ_FLAG_DATA | OBJ_FLAG_MEMORY)))
+            return 0;
+        entry_atoms(entry, false, &count, &stored);
+    }
+    long copied = 0;
+    t_atom *copy = nullptr;
+    if (copyatoms(count, stored, &copied, &copy) != 0)
+        return -1;
+    bool changed = false;
+    for (long i = 0; i < copied; ++i)
+        changed |= replace_one(&stored[i], &copy[i], argc, argv, marker, keepmarker);
+    if (!changed) {
+        sysmem_freeptr(copy);
+        *origcount = 0;
+        *origatoms = nullptr;
+        return 0;
+    }
+    for (long i = 0; i < copied; ++i)
+        if (holds_string(&copy[i]))
+            to_symbol(&copy[i], false);
+    *origcount = copied;
+    *origatoms = copy;
+    return 1;
+}

@@ -1,0 +1,271 @@
+// The JSON writer: the fixed layout of dictionaries and arrays, numbers,
+// the escapes of strings and symbols, separator and dollar atoms, values
+// without a JSON form, the output handle, and texts that read back as the
+// values written.
+#include "json_fixtures.h"
+
+#include "atom_fixtures.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace jsontest;
+
+class JsonWriter : public JsonTest {};
+
+std::string output_of(t_jsonwriter *w)
+{
+    t_handle h = nullptr;
+    EXPECT_EQ(jsonwriter_getoutput(w, &h), 0);
+    return h ? std::string(*h) : std::string();
+}
+
+std::string write_atom(const t_atom &a, t_kernel_err *result = nullptr)
+{
+    t_jsonwriter *w = jsonwriter_new();
+    const t_kernel_err err = jsonwriter_writeatom(w, &a);
+    if (result)
+        *result = err;
+    std::string text = output_of(w);
+    object_free(w);
+    return text;
+}
+
+TEST_F(JsonWriter, LaysOutDictionariesOneEntryPerLine)
+{
+    t_dictionary *d = dictionary_new();
+    dictionary_appendlong(d, gensym("a"), 1);
+    dictionary_appendfloat(d, gensym("b"), 0.5);
+    EXPECT_EQ(write_atom(obj_atom(d)), "{\n\t\"a\" : 1,\n\t\"b\" : 0.5\n}\n");
+
+    t_dictionary *outer = dictionary_new();
+    t_dictionary *inner = dictionary_new();
+    dictionary_appendlong(inner, gensym("x"), 2);
+    dictionary_appenddictionary(outer, gensym("p"), reinterpret_cast<t_object *>(inner));
+    dictionary_appendsym(outer, gensym("q"), gensym("s"));
+    EXPECT_EQ(write_atom(obj_atom(outer)), "{\n\t\"p\" : \t{\n\t\t\"x\" : 2\n\t}\n,\n\t\"q\" : \"s\"\n}\n");
+
+    t_dictionary *empty = dictionary_new();
+    EXPECT_EQ(write_atom(obj_atom(empty)), "{\n\n}\n");
+    object_free(d);
+    object_free(outer);
+    object_free(empty);
+}
+
+TEST_F(JsonWriter, WritesArraysOnOneLine)
+{
+    t_atom items[] = {long_atom(1), float_atom(2.25), sym_atom("a")};
+    t_atomarray *array = atomarray_new(3, items);
+    t_atomarray *empty = atomarray_new(0, nullptr);
+    EXPECT_EQ(write_atom(obj_atom(array)), "[ 1, 2.25, \"a\" ]");
+    EXPECT_EQ(write_atom(obj_atom(empty)), "[  ]");
+
+    // A dictionary inside an array carries its own lines.
+    t_dictionary *d = dictionary_new();
+    dictionary_appendlong(d, gensym("k"), 5);
+    t_atom holder[] = {long_atom(0), obj_atom(d)};
+    t_atomarray *mixed = atomarray_new(2, holder);
+    atomarray_flags(mixed, ATOMARRAY_FLAG_FREECHILDREN);
+    EXPECT_EQ(write_atom(obj_atom(mixed)), "[ 0, \t{\n\t\t\"k\" : 5\n\t}\n ]");
+    object_free(array);
+    object_free(empty);
+    object_free(mixed);
+}
+
+TEST_F(JsonWriter, WritesFloatsWithFifteenDecimalsAtMost)
+{
+    struct Case {
+        double value;
+        const char *text;
+    };
+    for (const Case &c : {Case{3, "3.0"}, Case{0.1, "0.1"}, Case{-0.0, "-0.0"}, Case{1.5, "1.5"}, Case{100, "100.0"},
+                          Case{1e20, "100000000000000000000.0"}, Case{0.1 + 0.2, "0.3"},
+                          Case{1e-15, "0.000000000000001"}, Case{-2.5e-7, "-0.00000025"},
+                          // Too small for fifteen decimals: the shortest exact form keeps the value.
+                          Case{1e-20, "1e-20"}, Case{-3.5e-300, "-3.5e-300"},
+                          Case{std::numeric_limits<double>::denorm_min(), "5e-324"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(write_atom(float_atom(c.value)), c.text);
+    }
+    const std::string largest = write_atom(float_atom(std::numeric_limits<double>::max()));
+    EXPECT_EQ(largest.size(), 311u);
+    EXPECT_EQ(largest.substr(0, 6), "179769");
+    EXPECT_EQ(largest.substr(306), "368.0");
+}
+
+TEST_F(JsonWriter, ReplacesInfiniteAndUndefinedFloatsWithZeroAndWarns)
+{
+    for (double value : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()}) {
+        vyl::console::clear();
+        EXPECT_EQ(write_atom(float_atom(value)), "0.");
+        const auto rows = vyl::console::rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].text,
+                  "detected out-of-range float value (inf or nan) when writing JSON file, replacing with 0");
+    }
+}
+
+TEST_F(JsonWriter, EscapesStringsAndSymbols)
+{
+    struct Case {
+        const char *symbol;
+        const char *text;
+    };
+    for (const Case &c : {Case{"plain", "\"plain\""}, Case{"a\"b\\c", "\"a\\\"b\\\\c\""},
+                          Case{"\b\t\n\r", "\"\\b\\t\\n\\r\""},
+                          // Other control bytes as \u00XX, since the reader drops them raw.
+                          Case{"\x01\x0b\x0c\x1f", "\"\\u0001\\u000b\\u000c\\u001f\""},
+                          Case{"\xC3\xA9\xC2\xA0", "\"\xC3\xA9\xC2\xA0\""},
+                          // A Latin-1 blank would end the string for the reader.
+                          Case{"a\xA0" "b", "\"a\\u00a0b\""},
+                          // Texts the reader would make into separator or dollar atoms.
+                          Case{";", "\"\\u003b\""}, Case{",", "\"\\u002c\""}, Case{"$", "\"\\u0024\""},
+                          Case{"$1", "\"\\u00241\""}, Case{"$1x", "\"\\u00241x\""}, Case{"$12", "\"$12\""},
+                          Case{";;", "\";;\""}, Case{"", "\"\""}}) {
+        SCOPED_TRACE(c.symbol);
+        EXPECT_EQ(write_atom(sym_atom(c.symbol)), c.text);
+    }
+    t_dictionary *d = dictionary_new();
+    dictionary_appendlong(d, gensym("k\"ey"), 1);
+    EXPECT_EQ(write_atom(obj_atom(d)), "{\n\t\"k\\\"ey\" : 1\n}\n");
+    object_free(d);
+}
+
+TEST_F(JsonWriter, WritesEveryAtomTypeAndTellsWhichHaveNoJsonForm)
+{
+    t_string *text = string_new("some \"text\"");
+    t_linklist *list = linklist_new();
+    struct Case {
+        t_atom atom;
+        const char *text;
+        t_kernel_err result;
+    };
+    for (const Case &c : {Case{typed_atom(ATOMTYPE_NOTHING), "null", 0}, Case{long_atom(-42), "-42", 0},
+                          Case{obj_atom(text), "\"some \\\"text\\\"\"", 0},
+                          Case{typed_atom(ATOMTYPE_SEMI), "\";\"", -1}, Case{typed_atom(ATOMTYPE_COMMA), "\",\"", -1},
+                          Case{typed_atom(ATOMTYPE_DOLLAR, 3), "\"$3\"", -1},
+                          Case{dollsym_atom("1x"), "\"$1x\"", -1}, Case{obj_atom(list), "\"linklist\"", -1},
+                          Case{typed_atom(ATOMTYPE_GIMME), "null", -1}}) {
+        SCOPED_TRACE(c.text);
+        t_kernel_err result = 99;
+        EXPECT_EQ(write_atom(c.atom, &result), c.text);
+        EXPECT_EQ(result, c.result);
+    }
+    bool posted = false;
+    for (const auto &row : vyl::console::rows())
+        posted |= row.text == "jsonwriter_writeatom: unsupported atom type: 8";
+    EXPECT_TRUE(posted);
+    object_free(text);
+    object_free(list);
+}
+
+TEST_F(JsonWriter, WrittenTextReadsBackAsTheSameValues)
+{
+    t_dictionary *d = dictionary_new();
+    t_atom list[] = {typed_atom(ATOMTYPE_SEMI), typed_atom(ATOMTYPE_COMMA), typed_atom(ATOMTYPE_DOLLAR, 2),
+                     dollsym_atom("1x"), sym_atom(";"), sym_atom("$1"), float_atom(1e-20), long_atom(7)};
+    dictionary_appendatoms(d, gensym("list"), 8, list);
+    dictionary_appendsym(d, gensym("ctl"), gensym("a\x01\x0c" "b\tc"));
+    dictionary_appendsym(d, gensym("big"), gensym(std::string(9000, 'q').append("\"\\").c_str()));
+    t_jsonwriter *w = jsonwriter_new();
+    ASSERT_EQ(jsonwriter_writedictionary(w, reinterpret_cast<t_object *>(d)), 0);
+    const std::string text = output_of(w);
+    object_free(w);
+    object_free(d);
+
+    Parsed p;
+    parse_into(p, text);
+    ASSERT_EQ(p.err, 0) << p.error;
+    EXPECT_EQ(render(p.result), "{list: [;, ,, $2, $'1x, \";\", \"$1\", " + render(float_atom(1e-20)) + ", 7], ctl: \"a\x01\x0c"
+                                "b\tc\", big: \"" + std::string(9000, 'q') + "\"\\\"}");
+}
+
+TEST_F(JsonWriter, AppendsCallsToOneOutputThatCanBeKept)
+{
+    t_jsonwriter *w = jsonwriter_new();
+    const t_atom nothing = typed_atom(ATOMTYPE_NOTHING);
+    EXPECT_EQ(jsonwriter_writeatom(w, &nothing), 0);
+    EXPECT_EQ(jsonwriter_write(w, " "), 0);
+    t_atom one = long_atom(1);
+    EXPECT_EQ(jsonwriter_writeatom(w, &one), 0);
+    EXPECT_EQ(jsonwriter_writestring(w, nullptr), 0);
+    t_handle h = nullptr;
+    ASSERT_EQ(jsonwriter_getoutput(w, &h), 0);
+    EXPECT_EQ(std::string(*h), "null 1\"\"");
+    EXPECT_EQ(sysmem_handlesize(h), 9);
+    jsonwriter_detachoutput(w, 1);
+    object_free(w);
+    EXPECT_EQ(std::string(*h), "null 1\"\"");
+    sysmem_freehandle(h);
+
+    EXPECT_EQ(jsonwriter_writeatom(nullptr, &one), -1);
+    EXPECT_EQ(jsonwriter_writedictionary(nullptr, nullptr), -1);
+}
+
+/* A list that is no atom array but answers "getsize" and "getindex": the
+   squares of 0 to 2. */
+struct Squares {
+    t_object ob;
+};
+
+t_atom_long squares_getsize(Squares *)
+{
+    return 3;
+}
+
+t_kernel_err squares_getindex(Squares *, long index, t_atom *out)
+{
+    atom_setlong(out, index * index);
+    return 0;
+}
+
+void *squares_new()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("jsontest_squares", as_method(&squares_new), nullptr, sizeof(Squares), nullptr, 0);
+        class_addmethod(made, as_method(&squares_getsize), "getsize", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(&squares_getindex), "getindex", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return object_alloc(c);
+}
+
+TEST_F(JsonWriter, WritesAnyObjectThatAnswersSizeAndIndexAsAnArray)
+{
+    auto *squares = static_cast<t_object *>(squares_new());
+    t_jsonwriter *w = jsonwriter_new();
+    EXPECT_EQ(jsonwriter_writeatomarray(w, squares), 0);
+    EXPECT_EQ(output_of(w), "[ 0, 1, 4 ]");
+    t_dictionary *d = dictionary_new();
+    EXPECT_EQ(jsonwriter_writeatomarray(w, reinterpret_cast<t_object *>(d)), -1);
+    object_free(d);
+    object_free(w);
+    // As a value inside a container it is only an object of its class.
+    t_atom holder[] = {obj_atom(squares)};
+    t_atomarray *array = atomarray_new(1, holder);
+    EXPECT_EQ(write_atom(obj_atom(array)), "[ \"jsontest_squares\" ]");
+    object_free(array);
+    object_free(squares);
+}
+
+TEST_F(JsonWriter, WorksByNameAndMessage)
+{
+    jsonwriter_initclass();  // done by the early start-up in the application
+    auto *w = static_cast<t_object *>(object_new(gensym("nobox"), gensym("jsonwriter")));
+    ASSERT_NE(w, nullptr);
+    t_atom items[] = {long_atom(4)};
+    t_atomarray *array = atomarray_new(1, items);
+    object_method(w, gensym("writeatomarray"), array);
+    t_handle h = nullptr;
+    object_method(w, gensym("getoutput"), &h);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(std::string(*h), "[ 4 ]");
+    object_free(array);
+    object_free(w);
+}
+
+} // namespace
