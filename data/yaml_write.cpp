@@ -1,0 +1,188 @@
+/*
+ * A dictionary as YAML text, in the form the reader takes back unchanged:
+ * keys in insertion order, longs plain, floats always with a point or an
+ * exponent, symbols plain (or tagged when a plain scalar would read as
+ * something else), string objects double-quoted, dictionaries as mappings
+ * and atom arrays (and values of several atoms) as sequences.
+ */
+#include <yaml-cpp/yaml.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "vyl/atomarray.h"
+#include "vyl/common_symbols.h"
+#include "vyl/linklist.h"
+#include "vyl/memory.h"
+#include "vyl/numtext.h"
+#include "vyl/object.h"
+#include "vyl/string_object.h"
+#include "vyl/symbol.h"
+#include "vyl/yaml.h"
+#include "yaml_internal.h"
+
+namespace {
+
+using vyl::yaml::MAX_DEPTH;
+
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool plain_safe(const std::string &text)
+{
+    if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_'))
+        return false;
+    for (unsigned char c : text)
+        if (!(std::isalnum(c) || std::strchr("_./+-", c)))
+            return false;
+    return vyl::yaml::plain_reads_as_symbol(text);
+}
+
+std::string float_text(double f)
+{
+    if (std::isnan(f))
+        return ".nan";
+    if (std::isinf(f))
+        return f > 0 ? ".inf" : "-.inf";
+    char buf[64];
+    numtext_format_shortest(buf, sizeof buf, f);
+    std::string text = buf;
+    if (text.find_first_of(".eE") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+// Separators keep their character; other message-text atoms have no YAML
+// form of their own.
+const char *separator_text(const t_atom &a)
+{
+    return a.a_type == ATOMTYPE_SEMI ? ";" : a.a_type == ATOMTYPE_COMMA ? "," : "";
+}
+
+class Writer {
+public:
+    explicit Writer(YAML::Emitter &out) : out_(out) {}
+
+    // The entries are read as they are stored: the dictionary's reading
+    // calls would turn string objects into symbols on the way.
+    void dictionary(t_dictionary *d, int depth)
+    {
+        if (depth > MAX_DEPTH)
+            throw Refused("nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
+        struct Locked {
+            t_dictionary *d;
+            explicit Locked(t_dictionary *x) : d(x) { dictionary_transaction_lock(d); }
+            ~Locked() { dictionary_transaction_unlock(d); }
+        } locked(d);
+        t_llelem *first = d->d_entries ? d->d_entries->l_head : nullptr;
+        if (!first)
+            out_ << YAML::Flow;
+        out_ << YAML::BeginMap;
+        for (t_llelem *el = first; el; el = el->l_next) {
+            auto *entry = static_cast<t_dictionary_entry *>(el->l_thing);
+            if (!entry)
+                continue;
+            out_ << YAML::Key << std::string(entry->e_key->s_name) << YAML::Value;
+            // A pointer stored as plain data is no object to look into.
+            if (entry->e_value.a_type == ATOMTYPE_OBJ && (entry->e_flags & OBJ_FLAG_DATA))
+                symbol("<other-object>");
+            else
+                value(entry->e_value, depth);
+        }
+        out_ << YAML::EndMap;
+    }
+
+private:
+    YAML::Emitter &out_;
+
+    void sequence(long count, const t_atom *atoms, int depth)
+    {
+        if (depth > MAX_DEPTH)
+            throw Refused("nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
+        if (count == 0)
+            out_ << YAML::Flow;
+        out_ << YAML::BeginSeq;
+        for (long i = 0; i < count; ++i)
+            value(atoms[i], depth + 1);
+        out_ << YAML::EndSeq;
+    }
+
+    void symbol(const std::string &text)
+    {
+        if (plain_safe(text))
+            out_ << text;
+        else
+            out_ << YAML::LocalTag(vyl::yaml::SYMBOL_TAG + 1) << YAML::DoubleQuoted << text;
+    }
+
+    void object(t_object *o, int depth)
+    {
+        t_symbol *cls = o ? object_classname(o) : nullptr;
+        if (cls == _sym_(dictionary))
+            dictionary(reinterpret_cast<t_dictionary *>(o), depth + 1);
+        else if (cls == _sym_(atomarray)) {
+            long count = 0;
+            t_atom *atoms = nullptr;
+            atomarray_getatoms(reinterpret_cast<t_atomarray *>(o), &count, &atoms);
+            sequence(count, atoms, depth + 1);
+        } else if (cls == _sym_(string))
+            out_ << YAML::DoubleQuoted << std::string(string_getptr(reinterpret_cast<t_string *>(o)));
+        else
+            symbol("<other-object>");
+    }
+
+    void value(const t_atom &a, int depth)
+    {
+        switch (a.a_type) {
+        case ATOMTYPE_LONG:
+            out_ << static_cast<long long>(a.a_w.w_long);
+            break;
+        case ATOMTYPE_FLOAT:
+            out_ << float_text(a.a_w.w_float);
+            break;
+        case ATOMTYPE_SYM:
+            symbol(a.a_w.w_sym ? a.a_w.w_sym->s_name : "");
+            break;
+        case ATOMTYPE_OBJ:
+            object(a.a_w.w_obj, depth);
+            break;
+        case ATOMTYPE_NOTHING:
+            out_ << YAML::Null;
+            break;
+        default:
+            symbol(separator_text(a));
+            break;
+        }
+    }
+};
+
+} // namespace
+
+t_kernel_err yaml_dictionary_totext(t_dictionary *d, char **text)
+{
+    if (!d || !text)
+        return -1;
+    *text = nullptr;
+    try {
+        YAML::Emitter out;
+        Writer(out).dictionary(d, 1);
+        if (!out.good())
+            return -1;
+        size_t length = std::strlen(out.c_str());
+        *text = sysmem_newptr(length + 2);
+        if (!*text)
+            return -1;
+        std::memcpy(*text, out.c_str(), length);
+        (*text)[length] = '\n';
+        (*text)[length + 1] = '\0';
+    } catch (const std::exception &) {
+        sysmem_freeptr(*text);
+        *text = nullptr;
+        return -1;
+    }
+    return 0;
+}
