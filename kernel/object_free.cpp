@@ -14,6 +14,7 @@
 #include "native_call.h"
 #include "vyl/console.h"
 #include "vyl/critical.h"
+#include "vyl/eventcontext.h"
 #include "vyl/memory.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
@@ -118,6 +119,7 @@ void release_extension(t_object *x, const Teardown &t)
         object_free(t.scheduler);
     free_chain(reinterpret_cast<void **>(&x->o_outlet));
     free_chain(reinterpret_cast<void **>(&x->o_inlet));
+    eventcontext_purge(x);
 }
 
 void release_memory(t_object *x)

@@ -11,6 +11,7 @@
 #include "clock_list.h"
 #include "sched_settings.h"
 #include "stored_call.h"
+#include "vyl/eventcontext.h"
 #include "vyl/class.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
@@ -98,6 +99,7 @@ void read_time(t_scheduler *s, void (*read)(t_scheduler *, double *), double *ti
 
 void run_on_main_thread(t_clock *c)
 {
+    eventcontext_retarget(c, static_cast<t_object *>(c->c_owner));
     vyl::sched::call_stored<void>(c->c_fn, c->c_owner);
 }
 
@@ -201,10 +203,12 @@ void clock_setowner(t_clock *c, t_object *owner)
 
 void clock_execute(t_clock *c)
 {
-    if (c->c_mainthread)
+    if (c->c_mainthread) {
         qelem_set(c->c_mainthread);
-    else
-        vyl::sched::call_stored<void>(c->c_fn, c->c_owner);
+        return;
+    }
+    vyl::EventScope context(EVENTCONTEXT_CLASS_SCHEDULER, EVENTCONTEXT_VARIANT_NONE, 0, c->c_owner);
+    vyl::sched::call_stored<void>(c->c_fn, c->c_owner);
 }
 
 void clock_getftime(double *time)

@@ -14,6 +14,7 @@
 
 #include "queue_service.h"
 #include "stored_call.h"
+#include "vyl/eventcontext.h"
 #include "vyl/class.h"
 #include "vyl/defer.h"
 #include "vyl/memory.h"
@@ -145,6 +146,7 @@ void *queue_call(void *x, method fn, t_symbol *s, short argc, t_atom *argv, Queu
 /* The function of the record's element, on either queue. */
 void run(deferral *d)
 {
+    eventcontext_retarget(d, d->d_object);
     if (d->d_fn)
         vyl::sched::call_stored<void>(d->d_fn, d->d_object, d->d_selector, d->d_argc, d->d_argv);
     object_free(d);

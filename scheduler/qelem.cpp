@@ -12,6 +12,7 @@
 
 #include "queue_service.h"
 #include "stored_call.h"
+#include "vyl/eventcontext.h"
 #include "vyl/memory.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
@@ -124,7 +125,10 @@ bool serve_locked(t_atom_long budget)
         void *arg = q->q_arg;
         method fn = q->q_fn;
         systhread_mutex_unlock(s_queue.mutex);
-        vyl::sched::call_stored<void>(fn, arg);
+        {
+            vyl::EventScope context(EVENTCONTEXT_CLASS_QUEUE, EVENTCONTEXT_VARIANT_NONE, 0, arg);
+            vyl::sched::call_stored<void>(fn, arg);
+        }
         systhread_mutex_lock(s_queue.mutex);
     }
     return true;

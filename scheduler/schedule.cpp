@@ -14,6 +14,7 @@
 #include "call_atoms.h"
 #include "spawn_purge.h"
 #include "stored_call.h"
+#include "vyl/eventcontext.h"
 #include "vyl/class.h"
 #include "vyl/defer.h"
 #include "vyl/obex.h"
@@ -76,6 +77,7 @@ void run_now(t_schedule_record *r)
 {
     if (!take_pending(r))
         return;
+    eventcontext_retarget(r, r->s_object);
     if (!receiver_gone(r))
         vyl::sched::call_stored<void>(r->s_fn, r->s_object, r->s_selector, r->s_argc, r->s_argv);
     object_free(r);
@@ -85,6 +87,7 @@ void run_deferred(t_schedule_record *r)
 {
     if (!take_pending(r))
         return;
+    eventcontext_retarget(r, r->s_object);
     if (!receiver_gone(r))
         defer(r->s_object, r->s_fn, r->s_selector, r->s_argc, r->s_argv);
     object_free(r);

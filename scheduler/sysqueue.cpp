@@ -13,6 +13,7 @@
 #include "atomic_field.h"
 #include "queue_service.h"
 #include "stored_call.h"
+#include "vyl/eventcontext.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/critical.h"
@@ -126,6 +127,7 @@ void run_pass()
         t_sysqelem *e = take_first();
         if (!e)
             break;
+        vyl::EventScope context(EVENTCONTEXT_CLASS_SYSQUEUE, EVENTCONTEXT_VARIANT_NONE, 0, e->s_arg);
         vyl::sched::call_stored<void>(e->s_fn, e->s_arg);
     }
     s_queue.last_pass = systimer_gettime();
