@@ -1,11 +1,11 @@
 # The toolkit, compiled once into the static library vyl_juce.  Its modules
 # are linked privately so their sources are built here only; users get the
 # include paths and settings through the public interface.  Without the GUI
-# only juce_core is built (the data subsystem's compression and digests), so
-# headless builds need no window-system packages.
+# only juce_core and juce_cryptography are built (the data subsystem's
+# compression and digests), so headless builds need no window-system packages.
 find_package(JUCE CONFIG REQUIRED)
 
-set(VYL_JUCE_MODULES juce_core)
+set(VYL_JUCE_MODULES juce_core juce_cryptography)
 if(VYL_WITH_GUI)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(VYL_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
@@ -14,13 +14,17 @@ endif()
 
 add_library(vyl_juce STATIC ${PROJECT_SOURCE_DIR}/cmake/vyl_juce.cpp)
 set(_vyl_juce_defs JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1 JUCE_STANDALONE_APPLICATION=1
-    JUCE_USE_CURL=0 JUCE_WEB_BROWSER=0 JUCE_DISPLAY_SPLASH_SCREEN=0 JUCE_MODAL_LOOPS_PERMITTED=1)
+    JUCE_USE_CURL=0 JUCE_WEB_BROWSER=0 JUCE_DISPLAY_SPLASH_SCREEN=0 JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_DISABLE_JUCE_VERSION_PRINTING=1)
 foreach(_module IN LISTS VYL_JUCE_MODULES)
     target_link_libraries(vyl_juce PRIVATE juce::${_module})
     target_include_directories(vyl_juce SYSTEM PUBLIC $<TARGET_PROPERTY:juce::${_module},INTERFACE_INCLUDE_DIRECTORIES>)
     target_compile_definitions(vyl_juce PUBLIC JUCE_MODULE_AVAILABLE_${_module}=1)
 endforeach()
-target_compile_definitions(vyl_juce PUBLIC ${_vyl_juce_defs} $<IF:$<CONFIG:Debug>,DEBUG=1,NDEBUG=1>)
+# On Linux the toolkit tells a debug build by _DEBUG and refuses to link
+# files that disagree with its own build, so its users get the same switch.
+target_compile_definitions(vyl_juce PUBLIC ${_vyl_juce_defs}
+    $<$<CONFIG:Debug>:DEBUG=1> $<$<CONFIG:Debug>:_DEBUG=1> $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
 target_link_libraries(vyl_juce PUBLIC vyl_options juce::juce_recommended_config_flags)
 if(VYL_WITH_GUI)
     target_link_libraries(vyl_juce PUBLIC PkgConfig::VYL_CODECS)

@@ -9,7 +9,11 @@
 #include <initializer_list>
 
 #include "class_internal.h"
+#include "obex_tester.h"
+#include "vyl/atomarray.h"
+#include "vyl/attribute.h"
 #include "vyl/backgroundtask.h"
+#include "vyl/dictionary.h"
 #include "vyl/linklist.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -17,9 +21,13 @@
 #include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/scheduler.h"
+#include "vyl/string_object.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
 #include "vyl/legacy.h"
+#include "vyl/multigraph.h"
+#include "vyl/quickmap.h"
+#include "vyl/symobject.h"
 
 t_messlist g_mess_nonmethod;
 t_messlist g_mess_free;
@@ -65,16 +73,22 @@ void register_container_classes()
 
 /* The core classes, in the order of the object system.  Each class that
    does not exist yet joins this list, at its place, once it does:
-   the connection class "dll" (after "method_object"), the atom array and
-   the six attribute classes (before the scheduler); the outlet cache
-   (before "object_reference"); the string and dictionary classes; the file
-   object "obfile"; the quickmap and symbol objects; the dependency graph. */
+   the connection class "dll" (after "method_object"); the outlet cache
+   (before "object_reference"); the file object "obfile". */
 void make_core_classes()
 {
     vyl::classes::method_object_initclass();
+    atomarray_init();
+    attr_init();
     scheduler_init();
     reg_object_init();
     object_reference_init();
+    obex_tester_init();
+    string_initclass();
+    dictionary_initclass();
+    quickmap_initclass();
+    symobject_initclass();
+    multigraph_init();
 }
 
 } // namespace

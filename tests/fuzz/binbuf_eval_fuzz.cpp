@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_support.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -85,9 +86,7 @@ void evaluate_image(const uint8_t *bytes, size_t length, short argc, t_atom *arg
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    mess_init();
-    utils_init();
-    obex_init();
+    vyl::fuzz::start_kernel();
     bind_receivers();
     return 0;
 }

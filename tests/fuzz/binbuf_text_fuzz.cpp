@@ -13,19 +13,16 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_support.h"
 #include "vyl/vyl.h"
 
 namespace {
 
+using vyl::fuzz::require;
+
 constexpr uint8_t kAddText = 1;
 constexpr uint8_t kLegacy = 2;
 constexpr uint8_t kDelete = 4;
-
-void require(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
 
 void require_consistent(const t_binbuf *b)
 {
@@ -82,9 +79,7 @@ void round_trip_block(const std::string &text)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    mess_init();
-    utils_init();
-    obex_init();
+    vyl::fuzz::start_kernel();
     return 0;
 }
 

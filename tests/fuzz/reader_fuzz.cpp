@@ -12,9 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_support.h"
 #include "vyl/vyl.h"
 
 namespace {
+
+using vyl::fuzz::require;
 
 constexpr long kRepeatBits = 0xC0;
 constexpr long kLegacyBit = 0x20; /* ignored by the readers as a flag */
@@ -26,12 +29,6 @@ std::string input_text(const uint8_t *bytes, size_t length, bool repeat)
     while (repeat && length > 0 && text.size() < kRepeatedLength)
         text.append(reinterpret_cast<const char *>(bytes), length);
     return text;
-}
-
-void require(bool holds)
-{
-    if (!holds)
-        std::abort();
 }
 
 bool is_reader_type(short type)
@@ -90,8 +87,7 @@ void convert_whole(const std::string &text)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    mess_init();
-    utils_init();
+    vyl::fuzz::start_kernel();
     return 0;
 }
 
