@@ -4,7 +4,8 @@
 // (its bit 0x20 then picks the reader); the rest is the text.  Besides the
 // memory checkers, every call must keep the reader's promises: each atom
 // moves the position forward, the position stays inside the text, the
-// token fits the buffer and only the atom types of message text come back.
+// token fits the buffer and only the atom types of message text come back
+// (and string objects, which the string flag asks for and the caller owns).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -70,7 +71,12 @@ void read_through(ReadFn read, const char *text, size_t length, long flags)
         if (!got)
             break;
         require(pos > before);
-        require(is_reader_type(atom.a_type));
+        if (atom.a_type == ATOMTYPE_OBJ) {
+            require((flags & READATOM_STRINGS) && object_classname(atom.a_w.w_obj) == gensym("string"));
+            object_free(atom.a_w.w_obj);
+        } else {
+            require(is_reader_type(atom.a_type));
+        }
         require(++atoms <= length);
     }
 }
