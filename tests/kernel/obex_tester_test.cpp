@@ -59,6 +59,19 @@ TEST_F(ObexTester, ConstructorRefusesAnythingButADictionary)
     EXPECT_EQ(fn(gensym("obex_tester"), 1, &one), nullptr);
 }
 
+TEST_F(ObexTester, ConstructorAppliesTheDictionaryToItsAttributes)
+{
+    t_dictionary *d = dictionary_new();
+    dictionary_appendlong(d, gensym("attrint"), 42);
+    t_atom arg;
+    atom_setobj(&arg, d);
+    auto *x = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("obex_tester"), 1, &arg));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(object_attr_getlong(x, gensym("attrint")), 42);
+    object_free(x);
+    object_free(d);
+}
+
 TEST_F(ObexTester, SubclassIntCallsSuperThenItsOwnFakebang)
 {
     t_object *x = instance("obex_tester_subclass");
