@@ -18,6 +18,7 @@
 
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
+#include "vyl/charset.h"
 #include "vyl/numtext.h"
 #include "vyl/object.h"
 #include "vyl/string_object.h"
@@ -258,6 +259,12 @@ t_kernel_err yaml_dictionary_fromtext(const char *text, t_dictionary **out, char
     *out = nullptr;
     if (!text) {
         put_error(errortext, size, "no text");
+        return -1;
+    }
+    // YAML is Unicode text: other bytes cannot be written back as they
+    // came, and a leading FE FF would be taken for a UTF-16 byte-order mark.
+    if (!charset_isvalidutf8(text, -1, nullptr)) {
+        put_error(errortext, size, "not UTF-8 text");
         return -1;
     }
     try {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "vyl/atomarray.h"
+#include "vyl/charset.h"
 #include "vyl/common_symbols.h"
 #include "vyl/linklist.h"
 #include "vyl/memory.h"
@@ -170,7 +171,8 @@ t_kernel_err yaml_dictionary_totext(t_dictionary *d, char **text)
     try {
         YAML::Emitter out;
         Writer(out).dictionary(d, 1);
-        if (!out.good())
+        // Symbols that are not UTF-8 would make a file no reader takes back.
+        if (!out.good() || !charset_isvalidutf8(out.c_str(), -1, nullptr))
             return -1;
         size_t length = std::strlen(out.c_str());
         *text = sysmem_newptr(length + 2);

@@ -163,6 +163,7 @@ TEST_F(YamlTest, BadYamlGivesAClearError)
         {"? [a, b]\n: 1\n", "not a scalar"},
         {deep, "cannot read"},
         {laughs, "too many values"},
+        {"\n\xfe\xff: b\n", "not UTF-8 text"},
     };
     for (const Case &c : cases) {
         vyl::console::clear();
