@@ -7,6 +7,7 @@
 #ifndef VYL_DATA_DICTOBJ_INTERNAL_H
 #define VYL_DATA_DICTOBJ_INTERNAL_H
 
+#include "dictionary_transaction.h"
 #include "vyl/dictobj.h"
 #include "vyl/class.h"
 #include "vyl/dictobj_class.h"
@@ -27,16 +28,7 @@ struct QuietScope : DictobjSilence {
 };
 
 /* Holds a dictionary's lock over a sequence of reads and writes. */
-class Transaction {
-public:
-    explicit Transaction(t_dictionary *d) : d_(d) { dictionary_transaction_lock(d_); }
-    ~Transaction() { dictionary_transaction_unlock(d_); }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-private:
-    t_dictionary *d_;
-};
+using Transaction = vyl::data::DictionaryTransaction;
 
 /* The object's own dictionary held over a key-path walk and the work on
    what it leads to, so that no other thread replaces or removes a nested

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "dictionary_transaction.h"
 #include "vyl/atom.h"
 #include "vyl/common_symbols.h"
 #include "vyl/dictobj.h"
@@ -49,17 +50,6 @@ private:
     t_atom *atoms_;
     long capacity_;
     long used_ = 0;
-};
-
-class DictionaryLock {
-public:
-    explicit DictionaryLock(t_dictionary *d) : d_(d) { dictionary_transaction_lock(d_); }
-    ~DictionaryLock() { dictionary_transaction_unlock(d_); }
-    DictionaryLock(const DictionaryLock &) = delete;
-    DictionaryLock &operator=(const DictionaryLock &) = delete;
-
-private:
-    t_dictionary *d_;
 };
 
 bool is_dictionary_atom(const t_atom &a)
@@ -111,7 +101,7 @@ t_kernel_err dictobj_dictionarytoatoms(t_dictionary *d, long *count, t_atom **at
 {
     if (!d || !count || !atoms)
         return -1;
-    DictionaryLock lock(d);
+    vyl::data::DictionaryTransaction lock(d);
     long keycount = 0;
     t_symbol **keys = nullptr;
     dictionary_getkeys_ordered(d, &keycount, &keys);

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "dictionary_transaction.h"
 #include "vyl/atomarray.h"
 #include "vyl/charset.h"
 #include "vyl/common_symbols.h"
@@ -74,11 +75,7 @@ public:
     {
         if (depth > MAX_DEPTH)
             throw Refused("nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
-        struct Locked {
-            t_dictionary *d;
-            explicit Locked(t_dictionary *x) : d(x) { dictionary_transaction_lock(d); }
-            ~Locked() { dictionary_transaction_unlock(d); }
-        } locked(d);
+        vyl::data::DictionaryTransaction locked(d);
         t_llelem *first = d->d_entries ? d->d_entries->l_head : nullptr;
         if (!first)
             out_ << YAML::Flow;
