@@ -1,22 +1,30 @@
 /*
  * Plain memory blocks and relocatable handles.  A block carries a two-word
- * header in front of the caller's pointer (its size and the tag 'LARG'), so
- * a pointer that did not come from here is recognised and refused instead
- * of being released.  Handles rest on ordinary allocation: a small record
- * whose first word is the master pointer.
+ * header in front of the caller's pointer (its size and a tag), so a
+ * pointer that did not come from here is recognised and refused instead of
+ * being released.  Small blocks come from the pool (memory_pool.h) and say
+ * so in their tag, with their size class; the rest are ordinary
+ * allocations tagged 'LARG'.  Handles rest on ordinary allocation: a small
+ * record whose first word is the master pointer.
  */
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "vyl/memory.h"
 #include "vyl/post.h"
 
+#include "memory_pool.h"
+
 short g_vyl_memislow = 0;
 short g_vyl_debug = 0;
 
 namespace {
 
+namespace pool = vyl::memory_pool;
+
 constexpr uint64_t kBlockTag = 0x4C415247; // 'LARG'
+constexpr uint64_t kPoolTag = 0x504F4F4C;  // 'POOL', the size class in the high word
 constexpr t_kernel_err kMemFull = KERNEL_ERR_OUT_OF_MEM;
 
 struct BlockHeader {
@@ -89,19 +97,55 @@ t_kernel_err insert_into_handle(t_handle h, t_ptr_int at, const void *p, t_ptr_i
     return 0;
 }
 
+bool is_pooled(const BlockHeader *h)
+{
+    return (h->tag & 0xFFFFFFFFu) == kPoolTag;
+}
+
+size_t pool_class(const BlockHeader *h)
+{
+    return static_cast<size_t>(h->tag >> 32);
+}
+
+bool is_ours(const BlockHeader *h)
+{
+    return h->tag == kBlockTag || (is_pooled(h) && pool_class(h) < pool::k_classes);
+}
+
+void release_block(BlockHeader *h)
+{
+    const bool pooled = is_pooled(h);
+    const size_t cls = pool_class(h);
+    h->tag = 0;
+    if (pooled)
+        pool::give(h, cls);
+    else
+        std::free(h);
+}
+
 } // namespace
 
 char *sysmem_newptr(t_ptr_size size)
 {
     if (size == 0)
         return nullptr;
-    auto *h = static_cast<BlockHeader *>(size > SIZE_MAX - sizeof(BlockHeader) ? nullptr : std::malloc(size + sizeof(BlockHeader)));
+    BlockHeader *h = nullptr;
+    uint64_t tag = kBlockTag;
+    if (size <= SIZE_MAX - sizeof(BlockHeader)) {
+        const size_t cls = pool::class_of(size + sizeof(BlockHeader));
+        if (cls < pool::k_classes) {
+            h = static_cast<BlockHeader *>(pool::take(cls));
+            tag = kPoolTag | static_cast<uint64_t>(cls) << 32;
+        } else {
+            h = static_cast<BlockHeader *>(std::malloc(size + sizeof(BlockHeader)));
+        }
+    }
     if (!h) {
         cpost("sysmem_newptr: unable to allocate block of size %llu!\n", static_cast<unsigned long long>(size));
         return nullptr;
     }
     h->size = size;
-    h->tag = kBlockTag;
+    h->tag = tag;
     return contents_of(h);
 }
 
@@ -111,6 +155,23 @@ char *sysmem_newptrclear(t_ptr_size size)
     if (p)
         std::memset(p, 0, size);
     return p;
+}
+
+// A pooled block keeps its place while the new size fits its class;
+// otherwise the contents move to a new block.
+static char *resize_pooled(BlockHeader *old, t_ptr_size newsize)
+{
+    if (newsize <= SIZE_MAX - sizeof(BlockHeader) &&
+        pool::class_of(newsize + sizeof(BlockHeader)) == pool_class(old)) {
+        old->size = newsize;
+        return contents_of(old);
+    }
+    char *moved = sysmem_newptr(newsize);
+    if (!moved)
+        return nullptr;
+    std::memcpy(moved, contents_of(old), std::min<t_ptr_size>(old->size, newsize));
+    release_block(old);
+    return moved;
 }
 
 t_ptr_size sysmem_ptrsize(void *ptr)
@@ -129,10 +190,12 @@ char *sysmem_resizeptr(void *ptr, t_ptr_size newsize)
         return nullptr;
     }
     BlockHeader *old = header_of(ptr);
-    if (old->tag != kBlockTag) {
+    if (!is_ours(old)) {
         cpost("sysmem_freeptr: trying to free bad ptr %p\n", ptr);
         return nullptr;
     }
+    if (is_pooled(old))
+        return resize_pooled(old, newsize);
     auto *h = static_cast<BlockHeader *>(newsize > SIZE_MAX - sizeof(BlockHeader) ? nullptr : std::realloc(old, newsize + sizeof(BlockHeader)));
     if (!h) {
         cpost("sysmem_newptr: unable to allocate block of size %llu!\n", static_cast<unsigned long long>(newsize));
@@ -156,12 +219,11 @@ void sysmem_freeptr(void *ptr)
     if (!ptr)
         return;
     BlockHeader *h = header_of(ptr);
-    if (h->tag != kBlockTag) {
+    if (!is_ours(h)) {
         cpost("sysmem_freeptr: trying to free bad ptr %p\n", ptr);
         return;
     }
-    h->tag = 0;
-    std::free(h);
+    release_block(h);
 }
 
 void sysmem_copyptr(const void *src, void *dst, t_ptr_size bytes)

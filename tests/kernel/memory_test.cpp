@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "log_capture.h"
@@ -183,4 +184,80 @@ TEST(Heaps, OwnHeap)
     EXPECT_EQ(sysmem_ptrsize(large), 256u);
     memoryheap_freebytes(heap, large, 256);
     memoryheap_freebytes(heap, small, 12);
+}
+
+/* Sizes on both sides of each small-block class edge and of the largest
+   class: every block keeps its size, alignment and contents, and a resize
+   inside a class, across classes and out to a plain block keeps them. */
+TEST(Memory, BlockSizesAcrossClassEdges)
+{
+    const t_ptr_size sizes[] = {1, 15, 16, 17, 31, 32, 33, 48, 112, 239, 240, 241, 480, 495, 496, 497, 512, 4096};
+    std::vector<char *> blocks;
+    for (t_ptr_size size : sizes) {
+        char *p = sysmem_newptr(size);
+        ASSERT_NE(p, nullptr) << size;
+        EXPECT_EQ(sysmem_ptrsize(p), size);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << size;
+        std::memset(p, static_cast<int>(size & 0x7F), size);
+        blocks.push_back(p);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i)
+        for (t_ptr_size k = 0; k < sizes[i]; ++k)
+            ASSERT_EQ(blocks[i][k], static_cast<char>(sizes[i] & 0x7F)) << sizes[i] << " at " << k;
+    for (char *p : blocks)
+        sysmem_freeptr(p);
+
+    char *p = sysmem_newptr(20);
+    std::memcpy(p, "twenty bytes of text", 20);
+    for (t_ptr_size size : {24, 60, 300, 2000, 40, 20}) {
+        p = sysmem_resizeptr(p, size);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(sysmem_ptrsize(p), size);
+        EXPECT_EQ(std::memcmp(p, "twenty bytes of text", 20), 0) << size;
+    }
+    sysmem_freeptr(p);
+}
+
+#ifndef VYL_PLAIN_HEAPS
+/* A small block freed twice is refused the second time: the pool keeps
+   freed blocks untouched, so the cleared tag still tells.  (With plain
+   heaps the block is gone after the first free.) */
+TEST(Memory, SecondFreeOfASmallBlockIsRefused)
+{
+    LogCapture log;
+    char *p = sysmem_newptr(24);
+    sysmem_freeptr(p);
+    sysmem_freeptr(p);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().front().find("trying to free bad ptr"), std::string::npos);
+}
+#endif
+
+/* Blocks made on one thread and freed on others (as queued messages are),
+   threads that end while holding free blocks, and reuse afterwards. */
+TEST(Memory, BlocksMoveBetweenThreads)
+{
+    constexpr int kBlocks = 20000;
+    std::vector<char *> made(kBlocks);
+    for (int i = 0; i < kBlocks; ++i) {
+        made[i] = sysmem_newptr(8 + i % 300);
+        std::memset(made[i], 0x5A, 8);
+    }
+    std::vector<std::thread> freers;
+    for (int t = 0; t < 4; ++t)
+        freers.emplace_back([&made, t] {
+            for (int i = t; i < kBlocks; i += 4)
+                sysmem_freeptr(made[i]);
+            for (int i = 0; i < 3000; ++i) // and a few of their own, kept when they end
+                sysmem_freeptr(sysmem_newptr(64));
+        });
+    for (std::thread &t : freers)
+        t.join();
+    for (int i = 0; i < kBlocks; ++i) {
+        made[i] = sysmem_newptr(8 + i % 300);
+        ASSERT_NE(made[i], nullptr);
+        std::memset(made[i], 0x33, 8 + i % 300);
+    }
+    for (char *p : made)
+        sysmem_freeptr(p);
 }

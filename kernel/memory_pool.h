@@ -1,0 +1,48 @@
+/*
+ * The small-block pool behind sysmem_newptr.  Blocks of up to k_pool_largest
+ * bytes (the block header included) come from size classes 16 bytes apart;
+ * each thread keeps its own free list per class, so the common allocation
+ * and release take no lock.  Lists that grow long hand half of their blocks
+ * to a shared list per class, where other threads find them again.  Pool
+ * memory is kept for reuse, never given back.  Built with VYL_PLAIN_HEAPS
+ * the pool is off and every block is a plain allocation, so memory checkers
+ * see each one.
+ */
+#ifndef VYL_KERNEL_MEMORY_POOL_H
+#define VYL_KERNEL_MEMORY_POOL_H
+
+#include <cstddef>
+
+namespace vyl::memory_pool {
+
+constexpr size_t k_granule = 16;
+constexpr size_t k_pool_largest = 512;
+constexpr size_t k_classes = k_pool_largest / k_granule;
+
+// The class of a block of total bytes, or k_classes when the pool does not
+// serve it.
+inline size_t class_of(size_t total)
+{
+#ifdef VYL_PLAIN_HEAPS
+    (void)total;
+    return k_classes;
+#else
+    return total <= k_pool_largest ? (total + k_granule - 1) / k_granule - 1 : k_classes;
+#endif
+}
+
+// The bytes every block of the class holds.
+constexpr size_t class_bytes(size_t cls)
+{
+    return (cls + 1) * k_granule;
+}
+
+// A block of the class, or null when memory is out.
+void *take(size_t cls);
+
+// Gives a block of the class back to the pool.
+void give(void *block, size_t cls);
+
+} // namespace vyl::memory_pool
+
+#endif
