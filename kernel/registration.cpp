@@ -17,6 +17,7 @@
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
 
+#include "free_map.h"
 #include "obex_record.h"
 #include "registration_state.h"
 
@@ -65,8 +66,7 @@ t_obex_record *record_for_registration(void *x)
 
 bool being_freed(void *x)
 {
-    t_object *found = nullptr;
-    return hashtab_lookup(state().freeing, key_of(x), &found) == 0;
+    return vyl::free_map::contains(x);
 }
 
 void count_one_more(t_reg_object *reg)
@@ -395,14 +395,10 @@ t_kernel_err object_infree(void *x, long on)
     static t_symbol *const entry_class = gensym("hashtab_entry");
     if (object_classname(x) == entry_class)
         return KERNEL_ERR_NONE;
-    t_hashtab *freeing = state().freeing;
-    if (!freeing)
-        return KERNEL_ERR_GENERIC;
-    Lock lock;
     if (on)
-        hashtab_storeflags(freeing, key_of(x), static_cast<t_object *>(x), vyl::registration::kReferenceSilent);
+        vyl::free_map::mark(x);
     else
-        hashtab_chuckkey(freeing, key_of(x));
+        vyl::free_map::unmark(x);
     return KERNEL_ERR_NONE;
 }
 

@@ -58,12 +58,10 @@ long registration_init(void)
         systhread_mutex_new(&g_state.mutex, SYSTHREAD_MUTEX_RECURSIVE);
     if (!g_state.namespaces)
         g_state.namespaces = silent_table(0, OBJ_FLAG_SILENT);
-    /* The pointer map owns its records; the free map only points at objects. */
+    /* The pointer map owns its records. */
     if (!g_state.pointers)
         g_state.pointers = silent_table(kPointerMapSlots, OBJ_FLAG_SILENT);
-    if (!g_state.freeing)
-        g_state.freeing = silent_table(0, kReferenceSilent);
-    bool ready = g_state.mutex && g_state.namespaces && g_state.pointers && g_state.freeing;
+    bool ready = g_state.mutex && g_state.namespaces && g_state.pointers;
     g_ready.store(ready, std::memory_order_release);
     return g_state.namespaces ? 0 : -1;
 }

@@ -1,8 +1,8 @@
 /*
  * The process-wide state of registration: the recursive registration mutex
  * and the tables it guards (namespace -> name table, the pointer map of
- * registered objects, the free map of objects being freed, and the
- * subscriptions).  Made once by the kernel's start-up, or on first use by
+ * registered objects and the subscriptions).  The free map of objects
+ * being freed keeps its own locks (free_map.h).  Made once by the kernel's start-up, or on first use by
  * whatever runs before it.
  */
 #ifndef VYL_KERNEL_REGISTRATION_STATE_H
@@ -17,7 +17,6 @@ struct State {
     t_systhread_mutex mutex;
     t_hashtab *namespaces;    /* namespace -> name table */
     t_hashtab *pointers;      /* object -> reg_object_pmap */
-    t_hashtab *freeing;       /* objects whose free is under way */
     t_hashtab *subscriptions; /* namespace -> (name -> subscription entry); made on first use */
 };
 

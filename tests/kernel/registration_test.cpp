@@ -714,3 +714,53 @@ TEST_F(Registration, AttachDetachAndFreeFromTwoThreads)
     EXPECT_EQ(record(server)->r_flags & OBEX_FLAG_HASCLIENTS, 0u);
     freeobject(server);
 }
+
+namespace {
+
+struct Phoenix {
+    t_object ob;
+};
+
+std::atomic<int> g_phoenix_refused{0};
+
+/* Tries to register itself again while its free is under way. */
+void phoenix_free(Phoenix *x)
+{
+    if (!object_register(nobox(), gensym("regtest_phoenix"), x))
+        ++g_phoenix_refused;
+}
+
+t_class *phoenix_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("regtest_phoenix", nullptr, as_method(phoenix_free), sizeof(Phoenix), nullptr, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+} // namespace
+
+/* The free map: objects on several threads, some freed inside the free of
+   others, are refused while their free runs and leave no name behind. */
+TEST_F(Registration, ObjectsBeingFreedCannotRegister)
+{
+    g_phoenix_refused = 0;
+    constexpr int kPerThread = 300;
+    auto churn = [] {
+        for (int i = 0; i < kPerThread; ++i) {
+            t_dictionary *holder = dictionary_new();
+            dictionary_appendobject(holder, gensym("inner"), make(phoenix_class()));
+            object_free(make(phoenix_class()));
+            object_free(holder); /* frees the inner one during its own free */
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(churn);
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(g_phoenix_refused.load(), 4 * kPerThread * 2);
+    EXPECT_EQ(object_findregistered(nobox(), gensym("regtest_phoenix")), nullptr);
+}
