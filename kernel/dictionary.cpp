@@ -83,15 +83,34 @@ void make_classes()
         gensym(name);
 }
 
+// The dictionary's mutex, made at its first use: most dictionaries (those
+// read from files, for one) are never locked at all.  Two threads making it
+// at once keep the one installed first.
+t_systhread_mutex mutex_of(t_dictionary *d)
+{
+    if (void *m = __atomic_load_n(&d->d_lock, __ATOMIC_ACQUIRE))
+        return static_cast<t_systhread_mutex>(m);
+    t_systhread_mutex made = nullptr;
+    if (systhread_mutex_new(&made, SYSTHREAD_MUTEX_RECURSIVE) || !made)
+        return nullptr;
+    void *expected = nullptr;
+    if (__atomic_compare_exchange_n(&d->d_lock, &expected, static_cast<void *>(made), false, __ATOMIC_ACQ_REL,
+                                    __ATOMIC_ACQUIRE))
+        return made;
+    systhread_mutex_free(made);
+    return static_cast<t_systhread_mutex>(expected);
+}
+
 } // namespace
 
 namespace vyl::dictionary_detail {
 
 Lock::Lock(t_dictionary *d, bool force)
 {
-    if (d && d->d_lock && (force || d->d_locking)) {
-        held_ = static_cast<t_systhread_mutex>(d->d_lock);
-        systhread_mutex_lock(held_);
+    if (d && (force || d->d_locking)) {
+        held_ = mutex_of(d);
+        if (held_)
+            systhread_mutex_lock(held_);
     }
 }
 
@@ -120,15 +139,13 @@ bool is_dictionary(const t_object *o)
 
 bool make_contents(t_dictionary *d, long slots)
 {
-    bool readonly = !d->d_locking;
+    const bool readonly = !d->d_locking;
     d->d_table = hashtab_new(slots);
-    d->d_entries = linklist_new();
+    d->d_entries = linklist_new_readonly(readonly);
     if (!d->d_table || !d->d_entries)
         return false;
-    if (readonly) {
-        hashtab_readonly(d->d_table, 1);
-        linklist_readonly(d->d_entries, 1);
-    }
+    // A fresh table has no buckets yet to switch: the mode alone is set.
+    d->d_table->readonly = readonly ? 1 : 0;
     return true;
 }
 
@@ -166,7 +183,9 @@ t_dictionary *dictionary_new(void)
     return dictionary_new_hashsize(DICTIONARY_DEFAULT_SLOTS);
 }
 
-t_dictionary *dictionary_new_hashsize(long slots)
+namespace {
+
+t_dictionary *new_dictionary(long slots, bool locking)
 {
     dictionary_initclass();
     auto *d = static_cast<t_dictionary *>(object_alloc(s_dictionary_class));
@@ -176,15 +195,24 @@ t_dictionary *dictionary_new_hashsize(long slots)
     d->d_table = nullptr;
     d->d_entries = nullptr;
     d->d_lock = nullptr;
-    d->d_locking = 1;
-    t_systhread_mutex lock = nullptr;
-    systhread_mutex_new(&lock, SYSTHREAD_MUTEX_RECURSIVE);
-    d->d_lock = lock;
-    if (!lock || !make_contents(d, slots)) {
+    d->d_locking = locking ? 1 : 0;
+    if (!make_contents(d, slots)) {
         object_free(d);
         return nullptr;
     }
     return d;
+}
+
+} // namespace
+
+t_dictionary *dictionary_new_hashsize(long slots)
+{
+    return new_dictionary(slots, true);
+}
+
+t_dictionary *dictionary_new_readonly(long slots)
+{
+    return new_dictionary(slots, false);
 }
 
 void dictionary_free(t_dictionary *d)
@@ -222,16 +250,14 @@ t_kernel_err dictionary_readonly(t_dictionary *d, long flag)
 
 t_kernel_err dictionary_transaction_lock(t_dictionary *d)
 {
-    if (!d || !d->d_lock)
-        return -1;
-    return systhread_mutex_lock(static_cast<t_systhread_mutex>(d->d_lock)) ? -1 : 0;
+    t_systhread_mutex m = d ? mutex_of(d) : nullptr;
+    return m && systhread_mutex_lock(m) == 0 ? 0 : -1;
 }
 
 t_kernel_err dictionary_transaction_unlock(t_dictionary *d)
 {
-    if (!d || !d->d_lock)
-        return -1;
-    return systhread_mutex_unlock(static_cast<t_systhread_mutex>(d->d_lock)) ? -1 : 0;
+    t_systhread_mutex m = d ? static_cast<t_systhread_mutex>(__atomic_load_n(&d->d_lock, __ATOMIC_ACQUIRE)) : nullptr;
+    return m && systhread_mutex_unlock(m) == 0 ? 0 : -1;
 }
 
 t_dictionary *dictionary_prototypefromclass(t_class *c)
@@ -244,10 +270,9 @@ t_dictionary *dictionary_prototypefromclass(t_class *c)
     t_object *found = class_extra_lookup(c, _sym_(prototype));
     if (is_dictionary(found))
         return reinterpret_cast<t_dictionary *>(found);
-    t_dictionary *made = dictionary_new();
+    t_dictionary *made = dictionary_new_readonly(DICTIONARY_DEFAULT_SLOTS);
     if (!made)
         return nullptr;
-    dictionary_readonly(made, 1);
     if (class_extra_store(c, _sym_(prototype), reinterpret_cast<t_object *>(made)) != 0) {
         object_free(made);
         return nullptr;

@@ -186,7 +186,8 @@ void hashtab_readonly(t_hashtab *x, t_atom_long readonly)
     if (!x->slots)
         return;
     for (t_atom_long slot = 0; slot < x->slotcount; ++slot)
-        linklist_readonly(bucket_at(x, slot), readonly);
+        if (t_linklist *bucket = bucket_at(x, slot))
+            linklist_readonly(bucket, readonly);
 }
 
 void hashtab_print(t_hashtab *x)

@@ -379,6 +379,31 @@ TEST(DictionaryLife, ReadonlySwitchesLockingOff)
     EXPECT_EQ(dictionary_transaction_unlock(d.get()), 0);
 }
 
+/* Made read-only from the start: as if switched, and without any lock
+   until a transaction asks for one. */
+TEST(DictionaryLife, ReadonlyConstructionMatchesTheSwitch)
+{
+    Dict d(dictionary_new_readonly(7));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->d_locking, 0);
+    EXPECT_EQ(d->d_table->slotcount, 7);
+    EXPECT_NE(d->d_table->readonly, 0);
+    EXPECT_NE(d->d_entries->l_readonly, 0);
+    EXPECT_EQ(d->d_lock, nullptr);
+    for (const char *key : {"a", "b", "c", "d", "e", "f", "g", "h", "a"})
+        dictionary_appendlong(d.get(), s(key), 1);
+    EXPECT_EQ(dictionary_getentrycount(d.get()), 8);
+    for (t_atom_long slot = 0; slot < d->d_table->slotcount; ++slot)
+        if (t_linklist *bucket = d->d_table->slots[slot])
+            EXPECT_NE(bucket->l_readonly, 0) << "buckets follow the table's mode";
+    EXPECT_EQ(dictionary_transaction_lock(d.get()), 0);
+    EXPECT_NE(d->d_lock, nullptr);
+    EXPECT_EQ(dictionary_transaction_unlock(d.get()), 0);
+    dictionary_readonly(d.get(), 0);
+    EXPECT_EQ(d->d_locking, 1);
+    EXPECT_EQ(d->d_entries->l_readonly, 0);
+}
+
 TEST(DictionaryLife, PrototypeOfAClassIsMadeOnce)
 {
     t_class *c = class_new("dicttest_prototype_owner", nullptr, nullptr, sizeof(t_object) + 16, nullptr, 0);

@@ -36,7 +36,7 @@ typedef struct dictionary {
     t_object d_ob;
     t_hashtab *d_table;     /* key -> entry; dropped with hashtab_chuck, the list owns the entries */
     t_linklist *d_entries;  /* the entries in insertion order */
-    void *d_lock;           /* recursive t_systhread_mutex */
+    void *d_lock;           /* recursive t_systhread_mutex, made at its first use */
     char d_locking;         /* 1: operations take the lock; 0: read-only */
 } t_dictionary;
 
@@ -50,6 +50,9 @@ typedef struct dictionary_entry {
 /* Creation and lifetime. */
 VYL_EXPORT t_dictionary *dictionary_new(void);
 t_dictionary *dictionary_new_hashsize(long slots);
+/* The same, made in read-only mode (as dictionary_readonly(d, 1) would
+   switch it), for data built once and then only read, such as JSON text. */
+t_dictionary *dictionary_new_readonly(long slots);
 void dictionary_free(t_dictionary *d);
 VYL_EXPORT t_kernel_err dictionary_clear(t_dictionary *d);
 t_kernel_err dictionary_readonly(t_dictionary *d, long flag);
