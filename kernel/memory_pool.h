@@ -1,10 +1,10 @@
 /*
  * The small-block pool behind sysmem_newptr.  Blocks of up to k_pool_largest
  * bytes (the block header included) come from size classes 16 bytes apart;
- * each thread keeps its own free list per class, so the common allocation
- * and release take no lock.  Lists that grow long hand half of their blocks
- * to a shared list per class, where other threads find them again.  Pool
- * memory is kept for reuse, never given back.  Built with VYL_PLAIN_HEAPS
+ * each thread keeps its own stack of free blocks per class, so the common
+ * allocation and release take no lock.  A full stack hands its older half
+ * to a shared stack per class, where other threads find the blocks again.
+ * Pool memory is kept for reuse, never given back.  Built with VYL_PLAIN_HEAPS
  * the pool is off and every block is a plain allocation, so memory checkers
  * see each one.
  */
