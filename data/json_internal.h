@@ -111,6 +111,11 @@ struct jsonreader_work {
     KeyCache keys;
 };
 
+/* jsonreader_parse_len with the reader's shortcuts through runs of bytes
+   switched off, so that every byte takes its own table step; the parse the
+   shortcuts must agree with in every result, position and counter. */
+t_kernel_err parse_stepwise(t_jsonreader *reader, const char *text, t_atom_long length, t_atom *result);
+
 /* Frees a tree of dictionaries, atom arrays and other objects held by the
    atoms, with an explicit stack instead of the containers' own recursion,
    so that any depth of nesting can be released. */
@@ -126,9 +131,31 @@ struct RawMethod {
 t_class *register_raw_class(const char *name, method constructor, method destructor, long size,
                             std::initializer_list<RawMethod> methods);
 
+/* Grows the writer's output to twice what extra bytes and the NUL after
+   them need; false when the handle cannot grow. */
+bool writer_grow(t_jsonwriter *w, t_atom_long extra);
+
 /* Makes room for extra bytes and the NUL after them in the writer's
-   output, doubling the handle when it is too small. */
-bool writer_reserve(t_jsonwriter *w, t_atom_long extra);
+   output.  Called for every piece written, so the common case (room
+   enough) stays inline. */
+inline bool writer_reserve(t_jsonwriter *w, t_atom_long extra)
+{
+    return w->w_used + extra + 1 <= w->w_capacity || writer_grow(w, extra);
+}
+
+/* Indentation stops growing at this level. */
+constexpr t_atom_long kWriterMaxIndent = 511;
+
+/* kWriterMaxIndent tabs, for the indentation of any level. */
+const char *writer_tabs();
+
+/* Tabs for the writer's level: the level, at most kWriterMaxIndent, and
+   none below 1. */
+inline size_t writer_indent_width(const t_jsonwriter *w)
+{
+    const t_atom_long level = w->w_level < kWriterMaxIndent ? w->w_level : kWriterMaxIndent;
+    return level <= 0 ? 0 : static_cast<size_t>(level);
+}
 
 inline char *writer_end(t_jsonwriter *w)
 {

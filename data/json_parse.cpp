@@ -6,12 +6,20 @@
  * entry is popped.  A dictionary entry collects key and value pairs and
  * makes the dictionary when it closes, sized for the pairs it holds.
  *
- * Runs of ordinary string bytes are copied in one step; everything else
- * takes one table lookup per byte.
+ * The table is the whole grammar.  Shortcuts skip only table steps whose
+ * outcome is known: between tokens, runs of blanks are counted sixteen
+ * bytes at a time with their line breaks, strings are copied in runs of
+ * plain bytes found the same way, a number is read straight from the text
+ * when its value can be computed exactly, and punctuation goes straight to
+ * its action.  Anything unusual takes the table a byte at a time; with the
+ * shortcuts off, every byte does, which is what they are checked against.
  */
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
+
+#include <emmintrin.h>
 
 #include "vyl/atomarray.h"
 #include "vyl/dictionary.h"
@@ -186,6 +194,180 @@ constexpr std::array<bool, 256> make_plain()
 
 constexpr std::array<bool, 256> kPlain = make_plain();
 
+/* Sixteen bytes at a time: the bit of each byte that equals c. */
+unsigned bytes_equal(__m128i v, char c)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+
+__m128i load16(const unsigned char *p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+
+/* The bytes that stop a run of plain string bytes: those below 0x20, the
+   double quote, the backslash and 0xA0. */
+unsigned string_stops(__m128i v)
+{
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+    return static_cast<unsigned>(_mm_movemask_epi8(control)) | bytes_equal(v, '"') | bytes_equal(v, '\\') |
+           bytes_equal(v, static_cast<char>(0xA0));
+}
+
+bool is_digit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/* The blanks that never change a state outside strings and numbers. */
+bool is_blank(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+/* A number read straight from the text: where it ends, the state the table
+   is in after its last byte, and its value. */
+struct DirectNumber {
+    t_atom_long end = 0;
+    int32_t state = kStart;
+    t_atom_long long_value = 0;
+    double float_value = 0;
+};
+
+/* Any 18 decimal digits fit a long, any 19 fit 64 bits unsigned. */
+constexpr int kLongDigits = 18;
+constexpr int kMantissaDigits = 19;
+/* A mantissa up to 2^53 and a power of ten up to 10^22 are both exact
+   doubles, so one multiplication or division rounds the value once, as the
+   general conversion does. */
+constexpr uint64_t kExactMantissa = uint64_t(1) << 53;
+constexpr int kExactPower = 22;
+constexpr double kPowersOfTen[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kExponentDigitsRead = 4;
+
+/* Scans what the table accepts as a number from `from`: '-', then '0' or
+   digits, then '.' and digits, then 'e' or 'E', a sign and digits. */
+class NumberScan {
+public:
+    NumberScan(const unsigned char *text, t_atom_long from, t_atom_long length) : t(text), k(from), n(length) {}
+
+    bool read(DirectNumber &out);
+
+private:
+    const unsigned char *t;
+    t_atom_long k;
+    const t_atom_long n;
+    uint64_t mantissa = 0;
+    int digits = 0;
+
+    bool at_digit() const { return k < n && is_digit(t[k]); }
+    void take_digits();
+    bool take_exponent(int &exponent);
+    bool value_of(bool negative, int32_t state, int scale, DirectNumber &out) const;
+};
+
+/* Unsigned arithmetic wraps harmlessly; too many digits are refused later. */
+void NumberScan::take_digits()
+{
+    for (; at_digit(); ++k, ++digits)
+        mantissa = mantissa * 10 + (t[k] - '0');
+}
+
+/* The exponent after its letter; false when it has no digit or more than
+   the few any exact value can use. */
+bool NumberScan::take_exponent(int &exponent)
+{
+    const bool negative = k < n && t[k] == '-';
+    if (k < n && (t[k] == '-' || t[k] == '+'))
+        ++k;
+    const t_atom_long first = k;
+    for (exponent = 0; at_digit() && k - first < kExponentDigitsRead; ++k)
+        exponent = exponent * 10 + (t[k] - '0');
+    if (k == first || at_digit())
+        return false;
+    exponent = negative ? -exponent : exponent;
+    return true;
+}
+
+bool NumberScan::value_of(bool negative, int32_t state, int scale, DirectNumber &out) const
+{
+    if (state == kZero || state == kInteger) {
+        if (digits > kLongDigits)
+            return false;
+        const auto value = static_cast<t_atom_long>(mantissa);
+        out.long_value = negative ? -value : value;
+        return true;
+    }
+    if (digits > kMantissaDigits || mantissa > kExactMantissa || scale < -kExactPower || scale > kExactPower)
+        return false;
+    double value = static_cast<double>(mantissa);
+    value = scale < 0 ? value / kPowersOfTen[-scale] : value * kPowersOfTen[scale];
+    out.float_value = negative ? -value : value;
+    return true;
+}
+
+/* False when the number does not end before a byte of a real class (the
+   table would go on, skip or stop there) or its value needs the general
+   conversion; the caller then reads it a byte at a time. */
+bool NumberScan::read(DirectNumber &out)
+{
+    const bool negative = t[k] == '-';
+    k += negative;
+    if (!at_digit())
+        return false;
+    int32_t state = kInteger;
+    if (t[k] == '0') {
+        ++k;
+        ++digits;
+        state = kZero;
+    } else {
+        take_digits();
+    }
+    int fraction = 0;
+    if (k < n && t[k] == '.') {
+        ++k;
+        const int before = digits;
+        take_digits();
+        fraction = digits - before;
+        state = kFraction;
+    }
+    int exponent = 0;
+    if (k < n && (t[k] | 0x20) == 'e') {
+        ++k;
+        if (!take_exponent(exponent))
+            return false;
+        state = kExponentDigits;
+    }
+    if (k >= n || kClasses[t[k]] >= kClassCount || !value_of(negative, state, exponent - fraction, out))
+        return false;
+    out.end = k;
+    out.state = state;
+    return true;
+}
+
+/* Keys are hashed eight bytes at a time, the last few bytes as one more
+   word. */
+uint64_t key_hash(const char *key, size_t length)
+{
+    auto mix = [](uint64_t hash, uint64_t word) {
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+        return hash ^ hash >> 29;
+    };
+    uint64_t hash = length * 0x9E3779B97F4A7C15ULL;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, key + i, 8);
+        hash = mix(hash, word);
+    }
+    uint64_t rest = 0;
+    for (size_t k = length; k > i; --k)
+        rest = rest << 8 | static_cast<unsigned char>(key[k - 1]);
+    return i < length ? mix(hash, rest) : hash;
+}
+
 constexpr t_atom_long kTokenStart = 8192;
 constexpr t_atom_long kEntryStart = 8;
 
@@ -220,25 +402,38 @@ t_atom typed_atom(short type)
 
 class Parser {
 public:
-    Parser(t_jsonreader *reader, jsonreader_work *work) : r(reader), w(work) {}
+    Parser(t_jsonreader *reader, jsonreader_work *work, bool fast) : r(reader), w(work), fast(fast) {}
 
     t_kernel_err run(t_atom *result);
 
 private:
     t_jsonreader *r;
     jsonreader_work *w;
+    const bool fast;             /* take the run shortcuts; off, every byte takes a table step */
     const unsigned char *text = nullptr;
     t_atom_long length = 0;
     t_atom_long pos = 0;
     t_atom_long line = 1;
     t_atom_long column = 1;
     int32_t state = kStart;
+    bool number_ready = false;   /* the number being read has its value in `number` */
+    DirectNumber number;
 
     Entry *top() { return w->depth ? &w->entries[w->depth - 1] : nullptr; }
     int32_t top_mode() { return w->depth ? top()->mode : -1; }
 
-    bool append(Entry *e, const t_atom *atoms, t_atom_long count);
+    bool append(Entry *e, const t_atom *atoms, t_atom_long count)
+    {
+        if (!make_room(e, count))
+            return false;
+        std::copy(atoms, atoms + count, e->atoms + e->count);
+        e->count += count;
+        return true;
+    }
     bool append_top(const t_atom &a) { return w->depth && append(top(), &a, 1); }
+    bool make_room(Entry *e, t_atom_long count) { return e->count + count <= e->capacity || grow_entry(e, count); }
+    bool grow_entry(Entry *e, t_atom_long count);
+    t_atom *new_top_atom();
     bool push(int32_t mode);
     bool pop(int32_t mode);
     bool hand_down(Entry *e, Entry *parent);
@@ -249,8 +444,29 @@ private:
     void store_unicode();
     void store_utf8(uint32_t code);
     void copy_plain_run();
+    /* Most runs are one blank, counted here without the wide search. */
+    void skip_blanks()
+    {
+        while (pos + 1 < length && text[pos + 1] == ' ') {
+            ++pos;
+            ++column;
+        }
+        if (pos + 1 < length && is_blank(text[pos + 1]))
+            skip_blank_run();
+    }
     void skip_blank_run();
+    void count_breaks(unsigned cr, unsigned lf, int run, bool cr_before);
     void copy_number_run();
+    enum class Read { kNot, kRead, kFailed };
+    Read read_numbers();
+    void take_number(const DirectNumber &found);
+
+    enum class Step { kNext, kEnd, kFail };
+    Step step_byte();
+    void count_break(unsigned char byte);
+    bool advance(int32_t next);
+    bool shortcut();
+    bool take_string();
 
     bool end_number();
     bool end_literal();
@@ -262,24 +478,29 @@ private:
     t_kernel_err finish_value(t_atom *result);
 };
 
-bool Parser::append(Entry *e, const t_atom *atoms, t_atom_long count)
+/* Room for `count` more atoms in the entry, doubling its block.  Resizing
+   lets a large block grow where it lies instead of being copied. */
+bool Parser::grow_entry(Entry *e, t_atom_long count)
 {
-    if (e->count + count > e->capacity) {
-        t_atom_long capacity = e->capacity ? e->capacity : kEntryStart;
-        while (capacity < e->count + count)
-            capacity *= 2;
-        auto *block = reinterpret_cast<t_atom *>(sysmem_newptr(capacity * sizeof(t_atom)));
-        if (!block)
-            return false;
-        if (e->count)
-            std::memcpy(block, e->atoms, e->count * sizeof(t_atom));
-        sysmem_freeptr(e->atoms);
-        e->atoms = block;
-        e->capacity = capacity;
-    }
-    std::memcpy(e->atoms + e->count, atoms, count * sizeof(t_atom));
-    e->count += count;
+    t_atom_long capacity = e->capacity ? e->capacity : kEntryStart;
+    while (capacity < e->count + count)
+        capacity *= 2;
+    auto *block = reinterpret_cast<t_atom *>(sysmem_resizeptr(e->atoms, capacity * sizeof(t_atom)));
+    if (!block)
+        return false;
+    e->atoms = block;
+    e->capacity = capacity;
     return true;
+}
+
+/* The next atom of the top entry, to be written in place: an atom written
+   field by field and then copied whole would stall on the copy. */
+t_atom *Parser::new_top_atom()
+{
+    Entry *e = top();
+    if (!e || !make_room(e, 1))
+        return nullptr;
+    return &e->atoms[e->count++];
 }
 
 bool Parser::push(int32_t mode)
@@ -367,10 +588,9 @@ bool Parser::close_dictionary(Entry *e, Entry *parent)
 {
     const t_atom_long keys = e->count / 2;
     const long slots = slots_for_keys(keys);
-    t_dictionary *d = slots ? dictionary_new_hashsize(slots) : dictionary_new();
+    t_dictionary *d = dictionary_new_readonly(slots ? slots : static_cast<long>(DICTIONARY_DEFAULT_SLOTS));
     if (!d)
         return false;
-    dictionary_readonly(d, 1);
     t_atom_long i = 0;
     for (; i < keys; ++i) {
         if (dictionary_appendatom(d, e->atoms[2 * i].a_w.w_sym, &e->atoms[2 * i + 1]) != 0)
@@ -509,8 +729,15 @@ void Parser::store_token(int32_t before, unsigned char byte)
 void Parser::copy_plain_run()
 {
     t_atom_long end = pos + 1;
-    while (end < length && kPlain[text[end]])
-        ++end;
+    for (; end + 16 <= length; end += 16) {
+        if (const unsigned stops = string_stops(load16(text + end))) {
+            end += __builtin_ctz(stops);
+            break;
+        }
+    }
+    if (end + 16 > length)
+        while (end < length && kPlain[text[end]])
+            ++end;
     const t_atom_long run = end - pos - 1;
     if (!run)
         return;
@@ -522,14 +749,54 @@ void Parser::copy_plain_run()
     pos = end - 1;
 }
 
-/* Blanks and tabs between tokens change neither state nor line. */
+/* Blanks, tabs and line breaks between tokens change no state; they are
+   counted sixteen at a time with the main loop's rules for lines and
+   columns. */
 void Parser::skip_blank_run()
 {
-    t_atom_long end = pos + 1;
-    while (end < length && (text[end] == ' ' || text[end] == '\t'))
-        ++end;
-    column += end - pos - 1;
-    pos = end - 1;
+    t_atom_long k = pos + 1;
+    for (; k + 16 <= length; k += 16) {
+        const __m128i v = load16(text + k);
+        const unsigned cr = bytes_equal(v, '\r');
+        const unsigned lf = bytes_equal(v, '\n');
+        const unsigned blank = cr | lf | bytes_equal(v, ' ') | bytes_equal(v, '\t');
+        const int run = __builtin_ctz(~blank);
+        const unsigned inside = (1u << run) - 1;
+        count_breaks(cr & inside, lf & inside, run, text[k - 1] == '\r');
+        if (run < 16) {
+            pos = k + run - 1;
+            return;
+        }
+    }
+    for (; k < length; ++k) {
+        const unsigned char b = text[k];
+        if (b == ' ' || b == '\t') {
+            ++column;
+        } else if (b == '\n' || b == '\r') {
+            if (b == '\r' || text[k - 1] != '\r')
+                ++line;
+            column = 1;
+        } else {
+            break;
+        }
+    }
+    pos = k - 1;
+}
+
+/* Every carriage return breaks a line, and so does every line feed that
+   does not follow one; the column restarts after the last break. */
+void Parser::count_breaks(unsigned cr, unsigned lf, int run, bool cr_before)
+{
+    const unsigned breaks = cr | lf;
+    if (!breaks) {
+        column += run;
+        return;
+    }
+    /* Bits are counted one by one: a run holds few breaks, and the plain
+       x86-64 target has no population count instruction. */
+    for (unsigned counted = cr | (lf & ~(cr << 1 | (cr_before ? 1u : 0u))); counted; counted &= counted - 1)
+        ++line;
+    column = 1 + run - 1 - (31 - __builtin_clz(breaks));
 }
 
 /* Stores the bytes that keep the number going; the byte that ends it is
@@ -538,7 +805,7 @@ void Parser::copy_number_run()
 {
     while (pos + 1 < length) {
         const int cls = kClasses[text[pos + 1]];
-        const int32_t next = cls < kClassCount ? kTable[state][cls] : kError;
+        const int32_t next = cls < kClassCount ? int32_t{kTable[state][cls]} : int32_t{kError};
         if (!is_number_state(next))
             return;
         if (r->r_tokenlength >= r->r_tokencapacity - 8 && !grow_token(r->r_tokenlength + 1))
@@ -549,20 +816,84 @@ void Parser::copy_number_run()
     }
 }
 
+/* Consumes the bytes of a number read straight from the text; the state is
+   the one its last byte leads to. */
+void Parser::take_number(const DirectNumber &found)
+{
+    column += found.end - 1 - pos;
+    pos = found.end - 1;
+    state = found.state;
+}
+
+void put_number(t_atom *a, const DirectNumber &found)
+{
+    if (found.state == kZero || found.state == kInteger) {
+        a->a_type = ATOMTYPE_LONG;
+        a->a_w.w_long = found.long_value;
+    } else {
+        a->a_type = ATOMTYPE_FLOAT;
+        a->a_w.w_float = found.float_value;
+    }
+}
+
+/* The number that starts at the next byte, read whole when its value can
+   be computed exactly, and in an array the numbers that follow it
+   after commas, as in "[1, 2.5, -3e2]": each such comma is taken as the
+   main loop would take it, storing the number and asking for the next
+   value.  The byte after the last number read is left to the main loop,
+   which ends that number there.  kNot when the first number must be read
+   a byte at a time; kFailed when a number could not be stored, with the
+   state the main loop would have failed in. */
+Parser::Read Parser::read_numbers()
+{
+    Entry *e = top();
+    const bool in_array = e && e->mode == JSONREADER_MODE_ARRAY;
+    /* Read in place: a copy of the freshly written value would stall. */
+    DirectNumber &found = number;
+    if (!NumberScan(text, pos + 1, length).read(found))
+        return Read::kNot;
+    for (;;) {
+        take_number(found);
+        if (!in_array || text[pos + 1] != ',') {
+            number_ready = true;
+            return Read::kRead;
+        }
+        ++pos;
+        ++column;
+        if (!make_room(e, 1)) {
+            state = kComma;
+            return Read::kFailed;
+        }
+        put_number(&e->atoms[e->count++], found);
+        state = kValueExpected;
+        skip_blanks();
+        if (pos + 1 >= length || !(is_digit(text[pos + 1]) || text[pos + 1] == '-') ||
+            !NumberScan(text, pos + 1, length).read(found))
+            return Read::kRead;
+    }
+}
+
 bool Parser::end_number()
 {
-    r->r_token[r->r_tokenlength] = '\0';
-    t_atom a;
-    if (state == kZero || state == kInteger) {
-        a.a_type = ATOMTYPE_LONG;
-        a.a_w.w_long = 0;
-        numtext_parse_long(r->r_token, &a.a_w.w_long);
-    } else {
-        a.a_type = ATOMTYPE_FLOAT;
-        a.a_w.w_float = 0;
-        numtext_parse_double(r->r_token, &a.a_w.w_float);
+    t_atom *a = new_top_atom();
+    if (!a)
+        return false;
+    if (number_ready) {
+        number_ready = false;
+        put_number(a, number);
+        return true;
     }
-    return append_top(a);
+    r->r_token[r->r_tokenlength] = '\0';
+    if (state == kZero || state == kInteger) {
+        a->a_type = ATOMTYPE_LONG;
+        a->a_w.w_long = 0;
+        numtext_parse_long(r->r_token, &a->a_w.w_long);
+    } else {
+        a->a_type = ATOMTYPE_FLOAT;
+        a->a_w.w_float = 0;
+        numtext_parse_double(r->r_token, &a->a_w.w_float);
+    }
+    return true;
 }
 
 bool Parser::end_literal()
@@ -578,10 +909,10 @@ bool Parser::end_literal()
 t_symbol *Parser::key_symbol()
 {
     const char *key = r->r_token;
-    const size_t length = std::strlen(key);
-    uint64_t hash = 1469598103934665603ULL;
-    for (size_t i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(key[i])) * 1099511628211ULL;
+    /* Only a backslash-u escape can put a NUL into the token, and the
+       symbol's name ends there. */
+    const size_t length = r->r_escaped ? std::strlen(key) : static_cast<size_t>(r->r_tokenlength);
+    const uint64_t hash = key_hash(key, length);
     KeyCache::Slot &slot = w->keys.slots[hash & (KeyCache::kSlots - 1)];
     if (slot.symbol && slot.hash == hash && slot.length == length && std::memcmp(slot.symbol->s_name, key, length) == 0)
         return slot.symbol;
@@ -679,74 +1010,158 @@ bool Parser::perform(int32_t action)
     }
 }
 
+/* A line feed or a carriage return restarts the column; a line feed just
+   after a carriage return breaks no further line. */
+void Parser::count_break(unsigned char byte)
+{
+    if (byte == '\n' || byte == '\r') {
+        if (byte == '\r' || pos == 0 || text[pos - 1] != '\r')
+            ++line;
+        column = 1;
+    }
+}
+
+/* Goes to the table's next state, ending a number that stops at the
+   current byte and performing an action.  False when the number could not
+   be stored or the action failed. */
+bool Parser::advance(int32_t next)
+{
+    if (is_number_state(state) && !is_number_state(next)) {
+        const bool stored = end_number();
+        state = next;
+        if (!stored)
+            return false;
+    }
+    if (next >= 0) {
+        state = next;
+        return true;
+    }
+    const int32_t before = state;
+    if (perform(next))
+        return true;
+    /* A failed action leaves the state that led to it, so the description
+       names what was being read. */
+    state = before;
+    return false;
+}
+
+/* One table step for the byte at the current position. */
+Parser::Step Parser::step_byte()
+{
+    ++column;
+    const unsigned char byte = text[pos];
+    int cls = kClasses[byte];
+    if (cls >= kClassCount) {
+        if (cls == kEnd)
+            return Step::kEnd;
+        if (cls == kSkipped)
+            return Step::kNext;
+        cls = nbsp_is_continuation(text, pos) ? kOther : kWhite;
+    }
+    count_break(byte);
+    const int32_t next = kTable[state][cls];
+    if (next == state && cls <= kWhite && state != kString)
+        return Step::kNext;
+    if (next == kOk && (state == kTru || state == kFals || state == kNul)) {
+        if (!end_literal())
+            return Step::kFail;
+        state = kOk;
+        return Step::kNext;
+    }
+    if (next != kString && !is_number_state(next))
+        return advance(next) ? Step::kNext : Step::kFail;
+    store_token(state, byte);
+    state = next;
+    if (fast && state == kString)
+        copy_plain_run();
+    else if (fast)
+        copy_number_run();
+    return Step::kNext;
+}
+
+/* A string whose opening quote is the next byte: its plain bytes are
+   copied as one run, and when the run ends at the closing quote the string
+   is closed.  Any other byte is left to the main loop, in the string. */
+bool Parser::take_string()
+{
+    ++pos;
+    ++column;
+    store_token(state, '"');
+    state = kString;
+    copy_plain_run();
+    if (pos + 1 >= length || text[pos + 1] != '"')
+        return true;
+    ++pos;
+    ++column;
+    return advance(kCloseString);
+}
+
+/* The states in which blanks leave the state as it is. */
+constexpr bool keeps_blanks(int32_t state)
+{
+    return state != kString && kTable[state][kSpace] == state;
+}
+
+/* Between tokens the text takes no step of the main loop: blank runs,
+   strings, numbers and punctuation are each taken whole, with the same
+   actions, states and counts as the main loop would give them.  Whatever
+   else comes (literals, escapes, odd bytes, errors) is left to the main
+   loop at the next byte.  False when an action failed, in the state the
+   main loop would have failed in. */
+bool Parser::shortcut()
+{
+    for (;;) {
+        if (keeps_blanks(state))
+            skip_blanks();
+        else if (!number_ready)
+            return true;
+        if (pos + 1 >= length)
+            return true;
+        const unsigned char byte = text[pos + 1];
+        const int cls = kClasses[byte];
+        if (cls >= kClassCount)
+            return true;
+        const int32_t next = kTable[state][cls];
+        if (next == kString) {
+            if (!take_string())
+                return false;
+            continue;
+        }
+        if (is_number_state(next)) {
+            const Read read = read_numbers();
+            if (read != Read::kRead)
+                return read == Read::kNot;
+            continue;
+        }
+        if (next == kError || (next >= 0 && !number_ready))
+            return true;
+        ++pos;
+        ++column;
+        count_break(byte);
+        if (!advance(next))
+            return false;
+    }
+}
+
 t_kernel_err Parser::run(t_atom *result)
 {
     text = reinterpret_cast<const unsigned char *>(r->r_text);
     length = r->r_length;
     if (!push(JSONREADER_MODE_DONE))
         return -1;
-    bool failed = false;
+    Step step = Step::kNext;
     for (pos = 0; pos < length; ++pos) {
-        ++column;
-        const unsigned char byte = text[pos];
-        int cls = kClasses[byte];
-        if (cls >= kClassCount) {
-            if (cls == kEnd)
-                break;
-            if (cls == kSkipped)
-                continue;
-            cls = nbsp_is_continuation(text, pos) ? kOther : kWhite;
-        }
-        if (byte == '\n' || byte == '\r') {
-            if (byte == '\r' || pos == 0 || text[pos - 1] != '\r')
-                ++line;
-            column = 1;
-        }
-        const int32_t next = kTable[state][cls];
-        if (next == state && cls <= kWhite && state != kString) {
-            skip_blank_run();
-            continue;
-        }
-        if (is_number_state(state) && !is_number_state(next)) {
-            const bool stored = end_number();
-            state = next;
-            if (!stored) {
-                failed = true;
-                break;
-            }
-        } else if (next == kOk && (state == kTru || state == kFals || state == kNul)) {
-            if (!end_literal()) {
-                failed = true;
-                break;
-            }
-            state = kOk;
-            continue;
-        }
-        if (next < 0) {
-            const int32_t before = state;
-            if (!perform(next)) {
-                /* A failed action leaves the state that led to it, so the
-                   description names what was being read. */
-                state = before;
-                failed = true;
-                break;
-            }
-        } else if (next == kString || is_number_state(next)) {
-            store_token(state, byte);
-            state = next;
-            if (state == kString)
-                copy_plain_run();
-            else
-                copy_number_run();
-        } else {
-            state = next;
-        }
+        step = step_byte();
+        if (step == Step::kNext && fast && !shortcut())
+            step = Step::kFail;
+        if (step != Step::kNext)
+            break;
     }
     r->r_position = pos;
     r->r_state = state;
     r->r_line = line;
     r->r_column = column;
-    if (failed || w->failure)
+    if (step == Step::kFail || w->failure)
         return -1;
     return finish_value(result);
 }
@@ -784,9 +1199,7 @@ void release_work(t_jsonreader *r, jsonreader_work *w, bool failed)
     r->r_tokencapacity = 0;
 }
 
-} // namespace
-
-t_kernel_err jsonreader_parse_len(t_jsonreader *reader, const char *text, t_atom_long length, t_atom *result)
+t_kernel_err parse(t_jsonreader *reader, const char *text, t_atom_long length, t_atom *result, bool fast)
 {
     if (!reader || !text || !result)
         return -1;
@@ -818,9 +1231,21 @@ t_kernel_err jsonreader_parse_len(t_jsonreader *reader, const char *text, t_atom
     reader->r_tokenlength = 0;
     reader->r_tokencapacity = kTokenStart;
 
-    Parser parser(reader, work);
+    Parser parser(reader, work, fast);
     const t_kernel_err err = parser.run(result);
     reader->r_error = err;
     release_work(reader, work, err != 0);
     return err;
+}
+
+} // namespace
+
+t_kernel_err vyl::json::parse_stepwise(t_jsonreader *reader, const char *text, t_atom_long length, t_atom *result)
+{
+    return parse(reader, text, length, result, false);
+}
+
+t_kernel_err jsonreader_parse_len(t_jsonreader *reader, const char *text, t_atom_long length, t_atom *result)
+{
+    return parse(reader, text, length, result, true);
 }

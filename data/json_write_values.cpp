@@ -7,8 +7,10 @@
  * parent.
  */
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "vyl/atomarray.h"
@@ -16,7 +18,6 @@
 #include "vyl/dictionary.h"
 #include "vyl/jsonwriter.h"
 #include "vyl/mess.h"
-#include "vyl/numtext.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/string_object.h"
@@ -26,9 +27,13 @@
 namespace {
 
 using vyl::json::writer_append;
+using vyl::json::writer_end;
+using vyl::json::writer_reserve;
 
 /* "%0.15f" of the largest double: sign, 309 digits, point, 15 decimals. */
 constexpr size_t kNumberText = 400;
+
+constexpr int kDecimals = 15;
 
 bool put(t_jsonwriter *w, const char *text, size_t n)
 {
@@ -39,6 +44,17 @@ template <size_t N>
 bool put(t_jsonwriter *w, const char (&literal)[N])
 {
     return writer_append(w, literal, N - 1);
+}
+
+bool put_indent(t_jsonwriter *w)
+{
+    return put(w, vyl::json::writer_tabs(), vyl::json::writer_indent_width(w));
+}
+
+template <size_t N>
+bool put_line(t_jsonwriter *w, const char (&literal)[N])
+{
+    return put_indent(w) && put(w, literal) && put(w, "\n");
 }
 
 /* How each byte is written inside a string: 0 as it is, 1 by the rule for
@@ -62,14 +78,23 @@ constexpr std::array<char, 256> kEscapes = make_escapes();
 
 bool put_unicode_escape(t_jsonwriter *w, unsigned byte)
 {
-    char text[8];
-    const int n = std::snprintf(text, sizeof text, "\\u%.4x", byte);
-    return put(w, text, static_cast<size_t>(n));
+    static const char hex[] = "0123456789abcdef";
+    const char text[6] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xF]};
+    return put(w, text, sizeof text);
+}
+
+bool put_escape(t_jsonwriter *w, char kind, unsigned byte)
+{
+    if (kind == 'u' || kind == 1)
+        return put_unicode_escape(w, byte);
+    const char text[2] = {'\\', kind};
+    return put(w, text, sizeof text);
 }
 
 /* Control bytes are written as \u00XX, since the reader drops them when
    they stand raw; a Latin-1 blank (0xA0 outside a UTF-8 character) would
-   end the string for the reader, so it is escaped too. */
+   end the string for the reader, so it is escaped too.  The clean runs
+   between the bytes to escape are copied whole. */
 bool put_escaped_body(t_jsonwriter *w, const unsigned char *text, size_t length)
 {
     size_t run = 0;
@@ -77,23 +102,101 @@ bool put_escaped_body(t_jsonwriter *w, const unsigned char *text, size_t length)
         const char kind = kEscapes[text[i]];
         if (!kind || (kind == 1 && vyl::json::nbsp_is_continuation(text, static_cast<int64_t>(i))))
             continue;
-        if (!put(w, reinterpret_cast<const char *>(text) + run, i - run))
+        if (!put(w, reinterpret_cast<const char *>(text) + run, i - run) || !put_escape(w, kind, text[i]))
             return false;
         run = i + 1;
-        const bool ok = kind == 'u' || kind == 1 ? put_unicode_escape(w, text[i])
-                                                 : put(w, "\\", 1) && put(w, &kind, 1);
-        if (!ok)
-            return false;
     }
     return put(w, reinterpret_cast<const char *>(text) + run, length - run);
 }
 
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighs = 0x8080808080808080ULL;
+
+/* Whether any of the eight bytes is zero; exact, whatever the others. */
+constexpr bool has_zero_byte(uint64_t word)
+{
+    return ((word - kOnes) & ~word & kHighs) != 0;
+}
+
+/* Whether any of the eight bytes may need an escape: a control byte, a
+   quote, a backslash or 0xA0. */
+constexpr bool may_need_escape(uint64_t word)
+{
+    const bool control = ((word - kOnes * 0x20) & ~word & kHighs) != 0;
+    return control || has_zero_byte(word ^ (kOnes * '"')) || has_zero_byte(word ^ (kOnes * '\\')) ||
+           has_zero_byte(word ^ (kOnes * 0xA0));
+}
+
+/* Whether the text has nothing to escape, eight bytes at a time. */
+bool is_clean(const unsigned char *text, size_t length)
+{
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        if (may_need_escape(word))
+            return false;
+    }
+    for (; i < length; ++i)
+        if (kEscapes[text[i]])
+            return false;
+    return true;
+}
+
+/* Quote, text, quote.  Most texts need no escape and go out with one copy. */
+bool put_quoted_text(t_jsonwriter *w, const unsigned char *text, size_t length)
+{
+    if (!is_clean(text, length))
+        return put(w, "\"") && put_escaped_body(w, text, length) && put(w, "\"");
+    if (!writer_reserve(w, static_cast<t_atom_long>(length + 2)))
+        return false;
+    char *out = writer_end(w);
+    out[0] = '"';
+    std::memcpy(out + 1, text, length);
+    out[length + 1] = '"';
+    out[length + 2] = '\0';
+    w->w_used += static_cast<t_atom_long>(length + 2);
+    return true;
+}
+
+bool put_quoted(t_jsonwriter *w, const char *text)
+{
+    return put_quoted_text(w, reinterpret_cast<const unsigned char *>(text), std::strlen(text));
+}
+
 bool put_string(t_jsonwriter *w, const char *text)
 {
-    if (!text)
-        return put(w, "\"\"");
-    return put(w, "\"") && put_escaped_body(w, reinterpret_cast<const unsigned char *>(text), std::strlen(text)) &&
-           put(w, "\"");
+    return text ? put_quoted(w, text) : put(w, "\"\"");
+}
+
+/* What stands before an entry's value: the comma after the entry before,
+   the indentation, the key and " : ".  A key with nothing to escape (all
+   but a few) goes out in one piece. */
+bool put_entry_start(t_jsonwriter *w, t_symbol *key)
+{
+    const char *name = key ? key->s_name : nullptr;
+    const size_t length = name ? std::strlen(name) : 0;
+    const bool comma = w->w_entrywritten != 0;
+    w->w_entrywritten = 1;
+    if (!name || !is_clean(reinterpret_cast<const unsigned char *>(name), length))
+        return (!comma || put(w, ",\n")) && put_indent(w) && put_string(w, name) && put(w, " : ");
+    const size_t level = vyl::json::writer_indent_width(w);
+    const size_t total = (comma ? 2 : 0) + level + length + 5;
+    if (!writer_reserve(w, static_cast<t_atom_long>(total)))
+        return false;
+    char *out = writer_end(w);
+    if (comma) {
+        std::memcpy(out, ",\n", 2);
+        out += 2;
+    }
+    std::memcpy(out, vyl::json::writer_tabs(), level);
+    out += level;
+    *out++ = '"';
+    std::memcpy(out, name, length);
+    std::memcpy(out + length, "\" : ", 4);
+    out[length + 4] = '\0';
+    w->w_used += static_cast<t_atom_long>(total);
+    return true;
 }
 
 /* Texts that the reader would turn into separator or dollar atoms. */
@@ -113,22 +216,72 @@ bool put_symbol(t_jsonwriter *w, t_symbol *s)
         return put(w, "\"\"");
     const char *t = s->s_name;
     if (!reads_as_separator(t))
-        return put_string(w, t);
+        return put_quoted(w, t);
     return put(w, "\"") && put_unicode_escape(w, static_cast<unsigned char>(t[0])) &&
-           put_escaped_body(w, reinterpret_cast<const unsigned char *>(t + 1), std::strlen(t + 1)) && put(w, "\"");
+           put_escaped_body(w, reinterpret_cast<const unsigned char *>(t + 1), std::strlen(t + 1)) &&
+           put(w, "\"");
 }
 
-bool all_digits_zero(const char *text)
+bool all_digits_zero(const char *text, const char *end)
 {
-    for (; *text; ++text)
+    for (; text < end; ++text)
         if (*text >= '1' && *text <= '9')
             return false;
     return true;
 }
 
-/* Fifteen decimals without trailing zeros (one kept after the point); a
-   value too small to show a digit there is written in its shortest exact
-   form instead of as zero. */
+/* Drops trailing zeros after the point, keeping one digit there. */
+char *trim_zeros(char *begin, char *end)
+{
+    while (end - begin > 2 && end[-1] == '0' && end[-2] != '.')
+        --end;
+    return end;
+}
+
+/* A magnitude below 2^53 whose fraction is a multiple of 2^-15 has an
+   exact decimal expansion of at most fifteen places, so "%0.15f" shows it
+   without rounding, and fraction * 10^15 is an exact integer below 10^15.
+   Such values (integers, halves, quarters, coordinates) are written from
+   two integers; returns the end of the text, or null for any other value. */
+char *format_short_fraction(double value, char *text)
+{
+    constexpr double kExactIntegers = 9007199254740992.0; /* 2^53 */
+    constexpr double kFractionUnits = 32768.0;            /* 2^15 */
+    constexpr uint64_t kScale = 1000000000000000ULL;      /* 10^15 */
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < kExactIntegers))
+        return nullptr;
+    const auto whole = static_cast<uint64_t>(magnitude);
+    const double fraction = magnitude - static_cast<double>(whole);
+    const double units = fraction * kFractionUnits;
+    if (units != static_cast<double>(static_cast<int32_t>(units)))
+        return nullptr;
+    char *p = text;
+    if (std::signbit(value))
+        *p++ = '-';
+    p = std::to_chars(p, p + 20, whole).ptr;
+    *p++ = '.';
+    const auto decimals = static_cast<uint64_t>(fraction * static_cast<double>(kScale));
+    /* Adding 10^15 gives "1" and the fifteen digits with their leading zeros. */
+    char padded[kDecimals + 1];
+    std::to_chars(padded, padded + sizeof padded, decimals + kScale);
+    std::memcpy(p, padded + 1, kDecimals);
+    return trim_zeros(text, p + kDecimals);
+}
+
+/* "%0.15f" and the trimming of its zeros for any finite value; a value
+   too small to show a digit there is written in its shortest exact form
+   instead of as zero. */
+char *format_any_float(double value, char *text)
+{
+    char *end = std::to_chars(text, text + kNumberText, value, std::chars_format::fixed, kDecimals).ptr;
+    end = trim_zeros(text, end);
+    if (value != 0 && all_digits_zero(text, end))
+        end = std::to_chars(text, text + kNumberText, value).ptr;
+    return end;
+}
+
+/* Fifteen decimals without trailing zeros (one kept after the point). */
 bool put_float(t_jsonwriter *w, double value)
 {
     if (!std::isfinite(value)) {
@@ -136,38 +289,34 @@ bool put_float(t_jsonwriter *w, double value)
         return put(w, "0.");
     }
     char text[kNumberText];
-    int n = numtext_format_fixed(text, sizeof text, value, 15);
-    if (n >= static_cast<int>(sizeof text))
-        n = static_cast<int>(sizeof text) - 1;
-    while (n > 2 && text[n - 1] == '0' && text[n - 2] != '.')
-        --n;
-    text[n] = '\0';
-    if (value != 0 && all_digits_zero(text))
-        n = numtext_format_shortest(text, sizeof text, value);
-    return put(w, text, static_cast<size_t>(n));
+    char *end = format_short_fraction(value, text);
+    if (!end)
+        end = format_any_float(value, text);
+    return put(w, text, static_cast<size_t>(end - text));
 }
 
 bool put_long(t_jsonwriter *w, t_atom_long value)
 {
     char text[24];
-    const int n = numtext_format_long(text, sizeof text, value);
-    return put(w, text, static_cast<size_t>(n));
+    const char *end = std::to_chars(text, text + sizeof text, value).ptr;
+    return put(w, text, static_cast<size_t>(end - text));
 }
 
+/* The text "$" and the number, as a string; it needs no escapes. */
 bool put_dollar(t_jsonwriter *w, t_atom_long value)
 {
-    char text[26] = "$";
-    const int n = numtext_format_long(text + 1, sizeof text - 1, value);
-    text[n + 1] = '\0';
-    return put_string(w, text);
+    char text[28] = "\"$";
+    char *end = std::to_chars(text + 2, text + sizeof text - 1, value).ptr;
+    *end++ = '"';
+    return put(w, text, static_cast<size_t>(end - text));
 }
 
 bool put_dollsym(t_jsonwriter *w, t_symbol *s)
 {
     if (!s || !s->s_name)
         return put(w, "\"\"");
-    return put(w, "\"$") && put_escaped_body(w, reinterpret_cast<const unsigned char *>(s->s_name),
-                                             std::strlen(s->s_name)) &&
+    return put(w, "\"$") &&
+           put_escaped_body(w, reinterpret_cast<const unsigned char *>(s->s_name), std::strlen(s->s_name)) &&
            put(w, "\"");
 }
 
@@ -193,6 +342,48 @@ Kind array_kind_of(t_object *o)
     if (kind == Kind::Other && object_getmethod(o, _sym_(getsize)) && object_getmethod(o, _sym_(getindex)))
         return Kind::OtherArray;
     return kind;
+}
+
+/* Arrays of dictionaries (the boxes and lines of a patcher) are bound by
+   memory latency, one dependent load after another.  Elements further on
+   are loaded in stages while the current one is written: the object, then
+   the list and lock behind it, then the list's first link.  Ahead of a
+   dictionary's lock only fields fixed for its life are read, and what may
+   change under the lock is only handed to the prefetcher, never followed. */
+constexpr t_atom_long kObjectsAhead = 12;
+constexpr t_atom_long kPartsAhead = 6;
+constexpr t_atom_long kFirstLinkAhead = 3;
+
+t_dictionary *dictionary_at(const t_atom &a)
+{
+    if (a.a_type != ATOMTYPE_OBJ || !a.a_w.w_obj || kind_of(a.a_w.w_obj) != Kind::Dictionary)
+        return nullptr;
+    return reinterpret_cast<t_dictionary *>(a.a_w.w_obj);
+}
+
+void prefetch_dictionary_parts(const t_atom &a)
+{
+    if (t_dictionary *d = dictionary_at(a)) {
+        __builtin_prefetch(d->d_entries);
+        __builtin_prefetch(__atomic_load_n(&d->d_lock, __ATOMIC_ACQUIRE));
+    }
+}
+
+void prefetch_first_link(const t_atom &a)
+{
+    t_dictionary *d = dictionary_at(a);
+    if (d && d->d_entries)
+        __builtin_prefetch(__atomic_load_n(&d->d_entries->l_head, __ATOMIC_RELAXED));
+}
+
+void prefetch_elements_ahead(const t_atom *atoms, t_atom_long index, t_atom_long count)
+{
+    if (index + kObjectsAhead < count && atoms[index + kObjectsAhead].a_type == ATOMTYPE_OBJ)
+        __builtin_prefetch(atoms[index + kObjectsAhead].a_w.w_obj);
+    if (index + kPartsAhead < count)
+        prefetch_dictionary_parts(atoms[index + kPartsAhead]);
+    if (index + kFirstLinkAhead < count)
+        prefetch_first_link(atoms[index + kFirstLinkAhead]);
 }
 
 /* One open container: where its walk stands and what it must restore. */
@@ -233,7 +424,7 @@ void ValueWriter::begin(t_object *container, Kind kind)
            dictionary the reader makes) is walked without its lock. */
         o.locked = d->d_locking && dictionary_transaction_lock(d) == 0;
         o.next_entry = d->d_entries ? d->d_entries->l_head : nullptr;
-        jsonwriter_writeline(w, "{");
+        put_line(w, "{");
         w->w_entrywritten = 0;
     } else {
         o.count = kind == Kind::AtomArray
@@ -253,7 +444,7 @@ void ValueWriter::end()
     if (o.kind == Kind::Dictionary) {
         w->w_entrywritten = o.saved_written;
         put(w, "\n");
-        jsonwriter_writeline(w, "}");
+        put_line(w, "}");
         if (o.locked)
             dictionary_transaction_unlock(reinterpret_cast<t_dictionary *>(o.container));
     } else {
@@ -279,12 +470,7 @@ bool ValueWriter::next_item(Open &o, t_atom &item)
             __builtin_prefetch(o.next_entry);
         if (entry->e_value.a_type == ATOMTYPE_OBJ)
             __builtin_prefetch(entry->e_value.a_w.w_obj);
-        if (w->w_entrywritten)
-            put(w, ",\n");
-        w->w_entrywritten = 1;
-        jsonwriter_writeindent(w);
-        put_string(w, entry->e_key ? entry->e_key->s_name : nullptr);
-        put(w, " : ");
+        put_entry_start(w, entry->e_key);
         item = entry->e_value;
         return true;
     }
@@ -295,8 +481,7 @@ bool ValueWriter::next_item(Open &o, t_atom &item)
     if (o.kind == Kind::AtomArray) {
         const t_atom *atoms = reinterpret_cast<t_atomarray *>(o.container)->av;
         item = atoms[o.index];
-        if (o.index + 1 < o.count && atoms[o.index + 1].a_type == ATOMTYPE_OBJ)
-            __builtin_prefetch(atoms[o.index + 1].a_w.w_obj);
+        prefetch_elements_ahead(atoms, o.index, o.count);
     } else {
         item.a_type = ATOMTYPE_NOTHING;
         vyl::native::call_as<t_kernel_err>(object_getmethod(o.container, _sym_(getindex)), o.container,

@@ -26,13 +26,11 @@ t_class *writer_class()
     return c;
 }
 
-constexpr t_atom_long kMaxIndent = 511;
-
 } // namespace
 
 namespace vyl::json {
 
-bool writer_reserve(t_jsonwriter *w, t_atom_long extra)
+bool writer_grow(t_jsonwriter *w, t_atom_long extra)
 {
     const t_atom_long needed = w->w_used + extra + 1;
     if (needed <= w->w_capacity)
@@ -41,6 +39,12 @@ bool writer_reserve(t_jsonwriter *w, t_atom_long extra)
         return false;
     w->w_capacity = 2 * needed;
     return true;
+}
+
+const char *writer_tabs()
+{
+    static const std::string tabs(kWriterMaxIndent, '\t');
+    return tabs.data();
 }
 
 } // namespace vyl::json
@@ -102,13 +106,10 @@ t_kernel_err jsonwriter_write(t_jsonwriter *writer, const char *text)
 
 t_kernel_err jsonwriter_writeindent(t_jsonwriter *writer)
 {
-    static const std::string tabs(kMaxIndent, '\t');
     if (!writer)
         return -1;
-    const t_atom_long level = writer->w_level < kMaxIndent ? writer->w_level : kMaxIndent;
-    if (level <= 0)
-        return 0;
-    return vyl::json::writer_append(writer, tabs.data(), static_cast<size_t>(level)) ? 0 : -1;
+    const size_t width = vyl::json::writer_indent_width(writer);
+    return vyl::json::writer_append(writer, vyl::json::writer_tabs(), width) ? 0 : -1;
 }
 
 t_kernel_err jsonwriter_writeline(t_jsonwriter *writer, const char *text)

@@ -1,0 +1,216 @@
+// The reader's shortcuts through runs of blanks, string bytes and numbers
+// against the same parse taking one table step for every byte: for each
+// text both must give the same result, error, state, position, line,
+// column, final mode, key and description, and the same value tree with
+// every float equal bit for bit.
+#include "json_fixtures.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "../../data/json_internal.h"
+
+namespace {
+
+using namespace jsontest;
+
+/* A value tree with floats in hexadecimal, so that equal texts mean equal
+   bits, and with the type of every scalar named. */
+std::string exact(const t_atom &a)
+{
+    char number[64];
+    if (a.a_type == ATOMTYPE_FLOAT) {
+        std::snprintf(number, sizeof number, "%af", a.a_w.w_float);
+        return number;
+    }
+    if (a.a_type != ATOMTYPE_OBJ)
+        return "t" + std::to_string(a.a_type) + ":" + render(a);
+    t_class *c = object_class(a.a_w.w_obj);
+    std::string out;
+    if (c == dictionary_getclass()) {
+        auto *d = reinterpret_cast<t_dictionary *>(a.a_w.w_obj);
+        for (t_llelem *el = d->d_entries->l_head; el; el = el->l_next) {
+            auto *entry = static_cast<t_dictionary_entry *>(el->l_thing);
+            out += std::string(entry->e_key->s_name) + ": " + exact(entry->e_value) + ", ";
+        }
+        return "{" + out + "}";
+    }
+    if (c == atomarray_getclass()) {
+        auto *array = reinterpret_cast<t_atomarray *>(a.a_w.w_obj);
+        for (t_atom_long i = 0; i < array->ac; ++i)
+            out += exact(array->av[i]) + ", ";
+        return "[" + out + "]";
+    }
+    return render(a);
+}
+
+std::string outcome(const std::string &text, bool fast)
+{
+    t_jsonreader *reader = jsonreader_new();
+    t_atom result;
+    result.a_type = ATOMTYPE_NOTHING;
+    const auto length = static_cast<t_atom_long>(text.size());
+    const t_kernel_err err = fast ? jsonreader_parse_len(reader, text.data(), length, &result)
+                                  : vyl::json::parse_stepwise(reader, text.data(), length, &result);
+    char description[JSONREADER_ERRORSTRING_SIZE];
+    jsonreader_errorstring(reader, text.data(), description);
+    std::ostringstream out;
+    out << "err=" << err << " state=" << reader->r_state << " position=" << reader->r_position
+        << " line=" << reader->r_line << " column=" << reader->r_column << " mode=" << reader->r_finalmode
+        << " key=" << (reader->r_key ? reader->r_key->s_name : "-") << " | " << description << " | "
+        << exact(result);
+    json_freeatoms(1, &result);
+    object_free(reader);
+    return out.str();
+}
+
+std::string printable(const std::string &text)
+{
+    std::string out;
+    char escaped[8];
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+void expect_same(const std::string &text)
+{
+    SCOPED_TRACE(printable(text));
+    EXPECT_EQ(outcome(text, true), outcome(text, false));
+}
+
+/* A small deterministic generator, so that failures repeat. */
+class Random {
+public:
+    uint32_t below(uint32_t n)
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<uint32_t>(state >> 33) % n;
+    }
+    char pick(const std::string &bytes) { return bytes[below(static_cast<uint32_t>(bytes.size()))]; }
+
+private:
+    uint64_t state = 0x5EED;
+};
+
+std::string random_number(Random &random)
+{
+    std::string n = random.below(3) ? "" : "-";
+    const uint32_t whole = random.below(21);
+    n += whole ? std::string(1, static_cast<char>('1' + random.below(9))) : "0";
+    for (uint32_t i = 1; i < whole; ++i)
+        n += static_cast<char>('0' + random.below(10));
+    if (random.below(3)) {
+        n += '.';
+        for (uint32_t i = random.below(20); i > 0; --i)
+            n += static_cast<char>('0' + random.below(10));
+    }
+    if (!random.below(3)) {
+        n += random.pick("eE");
+        const char sign = random.pick("+- ");
+        if (sign != ' ')
+            n += sign;
+        n += std::to_string(random.below(random.below(2) ? 30 : 400));
+    }
+    return n;
+}
+
+TEST(JsonScanFast, NumbersMatchTheGeneralConversionBitForBit)
+{
+    const std::vector<std::string> chosen = {
+        "0", "-0", "7", "-17", "123456789012345678", "1234567890123456789", "9223372036854775807",
+        "9223372036854775808", "-9223372036854775808", "-9223372036854775809", "99999999999999999999999",
+        "0.0", "-0.0", "0e5", "-0e-3", "0E+400", "1.", "1.e3", "30.0", "455.5", "0.1", "0.3", "2.5e-3",
+        "1e22", "1e23", "1e-22", "1e-23", "9007199254740992.0", "9007199254740993.0", "9007199254740993e0",
+        "4.9e-324", "2.2250738585072014e-308", "1.7976931348623157e308", "1e309", "-1e309", "1e-400",
+        "0.0000000000000000000001", "123.456e-5", "1e0000", "1e00001", "18446744073709551615.0",
+        "18446744073709551616.5", "3.14159265358979323846",
+    };
+    Random random;
+    std::vector<std::string> numbers = chosen;
+    for (int i = 0; i < 3000; ++i)
+        numbers.push_back(random_number(random));
+    for (const std::string &n : numbers) {
+        expect_same("[" + n + "]");
+        expect_same("[" + n + ", " + n + ",\n" + n + " ]");
+        expect_same("{\"k\": " + n + "}");
+    }
+}
+
+TEST(JsonScanFast, NumbersEndWhereSingleStepsEndThem)
+{
+    for (const char *text : {"[1x]", "[1.5x]", "[01]", "[-]", "[-x]", "[1e]", "[1e+]", "[1e+x]", "[1.2.3]",
+                             "[0x10]", "[1,2,3x]", "[1,2,,3]", "[1,2}", "[1, 2\x01" "3, 4]", "[1\xA0, 2]",
+                             "[\xC2\xA0" "1]", "[1, 2", "[1, 2,", "[1, 2 ", "{\"a\": 1, \"b\": 2x}",
+                             "{\"a\": 1,2}", "{\"a\": [1, 2], \"b\": 3]", "[1e99999, 2]", "[1\t,\r\n2\n\r,3]"})
+        expect_same(text);
+}
+
+TEST(JsonScanFast, BlankRunsCountLinesAndColumnsLikeSingleSteps)
+{
+    Random random;
+    for (int i = 0; i < 400; ++i) {
+        std::string run;
+        for (uint32_t n = random.below(48); n > 0; --n)
+            run += random.pick(i % 2 ? " \t\n\r" : "  \t\t\t\n\r\n");
+        const std::string inner = run.substr(0, random.below(static_cast<uint32_t>(run.size()) + 1));
+        expect_same("{" + run + "\"a\"" + inner + ":" + run + "[" + run + "1," + inner + "2.5" + run + "]" + run +
+                    "}" + run);
+        expect_same("[" + run + "1," + run + "x]");
+        expect_same("[" + run + "\"s\"" + run + "]" + inner + "x");
+        expect_same("{\"a\":" + run);
+    }
+}
+
+TEST(JsonScanFast, StringRunsStopWhereSingleStepsDo)
+{
+    const std::vector<std::string> stops = {"\"",         "\\\"", "\\n",   "\\u00e9", "\\ud83d\\ude00", "\x01",
+                                            "\t",         "\n",   "\xA0",  "\xC2\xA0", "\xE2\x80\xA0",  "\xFF",
+                                            std::string(1, '\0'), "\x1F", " ",   "\\x",      "\\u12",         "\\"};
+    Random random;
+    for (int i = 0; i < 600; ++i) {
+        std::string before, after;
+        for (uint32_t n = random.below(40); n > 0; --n)
+            before += random.pick("abcxyz 019_-+.{}[]:,/\x7F\x80\xC3\xA9");
+        for (uint32_t n = random.below(20); n > 0; --n)
+            after += random.pick("abc 0{}[]:,");
+        const std::string &stop = stops[random.below(static_cast<uint32_t>(stops.size()))];
+        const std::string body = before + stop + after;
+        expect_same("[\"" + body + "\"]");
+        expect_same("{\"" + body + "\": 1}");
+        expect_same("{\"k\": \"" + body);
+    }
+}
+
+/* Every prefix of a document and every one of its bytes replaced by each
+   byte that changes the way it reads. */
+TEST(JsonScanFast, EveryCutAndEveryByteChangeReadsTheSame)
+{
+    const std::string document =
+        "{\n\t\"patcher\" : \t{\n\t\t\"fileversion\" : 1,\n\t\t\"rect\" : [ 30.0, 455.5, -2e-3, 0 ],\r\n"
+        "\t\t\"boxes\" : [ \t{\n\t\t\t\t\"box\" : \t{\n\t\t\t\t\t\"id\" : \"obj-1\",\n"
+        "\t\t\t\t\t\"text\" : \"pack 0 0. sym\",\n\t\t\t\t\t\"outlettype\" : [ \"\", \"bang\" ],\n"
+        "\t\t\t\t\t\"flags\" : [ true, false, null, \";\", \"$1\", \"a\\\"b\\u00e9\" ]\n"
+        "\t\t\t\t}\n\t\t\t}\n ],\n\t\t\"lines\" : [ [ 1, 2, 3 ], [ 12345678901234567890, 1.5e300 ] ]\n\t}\n}\n";
+    for (size_t cut = 0; cut <= document.size(); ++cut)
+        expect_same(document.substr(0, cut));
+    /* The last replacement is the NUL that ends the text. */
+    const std::string replacements("x \t\n\r,:]}\"\\0.e-\x01\xA0", 18);
+    for (size_t at = 0; at < document.size(); ++at) {
+        for (char c : replacements) {
+            std::string changed = document;
+            changed[at] = c;
+            expect_same(changed);
+        }
+    }
+}
+
+} // namespace
