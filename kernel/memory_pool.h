@@ -5,13 +5,22 @@
  * allocation and release take no lock.  A full stack hands its older half
  * to a shared stack per class, where other threads find the blocks again.
  * Pool memory is kept for reuse, never given back.  Built with VYL_PLAIN_HEAPS
- * the pool is off and every block is a plain allocation, so memory checkers
- * see each one.
+ * or with the address checker the pool is off and every block is a plain
+ * allocation, so memory checkers see each one (the checker's leak search
+ * does not look inside the pool's arenas either).
  */
 #ifndef VYL_KERNEL_MEMORY_POOL_H
 #define VYL_KERNEL_MEMORY_POOL_H
 
 #include <cstddef>
+
+#if defined(VYL_PLAIN_HEAPS) || defined(__SANITIZE_ADDRESS__)
+#define VYL_POOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VYL_POOL_OFF 1
+#endif
+#endif
 
 namespace vyl::memory_pool {
 
@@ -23,7 +32,7 @@ constexpr size_t k_classes = k_pool_largest / k_granule;
 // serve it.
 inline size_t class_of(size_t total)
 {
-#ifdef VYL_PLAIN_HEAPS
+#ifdef VYL_POOL_OFF
     (void)total;
     return k_classes;
 #else

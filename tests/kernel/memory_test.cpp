@@ -218,10 +218,16 @@ TEST(Memory, BlockSizesAcrossClassEdges)
     sysmem_freeptr(p);
 }
 
-#ifndef VYL_PLAIN_HEAPS
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MEMORY_TEST_ADDRESS_CHECKER 1
+#endif
+#endif
+#if !defined(VYL_PLAIN_HEAPS) && !defined(__SANITIZE_ADDRESS__) && !defined(MEMORY_TEST_ADDRESS_CHECKER)
 /* A small block freed twice is refused the second time: the pool keeps
-   freed blocks untouched, so the cleared tag still tells.  (With plain
-   heaps the block is gone after the first free.) */
+   freed blocks untouched, so the cleared tag still tells.  (Without the
+   pool, with plain heaps or the address checker, the block is gone after
+   the first free.) */
 TEST(Memory, SecondFreeOfASmallBlockIsRefused)
 {
     LogCapture log;
