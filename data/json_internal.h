@@ -69,6 +69,25 @@ inline bool is_number_state(int32_t state)
     return state >= kMinus && state <= kExponentDigits;
 }
 
+inline bool is_digit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/* A number read straight from the text: where it ends, the state the table
+   is in after its last byte, and its value. */
+struct DirectNumber {
+    t_atom_long end = 0;
+    int32_t state = kStart;
+    t_atom_long long_value = 0;
+    double float_value = 0;
+};
+
+/* Reads the number that starts at `from` (a '-' or a digit) when its value
+   is exact without the general conversion and the text goes on after it;
+   false otherwise, and the reader takes it a byte at a time. */
+bool read_exact_number(const unsigned char *text, t_atom_long from, t_atom_long length, DirectNumber &out);
+
 /* A 0xA0 at index i is part of a UTF-8 character when the bytes before it
    make it a continuation byte; otherwise it is a Latin-1 blank. */
 inline bool nbsp_is_continuation(const unsigned char *text, int64_t i)

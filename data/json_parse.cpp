@@ -10,8 +10,8 @@
  * outcome is known: between tokens, runs of blanks are counted sixteen
  * bytes at a time with their line breaks, strings are copied in runs of
  * plain bytes found the same way, a number is read straight from the text
- * when its value can be computed exactly, and punctuation goes straight to
- * its action.  Anything unusual takes the table a byte at a time; with the
+ * when its value can be computed exactly (json_number.cpp), and
+ * punctuation goes straight to its action.  Anything unusual takes the table a byte at a time; with the
  * shortcuts off, every byte does, which is what they are checked against.
  */
 #include <algorithm>
@@ -214,137 +214,10 @@ unsigned string_stops(__m128i v)
            bytes_equal(v, static_cast<char>(0xA0));
 }
 
-bool is_digit(unsigned char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 /* The blanks that never change a state outside strings and numbers. */
 bool is_blank(unsigned char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-/* A number read straight from the text: where it ends, the state the table
-   is in after its last byte, and its value. */
-struct DirectNumber {
-    t_atom_long end = 0;
-    int32_t state = kStart;
-    t_atom_long long_value = 0;
-    double float_value = 0;
-};
-
-/* Any 18 decimal digits fit a long, any 19 fit 64 bits unsigned. */
-constexpr int kLongDigits = 18;
-constexpr int kMantissaDigits = 19;
-/* A mantissa up to 2^53 and a power of ten up to 10^22 are both exact
-   doubles, so one multiplication or division rounds the value once, as the
-   general conversion does. */
-constexpr uint64_t kExactMantissa = uint64_t(1) << 53;
-constexpr int kExactPower = 22;
-constexpr double kPowersOfTen[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kExponentDigitsRead = 4;
-
-/* Scans what the table accepts as a number from `from`: '-', then '0' or
-   digits, then '.' and digits, then 'e' or 'E', a sign and digits. */
-class NumberScan {
-public:
-    NumberScan(const unsigned char *text, t_atom_long from, t_atom_long length) : t(text), k(from), n(length) {}
-
-    bool read(DirectNumber &out);
-
-private:
-    const unsigned char *t;
-    t_atom_long k;
-    const t_atom_long n;
-    uint64_t mantissa = 0;
-    int digits = 0;
-
-    bool at_digit() const { return k < n && is_digit(t[k]); }
-    void take_digits();
-    bool take_exponent(int &exponent);
-    bool value_of(bool negative, int32_t state, int scale, DirectNumber &out) const;
-};
-
-/* Unsigned arithmetic wraps harmlessly; too many digits are refused later. */
-void NumberScan::take_digits()
-{
-    for (; at_digit(); ++k, ++digits)
-        mantissa = mantissa * 10 + (t[k] - '0');
-}
-
-/* The exponent after its letter; false when it has no digit or more than
-   the few any exact value can use. */
-bool NumberScan::take_exponent(int &exponent)
-{
-    const bool negative = k < n && t[k] == '-';
-    if (k < n && (t[k] == '-' || t[k] == '+'))
-        ++k;
-    const t_atom_long first = k;
-    for (exponent = 0; at_digit() && k - first < kExponentDigitsRead; ++k)
-        exponent = exponent * 10 + (t[k] - '0');
-    if (k == first || at_digit())
-        return false;
-    exponent = negative ? -exponent : exponent;
-    return true;
-}
-
-bool NumberScan::value_of(bool negative, int32_t state, int scale, DirectNumber &out) const
-{
-    if (state == kZero || state == kInteger) {
-        if (digits > kLongDigits)
-            return false;
-        const auto value = static_cast<t_atom_long>(mantissa);
-        out.long_value = negative ? -value : value;
-        return true;
-    }
-    if (digits > kMantissaDigits || mantissa > kExactMantissa || scale < -kExactPower || scale > kExactPower)
-        return false;
-    double value = static_cast<double>(mantissa);
-    value = scale < 0 ? value / kPowersOfTen[-scale] : value * kPowersOfTen[scale];
-    out.float_value = negative ? -value : value;
-    return true;
-}
-
-/* False when the number does not end before a byte of a real class (the
-   table would go on, skip or stop there) or its value needs the general
-   conversion; the caller then reads it a byte at a time. */
-bool NumberScan::read(DirectNumber &out)
-{
-    const bool negative = t[k] == '-';
-    k += negative;
-    if (!at_digit())
-        return false;
-    int32_t state = kInteger;
-    if (t[k] == '0') {
-        ++k;
-        ++digits;
-        state = kZero;
-    } else {
-        take_digits();
-    }
-    int fraction = 0;
-    if (k < n && t[k] == '.') {
-        ++k;
-        const int before = digits;
-        take_digits();
-        fraction = digits - before;
-        state = kFraction;
-    }
-    int exponent = 0;
-    if (k < n && (t[k] | 0x20) == 'e') {
-        ++k;
-        if (!take_exponent(exponent))
-            return false;
-        state = kExponentDigits;
-    }
-    if (k >= n || kClasses[t[k]] >= kClassCount || !value_of(negative, state, exponent - fraction, out))
-        return false;
-    out.end = k;
-    out.state = state;
-    return true;
 }
 
 /* Keys are hashed eight bytes at a time, the last few bytes as one more
@@ -459,6 +332,7 @@ private:
     void copy_number_run();
     enum class Read { kNot, kRead, kFailed };
     Read read_numbers();
+    bool exact_number_at(t_atom_long from, DirectNumber &out) const;
     void take_number(const DirectNumber &found);
 
     enum class Step { kNext, kEnd, kFail };
@@ -816,6 +690,14 @@ void Parser::copy_number_run()
     }
 }
 
+/* A number read straight from the text, when it also ends before a byte of
+   a real class (at a skipped byte, 0x00 or 0xA0 the table would go on,
+   skip or stop there). */
+bool Parser::exact_number_at(t_atom_long from, DirectNumber &out) const
+{
+    return read_exact_number(text, from, length, out) && kClasses[text[out.end]] < kClassCount;
+}
+
 /* Consumes the bytes of a number read straight from the text; the state is
    the one its last byte leads to. */
 void Parser::take_number(const DirectNumber &found)
@@ -850,7 +732,7 @@ Parser::Read Parser::read_numbers()
     const bool in_array = e && e->mode == JSONREADER_MODE_ARRAY;
     /* Read in place: a copy of the freshly written value would stall. */
     DirectNumber &found = number;
-    if (!NumberScan(text, pos + 1, length).read(found))
+    if (!exact_number_at(pos + 1, found))
         return Read::kNot;
     for (;;) {
         take_number(found);
@@ -868,7 +750,7 @@ Parser::Read Parser::read_numbers()
         state = kValueExpected;
         skip_blanks();
         if (pos + 1 >= length || !(is_digit(text[pos + 1]) || text[pos + 1] == '-') ||
-            !NumberScan(text, pos + 1, length).read(found))
+            !exact_number_at(pos + 1, found))
             return Read::kRead;
     }
 }
