@@ -647,9 +647,8 @@ void Parser::skip_blank_run()
         if (b == ' ' || b == '\t') {
             ++column;
         } else if (b == '\n' || b == '\r') {
-            if (b == '\r' || text[k - 1] != '\r')
-                ++line;
-            column = 1;
+            pos = k;
+            count_break(b);
         } else {
             break;
         }
