@@ -123,6 +123,23 @@ void release_block(BlockHeader *h)
         std::free(h);
 }
 
+// A pooled block keeps its place while the new size fits its class;
+// otherwise the contents move to a new block.
+char *resize_pooled(BlockHeader *old, t_ptr_size newsize)
+{
+    if (newsize <= SIZE_MAX - sizeof(BlockHeader) &&
+        pool::class_of(newsize + sizeof(BlockHeader)) == pool_class(old)) {
+        old->size = newsize;
+        return contents_of(old);
+    }
+    char *moved = sysmem_newptr(newsize);
+    if (!moved)
+        return nullptr;
+    std::memcpy(moved, contents_of(old), std::min<t_ptr_size>(old->size, newsize));
+    release_block(old);
+    return moved;
+}
+
 } // namespace
 
 char *sysmem_newptr(t_ptr_size size)
@@ -155,23 +172,6 @@ char *sysmem_newptrclear(t_ptr_size size)
     if (p)
         std::memset(p, 0, size);
     return p;
-}
-
-// A pooled block keeps its place while the new size fits its class;
-// otherwise the contents move to a new block.
-static char *resize_pooled(BlockHeader *old, t_ptr_size newsize)
-{
-    if (newsize <= SIZE_MAX - sizeof(BlockHeader) &&
-        pool::class_of(newsize + sizeof(BlockHeader)) == pool_class(old)) {
-        old->size = newsize;
-        return contents_of(old);
-    }
-    char *moved = sysmem_newptr(newsize);
-    if (!moved)
-        return nullptr;
-    std::memcpy(moved, contents_of(old), std::min<t_ptr_size>(old->size, newsize));
-    release_block(old);
-    return moved;
 }
 
 t_ptr_size sysmem_ptrsize(void *ptr)
