@@ -22,8 +22,11 @@ install_missing() {
     [ ${#missing[@]} -eq 0 ] && return
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+    # A freshly booted machine often has an apt run of its own holding the
+    # lock: wait for it instead of failing.
+    local wait_lock=(-o DPkg::Lock::Timeout=900)
+    $sudo apt-get "${wait_lock[@]}" update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait_lock[@]}" install -y "${missing[@]}"
 }
 
 JOBS=$(nproc)
@@ -43,7 +46,7 @@ make_test_locale() {
 }
 
 run_tests() { # dir
-    LOCPATH="$PWD/build/locales" ctest --test-dir "$1" --output-on-failure -j "$JOBS" --timeout 300
+    LOCPATH="$PWD/build/locales" ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$JOBS" --timeout 300
 }
 
 case "${1:-}" in
@@ -55,17 +58,17 @@ run)
 test)
     install_missing
     make_test_locale
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=ON
     run_tests build/release
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
-        -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON
+        -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON
     run_tests build/asan
     configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
-        -DVYL_SANITIZE=thread
+        -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE=thread
     run_tests build/tsan
     configure_and_build build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVYL_WITH_GUI=OFF \
-        -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_FUZZ=ON
-    ctest --test-dir build/fuzz --output-on-failure -L fuzz -j "$JOBS"
+        -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_FUZZ=ON
+    ctest --test-dir build/fuzz --output-on-failure --no-tests=error -L fuzz -j "$JOBS"
     ;;
 *)
     echo "usage: $0 run|test" >&2
