@@ -4,6 +4,7 @@
  * copying.  The text forms live in atom_text.cpp, argument-marker
  * replacement in atom_replace.cpp.
  */
+#include "hook_calls.h"
 #include "vyl/atom.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include "vyl/numtext.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/string_object.h"
 #include "vyl/symbol.h"
 
 namespace {
@@ -147,7 +147,7 @@ bool holds_string(const t_atom *a)
 
 t_symbol *string_text_symbol(const t_atom *a)
 {
-    const char *text = string_getptr(reinterpret_cast<t_string *>(a->a_w.w_obj));
+    const char *text = vyl::hooks::string_getptr(a->a_w.w_obj);
     return gensym(text ? text : "");
 }
 

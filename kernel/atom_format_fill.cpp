@@ -4,15 +4,14 @@
  * The typed calls read text through atom_setparse_bounded into a local
  * buffer first, so short texts never allocate.
  */
+#include "hook_calls.h"
 #include "vyl/atom_format.h"
 
 #include <cstring>
 
-#include "vyl/binbuf.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
-#include "vyl/readatom.h"
 
 namespace {
 
@@ -22,11 +21,11 @@ struct TextPass {
     const char *text;
     t_ptr_int length;
     t_ptr_int pos = 0;
-    char token[READATOM_BUFFER];
+    char token[KERNEL_READATOM_BUFFER];
 
     explicit TextPass(const char *t) : text(t), length(static_cast<t_ptr_int>(std::strlen(t))) {}
 
-    bool next(t_atom *out) { return readatom(token, &text, &pos, length, out) != 0; }
+    bool next(t_atom *out) { return vyl::hooks::readatom(token, &text, &pos, length, out) != 0; }
 };
 
 long count_text_atoms(const char *text)
@@ -103,7 +102,7 @@ t_kernel_err atom_setbinbuf(long *ac, t_atom **av, struct binbuf *buf)
 {
     if (!ac || !av)
         return KERNEL_ERR_NONE;
-    long available = buf ? binbuf_countatoms(buf) : 0;
+    long available = buf ? vyl::hooks::binbuf_countatoms(buf) : 0;
     if (available <= 0) {
         *ac = 0;
         return KERNEL_ERR_NONE;
@@ -122,7 +121,7 @@ t_kernel_err atom_setbinbuf(long *ac, t_atom **av, struct binbuf *buf)
     long typeindex = 0;
     long valueoffset = 0;
     long n = 0;
-    while (n < wanted && binbuf_getatom(buf, &typeindex, &valueoffset, *av + n) == 0)
+    while (n < wanted && vyl::hooks::binbuf_getatom(buf, &typeindex, &valueoffset, *av + n) == 0)
         ++n;
     *ac = n;
     return KERNEL_ERR_NONE;

@@ -3,6 +3,7 @@
  * message arguments ($1, $1-name) in message boxes.  An argument number is
  * its own index, so #1 takes argument 1 and argument 0 is reachable as #0.
  */
+#include "hook_calls.h"
 #include "vyl/atom.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 #include "vyl/numtext.h"
 #include "vyl/object.h"
-#include "vyl/string_object.h"
 #include "vyl/symbol.h"
 
 namespace {
@@ -102,7 +102,7 @@ long replace_marked_string(t_atom *a, long argc, const t_atom *argv, char marker
                            long keepstring)
 {
     t_object *old = a->a_w.w_obj;
-    const char *t = string_getptr(reinterpret_cast<t_string *>(old));
+    const char *t = vyl::hooks::string_getptr(old);
     t_atom_long d = 0;
     const char *suffix = nullptr;
     if (!t || !parse_marker(t, marker, &d, &suffix))
@@ -110,7 +110,7 @@ long replace_marked_string(t_atom *a, long argc, const t_atom *argv, char marker
     if (suffix[0] == '\0')
         replace_whole(a, d, argc, argv, keepunmatched);
     else
-        atom_setobj(a, string_new(prefix_replaced(d, suffix, argc, argv, keepunmatched).c_str()));
+        atom_setobj(a, vyl::hooks::string_new(prefix_replaced(d, suffix, argc, argv, keepunmatched).c_str()));
     if (!keepstring)
         object_free(old);
     return 1;

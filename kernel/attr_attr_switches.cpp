@@ -10,7 +10,7 @@
 #include "vyl/attr_attr.h"
 #include "vyl/common_symbols.h"
 #include "vyl/hashtab.h"
-#include "vyl/jbox.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
@@ -48,7 +48,7 @@ t_hashtab *disabled_table_seen_by(t_object *x)
     t_class *c = object_class(x);
     if (!c || !(dispatch::class_flags(c) & CLASS_FLAG_UI))
         return nullptr;
-    t_object *held = jbox_get_object(x);
+    t_object *held = g_kernel_hooks.box_object ? g_kernel_hooks.box_object(x) : nullptr;
     return held && held != x ? disabled_table_of(held) : nullptr;
 }
 

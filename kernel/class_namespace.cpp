@@ -7,11 +7,10 @@
  */
 #include <strings.h>
 
+#include "hook_calls.h"
 #include "class_internal.h"
-#include "vyl/fileformat.h"
 #include "vyl/linklist.h"
 #include "vyl/mess.h"
-#include "vyl/typelist.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
 
@@ -59,10 +58,7 @@ t_symbol *without_bundle_suffix(t_symbol *name)
 {
     char text[kNameMax];
     strncpy_zero(text, name->s_name, sizeof text);
-    uint32_t types[TYPELIST_MAX];
-    short count = 0;
-    typelist_make(types, TYPELIST_EXTERNALS, &count);
-    fileformat_stripsuffix(text, types, count);
+    vyl::hooks::strip_class_file_suffix(text);
     t_symbol *stripped = gensym(text);
     return stripped != name ? stripped : nullptr;
 }

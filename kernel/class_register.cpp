@@ -7,15 +7,12 @@
  */
 #include <cstring>
 
+#include "hook_calls.h"
 #include "class_internal.h"
-#include "vyl/defer.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/obex.h"
-#include "vyl/parameter.h"
 #include "vyl/post.h"
-#include "vyl/prototype.h"
-#include "vyl/refpage.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
 #include "vyl/legacy.h"
@@ -78,7 +75,8 @@ void prepare_box_class(t_class *c)
 {
     if (has_value_methods(c) && !class_attr_get(c, gensym("parameter_enable"))) {
         c->c_flags |= CLASS_FLAG_PARAMETER;
-        class_parameter_init(c);
+        if (g_kernel_hooks.class_parameter_init)
+            g_kernel_hooks.class_parameter_init(c);
     }
     adopt_creator_types(c);
 }
@@ -90,7 +88,8 @@ void close_attributes(t_class *c)
         return;
     hashtab_readonly(attrs, 1);
     mark_readonly(attrs);
-    class_buildprototype(c);
+    if (g_kernel_hooks.class_buildprototype)
+        g_kernel_hooks.class_buildprototype(c);
 }
 
 void close_extra(t_class *c)
@@ -179,7 +178,7 @@ t_kernel_err class_doregister(t_symbol *name_space, t_class *c)
     if (!(c->c_flags & CLASS_FLAG_ALIAS))
         record_namespace(name_space, c);
     if (name_space == _sym_(box))
-        defer_low(c->c_sym, as_method(object_refpage_get_class_info_fromclassname), nullptr, 0, nullptr);
+        vyl::hooks::ask_class_info(c->c_sym, nullptr);
     return KERNEL_ERR_NONE;
 }
 

@@ -8,17 +8,14 @@
  */
 #include <cstring>
 
+#include "hook_calls.h"
 #include "legacy_class_internal.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
-#include "vyl/defer.h"
-#include "vyl/fileformat.h"
 #include "vyl/memory.h"
 #include "vyl/post.h"
-#include "vyl/refpage.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
-#include "vyl/typelist.h"
 
 namespace {
 
@@ -145,12 +142,9 @@ t_symbol *strip_plugin_suffix(t_symbol *filename)
 {
     if (!filename)
         return nullptr;
-    t_fourcc types[TYPELIST_MAX];
-    short count = 0;
-    typelist_make(types, TYPELIST_EXTERNALS, &count);
     char name[kFileNameMax];
     strncpy_zero(name, filename->s_name, sizeof name);
-    fileformat_stripsuffix(name, types, count);
+    hooks::strip_class_file_suffix(name);
     return gensym(name);
 }
 
@@ -212,8 +206,7 @@ void c_new(t_symbol *name, method mfree, long size, long bare, long noinlet)
     /* The menu function's successors: flags and every later field. */
     std::memset(&c.c_flags, 0, sizeof(t_class) - offsetof(t_class, c_flags));
     if (name)
-        defer_low(name, as_method(object_refpage_get_class_info_fromclassname), gensym("idlepriority"), 0,
-                  nullptr);
+        hooks::ask_class_info(name, gensym("idlepriority"));
 }
 
 void addmess(method fn, const char *name, short type, ...)

@@ -12,7 +12,7 @@
  * added.
  */
 #include "messstack_internal.h"
-#include "vyl/appshell.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/symbol.h"
@@ -42,7 +42,8 @@ void finish_continue()
     g_msg_debug_ignorebreaks = 0;
     if (wiretap_redraw)
         wiretap_redraw();
-    vyl_unlockoverdrive();
+    if (g_kernel_hooks.unlock_overdrive)
+        g_kernel_hooks.unlock_overdrive();
 }
 
 bool tracing()

@@ -2,32 +2,24 @@
  * Start-up of the object system.  obex_init runs once, after the symbol
  * table and the heaps, and makes the kernel's own classes and tables in a
  * fixed order: the containers the class tables are built from, the class
- * namespaces, the registration tables, then the core classes.  Every other
- * class is made after it returns.
+ * namespaces, the registration tables, then the kernel's core classes,
+ * and last the classes of the layers above through the start-up's hook
+ * (startup/startup_hooks.cpp), so a kernel used alone still starts.
+ * Every other class is made after it returns.
  */
 #include <atomic>
 #include <initializer_list>
 
 #include "class_internal.h"
-#include "obex_tester.h"
-#include "vyl/atomarray.h"
 #include "vyl/attribute.h"
-#include "vyl/backgroundtask.h"
-#include "vyl/dictionary.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/linklist.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
-#include "vyl/parameter.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
-#include "vyl/scheduler.h"
-#include "vyl/string_object.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
-#include "vyl/legacy.h"
-#include "vyl/multigraph.h"
-#include "vyl/quickmap.h"
-#include "vyl/symobject.h"
 
 t_messlist g_mess_nonmethod;
 t_messlist g_mess_free;
@@ -71,24 +63,16 @@ void register_container_classes()
             class_register(_sym_(nobox), c);
 }
 
-/* The core classes, in the order of the object system.  Each class that
-   does not exist yet joins this list, at its place, once it does:
-   the connection class "dll" (after "method_object"); the outlet cache
-   (before "object_reference"); the file object "obfile". */
+/* The kernel's core classes, in the order of the object system.  Each
+   class that does not exist yet joins this list, at its place, once it
+   does: the connection class "dll" (after "method_object"); the outlet
+   cache (before "object_reference"). */
 void make_core_classes()
 {
     vyl::classes::method_object_initclass();
-    atomarray_init();
     attr_init();
-    scheduler_init();
     reg_object_init();
     object_reference_init();
-    obex_tester_init();
-    string_initclass();
-    dictionary_initclass();
-    quickmap_initclass();
-    symobject_initclass();
-    multigraph_init();
 }
 
 } // namespace
@@ -113,15 +97,16 @@ long obex_init(void)
         return -1;
     }
     make_core_classes();
-    legacy_creator_init(); // binds the object creator "#N"
+    if (g_kernel_hooks.make_classes)
+        g_kernel_hooks.make_classes();
     s_complete.store(true);
     return 0;
 }
 
 void obex_shutdown(void)
 {
-    backgroundtask_terminate();
-    parameter_free();
+    if (g_kernel_hooks.shutdown)
+        g_kernel_hooks.shutdown();
 }
 
 long obex_initialized(void)

@@ -12,7 +12,7 @@
 #include "vyl/memory.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
-#include "vyl/parameter.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 
@@ -106,7 +106,7 @@ void *object_alloc(t_class *requested)
         return x;
     if (c->c_flags & CLASS_FLAG_BOX)
         remember_box_context(x, c);
-    if (c->c_flags & CLASS_FLAG_PARAMETER)
-        object_parameter_alloc(x);
+    if ((c->c_flags & CLASS_FLAG_PARAMETER) && g_kernel_hooks.object_parameter_alloc)
+        g_kernel_hooks.object_parameter_alloc(x);
     return x;
 }

@@ -6,24 +6,22 @@
  * the extension table, the outlets and inlets, and last the memory, with
  * the magic word cleared so that stale pointers are recognised.  Objects of
  * bare classes (inlets, outlets, containers) skip everything that needs an
- * extension table.
+ * extension table.  What the layers above keep of an object (console rows,
+ * clocks, queued and scheduled calls, event contexts) goes through the
+ * free listeners they register (vyl/kernel_hooks.h), at fixed steps.
  */
 #include <atomic>
 
 #include "class_internal.h"
 #include "native_call.h"
-#include "vyl/console.h"
 #include "vyl/critical.h"
-#include "vyl/eventcontext.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/memory.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/qelem.h"
 #include "vyl/registration.h"
-#include "vyl/scheduler.h"
 #include "vyl/symbol.h"
-#include "vyl/schedule.h"
 
 namespace {
 
@@ -71,8 +69,13 @@ void leave_free_lock(void *region)
    object's scheduler. */
 struct Teardown {
     void *region = nullptr;
-    t_scheduler *scheduler = nullptr;
+    void *scheduler = nullptr;
 };
+
+void *scheduler_of(t_object *x)
+{
+    return g_kernel_hooks.object_scheduler ? g_kernel_hooks.object_scheduler(x) : nullptr;
+}
 
 /* The steps before the class's free functions; false when the object stays
    (still retained, or still registered under a name). */
@@ -82,10 +85,10 @@ bool prepare_teardown(t_object *x, Teardown &t)
         return false;
     // Every object: rows may credit objects that could not be attached to
     // the console store, and no row may keep a freed object.
-    object_consolepurge(x);
+    kernel_hooks_object_freeing(x, OBJECT_FREE_START, nullptr);
     object_notify(x, sym_willfree(), nullptr);
     t.region = freeobject_lock_enter(x);
-    t.scheduler = scheduler_fromobject(x);
+    t.scheduler = scheduler_of(x);
     s_freeing.fetch_add(1);
     if (object_unregister(x) != KERNEL_ERR_NONE) {
         s_freeing.fetch_sub(1);
@@ -95,31 +98,19 @@ bool prepare_teardown(t_object *x, Teardown &t)
     return true;
 }
 
-/* Clocks and queued calls that would call the object after its end. */
-void purge_pending_calls(t_object *x, t_scheduler *s)
-{
-    uint64_t flags = object_obex_flags_get(x);
-    if (flags & OBEX_FLAG_SCHEDPURGE) {
-        scheduler_purgeclocks(s, x);
-        if (scheduler_getglobal() != s)
-            scheduler_purgeclocks(scheduler_getglobal(), x);
-        schedule_purgefree(x);
-    }
-    if (flags & OBEX_FLAG_QUEUEPURGE)
-        sched_purgeqelems(x);
-}
-
+/* Clocks and queued calls that would call the object after its end go in
+   the PENDING step (the listeners read the object's purge flags); a
+   scheduler the object owns goes in the RELEASED step. */
 void release_extension(t_object *x, const Teardown &t)
 {
-    purge_pending_calls(x, t.scheduler);
+    kernel_hooks_object_freeing(x, OBJECT_FREE_PENDING, t.scheduler);
     object_obex_free_internal(x);
     s_freeing.fetch_sub(1);
     leave_free_lock(t.region);
-    if (t.scheduler && t.scheduler->s_owner == x)
-        object_free(t.scheduler);
+    kernel_hooks_object_freeing(x, OBJECT_FREE_RELEASED, t.scheduler);
     free_chain(reinterpret_cast<void **>(&x->o_outlet));
     free_chain(reinterpret_cast<void **>(&x->o_inlet));
-    eventcontext_purge(x);
+    kernel_hooks_object_freeing(x, OBJECT_FREE_END, nullptr);
 }
 
 void release_memory(t_object *x)
@@ -166,8 +157,8 @@ void *freeobject_lock_enter(void *x)
 {
     if (!class_is_box(object_class(x)))
         return nullptr;
-    t_scheduler *s = scheduler_fromobject(static_cast<t_object *>(x));
-    t_critical region = s ? scheduler_get_timer_critical(s) : nullptr;
+    void *s = scheduler_of(static_cast<t_object *>(x));
+    t_critical region = s && g_kernel_hooks.scheduler_critical ? g_kernel_hooks.scheduler_critical(s) : nullptr;
     if (region)
         critical_enter(region);
     return region;

@@ -13,7 +13,7 @@
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/prototype.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
 #include "variadic_words.h"
@@ -62,14 +62,19 @@ long plain_argument_count(long argc, const t_atom *argv)
     return argc;
 }
 
+struct dictionary *class_prototype(t_class *c)
+{
+    return g_kernel_hooks.class_cloneprototype ? g_kernel_hooks.class_cloneprototype(c) : nullptr;
+}
+
 struct dictionary *prototype_copy(t_object *patcher, t_class *c)
 {
     if (!patcher)
-        return class_cloneprototype(c);
+        return class_prototype(c);
     auto *overriding = static_cast<t_object *>(object_method(patcher, gensym("getoverriddenprototype"), c));
     if (overriding)
         return static_cast<struct dictionary *>(object_clone(overriding));
-    return class_cloneprototype(c);
+    return class_prototype(c);
 }
 
 void hand_to_stdargs(struct dictionary *d, t_class *c, long argc, t_atom *argv, long flags)
@@ -161,7 +166,8 @@ struct dictionary *object_dictionary_fromnewargs(t_object *patcher, t_class *c, 
         return nullptr;
     struct dictionary *d = object_dictionaryarg(argc, argv);
     if (d) {
-        dictionary_copyunique_defaults(d, c);
+        if (g_kernel_hooks.dictionary_copyunique_defaults)
+            g_kernel_hooks.dictionary_copyunique_defaults(d, c);
         --argc;
         ++argv;
     } else {

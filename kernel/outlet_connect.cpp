@@ -26,7 +26,7 @@
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/scheduler.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/symbol.h"
 
 using vyl::outlets::destination_owner;
@@ -35,7 +35,20 @@ using vyl::outlets::is_outlet;
 
 namespace vyl::outlets {
 
-EditRegion::EditRegion(t_object *owner) : region_(scheduler_get_timer_critical(scheduler_fromobject(owner)))
+namespace {
+
+/* The timer region of the owner's scheduler; the default region when no
+   scheduler is installed. */
+t_critical timer_region_of(t_object *owner)
+{
+    const t_kernel_hooks &h = g_kernel_hooks;
+    void *s = h.object_scheduler ? h.object_scheduler(owner) : nullptr;
+    return h.scheduler_critical ? h.scheduler_critical(s) : critical_getdefault();
+}
+
+} // namespace
+
+EditRegion::EditRegion(t_object *owner) : region_(timer_region_of(owner))
 {
     critical_enter(region_);
 }

@@ -4,7 +4,9 @@
  * overflowed has its outlets disabled and an error listener is made; on
  * the main thread the listener shows the overflow as an obtrusive error of
  * that patcher, and when the user clears it, the listener's end enables
- * the outlets again.  Also finding an object's top patcher.
+ * the outlets again.  Also finding an object's top patcher.  Patchers,
+ * their error list and the main-thread queue are reached through the
+ * kernel's hooks; without patchers there is no top patcher to silence.
  */
 #include <atomic>
 #include <mutex>
@@ -13,11 +15,9 @@
 #include "outlet_internal.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
-#include "vyl/jpatcher.h"
-#include "vyl/jpatcher_error.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
-#include "vyl/qelem.h"
 
 using vyl::outlets::s_outlet_insideoverflow;
 
@@ -29,7 +29,7 @@ struct ErrorListener {
     t_object ob;
     t_object *top;    /* the silenced patcher */
     t_object *owner;  /* the object that overflowed */
-    t_qelem *qelem;   /* shows the error on the main thread */
+    void *qelem;      /* shows the error on the main thread */
 };
 
 t_class *s_listener_class = nullptr;
@@ -37,9 +37,26 @@ std::once_flag s_listener_class_made;
 /* Two threads overflowing in one patcher disable it once. */
 std::mutex s_disable_lock;
 
+t_object *toppatcher(t_object *patcher)
+{
+    return g_kernel_hooks.toppatcher ? g_kernel_hooks.toppatcher(patcher) : nullptr;
+}
+
+bool outletsdisabled(t_object *top)
+{
+    return g_kernel_hooks.outletsdisabled && g_kernel_hooks.outletsdisabled(top);
+}
+
+void set_outletsdisabled(t_object *top, char value)
+{
+    if (g_kernel_hooks.set_outletsdisabled)
+        g_kernel_hooks.set_outletsdisabled(top, value);
+}
+
 void listener_putuperror(ErrorListener *x)
 {
-    jpatcher_error_obtrusive_owner(x->top, x->owner, kOverflowText, &x->ob, 0, nullptr, nullptr, 0);
+    if (g_kernel_hooks.error_obtrusive_owner)
+        g_kernel_hooks.error_obtrusive_owner(x->top, x->owner, kOverflowText, &x->ob, 0, nullptr, nullptr, 0);
 }
 
 void listener_errordismissed(ErrorListener *x, void *)
@@ -49,10 +66,10 @@ void listener_errordismissed(ErrorListener *x, void *)
 
 void listener_free(ErrorListener *x)
 {
-    jpatcher_set_outletsdisabled(x->top, 0);
+    set_outletsdisabled(x->top, 0);
     s_outlet_insideoverflow.fetch_sub(1);
-    if (x->qelem)
-        qelem_free(x->qelem);
+    if (x->qelem && g_kernel_hooks.qelem_free)
+        g_kernel_hooks.qelem_free(x->qelem);
 }
 
 void make_listener_class()
@@ -72,15 +89,15 @@ void listener_new(t_object *object, t_object *top)
     std::call_once(s_listener_class_made, make_listener_class);
     auto *x = s_listener_class ? static_cast<ErrorListener *>(object_alloc(s_listener_class)) : nullptr;
     if (!x) {
-        jpatcher_set_outletsdisabled(top, 0);
+        set_outletsdisabled(top, 0);
         s_outlet_insideoverflow.fetch_sub(1);
         return;
     }
     x->top = top;
     x->owner = object;
-    x->qelem = qelem_new(x, as_method(listener_putuperror));
-    if (x->qelem)
-        qelem_set(x->qelem);
+    x->qelem = g_kernel_hooks.qelem_new ? g_kernel_hooks.qelem_new(x, as_method(listener_putuperror)) : nullptr;
+    if (x->qelem && g_kernel_hooks.qelem_set)
+        g_kernel_hooks.qelem_set(x->qelem);
 }
 
 t_object *patcher_of(t_object *x)
@@ -108,9 +125,9 @@ t_object *object_top_patcher(t_object *x)
     if (object_isnogood(x))
         return nullptr;
     if (t_object *patcher = patcher_of(x))
-        return jpatcher_get_toppatcher(patcher);
+        return toppatcher(patcher);
     if (object_classname(x) == _sym_(jpatcher))
-        return jpatcher_get_toppatcher(x);
+        return toppatcher(x);
     return nullptr;
 }
 
@@ -125,7 +142,7 @@ t_object *object_top_patcher_with_fallback(t_object *x)
 long object_patcher_outletsdisabled(t_object *x)
 {
     t_object *top = object_top_patcher_with_fallback(x);
-    return top && jpatcher_get_outletsdisabled(top) ? 1 : 0;
+    return top && outletsdisabled(top) ? 1 : 0;
 }
 
 void object_patcher_disableoutlets(t_object *x)
@@ -135,9 +152,9 @@ void object_patcher_disableoutlets(t_object *x)
         return;
     {
         std::lock_guard<std::mutex> lock(s_disable_lock);
-        if (jpatcher_get_outletsdisabled(top))
+        if (outletsdisabled(top))
             return;
-        jpatcher_set_outletsdisabled(top, 1);
+        set_outletsdisabled(top, 1);
         s_outlet_insideoverflow.fetch_add(1);
     }
     listener_new(x, top);

@@ -4,14 +4,14 @@
  */
 #include "outlet_trace.h"
 
-#include "vyl/scheduler.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/systhread.h"
 
 namespace vyl::outlets::trace {
 
 bool applies_here()
 {
-    return systhread_ismainthread() || !scheduler_any_threads_possible();
+    return systhread_ismainthread() || !(g_kernel_hooks.threads_possible && g_kernel_hooks.threads_possible());
 }
 
 bool push(t_outlet *x, const Message &message)

@@ -1,6 +1,7 @@
 /*
- * Posting: formats a text once into 2,048 bytes and hands it to the
- * console with its kind and object; `cpost` writes to the system log
+ * Posting: formats a text once into 2,048 bytes and hands it to the post
+ * sink (the console, once the start-up installs it; the system log until
+ * then) with its kind and object; `cpost` writes to the system log
  * instead, unless "VYL_LOGGING" says "disabled" (read once per process).
  */
 #include <cstdarg>
@@ -9,7 +10,7 @@
 #include <cstring>
 
 #include "vyl/atom.h"
-#include "vyl/console.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/post.h"
 #include "vyl/strings.h"
 #include "vyl/syslog.h"
@@ -29,11 +30,20 @@ bool log_disabled()
     return disabled;
 }
 
+/* The sink of every posted line: the installed one, else the system log. */
+void post_line(t_object *x, long kind, long flags, const char *text)
+{
+    if (g_kernel_hooks.post)
+        g_kernel_hooks.post(x, kind, flags, text);
+    else if (!log_disabled())
+        cocoa_utils_outputdebugstring(text);
+}
+
 void vpost_kind(t_object *x, long kind, const char *fmt, va_list args)
 {
     char text[POST_TEXT_MAX];
     vsnprintf_zero(text, sizeof text, fmt, args);
-    object_poststring(x, kind, kLineFlags, text);
+    post_line(x, kind, kLineFlags, text);
 }
 
 } // namespace
@@ -59,7 +69,7 @@ void poststring(const char *text)
 {
     char cut[POST_TEXT_MAX];
     strncpy_zero(cut, text ? text : "", sizeof cut);
-    object_poststring(nullptr, POST_KIND_POST, kLineFlags, cut);
+    post_line(nullptr, POST_KIND_POST, kLineFlags, cut);
 }
 
 void postatom(const t_atom *a)
@@ -67,12 +77,12 @@ void postatom(const t_atom *a)
     char text[POST_TEXT_MAX] = "";
     appendatom_sized(a, text, sizeof text);
     if (text[0])
-        object_poststring(nullptr, POST_KIND_POST, kLineFlags, text);
+        post_line(nullptr, POST_KIND_POST, kLineFlags, text);
 }
 
 void xsetpost(void)
 {
-    object_poststring(nullptr, POST_KIND_POST, kLineFlags, "\n");
+    post_line(nullptr, POST_KIND_POST, kLineFlags, "\n");
 }
 
 void cpost(const char *fmt, ...)

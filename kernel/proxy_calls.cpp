@@ -8,8 +8,8 @@
 #include <atomic>
 
 #include "vyl/atom.h"
-#include "vyl/clock.h"
 #include "vyl/common_symbols.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/legacy.h"
 #include "vyl/mess.h"
 #include "vyl/post.h"
@@ -129,7 +129,7 @@ void *outlet_atoms(t_outlet *x, short argc, t_atom *argv)
 
 long getschedtime(void)
 {
-    return static_cast<long>(clock_returntime());
+    return static_cast<long>(g_kernel_hooks.clock_now ? g_kernel_hooks.clock_now() : 0);
 }
 
 long gettime(void)
@@ -145,7 +145,8 @@ long getexttime(void)
 double gettime_forobject(t_object *x)
 {
     double time = 0;
-    object_getftime(x, &time);
+    if (g_kernel_hooks.object_time)
+        g_kernel_hooks.object_time(x, &time);
     return time;
 }
 

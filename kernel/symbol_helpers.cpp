@@ -8,9 +8,9 @@
 #include <new>
 #include <string>
 
+#include "hook_calls.h"
 #include "native_call.h"
 #include "vyl/common_symbols.h"
-#include "vyl/defer.h"
 #include "vyl/mess.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
@@ -69,10 +69,10 @@ void post_dosym(void *x, t_symbol *s, short, t_atom *)
    on the main thread. */
 void error_sym(void *x, t_symbol *s)
 {
-    defer_medium(x, as_method(error_dosym), s, 0, nullptr);
+    vyl::hooks::call_deferred(g_kernel_hooks.defer_medium, x, as_method(error_dosym), s, 0, nullptr);
 }
 
 void post_sym(void *x, t_symbol *s)
 {
-    defer_medium(x, as_method(post_dosym), s, 0, nullptr);
+    vyl::hooks::call_deferred(g_kernel_hooks.defer_medium, x, as_method(post_dosym), s, 0, nullptr);
 }

@@ -4,6 +4,7 @@
  * count is 16 bits wide, so a text of more atoms is cut at that width with
  * an error rather than wrapping the count.
  */
+#include "hook_calls.h"
 #include "vyl/atom.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <memory>
 
 #include "vyl/post.h"
-#include "vyl/readatom.h"
 
 extern "C" {
 
@@ -24,13 +24,13 @@ t_kernel_err text_toatoms_sized(const char *text, short *count, t_atom *atoms, l
     if (!text || (!atoms && capacity > 0))
         return KERNEL_ERR_INVALID_PTR;
     const long limit = std::clamp<long>(capacity, 0, SHRT_MAX);
-    const std::unique_ptr<char[]> token(new char[READATOM_BUFFER]);
+    const std::unique_ptr<char[]> token(new char[KERNEL_READATOM_BUFFER]);
     const t_ptr_int length = static_cast<t_ptr_int>(std::strlen(text));
     t_ptr_int pos = 0;
     long read = 0;
     t_atom next;
     t_kernel_err result = KERNEL_ERR_NONE;
-    while (readatom(token.get(), &text, &pos, length, &next)) {
+    while (vyl::hooks::readatom(token.get(), &text, &pos, length, &next)) {
         if (read == limit) {
             if (capacity > SHRT_MAX)
                 error("text_toatoms: more than %d atoms; the rest is dropped", SHRT_MAX);

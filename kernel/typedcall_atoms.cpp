@@ -3,9 +3,9 @@
  * buffer first and falls back to an exactly sized block only when the
  * values do not fit.
  */
+#include "hook_calls.h"
 #include "typedcall_atoms.h"
 
-#include "vyl/binbuf.h"
 #include "vyl/memory.h"
 
 namespace vyl {
@@ -61,7 +61,7 @@ void TempAtoms::parse(const char *text)
 void TempAtoms::binbuf(struct binbuf *buf)
 {
     release();
-    long available = buf ? binbuf_countatoms(buf) : 0;
+    long available = buf ? vyl::hooks::binbuf_countatoms(buf) : 0;
     if (available <= 0)
         return;
     t_atom *dst = grow(available);

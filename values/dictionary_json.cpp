@@ -1,20 +1,16 @@
 /*
  * Dictionaries as JSON: parsing text into a new dictionary or into an
  * existing one, writing the text into a handle, and reading and writing
- * JSON files in a folder of the path table.  Each call makes its own JSON
- * reader or writer and frees it, as a reader serves one text only.
+ * JSON files in a folder of the path table.  The JSON reader and writer
+ * and the files are the data and files layers' (vyl/values_hooks.h).
  */
 #include <cstring>
 
 #include "vyl/atom.h"
-#include "vyl/fileformat.h"
-#include "vyl/jsonreader.h"
-#include "vyl/jsonwriter.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
-#include "vyl/path.h"
 #include "vyl/post.h"
-#include "vyl/sysfile.h"
+#include "vyl/values_hooks.h"
 
 #include "dictionary_internal.h"
 
@@ -22,26 +18,30 @@ using namespace vyl::dictionary_detail;
 
 namespace {
 
-// A reader's parse of the text: the result atom and the parse result.
+// The file type of written dictionaries, "JSON".
+constexpr uint32_t kJsonFileType = 0x4A534F4E;
+
+// Room for the description of a parse error.
+constexpr long kParseErrorSize = 512; // the JSON reader's description size
+
+// A parse of the text: the result atom, the parse result and, on failure,
+// what went wrong.
 struct Parse {
-    t_jsonreader *reader = nullptr;
     t_atom result{};
     t_kernel_err err = -1;
+    char error[kParseErrorSize] = "";
 
     explicit Parse(const char *text)
     {
         result.a_type = ATOMTYPE_NOTHING;
         result.a_w.w_long = 0;
-        reader = jsonreader_new();
-        if (reader && text)
-            err = jsonreader_parse(reader, text, &result);
+        if (g_values_hooks.json_parse && text)
+            err = g_values_hooks.json_parse(text, &result, error, sizeof error);
     }
     ~Parse()
     {
         if (t_object *left = object())
             object_free(left);
-        if (reader)
-            object_free(reader);
     }
     Parse(const Parse &) = delete;
     Parse &operator=(const Parse &) = delete;
@@ -61,25 +61,20 @@ struct Parse {
     }
 };
 
-// The writer's text of a dictionary; the writer keeps owning the handle.
+// The JSON text of a dictionary, freed unless handed on.
 struct Written {
-    t_jsonwriter *writer = nullptr;
     t_handle text = nullptr;
     t_kernel_err err = -1;
 
     explicit Written(t_dictionary *d)
     {
-        writer = jsonwriter_new();
-        if (!writer)
-            return;
-        err = jsonwriter_writedictionary(writer, reinterpret_cast<t_object *>(d));
-        if (err == 0)
-            jsonwriter_getoutput(writer, &text);
+        if (g_values_hooks.json_write)
+            err = g_values_hooks.json_write(reinterpret_cast<t_object *>(d), &text);
     }
     ~Written()
     {
-        if (writer)
-            object_free(writer);
+        if (text)
+            sysmem_freehandle(text);
     }
     Written(const Written &) = delete;
     Written &operator=(const Written &) = delete;
@@ -87,7 +82,6 @@ struct Written {
     // Hands the text to the caller, who then owns it.
     t_handle detach()
     {
-        jsonwriter_detachoutput(writer, 1);
         t_handle out = text;
         text = nullptr;
         return out;
@@ -108,12 +102,9 @@ void exchange_contents(t_dictionary *target, t_dictionary *other)
 // The text of a file: its bytes with a final NUL, a byte-order mark removed.
 t_kernel_err read_text(const char *filename, short path, t_handle *text)
 {
-    t_filehandle file = nullptr;
-    if (short err = path_opensysfile(filename, path, &file, PATH_READ_PERM))
-        return err;
-    t_kernel_err err = sysfile_readtohandle(file, text);
-    sysfile_close(file);
-    if (err != 0)
+    if (!g_values_hooks.file_read)
+        return KERNEL_ERR_GENERIC;
+    if (t_kernel_err err = g_values_hooks.file_read(filename, path, text))
         return err;
     if (sysmem_nullterminatehandle(*text) != 0) {
         sysmem_freehandle(*text);
@@ -125,13 +116,10 @@ t_kernel_err read_text(const char *filename, short path, t_handle *text)
     return 0;
 }
 
-void log_parse_error(const Parse &parse, const char *filename, const char *text)
+void log_parse_error(const Parse &parse, const char *filename)
 {
-    char description[JSONREADER_ERRORSTRING_SIZE];
-    description[0] = '\0';
-    jsonreader_errorstring_sized(parse.reader, text, description, sizeof description);
     cpost("dictionary_read error in %s:\n", filename);
-    cpost("%s\n", description);
+    cpost("%s\n", parse.error);
 }
 
 } // namespace
@@ -185,12 +173,12 @@ t_kernel_err dictionary_read(const char *filename, short path, t_dictionary **d)
     if (t_kernel_err err = read_text(filename, path, &text))
         return err;
     Parse parse(*text);
-    if (!parse.reader) {
+    if (!g_values_hooks.json_parse) {
         sysmem_freehandle(text);
         return -1;
     }
     if (parse.err != 0)
-        log_parse_error(parse, filename, *text);
+        log_parse_error(parse, filename);
     else
         *d = parse.take_dictionary();
     sysmem_freehandle(text);
@@ -204,12 +192,7 @@ t_kernel_err dictionary_write(t_dictionary *d, const char *filename, short path)
     Written written(d);
     if (written.err != 0 || !written.text)
         return written.err ? written.err : -1;
-    t_filehandle file = nullptr;
-    if (short err = path_createsysfile(filename, path, vyl_fourcc("JSON"), &file)) {
-        error("error %s writing %s", number_text(err).c_str(), filename);
-        return err;
-    }
-    t_kernel_err err = sysfile_writetextfile(file, written.text, TEXT_LB_UNIX);
-    sysfile_close(file);
-    return err;
+    if (!g_values_hooks.file_write_text)
+        return KERNEL_ERR_GENERIC;
+    return g_values_hooks.file_write_text(filename, path, kJsonFileType, written.text);
 }

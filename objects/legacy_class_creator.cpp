@@ -14,11 +14,10 @@
  */
 #include <mutex>
 
-#include "legacy_class_internal.h"
-#include "native_call.h"
 #include "vyl/atom.h"
 #include "vyl/binbuf.h"
 #include "vyl/common_symbols.h"
+#include "vyl/legacy.h"
 #include "vyl/midiobjects.h"
 #include "vyl/object.h"
 #include "vyl/post.h"

@@ -1,14 +1,14 @@
 /*
  * The JSON form of an atom array, through which generic code stores and
- * restores it as one blob ("serializeblob", "deserializeblob").
+ * restores it as one blob ("serializeblob", "deserializeblob").  The JSON
+ * reader and writer are the data layer's (vyl/values_hooks.h).
  */
 #include <utility>
 
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
-#include "vyl/jsonreader.h"
-#include "vyl/jsonwriter.h"
 #include "vyl/object.h"
+#include "vyl/values_hooks.h"
 
 namespace {
 
@@ -29,34 +29,23 @@ void take_atoms(t_atomarray *x, t_atomarray *parsed)
 
 t_kernel_err atomarray_serializeblob(t_atomarray *x, t_handle *out)
 {
-    if (!x || !out)
+    if (!x || !out || !g_values_hooks.json_write)
         return KERNEL_ERR_GENERIC;
-    t_jsonwriter *writer = jsonwriter_new();
-    if (!writer)
-        return KERNEL_ERR_GENERIC;
-    const t_kernel_err err = jsonwriter_writeatomarray(writer, &x->ob);
-    jsonwriter_getoutput(writer, out);
-    jsonwriter_detachoutput(writer, 1);
-    object_free(writer);
-    return err;
+    return g_values_hooks.json_write(&x->ob, out);
 }
 
 /* The size is not needed: the text is NUL-terminated. */
 t_kernel_err atomarray_deserializeblob(t_atomarray *x, long, const char *text)
 {
-    if (!x || !text)
-        return KERNEL_ERR_GENERIC;
-    t_jsonreader *reader = jsonreader_new();
-    if (!reader)
+    if (!x || !text || !g_values_hooks.json_parse)
         return KERNEL_ERR_GENERIC;
     t_atom result;
     result.a_type = ATOMTYPE_NOTHING;
     result.a_w.w_obj = nullptr;
-    const t_kernel_err err = jsonreader_parse(reader, text, &result);
-    object_free(reader);
+    const t_kernel_err err = g_values_hooks.json_parse(text, &result, nullptr, 0);
     if (atomisatomarray(&result))
         take_atoms(x, static_cast<t_atomarray *>(atom_getobj(&result)));
-    else if (result.a_type == ATOMTYPE_OBJ)
-        json_freeatoms(1, &result);
+    else if (result.a_type == ATOMTYPE_OBJ && g_values_hooks.json_freeatoms)
+        g_values_hooks.json_freeatoms(1, &result);
     return err;
 }

@@ -5,8 +5,7 @@
  */
 #include <pthread.h>
 
-
-#include "vyl/post.h"
+#include "vyl/system_hooks.h"
 #include "vyl/systhread.h"
 
 static_assert(sizeof(pthread_key_t) == sizeof(t_systhread_key), "a key is a POSIX key");
@@ -14,7 +13,7 @@ static_assert(sizeof(pthread_key_t) == sizeof(t_systhread_key), "a key is a POSI
 long systhread_key_create(t_systhread_key *key, void (*destructor)(void *))
 {
     if (destructor) {
-        error("systhread_key_create: destructor must be NULL!");
+        system_error("systhread_key_create: destructor must be NULL!");
         return -1;
     }
     if (!key)

@@ -8,7 +8,7 @@
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
 #include "vyl/attr_attr.h"
-#include "vyl/binbuf.h"
+#include "vyl/values_hooks.h"
 #include "vyl/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
@@ -198,15 +198,15 @@ t_kernel_err dictionary_appendatoms_flags(t_dictionary *d, t_symbol *key, long c
 
 t_kernel_err dictionary_appendbinbuf(t_dictionary *d, t_symbol *key, void *binbuf)
 {
-    auto *b = static_cast<t_binbuf *>(binbuf);
-    long count = b ? binbuf_countatoms(b) : 0;
+    const t_values_hooks &h = g_values_hooks;
+    long count = binbuf && h.binbuf_countatoms ? h.binbuf_countatoms(binbuf) : 0;
     if (!d || !key || count <= 0)
         return -1;
     auto *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(sizeof(t_atom) * static_cast<size_t>(count)));
     if (!atoms)
         return -1;
     long typeindex = 0, valueoffset = 0, read = 0;
-    while (read < count && binbuf_getatom(b, &typeindex, &valueoffset, &atoms[read]) == 0)
+    while (read < count && h.binbuf_getatom(binbuf, &typeindex, &valueoffset, &atoms[read]) == 0)
         ++read;
     t_kernel_err err = dictionary_appendatoms_flags(d, key, read, atoms, 0);
     sysmem_freeptr(atoms);
