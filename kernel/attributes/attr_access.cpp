@@ -6,7 +6,24 @@
  * attribute as touched.  The three per-class caches of the object methods
  * "attr_get", "attr_gettarget" and "attr_getnames" keep a failed method
  * search from repeating.
+ *
+ * One-value access to an attribute by name as a long, double, symbol, char
+ * or object.  Readers hand object_attr_getvalueof a one-atom array of the
+ * caller's, so at most the first value is copied and nothing is allocated.
+ *
+ * Array access to an attribute by name.  Readers let object_attr_getvalueof
+ * allocate, copy what fits into the caller's array and answer the full
+ * value count, so a caller can tell that its array was too short.  Writers
+ * convert into a local buffer and set the value with one call; arrays
+ * longer than the buffer are cut to its length.
+ *
+ * Attributes reached as messages: a selector names an attribute's setter,
+ * "get" followed by the name its getter.  The class's attributes are asked
+ * first, then the object's own; the function itself is what the attribute
+ * answers to "getmethod", so a filtering wrapper is handed out where the
+ * attribute has filters.
  */
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -15,6 +32,7 @@
 #include "dispatch_internal.h"
 #include "native_call.h"
 #include "vyl/atom.h"
+#include "vyl/attr_args.h"
 #include "vyl/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
@@ -250,4 +268,261 @@ t_kernel_err object_attr_touch_parse(t_object *x, char *names)
             result = KERNEL_ERR_GENERIC;
     }
     return result;
+}
+
+namespace {
+
+/* The first value of the attribute; false when there is none. */
+bool first_value(void *x, t_symbol *name, t_atom &value)
+{
+    if (!x || !name)
+        return false;
+    long count = 1;
+    t_atom *out = &value;
+    if (object_attr_getvalueof(static_cast<t_object *>(x), name, &count, &out) != KERNEL_ERR_NONE)
+        return false;
+    return count > 0;
+}
+
+t_kernel_err set_one(void *x, t_symbol *name, t_atom value)
+{
+    if (!x || !name)
+        return KERNEL_ERR_GENERIC;
+    return object_attr_setvalueof(static_cast<t_object *>(x), name, 1, &value);
+}
+
+} // namespace
+
+t_atom_long object_attr_getlong(void *x, t_symbol *name)
+{
+    t_atom a;
+    return first_value(x, name, a) ? atom_getlong(&a) : 0;
+}
+
+t_atom_float object_attr_getfloat(void *x, t_symbol *name)
+{
+    t_atom a;
+    return first_value(x, name, a) ? atom_getfloat(&a) : 0.0;
+}
+
+t_symbol *object_attr_getsym(void *x, t_symbol *name)
+{
+    t_atom a;
+    return first_value(x, name, a) ? atom_getsym(&a) : nullptr;
+}
+
+char object_attr_getchar(void *x, t_symbol *name)
+{
+    t_atom a;
+    return first_value(x, name, a) ? static_cast<char>(static_cast<uint8_t>(atom_getlong(&a))) : 0;
+}
+
+t_object *object_attr_getobj(void *x, t_symbol *name)
+{
+    t_atom a;
+    return first_value(x, name, a) ? static_cast<t_object *>(atom_getobj(&a)) : nullptr;
+}
+
+t_kernel_err object_attr_setlong(void *x, t_symbol *name, t_atom_long value)
+{
+    t_atom a;
+    atom_setlong(&a, value);
+    return set_one(x, name, a);
+}
+
+t_kernel_err object_attr_setfloat(void *x, t_symbol *name, t_atom_float value)
+{
+    t_atom a;
+    atom_setfloat(&a, value);
+    return set_one(x, name, a);
+}
+
+t_kernel_err object_attr_setsym(void *x, t_symbol *name, t_symbol *value)
+{
+    t_atom a;
+    atom_setsym(&a, value);
+    return set_one(x, name, a);
+}
+
+t_kernel_err object_attr_setchar(void *x, t_symbol *name, char value)
+{
+    t_atom a;
+    atom_setlong(&a, static_cast<signed char>(value));
+    return set_one(x, name, a);
+}
+
+t_kernel_err object_attr_setobj(void *x, t_symbol *name, t_object *value)
+{
+    t_atom a;
+    atom_setobj(&a, value);
+    return set_one(x, name, a);
+}
+
+namespace {
+
+/* Copies up to `max` values through `convert`; answers the value count. */
+template <typename T, typename Convert>
+long read_array(void *x, t_symbol *name, long max, T *values, Convert convert)
+{
+    if (!x || !name)
+        return 0;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (object_attr_getvalueof(static_cast<t_object *>(x), name, &count, &atoms) != KERNEL_ERR_NONE)
+        count = 0;
+    long copied = values ? std::min(std::max(max, 0L), count) : 0;
+    for (long i = 0; i < copied; ++i)
+        values[i] = convert(atoms[i]);
+    if (atoms)
+        sysmem_freeptr(atoms);
+    return count;
+}
+
+template <typename T, typename Convert>
+t_kernel_err write_array(void *x, t_symbol *name, long count, const T *values, Convert convert)
+{
+    if (!x || !name || !values)
+        return KERNEL_ERR_GENERIC;
+    t_atom buffer[ATTR_ARRAY_MAX];
+    long n = std::min(std::max(count, 0L), static_cast<long>(ATTR_ARRAY_MAX));
+    for (long i = 0; i < n; ++i)
+        convert(&buffer[i], values[i]);
+    return object_attr_setvalueof(static_cast<t_object *>(x), name, n, buffer);
+}
+
+unsigned char low_byte(const t_atom &a)
+{
+    return static_cast<unsigned char>(atom_getlong(&a));
+}
+
+} // namespace
+
+long object_attr_getlong_array(void *x, t_symbol *name, long max, t_atom_long *values)
+{
+    return read_array(x, name, max, values, [](const t_atom &a) { return atom_getlong(&a); });
+}
+
+long object_attr_getchar_array(void *x, t_symbol *name, long max, unsigned char *values)
+{
+    return read_array(x, name, max, values, low_byte);
+}
+
+long object_attr_getfloat_array(void *x, t_symbol *name, long max, float *values)
+{
+    return read_array(x, name, max, values, [](const t_atom &a) { return static_cast<float>(atom_getfloat(&a)); });
+}
+
+long object_attr_getdouble_array(void *x, t_symbol *name, long max, double *values)
+{
+    return read_array(x, name, max, values, [](const t_atom &a) { return atom_getfloat(&a); });
+}
+
+long object_attr_getsym_array(void *x, t_symbol *name, long max, t_symbol **values)
+{
+    return read_array(x, name, max, values, [](const t_atom &a) { return atom_getsym(&a); });
+}
+
+t_kernel_err object_attr_setlong_array(void *x, t_symbol *name, long count, t_atom_long *values)
+{
+    return write_array(x, name, count, values, atom_setlong);
+}
+
+t_kernel_err object_attr_setchar_array(void *x, t_symbol *name, long count, unsigned char *values)
+{
+    return write_array(x, name, count, values, [](t_atom *a, unsigned char v) { atom_setlong(a, v); });
+}
+
+t_kernel_err object_attr_setfloat_array(void *x, t_symbol *name, long count, float *values)
+{
+    return write_array(x, name, count, values, [](t_atom *a, float v) { atom_setfloat(a, v); });
+}
+
+t_kernel_err object_attr_setdouble_array(void *x, t_symbol *name, long count, double *values)
+{
+    return write_array(x, name, count, values, atom_setfloat);
+}
+
+t_kernel_err object_attr_setsym_array(void *x, t_symbol *name, long count, t_symbol **values)
+{
+    return write_array(x, name, count, values, atom_setsym);
+}
+
+using namespace vyl;
+
+namespace {
+
+const char GETTER_PREFIX[] = "get";
+
+/* What a selector asks for: the attribute's name and whether the getter. */
+struct Request {
+    t_symbol *name;
+    bool getter;
+};
+
+Request request_of(t_symbol *s)
+{
+    if (dispatch::starts_with(s, GETTER_PREFIX))
+        return {gensym(s->s_name + std::strlen(GETTER_PREFIX)), true};
+    return {s, false};
+}
+
+method answer(t_object *attr, const Request &r, void **attr_out, long *get_out)
+{
+    if (!attr)
+        return nullptr;
+    method fn = dispatch::attribute_accessor(attr, r.getter ? _sym_(get) : _sym_(set));
+    if (fn) {
+        if (attr_out)
+            *attr_out = attr;
+        if (get_out)
+            *get_out = r.getter;
+    }
+    return fn;
+}
+
+void clear_outs(void **attr, long *get)
+{
+    if (attr)
+        *attr = nullptr;
+    if (get)
+        *get = 0;
+}
+
+} // namespace
+
+namespace vyl {
+namespace dispatch {
+
+method attribute_accessor(t_object *attr, t_symbol *which)
+{
+    return reinterpret_cast<method>(object_method(attr, _sym_(getmethod), which));
+}
+
+} // namespace dispatch
+} // namespace vyl
+
+method class_attr_method(t_class *c, t_symbol *s, void **attr, long *get)
+{
+    clear_outs(attr, get);
+    if (!c || !s || !c->c_attributes)
+        return nullptr;
+    Request r = request_of(s);
+    return answer(class_attr_get(c, r.name), r, attr, get);
+}
+
+method object_attr_method(t_object *x, t_symbol *s, void **attr, long *get)
+{
+    clear_outs(attr, get);
+    t_class *c = object_class(x);
+    if (!c || !s || (dispatch::class_flags(c) & CLASS_FLAG_NOATTRIBUTES))
+        return nullptr;
+    if (method fn = class_attr_method(c, s, attr, get))
+        return fn;
+    t_hashtab *attrs = dispatch::instance_attributes(x, false);
+    if (!attrs)
+        return nullptr;
+    Request r = request_of(s);
+    t_object *found = nullptr;
+    hashtab_lookup(attrs, r.name, &found);
+    return answer(found, r, attr, get);
 }

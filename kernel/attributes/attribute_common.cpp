@@ -3,17 +3,39 @@
  * common fields, the question and setting methods behind "getname",
  * "getflags", "canset" and the rest, and the table of those methods that
  * attr_setup_class adds to a class (the parameter attributes reuse it).
+ *
+ * The type table of attribute values: which type symbols exist, how wide a
+ * stored value of each is, and how a stored value turns into an atom and
+ * back.  Values may sit at any byte offset of an owner, so they are copied
+ * with memcpy rather than read through typed pointers.
+ *
+ * An attribute's value as display text ("gettext", what the inspector
+ * shows) and as a list of $1...$n placeholders ("getformat", the argument
+ * pattern of the attribute's message).  Both read the value through the
+ * attribute's own "get", so a get filter applies.
+ *
+ * The setter of attributes whose value is handled by a method: the
+ * attribute carries a method object as its own attribute "typedfun", and
+ * setting the attribute calls that method with the atoms, by the method's
+ * declared argument type.
  */
+#include <cstring>
 #include <initializer_list>
 
 #include "attribute_internal.h"
+#include "dispatch_internal.h"
+#include "native_call.h"
 #include "vyl/atom.h"
+#include "vyl/atom_format.h"
+#include "vyl/charset.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
+#include "vyl/post.h"
 #include "vyl/registration.h"
+#include "vyl/strings.h"
 #include "vyl/symbol.h"
 
 using namespace vyl::attribute;
@@ -289,4 +311,276 @@ void attr_setflags(t_object *attr, t_atom_long flags)
 t_atom_long attr_getflags(t_object *attr)
 {
     return attr ? as_attr(attr)->flags : 0;
+}
+
+namespace vyl {
+namespace attribute {
+
+namespace {
+
+template <typename T>
+T load(const char *value)
+{
+    T v;
+    std::memcpy(&v, value, sizeof v);
+    return v;
+}
+
+template <typename T>
+void store(char *value, T v)
+{
+    std::memcpy(value, &v, sizeof v);
+}
+
+} // namespace
+
+Kind kind_of(const t_symbol *type)
+{
+    if (!type)
+        return Kind::Unknown;
+    if (type == _sym_(char))
+        return Kind::Char;
+    if (type == _sym_(long) || type == symbols().atom_long)
+        return Kind::Long;
+    if (type == _sym_(int32))
+        return Kind::Int32;
+    if (type == _sym_(float32))
+        return Kind::Float32;
+    if (type == _sym_(float64))
+        return Kind::Float64;
+    if (type == _sym_(symbol))
+        return Kind::Symbol;
+    if (type == _sym_(object) || type == _sym_(pointer))
+        return Kind::Pointer;
+    if (type == _sym_(atom))
+        return Kind::Atom;
+    if (type == _sym_(filepath))
+        return Kind::Filepath;
+    return Kind::Unknown;
+}
+
+long width_of(Kind kind)
+{
+    switch (kind) {
+    case Kind::Char: return 1;
+    case Kind::Long: return 8;
+    case Kind::Int32: return 4;
+    case Kind::Float32: return 4;
+    case Kind::Float64: return 8;
+    case Kind::Symbol: return sizeof(t_symbol *);
+    case Kind::Pointer: return sizeof(void *);
+    case Kind::Atom: return sizeof(t_atom);
+    case Kind::Filepath: return 2;
+    case Kind::Unknown: break;
+    }
+    return 0;
+}
+
+void read_value(Kind kind, const char *value, t_atom *out)
+{
+    switch (kind) {
+    case Kind::Char: atom_setlong(out, load<unsigned char>(value)); return;
+    case Kind::Long: atom_setlong(out, load<int64_t>(value)); return;
+    case Kind::Int32: atom_setlong(out, load<int32_t>(value)); return;
+    case Kind::Float32: atom_setfloat(out, load<float>(value)); return;
+    case Kind::Float64: atom_setfloat(out, load<double>(value)); return;
+    case Kind::Symbol: atom_setsym(out, load<t_symbol *>(value)); return;
+    case Kind::Pointer: atom_setobj(out, load<void *>(value)); return;
+    case Kind::Atom: std::memcpy(out, value, sizeof(t_atom)); return;
+    case Kind::Filepath: atom_setlong(out, load<int16_t>(value)); return;
+    case Kind::Unknown: break;
+    }
+    atom_setlong(out, 0);
+}
+
+void write_value(Kind kind, char *value, const t_atom *in)
+{
+    switch (kind) {
+    case Kind::Char: store(value, static_cast<unsigned char>(atom_getlong(in))); return;
+    case Kind::Long: store(value, static_cast<int64_t>(atom_getlong(in))); return;
+    case Kind::Int32: store(value, static_cast<int32_t>(atom_getlong(in))); return;
+    case Kind::Float32: store(value, static_cast<float>(atom_getfloat(in))); return;
+    case Kind::Float64: store(value, static_cast<double>(atom_getfloat(in))); return;
+    case Kind::Symbol: store(value, atom_getsym(in)); return;
+    case Kind::Pointer: store(value, atom_getobj(in)); return;
+    case Kind::Atom: std::memcpy(value, in, sizeof(t_atom)); return;
+    case Kind::Filepath: store(value, static_cast<int16_t>(atom_getlong(in))); return;
+    case Kind::Unknown: break;
+    }
+}
+
+void clear_value(Kind kind, char *value)
+{
+    if (kind != Kind::Atom && kind != Kind::Unknown)
+        std::memset(value, 0, static_cast<size_t>(width_of(kind)));
+}
+
+} // namespace attribute
+} // namespace vyl
+
+long attribute_sizeof(t_symbol *type)
+{
+    long width = vyl::attribute::width_of(vyl::attribute::kind_of(type));
+    if (!width)
+        error("attribute: unknown type '%s'", type && type->s_name ? type->s_name : "NULL");
+    return width;
+}
+
+using namespace vyl::attribute;
+
+namespace {
+
+const char ELLIPSIS[] = " ...";
+
+/* The value, read through "get" into a new array. */
+struct Value {
+    long count = 0;
+    t_atom *atoms = nullptr;
+    Value(t_object *attr, t_object *owner)
+    {
+        if (object_method(attr, _sym_(get), owner, &count, &atoms) != nullptr || !atoms)
+            count = 0;
+    }
+    ~Value()
+    {
+        if (atoms)
+            sysmem_freeptr(atoms);
+    }
+    Value(const Value &) = delete;
+    Value &operator=(const Value &) = delete;
+};
+
+/* Which types become text, and whether the atom limit applies to them. */
+enum class TextKind { None, Counted, Whole };
+
+TextKind text_kind(t_symbol *type)
+{
+    switch (kind_of(type)) {
+    case Kind::Char:
+    case Kind::Long:
+    case Kind::Int32:
+    case Kind::Float32:
+    case Kind::Float64: return TextKind::Counted;
+    case Kind::Symbol:
+    case Kind::Atom: return TextKind::Whole;
+    default: return TextKind::None;
+    }
+}
+
+/* Cuts the text after `maxchars` UTF-8 characters; true when it did. */
+bool cut_characters(char *text, long maxchars)
+{
+    if (maxchars <= 0 || charset_utf8_count(text, nullptr) <= maxchars)
+        return false;
+    long byteoffset = 0;
+    charset_utf8_offset(text, maxchars, &byteoffset);
+    text[byteoffset] = '\0';
+    return true;
+}
+
+/* Hands the text to the caller: into the caller's buffer, or into a new block
+   with room for the ellipsis. */
+t_kernel_err deliver(const char *text, bool shortened, long *textsize, char **out)
+{
+    if (!*out || !*textsize) {
+        long size = static_cast<long>(std::strlen(text)) + 1 + (shortened ? 4 : 0);
+        *out = sysmem_newptr(static_cast<t_ptr_size>(size));
+        if (!*out) {
+            *textsize = 0;
+            return KERNEL_ERR_OUT_OF_MEM;
+        }
+        *textsize = size;
+    }
+    strncpy_zero(*out, text, *textsize);
+    if (shortened)
+        strncat_zero(*out, ELLIPSIS, *textsize);
+    return KERNEL_ERR_NONE;
+}
+
+} // namespace
+
+t_kernel_err attr_gettext(t_object *attr, t_object *owner, long *textsize, char **text, long maxatoms,
+                          long maxchars, long textflags)
+{
+    if (!attr || !owner || !textsize || !text)
+        return KERNEL_ERR_GENERIC;
+    TextKind kind = text_kind(static_cast<t_symbol *>(object_method(attr, _sym_(gettype))));
+    Value value(attr, owner);
+    if (kind == TextKind::None || value.count < 1)
+        return KERNEL_ERR_NONE;
+    long count = value.count;
+    bool shortened = false;
+    if (kind == TextKind::Counted && maxatoms > 0 && count > maxatoms) {
+        count = maxatoms;
+        shortened = true;
+    }
+    long size = 0;
+    char *made = nullptr;
+    t_kernel_err result = atom_gettext(count, value.atoms, &size, &made, textflags);
+    if (result != KERNEL_ERR_NONE || !made)
+        return result != KERNEL_ERR_NONE ? result : t_kernel_err(KERNEL_ERR_OUT_OF_MEM);
+    shortened = cut_characters(made, maxchars) || shortened;
+    result = deliver(made, shortened, textsize, text);
+    sysmem_freeptr(made);
+    return result;
+}
+
+t_kernel_err attr_getformat(t_object *attr, t_object *owner, long *count, t_atom **atoms)
+{
+    if (!attr || !count || !atoms)
+        return KERNEL_ERR_INVALID_PTR;
+    constexpr long MOST = 9;
+    auto n = reinterpret_cast<long>(object_method(attr, _sym_(getsize)));
+    if (n >= 5) {
+        Value value(attr, owner);
+        if (value.count > 0)
+            n = value.count;
+    }
+    n = n < 1 ? 1 : (n > MOST ? MOST : n);
+    char alloc = 0;
+    t_kernel_err result = atom_alloc_array(n, count, atoms, &alloc);
+    if (result != KERNEL_ERR_NONE)
+        return result;
+    for (long i = 0; i < n; ++i) {
+        (*atoms)[i].a_type = ATOMTYPE_DOLLAR;
+        (*atoms)[i].a_w.w_long = i + 1;
+    }
+    return KERNEL_ERR_NONE;
+}
+
+using namespace vyl;
+
+namespace {
+
+t_method_object *typedfun_of(t_object *attr)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    t_method_object *mo = nullptr;
+    if (object_attr_getvalueof(attr, gensym("typedfun"), &count, &atoms) == KERNEL_ERR_NONE && count > 0 &&
+        atoms[0].a_type == ATOMTYPE_OBJ)
+        mo = reinterpret_cast<t_method_object *>(atoms[0].a_w.w_obj);
+    if (atoms)
+        sysmem_freeptr(atoms);
+    return mo;
+}
+
+} // namespace
+
+t_kernel_err attr_typedfun_set(t_object *x, t_object *attr, long ac, t_atom *av)
+{
+    if (!attr)
+        return KERNEL_ERR_INVALID_PTR;
+    t_method_object *mo = typedfun_of(attr);
+    if (!mo) {
+        error("attr_typedfun_set: no method object");
+        return KERNEL_ERR_NONE;
+    }
+    t_messlist *entry = &mo->mo_entry;
+    int type = dispatch::first_type(entry);
+    if (type == ATOMTYPE_GIMME || dispatch::is_library_gimme(type))
+        native::call_gimme(entry->m_fun, x, entry->m_sym, ac, av);
+    else if (type != ATOMTYPE_CANT && type != ATOMTYPE_GIMMEBACK)
+        typedmess_fun(x, entry, entry->m_sym, dispatch::typed_count(x, entry->m_sym, ac), av);
+    return KERNEL_ERR_NONE;
 }

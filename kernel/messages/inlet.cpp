@@ -5,7 +5,19 @@
  * extension table; an owner without inlets keeps it in an obex container
  * placeholder instead, which counts as no inlet and gives the table to the
  * first inlet made.
+ *
+ * The list of outlets connected to an inlet.  Each connection to an inlet
+ * adds a record whose destination field holds the source outlet and whose
+ * method field holds that outlet's own connection record; disconnecting
+ * drops it.  Inconsistencies are reported and do not stop the edit.
+ *
+ * The number conversions of inlets: floats arriving where an int is taken,
+ * and atom counts passed on to the calls that take a 16-bit count.
  */
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "outlet_internal.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
@@ -243,3 +255,87 @@ void inlet_free(t_inlet *x)
     else
         bug("inlet: %s: didn't find it", object_classname(x->i_owner)->s_name);
 }
+
+namespace {
+
+t_dll *source_record(t_inlet *x, t_outlet *outlet)
+{
+    return vyl::outlets::find_record(x->i_sources, outlet);
+}
+
+void add_source(t_inlet *x, t_outlet *outlet, t_dll *record)
+{
+    if (!vyl::outlets::is_outlet(outlet)) {
+        error("inlet: can only be connected to outlets");
+        return;
+    }
+    if (source_record(x, outlet))
+        bug("inlet_notify: already in table");
+    t_dll *r = dll_new(x->i_sources);
+    if (!r) {
+        error("inlet_notify: out of memory");
+        return;
+    }
+    r->d_x = outlet;
+    r->d_fn = reinterpret_cast<method>(record);
+    x->i_sources = r;
+}
+
+void drop_source(t_inlet *x, t_outlet *outlet)
+{
+    t_dll *r = source_record(x, outlet);
+    if (!r) {
+        bug("disconnect: not in inlet");
+        inlet_print(x);
+        return;
+    }
+    if (x->i_sources == r)
+        x->i_sources = r->d_next;
+    object_free(r);
+}
+
+} // namespace
+
+void inlet_notify(t_inlet *x, t_outlet *outlet, t_dll *record)
+{
+    if (!x)
+        return;
+    if (record)
+        add_source(x, outlet, record);
+    else
+        drop_source(x, outlet);
+}
+
+void inlet_print(t_inlet *x)
+{
+    post("inlet:");
+    for (t_dll *r = x ? x->i_sources : nullptr; r; r = r->d_next) {
+        poststring(" ");
+        poststring(object_classname(r->d_x)->s_name);
+    }
+}
+
+namespace vyl::outlets {
+
+t_atom_long truncate_toward_zero(double f)
+{
+    if (std::isnan(f))
+        return 0;
+    constexpr double top = 9223372036854775807.0; // rounds to 2^63
+    if (f >= top)
+        return std::numeric_limits<t_atom_long>::max();
+    if (f <= -top)
+        return std::numeric_limits<t_atom_long>::min();
+    return static_cast<t_atom_long>(f);
+}
+
+short short_count(t_object *owner, long ac)
+{
+    constexpr long most = std::numeric_limits<short>::max();
+    if (ac <= most)
+        return static_cast<short>(ac < std::numeric_limits<short>::min() ? -1 : ac);
+    object_error(owner, "list of %ld atoms cut to %ld", ac, most);
+    return static_cast<short>(most);
+}
+
+} // namespace vyl::outlets

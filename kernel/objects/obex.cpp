@@ -5,17 +5,28 @@
  * class that has inlet and outlet slots keeps it in the first record of the
  * inlet slot (an extra inlet, or an obex container put there for the
  * purpose).  Bare classes without an offset carry no table.
+ *
+ * The flag bits of an object's extension record that the object's teardown
+ * reads: purge its clocks, its queue elements, its console rows; and
+ * whether it notifies itself.
+ *
+ * The obex container: the placeholder that stands first in the inlet slot
+ * of an object without extra inlets, so that the object has somewhere to
+ * keep its extension table.  It is laid out like an inlet and leaves the
+ * slot the way an inlet does; an inlet added later takes the table over and
+ * frees it.
  */
 #include <mutex>
 
+#include "obex_record.h"
+#include "registration_state.h"
+#include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/memory.h"
+#include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
-
-#include "obex_record.h"
-#include "registration_state.h"
 
 namespace {
 
@@ -202,4 +213,96 @@ void object_obex_free_internal(void *x)
 
 void object_obex_free(void *)
 {
+}
+
+namespace {
+
+t_kernel_err set_record_flag(void *x, uint64_t bit, long on)
+{
+    object_obex_enforce(x);
+    t_obex_record *r = object_obex_record(x);
+    if (!r)
+        return KERNEL_ERR_GENERIC;
+    vyl::obex::set_flag(r, bit, on != 0);
+    return KERNEL_ERR_NONE;
+}
+
+} // namespace
+
+uint64_t object_obex_flags_get(void *x)
+{
+    t_obex_record *r = object_obex_record(x);
+    return r ? vyl::obex::flags_of(r) : 0;
+}
+
+t_kernel_err object_obex_needsschedpurge_set(void *x, long on)
+{
+    return set_record_flag(x, OBEX_FLAG_SCHEDPURGE, on);
+}
+
+t_kernel_err object_obex_needsqueuepurge_set(void *x, long on)
+{
+    return set_record_flag(x, OBEX_FLAG_QUEUEPURGE, on);
+}
+
+t_kernel_err object_obex_autostimulate_set(void *x, long on)
+{
+    return set_record_flag(x, OBEX_FLAG_NOTIFYSELF, on);
+}
+
+uint64_t object_obex_needsconsolepurge_get(void *x)
+{
+    return object_obex_flags_get(x) & OBEX_FLAG_CONSOLEPURGE;
+}
+
+namespace {
+
+t_class *g_container_class = nullptr;
+std::once_flag g_made;
+
+/* Unlinks the container from its owner's inlet slot, as freeing an inlet
+   does. */
+void obex_container_free(t_obex_container *x)
+{
+    if (!x->c_owner)
+        return;
+    auto **slot = reinterpret_cast<t_obex_container **>(&x->c_owner->o_inlet);
+    if (*slot == x)
+        *slot = static_cast<t_obex_container *>(x->c_next);
+}
+
+void make_class()
+{
+    t_class *c = class_new("obex_container", as_method(obex_container_new),
+                           as_method(obex_container_free), sizeof(t_obex_container), nullptr,
+                           ATOMTYPE_CANT, 0);
+    if (!c)
+        return;
+    c->c_tiny = 1;
+    class_register(_sym_(nobox), c);
+    g_container_class = c;
+}
+
+} // namespace
+
+void obex_container_init(void)
+{
+    std::call_once(g_made, make_class);
+}
+
+t_object *obex_container_new(t_object *owner)
+{
+    obex_container_init();
+    auto *x = static_cast<t_obex_container *>(object_alloc(g_container_class));
+    if (!x)
+        return nullptr;
+    x->c_destination = nullptr;
+    x->c_owner = owner;
+    x->c_from = nullptr;
+    x->c_method = nullptr;
+    x->c_next = nullptr;
+    x->c_sources = nullptr;
+    x->c_extension = nullptr;
+    x->c_reserved = nullptr;
+    return reinterpret_cast<t_object *>(x);
 }
