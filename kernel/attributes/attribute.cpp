@@ -23,18 +23,6 @@ t_attribute *record(t_object *attr)
     return as<t_attribute>(attr);
 }
 
-/* Holds the attribute's mutex for the lifetime of the guard. */
-class ValueLock {
-public:
-    explicit ValueLock(t_attribute *a) : m_mutex(a->mutex) { systhread_mutex_lock(m_mutex); }
-    ~ValueLock() { systhread_mutex_unlock(m_mutex); }
-    ValueLock(const ValueLock &) = delete;
-    ValueLock &operator=(const ValueLock &) = delete;
-
-private:
-    t_systhread_mutex m_mutex;
-};
-
 void free_block(t_attribute *a)
 {
     if (a->value)
@@ -101,7 +89,7 @@ t_kernel_err attribute_method_get(t_object *, t_object *attr, long *count, t_ato
     if (!attr || !count || !atoms)
         return KERNEL_ERR_INVALID_PTR;
     t_attribute *a = record(attr);
-    ValueLock lock(a);
+    vyl::SysMutexLock lock(a->mutex);
     t_kernel_err result = prepare_out(static_cast<long>(a->size), count, atoms);
     if (result != KERNEL_ERR_NONE)
         return result;
@@ -121,7 +109,7 @@ t_kernel_err attribute_method_set(t_object *, t_object *attr, long count, t_atom
     if (!attr)
         return KERNEL_ERR_INVALID_PTR;
     t_attribute *a = record(attr);
-    ValueLock lock(a);
+    vyl::SysMutexLock lock(a->mutex);
     if (count <= 0 || !atoms) {
         free_block(a);
         return KERNEL_ERR_NONE;
@@ -155,7 +143,7 @@ t_kernel_err attribute_size(t_object *attr, long size)
     if (size < 0)
         return KERNEL_ERR_GENERIC;
     t_attribute *a = record(attr);
-    ValueLock lock(a);
+    vyl::SysMutexLock lock(a->mutex);
     if (size == a->size)
         return KERNEL_ERR_NONE;
     if (size == 0) {
@@ -183,7 +171,7 @@ t_object *attribute_clone(t_object *attr)
     to->mutex = nullptr;
     systhread_mutex_new(&to->mutex, 0);
     {
-        ValueLock lock(from);
+        vyl::SysMutexLock lock(from->mutex);
         auto bytes = static_cast<size_t>(from->size * width_of(kind_of(from->attr.type)));
         if (from->value && bytes) {
             to->value = sysmem_newptr(bytes);

@@ -40,11 +40,6 @@ bool heaps_exist;
 
 constexpr t_ptr_size kLowWaterMargin = 1024;
 
-struct HeapLock {
-    HeapLock() { systhread_mutex_newlock(&g_memheap_critical, SYSTHREAD_MUTEX_NORMAL); }
-    ~HeapLock() { systhread_mutex_unlock(g_memheap_critical); }
-};
-
 t_ptr_size rounded(const t_memoryheap *heap, t_ptr_size size)
 {
     return size + ((heap->granularity - 1) & (0 - size));
@@ -110,7 +105,7 @@ char *carve(t_memoryheap *heap, t_ptr_size r)
 
 t_memoryheap *memoryheap_new(t_ptr_size chunksize, t_ptr_size granularity, t_ptr_size classes, t_ptr_size shift)
 {
-    HeapLock lock;
+    vyl::SysMutexLock lock(&g_memheap_critical, SYSTHREAD_MUTEX_NORMAL);
     auto *heap = reinterpret_cast<t_memoryheap *>(sysmem_newptrclear(sizeof(t_memoryheap)));
     if (!heap)
         return nullptr;
@@ -143,7 +138,7 @@ char *memoryheap_getbytes(t_memoryheap *heap, t_ptr_size size)
     heap->bytes_got.fetch_add(r, std::memory_order_relaxed);
     if (is_large(heap, r))
         return sysmem_newptr(r);
-    HeapLock lock;
+    vyl::SysMutexLock lock(&g_memheap_critical, SYSTHREAD_MUTEX_NORMAL);
     char **list = &heap->free_lists[r >> heap->shift];
     if (char *block = *list) {
         *list = *reinterpret_cast<char **>(block);
@@ -160,7 +155,7 @@ void memoryheap_freebytes(t_memoryheap *heap, void *block, t_ptr_size size)
         sysmem_freeptr(block);
         return;
     }
-    HeapLock lock;
+    vyl::SysMutexLock lock(&g_memheap_critical, SYSTHREAD_MUTEX_NORMAL);
     char **list = &heap->free_lists[r >> heap->shift];
     *reinterpret_cast<char **>(block) = *list;
     *list = static_cast<char *>(block);

@@ -72,14 +72,6 @@ long kernel_step(int32_t *state)
     return ran1s(state, g_kernel_generator.table, &g_kernel_generator.previous);
 }
 
-class KernelGeneratorLock {
-public:
-    KernelGeneratorLock() { systhread_mutex_newlock(&g_kernel_generator_lock, 0); }
-    ~KernelGeneratorLock() { systhread_mutex_unlock(g_kernel_generator_lock); }
-    KernelGeneratorLock(const KernelGeneratorLock &) = delete;
-    KernelGeneratorLock &operator=(const KernelGeneratorLock &) = delete;
-};
-
 } // namespace
 
 long ran1s(int32_t *state, int32_t *table, int32_t *previous)
@@ -96,20 +88,20 @@ long ran1s(int32_t *state, int32_t *table, int32_t *previous)
 
 long ran1(int32_t *state)
 {
-    KernelGeneratorLock lock;
+    vyl::SysMutexLock lock(&g_kernel_generator_lock, 0);
     return kernel_step(state);
 }
 
 long rerand(void)
 {
-    KernelGeneratorLock lock;
+    vyl::SysMutexLock lock(&g_kernel_generator_lock, 0);
     return kernel_step(&g_kernel_generator.state);
 }
 
 void rand_setseed(uint64_t seed)
 {
     int32_t state = seed == 0 ? static_cast<int32_t>(TickCount()) : static_cast<int32_t>(static_cast<uint32_t>(seed));
-    KernelGeneratorLock lock;
+    vyl::SysMutexLock lock(&g_kernel_generator_lock, 0);
     g_kernel_generator.state = state;
 }
 

@@ -50,11 +50,6 @@ size_t dynamic_count;
 std::atomic<int> context_digits{0};   // three digits, 0..999
 std::atomic<int> context_in_use{0};
 
-struct TableLock {
-    TableLock() { systhread_mutex_newlock(&g_symtab_critical, SYSTHREAD_MUTEX_NORMAL); }
-    ~TableLock() { systhread_mutex_unlock(g_symtab_critical); }
-};
-
 // The hash of a text of n bytes: at most its first 16 characters, or the
 // last 16 of a long "obj:" selector, whose prefixes are shared.
 uint64_t hash_of(const char *text, size_t n)
@@ -155,7 +150,7 @@ const char *store_name(const char *text, size_t n)
 
 t_symbol *make_symbol(const char *text, size_t n, uint64_t bucket)
 {
-    TableLock lock;
+    vyl::SysMutexLock lock(&g_symtab_critical, SYSTHREAD_MUTEX_NORMAL);
     if (DynamicSymbol *found = find_dynamic(text, n, bucket))
         return &found->sym;
     if (record_next == record_end && !new_record_block()) {
@@ -276,7 +271,7 @@ t_atom_long symtab_total(void)
 {
     size_t dynamic;
     {
-        TableLock lock;
+        vyl::SysMutexLock lock(&g_symtab_critical, SYSTHREAD_MUTEX_NORMAL);
         dynamic = dynamic_count;
     }
     post("%lld static symbols", static_cast<long long>(kStaticSlots));

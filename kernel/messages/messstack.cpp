@@ -115,7 +115,7 @@ void push_node(t_msg_stack *x, t_msg_stack_node *node)
 {
     if (has_clients(x))
         object_register(stack_namespace(), symbol_unique(), node);
-    StackLock hold(x);
+    vyl::SysMutexLock hold(x->s_lock);
     node->n_below = x->s_top;
     if (x->s_top)
         x->s_top->n_above = node;
@@ -167,7 +167,7 @@ long msg_stack_pop(t_msg_stack *x)
         return 0;
     t_msg_stack_node *node = nullptr;
     {
-        StackLock hold(x);
+        vyl::SysMutexLock hold(x->s_lock);
         node = x->s_top;
         if (!node)
             return 0;
@@ -185,7 +185,7 @@ t_msg_stack_node *msg_stack_getstackbase(t_msg_stack *x)
 {
     if (!x)
         return nullptr;
-    StackLock hold(x);
+    vyl::SysMutexLock hold(x->s_lock);
     return x->s_base;
 }
 
@@ -193,7 +193,7 @@ t_msg_stack_node *msg_stack_getstacktop(t_msg_stack *x)
 {
     if (!x)
         return nullptr;
-    StackLock hold(x);
+    vyl::SysMutexLock hold(x->s_lock);
     return x->s_top;
 }
 
@@ -212,7 +212,7 @@ long msg_stack_contains_object(t_object *x)
     t_msg_stack *stack = msg_stack_current();
     if (!stack || !x)
         return 0;
-    StackLock hold(stack);
+    vyl::SysMutexLock hold(stack->s_lock);
     if (stack->s_base && stack->s_base->n_source == x)
         return 1;
     for (t_msg_stack_node *node = stack->s_base; node; node = node->n_above)
@@ -226,7 +226,7 @@ t_atom_long msg_stack_objectcount(void)
     t_msg_stack *stack = msg_stack_current();
     if (!stack)
         return 0;
-    StackLock hold(stack);
+    vyl::SysMutexLock hold(stack->s_lock);
     t_atom_long count = 0;
     for (t_msg_stack_node *node = stack->s_base; node; node = node->n_above)
         ++count;

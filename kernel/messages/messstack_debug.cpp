@@ -88,7 +88,7 @@ long message_debug_outlet_target(t_msg_stack *x, void *, t_dll *record)
     if (!x)
         return 0;
     {
-        StackLock hold(x);
+        vyl::SysMutexLock hold(x->s_lock);
         if (x->s_top && record)
             x->s_top->n_destination = receiving_object(record->d_x);
     }

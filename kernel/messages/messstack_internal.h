@@ -18,18 +18,6 @@ void make_node_classes();
 /* The namespace stacks and the nodes of watched stacks are registered in. */
 t_symbol *stack_namespace();
 
-/* Holds a stack's lock for the life of the guard. */
-class StackLock {
-public:
-    explicit StackLock(t_msg_stack *x) : lock_(x->s_lock) { systhread_mutex_lock(lock_); }
-    ~StackLock() { systhread_mutex_unlock(lock_); }
-    StackLock(const StackLock &) = delete;
-    StackLock &operator=(const StackLock &) = delete;
-
-private:
-    t_systhread_mutex lock_;
-};
-
 /* Whether viewers watch the stack; they attach from the main thread. */
 bool has_clients(t_msg_stack *x);
 
