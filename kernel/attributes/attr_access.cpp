@@ -46,10 +46,10 @@ using namespace vyl;
 namespace {
 
 /* Flag bit of an attribute set when its value was written or touched. */
-constexpr t_atom_long ATTR_FLAG_TOUCHED = 0x20000000;
+constexpr t_atom_long kAttrFlagTouched = 0x20000000;
 
 /* At most this many names are touched from one text. */
-constexpr long TOUCH_PARSE_MAX = 256;
+constexpr long kTouchParseMax = 256;
 
 /* A cache value meaning "the objects of this class have no such method". */
 void *const NO_METHOD = reinterpret_cast<void *>(intptr_t(-1));
@@ -103,7 +103,7 @@ bool access(t_object *x, t_symbol *name, t_symbol *which, Access &a)
 void mark_touched(t_object *attr)
 {
     auto flags = reinterpret_cast<t_atom_long>(object_method(attr, _sym_(getflags)));
-    object_method(attr, _sym_(setflags), reinterpret_cast<void *>(flags | ATTR_FLAG_TOUCHED));
+    object_method(attr, _sym_(setflags), reinterpret_cast<void *>(flags | kAttrFlagTouched));
 }
 
 long attribute_answer(t_object *x, t_symbol *name, t_symbol *question)
@@ -255,9 +255,9 @@ t_kernel_err object_attr_touch_parse(t_object *x, char *names)
 {
     if (!x || !names)
         return KERNEL_ERR_INVALID_PTR;
-    std::vector<t_atom> atoms(TOUCH_PARSE_MAX);
+    std::vector<t_atom> atoms(kTouchParseMax);
     short count = 0;
-    if (text_toatoms_sized(names, &count, atoms.data(), TOUCH_PARSE_MAX) != KERNEL_ERR_NONE)
+    if (text_toatoms_sized(names, &count, atoms.data(), kTouchParseMax) != KERNEL_ERR_NONE)
         return KERNEL_ERR_GENERIC;
     t_kernel_err result = KERNEL_ERR_NONE;
     for (short i = 0; i < count; ++i) {

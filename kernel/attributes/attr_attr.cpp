@@ -373,9 +373,9 @@ using namespace vyl;
 namespace {
 
 /* The table is tiny: few objects disable more than one or two attributes. */
-constexpr t_atom_long DISABLED_TABLE_SLOTS = 3;
+constexpr t_atom_long kDisabledTableSlots = 3;
 /* Ownership flag of the table: values are plain numbers. */
-constexpr t_atom_long PLAIN_DATA = 2;
+constexpr t_atom_long kPlainData = 2;
 
 t_symbol *disabled_table_key()
 {
@@ -407,10 +407,10 @@ t_hashtab *disabled_table_made(t_object *x)
 {
     if (t_hashtab *own = disabled_table_of(x))
         return own;
-    t_hashtab *table = hashtab_new(DISABLED_TABLE_SLOTS);
+    t_hashtab *table = hashtab_new(kDisabledTableSlots);
     if (!table)
         return nullptr;
-    hashtab_flags(table, PLAIN_DATA);
+    hashtab_flags(table, kPlainData);
     if (object_obex_store(x, disabled_table_key(), &table->ob) != KERNEL_ERR_NONE) {
         object_free(table);
         return nullptr;

@@ -17,7 +17,7 @@ using namespace vyl;
 namespace {
 
 /* Ownership flag of the tables: the values are functions, not objects. */
-constexpr t_atom_long PLAIN_DATA = 2;
+constexpr t_atom_long kPlainData = 2;
 
 t_symbol *commands_key()
 {
@@ -43,7 +43,7 @@ t_hashtab *table_made(t_class *c, t_symbol *key)
     t_hashtab *table = hashtab_new(HASHTAB_DEFAULT_SLOTS);
     if (!table)
         return nullptr;
-    hashtab_flags(table, PLAIN_DATA);
+    hashtab_flags(table, kPlainData);
     hashtab_readonly(table, 1);
     if (class_extra_store(c, key, &table->ob) != KERNEL_ERR_NONE) {
         object_free(table);

@@ -97,9 +97,9 @@ t_kernel_err attr_filterset_wrap(t_object *owner, t_object *attr, long count, t_
         return KERNEL_ERR_INVALID_PTR;
     t_attr *a = as_attr(attr);
     t_atom copy[ATTR_FILTER_MAX_ATOMS];
-    constexpr long MOST = ATTR_FILTER_MAX_ATOMS;
+    constexpr long kMost = ATTR_FILTER_MAX_ATOMS;
     long n = atoms ? count : 0;
-    n = n < 0 ? 0 : (n > MOST ? MOST : n);
+    n = n < 0 ? 0 : (n > kMost ? kMost : n);
     if (n)
         std::memcpy(copy, atoms, static_cast<size_t>(n) * sizeof(t_atom));
     run_filter(a->filterset, _sym_(set), n, copy, owner, attr);

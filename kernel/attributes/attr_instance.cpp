@@ -37,11 +37,11 @@ using namespace vyl;
 namespace {
 
 /* Few objects carry more than a handful of attributes of their own. */
-constexpr t_atom_long INSTANCE_ATTRIBUTE_SLOTS = 7;
+constexpr t_atom_long kInstanceAttributeSlots = 7;
 
 t_hashtab *make_instance_attributes(t_object *x)
 {
-    t_hashtab *attrs = hashtab_new(INSTANCE_ATTRIBUTE_SLOTS);
+    t_hashtab *attrs = hashtab_new(kInstanceAttributeSlots);
     if (!attrs)
         return nullptr;
     if (object_obex_store(x, _sym_(attributes), &attrs->ob) != KERNEL_ERR_NONE) {

@@ -22,7 +22,7 @@ namespace {
 t_class *s_class = nullptr;
 
 /* Key 0 is a valid key, so "no key" needs a value no key can have. */
-constexpr t_systhread_key NO_KEY = ~0u;
+constexpr t_systhread_key kNoKey = ~0u;
 
 t_attribute_threadspecific *record(t_object *attr)
 {
@@ -40,7 +40,7 @@ bool make_key(t_attribute_threadspecific *a)
 {
     if (systhread_key_create(&a->key, nullptr) == 0)
         return true;
-    a->key = NO_KEY;
+    a->key = kNoKey;
     return false;
 }
 
@@ -93,9 +93,9 @@ void attribute_threadspecific_free(t_object *attr)
     if (a->atoms)
         object_free(a->atoms);
     a->atoms = nullptr;
-    if (a->key != NO_KEY)
+    if (a->key != kNoKey)
         systhread_key_delete(a->key);
-    a->key = NO_KEY;
+    a->key = kNoKey;
 }
 
 t_kernel_err attribute_threadspecific_method_get(t_object *, t_object *attr, long *count, t_atom **atoms)

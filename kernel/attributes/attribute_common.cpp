@@ -69,7 +69,7 @@ struct MethodTypeBit {
 };
 
 /* In the order they are tested. */
-constexpr MethodTypeBit METHOD_TYPE_BITS[] = {
+constexpr MethodTypeBit kMethodTypeBits[] = {
     {ATTR_GET_USURP_LOW, ATTR_SET_USURP_LOW, 68},
     {ATTR_GET_USURP, ATTR_SET_USURP, 66},
     {ATTR_GET_DEFER_LOW, ATTR_SET_DEFER_LOW, 67},
@@ -247,7 +247,7 @@ long attr_getmethodtype(t_object *attr, t_symbol *which)
 {
     if (attr && (which == _sym_(get) || which == _sym_(set))) {
         t_atom_long flags = as_attr(attr)->flags;
-        for (const MethodTypeBit &bit : METHOD_TYPE_BITS)
+        for (const MethodTypeBit &bit : kMethodTypeBits)
             if (flags & (which == _sym_(get) ? bit.get : bit.set))
                 return bit.code;
     }
@@ -529,14 +529,14 @@ t_kernel_err attr_getformat(t_object *attr, t_object *owner, long *count, t_atom
 {
     if (!attr || !count || !atoms)
         return KERNEL_ERR_INVALID_PTR;
-    constexpr long MOST = 9;
+    constexpr long kMost = 9;
     auto n = reinterpret_cast<long>(object_method(attr, _sym_(getsize)));
     if (n >= 5) {
         Value value(attr, owner);
         if (value.count > 0)
             n = value.count;
     }
-    n = n < 1 ? 1 : (n > MOST ? MOST : n);
+    n = n < 1 ? 1 : (n > kMost ? kMost : n);
     char alloc = 0;
     t_kernel_err result = atom_alloc_array(n, count, atoms, &alloc);
     if (result != KERNEL_ERR_NONE)

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t NOISY_FRACTION_DIGITS = 5;
+constexpr size_t kNoisyFractionDigits = 5;
 
 void trim_trailing_zeros(char *digits)
 {
@@ -73,6 +73,6 @@ void eatzeros(char *text, long integerpart)
     // Values near zero keep their digits: 0.999999 is not rounded to 1.
     if (integerpart >= -1 && integerpart <= 1)
         return;
-    if (strlen(point + 1) >= NOISY_FRACTION_DIGITS)
+    if (strlen(point + 1) >= kNoisyFractionDigits)
         correct_rounding_noise(text, point);
 }

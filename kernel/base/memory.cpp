@@ -109,7 +109,7 @@ size_t pool_class(const BlockHeader *h)
 
 bool is_ours(const BlockHeader *h)
 {
-    return h->tag == kBlockTag || (is_pooled(h) && pool_class(h) < pool::k_classes);
+    return h->tag == kBlockTag || (is_pooled(h) && pool_class(h) < pool::kClasses);
 }
 
 void release_block(BlockHeader *h)
@@ -150,7 +150,7 @@ char *sysmem_newptr(t_ptr_size size)
     uint64_t tag = kBlockTag;
     if (size <= SIZE_MAX - sizeof(BlockHeader)) {
         const size_t cls = pool::class_of(size + sizeof(BlockHeader));
-        if (cls < pool::k_classes) {
+        if (cls < pool::kClasses) {
             h = static_cast<BlockHeader *>(pool::take(cls));
             tag = kPoolTag | static_cast<uint64_t>(cls) << 32;
         } else {

@@ -24,12 +24,12 @@
 namespace vyl::memory_pool {
 namespace {
 
-constexpr size_t k_slab_bytes = 64 * 1024;
-constexpr size_t k_huge_page = 2 * 1024 * 1024;
-constexpr size_t k_arena_bytes = 32 * k_huge_page;
-constexpr size_t k_local_capacity = 1024; // addresses a thread keeps per class
-constexpr size_t k_transfer = k_local_capacity / 2;
-constexpr size_t k_fetch_ahead = 4;
+constexpr size_t kSlabBytes = 64 * 1024;
+constexpr size_t kHugePage = 2 * 1024 * 1024;
+constexpr size_t kArenaBytes = 32 * kHugePage;
+constexpr size_t kLocalCapacity = 1024; // addresses a thread keeps per class
+constexpr size_t kTransfer = kLocalCapacity / 2;
+constexpr size_t kFetchAhead = 4;
 
 struct SharedClass {
     std::mutex lock;
@@ -39,19 +39,19 @@ struct SharedClass {
 SharedClass *shared_classes()
 {
     // Never destroyed: threads still release blocks during process exit.
-    static SharedClass *const classes = new SharedClass[k_classes];
+    static SharedClass *const classes = new SharedClass[kClasses];
     return classes;
 }
 
 struct LocalClass {
-    void *blocks[k_local_capacity];
+    void *blocks[kLocalCapacity];
     size_t count;
     char *carve;
     char *carve_end;
 };
 
 struct ThreadCache {
-    LocalClass classes[k_classes];
+    LocalClass classes[kClasses];
 };
 
 // The thread's cache is made at its first use and handed back when the
@@ -87,7 +87,7 @@ struct CacheOwner {
         t_ended = true;
         if (!cache)
             return;
-        for (size_t cls = 0; cls < k_classes; ++cls)
+        for (size_t cls = 0; cls < kClasses; ++cls)
             put_shared(cls, cache->classes[cls].blocks, cache->classes[cls].count);
         // Uncarved rest of the regions is dropped with the cache.
         std::free(cache);
@@ -109,17 +109,17 @@ ThreadCache *cache()
 // and walking those costs far fewer address-translation misses that way.
 char *new_arena()
 {
-    const size_t reserved = k_arena_bytes + k_huge_page;
+    const size_t reserved = kArenaBytes + kHugePage;
     void *mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
     const auto start = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (start + k_huge_page - 1) & ~(uintptr_t(k_huge_page) - 1);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t(kHugePage) - 1);
     if (aligned > start)
         munmap(mapped, aligned - start);
-    if (const size_t tail = start + reserved - (aligned + k_arena_bytes))
-        munmap(reinterpret_cast<void *>(aligned + k_arena_bytes), tail);
-    madvise(reinterpret_cast<void *>(aligned), k_arena_bytes, MADV_HUGEPAGE);
+    if (const size_t tail = start + reserved - (aligned + kArenaBytes))
+        munmap(reinterpret_cast<void *>(aligned + kArenaBytes), tail);
+    madvise(reinterpret_cast<void *>(aligned), kArenaBytes, MADV_HUGEPAGE);
     return reinterpret_cast<char *>(aligned);
 }
 
@@ -133,12 +133,12 @@ char *slab_from_arena()
     std::lock_guard<std::mutex> hold(lock);
     if (next == end) {
         next = new_arena();
-        end = next ? next + k_arena_bytes : nullptr;
+        end = next ? next + kArenaBytes : nullptr;
         if (!next)
-            return static_cast<char *>(std::malloc(k_slab_bytes));
+            return static_cast<char *>(std::malloc(kSlabBytes));
     }
     char *slab = next;
-    next += k_slab_bytes;
+    next += kSlabBytes;
     return slab;
 }
 
@@ -148,7 +148,7 @@ bool new_slab(LocalClass &local, size_t cls)
     if (!slab)
         return false;
     local.carve = slab;
-    local.carve_end = slab + k_slab_bytes - k_slab_bytes % class_bytes(cls);
+    local.carve_end = slab + kSlabBytes - kSlabBytes % class_bytes(cls);
     return true;
 }
 
@@ -160,7 +160,7 @@ void *take_slow(size_t cls)
         return get_shared(cls, &one, 1) ? one : std::malloc(class_bytes(cls));
     }
     LocalClass &local = c->classes[cls];
-    local.count = get_shared(cls, local.blocks, k_transfer);
+    local.count = get_shared(cls, local.blocks, kTransfer);
     if (local.count)
         return local.blocks[--local.count];
     if (local.carve == local.carve_end && !new_slab(local, cls))
@@ -178,8 +178,8 @@ void *take(size_t cls)
         LocalClass &local = c->classes[cls];
         if (local.count) {
             void *block = local.blocks[--local.count];
-            if (local.count >= k_fetch_ahead)
-                __builtin_prefetch(local.blocks[local.count - k_fetch_ahead], 1);
+            if (local.count >= kFetchAhead)
+                __builtin_prefetch(local.blocks[local.count - kFetchAhead], 1);
             return block;
         }
         if (local.carve != local.carve_end) {
@@ -199,11 +199,11 @@ void give(void *block, size_t cls)
         return;
     }
     LocalClass &local = c->classes[cls];
-    if (local.count == k_local_capacity) {
+    if (local.count == kLocalCapacity) {
         // The oldest half goes; the recently freed blocks stay, still warm.
-        put_shared(cls, local.blocks, k_transfer);
-        std::memmove(local.blocks, local.blocks + k_transfer, (local.count - k_transfer) * sizeof(void *));
-        local.count -= k_transfer;
+        put_shared(cls, local.blocks, kTransfer);
+        std::memmove(local.blocks, local.blocks + kTransfer, (local.count - kTransfer) * sizeof(void *));
+        local.count -= kTransfer;
     }
     local.blocks[local.count++] = block;
 }

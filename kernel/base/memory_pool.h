@@ -1,5 +1,5 @@
 /*
- * The small-block pool behind sysmem_newptr.  Blocks of up to k_pool_largest
+ * The small-block pool behind sysmem_newptr.  Blocks of up to kPoolLargest
  * bytes (the block header included) come from size classes 16 bytes apart;
  * each thread keeps its own stack of free blocks per class, so the common
  * allocation and release take no lock.  A full stack hands its older half
@@ -24,26 +24,26 @@
 
 namespace vyl::memory_pool {
 
-constexpr size_t k_granule = 16;
-constexpr size_t k_pool_largest = 512;
-constexpr size_t k_classes = k_pool_largest / k_granule;
+constexpr size_t kGranule = 16;
+constexpr size_t kPoolLargest = 512;
+constexpr size_t kClasses = kPoolLargest / kGranule;
 
-// The class of a block of total bytes, or k_classes when the pool does not
+// The class of a block of total bytes, or kClasses when the pool does not
 // serve it.
 inline size_t class_of(size_t total)
 {
 #ifdef VYL_POOL_OFF
     (void)total;
-    return k_classes;
+    return kClasses;
 #else
-    return total <= k_pool_largest ? (total + k_granule - 1) / k_granule - 1 : k_classes;
+    return total <= kPoolLargest ? (total + kGranule - 1) / kGranule - 1 : kClasses;
 #endif
 }
 
 // The bytes every block of the class holds.
 constexpr size_t class_bytes(size_t cls)
 {
-    return (cls + 1) * k_granule;
+    return (cls + 1) * kGranule;
 }
 
 // A block of the class, or null when memory is out.

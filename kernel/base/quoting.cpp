@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr size_t QUOTE_BUFFER_SIZE = 2048;
-constexpr size_t QUOTE_SCAN_MAX = QUOTE_BUFFER_SIZE - 3; // two quotes and the NUL
+constexpr size_t kQuoteBufferSize = 2048;
+constexpr size_t kQuoteScanMax = kQuoteBufferSize - 3; // two quotes and the NUL
 // Longest escaped or quoted token, so that a writer's buffer of 32,768 bytes
 // always holds it with its NUL.
-constexpr size_t TOKEN_TEXT_MAX = 32767;
+constexpr size_t kTokenTextMax = 32767;
 
-constexpr long SLASH_KEEP_SEMICOLON = 2;
-constexpr long SLASH_KEEP_COMMA = 1;
+constexpr long kSlashKeepSemicolon = 2;
+constexpr long kSlashKeepComma = 1;
 
 bool is_ascii_whitespace(char c)
 {
@@ -83,9 +83,9 @@ bool needs_backslash(char c, long flags)
 {
     switch (c) {
     case ';':
-        return !(flags & SLASH_KEEP_SEMICOLON);
+        return !(flags & kSlashKeepSemicolon);
     case ',':
-        return !(flags & SLASH_KEEP_COMMA);
+        return !(flags & kSlashKeepComma);
     case '"':
     case '\\':
         return true;
@@ -132,10 +132,10 @@ size_t reduce_escapes(char *text, size_t limit)
 
 const char *quotestring(const char *text)
 {
-    thread_local char quoted[QUOTE_BUFFER_SIZE];
+    thread_local char quoted[kQuoteBufferSize];
     if (!text || !*text || text == quoted || is_quoted(text))
         return text;
-    size_t length = strnlen(text, QUOTE_SCAN_MAX);
+    size_t length = strnlen(text, kQuoteScanMax);
     if (!has_whitespace(text, length))
         return text;
     // The text may itself lie inside the buffer, after its start.
@@ -179,7 +179,7 @@ void requote(char *token)
     // take more room than they did, so writing trails reading.
     memmove(token + 1, token, length + 1);
     token[0] = '"';
-    size_t end = reduce_escapes(token + 1, TOKEN_TEXT_MAX - 2) + 1;
+    size_t end = reduce_escapes(token + 1, kTokenTextMax - 2) + 1;
     token[end] = '"';
     token[end + 1] = '\0';
 }
@@ -198,7 +198,7 @@ long slash_flags(char *dst, const char *token, long flags)
         bool backslash = needs_backslash(*p, flags);
         // An escape pair is never split: a lone backslash at the end would
         // swallow whatever the writer puts after the token.
-        if (out + (backslash ? 2 : 1) > TOKEN_TEXT_MAX)
+        if (out + (backslash ? 2 : 1) > kTokenTextMax)
             break;
         if (backslash)
             dst[out++] = '\\';

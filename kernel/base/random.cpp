@@ -13,17 +13,17 @@
 
 namespace {
 
-constexpr int32_t MULTIPLIER = 16807;
-constexpr int32_t MODULUS = 2147483647; // 2^31 - 1
-constexpr int32_t QUOTIENT = MODULUS / MULTIPLIER;  // 127,773
-constexpr int32_t REMAINDER = MODULUS % MULTIPLIER; // 2,836
-constexpr int TABLE_SIZE = 32;
-constexpr int WARM_UP_STEPS = 8;
-constexpr int INDEX_SHIFT = 26; // entries below 2^31 give indices 0 to 31
+constexpr int32_t kMultiplier = 16807;
+constexpr int32_t kModulus = 2147483647; // 2^31 - 1
+constexpr int32_t kQuotient = kModulus / kMultiplier;  // 127,773
+constexpr int32_t kRemainder = kModulus % kMultiplier; // 2,836
+constexpr int kTableSize = 32;
+constexpr int kWarmUpSteps = 8;
+constexpr int kIndexShift = 26; // entries below 2^31 give indices 0 to 31
 
 struct Generator {
     int32_t state = 1;
-    int32_t table[TABLE_SIZE] = {};
+    int32_t table[kTableSize] = {};
     int32_t previous = 0;
 };
 
@@ -33,9 +33,9 @@ t_systhread_mutex g_kernel_generator_lock;
 // Schrage's method: 16,807 * s mod (2^31 - 1) without overflow.
 int32_t next_state(int32_t s)
 {
-    int32_t high = s / QUOTIENT;
-    int32_t next = MULTIPLIER * (s - high * QUOTIENT) - REMAINDER * high;
-    return next < 0 ? next + MODULUS : next;
+    int32_t high = s / kQuotient;
+    int32_t next = kMultiplier * (s - high * kQuotient) - kRemainder * high;
+    return next < 0 ? next + kModulus : next;
 }
 
 // A usable state lies in 1 to 2^31 - 2.  Folding the magnitude into that
@@ -44,16 +44,16 @@ int32_t next_state(int32_t s)
 int32_t starting_state(int32_t s)
 {
     int64_t magnitude = s < 0 ? -static_cast<int64_t>(s) : s;
-    int32_t folded = static_cast<int32_t>(magnitude % MODULUS);
+    int32_t folded = static_cast<int32_t>(magnitude % kModulus);
     return folded == 0 ? 1 : folded;
 }
 
 void fill_table(int32_t *state, int32_t *table)
 {
     int32_t s = starting_state(*state);
-    for (int step = 0; step < WARM_UP_STEPS; ++step)
+    for (int step = 0; step < kWarmUpSteps; ++step)
         s = next_state(s);
-    for (int entry = TABLE_SIZE - 1; entry >= 0; --entry) {
+    for (int entry = kTableSize - 1; entry >= 0; --entry) {
         s = next_state(s);
         table[entry] = s;
     }
@@ -64,7 +64,7 @@ void fill_table(int32_t *state, int32_t *table)
 // first entry picks the slot, and no value may reach outside the table.
 int table_index(const int32_t *table)
 {
-    return static_cast<int>((static_cast<uint32_t>(table[0]) >> INDEX_SHIFT) & (TABLE_SIZE - 1));
+    return static_cast<int>((static_cast<uint32_t>(table[0]) >> kIndexShift) & (kTableSize - 1));
 }
 
 long kernel_step(int32_t *state)

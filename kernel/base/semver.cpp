@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr size_t VERSION_TEXT_MAX = 255;
-constexpr size_t NUMBER_TEXT_MAX = 50;
-constexpr int CORE_PIECES_EXAMINED = 4;
+constexpr size_t kVersionTextMax = 255;
+constexpr size_t kNumberTextMax = 50;
+constexpr int kCorePiecesExamined = 4;
 
 bool is_digit(char c)
 {
@@ -28,7 +28,7 @@ bool is_version_char(char c)
 
 bool is_valid_version_text(const char *text)
 {
-    if (!text || strnlen(text, VERSION_TEXT_MAX + 1) > VERSION_TEXT_MAX)
+    if (!text || strnlen(text, kVersionTextMax + 1) > kVersionTextMax)
         return false;
     for (const char *p = text; *p; ++p)
         if (!is_version_char(*p))
@@ -77,10 +77,10 @@ int parse_core(const char *core, t_semver *version)
 {
     int32_t *fields[] = {&version->major, &version->minor, &version->patch};
     const char *piece = core;
-    for (int index = 0; index < CORE_PIECES_EXAMINED; ++index) {
+    for (int index = 0; index < kCorePiecesExamined; ++index) {
         const char *point = strchr(piece, '.');
         size_t length = point ? static_cast<size_t>(point - piece) : strlen(piece);
-        if (length > NUMBER_TEXT_MAX || !is_all_digits(piece, length))
+        if (length > kNumberTextMax || !is_all_digits(piece, length))
             return -1;
         if (index < 3)
             *fields[index] = read_number(piece, length);
@@ -182,7 +182,7 @@ int semver_parse(const char *text, t_semver *version)
     *version = t_semver {};
     if (!is_valid_version_text(text))
         return -1;
-    char core[VERSION_TEXT_MAX + 1];
+    char core[kVersionTextMax + 1];
     strcpy(core, text);
     // On failure the texts already cut off stay in the record for semver_free.
     if (!cut_slice(core, '+', &version->metadata) || !cut_slice(core, '-', &version->prerelease))

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr size_t PSTRING_MAX = 255;
-constexpr size_t DEBUG_TEXT_MAX = 199;
+constexpr size_t kPstringMax = 255;
+constexpr size_t kDebugTextMax = 199;
 
 // The debugger-message hook of the platform.  Linux has no debugger string
 // call, so the message goes to standard error, where a debugger or the
@@ -87,7 +87,7 @@ void ptoccpy(char *dst, const unsigned char *src)
 
 void ctopcpy(unsigned char *dst, const char *src)
 {
-    size_t length = strnlen(src, PSTRING_MAX);
+    size_t length = strnlen(src, kPstringMax);
     memmove(dst + 1, src, length);
     dst[0] = static_cast<unsigned char>(length);
 }
@@ -115,13 +115,13 @@ void freestring(char *block)
 
 void debug_printf(const char *fmt, ...)
 {
-    char text[DEBUG_TEXT_MAX + 1];
+    char text[kDebugTextMax + 1];
     va_list args;
     va_start(args, fmt);
     vsnprintf_zero(text, sizeof text, fmt, args);
     va_end(args);
 
-    unsigned char pstring[DEBUG_TEXT_MAX + 1];
+    unsigned char pstring[kDebugTextMax + 1];
     ctopcpy(pstring, text);
     debugger_message(pstring);
 }

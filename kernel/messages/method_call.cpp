@@ -25,7 +25,7 @@ using namespace vyl;
 namespace {
 
 /* A delegate may delegate again; a chain this long is a cycle. */
-constexpr int MAX_DELEGATION_DEPTH = 64;
+constexpr int kMaxDelegationDepth = 64;
 
 struct Words {
     void *a[8];
@@ -87,7 +87,7 @@ void *call_delegate(t_object *x, t_symbol *s, const Words &w, int depth, bool *f
     t_object *delegate = dispatch::delegate_of(x, s, found);
     if (!delegate || delegate == x)
         return nullptr;
-    if (depth >= MAX_DELEGATION_DEPTH) {
+    if (depth >= kMaxDelegationDepth) {
         object_error(x, "%s: delegation too deep, message dropped", dispatch::name_of(s));
         return nullptr;
     }

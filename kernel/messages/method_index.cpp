@@ -49,7 +49,7 @@ namespace {
 /* The key of buried slots: an address no method list has. */
 const t_messlist buried{};
 
-constexpr unsigned INITIAL_BITS = 10;
+constexpr unsigned kInitialBits = 10;
 
 /* What one slot says, kept beside the table for rebuilding it. */
 struct Answer {
@@ -75,7 +75,7 @@ struct State {
 
     State()
     {
-        tables.push_back(std::make_unique<Table>(INITIAL_BITS));
+        tables.push_back(std::make_unique<Table>(kInitialBits));
         table = tables.back().get();
         current.store(table, std::memory_order_release);
     }
@@ -144,7 +144,7 @@ Entries entries_of(const t_class *c)
     std::unordered_set<const t_symbol *> seen{_sym_(free)};
     if (!c->c_messlist)
         return out;
-    if (c->c_methods && c->c_messcount >= TABLE_LOOKUP_MIN_COUNT)
+    if (c->c_methods && c->c_messcount >= kTableLookupMinCount)
         add_method_objects(c, out, seen);
     add_list_entries(c, out, seen);
     return out;
@@ -171,7 +171,7 @@ void grow_if_needed(State &st, size_t adding)
     size_t live = adding;
     for (auto &cls : st.live)
         live += cls.second.answers.size();
-    unsigned bits = INITIAL_BITS;
+    unsigned bits = kInitialBits;
     while (live * 4 > (size_t(1) << bits))
         ++bits;
     st.tables.push_back(std::make_unique<Table>(bits));

@@ -29,7 +29,7 @@ namespace method_index {
 
 /* A class's method-list entries are looked up in its method-object table
    once it has this many. */
-constexpr t_ptr_int TABLE_LOOKUP_MIN_COUNT = 21;
+constexpr t_ptr_int kTableLookupMinCount = 21;
 
 namespace detail {
 

@@ -66,17 +66,17 @@ constexpr std::array<Thunk, sizeof...(Mix)> mixed_table(std::index_sequence<Mix.
     return {{&thunk<code_of_mix<N>(Mix), N>...}};
 }
 
-constexpr std::size_t MAX_MIXED = 4;
-constexpr std::size_t MAX_WORDS = 8;
+constexpr std::size_t kMaxMixed = 4;
+constexpr std::size_t kMaxWords = 8;
 
 const auto mixed1 = mixed_table<1>(std::make_index_sequence<2>{});
 const auto mixed2 = mixed_table<2>(std::make_index_sequence<4>{});
 const auto mixed3 = mixed_table<3>(std::make_index_sequence<8>{});
 const auto mixed4 = mixed_table<4>(std::make_index_sequence<16>{});
-const Thunk *const mixed[MAX_MIXED + 1] = {nullptr, mixed1.data(), mixed2.data(), mixed3.data(), mixed4.data()};
+const Thunk *const mixed[kMaxMixed + 1] = {nullptr, mixed1.data(), mixed2.data(), mixed3.data(), mixed4.data()};
 
 /* Five to eight arguments are integers only. */
-const Thunk words_only[MAX_WORDS + 1] = {
+const Thunk words_only[kMaxWords + 1] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,
     &thunk<code_of_mix<5>(0), 5>, &thunk<code_of_mix<6>(0), 6>,
     &thunk<code_of_mix<7>(0), 7>, &thunk<code_of_mix<8>(0), 8>,
@@ -92,10 +92,10 @@ unsigned long mix_of(const Arg *args, long count)
 
 Thunk find_thunk(const Arg *args, long count)
 {
-    if (count < 1 || count > static_cast<long>(MAX_WORDS))
+    if (count < 1 || count > static_cast<long>(kMaxWords))
         return nullptr;
     unsigned long mix = mix_of(args, count);
-    if (count <= static_cast<long>(MAX_MIXED))
+    if (count <= static_cast<long>(kMaxMixed))
         return mixed[count][mix];
     return mix ? nullptr : words_only[count];
 }
@@ -105,7 +105,7 @@ Thunk find_thunk(const Arg *args, long count)
 long shape_code(const Arg *args, long count)
 {
     long code = 0;
-    for (long i = 0; i < count && i < static_cast<long>(MAX_WORDS); ++i)
+    for (long i = 0; i < count && i < static_cast<long>(kMaxWords); ++i)
         code |= (args[i].real ? 2L : 1L) << (4 * i);
     return code;
 }

@@ -11,7 +11,7 @@
 namespace vyl::free_map {
 namespace {
 
-constexpr size_t k_shards = 64;
+constexpr size_t kShards = 64;
 
 struct alignas(64) Shard {
     std::mutex lock;
@@ -21,9 +21,9 @@ struct alignas(64) Shard {
 Shard &shard_of(const void *x)
 {
     // Never destroyed: objects are still freed during process exit.
-    static Shard *const shards = new Shard[k_shards];
+    static Shard *const shards = new Shard[kShards];
     const auto bits = reinterpret_cast<uintptr_t>(x);
-    return shards[(bits >> 4 ^ bits >> 12) % k_shards];
+    return shards[(bits >> 4 ^ bits >> 12) % kShards];
 }
 
 } // namespace

@@ -27,7 +27,7 @@ namespace {
 t_legacy_class s_connection_holder = nullptr;
 t_class *s_connection_class = nullptr;
 
-constexpr long k_name_room = 247;
+constexpr long kNameRoom = 247;
 
 /* The connection bound to the symbol, or null when its thing is something
    else (or nothing). */
@@ -114,8 +114,8 @@ void c_connection(void)
 
 t_symbol *connection_name(t_symbol *name)
 {
-    char cut[k_name_room];
-    strncpy_zero(cut, name && name->s_name ? name->s_name : "", k_name_room);
+    char cut[kNameRoom];
+    strncpy_zero(cut, name && name->s_name ? name->s_name : "", kNameRoom);
     return gensym((std::string(cut) + ".connect").c_str());
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 // Plain numbers and other non-pointers stored in an owning table must not
 // be read as headers.
-constexpr uintptr_t k_lowest_object_address = 0x10000;
+constexpr uintptr_t kLowestObjectAddress = 0x10000;
 
 t_atom_long owner_flags(const t_hashtab_entry *x)
 {
@@ -32,7 +32,7 @@ t_atom_long owner_flags(const t_hashtab_entry *x)
 bool carries_object_magic(const void *value)
 {
     auto address = reinterpret_cast<uintptr_t>(value);
-    if (address < k_lowest_object_address || address % alignof(t_object) != 0)
+    if (address < kLowestObjectAddress || address % alignof(t_object) != 0)
         return false;
     return static_cast<const t_object *>(value)->o_magic == OB_MAGIC;
 }
@@ -88,7 +88,7 @@ void hashtab_entry_free(t_hashtab_entry *x)
 void *hashtab_entry_forward(t_hashtab_entry *x, t_symbol *selector, void *a1, void *a2, void *a3, void *a4, void *a5,
                             void *a6, void *a7)
 {
-    if (!x || ((x->flags | owner_flags(x)) & k_no_messages) || !carries_object_magic(x->value))
+    if (!x || ((x->flags | owner_flags(x)) & kNoMessages) || !carries_object_magic(x->value))
         return nullptr;
     return object_method_imp(x->value, selector, a1, a2, a3, a4, a5, a6, a7, nullptr);
 }

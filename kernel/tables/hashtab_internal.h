@@ -20,8 +20,8 @@ namespace vyl::hashtab_detail {
 using linklist_detail::Guard;
 using linklist_detail::Mode;
 
-constexpr t_atom_long k_keep_flags = OBJ_FLAG_REF | OBJ_FLAG_DATA;
-constexpr t_atom_long k_no_messages = OBJ_FLAG_DATA | OBJ_FLAG_MEMORY;
+constexpr t_atom_long kKeepFlags = OBJ_FLAG_REF | OBJ_FLAG_DATA;
+constexpr t_atom_long kNoMessages = OBJ_FLAG_DATA | OBJ_FLAG_MEMORY;
 
 inline t_atom_long slot_of(const t_hashtab *x, const t_symbol *key)
 {
@@ -68,7 +68,7 @@ bool carries_object_magic(const void *value);
 // Whether a replaced or deleted value stays alive by the flags.
 inline bool flags_keep_value(t_atom_long table_flags, t_atom_long entry_flags)
 {
-    return ((table_flags | entry_flags) & k_keep_flags) != 0;
+    return ((table_flags | entry_flags) & kKeepFlags) != 0;
 }
 
 // Releases the value that a store replaced: a memory block, or an object

@@ -194,7 +194,7 @@ namespace vyl::linklist_detail {
 namespace {
 
 // The system reader-writer lock, not the spinning one.
-constexpr long k_system_rwlock = SYSTHREAD_RWLOCK_NORMAL;
+constexpr long kSystemRwlock = SYSTHREAD_RWLOCK_NORMAL;
 
 bool takes_lock(const t_linklist *x)
 {
@@ -244,7 +244,7 @@ void make_lock(t_linklist *x)
         x->l_lock = mutex;
     } else if (x->l_locktype == LINKLIST_LOCK_RWLOCK) {
         t_systhread_rwlock rwlock = nullptr;
-        systhread_rwlock_new(&rwlock, k_system_rwlock);
+        systhread_rwlock_new(&rwlock, kSystemRwlock);
         x->l_lock = rwlock;
     }
 }

@@ -23,7 +23,7 @@ namespace vyl::linklist_detail {
 
 namespace {
 
-constexpr t_atom_long k_keep_flags = OBJ_FLAG_REF | OBJ_FLAG_DATA;
+constexpr t_atom_long kKeepFlags = OBJ_FLAG_REF | OBJ_FLAG_DATA;
 
 void sweep_marked(t_linklist *x)
 {
@@ -119,7 +119,7 @@ Release take_item(t_linklist *x, t_llelem *e, bool keep_item)
     Release r;
     if (cursor_of(x) == e)
         set_cursor(x, nullptr);
-    if (e->l_thing && !keep_item && !(x->l_flags & k_keep_flags) && !(e->l_flags & k_keep_flags)) {
+    if (e->l_thing && !keep_item && !(x->l_flags & kKeepFlags) && !(e->l_flags & kKeepFlags)) {
         r.item = e->l_thing;
         r.as_block = (x->l_flags & OBJ_FLAG_MEMORY) != 0;
     }
@@ -155,7 +155,7 @@ bool remove_element(t_linklist *x, t_llelem *e, bool keep_item, Release &out, co
         return true;
     }
     e->l_marked = 1;
-    x->l_pending |= k_pending_marked;
+    x->l_pending |= kPendingMarked;
     return false;
 }
 
@@ -166,9 +166,9 @@ void sweep(t_linklist *x)
         Guard guard(x, Mode::write);
         if (!x->l_pending || walks_of(x) != 0)
             return;
-        if (x->l_pending & k_pending_marked)
+        if (x->l_pending & kPendingMarked)
             sweep_marked(x);
-        if (x->l_pending & k_pending_deferred)
+        if (x->l_pending & kPendingDeferred)
             left = take_leftovers(x);
         x->l_pending = 0;
     }
@@ -205,13 +205,13 @@ struct Shard {
     std::unordered_map<const t_linklist *, Side> sides;
 };
 
-constexpr size_t k_shards = 32;
+constexpr size_t kShards = 32;
 
 Shard &shard_of(const t_linklist *x)
 {
-    static Shard shards[k_shards];
+    static Shard shards[kShards];
     // Lists are at least 16-byte aligned: the low bits carry nothing.
-    return shards[(reinterpret_cast<uintptr_t>(x) >> 4) % k_shards];
+    return shards[(reinterpret_cast<uintptr_t>(x) >> 4) % kShards];
 }
 
 template <class Fn>
@@ -258,7 +258,7 @@ Holders holders_of(const t_linklist *x, const t_llelem *e, const WalkRecord *sel
 void defer_release(t_linklist *x, const Release &r)
 {
     with_side(x, [&r](Side &side) { side.releases.push_back(r); });
-    x->l_pending |= k_pending_deferred;
+    x->l_pending |= kPendingDeferred;
 }
 
 void bury_chain(t_linklist *x, t_llelem *head)
@@ -266,7 +266,7 @@ void bury_chain(t_linklist *x, t_llelem *head)
     if (!head)
         return;
     with_side(x, [head](Side &side) { side.buried.push_back(head); });
-    x->l_pending |= k_pending_deferred;
+    x->l_pending |= kPendingDeferred;
 }
 
 Leftovers take_leftovers(const t_linklist *x)

@@ -133,8 +133,8 @@ Holders holders_of(const t_linklist *x, const t_llelem *e, const WalkRecord *sel
 // Keeps what must outlive the running walks: an item to release, or a
 // chain of elements cut out of the list.  The sweep lets go of both.
 // Both mark the list's pending field; the caller holds the write lock.
-constexpr t_atom_long k_pending_marked = 1;
-constexpr t_atom_long k_pending_deferred = 2;
+constexpr t_atom_long kPendingMarked = 1;
+constexpr t_atom_long kPendingDeferred = 2;
 void defer_release(t_linklist *x, const Release &r);
 void bury_chain(t_linklist *x, t_llelem *head);
 void free_chain(t_llelem *head);

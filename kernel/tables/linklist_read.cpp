@@ -227,11 +227,11 @@ using namespace vyl::linklist_detail;
 
 namespace {
 
-constexpr t_atom_long k_no_messages = OBJ_FLAG_DATA | OBJ_FLAG_MEMORY;
+constexpr t_atom_long kNoMessages = OBJ_FLAG_DATA | OBJ_FLAG_MEMORY;
 
 bool takes_messages(t_linklist *x)
 {
-    return !(linklist_getflags(x) & k_no_messages);
+    return !(linklist_getflags(x) & kNoMessages);
 }
 
 } // namespace
