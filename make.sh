@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test Vyl on Debian 12.
 #   ./make.sh run    install what is missing, build, start vyl
-#   ./make.sh test   install what is missing, build, run every test
-#                    (plain, then AddressSanitizer + UBSan, then ThreadSanitizer),
-#                    then run each fuzz target for a short time budget
+#   ./make.sh test   install what is missing, check that the layers point
+#                    downward, build, run every test (plain, then AddressSanitizer
+#                    + UBSan, then ThreadSanitizer), then run each fuzz target
+#                    for a short time budget
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -57,6 +58,7 @@ run)
     ;;
 test)
     install_missing
+    tools/check_layers.sh
     make_test_locale
     configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=ON
     run_tests build/release

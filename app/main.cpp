@@ -1,33 +1,18 @@
 /*
- * The application entry.  For now it starts the kernel (symbol table,
- * common symbols, heaps, the kernel's classes and tables) and the
- * structured-data classes, opens the
- * start-up event context, starts the scheduler's services and the classes
- * that come after them, reports itself on the system log and the console,
- * and ends; the window shell grows here.
+ * The application entry.  For now it starts the kernel and every layer's
+ * classes (startup_kernel), then the application's services
+ * (startup_application), reports itself on the system log and the
+ * console, and ends; the window shell grows here.
  */
 #include <juce_core/juce_core.h>
 
+#include "vyl/startup.h"
 #include "vyl/vyl.h"
 
 int main(int argc, char *argv[])
 {
-    mess_init();
-    utils_init();
-    obex_init();
-    xmltree_init();
-    dictobj_initclass();
-    yaml_initclass(); // the "dict" object reads and writes YAML files through it
-    jsonreader_initclass();
-    jsonwriter_initclass();
-    eventcontext_startup();
-    eventcontext_begin(EVENTCONTEXT_CLASS_STARTUP, EVENTCONTEXT_VARIANT_NONE, 0, nullptr);
-    sched_init();
-    defer_init();
-    vylwindow_initclass();
-    globalsymbol_initclass();
-    eventreporter_init();
-    eventcontext_end();
+    startup_kernel();
+    startup_application();
     cpost("Vyl is starting: %s\n", juce::SystemStats::getJUCEVersion().toRawUTF8());
     post("Vyl kernel running: %lld symbols in memory", static_cast<long long>(symtab_total()));
     for (const auto &row : vyl::console::rows())

@@ -3,13 +3,12 @@
 // scheduler's queues), then runs the benchmarks asked for.
 #include <benchmark/benchmark.h>
 
+#include "vyl/startup.h"
 #include "vyl/vyl.h"
 
 int main(int argc, char **argv)
 {
-    mess_init();
-    utils_init();
-    obex_init();
+    startup_kernel();
     sched_init();
     defer_init();
     benchmark::Initialize(&argc, argv);

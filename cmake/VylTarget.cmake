@@ -16,15 +16,15 @@ endif()
 find_package(Threads REQUIRED)
 
 # vyl_add_subsystem(<folder> [DEPENDS targets...])
-# Builds every .cpp of the folder into the static library vyl_<folder>; the
-# folder's include/ holds its public headers.  Subsystems call each other in
-# both directions (the kernel posts to the console, the console keeps kernel
-# objects), which static libraries allow.
+# Builds every .cpp of the folder and its subfolders into the static library
+# vyl_<folder>; the folder's include/ holds its public headers.  DEPENDS
+# names only libraries of lower layers (see tools/check_layers.sh): a lower
+# layer reaches a higher one only through the hooks the higher one fills.
 function(vyl_add_subsystem folder)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-    file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_library(vyl_${folder} STATIC ${_sources})
     target_include_directories(vyl_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_link_libraries(vyl_${folder} PUBLIC vyl_options Threads::Threads ${ARG_DEPENDS})
-    set_target_properties(vyl_${folder} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4 POSITION_INDEPENDENT_CODE ON)
+    set_target_properties(vyl_${folder} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "vyl/atom.h"
-#include "vyl/jbox.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/clock.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
@@ -106,7 +106,7 @@ t_object *object_patcher(t_object *x)
         return patcher;
     if (!is_box(x))
         return nullptr;
-    t_object *held = jbox_get_object(x);
+    t_object *held = g_kernel_hooks.box_object ? g_kernel_hooks.box_object(x) : nullptr;
     return held && held != x && is_valid_object(held) ? obex_entry(held, sym()->patcher_key) : nullptr;
 }
 

@@ -15,7 +15,7 @@
 #include "vyl/path.h"
 #include "vyl/post.h"
 #include "vyl/sysfile.h"
-#include "vyl/table.h"
+#include "vyl/data_hooks.h"
 #include "vyl/toolfile.h"
 
 namespace {
@@ -157,7 +157,7 @@ void *binbuf_loadeval(t_binbuf *x, short argc, t_atom *argv, void *receiver)
     t_handle values = nullptr;
     long count = 0;
     if (binbuf_gethandle(x, &values, &count, _sym_(table)) == 0) {
-        void *result = tabfromhandle(values, count);
+        void *result = data_table_fromhandle(values, count);
         sysmem_freehandle(values);
         return result;
     }

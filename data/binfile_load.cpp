@@ -16,7 +16,7 @@
 #include "vyl/object.h"
 #include "vyl/path.h"
 #include "vyl/post.h"
-#include "vyl/table.h"
+#include "vyl/data_hooks.h"
 #include "vyl/toolfile.h"
 
 namespace {
@@ -51,7 +51,7 @@ void *evaluate(std::vector<t_atom> &atoms, short argc, t_atom *argv)
     long count = 0;
     long n = static_cast<long>(atoms.size());
     if (atombuf_gethandle(n, atoms.data(), &values, &count, _sym_(table)) == 0) {
-        void *result = tabfromhandle(values, count);
+        void *result = data_table_fromhandle(values, count);
         sysmem_freehandle(values);
         return result;
     }

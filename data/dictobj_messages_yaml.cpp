@@ -10,7 +10,7 @@
 #include "vyl/mess.h"
 #include "vyl/object.h"
 
-#include "../kernel/native_call.h"
+#include "../kernel/messages/native_call.h"
 #include "vyl/dictobj_class.h"
 #include "vyl/symbol.h"
 

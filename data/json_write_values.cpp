@@ -21,7 +21,7 @@
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/string_object.h"
-#include "../kernel/native_call.h"
+#include "../kernel/messages/native_call.h"
 #include "json_internal.h"
 
 namespace {

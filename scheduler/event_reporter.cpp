@@ -11,7 +11,7 @@
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/eventcontext.h"
-#include "vyl/jpatcher.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"
@@ -91,7 +91,7 @@ void describe_place(t_object *obj, t_symbol **file, t_symbol **project)
     *project = none();
     t_object *patcher = nullptr;
     object_obex_lookup(obj, _sym_(pound_P), &patcher);
-    t_object *top = patcher ? jpatcher_get_toppatcher(patcher) : nullptr;
+    t_object *top = patcher && g_kernel_hooks.toppatcher ? g_kernel_hooks.toppatcher(patcher) : nullptr;
     if (top) {
         *file = named_or(object_attr_getsym(top, _sym_(filename)), "patcher_untitled");
         t_object *owner = object_attr_getobj(top, gensym("project"));

@@ -32,14 +32,6 @@ struct MainQueue {
 MainQueue s_queue;
 std::once_flag s_bound;
 
-class QueueLock {
-public:
-    QueueLock() { systhread_mutex_newlock(&s_queue.mutex, SYSTHREAD_MUTEX_NORMAL); }
-    ~QueueLock() { systhread_mutex_unlock(s_queue.mutex); }
-    QueueLock(const QueueLock &) = delete;
-    QueueLock &operator=(const QueueLock &) = delete;
-};
-
 void bind_setowner()
 {
     gensym("qelem_setowner")->s_thing = reinterpret_cast<t_object *>(as_method(qelem_setowner));
@@ -94,7 +86,7 @@ void enqueue(t_qelem *q, bool front)
         return;
     bool was_empty;
     {
-        QueueLock lock;
+        vyl::SysMutexLock lock(&s_queue.mutex, SYSTHREAD_MUTEX_NORMAL);
         was_empty = s_queue.head == nullptr;
         if (front) {
             if (q->q_set)
@@ -161,7 +153,7 @@ void qelem_unset(t_qelem *q)
 {
     if (!q)
         return;
-    QueueLock lock;
+    vyl::SysMutexLock lock(&s_queue.mutex, SYSTHREAD_MUTEX_NORMAL);
     if (q->q_set)
         unlink_locked(q);
 }
@@ -179,7 +171,7 @@ void qelem_setowner(t_qelem *q, t_object *owner)
     if (!q)
         return;
     {
-        QueueLock lock;
+        vyl::SysMutexLock lock(&s_queue.mutex, SYSTHREAD_MUTEX_NORMAL);
         q->q_owner = owner;
     }
     if (owner)
@@ -218,7 +210,7 @@ void sched_dequeue(void)
     vyl::sched::set_in_service(true);
     bool emptied;
     {
-        QueueLock lock;
+        vyl::SysMutexLock lock(&s_queue.mutex, SYSTHREAD_MUTEX_NORMAL);
         emptied = serve_locked(budget_locked());
     }
     vyl::sched::set_in_service(false);
@@ -228,7 +220,7 @@ void sched_dequeue(void)
 
 long sched_idledequeue(void)
 {
-    QueueLock lock;
+    vyl::SysMutexLock lock(&s_queue.mutex, SYSTHREAD_MUTEX_NORMAL);
     return budget_locked() < 10 ? 1 : 0;
 }
 
@@ -238,7 +230,7 @@ namespace sched {
 std::vector<t_qelem *> take_owned(t_object *owner)
 {
     std::vector<t_qelem *> taken;
-    QueueLock lock;
+    vyl::SysMutexLock lock(&s_queue.mutex, SYSTHREAD_MUTEX_NORMAL);
     t_qelem **link = &s_queue.head;
     while (*link) {
         t_qelem *q = *link;

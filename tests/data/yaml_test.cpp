@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "../../kernel/native_call.h"
+#include "../../kernel/messages/native_call.h"
 #include "../support/atom_fixtures.h"
 #include "json_fixtures.h"
 #include "vyl/console.h"

@@ -8,6 +8,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/compression.h"
+#include "vyl/startup.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -32,6 +33,7 @@ void check_reader(t_kernel_err (*reader)(const char *, long, t_handle), const ch
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t length)
 {
     static const bool started = [] {
+        startup_hooks_install();
         mess_init();
         utils_init();
         return true;

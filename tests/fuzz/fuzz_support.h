@@ -8,15 +8,14 @@
 
 #include <cstdlib>
 
+#include "vyl/startup.h"
 #include "vyl/vyl.h"
 
 namespace vyl::fuzz {
 
 inline void start_kernel()
 {
-    mess_init();
-    utils_init();
-    obex_init();
+    startup_kernel();
 }
 
 inline void require(bool holds)

@@ -1,6 +1,6 @@
 // The video extension library's bindings: absent until an object offering
 // all twelve functions is bound to "vorlem", then bound for good.
-#include "../../kernel/video_bindings.h"
+#include "../../kernel/objects/video_bindings.h"
 #include "class_fixtures.h"
 
 using namespace classtest;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../kernel/native_call.h"
+#include "../../kernel/messages/native_call.h"
 #include "vyl/console.h"
 #include "vyl/vyl.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../kernel/native_call.h"
+#include "../../kernel/messages/native_call.h"
 #include "vyl/vyl.h"
 
 using vyl::native::Arg;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../../kernel/native_call.h"
+#include "../../kernel/messages/native_call.h"
 #include "atom_fixtures.h"
 #include "vyl/console.h"
 #include "vyl/jpatcher.h"

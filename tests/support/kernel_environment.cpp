@@ -1,8 +1,9 @@
 // Starts the kernel once per test program, the way the application does
-// before anything else runs: symbol table first, then the heaps, then the
-// kernel's classes and tables.
+// before anything else runs: every layer's hooks, the symbol table, the
+// heaps, then the classes and tables of the kernel and the layers above.
 #include <gtest/gtest.h>
 
+#include "vyl/startup.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -11,9 +12,7 @@ class KernelEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        mess_init();
-        utils_init();
-        obex_init();
+        startup_kernel();
     }
 };
 

@@ -1,0 +1,337 @@
+/*
+ * Plain memory blocks and relocatable handles.  A block carries a two-word
+ * header in front of the caller's pointer (its size and a tag), so a
+ * pointer that did not come from here is recognised and refused instead of
+ * being released.  Small blocks come from the pool (memory_pool.h) and say
+ * so in their tag, with their size class; the rest are ordinary
+ * allocations tagged 'LARG'.  Handles rest on ordinary allocation: a small
+ * record whose first word is the master pointer.
+ */
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "vyl/memory.h"
+#include "vyl/post.h"
+
+#include "memory_pool.h"
+
+short g_vyl_memislow = 0;
+short g_vyl_debug = 0;
+
+namespace {
+
+namespace pool = vyl::memory_pool;
+
+constexpr uint64_t kBlockTag = 0x4C415247; // 'LARG'
+constexpr uint64_t kPoolTag = 0x504F4F4C;  // 'POOL', the size class in the high word
+constexpr t_kernel_err kMemFull = KERNEL_ERR_OUT_OF_MEM;
+
+struct BlockHeader {
+    uint64_t size;
+    uint64_t tag;
+};
+static_assert(sizeof(BlockHeader) == 16, "the header keeps the allocator's 16-byte alignment");
+
+BlockHeader *header_of(void *ptr)
+{
+    return static_cast<BlockHeader *>(ptr) - 1;
+}
+
+char *contents_of(BlockHeader *h)
+{
+    return reinterpret_cast<char *>(h + 1);
+}
+
+// A handle: the master pointer first, so the handle is the record's address.
+struct HandleRecord {
+    char *contents;
+    t_ptr_int size;
+    bool locked;
+};
+
+thread_local t_kernel_err last_handle_error = 0;
+
+HandleRecord *record_of(t_handle h)
+{
+    return reinterpret_cast<HandleRecord *>(h);
+}
+
+bool set_contents_size(HandleRecord *r, t_ptr_int size)
+{
+    if (size < 0)
+        return false;
+    if (size == 0) {
+        std::free(r->contents);
+        r->contents = nullptr;
+        r->size = 0;
+        return true;
+    }
+    char *grown = static_cast<char *>(std::realloc(r->contents, static_cast<size_t>(size)));
+    if (!grown)
+        return false;
+    r->contents = grown;
+    r->size = size;
+    return true;
+}
+
+// Grows the handle by count bytes; the new bytes are left for the caller.
+t_kernel_err grow_handle(t_handle h, t_ptr_int count)
+{
+    return sysmem_resizehandle(h, sysmem_handlesize(h) + count);
+}
+
+// Opens a gap of count bytes at offset `at` and copies the bytes into it,
+// with the handle locked while it copies.
+t_kernel_err insert_into_handle(t_handle h, t_ptr_int at, const void *p, t_ptr_int count)
+{
+    if (!p || !h || count <= 0)
+        return KERNEL_ERR_GENERIC;
+    t_ptr_int old = sysmem_handlesize(h);
+    if (t_kernel_err err = grow_handle(h, count))
+        return err;
+    sysmem_lockhandle(h, 1);
+    std::memmove(*h + at + count, *h + at, static_cast<size_t>(old - at));
+    std::memcpy(*h + at, p, static_cast<size_t>(count));
+    sysmem_lockhandle(h, 0);
+    return 0;
+}
+
+bool is_pooled(const BlockHeader *h)
+{
+    return (h->tag & 0xFFFFFFFFu) == kPoolTag;
+}
+
+size_t pool_class(const BlockHeader *h)
+{
+    return static_cast<size_t>(h->tag >> 32);
+}
+
+bool is_ours(const BlockHeader *h)
+{
+    return h->tag == kBlockTag || (is_pooled(h) && pool_class(h) < pool::kClasses);
+}
+
+void release_block(BlockHeader *h)
+{
+    const bool pooled = is_pooled(h);
+    const size_t cls = pool_class(h);
+    h->tag = 0;
+    if (pooled)
+        pool::give(h, cls);
+    else
+        std::free(h);
+}
+
+// A pooled block keeps its place while the new size fits its class;
+// otherwise the contents move to a new block.
+char *resize_pooled(BlockHeader *old, t_ptr_size newsize)
+{
+    if (newsize <= SIZE_MAX - sizeof(BlockHeader) &&
+        pool::class_of(newsize + sizeof(BlockHeader)) == pool_class(old)) {
+        old->size = newsize;
+        return contents_of(old);
+    }
+    char *moved = sysmem_newptr(newsize);
+    if (!moved)
+        return nullptr;
+    std::memcpy(moved, contents_of(old), std::min<t_ptr_size>(old->size, newsize));
+    release_block(old);
+    return moved;
+}
+
+} // namespace
+
+char *sysmem_newptr(t_ptr_size size)
+{
+    if (size == 0)
+        return nullptr;
+    BlockHeader *h = nullptr;
+    uint64_t tag = kBlockTag;
+    if (size <= SIZE_MAX - sizeof(BlockHeader)) {
+        const size_t cls = pool::class_of(size + sizeof(BlockHeader));
+        if (cls < pool::kClasses) {
+            h = static_cast<BlockHeader *>(pool::take(cls));
+            tag = kPoolTag | static_cast<uint64_t>(cls) << 32;
+        } else {
+            h = static_cast<BlockHeader *>(std::malloc(size + sizeof(BlockHeader)));
+        }
+    }
+    if (!h) {
+        cpost("sysmem_newptr: unable to allocate block of size %llu!\n", static_cast<unsigned long long>(size));
+        return nullptr;
+    }
+    h->size = size;
+    h->tag = tag;
+    return contents_of(h);
+}
+
+char *sysmem_newptrclear(t_ptr_size size)
+{
+    char *p = sysmem_newptr(size);
+    if (p)
+        std::memset(p, 0, size);
+    return p;
+}
+
+t_ptr_size sysmem_ptrsize(void *ptr)
+{
+    return ptr ? header_of(ptr)->size : 0;
+}
+
+// On failure the old block stays as it was and NULL is returned, so the
+// caller loses no data.
+char *sysmem_resizeptr(void *ptr, t_ptr_size newsize)
+{
+    if (!ptr)
+        return sysmem_newptr(newsize);
+    if (newsize == 0) {
+        sysmem_freeptr(ptr);
+        return nullptr;
+    }
+    BlockHeader *old = header_of(ptr);
+    if (!is_ours(old)) {
+        cpost("sysmem_freeptr: trying to free bad ptr %p\n", ptr);
+        return nullptr;
+    }
+    if (is_pooled(old))
+        return resize_pooled(old, newsize);
+    auto *h = static_cast<BlockHeader *>(newsize > SIZE_MAX - sizeof(BlockHeader) ? nullptr : std::realloc(old, newsize + sizeof(BlockHeader)));
+    if (!h) {
+        cpost("sysmem_newptr: unable to allocate block of size %llu!\n", static_cast<unsigned long long>(newsize));
+        return nullptr;
+    }
+    h->size = newsize;
+    return contents_of(h);
+}
+
+char *sysmem_resizeptrclear(void *ptr, t_ptr_size newsize)
+{
+    t_ptr_size oldsize = sysmem_ptrsize(ptr);
+    char *p = sysmem_resizeptr(ptr, newsize);
+    if (p && newsize > oldsize)
+        std::memset(p + oldsize, 0, newsize - oldsize);
+    return p;
+}
+
+void sysmem_freeptr(void *ptr)
+{
+    if (!ptr)
+        return;
+    BlockHeader *h = header_of(ptr);
+    if (!is_ours(h)) {
+        cpost("sysmem_freeptr: trying to free bad ptr %p\n", ptr);
+        return;
+    }
+    release_block(h);
+}
+
+void sysmem_copyptr(const void *src, void *dst, t_ptr_size bytes)
+{
+    if (bytes)
+        std::memmove(dst, src, bytes);
+}
+
+t_handle sysmem_newhandle(t_ptr_int size)
+{
+    auto *r = static_cast<HandleRecord *>(std::calloc(1, sizeof(HandleRecord)));
+    if (!r || !set_contents_size(r, size)) {
+        last_handle_error = kMemFull;
+        cpost("sysmem_newhandle: allocsize %lld is not equal to requested size %lld\n", 0LL, static_cast<long long>(size));
+        std::free(r);
+        return nullptr;
+    }
+    last_handle_error = 0;
+    return reinterpret_cast<t_handle>(r);
+}
+
+t_handle sysmem_newhandleclear(t_ptr_int size)
+{
+    t_handle h = sysmem_newhandle(size);
+    if (h) {
+        sysmem_lockhandle(h, 1);
+        if (size > 0)
+            std::memset(*h, 0, static_cast<size_t>(size));
+        sysmem_lockhandle(h, 0);
+    }
+    return h;
+}
+
+t_ptr_int sysmem_lockhandle(t_handle handle, long lock)
+{
+    HandleRecord *r = record_of(handle);
+    bool was = r->locked;
+    r->locked = lock != 0;
+    return was;
+}
+
+t_kernel_err sysmem_resizehandle(t_handle handle, t_ptr_int newsize)
+{
+    HandleRecord *r = record_of(handle);
+    if (!set_contents_size(r, newsize)) {
+        cpost("sysmem_resizehandle: allocsize %lld is not equal to requested size %lld\n", static_cast<long long>(r->size),
+              static_cast<long long>(newsize));
+        return last_handle_error = kMemFull;
+    }
+    return last_handle_error = 0;
+}
+
+t_ptr_int sysmem_handlesize(t_handle handle)
+{
+    return handle ? record_of(handle)->size : 0;
+}
+
+void sysmem_freehandle(t_handle handle)
+{
+    if (!handle)
+        return;
+    std::free(record_of(handle)->contents);
+    std::free(record_of(handle));
+}
+
+void sysmem_hlock(t_handle handle)
+{
+    sysmem_lockhandle(handle, 1);
+}
+
+void sysmem_hunlock(t_handle handle)
+{
+    sysmem_lockhandle(handle, 0);
+}
+
+t_kernel_err sysmem_ptrandhand(const void *p, t_handle h, t_ptr_int size)
+{
+    return insert_into_handle(h, sysmem_handlesize(h), p, size);
+}
+
+t_kernel_err sysmem_ptrbeforehand(const void *p, t_handle h, t_ptr_int size)
+{
+    return insert_into_handle(h, 0, p, size);
+}
+
+t_kernel_err sysmem_appendtextptrtohand(const char *text, t_handle h)
+{
+    if (!text || !h)
+        return KERNEL_ERR_GENERIC;
+    t_ptr_int old = sysmem_handlesize(h);
+    bool ends_with_nul = old > 0 && (*h)[old - 1] == '\0';
+    t_ptr_int at = ends_with_nul ? old - 1 : old;
+    auto len = static_cast<t_ptr_int>(std::strlen(text));
+    if (t_kernel_err err = sysmem_resizehandle(h, at + len + 1))
+        return err;
+    std::memcpy(*h + at, text, static_cast<size_t>(len) + 1);
+    return 0;
+}
+
+t_kernel_err sysmem_nullterminatehandle(t_handle h)
+{
+    if (!h)
+        return KERNEL_ERR_GENERIC;
+    t_ptr_int size = sysmem_handlesize(h);
+    if (size > 0 && (*h)[size - 1] == '\0')
+        return 0;
+    if (t_kernel_err err = grow_handle(h, 1))
+        return err;
+    (*h)[size] = '\0';
+    return 0;
+}

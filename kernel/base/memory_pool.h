@@ -1,0 +1,57 @@
+/*
+ * The small-block pool behind sysmem_newptr.  Blocks of up to kPoolLargest
+ * bytes (the block header included) come from size classes 16 bytes apart;
+ * each thread keeps its own stack of free blocks per class, so the common
+ * allocation and release take no lock.  A full stack hands its older half
+ * to a shared stack per class, where other threads find the blocks again.
+ * Pool memory is kept for reuse, never given back.  Built with VYL_PLAIN_HEAPS
+ * or with the address checker the pool is off and every block is a plain
+ * allocation, so memory checkers see each one (the checker's leak search
+ * does not look inside the pool's arenas either).
+ */
+#ifndef VYL_KERNEL_MEMORY_POOL_H
+#define VYL_KERNEL_MEMORY_POOL_H
+
+#include <cstddef>
+
+#if defined(VYL_PLAIN_HEAPS) || defined(__SANITIZE_ADDRESS__)
+#define VYL_POOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VYL_POOL_OFF 1
+#endif
+#endif
+
+namespace vyl::memory_pool {
+
+constexpr size_t kGranule = 16;
+constexpr size_t kPoolLargest = 512;
+constexpr size_t kClasses = kPoolLargest / kGranule;
+
+// The class of a block of total bytes, or kClasses when the pool does not
+// serve it.
+inline size_t class_of(size_t total)
+{
+#ifdef VYL_POOL_OFF
+    (void)total;
+    return kClasses;
+#else
+    return total <= kPoolLargest ? (total + kGranule - 1) / kGranule - 1 : kClasses;
+#endif
+}
+
+// The bytes every block of the class holds.
+constexpr size_t class_bytes(size_t cls)
+{
+    return (cls + 1) * kGranule;
+}
+
+// A block of the class, or null when memory is out.
+void *take(size_t cls);
+
+// Gives a block of the class back to the pool.
+void give(void *block, size_t cls);
+
+} // namespace vyl::memory_pool
+
+#endif

@@ -1,0 +1,184 @@
+/*
+ * The short calls of the old plug-in interface: making inlets and outlets
+ * by type name, sending an atom list as the message it spells, the
+ * scheduler's time, the program's version and event number, and creating
+ * an object by name through the legacy creator "#N".  Each is a thin layer
+ * over the inlets, the outlets and the creator.
+ */
+#include <atomic>
+
+#include "vyl/atom.h"
+#include "vyl/common_symbols.h"
+#include "vyl/kernel_hooks.h"
+#include "vyl/legacy.h"
+#include "vyl/mess.h"
+#include "vyl/post.h"
+#include "vyl/proxy.h"
+#include "vyl/strings.h"
+#include "vyl/symbol.h"
+
+namespace {
+
+constexpr short kNumberedInletsMax = 9;
+
+std::atomic<long> s_version{0};
+
+t_symbol *symbol_or_null(const char *name)
+{
+    return name ? gensym(name) : nullptr;
+}
+
+/* An inlet that takes `type` and calls the owner's method prefix1 to
+   prefix9; out of range gives no inlet. */
+t_inlet *numbered_inlet(void *owner, short n, t_symbol *type, const char *prefix)
+{
+    if (n < 1 || n > kNumberedInletsMax) {
+        error("- external object error:");
+        error("inlet %ld out of range", long(n));
+        return nullptr;
+    }
+    char name[8];
+    snprintf_zero(name, sizeof name, "%s%d", prefix, int(n));
+    auto *ob = static_cast<t_object *>(owner);
+    return c_inlet_new(ob, ob, type, gensym(name));
+}
+
+} // namespace
+
+void *newobject(void *classholder)
+{
+    auto list = static_cast<t_legacy_class>(classholder);
+    return obj_new(&list, nullptr);
+}
+
+t_inlet *inlet_new(void *owner, const char *name)
+{
+    t_symbol *s = symbol_or_null(name);
+    auto *ob = static_cast<t_object *>(owner);
+    return c_inlet_new(ob, ob, s, s);
+}
+
+t_inlet *inlet4(void *owner, void *destination, const char *from, const char *to)
+{
+    return c_inlet_new(static_cast<t_object *>(owner), static_cast<t_object *>(destination), symbol_or_null(from),
+                       symbol_or_null(to));
+}
+
+t_inlet *intin(void *owner, short n)
+{
+    return numbered_inlet(owner, n, ps_int, "in");
+}
+
+t_inlet *floatin(void *owner, short n)
+{
+    return numbered_inlet(owner, n, ps_float, "ft");
+}
+
+t_outlet *outlet_new(void *owner, const char *type)
+{
+    return c_outlet_new(static_cast<t_object *>(owner), symbol_or_null(type));
+}
+
+t_outlet *bangout(void *owner)
+{
+    return c_outlet_new(static_cast<t_object *>(owner), ps_bang);
+}
+
+t_outlet *intout(void *owner)
+{
+    return c_outlet_new(static_cast<t_object *>(owner), ps_int);
+}
+
+t_outlet *floatout(void *owner)
+{
+    return c_outlet_new(static_cast<t_object *>(owner), ps_float);
+}
+
+t_outlet *listout(void *owner)
+{
+    return c_outlet_new(static_cast<t_object *>(owner), ps_list);
+}
+
+void *outlet_atoms(t_outlet *x, short argc, t_atom *argv)
+{
+    if (argc <= 0 || !argv)
+        return nullptr;
+    const t_atom &first = argv[0];
+    if (argc == 1) {
+        switch (first.a_type) {
+        case ATOMTYPE_LONG:
+            return outlet_int(x, first.a_w.w_long);
+        case ATOMTYPE_FLOAT:
+            return outlet_float(x, first.a_w.w_float);
+        case ATOMTYPE_SYM:
+            return outlet_anything(x, first.a_w.w_sym, 0, nullptr);
+        default:
+            return nullptr;
+        }
+    }
+    switch (first.a_type) {
+    case ATOMTYPE_LONG:
+    case ATOMTYPE_FLOAT:
+        return outlet_list(x, ps_list, argc, argv);
+    case ATOMTYPE_SYM:
+        return outlet_anything(x, first.a_w.w_sym, static_cast<short>(argc - 1), argv + 1);
+    default:
+        return nullptr;
+    }
+}
+
+long getschedtime(void)
+{
+    return static_cast<long>(g_kernel_hooks.clock_now ? g_kernel_hooks.clock_now() : 0);
+}
+
+long gettime(void)
+{
+    return getschedtime();
+}
+
+long getexttime(void)
+{
+    return 0;
+}
+
+double gettime_forobject(t_object *x)
+{
+    double time = 0;
+    if (g_kernel_hooks.object_time)
+        g_kernel_hooks.object_time(x, &time);
+    return time;
+}
+
+/* Only the default folder, path id 0, is known to the path layer so far. */
+short defvolume(void)
+{
+    return 0;
+}
+
+long vylversion(void)
+{
+    return s_version.load(std::memory_order_relaxed);
+}
+
+void vylversion_set(long value)
+{
+    s_version.store(value & 0xffff, std::memory_order_relaxed);
+}
+
+void *newinstance(t_symbol *name, short argc, t_atom *argv)
+{
+    t_object *creator = _sym_(pound_N)->s_thing;
+    if (!creator || !name)
+        return nullptr;
+    return typedmess(creator, name, argc, argv);
+}
+
+void evnum_incr(void) {}
+
+/* The event contexts of the scheduling layer are not built yet, so no
+   thread has a current event. */
+long evnum_get(void)
+{
+    return 0;
+}

@@ -1,0 +1,211 @@
+/*
+ * Reading an instance's class through its header, and the small accessors
+ * of a class record.  A class made by the kernel keeps its record in the
+ * first word of method-list entry 0, just in front of the entry the header
+ * points at, and marks entry 0 with the tag 'obex' (or 'QIV!' for the video
+ * extension library's classes, whose records have the same place).
+ *
+ * A class's attributes: the table of attribute objects shared by all its
+ * instances, and the copying of a table of attributes onto one object (the
+ * sticky items a class gives every new attribute or method object).
+ */
+#include <cstring>
+
+#include "class_internal.h"
+#include "vyl/common_symbols.h"
+#include "vyl/legacy.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+
+namespace {
+
+const t_messlist *entry_zero(const t_object *x)
+{
+    return x->o_messlist ? x->o_messlist - 1 : nullptr;
+}
+
+int64_t tag_of(const t_messlist *entry)
+{
+    int64_t tag;
+    std::memcpy(&tag, entry->m_type, sizeof tag);
+    return tag;
+}
+
+bool has_class_record(const t_messlist *entry)
+{
+    int64_t tag = tag_of(entry);
+    return tag == VYL_TAG_OBEX || tag == VYL_TAG_QIV;
+}
+
+long flag_set(const t_class *c, uint64_t bit)
+{
+    return c && (c->c_flags & bit) ? 1 : 0;
+}
+
+} // namespace
+
+t_class *object_class(void *x)
+{
+    if (!x)
+        return nullptr;
+    const t_messlist *entry = entry_zero(static_cast<t_object *>(x));
+    if (!entry || !has_class_record(entry))
+        return legacy_class_of(x);
+    return reinterpret_cast<t_class *>(entry->m_sym);
+}
+
+t_symbol *object_classname(void *x)
+{
+    t_class *c = object_class(x);
+    return c && c->c_sym ? c->c_sym : ps_;
+}
+
+long object_classname_compare(void *x, t_symbol *name)
+{
+    return name && object_classname(x) == name ? 1 : 0;
+}
+
+long object_isnogood(void *x)
+{
+    return !x || static_cast<t_object *>(x)->o_magic != OB_MAGIC;
+}
+
+t_symbol *class_nameget(t_class *c)
+{
+    return c ? c->c_sym : nullptr;
+}
+
+long class_obexoffset_get(t_class *c)
+{
+    return c ? static_cast<long>(c->c_obexoffset) : 0;
+}
+
+/* Every reader of the table trusts the offset, so one that would put the
+   table pointer outside the instance is refused here. */
+void class_obexoffset_set(t_class *c, long offset)
+{
+    if (!c)
+        return;
+    if (offset > 0 && offset + t_ptr_int(sizeof(void *)) > c->c_size) {
+        error("class_obexoffset_set: offset %ld lies outside the %ld bytes of %s", offset, long(c->c_size),
+              c->c_sym->s_name);
+        return;
+    }
+    c->c_obexoffset = offset;
+}
+
+long class_is_box(t_class *c)
+{
+    return flag_set(c, CLASS_FLAG_BOX);
+}
+
+long class_is_ui(t_class *c)
+{
+    return flag_set(c, CLASS_FLAG_UI);
+}
+
+long class_is_multitouch(t_class *c)
+{
+    return flag_set(c, CLASS_FLAG_MULTITOUCH);
+}
+
+void class_set_ui(t_class *c)
+{
+    if (c)
+        c->c_flags |= CLASS_FLAG_UI;
+}
+
+void class_set_multitouch(t_class *c)
+{
+    if (c)
+        c->c_flags |= CLASS_FLAG_MULTITOUCH;
+}
+
+long method_true(void)
+{
+    return 1;
+}
+
+long method_false(void)
+{
+    return 0;
+}
+
+namespace vyl::classes {
+
+bool class_answers(t_class *c, t_symbol *selector)
+{
+    method fn = class_method(c, selector);
+    return fn && fn != as_method(method_false);
+}
+
+t_object *object_creator()
+{
+    return _sym_(pound_N)->s_thing;
+}
+
+} // namespace vyl::classes
+
+namespace {
+
+constexpr long kAttributeTableSlots = 101;
+
+t_symbol *attribute_name(t_object *attr)
+{
+    return static_cast<t_symbol *>(object_method(attr, _sym_(getname)));
+}
+
+t_hashtab *attribute_table(t_class *c)
+{
+    if (!c->c_attributes) {
+        t_hashtab *table = hashtab_new(kAttributeTableSlots);
+        if (table)
+            hashtab_readonly(table, 1);
+        c->c_attributes = table;
+    }
+    return static_cast<t_hashtab *>(c->c_attributes);
+}
+
+void *add_clone_of_value(t_hashtab_entry *entry, void *target)
+{
+    auto *clone = static_cast<t_object *>(object_clone(entry->value));
+    if (clone && object_addattr(static_cast<t_object *>(target), clone) != KERNEL_ERR_NONE)
+        freeobject(clone);
+    return nullptr;
+}
+
+} // namespace
+
+t_kernel_err class_addattr(t_class *c, t_object *attr)
+{
+    if (!c || !attr)
+        return KERNEL_ERR_INVALID_PTR;
+    t_symbol *name = attribute_name(attr);
+    if (!name)
+        return KERNEL_ERR_INVALID_PTR;
+    t_hashtab *table = attribute_table(c);
+    if (!table)
+        return KERNEL_ERR_GENERIC;
+    t_hashtab *sticky = vyl::classes::extra_subtable(c, _sym_(sticky_attr), vyl::classes::kNoTable, false);
+    object_attrhash_apply(attr, sticky);
+    hashtab_store(table, name, attr);
+    return KERNEL_ERR_NONE;
+}
+
+t_object *class_attr_get(t_class *c, t_symbol *name)
+{
+    if (!c)
+        return nullptr;
+    t_object *attr = nullptr;
+    hashtab_lookup(static_cast<t_hashtab *>(c->c_attributes), name, &attr);
+    return attr;
+}
+
+t_kernel_err object_attrhash_apply(t_object *x, t_hashtab *attrs)
+{
+    if (x && attrs && hashtab_getsize(attrs) > 0)
+        hashtab_funall(attrs, as_method(add_clone_of_value), x);
+    return KERNEL_ERR_NONE;
+}

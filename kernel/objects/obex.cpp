@@ -1,0 +1,308 @@
+/*
+ * Where an object's extension table lives, how a table and its record are
+ * made, and how they are released when the object is freed.  A class with a
+ * positive obex offset keeps the table pointer in the instance; any other
+ * class that has inlet and outlet slots keeps it in the first record of the
+ * inlet slot (an extra inlet, or an obex container put there for the
+ * purpose).  Bare classes without an offset carry no table.
+ *
+ * The flag bits of an object's extension record that the object's teardown
+ * reads: purge its clocks, its queue elements, its console rows; and
+ * whether it notifies itself.
+ *
+ * The obex container: the placeholder that stands first in the inlet slot
+ * of an object without extra inlets, so that the object has somewhere to
+ * keep its extension table.  It is laid out like an inlet and leaves the
+ * slot the way an inlet does; an inlet added later takes the table over and
+ * frees it.
+ */
+#include <mutex>
+
+#include "obex_record.h"
+#include "registration_state.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/memory.h"
+#include "vyl/obex.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/registration.h"
+
+namespace {
+
+/* The pointer-sized field inside the instance, for a positive offset. */
+t_hashtab **field_at_offset(void *x, t_ptr_int offset)
+{
+    return reinterpret_cast<t_hashtab **>(static_cast<char *>(x) + offset);
+}
+
+/* Objects that keep their table in the inlet slot.  A negative offset is set
+   by no class; it is treated like 0 both when reading and when storing, so
+   that a table once stored is found again. */
+bool uses_inlet_slot(const t_class *c)
+{
+    return c->c_obexoffset <= 0 && !c->c_tiny;
+}
+
+/* The first record of the inlet slot: an extra inlet or an obex container.
+   Both have the container's layout up to the extension field. */
+t_obex_container *first_inlet_record(void *x)
+{
+    return reinterpret_cast<t_obex_container *>(static_cast<t_object *>(x)->o_inlet);
+}
+
+t_class *class_of_valid(void *x)
+{
+    return object_isnogood(x) ? nullptr : object_class(x);
+}
+
+} // namespace
+
+t_hashtab *object_obex_get(void *x)
+{
+    t_class *c = class_of_valid(x);
+    if (!c)
+        return nullptr;
+    if (c->c_obexoffset > 0)
+        return *field_at_offset(x, c->c_obexoffset);
+    if (!uses_inlet_slot(c))
+        return nullptr;
+    t_obex_container *first = first_inlet_record(x);
+    return first ? first->c_extension : nullptr;
+}
+
+t_kernel_err object_obex_set(void *x, t_hashtab *obex)
+{
+    t_class *c = x ? object_class(x) : nullptr;
+    if (!c)
+        return KERNEL_ERR_GENERIC;
+    if (c->c_obexoffset > 0) {
+        *field_at_offset(x, c->c_obexoffset) = obex;
+        return KERNEL_ERR_NONE;
+    }
+    if (!uses_inlet_slot(c))
+        return KERNEL_ERR_GENERIC;
+    return object_obex_set_sneaky(x, obex);
+}
+
+t_kernel_err object_obex_set_sneaky(void *x, t_hashtab *obex)
+{
+    auto *ob = static_cast<t_object *>(x);
+    if (!ob->o_inlet) {
+        if (!obex)
+            return KERNEL_ERR_NONE;
+        ob->o_inlet = reinterpret_cast<struct inlet *>(obex_container_new(ob));
+        if (!ob->o_inlet)
+            return KERNEL_ERR_GENERIC;
+    }
+    t_obex_container *first = first_inlet_record(x);
+    if (!obex || !first->c_extension) {
+        first->c_extension = obex;
+        return KERNEL_ERR_NONE;
+    }
+    error("object_obex_set_sneaky: already existing outlet object %s for %s",
+                 object_classname(first->c_extension)->s_name, object_classname(x)->s_name);
+    return KERNEL_ERR_GENERIC;
+}
+
+t_hashtab *obex_new(void)
+{
+    t_hashtab *table = hashtab_new(OBEX_TABLE_SLOTS);
+    if (!table)
+        return nullptr;
+    auto *record = reinterpret_cast<t_obex_record *>(sysmem_newptrclear(sizeof(t_obex_record)));
+    if (!record) {
+        object_free(table);
+        return nullptr;
+    }
+    record->r_notify = OBEX_NOTIFY_UNKNOWN;
+    record->r_retaincount = 1;
+    table->extra = record;
+    return table;
+}
+
+// Threads may ask for the same object's table at once (deferring calls
+// for one owner from several threads, say): making it is serialised so the
+// object gets one table and no container is lost.
+t_hashtab *object_obex_enforce(void *x)
+{
+    if (t_hashtab *existing = object_obex_get(x))
+        return existing;
+    static std::recursive_mutex making;
+    std::lock_guard<std::recursive_mutex> lock(making);
+    if (t_hashtab *existing = object_obex_get(x))
+        return existing;
+    t_class *c = class_of_valid(x);
+    if (!c || (c->c_obexoffset <= 0 && c->c_tiny))
+        return nullptr;
+    t_hashtab *made = obex_new();
+    if (made && object_obex_set(x, made) != KERNEL_ERR_NONE) {
+        obex_free(made);
+        made = nullptr;
+    }
+    return made;
+}
+
+t_obex_record *object_obex_record(void *x)
+{
+    t_hashtab *table = object_obex_get(x);
+    return table ? static_cast<t_obex_record *>(table->extra) : nullptr;
+}
+
+void obex_free(t_hashtab *obex)
+{
+    hashtab_chuckkey(obex, _sym_(dumpout));
+    hashtab_chuckkey(obex, _sym_(pound_P));
+    hashtab_chuckkey(obex, _sym_(pound_B));
+    sysmem_freeptr(obex->extra);
+    obex->extra = nullptr;
+    if (obex->ob.o_messlist)
+        freeobject(&obex->ob);
+}
+
+namespace {
+
+/* The first server the object is attached to, read under the mutex that
+   guards server lists. */
+void *first_server(const t_obex_record *r)
+{
+    if (r->r_servercount <= 0)
+        return nullptr;
+    if (r->r_servercount == 1)
+        return r->r_servers;
+    return linklist_getindex(static_cast<t_linklist *>(r->r_servers), 0);
+}
+
+/* Detaches the freed object from every server.  A server that no longer
+   lists the object as a client leaves the count unchanged; its entry is
+   then dropped directly so that the loop always ends. */
+void detach_from_all_servers(void *x, t_obex_record *r)
+{
+    vyl::registration::Lock lock;
+    if (g_vyl_debug)
+        post("warning: object %p was freed but was still attached to %d registered object(s)", x,
+             static_cast<int>(r->r_servercount));
+    while (void *server = first_server(r)) {
+        t_atom_long before = r->r_servercount;
+        object_detach_byptr(x, server);
+        if (r->r_servercount == before)
+            object_detach_removeserver(x, server);
+    }
+}
+
+} // namespace
+
+void object_obex_free_internal(void *x)
+{
+    t_hashtab *table = object_obex_get(x);
+    if (!table)
+        return;
+    if (table->ob.o_magic != OB_MAGIC) {
+        cpost("object_obex_free: %lx: bad obex object", reinterpret_cast<unsigned long>(table));
+        return;
+    }
+    auto *record = static_cast<t_obex_record *>(table->extra);
+    vyl::registration::cancel_subscriptions(x);
+    if (record && record->r_servercount > 0)
+        detach_from_all_servers(x, record);
+    /* Unhooked first: the items freed with the table must not find a table
+       whose record is already gone. */
+    object_obex_set(x, nullptr);
+    obex_free(table);
+}
+
+void object_obex_free(void *)
+{
+}
+
+namespace {
+
+t_kernel_err set_record_flag(void *x, uint64_t bit, long on)
+{
+    object_obex_enforce(x);
+    t_obex_record *r = object_obex_record(x);
+    if (!r)
+        return KERNEL_ERR_GENERIC;
+    vyl::obex::set_flag(r, bit, on != 0);
+    return KERNEL_ERR_NONE;
+}
+
+} // namespace
+
+uint64_t object_obex_flags_get(void *x)
+{
+    t_obex_record *r = object_obex_record(x);
+    return r ? vyl::obex::flags_of(r) : 0;
+}
+
+t_kernel_err object_obex_needsschedpurge_set(void *x, long on)
+{
+    return set_record_flag(x, OBEX_FLAG_SCHEDPURGE, on);
+}
+
+t_kernel_err object_obex_needsqueuepurge_set(void *x, long on)
+{
+    return set_record_flag(x, OBEX_FLAG_QUEUEPURGE, on);
+}
+
+t_kernel_err object_obex_autostimulate_set(void *x, long on)
+{
+    return set_record_flag(x, OBEX_FLAG_NOTIFYSELF, on);
+}
+
+uint64_t object_obex_needsconsolepurge_get(void *x)
+{
+    return object_obex_flags_get(x) & OBEX_FLAG_CONSOLEPURGE;
+}
+
+namespace {
+
+t_class *g_container_class = nullptr;
+std::once_flag g_made;
+
+/* Unlinks the container from its owner's inlet slot, as freeing an inlet
+   does. */
+void obex_container_free(t_obex_container *x)
+{
+    if (!x->c_owner)
+        return;
+    auto **slot = reinterpret_cast<t_obex_container **>(&x->c_owner->o_inlet);
+    if (*slot == x)
+        *slot = static_cast<t_obex_container *>(x->c_next);
+}
+
+void make_class()
+{
+    t_class *c = class_new("obex_container", as_method(obex_container_new),
+                           as_method(obex_container_free), sizeof(t_obex_container), nullptr,
+                           ATOMTYPE_CANT, 0);
+    if (!c)
+        return;
+    c->c_tiny = 1;
+    class_register(_sym_(nobox), c);
+    g_container_class = c;
+}
+
+} // namespace
+
+void obex_container_init(void)
+{
+    std::call_once(g_made, make_class);
+}
+
+t_object *obex_container_new(t_object *owner)
+{
+    obex_container_init();
+    auto *x = static_cast<t_obex_container *>(object_alloc(g_container_class));
+    if (!x)
+        return nullptr;
+    x->c_destination = nullptr;
+    x->c_owner = owner;
+    x->c_from = nullptr;
+    x->c_method = nullptr;
+    x->c_next = nullptr;
+    x->c_sources = nullptr;
+    x->c_extension = nullptr;
+    x->c_reserved = nullptr;
+    return reinterpret_cast<t_object *>(x);
+}

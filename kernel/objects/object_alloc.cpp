@@ -1,0 +1,112 @@
+/*
+ * Allocating instances.  object_alloc turns a class record into a cleared
+ * instance with its header, its extension table when the class keeps one at
+ * a fixed offset, and, for box classes, the patcher and box it is being made
+ * for.  Inside a subclass's constructor chain it makes an instance of the
+ * subclass instead of the superclass asked for.
+ */
+#include <algorithm>
+#include <cstring>
+
+#include "class_internal.h"
+#include "vyl/memory.h"
+#include "vyl/obex.h"
+#include "vyl/object.h"
+#include "vyl/kernel_hooks.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+
+namespace {
+
+constexpr t_ptr_int kBareHeader = 2 * sizeof(void *);
+constexpr t_ptr_int kHeader = sizeof(t_object);
+
+t_ptr_int header_size(const t_class *c)
+{
+    return c->c_tiny ? kBareHeader : kHeader;
+}
+
+bool is_superclass_of(const t_class *ancestor, const t_class *c)
+{
+    for (const t_class *s = c->c_superclass; s; s = s->c_superclass)
+        if (s == ancestor)
+            return true;
+    return false;
+}
+
+/* The class to instantiate: the stacked subclass while its constructor runs
+   one of its superclasses' constructors. */
+t_class *class_to_make(t_class *requested, bool *substituted)
+{
+    t_class *stacked = class_inheritance_stack_get();
+    *substituted = stacked && is_superclass_of(requested, stacked);
+    if (!*substituted)
+        return requested;
+    class_inheritance_stack_set(nullptr);
+    return stacked;
+}
+
+void write_header(t_object *x, const t_class *c)
+{
+    x->o_messlist = c->c_messlist + 1;
+    x->o_magic = OB_MAGIC;
+    if (!c->c_tiny) {
+        x->o_inlet = nullptr;
+        x->o_outlet = nullptr;
+    }
+}
+
+t_symbol *sym_fresh_box()
+{
+    static t_symbol *const s = gensym("##fresh_#B##");
+    return s;
+}
+
+bool bound(t_symbol *s)
+{
+    return s->s_thing != nullptr;
+}
+
+void remember_box_context(t_object *x, const t_class *c)
+{
+    t_symbol *patcher = _sym_(pound_P);
+    t_symbol *fresh = sym_fresh_box();
+    t_symbol *box = _sym_(pound_B);
+    if (bound(patcher))
+        object_obex_store(x, patcher, patcher->s_thing);
+    if (bound(fresh) && !(c->c_flags & CLASS_FLAG_UI) && bound(box))
+        object_obex_store(x, box, box->s_thing);
+    fresh->s_thing = nullptr;
+}
+
+} // namespace
+
+void *object_alloc(t_class *requested)
+{
+    if (!requested)
+        return nullptr;
+    bool substituted = false;
+    t_class *c = class_to_make(requested, &substituted);
+    t_ptr_int header = header_size(c);
+    t_ptr_int size = std::max<t_ptr_int>(c->c_size, header);
+    auto *x = reinterpret_cast<t_object *>(sysmem_newptr(size));
+    if (!x)
+        return nullptr;
+    write_header(x, c);
+    if (!(c->c_flags & CLASS_FLAG_NOCLEAR) || substituted)
+        std::memset(reinterpret_cast<char *>(x) + header, 0, size - header);
+
+    if (!obex_initialized()) {
+        cpost("trying to do this too early\n");
+        return x;
+    }
+    if (c->c_obexoffset > 0)
+        object_obex_set(x, obex_new());
+    else if (c->c_tiny)
+        return x;
+    if (c->c_flags & CLASS_FLAG_BOX)
+        remember_box_context(x, c);
+    if ((c->c_flags & CLASS_FLAG_PARAMETER) && g_kernel_hooks.object_parameter_alloc)
+        g_kernel_hooks.object_parameter_alloc(x);
+    return x;
+}

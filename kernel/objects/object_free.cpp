@@ -1,0 +1,170 @@
+/*
+ * The end of an object.  freeobject drops one reference while the object is
+ * retained or still registered; the last one runs the teardown in a fixed
+ * order: "willfree" to the clients, unregistering, the class's free
+ * functions (the class's own first, then each superclass's), the release of
+ * the extension table, the outlets and inlets, and last the memory, with
+ * the magic word cleared so that stale pointers are recognised.  Objects of
+ * bare classes (inlets, outlets, containers) skip everything that needs an
+ * extension table.  What the layers above keep of an object (console rows,
+ * clocks, queued and scheduled calls, event contexts) goes through the
+ * free listeners they register (vyl/kernel_hooks.h), at fixed steps.
+ */
+#include <atomic>
+
+#include "class_internal.h"
+#include "native_call.h"
+#include "vyl/critical.h"
+#include "vyl/kernel_hooks.h"
+#include "vyl/memory.h"
+#include "vyl/obex.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/registration.h"
+#include "vyl/symbol.h"
+
+namespace {
+
+std::atomic<int32_t> s_freeing{0};
+
+t_symbol *sym_willfree()
+{
+    static t_symbol *const s = gensym("willfree");
+    return s;
+}
+
+/* The class's free functions, nearest first.  A subclass without one of its
+   own took its superclass's; that function runs once, not twice. */
+void run_free_functions(t_object *x, const t_class *c)
+{
+    method previous = nullptr;
+    for (; c; c = c->c_superclass) {
+        if (c->c_freefun && c->c_freefun != previous)
+            vyl::native::call_as<void *>(c->c_freefun, x);
+        previous = c->c_freefun;
+    }
+}
+
+/* Frees the records chained in an inlet or outlet slot.  Each record's free
+   function unlinks it from the slot; one that does not is dropped from the
+   slot so that the walk ends. */
+void free_chain(void **slot)
+{
+    while (void *record = *slot) {
+        freeobject(record);
+        if (*slot == record) {
+            cpost("freeobject: %p: a connection record stayed linked\n", record);
+            *slot = nullptr;
+        }
+    }
+}
+
+void leave_free_lock(void *region)
+{
+    if (region)
+        critical_exit(static_cast<t_critical>(region));
+}
+
+/* What the teardown holds between its two halves: the free lock and the
+   object's scheduler. */
+struct Teardown {
+    void *region = nullptr;
+    void *scheduler = nullptr;
+};
+
+void *scheduler_of(t_object *x)
+{
+    return g_kernel_hooks.object_scheduler ? g_kernel_hooks.object_scheduler(x) : nullptr;
+}
+
+/* The steps before the class's free functions; false when the object stays
+   (still retained, or still registered under a name). */
+bool prepare_teardown(t_object *x, Teardown &t)
+{
+    if (!object_release_canfree(x))
+        return false;
+    // Every object: rows may credit objects that could not be attached to
+    // the console store, and no row may keep a freed object.
+    kernel_hooks_object_freeing(x, OBJECT_FREE_START, nullptr);
+    object_notify(x, sym_willfree(), nullptr);
+    t.region = freeobject_lock_enter(x);
+    t.scheduler = scheduler_of(x);
+    s_freeing.fetch_add(1);
+    if (object_unregister(x) != KERNEL_ERR_NONE) {
+        s_freeing.fetch_sub(1);
+        leave_free_lock(t.region);
+        return false;
+    }
+    return true;
+}
+
+/* Clocks and queued calls that would call the object after its end go in
+   the PENDING step (the listeners read the object's purge flags); a
+   scheduler the object owns goes in the RELEASED step. */
+void release_extension(t_object *x, const Teardown &t)
+{
+    kernel_hooks_object_freeing(x, OBJECT_FREE_PENDING, t.scheduler);
+    object_obex_free_internal(x);
+    s_freeing.fetch_sub(1);
+    leave_free_lock(t.region);
+    kernel_hooks_object_freeing(x, OBJECT_FREE_RELEASED, t.scheduler);
+    free_chain(reinterpret_cast<void **>(&x->o_outlet));
+    free_chain(reinterpret_cast<void **>(&x->o_inlet));
+    kernel_hooks_object_freeing(x, OBJECT_FREE_END, nullptr);
+}
+
+void release_memory(t_object *x)
+{
+    t_symbol *marker = _sym_(pound_X);
+    if (marker->s_thing == x)
+        marker->s_thing = nullptr;
+    vyl::classes::class_stack_forget(x);
+    object_infree(x, 0);
+    x->o_magic = 0;
+    sysmem_freeptr(x);
+}
+
+} // namespace
+
+t_kernel_err object_free(void *x)
+{
+    if (!x || !static_cast<t_object *>(x)->o_messlist)
+        return KERNEL_ERR_INVALID_PTR;
+    freeobject(x);
+    return KERNEL_ERR_NONE;
+}
+
+void freeobject(void *p)
+{
+    auto *x = static_cast<t_object *>(p);
+    if (object_isnogood(x)) {
+        error("freeobject: %lx: bad object", reinterpret_cast<unsigned long>(x));
+        return;
+    }
+    t_class *c = object_class(x);
+    bool bare = c && c->c_tiny;
+    Teardown teardown;
+    if (!bare && !prepare_teardown(x, teardown))
+        return;
+    object_infree(x, 1);
+    run_free_functions(x, c);
+    if (!bare)
+        release_extension(x, teardown);
+    release_memory(x);
+}
+
+void *freeobject_lock_enter(void *x)
+{
+    if (!class_is_box(object_class(x)))
+        return nullptr;
+    void *s = scheduler_of(static_cast<t_object *>(x));
+    t_critical region = s && g_kernel_hooks.scheduler_critical ? g_kernel_hooks.scheduler_critical(s) : nullptr;
+    if (region)
+        critical_enter(region);
+    return region;
+}
+
+long within_freeobject(void)
+{
+    return s_freeing.load();
+}

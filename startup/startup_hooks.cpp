@@ -1,0 +1,274 @@
+/*
+ * The start-up's wiring of the layers: what each lower layer's hooks call
+ * in the layers above, the object-free listeners of the scheduler and the
+ * console, the order in which obex_init makes the classes of every layer
+ * above the kernel (the kernel's own come first, in obex_init), and the
+ * order of the application's services after it.
+ */
+#include "vyl/vyl.h"
+
+#include "vyl/atom.h"
+#include "vyl/backgroundtask.h"
+#include "vyl/clock.h"
+#include "vyl/console.h"
+#include "vyl/data_hooks.h"
+#include "vyl/defer.h"
+#include "vyl/eventcontext.h"
+#include "vyl/fileformat.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatcher.h"
+#include "vyl/jpatcher_error.h"
+#include "vyl/jsonreader.h"
+#include "vyl/jsonwriter.h"
+#include "vyl/kernel_hooks.h"
+#include "vyl/legacy.h"
+#include "vyl/appshell.h"
+#include "vyl/binbuf.h"
+#include "vyl/multigraph.h"
+#include "vyl/numtext.h"
+#include "vyl/obex.h"
+#include "vyl/object.h"
+#include "vyl/parameter.h"
+#include "vyl/path.h"
+#include "vyl/post.h"
+#include "vyl/prototype.h"
+#include "vyl/qelem.h"
+#include "vyl/quickmap.h"
+#include "vyl/readatom.h"
+#include "vyl/refpage.h"
+#include "vyl/schedule.h"
+#include "vyl/scheduler.h"
+#include "vyl/startup.h"
+#include "vyl/string_object.h"
+#include "vyl/symobject.h"
+#include "vyl/sysfile.h"
+#include "vyl/table.h"
+#include "vyl/system_hooks.h"
+#include "vyl/typelist.h"
+#include "vyl/values_hooks.h"
+
+namespace {
+
+/* ---- The classes of the layers above the kernel, in order. ---- */
+
+void make_classes()
+{
+    values_initclasses();
+    scheduler_init();
+    quickmap_initclass();
+    symobject_initclass();
+    multigraph_init();
+    legacy_creator_init(); // binds the object creator "#N"
+}
+
+void shut_down()
+{
+    backgroundtask_terminate();
+    parameter_free();
+}
+
+/* ---- Object-free listeners. ---- */
+
+/* Rows may credit objects that could not be attached to the console
+   store, and no row may keep a freed object. */
+void console_forgets(t_object *x, long step, void *)
+{
+    if (step == OBJECT_FREE_START)
+        object_consolepurge(x);
+}
+
+/* Clocks, queued and scheduled calls that would call the object after its
+   end; a scheduler it owns; its event contexts. */
+void scheduler_forgets(t_object *x, long step, void *scheduler)
+{
+    auto *s = static_cast<t_scheduler *>(scheduler);
+    if (step == OBJECT_FREE_PENDING) {
+        uint64_t flags = object_obex_flags_get(x);
+        if (flags & OBEX_FLAG_SCHEDPURGE) {
+            scheduler_purgeclocks(s, x);
+            if (scheduler_getglobal() != s)
+                scheduler_purgeclocks(scheduler_getglobal(), x);
+            schedule_purgefree(x);
+        }
+        if (flags & OBEX_FLAG_QUEUEPURGE)
+            sched_purgeqelems(x);
+    } else if (step == OBJECT_FREE_RELEASED) {
+        if (s && s->s_owner == x)
+            object_free(s);
+    } else if (step == OBJECT_FREE_END) {
+        eventcontext_purge(x);
+    }
+}
+
+/* ---- What the kernel's hooks call. ---- */
+
+void strip_class_file_suffix(char *name)
+{
+    t_fourcc types[TYPELIST_MAX];
+    short count = 0;
+    typelist_make(types, TYPELIST_EXTERNALS, &count);
+    fileformat_stripsuffix(name, types, count);
+}
+
+static_assert(KERNEL_READATOM_BUFFER == READATOM_BUFFER, "the kernel's token buffers fit the reader");
+
+void install_kernel_hooks()
+{
+    t_kernel_hooks &h = g_kernel_hooks;
+    h.post = object_poststring;
+    h.make_classes = make_classes;
+    h.shutdown = shut_down;
+
+    h.object_scheduler = [](t_object *x) -> void * { return scheduler_fromobject(x); };
+    h.scheduler_critical = [](void *s) { return scheduler_get_timer_critical(static_cast<t_scheduler *>(s)); };
+    h.threads_possible = scheduler_any_threads_possible;
+    h.clock_now = clock_returntime;
+    h.object_time = object_getftime;
+    h.defer = defer;
+    h.defer_low = defer_low;
+    h.defer_medium = defer_medium;
+    h.qelem_new = [](void *arg, method fn) -> void * { return qelem_new(arg, fn); };
+    h.qelem_set = [](void *q) { qelem_set(static_cast<t_qelem *>(q)); };
+    h.qelem_free = [](void *q) { qelem_free(static_cast<t_qelem *>(q)); };
+
+    h.readatom = readatom;
+    h.binbuf_countatoms = [](void *b) { return binbuf_countatoms(static_cast<t_binbuf *>(b)); };
+    h.binbuf_getatom = [](void *b, long *typeindex, long *valueoffset, t_atom *out) {
+        return binbuf_getatom(static_cast<t_binbuf *>(b), typeindex, valueoffset, out);
+    };
+
+    h.string_getptr = [](t_object *s) { return string_getptr(reinterpret_cast<t_string *>(s)); };
+    h.string_new = [](const char *text) { return reinterpret_cast<t_object *>(string_new(text)); };
+
+    h.class_buildprototype = class_buildprototype;
+    h.class_cloneprototype = class_cloneprototype;
+    h.dictionary_copyunique_defaults = dictionary_copyunique_defaults;
+    h.toppatcher = jpatcher_get_toppatcher;
+    h.outletsdisabled = jpatcher_get_outletsdisabled;
+    h.set_outletsdisabled = jpatcher_set_outletsdisabled;
+    h.error_obtrusive_owner = jpatcher_error_obtrusive_owner;
+    h.box_object = jbox_get_object;
+
+    h.class_parameter_init = class_parameter_init;
+    h.object_parameter_alloc = object_parameter_alloc;
+
+    h.class_info = object_refpage_get_class_info_fromclassname;
+    h.strip_class_file_suffix = strip_class_file_suffix;
+    h.unlock_overdrive = vyl_unlockoverdrive;
+
+    kernel_hooks_add_free_listener(console_forgets);
+    kernel_hooks_add_free_listener(scheduler_forgets);
+}
+
+/* ---- What the values layer's hooks call. ---- */
+
+t_kernel_err json_parse(const char *text, t_atom *result, char *error, long errorsize)
+{
+    t_jsonreader *reader = jsonreader_new();
+    if (!reader)
+        return -1;
+    t_kernel_err err = jsonreader_parse(reader, text, result);
+    if (err != 0 && error && errorsize > 0) {
+        error[0] = '\0';
+        jsonreader_errorstring_sized(reader, text, error, errorsize);
+    }
+    object_free(reader);
+    return err;
+}
+
+/* The writer's output goes to the caller even when writing failed. */
+t_kernel_err json_write(t_object *value, t_handle *text)
+{
+    t_jsonwriter *writer = jsonwriter_new();
+    if (!writer)
+        return KERNEL_ERR_GENERIC;
+    t_atom probe;
+    atom_setobj(&probe, value);
+    t_kernel_err err = atomisdictionary(&probe) ? jsonwriter_writedictionary(writer, value)
+                                                : jsonwriter_writeatomarray(writer, value);
+    jsonwriter_getoutput(writer, text);
+    jsonwriter_detachoutput(writer, 1);
+    object_free(writer);
+    return err;
+}
+
+t_kernel_err file_read(const char *filename, short path, t_handle *bytes)
+{
+    t_filehandle file = nullptr;
+    if (short err = path_opensysfile(filename, path, &file, PATH_READ_PERM))
+        return err;
+    t_kernel_err err = sysfile_readtohandle(file, bytes);
+    sysfile_close(file);
+    return err;
+}
+
+t_kernel_err file_write_text(const char *filename, short path, uint32_t type, t_handle text)
+{
+    t_filehandle file = nullptr;
+    if (short err = path_createsysfile(filename, path, type, &file)) {
+        char number[32];
+        numtext_format_long(number, sizeof number, err);
+        error("error %s writing %s", number, filename);
+        return err;
+    }
+    t_kernel_err err = sysfile_writetextfile(file, text, TEXT_LB_UNIX);
+    sysfile_close(file);
+    return err;
+}
+
+void install_values_hooks()
+{
+    t_values_hooks &h = g_values_hooks;
+    h.json_parse = json_parse;
+    h.json_freeatoms = json_freeatoms;
+    h.json_write = json_write;
+    h.file_read = file_read;
+    h.file_write_text = file_write_text;
+    h.binbuf_countatoms = g_kernel_hooks.binbuf_countatoms;
+    h.binbuf_getatom = g_kernel_hooks.binbuf_getatom;
+}
+
+void install_data_hooks()
+{
+    g_data_hooks.table_fromhandle = tabfromhandle;
+}
+
+void report_system_error(const char *text)
+{
+    error("%s", text);
+}
+
+} // namespace
+
+void startup_hooks_install(void)
+{
+    g_system_hooks.error = report_system_error;
+    install_kernel_hooks();
+    install_values_hooks();
+    install_data_hooks();
+}
+
+void startup_kernel(void)
+{
+    startup_hooks_install();
+    mess_init();
+    utils_init();
+    obex_init();
+}
+
+void startup_application(void)
+{
+    xmltree_init();
+    dictobj_initclass();
+    yaml_initclass(); // the "dict" object reads and writes YAML files through it
+    jsonreader_initclass();
+    jsonwriter_initclass();
+    eventcontext_startup();
+    eventcontext_begin(EVENTCONTEXT_CLASS_STARTUP, EVENTCONTEXT_VARIANT_NONE, 0, nullptr);
+    sched_init();
+    defer_init();
+    vylwindow_initclass();
+    globalsymbol_initclass();
+    eventreporter_init();
+    eventcontext_end();
+}

@@ -1,0 +1,254 @@
+/*
+ * Storing into a dictionary.  Every store ends in dictionary_appendatom_flags:
+ * a new key is appended to the entry list, an existing key keeps its entry
+ * and place and only its value changes.  The other append calls wrap their
+ * values first: lists into atom arrays, text into string objects, attribute
+ * values into owned copies.
+ */
+#include "vyl/atom.h"
+#include "vyl/atomarray.h"
+#include "vyl/attr_attr.h"
+#include "vyl/values_hooks.h"
+#include "vyl/common_symbols.h"
+#include "vyl/mess.h"
+#include "vyl/memory.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/string_object.h"
+#include "vyl/symbol.h"
+
+#include "dictionary_internal.h"
+#include "hashtab_internal.h"
+
+using namespace vyl::dictionary_detail;
+
+namespace {
+
+t_kernel_err store_object(t_dictionary *d, t_symbol *key, void *o, t_atom_long flags)
+{
+    t_atom a;
+    atom_setobj(&a, o);
+    return dictionary_appendatom_flags(d, key, &a, flags);
+}
+
+// The value to store and its entry flags: with the copy flag an object is
+// cloned, and an object that cannot be is stored as a reference, never
+// owned by two holders.
+void prepare_value(const t_atom *in, t_atom_long flags, t_atom *value, t_atom_long *entryflags)
+{
+    *value = *in;
+    *entryflags = flags;
+    if (flags != DICTIONARY_FLAG_CLONED || in->a_type != ATOMTYPE_OBJ || !in->a_w.w_obj)
+        return;
+    if (void *copy = object_clone(in->a_w.w_obj)) {
+        atom_setobj(value, copy);
+        return;
+    }
+    t_symbol *cls = object_classname(in->a_w.w_obj);
+    cpost("dictionary_appendatom_flags: non-clonable object; class is %s", cls ? cls->s_name : "<NULL>");
+    *entryflags = OBJ_FLAG_REF;
+}
+
+// Frees an entry that could not be stored, leaving its value to the caller.
+void discard_entry(t_dictionary_entry *entry)
+{
+    entry->e_flags = OBJ_FLAG_REF;
+    object_free(entry);
+}
+
+// A new entry in the table and at the end of the list; the caller holds
+// the lock.
+t_kernel_err append_entry(t_dictionary *d, t_symbol *key, const t_atom *value, t_atom_long flags)
+{
+    t_dictionary_entry *entry = dictionary_entry_new(key, value);
+    if (!entry)
+        return -1;
+    entry->e_flags = flags;
+    if (hashtab_store(d->d_table, key, reinterpret_cast<t_object *>(entry)) != 0) {
+        discard_entry(entry);
+        return -1;
+    }
+    if (linklist_append(d->d_entries, entry) < 0) {
+        hashtab_chuckkey(d->d_table, key);
+        discard_entry(entry);
+        return -1;
+    }
+    return 0;
+}
+
+bool attribute_is_offset_array(t_object *attr)
+{
+    static t_symbol *const name = gensym("attr_offset_array");
+    return object_classname(attr) == name;
+}
+
+} // namespace
+
+namespace vyl::dictionary_detail {
+
+void notify_replaced(t_dictionary *d, t_symbol *key)
+{
+    t_hashtab *table = d->d_table;
+    if (table)
+        vyl::hashtab_detail::notify_key(table, _sym_(hashtab_entry_new), key, hashtab_getkeyflags(table, key));
+}
+
+} // namespace vyl::dictionary_detail
+
+t_kernel_err dictionary_appendatom_flags(t_dictionary *d, t_symbol *key, const t_atom *atom, t_atom_long flags)
+{
+    if (!d || !key || !atom)
+        return -1;
+    t_atom value;
+    t_atom_long entryflags;
+    prepare_value(atom, flags, &value, &entryflags);
+    Lock lock(d);
+    t_dictionary_entry *entry = find_entry(d, key);
+    if (!entry) {
+        t_kernel_err err = append_entry(d, key, &value, entryflags);
+        if (err != 0 && value.a_w.w_obj != atom->a_w.w_obj)
+            object_free(value.a_w.w_obj); // the clone made for this store
+        return err;
+    }
+    dictionary_entry_freevalue(entry);
+    entry->e_value = value;
+    entry->e_flags = entryflags;
+    lock.release();
+    notify_replaced(d, key);
+    return 0;
+}
+
+t_kernel_err dictionary_appendatom(t_dictionary *d, t_symbol *key, const t_atom *value)
+{
+    return dictionary_appendatom_flags(d, key, value, 0);
+}
+
+t_kernel_err dictionary_appendlong(t_dictionary *d, t_symbol *key, t_atom_long value)
+{
+    t_atom a;
+    atom_setlong(&a, value);
+    return dictionary_appendatom_flags(d, key, &a, 0);
+}
+
+t_kernel_err dictionary_appendfloat(t_dictionary *d, t_symbol *key, double value)
+{
+    t_atom a;
+    atom_setfloat(&a, value);
+    return dictionary_appendatom_flags(d, key, &a, 0);
+}
+
+t_kernel_err dictionary_appendsym(t_dictionary *d, t_symbol *key, t_symbol *value)
+{
+    t_atom a;
+    atom_setsym(&a, value);
+    return dictionary_appendatom_flags(d, key, &a, 0);
+}
+
+t_kernel_err dictionary_appendobject(t_dictionary *d, t_symbol *key, t_object *value)
+{
+    return store_object(d, key, value, 0);
+}
+
+t_kernel_err dictionary_appendobject_flags(t_dictionary *d, t_symbol *key, t_object *value, t_atom_long flags)
+{
+    return store_object(d, key, value, flags);
+}
+
+t_kernel_err dictionary_appendatomarray(t_dictionary *d, t_symbol *key, t_object *array)
+{
+    if (!is_atomarray(array))
+        return -1;
+    return store_object(d, key, array, 0);
+}
+
+t_kernel_err dictionary_appenddictionary(t_dictionary *d, t_symbol *key, t_object *sub)
+{
+    if (!is_dictionary(sub))
+        return -1;
+    return store_object(d, key, sub, 0);
+}
+
+t_kernel_err dictionary_appendatoms(t_dictionary *d, t_symbol *key, long count, const t_atom *atoms)
+{
+    return dictionary_appendatoms_flags(d, key, count, atoms, 0);
+}
+
+t_kernel_err dictionary_appendatoms_flags(t_dictionary *d, t_symbol *key, long count, const t_atom *atoms,
+                                          t_atom_long flags)
+{
+    if (!d || !key || count < 0 || (count > 0 && !atoms))
+        return -1;
+    long copied = 0;
+    t_atom *copy = nullptr;
+    t_kernel_err err = flags == DICTIONARY_FLAG_CLONED ? cloneatoms(count, atoms, &copied, &copy)
+                                                        : copyatoms(count, atoms, &copied, &copy);
+    if (err != 0 && count > 0)
+        return -1;
+    t_atomarray *array = atomarray_new(copied, copy);
+    sysmem_freeptr(copy);
+    if (!array)
+        return -1;
+    if (!(flags & (OBJ_FLAG_REF | OBJ_FLAG_DATA)))
+        atomarray_flags(array, ATOMARRAY_FLAG_FREECHILDREN);
+    err = dictionary_appendatomarray(d, key, reinterpret_cast<t_object *>(array));
+    if (err != 0)
+        object_free(array);
+    return err;
+}
+
+t_kernel_err dictionary_appendbinbuf(t_dictionary *d, t_symbol *key, void *binbuf)
+{
+    const t_values_hooks &h = g_values_hooks;
+    long count = binbuf && h.binbuf_countatoms ? h.binbuf_countatoms(binbuf) : 0;
+    if (!d || !key || count <= 0)
+        return -1;
+    auto *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(sizeof(t_atom) * static_cast<size_t>(count)));
+    if (!atoms)
+        return -1;
+    long typeindex = 0, valueoffset = 0, read = 0;
+    while (read < count && h.binbuf_getatom(binbuf, &typeindex, &valueoffset, &atoms[read]) == 0)
+        ++read;
+    t_kernel_err err = dictionary_appendatoms_flags(d, key, read, atoms, 0);
+    sysmem_freeptr(atoms);
+    return err;
+}
+
+t_kernel_err dictionary_appendstring(t_dictionary *d, t_symbol *key, const char *text)
+{
+    if (!d || !key || !text)
+        return -1;
+    auto *s = string_new(text);
+    if (!s)
+        return -1;
+    t_kernel_err err = store_object(d, key, s, 0);
+    if (err != 0)
+        object_free(s);
+    return err;
+}
+
+t_kernel_err dictionary_appendattribute(t_dictionary *d, t_symbol *key, t_symbol *attrname, t_object *obj)
+{
+    return dictionary_appendattribute_frozen(d, key, attrname, 0, obj);
+}
+
+t_kernel_err dictionary_appendattribute_frozen(t_dictionary *d, t_symbol *key, t_symbol *attrname, long frozen,
+                                               t_object *obj)
+{
+    if (!d || !key || !attrname || !obj)
+        return -1;
+    t_object *attr = object_attr_get(obj, attrname);
+    if (!attr)
+        return -1;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    t_kernel_err err = frozen ? object_attr_getvalueof_frozen(obj, attrname, 0, &count, &atoms)
+                              : object_attr_getvalueof(obj, attrname, &count, &atoms);
+    if (err == 0 && count > 0 && atoms) {
+        if (count == 1 && !attribute_is_offset_array(attr))
+            dictionary_appendatom_flags(d, key, atoms, DICTIONARY_FLAG_CLONED);
+        else
+            dictionary_appendatoms_flags(d, key, count, atoms, DICTIONARY_FLAG_CLONED);
+    }
+    sysmem_freeptr(atoms);
+    return err;
+}
