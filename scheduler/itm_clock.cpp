@@ -53,10 +53,10 @@ t_itmclock *first_of(t_linklist *list)
 void call_task(t_itm *t, t_itmclock *c, double at)
 {
     eventcontext_begin(EVENTCONTEXT_CLASS_TIMELINE, 0, 0, &t->ob);
-    t->logicalpos = at;
+    store_field(t->logicalpos, at);
     if (c->task)
         call_as<void (*)(t_object *, long, t_object *)>(c->task)(c->owner, 0, c->argument);
-    t->logicalpos = 0.0;
+    store_field(t->logicalpos, 0.0);
     eventcontext_end();
 }
 
@@ -291,7 +291,11 @@ void install(t_itmclock *c, t_itm *t)
 
 } // namespace
 
-void itmclock_set(t_itmclock *c, t_itm *t, t_symbol *eventlist, double ticks)
+namespace {
+
+/* Sets the task at the tick that `tick` gives once the timeline is held. */
+template <typename Tick>
+void set_at(t_itmclock *c, t_itm *t, t_symbol *eventlist, double ticks, Tick tick)
 {
     t = or_global(t);
     if (!c || !t || !std::isfinite(ticks))
@@ -299,23 +303,23 @@ void itmclock_set(t_itmclock *c, t_itm *t, t_symbol *eventlist, double ticks)
     Excluded ex(t);
     if (c->permanent && c->timeline && c->timeline != t)
         itmclock_unset(c);
-    c->time = ticks;
+    c->time = tick(t);
     c->eventlist = eventlist;
     install(c, t);
 }
 
+} // namespace
+
+void itmclock_set(t_itmclock *c, t_itm *t, t_symbol *eventlist, double ticks)
+{
+    set_at(c, t, eventlist, ticks, [ticks](t_itm *) { return ticks; });
+}
+
 void itmclock_delay(t_itmclock *c, t_itm *t, t_symbol *eventlist, long interval, double ticks)
 {
-    t = or_global(t);
-    if (!c || !t || !std::isfinite(ticks))
-        return;
-    Excluded ex(t);
-    if (c->permanent && c->timeline && c->timeline != t)
-        itmclock_unset(c);
-    c->time = itm_getticks(t) + ticks;
-    c->interval = interval;
-    c->eventlist = eventlist;
-    install(c, t);
+    if (c)
+        c->interval = interval;
+    set_at(c, t, eventlist, ticks, [ticks](t_itm *on) { return itm_getticks(on) + ticks; });
 }
 
 void itmclock_unset(t_itmclock *c)

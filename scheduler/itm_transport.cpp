@@ -218,8 +218,9 @@ double itm_getticks(t_itm *t)
     t = or_global(t);
     if (!t)
         return 0.0;
-    if (t->logicalpos != 0.0 && inside_task(t))
-        return t->logicalpos;
+    double logical = load_field(t->logicalpos);
+    if (logical != 0.0 && inside_task(t))
+        return logical;
     double ticks = 0.0;
     if (t->source->getticks)
         t->source->getticks(t->source, t, &ticks);
@@ -306,7 +307,7 @@ void itm_seek(t_itm *t, double oldticks, double newticks)
     store_field(t->refpos, newticks);
     t->permanentwindow = newticks;
     if (inside_task(t))
-        t->logicalpos = newticks;
+        store_field(t->logicalpos, newticks);
     if (t->originpos > newticks) {
         t->originpos = 0.0;
         t->originbar = 1;

@@ -197,6 +197,7 @@ TEST_F(TimelineClocks, TasksRunOnTheTimerThreadWhileTheMainThreadChangesTheTrans
     systimer_settime(base); // the timer thread polls at the logical time here
     poll_at(base);
     t_class *c = class_new("itmtest_counted", nullptr, nullptr, sizeof(Counted), nullptr, 0);
+    class_register(gensym("nobox"), c);
     auto *counted = static_cast<Counted *>(object_alloc(c));
     counted->count.store(0);
     counted->last.store(0.0);

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "atom_fixtures.h"
 #include "scheduling_fixtures.h"
 #include "vyl/itm.h"
 #include "vyl/time_value.h"
@@ -32,27 +33,6 @@ inline t_class *step_class()
 inline void run_step(Step *x)
 {
     (*x->fn)();
-}
-
-inline t_atom sym_atom(const char *s)
-{
-    t_atom a;
-    atom_setsym(&a, gensym(s));
-    return a;
-}
-
-inline t_atom long_atom(t_atom_long v)
-{
-    t_atom a;
-    atom_setlong(&a, v);
-    return a;
-}
-
-inline t_atom float_atom(double v)
-{
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
 }
 
 class Timeline : public schedtest::Scheduling {

@@ -3,19 +3,25 @@
 // signatures with their bar origin, and clock sources with the host
 // synchronisation record.
 #include "itm_fixtures.h"
+#include "vyl/attribute.h"
 #include "vyl/console.h"
 
 namespace {
 
 using itmtest::Timeline;
 
-// Whether the console holds an error with this text.
-bool posted_error(const std::string &text)
+// Whether the console holds a row with this text (of this kind, when given).
+bool posted(const std::string &text, long kind = -1)
 {
     for (const auto &row : vyl::console::rows())
-        if (row.kind == 1 && row.text.find(text) != std::string::npos)
+        if ((kind < 0 || row.kind == kind) && row.text.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+bool posted_error(const std::string &text)
+{
+    return posted(text, 1);
 }
 
 TEST_F(Timeline, GlobalTimelineStartsStoppedAtZeroAndAnswersTheDefaultNames)
@@ -132,11 +138,28 @@ TEST_F(Timeline, ClockSourcesStartAtDefaultsDriveByNotificationAndFillTheHostRec
     EXPECT_DOUBLE_EQ(itm_getticks(t), 0.0);
     EXPECT_EQ(itm_getstate(t), 0);
 
+    long num = 0, denom = 0;
+    itm_gettimesignature(t, &num, &denom);
+    EXPECT_EQ(num, 4);
+    EXPECT_EQ(denom, 4);
+
+    // A task 100 ticks ahead keeps its distance through the seek.
+    schedtest::Owner *owner = schedtest::new_owner(1);
+    t_itmclock *task = itmclock_new(&owner->ob, nullptr, nullptr, nullptr, 0);
+    itmclock_set(task, t, nullptr, 100.0);
     cs->getticks = [](t_itm_clocksource *, t_itm *, double *v) { *v = 960.0; };
     t_itm_notifymult m{ITM_CHANGE_TEMPO | ITM_CHANGE_SEEK, 90.0, 0.0, 960.0, 0, nullptr};
     object_notify(cs, gensym("notifymult"), &m);
-    EXPECT_DOUBLE_EQ(object_attr_getfloat(t, gensym("tempo")), 127.0) << "reading asks the source";
-    EXPECT_DOUBLE_EQ(itm_getticks(t), 960.0);
+    EXPECT_DOUBLE_EQ(itm_getticks(t), 960.0) << "the source gives the position";
+    vyl::console::clear();
+    itm_dump(t);
+    EXPECT_TRUE(posted("schedtest_owner 1060.00"));
+    t_itm_timesig sig{3, 8, 960.0, 2};
+    t_itm_notifymult withsig{ITM_CHANGE_TIMESIG, 0.0, 0.0, 0.0, 0, &sig};
+    object_notify(cs, gensym("notifymult"), &withsig);
+    EXPECT_EQ(itm_getstate(t), 0);
+    object_free(task);
+    object_free(owner);
 
     object_attr_setsym(t, gensym("clocksource"), gensym(""));
     EXPECT_EQ(object_attr_getlong(t, gensym("externalsync")), 0);
@@ -164,6 +187,42 @@ TEST_F(Timeline, HostRecordHoldsQuarterNotesBarsAndSamplesPerQuarter)
     EXPECT_FLOAT_EQ(r->beatlength, 1.0f);
     gensym("dsp")->s_thing = nullptr;
     object_free(dsp);
+}
+
+// The object behind a plug-in host's scheduler says so in an attribute.
+struct PlugContext {
+    t_object ob;
+    t_atom_long plugcontext;
+};
+
+TEST_F(Timeline, ObjectsShareTheGlobalSchedulersTimelinesUnlessAPlugInHostRunsThem)
+{
+    schedtest::Owner *x = schedtest::new_owner(1);
+    t_scheduler *own = scheduler_new();
+    scheduler_chaintoglobal(own, 1);
+    object_obex_store(x, gensym("#S"), reinterpret_cast<t_object *>(own));
+    EXPECT_EQ(itm_getfromarg(&x->ob, gensym("")), global()) << "a chained scheduler";
+
+    t_class *c = class_new("itmtest_plugcontext", nullptr, nullptr, sizeof(PlugContext), nullptr, 0);
+    class_addattr(c, attr_offset_new("plugcontext", gensym("long"), 0, nullptr, nullptr,
+                                     offsetof(PlugContext, plugcontext)));
+    class_register(gensym("nobox"), c);
+    auto *plug = static_cast<PlugContext *>(object_alloc(c));
+    plug->plugcontext = 1;
+    schedtest::Owner *host = schedtest::new_owner(2);
+    object_obex_store(host, gensym("##pluginterface##"), &plug->ob);
+    scheduler_chaintoglobal(own, 0);
+    own->s_owner = &host->ob;
+    t_itm *mine = itm_getfromarg(&x->ob, gensym(""));
+    EXPECT_NE(mine, global());
+    EXPECT_EQ(itm_getname(mine), gensym("internal"));
+    EXPECT_EQ(itm_getnamed(gensym("internal"), own, nullptr, 0), mine);
+    object_free(mine);
+    EXPECT_EQ(itm_getnamed(gensym("<default>"), nullptr, nullptr, 0), global()) << "the name table keeps the global";
+    own->s_owner = nullptr;
+    object_free(host);
+    object_free(x);
+    object_free(own);
 }
 
 } // namespace

@@ -9,9 +9,6 @@
 
 namespace {
 
-using itmtest::float_atom;
-using itmtest::long_atom;
-using itmtest::sym_atom;
 using itmtest::Timeline;
 
 struct Parsed {

@@ -10,8 +10,6 @@
 
 namespace {
 
-using itmtest::long_atom;
-using itmtest::sym_atom;
 using itmtest::Timeline;
 
 t_object *obj(t_time_value *x)
