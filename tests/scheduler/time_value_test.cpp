@@ -7,6 +7,7 @@
 
 #include "itm_fixtures.h"
 #include "vyl/attr_attr.h"
+#include "vyl/attribute.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct Holder {
     int runs;
     double lastticks;
     int reschedules;
+    double heard; // the attribute a value writes its milliseconds to
 };
 
 void holder_task(Holder *x)
@@ -48,6 +50,7 @@ t_class *holder_class(const char *name, long flags)
     t_class *c = class_new(name, nullptr, as_method(holder_free), sizeof(Holder), nullptr, 0);
     class_addmethod(c, as_method(holder_reschedule), "reschedule", ATOMTYPE_CANT, 0);
     class_time_addattr(c, "delay", "Delay", flags);
+    class_addattr(c, attr_offset_new("heard", gensym("float64"), 0, nullptr, nullptr, offsetof(Holder, heard)));
     class_register(gensym("nobox"), c);
     return c;
 }
@@ -218,6 +221,42 @@ TEST_F(TimeValues, SwitchingTransportReschedulesEveryValue)
     EXPECT_EQ(words(&x->ob, "transport"), (std::vector<std::string>{"itmtest_other"}));
     object_attr_setsym(&x->ob, gensym("transport"), gensym("itmtest_other"));
     EXPECT_EQ(x->reschedules, 2) << "the same transport changes nothing";
+}
+
+TEST_F(TimeValues, ListenersHearTheMillisecondsAgainAfterTempoChanges)
+{
+    Holder *x = holder(holder_class("itmtest_listen", TIME_FLAGS_TICKSONLY), TIME_FLAGS_TICKSONLY);
+    ASSERT_EQ(set(&x->ob, {sym_atom("4n")}), 0);
+    time_listen(x->delay, gensym("heard"));
+    EXPECT_DOUBLE_EQ(x->heard, 500.0);
+    object_attr_setfloat(global(), gensym("tempo"), 60.0);
+    EXPECT_DOUBLE_EQ(x->heard, 1000.0);
+    ASSERT_EQ(set(&x->ob, {sym_atom("8n")}), 0);
+    EXPECT_DOUBLE_EQ(x->heard, 500.0);
+}
+
+TEST_F(TimeValues, PhaseAndNowFollowTheTimeline)
+{
+    long flags = TIME_FLAGS_TICKSONLY | TIME_FLAGS_SCHEDULING;
+    Holder *x = holder(holder_class("itmtest_phase", flags), flags);
+    x->grid = time_new(&x->ob, gensym("quantize"), nullptr, TIME_FLAGS_TICKSONLY);
+    t_atom half = sym_atom("2n");
+    time_setvalue(x->grid, nullptr, 1, &half);
+    ASSERT_EQ(set(&x->ob, {sym_atom("4n")}), 0);
+    itm_seek(global(), 0.0, 600.0);
+    double phase = -1.0, slope = -1.0, ticks = -1.0;
+    time_getphase(x->delay, &phase, &slope, &ticks);
+    EXPECT_DOUBLE_EQ(ticks, 600.0);
+    EXPECT_DOUBLE_EQ(phase, 0.25);
+    EXPECT_DOUBLE_EQ(slope, 0.0) << "no slope while stopped";
+    double t0 = future();
+    at(t0, [&] {
+        itm_resume(global());
+        time_now(x->delay, x->grid); // the next half-note line: tick 960
+    });
+    poll_at(t0 + 500.0);
+    EXPECT_EQ(x->runs, 1);
+    EXPECT_DOUBLE_EQ(x->lastticks, 960.0);
 }
 
 } // namespace
