@@ -8,6 +8,7 @@
  */
 #include <juce_core/juce_core.h>
 
+#include "vyl/itm.h"
 #include "vyl/vyl.h"
 
 int main(int argc, char *argv[])
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     eventcontext_begin(EVENTCONTEXT_CLASS_STARTUP, EVENTCONTEXT_VARIANT_NONE, 0, nullptr);
     sched_init();
     defer_init();
+    itm_initclass(); // musical time: the timeline classes and the global timeline
     vylwindow_initclass();
     globalsymbol_initclass();
     eventreporter_init();
