@@ -50,18 +50,9 @@ t_linklist *data_list()
     return l;
 }
 
-t_kernel_err one_float(long *count, t_atom **atoms, double v)
-{
-    char alloc = 0;
-    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    atom_setfloat(*atoms, v);
-    return KERNEL_ERR_NONE;
-}
-
 t_kernel_err get_sr(t_itm *t, t_object *, long *count, t_atom **atoms)
 {
-    return one_float(count, atoms, sr_of(t));
+    return out_float(count, atoms, sr_of(t));
 }
 
 t_kernel_err refuse(t_itm *, t_object *, long, t_atom *)
@@ -71,7 +62,7 @@ t_kernel_err refuse(t_itm *, t_object *, long, t_atom *)
 
 t_kernel_err get_tempo(t_itm *t, t_object *, long *count, t_atom **atoms)
 {
-    return one_float(count, atoms, tempo_of(t));
+    return out_float(count, atoms, tempo_of(t));
 }
 
 t_kernel_err set_tempo_attr(t_itm *t, t_object *, long count, t_atom *atoms)
@@ -83,11 +74,7 @@ t_kernel_err set_tempo_attr(t_itm *t, t_object *, long count, t_atom *atoms)
 
 t_kernel_err get_clocksource(t_itm *t, t_object *, long *count, t_atom **atoms)
 {
-    char alloc = 0;
-    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    atom_setsym(*atoms, t->sourcename);
-    return KERNEL_ERR_NONE;
+    return out_sym(count, atoms, t->sourcename);
 }
 
 t_kernel_err set_clocksource(t_itm *t, t_object *, long count, t_atom *atoms)
@@ -98,11 +85,9 @@ t_kernel_err set_clocksource(t_itm *t, t_object *, long count, t_atom *atoms)
 
 t_kernel_err get_externalsync(t_itm *t, t_object *, long *count, t_atom **atoms)
 {
-    char alloc = 0;
-    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    atom_setlong(*atoms, is_internal(t) ? 0 : 1);
-    return KERNEL_ERR_NONE;
+    t_atom a;
+    atom_setlong(&a, is_internal(t) ? 0 : 1);
+    return out_atom(count, atoms, a);
 }
 
 t_kernel_err itm_notify(t_itm *t, t_symbol *, t_symbol *msg, void *sender, void *data)
@@ -212,6 +197,29 @@ void notify_global(t_symbol *word)
 {
     if (s_global)
         object_notify(s_global, word, nullptr);
+}
+
+t_kernel_err out_atom(long *count, t_atom **atoms, const t_atom &value)
+{
+    char alloc = 0;
+    if (!count || !atoms || atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    **atoms = value;
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err out_float(long *count, t_atom **atoms, double value)
+{
+    t_atom a;
+    atom_setfloat(&a, value);
+    return out_atom(count, atoms, a);
+}
+
+t_kernel_err out_sym(long *count, t_atom **atoms, t_symbol *value)
+{
+    t_atom a;
+    atom_setsym(&a, value);
+    return out_atom(count, atoms, a);
 }
 
 t_symbol *translate(const char *text)

@@ -127,6 +127,11 @@ inline t_atom_long to_long(double v)
     return static_cast<t_atom_long>(v);
 }
 
+/* An attribute getter's one atom, in the caller's storage or a new one. */
+t_kernel_err out_atom(long *count, t_atom **atoms, const t_atom &value);
+t_kernel_err out_float(long *count, t_atom **atoms, double value);
+t_kernel_err out_sym(long *count, t_atom **atoms, t_symbol *value);
+
 /* A stored method called with its real signature. */
 template <typename F>
 inline F call_as(method m)

@@ -33,12 +33,6 @@ t_time_value *companion_value(t_object *owner, t_object *attr)
     return name ? time_getnamed(owner, name) : nullptr;
 }
 
-t_kernel_err one_atom(long *count, t_atom **atoms)
-{
-    char alloc = 0;
-    return atom_alloc(count, atoms, &alloc);
-}
-
 t_kernel_err get_time(t_object *owner, t_object *attr, long *count, t_atom **atoms)
 {
     t_time_value *x = value_of(owner, attr);
@@ -61,10 +55,7 @@ t_kernel_err set_time(t_object *owner, t_object *attr, long count, t_atom *atoms
 t_kernel_err get_lookahead(t_object *owner, t_object *attr, long *count, t_atom **atoms)
 {
     t_time_value *x = companion_value(owner, attr);
-    if (one_atom(count, atoms) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    atom_setfloat(*atoms, x ? x->lookahead : 0.0);
-    return KERNEL_ERR_NONE;
+    return out_float(count, atoms, x ? x->lookahead : 0.0);
 }
 
 t_kernel_err set_lookahead(t_object *owner, t_object *attr, long count, t_atom *atoms)
@@ -78,10 +69,7 @@ t_kernel_err set_lookahead(t_object *owner, t_object *attr, long count, t_atom *
 t_kernel_err get_defer(t_object *owner, t_object *attr, long *count, t_atom **atoms)
 {
     t_time_value *x = companion_value(owner, attr);
-    if (one_atom(count, atoms) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    atom_setfloat(*atoms, x ? static_cast<double>(x->defer) : 0.0);
-    return KERNEL_ERR_NONE;
+    return out_float(count, atoms, x ? static_cast<double>(x->defer) : 0.0);
 }
 
 t_kernel_err set_defer(t_object *owner, t_object *attr, long count, t_atom *atoms)
@@ -94,10 +82,7 @@ t_kernel_err set_defer(t_object *owner, t_object *attr, long count, t_atom *atom
 
 t_kernel_err get_transport(t_object *owner, t_object *, long *count, t_atom **atoms)
 {
-    if (one_atom(count, atoms) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    atom_setsym(*atoms, time_transport_name(owner));
-    return KERNEL_ERR_NONE;
+    return out_sym(count, atoms, time_transport_name(owner));
 }
 
 t_kernel_err set_transport(t_object *owner, t_object *, long count, t_atom *atoms)
@@ -109,10 +94,7 @@ t_kernel_err set_transport(t_object *owner, t_object *, long count, t_atom *atom
 t_kernel_err get_eventlist(t_object *owner, t_object *attr, long *count, t_atom **atoms)
 {
     t_time_value *x = companion_value(owner, attr);
-    if (one_atom(count, atoms) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    atom_setsym(*atoms, x ? x->eventlist : _sym_(nothing));
-    return KERNEL_ERR_NONE;
+    return out_sym(count, atoms, x ? x->eventlist : _sym_(nothing));
 }
 
 t_kernel_err set_eventlist(t_object *owner, t_object *attr, long count, t_atom *atoms)
@@ -174,12 +156,8 @@ t_kernel_err get_positiveminimum(t_time_value *x, t_object *, long *count, t_ato
 {
     if (!count || !atoms)
         return KERNEL_ERR_GENERIC;
-    if (!x->positiveminimum) {
-        if (one_atom(count, atoms) != KERNEL_ERR_NONE)
-            return KERNEL_ERR_OUT_OF_MEM;
-        atom_setfloat(*atoms, 0.0);
-        return KERNEL_ERR_NONE;
-    }
+    if (!x->positiveminimum)
+        return out_float(count, atoms, 0.0);
     return atomarray_copyatoms(x->positiveminimum, count, atoms) == KERNEL_ERR_NONE ? KERNEL_ERR_NONE
                                                                                     : KERNEL_ERR_OUT_OF_MEM;
 }
