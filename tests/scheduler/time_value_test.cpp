@@ -223,6 +223,23 @@ TEST_F(TimeValues, SwitchingTransportReschedulesEveryValue)
     EXPECT_EQ(x->reschedules, 2) << "the same transport changes nothing";
 }
 
+TEST_F(TimeValues, APermanentPlaceMovesWithASignatureChangeBeforeIt)
+{
+    long flags = TIME_FLAGS_TICKSONLY | TIME_FLAGS_POSITION | TIME_FLAGS_PERMANENT | TIME_FLAGS_SCHEDULING;
+    Holder *x = holder(holder_class("itmtest_place", flags), flags);
+    ASSERT_EQ(set(&x->ob, {sym_atom("3.1.0")}), 0);
+    EXPECT_DOUBLE_EQ(time_getticks(x->delay), 3840.0);
+    itm_settimesignature(global(), 3, 4);
+    EXPECT_DOUBLE_EQ(time_getticks(x->delay), 2880.0);
+    double t0 = future();
+    at(t0, [] { itm_resume(itm_getglobal()); });
+    poll_at(t0 + 3000.0); // tick 2880
+    EXPECT_EQ(x->runs, 1);
+    EXPECT_DOUBLE_EQ(x->lastticks, 2880.0);
+    poll_at(t0 + 4000.0);
+    EXPECT_EQ(x->runs, 1);
+}
+
 TEST_F(TimeValues, ListenersHearTheMillisecondsAgainAfterTempoChanges)
 {
     Holder *x = holder(holder_class("itmtest_listen", TIME_FLAGS_TICKSONLY), TIME_FLAGS_TICKSONLY);
