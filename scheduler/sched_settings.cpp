@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "clock_list.h"
+#include "itm_internal.h"
 #include "sched_settings.h"
 #include "timer_control.h"
 #include "vyl/post.h"
@@ -118,11 +119,13 @@ void sched_stop(void)
         return;
     empty_global_list();
     error("Choose Resume to restart the scheduler.");
+    vyl::itm::notify_global(gensym("schedsuspended"));
 }
 
 void sched_restart(void)
 {
     s_stopped.store(0);
+    vyl::itm::notify_global(gensym("schedresumed"));
 }
 
 long sched_isstopped(void)

@@ -15,6 +15,7 @@
 #include "vyl/defer.h"
 #include "vyl/eventcontext.h"
 #include "vyl/fileformat.h"
+#include "vyl/itm.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatcher_error.h"
@@ -267,6 +268,7 @@ void startup_application(void)
     eventcontext_begin(EVENTCONTEXT_CLASS_STARTUP, EVENTCONTEXT_VARIANT_NONE, 0, nullptr);
     sched_init();
     defer_init();
+    itm_initclass(); // musical time: the timeline classes and the global timeline
     vylwindow_initclass();
     globalsymbol_initclass();
     eventreporter_init();
