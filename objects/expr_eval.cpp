@@ -84,34 +84,27 @@ void remainder(t_expr *owner, const t_ex_ex &a, const t_ex_ex &b, t_ex_ex *r)
     set_long(r, y == -1 ? 0 : x % y);
 }
 
+template <typename T>
+bool holds(t_atom_long op, T x, T y)
+{
+    switch (op) {
+    case OP_NE: return x != y;
+    case OP_EQ: return x == y;
+    case OP_GE: return x >= y;
+    case OP_GT: return x > y;
+    case OP_LE: return x <= y;
+    default: return x < y;
+    }
+}
+
 /* Comparisons: integers with integers, otherwise doubles (and a float
    result). */
 void compare(t_atom_long op, const t_ex_ex &a, const t_ex_ex &b, t_ex_ex *r)
 {
-    bool truth;
-    if (a.ex_type == EX_FLOAT || b.ex_type == EX_FLOAT) {
-        double x = as_double(a), y = as_double(b);
-        switch (op) {
-        case OP_NE: truth = x != y; break;
-        case OP_EQ: truth = x == y; break;
-        case OP_GE: truth = x >= y; break;
-        case OP_GT: truth = x > y; break;
-        case OP_LE: truth = x <= y; break;
-        default: truth = x < y; break;
-        }
-        set_float(r, truth ? 1.0 : 0.0);
-        return;
-    }
-    t_atom_long x = a.ex_cont.v_long, y = b.ex_cont.v_long;
-    switch (op) {
-    case OP_NE: truth = x != y; break;
-    case OP_EQ: truth = x == y; break;
-    case OP_GE: truth = x >= y; break;
-    case OP_GT: truth = x > y; break;
-    case OP_LE: truth = x <= y; break;
-    default: truth = x < y; break;
-    }
-    set_long(r, truth);
+    if (a.ex_type == EX_FLOAT || b.ex_type == EX_FLOAT)
+        set_float(r, holds(op, as_double(a), as_double(b)) ? 1.0 : 0.0);
+    else
+        set_long(r, holds(op, a.ex_cont.v_long, b.ex_cont.v_long));
 }
 
 void arithmetic(t_atom_long op, const t_ex_ex &a, const t_ex_ex &b, t_ex_ex *r)

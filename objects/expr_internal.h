@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "vyl/class.h"
 #include "vyl/expr.h"
 #include "vyl/post.h"
 
@@ -173,6 +175,20 @@ void argstostr(long argc, const t_atom *argv, char *buffer, long size);
 /* An atom into a slot (1 done, 0 refused) and a result into an atom. */
 long atoex(const t_atom *atom, t_ex_ex *slot, long check);
 long extoa(const t_ex_ex *record, t_atom *atom);
+
+/* Registers "in1", "ft1" and "sm1" up to the count of the sequence as
+   Numbered<1>::in, ::ft and ::sm and so on: the messages of the converting
+   inlets of "expr" and "if". */
+template <template <long> class Numbered, long... K>
+void add_numbered_methods(t_class *c, std::integer_sequence<long, K...>)
+{
+    (class_addmethod(c, as_method(Numbered<K + 1>::in), ("in" + std::to_string(K + 1)).c_str(), ATOMTYPE_LONG, 0),
+     ...);
+    (class_addmethod(c, as_method(Numbered<K + 1>::ft), ("ft" + std::to_string(K + 1)).c_str(), ATOMTYPE_FLOAT, 0),
+     ...);
+    (class_addmethod(c, as_method(Numbered<K + 1>::sm), ("sm" + std::to_string(K + 1)).c_str(), ATOMTYPE_GIMME, 0),
+     ...);
+}
 
 /* Directions and buffer size of "assist". */
 enum { ASSIST_IN = 1, ASSIST_OUT = 2, ASSIST_TEXT_LIMIT = 512 };

@@ -31,6 +31,13 @@ void set_op(t_ex_ex *node, t_atom_long op)
     node->ex_cont.v_long = op;
 }
 
+/* One of two two-character operators, else the one-character one. */
+int pair(char next, char a, t_atom_long op_a, char b, t_atom_long op_b, t_atom_long single, t_atom_long *op)
+{
+    *op = next == a ? op_a : next == b ? op_b : single;
+    return next == a || next == b ? 2 : 1;
+}
+
 /* The operator at `p` and its length, longest match first; 0 for none. */
 int read_operator(const char *p, t_atom_long *op)
 {
@@ -39,20 +46,8 @@ int read_operator(const char *p, t_atom_long *op)
     case '!': *op = next == '=' ? OP_NE : OP_LNOT; return next == '=' ? 2 : 1;
     case '&': *op = next == '&' ? OP_LAND : OP_BAND; return next == '&' ? 2 : 1;
     case '|': *op = next == '|' ? OP_LOR : OP_BOR; return next == '|' ? 2 : 1;
-    case '>':
-        if (next == '=' || next == '>') {
-            *op = next == '=' ? OP_GE : OP_SR;
-            return 2;
-        }
-        *op = OP_GT;
-        return 1;
-    case '<':
-        if (next == '=' || next == '<') {
-            *op = next == '=' ? OP_LE : OP_SL;
-            return 2;
-        }
-        *op = OP_LT;
-        return 1;
+    case '>': return pair(next, '=', OP_GE, '>', OP_SR, OP_GT, op);
+    case '<': return pair(next, '=', OP_LE, '<', OP_SL, OP_LT, op);
     case '=':
         if (next != '=')
             return 0;

@@ -35,34 +35,35 @@ bool float_slot(const t_ex_ex &slot) { return slot.ex_type == EX_FVAR || slot.ex
 
 /* ---- Slot rules: k is the slot, messages name the inlet k + 1 ---- */
 
-void expr_integer(t_expr *x, long k, t_atom_long value)
+t_atom_long to_long(t_atom_long v) { return v; }
+t_atom_long to_long(double v) { return truncate(v); }
+
+/* The integer rule (`expr_integer`) and the float rule (`expr_flt`): a
+   number converted to the slot's kind. */
+template <typename Number>
+void set_number(t_expr *x, long k, Number value, const char *rule)
 {
     if (k >= EXPR_VARIABLES) {
-        object_error(&x->exp_ob, "expr_integer: inlet out of range %d", static_cast<int>(k + 1));
+        object_error(&x->exp_ob, "%s: inlet out of range %d", rule, static_cast<int>(k + 1));
         return;
     }
     t_ex_ex &slot = x->exp_var[k];
     if (float_slot(slot))
         slot.ex_cont.v_float = static_cast<double>(value);
     else if (integer_slot(slot))
-        slot.ex_cont.v_long = value;
+        slot.ex_cont.v_long = to_long(value);
     else if (k != 0 && slot.ex_type != 0)
-        object_error(&x->exp_ob, "expr_integer: bad type for inlet %d", static_cast<int>(k + 1));
+        object_error(&x->exp_ob, "%s: bad type for inlet %d", rule, static_cast<int>(k + 1));
+}
+
+void expr_integer(t_expr *x, long k, t_atom_long value)
+{
+    set_number(x, k, value, "expr_integer");
 }
 
 void expr_flt(t_expr *x, long k, double value)
 {
-    if (k >= EXPR_VARIABLES) {
-        object_error(&x->exp_ob, "expr_flt: inlet out of range %d", static_cast<int>(k + 1));
-        return;
-    }
-    t_ex_ex &slot = x->exp_var[k];
-    if (integer_slot(slot))
-        slot.ex_cont.v_long = truncate(value);
-    else if (float_slot(slot))
-        slot.ex_cont.v_float = value;
-    else if (k != 0 && slot.ex_type != 0)
-        object_error(&x->exp_ob, "expr_flt: bad type for inlet %d", static_cast<int>(k + 1));
+    set_number(x, k, value, "expr_flt");
 }
 
 void expr_lst(t_expr *x, long k, long argc, const t_atom *argv)
@@ -137,23 +138,13 @@ void expr_set(t_expr *x, t_symbol *, long argc, t_atom *argv)
     }
 }
 
+/* "inK", "ftK" and "smK": slot K. */
 template <long K>
-void expr_in(t_expr *x, t_atom_long n)
-{
-    expr_integer(x, K, n);
-}
-
-template <long K>
-void expr_ft(t_expr *x, double f)
-{
-    expr_flt(x, K, f);
-}
-
-template <long K>
-void expr_sm(t_expr *x, t_symbol *, long argc, t_atom *argv)
-{
-    expr_lst(x, K, argc, argv);
-}
+struct Slot {
+    static void in(t_expr *x, t_atom_long n) { expr_integer(x, K, n); }
+    static void ft(t_expr *x, double f) { expr_flt(x, K, f); }
+    static void sm(t_expr *x, t_symbol *, long argc, t_atom *argv) { expr_lst(x, K, argc, argv); }
+};
 
 void expr_assist(t_expr *, void *, long direction, long index, char *text)
 {
@@ -225,14 +216,6 @@ void *c_expr_new(t_symbol *, long argc, t_atom *argv)
     return x;
 }
 
-template <long... K>
-void add_slot_methods(t_class *c, std::integer_sequence<long, K...>)
-{
-    (class_addmethod(c, as_method(expr_in<K + 1>), ("in" + std::to_string(K + 1)).c_str(), ATOMTYPE_LONG, 0), ...);
-    (class_addmethod(c, as_method(expr_ft<K + 1>), ("ft" + std::to_string(K + 1)).c_str(), ATOMTYPE_FLOAT, 0), ...);
-    (class_addmethod(c, as_method(expr_sm<K + 1>), ("sm" + std::to_string(K + 1)).c_str(), ATOMTYPE_GIMME, 0), ...);
-}
-
 void make_expr_class()
 {
     t_class *c = class_new("expr", as_method(c_expr_new), as_method(expr_free), sizeof(t_expr), nullptr,
@@ -244,7 +227,7 @@ void make_expr_class()
     class_addmethod(c, as_method(expr_bang), "bang", 0);
     class_addmethod(c, as_method(expr_symbol), "symbol", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(expr_set), "set", ATOMTYPE_GIMME, 0);
-    add_slot_methods(c, std::make_integer_sequence<long, EXPR_VARIABLES>{});
+    add_numbered_methods<Slot>(c, std::make_integer_sequence<long, EXPR_VARIABLES>{});
     class_addmethod(c, as_method(expr_assist), "assist", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(expr_inletinfo), "inletinfo", ATOMTYPE_CANT, 0);
     class_register(gensym("box"), c);

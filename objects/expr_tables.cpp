@@ -55,6 +55,18 @@ t_symbol *table_argument(t_expr *owner, const t_ex_ex *argv, const char *functio
     return nullptr;
 }
 
+/* The table and two integers of Sum, Avg and store, or NULL after posting
+   what is wrong. */
+t_symbol *table_and_integers(t_expr *owner, const t_ex_ex *argv, const char *function, const char *not_integers)
+{
+    t_symbol *name = table_argument(owner, argv, function);
+    if (name && (argv[1].ex_type != EX_INT || argv[2].ex_type != EX_INT)) {
+        run_err(owner, "%s", not_integers);
+        return nullptr;
+    }
+    return name;
+}
+
 /* The end of a range: `to`, or the size for -1 and beyond it. */
 t_atom_long range_end(const Table &t, t_atom_long to)
 {
@@ -161,13 +173,9 @@ void fn_avg(t_expr *owner, long, const t_ex_ex *argv, t_ex_ex *r)
 void fn_Sum(t_expr *owner, long, const t_ex_ex *argv, t_ex_ex *r)
 {
     set_long(r, 0);
-    t_symbol *name = table_argument(owner, argv, "Sum");
+    t_symbol *name = table_and_integers(owner, argv, "Sum", "Sum: boundries have to be int values");
     if (!name)
         return;
-    if (argv[1].ex_type != EX_INT || argv[2].ex_type != EX_INT) {
-        run_err(owner, "Sum: boundries have to be int values");
-        return;
-    }
     Table t = fetch(name);
     t_atom_long from = argv[1].ex_cont.v_long < 0 ? 0 : argv[1].ex_cont.v_long;
     t_atom_long to = range_end(t, argv[2].ex_cont.v_long);
@@ -178,13 +186,9 @@ void fn_Sum(t_expr *owner, long, const t_ex_ex *argv, t_ex_ex *r)
 void fn_Avg(t_expr *owner, long, const t_ex_ex *argv, t_ex_ex *r)
 {
     set_long(r, 0);
-    t_symbol *name = table_argument(owner, argv, "Avg");
+    t_symbol *name = table_and_integers(owner, argv, "Avg", "Avg: boundries have to be int values");
     if (!name)
         return;
-    if (argv[1].ex_type != EX_INT || argv[2].ex_type != EX_INT) {
-        run_err(owner, "Avg: boundries have to be int values");
-        return;
-    }
     t_atom_long from = argv[1].ex_cont.v_long, to = argv[2].ex_cont.v_long;
     if (to <= from)
         return;
@@ -199,13 +203,9 @@ void fn_Avg(t_expr *owner, long, const t_ex_ex *argv, t_ex_ex *r)
 void fn_store(t_expr *owner, long, const t_ex_ex *argv, t_ex_ex *r)
 {
     set_long(r, 0);
-    t_symbol *name = table_argument(owner, argv, "store");
+    t_symbol *name = table_and_integers(owner, argv, "store", "store: arguments have to be integer");
     if (!name)
         return;
-    if (argv[1].ex_type != EX_INT || argv[2].ex_type != EX_INT) {
-        run_err(owner, "store: arguments have to be integer");
-        return;
-    }
     t_atom_long index = argv[1].ex_cont.v_long, value = argv[2].ex_cont.v_long;
     Table t = fetch(name);
     if (t.size) {

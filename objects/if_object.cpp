@@ -127,28 +127,27 @@ void ifthen_set(t_ifthen *x, t_symbol *, long argc, t_atom *argv)
     store_operands(x, 0, argc, argv);
 }
 
+/* "inN", "ftN" and "smN": operand N + 1. */
 template <long N>
-void ifthen_in(t_ifthen *x, t_atom_long n)
-{
-    t_atom a;
-    atom_setlong(&a, n);
-    store_operand(x, N, a);
-}
-
-template <long N>
-void ifthen_ft(t_ifthen *x, double f)
-{
-    t_atom a;
-    atom_setfloat(&a, f);
-    store_operand(x, N, a);
-}
-
-template <long N>
-void ifthen_sm(t_ifthen *x, t_symbol *, long argc, t_atom *argv)
-{
-    if (argc > 0)
-        store_operand(x, N, argv[0]);
-}
+struct Operand {
+    static void in(t_ifthen *x, t_atom_long n)
+    {
+        t_atom a;
+        atom_setlong(&a, n);
+        store_operand(x, N, a);
+    }
+    static void ft(t_ifthen *x, double f)
+    {
+        t_atom a;
+        atom_setfloat(&a, f);
+        store_operand(x, N, a);
+    }
+    static void sm(t_ifthen *x, t_symbol *, long argc, t_atom *argv)
+    {
+        if (argc > 0)
+            store_operand(x, N, argv[0]);
+    }
+};
 
 void ifthen_ignore_int(t_ifthen *, t_atom_long) {}
 void ifthen_ignore_float(t_ifthen *, double) {}
@@ -302,16 +301,6 @@ void *ifthen_new(t_symbol *, long argc, t_atom *argv)
     return x;
 }
 
-template <long... N>
-void add_operand_methods(t_class *c, std::integer_sequence<long, N...>)
-{
-    (class_addmethod(c, as_method(ifthen_in<N + 1>), ("in" + std::to_string(N + 1)).c_str(), ATOMTYPE_LONG, 0), ...);
-    (class_addmethod(c, as_method(ifthen_ft<N + 1>), ("ft" + std::to_string(N + 1)).c_str(), ATOMTYPE_FLOAT, 0),
-     ...);
-    (class_addmethod(c, as_method(ifthen_sm<N + 1>), ("sm" + std::to_string(N + 1)).c_str(), ATOMTYPE_GIMME, 0),
-     ...);
-}
-
 void make_ifthen_class()
 {
     t_class *c = class_new("if", as_method(ifthen_new), as_method(ifthen_free), sizeof(t_ifthen), nullptr,
@@ -323,7 +312,7 @@ void make_ifthen_class()
     class_addmethod(c, as_method(ifthen_bang), "bang", 0);
     class_addmethod(c, as_method(ifthen_symbol), "symbol", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(ifthen_set), "set", ATOMTYPE_GIMME, 0);
-    add_operand_methods(c, std::make_integer_sequence<long, EXPR_VARIABLES - 1>{});
+    vyl::expr::add_numbered_methods<Operand>(c, std::make_integer_sequence<long, EXPR_VARIABLES - 1>{});
     class_addmethod(c, as_method(ifthen_ignore_int), "in9", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(ifthen_ignore_float), "ft9", ATOMTYPE_FLOAT, 0);
     class_addmethod(c, as_method(ifthen_assist), "assist", ATOMTYPE_CANT, 0);
