@@ -144,26 +144,29 @@ TEST_F(ExprCompile, ParseErrorsEchoTheList)
 }
 
 // Each compilation keeps its own cursor: threads compiling different texts
-// at once each get their own result.
+// at once each get their own result.  (The owners are made on the main
+// thread, as box objects are.)
 TEST_F(ExprCompile, CompilationsOnThreadsDoNotMeet)
 {
-    t_class *c = class_findbyname(gensym("box"), gensym("expr"));
+    constexpr int kThreads = 4, kRounds = 300;
+    std::vector<std::vector<t_expr *>> owners(kThreads);
+    for (auto &list : owners)
+        for (int i = 0; i < kRounds; ++i)
+            list.push_back(owner());
     std::vector<std::thread> threads;
-    std::vector<int> wrong(4, 0);
-    for (int t = 0; t < 4; ++t)
+    std::vector<int> wrong(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             std::string text = std::to_string(t) + " + 1000 * (" + std::to_string(t) + " + 1)";
-            for (int i = 0; i < 300; ++i) {
-                auto *x = static_cast<t_expr *>(object_alloc(c));
+            for (t_expr *x : owners[t]) {
                 t_ex_ex r{};
                 if (ex_new(x, text.c_str()) || !ex_eval(x, x->exp_stack, &r) || r.ex_cont.v_long != t + 1000 * (t + 1))
                     ++wrong[t];
-                object_free(x);
             }
         });
     for (auto &th : threads)
         th.join();
-    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+    EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
 }
 
 } // namespace
