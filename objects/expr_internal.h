@@ -63,12 +63,11 @@ constexpr int kMaxGroups = 256;
 constexpr int kMaxDepth = 512;
 constexpr size_t kNumberBuffer = 1000;
 
-/* One compilation: its owner, the text and the lexer's cursor, and the
+/* One compilation: its owner, the lexer's cursor in the text, and the
    texts of the names met (a name node holds an index into them).  Each
    compilation has its own, so compiling is re-entrant. */
 struct Compilation {
     t_expr *owner;
-    const char *text;
     const char *cursor;
     std::vector<std::string> names;
     std::vector<t_ex_ex> nodes; /* the lexer's list; a group opener holds its closer's index */

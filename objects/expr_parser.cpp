@@ -111,7 +111,6 @@ long match_group(Compilation &c, size_t i, t_atom_long closer, int depth)
 struct Items {
     long count = 0;
     size_t first = 0, second = 0; /* where the first two items start */
-    bool last_is_op = false;
     t_atom_long last_op = 0;
     t_atom_long lowest = OP_NONE; /* the operator to split at */
     size_t lowest_at = 0;
@@ -196,7 +195,6 @@ bool Parser::walk(size_t begin, size_t end, long *argcount, Items &items)
         }
         last_is_op = op;
     }
-    items.last_is_op = last_is_op;
     if (last_is_op)
         return fail(begin, end, items.last_op == OP_COMMA ? "illegal comma" : "missing operand");
     return true;
@@ -326,7 +324,7 @@ long ex_new(t_expr *owner, const char *text)
         return 1;
     }
     try {
-        Compilation c{owner, text, text, {}, {}};
+        Compilation c{owner, text, {}, {}};
         std::vector<t_ex_ex> out;
         if (!ex_lex(c) || !ex_match(c) || !ex_parse_all(c, out))
             return 1;
