@@ -118,20 +118,29 @@ void arithmetic(t_atom_long op, const t_ex_ex &a, const t_ex_ex &b, t_ex_ex *r)
     set_long(r, op == OP_ADD ? wrap_add(x, y) : op == OP_SUB ? wrap_sub(x, y) : wrap_mul(x, y));
 }
 
+/* Operators that take both operands as integers. */
+t_atom_long integral(t_atom_long op, t_atom_long x, t_atom_long y)
+{
+    switch (op) {
+    case OP_SL: return static_cast<t_atom_long>(static_cast<uint64_t>(x) << (y & 63));
+    case OP_SR: return x >> (y & 63);
+    case OP_BAND: return x & y;
+    case OP_BOR: return x | y;
+    case OP_XOR: return x ^ y;
+    case OP_LAND: return x && y;
+    default: return x || y;
+    }
+}
+
 void binary(t_expr *owner, t_atom_long op, const t_ex_ex &a, const t_ex_ex &b, t_ex_ex *r)
 {
-    t_atom_long x = as_long(a), y = as_long(b);
     switch (op) {
     case OP_ADD: case OP_SUB: case OP_MUL: arithmetic(op, a, b, r); break;
     case OP_DIV: divide(owner, a, b, r); break;
     case OP_MOD: remainder(owner, a, b, r); break;
-    case OP_SL: set_long(r, static_cast<t_atom_long>(static_cast<uint64_t>(x) << (y & 63))); break;
-    case OP_SR: set_long(r, x >> (y & 63)); break;
-    case OP_BAND: set_long(r, x & y); break;
-    case OP_BOR: set_long(r, x | y); break;
-    case OP_XOR: set_long(r, x ^ y); break;
-    case OP_LAND: set_long(r, x && y); break;
-    case OP_LOR: set_long(r, x || y); break;
+    case OP_SL: case OP_SR: case OP_BAND: case OP_BOR: case OP_XOR: case OP_LAND: case OP_LOR:
+        set_long(r, integral(op, as_long(a), as_long(b)));
+        break;
     default: compare(op, a, b, r); break;
     }
 }
@@ -154,7 +163,7 @@ t_ex_ex *eval_operator(t_expr *owner, t_ex_ex *node, t_ex_ex *result)
 {
     t_atom_long op = node->ex_cont.v_long;
     int branch = static_cast<int>(op & 0xffff);
-    t_ex_ex left{}, right{};
+    t_ex_ex left, right;
     if (is_unary(op)) {
         if (node[1].ex_type == EX_END) {
             object_error(&owner->exp_ob, "ex_eval: not enough nodes 1\n");

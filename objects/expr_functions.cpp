@@ -187,7 +187,7 @@ t_ex_ex *eval_func(t_expr *owner, t_ex_ex *node, t_ex_ex *result)
         object_error(&owner->exp_ob, "eval_func: asking too many arguments");
         return nullptr;
     }
-    t_ex_ex args[kMaxArguments] = {};
+    t_ex_ex args[kMaxArguments];
     t_ex_ex *next = node + 1;
     for (long i = 0; i < f->argc; ++i)
         if (!(next = ex_eval(owner, next, &args[i])))
