@@ -1,0 +1,112 @@
+// What the tests of the built-in objects share: the start-up of the
+// scheduling layer, the console store and the built-in classes (once per
+// program), objects made from box text, messages sent as text, and the
+// console's rows read back as (name, text) pairs.
+#ifndef VYL_TESTS_OBJECTS_FIXTURES_H
+#define VYL_TESTS_OBJECTS_FIXTURES_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vyl/internals.h"
+#include "vyl/vyl.h"
+
+namespace objectstest {
+
+inline void start_once()
+{
+    static const bool started = [] {
+        scheduler_init();
+        sched_init();
+        defer_init();
+        vylwindow_initclass();
+        internals_initclass();
+        return true;
+    }();
+    (void)started;
+}
+
+inline std::vector<t_atom> atoms_of(const char *text)
+{
+    std::vector<t_atom> atoms(256);
+    short count = 0;
+    text_toatoms(text, &count, atoms.data());
+    atoms.resize(size_t(count));
+    return atoms;
+}
+
+// The object a box reading `text` makes: a registered class of "box".
+inline t_object *make(const char *text)
+{
+    std::vector<t_atom> atoms = atoms_of(text);
+    if (atoms.empty() || atom_gettype(&atoms[0]) != ATOMTYPE_SYM)
+        return nullptr;
+    return static_cast<t_object *>(
+        object_new_typed(_sym_(box), atom_getsym(&atoms[0]), long(atoms.size() - 1), atoms.data() + 1));
+}
+
+// Sends the message written as text (selector first; a leading number
+// makes an "int", "float" or "list").
+inline void send(t_object *x, const char *text)
+{
+    std::vector<t_atom> atoms = atoms_of(text);
+    if (atoms.empty())
+        return;
+    if (atom_gettype(&atoms[0]) == ATOMTYPE_SYM) {
+        typedmess(x, atom_getsym(&atoms[0]), short(atoms.size() - 1), atoms.data() + 1);
+        return;
+    }
+    t_symbol *s = atoms.size() > 1 ? _sym_(list) : atom_gettype(&atoms[0]) == ATOMTYPE_LONG ? _sym_(int) : _sym_(float);
+    typedmess(x, s, short(atoms.size()), atoms.data());
+}
+
+using Row = std::pair<std::string, std::string>; // shown name, text
+
+inline std::vector<Row> rows()
+{
+    std::vector<Row> out;
+    for (const auto &row : vyl::console::rows())
+        out.emplace_back(row.refname ? row.refname->s_name : "", row.text);
+    return out;
+}
+
+inline std::vector<std::string> texts()
+{
+    std::vector<std::string> out;
+    for (const auto &row : vyl::console::rows())
+        out.push_back(row.text);
+    return out;
+}
+
+class Objects : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        start_once();
+        vyl::console::clear();
+    }
+    void TearDown() override
+    {
+        for (auto x = owned.rbegin(); x != owned.rend(); ++x)
+            object_free(*x);
+        owned.clear();
+        vyl::console::clear();
+    }
+
+    t_object *own(t_object *x)
+    {
+        if (x)
+            owned.push_back(x);
+        return x;
+    }
+    t_object *box(const char *text) { return own(make(text)); }
+
+    std::vector<t_object *> owned;
+};
+
+} // namespace objectstest
+
+#endif
