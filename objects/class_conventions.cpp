@@ -9,8 +9,10 @@ namespace vyl::objects {
 
 void set_method_label(t_class *c, const char *selector, const char *text)
 {
-    if (t_method_object *m = class_getmethod_object(c, gensym(selector)))
-        object_addattr_parse(&m->mo_ob, "label", _sym_(symbol), 0, text);
+    auto *methods = reinterpret_cast<t_hashtab *>(class_extra_lookup(c, _sym_(methods)));
+    t_object *m = nullptr;
+    if (methods && hashtab_lookup(methods, gensym(selector), &m) == KERNEL_ERR_NONE && m)
+        object_addattr_parse(m, "label", _sym_(symbol), 0, text);
 }
 
 t_object *building_box()
