@@ -20,7 +20,7 @@ struct Step {
 /* vyl_internals_init, in this order. */
 constexpr Step kInternals[] = {
     {"abs", nullptr},
-    {"accum", nullptr},
+    {"accum", accum_initclass},
     {"active", nullptr},
     {"bag", nullptr},
     {"bangbang, alias b", nullptr},
@@ -30,7 +30,7 @@ constexpr Step kInternals[] = {
     {"freebang", nullptr},
     {"gate", nullptr},
     {"grab", nullptr},
-    {"int, alias i", nullptr},
+    {"int, alias i", int_initclass},
     {"the arithmetic, comparison and logic operators", nullptr},
     {"pack", nullptr},
     {"print", print_initclass},

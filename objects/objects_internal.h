@@ -27,6 +27,8 @@ t_class *register_box_class(t_class *c, const char *alias = nullptr);
 } // namespace vyl::objects
 
 /* Class-init functions of the built-in classes, in the files named after them. */
+void accum_initclass(void);
+void int_initclass(void);
 void print_initclass(void);
 
 #endif
