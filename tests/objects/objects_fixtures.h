@@ -90,8 +90,10 @@ protected:
     }
     void TearDown() override
     {
-        for (auto x = owned.rbegin(); x != owned.rend(); ++x)
-            object_free(*x);
+        // In the order made: tests make senders before the boxes they wire
+        // them to, and a cord must go before the inlet it ends at.
+        for (t_object *x : owned)
+            object_free(x);
         owned.clear();
         vyl::console::clear();
     }
