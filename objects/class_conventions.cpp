@@ -12,7 +12,7 @@ void set_method_label(t_class *c, const char *selector, const char *text)
     auto *methods = reinterpret_cast<t_hashtab *>(class_extra_lookup(c, _sym_(methods)));
     t_object *m = nullptr;
     if (methods && hashtab_lookup(methods, gensym(selector), &m) == KERNEL_ERR_NONE && m)
-        object_addattr_parse(m, "label", _sym_(symbol), 0, text);
+        object_addattr_format(m, "label", _sym_(symbol), 0, "s", gensym(text));
 }
 
 t_object *building_box()

@@ -9,6 +9,7 @@
 #include "vyl/loadbang.h"
 #include "vyl/midiobjects.h"
 #include "vyl/sched.h"
+#include "vyl/through.h"
 
 namespace {
 
@@ -35,17 +36,17 @@ constexpr Step kInternals[] = {
     {"pack", nullptr},
     {"print", print_initclass},
     {"random", nullptr},
-    {"receive, alias r", nullptr},
+    {"receive, alias r", receive_initclass},
     {"route and messfilt, route aliased routepass", nullptr},
-    {"send, alias s", nullptr},
+    {"send, alias s", send_initclass},
     {"savebang", nullptr},
     {"select", nullptr},
     {"stripnote", stripnote_initclass},
     {"switch", nullptr},
-    {"through, in nobox", nullptr},
-    {"trigger, alias t", nullptr},
-    {"unpack", nullptr},
-    {"value, alias v", nullptr},
+    {"through, in nobox", through_initclass},
+    {"trigger, alias t", trigger_initclass},
+    {"unpack", unpack_initclass},
+    {"value, alias v", value_initclass},
 };
 
 /* The rest of the start-up's built-in class step, after vyl_internals_init. */

@@ -30,5 +30,10 @@ t_class *register_box_class(t_class *c, const char *alias = nullptr);
 void accum_initclass(void);
 void int_initclass(void);
 void print_initclass(void);
+void receive_initclass(void);
+void send_initclass(void);
+void trigger_initclass(void);
+void unpack_initclass(void);
+void value_initclass(void);
 
 #endif
