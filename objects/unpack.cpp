@@ -68,9 +68,11 @@ void unpack_anything(OutletEntries *x, t_symbol *s, long argc, t_atom *argv)
     const t_atom_long stored = x->count > argc ? argc : x->count - 1;
     for (t_atom_long k = stored; k >= 1; --k)
         unpack_element(x, k, argv + k - 1);
-    t_atom selector;
-    atom_setsym(&selector, s);
-    unpack_element(x, 0, &selector);
+    /* The selector leaves as a message whatever the first slot's type:
+       "unpack 0 0" given foo 7 sends 7, then foo. */
+    OutletEntry &first = x->entries[0];
+    atom_setsym(&first.value, s);
+    outlet_anything(first.outlet, s, 0, nullptr);
 }
 
 void unpack_int(OutletEntries *x, t_atom_long n)
