@@ -11,12 +11,29 @@ class Registration : public objectstest::Objects {};
 
 TEST_F(Registration, EveryBuiltClassIsRegisteredInBox)
 {
-    const char *const names[] = {"closebang", "print",   "stripnote", "loadbang", "bendin",  "bendout", "ctlin",
+    const char *const names[] = {"accum",     "int",     "receive",   "send",     "trigger", "unpack",  "value",
+                                 "closebang", "print",   "stripnote", "loadbang", "bendin",  "bendout", "ctlin",
                                  "ctlout",    "midiformat", "midiin", "notein",   "noteout", "midiout", "midiparse",
                                  "pgmin",     "pgmout",  "polyin",    "polyout",  "rtin",    "sysexin", "touchin",
                                  "touchout"};
     for (const char *name : names)
         EXPECT_NE(class_getifloaded(_sym_(box), gensym(name)), nullptr) << name;
+}
+
+TEST_F(Registration, ShortNamesMakeTheFullClasses)
+{
+    const std::pair<const char *, const char *> aliases[] = {{"i 3", "int"},
+                                                             {"r regtest_name", "receive"},
+                                                             {"s regtest_name", "send"},
+                                                             {"t b i", "trigger"},
+                                                             {"v regtest_name", "value"}};
+    for (const auto &[alias, full] : aliases) {
+        t_object *x = box(alias);
+        ASSERT_NE(x, nullptr) << alias;
+        EXPECT_EQ(object_class(x), class_getifloaded(_sym_(box), gensym(full))) << alias;
+    }
+    EXPECT_NE(class_getifloaded(_sym_(nobox), gensym("through")), nullptr);
+    EXPECT_EQ(class_getifloaded(_sym_(box), gensym("through")), nullptr);
 }
 
 TEST_F(Registration, AMidiShellMakesNoObjectAndSaysWhy)
