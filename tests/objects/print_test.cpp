@@ -204,22 +204,20 @@ TEST_F(Print, PostsFromATimerThreadClockArriveInOrder)
             typedmess(f->print, _sym_(int), 1, &a);
             f->sent.store(n + 1);
         }
-        clock_fdelay(f->clock, 1);
+        clock_fset(f->clock, systimer_gettime() + 1);
     };
     auto *f = static_cast<Feeder *>(object_alloc(feeder_class));
     f->print = box("print timed");
     f->clock = clock_new(f, as_method(+tick));
     sched_setoverdrive(1);
     systimer_start();
-    clock_fdelay(f->clock, 1);
+    // Set on the timer's own time: earlier tests may have polled the
+    // global scheduler at chosen times far ahead of it.
+    clock_fset(f->clock, systimer_gettime() + 1);
     std::vector<std::string> seen;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (seen.size() < size_t(kPosts) && std::chrono::steady_clock::now() < deadline) {
-        for (const std::string &t : texts())
-            seen.push_back(t);
-        vyl::console::clear();
+    while ((seen = texts()).size() < size_t(kPosts) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     systimer_stop();
     sched_setoverdrive(0);
     clock_unset(f->clock);
