@@ -2,11 +2,11 @@
  * "receive" (alias "r"): hands on, from its outlet, every message posted to
  * the bus of its name.  The outlet itself hangs on the bus (on the peer of
  * the receive's scheduler), so a message leaves it without calling the
- * receive.  A receive made without a name has an inlet, and "set" gives it
+ * receive and without a hop from the peer's outlet.  A receive made without a name has an inlet, and "set" gives it
  * one; names change on the main thread.
  */
 #include "objects_internal.h"
-#include "vyl/through.h"
+#include "through_internal.h"
 #include "vyl/translation.h"
 
 namespace {
@@ -20,22 +20,22 @@ struct Receive {
 
 t_class *s_receive_class = nullptr;
 
-t_object *outlet_object(Receive *x)
+t_outlet *outlet_of(Receive *x)
 {
-    return reinterpret_cast<t_object *>(outlet_nth(&x->ob, 0));
+    return outlet_nth(&x->ob, 0);
 }
 
 void connect(Receive *x, t_through *bus)
 {
     x->bus = bus;
-    through_add(bus, x->scheduler, outlet_object(x));
+    vyl::objects::bus_attach_outlet(bus, x->scheduler, outlet_of(x));
 }
 
 void disconnect(Receive *x)
 {
     if (!x->bus)
         return;
-    through_rm(x->bus, x->scheduler, outlet_object(x));
+    vyl::objects::bus_detach_outlet(x->bus, x->scheduler, outlet_of(x));
     through_detach(x->bus);
     x->bus = nullptr;
 }

@@ -18,6 +18,13 @@
  * holding it; whoever drops it to zero takes the peer out of the list and
  * has it freed on the main thread inside its scheduler's timer region, so
  * no clock of the peer is running meanwhile.
+ *
+ * The outlets of "receive" objects are kept in a list of their own in the
+ * peer and sent to straight from it, saving the kernel's hop from one
+ * outlet into another.  The list follows the kernel's rule for outlets: it
+ * changes only inside the timer region of the peer's scheduler, and slots
+ * are emptied, never moved, so a send walking it on the thread that edits
+ * it walks on safely.
  */
 #include <algorithm>
 #include <atomic>
@@ -50,8 +57,15 @@ void release(Dispatch *d)
         completion(arg);
 }
 
+/* The receive outlets of a peer, in chunks that never move. */
+struct ReceiverChunk {
+    t_outlet *slots[15] = {};
+    ReceiverChunk *next = nullptr;
+};
+
 /* The parts of a bus or peer that need construction. */
 struct State {
+    ReceiverChunk receivers;                 /* under the owner's timer region */
     std::vector<Dispatch *> pending;         /* under the pending region */
     std::vector<t_through *> peers;          /* the bus's, under the peer lock */
     std::vector<t_atom> data;                /* the common value, under the data lock */
@@ -96,6 +110,11 @@ void through_free(t_through *x)
     if (x->state->datalock)
         systhread_mutex_free(x->state->datalock);
     critical_free(x->pendinglock);
+    for (ReceiverChunk *c = x->state->receivers.next; c;) {
+        ReceiverChunk *next = c->next;
+        delete c;
+        c = next;
+    }
     delete x->state;
 }
 
@@ -192,31 +211,82 @@ void dispatch_to(t_through *target, Request &r)
     through_sendit(target, r.selector, r.count, r.atoms);
 }
 
-/* The peers of a send, held for its length. */
+/* The peers of a send, held for its length; a bus rarely has more than a
+   few, kept without a heap block. */
 class HeldPeers {
 public:
     explicit HeldPeers(t_through *bus) : bus_(bus)
     {
         systhread_rwlock_rdlock(bus->peerlock);
-        for (t_through *peer : bus->state->peers) {
-            hold(peer);
-            peers_.push_back(peer);
+        const auto &peers = bus->state->peers;
+        count_ = peers.size();
+        if (count_ > kInline)
+            more_.assign(peers.begin(), peers.end());
+        t_through **held = items();
+        for (size_t i = 0; i < count_; i++) {
+            held[i] = peers[i];
+            hold(peers[i]);
         }
         systhread_rwlock_rdunlock(bus->peerlock);
     }
     ~HeldPeers()
     {
-        for (t_through *peer : peers_)
-            release_peer(bus_, peer);
+        t_through **held = items();
+        for (size_t i = 0; i < count_; i++)
+            release_peer(bus_, held[i]);
     }
     HeldPeers(const HeldPeers &) = delete;
     HeldPeers &operator=(const HeldPeers &) = delete;
-    const std::vector<t_through *> &peers() const { return peers_; }
+    t_through **begin() { return items(); }
+    t_through **end() { return items() + count_; }
 
 private:
+    static constexpr size_t kInline = 8;
+    t_through **items() { return count_ > kInline ? more_.data() : inline_; }
     t_through *bus_;
-    std::vector<t_through *> peers_;
+    size_t count_ = 0;
+    t_through *inline_[kInline];
+    std::vector<t_through *> more_;
 };
+
+/* Finds or makes the peer of a scheduler and holds it for a receiver. */
+t_through *hold_peer(t_through *bus, t_scheduler *scheduler)
+{
+    systhread_rwlock_wrlock(bus->peerlock);
+    t_through *peer = find_peer_locked(bus, scheduler);
+    if (!peer && (peer = through_alloc(scheduler, bus->name)))
+        bus->state->peers.push_back(peer);
+    if (peer)
+        hold(peer);
+    systhread_rwlock_wrunlock(bus->peerlock);
+    if (!peer)
+        bug("through_add: peer is NULL!");
+    return peer;
+}
+
+/* Runs an edit of a peer's receive list inside its scheduler's region. */
+template <typename Edit>
+void edit_receivers(t_through *peer, Edit edit)
+{
+    t_critical region = scheduler_get_timer_critical(peer->owner);
+    critical_enter(region);
+    edit(peer->state->receivers);
+    critical_exit(region);
+}
+
+/* Calls `send` on the target's outlet and on each receive outlet it
+   holds; outlets without connections are skipped. */
+template <typename Send>
+void each_outlet(t_through *target, Send send)
+{
+    t_outlet *own = outlet_of(target);
+    if (own->o_dll)
+        send(own);
+    for (ReceiverChunk *c = &target->state->receivers; c; c = c->next)
+        for (t_outlet *out : c->slots)
+            if (out && out->o_dll)
+                send(out);
+}
 
 void through_sendpending(t_through *x)
 {
@@ -331,20 +401,9 @@ long through_add(t_through *bus, t_scheduler *scheduler, t_object *receiver)
         bug("through_add: peer is NULL!");
         return -1;
     }
-    t_through *target = bus;
-    if (scheduler) {
-        systhread_rwlock_wrlock(bus->peerlock);
-        target = find_peer_locked(bus, scheduler);
-        if (!target && (target = through_alloc(scheduler, bus->name)))
-            bus->state->peers.push_back(target);
-        if (target)
-            hold(target);
-        systhread_rwlock_wrunlock(bus->peerlock);
-        if (!target) {
-            bug("through_add: peer is NULL!");
-            return -1;
-        }
-    }
+    t_through *target = scheduler ? hold_peer(bus, scheduler) : bus;
+    if (!target)
+        return -1;
     outlet_add(outlet_of(target), receiver);
     return 0;
 }
@@ -384,7 +443,7 @@ void through_scheduler_sendit_extended(t_through *bus, t_scheduler *scheduler, t
     dispatch_to(bus, r);
     {
         HeldPeers held(bus);
-        for (t_through *peer : held.peers())
+        for (t_through *peer : held)
             dispatch_to(peer, r);
     }
     if (sender)
@@ -434,20 +493,63 @@ void through_scheduler_anything(t_through *bus, t_scheduler *scheduler, t_object
 
 void through_sendit(t_through *target, t_symbol *s, long argc, t_atom *argv)
 {
-    t_outlet *out = outlet_of(target);
-    if (s == _sym_(bang))
-        outlet_bang(out);
-    else if (s == _sym_(int))
-        outlet_int(out, argc > 0 ? atom_getlong(argv) : 0);
-    else if (s == _sym_(float))
-        outlet_float(out, argc > 0 ? atom_getfloat(argv) : 0.0);
-    else if (s == _sym_(list))
-        outlet_list(out, _sym_(list), short(argc), argv);
-    else
-        outlet_anything(out, s, short(argc), argv);
+    if (s == _sym_(bang)) {
+        each_outlet(target, [](t_outlet *out) { outlet_bang(out); });
+    } else if (s == _sym_(int)) {
+        const t_atom_long n = argc > 0 ? atom_getlong(argv) : 0;
+        each_outlet(target, [n](t_outlet *out) { outlet_int(out, n); });
+    } else if (s == _sym_(float)) {
+        const double f = argc > 0 ? atom_getfloat(argv) : 0.0;
+        each_outlet(target, [f](t_outlet *out) { outlet_float(out, f); });
+    } else if (s == _sym_(list)) {
+        each_outlet(target, [&](t_outlet *out) { outlet_list(out, _sym_(list), short(argc), argv); });
+    } else {
+        each_outlet(target, [&](t_outlet *out) { outlet_anything(out, s, short(argc), argv); });
+    }
 }
 
 namespace vyl::objects {
+
+long bus_attach_outlet(t_through *bus, t_scheduler *scheduler, t_outlet *out)
+{
+    if (!bus) {
+        bug("through_add: peer is NULL!");
+        return -1;
+    }
+    t_through *peer = hold_peer(bus, scheduler ? scheduler : scheduler_getglobal());
+    if (!peer)
+        return -1;
+    edit_receivers(peer, [out](ReceiverChunk &first) {
+        ReceiverChunk *last = &first;
+        for (ReceiverChunk *c = &first; c; last = c, c = c->next)
+            for (t_outlet *&slot : c->slots)
+                if (!slot) {
+                    slot = out;
+                    return;
+                }
+        last->next = new ReceiverChunk;
+        last->next->slots[0] = out;
+    });
+    return 0;
+}
+
+void bus_detach_outlet(t_through *bus, t_scheduler *scheduler, t_outlet *out)
+{
+    if (!bus)
+        return;
+    t_through *peer = through_findpeer(bus, scheduler ? scheduler : scheduler_getglobal());
+    if (!peer)
+        return;
+    edit_receivers(peer, [out](ReceiverChunk &first) {
+        for (ReceiverChunk *c = &first; c; c = c->next)
+            for (t_outlet *&slot : c->slots)
+                if (slot == out) {
+                    slot = nullptr;
+                    return;
+                }
+    });
+    release_peer(bus, peer);
+}
 
 void bus_store(t_through *bus, long argc, const t_atom *argv)
 {
