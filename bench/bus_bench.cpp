@@ -7,8 +7,7 @@
 
 #include <vector>
 
-#include "vyl/internals.h"
-#include "vyl/vyl.h"
+#include "builtin_start.h"
 
 namespace {
 
@@ -33,19 +32,6 @@ t_object *new_sink()
     return static_cast<t_object *>(object_alloc(c));
 }
 
-void start_once()
-{
-    static const bool started = [] {
-        scheduler_init();
-        sched_init();
-        defer_init();
-        vylwindow_initclass();
-        internals_initclass();
-        return true;
-    }();
-    (void)started;
-}
-
 t_object *make(const char *name, const char *arg)
 {
     t_atom a;
@@ -57,7 +43,7 @@ constexpr int kReceivers = 10;
 
 void BM_SendToTenReceives(benchmark::State &state)
 {
-    start_once();
+    start_builtins_once();
     t_object *send = make("send", "bench_bus");
     std::vector<t_object *> objects;
     for (int i = 0; i < kReceivers; i++) {
@@ -83,7 +69,7 @@ BENCHMARK(BM_SendToTenReceives);
 
 void BM_OutletToTenInlets(benchmark::State &state)
 {
-    start_once();
+    start_builtins_once();
     t_object *source = new_sink();
     t_outlet *out = outlet_new(source, "float");
     std::vector<t_object *> sinks;
@@ -104,7 +90,7 @@ BENCHMARK(BM_OutletToTenInlets);
    (argument 1) or untyped (0) as a receive's outlet is. */
 void BM_OutletToOneInlet(benchmark::State &state)
 {
-    start_once();
+    start_builtins_once();
     t_object *source = new_sink();
     t_object *sink = new_sink();
     t_outlet *out = outlet_new(source, state.range(0) ? "float" : nullptr);
@@ -121,7 +107,7 @@ constexpr int kChain = 1000;
 
 void BM_ThousandTriggerChain(benchmark::State &state)
 {
-    start_once();
+    start_builtins_once();
     std::vector<t_object *> chain;
     for (int i = 0; i < kChain; i++) {
         chain.push_back(make("trigger", "f"));
@@ -167,7 +153,7 @@ t_object *new_relay()
 
 void BM_ThousandRelayChain(benchmark::State &state)
 {
-    start_once();
+    start_builtins_once();
     std::vector<t_object *> chain;
     for (int i = 0; i < kChain; i++) {
         chain.push_back(new_relay());

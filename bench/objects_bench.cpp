@@ -3,27 +3,12 @@
 // The store is drained and cleared now and then, as the main thread does.
 #include <benchmark/benchmark.h>
 
-#include "vyl/internals.h"
-#include "vyl/vyl.h"
+#include "builtin_start.h"
 
 namespace {
 
 constexpr int kDrainEvery = 64;
 constexpr long kClearAbove = 100000;
-
-void start_once()
-{
-    static const bool started = [] {
-        scheduler_init();
-        sched_init();
-        defer_init();
-        vylwindow_initclass();
-        vylwindow_setqueuesize(1 << 20);
-        internals_initclass();
-        return true;
-    }();
-    (void)started;
-}
 
 void keep_up(long n)
 {
@@ -42,7 +27,7 @@ t_object *make(const char *name)
 
 void BM_LoadbangThroughPrint(benchmark::State &state)
 {
-    start_once();
+    start_builtins_once();
     t_object *lb = make("loadbang");
     t_object *pr = make("print");
     outlet_add(static_cast<t_outlet *>(outlet_nth(lb, 0)), pr);
@@ -60,7 +45,7 @@ BENCHMARK(BM_LoadbangThroughPrint);
 
 void BM_PrintTenAtomList(benchmark::State &state)
 {
-    start_once();
+    start_builtins_once();
     t_object *pr = make("print");
     t_atom list[10];
     for (int i = 0; i < 10; i++) {

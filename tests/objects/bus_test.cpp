@@ -25,11 +25,7 @@ struct Host {
 
 t_class *host_class()
 {
-    static t_class *c = [] {
-        t_class *made = class_new("objectstest_host", nullptr, nullptr, sizeof(Host), nullptr, 0);
-        class_register(_sym_(nobox), made);
-        return made;
-    }();
+    static t_class *const c = objectstest::test_class("objectstest_host", sizeof(Host), nullptr, {});
     return c;
 }
 
@@ -46,12 +42,8 @@ void device_handlesend(Device *x, t_symbol *name, t_symbol *s, long argc, t_atom
 
 t_class *device_class()
 {
-    static t_class *c = [] {
-        t_class *made = class_new("objectstest_device", nullptr, nullptr, sizeof(Device), nullptr, 0);
-        class_addmethod(made, as_method(device_handlesend), "handlesend", ATOMTYPE_CANT, 0);
-        class_register(_sym_(nobox), made);
-        return made;
-    }();
+    static t_class *const c = objectstest::test_class("objectstest_device", sizeof(Device), nullptr,
+                                                       {{"handlesend", as_method(device_handlesend), ATOMTYPE_CANT}});
     return c;
 }
 
@@ -114,11 +106,7 @@ protected:
        at `time`, and waits for it. */
     void on_scheduler_thread(t_scheduler *s, double time, std::function<void()> action)
     {
-        static t_class *c = [] {
-            t_class *made = class_new("objectstest_timed", nullptr, nullptr, sizeof(Timed), nullptr, 0);
-            class_register(_sym_(nobox), made);
-            return made;
-        }();
+        static t_class *const c = objectstest::test_class("objectstest_timed", sizeof(Timed), nullptr, {});
         auto *owner = static_cast<Timed *>(object_alloc(c));
         owner->run = &action;
         t_clock *clock = clock_new_withscheduler(owner, as_method(timed_fire), s);
@@ -336,12 +324,8 @@ void stateful_preset(Stateful *x)
 
 t_object *new_stateful(t_atom_long state)
 {
-    static t_class *c = [] {
-        t_class *made = class_new("objectstest_stateful", nullptr, nullptr, sizeof(Stateful), nullptr, 0);
-        class_addmethod(made, as_method(stateful_preset), "preset", 0);
-        class_register(_sym_(nobox), made);
-        return made;
-    }();
+    static t_class *const c = objectstest::test_class("objectstest_stateful", sizeof(Stateful), nullptr,
+                                                       {{"preset", as_method(stateful_preset), 0}});
     auto *x = static_cast<Stateful *>(object_alloc(c));
     x->state = state;
     return &x->ob;

@@ -56,14 +56,11 @@ void standin_free(StandIn *x)
 
 t_class *standin_class()
 {
-    static t_class *c = [] {
-        t_class *made = class_new("objectstest_patcher", nullptr, as_method(standin_free), sizeof(StandIn), nullptr, 0);
-        class_addmethod(made, as_method(standin_getnext), "getnextloadbang", ATOMTYPE_CANT, 0);
-        class_addmethod(made, as_method(standin_setnext), "setnextloadbang", ATOMTYPE_CANT, 0);
-        class_addmethod(made, as_method(standin_loadbang), "loadbang", 0);
-        class_register(_sym_(nobox), made);
-        return made;
-    }();
+    static t_class *const c = objectstest::test_class(
+        "objectstest_patcher", sizeof(StandIn), as_method(standin_free),
+        {{"getnextloadbang", as_method(standin_getnext), ATOMTYPE_CANT},
+         {"setnextloadbang", as_method(standin_setnext), ATOMTYPE_CANT},
+         {"loadbang", as_method(standin_loadbang), 0}});
     return c;
 }
 
@@ -88,35 +85,6 @@ const vyl::objects::LoadbangWalk kStandInWalk = {
     },
     [](t_object *patcher) { prepared().push_back(reinterpret_cast<StandIn *>(patcher)->name); },
 };
-
-/* A test-only box whose bang runs a given action. */
-struct Action {
-    t_object ob;
-    std::function<void()> *run;
-};
-
-void action_bang(Action *x)
-{
-    (*x->run)();
-}
-
-void action_free(Action *x)
-{
-    delete x->run;
-}
-
-t_object *new_action(std::function<void()> run)
-{
-    static t_class *c = [] {
-        t_class *made = class_new("objectstest_action", nullptr, as_method(action_free), sizeof(Action), nullptr, 0);
-        class_addmethod(made, as_method(action_bang), "bang", 0);
-        class_register(_sym_(nobox), made);
-        return made;
-    }();
-    auto *x = static_cast<Action *>(object_alloc(c));
-    x->run = new std::function<void()>(std::move(run));
-    return &x->ob;
-}
 
 t_outlet *outlet_of(t_object *x)
 {
@@ -170,7 +138,7 @@ protected:
     void on_loadbang(StandIn *p, std::function<void()> run)
     {
         t_object *lb = objectstest::make("loadbang");
-        t_object *action = new_action(std::move(run));
+        t_object *action = objectstest::new_action(std::move(run));
         outlet_add(outlet_of(lb), action);
         p->boxes->push_back(action);
         p->boxes->push_back(lb);

@@ -1,12 +1,15 @@
 // What the tests of the built-in objects share: the start-up of the
 // scheduling layer, the console store and the built-in classes (once per
-// program), objects made from box text, messages sent as text, and the
-// console's rows read back as (name, text) pairs.
+// program), objects made from box text, messages sent as text, the
+// console's rows read back as (name, text) pairs, small test-only classes,
+// and a test-only box that runs an action for every message.
 #ifndef VYL_TESTS_OBJECTS_FIXTURES_H
 #define VYL_TESTS_OBJECTS_FIXTURES_H
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +82,53 @@ inline std::vector<std::string> texts()
     for (const auto &row : vyl::console::rows())
         out.push_back(row.text);
     return out;
+}
+
+struct MethodSpec {
+    const char *selector;
+    method fn;
+    long type; /* the one argument type code, 0 for none */
+};
+
+// A test-only class of "nobox" with the given methods.
+inline t_class *test_class(const char *name, long size, method mfree, std::initializer_list<MethodSpec> methods)
+{
+    t_class *c = class_new(name, nullptr, mfree, size, nullptr, 0);
+    for (const MethodSpec &m : methods) {
+        if (m.type)
+            class_addmethod(c, m.fn, m.selector, m.type, 0);
+        else
+            class_addmethod(c, m.fn, m.selector, 0);
+    }
+    class_register(_sym_(nobox), c);
+    return c;
+}
+
+struct Action {
+    t_object ob;
+    std::function<void()> *run;
+};
+
+inline void action_run(Action *x)
+{
+    (*x->run)();
+}
+
+inline void action_free(Action *x)
+{
+    delete x->run;
+}
+
+// A box that runs `run` for every bang, list or other message it receives.
+inline t_object *new_action(std::function<void()> run)
+{
+    static t_class *const c = test_class("objectstest_action", sizeof(Action), as_method(action_free),
+                                         {{"bang", as_method(action_run), 0},
+                                          {"list", as_method(action_run), ATOMTYPE_GIMME},
+                                          {"anything", as_method(action_run), ATOMTYPE_GIMME}});
+    auto *x = static_cast<Action *>(object_alloc(c));
+    x->run = new std::function<void()>(std::move(run));
+    return &x->ob;
 }
 
 class Objects : public ::testing::Test {

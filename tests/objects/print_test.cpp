@@ -44,11 +44,8 @@ void run_step(StepOwner *x)
 
 void run_steps(const std::vector<Step> &steps)
 {
-    static t_class *owner_class = [] {
-        t_class *c = class_new("objectstest_stepowner", nullptr, nullptr, sizeof(StepOwner), nullptr, 0);
-        class_register(_sym_(nobox), c);
-        return c;
-    }();
+    static t_class *const owner_class =
+        objectstest::test_class("objectstest_stepowner", sizeof(StepOwner), nullptr, {});
     t_scheduler *s = scheduler_new();
     scheduler_chaintoglobal(s, 0);
     scheduler_is_run_by_pluginterface(s);
@@ -188,11 +185,7 @@ TEST_F(Print, PostsFromATimerThreadClockArriveInOrder)
         std::atomic<int> sent;
         std::atomic<bool> on_timer;
     };
-    static t_class *feeder_class = [] {
-        t_class *c = class_new("objectstest_feeder", nullptr, nullptr, sizeof(Feeder), nullptr, 0);
-        class_register(_sym_(nobox), c);
-        return c;
-    }();
+    static t_class *const feeder_class = objectstest::test_class("objectstest_feeder", sizeof(Feeder), nullptr, {});
     auto tick = [](Feeder *f) {
         f->on_timer.store(systhread_istimerthread() != 0);
         for (int i = 0; i < 10; i++) {

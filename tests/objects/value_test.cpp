@@ -3,8 +3,6 @@
 // bang whose own receiver stores a value of another size meanwhile.
 #include "wiring.h"
 
-#include <functional>
-
 namespace {
 
 using objectstest::Rows;
@@ -12,36 +10,6 @@ using objectstest::rows;
 using objectstest::send;
 
 class Value : public objectstest::Wired {};
-
-/* A test-only box that runs an action for every message it receives. */
-struct Tap {
-    t_object ob;
-    std::function<void()> *run;
-};
-
-void tap_anything(Tap *x, t_symbol *, long, t_atom *)
-{
-    (*x->run)();
-}
-
-void tap_free(Tap *x)
-{
-    delete x->run;
-}
-
-t_object *new_tap(std::function<void()> run)
-{
-    static t_class *c = [] {
-        t_class *made = class_new("objectstest_tap", nullptr, as_method(tap_free), sizeof(Tap), nullptr, 0);
-        class_addmethod(made, as_method(tap_anything), "anything", ATOMTYPE_GIMME, 0);
-        class_addmethod(made, as_method(tap_anything), "list", ATOMTYPE_GIMME, 0);
-        class_register(_sym_(nobox), made);
-        return made;
-    }();
-    auto *x = static_cast<Tap *>(object_alloc(c));
-    x->run = new std::function<void()>(std::move(run));
-    return &x->ob;
-}
 
 } // namespace
 
@@ -111,7 +79,7 @@ TEST_F(Value, ABangSendsTheValueAsItWasWhenAReceiverReplacesIt)
     // then the print wired after it still sees the atoms a sent.
     int stores = 0;
     outlet_add(outlet_nth(a, 0), box("print seen"));
-    outlet_add(outlet_nth(a, 0), own(new_tap([&] {
+    outlet_add(outlet_nth(a, 0), own(objectstest::new_action([&] {
                    ++stores;
                    send(b, "9");
                })));
