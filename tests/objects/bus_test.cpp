@@ -290,6 +290,33 @@ TEST_F(Bus, RemovingTheLastReceiveOfASchedulerFreesItsPeer)
     EXPECT_EQ(gensym("bustest_f")->s_thing, nullptr) << "the last holder freed the bus";
 }
 
+TEST_F(Bus, AReceiverMayMakeAndFreeReceivesOfTheBusItHearsFrom)
+{
+    // Within a send, on the sending thread: making a receive takes the
+    // peer list's write lock, and freeing the last receive of a peer takes
+    // it out of the list; neither may wait for the send itself.
+    t_scheduler *other = scheduler();
+    t_object *s = box("s bustest_k");
+    t_object *hearing = box("r bustest_k");
+    t_object *leaving = box_on(other, "r bustest_k");
+    t_object *made = nullptr;
+    outlet_add(outlet_nth(hearing, 0), own(objectstest::new_action([&] {
+                   if (made)
+                       return;
+                   made = objectstest::make("r bustest_k");
+                   owned.erase(std::find(owned.begin(), owned.end(), leaving));
+                   object_free(leaving);
+               })));
+    send(s, "bang");
+    ASSERT_NE(made, nullptr);
+    t_through *bus = reinterpret_cast<t_through *>(gensym("bustest_k")->s_thing);
+    EXPECT_EQ(through_findpeer(bus, other), nullptr) << "the freed receive's peer went when the send let it go";
+    outlet_add(outlet_nth(made, 0), box("print made"));
+    send(s, "bang");
+    EXPECT_EQ(rows(), (Rows{{"made", "bang"}}));
+    object_free(made);
+}
+
 TEST_F(Bus, TheSendersDeviceHearsEverySend)
 {
     std::vector<std::string> heard;
