@@ -221,3 +221,35 @@ TEST_F(Print, PostsFromATimerThreadClockArriveInOrder)
     for (int i = 0; i < kPosts; i++)
         EXPECT_EQ(seen[size_t(i)], std::to_string(i));
 }
+
+TEST_F(Print, AttributesShowInTheInspectorsBehaviorCategory)
+{
+    t_object *p = box("print");
+    struct Case {
+        const char *name;
+        const char *style;
+        const char *label;
+    };
+    const Case cases[] = {
+        {"popup", "onoff", "Popup When Message Received"},
+        {"time", "onoff", "Print Message Time"},
+        {"deltatime", "onoff", "Print Time Between Messages"},
+        {"floatprecision", "enumindex", "Float Precision"},
+    };
+    for (const Case &c : cases) {
+        t_symbol *attr = gensym(c.name);
+        EXPECT_EQ(object_attr_getlong(p, attr), 0) << c.name;
+        EXPECT_EQ(object_attr_attr_getsym(p, attr, gensym("style")), gensym(c.style)) << c.name;
+        EXPECT_EQ(object_attr_attr_getsym(p, attr, gensym("label")), gensym(c.label)) << c.name;
+        EXPECT_EQ(object_attr_attr_getsym(p, attr, gensym("category")), gensym("Behavior")) << c.name;
+        EXPECT_EQ(object_attr_attr_getlong(p, attr, gensym("basic")), 1) << c.name;
+    }
+    long count = 0;
+    t_atom *values = nullptr;
+    ASSERT_EQ(object_attr_attr_getvalueof(p, gensym("floatprecision"), gensym("enumvals"), &count, &values),
+              KERNEL_ERR_NONE);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(atom_getsym(values), gensym("regular"));
+    EXPECT_EQ(atom_getsym(values + 2), gensym("high"));
+    sysmem_freeptr(values);
+}
