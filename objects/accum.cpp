@@ -39,7 +39,7 @@ void *accum_new(t_symbol *, long argc, t_atom *argv)
 
 void accum_bang(Accum *x)
 {
-    auto *out = static_cast<t_outlet *>(outlet_nth(&x->ob, 0));
+    auto *out = outlet_nth(&x->ob, 0);
     if (x->floatmode)
         outlet_float(out, x->value);
     else

@@ -18,7 +18,7 @@ t_legacy_class s_float_class = nullptr;
 
 void float_bang(Float *x)
 {
-    outlet_float(static_cast<t_outlet *>(outlet_nth(&x->ob, 0)), x->value);
+    outlet_float(outlet_nth(&x->ob, 0), x->value);
 }
 
 void float_float(Float *x, double f)

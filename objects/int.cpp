@@ -28,7 +28,7 @@ void *int_new(t_atom_long value)
 
 void int_bang(Int *x)
 {
-    outlet_int(static_cast<t_outlet *>(outlet_nth(&x->ob, 0)), x->value);
+    outlet_int(outlet_nth(&x->ob, 0), x->value);
 }
 
 void int_int(Int *x, t_atom_long n)

@@ -39,7 +39,7 @@ void *closebang_new(void)
 
 void send_bang(Loadbang *x)
 {
-    outlet_bang(static_cast<t_outlet *>(outlet_nth(&x->ob, 0)));
+    outlet_bang(outlet_nth(&x->ob, 0));
 }
 
 bool loadbangs_held_back()

@@ -36,7 +36,7 @@ void send_number(t_outlet *out, const Number &n, bool isfloat)
 void swap_bang(Swap *x)
 {
     send_number(x->rightoutlet, x->left, x->floatleft);
-    send_number(static_cast<t_outlet *>(outlet_nth(&x->ob, 0)), x->right, x->floatright);
+    send_number(outlet_nth(&x->ob, 0), x->right, x->floatright);
 }
 
 void swap_int(Swap *x, t_atom_long n)

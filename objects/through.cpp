@@ -92,7 +92,7 @@ t_symbol *s_handlesend = nullptr;
 
 t_outlet *outlet_of(t_through *x)
 {
-    return static_cast<t_outlet *>(outlet_nth(&x->ob, 0));
+    return outlet_nth(&x->ob, 0);
 }
 
 void through_sendpending(t_through *x);

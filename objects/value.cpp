@@ -20,7 +20,7 @@ t_class *s_value_class = nullptr;
 
 t_outlet *outlet_of(Value *x)
 {
-    return static_cast<t_outlet *>(outlet_nth(&x->ob, 0));
+    return outlet_nth(&x->ob, 0);
 }
 
 void *value_new(t_symbol *, long argc, t_atom *argv)
