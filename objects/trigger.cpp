@@ -138,10 +138,11 @@ void send_list_entry(t_outlet *out, t_atom_long n, t_symbol *selector, long coun
     }
 }
 
-} // namespace
-
-void trigger_iterate(OutletEntries *x, t_atom_long n, t_symbol *first, t_symbol *selector, long count,
-                                t_atom *atoms, short input, double f)
+/* The output of every kind of input, rightmost entry first; inlined into
+   each input method, so that each keeps only the cases its input reaches. */
+__attribute__((always_inline)) inline void trigger_iterate(OutletEntries *x, t_atom_long n, t_symbol *first,
+                                                           t_symbol *selector, long count, t_atom *atoms,
+                                                           short input, double f)
 {
     for (t_atom_long i = x->count - 1; i >= 0; --i) {
         const OutletEntry &e = x->entries[i];
@@ -182,8 +183,6 @@ void trigger_iterate(OutletEntries *x, t_atom_long n, t_symbol *first, t_symbol 
         }
     }
 }
-
-namespace {
 
 void trigger_int(OutletEntries *x, t_atom_long n)
 {
