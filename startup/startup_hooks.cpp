@@ -15,6 +15,7 @@
 #include "vyl/defer.h"
 #include "vyl/eventcontext.h"
 #include "vyl/fileformat.h"
+#include "vyl/internals.h"
 #include "vyl/itm.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
@@ -272,5 +273,6 @@ void startup_application(void)
     vylwindow_initclass();
     globalsymbol_initclass();
     eventreporter_init();
+    internals_initclass(); // the built-in object classes
     eventcontext_end();
 }

@@ -1,6 +1,7 @@
 /*
- * Constructors of the MIDI object classes that old patchers name through
- * the legacy creator "#N": the sequencer "seq" and "stripnote".
+ * The MIDI object classes: their registration, the constructors that old
+ * patchers reach through the legacy creator "#N" (the sequencer "seq" and
+ * "stripnote"), and the scheduler's hooks for incoming MIDI.
  */
 #ifndef VYL_MIDIOBJECTS_H
 #define VYL_MIDIOBJECTS_H
@@ -9,9 +10,23 @@
 
 VYL_EXTERN_C_BEGIN
 
+struct scheduler;
+struct midiparse_state;
+struct sysmidi_port;
+
 /* Each returns the new object, or NULL when it cannot be made. */
 void *midiseq_new(t_symbol *s, long argc, t_atom *argv);
 void *stripnote_new(void);
+
+/* Registers the MIDI object classes in "box", from "bendin" to "touchout". */
+void midiobjects_initclasses(void);
+/* Registers "stripnote" in "box". */
+void stripnote_initclass(void);
+
+/* Hand incoming MIDI to the MIDI input objects and to the MIDI mapping of
+   parameters; the scheduler calls them through its hooks. */
+void stdin_sendinput(struct scheduler *scheduler, struct midiparse_state *state, struct sysmidi_port *port);
+void stdin_handlemapping(struct midiparse_state *state, struct sysmidi_port *port, unsigned char *bytes);
 
 VYL_EXTERN_C_END
 

@@ -1,8 +1,8 @@
 /*
  * The application shell's switches that the kernel reads or asks for: the
- * message debugger's tracing with the overdrive lock it takes, and the
- * quitting flag.  None of it needs the toolkit, so headless programs and
- * tests have it too.
+ * message debugger's tracing with the overdrive lock it takes, the
+ * quitting flag and the application's options.  None of it needs the
+ * toolkit, so headless programs and tests have it too.
  */
 #ifndef VYL_APPSHELL_H
 #define VYL_APPSHELL_H
@@ -23,6 +23,11 @@ VYL_EXPORT void trace_enable(long on);
 void vyl_unlockoverdrive(void);
 /* 1 while tracing holds the overdrive lock. */
 long vyl_overdrivelocked(void);
+
+/* The application option "noloadbangdisable": while on, holding Command
+   and Shift during a load does not hold back the load bangs. */
+VYL_EXPORT void noloadbangdisable_set(long on);
+VYL_EXPORT long noloadbangdisable_get(void);
 
 VYL_EXTERN_C_END
 

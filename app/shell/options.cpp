@@ -1,0 +1,23 @@
+/*
+ * Options of the application that other subsystems read: whether holding
+ * Command and Shift during a load holds back its load bangs.
+ */
+#include <atomic>
+
+#include "vyl/appshell.h"
+
+namespace {
+
+std::atomic<long> s_noloadbangdisable{0};
+
+} // namespace
+
+void noloadbangdisable_set(long on)
+{
+    s_noloadbangdisable.store(on != 0, std::memory_order_relaxed);
+}
+
+long noloadbangdisable_get(void)
+{
+    return s_noloadbangdisable.load(std::memory_order_relaxed);
+}

@@ -1,0 +1,98 @@
+/*
+ * The registration tables of the built-in classes: the order in which
+ * start-up registers them.  A step whose class is not part of the program
+ * yet has no function and is skipped; the steps keep their places so that
+ * each class joins at its own.
+ */
+#include "objects_internal.h"
+#include "vyl/expr.h"
+#include "vyl/ifthen.h"
+#include "vyl/internals.h"
+#include "vyl/loadbang.h"
+#include "vyl/midiobjects.h"
+#include "vyl/sched.h"
+#include "vyl/through.h"
+
+namespace {
+
+struct Step {
+    const char *registers; /* what the step registers, for readers */
+    void (*init)(void);
+};
+
+/* vyl_internals_init, in this order. */
+constexpr Step kInternals[] = {
+    {"abs", nullptr},
+    {"accum", accum_initclass},
+    {"active", nullptr},
+    {"bag", nullptr},
+    {"bangbang, alias b", nullptr},
+    {"change", nullptr},
+    {"closebang", closebang_initclass},
+    {"error", nullptr},
+    {"freebang", nullptr},
+    {"gate", nullptr},
+    {"grab", nullptr},
+    {"int, alias i", int_initclass},
+    {"the arithmetic, comparison and logic operators", nullptr},
+    {"pack", nullptr},
+    {"print", print_initclass},
+    {"random", nullptr},
+    {"receive, alias r", receive_initclass},
+    {"route and messfilt, route aliased routepass", nullptr},
+    {"send, alias s", send_initclass},
+    {"savebang", nullptr},
+    {"select", nullptr},
+    {"stripnote", stripnote_initclass},
+    {"switch", nullptr},
+    {"through, in nobox", through_initclass},
+    {"trigger, alias t", trigger_initclass},
+    {"unpack", unpack_initclass},
+    {"value, alias v", value_initclass},
+};
+
+/* The rest of the start-up's built-in class step, after vyl_internals_init. */
+constexpr Step kAfterInternals[] = {
+    {"menubar and its receiver class mbreceiver", nullptr},
+    {"loadbang", loadbang_initclass},
+    {"expr", expr_initclass},
+    {"follow", nullptr},
+    {"if", ifthen_initclass},
+    {"key and keyup", nullptr},
+    {"the MIDI port menus of the MIDI objects", nullptr},
+    {"pcontrol", nullptr},
+    {"the parameter variable class", nullptr},
+    {"thispatcher", nullptr},
+    {"toolfile", nullptr},
+    {"seq", nullptr},
+    {"the menus of send, receive and through", nullptr},
+};
+
+template <size_t N>
+void run(const Step (&steps)[N])
+{
+    for (const Step &step : steps)
+        if (step.init)
+            step.init();
+}
+
+} // namespace
+
+void vyl_internals_init(void)
+{
+    run(kInternals);
+    vyl_internals_midi_init();
+}
+
+void vyl_internals_midi_init(void)
+{
+    midiobjects_initclasses();
+    sched_set_stdin_sendinput_method(stdin_sendinput);
+    sched_set_stdin_handlemapping_method(stdin_handlemapping);
+}
+
+void internals_initclass(void)
+{
+    vyl_internals_init();
+    run(kAfterInternals);
+}

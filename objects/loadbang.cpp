@@ -1,0 +1,95 @@
+/*
+ * "loadbang" and "closebang": boxes that send bang when their patcher has
+ * finished loading or when its window closes.  A double-click or a bang
+ * sends it again.  While Command and Shift are held, a load's "loadbang"
+ * is held back unless the application option "noloadbangdisable" is on.
+ */
+#include "objects_internal.h"
+#include "vyl/appshell.h"
+#include "vyl/loadbang.h"
+#include "vyl/modifierkeys.h"
+#include "vyl/translation.h"
+
+namespace {
+
+struct Loadbang {
+    t_object ob;
+};
+
+t_class *s_loadbang_class = nullptr;
+t_class *s_closebang_class = nullptr;
+
+void *bang_new(t_class *c)
+{
+    auto *x = static_cast<Loadbang *>(object_alloc(c));
+    if (x)
+        outlet_new(x, "bang");
+    return x;
+}
+
+void *loadbang_new(void)
+{
+    return bang_new(s_loadbang_class);
+}
+
+void *closebang_new(void)
+{
+    return bang_new(s_closebang_class);
+}
+
+void send_bang(Loadbang *x)
+{
+    outlet_bang(outlet_nth(&x->ob, 0));
+}
+
+bool loadbangs_held_back()
+{
+    return CmdKeyDown() && ShiftKeyDown() && !noloadbangdisable_get();
+}
+
+void loadbang_loadbang(Loadbang *x)
+{
+    if (!loadbangs_held_back())
+        send_bang(x);
+}
+
+void write_assist(char *text, const char *what)
+{
+    strncpy_zero(text, str_tr(what), vyl::objects::kAssistSize);
+}
+
+void loadbang_assist(Loadbang *, void *, long, long, char *text)
+{
+    write_assist(text, " Outputs bang When Patcher Window is Loaded");
+}
+
+void closebang_assist(Loadbang *, void *, long, long, char *text)
+{
+    write_assist(text, " Sends bang When Patcher Window Is Closed");
+}
+
+t_class *new_bang_class(const char *name, method mnew, method assist)
+{
+    t_class *c = class_new(name, mnew, nullptr, sizeof(Loadbang), nullptr, 0);
+    class_addmethod(c, as_method(send_bang), "bang", 0);
+    class_addmethod(c, as_method(send_bang), "dblclick", ATOMTYPE_CANT, 0);
+    class_addmethod(c, assist, "assist", ATOMTYPE_CANT, 0);
+    vyl::objects::set_method_label(c, "dblclick", "Retrigger");
+    return c;
+}
+
+} // namespace
+
+void loadbang_initclass(void)
+{
+    t_class *c = new_bang_class("loadbang", as_method(loadbang_new), as_method(loadbang_assist));
+    class_addmethod(c, as_method(loadbang_loadbang), "loadbang", 0);
+    s_loadbang_class = vyl::objects::register_box_class(c);
+}
+
+void closebang_initclass(void)
+{
+    t_class *c = new_bang_class("closebang", as_method(closebang_new), as_method(closebang_assist));
+    class_addmethod(c, as_method(send_bang), "closebang", 0);
+    s_closebang_class = vyl::objects::register_box_class(c);
+}

@@ -1,0 +1,569 @@
+/*
+ * The named bus "through".  A bus is bound as its name's thing and counts
+ * the objects holding it; each scheduler with receivers on the bus has a
+ * peer (an object of the same class) whose outlet the receivers hang on.
+ *
+ * A send delivers to the bus's own outlet and to each peer: at once when the
+ * peer serves the sender's scheduler (or the sender is the main thread, or
+ * both schedulers run on the global time), otherwise through the peer's
+ * clock on the peer's scheduler, from a record holding a copy of the atoms
+ * that the sends to every such peer share; the last delivery of a record
+ * frees it and runs the send's completion.
+ *
+ * The peer list is read under the read lock only while a send takes its
+ * peers (each held by a count for the length of the send), never while it
+ * delivers.  So adding a receiver can wait for the write lock, and a
+ * receiver that adds or removes receives while it is being delivered to
+ * cannot lock itself out.  A peer's count is its receivers plus the sends
+ * holding it; whoever drops it to zero takes the peer out of the list and
+ * has it freed on the main thread inside its scheduler's timer region, so
+ * no clock of the peer is running meanwhile.
+ *
+ * The outlets of "receive" objects are kept in a list of their own in the
+ * peer and sent to straight from it, saving the kernel's hop from one
+ * outlet into another.  The list follows the kernel's rule for outlets: it
+ * changes only inside the timer region of the peer's scheduler, and slots
+ * are emptied, never moved, so a send walking it on the thread that edits
+ * it walks on safely.
+ */
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <vector>
+
+#include "objects_internal.h"
+#include "through_internal.h"
+#include "vyl/through.h"
+
+namespace {
+
+/* One deferred delivery of a send, shared by the peers it is waiting for. */
+struct Dispatch {
+    std::atomic<int> holds{1};
+    t_symbol *selector;
+    std::vector<t_atom> atoms;
+    t_through_completion completion;
+    void *arg;
+};
+
+void release(Dispatch *d)
+{
+    if (d->holds.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    t_through_completion completion = d->completion;
+    void *arg = d->arg;
+    delete d;
+    if (completion)
+        completion(arg);
+}
+
+/* The receive outlets of a peer, in chunks that never move. */
+struct ReceiverChunk {
+    t_outlet *slots[15] = {};
+    ReceiverChunk *next = nullptr;
+};
+
+/* The parts of a bus or peer that need construction. */
+struct State {
+    ReceiverChunk receivers;                 /* under the owner's timer region */
+    std::vector<Dispatch *> pending;         /* under the pending region */
+    std::vector<t_through *> peers;          /* the bus's, under the peer lock */
+    std::vector<t_atom> data;                /* the common value, under the data lock */
+    t_systhread_mutex datalock = nullptr;
+};
+
+} // namespace
+
+struct through {
+    t_object ob;
+    t_symbol *name;
+    std::atomic<int32_t> references;
+    t_scheduler *owner;
+    t_critical pendinglock;
+    t_clock *clock;
+    t_systhread_rwlock peerlock;
+    State *state;
+};
+
+namespace {
+
+t_class *s_through_class = nullptr;
+t_symbol *s_handlesend = nullptr;
+
+t_outlet *outlet_of(t_through *x)
+{
+    return outlet_nth(&x->ob, 0);
+}
+
+void through_sendpending(t_through *x);
+
+void through_free(t_through *x)
+{
+    if (x->clock)
+        object_free(x->clock);
+    if (!x->owner && x->name && x->name->s_thing == &x->ob)
+        x->name->s_thing = nullptr;
+    if (x->peerlock)
+        systhread_rwlock_free(x->peerlock);
+    for (Dispatch *d : x->state->pending)
+        release(d);
+    if (x->state->datalock)
+        systhread_mutex_free(x->state->datalock);
+    critical_free(x->pendinglock);
+    for (ReceiverChunk *c = x->state->receivers.next; c;) {
+        ReceiverChunk *next = c->next;
+        delete c;
+        c = next;
+    }
+    delete x->state;
+}
+
+/* Frees a peer on the main thread, inside its scheduler's timer region. */
+void free_peer_now(t_through *peer)
+{
+    t_critical region = scheduler_get_timer_critical(peer->owner);
+    critical_enter(region);
+    object_free(peer);
+    critical_exit(region);
+}
+
+void free_peer(t_through *peer)
+{
+    if (systhread_ismainthread())
+        free_peer_now(peer);
+    else
+        defer_low(peer, as_method(free_peer_now), nullptr, 0, nullptr);
+}
+
+void hold(t_through *x)
+{
+    x->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+/* Drops one count of a peer; the last takes it out of the bus and frees
+   it.  The peer is only read after it is found in the list, where it stays
+   alive until it is taken out. */
+void release_peer(t_through *bus, t_through *peer)
+{
+    if (peer->references.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    bool remove = false;
+    systhread_rwlock_wrlock(bus->peerlock);
+    auto &peers = bus->state->peers;
+    auto found = std::find(peers.begin(), peers.end(), peer);
+    if (found != peers.end() && peer->references.load(std::memory_order_acquire) == 0) {
+        peers.erase(found);
+        remove = true;
+    }
+    systhread_rwlock_wrunlock(bus->peerlock);
+    if (remove)
+        free_peer(peer);
+}
+
+t_through *find_peer_locked(t_through *bus, t_scheduler *scheduler)
+{
+    for (t_through *peer : bus->state->peers)
+        if (peer->owner == scheduler)
+            return peer;
+    return nullptr;
+}
+
+/* What one send carries to every target. */
+struct Request {
+    t_scheduler *sender; /* none on the main thread */
+    long flags;
+    t_symbol *selector;
+    long count;
+    t_atom *atoms;
+    t_through_completion completion;
+    void *arg;
+    Dispatch *record;
+};
+
+bool both_on_global_time(t_scheduler *a, t_scheduler *b)
+{
+    return a->s_chained && b->s_chained;
+}
+
+void defer_to(t_through *target, Request &r)
+{
+    if (!r.record)
+        r.record = new Dispatch{{1}, r.selector, std::vector<t_atom>(r.atoms, r.atoms + r.count), r.completion,
+                                r.arg};
+    r.record->holds.fetch_add(1, std::memory_order_relaxed);
+    critical_enter(target->pendinglock);
+    target->state->pending.push_back(r.record);
+    critical_exit(target->pendinglock);
+    double sender_time = 0, target_time = 0;
+    scheduler_gettime(r.sender, &sender_time);
+    scheduler_gettime(target->owner, &target_time);
+    clock_fdelay(target->clock, sender_time - target_time);
+}
+
+void dispatch_to(t_through *target, Request &r)
+{
+    t_scheduler *owner = target->owner;
+    if (r.sender && owner && r.sender != owner && !both_on_global_time(r.sender, owner)) {
+        if (!(r.flags & THROUGH_FLAG_NODEFER))
+            defer_to(target, r);
+        return;
+    }
+    through_sendit(target, r.selector, r.count, r.atoms);
+}
+
+/* The peers of a send, held for its length; a bus rarely has more than a
+   few, kept without a heap block. */
+class HeldPeers {
+public:
+    explicit HeldPeers(t_through *bus) : bus_(bus)
+    {
+        systhread_rwlock_rdlock(bus->peerlock);
+        const auto &peers = bus->state->peers;
+        count_ = peers.size();
+        if (count_ > kInline)
+            more_.assign(peers.begin(), peers.end());
+        t_through **held = items();
+        for (size_t i = 0; i < count_; i++) {
+            held[i] = peers[i];
+            hold(peers[i]);
+        }
+        systhread_rwlock_rdunlock(bus->peerlock);
+    }
+    ~HeldPeers()
+    {
+        t_through **held = items();
+        for (size_t i = 0; i < count_; i++)
+            release_peer(bus_, held[i]);
+    }
+    HeldPeers(const HeldPeers &) = delete;
+    HeldPeers &operator=(const HeldPeers &) = delete;
+    t_through **begin() { return items(); }
+    t_through **end() { return items() + count_; }
+
+private:
+    static constexpr size_t kInline = 8;
+    t_through **items() { return count_ > kInline ? more_.data() : inline_; }
+    t_through *bus_;
+    size_t count_ = 0;
+    t_through *inline_[kInline];
+    std::vector<t_through *> more_;
+};
+
+/* Finds or makes the peer of a scheduler and holds it for a receiver. */
+t_through *hold_peer(t_through *bus, t_scheduler *scheduler)
+{
+    systhread_rwlock_wrlock(bus->peerlock);
+    t_through *peer = find_peer_locked(bus, scheduler);
+    if (!peer && (peer = through_alloc(scheduler, bus->name)))
+        bus->state->peers.push_back(peer);
+    if (peer)
+        hold(peer);
+    systhread_rwlock_wrunlock(bus->peerlock);
+    if (!peer)
+        bug("through_add: peer is NULL!");
+    return peer;
+}
+
+/* Runs an edit of a peer's receive list inside its scheduler's region. */
+template <typename Edit>
+void edit_receivers(t_through *peer, Edit edit)
+{
+    t_critical region = scheduler_get_timer_critical(peer->owner);
+    critical_enter(region);
+    edit(peer->state->receivers);
+    critical_exit(region);
+}
+
+/* Calls `send` on the target's outlet and on each receive outlet it
+   holds; outlets without connections are skipped. */
+template <typename Send>
+void each_outlet(t_through *target, Send send)
+{
+    t_outlet *own = outlet_of(target);
+    if (own->o_dll)
+        send(own);
+    for (ReceiverChunk *c = &target->state->receivers; c; c = c->next)
+        for (t_outlet *out : c->slots)
+            if (out && out->o_dll)
+                send(out);
+}
+
+void through_sendpending(t_through *x)
+{
+    std::vector<Dispatch *> waiting;
+    critical_enter(x->pendinglock);
+    waiting.swap(x->state->pending);
+    critical_exit(x->pendinglock);
+    for (Dispatch *d : waiting)
+        through_sendit(x, d->selector, long(d->atoms.size()), d->atoms.data());
+    for (Dispatch *d : waiting)
+        release(d);
+}
+
+void through_bang(t_through *x)
+{
+    through_scheduler_bang(x, scheduler_get(), nullptr, 0);
+}
+
+void through_int(t_through *x, t_atom_long n)
+{
+    through_scheduler_int(x, scheduler_get(), nullptr, 0, n);
+}
+
+void through_float(t_through *x, double f)
+{
+    through_scheduler_float(x, scheduler_get(), nullptr, 0, f);
+}
+
+void through_list(t_through *x, t_symbol *s, long argc, t_atom *argv)
+{
+    through_scheduler_list(x, scheduler_get(), nullptr, 0, s, argc, argv);
+}
+
+void through_anything(t_through *x, t_symbol *s, long argc, t_atom *argv)
+{
+    through_scheduler_anything(x, scheduler_get(), nullptr, 0, s, argc, argv);
+}
+
+} // namespace
+
+void through_initclass(void)
+{
+    if (s_through_class)
+        return;
+    t_class *c = class_new("through", nullptr, as_method(through_free), sizeof(t_through), nullptr, 0);
+    class_addmethod(c, as_method(through_bang), "bang", 0);
+    class_addmethod(c, as_method(through_int), "int", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(through_float), "float", ATOMTYPE_FLOAT, 0);
+    class_addmethod(c, as_method(through_list), "list", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(through_anything), "anything", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(method_false), "dblclick", ATOMTYPE_CANT, 0);
+    if (class_register(_sym_(nobox), c) == KERNEL_ERR_NONE)
+        s_through_class = c;
+    s_handlesend = gensym("handlesend");
+    gensym("#S");
+}
+
+t_through *through_alloc(t_scheduler *owner, t_symbol *name)
+{
+    auto *x = static_cast<t_through *>(object_alloc(s_through_class));
+    if (!x)
+        return nullptr;
+    new (&x->references) std::atomic<int32_t>(0);
+    x->state = new State;
+    outlet_new(x, nullptr);
+    x->name = name;
+    x->owner = owner;
+    if (owner)
+        object_obex_storeflags(x, gensym("#S"), reinterpret_cast<t_object *>(owner), 2);
+    x->clock = owner ? clock_new_withscheduler(x, as_method(through_sendpending), owner)
+                     : clock_new(x, as_method(through_sendpending));
+    critical_new(&x->pendinglock);
+    if (!owner) {
+        systhread_rwlock_new(&x->peerlock, 0);
+        systhread_mutex_new(&x->state->datalock, 0);
+    }
+    return x;
+}
+
+t_through *through_new(t_symbol *name)
+{
+    t_object *thing = name->s_thing;
+    if (thing && object_class(thing) != s_through_class) {
+        error("%s: already exists", name->s_name);
+        return nullptr;
+    }
+    auto *bus = reinterpret_cast<t_through *>(thing);
+    if (!bus) {
+        bus = through_alloc(nullptr, name);
+        if (!bus)
+            return nullptr;
+        name->s_thing = &bus->ob;
+    }
+    hold(bus);
+    return bus;
+}
+
+void through_detach(t_through *bus)
+{
+    if (bus && bus->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        object_free(bus);
+}
+
+t_symbol *through_name(t_through *bus)
+{
+    return bus ? bus->name : nullptr;
+}
+
+long through_add(t_through *bus, t_scheduler *scheduler, t_object *receiver)
+{
+    if (!bus) {
+        bug("through_add: peer is NULL!");
+        return -1;
+    }
+    t_through *target = scheduler ? hold_peer(bus, scheduler) : bus;
+    if (!target)
+        return -1;
+    outlet_add(outlet_of(target), receiver);
+    return 0;
+}
+
+void through_rm(t_through *bus, t_scheduler *scheduler, t_object *receiver)
+{
+    if (!bus)
+        return;
+    if (!scheduler) {
+        outlet_rm(outlet_of(bus), receiver);
+        return;
+    }
+    t_through *peer = through_findpeer(bus, scheduler);
+    if (!peer)
+        return;
+    outlet_rm(outlet_of(peer), receiver);
+    release_peer(bus, peer);
+}
+
+t_through *through_findpeer(t_through *bus, t_scheduler *scheduler)
+{
+    if (!bus || !bus->peerlock)
+        return nullptr;
+    systhread_rwlock_rdlock(bus->peerlock);
+    t_through *peer = find_peer_locked(bus, scheduler);
+    systhread_rwlock_rdunlock(bus->peerlock);
+    return peer;
+}
+
+void through_scheduler_sendit_extended(t_through *bus, t_scheduler *scheduler, t_object *sender, long flags,
+                                       t_symbol *s, long argc, t_atom *argv, t_through_completion completion,
+                                       void *arg)
+{
+    if (!bus)
+        return;
+    Request r{systhread_ismainthread() ? nullptr : scheduler, flags, s, argc, argv, completion, arg, nullptr};
+    dispatch_to(bus, r);
+    {
+        HeldPeers held(bus);
+        for (t_through *peer : held)
+            dispatch_to(peer, r);
+    }
+    if (sender)
+        object_method(sender, s_handlesend, bus->name, s, reinterpret_cast<void *>(argc), argv);
+    if (r.record)
+        release(r.record);
+    else if (completion)
+        completion(arg);
+}
+
+void through_scheduler_sendit(t_through *bus, t_scheduler *scheduler, t_object *sender, long flags, t_symbol *s,
+                              long argc, t_atom *argv)
+{
+    through_scheduler_sendit_extended(bus, scheduler, sender, flags, s, argc, argv, nullptr, nullptr);
+}
+
+void through_scheduler_bang(t_through *bus, t_scheduler *scheduler, t_object *sender, long flags)
+{
+    through_scheduler_sendit(bus, scheduler, sender, flags, _sym_(bang), 0, nullptr);
+}
+
+void through_scheduler_int(t_through *bus, t_scheduler *scheduler, t_object *sender, long flags, t_atom_long n)
+{
+    t_atom a;
+    atom_setlong(&a, n);
+    through_scheduler_sendit(bus, scheduler, sender, flags, _sym_(int), 1, &a);
+}
+
+void through_scheduler_float(t_through *bus, t_scheduler *scheduler, t_object *sender, long flags, double f)
+{
+    t_atom a;
+    atom_setfloat(&a, f);
+    through_scheduler_sendit(bus, scheduler, sender, flags, _sym_(float), 1, &a);
+}
+
+void through_scheduler_list(t_through *bus, t_scheduler *scheduler, t_object *sender, long flags, t_symbol *s,
+                            long argc, t_atom *argv)
+{
+    through_scheduler_sendit(bus, scheduler, sender, flags, _sym_(list), argc, argv);
+}
+
+void through_scheduler_anything(t_through *bus, t_scheduler *scheduler, t_object *sender, long flags, t_symbol *s,
+                                long argc, t_atom *argv)
+{
+    through_scheduler_sendit(bus, scheduler, sender, flags, s, argc, argv);
+}
+
+void through_sendit(t_through *target, t_symbol *s, long argc, t_atom *argv)
+{
+    if (s == _sym_(bang)) {
+        each_outlet(target, [](t_outlet *out) { outlet_bang(out); });
+    } else if (s == _sym_(int)) {
+        const t_atom_long n = argc > 0 ? atom_getlong(argv) : 0;
+        each_outlet(target, [n](t_outlet *out) { outlet_int(out, n); });
+    } else if (s == _sym_(float)) {
+        const double f = argc > 0 ? atom_getfloat(argv) : 0.0;
+        each_outlet(target, [f](t_outlet *out) { outlet_float(out, f); });
+    } else if (s == _sym_(list)) {
+        each_outlet(target, [&](t_outlet *out) { outlet_list(out, _sym_(list), short(argc), argv); });
+    } else {
+        each_outlet(target, [&](t_outlet *out) { outlet_anything(out, s, short(argc), argv); });
+    }
+}
+
+namespace vyl::objects {
+
+long bus_attach_outlet(t_through *bus, t_scheduler *scheduler, t_outlet *out)
+{
+    if (!bus) {
+        bug("through_add: peer is NULL!");
+        return -1;
+    }
+    t_through *peer = hold_peer(bus, scheduler ? scheduler : scheduler_getglobal());
+    if (!peer)
+        return -1;
+    edit_receivers(peer, [out](ReceiverChunk &first) {
+        ReceiverChunk *last = &first;
+        for (ReceiverChunk *c = &first; c; last = c, c = c->next)
+            for (t_outlet *&slot : c->slots)
+                if (!slot) {
+                    slot = out;
+                    return;
+                }
+        last->next = new ReceiverChunk;
+        last->next->slots[0] = out;
+    });
+    return 0;
+}
+
+void bus_detach_outlet(t_through *bus, t_scheduler *scheduler, t_outlet *out)
+{
+    if (!bus)
+        return;
+    t_through *peer = through_findpeer(bus, scheduler ? scheduler : scheduler_getglobal());
+    if (!peer)
+        return;
+    edit_receivers(peer, [out](ReceiverChunk &first) {
+        for (ReceiverChunk *c = &first; c; c = c->next)
+            for (t_outlet *&slot : c->slots)
+                if (slot == out) {
+                    slot = nullptr;
+                    return;
+                }
+    });
+    release_peer(bus, peer);
+}
+
+void bus_store(t_through *bus, long argc, const t_atom *argv)
+{
+    systhread_mutex_lock(bus->state->datalock);
+    bus->state->data.assign(argv, argv + std::max(argc, 0L));
+    systhread_mutex_unlock(bus->state->datalock);
+}
+
+std::vector<t_atom> bus_value(t_through *bus)
+{
+    systhread_mutex_lock(bus->state->datalock);
+    std::vector<t_atom> copy = bus->state->data;
+    systhread_mutex_unlock(bus->state->datalock);
+    return copy;
+}
+
+} // namespace vyl::objects
