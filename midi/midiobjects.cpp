@@ -8,7 +8,15 @@
  */
 #include "vyl/midiobjects.h"
 
-#include "vyl/vyl.h"
+#include <initializer_list>
+
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/object.h"
+#include "vyl/obex.h"
+#include "vyl/post.h"
+#include "vyl/registration.h"
+#include "vyl/sched.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
  */
 #include "loadbang_walk.h"
 #include "vyl/loadbang.h"
-#include "vyl/vyl.h"
+#include "objects_internal.h"
 
 namespace {
 

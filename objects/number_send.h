@@ -5,7 +5,7 @@
 #ifndef VYL_OBJECTS_NUMBER_SEND_H
 #define VYL_OBJECTS_NUMBER_SEND_H
 
-#include "vyl/vyl.h"
+#include "objects_internal.h"
 
 namespace vyl::objects {
 

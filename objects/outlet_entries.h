@@ -5,7 +5,7 @@
 #ifndef VYL_OBJECTS_OUTLET_ENTRIES_H
 #define VYL_OBJECTS_OUTLET_ENTRIES_H
 
-#include "vyl/vyl.h"
+#include "objects_internal.h"
 
 namespace vyl::objects {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "vyl/through.h"
-#include "vyl/vyl.h"
+#include "objects_internal.h"
 
 namespace vyl::objects {
 
