@@ -43,7 +43,7 @@ void BM_symtab_hit_thousand(benchmark::State &state)
 {
     hit_lookups(state, "thousand_", 1000);
 }
-BENCHMARK(BM_symtab_hit_thousand)->Arg(1)->Arg(1000);
+BENCHMARK(BM_symtab_hit_thousand)->Arg(1)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One iteration makes `range(0)` new symbols; the texts are made beforehand.
 void make_symbols(benchmark::State &state, const std::string &prefix)
@@ -65,7 +65,7 @@ void BM_symtab_hit_million(benchmark::State &state)
 {
     hit_lookups(state, "m", 1000000);
 }
-BENCHMARK(BM_symtab_hit_million)->Arg(1)->Arg(1000);
+BENCHMARK(BM_symtab_hit_million)->Arg(1)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Every name shares its first 20 characters, as generated keys often do.
 void BM_symtab_make_shared_prefix(benchmark::State &state)

@@ -5,17 +5,21 @@
  * slot with release ordering once complete, so a reader sees either an
  * empty slot or the whole new record.  Symbols are never freed or moved.
  *
- * The dynamic index is an open-addressing array of record pointers that
- * doubles when half full.  Growing fills a new array and publishes it with
+ * A run-time symbol is the two words plug-ins see, with its text right
+ * after them.  The dynamic index is an open-addressing array of record
+ * pointers and their texts' hashes that doubles when half full.  Growing fills a new array and publishes it with
  * release ordering; the old array is left as it was, so a reader still
  * probing it finds every symbol made before the growth, and a reader that
  * misses there looks again under the lock in the current array.  Old
  * arrays are kept (each new one links the one before), which costs at most
  * as much memory again as the current array.
  */
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
 
 #include "symtab_static.h"
 #include "vyl/atom.h"
@@ -32,24 +36,22 @@ using vyl::symtab::static_symbols;
 using vyl::symtab::STATIC_SYMBOL_COUNT;
 
 constexpr size_t kMaxText = 32767;       // longer texts are cut to this length
-constexpr size_t kNameBlock = 32768;
-constexpr size_t kRecordsPerBlock = 160;
+constexpr size_t kStoreBlock = 32768;    // records and their texts
 constexpr size_t kFirstSlots = 32768;    // a power of two
 constexpr size_t kStaticSlots = 1973;
 
-// A run-time symbol: the two words plug-ins see, then the hash of its text,
-// kept so that growing never hashes a text again and probes compare texts
-// only when the hashes agree.
-struct DynamicSymbol {
-    t_symbol sym;
+// A slot of the dynamic index: the record, published last, and the hash
+// of its text, so that growing never hashes a text again and a probe
+// compares texts only when the hashes agree.
+struct Slot {
+    std::atomic<t_symbol *> record;
     uint64_t hash;
 };
-static_assert(sizeof(DynamicSymbol) * kRecordsPerBlock == 3840, "record blocks hold 160 records");
 
 struct DynamicIndex {
     DynamicIndex *previous;    // the array this one replaced, kept for readers still in it
     size_t mask;               // slot count minus one
-    std::atomic<DynamicSymbol *> slots[1];
+    Slot slots[1];
 };
 
 t_symbol *static_index[kStaticSlots];
@@ -58,8 +60,7 @@ std::atomic<DynamicIndex *> dynamic_index{nullptr};
 
 // Storage, touched only under the mutex.
 t_systhread_mutex g_symtab_critical;
-char *name_next, *name_end;
-DynamicSymbol *record_next, *record_end;
+char *store_next, *store_end;
 size_t dynamic_count;
 
 std::atomic<int> context_digits{0};   // three digits, 0..999
@@ -120,40 +121,50 @@ t_symbol *find_static(const char *text, size_t n, uint64_t hash)
     return static_index[static_slot_of(text, n, hash)];
 }
 
+// A large index is asked to live in huge pages: lookups in a big table
+// land on random slots, and with small pages each one would also miss the
+// processor's address translation cache.
 DynamicIndex *new_index(size_t slots, DynamicIndex *previous)
 {
-    auto *x = reinterpret_cast<DynamicIndex *>(
-        sysmem_newptrclear(sizeof(DynamicIndex) + (slots - 1) * sizeof(std::atomic<DynamicSymbol *>)));
+    constexpr size_t kHugePage = size_t(2) << 20;
+    size_t size = sizeof(DynamicIndex) + (slots - 1) * sizeof(Slot);
+    size_t align = size >= kHugePage ? kHugePage : 64;
+    size = (size + align - 1) & ~(align - 1);
+    auto *x = static_cast<DynamicIndex *>(std::aligned_alloc(align, size));
     if (x) {
+        if (align == kHugePage)
+            madvise(x, size, MADV_HUGEPAGE);
+        std::memset(static_cast<void *>(x), 0, size);
         x->previous = previous;
         x->mask = slots - 1;
     }
     return x;
 }
 
-DynamicSymbol *find_in(const DynamicIndex *x, const char *text, size_t n, uint64_t hash)
+t_symbol *find_in(const DynamicIndex *x, const char *text, size_t n, uint64_t hash)
 {
     for (size_t slot = hash & x->mask;; slot = (slot + 1) & x->mask) {
-        DynamicSymbol *r = x->slots[slot].load(std::memory_order_acquire);
+        t_symbol *r = x->slots[slot].record.load(std::memory_order_acquire);
         if (!r)
             return nullptr;
-        if (r->hash == hash && same_text(r->sym.s_name, text, n))
+        if (x->slots[slot].hash == hash && same_text(r->s_name, text, n))
             return r;
     }
 }
 
-DynamicSymbol *find_dynamic(const char *text, size_t n, uint64_t hash)
+t_symbol *find_dynamic(const char *text, size_t n, uint64_t hash)
 {
     return find_in(dynamic_index.load(std::memory_order_acquire), text, n, hash);
 }
 
 // Puts a record in the first free slot of its run; under the mutex.
-void place(DynamicIndex *x, DynamicSymbol *r, std::memory_order order)
+void place(DynamicIndex *x, t_symbol *r, uint64_t hash, std::memory_order order)
 {
-    size_t slot = r->hash & x->mask;
-    while (x->slots[slot].load(std::memory_order_relaxed))
+    size_t slot = hash & x->mask;
+    while (x->slots[slot].record.load(std::memory_order_relaxed))
         slot = (slot + 1) & x->mask;
-    x->slots[slot].store(r, order);
+    x->slots[slot].hash = hash;
+    x->slots[slot].record.store(r, order);
 }
 
 // Doubles the index when it would be more than half full with one more
@@ -167,64 +178,52 @@ bool make_room()
     if (!grown)
         return false;
     for (size_t i = 0; i <= old->mask; i++)
-        if (DynamicSymbol *r = old->slots[i].load(std::memory_order_relaxed))
-            place(grown, r, std::memory_order_relaxed);
+        if (t_symbol *r = old->slots[i].record.load(std::memory_order_relaxed))
+            place(grown, r, old->slots[i].hash, std::memory_order_relaxed);
     dynamic_index.store(grown, std::memory_order_release);
     return true;
 }
 
-bool new_name_block()
+bool new_block(size_t size)
 {
-    char *block = sysmem_newptrclear(kNameBlock);
+    char *block = sysmem_newptrclear(size);
     if (!block)
         return false;
-    name_next = block;
-    name_end = block + kNameBlock;
+    store_next = block;
+    store_end = block + size;
     return true;
 }
 
-bool new_record_block()
+// A new record with its text right after it, so that a lookup finds both
+// in one place; a text too long for the rest of the block starts a new one.
+t_symbol *new_record(const char *text, size_t n)
 {
-    auto *block = reinterpret_cast<DynamicSymbol *>(sysmem_newptrclear(sizeof(DynamicSymbol) * kRecordsPerBlock));
-    if (!block)
-        return false;
-    record_next = block;
-    record_end = block + kRecordsPerBlock;
-    return true;
-}
-
-const char *store_name(const char *text, size_t n)
-{
-    if (static_cast<size_t>(name_end - name_next) < n + 1 && !new_name_block()) {
-        cpost("no space for new string");
+    size_t need = (sizeof(t_symbol) + n + 1 + alignof(t_symbol) - 1) & ~(alignof(t_symbol) - 1);
+    if (static_cast<size_t>(store_end - store_next) < need && !new_block(std::max(kStoreBlock, need)))
         return nullptr;
-    }
-    char *name = name_next;
+    auto *r = reinterpret_cast<t_symbol *>(store_next);
+    char *name = store_next + sizeof(t_symbol);
     std::memcpy(name, text, n);
     name[n] = '\0';
-    name_next += n + 1;
-    return name;
+    store_next += need;
+    r->s_name = name;
+    return r;
 }
 
 t_symbol *make_symbol(const char *text, size_t n, uint64_t hash)
 {
     TableLock lock;
-    if (DynamicSymbol *found = find_dynamic(text, n, hash))
-        return &found->sym;
-    if ((record_next == record_end && !new_record_block()) || !make_room()) {
+    if (t_symbol *found = find_dynamic(text, n, hash))
+        return found;
+    t_symbol *r = make_room() ? new_record(text, n) : nullptr;
+    if (!r) {
         cpost("no space for new symbol");
         return nullptr;
     }
-    const char *name = store_name(text, n);
-    if (!name)
-        return nullptr;
-    DynamicSymbol *r = record_next++;
-    r->sym.s_name = name;
-    r->sym.s_thing = nullptr;
-    r->hash = hash;
-    place(dynamic_index.load(std::memory_order_relaxed), r, std::memory_order_release);
+    r->s_thing = nullptr;
+    place(dynamic_index.load(std::memory_order_relaxed), r, hash, std::memory_order_release);
     dynamic_count++;
-    return &r->sym;
+    return r;
 }
 
 // "---x" becomes the three context digits followed by "x" (a fourth dash
@@ -249,8 +248,8 @@ t_symbol *find(const char *text, size_t *n, uint64_t *hash)
     *n = measure(text, hash);
     if (t_symbol *s = find_static(text, *n, *hash))
         return s;
-    DynamicSymbol *r = find_dynamic(text, *n, *hash);
-    return r ? &r->sym : nullptr;
+    t_symbol *r = find_dynamic(text, *n, *hash);
+    return r;
 }
 
 t_symbol *find_or_make(const char *text)
@@ -285,10 +284,8 @@ void mess_init(void)
 {
     if (dynamic_index.load(std::memory_order_relaxed))
         return;
-    if (!new_name_block())
+    if (!new_block(kStoreBlock))
         cpost("no space for symtab");
-    if (!new_record_block())
-        cpost("no space for symtab 2");
     DynamicIndex *first = new_index(kFirstSlots, nullptr);
     dynamic_index.store(first, std::memory_order_release);
     if (!first) {
