@@ -22,17 +22,20 @@ t_object *inner_dictionary(t_atom_long x)
     return reinterpret_cast<t_object *>(inner);
 }
 
-t_object *pair_array()
+// An array does not own the objects among its atoms: the caller frees the
+// dictionary it puts in, once no reader is left.
+t_object *pair_array(std::vector<t_object *> &elements)
 {
     t_atom two[2];
     atom_setlong(two, 1);
-    atom_setobj(two + 1, inner_dictionary(2));
+    elements.push_back(inner_dictionary(2));
+    atom_setobj(two + 1, elements.back());
     return reinterpret_cast<t_object *>(atomarray_new(2, two));
 }
 
 // Puts a value of another class under "v" each round: a dictionary, an
 // atom array whose second element is a dictionary, and a number.
-void replace_values(t_dictionary *d, std::atomic<bool> &done)
+void replace_values(t_dictionary *d, std::atomic<bool> &done, std::vector<t_object *> &elements)
 {
     for (int i = 0; i < kRounds; i++) {
         switch (i % 3) {
@@ -40,7 +43,7 @@ void replace_values(t_dictionary *d, std::atomic<bool> &done)
             dictionary_appenddictionary(d, gensym("v"), inner_dictionary(1));
             break;
         case 1:
-            dictionary_appendatomarray(d, gensym("v"), pair_array());
+            dictionary_appendatomarray(d, gensym("v"), pair_array(elements));
             break;
         default:
             dictionary_appendlong(d, gensym("v"), i);
@@ -122,9 +125,12 @@ TEST(DictionaryConcurrency, TypedAndPathReadsWhileAWriterReplacesTheValue)
     threads.emplace_back([&] { read_in_transaction(d, done, counts); });
     threads.emplace_back([&] { read_paths(d, done, counts, false); });
     threads.emplace_back([&] { read_paths(d, done, counts, true); });
-    replace_values(d, done);
+    std::vector<t_object *> elements;
+    replace_values(d, done, elements);
     for (auto &t : threads)
         t.join();
     EXPECT_EQ(counts.wrong.load(), 0);
     object_free(d);
+    for (t_object *o : elements)
+        object_free(o);
 }
