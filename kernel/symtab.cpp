@@ -7,12 +7,13 @@
  *
  * A run-time symbol is the two words plug-ins see, with its text right
  * after them.  The dynamic index is an open-addressing array of record
- * pointers and their texts' hashes that doubles when half full.  Growing fills a new array and publishes it with
- * release ordering; the old array is left as it was, so a reader still
- * probing it finds every symbol made before the growth, and a reader that
- * misses there looks again under the lock in the current array.  Old
- * arrays are kept (each new one links the one before), which costs at most
- * as much memory again as the current array.
+ * pointers and their texts' hashes that doubles when half full.  Growing
+ * fills a new array and publishes it with release ordering; the old array
+ * is left as it was, so a reader still probing it finds every symbol made
+ * before the growth, and a reader that misses there looks again under the
+ * lock in the current array.  No chain is ever relinked.  Old arrays are
+ * kept (each new one links the one before), which costs at most as much
+ * memory again as the current array.
  */
 #include <algorithm>
 #include <atomic>
