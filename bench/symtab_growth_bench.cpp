@@ -20,16 +20,16 @@ std::vector<std::string> numbered(const std::string &prefix, int count)
     return texts;
 }
 
-// Looks up `range(0)` existing texts in turn, spread evenly over the first
-// `made` texts of the family: one text shows the table's own cost, a
-// thousand spread over a million also pay the processor's cache and
-// address-translation misses.
+// Looks up a thousand existing texts in turn, spread evenly over the first
+// `made` texts of the family, so that among a million they also pay the
+// processor's cache and address-translation misses.  (The cost of one text
+// looked up again and again depends more on the text than on the table.)
 void hit_lookups(benchmark::State &state, const std::string &prefix, int made)
 {
+    constexpr long long kProbes = 1000;
     std::vector<std::string> probes;
-    auto count = static_cast<long long>(state.range(0));
-    for (long long i = 0; i < count; i++)
-        probes.push_back(prefix + std::to_string(i * made / count));
+    for (long long i = 0; i < kProbes; i++)
+        probes.push_back(prefix + std::to_string(i * made / kProbes));
     for (const auto &p : probes)
         gensym(p.c_str());
     size_t i = 0;
@@ -43,7 +43,7 @@ void BM_symtab_hit_thousand(benchmark::State &state)
 {
     hit_lookups(state, "thousand_", 1000);
 }
-BENCHMARK(BM_symtab_hit_thousand)->Arg(1)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_symtab_hit_thousand)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One iteration makes `range(0)` new symbols; the texts are made beforehand.
 void make_symbols(benchmark::State &state, const std::string &prefix)
@@ -65,7 +65,7 @@ void BM_symtab_hit_million(benchmark::State &state)
 {
     hit_lookups(state, "m", 1000000);
 }
-BENCHMARK(BM_symtab_hit_million)->Arg(1)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_symtab_hit_million)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Every name shares its first 20 characters, as generated keys often do.
 void BM_symtab_make_shared_prefix(benchmark::State &state)
