@@ -34,6 +34,16 @@ void delete_attribute(t_xmltree_element *x, t_xmltree_node *attr)
 
 } // namespace
 
+namespace vyl::xml {
+
+void append_fresh_attribute(t_xmltree_element *x, t_xmltree_attribute *attr)
+{
+    if (ensure_attribute_list(x) && linklist_append(x->node.attributes, &attr->node) >= 0)
+        attr->node.parentnode = &x->node;
+}
+
+} // namespace vyl::xml
+
 long xmltree_attr_symcompare(void *node, void *name)
 {
     return node && name && static_cast<t_xmltree_node *>(node)->nodename == name ? 1 : 0;

@@ -46,6 +46,11 @@ void set_declaration(t_xmltree_document *x, t_symbol *encoding);
 /* Appends a node the parser has just made; see xml_children.cpp. */
 t_kernel_err append_fresh_child(t_xmltree_node *x, t_xmltree_node *child);
 
+/* Appends an attribute the parser has just made.  The parser refuses a
+   start tag that names an attribute twice, so no search for one of the same
+   name is needed, and an element of many attributes reads in linear time. */
+void append_fresh_attribute(t_xmltree_element *x, t_xmltree_attribute *attr);
+
 /* Takes a node that is being freed out of its parent's list, so that the
    parent does not keep (and later free) it. */
 void detach_from_parent(t_xmltree_node *x);

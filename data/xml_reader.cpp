@@ -120,7 +120,7 @@ void XMLCALL on_element_start(void *user, const XML_Char *name, const XML_Char *
         return;
     for (const XML_Char **p = pairs; p && p[0] && p[1]; p += 2)
         if (t_xmltree_attribute *attr = read_attribute(r, p[0], p[1]))
-            xmltree_element_setattributenode(element, attr);
+            vyl::xml::append_fresh_attribute(element, attr);
     enter(r, &element->node);
 }
 

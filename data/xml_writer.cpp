@@ -8,11 +8,14 @@
  * converted from UTF-8 on its way in.
  *
  * The tree is walked with an explicit stack, so that a document nested many
- * thousands deep is written without exhausting the C stack.
+ * thousands deep is written without exhausting the C stack, and the
+ * indentation stops growing past 511 levels.  No exception leaves the
+ * interface functions: running out of memory is an error result.
  */
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,14 @@
 namespace {
 
 constexpr size_t k_flush_size = 1 << 16;
+// Past this many levels the indentation stops growing, so that the text of
+// a deeply nested tree stays in proportion to the tree.
+constexpr long k_max_indent = 511;
+
+size_t indent_of(long depth)
+{
+    return static_cast<size_t>(depth <= 0 ? 0 : depth < k_max_indent ? depth : k_max_indent);
+}
 
 bool is_blank(char c)
 {
@@ -60,7 +71,7 @@ public:
     }
     void put(const std::string &text) { put(text.data(), text.size()); }
     void put(const char *text) { put(text, std::strlen(text)); }
-    void tabs(long depth) { put(std::string(depth > 0 ? static_cast<size_t>(depth) : 0, '\t')); }
+    void tabs(long depth) { put(std::string(indent_of(depth), '\t')); }
 
     bool flush()
     {
@@ -92,14 +103,28 @@ private:
     bool failed_ = false;
 };
 
-std::string escaped(const char *text, size_t length)
+bool has_markup(const char *text, size_t n)
 {
-    long n = static_cast<long>(length);
-    char *converted = xmltree_convert_entities(text, &n);
-    if (!converted)
-        return std::string(text, length);
-    std::string out(converted, static_cast<size_t>(n));
-    sysmem_freeptr(converted);
+    return std::memchr(text, '"', n) || std::memchr(text, '&', n) || std::memchr(text, '<', n) ||
+           std::memchr(text, '>', n);
+}
+
+// The text with the four markup characters written as entities.
+std::string escaped(const char *text, size_t n)
+{
+    if (!has_markup(text, n))
+        return std::string(text, n);
+    std::string out;
+    out.reserve(n + n / 4);
+    for (size_t i = 0; i < n; ++i) {
+        switch (text[i]) {
+        case '"': out += "&quot;"; break;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += text[i]; break;
+        }
+    }
     return out;
 }
 
@@ -275,7 +300,7 @@ private:
         if (!inline_element) {
             if (refpage_ && is_inline(x->lastchild))
                 tag += '\n';
-            tag.append(static_cast<size_t>(f.depth > 0 ? f.depth : 0), '\t');
+            tag.append(indent_of(f.depth), '\t');
         }
         tag += "</";
         tag += x->nodename ? x->nodename->s_name : "";
@@ -298,7 +323,7 @@ private:
 
     void write_wrapped(long depth, const char *before, const std::string &data, const char *after)
     {
-        std::string line(static_cast<size_t>(depth > 0 ? depth : 0), '\t');
+        std::string line(indent_of(depth), '\t');
         line += before;
         line += data;
         line += after;
@@ -315,7 +340,7 @@ private:
                 if (i > 0)
                     piece += ' ';
             } else {
-                piece.append(static_cast<size_t>(depth > 0 ? depth : 0), '\t');
+                piece.append(indent_of(depth), '\t');
             }
             piece += escaped(lines[i].data(), lines[i].size());
             if (!refpage_)
@@ -415,19 +440,13 @@ char *xmltree_convert_entities(const char *text, long *length)
     if (!text || !length || *length <= 0)
         return nullptr;
     const size_t n = static_cast<size_t>(*length);
-    if (!std::memchr(text, '"', n) && !std::memchr(text, '&', n) && !std::memchr(text, '<', n) &&
-        !std::memchr(text, '>', n))
+    if (!has_markup(text, n))
         return nullptr;
     std::string out;
-    out.reserve(n + n / 4);
-    for (size_t i = 0; i < n; ++i) {
-        switch (text[i]) {
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += text[i]; break;
-        }
+    try {
+        out = escaped(text, n);
+    } catch (const std::exception &) {
+        return nullptr;
     }
     char *block = vyl::xml::block_copy(out.data(), out.size());
     if (block)
@@ -457,9 +476,13 @@ t_kernel_err xml_tree_node_dowrite(t_xmltree_node *x, t_filehandle file, long de
 {
     if (!x || !file)
         return -1;
-    Output out(file, converter_of(x));
-    TreeWriter(out, flags).write(x, depth);
-    return out.flush() ? 0 : -1;
+    try {
+        Output out(file, converter_of(x));
+        TreeWriter(out, flags).write(x, depth);
+        return out.flush() ? 0 : -1;
+    } catch (const std::exception &) {
+        return -1;
+    }
 }
 
 t_kernel_err xmltree_node_write(t_xmltree_node *x, t_filehandle file, long depth)
@@ -483,12 +506,17 @@ t_kernel_err xmltree_document_do_write_tofilehandle(t_xmltree_document *x, t_fil
     if (x->declaration && !declared)
         object_error(nullptr, "xmltree_document: no converter to %s; written as UTF-8 without a declaration",
                      x->encoding->s_name);
-    Output out(file, x->converter);
-    write_header(x, out, declared);
-    TreeWriter writer(out, flags & XMLTREE_WRITE_INLINE_REFS);
-    for (t_xmltree_node *child = x->node.firstchild; child; child = child->nextsibling)
-        writer.write(child, 0);
-    const bool written = out.flush();
+    bool written = false;
+    try {
+        Output out(file, x->converter);
+        write_header(x, out, declared);
+        TreeWriter writer(out, flags & XMLTREE_WRITE_INLINE_REFS);
+        for (t_xmltree_node *child = x->node.firstchild; child; child = child->nextsibling)
+            writer.write(child, 0);
+        written = out.flush();
+    } catch (const std::exception &) {
+        written = false;
+    }
     if (x->converter)
         object_free(x->converter);
     x->converter = nullptr;

@@ -1,9 +1,10 @@
 /*
  * A dictionary as YAML text, in the form the reader takes back unchanged:
- * keys in insertion order, longs plain, floats always with a point or an
- * exponent, symbols plain (or tagged when a plain scalar would read as
- * something else), string objects double-quoted, dictionaries as mappings
- * and atom arrays (and values of several atoms) as sequences.
+ * keys in insertion order (explicit when too long for an implicit key),
+ * longs plain, floats always with a point or an exponent, symbols plain
+ * (or tagged when a plain scalar would read as something else), string
+ * objects double-quoted, dictionaries as mappings and atom arrays (and
+ * values of several atoms) as sequences.
  */
 #include <yaml-cpp/yaml.h>
 
@@ -58,6 +59,22 @@ std::string float_text(double f)
     return text;
 }
 
+// The reader takes implicit keys of at most 1,024 characters; a key whose
+// written form is longer (escaping makes it grow: 256 bytes of 0x01 are
+// written as 1,030 characters) is written as an explicit key ("? key").
+// No byte of a key is written as more than ten characters, so shorter
+// keys need no look.
+constexpr size_t IMPLICIT_KEY_LIMIT = 1024;
+
+bool needs_explicit_key(const std::string &key)
+{
+    if (key.size() * 10 <= IMPLICIT_KEY_LIMIT)
+        return false;
+    YAML::Emitter probe;
+    probe << key;
+    return std::strlen(probe.c_str()) > IMPLICIT_KEY_LIMIT;
+}
+
 // Separators keep their character; other message-text atoms have no YAML
 // form of their own.
 const char *separator_text(const t_atom &a)
@@ -84,7 +101,11 @@ public:
             auto *entry = static_cast<t_dictionary_entry *>(el->l_thing);
             if (!entry)
                 continue;
-            out_ << YAML::Key << std::string(entry->e_key->s_name) << YAML::Value;
+            std::string key = entry->e_key->s_name;
+            out_ << YAML::Key;
+            if (needs_explicit_key(key))
+                out_ << YAML::LongKey;
+            out_ << key << YAML::Value;
             // A pointer stored as plain data is no object to look into.
             if (entry->e_value.a_type == ATOMTYPE_OBJ && (entry->e_flags & OBJ_FLAG_DATA))
                 symbol("<other-object>");

@@ -6,6 +6,7 @@
  * written into the caller's buffer, never past the size it gives.
  */
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,11 @@ bool last_index(std::string &piece, t_atom_long *index)
 }
 
 // One inner step: the dictionary that the piece leads to from current.
-t_kernel_err step_into(t_dictionary **current, const std::string &whole, const ErrorText &error)
+// The step takes current's lock into held, where it stays until the whole
+// path is read, so that no other thread can replace and free the inner
+// dictionary while the path still leads through it.
+t_kernel_err step_into(t_dictionary **current, const std::string &whole, const ErrorText &error,
+                       std::deque<Lock> &held)
 {
     t_atom_long index = -1;
     std::string piece = whole;
@@ -88,20 +93,20 @@ t_kernel_err step_into(t_dictionary **current, const std::string &whole, const E
     if (!indexed)
         piece = whole;
     t_symbol *key = gensym(piece.c_str());
-    if (!indexed) {
-        t_object *next = nullptr;
-        if (dictionary_getdictionary(*current, key, &next) != 0)
-            return fail(error, "no dictionary named %s, cannot get value", piece.c_str());
-        *current = reinterpret_cast<t_dictionary *>(next);
-        return 0;
-    }
-    Lock lock(*current);
+    held.emplace_back(*current);
     t_dictionary_entry *entry = find_entry(*current, key);
     if (!entry)
         return fail(error, "no dictionary named %s, cannot get value", piece.c_str());
     long count = 0;
     t_atom *atoms = nullptr;
     entry_atoms(entry, true, &count, &atoms);
+    if (!indexed) {
+        t_object *o = entry_object(entry);
+        if (!is_dictionary(o))
+            return fail(error, "no dictionary named %s, cannot get value", piece.c_str());
+        *current = reinterpret_cast<t_dictionary *>(o);
+        return 0;
+    }
     if (index >= count)
         return fail(error, "index %s out of range for dictionary named %s", number_text(index).c_str(),
                     piece.c_str());
@@ -148,8 +153,9 @@ t_kernel_err dictionary_get_ex_sized(t_dictionary *d, t_symbol *path, long *coun
         return fail(error, "%s", "bad arguments to get a dictionary value");
     std::vector<std::string> pieces = split_path(path->s_name);
     t_dictionary *current = d;
+    std::deque<Lock> held;
     for (size_t i = 0; i + 1 < pieces.size(); ++i)
-        if (step_into(&current, pieces[i], error) != 0)
+        if (step_into(&current, pieces[i], error, held) != 0)
             return -1;
     read_last(current, pieces.back(), count, atoms);
     return 0;

@@ -22,8 +22,11 @@ using namespace vyl::dictionary_detail;
 namespace {
 
 // The entry's value atom after a converting read, copied out under the
-// lock, with the object that may be classified (see entry_object).
-bool read_value(t_dictionary *d, t_symbol *key, t_atom *out, t_object **object = nullptr)
+// lock.  With a class test, *passes tells whether the value's object (see
+// entry_object) passes it: judged while the lock keeps another thread from
+// replacing and freeing that object.
+bool read_value(t_dictionary *d, t_symbol *key, t_atom *out, bool (*test)(const t_object *) = nullptr,
+                bool *passes = nullptr)
 {
     Lock lock(d);
     t_dictionary_entry *entry = find_entry(d, key);
@@ -33,8 +36,8 @@ bool read_value(t_dictionary *d, t_symbol *key, t_atom *out, t_object **object =
     t_atom *atoms;
     entry_atoms(entry, true, &count, &atoms);
     *out = entry->e_value;
-    if (object)
-        *object = entry_object(entry);
+    if (test)
+        *passes = test(entry_object(entry));
     return true;
 }
 
@@ -94,8 +97,8 @@ t_kernel_err with_entry_atoms(t_dictionary *d, t_symbol *key, bool convert, Fn &
 long value_is(t_dictionary *d, t_symbol *key, bool (*test)(const t_object *))
 {
     t_atom a;
-    t_object *o = nullptr;
-    return read_value(d, key, &a, &o) && test(o) ? 1 : 0;
+    bool passes = false;
+    return read_value(d, key, &a, test, &passes) && passes ? 1 : 0;
 }
 
 } // namespace
@@ -151,18 +154,22 @@ t_kernel_err dictionary_getdictionary(t_dictionary *d, t_symbol *key, t_object *
     if (!value)
         return -1;
     t_atom a;
-    t_object *o = nullptr;
-    if (!read_value(d, key, &a, &o) || a.a_type != ATOMTYPE_OBJ || !a.a_w.w_obj)
+    bool passes = false;
+    if (!read_value(d, key, &a, is_dictionary, &passes) || a.a_type != ATOMTYPE_OBJ || !a.a_w.w_obj)
         return -1;
     *value = a.a_w.w_obj;
-    return is_dictionary(o) ? 0 : -1;
+    return passes ? 0 : -1;
 }
 
 t_kernel_err dictionary_getatomarray(t_dictionary *d, t_symbol *key, t_object **value)
 {
-    if (dictionary_getobject(d, key, value) != 0)
+    if (!value)
         return -1;
-    return value_is(d, key, is_atomarray) ? 0 : -1;
+    t_atom a;
+    bool passes = false;
+    bool found = read_value(d, key, &a, is_atomarray, &passes);
+    *value = found && a.a_type == ATOMTYPE_OBJ ? a.a_w.w_obj : nullptr;
+    return *value && passes ? 0 : -1;
 }
 
 t_kernel_err dictionary_getatoms(t_dictionary *d, t_symbol *key, long *count, t_atom **atoms)

@@ -1,15 +1,18 @@
 /*
  * Dictionaries as text for people: built from message text of attribute
  * pairs ("@alpha 3 @beta foo"), posted entry by entry to the console or the
- * system log, and rendered as indented lines, three blanks per level.
+ * system log, and rendered as indented lines, three blanks per level (up
+ * to 511 levels).
  *
- * The rendering walks nested dictionaries on an explicit stack, each level
- * holding its dictionary's transaction lock until its last entry is
- * written, so any depth of nesting renders without deep C recursion.
+ * The rendering and the dump walk nested dictionaries on an explicit
+ * stack, each level holding its dictionary's lock until its last entry is
+ * written, so any depth of nesting is handled without deep C recursion.
  */
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <string>
 
 #include "vyl/atom.h"
@@ -25,7 +28,9 @@ using namespace vyl::dictionary_detail;
 
 namespace {
 
-enum { SPRINTF_LIMIT = 4096, DUMP_VALUE_LIMIT = 2048 };
+// Past INDENT_LEVEL_LIMIT levels the indentation stops growing, so that
+// the text of a deep chain stays in proportion to the chain.
+enum { SPRINTF_LIMIT = 4096, DUMP_VALUE_LIMIT = 2048, INDENT_LEVEL_LIMIT = 511 };
 
 // One level of the rendering: its dictionary, the next list element, and
 // the atoms of the entry being written.
@@ -60,7 +65,7 @@ void begin_entry(std::string &out, Level &level, t_dictionary_entry *entry)
     level.index = 0;
     level.ended_in_dictionary = false;
     entry_atoms(entry, false, &level.count, &level.atoms);
-    out.append(static_cast<size_t>(3 * level.depth), ' ');
+    out.append(static_cast<size_t>(3 * std::min<long>(level.depth, INDENT_LEVEL_LIMIT)), ' ');
     out += entry->e_key->s_name;
     out += ": ";
 }
@@ -120,45 +125,86 @@ std::string value_text(const t_atom *a)
     return text;
 }
 
-void dump_entries(t_dictionary *d, bool recurse, const DumpSink &sink);
-
-void dump_framed(t_dictionary *d, const DumpSink &sink)
-{
-    sink.line("--begin--");
-    dump_entries(d, true, sink);
-    sink.line("--end--");
-}
-
-void dump_array(t_atomarray *array, const DumpSink &sink)
-{
+// One level of a dump: a dictionary, whose lock it holds while its entries
+// are posted, or the atom array of the entry being posted.  Nested values
+// become levels of an explicit stack, so any depth dumps without deep C
+// recursion.
+struct DumpLevel {
+    DumpLevel(t_dictionary *dict, bool nested, bool framed_level)
+        : lock(dict), next(dict->d_entries ? dict->d_entries->l_head : nullptr), recurse(nested),
+          framed(framed_level)
+    {
+    }
+    explicit DumpLevel(t_atomarray *array) : lock(nullptr), in_array(true)
+    {
+        atomarray_getatoms(array, &count, &atoms);
+    }
+    Lock lock;
+    t_llelem *next = nullptr;
+    bool recurse = true;
+    bool framed = false;   // posted between "--begin--" and "--end--"
+    bool in_array = false;
     long count = 0;
     t_atom *atoms = nullptr;
-    atomarray_getatoms(array, &count, &atoms);
-    sink.line(("-> atomarray (" + number_text(count) + " items)").c_str());
-    for (long i = 0; i < count; ++i) {
-        sink.line((number_text(i) + ": " + value_text(&atoms[i])).c_str());
-        if (atoms[i].a_type == ATOMTYPE_OBJ && is_dictionary(atoms[i].a_w.w_obj))
-            dump_framed(reinterpret_cast<t_dictionary *>(atoms[i].a_w.w_obj), sink);
-    }
+    long index = 0;
+};
+
+void begin_framed(std::deque<DumpLevel> &levels, t_dictionary *d, const DumpSink &sink)
+{
+    sink.line("--begin--");
+    levels.emplace_back(d, true, true);
 }
 
-void dump_entry(t_dictionary_entry *entry, bool recurse, const DumpSink &sink)
+// Posts the array's next element; a dictionary among them is dumped next.
+void dump_next_element(std::deque<DumpLevel> &levels, DumpLevel &top, const DumpSink &sink)
+{
+    const t_atom &a = top.atoms[top.index];
+    sink.line((number_text(top.index) + ": " + value_text(&a)).c_str());
+    top.index++;
+    if (a.a_type == ATOMTYPE_OBJ && is_dictionary(a.a_w.w_obj))
+        begin_framed(levels, reinterpret_cast<t_dictionary *>(a.a_w.w_obj), sink);
+}
+
+// Posts the entry; a dictionary or atom array value is dumped next.
+void dump_entry(std::deque<DumpLevel> &levels, t_dictionary_entry *entry, bool recurse, const DumpSink &sink)
 {
     const t_atom &v = entry->e_value;
     sink.line(("key: " + std::string(entry->e_key->s_name) + ", type " + number_text(v.a_type) + ", value " +
                value_text(&v))
                   .c_str());
     t_object *o = recurse ? entry_object(entry) : nullptr;
-    if (is_dictionary(o))
-        dump_framed(reinterpret_cast<t_dictionary *>(o), sink);
-    else if (is_atomarray(o))
-        dump_array(reinterpret_cast<t_atomarray *>(o), sink);
+    if (is_dictionary(o)) {
+        begin_framed(levels, reinterpret_cast<t_dictionary *>(o), sink);
+    } else if (is_atomarray(o)) {
+        levels.emplace_back(reinterpret_cast<t_atomarray *>(o));
+        sink.line(("-> atomarray (" + number_text(levels.back().count) + " items)").c_str());
+    }
 }
 
 void dump_entries(t_dictionary *d, bool recurse, const DumpSink &sink)
 {
-    Lock lock(d);
-    for_each_entry(d, [&](t_dictionary_entry *entry) { dump_entry(entry, recurse, sink); });
+    std::deque<DumpLevel> levels;
+    levels.emplace_back(d, recurse, false);
+    while (!levels.empty()) {
+        DumpLevel &top = levels.back();
+        if (top.in_array) {
+            if (top.index < top.count)
+                dump_next_element(levels, top, sink);
+            else
+                levels.pop_back();
+            continue;
+        }
+        t_llelem *e = next_live(top.next);
+        if (!e) {
+            bool framed = top.framed;
+            levels.pop_back();
+            if (framed)
+                sink.line("--end--");
+            continue;
+        }
+        top.next = e->l_next;
+        dump_entry(levels, static_cast<t_dictionary_entry *>(e->l_thing), top.recurse, sink);
+    }
 }
 
 } // namespace
@@ -215,10 +261,16 @@ t_dictionary *dictionary_vsprintf(const char *format, va_list args)
     return dictionary_fromtext(text);
 }
 
+// No exception leaves these two: running out of memory is an error result.
 t_kernel_err dictionary_dump(t_dictionary *d, long recurse, long tolog)
 {
-    if (d)
+    if (!d)
+        return 0;
+    try {
         dump_entries(d, recurse != 0, DumpSink{tolog != 0});
+    } catch (const std::exception &) {
+        return -1;
+    }
     return 0;
 }
 
@@ -227,8 +279,12 @@ t_kernel_err dictionary_stringify(t_dictionary *d, char **text)
     if (!d || !text)
         return -1;
     std::string out;
-    out.reserve(2048);
-    dostringify(d, out);
+    try {
+        out.reserve(2048);
+        dostringify(d, out);
+    } catch (const std::exception &) {
+        return -1;
+    }
     while (!out.empty() && out.back() == '\n')
         out.pop_back();
     *text = sysmem_newptr(out.size() + 1);

@@ -1,13 +1,26 @@
 /*
  * The symbol table.  A text is looked up first in the index of static
- * symbols, then in the dynamic hash table; both are read without a lock.
+ * symbols, then in the dynamic index; both are read without a lock.
  * New symbols are made under the table's mutex and published into their
- * bucket with release ordering once complete, so a reader sees either the
- * old chain or the whole new record.  Symbols are never freed or moved.
+ * slot with release ordering once complete, so a reader sees either an
+ * empty slot or the whole new record.  Symbols are never freed or moved.
+ *
+ * A run-time symbol is the two words plug-ins see, with its text right
+ * after them.  The dynamic index is an open-addressing array of record
+ * pointers and their texts' hashes that doubles when half full.  Growing
+ * fills a new array and publishes it with release ordering; the old array
+ * is left as it was, so a reader still probing it finds every symbol made
+ * before the growth, and a reader that misses there looks again under the
+ * lock in the current array.  No chain is ever relinked.  Old arrays are
+ * kept (each new one links the one before), which costs at most as much
+ * memory again as the current array.
  */
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
 
 #include "symtab_static.h"
 #include "vyl/atom.h"
@@ -24,61 +37,63 @@ using vyl::symtab::static_symbols;
 using vyl::symtab::STATIC_SYMBOL_COUNT;
 
 constexpr size_t kMaxText = 32767;       // longer texts are cut to this length
-constexpr size_t kNameBlock = 32768;
-constexpr size_t kRecordsPerBlock = 160;
-constexpr size_t kBuckets = 32768;
-constexpr uint64_t kBucketModulus = 32749;
+constexpr size_t kStoreBlock = 32768;    // records and their texts
+constexpr size_t kFirstSlots = 32768;    // a power of two
 constexpr size_t kStaticSlots = 1973;
-constexpr size_t kHashedChars = 16;
 
-// A run-time symbol: the two words plug-ins see, then the bucket chain.
-struct DynamicSymbol {
-    t_symbol sym;
-    DynamicSymbol *next;
+// A slot of the dynamic index: the record, published last, and the hash
+// of its text, so that growing never hashes a text again and a probe
+// compares texts only when the hashes agree.
+struct Slot {
+    std::atomic<t_symbol *> record;
+    uint64_t hash;
 };
-static_assert(sizeof(DynamicSymbol) * kRecordsPerBlock == 3840, "record blocks hold 160 records");
+
+struct DynamicIndex {
+    DynamicIndex *previous;    // the array this one replaced, kept for readers still in it
+    size_t mask;               // slot count minus one
+    Slot slots[1];
+};
 
 t_symbol *static_index[kStaticSlots];
-std::atomic<DynamicSymbol *> *buckets;
+uint64_t static_hashes[kStaticSlots];   // the hash of each filled slot's text
+std::atomic<DynamicIndex *> dynamic_index{nullptr};
 
 // Storage, touched only under the mutex.
 t_systhread_mutex g_symtab_critical;
-char *name_next, *name_end;
-DynamicSymbol *record_next, *record_end;
+char *store_next, *store_end;
 size_t dynamic_count;
 
 std::atomic<int> context_digits{0};   // three digits, 0..999
 std::atomic<int> context_in_use{0};
 
-// The hash of a text of n bytes: at most its first 16 characters, or the
-// last 16 of a long "obj:" selector, whose prefixes are shared.
+// The hash of a text of n bytes: all of its bytes count, eight at a time,
+// with a final mix so that the low bits, which pick the slot, depend on
+// every byte.
 uint64_t hash_of(const char *text, size_t n)
 {
-    if (n > kHashedChars && std::strncmp(text, "obj:", 4) == 0)
-        text += n - kHashedChars;
-    uint64_t h = 1;
-    for (size_t i = 0; i < kHashedChars && text[i]; i++) {
-        auto c = static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(text[i])));
-        h = (h + c) * c;
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    uint64_t h = n * kMul;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text + i, 8);
+        h = (h ^ w) * kMul;
+        h ^= h >> 29;
     }
-    return h;
+    uint64_t tail = 0;
+    for (size_t k = 0; i + k < n; k++)
+        tail |= uint64_t(static_cast<unsigned char>(text[i + k])) << (8 * k);
+    h = (h ^ tail) * kMul;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    return h ^ (h >> 32);
 }
 
-// Length (cut at kMaxText) and hash of a text in one pass for the common
-// short texts.
+// Length (cut at kMaxText) and hash of a text.
 size_t measure(const char *text, uint64_t *hash)
 {
-    uint64_t h = 1;
-    size_t i = 0;
-    for (; i < kHashedChars && text[i]; i++) {
-        auto c = static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(text[i])));
-        h = (h + c) * c;
-    }
-    if (i < kHashedChars) {
-        *hash = h;
-        return i;
-    }
-    size_t n = i + strnlen(text + i, kMaxText - i);
+    size_t n = strnlen(text, kMaxText);
     *hash = hash_of(text, n);
     return n;
 }
@@ -92,7 +107,7 @@ bool same_text(const char *stored, const char *text, size_t n)
 size_t static_slot_of(const char *text, size_t n, uint64_t hash)
 {
     size_t slot = hash % kStaticSlots;
-    while (static_index[slot] && !same_text(static_index[slot]->s_name, text, n))
+    while (static_index[slot] && (static_hashes[slot] != hash || !same_text(static_index[slot]->s_name, text, n)))
         slot = (slot + 1) % kStaticSlots;
     return slot;
 }
@@ -102,71 +117,109 @@ t_symbol *find_static(const char *text, size_t n, uint64_t hash)
     return static_index[static_slot_of(text, n, hash)];
 }
 
-DynamicSymbol *find_dynamic(const char *text, size_t n, uint64_t bucket)
+// A large index is asked to live in huge pages: lookups in a big table
+// land on random slots, and with small pages each one would also miss the
+// processor's address translation cache.
+DynamicIndex *new_index(size_t slots, DynamicIndex *previous)
 {
-    for (DynamicSymbol *r = buckets[bucket].load(std::memory_order_acquire); r; r = r->next)
-        if (same_text(r->sym.s_name, text, n))
-            return r;
-    return nullptr;
-}
-
-uint64_t bucket_of(uint64_t hash)
-{
-    return hash % kBucketModulus;
-}
-
-bool new_name_block()
-{
-    char *block = sysmem_newptrclear(kNameBlock);
-    if (!block)
-        return false;
-    name_next = block;
-    name_end = block + kNameBlock;
-    return true;
-}
-
-bool new_record_block()
-{
-    auto *block = reinterpret_cast<DynamicSymbol *>(sysmem_newptrclear(sizeof(DynamicSymbol) * kRecordsPerBlock));
-    if (!block)
-        return false;
-    record_next = block;
-    record_end = block + kRecordsPerBlock;
-    return true;
-}
-
-const char *store_name(const char *text, size_t n)
-{
-    if (static_cast<size_t>(name_end - name_next) < n + 1 && !new_name_block()) {
-        cpost("no space for new string");
-        return nullptr;
+    constexpr size_t kHugePage = size_t(2) << 20;
+    size_t size = sizeof(DynamicIndex) + (slots - 1) * sizeof(Slot);
+    size_t align = size >= kHugePage ? kHugePage : 64;
+    size = (size + align - 1) & ~(align - 1);
+    auto *x = static_cast<DynamicIndex *>(std::aligned_alloc(align, size));
+    if (x) {
+        if (align == kHugePage)
+            madvise(x, size, MADV_HUGEPAGE);
+        std::memset(static_cast<void *>(x), 0, size);
+        x->previous = previous;
+        x->mask = slots - 1;
     }
-    char *name = name_next;
+    return x;
+}
+
+t_symbol *find_in(const DynamicIndex *x, const char *text, size_t n, uint64_t hash)
+{
+    for (size_t slot = hash & x->mask;; slot = (slot + 1) & x->mask) {
+        t_symbol *r = x->slots[slot].record.load(std::memory_order_acquire);
+        if (!r)
+            return nullptr;
+        if (x->slots[slot].hash == hash && same_text(r->s_name, text, n))
+            return r;
+    }
+}
+
+t_symbol *find_dynamic(const char *text, size_t n, uint64_t hash)
+{
+    return find_in(dynamic_index.load(std::memory_order_acquire), text, n, hash);
+}
+
+// Puts a record in the first free slot of its run; under the mutex.
+void place(DynamicIndex *x, t_symbol *r, uint64_t hash, std::memory_order order)
+{
+    size_t slot = hash & x->mask;
+    while (x->slots[slot].record.load(std::memory_order_relaxed))
+        slot = (slot + 1) & x->mask;
+    x->slots[slot].hash = hash;
+    x->slots[slot].record.store(r, order);
+}
+
+// Doubles the index when it would be more than half full with one more
+// symbol; under the mutex.  False when no memory is left for it.
+bool make_room()
+{
+    DynamicIndex *old = dynamic_index.load(std::memory_order_relaxed);
+    if ((dynamic_count + 1) * 2 <= old->mask + 1)
+        return true;
+    DynamicIndex *grown = new_index((old->mask + 1) * 2, old);
+    if (!grown)
+        return false;
+    for (size_t i = 0; i <= old->mask; i++)
+        if (t_symbol *r = old->slots[i].record.load(std::memory_order_relaxed))
+            place(grown, r, old->slots[i].hash, std::memory_order_relaxed);
+    dynamic_index.store(grown, std::memory_order_release);
+    return true;
+}
+
+bool new_block(size_t size)
+{
+    char *block = sysmem_newptrclear(size);
+    if (!block)
+        return false;
+    store_next = block;
+    store_end = block + size;
+    return true;
+}
+
+// A new record with its text right after it, so that a lookup finds both
+// in one place; a text too long for the rest of the block starts a new one.
+t_symbol *new_record(const char *text, size_t n)
+{
+    size_t need = (sizeof(t_symbol) + n + 1 + alignof(t_symbol) - 1) & ~(alignof(t_symbol) - 1);
+    if (static_cast<size_t>(store_end - store_next) < need && !new_block(std::max(kStoreBlock, need)))
+        return nullptr;
+    auto *r = reinterpret_cast<t_symbol *>(store_next);
+    char *name = store_next + sizeof(t_symbol);
     std::memcpy(name, text, n);
     name[n] = '\0';
-    name_next += n + 1;
-    return name;
+    store_next += need;
+    r->s_name = name;
+    return r;
 }
 
-t_symbol *make_symbol(const char *text, size_t n, uint64_t bucket)
+t_symbol *make_symbol(const char *text, size_t n, uint64_t hash)
 {
     vyl::SysMutexLock lock(&g_symtab_critical, SYSTHREAD_MUTEX_NORMAL);
-    if (DynamicSymbol *found = find_dynamic(text, n, bucket))
-        return &found->sym;
-    if (record_next == record_end && !new_record_block()) {
+    if (t_symbol *found = find_dynamic(text, n, hash))
+        return found;
+    t_symbol *r = make_room() ? new_record(text, n) : nullptr;
+    if (!r) {
         cpost("no space for new symbol");
         return nullptr;
     }
-    const char *name = store_name(text, n);
-    if (!name)
-        return nullptr;
-    DynamicSymbol *r = record_next++;
-    r->sym.s_name = name;
-    r->sym.s_thing = nullptr;
-    r->next = buckets[bucket].load(std::memory_order_relaxed);
-    buckets[bucket].store(r, std::memory_order_release);
+    r->s_thing = nullptr;
+    place(dynamic_index.load(std::memory_order_relaxed), r, hash, std::memory_order_release);
     dynamic_count++;
-    return &r->sym;
+    return r;
 }
 
 // "---x" becomes the three context digits followed by "x" (a fourth dash
@@ -185,25 +238,23 @@ std::string with_context_digits(const char *text)
 }
 
 // The symbol of a text when it exists; otherwise NULL, with the text's
-// length and dynamic bucket for making it.
-t_symbol *find(const char *text, size_t *n, uint64_t *bucket)
+// length and hash for making it.
+t_symbol *find(const char *text, size_t *n, uint64_t *hash)
 {
-    uint64_t hash;
-    *n = measure(text, &hash);
-    if (t_symbol *s = find_static(text, *n, hash))
+    *n = measure(text, hash);
+    if (t_symbol *s = find_static(text, *n, *hash))
         return s;
-    *bucket = bucket_of(hash);
-    DynamicSymbol *r = find_dynamic(text, *n, *bucket);
-    return r ? &r->sym : nullptr;
+    t_symbol *r = find_dynamic(text, *n, *hash);
+    return r;
 }
 
 t_symbol *find_or_make(const char *text)
 {
     size_t n;
-    uint64_t bucket;
-    if (t_symbol *s = find(text, &n, &bucket))
+    uint64_t hash;
+    if (t_symbol *s = find(text, &n, &hash))
         return s;
-    return make_symbol(text, n, bucket);
+    return make_symbol(text, n, hash);
 }
 
 } // namespace
@@ -227,21 +278,23 @@ t_symbol *static_symbol(const char *text)
 
 void mess_init(void)
 {
-    if (buckets)
+    if (dynamic_index.load(std::memory_order_relaxed))
         return;
-    if (!new_name_block())
+    if (!new_block(kStoreBlock))
         cpost("no space for symtab");
-    if (!new_record_block())
-        cpost("no space for symtab 2");
-    buckets = reinterpret_cast<std::atomic<DynamicSymbol *> *>(sysmem_newptrclear(kBuckets * sizeof(*buckets)));
-    if (!buckets) {
+    DynamicIndex *first = new_index(kFirstSlots, nullptr);
+    dynamic_index.store(first, std::memory_order_release);
+    if (!first) {
         cpost("no space for symtab 3");
         return;
     }
     symbols_init();
     for (t_symbol &s : static_symbols) {
         size_t n = std::strlen(s.s_name);
-        static_index[static_slot_of(s.s_name, n, hash_of(s.s_name, n))] = &s;
+        uint64_t hash = hash_of(s.s_name, n);
+        size_t slot = static_slot_of(s.s_name, n, hash);
+        static_index[slot] = &s;
+        static_hashes[slot] = hash;
     }
     common_symbols_init();
 }
@@ -255,13 +308,15 @@ t_symbol *gensym(const char *text)
     return find_or_make(text);
 }
 
+// On a miss the out-argument receives the text's hash: where the table
+// keeps a symbol is its own business.
 t_symbol *lookupsym(const char *text, uint64_t *bucket)
 {
     size_t n;
-    uint64_t b = 0;
-    t_symbol *s = find(text, &n, &b);
+    uint64_t hash = 0;
+    t_symbol *s = find(text, &n, &hash);
     if (!s && bucket)
-        *bucket = b;
+        *bucket = hash;
     return s;
 }
 

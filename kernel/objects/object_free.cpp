@@ -153,9 +153,13 @@ void freeobject(void *p)
     release_memory(x);
 }
 
+// Boxes, and every object whose clocks or scheduled calls may call it
+// (the schedule-purge flag), wait here until a poll running on another
+// thread (the timer thread in overdrive) has finished with them; the
+// region is recursive, so a clock function may free its own owner.
 void *freeobject_lock_enter(void *x)
 {
-    if (!class_is_box(object_class(x)))
+    if (!class_is_box(object_class(x)) && !(object_obex_flags_get(x) & OBEX_FLAG_SCHEDPURGE))
         return nullptr;
     void *s = scheduler_of(static_cast<t_object *>(x));
     t_critical region = s && g_kernel_hooks.scheduler_critical ? g_kernel_hooks.scheduler_critical(s) : nullptr;

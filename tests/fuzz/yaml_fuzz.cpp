@@ -1,6 +1,7 @@
 // Fuzzes the YAML reader with arbitrary bytes.  Besides the memory
 // checkers, a failure must leave no dictionary and say why, and a success
-// must write out as YAML that reads back.
+// must write out as YAML that reads back into a dictionary written the
+// same way again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (yaml_dictionary_totext(d, &written) == 0) {
         t_dictionary *back = nullptr;
         require(yaml_dictionary_fromtext(written, &back, nullptr, 0) == 0);
+        char *again = nullptr;
+        require(yaml_dictionary_totext(back, &again) == 0 && std::strcmp(again, written) == 0);
+        sysmem_freeptr(again);
         object_free(back);
     }
     sysmem_freeptr(written);

@@ -2,6 +2,7 @@
 // indented rendering (also of very deep nesting) and argument replacement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,11 +63,12 @@ TEST(DictionaryText, StringifyIndentsNestedDictionaries)
 
 TEST(DictionaryText, StringifyOfDeepNestingDoesNotRecurse)
 {
-    const long depth = deep_nesting(2000); // each level indents three blanks more
+    // Each level indents three blanks more, up to 511 levels.
+    const long depth = deep_nesting(2000);
     Dict chain(nested_chain(depth));
     std::string text = stringified(chain.get());
     std::string last = text.substr(text.rfind('\n') + 1);
-    EXPECT_EQ(last, std::string(3 * depth, ' ') + "leaf: " + std::to_string(depth));
+    EXPECT_EQ(last, std::string(3 * std::min(depth, 511L), ' ') + "leaf: " + std::to_string(depth));
 }
 
 TEST(DictionaryText, SprintfBuildsFromAttributePairs)

@@ -31,16 +31,18 @@ TEST(Symtab, StaticNamesGiveStaticRecords)
     EXPECT_EQ(bucket, 12345u);
 }
 
-TEST(Symtab, RawHash)
+// Every byte of a text counts, however long the text and whatever it
+// starts with.
+TEST(Symtab, RawHashCountsTheWholeText)
 {
-    EXPECT_EQ(rawhash(""), 1u);
-    EXPECT_EQ(rawhash("a"), 9506u);
-    EXPECT_EQ(rawhash("bang"), 10770455899u);
-    EXPECT_EQ(rawhash("\xC3\xA9"), 18446744073709240765u);
-    EXPECT_EQ(rawhash("abcdefghijklmnopXYZ"), rawhash("abcdefghijklmnopQRS"));
-    // Long "obj:" selectors hash their last sixteen characters.
-    EXPECT_EQ(rawhash("obj:nobox:dictionary"), rawhash("nobox:dictionary"));
-    EXPECT_NE(rawhash("obj:nobox:dictionary"), rawhash("obj:nobox:dictiona"));
+    EXPECT_EQ(rawhash("bang"), rawhash(std::string("bang").c_str()));
+    EXPECT_NE(rawhash(""), rawhash("a"));
+    EXPECT_NE(rawhash("abcdefghijklmnopXYZ"), rawhash("abcdefghijklmnopQRS"));
+    EXPECT_NE(rawhash("dictionary_bench_key_1"), rawhash("dictionary_bench_key_2"));
+    EXPECT_NE(rawhash("obj:nobox:dictionary"), rawhash("nobox:dictionary"));
+    std::string a(1000, 'x'), b(1000, 'x');
+    b.back() = 'y';
+    EXPECT_NE(rawhash(a.c_str()), rawhash(b.c_str()));
 }
 
 TEST(Symtab, SharedPrefixStaysTwoSymbols)
@@ -52,11 +54,12 @@ TEST(Symtab, SharedPrefixStaysTwoSymbols)
     EXPECT_STREQ(b->s_name, "abcdefghijklmnop_second");
 }
 
-TEST(Symtab, LookupMissReportsBucket)
+// A miss gives the text's hash, not a place in the table.
+TEST(Symtab, LookupMissReportsHash)
 {
-    uint64_t bucket = 0;
-    EXPECT_EQ(lookupsym("symtab_never_made", &bucket), nullptr);
-    EXPECT_EQ(bucket, rawhash("symtab_never_made") % 32749);
+    uint64_t hash = 0;
+    EXPECT_EQ(lookupsym("symtab_never_made", &hash), nullptr);
+    EXPECT_EQ(hash, rawhash("symtab_never_made"));
 }
 
 TEST(Symtab, OverlongTextIsCutAndStillOneSymbol)
