@@ -4,6 +4,10 @@
  * walking boxes and lines, box events told to the views, the new-objects
  * log and the paste offset.
  */
+#include <algorithm>
+#include <vector>
+
+#include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
 #include "vyl/atom.h"
 #include "vyl/common_symbols.h"
@@ -66,8 +70,7 @@ void remember_name(t_jpatcher *x, t_object *box)
 /* A destination moved: the outlets feeding it serve in a new order. */
 void resort_lines_into(t_jpatcher *x, t_object *box)
 {
-    for (t_atom_long k = 0; x->p_lines && k < linklist_getsize(x->p_lines); ++k) {
-        auto *line = static_cast<t_object *>(linklist_getindex(x->p_lines, k));
+    for (t_object *line : vyl::patcher::lines_of(x, box)) {
         if (jpatchline_get_box2(line) != box)
             continue;
         t_object *source = jpatchline_get_box1(line);
@@ -163,8 +166,10 @@ void jpatcher_applytolines(t_object *patcher, method fn, void *arg)
 void jpatcher_linkbox(t_object *patcher, t_object *box)
 {
     t_jpatcher *x = as_patcher(patcher);
-    if (x && box && !x->p_freeing)
+    if (x && box && !x->p_freeing) {
         linklist_insertindex(x->p_boxes, box, 0);
+        vyl::patcher::remember_boxid(x, box);
+    }
 }
 
 void jpatcher_unlinkbox(t_object *patcher, t_object *box)
@@ -198,8 +203,10 @@ void jpatcher_reorderbox(t_object *patcher, t_object *box, t_object *before)
 void jpatcher_linkline(t_object *patcher, t_object *line)
 {
     t_jpatcher *x = as_patcher(patcher);
-    if (x && line && !x->p_freeing)
+    if (x && line && !x->p_freeing) {
         linklist_insertindex(x->p_lines, line, 0);
+        vyl::patcher::lineindex_add(x, line);
+    }
 }
 
 void jpatcher_unlinkline(t_object *patcher, t_object *line)
@@ -208,6 +215,7 @@ void jpatcher_unlinkline(t_object *patcher, t_object *line)
     if (!x || !line || x->p_freeing)
         return;
     linklist_chuckobject(x->p_lines, line);
+    vyl::patcher::lineindex_remove(x, line);
     if (x->p_lastline == line)
         x->p_lastline = nullptr;
 }
@@ -330,24 +338,17 @@ t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long count, t_obj
         return KERNEL_ERR_INVALID_PTR;
     *linecount = 0;
     *lines = nullptr;
-    t_atom_long size = linklist_getsize(x->p_lines);
-    if (size <= 0)
+    std::vector<t_object *> found;
+    for (long b = 0; b < count; ++b)
+        for (t_object *line : vyl::patcher::lines_of(x, boxes[b]))
+            if (std::find(found.begin(), found.end(), line) == found.end())
+                found.push_back(line);
+    if (found.empty())
         return KERNEL_ERR_NONE;
-    auto *found = reinterpret_cast<t_object **>(sysmem_newptr(static_cast<long>(size * sizeof(t_object *))));
-    if (!found)
+    *lines = reinterpret_cast<t_object **>(sysmem_newptr(static_cast<long>(found.size() * sizeof(t_object *))));
+    if (!*lines)
         return KERNEL_ERR_OUT_OF_MEM;
-    for (t_atom_long k = 0; k < size; ++k) {
-        auto *line = static_cast<t_object *>(linklist_getindex(x->p_lines, k));
-        for (long b = 0; b < count; ++b)
-            if (jpatchline_get_box1(line) == boxes[b] || jpatchline_get_box2(line) == boxes[b]) {
-                found[(*linecount)++] = line;
-                break;
-            }
-    }
-    if (*linecount == 0) {
-        sysmem_freeptr(found);
-        found = nullptr;
-    }
-    *lines = found;
+    std::copy(found.begin(), found.end(), *lines);
+    *linecount = static_cast<long>(found.size());
     return KERNEL_ERR_NONE;
 }

@@ -1,13 +1,16 @@
 /*
  * Box ids: "obj-%ld" from the patcher's next box number, or "obj-%s-%ld"
- * with its "boxidprefix", skipping ids a box already has; the lazily
- * filled id table; and the record of ids changed while a paste is open.
+ * with its "boxidprefix", skipping ids a box already has; the id table,
+ * which holds every linked box (a box's id is settled before it is
+ * linked and never changes), so that a lookup that misses costs no walk
+ * of the boxes; and the record of ids changed while a paste is open.
  * An id is never cut: a prefix that could not fit a 256-byte id with any
  * box number is refused when it is set.
  */
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "jpatcher_messages.h"
 #include "vyl/atom.h"
@@ -26,26 +29,41 @@ constexpr size_t k_box_id_size = 256;
 /* "obj-", "-", the digits of the largest box number and the terminator. */
 constexpr size_t k_box_id_frame = 4 + 1 + 20 + 1;
 
-t_object *walk_for_id(t_jpatcher *x, t_symbol *id)
+using Ids = std::unordered_map<t_symbol *, t_object *>;
+
+Ids &ids_of(t_jpatcher *x)
 {
-    for (t_atom_long k = 0; k < linklist_getsize(x->p_boxes); ++k) {
-        auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, k));
-        if (jbox_get_id(box) == id)
-            return box;
-    }
-    return nullptr;
+    return *static_cast<Ids *>(x->p_boxids);
 }
 
 } // namespace
 
 namespace vyl::patcher {
 
+void boxids_make(t_jpatcher *x)
+{
+    x->p_boxids = new Ids();
+}
+
+void boxids_free(t_jpatcher *x)
+{
+    delete static_cast<Ids *>(x->p_boxids);
+    x->p_boxids = nullptr;
+}
+
+void remember_boxid(t_jpatcher *x, t_object *box)
+{
+    t_symbol *id = jbox_get_id(box);
+    if (id && id != _sym_(nothing))
+        ids_of(x)[id] = box;
+}
+
 void forget_boxid(t_jpatcher *x, t_object *box)
 {
     t_symbol *id = jbox_get_id(box);
-    t_object *known = nullptr;
-    if (id && hashtab_lookup(x->p_boxids, id, &known) == KERNEL_ERR_NONE && known == box)
-        hashtab_chuckkey(x->p_boxids, id);
+    auto found = id ? ids_of(x).find(id) : ids_of(x).end();
+    if (found != ids_of(x).end() && found->second == box)
+        ids_of(x).erase(found);
 }
 
 t_kernel_err attr_get_boxidprefix(t_jpatcher *x, t_object *, long *count, t_atom **atoms)
@@ -93,13 +111,8 @@ t_object *jpatcher_getboxfromid(t_object *patcher, t_symbol *id)
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !id || !x->p_boxes)
         return nullptr;
-    t_object *box = nullptr;
-    if (hashtab_lookup(x->p_boxids, id, &box) == KERNEL_ERR_NONE && box && jbox_get_id(box) == id)
-        return box;
-    box = walk_for_id(x, id);
-    if (box)
-        hashtab_store(x->p_boxids, id, box);
-    return box;
+    auto found = ids_of(x).find(id);
+    return found != ids_of(x).end() && jbox_get_id(found->second) == id ? found->second : nullptr;
 }
 
 void jpatcher_appendnamechange(t_object *patcher, t_symbol *requested, t_symbol *given)

@@ -8,6 +8,7 @@
  */
 #include <vector>
 
+#include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
 #include "vyl/atom.h"
 #include "vyl/common_symbols.h"
@@ -31,7 +32,7 @@ t_object *box_of(t_jpatcher *x, const t_atom *a)
         return jpatcher_getnthobject(&x->p_ob, static_cast<long>(atom_getlong(a)));
     if (a->a_type == ATOMTYPE_OBJ) {
         auto *box = static_cast<t_object *>(atom_getobj(a));
-        return linklist_objptr2index(x->p_boxes, box) >= 0 ? box : nullptr;
+        return jbox_get_patcher(box) == &x->p_ob ? box : nullptr;
     }
     return nullptr;
 }
@@ -143,13 +144,11 @@ t_atom_long msg_sendpatchline(t_jpatcher *x, t_symbol *, long argc, t_atom *argv
 t_object *jpatcher_getpatchline(t_object *patcher, t_object *box1, long outlet, t_object *box2, long inlet)
 {
     t_jpatcher *x = as_patcher(patcher);
-    if (!x || !x->p_lines)
+    if (!x || !box1)
         return nullptr;
-    for (t_atom_long k = 0; k < linklist_getsize(x->p_lines); ++k) {
-        auto *line = static_cast<t_object *>(linklist_getindex(x->p_lines, k));
+    for (t_object *line : vyl::patcher::lines_of(x, box1))
         if (vyl::patcher::patchline_joins(line, box1, outlet, box2, inlet))
             return line;
-    }
     return nullptr;
 }
 

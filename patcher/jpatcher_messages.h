@@ -49,6 +49,9 @@ void msg_allowedit(t_jpatcher *x);
 void add_accessor_messages(t_class *c);
 
 /* Box ids (jpatcher_boxids.cpp). */
+void boxids_make(t_jpatcher *x);
+void boxids_free(t_jpatcher *x);
+void remember_boxid(t_jpatcher *x, t_object *box);
 void forget_boxid(t_jpatcher *x, t_object *box);
 
 } // namespace vyl::patcher

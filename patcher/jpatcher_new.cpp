@@ -15,7 +15,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "jpatcher_record.h"
+#include "jpatcher_lineindex.h"
+#include "jpatcher_messages.h"
 #include "vyl/atom.h"
 #include "vyl/common_symbols.h"
 #include "vyl/dictionary.h"
@@ -128,8 +129,8 @@ void make_lists(t_jpatcher *x)
     linklist_flags(x->p_pvars, OBJ_FLAG_REF);
     x->p_names = hashtab_new(0);
     hashtab_flags(x->p_names, OBJ_FLAG_REF);
-    x->p_boxids = hashtab_new(0);
-    hashtab_flags(x->p_boxids, OBJ_FLAG_REF);
+    boxids_make(x);
+    lineindex_make(x);
 }
 
 /* A subpatcher runs on its parent's scheduler; a top-level patcher gets
@@ -250,13 +251,8 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
 
 void free_lines_of_box(t_jpatcher *x, t_object *box)
 {
-    if (!x->p_lines)
-        return;
-    for (t_atom_long k = linklist_getsize(x->p_lines) - 1; k >= 0; --k) {
-        auto *line = static_cast<t_object *>(linklist_getindex(x->p_lines, k));
-        if (line && (jpatchline_get_box1(line) == box || jpatchline_get_box2(line) == box))
-            object_free(line);
-    }
+    for (t_object *line : lines_of(x, box))
+        object_free(line);
 }
 
 void patcher_free(t_jpatcher *x)
@@ -278,9 +274,10 @@ void patcher_free(t_jpatcher *x)
     }
     linklist_free(x->p_lines);
     linklist_free(x->p_boxes);
+    lineindex_free(x);
     x->p_lines = x->p_boxes = nullptr;
     object_free(x->p_names);
-    object_free(x->p_boxids);
+    boxids_free(x);
     linklist_free(x->p_pvars);
     if (x->p_newobjects)
         linklist_free(x->p_newobjects);

@@ -237,8 +237,7 @@ t_object *jpatcher_boxfromatom(t_object *patcher, t_atom *a)
         if (atomisdictionary(a) && dictionary_getsym(static_cast<t_dictionary *>(atom_getobj(a)), _sym_(id), &id) ==
                                        KERNEL_ERR_NONE)
             return jpatcher_getboxfromid(patcher, id);
-        t_jpatcher *x = as_patcher(patcher);
-        return x && linklist_objptr2index(x->p_boxes, o) >= 0 ? o : nullptr;
+        return patcher && jbox_get_patcher(o) == patcher ? o : nullptr;
     }
     return nullptr;
 }

@@ -38,7 +38,7 @@ struct t_jpatcher {
     t_jrgba p_boguscolor;
     t_object *p_controller;
     t_hashtab *p_names;      /* varname -> box, not owned */
-    t_hashtab *p_boxids;     /* box id -> box, not owned, filled by lookups */
+    void *p_boxids;          /* box id -> box of every linked box (jpatcher_boxids.cpp) */
     struct dictionary *p_renames; /* asked id -> given id while a paste is open */
     t_object *p_creatingpatcher;
     t_object *p_creatingbox;
@@ -122,7 +122,7 @@ struct t_jpatcher {
     t_linklist *p_newobjects; /* the new-objects log while one is open */
     t_pt p_offset;            /* paste offset */
     t_atom_long p_visibleviews;
-    t_atom_long p_count_unused;
+    void *p_lineindex;        /* the lines by box (jpatcher_lineindex.h) */
 };
 
 namespace vyl::patcher {

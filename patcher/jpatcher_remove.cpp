@@ -165,7 +165,7 @@ t_atom_long msg_remove(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
 
 t_atom_long msg_deleteobj(t_jpatcher *x, t_object *box)
 {
-    if (!box || linklist_objptr2index(x->p_boxes, box) < 0 || debugger_holds_messages())
+    if (!box || jbox_get_patcher(box) != &x->p_ob || debugger_holds_messages())
         return -1;
     remove_box(x, box);
     return 0;
