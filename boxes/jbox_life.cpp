@@ -165,7 +165,7 @@ void freeze_pending(t_jbox *b)
         sysmem_freeptr(atoms);
     }
     object_obex_chuck(b, syms().frozen_pendingattrs);
-    linklist_free(names);
+    object_free(names);
 }
 
 long apply_attr_attribute(t_dictionary_entry *entry, void *context)

@@ -317,7 +317,7 @@ void jpatcher_endlognewobjects(t_object *patcher)
 {
     t_jpatcher *x = as_patcher(patcher);
     if (x && x->p_newobjects) {
-        linklist_free(x->p_newobjects);
+        object_free(x->p_newobjects);
         x->p_newobjects = nullptr;
     }
 }

@@ -259,7 +259,7 @@ void patcher_free(t_jpatcher *x)
 {
     loadbang_unqueue(&x->p_ob);
     x->p_freed = 1;
-    linklist_free(x->p_views);
+    object_free(x->p_views);
     x->p_views = nullptr;
     x->p_freeing = 1;
     while (linklist_getsize(x->p_lines) > 0) {
@@ -272,15 +272,15 @@ void patcher_free(t_jpatcher *x)
         linklist_chuckindex(x->p_boxes, 0);
         object_free(box);
     }
-    linklist_free(x->p_lines);
-    linklist_free(x->p_boxes);
+    object_free(x->p_lines);
+    object_free(x->p_boxes);
     lineindex_free(x);
     x->p_lines = x->p_boxes = nullptr;
     object_free(x->p_names);
     boxids_free(x);
-    linklist_free(x->p_pvars);
+    object_free(x->p_pvars);
     if (x->p_newobjects)
-        linklist_free(x->p_newobjects);
+        object_free(x->p_newobjects);
     if (x->p_renames)
         object_free(x->p_renames);
     x->p_freeing = 0;

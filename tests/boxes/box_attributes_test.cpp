@@ -113,7 +113,8 @@ TEST_F(BoxAttributes, TheOldColorMessageClipsTheIndexAndReadsComponentsIn255ths)
 
 TEST_F(BoxAttributes, NuminletsOfAnObjectBoxCountsTheObjectsOwnFirstInlet)
 {
-    t_object *box = make_text("@vylclass plainbox");
+    box_class("wrapperbox", {0, 1, 0}); // an object box: no inlets or outlets of its own
+    t_object *box = make_text("@vylclass wrapperbox");
     Wrapped *object = new_wrapped();
     extra.push_back(&object->ob);
     jbox_setinlet(rec(box), &object->ob);
