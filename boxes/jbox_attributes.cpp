@@ -31,6 +31,14 @@ t_jbox *record(t_object *box)
     return is_box(box) ? reinterpret_cast<t_jbox *>(box) : nullptr;
 }
 
+/* A field of the box's record, or `none` for what is not a box. */
+template <typename T>
+T field(t_object *box, T t_jbox::*member, T none)
+{
+    t_jbox *b = record(box);
+    return b ? b->*member : none;
+}
+
 char flag(long count, const t_atom *atoms)
 {
     return count > 0 && atom_getlong(atoms) ? 1 : 0;
@@ -338,56 +346,47 @@ t_object *jbox_get_object(t_object *box)
 
 t_object *jbox_get_patcher(t_object *box)
 {
-    t_jbox *b = record(box);
-    return b ? b->b_patcher : nullptr;
+    return field<t_object *>(box, &t_jbox::b_patcher, nullptr);
 }
 
 t_symbol *jbox_get_id(t_object *box)
 {
-    t_jbox *b = record(box);
-    return b ? b->b_id : nullptr;
+    return field<t_symbol *>(box, &t_jbox::b_id, nullptr);
 }
 
 t_symbol *jbox_get_varname(t_object *box)
 {
-    t_jbox *b = record(box);
-    return b ? b->b_name : nullptr;
+    return field<t_symbol *>(box, &t_jbox::b_name, nullptr);
 }
 
 t_object *jbox_get_textfield(t_object *box)
 {
-    t_jbox *b = record(box);
-    return b ? b->b_textfield : nullptr;
+    return field<t_object *>(box, &t_jbox::b_textfield, nullptr);
 }
 
 char jbox_get_hidden(t_object *box)
 {
-    t_jbox *b = record(box);
-    return b ? b->b_hidden : 0;
+    return field(box, &t_jbox::b_hidden, char(0));
 }
 
 char jbox_get_background(t_object *box)
 {
-    t_jbox *b = record(box);
-    return b ? b->b_background : 0;
+    return field(box, &t_jbox::b_background, char(0));
 }
 
 char jbox_get_ignoreclick(t_object *box)
 {
-    t_jbox *b = record(box);
-    return b ? b->b_ignoreclick : 0;
+    return field(box, &t_jbox::b_ignoreclick, char(0));
 }
 
 char jbox_get_presentation(t_object *box)
 {
-    t_jbox *b = record(box);
-    return b ? b->b_presentation : 0;
+    return field(box, &t_jbox::b_presentation, char(0));
 }
 
 double jbox_get_fontsize(t_object *box)
 {
-    t_jbox *b = record(box);
-    return b ? b->b_fontsize : 0;
+    return field(box, &t_jbox::b_fontsize, 0.0);
 }
 
 void jbox_set_hintstring(t_object *box, const char *text)

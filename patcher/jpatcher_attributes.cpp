@@ -15,31 +15,35 @@
 namespace vyl::patcher {
 namespace {
 
-t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value)
+/* One value through the attribute out-array protocol. */
+t_kernel_err answer(long *count, t_atom **atoms, const t_atom &value)
 {
     char alloc = 0;
     if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
         return KERNEL_ERR_OUT_OF_MEM;
-    atom_setlong(*atoms, value);
+    **atoms = value;
     return KERNEL_ERR_NONE;
+}
+
+t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value)
+{
+    t_atom a;
+    atom_setlong(&a, value);
+    return answer(count, atoms, a);
 }
 
 t_kernel_err answer_object(long *count, t_atom **atoms, t_object *value)
 {
-    char alloc = 0;
-    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    atom_setobj(*atoms, value);
-    return KERNEL_ERR_NONE;
+    t_atom a;
+    atom_setobj(&a, value);
+    return answer(count, atoms, a);
 }
 
 t_kernel_err answer_symbol(long *count, t_atom **atoms, t_symbol *value)
 {
-    char alloc = 0;
-    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    atom_setsym(*atoms, value ? value : _sym_(nothing));
-    return KERNEL_ERR_NONE;
+    t_atom a;
+    atom_setsym(&a, value ? value : _sym_(nothing));
+    return answer(count, atoms, a);
 }
 
 t_atom_long background_count(t_jpatcher *x)

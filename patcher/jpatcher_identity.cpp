@@ -29,6 +29,14 @@ t_symbol *sym_outletsdisabled()
     return s;
 }
 
+/* A field of the patcher's record, or `none` for what is not a patcher. */
+template <typename T>
+T field(t_object *patcher, T t_jpatcher::*member, T none)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x ? x->*member : none;
+}
+
 t_symbol *empty_or(t_symbol *s)
 {
     return s ? s : _sym_(nothing);
@@ -78,32 +86,27 @@ t_object *jpatcher_get_toppatcher(t_object *patcher)
 
 t_object *jpatcher_get_box(t_object *patcher)
 {
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_box : nullptr;
+    return field<t_object *>(patcher, &t_jpatcher::p_box, nullptr);
 }
 
 t_symbol *jpatcher_get_patcherid(t_object *patcher)
 {
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_patcherid : nullptr;
+    return field<t_symbol *>(patcher, &t_jpatcher::p_patcherid, nullptr);
 }
 
 t_symbol *jpatcher_get_name(t_object *patcher)
 {
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_name : nullptr;
+    return field<t_symbol *>(patcher, &t_jpatcher::p_name, nullptr);
 }
 
 t_symbol *jpatcher_get_filename(t_object *patcher)
 {
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_filename : nullptr;
+    return field<t_symbol *>(patcher, &t_jpatcher::p_filename, nullptr);
 }
 
 short jpatcher_get_path(t_object *patcher)
 {
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_path : 0;
+    return field(patcher, &t_jpatcher::p_path, short(0));
 }
 
 t_symbol *jpatcher_getfilepath(t_object *patcher)
@@ -186,26 +189,22 @@ t_object *jpatcher_getclassfactory(t_object *patcher)
 
 char jpatcher_get_locked(t_object *patcher)
 {
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_locked : 0;
+    return field(patcher, &t_jpatcher::p_locked, char(0));
 }
 
 char jpatcher_get_presentation(t_object *patcher)
 {
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_presentation : 0;
+    return field(patcher, &t_jpatcher::p_presentation, char(0));
 }
 
 char jpatcher_get_noedit(t_object *patcher)
 {
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_noedit : 0;
+    return field(patcher, &t_jpatcher::p_noedit, char(0));
 }
 
 char jpatcher_get_imprint(t_object *patcher)
 {
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_imprint : 0;
+    return field(patcher, &t_jpatcher::p_imprint, char(0));
 }
 
 void jpatcher_get_defrect(t_object *patcher, t_rect *rect)
@@ -247,8 +246,7 @@ void jpatcher_set_visibleviewcount(t_object *patcher, long count)
 
 char jpatcher_get_createhidden(t_object *patcher)
 {
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_hidenext : 0;
+    return field(patcher, &t_jpatcher::p_hidenext, char(0));
 }
 
 char jpatcher_get_outletsdisabled(t_object *patcher)

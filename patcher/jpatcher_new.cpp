@@ -259,6 +259,8 @@ void patcher_free(t_jpatcher *x)
 {
     loadbang_unqueue(&x->p_ob);
     x->p_freed = 1;
+    if (x->p_assoc)
+        object_method(x->p_assoc, gensym("pclose"));
     object_free(x->p_views);
     x->p_views = nullptr;
     x->p_freeing = 1;
