@@ -257,7 +257,7 @@ void read_text(t_jbox *b, t_dictionary *d, Saved *saved)
     const char *text = text_entry(d);
     if (!text && dictionary_getdictionary(d, syms().textfield, &field) == KERNEL_ERR_NONE && field)
         text = text_entry(reinterpret_cast<t_dictionary *>(field));
-    saved->text = text && text[0];
+    saved->text = text ? text : "";
     long argc = 0;
     t_atom *argv = nullptr;
     bool arguments = patcher_arguments(b, &argc, &argv);
@@ -274,6 +274,12 @@ void read_text(t_jbox *b, t_dictionary *d, Saved *saved)
     if (arguments)
         replace_entry_args(b, d, argc, argv);
     sysmem_freeptr(argv);
+}
+
+void read_textfield_entries(t_jbox *b, t_dictionary *d)
+{
+    set_from(b, d, syms().textjustification, Shape::JUSTIFICATION);
+    set_from(b, d, syms().textcolor, Shape::COLOR);
 }
 
 void read_dictionary(t_jbox *b, t_dictionary *d, Saved *saved)

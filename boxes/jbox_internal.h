@@ -6,6 +6,8 @@
 #ifndef VYL_BOXES_JBOX_INTERNAL_H
 #define VYL_BOXES_JBOX_INTERNAL_H
 
+#include <string>
+
 #include "vyl/jbox.h"
 
 struct dictionary;
@@ -62,7 +64,7 @@ struct Saved {
     t_atom_long fixwidth = 0;
     t_atom_long linecount = 0;
     t_atom_long presentation_linecount = 0;
-    bool text = false; /* a non-empty text was read */
+    std::string text; /* the text as read, before "#" arguments were put in */
 };
 
 /* Reads a saved box dictionary's entries into the box, checking each
@@ -70,6 +72,12 @@ struct Saved {
    posts one error naming it and leaves the value as it was
    (jbox_dictionary.cpp). */
 void read_dictionary(t_jbox *b, struct dictionary *d, Saved *saved);
+/* The box's text atoms written as message text, whole (jbox_seams.cpp). */
+std::string text_of_atoms(t_atombuf *atoms);
+
+/* "textjustification" and "textcolor", read once the text field exists. */
+void read_textfield_entries(t_jbox *b, struct dictionary *d);
+
 /* Reads the text and replaces "#" arguments by the patcher's. */
 void read_text(t_jbox *b, struct dictionary *d, Saved *saved);
 

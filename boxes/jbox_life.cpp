@@ -140,6 +140,18 @@ void link_into_patcher(t_jbox *b, const Saved &saved)
         jbox_bringtofront(b);
 }
 
+/* The text field, filled from the text atoms or from the text as read. */
+void make_textfield(t_jbox *b, const Saved &saved)
+{
+    b->b_textfield = static_cast<t_object *>(object_new(_sym_(nobox), syms().textfield, b));
+    if (!b->b_textfield)
+        return;
+    if (b->b_textatoms)
+        jbox_updatetextfield_lock(b);
+    else if (!saved.text.empty())
+        object_method(b->b_textfield, gensym("settext"), saved.text.c_str());
+}
+
 bool registers_itself(t_jbox *b)
 {
     t_symbol *cls = object_classname(b);
@@ -243,8 +255,11 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
         read_frozen_names(b, d);
         cache_attr_attributes(b, d);
     }
-    if (flags & BOXFLAG_TEXTFIELD)
-        b->b_textfield = static_cast<t_object *>(object_new(_sym_(nobox), syms().textfield, b));
+    if (flags & BOXFLAG_TEXTFIELD) {
+        make_textfield(b, saved);
+        if (d)
+            read_textfield_entries(b, d);
+    }
     link_into_patcher(b, saved);
     g_vyl_newest = newest;
     if (registers_itself(b)) {

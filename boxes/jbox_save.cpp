@@ -91,25 +91,35 @@ std::vector<t_symbol *> own_attribute_names(t_jbox *b)
     return names;
 }
 
-void append_text(t_jbox *b, t_dictionary *d)
+void append_atoms_text(t_jbox *b, t_dictionary *d)
 {
-    if (!b->b_textatoms)
-        return;
     t_object *frozen = object_attr_get(&b->b_ob, syms().frozen_text) ? object_attr_getobj(b, syms().frozen_text) : nullptr;
     if (frozen && object_attr_getchar(b->b_patcher, syms().save_frozen_text)) {
         dictionary_appendstring(d, _sym_(text), string_getptr(reinterpret_cast<t_string *>(frozen)));
         return;
     }
-    t_handle h = sysmem_newhandle(0);
-    t_ptr_size length = 0;
-    if (h && atombuf_totext(b->b_textatoms, h, &length) == 0 && length > 0) {
-        std::string text(*h, *h + length);
-        text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
-        if (!text.empty())
-            dictionary_appendstring(d, _sym_(text), text.c_str());
-    }
-    if (h)
-        sysmem_freehandle(h);
+    std::string text = text_of_atoms(b->b_textatoms);
+    if (!text.empty())
+        dictionary_appendstring(d, _sym_(text), text.c_str());
+}
+
+void append_field_text(t_jbox *b, t_dictionary *d)
+{
+    if (object_attr_getchar(b->b_textfield, syms().dontsave))
+        return;
+    const char *text = nullptr;
+    long size = 0;
+    object_method(b->b_textfield, gensym("gettextptr"), &text, &size);
+    if (text && text[0])
+        dictionary_appendstring(d, _sym_(text), text);
+}
+
+void append_text(t_jbox *b, t_dictionary *d)
+{
+    if (b->b_textatoms)
+        append_atoms_text(b, d);
+    else if (b->b_textfield)
+        append_field_text(b, d);
 }
 
 void append_symbol_unless_empty(t_dictionary *d, t_symbol *key, t_symbol *value)

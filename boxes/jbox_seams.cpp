@@ -6,7 +6,11 @@
  * stores its value and tells the views, so the later layers only add to
  * them.
  */
+#include <algorithm>
+#include <string>
+
 #include "jbox_internal.h"
+#include "vyl/memory.h"
 #include "vyl/common_symbols.h"
 #include "vyl/jpatcher.h"
 #include "vyl/mess.h"
@@ -83,10 +87,26 @@ void jbox_setfontsize(t_jbox *b, double size)
         jbox_updatefont(b, b->b_fontname, b->b_fontface, b->b_textjustification, size);
 }
 
+std::string vyl::boxes::text_of_atoms(t_atombuf *atoms)
+{
+    std::string text;
+    t_handle h = atoms ? sysmem_newhandle(0) : nullptr;
+    t_ptr_size length = 0;
+    if (h && atombuf_totext(atoms, h, &length) == 0 && length > 0) {
+        text.assign(*h, *h + length);
+        text.resize(std::min(text.size(), text.find('\0')));
+    }
+    if (h)
+        sysmem_freehandle(h);
+    return text;
+}
+
 void jbox_updatetextfield_lock(t_jbox *b)
 {
-    // The text field shows the box's text atoms once text fields can lay
-    // text out; until then the atoms are the box's only text.
+    if (!b || !b->b_textfield || !b->b_textatoms)
+        return;
+    std::string text = vyl::boxes::text_of_atoms(b->b_textatoms);
+    object_method(b->b_textfield, gensym("settext"), text.c_str());
 }
 
 void jbox_orderbefore(t_jbox *b, t_object *other)

@@ -1,14 +1,16 @@
 /*
- * A patcher's life: construction in the settled order (registration, the
- * scheduler it inherits or owns, its lists and defaults, the patcher
- * dictionary it is read from, the load-bang queue) and the teardown that
- * frees its lines before its boxes.
+ * A patcher's life: construction in the settled order (registration, a
+ * load event context unless one is open, the scheduler it inherits or
+ * owns, its lists and defaults, the patcher dictionary it is read from,
+ * the load-bang queue) and the teardown that frees its lines before its
+ * boxes.
  *
  * Which patchers are alive is kept in the patcher-id table and a set of
  * live records, so a creating patcher recorded at construction is known to
  * be gone without reading it.  A patcher's own scheduler stays chained to
  * the global one, so the clocks of its objects fire in the global polls; a
- * host that drives it unchains it itself.
+ * host that drives it unchains it itself.  The scheduler names the patcher
+ * as its owner, so the kernel frees it with the patcher.
  */
 #include <cstdio>
 #include <mutex>
@@ -20,6 +22,7 @@
 #include "vyl/atom.h"
 #include "vyl/common_symbols.h"
 #include "vyl/dictionary.h"
+#include "vyl/eventcontext.h"
 #include "vyl/jpatcher_error.h"
 #include "vyl/jpatchline.h"
 #include "vyl/mess.h"
@@ -133,6 +136,15 @@ void make_lists(t_jpatcher *x)
     lineindex_make(x);
 }
 
+/* Whether the thread is inside the load of a patcher already. */
+bool inside_load()
+{
+    for (t_eventcontext *c = eventcontext_get(); c; c = c->ec_previous)
+        if (c->ec_class == EVENTCONTEXT_CLASS_LOADING)
+            return true;
+    return false;
+}
+
 /* A subpatcher runs on its parent's scheduler; a top-level patcher gets
    one of its own.  Answers the scheduler that was current before. */
 t_scheduler *take_scheduler(t_jpatcher *x, t_jpatcher *creator)
@@ -226,6 +238,9 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     register_live(x);
     pound_p->s_thing = &x->p_ob;
     x->p_constructing = 1;
+    bool owns_context = !inside_load();
+    if (owns_context)
+        eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, EVENTCONTEXT_VARIANT_CONSTRUCTION, 0, &x->p_ob);
     t_scheduler *previous = take_scheduler(x, creator);
     make_lists(x);
     init_defaults(x, creator);
@@ -245,6 +260,8 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
         g_vyl_newest = x;
     }
     scheduler_set(previous);
+    if (owns_context)
+        eventcontext_end();
     x->p_constructing = 0;
     return x;
 }

@@ -4,6 +4,7 @@
 // a damaged dictionary gives a box at its defaults with one error per bad
 // entry.
 #include "patcher_fixtures.h"
+#include "vyl/textfield.h"
 
 #include <algorithm>
 
@@ -194,6 +195,52 @@ TEST_F(BoxLife, BadSavedEntriesGiveDefaultsAndOneErrorEach)
                                    [&](const std::string &l) { return l.find(named) != std::string::npos; });
         EXPECT_EQ(count, 1) << key;
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace patchertest;
+
+class TextFields : public PatcherTest {
+protected:
+    void SetUp() override
+    {
+        PatcherTest::SetUp();
+        textfield_initclass();
+        box_class("fieldbox", {BOXFLAG_TEXTFIELD});
+        box_class("atomfieldbox", {BOXFLAG_TEXTFIELD | BOXFLAG_TEXTATOMS});
+    }
+};
+
+TEST_F(TextFields, TheTextFieldHoldsTheTextIsReadyAndSavesIt)
+{
+    t_object *box = make_text("@vylclass fieldbox @text \"some words\" @textcolor 0.5 0.5 0.5 1");
+    t_object *field = jbox_get_textfield(box);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(textfield_get_owner(field), box);
+    EXPECT_STREQ(textfield_gettext(field), "some words");
+    EXPECT_EQ(object_attr_getchar(field, gensym("ready")), 1);
+    std::vector<double> colour(4);
+    object_attr_getdouble_array(box, gensym("textcolor"), 4, colour.data());
+    EXPECT_EQ(colour[0], 0.5);
+
+    t_dictionary *saved = dictionary_new();
+    jbox_appendtodictionary(rec(box), saved);
+    const char *text = nullptr;
+    ASSERT_EQ(dictionary_getstring(saved, gensym("text"), &text), KERNEL_ERR_NONE);
+    EXPECT_STREQ(text, "some words");
+    object_free(saved);
+
+    object_attr_setchar(field, gensym("dontsave"), 1);
+    saved = dictionary_new();
+    jbox_appendtodictionary(rec(box), saved);
+    EXPECT_FALSE(dictionary_hasentry(saved, gensym("text")));
+    object_free(saved);
+
+    t_object *atoms = make_text("@vylclass atomfieldbox @text \"a 1 2.5\"");
+    EXPECT_STREQ(textfield_gettext(jbox_get_textfield(atoms)), "a 1 2.5") << "filled from the text atoms";
 }
 
 } // namespace
