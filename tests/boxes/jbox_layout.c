@@ -1,8 +1,14 @@
-/* The box record as a plug-in written in C sees it: the header compiles as
-   C and the fields sit where the plug-in interface puts them. */
+/* The box record as a plug-in written in C sees it: the headers of the
+   patcher and box layers compile as C and the fields sit where the plug-in
+   interface puts them. */
 #include <stddef.h>
 
 #include "vyl/jbox.h"
+#include "vyl/jbox_classes.h"
+#include "vyl/jpatcher.h"
+#include "vyl/jpatcher_error.h"
+#include "vyl/jpatchline.h"
+#include "vyl/textfield.h"
 
 long jbox_layout_from_c(long *offsets, long most)
 {
