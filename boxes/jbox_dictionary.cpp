@@ -206,11 +206,13 @@ void add_frozen_text(t_jbox *b, const char *text)
    keeps the "#" form. */
 void freeze_as_read(t_jbox *b, t_symbol *key, long count, t_atom *atoms)
 {
+    if (!object_attr_get(&b->b_ob, key))
+        return;
     t_atom one;
     atom_setlong(&one, 1);
-    object_attr_attr_setvalueof(&b->b_ob, key, syms().frozen, 1, &one);
-    object_attr_attr_setvalueof(&b->b_ob, key, syms().autofrozen, 1, &one);
-    object_attr_attr_setvalueof(&b->b_ob, key, syms().freezevalue, count, atoms);
+    object_attr_addattr_atoms(&b->b_ob, key->s_name, "freezevalue", gensym("atom"), 0, count, atoms);
+    object_attr_addattr_atoms(&b->b_ob, key->s_name, "frozen", _sym_(char), 0, 1, &one);
+    object_attr_addattr_atoms(&b->b_ob, key->s_name, "autofrozen", _sym_(char), 0, 1, &one);
 }
 
 void replace_entry_args(t_jbox *b, t_dictionary *d, long argc, t_atom *argv)

@@ -166,15 +166,7 @@ void freeze_pending(t_jbox *b)
     auto *names = reinterpret_cast<t_linklist *>(list);
     for (t_atom_long k = 0; k < linklist_getsize(names); ++k) {
         auto *name = static_cast<t_symbol *>(linklist_getindex(names, k));
-        long count = 0;
-        t_atom *atoms = nullptr;
-        if (object_attr_getvalueof(&b->b_ob, name, &count, &atoms) == KERNEL_ERR_NONE && count > 0) {
-            t_atom one;
-            atom_setlong(&one, 1);
-            object_attr_attr_setvalueof(&b->b_ob, name, syms().frozen, 1, &one);
-            object_attr_attr_setvalueof(&b->b_ob, name, syms().freezevalue, count, atoms);
-        }
-        sysmem_freeptr(atoms);
+        object_attr_freeze(&b->b_ob, name, 1);
     }
     object_obex_chuck(b, syms().frozen_pendingattrs);
     object_free(names);
@@ -186,7 +178,8 @@ long apply_attr_attribute(t_dictionary_entry *entry, void *context)
     long count = 0;
     t_atom *atoms = nullptr;
     dictionary_entry_getvalues(entry, &count, &atoms);
-    object_attr_attr_setvalueof(&target->first->b_ob, target->second, dictionary_entry_getkey(entry), count, atoms);
+    object_attr_addattr_atoms(&target->first->b_ob, target->second->s_name, dictionary_entry_getkey(entry)->s_name,
+                              gensym("atom"), 0, count, atoms);
     return 0;
 }
 

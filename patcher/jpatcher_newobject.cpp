@@ -90,9 +90,13 @@ t_object *make_real(t_jpatcher *x, t_class *c, t_dictionary *d)
         put_back_replaced_args(d);
         return made;
     }
+    // Boxes of other classes set values aside too; the caller's dictionary
+    // ends as it began either way.
     atom_setobj(args, &x->p_ob);
     atom_setobj(args + 1, d);
-    return static_cast<t_object *>(object_new_typed(x->p_classnamespace, c->c_sym, 2, args));
+    auto *made = static_cast<t_object *>(object_new_typed(x->p_classnamespace, c->c_sym, 2, args));
+    put_back_replaced_args(d);
+    return made;
 }
 
 t_object *make_placeholder(t_jpatcher *x, t_symbol *classname, t_dictionary *d)

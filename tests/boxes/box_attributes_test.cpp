@@ -155,3 +155,80 @@ TEST_F(BoxAttributes, ABoxAtItsDefaultsSavesOnlyWhatHasNoDefaultAndReadsBackEqua
 }
 
 } // namespace
+
+namespace {
+
+using namespace patchertest;
+
+class SavedSections : public PatcherTest {
+protected:
+    void SetUp() override
+    {
+        PatcherTest::SetUp();
+        box_class("sectionbox", {BOXFLAG_COLOR});
+    }
+    t_dictionary *saved(t_object *box)
+    {
+        t_dictionary *d = dictionary_new();
+        jbox_appendtodictionary(rec(box), d);
+        return d;
+    }
+};
+
+TEST_F(SavedSections, InstanceAttributesAndUserFrozenAttributesGoBackIntoTheSavedForm)
+{
+    t_dictionary *d = dictionary_fromjson(
+        R"({"vylclass":"sectionbox","patching_rect":[0,0,30,30],"color":[0.25,0.5,0.75,1],
+            "instance_attributes":{"extra":[1,2,3]},"frozen_box_attributes":["color"]})");
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(object_attr_attr_getlong(box, gensym("color"), gensym("frozen")), 1);
+    EXPECT_EQ(object_attr_attr_getlong(box, gensym("extra"), gensym("instanceattr")), 1);
+
+    t_atom red[4];
+    for (int k = 0; k < 4; ++k)
+        atom_setfloat(red + k, k == 0 || k == 3 ? 1.0 : 0.0);
+    object_attr_setvalueof(box, gensym("color"), 4, red);
+    t_dictionary *s = saved(box);
+    std::vector<double> colour(4);
+    long n = 0;
+    t_atom *av = nullptr;
+    ASSERT_EQ(dictionary_getatoms(s, gensym("color"), &n, &av), KERNEL_ERR_NONE);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(atom_getfloat(av + 1), 0.5) << "a frozen attribute saves its frozen value";
+    ASSERT_EQ(dictionary_getatoms(s, gensym("frozen_box_attributes"), &n, &av), KERNEL_ERR_NONE);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(atom_getsym(av), gensym("color"));
+    t_object *instance = nullptr;
+    ASSERT_EQ(dictionary_getdictionary(s, gensym("instance_attributes"), &instance), KERNEL_ERR_NONE);
+    ASSERT_EQ(dictionary_getatoms(reinterpret_cast<t_dictionary *>(instance), gensym("extra"), &n, &av),
+              KERNEL_ERR_NONE);
+    EXPECT_EQ(n, 3);
+    object_free(s);
+}
+
+TEST_F(SavedSections, AnAttributeGivenAsAPoundArgumentSavesAsWrittenWithoutBeingListed)
+{
+    t_atom args[3];
+    atom_setsym(args, gensym("abstraction"));
+    atom_setfloat(args + 1, 0.5);
+    atom_setfloat(args + 2, 0.25);
+    object_addattr_atoms(patcher, "arguments", gensym("atom"), 0, 3, args);
+    t_dictionary *d = dictionary_fromtext("@vylclass sectionbox @color #1 #2 #1 1");
+    t_object *box = make(d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(rec(box)->b_color.green, 0.25);
+    EXPECT_FALSE(dictionary_hasentry(d, gensym("replaced_args"))) << "the caller's dictionary ends as it began";
+    object_free(d);
+    t_dictionary *s = saved(box);
+    long n = 0;
+    t_atom *av = nullptr;
+    ASSERT_EQ(dictionary_getatoms(s, gensym("color"), &n, &av), KERNEL_ERR_NONE);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(atom_getsym(av + 1), gensym("#2"));
+    EXPECT_FALSE(dictionary_hasentry(s, gensym("frozen_box_attributes")));
+    object_free(s);
+}
+
+} // namespace
