@@ -9,11 +9,15 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "jpatcher_record.h"
+#include "vyl/atom.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/jbox.h"
+#include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
@@ -35,6 +39,21 @@ T field(t_object *patcher, T t_jpatcher::*member, T none)
 {
     t_jpatcher *x = as_patcher(patcher);
     return x ? x->*member : none;
+}
+
+/* The text of a box as message text. */
+std::string box_text(t_object *box)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    std::string text;
+    if (object_attr_getvalueof(box, gensym("boxatoms"), &count, &atoms) == KERNEL_ERR_NONE && count > 0) {
+        std::vector<char> buffer(static_cast<size_t>(count) * 64 + 1);
+        atoms_totext_sized(buffer.data(), buffer.size(), static_cast<short>(count > 32767 ? 32767 : count), atoms);
+        text = buffer.data();
+    }
+    sysmem_freeptr(atoms);
+    return text;
 }
 
 t_symbol *empty_or(t_symbol *s)
@@ -176,7 +195,16 @@ void jpatcher_getdescription(t_object *patcher, char *text, long size)
     if (!x || !x->p_box)
         return;
     t_symbol *cls = object_classname(x->p_box);
-    std::snprintf(text, static_cast<size_t>(size), "%s %s", cls ? cls->s_name : "", x->p_filename->s_name);
+    auto out = static_cast<size_t>(size);
+    if (cls != _sym_(newobj)) {
+        std::snprintf(text, out, "%s %s", cls ? cls->s_name : "", x->p_filename->s_name);
+    } else if (x->p_filename != _sym_(nothing)) {
+        std::snprintf(text, out, "abstraction %s", x->p_filename->s_name);
+    } else {
+        std::string words = box_text(x->p_box);
+        size_t blank = words.find(' ');
+        std::snprintf(text, out, "subpatcher %s", blank == std::string::npos ? "" : words.c_str() + blank + 1);
+    }
 }
 
 t_object *jpatcher_getclassfactory(t_object *patcher)

@@ -1,6 +1,7 @@
 // Boxes and lines entering and leaving a patcher: "newobject" (real
 // boxes, placeholders, failures), the paste offset, box ids, "connect",
 // "fasten", "disconnect", "remove" and "replace".
+#include "atom_fixtures.h"
 #include "patcher_fixtures.h"
 
 namespace {
@@ -27,24 +28,9 @@ protected:
         auto fn = reinterpret_cast<Fn>(zgetfn(patcher, gensym(selector)));
         return fn ? fn(patcher, gensym(selector), static_cast<long>(args.size()), args.data()) : -99;
     }
-    static t_atom L(t_atom_long v)
-    {
-        t_atom a;
-        atom_setlong(&a, v);
-        return a;
-    }
-    static t_atom O(void *o)
-    {
-        t_atom a;
-        atom_setobj(&a, o);
-        return a;
-    }
-    static t_atom S(const char *s)
-    {
-        t_atom a;
-        atom_setsym(&a, gensym(s));
-        return a;
-    }
+    static t_atom L(t_atom_long v) { return long_atom(v); }
+    static t_atom O(void *o) { return obj_atom(o); }
+    static t_atom S(const char *s) { return sym_atom(s); }
     long line_count() { return jpatcher_get_firstline(patcher) ? count_lines() : 0; }
     long count_lines()
     {
