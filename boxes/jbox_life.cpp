@@ -21,6 +21,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/inlet.h"
 #include "vyl/jpatcher.h"
+#include "vyl/jpatchline.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
@@ -335,6 +336,8 @@ void jbox_dynlet_update(t_jbox *b)
     if (!b)
         return;
     jbox_io(b);
+    jpatcher_applytolines(b->b_patcher, as_method(jbox_updatelineifattachedtoinlet), b);
+    jpatcher_applytolines(b->b_patcher, as_method(jbox_updatelineifattachedtooutlet), b);
     jpatcher_boxnotify(b->b_patcher, &b->b_ob, syms().inletoutlet);
     jbox_redraw(b);
 }
@@ -343,6 +346,20 @@ void jbox_dynlet_end(t_jbox *b)
 {
     jbox_dynlet_update(b);
     critical_exit(nullptr);
+}
+
+long jbox_updatelineifattachedtoinlet(t_object *line, t_jbox *b)
+{
+    if (jpatchline_get_box2(line) == &b->b_ob)
+        jpatchline_updateinletnum(line, 1);
+    return 0;
+}
+
+long jbox_updatelineifattachedtooutlet(t_object *line, t_jbox *b)
+{
+    if (jpatchline_get_box1(line) == &b->b_ob)
+        jpatchline_updateoutletnum(line, 1);
+    return 0;
 }
 
 void jbox_markattributefrozen(t_jbox *b, t_symbol *name)

@@ -14,6 +14,7 @@
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
+#include "vyl/registration.h"
 #include "vyl/symbol.h"
 
 namespace vyl::patcher {
@@ -167,6 +168,7 @@ void msg_imbed(t_jpatcher *x, t_object *box)
         if (zgetfn(b, gensym("imbed")))
             object_method(b, gensym("imbed"), box);
     }
+    object_notify(x, gensym("imbed"), box);
     t_jpatcher *holder = as_patcher(box ? jbox_get_patcher(box) : nullptr);
     if (!holder)
         return;

@@ -223,6 +223,8 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_fasten), "fasten", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_disconnect), "disconnect", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_sendpatchline), "sendpatchline", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(msg_linefromobjects), "linefromobjects", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_freelinesconnectedto), "freelinesconnectedto", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_remove), "remove", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_deleteobj), "deleteobj", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_replace), "replace", ATOMTYPE_GIMME, 0);

@@ -139,6 +139,30 @@ t_atom_long msg_sendpatchline(t_jpatcher *x, t_symbol *, long argc, t_atom *argv
     return 0;
 }
 
+t_object *msg_linefromobjects(t_jpatcher *x, t_object *object1, t_object *object2, t_atom_long outlet,
+                              t_atom_long)
+{
+    for (t_atom_long k = 0; k < linklist_getsize(x->p_lines); ++k) {
+        auto *line = static_cast<t_object *>(linklist_getindex(x->p_lines, k));
+        if (jbox_get_object(jpatchline_get_box1(line)) == object1 &&
+            jbox_get_object(jpatchline_get_box2(line)) == object2 && jpatchline_get_outletnum(line) == outlet)
+            return line;
+    }
+    return nullptr;
+}
+
+void msg_freelinesconnectedto(t_jpatcher *x, t_object *box, t_atom_long freeit, t_object *object)
+{
+    for (t_object *line : lines_of(x, box))
+        if (jpatchline_uses(line, object))
+            object_free(line);
+    if (!freeit || !object)
+        return;
+    object_free(object);
+    auto *b = reinterpret_cast<t_jbox *>(box);
+    jbox_dynlet_update(b);
+}
+
 } // namespace vyl::patcher
 
 t_object *jpatcher_getpatchline(t_object *patcher, t_object *box1, long outlet, t_object *box2, long inlet)

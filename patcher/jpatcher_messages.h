@@ -26,6 +26,9 @@ t_atom_long msg_connect(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_fasten(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_disconnect(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_sendpatchline(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
+t_object *msg_linefromobjects(t_jpatcher *x, t_object *object1, t_object *object2, t_atom_long outlet,
+                              t_atom_long inlet);
+void msg_freelinesconnectedto(t_jpatcher *x, t_object *box, t_atom_long freeit, t_object *object);
 
 /* Removing and replacing (jpatcher_remove.cpp). */
 t_atom_long msg_remove(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);

@@ -286,6 +286,40 @@ long jpatchline_get_midpoints(t_object *line, t_pt *points, long most)
     return static_cast<long>(x->l_midcount);
 }
 
+void jpatchline_updateinletnum(t_object *line, long)
+{
+    t_jpatchline *x = as_line(line);
+    if (!x || !x->l_plugged || !x->l_box2)
+        return;
+    auto *b = reinterpret_cast<t_jbox *>(x->l_box2);
+    for (long k = 0; k < jbox_numinlets(b); ++k)
+        if (jbox_getinlet(b, k) == x->l_destination) {
+            x->l_inletnum = k;
+            return;
+        }
+    error("jpatchline_updateinletnum: inlet not found");
+}
+
+void jpatchline_updateoutletnum(t_object *line, long)
+{
+    t_jpatchline *x = as_line(line);
+    if (!x || !x->l_plugged || !x->l_box1)
+        return;
+    auto *b = reinterpret_cast<t_jbox *>(x->l_box1);
+    for (long k = 0; k < jbox_numoutlets(b); ++k)
+        if (jbox_getoutlet(b, k) == x->l_outlet) {
+            x->l_outletnum = k;
+            return;
+        }
+    error("jpatchline_updateoutletnum: outlet not found");
+}
+
+long jpatchline_uses(t_object *line, void *record)
+{
+    t_jpatchline *x = as_line(line);
+    return x && record && (static_cast<void *>(x->l_outlet) == record || x->l_destination == record) ? 1 : 0;
+}
+
 void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
 {
     t_jpatchline *x = as_line(line);

@@ -206,3 +206,29 @@ TEST_F(PatcherBoxes, NewobjectSprintfRefusesTextBeyondItsLimit)
 }
 
 } // namespace
+
+namespace {
+
+using namespace patchertest;
+
+class PatcherIoletChanges : public PatcherTest {};
+
+TEST_F(PatcherIoletChanges, LinesFollowOutletsRemovedWhileTheBoxLivesAndGoWithTheirInlet)
+{
+    box_class("changing", {0, 2, 2});
+    t_object *source = make_text("@vylclass changing @patching_rect 0 0 40 20");
+    t_object *target = make_text("@vylclass changing @patching_rect 0 100 40 20");
+    ASSERT_EQ(jpatcher_connectobj(patcher, source, 1, target, 1, 0, nullptr, 0), 0);
+    t_object *line = jpatcher_get_firstline(patcher);
+
+    object_method(source, gensym("dynlet_begin"));
+    outlet_delete(static_cast<t_outlet *>(jbox_getoutlet(rec(source), 0)));
+    object_method(source, gensym("dynlet_end"));
+    EXPECT_EQ(jpatchline_get_outletnum(line), 0) << "the line renumbers with its outlet";
+
+    void *inlet = jbox_getinlet(rec(target), 1);
+    object_method(patcher, gensym("freelinesconnectedto"), target, nullptr, inlet);
+    EXPECT_EQ(jpatcher_get_firstline(patcher), nullptr);
+}
+
+} // namespace

@@ -127,6 +127,9 @@ VYL_EXPORT void jbox_iosetup(t_jbox *b, t_object *object);
 VYL_EXPORT void jbox_dynlet_begin(t_jbox *b);
 VYL_EXPORT void jbox_dynlet_end(t_jbox *b);
 VYL_EXPORT void jbox_dynlet_update(t_jbox *b);
+/* Line walkers: renumber a line whose destination (source) is the box. */
+VYL_EXPORT long jbox_updatelineifattachedtoinlet(t_object *line, t_jbox *b);
+VYL_EXPORT long jbox_updatelineifattachedtooutlet(t_object *line, t_jbox *b);
 VYL_EXPORT void jbox_processlegacydefaults(t_jbox *b, struct dictionary *d, t_atom_long flags);
 VYL_EXPORT void jbox_markattributefrozen(t_jbox *b, t_symbol *name);
 

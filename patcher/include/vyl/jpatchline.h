@@ -24,6 +24,13 @@ VYL_EXPORT char jpatchline_get_hidden(t_object *line);
 VYL_EXPORT void jpatchline_get_color(t_object *line, t_jrgba *color);
 /* Number of mid-points; up to `most` of them are copied to points. */
 VYL_EXPORT long jpatchline_get_midpoints(t_object *line, t_pt *points, long most);
+/* Re-derive the line's inlet (outlet) number from the record it is plugged
+   into, after the box's inlets (outlets) changed; posts and changes
+   nothing when the record is gone. */
+VYL_EXPORT void jpatchline_updateinletnum(t_object *line, long notify);
+VYL_EXPORT void jpatchline_updateoutletnum(t_object *line, long notify);
+/* Whether the line is plugged into that outlet or inlet record. */
+VYL_EXPORT long jpatchline_uses(t_object *line, void *record);
 /* Writes the line's "patchline" dictionary into d. */
 VYL_EXPORT void jpatchline_appendtodictionary(t_object *line, struct dictionary *d);
 
