@@ -18,6 +18,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/jbox.h"
 #include "vyl/jbox_classes.h"
+#include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
@@ -59,23 +60,25 @@ t_dictionary *box_dictionary(t_dictionary *d)
 }
 
 /* Puts the values a constructor set aside under "replaced_args" back
-   under their own keys. */
-long restore_replaced(t_dictionary *entry, t_dictionary *d)
-{
-    t_symbol *key = dictionary_entry_getkey(reinterpret_cast<t_dictionary_entry *>(entry));
-    long count = 0;
-    t_atom *atoms = nullptr;
-    dictionary_entry_getvalues(reinterpret_cast<t_dictionary_entry *>(entry), &count, &atoms);
-    dictionary_appendatoms(d, key, count, atoms);
-    return 0;
-}
-
+   under their own keys.  One dictionary's lock is held at a time. */
 void put_back_replaced_args(t_dictionary *d)
 {
-    t_object *replaced = nullptr;
-    if (dictionary_getdictionary(d, gensym("replaced_args"), &replaced) != KERNEL_ERR_NONE || !replaced)
+    t_object *found = nullptr;
+    if (dictionary_getdictionary(d, gensym("replaced_args"), &found) != KERNEL_ERR_NONE || !found)
         return;
-    dictionary_funall(reinterpret_cast<t_dictionary *>(replaced), as_method(restore_replaced), d);
+    auto *replaced = reinterpret_cast<t_dictionary *>(found);
+    long nkeys = 0;
+    t_symbol **keys = nullptr;
+    dictionary_getkeys_ordered(replaced, &nkeys, &keys);
+    for (long k = 0; k < nkeys; ++k) {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (dictionary_copyatoms(replaced, keys[k], &count, &atoms) == KERNEL_ERR_NONE)
+            dictionary_appendatoms(d, keys[k], count, atoms);
+        sysmem_freeptr(atoms);
+    }
+    if (keys)
+        dictionary_freekeys(replaced, nkeys, keys);
     dictionary_deleteentry(d, gensym("replaced_args"));
 }
 
