@@ -178,3 +178,36 @@ TEST_F(PatcherLife, ABoxIdPrefixThatCouldNotFitAnIdIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+using namespace patchertest;
+
+class PatcherDocument : public PatcherTest {};
+
+TEST_F(PatcherDocument, APatcherDictionaryGivesItsBoxesLinesAndRectangle)
+{
+    box_class("docbox", {0, 1, 1});
+    t_dictionary *doc = dictionary_fromjson(R"({"patcher":{"rect":[10,20,300,200],
+        "boxes":[{"box":{"vylclass":"docbox","id":"obj-1","patching_rect":[0,0,40,20]}},
+                 {"box":{"vylclass":"docbox","id":"obj-2","patching_rect":[0,80,40,20]}}],
+        "lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}}]}})");
+    ASSERT_NE(doc, nullptr);
+    t_atom arg;
+    atom_setobj(&arg, doc);
+    auto *p = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
+    object_free(doc);
+    ASSERT_NE(p, nullptr);
+    extra.push_back(p);
+    EXPECT_EQ(jpatcher_get_count(p), 2);
+    t_object *line = jpatcher_get_firstline(p);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(jbox_get_id(jpatchline_get_box1(line)), gensym("obj-1"));
+    EXPECT_EQ(jpatcher_get_locked(p), 1) << "no \"locked\": locked";
+    t_rect r;
+    jpatcher_get_defrect(p, &r);
+    EXPECT_EQ(r.width, 300);
+    EXPECT_EQ(gensym("#P")->s_thing, nullptr) << "construction leaves #P as it found it";
+}
+
+} // namespace
