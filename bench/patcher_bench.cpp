@@ -65,7 +65,7 @@ void BM_patcher_build_and_free(benchmark::State &state)
         }
         object_free(d);
         using Connect = t_atom_long (*)(t_object *, t_symbol *, long, t_atom *);
-        auto fn = reinterpret_cast<Connect>(zgetfn(patcher, connect));
+        auto fn = reinterpret_cast<Connect>(reinterpret_cast<void (*)()>(zgetfn(patcher, connect)));
         for (long k = 0; k < n; ++k) {
             t_atom args[4];
             atom_setobj(args, boxes[static_cast<size_t>(k)]);

@@ -113,7 +113,7 @@ t_kernel_err jpatcher_getboxes(t_object *patcher, long *count, t_atom **atoms)
     if (!count || !atoms)
         return KERNEL_ERR_INVALID_PTR;
     t_kernel_err err = list_as_atoms(x ? x->p_boxes : nullptr, count, atoms);
-    return err == KERNEL_ERR_GENERIC ? KERNEL_ERR_NONE : err;
+    return err == KERNEL_ERR_GENERIC ? t_kernel_err(KERNEL_ERR_NONE) : err;
 }
 
 t_object *jbox_get_nextobject(t_object *box)

@@ -168,7 +168,7 @@ void add_row(t_class *c, const Row &row)
 /* A computed attribute: a getter, and a setter when it is not read-only. */
 void add_computed(t_class *c, const char *name, const char *type, method get, method set, long flags)
 {
-    t_object *attr = attribute_new(name, gensym(type), flags | (set ? 0 : READONLY), get, set);
+    t_object *attr = attribute_new(name, gensym(type), flags | (set ? 0L : long(READONLY)), get, set);
     if (!attr)
         return;
     class_addattr(c, attr);

@@ -25,7 +25,7 @@ protected:
     t_atom_long send(const char *selector, std::vector<t_atom> args)
     {
         using Fn = t_atom_long (*)(t_object *, t_symbol *, long, t_atom *);
-        auto fn = reinterpret_cast<Fn>(zgetfn(patcher, gensym(selector)));
+        auto fn = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(zgetfn(patcher, gensym(selector))));
         return fn ? fn(patcher, gensym(selector), static_cast<long>(args.size()), args.data()) : -99;
     }
     static t_atom L(t_atom_long v) { return long_atom(v); }
