@@ -152,6 +152,12 @@ TEST_F(BoxAttributes, ABoxAtItsDefaultsSavesOnlyWhatHasNoDefaultAndReadsBackEqua
     sysmem_freeptr(b);
     object_free(saved);
     object_free(again);
+
+    object_attr_setchar(patcher, gensym("imprint"), 1);
+    t_dictionary *imprinted = dictionary_new();
+    jbox_appendtodictionary(rec(box), imprinted);
+    EXPECT_TRUE(dictionary_hasentry(imprinted, gensym("hidden"))) << "an imprinting patcher saves defaults too";
+    object_free(imprinted);
 }
 
 } // namespace

@@ -52,13 +52,17 @@ TEST_F(BoxIolets, MarkersFollowTheBoxWidthAndCount)
         {"three_in", 20, 0, {4, 8, 12}, 4},
         {"one", 12, 1, {3}, 6},
         {"one", 100, 0, {6}, 7},
+        {"three_in", 30, 0, {6, 15 - 11 * 0.85 / 2.15 / 2}, 0},
     };
     for (const Case &c : cases) {
         t_object *box = at(c.cls, 0, 0, c.width);
         for (size_t k = 0; k < c.xs.size(); ++k) {
             t_rect r = marker(box, static_cast<long>(k), c.outlet);
+            // A width of 0 in the table: index 0 takes the target width, the
+            // others their computed width.
+            double w = c.w ? c.w : (k == 0 ? 7 : 11 * 0.85 / 2.15);
             EXPECT_NEAR(r.x, c.xs[k], 1e-9) << c.cls << " " << c.width << " #" << k;
-            EXPECT_NEAR(r.width, c.w, 1e-9) << c.cls << " " << c.width << " #" << k;
+            EXPECT_NEAR(r.width, w, 1e-9) << c.cls << " " << c.width << " #" << k;
         }
     }
     t_rect inlet = marker(at("one", 0, 0, 100), 0, 0);
@@ -99,6 +103,28 @@ TEST_F(BoxIolets, OneOutletServesTheRightmostFirstThenTheLowerThenTheNewest)
     atom_setfloat(&x, 400);
     object_attr_setvalueof(b, gensym("patching_position"), 1, &x);
     EXPECT_EQ(served(source), (std::vector<t_object *>{b, a, c})) << "moving a destination re-sorts";
+}
+
+long takes_over(t_object *, t_jbox *)
+{
+    return 7;
+}
+
+TEST_F(BoxIolets, AnObjectThatImbedsItselfGetsNoFirstInletFromTheBox)
+{
+    box_class("holderbox", {0, 1, 0});
+    t_object *box = at("holderbox", 0, 0);
+    static t_class *c = [] {
+        t_class *made = class_new("testimbedder", nullptr, nullptr, sizeof(t_object) * 2, nullptr, 0);
+        class_addmethod(made, as_method(takes_over), "imbed", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *object = static_cast<t_object *>(object_alloc(c));
+    extra.push_back(object);
+    EXPECT_EQ(jbox_setinlet(rec(box), object), 7) << "the object's imbed answers";
+    EXPECT_EQ(rec(box)->b_drawfirstin, 0);
+    jbox_setinlet(rec(box), nullptr);
 }
 
 long refuse(t_object *, t_object *, long, long, void *, void *)
