@@ -8,7 +8,6 @@
  * bracket.
  */
 #include <cstring>
-#include <utility>
 
 #include "jbox_internal.h"
 #include "vyl/atom.h"
@@ -89,26 +88,56 @@ void take_id(t_jbox *b, t_symbol *asked)
         jpatcher_appendnamechange(b->b_patcher, asked, b->b_id);
 }
 
-long add_instance_attribute(t_dictionary_entry *entry, t_jbox *b)
+/* Whether the values are plain atoms: an object among them belongs to the
+   dictionary it was read from, which goes before the box. */
+bool plain_values(long count, const t_atom *atoms)
 {
-    t_symbol *name = dictionary_entry_getkey(entry);
-    long count = 0;
-    t_atom *atoms = nullptr;
-    dictionary_entry_getvalues(entry, &count, &atoms);
+    for (long k = 0; k < count; ++k)
+        if (atoms[k].a_type == ATOMTYPE_OBJ)
+            return false;
+    return true;
+}
+
+/* Calls fn(name, count, atoms) for each entry of the dictionary whose
+   values are plain; the others are reported as bad. */
+template <typename Fn>
+void each_plain_entry(t_jbox *b, t_dictionary *d, const char *section, Fn fn)
+{
+    long nkeys = 0;
+    t_symbol **keys = nullptr;
+    if (dictionary_getkeys_ordered(d, &nkeys, &keys) != KERNEL_ERR_NONE)
+        return;
+    for (long k = 0; k < nkeys; ++k) {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (dictionary_getatoms(d, keys[k], &count, &atoms) != KERNEL_ERR_NONE)
+            continue;
+        if (plain_values(count, atoms))
+            fn(keys[k], count, atoms);
+        else
+            object_error(&b->b_ob, "saved box: bad value for \"%s\" in \"%s\", left out", keys[k]->s_name, section);
+    }
+    if (keys)
+        dictionary_freekeys(d, nkeys, keys);
+}
+
+void add_instance_attribute(t_jbox *b, t_symbol *name, long count, t_atom *atoms)
+{
     t_object *attr = attribute_new(name->s_name, gensym("atom"), ATTR_GET_OPAQUE_USER | ATTR_SET_OPAQUE_USER,
                                    nullptr, nullptr);
     if (attr && object_addattr(&b->b_ob, attr) == KERNEL_ERR_NONE) {
         object_attr_addattr_parse(&b->b_ob, name->s_name, "instanceattr", _sym_(long), 0, "1");
         object_attr_setvalueof(&b->b_ob, name, count, atoms);
     }
-    return 0;
 }
 
 void read_instance_attributes(t_jbox *b, t_dictionary *d)
 {
     t_object *sub = nullptr;
-    if (dictionary_getdictionary(d, syms().instance_attributes, &sub) == KERNEL_ERR_NONE && sub)
-        dictionary_funall(reinterpret_cast<t_dictionary *>(sub), as_method(add_instance_attribute), b);
+    if (dictionary_getdictionary(d, syms().instance_attributes, &sub) != KERNEL_ERR_NONE || !sub)
+        return;
+    each_plain_entry(b, reinterpret_cast<t_dictionary *>(sub), "instance_attributes",
+                     [b](t_symbol *name, long count, t_atom *atoms) { add_instance_attribute(b, name, count, atoms); });
 }
 
 void read_frozen_names(t_jbox *b, t_dictionary *d)
@@ -173,35 +202,31 @@ void freeze_pending(t_jbox *b)
     object_free(names);
 }
 
-long apply_attr_attribute(t_dictionary_entry *entry, void *context)
-{
-    auto *target = static_cast<std::pair<t_jbox *, t_symbol *> *>(context);
-    long count = 0;
-    t_atom *atoms = nullptr;
-    dictionary_entry_getvalues(entry, &count, &atoms);
-    object_attr_addattr_atoms(&target->first->b_ob, target->second->s_name, dictionary_entry_getkey(entry)->s_name,
-                              gensym("atom"), 0, count, atoms);
-    return 0;
-}
-
-long apply_saved_attribute(t_dictionary_entry *entry, t_jbox *b)
-{
-    t_atom value;
-    dictionary_entry_getvalue(entry, &value);
-    if (!atomisdictionary(&value))
-        return 0;
-    std::pair<t_jbox *, t_symbol *> target(b, dictionary_entry_getkey(entry));
-    dictionary_funall(static_cast<t_dictionary *>(atom_getobj(&value)), as_method(apply_attr_attribute), &target);
-    return 0;
-}
-
+/* Each entry of "saved_attribute_attributes" that is a dictionary sets
+   the attributes of the box's attribute of that name. */
 void apply_saved_attributes(t_jbox *b)
 {
-    t_object *saved = nullptr;
-    if (object_obex_lookup(b, syms().saved_attribute_attributes, &saved) != KERNEL_ERR_NONE || !saved)
+    t_object *found = nullptr;
+    if (object_obex_lookup(b, syms().saved_attribute_attributes, &found) != KERNEL_ERR_NONE || !found)
         return;
     object_obex_chuck(b, syms().saved_attribute_attributes);
-    dictionary_funall(reinterpret_cast<t_dictionary *>(saved), as_method(apply_saved_attribute), b);
+    auto *saved = reinterpret_cast<t_dictionary *>(found);
+    long nkeys = 0;
+    t_symbol **keys = nullptr;
+    dictionary_getkeys_ordered(saved, &nkeys, &keys);
+    for (long k = 0; k < nkeys; ++k) {
+        t_object *sub = nullptr;
+        if (dictionary_getdictionary(saved, keys[k], &sub) != KERNEL_ERR_NONE || !sub)
+            continue;
+        t_symbol *attrname = keys[k];
+        each_plain_entry(b, reinterpret_cast<t_dictionary *>(sub), "saved_attribute_attributes",
+                         [b, attrname](t_symbol *name, long count, t_atom *atoms) {
+                             object_attr_addattr_atoms(&b->b_ob, attrname->s_name, name->s_name, gensym("atom"), 0,
+                                                       count, atoms);
+                         });
+    }
+    if (keys)
+        dictionary_freekeys(saved, nkeys, keys);
     object_free(saved);
 }
 
