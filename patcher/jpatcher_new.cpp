@@ -195,7 +195,6 @@ void read_oldform(t_jpatcher *x, long argc, t_atom *argv)
         rect[k] = atom_getfloat(argv + k);
     if (argc > 4)
         x->p_locked = atom_getlong(argv + 4) ? 1 : 0;
-    x->p_importing = 1;
     x->p_converted = 1;
 }
 
@@ -232,7 +231,8 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     if (object_register(_sym_(nobox), symbol_unique(), x) != x)
         return nullptr;
     t_symbol *pound_p = _sym_(pound_P), *pound_b = _sym_(pound_B);
-    t_jpatcher *creator = as_patcher(pound_p->s_thing);
+    t_object *bound_p = pound_p->s_thing;
+    t_jpatcher *creator = as_patcher(bound_p);
     x->p_creatingpatcher = creator ? &creator->p_ob : nullptr;
     x->p_creatingbox = pound_b->s_thing;
     register_live(x);
@@ -244,21 +244,18 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     t_scheduler *previous = take_scheduler(x, creator);
     make_lists(x);
     init_defaults(x, creator);
-    bool oldform = false;
     if (t_dictionary *d = patcher_dictionary(argc, argv))
         read_dictionary(x, d);
-    else if (argc > 0) {
+    else if (argc > 0)
         read_oldform(x, argc, argv);
-        oldform = true;
-    }
-    if (!oldform) {
-        pound_p->s_thing = x->p_creatingpatcher;
-        pound_b->s_thing = x->p_creatingbox;
-        x->p_creatingpatcher = x->p_creatingbox = nullptr;
-        x->p_importing = 0;
-        loadbang_queue(&x->p_ob);
-        g_vyl_newest = x;
-    }
+    // A patcher of the old text form would stay "#P" until its "pop"; the
+    // old text form is not read yet, so every patcher ends its
+    // construction here and leaves "#P" as it found it.
+    pound_p->s_thing = bound_p;
+    pound_b->s_thing = x->p_creatingbox;
+    x->p_creatingpatcher = x->p_creatingbox = nullptr;
+    loadbang_queue(&x->p_ob);
+    g_vyl_newest = x;
     scheduler_set(previous);
     if (owns_context)
         eventcontext_end();
