@@ -1,96 +1,52 @@
 /*
- * The order in which an outlet serves its patch cords: by the place of the
- * destination inlets, the inlet farther right first and, at equal
- * horizontal place, the lower one first.  A destination's place is read
- * from the box of the object it belongs to ("patching_rect"), its inlets
- * spread evenly from the box's left edge to its right edge.  Destinations
- * without a box keep their order after the placed ones.
+ * The order in which an outlet serves its patch cords: destinations
+ * further right first; destinations whose x has the same whole part lower
+ * first; destinations whose difference truncates to nothing keep their
+ * order, so that among equals the newest connection (the kernel puts it at
+ * the head) is served first.  A destination's place is its box's
+ * "patching_rect" corner plus, for an extra inlet, the left edge of that
+ * inlet's marker.  The chain is re-linked in place inside the scheduler's
+ * timer critical region, which sending and connecting also take.
  */
-#include <algorithm>
+#include <cmath>
 #include <vector>
 
-#include "vyl/atom.h"
-#include "vyl/common_symbols.h"
+#include "jbox_internal.h"
 #include "vyl/critical.h"
 #include "vyl/inlet.h"
-#include "vyl/jbox.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/obex.h"
+#include "vyl/jpatcher.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"
 #include "vyl/scheduler.h"
 
 namespace {
 
-struct Place {
-    bool known = false;
-    double x = 0;
-    double y = 0;
-};
-
-struct Entry {
+struct Node {
     t_dll *record;
-    Place place;
+    double x;
+    double y;
 };
 
-/* The owner of a destination and the number of the inlet it stands for. */
-t_object *owner_and_inlet(void *destination, long *index)
+/* Left edge of the marker of the extra inlet `record` on its box. */
+double inlet_offset(t_jbox *b, t_inlet *record)
 {
-    *index = 0;
-    if (!object_isinlet(destination))
-        return static_cast<t_object *>(destination);
-    auto *inlet = static_cast<t_inlet *>(destination);
-    t_object *owner = inlet->i_owner;
-    long n = 1;
-    for (t_inlet *i = owner ? owner->o_inlet : nullptr; i; i = i->i_next, ++n)
-        if (i == inlet)
-            *index = n;
-    return owner;
+    long extra = jbox_getinletindex(b, record);
+    if (extra < 1)
+        return 0;
+    t_rect marker;
+    if (jbox_ioplacement(b, nullptr, extra - 1 + (b->b_drawfirstin ? 1 : 0), &marker, nullptr, 0) != KERNEL_ERR_NONE)
+        return 0;
+    return std::trunc(marker.x);
 }
 
-bool box_rect(t_object *owner, double rect[4])
+Node locate(t_object *patcher, t_dll *record)
 {
-    t_object *box = nullptr;
-    if (!owner || object_obex_lookup(owner, _sym_(pound_B), &box) != KERNEL_ERR_NONE || !box)
-        return false;
-    long ac = 0;
-    t_atom *av = nullptr;
-    if (object_attr_getvalueof(box, _sym_(patching_rect), &ac, &av) != KERNEL_ERR_NONE)
-        return false;
-    bool complete = ac >= 4 && av;
-    for (long k = 0; complete && k < 4; ++k)
-        rect[k] = atom_getfloat(av + k);
-    if (av)
-        sysmem_freeptr(av);
-    return complete;
+    double x = 0, y = 0;
+    jbox_inlet_loc(patcher, record->d_x, &x, &y);
+    return {record, x, y};
 }
 
-Place place_of(void *destination)
-{
-    long index = 0;
-    t_object *owner = owner_and_inlet(destination, &index);
-    double rect[4];
-    Place place;
-    if (!box_rect(owner, rect))
-        return place;
-    long count = std::max(inlet_count(owner), 1L);
-    place.known = true;
-    place.x = rect[0] + (count > 1 ? rect[2] * index / (count - 1) : 0.0);
-    place.y = rect[1];
-    return place;
-}
-
-bool served_first(const Entry &a, const Entry &b)
-{
-    if (a.place.known != b.place.known)
-        return a.place.known;
-    if (!a.place.known || a.place.x != b.place.x)
-        return a.place.x > b.place.x;
-    return a.place.y > b.place.y;
-}
-
-void relink(t_outlet *x, const std::vector<Entry> &order)
+void relink(t_outlet *x, const std::vector<Node> &order)
 {
     for (size_t k = 0; k < order.size(); ++k) {
         order[k].record->d_prev = k ? order[k - 1].record : nullptr;
@@ -99,18 +55,54 @@ void relink(t_outlet *x, const std::vector<Entry> &order)
     x->o_dll = order.empty() ? nullptr : order.front().record;
 }
 
+t_atom_long compare(const Node &a, const Node &b)
+{
+    double d = std::trunc(a.x) != std::trunc(b.x) ? b.x - a.x : b.y - a.y;
+    return static_cast<t_atom_long>(std::trunc(d));
+}
+
 } // namespace
 
-void jbox_sort_outlet(t_object *, t_outlet *x)
+t_object *jbox_inlet_loc(t_object *patcher, void *destination, double *x, double *y)
+{
+    double offset = 0;
+    auto *object = static_cast<t_object *>(destination);
+    t_inlet *record = object_isinlet(destination) ? static_cast<t_inlet *>(destination) : nullptr;
+    if (record)
+        object = record->i_owner;
+    t_object *box = object ? jpatcher_getjboxfromobj(patcher, object) : nullptr;
+    auto *b = vyl::boxes::is_box(box) ? reinterpret_cast<t_jbox *>(box) : nullptr;
+    if (b && record)
+        offset = inlet_offset(b, record);
+    if (x)
+        *x = (b ? b->b_patching_rect.x : 0) + offset;
+    if (y)
+        *y = b ? b->b_patching_rect.y : 0;
+    return b ? box : nullptr;
+}
+
+t_atom_long jbox_compare_inlets(t_object *patcher, t_dll *a, t_dll *b)
+{
+    if (!a || !b)
+        return 0;
+    return compare(locate(patcher, a), locate(patcher, b));
+}
+
+void jbox_sort_outlet(t_object *box, t_outlet *x)
 {
     if (!x)
         return;
+    t_object *patcher = jbox_get_patcher(box);
     t_critical region = scheduler_get_timer_critical(scheduler_fromobject(x->o_owner));
     critical_enter(region);
-    std::vector<Entry> order;
-    for (t_dll *r = x->o_dll; r; r = r->d_next)
-        order.push_back({r, place_of(r->d_x)});
-    std::stable_sort(order.begin(), order.end(), served_first);
-    relink(x, order);
+    std::vector<Node> sorted;
+    for (t_dll *r = x->o_dll; r; r = r->d_next) {
+        Node n = locate(patcher, r);
+        auto before = sorted.begin();
+        while (before != sorted.end() && compare(*before, n) <= 0)
+            ++before;
+        sorted.insert(before, n);
+    }
+    relink(x, sorted);
     critical_exit(region);
 }

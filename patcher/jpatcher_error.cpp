@@ -2,8 +2,7 @@
  * Obtrusive errors, as far as patchers without views need them: each entry
  * is posted on its owner and kept per patcher until it is cleared, when
  * its listener hears "errordismissed".  Entries are kept by patcher
- * address in one table; a patcher must clear its entries before it is
- * freed.
+ * address in one table; a patcher drops its entries when it is freed.
  */
 #include <algorithm>
 #include <map>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "jpatcher_record.h"
 #include "vyl/jpatcher_error.h"
 #include "vyl/mess.h"
 #include "vyl/post.h"
@@ -86,4 +86,10 @@ long jpatcher_count_obtrusiveerrors(t_object *patcher)
     std::lock_guard<std::mutex> lock(s_lock);
     auto found = entries().find(patcher);
     return found == entries().end() ? 0 : static_cast<long>(found->second.size());
+}
+
+void vyl::patcher::clear_obtrusive_errors(t_object *patcher)
+{
+    std::lock_guard<std::mutex> lock(s_lock);
+    entries().erase(patcher);
 }

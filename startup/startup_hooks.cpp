@@ -21,6 +21,8 @@
 #include "vyl/jpatcher.h"
 #include "vyl/jpatcher_error.h"
 #include "vyl/jsonreader.h"
+#include "vyl/loadbang.h"
+#include "vyl/loader.h"
 #include "vyl/jsonwriter.h"
 #include "vyl/kernel_hooks.h"
 #include "vyl/legacy.h"
@@ -45,6 +47,7 @@
 #include "vyl/symobject.h"
 #include "vyl/sysfile.h"
 #include "vyl/table.h"
+#include "vyl/textfield.h"
 #include "vyl/system_hooks.h"
 #include "vyl/typelist.h"
 #include "vyl/values_hooks.h"
@@ -235,6 +238,14 @@ void install_data_hooks()
     g_data_hooks.table_fromhandle = tabfromhandle;
 }
 
+/* Patchers join and leave the built-in objects' load-bang queue. */
+void install_patcher_hooks()
+{
+    static const t_jpatcher_loadbang_hooks hooks = {loadbang_queueobject, loadbang_deleteobject, loadbang_suspend,
+                                                    loadbang_resume};
+    jpatcher_set_loadbang_hooks(&hooks);
+}
+
 void report_system_error(const char *text)
 {
     error("%s", text);
@@ -248,6 +259,7 @@ void startup_hooks_install(void)
     install_kernel_hooks();
     install_values_hooks();
     install_data_hooks();
+    install_patcher_hooks();
 }
 
 void startup_kernel(void)
@@ -273,6 +285,8 @@ void startup_application(void)
     vylwindow_initclass();
     globalsymbol_initclass();
     eventreporter_init();
+    jpatcher_api_init();
+    textfield_initclass();
     internals_initclass(); // the built-in object classes
     eventcontext_end();
 }

@@ -6,7 +6,6 @@
 #include <pthread.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <thread>
 
@@ -690,58 +689,6 @@ TEST_F(Outlets, TheCacheKeepsTheLastMessageWhileRecordingIsOn)
     outlet_cache_getdata(out, &s, &ac, &av, &serial);
     EXPECT_EQ(serial, 2) << "nothing recorded once switched off";
     sysmem_freeptr(av);
-}
-
-// ---- Order by inlet position ----
-
-std::map<t_object *, std::vector<double>> g_rects;
-
-t_kernel_err rect_getter(t_object *box, void *, long *ac, t_atom **av)
-{
-    const std::vector<double> &r = g_rects[box];
-    *ac = 4;
-    *av = reinterpret_cast<t_atom *>(sysmem_newptr(4 * sizeof(t_atom)));
-    for (int k = 0; k < 4; ++k)
-        atom_setfloat(*av + k, r[k]);
-    return KERNEL_ERR_NONE;
-}
-
-TEST_F(Outlets, SortingServesTheRightmostAndThenTheLowerInletFirst)
-{
-    auto boxed = [&](const char *name, std::vector<double> rect) {
-        Node *x = full(name);
-        Node *box = full("box");
-        auto *attr = fixtures::make_value_attr("patching_rect");
-        attr->getter = as_method(&rect_getter);
-        object_addattr(&box->ob, &attr->ob);
-        g_rects[&box->ob] = std::move(rect);
-        object_obex_store(x, _sym_(pound_B), &box->ob);
-        return x;
-    };
-    Node *left = boxed("left", {100, 100, 50, 20});
-    Node *high = boxed("high", {300, 100, 50, 20});
-    Node *low = boxed("low", {300, 200, 50, 20});
-    Node *wide = boxed("wide", {0, 300, 400, 20});
-    Node *loose = full("loose");
-    t_inlet *wide_right = inlet_append(&wide->ob, &wide->ob, nullptr, nullptr);
-
-    Node *src = full("src");
-    t_outlet *out = c_outlet_new(&src->ob, nullptr);
-    for (t_object *d : {&loose->ob, &left->ob, &high->ob, reinterpret_cast<t_object *>(wide_right), &low->ob,
-                        &wide->ob})
-        outlet_add(out, d);
-    jbox_sort_outlet(nullptr, out);
-
-    std::vector<t_object *> order;
-    t_dll *previous = nullptr;
-    for (t_dll *r = out->o_dll; r; previous = r, r = r->d_next) {
-        order.push_back(static_cast<t_object *>(r->d_x));
-        EXPECT_EQ(r->d_prev, previous) << "the chain stays doubly linked";
-    }
-    EXPECT_EQ(order, (std::vector<t_object *>{reinterpret_cast<t_object *>(wide_right), &low->ob, &high->ob,
-                                              &left->ob, &wide->ob, &loose->ob}));
-    outlet_bang(out);
-    EXPECT_EQ(journal().front(), "wide bang");
 }
 
 // ---- Several threads ----

@@ -1,25 +1,230 @@
 /*
- * The box: the record at the start of every object that sits in a patcher.
- * Until the box record exists, this holds only what the kernel asks of a
- * box: the object it holds.
+ * The box: the record at the start of every object that sits in a patcher
+ * (interface objects, the object box that wraps a non-interface object, the
+ * interface classes of plug-ins).  Plug-in classes put their own fields
+ * right after it, so its layout is part of the plug-in interface and is
+ * pinned down by the asserts at the end.
+ *
+ * A box class calls jbox_initclass in its set-up, jbox_new and jbox_ready
+ * in its constructor and jbox_free in its free function.
  */
 #ifndef VYL_JBOX_H
 #define VYL_JBOX_H
 
+#include "vyl/atombuf.h"
+#include "vyl/jgeometry.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
 
-/* The object a box holds: a user-interface box is its own object; null for
-   a null box or one that holds nothing. */
-VYL_EXPORT t_object *jbox_get_object(t_object *box);
-
-/* Reorders the outlet's connections by the place of their destination
-   inlets: the inlet farther right first, at equal horizontal place the
-   lower one first. */
 struct outlet;
-VYL_EXPORT void jbox_sort_outlet(t_object *patcher, struct outlet *outlet);
+struct dll;
+struct dictionary;
+
+typedef struct _jbox {
+    t_object b_ob;                 /* 0: the inlet slot caches the object's first extra inlet, the outlet slot its first outlet */
+    void *b_obex;                  /* 32: the object's extension table */
+    t_object *b_patcher;           /* 40 "patcher" */
+    t_rect b_patching_rect;        /* 48 "patching_rect" */
+    t_rect b_presentation_rect;    /* 80 "presentation_rect" */
+    t_symbol *b_name;              /* 112 "varname" */
+    t_symbol *b_id;                /* 120 "id" */
+    t_object *b_firstin;           /* 128: the wrapped object; null for a box that is its own object */
+    t_object *b_textfield;         /* 136 "textfield" */
+    t_symbol *b_fontname;          /* 144 "fontname" */
+    double b_fontsize;             /* 152 "fontsize" */
+    char *b_hint;                  /* 160: owned heap text, or null */
+    t_jrgba b_color;               /* 168 "color" */
+    void *b_unused200;             /* 200 */
+    t_atombuf *b_textatoms;        /* 208: the text as atoms (BOXFLAG_TEXTATOMS) */
+    void *b_unused216;             /* 216 */
+    char b_redrawmark;             /* 224 */
+    char b_hidden;                 /* 225 "hidden" */
+    char b_canhilite;              /* 226 "canhilite" */
+    char b_background;             /* 227 "background" */
+    char b_ignoreclick;            /* 228 "ignoreclick" */
+    char b_bogus;                  /* 229: the wrapped object could not be made */
+    char b_drawfirstin;            /* 230 "drawfirstin" */
+    char b_outline;                /* 231: the box draws its border */
+    char b_growy;                  /* 232 "growy" */
+    char b_growboth;               /* 233 "growboth" */
+    char b_nogrow;                 /* 234 "nogrow" */
+    char b_drawinlast;             /* 235 "drawinlast" */
+    char b_paintoverchildren;      /* 236 "paintoverchildren" */
+    char b_mousedragdelta;         /* 237 "mousedragdelta" */
+    char b_presentation;           /* 238 "presentation" */
+    char b_drawiolocked;           /* 239: markers shown in locked views too */
+    char b_hilitedrag;             /* 240: a drag is over the box */
+    char b_backgroundfill;         /* 241 */
+    char b_unused242;              /* 242 */
+    char b_fontface;               /* 243 "fontface" */
+    char b_reserved244[4];         /* 244 */
+    char *b_annotation;            /* 248: owned heap text, or null */
+    char b_opaque;                 /* 256 "opaque" */
+    char b_useimagebuffer;         /* 257 "useimagebuffer" */
+    char b_bit17;                  /* 258: copy of box flag bit 17 */
+    char b_editactive;             /* 259 "editactive" */
+    char b_reserved260[4];         /* 260 */
+    t_symbol *b_prototypename;     /* 264 "prototypename" */
+    char b_newobjtext;             /* 272: the text was read as object-box text */
+    char b_state;                  /* 273: JBOX_STATE_... */
+    char b_textjustification;      /* 274 "textjustification" */
+    char b_reserved275[5];         /* 275 */
+    t_object *b_dropview;          /* 280 */
+} t_jbox;
+
+/* Bits of b_state. */
+enum {
+    JBOX_STATE_READY = 1,      /* jbox_ready has run */
+    JBOX_STATE_DEFERRED = 2,   /* made while the patcher had no visible view: layout waits */
+    JBOX_STATE_VALIDATING = 4  /* inside jbox_validaterects */
+};
+
+/* Box flags, passed to jbox_initclass and jbox_new. */
+#define BOXFLAG_DRAWFIRSTIN 0x1LL
+#define BOXFLAG_NOBORDER 0x2LL
+#define BOXFLAG_DRAWINLAST 0x4LL
+#define BOXFLAG_NOGROW 0x10LL
+#define BOXFLAG_GROWY 0x20LL
+#define BOXFLAG_GROWBOTH 0x40LL
+#define BOXFLAG_IGNORECLICK 0x80LL
+#define BOXFLAG_CANHILITE 0x100LL
+#define BOXFLAG_BACKGROUND 0x200LL
+#define BOXFLAG_TEXTFIELD 0x800LL
+#define BOXFLAG_MOUSEDRAGDELTA 0x1000LL
+#define BOXFLAG_COLOR 0x2000LL
+#define BOXFLAG_TEXTATOMS 0x4000LL
+#define BOXFLAG_IOWHENLOCKED 0x8000LL
+#define BOXFLAG_BGFILL 0x10000LL
+#define BOXFLAG_BIT17 0x20000LL
+#define BOXFLAG_FONTATTR 0x40000LL
+#define BOXFLAG_FIXWIDTH 0x80000LL
+#define BOXFLAG_TEXTJUSTIFICATION 0x200000LL
+#define BOXFLAG_LEGACYCOLOR 0x400000LL
+#define BOXFLAG_CONTAINEDVIEW 0x800000LL
+#define BOXFLAG_MULTITOUCH 0x4000000LL
+
+/* The drawing parameters of a box's markers and frame. */
+typedef struct _jboxdrawparams {
+    float d_inletheight;
+    float d_inletvoffset;
+    float d_outletheight;
+    float d_outletvoffset;
+    float d_spare;
+    float d_cornersize;
+    float d_borderthickness;
+    t_jrgba d_bordercolor;
+    t_jrgba d_boxfillcolor;
+} t_jboxdrawparams;
+
+/* ---- Class set-up and life ---- */
+VYL_EXPORT void jbox_initclass(t_class *c, t_atom_long flags);
+VYL_EXPORT t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv);
+VYL_EXPORT void jbox_ready(t_jbox *b);
+VYL_EXPORT void jbox_free(t_jbox *b);
+VYL_EXPORT void jbox_io(t_jbox *b);
+VYL_EXPORT void jbox_iosetup(t_jbox *b, t_object *object);
+VYL_EXPORT void jbox_dynlet_begin(t_jbox *b);
+VYL_EXPORT void jbox_dynlet_end(t_jbox *b);
+VYL_EXPORT void jbox_dynlet_update(t_jbox *b);
+/* Line walkers: renumber a line whose destination (source) is the box. */
+VYL_EXPORT long jbox_updatelineifattachedtoinlet(t_object *line, t_jbox *b);
+VYL_EXPORT long jbox_updatelineifattachedtooutlet(t_object *line, t_jbox *b);
+VYL_EXPORT void jbox_processlegacydefaults(t_jbox *b, struct dictionary *d, t_atom_long flags);
+VYL_EXPORT void jbox_markattributefrozen(t_jbox *b, t_symbol *name);
+
+/* ---- Accessors ---- */
+/* The object a box shows: the wrapped object of an object box, else the box
+   itself; null for a null box or an object that is not a box. */
+VYL_EXPORT t_object *jbox_get_object(t_object *box);
+VYL_EXPORT t_object *jbox_get_patcher(t_object *box);
+VYL_EXPORT t_symbol *jbox_get_id(t_object *box);
+VYL_EXPORT t_symbol *jbox_get_varname(t_object *box);
+VYL_EXPORT t_object *jbox_get_textfield(t_object *box);
+VYL_EXPORT char jbox_get_hidden(t_object *box);
+VYL_EXPORT char jbox_get_background(t_object *box);
+VYL_EXPORT char jbox_get_ignoreclick(t_object *box);
+VYL_EXPORT char jbox_get_presentation(t_object *box);
+VYL_EXPORT double jbox_get_fontsize(t_object *box);
+VYL_EXPORT t_object *jbox_get_nextobject(t_object *box);
+VYL_EXPORT t_object *jbox_get_prevobject(t_object *box);
+VYL_EXPORT void jbox_getrect(t_jbox *b, t_symbol *rectname, t_rect *rect);
+VYL_EXPORT t_kernel_err jbox_get_patching_size(t_object *box, t_size *size);
+VYL_EXPORT t_kernel_err jbox_get_presentation_size(t_object *box, t_size *size);
+VYL_EXPORT void jbox_set_hintstring(t_object *box, const char *text);
+VYL_EXPORT void jbox_set_annotation(t_object *box, const char *text);
+
+/* ---- Rectangles ---- */
+VYL_EXPORT t_kernel_err jbox_setrect_fromatoms(t_jbox *b, t_symbol *rectname, long count, t_atom *atoms);
+VYL_EXPORT t_kernel_err jbox_setrect(t_jbox *b, t_symbol *rectname, double x, double y, double width,
+                                     double height);
+VYL_EXPORT void jbox_checksize(t_jbox *b, t_symbol *rectname, t_rect *rect);
+VYL_EXPORT void jbox_validaterects(t_jbox *b);
+
+/* ---- Colours: the box palette of 16 entries ---- */
+VYL_EXPORT void jbox_palette_color(long index, t_jrgba *color);
+/* Entry index - 1 for index 1 to 16, else entry 0. */
+VYL_EXPORT void set_jrgba_from_boxcolor_index(long index, t_jrgba *color);
+VYL_EXPORT void jbox_legacycolormessage(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
+
+/* ---- Saved form ---- */
+VYL_EXPORT void jbox_appendtodictionary(t_jbox *b, struct dictionary *d);
+VYL_EXPORT void jbox_appendattributes(t_jbox *b, struct dictionary *d);
+VYL_EXPORT long jbox_isdefaultattribute(t_object *object, t_symbol *name);
+
+/* ---- Inlets, outlets and sending order ---- */
+VYL_EXPORT long jbox_numinlets(t_jbox *b);
+VYL_EXPORT long jbox_numoutlets(t_jbox *b);
+VYL_EXPORT void *jbox_getinlet(t_jbox *b, long index);
+VYL_EXPORT void *jbox_getoutlet(t_jbox *b, long index);
+VYL_EXPORT long jbox_getinletindex(t_jbox *b, void *inlet);
+VYL_EXPORT long jbox_getoutletindex(t_jbox *b, void *outlet);
+VYL_EXPORT t_atom_long jbox_setinlet(t_jbox *b, t_object *object);
+VYL_EXPORT void jbox_getdrawparams(t_jbox *b, t_object *view, t_jboxdrawparams *params);
+VYL_EXPORT t_kernel_err jbox_ioplacement(t_jbox *b, t_object *view, long index, t_rect *rect, double *extra,
+                                         long isoutlet);
+VYL_EXPORT void jbox_updateinletxpos(t_jbox *b);
+VYL_EXPORT double jbox_iowidth(t_jbox *b);
+/* Reorders the outlet's connection chain: destinations further right first,
+   at equal whole x the lower one first, equal ones newest first. */
+VYL_EXPORT void jbox_sort_outlet(t_object *box, struct outlet *outlet);
+VYL_EXPORT t_atom_long jbox_compare_inlets(t_object *patcher, struct dll *a, struct dll *b);
+VYL_EXPORT t_object *jbox_inlet_loc(t_object *patcher, void *destination, double *x, double *y);
+VYL_EXPORT long jbox_outletcanconnecttoinlet(t_jbox *destination, t_jbox *source, long outlet, long inlet);
+VYL_EXPORT long jbox_outletcanconnect(t_jbox *destination, t_jbox *source, long outlet);
+VYL_EXPORT long jbox_inletcanconnect(t_jbox *source, t_jbox *destination, long inlet);
+VYL_EXPORT long jbox_io_isconnected(t_jbox *b, long index, long isoutlet);
+
+/* ---- Stacking order ---- */
+VYL_EXPORT void jbox_orderbefore(t_jbox *b, t_object *other);
+VYL_EXPORT void jbox_bringtofront(t_jbox *b);
+
+/* ---- Appearance and name seams: the view and style layers grow them ---- */
+VYL_EXPORT void jbox_redraw(t_jbox *b);
+VYL_EXPORT t_kernel_err jbox_setname(t_jbox *b, t_symbol *name);
+VYL_EXPORT void jbox_setbackground(t_jbox *b, long on);
+VYL_EXPORT void jbox_setignoreclick(t_jbox *b, long on);
+VYL_EXPORT void jbox_setpresentation(t_jbox *b, long on);
+VYL_EXPORT void jbox_updatefont(t_jbox *b, t_symbol *name, long face, long justification, double size);
+VYL_EXPORT void jbox_setfontsize(t_jbox *b, double size);
+VYL_EXPORT void jbox_updatetextfield_lock(t_jbox *b);
 
 VYL_EXTERN_C_END
+
+#ifdef __cplusplus
+#define VYL_JBOX_ASSERT(cond, text) static_assert(cond, text)
+#else
+#define VYL_JBOX_ASSERT(cond, text) _Static_assert(cond, text)
+#endif
+VYL_JBOX_ASSERT(sizeof(t_jbox) == 288, "box record is 288 bytes");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_obex) == 32 && offsetof(t_jbox, b_patcher) == 40, "box: extension, patcher");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_patching_rect) == 48 && offsetof(t_jbox, b_presentation_rect) == 80,
+                "box rectangles");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_id) == 120 && offsetof(t_jbox, b_color) == 168, "box id and colour");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_textatoms) == 208 && offsetof(t_jbox, b_hidden) == 225, "box text atoms");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_fontface) == 243 && offsetof(t_jbox, b_annotation) == 248, "box font face");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_prototypename) == 264 && offsetof(t_jbox, b_state) == 273, "box state");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_dropview) == 280, "drop view is last");
+#undef VYL_JBOX_ASSERT
 
 #endif

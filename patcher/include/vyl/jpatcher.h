@@ -1,20 +1,142 @@
 /*
- * The patcher document.  Until the patcher class itself exists, this holds
- * only what the kernel asks of a patcher: its top patcher and its
- * outlets-disabled flag.
+ * The patcher document object ("jpatcher", namespace "nobox"): its boxes in
+ * stacking order, its patch lines, its views, its identity and file, and
+ * the operations through which boxes and lines enter and leave it.  A
+ * patcher is made with object_new_typed("nobox", "jpatcher", ...) and freed
+ * with object_free; everything else goes through the functions below or
+ * the class's messages ("newobject", "connect", "remove", ...).
  */
 #ifndef VYL_JPATCHER_H
 #define VYL_JPATCHER_H
 
+#include <stdarg.h>
+
+#include "vyl/jgeometry.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
 
-/* The outermost patcher of the nesting chain. */
+struct dictionary;
+
+/* Registers "jpatcher", "jpatchline", "juibogus" and
+   "jpatcher_classfactory" once; later calls do nothing. */
+VYL_EXPORT void jpatcher_api_init(void);
+
+/* ---- Identity and queries ---- */
+/* The outermost patcher of the nesting chain (the patcher itself at the top). */
 VYL_EXPORT t_object *jpatcher_get_toppatcher(t_object *patcher);
+VYL_EXPORT t_object *jpatcher_getparentpatcher(t_object *patcher);
+VYL_EXPORT t_object *jpatcher_get_parentpatcher(t_object *patcher);
+/* The box that holds the patcher; null for a top-level patcher. */
+VYL_EXPORT t_object *jpatcher_get_box(t_object *patcher);
+VYL_EXPORT t_object *jpatcher_frompatcherid(t_symbol *id);
+VYL_EXPORT t_symbol *jpatcher_get_patcherid(t_object *patcher);
+VYL_EXPORT t_symbol *jpatcher_get_name(t_object *patcher);
+VYL_EXPORT t_symbol *jpatcher_get_filename(t_object *patcher);
+VYL_EXPORT short jpatcher_get_path(t_object *patcher);
+VYL_EXPORT t_symbol *jpatcher_getfilepath(t_object *patcher);
+VYL_EXPORT t_symbol *jpatcher_getpathname(t_object *patcher);
+VYL_EXPORT t_symbol *jpatcher_getfiletype(t_object *patcher);
+VYL_EXPORT uint32_t jpatcher_filetype(t_object *patcher);
+VYL_EXPORT void jpatcher_filename(t_object *patcher, const char *name, short path);
+VYL_EXPORT void jpatcher_getdescription(t_object *patcher, char *text, long size);
+/* The receiver of object-box text: the thing of "#N" in the "box"
+   namespace, else the namespace's "jpatcher_classfactory". */
+VYL_EXPORT t_object *jpatcher_getclassfactory(t_object *patcher);
+VYL_EXPORT char jpatcher_get_locked(t_object *patcher);
+VYL_EXPORT char jpatcher_get_presentation(t_object *patcher);
+VYL_EXPORT char jpatcher_get_noedit(t_object *patcher);
+VYL_EXPORT char jpatcher_get_imprint(t_object *patcher);
+VYL_EXPORT void jpatcher_get_defrect(t_object *patcher, t_rect *rect);
+VYL_EXPORT t_symbol *jpatcher_get_default_fontname(t_object *patcher);
+VYL_EXPORT double jpatcher_get_default_fontsize(t_object *patcher);
+VYL_EXPORT long jpatcher_get_default_fontface(t_object *patcher);
+/* The number of views that are visible; boxes made while it is 0 defer
+   their layout. */
+VYL_EXPORT long jpatcher_get_visibleviewcount(t_object *patcher);
+VYL_EXPORT void jpatcher_set_visibleviewcount(t_object *patcher, long count);
+/* While set, boxes made in the patcher start hidden. */
+VYL_EXPORT char jpatcher_get_createhidden(t_object *patcher);
 /* Non-zero while the patcher's outlets are disabled (after a stack overflow). */
 VYL_EXPORT char jpatcher_get_outletsdisabled(t_object *patcher);
 VYL_EXPORT void jpatcher_set_outletsdisabled(t_object *patcher, char value);
+
+/* ---- Walking boxes and lines ---- */
+/* Boxes from the back (first) to the front (last). */
+VYL_EXPORT t_object *jpatcher_get_firstobject(t_object *patcher);
+VYL_EXPORT t_object *jpatcher_get_lastobject(t_object *patcher);
+VYL_EXPORT t_object *jpatcher_getnthobject(t_object *patcher, long index);
+VYL_EXPORT long jpatcher_get_count(t_object *patcher);
+/* All boxes as a new atom block in list order; 0 boxes: count 0, no block. */
+VYL_EXPORT t_kernel_err jpatcher_getboxes(t_object *patcher, long *count, t_atom **atoms);
+VYL_EXPORT t_object *jpatcher_get_firstline(t_object *patcher);
+VYL_EXPORT t_object *jpatcher_get_firstview(t_object *patcher);
+/* Calls fn(line, arg) for every patch line, newest first. */
+VYL_EXPORT void jpatcher_applytolines(t_object *patcher, method fn, void *arg);
+
+/* ---- Boxes ---- */
+/* The "newobject" method: a box from a box dictionary (first atom) or an
+   old-format creation message (first atom a symbol).  0 when a box was
+   made (a placeholder counts), -1 when none. */
+VYL_EXPORT t_atom_long jpatcher_newobject(t_object *patcher, t_symbol *s, long argc, t_atom *argv, t_atom *rv);
+VYL_EXPORT t_object *newobject_fromdictionary(t_object *patcher, struct dictionary *d);
+/* "@key value" text of at most 4,096 bytes; longer text makes nothing. */
+VYL_EXPORT t_object *newobject_sprintf(t_object *patcher, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+VYL_EXPORT t_object *newobject_fromboxtext(t_object *patcher, const char *text);
+VYL_EXPORT t_object *jpatcher_boxfromatom(t_object *patcher, t_atom *a);
+VYL_EXPORT t_symbol *jpatcher_newobjid(t_object *patcher);
+VYL_EXPORT t_object *jpatcher_getboxfromid(t_object *patcher, t_symbol *id);
+VYL_EXPORT void jpatcher_appendnamechange(t_object *patcher, t_symbol *requested, t_symbol *given);
+VYL_EXPORT t_object *jpatcher_getjboxfromobj(t_object *ignored, t_object *object);
+VYL_EXPORT void jpatcher_linkbox(t_object *patcher, t_object *box);
+VYL_EXPORT void jpatcher_unlinkbox(t_object *patcher, t_object *box);
+/* Moves the box just before `before` in the stacking order, or to the
+   front when `before` is null; tells the views "zorder". */
+VYL_EXPORT void jpatcher_reorderbox(t_object *patcher, t_object *box, t_object *before);
+VYL_EXPORT void jpatcher_linkline(t_object *patcher, t_object *line);
+VYL_EXPORT void jpatcher_unlinkline(t_object *patcher, t_object *line);
+VYL_EXPORT void jpatcher_linkview(t_object *patcher, t_object *view);
+VYL_EXPORT void jpatcher_unlinkview(t_object *patcher, t_object *view);
+/* Tells every view "boxnotify" (event, box); "free" also frees the box's
+   lines and forgets the box. */
+VYL_EXPORT void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event);
+VYL_EXPORT void jpatcher_setoffset(t_object *patcher, double x, double y);
+VYL_EXPORT void jpatcher_getoffset(t_object *patcher, t_pt *offset);
+VYL_EXPORT void jpatcher_offsetobject(t_object *patcher, t_object *box);
+VYL_EXPORT void jpatcher_beginlognewobjects(t_object *patcher);
+VYL_EXPORT void jpatcher_appendnewobject(t_object *patcher, t_object *box);
+VYL_EXPORT t_kernel_err jpatcher_getnewobjects(t_object *patcher, long *count, t_atom **atoms);
+VYL_EXPORT long jpatcher_getnewobjectssize(t_object *patcher);
+VYL_EXPORT void jpatcher_endlognewobjects(t_object *patcher);
+/* Makes the boxes under "boxes" and the lines under "lines" of a patcher
+   dictionary, box ids kept where free. */
+VYL_EXPORT t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct dictionary *d);
+
+/* ---- Lines ---- */
+/* 0 when a new line was made, -1 otherwise. */
+VYL_EXPORT t_atom_long jpatcher_connectobj(t_object *patcher, t_object *box1, long outlet, t_object *box2,
+                                           long inlet, long reserved, const t_jrgba *color, long hidden);
+VYL_EXPORT t_object *jpatcher_doconnectobj(t_object *patcher, t_object *box1, long outlet, t_object *box2,
+                                           long inlet);
+VYL_EXPORT t_object *jpatcher_getpatchline(t_object *patcher, t_object *box1, long outlet, t_object *box2,
+                                           long inlet);
+VYL_EXPORT t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long count, t_object **boxes,
+                                                       long *linecount, t_object ***lines);
+
+/* ---- The load-bang queue ---- */
+/* The patcher puts itself at the head of the queue at the end of its
+   construction and takes itself out when freed.  The built-in objects'
+   queue takes these calls over with jpatcher_set_loadbang_hooks. */
+typedef struct jpatcher_loadbang_hooks {
+    void (*queueobject)(t_object *patcher);
+    void (*deleteobject)(t_object *patcher);
+    void (*suspend)(void);
+    void (*resume)(void);
+} t_jpatcher_loadbang_hooks;
+VYL_EXPORT void jpatcher_set_loadbang_hooks(const t_jpatcher_loadbang_hooks *hooks);
+/* Head of the patcher's own queue while no hooks are set. */
+VYL_EXPORT t_object *jpatcher_loadbang_queue_head(void);
 
 VYL_EXTERN_C_END
 

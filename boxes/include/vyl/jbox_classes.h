@@ -1,0 +1,21 @@
+/*
+ * The box classes the box layer itself registers.  "juibogus" is the
+ * placeholder box that stands in for a box whose class could not be made:
+ * it keeps the asked position, size, id and inlet and outlet counts, so
+ * the document's cords can still attach to it, and saves under the name
+ * of the class it stands for.
+ */
+#ifndef VYL_JBOX_CLASSES_H
+#define VYL_JBOX_CLASSES_H
+
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+VYL_EXPORT void juibogus_initclass(void);
+/* The name of the class a placeholder stands for; null for other boxes. */
+VYL_EXPORT t_symbol *jbox_get_realclass(t_object *box);
+
+VYL_EXTERN_C_END
+
+#endif

@@ -1,0 +1,296 @@
+/*
+ * Reading a saved box dictionary into a new box: the text (with the
+ * patcher's "#" arguments put in and the text as read kept as
+ * "frozen_text"), the "#" arguments of the other entries, then the
+ * rectangles and the other saved entries in their settled order.  Every
+ * entry is checked before it is used: a bad one is reported once, by
+ * name, and the box keeps its initial value, so a damaged document still
+ * gives a usable box.
+ */
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "jbox_internal.h"
+#include "vyl/atom.h"
+#include "vyl/attr_args.h"
+#include "vyl/atomarray.h"
+#include "vyl/attr_attr.h"
+#include "vyl/attribute.h"
+#include "vyl/common_symbols.h"
+#include "vyl/dictionary.h"
+#include "vyl/jpatcher.h"
+#include "vyl/mess.h"
+#include "vyl/memory.h"
+#include "vyl/object.h"
+#include "vyl/obex.h"
+#include "vyl/post.h"
+#include "vyl/string_object.h"
+#include "vyl/symbol.h"
+
+namespace vyl::boxes {
+namespace {
+
+enum class Shape { RECT, POSITION, FLAG, SYMBOL, FACE, SIZE, COLOR, COUNT, JUSTIFICATION };
+
+bool is_number(const t_atom &a)
+{
+    return (a.a_type == ATOMTYPE_LONG || a.a_type == ATOMTYPE_FLOAT) && std::isfinite(atom_getfloat(&a));
+}
+
+bool all_numbers(long count, const t_atom *atoms, long least)
+{
+    if (count < least)
+        return false;
+    for (long k = 0; k < count; ++k)
+        if (!is_number(atoms[k]))
+            return false;
+    return true;
+}
+
+bool fits(Shape shape, long count, const t_atom *atoms)
+{
+    switch (shape) {
+    case Shape::RECT:
+        return all_numbers(count, atoms, 4) && atom_getfloat(atoms + 2) >= 0 && atom_getfloat(atoms + 3) >= 0;
+    case Shape::POSITION:
+        return all_numbers(count, atoms, 2);
+    case Shape::FLAG:
+        return all_numbers(count, atoms, 1);
+    case Shape::SYMBOL:
+        return count >= 1 && atoms[0].a_type == ATOMTYPE_SYM;
+    case Shape::FACE:
+        return count >= 1 && (atoms[0].a_type == ATOMTYPE_SYM ||
+                              (atoms[0].a_type == ATOMTYPE_LONG && atom_getlong(atoms) >= 0 && atom_getlong(atoms) <= 3));
+    case Shape::SIZE:
+        return all_numbers(count, atoms, 1) && atom_getfloat(atoms) > 0;
+    case Shape::COLOR:
+        if (count == 1)
+            return is_number(atoms[0]);
+        for (long k = 0; k < count; ++k)
+            if (!is_number(atoms[k]) || atom_getfloat(atoms + k) < 0 || atom_getfloat(atoms + k) > 1)
+                return false;
+        return count >= 3;
+    case Shape::COUNT:
+        return count >= 1 && atoms[0].a_type == ATOMTYPE_LONG && atom_getlong(atoms) >= 0;
+    case Shape::JUSTIFICATION:
+        return count >= 1 && atoms[0].a_type == ATOMTYPE_LONG && atom_getlong(atoms) >= 0 && atom_getlong(atoms) <= 2;
+    }
+    return false;
+}
+
+/* The entry's atoms when it is there and fits; a bad entry is reported. */
+bool entry(t_jbox *b, t_dictionary *d, t_symbol *key, Shape shape, long *count, t_atom **atoms)
+{
+    if (!d || dictionary_getatoms(d, key, count, atoms) != KERNEL_ERR_NONE)
+        return false;
+    if (fits(shape, *count, *atoms))
+        return true;
+    object_error(&b->b_ob, "saved box: bad value for \"%s\", the default is kept", key->s_name);
+    return false;
+}
+
+/* Sets the attribute from the dictionary, or from the class's prototype
+   when the dictionary has no such entry. */
+void set_from(t_jbox *b, t_dictionary *d, t_symbol *key, Shape shape)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_hasentry(d, key)) {
+        if (entry(b, d, key, shape, &count, &atoms))
+            object_attr_setvalueof(&b->b_ob, key, count, atoms);
+        return;
+    }
+    t_dictionary *prototype = dictionary_prototypefromclass(object_class(b));
+    if (prototype && entry(b, prototype, key, shape, &count, &atoms))
+        object_attr_setvalueof(&b->b_ob, key, count, atoms);
+}
+
+t_atom_long long_of(t_jbox *b, t_dictionary *d, t_symbol *key)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    return entry(b, d, key, Shape::COUNT, &count, &atoms) ? atom_getlong(atoms) : 0;
+}
+
+t_symbol *symbol_of(t_jbox *b, t_dictionary *d, t_symbol *key)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    return entry(b, d, key, Shape::SYMBOL, &count, &atoms) ? atom_getsym(atoms) : nullptr;
+}
+
+void read_rects(t_jbox *b, t_dictionary *d)
+{
+    const Symbols &s = syms();
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (!dictionary_hasentry(d, _sym_(patching_rect))) {
+        t_dictionary *prototype = dictionary_prototypefromclass(object_class(b));
+        if (entry(b, d, s.rect, Shape::RECT, &count, &atoms) ||
+            (prototype && entry(b, prototype, s.rect, Shape::RECT, &count, &atoms)))
+            dictionary_appendatoms(d, _sym_(patching_rect), 4, atoms);
+    }
+    set_from(b, d, _sym_(patching_rect), Shape::RECT);
+    set_from(b, d, _sym_(patching_position), Shape::POSITION);
+    set_from(b, d, s.presentation, Shape::FLAG);
+    if (entry(b, d, _sym_(presentation_rect), Shape::RECT, &count, &atoms) && atom_getfloat(atoms + 2) > 0 &&
+        atom_getfloat(atoms + 3) > 0)
+        object_attr_setvalueof(&b->b_ob, _sym_(presentation_rect), 4, atoms);
+}
+
+void read_entries(t_jbox *b, t_dictionary *d, Saved *saved)
+{
+    const Symbols &s = syms();
+    set_from(b, d, s.presentation_position, Shape::POSITION);
+    set_from(b, d, s.hint, Shape::SYMBOL);
+    set_from(b, d, _sym_(hidden), Shape::FLAG);
+    set_from(b, d, s.fontname, Shape::SYMBOL);
+    set_from(b, d, s.fontface, Shape::FACE);
+    set_from(b, d, s.fontsize, Shape::SIZE);
+    set_from(b, d, s.color, Shape::COLOR);
+    set_from(b, d, s.varname, Shape::SYMBOL);
+    saved->id = symbol_of(b, d, _sym_(id));
+    set_from(b, d, s.background, Shape::FLAG);
+    set_from(b, d, s.ignoreclick, Shape::FLAG);
+    set_from(b, d, s.boxalpha, Shape::FLAG);
+    set_from(b, d, s.annotation, Shape::SYMBOL);
+    set_from(b, d, s.hinttrack, Shape::FLAG);
+    if (t_symbol *name = symbol_of(b, d, s.prototypename))
+        b->b_prototypename = name;
+    if (t_symbol *before = symbol_of(b, d, s.orderbefore))
+        saved->orderbefore = jpatcher_getboxfromid(b->b_patcher, before);
+    saved->orderfront = long_of(b, d, s.orderfront);
+    saved->fixwidth = long_of(b, d, s.fixwidth);
+    saved->linecount = long_of(b, d, s.linecount);
+    saved->presentation_linecount = long_of(b, d, s.presentation_linecount);
+    set_from(b, d, s.nextfocus, Shape::SYMBOL);
+    set_from(b, d, s.prevfocus, Shape::SYMBOL);
+}
+
+void keep_text_info(t_jbox *b, const Saved &saved)
+{
+    t_atom info[3];
+    atom_setlong(info, saved.fixwidth);
+    atom_setlong(info + 1, saved.linecount);
+    atom_setlong(info + 2, saved.presentation_linecount);
+    t_object *kept = reinterpret_cast<t_object *>(atomarray_new(3, info));
+    if (kept)
+        object_obex_storeflags(b, syms().boxtextinfo, kept, 0);
+}
+
+/* The patcher's "arguments", owned by the caller; false when it has none. */
+bool patcher_arguments(t_jbox *b, long *count, t_atom **atoms)
+{
+    *count = 0;
+    *atoms = nullptr;
+    if (!b->b_patcher || object_attr_getvalueof(b->b_patcher, syms().arguments, count, atoms) != KERNEL_ERR_NONE)
+        return false;
+    if (*count > 0)
+        return true;
+    sysmem_freeptr(*atoms);
+    *atoms = nullptr;
+    return false;
+}
+
+void add_frozen_text(t_jbox *b, const char *text)
+{
+    t_object *attr = attribute_new("frozen_text", _sym_(object), 0, nullptr, nullptr);
+    if (!attr || object_addattr(&b->b_ob, attr) != KERNEL_ERR_NONE)
+        return;
+    object_attr_setobj(&b->b_ob, syms().frozen_text, reinterpret_cast<t_object *>(string_new(text)));
+    object_attr_addattr_parse(&b->b_ob, "frozen_text", "invisible", _sym_(long), 0, "1");
+}
+
+/* Freezes the attribute of the key at the values as read, so the document
+   keeps the "#" form. */
+void freeze_as_read(t_jbox *b, t_symbol *key, long count, t_atom *atoms)
+{
+    if (!object_attr_get(&b->b_ob, key))
+        return;
+    t_atom one;
+    atom_setlong(&one, 1);
+    object_attr_addattr_atoms(&b->b_ob, key->s_name, "freezevalue", gensym("atom"), 0, count, atoms);
+    object_attr_addattr_atoms(&b->b_ob, key->s_name, "frozen", _sym_(char), 0, 1, &one);
+    object_attr_addattr_atoms(&b->b_ob, key->s_name, "autofrozen", _sym_(char), 0, 1, &one);
+}
+
+void replace_entry_args(t_jbox *b, t_dictionary *d, long argc, t_atom *argv)
+{
+    long nkeys = 0;
+    t_symbol **keys = nullptr;
+    if (dictionary_getkeys_ordered(d, &nkeys, &keys) != KERNEL_ERR_NONE)
+        return;
+    t_dictionary *replaced = nullptr;
+    for (long k = 0; k < nkeys; ++k) {
+        if (keys[k] == _sym_(text) || keys[k] == syms().replaced_args)
+            continue;
+        long origcount = 0;
+        t_atom *orig = nullptr;
+        dictionary_replaceargs(d, keys[k], argc, argv, '#', 0, &origcount, &orig);
+        if (origcount > 0 && orig) {
+            if (!replaced) {
+                replaced = dictionary_new();
+                dictionary_appenddictionary(d, syms().replaced_args, reinterpret_cast<t_object *>(replaced));
+            }
+            dictionary_appendatoms(replaced, keys[k], origcount, orig);
+            freeze_as_read(b, keys[k], origcount, orig);
+        }
+        sysmem_freeptr(orig);
+    }
+    dictionary_freekeys(d, nkeys, keys);
+}
+
+/* The "text" entry, saved as a string or, from message text, a symbol. */
+const char *text_entry(t_dictionary *d)
+{
+    const char *text = nullptr;
+    if (dictionary_entryisstring(d, _sym_(text)) && dictionary_getstring(d, _sym_(text), &text) == KERNEL_ERR_NONE)
+        return text;
+    t_symbol *s = nullptr;
+    return dictionary_getsym(d, _sym_(text), &s) == KERNEL_ERR_NONE && s ? s->s_name : nullptr;
+}
+
+} // namespace
+
+void read_text(t_jbox *b, t_dictionary *d, Saved *saved)
+{
+    t_object *field = nullptr;
+    const char *text = text_entry(d);
+    if (!text && dictionary_getdictionary(d, syms().textfield, &field) == KERNEL_ERR_NONE && field)
+        text = text_entry(reinterpret_cast<t_dictionary *>(field));
+    saved->text = text ? text : "";
+    long argc = 0;
+    t_atom *argv = nullptr;
+    bool arguments = patcher_arguments(b, &argc, &argv);
+    if (text && b->b_textatoms) {
+        t_symbol *cls = nullptr;
+        bool newobj = dictionary_getsym(d, syms().vylclass, &cls) == KERNEL_ERR_NONE && cls == _sym_(newobj);
+        b->b_newobjtext = newobj ? 1 : 0;
+        std::string copy(text);
+        char *ptr = &copy[0];
+        atombuf_text_flags(&b->b_textatoms, &ptr, static_cast<long>(copy.size()), newobj ? 3 : 0);
+        if (arguments && atombuf_replacepoundargs(b->b_textatoms, argc, argv))
+            add_frozen_text(b, text);
+    }
+    if (arguments)
+        replace_entry_args(b, d, argc, argv);
+    sysmem_freeptr(argv);
+}
+
+void read_textfield_entries(t_jbox *b, t_dictionary *d)
+{
+    set_from(b, d, syms().textjustification, Shape::JUSTIFICATION);
+    set_from(b, d, syms().textcolor, Shape::COLOR);
+}
+
+void read_dictionary(t_jbox *b, t_dictionary *d, Saved *saved)
+{
+    read_text(b, d, saved);
+    read_rects(b, d);
+    read_entries(b, d, saved);
+    if (b->b_state & JBOX_STATE_DEFERRED)
+        keep_text_info(b, *saved);
+}
+
+} // namespace vyl::boxes

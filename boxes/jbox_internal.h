@@ -1,0 +1,86 @@
+/*
+ * What the box layer's files share: the getters and setters of the box
+ * attributes, the symbols the box code interns once, and small helpers for
+ * answering attribute reads.
+ */
+#ifndef VYL_BOXES_JBOX_INTERNAL_H
+#define VYL_BOXES_JBOX_INTERNAL_H
+
+#include <string>
+
+#include "vyl/jbox.h"
+
+struct dictionary;
+
+namespace vyl::boxes {
+
+using Getter = t_kernel_err(t_jbox *b, t_object *attr, long *count, t_atom **atoms);
+using Setter = t_kernel_err(t_jbox *b, t_object *attr, long count, t_atom *atoms);
+
+/* Rectangles (jbox_rect.cpp). */
+Setter attrsetrect, attrsetpresentation_rect, attrsetpatching_rect, attrsetposition, attrsetpresentation_position,
+    attrsetpatching_position, attrsetsize, attrsetpresentation_size, attrsetpatching_size;
+Getter attrgetpresentation_rect;
+
+/* Colours (jbox_color.cpp). */
+Setter attrsetcolor;
+
+/* Everything else (jbox_attributes.cpp). */
+Setter attrsethidden, attrsetfontname, attrsetfontface, attrsetfontsize, attrsettextcolor,
+    attrsettextjustification, attrsethint, attrsetname, attrsetbackground, attrsetignoreclick,
+    attrsetpresentation, attrsetannotation, attrsetjspainterfile, attrsetopaque, attrsetuseimagebuffer;
+Getter attrgetclass, attrgetobject, attrgettextcolor, attrgetboxatoms, attrgeteditactive, attrgethint,
+    attrgetnextobject, attrgetprevobject, attrgetclassfilename, attrgetdescription, attrgetdroprole,
+    attrgetannotation, attrgetnuminlets, attrgetnumoutlets, attrgetoutlettype, attrgetjspainterfile;
+
+/* Answers one atom through the attribute out-array protocol. */
+t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value);
+t_kernel_err answer_symbol(long *count, t_atom **atoms, t_symbol *value);
+t_kernel_err answer_object(long *count, t_atom **atoms, t_object *value);
+t_kernel_err answer_floats(long *count, t_atom **atoms, const double *values, long n);
+
+/* Whether x is an object of a box class (its record may be read). */
+bool is_box(const t_object *x);
+
+/* Symbols of the box layer. */
+struct Symbols {
+    t_symbol *vylclass, *patching_size, *presentation_size, *min, *max, *oksize, *annotation, *hint, *varname,
+        *background, *ignoreclick, *presentation, *fontname, *fontface, *fontsize, *color, *jboxattr, *frozen,
+        *autofrozen, *freezevalue, *frozen_text, *frozen_pendingattrs, *saved_attribute_attributes, *instanceattr,
+        *instance_attributes, *frozen_box_attributes, *replaced_args, *arguments, *save_frozen_text, *dflt, *save,
+        *invisible, *textjustification, *textcolor, *orderbefore, *orderfront, *fixwidth, *linecount,
+        *presentation_linecount, *presentation_position, *boxtextinfo, *nextfocus, *prevfocus, *prototypename,
+        *realclass, *ready, *newobject, *connectionaccept, *inletoutlet, *bold, *italic, *bold_italic, *boxalpha,
+        *hinttrack, *jspainterfile, *style, *valueof, *numinlets, *numoutlets, *outlettype, *imbed, *stylealias,
+        *attr_attr_save, *legacydefaults, *legacydefault, *legacyexception, *dontsave, *textfield, *rect;
+};
+const Symbols &syms();
+
+/* What jbox_new needs of a box dictionary after reading it. */
+struct Saved {
+    t_symbol *id = nullptr;
+    t_object *orderbefore = nullptr;
+    t_atom_long orderfront = 0;
+    t_atom_long fixwidth = 0;
+    t_atom_long linecount = 0;
+    t_atom_long presentation_linecount = 0;
+    std::string text; /* the text as read, before "#" arguments were put in */
+};
+
+/* Reads a saved box dictionary's entries into the box, checking each
+   against what the box accepts: an entry of the wrong type or out of range
+   posts one error naming it and leaves the value as it was
+   (jbox_dictionary.cpp). */
+void read_dictionary(t_jbox *b, struct dictionary *d, Saved *saved);
+/* The box's text atoms written as message text, whole (jbox_seams.cpp). */
+std::string text_of_atoms(t_atombuf *atoms);
+
+/* "textjustification" and "textcolor", read once the text field exists. */
+void read_textfield_entries(t_jbox *b, struct dictionary *d);
+
+/* Reads the text and replaces "#" arguments by the patcher's. */
+void read_text(t_jbox *b, struct dictionary *d, Saved *saved);
+
+} // namespace vyl::boxes
+
+#endif

@@ -1,0 +1,206 @@
+/*
+ * The saved box dictionary: the class name, names and texts, then every
+ * saved attribute that is not at its default (frozen attributes always,
+ * under their frozen values), the box's own instance attributes, the
+ * names of attributes the user froze, and the class's own keys ("jsave",
+ * last).  Text of any length is kept whole.
+ */
+#include <string>
+#include <vector>
+
+#include "jbox_internal.h"
+#include "vyl/atom.h"
+#include "vyl/attr_args.h"
+#include "vyl/attr_attr.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/dictionary.h"
+#include "vyl/hashtab.h"
+#include "vyl/jbox_classes.h"
+#include "vyl/jpatcher.h"
+#include "vyl/mess.h"
+#include "vyl/memory.h"
+#include "vyl/object.h"
+#include "vyl/obex.h"
+#include "vyl/string_object.h"
+#include "vyl/symbol.h"
+
+namespace vyl::boxes {
+namespace {
+
+struct Pass {
+    t_jbox *box;
+    t_dictionary *target;
+    bool instance;
+    bool imprint;
+    std::vector<t_symbol *> frozen_names;
+    bool found_instance = false;
+};
+
+void visit(Pass &pass, t_symbol *name)
+{
+    t_object *x = &pass.box->b_ob;
+    t_object *attr = object_attr_get(x, name);
+    if (!attr)
+        return;
+    bool frozen = false, autofrozen = false, save = false;
+    if (pass.instance) {
+        if (!object_attr_attr_getlong(x, name, syms().instanceattr))
+            return;
+        pass.found_instance = true;
+        if (!pass.target)
+            return;
+        save = true;
+    } else {
+        save = object_attr_attr_getlong(x, name, syms().save) != 0;
+    }
+    frozen = object_attr_attr_getlong(x, name, syms().frozen) != 0;
+    autofrozen = object_attr_attr_getlong(x, name, syms().autofrozen) != 0;
+    if (!save && !frozen)
+        return;
+    if (!frozen && !pass.imprint && jbox_isdefaultattribute(x, name))
+        return;
+    dictionary_appendattribute_frozen(pass.target, name, name, frozen ? 1 : 0, x);
+    if (frozen && !autofrozen)
+        pass.frozen_names.push_back(name);
+}
+
+std::vector<t_symbol *> class_attribute_names(t_jbox *b)
+{
+    std::vector<t_symbol *> names;
+    auto *table = static_cast<t_hashtab *>(object_class(b)->c_attributes);
+    t_atom_long n = 0;
+    t_symbol **keys = nullptr;
+    if (table && hashtab_getkeys(table, &n, &keys) == KERNEL_ERR_NONE && keys)
+        names.assign(keys, keys + n);
+    sysmem_freeptr(keys);
+    return names;
+}
+
+std::vector<t_symbol *> own_attribute_names(t_jbox *b)
+{
+    std::vector<t_symbol *> names;
+    t_object *own = nullptr;
+    if (object_obex_lookup(b, gensym("attributes"), &own) != KERNEL_ERR_NONE || !own)
+        return names;
+    t_atom_long n = 0;
+    t_symbol **keys = nullptr;
+    if (hashtab_getkeys(reinterpret_cast<t_hashtab *>(own), &n, &keys) == KERNEL_ERR_NONE && keys)
+        names.assign(keys, keys + n);
+    sysmem_freeptr(keys);
+    return names;
+}
+
+void append_atoms_text(t_jbox *b, t_dictionary *d)
+{
+    t_object *frozen = object_attr_get(&b->b_ob, syms().frozen_text) ? object_attr_getobj(b, syms().frozen_text) : nullptr;
+    if (frozen && object_attr_getchar(b->b_patcher, syms().save_frozen_text)) {
+        dictionary_appendstring(d, _sym_(text), string_getptr(reinterpret_cast<t_string *>(frozen)));
+        return;
+    }
+    std::string text = text_of_atoms(b->b_textatoms);
+    if (!text.empty())
+        dictionary_appendstring(d, _sym_(text), text.c_str());
+}
+
+void append_field_text(t_jbox *b, t_dictionary *d)
+{
+    if (object_attr_getchar(b->b_textfield, syms().dontsave))
+        return;
+    const char *text = nullptr;
+    long size = 0;
+    object_method(b->b_textfield, gensym("gettextptr"), &text, &size);
+    if (text && text[0])
+        dictionary_appendstring(d, _sym_(text), text);
+}
+
+void append_text(t_jbox *b, t_dictionary *d)
+{
+    if (b->b_textatoms)
+        append_atoms_text(b, d);
+    else if (b->b_textfield)
+        append_field_text(b, d);
+}
+
+void append_symbol_unless_empty(t_dictionary *d, t_symbol *key, t_symbol *value)
+{
+    if (value && value != _sym_(nothing))
+        dictionary_appendsym(d, key, value);
+}
+
+} // namespace
+} // namespace vyl::boxes
+
+using namespace vyl::boxes;
+
+void jbox_appendattributes(t_jbox *b, t_dictionary *d)
+{
+    if (!b || !d)
+        return;
+    Pass pass{b, d, false, jpatcher_get_imprint(b->b_patcher) != 0, {}};
+    for (t_symbol *name : class_attribute_names(b))
+        visit(pass, name);
+    std::vector<t_symbol *> own = own_attribute_names(b);
+    Pass counting{b, nullptr, true, pass.imprint, {}};
+    for (t_symbol *name : own)
+        visit(counting, name);
+    if (counting.found_instance) {
+        t_dictionary *instance = dictionary_new();
+        dictionary_readonly(instance, 1);
+        dictionary_appenddictionary(d, syms().instance_attributes, reinterpret_cast<t_object *>(instance));
+        Pass filling{b, instance, true, pass.imprint, {}};
+        for (t_symbol *name : own)
+            visit(filling, name);
+    }
+    if (!pass.frozen_names.empty()) {
+        std::vector<t_atom> names(pass.frozen_names.size());
+        for (size_t k = 0; k < names.size(); ++k)
+            atom_setsym(&names[k], pass.frozen_names[k]);
+        dictionary_appendatoms(d, syms().frozen_box_attributes, static_cast<long>(names.size()), names.data());
+    }
+}
+
+void jbox_appendtodictionary(t_jbox *b, t_dictionary *d)
+{
+    if (!b || !d)
+        return;
+    t_symbol *realclass = jbox_get_realclass(&b->b_ob);
+    dictionary_appendsym(d, syms().vylclass, realclass ? realclass : object_classname(b));
+    if (b->b_hint)
+        dictionary_appendsym(d, syms().hint, gensym(b->b_hint));
+    if (b->b_annotation)
+        dictionary_appendsym(d, syms().annotation, gensym(b->b_annotation));
+    append_symbol_unless_empty(d, syms().varname, b->b_name);
+    append_symbol_unless_empty(d, syms().prototypename, b->b_prototypename);
+    append_text(b, d);
+    if (b->b_presentation) {
+        const t_rect &r = b->b_presentation_rect;
+        t_atom v[4];
+        atom_setfloat(v, r.x);
+        atom_setfloat(v + 1, r.y);
+        atom_setfloat(v + 2, r.width);
+        atom_setfloat(v + 3, r.height);
+        dictionary_appendatoms(d, _sym_(presentation_rect), 4, v);
+    }
+    jbox_appendattributes(b, d);
+    if (zgetfn(&b->b_ob, gensym("jsave")))
+        object_method(b, gensym("jsave"), d);
+}
+
+long jbox_isdefaultattribute(t_object *object, t_symbol *name)
+{
+    if (!object || !name || !object_attr_get(object, name))
+        return 0;
+    long dcount = 0, vcount = 0;
+    t_atom *dflt = nullptr, *value = nullptr;
+    long result = 0;
+    if (object_attr_attr_getvalueof(object, name, syms().dflt, &dcount, &dflt) == KERNEL_ERR_NONE &&
+        object_attr_getvalueof(object, name, &vcount, &value) == KERNEL_ERR_NONE && dcount == vcount) {
+        result = 1;
+        for (long k = 0; k < dcount && result; ++k)
+            result = atom_equal(dflt + k, value + k) ? 1 : 0;
+    }
+    sysmem_freeptr(dflt);
+    sysmem_freeptr(value);
+    return result;
+}

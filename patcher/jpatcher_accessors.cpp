@@ -1,0 +1,231 @@
+/*
+ * The patcher's small messages: the accessor messages of the old plug-in
+ * interface (each writes its answer to an out-argument and returns it),
+ * "imbed", and the one-line setters ("setbglock", "setclassnamespace",
+ * "patcher", "brgb", ...).
+ */
+#include <cstring>
+
+#include "jpatcher_messages.h"
+#include "vyl/atom.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/jbox.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/registration.h"
+#include "vyl/symbol.h"
+
+namespace vyl::patcher {
+namespace {
+
+const char k_extension[] = ".vylpat";
+
+template <typename T>
+T answer(T value, T *out)
+{
+    if (out)
+        *out = value;
+    return value;
+}
+
+t_object *get_vnewobj(t_jpatcher *x, t_object **out)
+{
+    return answer(x->p_box, out);
+}
+
+t_object *get_vnewobjparent(t_jpatcher *x, t_object **out)
+{
+    return answer(x->p_box ? jbox_get_patcher(x->p_box) : static_cast<t_object *>(nullptr), out);
+}
+
+t_symbol *get_name(t_jpatcher *x, t_symbol **out)
+{
+    return answer(x->p_name, out);
+}
+
+t_symbol *set_name(t_jpatcher *x, t_symbol *name)
+{
+    x->p_name = name ? name : _sym_(nothing);
+    return x->p_name;
+}
+
+t_atom_long get_compiledflag(t_jpatcher *x, t_atom_long *out)
+{
+    return answer(static_cast<t_atom_long>(x->p_compiled), out);
+}
+
+t_atom_long set_compiledflag(t_jpatcher *x, t_atom_long on)
+{
+    x->p_compiled = on ? 1 : 0;
+    return x->p_compiled;
+}
+
+t_atom_long get_freed(t_jpatcher *x, t_atom_long *out)
+{
+    return answer(static_cast<t_atom_long>(x->p_freed), out);
+}
+
+t_atom_long get_locked(t_jpatcher *x, t_atom_long *out)
+{
+    return answer(static_cast<t_atom_long>(x->p_locked), out);
+}
+
+t_object *get_assoc(t_jpatcher *x, t_object **out)
+{
+    return answer(x->p_assoc, out);
+}
+
+t_object *set_assoc(t_jpatcher *x, t_object *owner)
+{
+    x->p_assoc = owner;
+    return owner;
+}
+
+t_object *get_parent(t_jpatcher *x, t_object **out)
+{
+    return answer(jpatcher_getparentpatcher(&x->p_ob), out);
+}
+
+t_object *subpatcher(t_jpatcher *x, t_atom_long index, void *)
+{
+    return index == 0 ? &x->p_ob : nullptr;
+}
+
+/* Copies ".vylpat" into the caller's buffer when it fits, else an empty
+   string. */
+char *extension(t_jpatcher *, char *buffer, t_atom_long size)
+{
+    if (!buffer || size <= 0)
+        return buffer;
+    if (static_cast<size_t>(size) >= sizeof k_extension)
+        std::memcpy(buffer, k_extension, sizeof k_extension);
+    else
+        buffer[0] = 0;
+    return buffer;
+}
+
+t_object *get_nextloadbang(t_jpatcher *x, t_object **out)
+{
+    return answer(x->p_nextloadbang, out);
+}
+
+t_object *set_nextloadbang(t_jpatcher *x, t_object *next)
+{
+    x->p_nextloadbang = next;
+    return next;
+}
+
+void add_pvar(t_jpatcher *x, t_object *pvar)
+{
+    if (pvar && linklist_objptr2index(x->p_pvars, pvar) < 0)
+        linklist_append(x->p_pvars, pvar);
+}
+
+void delete_pvar(t_jpatcher *x, t_object *pvar)
+{
+    linklist_chuckobject(x->p_pvars, pvar);
+}
+
+t_atom_long get_linecount(t_jpatcher *)
+{
+    return 0;
+}
+
+} // namespace
+
+void add_accessor_messages(t_class *c)
+{
+    struct Entry {
+        method fn;
+        const char *name;
+    };
+    const Entry entries[] = {
+        {as_method(get_vnewobj), "getvnewobj"},         {as_method(get_vnewobjparent), "getvnewobjparent"},
+        {as_method(get_name), "getname"},               {as_method(set_name), "setname"},
+        {as_method(get_compiledflag), "getcompiledflag"}, {as_method(set_compiledflag), "setcompiledflag"},
+        {as_method(get_freed), "getfreed"},             {as_method(get_locked), "getlocked"},
+        {as_method(get_assoc), "getassoc"},             {as_method(set_assoc), "setassoc"},
+        {as_method(get_parent), "getparent"},           {as_method(subpatcher), "subpatcher"},
+        {as_method(extension), "extension"},            {as_method(get_nextloadbang), "getnextloadbang"},
+        {as_method(set_nextloadbang), "setnextloadbang"}, {as_method(add_pvar), "addpvar"},
+        {as_method(delete_pvar), "deletepvar"},         {as_method(get_linecount), "getlinecount"},
+    };
+    for (const Entry &e : entries)
+        class_addmethod(c, e.fn, e.name, ATOMTYPE_CANT, 0);
+}
+
+void msg_imbed(t_jpatcher *x, t_object *box)
+{
+    if (x->p_box && !x->p_editedabstraction) {
+        object_error(&x->p_ob, "patcher: already in a box");
+        return;
+    }
+    x->p_box = box;
+    for (t_atom_long k = 0; k < linklist_getsize(x->p_boxes); ++k) {
+        auto *b = static_cast<t_object *>(linklist_getindex(x->p_boxes, k));
+        if (zgetfn(b, gensym("imbed")))
+            object_method(b, gensym("imbed"), box);
+    }
+    object_notify(x, gensym("imbed"), box);
+    t_jpatcher *holder = as_patcher(box ? jbox_get_patcher(box) : nullptr);
+    if (!holder)
+        return;
+    x->p_noedit = x->p_noedit ? x->p_noedit : holder->p_noedit;
+    x->p_abstraction = x->p_abstraction ? x->p_abstraction : holder->p_abstraction;
+    x->p_editedabstraction = x->p_editedabstraction ? x->p_editedabstraction : holder->p_editedabstraction;
+}
+
+void msg_clean(t_jpatcher *x)
+{
+    x->p_dirty = 0;
+}
+
+void msg_dumpboxes(t_jpatcher *x)
+{
+    for (t_atom_long k = 0; k < linklist_getsize(x->p_boxes); ++k)
+        object_method(linklist_getindex(x->p_boxes, k), gensym("dump"));
+}
+
+void msg_setbglock(t_jpatcher *x, t_atom_long on)
+{
+    x->p_bglocked = on ? 1 : 0;
+}
+
+void msg_origin(t_jpatcher *, t_atom_long, t_atom_long) {}
+
+void msg_setclassnamespace(t_jpatcher *x, t_symbol *name)
+{
+    x->p_classnamespace = name ? name : _sym_(box);
+}
+
+void msg_patchername(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
+{
+    char text[2048];
+    text[0] = 0;
+    atoms_totext_sized(text, sizeof text, static_cast<short>(argc > 256 ? 256 : argc), argv);
+    x->p_name = gensym(text);
+}
+
+void msg_brgb(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv)
+{
+    if (argc < 3)
+        return;
+    bool bytes = s == gensym("brgb");
+    double scale = bytes ? 255.0 : 1.0;
+    x->p_locked_bgcolor = {atom_getfloat(argv) / scale, atom_getfloat(argv + 1) / scale,
+                           atom_getfloat(argv + 2) / scale, !bytes && argc > 3 ? atom_getfloat(argv + 3) : 1.0};
+}
+
+void msg_noedit(t_jpatcher *x)
+{
+    x->p_noedit = 1;
+}
+
+void msg_allowedit(t_jpatcher *x)
+{
+    x->p_noedit = 0;
+}
+
+} // namespace vyl::patcher

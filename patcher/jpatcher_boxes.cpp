@@ -1,0 +1,354 @@
+/*
+ * The patcher's lists as the box and line classes and the views see them:
+ * linking and unlinking (nothing while the patcher tears its lists down),
+ * walking boxes and lines, box events told to the views, the new-objects
+ * log and the paste offset.
+ */
+#include <algorithm>
+#include <vector>
+
+#include "jpatcher_lineindex.h"
+#include "jpatcher_messages.h"
+#include "vyl/atom.h"
+#include "vyl/common_symbols.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatchline.h"
+#include "vyl/mess.h"
+#include "vyl/memory.h"
+#include "vyl/object.h"
+#include "vyl/outlet.h"
+#include "vyl/obex.h"
+#include "vyl/symbol.h"
+
+using vyl::patcher::as_patcher;
+
+namespace {
+
+t_kernel_err list_as_atoms(t_linklist *list, long *count, t_atom **atoms)
+{
+    *count = 0;
+    *atoms = nullptr;
+    t_atom_long size = list ? linklist_getsize(list) : 0;
+    if (size <= 0)
+        return KERNEL_ERR_GENERIC;
+    *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(size * sizeof(t_atom))));
+    if (!*atoms)
+        return KERNEL_ERR_OUT_OF_MEM;
+    for (t_atom_long k = 0; k < size; ++k)
+        atom_setobj(*atoms + k, linklist_getindex(list, k));
+    *count = static_cast<long>(size);
+    return KERNEL_ERR_NONE;
+}
+
+void tell_views(t_jpatcher *x, t_symbol *event, t_object *box)
+{
+    if (!x->p_views)
+        return;
+    t_atom args[2];
+    atom_setsym(args, event);
+    atom_setobj(args + 1, box);
+    for (t_atom_long k = 0; k < linklist_getsize(x->p_views); ++k)
+        object_method_typed(linklist_getindex(x->p_views, k), gensym("boxnotify"), 2, args, nullptr);
+}
+
+void forget_name(t_jpatcher *x, t_object *box)
+{
+    t_symbol *name = jbox_get_varname(box);
+    t_object *named = nullptr;
+    if (name && name != _sym_(nothing) && hashtab_lookup(x->p_names, name, &named) == KERNEL_ERR_NONE &&
+        named == box)
+        hashtab_chuckkey(x->p_names, name);
+}
+
+void remember_name(t_jpatcher *x, t_object *box)
+{
+    t_symbol *name = jbox_get_varname(box);
+    if (name && name != _sym_(nothing))
+        hashtab_store(x->p_names, name, box);
+}
+
+/* A destination moved: the outlets feeding it serve in a new order. */
+void resort_lines_into(t_jpatcher *x, t_object *box)
+{
+    for (t_object *line : vyl::patcher::lines_of(x, box)) {
+        if (jpatchline_get_box2(line) != box)
+            continue;
+        t_object *source = jpatchline_get_box1(line);
+        auto *outlet = static_cast<t_outlet *>(jbox_getoutlet(reinterpret_cast<t_jbox *>(source),
+                                                              jpatchline_get_outletnum(line)));
+        jbox_sort_outlet(source, outlet);
+    }
+}
+
+} // namespace
+
+t_object *jpatcher_get_firstobject(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x && x->p_boxes ? static_cast<t_object *>(linklist_getindex(x->p_boxes, 0)) : nullptr;
+}
+
+t_object *jpatcher_get_lastobject(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x && x->p_boxes ? static_cast<t_object *>(linklist_getindex(x->p_boxes, linklist_getsize(x->p_boxes) - 1))
+                           : nullptr;
+}
+
+t_object *jpatcher_getnthobject(t_object *patcher, long index)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x && x->p_boxes && index >= 0 ? static_cast<t_object *>(linklist_getindex(x->p_boxes, index)) : nullptr;
+}
+
+long jpatcher_get_count(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x && x->p_boxes ? static_cast<long>(linklist_getsize(x->p_boxes)) : 0;
+}
+
+t_kernel_err jpatcher_getboxes(t_object *patcher, long *count, t_atom **atoms)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!count || !atoms)
+        return KERNEL_ERR_INVALID_PTR;
+    t_kernel_err err = list_as_atoms(x ? x->p_boxes : nullptr, count, atoms);
+    return err == KERNEL_ERR_GENERIC ? t_kernel_err(KERNEL_ERR_NONE) : err;
+}
+
+t_object *jbox_get_nextobject(t_object *box)
+{
+    t_jpatcher *x = as_patcher(jbox_get_patcher(box));
+    if (!x || !x->p_boxes)
+        return nullptr;
+    t_atom_long k = linklist_objptr2index(x->p_boxes, box);
+    return k < 0 ? nullptr : static_cast<t_object *>(linklist_getindex(x->p_boxes, k + 1));
+}
+
+t_object *jbox_get_prevobject(t_object *box)
+{
+    t_jpatcher *x = as_patcher(jbox_get_patcher(box));
+    if (!x || !x->p_boxes)
+        return nullptr;
+    t_atom_long k = linklist_objptr2index(x->p_boxes, box);
+    return k <= 0 ? nullptr : static_cast<t_object *>(linklist_getindex(x->p_boxes, k - 1));
+}
+
+t_object *jpatcher_get_firstline(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x && x->p_lines ? static_cast<t_object *>(linklist_getindex(x->p_lines, 0)) : nullptr;
+}
+
+t_object *jpatchline_get_nextline(t_object *line)
+{
+    t_jpatcher *x = as_patcher(jbox_get_patcher(jpatchline_get_box1(line)));
+    if (!x || !x->p_lines)
+        return nullptr;
+    t_atom_long k = linklist_objptr2index(x->p_lines, line);
+    return k < 0 ? nullptr : static_cast<t_object *>(linklist_getindex(x->p_lines, k + 1));
+}
+
+t_object *jpatcher_get_firstview(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x && x->p_views ? static_cast<t_object *>(linklist_getindex(x->p_views, 0)) : nullptr;
+}
+
+void jpatcher_applytolines(t_object *patcher, method fn, void *arg)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !x->p_lines || !fn)
+        return;
+    linklist_funall(x->p_lines, fn, arg);
+}
+
+void jpatcher_linkbox(t_object *patcher, t_object *box)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (x && box && !x->p_freeing) {
+        linklist_insertindex(x->p_boxes, box, 0);
+        vyl::patcher::remember_boxid(x, box);
+    }
+}
+
+void jpatcher_unlinkbox(t_object *patcher, t_object *box)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !box || x->p_freeing)
+        return;
+    linklist_chuckobject(x->p_boxes, box);
+    vyl::patcher::forget_boxid(x, box);
+    forget_name(x, box);
+    if (x->p_newobjects)
+        linklist_chuckobject(x->p_newobjects, box);
+    if (x->p_lastbox == box)
+        x->p_lastbox = nullptr;
+}
+
+void jpatcher_reorderbox(t_object *patcher, t_object *box, t_object *before)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !box || x->p_freeing || box == before || linklist_objptr2index(x->p_boxes, box) < 0)
+        return;
+    if (before && linklist_objptr2index(x->p_boxes, before) >= 0)
+        linklist_movebeforeobjptr(x->p_boxes, box, before);
+    else {
+        linklist_chuckobject(x->p_boxes, box);
+        linklist_append(x->p_boxes, box);
+    }
+    tell_views(x, gensym("zorder"), box);
+}
+
+void jpatcher_linkline(t_object *patcher, t_object *line)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (x && line && !x->p_freeing) {
+        linklist_insertindex(x->p_lines, line, 0);
+        vyl::patcher::lineindex_add(x, line);
+    }
+}
+
+void jpatcher_unlinkline(t_object *patcher, t_object *line)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !line || x->p_freeing)
+        return;
+    linklist_chuckobject(x->p_lines, line);
+    vyl::patcher::lineindex_remove(x, line);
+    if (x->p_lastline == line)
+        x->p_lastline = nullptr;
+}
+
+void jpatcher_linkview(t_object *patcher, t_object *view)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (x && view && x->p_views)
+        linklist_append(x->p_views, view);
+}
+
+void jpatcher_unlinkview(t_object *patcher, t_object *view)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (x && view && x->p_views && !x->p_freeing)
+        linklist_chuckobject(x->p_views, view);
+}
+
+void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !box || !event)
+        return;
+    if (event == _sym_(free)) {
+        if (x->p_newobjects)
+            linklist_chuckobject(x->p_newobjects, box);
+        forget_name(x, box);
+    } else if (event == gensym("varname_unset")) {
+        forget_name(x, box);
+    } else if (event == gensym("varname_set")) {
+        remember_name(x, box);
+    }
+    tell_views(x, event, box);
+    if (event == _sym_(free) && !x->p_freeing)
+        vyl::patcher::free_lines_of_box(x, box);
+    else if (event == _sym_(patching_rect))
+        resort_lines_into(x, box);
+}
+
+void jpatcher_setoffset(t_object *patcher, double h, double v)
+{
+    if (t_jpatcher *x = as_patcher(patcher))
+        x->p_offset = {h, v};
+}
+
+void jpatcher_getoffset(t_object *patcher, t_pt *offset)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (offset)
+        *offset = x ? x->p_offset : t_pt{0, 0};
+}
+
+void jpatcher_offsetobject(t_object *patcher, t_object *box)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !box || (x->p_offset.x == 0 && x->p_offset.y == 0))
+        return;
+    auto *b = reinterpret_cast<t_jbox *>(box);
+    jbox_setrect(b, _sym_(patching_rect), b->b_patching_rect.x + x->p_offset.x, b->b_patching_rect.y + x->p_offset.y,
+                 b->b_patching_rect.width, b->b_patching_rect.height);
+    const t_rect &p = b->b_presentation_rect;
+    if (p.width != 0 && p.height != 0)
+        jbox_setrect(b, _sym_(presentation_rect), p.x + x->p_offset.x, p.y + x->p_offset.y, p.width, p.height);
+}
+
+void jpatcher_beginlognewobjects(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (x && !x->p_newobjects) {
+        x->p_newobjects = linklist_new();
+        linklist_flags(x->p_newobjects, OBJ_FLAG_REF);
+    }
+}
+
+void jpatcher_appendnewobject(t_object *patcher, t_object *box)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !x->p_newobjects || !box)
+        return;
+    if (linklist_getindex(x->p_newobjects, linklist_getsize(x->p_newobjects) - 1) != box)
+        linklist_append(x->p_newobjects, box);
+}
+
+t_kernel_err jpatcher_getnewobjects(t_object *patcher, long *count, t_atom **atoms)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!count || !atoms)
+        return KERNEL_ERR_INVALID_PTR;
+    return list_as_atoms(x ? x->p_newobjects : nullptr, count, atoms);
+}
+
+long jpatcher_getnewobjectssize(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x && x->p_newobjects ? static_cast<long>(linklist_getsize(x->p_newobjects)) : 0;
+}
+
+void jpatcher_endlognewobjects(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (x && x->p_newobjects) {
+        object_free(x->p_newobjects);
+        x->p_newobjects = nullptr;
+    }
+}
+
+t_object *jpatcher_getjboxfromobj(t_object *, t_object *object)
+{
+    t_object *box = nullptr;
+    if (object && object_obex_get(object))
+        object_obex_lookup(object, _sym_(pound_B), &box);
+    return box;
+}
+
+t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long count, t_object **boxes, long *linecount,
+                                            t_object ***lines)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !linecount || !lines)
+        return KERNEL_ERR_INVALID_PTR;
+    *linecount = 0;
+    *lines = nullptr;
+    std::vector<t_object *> found;
+    for (long b = 0; b < count; ++b)
+        for (t_object *line : vyl::patcher::lines_of(x, boxes[b]))
+            if (std::find(found.begin(), found.end(), line) == found.end())
+                found.push_back(line);
+    if (found.empty())
+        return KERNEL_ERR_NONE;
+    *lines = reinterpret_cast<t_object **>(sysmem_newptr(static_cast<long>(found.size() * sizeof(t_object *))));
+    if (!*lines)
+        return KERNEL_ERR_OUT_OF_MEM;
+    std::copy(found.begin(), found.end(), *lines);
+    *linecount = static_cast<long>(found.size());
+    return KERNEL_ERR_NONE;
+}

@@ -1,0 +1,292 @@
+/*
+ * Who a patcher is and where it is stored: its parent and top-level
+ * patcher, its holding box, its file name, folder, path and file type, a
+ * one-line description, the object that makes its boxes' objects, and the
+ * small field accessors the box layer reads.  The outlets-disabled flag is
+ * kept here too: the kernel asks for it on whatever object stands for the
+ * top patcher, so it lives in the extension table, not the record.
+ */
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "jpatcher_record.h"
+#include "vyl/atom.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/jbox.h"
+#include "vyl/memory.h"
+#include "vyl/mess.h"
+#include "vyl/obex.h"
+#include "vyl/object.h"
+#include "vyl/symbol.h"
+
+using vyl::patcher::as_patcher;
+
+namespace {
+
+t_symbol *sym_outletsdisabled()
+{
+    static t_symbol *const s = gensym("outletsdisabled");
+    return s;
+}
+
+/* A field of the patcher's record, or `none` for what is not a patcher. */
+template <typename T>
+T field(t_object *patcher, T t_jpatcher::*member, T none)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x ? x->*member : none;
+}
+
+/* The text of a box as message text. */
+std::string box_text(t_object *box)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    std::string text;
+    if (object_attr_getvalueof(box, gensym("boxatoms"), &count, &atoms) == KERNEL_ERR_NONE && count > 0) {
+        std::vector<char> buffer(static_cast<size_t>(count) * 64 + 1);
+        atoms_totext_sized(buffer.data(), buffer.size(), static_cast<short>(count > 32767 ? 32767 : count), atoms);
+        text = buffer.data();
+    }
+    sysmem_freeptr(atoms);
+    return text;
+}
+
+t_symbol *empty_or(t_symbol *s)
+{
+    return s ? s : _sym_(nothing);
+}
+
+} // namespace
+
+t_symbol *vyl::patcher::file_folder_pathname(short path)
+{
+    // Folders of the path table and collectives come with the files
+    // layer; folder 0 (no file) has no path name.
+    return _sym_(nothing);
+}
+
+t_object *jpatcher_getparentpatcher(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x)
+        return nullptr;
+    if (x->p_box)
+        return jbox_get_patcher(x->p_box);
+    if (x->p_assoc) {
+        t_object *parent = nullptr;
+        object_method(x->p_assoc, gensym("parentpatcher"), &parent);
+        return parent;
+    }
+    return as_patcher(x->p_creatingpatcher) ? x->p_creatingpatcher : nullptr;
+}
+
+t_object *jpatcher_get_parentpatcher(t_object *patcher)
+{
+    return jpatcher_getparentpatcher(patcher);
+}
+
+t_object *jpatcher_get_toppatcher(t_object *patcher)
+{
+    t_object *top = patcher;
+    // A nesting chain is short; the bound guards a chain looped by hand.
+    for (int depth = 0; depth < 4096; ++depth) {
+        t_object *parent = jpatcher_getparentpatcher(top);
+        if (!parent || parent == top)
+            break;
+        top = parent;
+    }
+    return top;
+}
+
+t_object *jpatcher_get_box(t_object *patcher)
+{
+    return field<t_object *>(patcher, &t_jpatcher::p_box, nullptr);
+}
+
+t_symbol *jpatcher_get_patcherid(t_object *patcher)
+{
+    return field<t_symbol *>(patcher, &t_jpatcher::p_patcherid, nullptr);
+}
+
+t_symbol *jpatcher_get_name(t_object *patcher)
+{
+    return field<t_symbol *>(patcher, &t_jpatcher::p_name, nullptr);
+}
+
+t_symbol *jpatcher_get_filename(t_object *patcher)
+{
+    return field<t_symbol *>(patcher, &t_jpatcher::p_filename, nullptr);
+}
+
+short jpatcher_get_path(t_object *patcher)
+{
+    return field(patcher, &t_jpatcher::p_path, short(0));
+}
+
+t_symbol *jpatcher_getfilepath(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x)
+        return _sym_(nothing);
+    t_symbol *folder = vyl::patcher::file_folder_pathname(x->p_path);
+    if (x->p_path < 0 && folder != _sym_(nothing)) {
+        char text[4096];
+        std::snprintf(text, sizeof text, "%s/%s", folder->s_name, x->p_filename->s_name);
+        return gensym(text);
+    }
+    return empty_or(x->p_filename);
+}
+
+t_symbol *jpatcher_getpathname(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x ? vyl::patcher::file_folder_pathname(x->p_path) : _sym_(nothing);
+}
+
+t_symbol *jpatcher_getfiletype(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !x->p_classnamespace || x->p_classnamespace == _sym_(box) ||
+        x->p_classnamespace == _sym_(nothing))
+        return gensym("JSON");
+    const char *ns = x->p_classnamespace->s_name;
+    if (std::strlen(ns) < 5)
+        return gensym("JSON");
+    char code[5] = {ns[4], static_cast<char>(std::toupper(static_cast<unsigned char>(ns[0]))),
+                    static_cast<char>(std::toupper(static_cast<unsigned char>(ns[1]))),
+                    static_cast<char>(std::toupper(static_cast<unsigned char>(ns[2]))), 0};
+    return gensym(code);
+}
+
+uint32_t jpatcher_filetype(t_object *patcher)
+{
+    const char *code = jpatcher_getfiletype(patcher)->s_name;
+    uint32_t value = 0;
+    for (int k = 0; k < 4; ++k)
+        value = (value << 8) | static_cast<unsigned char>(code[k] ? code[k] : ' ');
+    return value;
+}
+
+void jpatcher_filename(t_object *patcher, const char *name, short path)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !name)
+        return;
+    x->p_path = path;
+    char base[2048];
+    std::snprintf(base, sizeof base, "%s", name);
+    if (char *dot = std::strrchr(base, '.'))
+        *dot = 0;
+    x->p_name = gensym(base);
+    x->p_filename = gensym(name);
+}
+
+void jpatcher_getdescription(t_object *patcher, char *text, long size)
+{
+    if (!text || size < 1)
+        return;
+    text[0] = 0;
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !x->p_box)
+        return;
+    t_symbol *cls = object_classname(x->p_box);
+    auto out = static_cast<size_t>(size);
+    if (cls != _sym_(newobj)) {
+        std::snprintf(text, out, "%s %s", cls ? cls->s_name : "", x->p_filename->s_name);
+    } else if (x->p_filename != _sym_(nothing)) {
+        std::snprintf(text, out, "abstraction %s", x->p_filename->s_name);
+    } else {
+        std::string words = box_text(x->p_box);
+        size_t blank = words.find(' ');
+        std::snprintf(text, out, "subpatcher %s", blank == std::string::npos ? "" : words.c_str() + blank + 1);
+    }
+}
+
+t_object *jpatcher_getclassfactory(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || x->p_classnamespace == _sym_(box) || x->p_classnamespace == _sym_(nothing))
+        return _sym_(pound_N)->s_thing;
+    return vyl::patcher::classfactory_for(x->p_classnamespace);
+}
+
+char jpatcher_get_locked(t_object *patcher)
+{
+    return field(patcher, &t_jpatcher::p_locked, char(0));
+}
+
+char jpatcher_get_presentation(t_object *patcher)
+{
+    return field(patcher, &t_jpatcher::p_presentation, char(0));
+}
+
+char jpatcher_get_noedit(t_object *patcher)
+{
+    return field(patcher, &t_jpatcher::p_noedit, char(0));
+}
+
+char jpatcher_get_imprint(t_object *patcher)
+{
+    return field(patcher, &t_jpatcher::p_imprint, char(0));
+}
+
+void jpatcher_get_defrect(t_object *patcher, t_rect *rect)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (x && rect)
+        *rect = x->p_defrect;
+}
+
+t_symbol *jpatcher_get_default_fontname(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x ? x->p_fontname : gensym("Arial");
+}
+
+double jpatcher_get_default_fontsize(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x ? x->p_fontsize : 12;
+}
+
+long jpatcher_get_default_fontface(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x ? static_cast<long>(x->p_fontface) : 0;
+}
+
+long jpatcher_get_visibleviewcount(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x ? static_cast<long>(x->p_visibleviews) : 0;
+}
+
+void jpatcher_set_visibleviewcount(t_object *patcher, long count)
+{
+    if (t_jpatcher *x = as_patcher(patcher))
+        x->p_visibleviews = count < 0 ? 0 : count;
+}
+
+char jpatcher_get_createhidden(t_object *patcher)
+{
+    return field(patcher, &t_jpatcher::p_hidenext, char(0));
+}
+
+char jpatcher_get_outletsdisabled(t_object *patcher)
+{
+    t_atom_long value = 0;
+    if (patcher)
+        object_obex_lookuplong(patcher, sym_outletsdisabled(), &value);
+    return value ? 1 : 0;
+}
+
+void jpatcher_set_outletsdisabled(t_object *patcher, char value)
+{
+    if (patcher)
+        object_obex_storelong(patcher, sym_outletsdisabled(), value ? 1 : 0);
+}

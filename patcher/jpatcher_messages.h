@@ -1,0 +1,62 @@
+/*
+ * The methods behind the patcher's attributes and messages, shared between
+ * the class table (jpatcher_class.cpp) and the files that implement them.
+ */
+#ifndef VYL_PATCHER_JPATCHER_MESSAGES_H
+#define VYL_PATCHER_JPATCHER_MESSAGES_H
+
+#include "jpatcher_record.h"
+
+namespace vyl::patcher {
+
+using Getter = t_kernel_err(t_jpatcher *x, t_object *attr, long *count, t_atom **atoms);
+using Setter = t_kernel_err(t_jpatcher *x, t_object *attr, long count, t_atom *atoms);
+
+/* Attributes (jpatcher_attributes.cpp). */
+Setter attr_set_locked, attr_set_bglocked, attr_set_noedit, attr_set_tallnewobj, attr_set_boxidprefix,
+    attr_set_collective;
+Getter attr_get_boxidprefix, attr_get_count, attr_get_fgcount, attr_get_bgcount, attr_get_numviews,
+    attr_get_firstobject, attr_get_lastobject, attr_get_firstline, attr_get_firstview, attr_get_parentpatcher,
+    attr_get_toppatcher, attr_get_filepath, attr_get_savefilepath, attr_get_pathname, attr_get_filetype,
+    attr_get_vylclass, attr_get_parentclass, attr_get_vol, attr_get_dirty;
+
+/* Messages of lines (jpatcher_lines.cpp). */
+t_atom_long msg_newpatchline(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv, t_atom *rv);
+t_atom_long msg_connect(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_fasten(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_disconnect(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_sendpatchline(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
+t_object *msg_linefromobjects(t_jpatcher *x, t_object *object1, t_object *object2, t_atom_long outlet,
+                              t_atom_long inlet);
+void msg_freelinesconnectedto(t_jpatcher *x, t_object *box, t_atom_long freeit, t_object *object);
+
+/* Removing and replacing (jpatcher_remove.cpp). */
+t_atom_long msg_remove(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_deleteobj(t_jpatcher *x, t_object *box);
+t_atom_long msg_replace(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
+void msg_dispose(t_jpatcher *x);
+
+/* Small messages (jpatcher_accessors.cpp). */
+void msg_imbed(t_jpatcher *x, t_object *box);
+void msg_clean(t_jpatcher *x);
+void msg_dumpboxes(t_jpatcher *x);
+void msg_setbglock(t_jpatcher *x, t_atom_long on);
+void msg_origin(t_jpatcher *x, t_atom_long h, t_atom_long v);
+void msg_setclassnamespace(t_jpatcher *x, t_symbol *name);
+void msg_patchername(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
+void msg_brgb(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
+void msg_noedit(t_jpatcher *x);
+void msg_allowedit(t_jpatcher *x);
+/* The accessor messages of the old plug-in interface ("getname",
+   "extension", ...). */
+void add_accessor_messages(t_class *c);
+
+/* Box ids (jpatcher_boxids.cpp). */
+void boxids_make(t_jpatcher *x);
+void boxids_free(t_jpatcher *x);
+void remember_boxid(t_jpatcher *x, t_object *box);
+void forget_boxid(t_jpatcher *x, t_object *box);
+
+} // namespace vyl::patcher
+
+#endif

@@ -1,0 +1,320 @@
+/*
+ * A patcher's life: construction in the settled order (registration, a
+ * load event context unless one is open, the scheduler it inherits or
+ * owns, its lists and defaults, the patcher dictionary it is read from,
+ * the load-bang queue) and the teardown that frees its lines before its
+ * boxes.
+ *
+ * Which patchers are alive is kept in the patcher-id table and a set of
+ * live records, so a creating patcher recorded at construction is known to
+ * be gone without reading it.  A patcher's own scheduler stays chained to
+ * the global one, so the clocks of its objects fire in the global polls; a
+ * host that drives it unchains it itself.  The scheduler names the patcher
+ * as its owner, so the kernel frees it with the patcher.
+ */
+#include <cstdio>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "jpatcher_lineindex.h"
+#include "jpatcher_messages.h"
+#include "vyl/atom.h"
+#include "vyl/common_symbols.h"
+#include "vyl/dictionary.h"
+#include "vyl/eventcontext.h"
+#include "vyl/jpatcher_error.h"
+#include "vyl/jpatchline.h"
+#include "vyl/mess.h"
+#include "vyl/obex.h"
+#include "vyl/object.h"
+#include "vyl/registration.h"
+#include "vyl/scheduler.h"
+#include "vyl/symbol.h"
+
+namespace vyl::patcher {
+namespace {
+
+std::mutex s_live_mutex;
+std::unordered_set<const void *> s_live;
+std::unordered_map<t_symbol *, t_jpatcher *> s_ids;
+t_atom_long s_next_patcherid = 1;
+
+t_symbol *sym_scheduler()
+{
+    static t_symbol *const s = gensym("#S");
+    return s;
+}
+
+t_symbol *new_patcherid(t_jpatcher *x)
+{
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    char text[32];
+    std::snprintf(text, sizeof text, "pat-%lld", static_cast<long long>(s_next_patcherid++));
+    t_symbol *id = gensym(text);
+    s_ids[id] = x;
+    return id;
+}
+
+void drop_patcherid(t_jpatcher *x)
+{
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    auto found = s_ids.find(x->p_patcherid);
+    if (found != s_ids.end() && found->second == x)
+        s_ids.erase(found);
+}
+
+void set_color(t_jrgba &c, double r, double g, double b, double a)
+{
+    c = {r, g, b, a};
+}
+
+/* Every default of the record; colours take their factory values until the
+   object defaults exist. */
+void init_defaults(t_jpatcher *x, t_jpatcher *creator)
+{
+    t_symbol *empty = _sym_(nothing);
+    x->p_defrect = {0, 0, 640, 480};
+    x->p_title = x->p_name = x->p_filename = empty;
+    x->p_nextboxnumber = 1;
+    set_color(x->p_locked_bgcolor, 1, 1, 1, 1);
+    set_color(x->p_editing_bgcolor, 1, 1, 1, 1);
+    set_color(x->p_default_plcolor, 0.8, 0.8, 0.8, 0.9);
+    set_color(x->p_default_sigplcolor, 0.854, 1.0, 0.514, 1.0);
+    set_color(x->p_default_matrixplcolor, 0.5, 0.9, 0.5, 1.0);
+    set_color(x->p_default_multichannelplcolor, 0.43, 0.85, 1.0, 1.0);
+    set_color(x->p_locked_iocolor, 0.45, 0.45, 0.45, 1.0);
+    set_color(x->p_unlocked_iocolor, 0.33, 0.33, 0.33, 1.0);
+    set_color(x->p_boguscolor, 0.73, 0.62, 0.52, 0.35);
+    x->p_locked = 1;
+    x->p_cansave = 1;
+    x->p_gridsize[0] = x->p_gridsize[1] = 15;
+    x->p_inletparams[0] = x->p_inletparams[1] = 1;
+    x->p_inlettargetwidth = 7;
+    x->p_inletscaleratio = 0.85;
+    x->p_inletextra = 3;
+    const double draw[7] = {8, 0, 8, 0, 0, 1, 0};
+    for (int k = 0; k < 7; ++k)
+        x->p_drawparams[k] = draw[k];
+    set_color(x->p_bordercolor, 146 / 255.0, 146 / 255.0, 146 / 255.0, 1);
+    set_color(x->p_bodycolor, 1, 1, 1, 0);
+    x->p_boxanimatetime = 200;
+    x->p_enablehscroll = x->p_enablevscroll = 1;
+    x->p_toolbarvisible = 1;
+    x->p_toolbarid = empty;
+    x->p_fontname = gensym("Arial");
+    x->p_fontsize = 12;
+    x->p_globalpatchername = empty;
+    x->p_defaultfocusbox = empty;
+    x->p_save_frozen_text = 1;
+    x->p_inletinset = 6;
+    x->p_fileversion = 1;
+    x->p_zoomfactor = 1;
+    x->p_classnamespace = _sym_(box);
+    x->p_showrootpatcherontab = 1;
+    x->p_statusbarvisible = 2;
+    x->p_description = x->p_digest = x->p_tags = empty;
+    x->p_objectsnaponopen = 1;
+    x->p_subpatcher_template = empty;
+    x->p_boxidprefix = creator ? creator->p_boxidprefix : empty;
+    x->p_patcherid = new_patcherid(x);
+}
+
+void make_lists(t_jpatcher *x)
+{
+    x->p_boxes = linklist_new();
+    linklist_flags(x->p_boxes, OBJ_FLAG_REF);
+    x->p_lines = linklist_new();
+    linklist_flags(x->p_lines, OBJ_FLAG_REF);
+    x->p_views = linklist_new();
+    linklist_flags(x->p_views, OBJ_FLAG_REF);
+    x->p_pvars = linklist_new();
+    linklist_flags(x->p_pvars, OBJ_FLAG_REF);
+    x->p_names = hashtab_new(0);
+    hashtab_flags(x->p_names, OBJ_FLAG_REF);
+    boxids_make(x);
+    lineindex_make(x);
+}
+
+/* Whether the thread is inside the load of a patcher already. */
+bool inside_load()
+{
+    for (t_eventcontext *c = eventcontext_get(); c; c = c->ec_previous)
+        if (c->ec_class == EVENTCONTEXT_CLASS_LOADING)
+            return true;
+    return false;
+}
+
+/* A subpatcher runs on its parent's scheduler; a top-level patcher gets
+   one of its own.  Answers the scheduler that was current before. */
+t_scheduler *take_scheduler(t_jpatcher *x, t_jpatcher *creator)
+{
+    t_scheduler *s = creator ? scheduler_fromobject(&creator->p_ob) : nullptr;
+    if (!s) {
+        s = scheduler_new();
+        if (s)
+            s->s_owner = &x->p_ob;
+    }
+    if (s)
+        object_obex_store(x, sym_scheduler(), &s->s_ob);
+    return s ? scheduler_set(s) : scheduler_get();
+}
+
+/* The patcher dictionary: the "patcher" entry of a document, or the
+   dictionary itself. */
+t_dictionary *patcher_dictionary(long argc, t_atom *argv)
+{
+    auto *d = static_cast<t_dictionary *>(object_dictionaryarg(argc, argv));
+    t_object *inner = nullptr;
+    if (d && dictionary_getdictionary(d, _sym_(patcher), &inner) == KERNEL_ERR_NONE && inner)
+        return reinterpret_cast<t_dictionary *>(inner);
+    return d;
+}
+
+void read_dictionary(t_jpatcher *x, t_dictionary *d)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(d, _sym_(rect), &count, &atoms) == KERNEL_ERR_NONE && count >= 4)
+        x->p_defrect = {atom_getfloat(atoms), atom_getfloat(atoms + 1), atom_getfloat(atoms + 2),
+                        atom_getfloat(atoms + 3)};
+    t_atom_long value = 1;
+    dictionary_getdeflong(d, _sym_(locked), &value, 1);
+    x->p_locked = value ? 1 : 0;
+    dictionary_getdeflong(d, gensym("openinpresentation"), &value, 0);
+    x->p_openinpresentation = value ? 1 : 0;
+    x->p_presentation = x->p_openinpresentation;
+    jpatcher_pastefromdictionary(&x->p_ob, d);
+}
+
+/* Old-form arguments: x y width height, then the locked and visible flags. */
+void read_oldform(t_jpatcher *x, long argc, t_atom *argv)
+{
+    double *rect = &x->p_defrect.x;
+    for (long k = 0; k < argc && k < 4; ++k)
+        rect[k] = atom_getfloat(argv + k);
+    if (argc > 4)
+        x->p_locked = atom_getlong(argv + 4) ? 1 : 0;
+    x->p_converted = 1;
+}
+
+} // namespace
+
+bool is_live_patcher(const void *x)
+{
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    return x && s_live.count(x) != 0;
+}
+
+void register_live(t_jpatcher *x)
+{
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    s_live.insert(x);
+}
+
+void unregister_live(t_jpatcher *x)
+{
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    s_live.erase(x);
+}
+
+t_jpatcher *as_patcher(t_object *x)
+{
+    return is_live_patcher(x) ? reinterpret_cast<t_jpatcher *>(x) : nullptr;
+}
+
+void *patcher_new(t_symbol *, long argc, t_atom *argv)
+{
+    auto *x = static_cast<t_jpatcher *>(object_alloc(patcher_class()));
+    if (!x)
+        return nullptr;
+    if (object_register(_sym_(nobox), symbol_unique(), x) != x)
+        return nullptr;
+    t_symbol *pound_p = _sym_(pound_P), *pound_b = _sym_(pound_B);
+    t_object *bound_p = pound_p->s_thing;
+    t_jpatcher *creator = as_patcher(bound_p);
+    x->p_creatingpatcher = creator ? &creator->p_ob : nullptr;
+    x->p_creatingbox = pound_b->s_thing;
+    register_live(x);
+    pound_p->s_thing = &x->p_ob;
+    x->p_constructing = 1;
+    bool owns_context = !inside_load();
+    if (owns_context)
+        eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, EVENTCONTEXT_VARIANT_CONSTRUCTION, 0, &x->p_ob);
+    t_scheduler *previous = take_scheduler(x, creator);
+    make_lists(x);
+    init_defaults(x, creator);
+    if (t_dictionary *d = patcher_dictionary(argc, argv))
+        read_dictionary(x, d);
+    else if (argc > 0)
+        read_oldform(x, argc, argv);
+    // A patcher of the old text form would stay "#P" until its "pop"; the
+    // old text form is not read yet, so every patcher ends its
+    // construction here and leaves "#P" as it found it.
+    pound_p->s_thing = bound_p;
+    pound_b->s_thing = x->p_creatingbox;
+    x->p_creatingpatcher = x->p_creatingbox = nullptr;
+    loadbang_queue(&x->p_ob);
+    g_vyl_newest = x;
+    scheduler_set(previous);
+    if (owns_context)
+        eventcontext_end();
+    x->p_constructing = 0;
+    return x;
+}
+
+void free_lines_of_box(t_jpatcher *x, t_object *box)
+{
+    for (t_object *line : lines_of(x, box))
+        object_free(line);
+}
+
+void patcher_free(t_jpatcher *x)
+{
+    loadbang_unqueue(&x->p_ob);
+    x->p_freed = 1;
+    if (x->p_assoc)
+        object_method(x->p_assoc, gensym("pclose"));
+    object_free(x->p_views);
+    x->p_views = nullptr;
+    x->p_freeing = 1;
+    while (linklist_getsize(x->p_lines) > 0) {
+        auto *line = static_cast<t_object *>(linklist_getindex(x->p_lines, 0));
+        linklist_chuckindex(x->p_lines, 0);
+        object_free(line);
+    }
+    while (linklist_getsize(x->p_boxes) > 0) {
+        auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, 0));
+        linklist_chuckindex(x->p_boxes, 0);
+        object_free(box);
+    }
+    object_free(x->p_lines);
+    object_free(x->p_boxes);
+    lineindex_free(x);
+    x->p_lines = x->p_boxes = nullptr;
+    object_free(x->p_names);
+    boxids_free(x);
+    object_free(x->p_pvars);
+    if (x->p_newobjects)
+        object_free(x->p_newobjects);
+    if (x->p_renames)
+        object_free(x->p_renames);
+    x->p_freeing = 0;
+    if (_sym_(pound_P)->s_thing == &x->p_ob)
+        _sym_(pound_P)->s_thing = nullptr;
+    if (g_vyl_newest == x)
+        g_vyl_newest = nullptr;
+    drop_patcherid(x);
+    clear_obtrusive_errors(&x->p_ob);
+    unregister_live(x);
+}
+
+} // namespace vyl::patcher
+
+t_object *jpatcher_frompatcherid(t_symbol *id)
+{
+    using namespace vyl::patcher;
+    std::lock_guard<std::mutex> hold(s_live_mutex);
+    auto found = s_ids.find(id);
+    return found == s_ids.end() ? nullptr : &found->second->p_ob;
+}

@@ -1,0 +1,250 @@
+/*
+ * "newobject": a box made from a box dictionary (the class named by
+ * "vylclass", found ignoring case in the patcher's class namespace) or,
+ * when that fails, a placeholder box that keeps the asked place, size and
+ * id; and the shorter roads built on it (a dictionary, "@key value" text,
+ * box text).  While a box is made "#P" is the patcher and load bangs wait.
+ */
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "jpatcher_record.h"
+#include "vyl/atom.h"
+#include "vyl/attr_args.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/dictionary.h"
+#include "vyl/jbox.h"
+#include "vyl/jbox_classes.h"
+#include "vyl/memory.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+#include "vyl/translation.h"
+
+using vyl::patcher::as_patcher;
+
+namespace {
+
+constexpr size_t k_sprintf_max = 4096;
+
+/* Binds "#P" to the patcher and holds the load bangs for one creation. */
+class Creating {
+public:
+    explicit Creating(t_jpatcher *x) : m_previous(_sym_(pound_P)->s_thing)
+    {
+        _sym_(pound_P)->s_thing = &x->p_ob;
+        vyl::patcher::loadbang_suspend();
+    }
+    ~Creating()
+    {
+        vyl::patcher::loadbang_resume();
+        _sym_(pound_P)->s_thing = m_previous;
+    }
+    Creating(const Creating &) = delete;
+    Creating &operator=(const Creating &) = delete;
+
+private:
+    t_object *m_previous;
+};
+
+t_dictionary *box_dictionary(t_dictionary *d)
+{
+    t_object *inner = nullptr;
+    if (dictionary_getdictionary(d, _sym_(box), &inner) == KERNEL_ERR_NONE && inner)
+        return reinterpret_cast<t_dictionary *>(inner);
+    return d;
+}
+
+/* Puts the values a constructor set aside under "replaced_args" back
+   under their own keys.  One dictionary's lock is held at a time. */
+void put_back_replaced_args(t_dictionary *d)
+{
+    t_object *found = nullptr;
+    if (dictionary_getdictionary(d, gensym("replaced_args"), &found) != KERNEL_ERR_NONE || !found)
+        return;
+    auto *replaced = reinterpret_cast<t_dictionary *>(found);
+    long nkeys = 0;
+    t_symbol **keys = nullptr;
+    dictionary_getkeys_ordered(replaced, &nkeys, &keys);
+    for (long k = 0; k < nkeys; ++k) {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (dictionary_copyatoms(replaced, keys[k], &count, &atoms) == KERNEL_ERR_NONE)
+            dictionary_appendatoms(d, keys[k], count, atoms);
+        sysmem_freeptr(atoms);
+    }
+    if (keys)
+        dictionary_freekeys(replaced, nkeys, keys);
+    dictionary_deleteentry(d, gensym("replaced_args"));
+}
+
+t_object *make_real(t_jpatcher *x, t_class *c, t_dictionary *d)
+{
+    t_atom args[2];
+    if (c->c_flags & CLASS_FLAG_NEWDICTIONARY) {
+        dictionary_appendobject_flags(d, _sym_(pound_P), &x->p_ob, OBJ_FLAG_REF);
+        atom_setobj(args, d);
+        auto *made = static_cast<t_object *>(object_new_typed(x->p_classnamespace, c->c_sym, 1, args));
+        dictionary_chuckentry(d, _sym_(pound_P));
+        put_back_replaced_args(d);
+        return made;
+    }
+    // Boxes of other classes set values aside too; the caller's dictionary
+    // ends as it began either way.
+    atom_setobj(args, &x->p_ob);
+    atom_setobj(args + 1, d);
+    auto *made = static_cast<t_object *>(object_new_typed(x->p_classnamespace, c->c_sym, 2, args));
+    put_back_replaced_args(d);
+    return made;
+}
+
+t_object *make_placeholder(t_jpatcher *x, t_symbol *classname, t_dictionary *d)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (!dictionary_hasentry(d, _sym_(patching_rect)) &&
+        dictionary_getatoms(d, _sym_(patching_position), &count, &atoms) == KERNEL_ERR_NONE && count >= 2) {
+        t_atom rect[4];
+        atom_setfloat(rect, atom_getfloat(atoms));
+        atom_setfloat(rect + 1, atom_getfloat(atoms + 1));
+        atom_setfloat(rect + 2, 100);
+        atom_setfloat(rect + 3, 20);
+        dictionary_appendatoms(d, _sym_(patching_rect), 4, rect);
+    }
+    t_dictionary *copy = dictionary_clone(d);
+    if (!copy)
+        return nullptr;
+    dictionary_appendobject_flags(copy, _sym_(pound_P), &x->p_ob, OBJ_FLAG_REF);
+    dictionary_appendsym(copy, gensym("realclass"), classname);
+    t_atom arg;
+    atom_setobj(&arg, copy);
+    auto *box = static_cast<t_object *>(object_new_typed(_sym_(box), gensym("juibogus"), 1, &arg));
+    object_free(copy);
+    if (box)
+        object_error(box, str_tr("%s: no such object"), classname->s_name);
+    return box;
+}
+
+t_object *box_from_dictionary(t_jpatcher *x, t_dictionary *given)
+{
+    t_dictionary *d = box_dictionary(given);
+    t_symbol *classname = nullptr;
+    if (dictionary_getsym(d, gensym("vylclass"), &classname) != KERNEL_ERR_NONE || !classname)
+        return nullptr;
+    t_class *c = class_findbyname_casefree(x->p_classnamespace, classname);
+    t_object *box = c ? make_real(x, c, d) : nullptr;
+    if (!box)
+        box = make_placeholder(x, classname, d);
+    if (box)
+        jpatcher_offsetobject(&x->p_ob, box);
+    return box;
+}
+
+/* An old-format creation message: the patcher's own method of that name. */
+t_object *box_from_message(t_jpatcher *x, t_symbol *selector, long argc, t_atom *argv)
+{
+    t_atom result;
+    atom_setobj(&result, nullptr);
+    if (!zgetfn(&x->p_ob, selector) || object_method_typed(x, selector, argc, argv, &result) != KERNEL_ERR_NONE)
+        return nullptr;
+    return result.a_type == ATOMTYPE_OBJ ? static_cast<t_object *>(atom_getobj(&result)) : nullptr;
+}
+
+void complete(t_jpatcher *x, t_object *box, t_atom *rv)
+{
+    if (!box || !rv)
+        return;
+    atom_setobj(rv, box);
+    x->p_lastbox = box;
+    jpatcher_appendnewobject(&x->p_ob, box);
+    if (x->p_hidenext)
+        object_attr_setchar(box, _sym_(hidden), 1);
+}
+
+} // namespace
+
+t_atom_long jpatcher_newobject(t_object *patcher, t_symbol *, long argc, t_atom *argv, t_atom *rv)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || argc < 1 || !argv)
+        return -1;
+    t_object *box = nullptr;
+    {
+        Creating creating(x);
+        if (atomisdictionary(argv))
+            box = box_from_dictionary(x, static_cast<t_dictionary *>(atom_getobj(argv)));
+        else if (argv->a_type == ATOMTYPE_SYM)
+            box = box_from_message(x, atom_getsym(argv), argc - 1, argv + 1);
+        complete(x, box, rv);
+    }
+    return box ? 0 : -1;
+}
+
+t_object *newobject_fromdictionary(t_object *patcher, t_dictionary *d)
+{
+    if (!d)
+        return nullptr;
+    t_atom arg, result;
+    atom_setobj(&arg, d);
+    atom_setobj(&result, nullptr);
+    if (jpatcher_newobject(patcher, gensym("newobject"), 1, &arg, &result) != 0)
+        return nullptr;
+    return static_cast<t_object *>(atom_getobj(&result));
+}
+
+t_object *newobject_sprintf(t_object *patcher, const char *format, ...)
+{
+    if (!as_patcher(patcher) || !format)
+        return nullptr;
+    char text[k_sprintf_max];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof text) {
+        object_error(patcher, "newobject_sprintf: text longer than %zu bytes, nothing made", sizeof text - 1);
+        return nullptr;
+    }
+    t_dictionary *d = dictionary_sprintf("%s", text);
+    if (!d)
+        return nullptr;
+    t_dictionary *wrapper = dictionary_new();
+    dictionary_appenddictionary(wrapper, _sym_(box), reinterpret_cast<t_object *>(d));
+    t_object *box = newobject_fromdictionary(patcher, wrapper);
+    object_free(wrapper);
+    return box;
+}
+
+t_object *newobject_fromboxtext(t_object *patcher, const char *text)
+{
+    if (!as_patcher(patcher) || !text)
+        return nullptr;
+    t_dictionary *d = dictionary_new();
+    dictionary_appendsym(d, gensym("vylclass"), _sym_(newobj));
+    dictionary_appendstring(d, _sym_(text), text);
+    t_object *box = newobject_fromdictionary(patcher, d);
+    object_free(d);
+    return box;
+}
+
+t_object *jpatcher_boxfromatom(t_object *patcher, t_atom *a)
+{
+    if (!a)
+        return nullptr;
+    if (a->a_type == ATOMTYPE_SYM)
+        return jpatcher_getboxfromid(patcher, atom_getsym(a));
+    if (a->a_type == ATOMTYPE_OBJ) {
+        // A moniker names its box by id; a box atom is the box itself.
+        auto *o = static_cast<t_object *>(atom_getobj(a));
+        t_symbol *id = nullptr;
+        if (atomisdictionary(a) && dictionary_getsym(static_cast<t_dictionary *>(atom_getobj(a)), _sym_(id), &id) ==
+                                       KERNEL_ERR_NONE)
+            return jpatcher_getboxfromid(patcher, id);
+        return patcher && jbox_get_patcher(o) == patcher ? o : nullptr;
+    }
+    return nullptr;
+}

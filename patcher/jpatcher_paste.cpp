@@ -1,0 +1,60 @@
+/*
+ * Pasting a patcher dictionary into a patcher: every entry of "boxes"
+ * becomes a box ("newobject"), then every entry of "lines" a patch line.
+ * While the paste runs the patcher records the ids it had to change, so
+ * that the lines find the boxes they were saved with.
+ */
+#include "jpatcher_messages.h"
+#include "vyl/atom.h"
+#include "vyl/atomarray.h"
+#include "vyl/dictionary.h"
+#include "vyl/object.h"
+#include "vyl/symbol.h"
+
+using vyl::patcher::as_patcher;
+
+namespace {
+
+void for_each_entry(t_dictionary *d, const char *key, void (*fn)(t_jpatcher *, t_dictionary *), t_jpatcher *x)
+{
+    t_object *array = nullptr;
+    if (dictionary_getatomarray(d, gensym(key), &array) != KERNEL_ERR_NONE || !array)
+        return;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
+    for (long k = 0; k < count; ++k)
+        if (atomisdictionary(atoms + k))
+            fn(x, static_cast<t_dictionary *>(atom_getobj(atoms + k)));
+}
+
+void paste_box(t_jpatcher *x, t_dictionary *entry)
+{
+    newobject_fromdictionary(&x->p_ob, entry);
+}
+
+void paste_line(t_jpatcher *x, t_dictionary *entry)
+{
+    t_atom arg, result;
+    atom_setobj(&arg, entry);
+    vyl::patcher::msg_newpatchline(x, gensym("newpatchline"), 1, &arg, &result);
+}
+
+} // namespace
+
+t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !d)
+        return KERNEL_ERR_INVALID_PTR;
+    bool opened = !x->p_renames;
+    if (opened)
+        x->p_renames = dictionary_new();
+    for_each_entry(d, "boxes", paste_box, x);
+    for_each_entry(d, "lines", paste_line, x);
+    if (opened) {
+        object_free(x->p_renames);
+        x->p_renames = nullptr;
+    }
+    return KERNEL_ERR_NONE;
+}

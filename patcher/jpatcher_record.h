@@ -1,0 +1,183 @@
+/*
+ * The patcher record and the helpers the patcher's files share.  The
+ * record is private to this folder: everyone else reaches a patcher
+ * through jpatcher.h and the class's messages and attributes.
+ */
+#ifndef VYL_PATCHER_JPATCHER_RECORD_H
+#define VYL_PATCHER_JPATCHER_RECORD_H
+
+#include "vyl/hashtab.h"
+#include "vyl/jpatcher.h"
+#include "vyl/linklist.h"
+
+struct dictionary;
+
+struct t_jpatcher {
+    t_object p_ob;
+    t_hashtab *p_obex;
+    t_linklist *p_boxes;     /* stacking order: index 0 the back */
+    t_linklist *p_lines;     /* newest first */
+    t_linklist *p_views;     /* oldest first */
+    t_object *p_box;         /* holding box, "box" */
+    t_atom_long p_loadserial;
+    t_object *p_nextloadbang;
+    t_rect p_defrect;
+    t_symbol *p_title;
+    t_symbol *p_name;
+    t_symbol *p_filename;
+    short p_path;
+    t_atom_long p_nextboxnumber;
+    t_jrgba p_locked_bgcolor;
+    t_jrgba p_editing_bgcolor;
+    t_jrgba p_default_plcolor;
+    t_jrgba p_default_sigplcolor;
+    t_jrgba p_default_matrixplcolor;
+    t_jrgba p_default_multichannelplcolor;
+    t_jrgba p_locked_iocolor;
+    t_jrgba p_unlocked_iocolor;
+    t_jrgba p_boguscolor;
+    t_object *p_controller;
+    t_hashtab *p_names;      /* varname -> box, not owned */
+    void *p_boxids;          /* box id -> box of every linked box (jpatcher_boxids.cpp) */
+    struct dictionary *p_renames; /* asked id -> given id while a paste is open */
+    t_object *p_creatingpatcher;
+    t_object *p_creatingbox;
+    t_object *p_lastbox;
+    t_object *p_lastline;
+    char p_hidenext;
+    char p_freeing;
+    char p_locked;
+    char p_noedit;
+    char p_abstraction;
+    char p_cansave;
+    char p_bglocked;
+    char p_compiled;
+    char p_freed;
+    char p_presentation;
+    char p_enablehscroll;
+    char p_enablevscroll;
+    char p_openinpresentation;
+    char p_toolbarvisible;
+    char p_editedabstraction;
+    char p_gridonopen;
+    char p_gridsnaponopen;
+    char p_importing;
+    char p_converted;
+    char p_save_frozen_text;
+    char p_showrootpatcherontab;
+    char p_lockededit;
+    char p_statusbarvisible;
+    char p_showcpuusage;
+    char p_ishelpfile;
+    char p_constructing;
+    char p_newviewdisabled;
+    char p_workspacedisabled;
+    char p_isolateaudio;
+    char p_lefttoolbarpinned;
+    char p_toptoolbarpinned;
+    char p_righttoolbarpinned;
+    char p_bottomtoolbarpinned;
+    char p_toolbars_unpinned_last_save;
+    char p_tallnewobj;
+    char p_objectsnaponopen;
+    char p_helpsidebarclosed;
+    char p_assistshowspatchername;
+    char p_enabletransparentbgwithtitlebar;
+    char p_imprint;
+    char p_dirty;
+    t_object *p_assoc;
+    double p_gridsize[2];
+    double p_inletparams[2];
+    double p_inlettargetwidth;
+    double p_inletscaleratio;
+    double p_inletextra;
+    double p_drawparams[7];  /* inlet height, inlet offset, outlet height, outlet offset, spare, corner, border */
+    t_jrgba p_bordercolor;
+    t_jrgba p_bodycolor;
+    t_atom_long p_boxanimatetime;
+    t_symbol *p_toolbarid;
+    t_symbol *p_fontname;
+    double p_fontsize;
+    t_atom_long p_fontface;
+    t_symbol *p_globalpatchername;
+    t_symbol *p_patcherid;
+    t_object *p_collective;
+    t_linklist *p_pvars;
+    t_symbol *p_defaultfocusbox;
+    double p_inletinset;
+    t_rect p_openrect;
+    t_rect p_rect;
+    t_atom_long p_fileversion;
+    double p_zoomfactor;
+    double p_devicewidth;
+    double p_deviceheight;
+    t_symbol *p_classnamespace;
+    t_object *p_project;
+    t_symbol *p_description;
+    t_symbol *p_digest;
+    t_symbol *p_tags;
+    t_object *p_saver;
+    t_symbol *p_subpatcher_template;
+    t_symbol *p_boxidprefix;
+    t_linklist *p_newobjects; /* the new-objects log while one is open */
+    t_pt p_offset;            /* paste offset */
+    t_atom_long p_visibleviews;
+    void *p_lineindex;        /* the lines by box (jpatcher_lineindex.h) */
+};
+
+namespace vyl::patcher {
+
+/* The patcher record of x when x is a live patcher, else null. */
+t_jpatcher *as_patcher(t_object *x);
+/* Whether x is a patcher that has not been freed (by the live table, never
+   by reading x). */
+bool is_live_patcher(const void *x);
+void register_live(t_jpatcher *x);
+void unregister_live(t_jpatcher *x);
+
+t_class *patcher_class();
+void patcher_initclass();
+void patchline_initclass();
+void classfactory_initclass();
+
+
+/* The class factory of a class namespace other than "box", made on first
+   use and shared by every patcher of that namespace. */
+t_object *classfactory_for(t_symbol *name_space);
+
+/* Construction and teardown (jpatcher_new.cpp). */
+void *patcher_new(t_symbol *s, long argc, t_atom *argv);
+void patcher_free(t_jpatcher *x);
+
+/* The load-bang queue (jpatcher_loadqueue.cpp). */
+void loadbang_queue(t_object *patcher);
+void loadbang_unqueue(t_object *patcher);
+void loadbang_suspend();
+void loadbang_resume();
+
+/* Where the patcher's file lives, as text: the folder's path name for a
+   folder of the path table.  Until the path table exists only folder 0
+   (no folder) is known, so the answer is empty. */
+t_symbol *file_folder_pathname(short path);
+
+/* Patch lines (jpatchline.cpp). */
+void patchline_set_hidden(t_object *line, bool hidden);
+void patchline_set_color(t_object *line, const t_jrgba &color);
+void patchline_set_midpoints(t_object *line, long count, const t_pt *points);
+/* Whether the line's ends are exactly these. */
+bool patchline_joins(t_object *line, t_object *box1, long outlet, t_object *box2, long inlet);
+
+/* While the message debugger holds traced messages, lines and boxes are
+   not taken away under it. */
+bool debugger_holds_messages();
+
+/* Drops the patcher's obtrusive errors without telling their listeners
+   (the patcher is going). */
+void clear_obtrusive_errors(t_object *patcher);
+
+/* Frees every line with an end on the box. */
+void free_lines_of_box(t_jpatcher *x, t_object *box);
+
+} // namespace vyl::patcher
+
+#endif

@@ -1,0 +1,222 @@
+/*
+ * Boxes leaving a patcher: "remove" and "deleteobj" (the box's lines go
+ * first, then the box), "dispose" (the patcher, or its holding box, later
+ * on the main thread), and "replace", which takes away each named box and
+ * pastes a replacement in its place, with its id, scripting name, position,
+ * stacking place and cords.
+ */
+#include <vector>
+
+#include "jpatcher_messages.h"
+#include "vyl/atom.h"
+#include "vyl/atomarray.h"
+#include "vyl/common_symbols.h"
+#include "vyl/defer.h"
+#include "vyl/dictionary.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatchline.h"
+#include "vyl/memory.h"
+#include "vyl/messstack.h"
+#include "vyl/object.h"
+#include "vyl/symbol.h"
+
+namespace vyl::patcher {
+
+bool debugger_holds_messages()
+{
+    return msg_debug_canstep() != 0;
+}
+
+namespace {
+
+void remove_box(t_jpatcher *x, t_object *box)
+{
+    jpatcher_boxnotify(&x->p_ob, box, _sym_(free));
+    object_free(box);
+}
+
+void dispose_later(t_object *target, t_symbol *, short, t_atom *)
+{
+    object_free(target);
+}
+
+/* The replacement box's size from its saved rectangle, 0 0 when absent. */
+t_size saved_size(t_dictionary *box, t_symbol *key)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(box, key, &count, &atoms) != KERNEL_ERR_NONE || count < 4)
+        return {0, 0};
+    return {atom_getfloat(atoms + 2), atom_getfloat(atoms + 3)};
+}
+
+void write_rect(t_dictionary *d, t_symbol *key, double x, double y, double w, double h)
+{
+    t_atom r[4];
+    atom_setfloat(r, x);
+    atom_setfloat(r + 1, y);
+    atom_setfloat(r + 2, w);
+    atom_setfloat(r + 3, h);
+    dictionary_appendatoms(d, key, 4, r);
+}
+
+void write_position(t_dictionary *d, t_symbol *key, double x, double y)
+{
+    t_atom p[2];
+    atom_setfloat(p, x);
+    atom_setfloat(p + 1, y);
+    dictionary_appendatoms(d, key, 2, p);
+}
+
+/* The lines touching the box as saved line dictionaries, owned by the
+   caller's array. */
+t_object *lines_as_array(t_jpatcher *x, t_object *box, long *count)
+{
+    t_object **lines = nullptr;
+    long n = 0;
+    jpatcher_getsemiconnectedlines(&x->p_ob, 1, &box, &n, &lines);
+    *count = n;
+    if (n == 0)
+        return nullptr;
+    t_atom *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(n * sizeof(t_atom))));
+    for (long k = 0; atoms && k < n; ++k) {
+        t_dictionary *d = dictionary_new();
+        jpatchline_appendtodictionary(lines[k], d);
+        atom_setobj(atoms + k, d);
+    }
+    sysmem_freeptr(lines);
+    t_atomarray *array = atoms ? atomarray_new(n, atoms) : nullptr;
+    if (array)
+        atomarray_flags(array, ATOMARRAY_FLAG_FREECHILDREN);
+    sysmem_freeptr(atoms);
+    return reinterpret_cast<t_object *>(array);
+}
+
+void carry_display(t_dictionary *into, t_jbox *b)
+{
+    if (b->b_hint && b->b_hint[0])
+        dictionary_appendsym(into, gensym("hint"), gensym(b->b_hint));
+    if (b->b_annotation && b->b_annotation[0])
+        dictionary_appendsym(into, gensym("annotation"), gensym(b->b_annotation));
+    dictionary_appendlong(into, gensym("background"), b->b_background);
+    dictionary_appendlong(into, _sym_(hidden), b->b_hidden);
+    dictionary_appendlong(into, gensym("ignoreclick"), b->b_ignoreclick);
+}
+
+void place_like(t_dictionary *into, t_jbox *b, t_size patching, t_size presentation)
+{
+    const t_rect &r = b->b_patching_rect;
+    if (patching.width != 0 || patching.height != 0)
+        write_rect(into, _sym_(patching_rect), r.x, r.y, patching.width, patching.height);
+    else
+        write_position(into, _sym_(patching_position), r.x, r.y);
+    if (b->b_presentation) {
+        const t_rect &p = b->b_presentation_rect;
+        if (presentation.width != 0 || presentation.height != 0)
+            write_rect(into, _sym_(presentation_rect), p.x, p.y, presentation.width, presentation.height);
+        else
+            write_position(into, gensym("presentation_position"), p.x, p.y);
+        dictionary_appendlong(into, gensym("presentation"), 1);
+    } else {
+        dictionary_deleteentry(into, gensym("presentation"));
+        dictionary_deleteentry(into, _sym_(presentation_rect));
+    }
+    dictionary_deleteentry(into, gensym("orderbefore"));
+    dictionary_deleteentry(into, gensym("orderfront"));
+    t_object *next = jbox_get_nextobject(&b->b_ob);
+    if (next)
+        dictionary_appendsym(into, gensym("orderbefore"), jbox_get_id(next));
+    else
+        dictionary_appendlong(into, gensym("orderfront"), 1);
+}
+
+/* The box dictionary of the first entry of D's "boxes". */
+t_dictionary *replacement_of(t_dictionary *doc, t_kernel_err *err)
+{
+    t_object *boxes = nullptr;
+    *err = dictionary_getatomarray(doc, gensym("boxes"), &boxes);
+    if (*err != KERNEL_ERR_NONE || !boxes)
+        return nullptr;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    atomarray_getatoms(reinterpret_cast<t_atomarray *>(boxes), &count, &atoms);
+    t_object *inner = nullptr;
+    if (count < 1 || !atomisdictionary(atoms) ||
+        (*err = dictionary_getdictionary(static_cast<t_dictionary *>(atom_getobj(atoms)), _sym_(box), &inner)) !=
+            KERNEL_ERR_NONE) {
+        if (*err == KERNEL_ERR_NONE)
+            *err = KERNEL_ERR_GENERIC;
+        return nullptr;
+    }
+    return reinterpret_cast<t_dictionary *>(inner);
+}
+
+} // namespace
+
+t_atom_long msg_remove(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc < 1 || debugger_holds_messages())
+        return -1;
+    for (long k = 0; k < argc; ++k)
+        if (t_object *box = jpatcher_boxfromatom(&x->p_ob, argv + k))
+            remove_box(x, box);
+    return 0;
+}
+
+t_atom_long msg_deleteobj(t_jpatcher *x, t_object *box)
+{
+    if (!box || jbox_get_patcher(box) != &x->p_ob || debugger_holds_messages())
+        return -1;
+    remove_box(x, box);
+    return 0;
+}
+
+void msg_dispose(t_jpatcher *x)
+{
+    t_object *target = x->p_box ? x->p_box : &x->p_ob;
+    defer_low(target, as_method(dispose_later), nullptr, 0, nullptr);
+}
+
+t_atom_long msg_replace(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc < 2 || !argv || argv[0].a_type != ATOMTYPE_OBJ || !atomisdictionary(argv))
+        return -1;
+    auto *doc = static_cast<t_dictionary *>(atom_getobj(argv));
+    t_kernel_err err = KERNEL_ERR_NONE;
+    t_dictionary *replacement = replacement_of(doc, &err);
+    if (!replacement)
+        return err;
+    long first = 1;
+    bool keep = false;
+    if (argv[1].a_type == ATOMTYPE_LONG) {
+        keep = atom_getlong(argv + 1) != 0;
+        first = 2;
+    }
+    t_size patching = saved_size(replacement, _sym_(patching_rect));
+    t_size presentation = saved_size(replacement, _sym_(presentation_rect));
+    if (presentation.width == 0 || presentation.height == 0)
+        presentation = patching;
+    t_atom_long result = 0;
+    for (long k = first; k < argc; ++k) {
+        auto *b = reinterpret_cast<t_jbox *>(jpatcher_boxfromatom(&x->p_ob, argv + k));
+        if (!b)
+            continue;
+        long linecount = 0;
+        t_object *lines = lines_as_array(x, &b->b_ob, &linecount);
+        dictionary_appendsym(replacement, _sym_(id), b->b_id);
+        if (b->b_name && b->b_name != _sym_(nothing))
+            dictionary_appendsym(replacement, gensym("varname"), b->b_name);
+        if (keep)
+            carry_display(replacement, b);
+        place_like(replacement, b, patching, presentation);
+        remove_box(x, &b->b_ob);
+        if (lines)
+            dictionary_appendatomarray(doc, gensym("lines"), lines);
+        jpatcher_pastefromdictionary(&x->p_ob, doc);
+        dictionary_deleteentry(doc, gensym("lines"));
+        result = linecount > 0 ? 0 : -1;
+    }
+    return result;
+}
+
+} // namespace vyl::patcher

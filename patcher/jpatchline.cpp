@@ -1,0 +1,360 @@
+/*
+ * Patch lines: the class "jpatchline".  A line is made from its patcher
+ * and either its two ends (box, outlet number, box, inlet number) or a
+ * saved "patchline" dictionary; it checks that the outlet and inlet exist,
+ * plugs the kernel connection in, re-sorts the outlet's sending order and
+ * enters the patcher's line list.  A line that cannot be plugged in posts
+ * why and is freed.  Freeing unplugs it and leaves the list.
+ */
+#include <cstring>
+
+#include "jpatcher_record.h"
+#include "vyl/atom.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/dictionary.h"
+#include "vyl/inlet.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatchline.h"
+#include "vyl/memory.h"
+#include "vyl/object.h"
+#include "vyl/outlet.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+#include "vyl/translation.h"
+
+namespace {
+
+struct t_jpatchline {
+    t_object l_ob;
+    t_object *l_patcher;
+    t_object *l_box1;
+    t_atom_long l_outletnum;
+    t_object *l_box2;
+    t_atom_long l_inletnum;
+    t_outlet *l_outlet;
+    t_object *l_destination;
+    char l_plugged;
+    char l_hidden;
+    char l_owncolor;
+    t_jrgba l_color;
+    t_atom_long l_midcount;
+    t_pt *l_midpoints;
+};
+
+t_class *s_class = nullptr;
+
+t_jpatchline *as_line(t_object *x)
+{
+    return x && object_class(x) == s_class ? reinterpret_cast<t_jpatchline *>(x) : nullptr;
+}
+
+/* A box id of a saved end, as renamed by the paste in progress. */
+t_object *end_box(t_jpatcher *p, t_symbol *id)
+{
+    t_symbol *renamed = nullptr;
+    if (p->p_renames && dictionary_getsym(p->p_renames, id, &renamed) == KERNEL_ERR_NONE && renamed)
+        id = renamed;
+    return jpatcher_getboxfromid(&p->p_ob, id);
+}
+
+bool read_end(t_jpatcher *p, t_dictionary *d, t_symbol *key, t_object **box, t_atom_long *index)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(d, key, &count, &atoms) != KERNEL_ERR_NONE || count < 2 ||
+        atoms[0].a_type != ATOMTYPE_SYM || atoms[1].a_type != ATOMTYPE_LONG)
+        return false;
+    *box = end_box(p, atom_getsym(atoms));
+    *index = atom_getlong(atoms + 1);
+    return *box != nullptr;
+}
+
+bool read_ends(t_jpatchline *x, t_jpatcher *p, long argc, t_atom *argv, t_dictionary **saved)
+{
+    if (argc >= 2 && atomisdictionary(argv + 1)) {
+        *saved = static_cast<t_dictionary *>(atom_getobj(argv + 1));
+        return read_end(p, *saved, gensym("source"), &x->l_box1, &x->l_outletnum) &&
+               read_end(p, *saved, gensym("destination"), &x->l_box2, &x->l_inletnum);
+    }
+    if (argc < 5 || argv[1].a_type != ATOMTYPE_OBJ || argv[3].a_type != ATOMTYPE_OBJ)
+        return false;
+    x->l_box1 = static_cast<t_object *>(atom_getobj(argv + 1));
+    x->l_outletnum = atom_getlong(argv + 2);
+    x->l_box2 = static_cast<t_object *>(atom_getobj(argv + 3));
+    x->l_inletnum = atom_getlong(argv + 4);
+    return x->l_box1 && x->l_box2;
+}
+
+void read_format(t_jpatchline *x, t_jpatcher *p, t_dictionary *d)
+{
+    t_atom_long hidden = 0;
+    if (dictionary_getlong(d, _sym_(hidden), &hidden) == KERNEL_ERR_NONE)
+        x->l_hidden = hidden ? 1 : 0;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(d, gensym("color"), &count, &atoms) == KERNEL_ERR_NONE && count >= 4) {
+        x->l_color = {atom_getfloat(atoms), atom_getfloat(atoms + 1), atom_getfloat(atoms + 2),
+                      atom_getfloat(atoms + 3)};
+        x->l_owncolor = 1;
+    }
+    if (dictionary_getatoms(d, gensym("midpoints"), &count, &atoms) == KERNEL_ERR_NONE && count >= 2) {
+        long n = count / 2;
+        t_pt *points = reinterpret_cast<t_pt *>(sysmem_newptr(static_cast<long>(n * sizeof(t_pt))));
+        for (long k = 0; points && k < n; ++k)
+            points[k] = {atom_getfloat(atoms + 2 * k) + p->p_offset.x, atom_getfloat(atoms + 2 * k + 1) + p->p_offset.y};
+        vyl::patcher::patchline_set_midpoints(&x->l_ob, points ? n : 0, points);
+        sysmem_freeptr(points);
+    }
+}
+
+bool plug_in(t_jpatchline *x)
+{
+    auto *b1 = reinterpret_cast<t_jbox *>(x->l_box1);
+    auto *b2 = reinterpret_cast<t_jbox *>(x->l_box2);
+    x->l_outlet = static_cast<t_outlet *>(jbox_getoutlet(b1, static_cast<long>(x->l_outletnum)));
+    if (!x->l_outlet) {
+        object_error(x->l_box1, "%s", str_tr("patchcord outlet out of range: deleting patchcord"));
+        return false;
+    }
+    x->l_destination = static_cast<t_object *>(jbox_getinlet(b2, static_cast<long>(x->l_inletnum)));
+    if (!x->l_destination) {
+        object_error(x->l_box2, "%s", str_tr("patchcord inlet out of range: deleting patchcord"));
+        return false;
+    }
+    if (outlet_add(x->l_outlet, x->l_destination) != 0) {
+        t_symbol *cls = object_classname(jbox_get_object(x->l_box2));
+        object_error(jbox_get_object(x->l_box1), "error connecting outlet %lld to %s inlet %lld",
+                     static_cast<long long>(x->l_outletnum + 1), cls ? cls->s_name : "?",
+                     static_cast<long long>(x->l_inletnum + 1));
+        return false;
+    }
+    x->l_plugged = 1;
+    jbox_sort_outlet(x->l_box1, x->l_outlet);
+    return true;
+}
+
+void *patchline_new(t_symbol *, long argc, t_atom *argv)
+{
+    if (argc < 1 || argv[0].a_type != ATOMTYPE_OBJ) {
+        if (argc >= 1)
+            error("jpatchline_new: missing patcher");
+        return nullptr;
+    }
+    t_jpatcher *p = vyl::patcher::as_patcher(static_cast<t_object *>(atom_getobj(argv)));
+    if (!p) {
+        error("jpatchline_new: missing patcher");
+        return nullptr;
+    }
+    auto *x = static_cast<t_jpatchline *>(object_alloc(s_class));
+    if (!x)
+        return nullptr;
+    x->l_patcher = &p->p_ob;
+    x->l_color = p->p_default_plcolor;
+    t_dictionary *saved = nullptr;
+    if (!read_ends(x, p, argc, argv, &saved) || !plug_in(x)) {
+        object_free(x);
+        return nullptr;
+    }
+    if (saved)
+        read_format(x, p, saved);
+    jpatcher_linkline(x->l_patcher, &x->l_ob);
+    return x;
+}
+
+void patchline_free(t_jpatchline *x)
+{
+    if (x->l_plugged && x->l_outlet && x->l_destination)
+        outlet_rm(x->l_outlet, x->l_destination);
+    x->l_plugged = 0;
+    if (x->l_patcher && vyl::patcher::is_live_patcher(x->l_patcher))
+        jpatcher_unlinkline(x->l_patcher, &x->l_ob);
+    sysmem_freeptr(x->l_midpoints);
+    x->l_midpoints = nullptr;
+}
+
+/* The position of the line's connection in its outlet's chain; -1 when
+   the outlet has one connection or the line's is not found. */
+long order_in_outlet(t_jpatchline *x)
+{
+    if (!x->l_outlet || !x->l_outlet->o_dll || !x->l_outlet->o_dll->d_next)
+        return -1;
+    long k = 0;
+    for (t_dll *d = x->l_outlet->o_dll; d; d = d->d_next, ++k)
+        if (d->d_x == x->l_destination)
+            return k;
+    return -1;
+}
+
+} // namespace
+
+namespace vyl::patcher {
+
+void patchline_initclass()
+{
+    if (s_class)
+        return;
+    t_class *c = class_new("jpatchline", as_method(patchline_new), as_method(patchline_free),
+                           sizeof(t_jpatchline), nullptr, ATOMTYPE_GIMME, 0);
+    class_register(_sym_(nobox), c);
+    s_class = c;
+}
+
+void patchline_set_hidden(t_object *line, bool hidden)
+{
+    if (t_jpatchline *x = as_line(line))
+        x->l_hidden = hidden ? 1 : 0;
+}
+
+void patchline_set_color(t_object *line, const t_jrgba &color)
+{
+    if (t_jpatchline *x = as_line(line)) {
+        x->l_color = color;
+        x->l_owncolor = 1;
+    }
+}
+
+void patchline_set_midpoints(t_object *line, long count, const t_pt *points)
+{
+    t_jpatchline *x = as_line(line);
+    if (!x)
+        return;
+    sysmem_freeptr(x->l_midpoints);
+    x->l_midpoints = nullptr;
+    x->l_midcount = 0;
+    if (count <= 0 || !points)
+        return;
+    x->l_midpoints = reinterpret_cast<t_pt *>(sysmem_newptr(static_cast<long>(count * sizeof(t_pt))));
+    if (!x->l_midpoints)
+        return;
+    std::memcpy(x->l_midpoints, points, static_cast<size_t>(count) * sizeof(t_pt));
+    x->l_midcount = count;
+}
+
+bool patchline_joins(t_object *line, t_object *box1, long outlet, t_object *box2, long inlet)
+{
+    t_jpatchline *x = as_line(line);
+    return x && x->l_box1 == box1 && x->l_outletnum == outlet && x->l_box2 == box2 && x->l_inletnum == inlet;
+}
+
+} // namespace vyl::patcher
+
+t_object *jpatchline_get_box1(t_object *line)
+{
+    t_jpatchline *x = as_line(line);
+    return x ? x->l_box1 : nullptr;
+}
+
+long jpatchline_get_outletnum(t_object *line)
+{
+    t_jpatchline *x = as_line(line);
+    return x ? static_cast<long>(x->l_outletnum) : -1;
+}
+
+t_object *jpatchline_get_box2(t_object *line)
+{
+    t_jpatchline *x = as_line(line);
+    return x ? x->l_box2 : nullptr;
+}
+
+long jpatchline_get_inletnum(t_object *line)
+{
+    t_jpatchline *x = as_line(line);
+    return x ? static_cast<long>(x->l_inletnum) : -1;
+}
+
+char jpatchline_get_hidden(t_object *line)
+{
+    t_jpatchline *x = as_line(line);
+    return x ? x->l_hidden : 0;
+}
+
+void jpatchline_get_color(t_object *line, t_jrgba *color)
+{
+    t_jpatchline *x = as_line(line);
+    if (x && color)
+        *color = x->l_color;
+}
+
+long jpatchline_get_midpoints(t_object *line, t_pt *points, long most)
+{
+    t_jpatchline *x = as_line(line);
+    if (!x)
+        return 0;
+    for (long k = 0; points && k < most && k < x->l_midcount; ++k)
+        points[k] = x->l_midpoints[k];
+    return static_cast<long>(x->l_midcount);
+}
+
+void jpatchline_updateinletnum(t_object *line, long)
+{
+    t_jpatchline *x = as_line(line);
+    if (!x || !x->l_plugged || !x->l_box2)
+        return;
+    auto *b = reinterpret_cast<t_jbox *>(x->l_box2);
+    for (long k = 0; k < jbox_numinlets(b); ++k)
+        if (jbox_getinlet(b, k) == x->l_destination) {
+            x->l_inletnum = k;
+            return;
+        }
+    error("jpatchline_updateinletnum: inlet not found");
+}
+
+void jpatchline_updateoutletnum(t_object *line, long)
+{
+    t_jpatchline *x = as_line(line);
+    if (!x || !x->l_plugged || !x->l_box1)
+        return;
+    auto *b = reinterpret_cast<t_jbox *>(x->l_box1);
+    for (long k = 0; k < jbox_numoutlets(b); ++k)
+        if (jbox_getoutlet(b, k) == x->l_outlet) {
+            x->l_outletnum = k;
+            return;
+        }
+    error("jpatchline_updateoutletnum: outlet not found");
+}
+
+long jpatchline_uses(t_object *line, void *record)
+{
+    t_jpatchline *x = as_line(line);
+    return x && record && (static_cast<void *>(x->l_outlet) == record || x->l_destination == record) ? 1 : 0;
+}
+
+void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
+{
+    t_jpatchline *x = as_line(line);
+    if (!x || !d)
+        return;
+    t_dictionary *inner = dictionary_new();
+    t_atom end[2];
+    atom_setsym(end, jbox_get_id(x->l_box1));
+    atom_setlong(end + 1, x->l_outletnum);
+    dictionary_appendatoms(inner, gensym("source"), 2, end);
+    atom_setsym(end, jbox_get_id(x->l_box2));
+    atom_setlong(end + 1, x->l_inletnum);
+    dictionary_appendatoms(inner, gensym("destination"), 2, end);
+    if (x->l_hidden)
+        dictionary_appendlong(inner, _sym_(hidden), 1);
+    if (x->l_owncolor || jpatcher_get_imprint(x->l_patcher)) {
+        t_atom c[4];
+        atom_setfloat(c, x->l_color.red);
+        atom_setfloat(c + 1, x->l_color.green);
+        atom_setfloat(c + 2, x->l_color.blue);
+        atom_setfloat(c + 3, x->l_color.alpha);
+        dictionary_appendatoms(inner, gensym("color"), 4, c);
+    }
+    if (x->l_midcount > 0) {
+        t_atom *m = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(2 * x->l_midcount * sizeof(t_atom))));
+        for (t_atom_long k = 0; m && k < x->l_midcount; ++k) {
+            atom_setfloat(m + 2 * k, x->l_midpoints[k].x);
+            atom_setfloat(m + 2 * k + 1, x->l_midpoints[k].y);
+        }
+        if (m)
+            dictionary_appendatoms(inner, gensym("midpoints"), static_cast<long>(2 * x->l_midcount), m);
+        sysmem_freeptr(m);
+    }
+    long order = order_in_outlet(x);
+    if (order >= 0)
+        dictionary_appendlong(inner, gensym("order"), order);
+    dictionary_appenddictionary(d, gensym("patchline"), reinterpret_cast<t_object *>(inner));
+}

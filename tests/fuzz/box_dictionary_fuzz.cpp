@@ -1,0 +1,99 @@
+// Fuzzes the reading of saved boxes and lines: the input is the JSON of a
+// patcher dictionary ("boxes" and "lines"), pasted into a new patcher
+// whose namespace holds one box class of every inlet and outlet count up
+// to three.  Besides the memory checkers, whatever the entries hold, every
+// box that was made must save a class name and an id of its own, the box
+// ids must be unique, and every line must join two boxes of the patcher.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "fuzz_support.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatcher.h"
+#include "vyl/jpatchline.h"
+#include "vyl/vyl.h"
+
+using vyl::fuzz::require;
+
+namespace {
+
+struct FuzzBox {
+    t_jbox box;
+};
+
+void *fuzzbox_new(t_symbol *s, long argc, t_atom *argv)
+{
+    auto *x = static_cast<FuzzBox *>(object_alloc(class_findbyname(gensym("box"), s)));
+    const char *name = s->s_name; // "fuzzbox<inlets><outlets>"
+    for (int k = 1; k < name[7] - '0'; ++k)
+        inlet_append(&x->box.b_ob, &x->box.b_ob, nullptr, nullptr);
+    for (int k = 0; k < name[8] - '0'; ++k)
+        outlet_append(&x->box.b_ob, nullptr, nullptr);
+    if (jbox_new(&x->box, BOXFLAG_DRAWFIRSTIN | BOXFLAG_TEXTATOMS | BOXFLAG_COLOR, argc, argv) != KERNEL_ERR_NONE) {
+        object_free(x);
+        return nullptr;
+    }
+    jbox_ready(&x->box);
+    return x;
+}
+
+void fuzzbox_free(FuzzBox *x)
+{
+    jbox_free(&x->box);
+}
+
+void make_classes()
+{
+    for (char inlets = '1'; inlets <= '3'; ++inlets)
+        for (char outlets = '0'; outlets <= '3'; ++outlets) {
+            std::string name = std::string("fuzzbox") + inlets + outlets;
+            t_class *c = class_new(name.c_str(), as_method(fuzzbox_new), as_method(fuzzbox_free), sizeof(FuzzBox),
+                                   nullptr, ATOMTYPE_GIMME, 0);
+            jbox_initclass(c, BOXFLAG_DRAWFIRSTIN | BOXFLAG_TEXTATOMS | BOXFLAG_COLOR);
+            class_register(gensym("box"), c);
+        }
+}
+
+void check_boxes(t_object *patcher)
+{
+    std::set<t_symbol *> ids;
+    for (long k = 0; k < jpatcher_get_count(patcher); ++k) {
+        auto *b = reinterpret_cast<t_jbox *>(jpatcher_getnthobject(patcher, k));
+        t_dictionary *saved = dictionary_new();
+        jbox_appendtodictionary(b, saved);
+        require(dictionary_hasentry(saved, gensym("vylclass")) && dictionary_hasentry(saved, gensym("id")));
+        require(b->b_id && b->b_id->s_name[0] && ids.insert(b->b_id).second);
+        object_free(saved);
+    }
+    for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line))
+        require(jbox_get_patcher(jpatchline_get_box1(line)) == patcher &&
+                jbox_get_patcher(jpatchline_get_box2(line)) == patcher);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    vyl::fuzz::start_kernel();
+    scheduler_init();
+    jpatcher_api_init();
+    make_classes();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    t_dictionary *d = dictionary_fromjson(text.c_str());
+    if (!d)
+        return 0;
+    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    require(patcher != nullptr);
+    jpatcher_pastefromdictionary(patcher, d);
+    check_boxes(patcher);
+    object_free(patcher);
+    object_free(d);
+    return 0;
+}

@@ -1,0 +1,234 @@
+// Boxes and lines entering and leaving a patcher: "newobject" (real
+// boxes, placeholders, failures), the paste offset, box ids, "connect",
+// "fasten", "disconnect", "remove" and "replace".
+#include "atom_fixtures.h"
+#include "patcher_fixtures.h"
+
+namespace {
+
+using namespace patchertest;
+
+class PatcherBoxes : public PatcherTest {
+protected:
+    void SetUp() override
+    {
+        PatcherTest::SetUp();
+        box_class("pbox", {0, 2, 2});
+    }
+    t_object *pbox(double x, double y)
+    {
+        char text[128];
+        std::snprintf(text, sizeof text, "@vylclass pbox @patching_rect %g %g 40 20", x, y);
+        return make_text(text);
+    }
+    // Calls a list method of the patcher as code does, for its result.
+    t_atom_long send(const char *selector, std::vector<t_atom> args)
+    {
+        using Fn = t_atom_long (*)(t_object *, t_symbol *, long, t_atom *);
+        auto fn = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(zgetfn(patcher, gensym(selector))));
+        return fn ? fn(patcher, gensym(selector), static_cast<long>(args.size()), args.data()) : -99;
+    }
+    static t_atom L(t_atom_long v) { return long_atom(v); }
+    static t_atom O(void *o) { return obj_atom(o); }
+    static t_atom S(const char *s) { return sym_atom(s); }
+    long line_count() { return jpatcher_get_firstline(patcher) ? count_lines() : 0; }
+    long count_lines()
+    {
+        long n = 0;
+        for (t_object *l = jpatcher_get_firstline(patcher); l; l = jpatchline_get_nextline(l))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(PatcherBoxes, AnUnknownClassMakesAPlaceholderThatKeepsThePlace)
+{
+    LogCapture log;
+    t_dictionary *d = dictionary_fromtext("@vylclass nosuchthing @patching_position 10 20");
+    t_atom arg = O(d), rv;
+    t_atom_long result = jpatcher_newobject(patcher, gensym("newobject"), 1, &arg, &rv);
+    object_free(d);
+    EXPECT_EQ(result, 0);
+    auto *box = static_cast<t_object *>(atom_getobj(&rv));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(object_classname(box), gensym("juibogus"));
+    const t_rect &r = rec(box)->b_patching_rect;
+    EXPECT_EQ(std::vector<double>({r.x, r.y, r.width, r.height}), (std::vector<double>{10, 20, 100, 20}));
+    bool said = false;
+    for (const std::string &l : log.lines())
+        said = said || l.find("nosuchthing: no such object") != std::string::npos;
+    EXPECT_TRUE(said);
+    t_dictionary *saved = dictionary_new();
+    jbox_appendtodictionary(rec(box), saved);
+    t_symbol *cls = nullptr;
+    dictionary_getsym(saved, gensym("vylclass"), &cls);
+    EXPECT_EQ(cls, gensym("nosuchthing")) << "it saves under the class it stands for";
+    object_free(saved);
+}
+
+TEST_F(PatcherBoxes, NewobjectAnswersMinusOneWhenNothingCouldBeMade)
+{
+    t_dictionary *d = dictionary_fromtext("@patching_rect 0 0 10 10");
+    t_atom arg = O(d), rv;
+    EXPECT_EQ(jpatcher_newobject(patcher, gensym("newobject"), 1, &arg, &rv), -1) << "no class named";
+    object_free(d);
+    t_atom number = L(3);
+    EXPECT_EQ(jpatcher_newobject(patcher, gensym("newobject"), 1, &number, &rv), -1);
+    t_atom unknown = S("nosuchmessage");
+    EXPECT_EQ(jpatcher_newobject(patcher, gensym("newobject"), 1, &unknown, &rv), -1);
+    EXPECT_EQ(jpatcher_get_count(patcher), 0);
+}
+
+TEST_F(PatcherBoxes, ThePasteOffsetMovesNewBoxes)
+{
+    jpatcher_setoffset(patcher, 5, 5);
+    t_object *box = make_text("@vylclass pbox @patching_rect 100 100 40 20 @presentation_rect 0 0 0 0");
+    EXPECT_EQ(rec(box)->b_patching_rect.x, 105);
+    EXPECT_EQ(rec(box)->b_patching_rect.y, 105);
+    EXPECT_EQ(rec(box)->b_presentation_rect.x, 0) << "an empty presentation rectangle stays";
+    jpatcher_setoffset(patcher, 0, 0);
+}
+
+TEST_F(PatcherBoxes, BoxIdsCountUpSkippingTakenOnesAndTakeThePrefix)
+{
+    t_object *a = make_text("@vylclass pbox");
+    t_object *taken = make_text("@vylclass pbox @id obj-3");
+    t_object *b = make_text("@vylclass pbox");
+    t_object *c = make_text("@vylclass pbox");
+    EXPECT_EQ(jbox_get_id(a), gensym("obj-1"));
+    EXPECT_EQ(jbox_get_id(taken), gensym("obj-3"));
+    EXPECT_EQ(jbox_get_id(b), gensym("obj-2"));
+    EXPECT_EQ(jbox_get_id(c), gensym("obj-4"));
+    EXPECT_EQ(jpatcher_getboxfromid(patcher, gensym("obj-4")), c);
+    object_attr_setsym(patcher, gensym("boxidprefix"), gensym("P"));
+    EXPECT_EQ(jbox_get_id(make_text("@vylclass pbox")), gensym("obj-P-5"));
+}
+
+TEST_F(PatcherBoxes, ConnectMakesOneLineAndReadsHiddenAndColour)
+{
+    t_object *second = pbox(0, 100);
+    t_object *first = pbox(0, 0);
+    ASSERT_EQ(jpatcher_getnthobject(patcher, 0), first) << "a new box goes to index 0";
+    EXPECT_EQ(send("connect", {L(0), L(0), L(1), L(0)}), 0);
+    EXPECT_EQ(line_count(), 1);
+    t_object *line = jpatcher_get_firstline(patcher);
+    EXPECT_EQ(jpatchline_get_box1(line), first);
+    EXPECT_EQ(jpatchline_get_box2(line), second);
+    EXPECT_EQ(send("connect", {L(0), L(0), L(1), L(0)}), -1);
+    EXPECT_EQ(line_count(), 1) << "twice leaves one line";
+
+    send("connect", {O(first), L(1), O(second), L(1), L(-1)});
+    EXPECT_EQ(jpatchline_get_hidden(jpatcher_getpatchline(patcher, first, 1, second, 1)), 1);
+    send("connect", {O(first), L(0), O(second), L(1), L(3)});
+    t_jrgba colour, second_palette;
+    jpatchline_get_color(jpatcher_getpatchline(patcher, first, 0, second, 1), &colour);
+    jbox_palette_color(1, &second_palette);
+    EXPECT_EQ(colour.red, second_palette.red);
+    EXPECT_EQ(colour.green, second_palette.green);
+
+    LogCapture log;
+    EXPECT_EQ(send("connect", {S("a"), L(0), L(1), L(0)}), -1);
+    EXPECT_EQ(send("connect", {L(0), L(0), L(1)}), -1);
+    EXPECT_EQ(send("connect", {L(0), L(0), L(1), L(0), S("x")}), -1);
+    long said = 0;
+    for (const std::string &l : log.lines())
+        said += l.find("patcher: connect: invalid arguments") != std::string::npos;
+    EXPECT_EQ(said, 3);
+    EXPECT_EQ(send("connect", {L(0), L(5), L(1), L(0)}), -1) << "no such outlet: the line frees itself";
+    EXPECT_EQ(line_count(), 3);
+}
+
+TEST_F(PatcherBoxes, FastenSetsMidpointsInPairsAndDisconnectFreesTheLine)
+{
+    t_object *second = pbox(0, 100);
+    t_object *first = pbox(0, 0);
+    EXPECT_EQ(send("fasten", {O(first), L(0), O(second), L(0), L(10), L(20), L(30)}), 0);
+    t_object *line = jpatcher_getpatchline(patcher, first, 0, second, 0);
+    t_pt points[4];
+    ASSERT_EQ(jpatchline_get_midpoints(line, points, 4), 1);
+    EXPECT_EQ(points[0].x, 10);
+    EXPECT_EQ(points[0].y, 20);
+    EXPECT_EQ(send("disconnect", {O(first), L(0), O(second), L(0)}), 0);
+    EXPECT_EQ(line_count(), 0);
+    EXPECT_EQ(send("disconnect", {O(first), L(0), O(second), L(0)}), -1);
+}
+
+TEST_F(PatcherBoxes, RemoveFreesTheCordsBeforeTheBox)
+{
+    watch();
+    t_object *second = pbox(0, 100);
+    t_object *first = pbox(0, 0);
+    send("connect", {O(first), L(0), O(second), L(0)});
+    EXPECT_EQ(send("remove", {}), -1);
+    EXPECT_EQ(send("remove", {S(jbox_get_id(second)->s_name)}), 0);
+    EXPECT_EQ(line_count(), 0);
+    EXPECT_EQ(jpatcher_get_count(patcher), 1);
+    arrivals().clear();
+    outlet_int(static_cast<t_outlet *>(jbox_getoutlet(rec(first), 0)), 7);
+    EXPECT_TRUE(arrivals().empty()) << "the cord is gone from the outlet too";
+    EXPECT_GE(count_heard("free", second), 1);
+}
+
+TEST_F(PatcherBoxes, ReplaceKeepsIdNamePlaceAndRemakesTheCords)
+{
+    box_class("newkind", {0, 2, 2});
+    t_object *up = pbox(0, 0);
+    t_object *old = pbox(50, 60);
+    t_object *down = pbox(0, 200);
+    object_attr_setsym(old, gensym("varname"), gensym("keepme"));
+    send("connect", {O(up), L(0), O(old), L(0)});
+    send("connect", {O(up), L(1), O(old), L(1)});
+    send("connect", {O(old), L(0), O(down), L(0)});
+    t_symbol *id = jbox_get_id(old);
+    t_dictionary *doc = dictionary_fromjson(R"({"boxes":[{"box":{"vylclass":"newkind"}}]})");
+    EXPECT_EQ(send("replace", {O(doc), S(id->s_name)}), 0);
+    object_free(doc);
+    t_object *made = jpatcher_getboxfromid(patcher, id);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(object_classname(made), gensym("newkind"));
+    EXPECT_EQ(jbox_get_varname(made), gensym("keepme"));
+    EXPECT_EQ(rec(made)->b_patching_rect.x, 50);
+    EXPECT_EQ(rec(made)->b_patching_rect.y, 60);
+    EXPECT_EQ(line_count(), 3);
+    EXPECT_NE(jpatcher_getpatchline(patcher, up, 1, made, 1), nullptr);
+    EXPECT_NE(jpatcher_getpatchline(patcher, made, 0, down, 0), nullptr);
+}
+
+TEST_F(PatcherBoxes, NewobjectSprintfRefusesTextBeyondItsLimit)
+{
+    t_object *box = newobject_sprintf(patcher, "@vylclass pbox @patching_rect %d %d 40 20", 7, 8);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(rec(box)->b_patching_rect.x, 7);
+    std::string hint(5000, 'h');
+    LogCapture log;
+    EXPECT_EQ(newobject_sprintf(patcher, "@vylclass pbox @hint %s", hint.c_str()), nullptr);
+    EXPECT_EQ(jpatcher_get_count(patcher), 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace patchertest;
+
+class PatcherIoletChanges : public PatcherTest {};
+
+TEST_F(PatcherIoletChanges, LinesFollowOutletsRemovedWhileTheBoxLivesAndGoWithTheirInlet)
+{
+    box_class("changing", {0, 2, 2});
+    t_object *source = make_text("@vylclass changing @patching_rect 0 0 40 20");
+    t_object *target = make_text("@vylclass changing @patching_rect 0 100 40 20");
+    ASSERT_EQ(jpatcher_connectobj(patcher, source, 1, target, 1, 0, nullptr, 0), 0);
+    t_object *line = jpatcher_get_firstline(patcher);
+
+    object_method(source, gensym("dynlet_begin"));
+    outlet_delete(static_cast<t_outlet *>(jbox_getoutlet(rec(source), 0)));
+    object_method(source, gensym("dynlet_end"));
+    EXPECT_EQ(jpatchline_get_outletnum(line), 0) << "the line renumbers with its outlet";
+
+    void *inlet = jbox_getinlet(rec(target), 1);
+    object_method(patcher, gensym("freelinesconnectedto"), target, nullptr, inlet);
+    EXPECT_EQ(jpatcher_get_firstline(patcher), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// What the patcher and box tests share: a fixture that starts the object
+// system, the scheduling layer and the patcher classes the way start-up
+// does, a patcher made and freed per test, small test-only box classes
+// (an interface box of any box flags, with as many inlets and outlets as
+// asked, optionally made from a dictionary), a test-only object class for
+// object boxes to wrap, a view that records the box events it hears, and
+// console posts mirrored into the system log, where LogCapture sees them.
+#ifndef VYL_TESTS_PATCHER_FIXTURES_H
+#define VYL_TESTS_PATCHER_FIXTURES_H
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "log_capture.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatcher.h"
+#include "vyl/jpatchline.h"
+#include "vyl/vyl.h"
+
+namespace patchertest {
+
+// ---- A test interface box: its class's box flags and inlet and outlet
+// counts come from the table below, keyed by class. ----
+
+struct TestBox {
+    t_jbox box;
+    t_atom_long received; // last int that reached its first inlet
+    t_atom_long serial;   // order of arrival among all test boxes
+};
+
+struct BoxKind {
+    t_atom_long flags = 0;
+    long inlets = 1;  // the box itself plus inlets - 1 extra
+    long outlets = 1;
+    bool dictionary = false;
+};
+
+inline std::map<t_class *, BoxKind> &kinds()
+{
+    static std::map<t_class *, BoxKind> table;
+    return table;
+}
+
+inline std::vector<TestBox *> &arrivals()
+{
+    static std::vector<TestBox *> order;
+    return order;
+}
+
+inline void testbox_int(TestBox *x, t_atom_long n)
+{
+    x->received = n;
+    arrivals().push_back(x);
+}
+
+// The constructor of every test box class: the selector is the class name.
+inline void *testbox_new(t_symbol *s, long argc, t_atom *argv)
+{
+    t_class *c = class_findbyname(gensym("box"), s);
+    const BoxKind &kind = kinds()[c];
+    auto *x = static_cast<TestBox *>(object_alloc(c));
+    if (!x)
+        return nullptr;
+    for (long k = 1; k < kind.inlets; ++k)
+        inlet_append(&x->box.b_ob, &x->box.b_ob, nullptr, nullptr);
+    for (long k = 0; k < kind.outlets; ++k)
+        outlet_append(&x->box.b_ob, nullptr, nullptr);
+    if (jbox_new(&x->box, kind.flags, argc, argv) != KERNEL_ERR_NONE) {
+        object_free(x);
+        return nullptr;
+    }
+    jbox_ready(&x->box);
+    return x;
+}
+
+inline void testbox_free(TestBox *x)
+{
+    jbox_free(&x->box);
+}
+
+// Registers a test box class under the name in the "box" namespace once.
+// Its own first inlet is shown as inlet 0, as for most interface boxes.
+inline t_class *box_class(const char *name, BoxKind kind = {})
+{
+    kind.flags |= BOXFLAG_DRAWFIRSTIN;
+    t_class *found = class_findbyname(gensym("box"), gensym(name));
+    if (found)
+        return found;
+    t_class *c = class_new(name, as_method(testbox_new), as_method(testbox_free), sizeof(TestBox), nullptr, ATOMTYPE_GIMME, 0);
+    if (kind.dictionary)
+        c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    class_addmethod(c, as_method(testbox_int), "int", ATOMTYPE_LONG, 0);
+    jbox_initclass(c, kind.flags);
+    kinds()[c] = kind;
+    class_register(gensym("box"), c);
+    return c;
+}
+
+// ---- An object for object boxes to wrap: two inlets, one outlet. ----
+
+struct Wrapped {
+    t_object ob;
+};
+
+inline t_class *wrapped_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testwrapped", nullptr, nullptr, sizeof(Wrapped), nullptr, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+inline Wrapped *new_wrapped()
+{
+    auto *x = static_cast<Wrapped *>(object_alloc(wrapped_class()));
+    inlet_append(&x->ob, &x->ob, nullptr, nullptr);
+    outlet_append(&x->ob, nullptr, nullptr);
+    return x;
+}
+
+// ---- A view: records every "boxnotify" it hears. ----
+
+struct View {
+    t_object ob;
+};
+
+inline std::vector<std::pair<std::string, t_object *>> &heard()
+{
+    static std::vector<std::pair<std::string, t_object *>> events;
+    return events;
+}
+
+inline void view_boxnotify(View *, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc >= 2)
+        heard().emplace_back(atom_getsym(argv)->s_name, static_cast<t_object *>(atom_getobj(argv + 1)));
+}
+
+inline t_class *view_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testview", nullptr, nullptr, sizeof(View), nullptr, 0);
+        class_addmethod(made, as_method(view_boxnotify), "boxnotify", ATOMTYPE_GIMME, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+inline long count_heard(const std::string &event, t_object *box)
+{
+    long n = 0;
+    for (auto &e : heard())
+        n += e.first == event && e.second == box ? 1 : 0;
+    return n;
+}
+
+class PatcherTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        scheduler_init();
+        sched_init();
+        defer_init();
+        jpatcher_api_init();
+        g_vyl_mirrortoconsole = 1;
+    }
+    void SetUp() override
+    {
+        heard().clear();
+        arrivals().clear();
+        patcher = new_patcher();
+    }
+    void TearDown() override
+    {
+        for (auto it = extra.rbegin(); it != extra.rend(); ++it)
+            object_free(*it);
+        extra.clear();
+        object_free(patcher);
+    }
+
+    static t_object *new_patcher()
+    {
+        return static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    }
+
+    // A box of the class from a dictionary, through "newobject".
+    t_object *make(t_dictionary *d, t_object *in = nullptr)
+    {
+        t_object *box = newobject_fromdictionary(in ? in : patcher, d);
+        return box;
+    }
+    t_object *make_text(const char *text, t_object *in = nullptr)
+    {
+        t_dictionary *d = dictionary_fromtext(text);
+        t_object *box = make(d, in);
+        object_free(d);
+        return box;
+    }
+    static t_jbox *rec(t_object *box) { return reinterpret_cast<t_jbox *>(box); }
+    void watch()
+    {
+        view = static_cast<View *>(object_alloc(view_class()));
+        extra.push_back(&view->ob);
+        jpatcher_linkview(patcher, &view->ob);
+    }
+
+    t_object *patcher = nullptr;
+    View *view = nullptr;
+    std::vector<t_object *> extra; // freed after each test, newest first
+};
+
+} // namespace patchertest
+
+#endif
