@@ -5,12 +5,36 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "vyl/loadbang.h"
+#include "vyl/loader.h"
 
 namespace {
 
 using namespace patchertest;
 
 class PatcherLife : public PatcherTest {};
+
+// Records what patchers ask of the load-bang queue, then hands the queue
+// back to the built-in objects, as the start-up set it.
+struct RecordedLoadbangs {
+    static inline std::vector<t_object *> queued, deleted;
+    RecordedLoadbangs()
+    {
+        queued.clear();
+        deleted.clear();
+        static const t_jpatcher_loadbang_hooks hooks = {[](t_object *p) { queued.push_back(p); },
+                                                        [](t_object *p) { deleted.push_back(p); }, nullptr, nullptr};
+        jpatcher_set_loadbang_hooks(&hooks);
+    }
+    ~RecordedLoadbangs()
+    {
+        static const t_jpatcher_loadbang_hooks builtin = {loadbang_queueobject, loadbang_deleteobject,
+                                                          loadbang_suspend, loadbang_resume};
+        jpatcher_set_loadbang_hooks(&builtin);
+    }
+};
 
 long id_number(t_object *p)
 {
@@ -26,16 +50,16 @@ TEST_F(PatcherLife, ANewPatcherHasItsDefaultsAnIdAndIsQueuedForLoadbang)
     EXPECT_EQ(object_attr_getlong(patcher, gensym("fileversion")), 1);
     EXPECT_EQ(object_attr_getsym(patcher, gensym("classnamespace")), gensym("box"));
     EXPECT_EQ(std::strncmp(jpatcher_get_patcherid(patcher)->s_name, "pat-", 4), 0);
-    EXPECT_EQ(jpatcher_loadbang_queue_head(), patcher);
 
+    RecordedLoadbangs loadbangs;
     t_object *next = new_patcher();
     EXPECT_EQ(id_number(next), id_number(patcher) + 1);
     t_symbol *id = jpatcher_get_patcherid(next);
     EXPECT_EQ(jpatcher_frompatcherid(id), next);
-    EXPECT_EQ(jpatcher_loadbang_queue_head(), next);
+    EXPECT_EQ(loadbangs.queued, std::vector<t_object *>{next});
     object_free(next);
     EXPECT_EQ(jpatcher_frompatcherid(id), nullptr) << "a freed patcher's id finds nothing";
-    EXPECT_EQ(jpatcher_loadbang_queue_head(), patcher) << "freeing leaves the queue";
+    EXPECT_EQ(loadbangs.deleted, std::vector<t_object *>{next}) << "freeing leaves the queue";
 }
 
 TEST_F(PatcherLife, ASubpatcherMadeWhilePoundPIsBoundInheritsSchedulerAndPrefix)
