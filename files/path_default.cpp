@@ -1,8 +1,7 @@
 /*
- * Files named by path id and name.  Only the current default folder (path
- * id 0) is known so far; its names are file-system paths of their own.  Each
- * thread keeps the code of its last failed operation, which callers put in
- * their messages.
+ * Files named by path id and name: a folder of the path table, or with id 0
+ * a path name of its own.  Each thread keeps the code of its last failed
+ * operation, which callers put in their messages.
  */
 #include "vyl/path.h"
 
@@ -14,6 +13,7 @@
 
 #include "vyl/post.h"
 #include "vyl/sysfile.h"
+#include "path_internal.h"
 #include "sysfile_internal.h"
 
 namespace {
@@ -68,11 +68,10 @@ bool resolve(short path, const char *name, std::string &out)
         fail(EINVAL);
         return false;
     }
-    if (path != 0) {
+    if (!posix_of(path, name, out)) {
         fail(PATH_ERR_NO_FOLDER);
         return false;
     }
-    out = name;
     return true;
 }
 
@@ -130,14 +129,6 @@ short path_overwritefile(const char *source, short path, const char *target, t_f
         return vyl::files::fail(code);
     }
     return 0;
-}
-
-short path_namehasseparators(const char *name, short *kind)
-{
-    const char *found = name ? std::strpbrk(name, "/\\:") : nullptr;
-    if (kind)
-        *kind = found ? *found : 0;
-    return found ? 1 : 0;
 }
 
 void path_setexistingfile(const char *, short)
