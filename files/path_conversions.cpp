@@ -1,7 +1,7 @@
 /*
  * Conversions between path names, references and URLs, and the least form
  * of locating a file: until the search path exists, a file is found only
- * by a path name that names it.
+ * by a path name that names it, and its type is its suffix's.
  */
 #include <cstring>
 #include <string>
@@ -70,7 +70,7 @@ short locatefile_extended(char *name, t_pathid *path, t_fourcc *type, const t_fo
         return 1;
     std::strcpy(name, filename);
     *path = found;
-    if (type)
+    if (type && !fileformat_type(name, type))
         *type = 0;
     return 0;
 }
