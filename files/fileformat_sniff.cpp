@@ -71,8 +71,11 @@ bool sequence_start(unsigned char c, int &length, unsigned char &lo, unsigned ch
     return true;
 }
 
-long text_test(t_sysfile *, const unsigned char *data, long, long count, t_ptr_size, const unsigned short *)
+long text_test(t_sysfile *, const unsigned char *data, long, long count, t_ptr_size filelength,
+               const unsigned short *)
 {
+    /* A sequence may be cut by the end of the bytes only where the file goes on. */
+    const bool more = filelength > static_cast<t_ptr_size>(count);
     for (long i = 0; i < count;) {
         unsigned char c = data[i];
         if ((c >= 0x20 && c < 0x7F) || (c >= 0x09 && c <= 0x0D)) {
@@ -83,12 +86,14 @@ long text_test(t_sysfile *, const unsigned char *data, long, long count, t_ptr_s
         unsigned char lo, hi;
         if (!sequence_start(c, length, lo, hi))
             return 0;
+        if (i + length > count && !more)
+            return 0;
         for (int k = 1; k < length && i + k < count; ++k) {
             unsigned char next = data[i + k];
             if (k == 1 ? (next < lo || next > hi) : (next < 0x80 || next > 0xBF))
                 return 0;
         }
-        i += length; /* a sequence cut by the end of the bytes still counts */
+        i += length;
     }
     return 1;
 }

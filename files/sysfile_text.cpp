@@ -1,9 +1,8 @@
 /*
- * Whole files into memory and text files: reading with the line endings
- * made one chosen ending, a CR at the end of one 4,096-byte chunk and an LF
- * at the start of the next still counting as one, and the text converted
- * to UTF-8 from the encoding the detector finds; writing with the chosen
- * ending and cutting off whatever older, longer contents followed.
+ * Whole files into memory and text files: reading converts the text to
+ * UTF-8 from the encoding the detector finds, then makes every line ending
+ * the chosen one; writing puts out the chosen ending in 4,096-byte chunks
+ * and cuts off whatever older, longer contents followed.
  */
 #include <algorithm>
 #include <cstring>
@@ -51,34 +50,21 @@ t_kernel_err rest_length(t_filehandle file, t_ptr_size &length)
     return 0;
 }
 
-/* The file read in chunks with every line ending made `ending`. */
-bool read_converting_endings(t_filehandle file, uint64_t most, const char *ending, std::string &out)
+/* Every "\r\n", lone "\r" and lone "\n" made `ending`. */
+std::string with_endings(const std::string &text, const char *ending)
 {
-    char chunk[kChunk];
-    bool after_cr = false;
-    uint64_t total = 0;
-    while (total < most) {
-        t_ptr_size n = std::min<uint64_t>(kChunk, most - total);
-        t_kernel_err err = sysfile_read(file, &n, chunk);
-        if (err && err != SYSFILE_ERR_EOF)
-            return false;
-        if (n == 0)
-            break;
-        total += n;
-        for (t_ptr_size i = 0; i < n; ++i) {
-            char c = chunk[i];
-            if (c == '\n' && after_cr) {
-                after_cr = false;
-                continue;
-            }
-            after_cr = c == '\r';
-            if (c == '\r' || c == '\n')
-                out += ending;
-            else
-                out += c;
-        }
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        if (c == '\r' || c == '\n')
+            out += ending;
+        else
+            out += c;
     }
-    return true;
+    return out;
 }
 
 bool read_plain(t_filehandle file, uint64_t length, std::string &out)
@@ -209,10 +195,12 @@ t_kernel_err sysfile_readtextfile(t_filehandle file, t_handle text, t_ptr_size m
         return KERNEL_ERR_GENERIC;
     std::string contents;
     try {
-        bool read = (flags & kLineEndingBits) ? read_converting_endings(file, length, line_ending(flags), contents)
-                                              : read_plain(file, length, contents);
-        if (!read || (!(flags & TEXT_ENCODING_USE_FILE) && !as_utf8(contents)))
+        /* Line endings are found in the decoded text: in UTF-16 a byte 0x0D
+           or 0x0A is only half of a character. */
+        if (!read_plain(file, length, contents) || (!(flags & TEXT_ENCODING_USE_FILE) && !as_utf8(contents)))
             return KERNEL_ERR_GENERIC;
+        if (flags & kLineEndingBits)
+            contents = with_endings(contents, line_ending(flags));
     } catch (const std::bad_alloc &) {
         return KERNEL_ERR_GENERIC;
     }
