@@ -73,7 +73,7 @@ long fileref_resolvealias(t_fileref *ref, long, long *isfolder, long *wasalias)
         return -1;
     if (wasalias)
         *wasalias = 0;
-    const vyl::files::RefData &d = vyl::files::ref_data(ref->fr_ref);
+    const vyl::files::RefData d = vyl::files::ref_data(ref->fr_ref);
     struct stat st;
     if (d.valid && d.path && lstat(d.path->s_name, &st) == 0 && S_ISLNK(st.st_mode)) {
         char target[PATH_MAX];
@@ -94,7 +94,7 @@ long fileref_getname(t_fileref *ref, char *out)
     if (!ref || !out)
         return -1;
     if (!ref->fr_name) {
-        const vyl::files::RefData &d = vyl::files::ref_data(ref->fr_ref);
+        const vyl::files::RefData d = vyl::files::ref_data(ref->fr_ref);
         if (!d.valid || !d.path)
             return -1;
         char last[MAX_PATH_CHARS];

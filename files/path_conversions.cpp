@@ -121,4 +121,30 @@ short path_toabsolutesystempath(t_pathid path, const char *name, char *out)
     return path_nameconform(absolute, out, PATH_STYLE_SLASH, PATH_TYPE_BOOT);
 }
 
+short path_topotentialunicodename(t_pathid path, const char *name, unsigned short **text, long *length)
+{
+    if (!text || !length)
+        return -1;
+    *text = nullptr;
+    *length = 0;
+    std::string posix;
+    char boot[MAX_PATH_CHARS];
+    if (!vyl::files::posix_of(path, name, posix) ||
+        path_nameconform(posix.c_str(), boot, PATH_STYLE_NATIVE, PATH_TYPE_PATH) != 0)
+        return -1;
+    *text = UTF8ToUnicode(boot, length);
+    return *text ? 0 : -1;
+}
+
+short path_fromunicodepathname(const unsigned short *text, t_pathid *path, char *name, long mustexist)
+{
+    long length = 0;
+    char *utf8 = UnicodeToUTF8(text, 0, &length);
+    if (!utf8)
+        return -1;
+    short err = mustexist ? path_frompathname(utf8, path, name) : path_frompotentialpathname(utf8, path, name);
+    sysmem_freeptr(utf8);
+    return err;
+}
+
 } // extern "C"

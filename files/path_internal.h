@@ -22,7 +22,7 @@ static_assert(sizeof(RefData) <= sizeof(FSRef), "a reference fits its record");
 
 /* A reference to what a POSIX path names (symbolic links followed). */
 bool make_ref(const std::string &posix, FSRef *ref);
-const RefData &ref_data(const FSRef &ref);
+RefData ref_data(const FSRef &ref);
 bool ref_is_folder(const FSRef &ref);
 bool same_ref(const FSRef &a, const FSRef &b);
 /* The reference's path while it still names the same item; empty once the

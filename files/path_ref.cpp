@@ -14,9 +14,10 @@
 
 namespace {
 
-vyl::files::RefData &data_of(FSRef &ref)
+/* FSRef bytes have no alignment of their own: they are copied, not cast. */
+void store(FSRef &ref, const vyl::files::RefData &d)
 {
-    return *reinterpret_cast<vyl::files::RefData *>(ref.hidden);
+    std::memcpy(ref.hidden, &d, sizeof d);
 }
 
 bool identity_of(const std::string &posix, struct stat &st)
@@ -34,35 +35,38 @@ bool make_ref(const std::string &posix, FSRef *ref)
     if (!ref || !identity_of(posix, st))
         return false;
     std::memset(ref, 0, sizeof *ref);
-    RefData &d = data_of(*ref);
+    RefData d{};
     d.dev = st.st_dev;
     d.ino = st.st_ino;
     d.path = gensym(posix.c_str());
     d.mode = st.st_mode;
     d.valid = 1;
+    store(*ref, d);
     return true;
 }
 
-const RefData &ref_data(const FSRef &ref)
+RefData ref_data(const FSRef &ref)
 {
-    return *reinterpret_cast<const RefData *>(ref.hidden);
+    RefData d;
+    std::memcpy(&d, ref.hidden, sizeof d);
+    return d;
 }
 
 bool ref_is_folder(const FSRef &ref)
 {
-    const RefData &d = ref_data(ref);
+    const RefData d = ref_data(ref);
     return d.valid && S_ISDIR(d.mode);
 }
 
 bool same_ref(const FSRef &a, const FSRef &b)
 {
-    const RefData &x = ref_data(a), &y = ref_data(b);
+    const RefData x = ref_data(a), y = ref_data(b);
     return x.valid && y.valid && x.dev == y.dev && x.ino == y.ino;
 }
 
 std::string ref_live_path(const FSRef &ref)
 {
-    const RefData &d = ref_data(ref);
+    const RefData d = ref_data(ref);
     struct stat st;
     if (!d.valid || !d.path || !identity_of(d.path->s_name, st) || st.st_dev != d.dev || st.st_ino != d.ino)
         return "";
@@ -71,7 +75,9 @@ std::string ref_live_path(const FSRef &ref)
 
 void ref_moved_to(FSRef *ref, const std::string &posix)
 {
-    data_of(*ref).path = gensym(posix.c_str());
+    RefData d = ref_data(*ref);
+    d.path = gensym(posix.c_str());
+    store(*ref, d);
 }
 
 } // namespace vyl::files

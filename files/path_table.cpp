@@ -30,9 +30,10 @@ struct Table {
     long highest = 0;
 };
 
+/* Entries live until the process ends, so the table is never taken down. */
 Table &table()
 {
-    static Table t;
+    static Table &t = *new Table;
     return t;
 }
 

@@ -132,7 +132,20 @@ TEST_F(PathNames, UrlOfALocatedFile)
     EXPECT_EQ(std::string(url), "file://" + home.path() + "/some%20folder/with%20blank.txt?q=1");
     EXPECT_EQ(path_tourl((home.path() + "/missing#top").c_str(), url), -1);
 
+    unsigned short *units = nullptr;
+    long length = 0;
+    t_pathid folder = 0;
     char name[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(file.c_str(), &folder, name), 0);
+    ASSERT_EQ(path_topotentialunicodename(folder, "new name", &units, &length), 0);
+    EXPECT_EQ(length, static_cast<long>(home.path().size() + std::strlen("/some folder/new name")));
+    t_pathid back = 0;
+    EXPECT_EQ(path_fromunicodepathname(units, &back, name, 1), -1);
+    EXPECT_EQ(path_fromunicodepathname(units, &back, name, 0), 0);
+    EXPECT_EQ(back, folder);
+    EXPECT_STREQ(name, "new name");
+    sysmem_freeptr(units);
+
     std::strcpy(name, file.c_str());
     t_pathid path = 0;
     t_fourcc type = 1;

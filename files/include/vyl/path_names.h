@@ -39,6 +39,9 @@ VYL_EXPORT void path_sanitizeplugname(const char *in, char *out);
 VYL_EXPORT void path_desanitizeplugname(const char *in, char *out);
 VYL_EXPORT short path_tourl(const char *name, char *url);
 VYL_EXPORT short path_toabsolutesystempath(t_pathid path, const char *name, char *out);
+/* The POSIX form of a file's name in UTF-16, newly allocated, and back. */
+VYL_EXPORT short path_topotentialunicodename(t_pathid path, const char *name, unsigned short **text, long *length);
+VYL_EXPORT short path_fromunicodepathname(const unsigned short *text, t_pathid *path, char *name, long mustexist);
 VYL_EXPORT long FSRefMakePathFormC(const FSRef *ref, char *buffer, long size);
 VYL_EXPORT short pathname_fromfsref(t_pathid *path, char *name, const FSRef *ref);
 VYL_EXPORT void locatefile_conformname(char *name);
