@@ -78,9 +78,10 @@ void fill_name(t_pathobject *po)
         set_name(po, path);
 }
 
+/* A record whose name is unknown or no longer names its folder. */
 bool stale(const t_pathobject *po)
 {
-    return vyl::files::ref_live_path(po->po_ref) != po->po_name;
+    return !po->po_name[0] || vyl::files::ref_live_path(po->po_ref) != po->po_name;
 }
 
 /* A moved or renamed folder keeps its identity; the record that still has

@@ -104,6 +104,15 @@ TEST(PathTable, RenamedFolderKeepsItsId)
     home.folder("before");
     EXPECT_NE(id_of(old_name), id);
     EXPECT_EQ(id_of(new_name), id);
+
+    /* The other order: the old name is taken again before the moved
+       folder is named anew. */
+    const std::string first = home.folder("first");
+    t_pathid first_id = id_of(first);
+    ASSERT_EQ(std::rename(first.c_str(), (home.path() + "/moved").c_str()), 0);
+    home.folder("first");
+    EXPECT_NE(id_of(first), first_id);
+    EXPECT_EQ(id_of(home.path() + "/moved"), first_id);
 }
 
 TEST(PathTable, FileNamesParseIntoFolderAndName)
