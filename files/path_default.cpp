@@ -65,6 +65,22 @@ bool copy_contents(int from, t_filehandle to)
 
 } // namespace
 
+namespace {
+
+/* The file a new handle is for; 0, or the error code. */
+short target_of(const char *name, short path, t_filehandle *file, std::string &target)
+{
+    if (!file)
+        return vyl::files::fail(EINVAL);
+    *file = nullptr;
+    if (!vyl::files::resolve(path, name, target))
+        return path_lasterror();
+    errno = 0;
+    return 0;
+}
+
+} // namespace
+
 namespace vyl::files {
 
 bool resolve(short path, const char *name, std::string &out)
@@ -97,13 +113,9 @@ short path_lasterror(void)
 
 short path_opensysfile(const char *name, short path, t_filehandle *file, short permission)
 {
-    if (!file)
-        return vyl::files::fail(EINVAL);
-    *file = nullptr;
     std::string target;
-    if (!vyl::files::resolve(path, name, target))
-        return path_lasterror();
-    errno = 0;
+    if (short err = target_of(name, path, file, target))
+        return err;
     int fd = open(target.c_str(), (permission == PATH_READ_PERM ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd < 0)
         return vyl::files::fail(error_code());
@@ -113,13 +125,9 @@ short path_opensysfile(const char *name, short path, t_filehandle *file, short p
 short path_createsysfile(const char *name, short path, t_fourcc, t_filehandle *file)
 {
     /* This platform keeps no four-character type with a file. */
-    if (!file)
-        return vyl::files::fail(EINVAL);
-    *file = nullptr;
     std::string target;
-    if (!vyl::files::resolve(path, name, target))
-        return path_lasterror();
-    errno = 0;
+    if (short err = target_of(name, path, file, target))
+        return err;
     if (is_special(target)) {
         int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         return fd < 0 ? vyl::files::fail(error_code()) : hand_out(fd, file);

@@ -164,20 +164,16 @@ t_kernel_err sysfile_readtoptr(t_filehandle file, char **out)
     if (!file || !out)
         return KERNEL_ERR_INVALID_PTR;
     *out = nullptr;
-    t_ptr_size length = 0;
-    if (t_kernel_err err = rest_length(file, length))
+    t_handle h = nullptr;
+    if (t_kernel_err err = sysfile_readtohandle(file, &h))
         return err;
-    if (!fits_handle(length))
-        return KERNEL_ERR_GENERIC;
+    const auto length = static_cast<t_ptr_size>(sysmem_handlesize(h));
     char *block = sysmem_newptr(length ? length : 1);
+    if (block && length)
+        std::memcpy(block, *h, length);
+    sysmem_freehandle(h);
     if (!block)
         return KERNEL_ERR_GENERIC;
-    t_ptr_size n = length;
-    t_kernel_err err = sysfile_read(file, &n, block);
-    if (err && err != SYSFILE_ERR_EOF) {
-        sysmem_freeptr(block);
-        return err;
-    }
     *out = block;
     return 0;
 }
