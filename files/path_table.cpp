@@ -5,6 +5,7 @@
  * new entries and lookups take it exclusively, because a lookup fills the
  * names and keys of entries in place as it compares.
  */
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
@@ -17,6 +18,11 @@
 #include "vyl/path_names.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+
+/* The record plug-ins allocate as probes: id, reference, name, key. */
+static_assert(sizeof(FSRef) == 80 && offsetof(t_pathobject, po_ref) == 2 &&
+                  offsetof(t_pathobject, po_name) == 82 && offsetof(t_pathobject, po_key) == 2136,
+              "pathobject layout");
 
 namespace {
 

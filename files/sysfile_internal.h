@@ -5,6 +5,7 @@
 #ifndef VYL_FILES_SYSFILE_INTERNAL_H
 #define VYL_FILES_SYSFILE_INTERNAL_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,11 @@ struct sysfile {
     std::string *sf_temporary;
     bool sf_failed;       /* a write failed: the replaced file is kept */
 };
+
+static_assert(offsetof(sysfile, sf_flags) == 4 && offsetof(sysfile, sf_offset) == 8 &&
+                  offsetof(sysfile, sf_length) == 16 && offsetof(sysfile, sf_position) == 24 &&
+                  offsetof(sysfile, sf_memory) == 32 && offsetof(sysfile, sf_owner) == 40,
+              "the shared fields of a file handle keep their order");
 
 namespace vyl::files {
 
