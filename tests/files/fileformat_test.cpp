@@ -3,6 +3,7 @@
 // suffix helpers and the limit of 64 rows per type.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,6 +80,11 @@ TEST_F(FileFormat, TypesBySuffixAndByContent)
     };
     for (const Case &c : cases)
         EXPECT_EQ(type_of(c.name, c.bytes, c.sniff), c.type) << c.name;
+    /* The text test does not follow the process locale. */
+    const std::string previous = setlocale(LC_CTYPE, nullptr);
+    setlocale(LC_CTYPE, "C");
+    EXPECT_EQ(type_of("accented", "d\xC3\xA9j\xC3\xA0 vu", 1), "TEXT");
+    setlocale(LC_CTYPE, previous.c_str());
 
     t_fourcc type = 0;
     home.folder("files/sub");

@@ -172,7 +172,12 @@ TEST_F(Sysfile, MemoryHandles)
     t_ptr_size length = 0;
     EXPECT_EQ(sysfile_geteof(f, &length), 0);
     EXPECT_EQ(length, 5u);
+    count = std::numeric_limits<t_ptr_size>::max(); /* position plus count overflows */
+    EXPECT_EQ(sysfile_write(f, &count, "x"), -1);
+    count = t_ptr_size(1) << 62; /* twice the length would overflow the block size */
+    EXPECT_EQ(sysfile_write(f, &count, "x"), -1);
     EXPECT_EQ(sysfile_seteof(f, 3), 0);
+    EXPECT_EQ(sysfile_seteof(f, 1000000), -1); /* beyond the block */
     sysfile_close(f); /* trimmed to its length; the handle stays the caller's */
     EXPECT_EQ(handle_text(h), "hel");
     sysmem_freehandle(h);
