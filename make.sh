@@ -13,7 +13,8 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config git
     juce-modules-source libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libfreetype-dev libfontconfig1-dev libasound2-dev libgl-dev
     libflac-dev libvorbis-dev libogg-dev xvfb xauth locales
-    clang libclang-rt-14-dev libssl-dev libexpat1-dev zlib1g-dev libyaml-cpp-dev)
+    clang libclang-rt-14-dev libssl-dev libexpat1-dev zlib1g-dev libyaml-cpp-dev
+    libutf8proc-dev unicode-data bzip2)
 
 install_missing() {
     local missing=()

@@ -1,20 +1,25 @@
 /*
- * Files named by path id and name.  Only the current default folder (path
- * id 0) is known so far; its names are file-system paths of their own.  Each
+ * Files named by path id and name: a folder of the path table, or with id 0
+ * a path name of its own.  Creating a file makes a handle that replaces it
+ * whole when it closes; opening for writing changes a file in place.  Each
  * thread keeps the code of its last failed operation, which callers put in
  * their messages.
  */
 #include "vyl/path.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
 
+#include "path_internal.h"
+#include "sysfile_internal.h"
 #include "vyl/post.h"
 #include "vyl/sysfile.h"
-#include "sysfile_internal.h"
 
 namespace {
 
@@ -25,37 +30,53 @@ short error_code()
     return static_cast<short>(errno ? errno : EIO);
 }
 
-short open_file(const char *name, short path, const char *mode, t_filehandle *file)
+short hand_out(int fd, t_filehandle *file)
 {
-    if (!file)
-        return vyl::files::fail(EINVAL);
-    *file = nullptr;
-    std::string target;
-    if (!vyl::files::resolve(path, name, target))
-        return path_lasterror();
-    errno = 0;
-    std::FILE *f = std::fopen(target.c_str(), mode);
-    if (!f)
-        return vyl::files::fail(error_code());
-    *file = new (std::nothrow) sysfile{f};
+    *file = vyl::files::handle_for(fd);
     if (!*file) {
-        std::fclose(f);
+        close(fd);
         return vyl::files::fail(ENOMEM);
     }
     return 0;
 }
 
-bool copy_contents(const std::string &from, const std::string &to)
+/* Devices and other special files are written directly: they cannot be
+   replaced by renaming. */
+bool is_special(const std::string &target)
 {
-    std::ifstream in(from, std::ios::binary);
-    if (!in)
-        return false;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out << in.rdbuf();
-    out.flush();
-    return static_cast<bool>(out);
+    struct stat st;
+    return stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+bool copy_contents(int from, t_filehandle to)
+{
+    char chunk[4096];
+    for (;;) {
+        ssize_t n = read(from, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        t_ptr_size count = static_cast<t_ptr_size>(n);
+        if (sysfile_write(to, &count, chunk) != 0)
+            return false;
+    }
+}
+
+} // namespace
+
+namespace {
+
+/* The file a new handle is for; 0, or the error code. */
+short target_of(const char *name, short path, t_filehandle *file, std::string &target)
+{
+    if (!file)
+        return vyl::files::fail(EINVAL);
+    *file = nullptr;
+    if (!vyl::files::resolve(path, name, target))
+        return path_lasterror();
+    errno = 0;
+    return 0;
 }
 
 } // namespace
@@ -68,11 +89,10 @@ bool resolve(short path, const char *name, std::string &out)
         fail(EINVAL);
         return false;
     }
-    if (path != 0) {
+    if (!posix_of(path, name, out)) {
         fail(PATH_ERR_NO_FOLDER);
         return false;
     }
-    out = name;
     return true;
 }
 
@@ -93,13 +113,28 @@ short path_lasterror(void)
 
 short path_opensysfile(const char *name, short path, t_filehandle *file, short permission)
 {
-    return open_file(name, path, permission == PATH_READ_PERM ? "rb" : "r+b", file);
+    std::string target;
+    if (short err = target_of(name, path, file, target))
+        return err;
+    int fd = open(target.c_str(), (permission == PATH_READ_PERM ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0)
+        return vyl::files::fail(error_code());
+    return hand_out(fd, file);
 }
 
 short path_createsysfile(const char *name, short path, t_fourcc, t_filehandle *file)
 {
     /* This platform keeps no four-character type with a file. */
-    return open_file(name, path, "wb", file);
+    std::string target;
+    if (short err = target_of(name, path, file, target))
+        return err;
+    if (is_special(target)) {
+        int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return fd < 0 ? vyl::files::fail(error_code()) : hand_out(fd, file);
+    }
+    short err = 0;
+    *file = vyl::files::replacing_handle(target, &err);
+    return *file ? 0 : vyl::files::fail(err);
 }
 
 short path_deletefile(const char *name, short path)
@@ -123,21 +158,27 @@ short path_overwritefile(const char *source, short path, const char *target, t_f
     if (from == to)
         return 0;
     errno = 0;
-    if (!copy_contents(from, to)) {
-        short code = error_code();
-        if (code == EACCES || code == EROFS)
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return vyl::files::fail(error_code());
+    short err = 0;
+    t_filehandle out = vyl::files::replacing_handle(to, &err);
+    if (!out) {
+        close(in);
+        if (err == EACCES || err == EROFS)
             error("%s: file is read-only", target);
-        return vyl::files::fail(code);
+        return vyl::files::fail(err);
     }
-    return 0;
-}
-
-short path_namehasseparators(const char *name, short *kind)
-{
-    const char *found = name ? std::strpbrk(name, "/\\:") : nullptr;
-    if (kind)
-        *kind = found ? *found : 0;
-    return found ? 1 : 0;
+    bool copied = copy_contents(in, out);
+    short code = copied ? 0 : error_code();
+    close(in);
+    if (!copied)
+        out->sf_failed = true;
+    if (sysfile_close(out) != 0 && !code)
+        code = error_code();
+    if (code && (code == EACCES || code == EROFS))
+        error("%s: file is read-only", target);
+    return code ? vyl::files::fail(code) : 0;
 }
 
 void path_setexistingfile(const char *, short)

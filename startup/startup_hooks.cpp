@@ -10,6 +10,7 @@
 #include "vyl/atom.h"
 #include "vyl/backgroundtask.h"
 #include "vyl/clock.h"
+#include "vyl/charset_convert.h"
 #include "vyl/console.h"
 #include "vyl/data_hooks.h"
 #include "vyl/defer.h"
@@ -272,6 +273,8 @@ void startup_kernel(void)
 
 void startup_application(void)
 {
+    charset_init();
+    fileformat_init();
     xmltree_init();
     dictobj_initclass();
     yaml_initclass(); // the "dict" object reads and writes YAML files through it

@@ -1,13 +1,15 @@
 /*
- * Folders by path id and the files in them.  So far only the current
- * default folder (path id 0) is known: a name in it is taken as a file-system
- * path of its own, relative to the working folder unless absolute.  The path
- * table, the search path and collectives come with the rest of this family.
+ * Opening, creating and replacing files named by path id and name.  A
+ * negative id is a folder of the path table; with id 0 (the default folder,
+ * which comes with the search path) a name is read as a path name of its
+ * own, relative to the working folder unless absolute.
  */
 #ifndef VYL_PATH_H
 #define VYL_PATH_H
 
 #include "vyl/fileformat.h"
+#include "vyl/path_names.h"
+#include "vyl/pathobject.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
@@ -24,8 +26,6 @@ VYL_EXPORT short path_createsysfile(const char *name, short path, t_fourcc type,
 VYL_EXPORT short path_deletefile(const char *name, short path);
 /* Copies the source file's contents over the target in the same folder. */
 VYL_EXPORT short path_overwritefile(const char *source, short path, const char *target, t_fourcc type);
-/* Nonzero when the name holds a separator; the separator goes to *kind. */
-VYL_EXPORT short path_namehasseparators(const char *name, short *kind);
 /* The existing file the next created file takes the place of (null, 0 to
    clear). */
 VYL_EXPORT void path_setexistingfile(const char *name, short path);

@@ -1,0 +1,66 @@
+// What the path files share: the folder identity behind FSRef, the special
+// folders that symbolic roots stand for, and the path table's lock.
+#ifndef VYL_FILES_PATH_INTERNAL_H
+#define VYL_FILES_PATH_INTERNAL_H
+
+#include <string>
+
+#include "vyl/pathobject.h"
+
+namespace vyl::files {
+
+/* An FSRef on this platform: device and inode number, which survive a
+   rename, and the path the item had when the reference was made. */
+struct RefData {
+    uint64_t dev;
+    uint64_t ino;
+    t_symbol *path; /* interned, never freed */
+    uint32_t mode;
+    uint32_t valid;
+};
+static_assert(sizeof(RefData) <= sizeof(FSRef), "a reference fits its record");
+
+/* A reference to what a POSIX path names (symbolic links followed). */
+bool make_ref(const std::string &posix, FSRef *ref);
+RefData ref_data(const FSRef &ref);
+bool ref_is_folder(const FSRef &ref);
+bool same_ref(const FSRef &a, const FSRef &b);
+/* The reference's path while it still names the same item; empty once the
+   item was moved, renamed or replaced. */
+std::string ref_live_path(const FSRef &ref);
+/* Points the reference at a new path of the same item. */
+void ref_moved_to(FSRef *ref, const std::string &posix);
+
+/* Folders behind the symbolic roots, as POSIX paths (empty when unknown). */
+std::string home_folder();
+std::string desktop_folder();
+std::string documents_folder();
+std::string application_folder();
+std::string support_folder();
+std::string preferences_folder();
+std::string temporary_folder();
+std::string uservyl_folder();
+bool is_folder(const std::string &posix);
+
+/* The path of a name in a folder: a negative id through the path table, 0
+   taking the name as a path of its own. */
+bool posix_of(t_pathid path, const char *name, std::string &out);
+
+/* "/", ":" and "\\" all separate path names. */
+inline bool is_separator(char c)
+{
+    return c == '/' || c == ':' || c == '\\';
+}
+
+/* Copies a name into a buffer of `size` bytes, cut to fit. */
+void copy_name(const std::string &text, char *out, size_t size = MAX_PATH_CHARS);
+
+/* A file name joined to a POSIX folder path ("" names the folder). */
+std::string posix_join(const std::string &folder, const char *name);
+
+/* For tests: the table's slot count. */
+long path_table_slots();
+
+} // namespace vyl::files
+
+#endif

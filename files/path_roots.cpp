@@ -1,0 +1,120 @@
+/*
+ * The folders that symbolic roots name, in their Linux forms: the home
+ * folder from HOME, the Desktop and Documents from the XDG user folders
+ * ($XDG_CONFIG_HOME/user-dirs.dirs, falling back to ~/Desktop and
+ * ~/Documents), the support folder under $XDG_DATA_HOME and the preferences
+ * folder under $XDG_CONFIG_HOME.  Everything is read anew on each call, so
+ * a changed HOME takes effect at once.
+ */
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "path_internal.h"
+
+namespace {
+
+constexpr const char *kProductFolder = "Vyl";
+constexpr const char *kTemporaryFolder = "temp64-vyl";
+
+std::string environment(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value ? value : "";
+}
+
+/* An XDG base folder: the variable when it holds an absolute path, else the
+   given folder under home. */
+std::string xdg_base(const char *variable, const char *fallback)
+{
+    std::string value = environment(variable);
+    if (!value.empty() && value[0] == '/')
+        return value;
+    return vyl::files::home_folder() + "/" + fallback;
+}
+
+/* The value of one XDG_..._DIR line of user-dirs.dirs: a quoted absolute
+   path or one starting with $HOME. */
+std::string user_dir(const char *key, const char *fallback)
+{
+    const std::string home = vyl::files::home_folder();
+    std::ifstream in(xdg_base("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    std::string line;
+    const std::string prefix = std::string(key) + "=\"";
+    while (std::getline(in, line)) {
+        if (line.compare(0, prefix.size(), prefix) != 0 || line.size() < prefix.size() + 1 || line.back() != '"')
+            continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        if (value.compare(0, 5, "$HOME") == 0)
+            value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/')
+            return value;
+    }
+    return home + "/" + fallback;
+}
+
+} // namespace
+
+namespace vyl::files {
+
+std::string home_folder()
+{
+    std::string home = environment("HOME");
+    if (!home.empty())
+        return home;
+    const passwd *pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "/";
+}
+
+std::string desktop_folder()
+{
+    return user_dir("XDG_DESKTOP_DIR", "Desktop");
+}
+
+std::string documents_folder()
+{
+    return user_dir("XDG_DOCUMENTS_DIR", "Documents");
+}
+
+std::string application_folder()
+{
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return "";
+    std::string exe(buffer, static_cast<size_t>(n));
+    size_t slash = exe.rfind('/');
+    return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+std::string support_folder()
+{
+    return xdg_base("XDG_DATA_HOME", ".local/share") + "/" + kProductFolder;
+}
+
+std::string preferences_folder()
+{
+    return xdg_base("XDG_CONFIG_HOME", ".config") + "/" + kProductFolder;
+}
+
+std::string temporary_folder()
+{
+    return preferences_folder() + "/" + kTemporaryFolder;
+}
+
+std::string uservyl_folder()
+{
+    return documents_folder() + "/" + kProductFolder;
+}
+
+bool is_folder(const std::string &posix)
+{
+    struct stat st;
+    return !posix.empty() && stat(posix.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace vyl::files
