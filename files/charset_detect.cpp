@@ -16,12 +16,9 @@ bool is_utf8_text(const unsigned char *text, size_t length, long *asciionly)
 {
     const void *zero = std::memchr(text, 0, length);
     size_t before = zero ? static_cast<size_t>(static_cast<const unsigned char *>(zero) - text) : length;
-    long high = 0;
-    bool valid = charset_isvalidutf8(reinterpret_cast<const char *>(text), static_cast<long>(before), &high) &&
+    long ascii = 0;
+    bool valid = charset_isvalidutf8(reinterpret_cast<const char *>(text), static_cast<long>(before), &ascii) &&
                  length - before < 2;
-    bool ascii = true;
-    for (size_t i = 0; i < before && ascii; ++i)
-        ascii = text[i] < 0x80;
     if (asciionly)
         *asciionly = valid && ascii ? 1 : 0;
     return valid;

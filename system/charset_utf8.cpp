@@ -73,21 +73,23 @@ char *charset_utf8_offset(char *text, long index, long *byteoffset)
     return text + offset;
 }
 
-long charset_isvalidutf8(const char *bytes, long length, long *highascii)
+long charset_isvalidutf8(const char *bytes, long length, long *asciionly)
 {
-    if (highascii)
-        *highascii = 0;
+    if (asciionly)
+        *asciionly = 0;
     if (!bytes)
         return 0;
     auto *p = reinterpret_cast<const unsigned char *>(bytes);
     const unsigned char *end = p + (length < 0 ? std::strlen(bytes) : static_cast<size_t>(length));
+    bool ascii = true;
     while (p < end && *p) {
         size_t n = valid_sequence_length(p, end);
         if (n == 0)
             return 0;
-        if (n > 1 && highascii)
-            *highascii = 1;
+        ascii = ascii && n == 1;
         p += n;
     }
+    if (asciionly)
+        *asciionly = ascii ? 1 : 0;
     return 1;
 }

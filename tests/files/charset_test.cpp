@@ -24,10 +24,10 @@ TEST(Utf8, CountAndOffset)
 
 TEST(Utf8, Validation)
 {
-    struct Case { std::string bytes; long valid; long high; } cases[] = {
-        {"plain", 1, 0},
-        {"caf\xC3\xA9", 1, 1},
-        {"\xF0\x9F\x8E\xB5", 1, 1},
+    struct Case { std::string bytes; long valid; long asciionly; } cases[] = {
+        {"plain", 1, 1},
+        {"caf\xC3\xA9", 1, 0},
+        {"\xF0\x9F\x8E\xB5", 1, 0},
         {"\xC3", 0, 0},             // cut short
         {"\xC0\xAF", 0, 0},         // overlong
         {"\xED\xA0\x80", 0, 0},     // surrogate
@@ -35,10 +35,11 @@ TEST(Utf8, Validation)
         {"\xFF", 0, 0},
     };
     for (const auto &c : cases) {
-        long high = -1;
-        EXPECT_EQ(charset_isvalidutf8(c.bytes.data(), static_cast<long>(c.bytes.size()), &high), c.valid) << c.bytes;
+        long asciionly = -1;
+        EXPECT_EQ(charset_isvalidutf8(c.bytes.data(), static_cast<long>(c.bytes.size()), &asciionly), c.valid)
+            << c.bytes;
         if (c.valid)
-            EXPECT_EQ(high, c.high) << c.bytes;
+            EXPECT_EQ(asciionly, c.asciionly) << c.bytes;
     }
     EXPECT_EQ(charset_isvalidutf8(nullptr, -1, nullptr), 0);
     EXPECT_EQ(charset_isvalidutf8("ok\0\xFF", 4, nullptr), 1); // a NUL ends the test
