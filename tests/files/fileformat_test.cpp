@@ -71,7 +71,7 @@ TEST_F(FileFormat, TypesBySuffixAndByContent)
         {"noext", "printable words", 1, "TEXT"},
         {"noext2", "printable words", 0, "undecided"},
         {"empty", "", 1, "TEXT"},
-        {"accents", "caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9e", 1, "TEXT"},
+        {"accents", "caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e", 1, "TEXT"},
         {"cut", "fifteen bytes  \xC3\xA9", 1, "TEXT"}, /* the 16 bytes end inside a character */
         {"latin1", "caf\xE9 au lait, noir", 1, "undecided"},
         {"cut at the end", "fifteen bytes  \xC3", 1, "undecided"}, /* the file ends inside a character */
