@@ -1,0 +1,148 @@
+/*
+ * Turning the current path into pixels: filling, stroking (solid or dashed)
+ * and painting the whole clip region with the current source, and clipping.
+ * Line widths follow the scale of the user and base transforms.
+ */
+#include "graphics_internal.h"
+
+using vyl::graphics::State;
+
+namespace {
+
+// A dashed stroke walks its path in float steps of one dash; beyond these
+// bounds it would take unbounded time or stop advancing altogether.
+constexpr double max_dashes_per_stroke = 1e6;
+constexpr double min_dash_fraction = 1e-5;
+
+bool dashes_can_advance(const std::vector<float> &dashes, double length)
+{
+    double total = 0, shortest = HUGE_VAL;
+    for (float d : dashes) {
+        total += d;
+        if (d > 0)
+            shortest = std::min<double>(shortest, d);
+    }
+    return total > 0 && length / total <= max_dashes_per_stroke && shortest >= std::max(length, 1.0) * min_dash_fraction;
+}
+
+void stroke_dashed(t_jgraphics *g, double alpha)
+{
+    const State &s = *g->state;
+    const float scale = jgraphics_scale_factor_from_transform(s.user);
+    std::vector<float> dashes(s.dashes);
+    for (float &d : dashes)
+        d *= scale;
+    if (!dashes_can_advance(dashes, g->path.getLength()))
+        return;
+    juce::Path outline;
+    vyl::graphics::stroke_type(s.line_width * scale, s.line_join, s.line_cap)
+        .createDashedStroke(outline, g->path, dashes.data(), static_cast<int>(dashes.size()), {}, 1.0f);
+    vyl::graphics::apply_source(s, alpha);
+    s.graphics().fillPath(outline, s.base);
+}
+
+void stroke_solid(t_jgraphics *g, double alpha)
+{
+    const State &s = *g->state;
+    const double width = s.line_width * jgraphics_scale_factor_from_transform(s.device());
+    if (!(width <= JGRAPHICS_COORDINATE_LIMIT))
+        return;
+    g->path.setUsingNonZeroWinding(s.fill_rule == 0);
+    vyl::graphics::apply_source(s, alpha);
+    s.graphics().strokePath(g->path, vyl::graphics::stroke_type(width, s.line_join, s.line_cap), s.base);
+}
+
+int clip_coordinate(float v)
+{
+    return static_cast<int>(std::clamp(v, -1e9f, 1e9f));
+}
+
+} // namespace
+
+float jgraphics_scale_factor_from_transform(const juce::AffineTransform &t)
+{
+    if (t.isIdentity())
+        return 1;
+    const float dx = (t.mat00 + t.mat01) * 0.70710677f;
+    const float dy = (t.mat10 + t.mat11) * 0.70710677f;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+void jgraphics_fill_preserve_with_alpha(t_jgraphics *g, double alpha)
+{
+    if (!g || std::isnan(alpha))
+        return;
+    const State &s = *g->state;
+    g->path.setUsingNonZeroWinding(s.fill_rule == 0);
+    vyl::graphics::apply_source(s, alpha);
+    s.graphics().fillPath(g->path, s.base);
+}
+
+void jgraphics_fill_preserve(t_jgraphics *g)
+{
+    jgraphics_fill_preserve_with_alpha(g, 1);
+}
+
+void jgraphics_fill_with_alpha(t_jgraphics *g, double alpha)
+{
+    jgraphics_fill_preserve_with_alpha(g, alpha);
+    jgraphics_new_path(g);
+}
+
+void jgraphics_fill(t_jgraphics *g)
+{
+    jgraphics_fill_with_alpha(g, 1);
+}
+
+void jgraphics_stroke_preserve_with_alpha(t_jgraphics *g, double alpha)
+{
+    if (!g || std::isnan(alpha))
+        return;
+    if (g->state->dashes.empty())
+        stroke_solid(g, alpha);
+    else
+        stroke_dashed(g, alpha);
+}
+
+void jgraphics_stroke_preserve(t_jgraphics *g)
+{
+    jgraphics_stroke_preserve_with_alpha(g, 1);
+}
+
+void jgraphics_stroke_with_alpha(t_jgraphics *g, double alpha)
+{
+    jgraphics_stroke_preserve_with_alpha(g, alpha);
+    jgraphics_new_path(g);
+}
+
+void jgraphics_stroke(t_jgraphics *g)
+{
+    jgraphics_stroke_with_alpha(g, 1);
+}
+
+void jgraphics_paint_with_alpha(t_jgraphics *g, double alpha)
+{
+    if (!g || std::isnan(alpha))
+        return;
+    vyl::graphics::apply_source(*g->state, alpha);
+    g->state->graphics().fillAll();
+}
+
+void jgraphics_paint(t_jgraphics *g)
+{
+    jgraphics_paint_with_alpha(g, 1);
+}
+
+void jgraphics_clip(t_jgraphics *g, double x, double y, double width, double height)
+{
+    if (!g || !vyl::graphics::all_finite(x, y, width, height))
+        return;
+    const State &s = *g->state;
+    const auto t = s.device();
+    auto p1 = juce::Point<float>(static_cast<float>(x), static_cast<float>(y)).transformedBy(t);
+    auto p2 = juce::Point<float>(static_cast<float>(x + width), static_cast<float>(y + height)).transformedBy(t);
+    if (std::isnan(p1.x + p1.y + p2.x + p2.y))
+        return;
+    s.graphics().reduceClipRegion(clip_coordinate(p1.x), clip_coordinate(p1.y), clip_coordinate(p2.x - p1.x),
+                                  clip_coordinate(p2.y - p1.y));
+}
