@@ -8,7 +8,7 @@
  */
 #include "graphics_internal.h"
 
-using vyl::graphics::all_finite;
+using vyl::graphics::usable;
 
 namespace {
 
@@ -67,7 +67,7 @@ void jgraphics_arc(t_jgraphics *g, double xc, double yc, double radius, double a
 
 void jgraphics_ovalarc(t_jgraphics *g, double xc, double yc, double radiusx, double radiusy, double angle1, double angle2)
 {
-    if (!g || !all_finite(xc, yc, radiusx, radiusy, angle1, angle2))
+    if (!g || !usable(xc, yc, radiusx, radiusy, angle1, angle2))
         return;
     positive_span(angle1, angle2);
     add_arc(g, xc, yc, radiusx, radiusy, angle1, angle2);
@@ -75,7 +75,7 @@ void jgraphics_ovalarc(t_jgraphics *g, double xc, double yc, double radiusx, dou
 
 void jgraphics_arc_negative(t_jgraphics *g, double xc, double yc, double radius, double angle1, double angle2)
 {
-    if (!g || !all_finite(xc, yc, radius, angle1, angle2))
+    if (!g || !usable(xc, yc, radius, angle1, angle2))
         return;
     negative_span(angle1, angle2);
     add_arc(g, xc, yc, radius, radius, angle1, angle2);
@@ -84,7 +84,7 @@ void jgraphics_arc_negative(t_jgraphics *g, double xc, double yc, double radius,
 void jgraphics_piesegment(t_jgraphics *g, double xc, double yc, double radius, double angle1, double angle2,
                           double innercircleproportionalsize)
 {
-    if (!g || !all_finite(xc, yc, radius, angle1, angle2, innercircleproportionalsize))
+    if (!g || !usable(xc, yc, radius, angle1, angle2, innercircleproportionalsize))
         return;
     positive_span(angle1, angle2);
     juce::Path pie;

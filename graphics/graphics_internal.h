@@ -113,7 +113,12 @@ inline bool storable(juce::Point<float> p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) <= JGRAPHICS_COORDINATE_LIMIT &&
            std::abs(p.y) <= JGRAPHICS_COORDINATE_LIMIT;
 }
-bool storable(const juce::Path &p);
+bool storable(const juce::Path &p, const juce::AffineTransform &t);
+/* True when every number is finite and small enough that shapes built
+   from them in floats stay finite. */
+inline bool usable(double v) { return std::isfinite(v) && std::abs(v) <= 1e30; }
+template <typename... T>
+inline bool usable(double v, T... rest) { return usable(v) && usable(rest...); }
 /* True when the path holds any element, a lone move included. */
 bool has_elements(const juce::Path &p);
 

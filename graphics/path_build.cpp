@@ -18,11 +18,13 @@ bool has_elements(const juce::Path &p)
     return it.next();
 }
 
-// Every point is looked at: the toolkit's running bounds would hide a NaN.
-bool storable(const juce::Path &p)
+// Every point is looked at, after mapping: the toolkit's running bounds
+// would hide a NaN, and its paths refuse non-finite points outright.
+bool storable(const juce::Path &p, const juce::AffineTransform &t)
 {
+    auto ok = [&t](float x, float y) { return storable(juce::Point<float>(x, y).transformedBy(t)); };
     for (juce::Path::Iterator it(p); it.next();) {
-        if (!storable({it.x1, it.y1}) || !storable({it.x2, it.y2}) || !storable({it.x3, it.y3}))
+        if (!ok(it.x1, it.y1) || !ok(it.x2, it.y2) || !ok(it.x3, it.y3))
             return false;
     }
     return true;
@@ -37,36 +39,34 @@ juce::Point<float> to_path(const State &state, double x, double y)
 
 void append_shape(t_jgraphics *g, const juce::Path &shape)
 {
-    juce::Path mapped(shape);
-    mapped.applyTransform(g->state->user);
-    if (storable(mapped))
-        g->path.addPath(mapped);
+    if (storable(shape, g->state->user))
+        g->path.addPath(shape, g->state->user);
 }
 
 void append_joined(t_jgraphics *g, const juce::Path &shape)
 {
-    juce::Path mapped(shape);
-    mapped.applyTransform(g->state->user);
-    if (!has_elements(mapped) || !storable(mapped))
+    const auto &t = g->state->user;
+    if (!has_elements(shape) || !storable(shape, t))
         return;
+    auto map = [&t](float x, float y) { return juce::Point<float>(x, y).transformedBy(t); };
     const bool join = has_elements(g->path);
     bool first = true;
-    for (juce::Path::Iterator it(mapped); it.next();) {
+    for (juce::Path::Iterator it(shape); it.next();) {
         switch (it.elementType) {
         case juce::Path::Iterator::startNewSubPath:
             if (first && join)
-                g->path.lineTo(it.x1, it.y1);
+                g->path.lineTo(map(it.x1, it.y1));
             else
-                g->path.startNewSubPath(it.x1, it.y1);
+                g->path.startNewSubPath(map(it.x1, it.y1));
             break;
         case juce::Path::Iterator::lineTo:
-            g->path.lineTo(it.x1, it.y1);
+            g->path.lineTo(map(it.x1, it.y1));
             break;
         case juce::Path::Iterator::quadraticTo:
-            g->path.quadraticTo(it.x1, it.y1, it.x2, it.y2);
+            g->path.quadraticTo(map(it.x1, it.y1), map(it.x2, it.y2));
             break;
         case juce::Path::Iterator::cubicTo:
-            g->path.cubicTo(it.x1, it.y1, it.x2, it.y2, it.x3, it.y3);
+            g->path.cubicTo(map(it.x1, it.y1), map(it.x2, it.y2), map(it.x3, it.y3));
             break;
         case juce::Path::Iterator::closePath:
             g->path.closeSubPath();

@@ -7,7 +7,7 @@
 #include "graphics_internal.h"
 
 using vyl::graphics::append_shape;
-using vyl::graphics::all_finite;
+using vyl::graphics::usable;
 
 namespace {
 
@@ -109,7 +109,7 @@ float f(double v)
 
 void jgraphics_rectangle(t_jgraphics *g, double x, double y, double width, double height)
 {
-    if (!g || !all_finite(x, y, width, height))
+    if (!g || !usable(x, y, width, height))
         return;
     const float x1 = f(std::min(x, x + width)), x2 = f(std::max(x, x + width));
     const float y1 = f(std::min(y, y + height)), y2 = f(std::max(y, y + height));
@@ -124,13 +124,13 @@ void jgraphics_rectangle(t_jgraphics *g, double x, double y, double width, doubl
 
 void jgraphics_rectangle_rounded(t_jgraphics *g, double x, double y, double width, double height, double ovalwidth, double ovalheight)
 {
-    if (g && all_finite(x, y, width, height, ovalwidth, ovalheight))
+    if (g && usable(x, y, width, height, ovalwidth, ovalheight))
         append_shape(g, rounded_rectangle(f(x), f(y), f(width), f(height), f(ovalwidth), f(ovalheight)));
 }
 
 void jgraphics_ellipse(t_jgraphics *g, double x, double y, double width, double height)
 {
-    if (!g || !all_finite(x, y, width, height))
+    if (!g || !usable(x, y, width, height))
         return;
     juce::Path p;
     p.addEllipse(f(x), f(y), f(width), f(height));
@@ -139,19 +139,19 @@ void jgraphics_ellipse(t_jgraphics *g, double x, double y, double width, double 
 
 void jgraphics_oval(t_jgraphics *g, double x, double y, double width, double height)
 {
-    if (!g || !all_finite(x, y, width, height))
+    if (!g || !usable(x, y, width, height))
         return;
     juce::Path p;
     p.startNewSubPath(f(x + width / 2), f(y));
     p.addArc(f(x), f(y), f(width), f(height), 0, full);
     p.closeSubPath();
-    if (vyl::graphics::storable(p))
+    if (vyl::graphics::storable(p, {}))
         g->path.addPath(p);
 }
 
 void jgraphics_triangle(t_jgraphics *g, double x1, double y1, double x2, double y2, double x3, double y3)
 {
-    if (!g || !all_finite(x1, y1, x2, y2, x3, y3))
+    if (!g || !usable(x1, y1, x2, y2, x3, y3))
         return;
     juce::Path p;
     p.addTriangle(f(x1), f(y1), f(x2), f(y2), f(x3), f(y3));
@@ -162,7 +162,7 @@ void jgraphics_bubble(t_jgraphics *g, double bodyx, double bodyy, double bodywid
                       double arrowtipx, double arrowtipy, t_jgraphics_bubble_side whichside, double arrowedgeprop,
                       double arrowwidth)
 {
-    if (!g || !all_finite(bodyx, bodyy, bodywidth, bodyheight, cornersize, arrowtipx, arrowtipy, arrowedgeprop, arrowwidth))
+    if (!g || !usable(bodyx, bodyy, bodywidth, bodyheight, cornersize, arrowtipx, arrowtipy, arrowedgeprop, arrowwidth))
         return;
     if (!(bodywidth > 1 && bodyheight > 1))
         return;
