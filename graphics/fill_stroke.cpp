@@ -9,6 +9,9 @@ using vyl::graphics::State;
 
 namespace {
 
+// The software rasteriser keeps device coordinates in 24.8 fixed point.
+constexpr float device_limit = 1 << 22;
+
 // A dashed stroke walks its path in float steps of one dash; beyond these
 // bounds it would take unbounded time or stop advancing altogether.
 constexpr double max_dashes_per_stroke = 1e6;
@@ -29,6 +32,8 @@ void stroke_dashed(t_jgraphics *g, double alpha)
 {
     const State &s = *g->state;
     const float scale = jgraphics_scale_factor_from_transform(s.user);
+    if (!(s.line_width * scale <= JGRAPHICS_COORDINATE_LIMIT))
+        return;
     std::vector<float> dashes(s.dashes);
     for (float &d : dashes)
         d *= scale;
@@ -37,6 +42,8 @@ void stroke_dashed(t_jgraphics *g, double alpha)
     juce::Path outline;
     vyl::graphics::stroke_type(s.line_width * scale, s.line_join, s.line_cap)
         .createDashedStroke(outline, g->path, dashes.data(), static_cast<int>(dashes.size()), {}, 1.0f);
+    if (!vyl::graphics::rasterisable(outline, s.base))
+        return;
     vyl::graphics::apply_source(s, alpha);
     s.graphics().fillPath(outline, s.base);
 }
@@ -45,19 +52,39 @@ void stroke_solid(t_jgraphics *g, double alpha)
 {
     const State &s = *g->state;
     const double width = s.line_width * jgraphics_scale_factor_from_transform(s.device());
-    if (!(width <= JGRAPHICS_COORDINATE_LIMIT))
+    // Mitred joins reach out up to three half-widths.
+    if (!(width <= JGRAPHICS_COORDINATE_LIMIT) || !vyl::graphics::rasterisable(g->path, s.base, static_cast<float>(2 * width)))
         return;
     g->path.setUsingNonZeroWinding(s.fill_rule == 0);
     vyl::graphics::apply_source(s, alpha);
     s.graphics().strokePath(g->path, vyl::graphics::stroke_type(width, s.line_join, s.line_cap), s.base);
 }
 
-int clip_coordinate(float v)
+// Clip corners held to a range whose differences still fit an int.
+constexpr double clip_range = 1e9;
+
+double held(float v)
 {
-    return static_cast<int>(std::clamp(v, -1e9f, 1e9f));
+    return std::clamp(static_cast<double>(v), -clip_range, clip_range);
+}
+
+int clip_coordinate(double v)
+{
+    return static_cast<int>(std::clamp(v, -clip_range, clip_range));
 }
 
 } // namespace
+
+namespace vyl::graphics {
+
+bool rasterisable(const juce::Path &p, const juce::AffineTransform &t, float margin)
+{
+    const auto b = p.getBoundsTransformed(t).expanded(margin);
+    return b.getX() >= -device_limit && b.getY() >= -device_limit && b.getRight() <= device_limit &&
+           b.getBottom() <= device_limit;
+}
+
+} // namespace vyl::graphics
 
 float jgraphics_scale_factor_from_transform(const juce::AffineTransform &t)
 {
@@ -73,6 +100,8 @@ void jgraphics_fill_preserve_with_alpha(t_jgraphics *g, double alpha)
     if (!g || std::isnan(alpha))
         return;
     const State &s = *g->state;
+    if (!vyl::graphics::rasterisable(g->path, s.base))
+        return;
     g->path.setUsingNonZeroWinding(s.fill_rule == 0);
     vyl::graphics::apply_source(s, alpha);
     s.graphics().fillPath(g->path, s.base);
@@ -141,8 +170,8 @@ void jgraphics_clip(t_jgraphics *g, double x, double y, double width, double hei
     const auto t = s.device();
     auto p1 = juce::Point<float>(static_cast<float>(x), static_cast<float>(y)).transformedBy(t);
     auto p2 = juce::Point<float>(static_cast<float>(x + width), static_cast<float>(y + height)).transformedBy(t);
-    if (std::isnan(p1.x + p1.y + p2.x + p2.y))
+    if (std::isnan(p1.x) || std::isnan(p1.y) || std::isnan(p2.x) || std::isnan(p2.y))
         return;
-    s.graphics().reduceClipRegion(clip_coordinate(p1.x), clip_coordinate(p1.y), clip_coordinate(p2.x - p1.x),
-                                  clip_coordinate(p2.y - p1.y));
+    s.graphics().reduceClipRegion(clip_coordinate(held(p1.x)), clip_coordinate(held(p1.y)),
+                                  clip_coordinate(held(p2.x) - held(p1.x)), clip_coordinate(held(p2.y) - held(p1.y)));
 }

@@ -122,6 +122,11 @@ inline bool usable(double v, T... rest) { return usable(v) && usable(rest...); }
 /* True when the path holds any element, a lone move included. */
 bool has_elements(const juce::Path &p);
 
+/* True when a path drawn through a transform, grown on every side by a
+   margin (half a stroke and its joins), stays where the rasteriser's
+   fixed-point arithmetic can reach; farther out it would overflow. */
+bool rasterisable(const juce::Path &p, const juce::AffineTransform &t, float margin = 0);
+
 /* A user point mapped into path coordinates. */
 juce::Point<float> to_path(const State &state, double x, double y);
 /* Appends a shape built in user coordinates, mapped by the user transform,

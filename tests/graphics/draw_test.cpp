@@ -263,3 +263,24 @@ TEST(Fast, DiagonalStripesCoverTheArea)
     jgraphics_user_to_device(none.g, &x, &y); // the state is back as it was
     EXPECT_EQ(x, 1);
 }
+
+TEST(Fill, ShapesBeyondTheRasterisersReachDrawNothing)
+{
+    t_jsurface *s = jgraphics_image_surface_create(JGRAPHICS_FORMAT_ARGB32, 8, 8);
+    t_jgraphics *g = jgraphics_create_zoomed(s, 1e6); // every device point far out
+    jgraphics_rectangle(g, 0, 0, 100, 100);
+    jgraphics_fill_preserve(g);
+    jgraphics_stroke(g);
+    jgraphics_destroy(g);
+
+    Canvas canvas(20, 20);
+    const double dashes[] = {1e5, 1e5};
+    jgraphics_set_dash(canvas.g, dashes, 2, 0);
+    jgraphics_set_line_width(canvas.g, 2e6); // wider than any stroke is drawn
+    horizontal_line(canvas.g, 0, 1e6, 5);
+    jgraphics_stroke_preserve(canvas.g);
+    jgraphics_set_dash(canvas.g, dashes, 0, 0);
+    jgraphics_stroke(canvas.g);
+    EXPECT_EQ(canvas.area(), 0);
+    jgraphics_surface_destroy(s);
+}
