@@ -78,6 +78,60 @@ void append_joined(t_jgraphics *g, const juce::Path &shape)
 
 } // namespace vyl::graphics
 
+namespace {
+
+// The toolkit's corner rounding misreads a path in which a line follows a
+// close without a move of its own (it writes over the close), and reads past
+// the end of a path that ends in a move.  It is given a copy in which every
+// sub-path starts with its move, and a trailing move is put back after.
+juce::Path rounded_corners(const juce::Path &path, float radius)
+{
+    using I = juce::Path::Iterator;
+    juce::Path clean;
+    juce::Point<float> start, pending;
+    bool has_pending = false, closed = false;
+    auto begin = [&] {
+        if (has_pending)
+            clean.startNewSubPath(pending);
+        else if (closed)
+            clean.startNewSubPath(start);
+        has_pending = closed = false;
+    };
+    for (I it(path); it.next();) {
+        switch (it.elementType) {
+        case I::startNewSubPath:
+            start = pending = {it.x1, it.y1};
+            has_pending = true;
+            closed = false;
+            break;
+        case I::lineTo:
+            begin();
+            clean.lineTo(it.x1, it.y1);
+            break;
+        case I::quadraticTo:
+            begin();
+            clean.quadraticTo(it.x1, it.y1, it.x2, it.y2);
+            break;
+        case I::cubicTo:
+            begin();
+            clean.cubicTo(it.x1, it.y1, it.x2, it.y2, it.x3, it.y3);
+            break;
+        case I::closePath:
+            if (has_pending)
+                begin();
+            clean.closeSubPath();
+            closed = true;
+            break;
+        }
+    }
+    juce::Path rounded = clean.createPathWithRoundedCorners(radius);
+    if (has_pending)
+        rounded.startNewSubPath(pending);
+    return rounded;
+}
+
+} // namespace
+
 void jgraphics_new_path(t_jgraphics *g)
 {
     if (g)
@@ -159,7 +213,7 @@ void jgraphics_append_path(t_jgraphics *g, t_jpath *path)
 void jgraphics_path_roundcorners(t_jgraphics *g, double radius)
 {
     if (g && all_finite(radius))
-        g->path = g->path.createPathWithRoundedCorners(static_cast<float>(radius));
+        g->path = rounded_corners(g->path, static_cast<float>(radius));
 }
 
 t_jpath *jgraphics_copy_path(t_jgraphics *g)

@@ -405,3 +405,29 @@ TEST(PathObject, StrokeMeasureAndSearch)
     EXPECT_EQ(jgraphics_path_getlength(nullptr), 0);
     jgraphics_destroy(g);
 }
+
+// Mended: corner rounding once wrote over the close of a sub-path that a
+// line followed, and read past a path's end after a final move.
+TEST(Path, RoundedCornersKeepEverySubPathWhole)
+{
+    t_jgraphics *g = jgraphics_create(nullptr);
+    jgraphics_rectangle(g, 0, 0, 10, 10);
+    jgraphics_rel_line_to(g, 0, 20); // from the rectangle's start, after its close
+    jgraphics_move_to(g, 50, 50);
+    jgraphics_path_roundcorners(g, 3);
+    const auto e = elements(g);
+    ASSERT_GE(e.size(), 4u);
+    EXPECT_EQ(e.back().type, JGRAPHICS_PATH_MOVETO); // the last move is kept
+    EXPECT_EQ(e.back().x1, 50);
+    int closes = 0;
+    for (const auto &el : e)
+        closes += el.type == JGRAPHICS_PATH_CLOSEPATH;
+    EXPECT_EQ(closes, 1);
+    const auto &line_end = e[e.size() - 2];
+    EXPECT_EQ(line_end.type, JGRAPHICS_PATH_LINETO);
+    EXPECT_EQ(line_end.x1, 0);
+    EXPECT_EQ(line_end.y1, 20);
+    jgraphics_set_line_width(g, 2);
+    jgraphics_stroke(g);
+    jgraphics_destroy(g);
+}
