@@ -100,6 +100,13 @@ void map_point(const juce::AffineTransform &t, double *x, double *y);
    a cap (0 butt, 1 round, other square). */
 juce::PathStrokeType stroke_type(double thickness, int32_t join, int32_t cap);
 
+/* A font's point size, through the global font scale. */
+void set_point_size(juce::Font &font, double size);
+double point_size(const juce::Font &font);
+
+/* Makes every toolkit font find its typeface through the system's lookup. */
+void use_typeface_lookup();
+
 juce::Colour colour_from_doubles(double red, double green, double blue, double alpha);
 
 inline bool all_finite(double v) { return std::isfinite(v); }

@@ -11,6 +11,7 @@ State::State(t_jsurface *on, const juce::AffineTransform &creation)
       source(jgraphics_pattern_create_rgba(0, 0, 0, 1))
 {
     surface_ensure_graphics(surface);
+    use_typeface_lookup();
 }
 
 State::State(const State &other)

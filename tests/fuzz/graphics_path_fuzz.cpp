@@ -3,7 +3,8 @@
 // among ordinary ones.  Each input is a program of calls on a context over a
 // small surface.  Besides the memory checkers and the time limit (a call
 // that never returns is a failure too), the current path must only ever
-// hold points the rasteriser can take.
+// hold points the rasteriser can take.  Calls that make a path grow
+// exponentially are limited by the program, not by the interface.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,9 @@ void path_object_calls(t_jgraphics *g, Program &in)
 
 void run(t_jgraphics *g, Program &in)
 {
+    // Appending a path's own outline doubles it and more each time; a few
+    // times are enough to reach every branch.
+    int outlines_left = 3;
     for (int steps = 0; steps < 64 && !in.done(); steps++) {
         const int op = in.op() % 36;
         double v[9];
@@ -131,7 +135,10 @@ void run(t_jgraphics *g, Program &in)
             jgraphics_path_intersects_line(g, v[0], v[1], v[2], v[3]);
             break;
         }
-        case 34: path_object_calls(g, in); break;
+        case 34:
+            if (outlines_left-- > 0)
+                path_object_calls(g, in);
+            break;
         case 35: jgraphics_new_path(g); break;
         }
     }

@@ -85,5 +85,7 @@ VYL_EXTERN_C_END
 #include "vyl/jgraphics_pattern.h"
 #include "vyl/jgraphics_path.h"
 #include "vyl/jgraphics_draw.h"
+#include "vyl/jgraphics_font.h"
+#include "vyl/jgraphics_textlayout.h"
 
 #endif

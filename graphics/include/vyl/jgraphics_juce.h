@@ -19,6 +19,13 @@ juce::Colour juce_color_from_jrgba(const t_jrgba *c);
 t_jrgba jrgba_from_juce_color(juce::Colour colour);
 float jgraphics_scale_factor_from_transform(const juce::AffineTransform &transform);
 juce::Path *jgraphics_juce_path_from_path(t_jpath *p);
+/* The typeface every font of the system draws with: "Sans Serif" is the
+   toolkit's default sans-serif face; a family that is not installed is
+   looked up in a table of stand-ins, then matched by fontconfig, and falls
+   back to the default sans-serif face. */
+juce::Typeface::Ptr jgraphics_typeface_for_font(const juce::Font &font);
+/* The toolkit font of a font object (or of a context's current font). */
+juce::Font *jfont_juce_font(t_jfont *f);
 
 #endif
 

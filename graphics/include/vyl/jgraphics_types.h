@@ -87,11 +87,41 @@ typedef enum _jgraphics_bubble_side {
     JGRAPHICS_BUBBLE_SIDE_RIGHT = 3
 } t_jgraphics_bubble_side;
 
+/* Font measurements; the two advances are always 0. */
+typedef struct _jgraphics_font_extents {
+    double ascent;
+    double descent;
+    double height;
+    double max_x_advance;
+    double max_y_advance;
+} t_jgraphics_font_extents;
+
+typedef enum { JGRAPHICS_FONT_SLANT_NORMAL = 0, JGRAPHICS_FONT_SLANT_ITALIC = 1 } t_jgraphics_font_slant;
+typedef enum { JGRAPHICS_FONT_WEIGHT_NORMAL = 0, JGRAPHICS_FONT_WEIGHT_BOLD = 1 } t_jgraphics_font_weight;
+
+/* Justification of laid-out text (bits may be combined). */
+typedef enum {
+    JGRAPHICS_TEXT_JUSTIFICATION_LEFT = 1,
+    JGRAPHICS_TEXT_JUSTIFICATION_RIGHT = 2,
+    JGRAPHICS_TEXT_JUSTIFICATION_HCENTERED = 4,
+    JGRAPHICS_TEXT_JUSTIFICATION_TOP = 8,
+    JGRAPHICS_TEXT_JUSTIFICATION_BOTTOM = 16,
+    JGRAPHICS_TEXT_JUSTIFICATION_VCENTERED = 32,
+    JGRAPHICS_TEXT_JUSTIFICATION_HJUSTIFIED = 64,
+    JGRAPHICS_TEXT_JUSTIFICATION_CENTERED = 36
+} t_jgraphics_text_justification;
+
+typedef enum {
+    JGRAPHICS_TEXTLAYOUT_NOWRAP = 1,
+    JGRAPHICS_TEXTLAYOUT_USEELLIPSIS = 3
+} t_jgraphics_textlayout_flags;
+
 typedef struct _jgraphics t_jgraphics;
 typedef struct _jsurface t_jsurface;
 typedef struct _jpattern t_jpattern;
 typedef struct _jfont t_jfont;
 typedef struct _jpath t_jpath;
+typedef struct _jtextlayout t_jtextlayout;
 
 VYL_EXTERN_C_END
 
@@ -100,6 +130,7 @@ static_assert(sizeof(t_jrgba) == 32, "colour is four doubles");
 static_assert(sizeof(t_jmatrix) == 48 && offsetof(t_jmatrix, x0) == 32, "matrix is six doubles, xx yx xy yy x0 y0");
 static_assert(sizeof(t_rect) == 32 && offsetof(t_rect, width) == 16, "rectangle is x y width height");
 static_assert(sizeof(t_pt) == 16, "point is two doubles");
+static_assert(sizeof(t_jgraphics_font_extents) == 40, "font extents are five doubles");
 static_assert(sizeof(t_jgraphics_path_elem) == 28 && offsetof(t_jgraphics_path_elem, type) == 24,
               "path element is six floats and the type");
 #endif
