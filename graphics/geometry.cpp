@@ -101,3 +101,21 @@ long jgraphics_points_on_same_side_of_line(double px, double py, double qx, doub
     auto side = [&](double x, double y) { return (vx - ux) * (y - uy) + (uy - vy) * (x - ux); };
     return side(px, py) * side(qx, qy) > 0;
 }
+
+long jgraphics_rectintersectsrect(const t_rect *a, const t_rect *b)
+{
+    if (!a || !b)
+        return 0;
+    const bool overlap = a->x + a->width > b->x && a->y + a->height > b->y && b->x + b->width > a->x &&
+                         b->y + b->height > a->y;
+    return overlap && a->width > 0 && a->height > 0 ? -1 : 0;
+}
+
+long jgraphics_rectcontainsrect(const t_rect *outer, const t_rect *inner)
+{
+    if (!outer || !inner)
+        return 0;
+    const bool within = inner->x >= outer->x && inner->x + inner->width <= outer->x + outer->width &&
+                        inner->y >= outer->y && inner->y + inner->height <= outer->y + outer->height;
+    return within ? -1 : 0;
+}

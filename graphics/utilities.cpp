@@ -1,6 +1,7 @@
 /*
- * Rounding as every drawing call rounds, and the entries kept for plug-ins
- * whose work is long gone.
+ * Rounding as every drawing call rounds, the image file types the drawing
+ * interface reads, and the entries kept for plug-ins whose work is long
+ * gone.
  */
 #include "graphics_internal.h"
 #include "vyl/post.h"
@@ -35,4 +36,32 @@ void jgraphics_setcoalescerepaintrectangles(long)
 void jgraphics_settriggerrepaintsfrommainthread(long)
 {
     error("triggerrepaintsfrommainthread message is no longer supported!");
+}
+
+namespace {
+
+constexpr uint32_t fourcc(const char (&code)[5])
+{
+    return static_cast<uint32_t>(code[0]) << 24 | static_cast<uint32_t>(code[1]) << 16 |
+           static_cast<uint32_t>(code[2]) << 8 | static_cast<uint32_t>(code[3]);
+}
+
+const uint32_t image_file_types[] = {
+    fourcc("MooV"), fourcc("sooV"), fourcc("TVex"), fourcc("MPG "), fourcc("MPEG"), fourcc("VfW "), fourcc("dvc!"),
+    fourcc("FLI "), fourcc("GIFf"), fourcc("BINA"), fourcc("qmed"), fourcc("Cach"), fourcc("SWFL"), fourcc("RTSP"),
+    fourcc("SDP "), fourcc("SwaT"), fourcc(".SMI"), fourcc("JPEG"), fourcc("3DMF"), fourcc("MPGv"), fourcc("MPGx"),
+    fourcc("BMP "), fourcc("8BPS"), fourcc("PNGf"), fourcc("PNG "), fourcc("qdgx"), fourcc("qtif"), fourcc("SGI "),
+    fourcc("TPIC"), fourcc("TIFF"), fourcc("FLI "), fourcc("PICS"), fourcc("PICT"), fourcc("svg "),
+};
+
+} // namespace
+
+void jgraphics_getfiletypes(void *, long *count, uint32_t **types, char *alloc)
+{
+    if (count)
+        *count = static_cast<long>(std::size(image_file_types));
+    if (types)
+        *types = const_cast<uint32_t *>(image_file_types);
+    if (alloc)
+        *alloc = 0;
 }

@@ -87,5 +87,6 @@ VYL_EXTERN_C_END
 #include "vyl/jgraphics_draw.h"
 #include "vyl/jgraphics_font.h"
 #include "vyl/jgraphics_textlayout.h"
+#include "vyl/jgraphics_util.h"
 
 #endif
