@@ -106,6 +106,8 @@ double point_size(const juce::Font &font);
 
 /* Makes every toolkit font find its typeface through the system's lookup. */
 void use_typeface_lookup();
+/* Frees what fontconfig keeps; it starts again if asked later. */
+void release_fontconfig();
 
 juce::Colour colour_from_doubles(double red, double green, double blue, double alpha);
 

@@ -1,7 +1,7 @@
 /*
  * The shared checkerboard pattern (single pixels, black where x + y is
  * even), made by the drawing interface's start-up or on first use and
- * released by its quit task.
+ * released by its quit task, which also lets fontconfig go.
  */
 #include "graphics_internal.h"
 #include "vyl/quittask.h"
@@ -51,4 +51,5 @@ void jgraphics_cleanup(void)
 {
     jgraphics_pattern_destroy(shared_pattern);
     shared_pattern = nullptr;
+    vyl::graphics::release_fontconfig();
 }

@@ -168,4 +168,9 @@ void use_typeface_lookup()
     (void)installed;
 }
 
+void release_fontconfig()
+{
+    FcFini();
+}
+
 } // namespace vyl::graphics

@@ -15,6 +15,7 @@ public:
     void SetUp() override { setenv("JUCE_FONT_PATH", "/usr/share/fonts/truetype", 1); }
     void TearDown() override
     {
+        jgraphics_cleanup();
         juce::DeletedAtShutdown::deleteAll();
         juce::MessageManager::deleteInstance();
     }
