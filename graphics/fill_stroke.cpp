@@ -28,6 +28,19 @@ bool dashes_can_advance(const std::vector<float> &dashes, double length)
     return total > 0 && length / total <= max_dashes_per_stroke && shortest >= std::max(length, 1.0) * min_dash_fraction;
 }
 
+// The toolkit's rasteriser sizes its edge table by the clip region, so a
+// small shape on a large surface costs as much as the surface is high.
+// Clipping to the shape's own bounds first gives the same pixels (the bounds
+// are one pixel wider, so the edge the rasteriser pulls inside never meets
+// the shape) at a fraction of the cost.
+void fill_within_bounds(juce::Graphics &graphics, const juce::Path &p, const juce::AffineTransform &t)
+{
+    graphics.saveState();
+    graphics.reduceClipRegion(p.getBoundsTransformed(t).expanded(1).getSmallestIntegerContainer());
+    graphics.fillPath(p, t);
+    graphics.restoreState();
+}
+
 void stroke_dashed(t_jgraphics *g, double alpha)
 {
     const State &s = *g->state;
@@ -45,7 +58,7 @@ void stroke_dashed(t_jgraphics *g, double alpha)
     if (!vyl::graphics::rasterisable(outline, s.base))
         return;
     vyl::graphics::apply_source(s, alpha);
-    s.graphics().fillPath(outline, s.base);
+    fill_within_bounds(s.graphics(), outline, s.base);
 }
 
 void stroke_solid(t_jgraphics *g, double alpha)
@@ -57,7 +70,11 @@ void stroke_solid(t_jgraphics *g, double alpha)
         return;
     g->path.setUsingNonZeroWinding(s.fill_rule == 0);
     vyl::graphics::apply_source(s, alpha);
-    s.graphics().strokePath(g->path, vyl::graphics::stroke_type(width, s.line_join, s.line_cap), s.base);
+    // As the toolkit strokes: the outline of the path mapped through base.
+    juce::Path outline;
+    vyl::graphics::stroke_type(width, s.line_join, s.line_cap)
+        .createStrokedPath(outline, g->path, s.base, s.graphics().getInternalContext().getPhysicalPixelScaleFactor());
+    fill_within_bounds(s.graphics(), outline, {});
 }
 
 // Clip corners held to a range whose differences still fit an int.
@@ -104,7 +121,7 @@ void jgraphics_fill_preserve_with_alpha(t_jgraphics *g, double alpha)
         return;
     g->path.setUsingNonZeroWinding(s.fill_rule == 0);
     vyl::graphics::apply_source(s, alpha);
-    s.graphics().fillPath(g->path, s.base);
+    fill_within_bounds(s.graphics(), g->path, s.base);
 }
 
 void jgraphics_fill_preserve(t_jgraphics *g)
