@@ -49,7 +49,7 @@ t_jfont *jfont_create(const char *family, t_jgraphics_font_slant slant, t_jgraph
 {
     vyl::graphics::use_typeface_lookup();
     auto *f = new _jfont;
-    f->font.setTypefaceName(juce::String::fromUTF8(family ? family : ""));
+    f->font.setTypefaceName(vyl::graphics::text_from_utf8(family));
     f->font.setItalic(slant != 0);
     f->font.setBold(weight != 0);
     vyl::graphics::set_point_size(f->font, size);
@@ -77,7 +77,7 @@ long jfont_isequalto(t_jfont *a, t_jfont *b)
 void jfont_set_family(t_jfont *f, t_symbol *family)
 {
     if (f && family)
-        f->font.setTypefaceName(juce::String::fromUTF8(family->s_name));
+        f->font.setTypefaceName(vyl::graphics::text_from_utf8(family->s_name));
 }
 
 t_symbol *jfont_get_family(t_jfont *f)
@@ -142,7 +142,7 @@ void jfont_text_measure(t_jfont *f, const char *utf8, double *width, double *hei
     if (height)
         *height = f->font.getHeight();
     if (width && utf8)
-        *width = f->font.getStringWidthFloat(juce::String::fromUTF8(utf8));
+        *width = f->font.getStringWidthFloat(vyl::graphics::text_from_utf8(utf8));
 }
 
 double jfont_get_heighttocharheightratio(t_jfont *f)

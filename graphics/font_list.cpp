@@ -11,7 +11,7 @@ namespace {
 juce::Typeface::Ptr typeface_named(const char *name)
 {
     vyl::graphics::use_typeface_lookup();
-    return juce::Font(juce::String::fromUTF8(name ? name : ""), 12, juce::Font::plain).getTypefacePtr();
+    return juce::Font(vyl::graphics::text_from_utf8(name), 12, juce::Font::plain).getTypefacePtr();
 }
 
 } // namespace

@@ -100,6 +100,10 @@ void map_point(const juce::AffineTransform &t, double *x, double *y);
    a cap (0 butt, 1 round, other square). */
 juce::PathStrokeType stroke_type(double thickness, int32_t join, int32_t cap);
 
+/* A text given to the interface as a toolkit string; bytes that are not
+   part of a well-formed UTF-8 character become U+FFFD. */
+juce::String text_from_utf8(const char *utf8);
+
 /* A font's point size, through the global font scale. */
 void set_point_size(juce::Font &font, double size);
 double point_size(const juce::Font &font);

@@ -32,7 +32,7 @@ juce::GlyphArrangement line_at_current_point(t_jgraphics *g, const char *utf8, d
 {
     jgraphics_get_current_point(g, &x, &y);
     juce::GlyphArrangement line;
-    line.addLineOfText(g->state->font.font, juce::String::fromUTF8(utf8), static_cast<float>(x), static_cast<float>(y));
+    line.addLineOfText(g->state->font.font, vyl::graphics::text_from_utf8(utf8), static_cast<float>(x), static_cast<float>(y));
     return line;
 }
 
@@ -47,7 +47,7 @@ void jfont_ellipsifytext(t_jfont *f, char *utf8, long size, double width)
 {
     if (!f || !utf8 || size <= 0)
         return;
-    const juce::String text = juce::String::fromUTF8(utf8);
+    const juce::String text = vyl::graphics::text_from_utf8(utf8);
     const juce::Font &font = f->font;
     if (width > font.getStringWidthFloat(text))
         return;

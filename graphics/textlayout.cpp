@@ -47,7 +47,7 @@ void jtextlayout_set(t_jtextlayout *layout, const char *utf8, t_jfont *f, double
     glyphs.clear();
     if (width == 0 || height == 0 || !f || !utf8 || !vyl::graphics::usable(x, y, width, height))
         return;
-    const juce::String text = juce::String::fromUTF8(utf8);
+    const juce::String text = vyl::graphics::text_from_utf8(utf8);
     const int j = justification & 127;
     bool justify_after = (justification & justify_vertically) != 0;
     const float baseline = justify_after ? 0.0f : static_cast<float>(jgraphics_round(y + f->font.getAscent()));
@@ -69,7 +69,7 @@ void jtextlayout_settext(t_jtextlayout *layout, const char *utf8, t_jfont *f)
         return;
     layout->arrangement->clear();
     if (f && utf8)
-        layout->arrangement->addLineOfText(f->font, juce::String::fromUTF8(utf8), 0, 0);
+        layout->arrangement->addLineOfText(f->font, vyl::graphics::text_from_utf8(utf8), 0, 0);
 }
 
 void jtextlayout_settextcolor(t_jtextlayout *layout, const t_jrgba *color)

@@ -107,9 +107,9 @@ std::optional<Face> fontconfig_face(const juce::Font &font)
     std::optional<Face> face;
     FcChar8 *family = nullptr, *style = nullptr;
     if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
-        face = Face{juce::String::fromUTF8(reinterpret_cast<const char *>(family)), font.getTypefaceStyle()};
+        face = Face{vyl::graphics::text_from_utf8(reinterpret_cast<const char *>(family)), font.getTypefaceStyle()};
         if (FcPatternGetString(match, FC_STYLE, 0, &style) == FcResultMatch)
-            face->style = juce::String::fromUTF8(reinterpret_cast<const char *>(style));
+            face->style = vyl::graphics::text_from_utf8(reinterpret_cast<const char *>(style));
     }
     if (match)
         FcPatternDestroy(match);

@@ -1,6 +1,6 @@
-// Fuzzes the path, shape, transform, stroke and clip calls of the drawing
-// interface with arbitrary numbers: NaN, infinities, huge and tiny values
-// among ordinary ones.  Each input is a program of calls on a context over a
+// Fuzzes the path, shape, transform, stroke, clip and text calls of the
+// drawing interface with arbitrary numbers (NaN, infinities, huge and tiny
+// values among ordinary ones) and arbitrary bytes as text.  Each input is a program of calls on a context over a
 // small surface.  Besides the memory checkers and the time limit (a call
 // that never returns is a failure too), the current path must only ever
 // hold points the rasteriser can take.  Calls that make a path grow
@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "vyl/jgraphics_juce.h"
@@ -24,6 +26,14 @@ public:
     bool done() const { return at >= end; }
     int op() { return done() ? 0 : *at++; }
     // A number: raw bits, a special value, or a small coordinate.
+    // Up to 24 bytes of the input as a NUL-terminated text (any bytes at all).
+    std::string text()
+    {
+        const size_t n = std::min<size_t>(static_cast<size_t>(op() % 25), static_cast<size_t>(end - at));
+        std::string t(reinterpret_cast<const char *>(at), n);
+        at += n;
+        return t.substr(0, t.find('\0'));
+    }
     double number()
     {
         static const double specials[] = {NAN, INFINITY, -INFINITY, 0, -0.0, 1e300, -1e300, 1e-300, 1e7, -1e7,
@@ -79,7 +89,7 @@ void run(t_jgraphics *g, Program &in)
     // times are enough to reach every branch.
     int outlines_left = 3;
     for (int steps = 0; steps < 64 && !in.done(); steps++) {
-        const int op = in.op() % 36;
+        const int op = in.op() % 39;
         double v[9];
         for (double &x : v)
             x = in.number();
@@ -140,6 +150,23 @@ void run(t_jgraphics *g, Program &in)
                 path_object_calls(g, in);
             break;
         case 35: jgraphics_new_path(g); break;
+        case 36: jgraphics_show_text(g, in.text().c_str()); break;
+        case 37: jgraphics_text_path(g, in.text().c_str()); break;
+        case 38: {
+            // A text cut to fit must stay whole characters within its buffer.
+            std::string t = in.text();
+            const long size = in.op() % 32;
+            std::vector<char> buffer(std::max<size_t>(t.size() + 1, static_cast<size_t>(size)));
+            std::memcpy(buffer.data(), t.c_str(), t.size() + 1);
+            t_jfont *f = jfont_create("Arial", JGRAPHICS_FONT_SLANT_NORMAL, JGRAPHICS_FONT_WEIGHT_NORMAL, 12);
+            jfont_ellipsifytext(f, buffer.data(), size, v[0]);
+            jfont_destroy(f);
+            const size_t length = std::strlen(buffer.data());
+            if (t != buffer.data())
+                require(static_cast<long>(length) < size &&
+                        juce::CharPointer_UTF8::isValidString(buffer.data(), static_cast<int>(length)));
+            break;
+        }
         }
     }
 }

@@ -262,3 +262,31 @@ TEST(Text, TextPathAddsOutlinesAndAdvances)
     jgraphics_show_text(g, nullptr);
     jgraphics_destroy(g);
 }
+
+// Mended: broken UTF-8 (a sequence cut short by the end of the text, stray
+// continuation bytes) once made the toolkit read past the text; each such
+// byte now stands for U+FFFD.
+TEST(Text, BrokenUtf8IsReplacedNotOverread)
+{
+    const Font font("Arial", 0, 0, 12);
+    const char *broken[] = {"A\xf0", "\xe2\x80", "\x80\x80x", "\xc0\xaf", "ok\xed\xa0\x80", "\xf4\x90\x80\x80"};
+    for (const char *text : broken) {
+        EXPECT_GT(font.width(text), 0) << text;
+        char buffer[16];
+        std::strcpy(buffer, text);
+        jfont_ellipsifytext(font.f, buffer, sizeof buffer, 1);
+        t_jtextlayout *layout = jtextlayout_create();
+        jtextlayout_set(layout, text, font.f, 0, 0, 100, 20, JGRAPHICS_TEXT_JUSTIFICATION_LEFT, static_cast<t_jgraphics_textlayout_flags>(0));
+        EXPECT_GT(jtextlayout_getnumchars(layout), 0);
+        jtextlayout_destroy(layout);
+        Canvas canvas(40, 20);
+        jgraphics_move_to(canvas.g, 1, 15);
+        jgraphics_show_text(canvas.g, text);
+    }
+    t_jtextlayout *layout = jtextlayout_create();
+    jtextlayout_settext(layout, "A\xf0", font.f);
+    t_atom_long c = 0;
+    ASSERT_EQ(jtextlayout_getchar(layout, 1, &c), 0);
+    EXPECT_EQ(c, 0xfffd);
+    jtextlayout_destroy(layout);
+}
