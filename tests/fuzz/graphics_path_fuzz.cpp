@@ -85,9 +85,10 @@ void path_object_calls(t_jgraphics *g, Program &in)
 
 void run(t_jgraphics *g, Program &in)
 {
-    // Appending a path's own outline doubles it and more each time; a few
-    // times are enough to reach every branch.
-    int outlines_left = 3;
+    // Appending a path's own outline multiplies its length, and each
+    // rounding of its corners copies the whole of it: a few of these calls
+    // reach every branch, more only make the program slow.
+    int copies_left = 4;
     for (int steps = 0; steps < 64 && !in.done(); steps++) {
         const int op = in.op() % 39;
         double v[9];
@@ -137,7 +138,10 @@ void run(t_jgraphics *g, Program &in)
         case 29: jgraphics_diagonal_line_fill(g, v[0], v[1], v[2], v[3], v[4]); break;
         case 30: jgraphics_save(g); break;
         case 31: jgraphics_restore(g); break;
-        case 32: jgraphics_path_roundcorners(g, v[0]); break;
+        case 32:
+            if (copies_left-- > 0)
+                jgraphics_path_roundcorners(g, v[0]);
+            break;
         case 33: {
             double x1, y1, x2, y2;
             jgraphics_fill_extents(g, &x1, &y1, &x2, &y2);
@@ -146,7 +150,7 @@ void run(t_jgraphics *g, Program &in)
             break;
         }
         case 34:
-            if (outlines_left-- > 0)
+            if (copies_left-- > 0)
                 path_object_calls(g, in);
             break;
         case 35: jgraphics_new_path(g); break;
