@@ -14,7 +14,7 @@ constexpr float device_limit = 1 << 22;
 
 // A dashed stroke walks its path in float steps of one dash; beyond these
 // bounds it would take unbounded time or stop advancing altogether.
-constexpr double max_dashes_per_stroke = 1e6;
+constexpr double max_dashes_per_stroke = 1e5;
 constexpr double min_dash_fraction = 1e-5;
 
 bool dashes_can_advance(const std::vector<float> &dashes, double length)

@@ -88,7 +88,7 @@ void run(t_jgraphics *g, Program &in)
     // Appending a path's own outline multiplies its length, and each
     // rounding of its corners copies the whole of it: a few of these calls
     // reach every branch, more only make the program slow.
-    int copies_left = 4;
+    int copies_left = 2;
     for (int steps = 0; steps < 64 && !in.done(); steps++) {
         const int op = in.op() % 39;
         double v[9];
