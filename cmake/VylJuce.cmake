@@ -1,15 +1,17 @@
 # The toolkit, compiled once into the static library vyl_juce.  Its modules
 # are linked privately so their sources are built here only; users get the
 # include paths and settings through the public interface.  Without the GUI
-# only juce_core and juce_cryptography are built (the data subsystem's
-# compression and digests), so headless builds need no window-system packages.
+# only juce_core, juce_cryptography (the data subsystem's compression and
+# digests) and juce_graphics with its juce_events (the drawing interface,
+# which renders into software images and needs no display) are built, so
+# headless builds need no window-system packages.
 find_package(JUCE CONFIG REQUIRED)
 
-set(VYL_JUCE_MODULES juce_core juce_cryptography)
+set(VYL_JUCE_MODULES juce_core juce_cryptography juce_events juce_graphics)
 if(VYL_WITH_GUI)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(VYL_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
-    list(APPEND VYL_JUCE_MODULES juce_events juce_data_structures juce_graphics juce_gui_basics)
+    list(APPEND VYL_JUCE_MODULES juce_data_structures juce_gui_basics)
 endif()
 
 add_library(vyl_juce STATIC ${PROJECT_SOURCE_DIR}/cmake/vyl_juce.cpp)
@@ -26,6 +28,8 @@ endforeach()
 target_compile_definitions(vyl_juce PUBLIC ${_vyl_juce_defs}
     $<$<CONFIG:Debug>:DEBUG=1> $<$<CONFIG:Debug>:_DEBUG=1> $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
 target_link_libraries(vyl_juce PUBLIC vyl_options juce::juce_recommended_config_flags)
+# The graphics module reads PNG and JPEG images with the system's libraries.
+target_link_libraries(vyl_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 if(VYL_WITH_GUI)
     target_link_libraries(vyl_juce PUBLIC PkgConfig::VYL_CODECS)
 endif()

@@ -1,8 +1,8 @@
 /*
- * The plain geometry and colour records every box, view and window uses:
- * a rectangle and a point in doubles, a size, and a colour of four doubles.
- * The colour belongs to the drawing layer; it is declared here, once, until
- * that layer's own header takes it over.
+ * The plain geometry and colour records that drawing, boxes, views and
+ * windows share: a rectangle and a point in doubles, a size, and a colour
+ * of four doubles.  They are declared here, below every layer that uses
+ * them, so that each of those layers sees one declaration.
  */
 #ifndef VYL_JGEOMETRY_H
 #define VYL_JGEOMETRY_H
@@ -28,15 +28,13 @@ typedef struct _size {
     double height;
 } t_size;
 
-#ifndef VYL_JRGBA_DECLARED
-#define VYL_JRGBA_DECLARED
+/* A colour: red, green, blue, alpha, nominally 0 to 1. */
 typedef struct _jrgba {
     double red;
     double green;
     double blue;
     double alpha;
 } t_jrgba;
-#endif
 
 VYL_EXTERN_C_END
 

@@ -1,0 +1,60 @@
+/*
+ * The installed fonts as the font menus list them, font-name
+ * normalisation, and the fixed-width fonts.
+ */
+#include "graphics_internal.h"
+#include "vyl/memory.h"
+#include "vyl/symbol.h"
+
+namespace {
+
+juce::Typeface::Ptr typeface_named(const char *name)
+{
+    vyl::graphics::use_typeface_lookup();
+    return juce::Font(vyl::graphics::text_from_utf8(name), 12, juce::Font::plain).getTypefacePtr();
+}
+
+} // namespace
+
+t_kernel_err jfont_getfontlist(long *count, t_symbol ***fonts)
+{
+    if (!count || !fonts)
+        return KERNEL_ERR_GENERIC;
+    std::vector<juce::String> names;
+    for (const auto &family : juce::Font::findAllTypefaceNames())
+        for (const auto &style : juce::Font::findAllTypefaceStyles(family))
+            names.push_back(style.equalsIgnoreCase("Regular") ? family : family + " " + style);
+    auto **list = reinterpret_cast<t_symbol **>(sysmem_newptr(std::max<size_t>(names.size(), 1) * sizeof(t_symbol *)));
+    if (!list)
+        return KERNEL_ERR_GENERIC;
+    for (size_t i = 0; i < names.size(); i++)
+        list[i] = gensym(names[i].toRawUTF8());
+    *count = static_cast<long>(names.size());
+    *fonts = list;
+    return KERNEL_ERR_NONE;
+}
+
+void jfont_normalizefontname(const char *name, t_symbol **family, t_symbol **style)
+{
+    const juce::Typeface::Ptr typeface = typeface_named(name);
+    if (family)
+        *family = gensym(typeface ? typeface->getName().toRawUTF8() : "");
+    if (style)
+        *style = gensym(typeface ? typeface->getStyle().toRawUTF8() : "");
+}
+
+long jfont_isfixedwidth(const char *name)
+{
+    const juce::Typeface::Ptr typeface = typeface_named(name);
+    return typeface && typeface->getStringWidth("i") == typeface->getStringWidth("W");
+}
+
+const char *jfont_get_default_fixedwidth_name(void)
+{
+    static const std::string name = [] {
+        vyl::graphics::use_typeface_lookup();
+        const juce::Font mono(juce::Font::getDefaultMonospacedFontName(), 12, juce::Font::plain);
+        return mono.getTypefacePtr()->getName().toStdString();
+    }();
+    return name.c_str();
+}

@@ -1,0 +1,32 @@
+/*
+ * The toolkit's side of the drawing interface, for the window components
+ * that paint through it: a context over a component's graphics, colour
+ * conversion to and from the toolkit's 8-bit colours, the line-width scale
+ * of a transform and the toolkit path inside a standalone path.  C++ only.
+ */
+#ifndef VYL_JGRAPHICS_JUCE_H
+#define VYL_JGRAPHICS_JUCE_H
+
+#ifdef __cplusplus
+
+#include <juce_graphics/juce_graphics.h>
+
+#include "vyl/jgraphics.h"
+
+t_jgraphics *jgraphics_create_internal(juce::Graphics &graphics, const juce::AffineTransform &base, double width, double height);
+juce::Colour juce_color_from_doubles(double red, double green, double blue, double alpha);
+juce::Colour juce_color_from_jrgba(const t_jrgba *c);
+t_jrgba jrgba_from_juce_color(juce::Colour colour);
+float jgraphics_scale_factor_from_transform(const juce::AffineTransform &transform);
+juce::Path *jgraphics_juce_path_from_path(t_jpath *p);
+/* The typeface every font of the system draws with: "Sans Serif" is the
+   toolkit's default sans-serif face; a family that is not installed is
+   looked up in a table of stand-ins, then matched by fontconfig, and falls
+   back to the default sans-serif face. */
+juce::Typeface::Ptr jgraphics_typeface_for_font(const juce::Font &font);
+/* The toolkit font of a font object (or of a context's current font). */
+juce::Font *jfont_juce_font(t_jfont *f);
+
+#endif
+
+#endif
