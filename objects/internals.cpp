@@ -34,7 +34,7 @@ constexpr Step kInternals[] = {
     {"gate", nullptr},
     {"grab", nullptr},
     {"int, alias i", int_initclass},
-    {"the arithmetic, comparison and logic operators", nullptr},
+    {"the arithmetic, comparison and logic operators", obj2_init},
     {"pack", nullptr},
     {"print", print_initclass},
     {"random", nullptr},

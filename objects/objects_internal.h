@@ -69,6 +69,7 @@ t_class *register_box_class(t_class *c, const char *alias = nullptr);
 /* Class-init functions of the built-in classes, in the files named after them. */
 void accum_initclass(void);
 void int_initclass(void);
+void obj2_init(void);
 void print_initclass(void);
 void receive_initclass(void);
 void send_initclass(void);
