@@ -39,7 +39,7 @@ constexpr Step kInternals[] = {
     {"print", print_initclass},
     {"random", nullptr},
     {"receive, alias r", receive_initclass},
-    {"route and messfilt, route aliased routepass", nullptr},
+    {"route and messfilt, route aliased routepass", route_initclass},
     {"send, alias s", send_initclass},
     {"savebang", nullptr},
     {"select", nullptr},

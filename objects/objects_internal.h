@@ -72,6 +72,7 @@ void int_initclass(void);
 void obj2_init(void);
 void print_initclass(void);
 void receive_initclass(void);
+void route_initclass(void);
 void send_initclass(void);
 void trigger_initclass(void);
 void unpack_initclass(void);
