@@ -42,7 +42,7 @@ constexpr Step kInternals[] = {
     {"route and messfilt, route aliased routepass", route_initclass},
     {"send, alias s", send_initclass},
     {"savebang", nullptr},
-    {"select", nullptr},
+    {"select", select_initclass},
     {"stripnote", stripnote_initclass},
     {"switch", nullptr},
     {"through, in nobox", through_initclass},

@@ -73,6 +73,7 @@ void obj2_init(void);
 void print_initclass(void);
 void receive_initclass(void);
 void route_initclass(void);
+void select_initclass(void);
 void send_initclass(void);
 void trigger_initclass(void);
 void unpack_initclass(void);
