@@ -68,6 +68,8 @@ t_class *register_box_class(t_class *c, const char *alias = nullptr);
 
 /* Class-init functions of the built-in classes, in the files named after them. */
 void accum_initclass(void);
+void gate_initclass(void);
+void grab_initclass(void);
 void int_initclass(void);
 void obj2_init(void);
 void print_initclass(void);
@@ -75,6 +77,7 @@ void receive_initclass(void);
 void route_initclass(void);
 void select_initclass(void);
 void send_initclass(void);
+void switch_initclass(void);
 void trigger_initclass(void);
 void unpack_initclass(void);
 void value_initclass(void);
