@@ -35,7 +35,7 @@ constexpr Step kInternals[] = {
     {"grab", grab_initclass},
     {"int, alias i", int_initclass},
     {"the arithmetic, comparison and logic operators", obj2_init},
-    {"pack", nullptr},
+    {"pack, alias list", pack_initclass},
     {"print", print_initclass},
     {"random", nullptr},
     {"receive, alias r", receive_initclass},

@@ -72,6 +72,7 @@ void gate_initclass(void);
 void grab_initclass(void);
 void int_initclass(void);
 void obj2_init(void);
+void pack_initclass(void);
 void print_initclass(void);
 void receive_initclass(void);
 void route_initclass(void);
