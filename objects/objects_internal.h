@@ -68,12 +68,17 @@ t_class *register_box_class(t_class *c, const char *alias = nullptr);
 
 /* Class-init functions of the built-in classes, in the files named after them. */
 void accum_initclass(void);
+void active_initclass(void);
+void bag_initclass(void);
+void bangbang_initclass(void);
+void change_initclass(void);
 void gate_initclass(void);
 void grab_initclass(void);
 void int_initclass(void);
 void obj2_init(void);
 void pack_initclass(void);
 void print_initclass(void);
+void random_initclass(void);
 void receive_initclass(void);
 void route_initclass(void);
 void select_initclass(void);
