@@ -77,18 +77,25 @@ t_symbol *const *symbols()
     return s;
 }
 
-void BM_DirectSymbolDelivery(benchmark::State &state)
+/* Sends the symbols in turn from an outlet into `to` (whose outlets, when
+   it has any, lead to the sink). */
+void symbols_into(benchmark::State &state, t_object *to)
 {
-    start_builtins_once();
-    t_object *sink = make_sink();
     t_object *sender = nullptr;
-    t_outlet *out = outlet_into(sink, &sender);
+    t_outlet *out = outlet_into(to, &sender);
     t_symbol *const *s = symbols();
     unsigned i = 0;
     for (auto _ : state)
         outlet_anything(out, s[i++ % 5], 0, nullptr);
     state.SetItemsProcessed(state.iterations());
     object_free(sender);
+}
+
+void BM_DirectSymbolDelivery(benchmark::State &state)
+{
+    start_builtins_once();
+    t_object *sink = make_sink();
+    symbols_into(state, sink);
     object_free(sink);
 }
 BENCHMARK(BM_DirectSymbolDelivery);
@@ -99,14 +106,7 @@ void symbols_through(benchmark::State &state, const char *text)
     t_object *sink = make_sink();
     t_object *x = make_box(text);
     wire_all(x, sink);
-    t_object *sender = nullptr;
-    t_outlet *out = outlet_into(x, &sender);
-    t_symbol *const *s = symbols();
-    unsigned i = 0;
-    for (auto _ : state)
-        outlet_anything(out, s[i++ % 5], 0, nullptr);
-    state.SetItemsProcessed(state.iterations());
-    object_free(sender);
+    symbols_into(state, x);
     object_free(x);
     object_free(sink);
 }
@@ -123,17 +123,23 @@ void BM_SelectFourSymbols(benchmark::State &state)
 }
 BENCHMARK(BM_SelectFourSymbols);
 
-void BM_BareOutletFloat(benchmark::State &state)
+/* Sends rising floats from an outlet into `to`. */
+void floats_into(benchmark::State &state, t_object *to)
 {
-    start_builtins_once();
-    t_object *sink = make_sink();
     t_object *sender = nullptr;
-    t_outlet *out = outlet_into(sink, &sender);
+    t_outlet *out = outlet_into(to, &sender);
     double f = 0.0;
     for (auto _ : state)
         outlet_float(out, f += 1.0);
     state.SetItemsProcessed(state.iterations());
     object_free(sender);
+}
+
+void BM_BareOutletFloat(benchmark::State &state)
+{
+    start_builtins_once();
+    t_object *sink = make_sink();
+    floats_into(state, sink);
     object_free(sink);
 }
 BENCHMARK(BM_BareOutletFloat);
@@ -144,13 +150,7 @@ void BM_PlusFloat(benchmark::State &state)
     t_object *sink = make_sink();
     t_object *plus = make_box("+ 1.");
     wire_all(plus, sink);
-    t_object *sender = nullptr;
-    t_outlet *out = outlet_into(plus, &sender);
-    double f = 0.0;
-    for (auto _ : state)
-        outlet_float(out, f += 1.0);
-    state.SetItemsProcessed(state.iterations());
-    object_free(sender);
+    floats_into(state, plus);
     object_free(plus);
     object_free(sink);
 }

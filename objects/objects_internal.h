@@ -60,6 +60,14 @@ void set_method_label(t_class *c, const char *selector, const char *text);
    be null outside a box. */
 t_object *building_box();
 
+/* A zeroed block of `count` records, freed with sysmem_freeptr; null when
+   memory runs out. */
+template <typename T>
+T *zeroed_block(long count)
+{
+    return reinterpret_cast<T *>(sysmem_newptrclear(t_ptr_size(count) * sizeof(T)));
+}
+
 /* Registers a finished class in "box" with an optional short alias and
    answers it, or null when registration refused it. */
 t_class *register_box_class(t_class *c, const char *alias = nullptr);

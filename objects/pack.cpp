@@ -56,10 +56,8 @@ void *pack_new(t_symbol *, long argc, t_atom *argv)
     if (!x)
         return nullptr;
     x->count = short(argc > 0 ? (argc < SHRT_MAX ? argc : SHRT_MAX) : 2);
-    x->elements = reinterpret_cast<t_atom *>(sysmem_newptrclear(t_ptr_size(x->count) * sizeof(t_atom)));
-    x->proxies = x->count > 1
-                     ? reinterpret_cast<void **>(sysmem_newptrclear(t_ptr_size(x->count - 1) * sizeof(void *)))
-                     : nullptr;
+    x->elements = vyl::objects::zeroed_block<t_atom>(x->count);
+    x->proxies = x->count > 1 ? vyl::objects::zeroed_block<void *>(x->count - 1) : nullptr;
     if (!x->elements || (x->count > 1 && !x->proxies)) {
         object_free(x);
         return nullptr;

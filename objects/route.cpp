@@ -46,12 +46,6 @@ struct Messfilt {
 t_class *s_route_class = nullptr;
 t_class *s_messfilt_class = nullptr;
 
-template <typename T>
-T *new_block(long count)
-{
-    return reinterpret_cast<T *>(sysmem_newptrclear(t_ptr_size(count) * sizeof(T)));
-}
-
 /* What a match that strips sends: nothing left is a bang, one number
    itself, numbers a list, a leading symbol a message of that selector; a
    leading atom of any other type sends nothing. */
@@ -81,8 +75,8 @@ void *route_new(t_symbol *s, long argc, t_atom *argv)
         return nullptr;
     x->pass = s == gensym("routepass");
     x->count = short(argc > 0 ? (argc < SHRT_MAX ? argc : SHRT_MAX) : 1);
-    x->entries = new_block<Entry>(x->count);
-    x->proxies = new_block<void *>(x->count);
+    x->entries = vyl::objects::zeroed_block<Entry>(x->count);
+    x->proxies = vyl::objects::zeroed_block<void *>(x->count);
     if (!x->entries || !x->proxies) {
         object_free(x);
         return nullptr;
@@ -124,11 +118,47 @@ bool holds(const t_atom &a, t_symbol *s)
     return atom_gettype(&a) == ATOMTYPE_SYM && atom_getsym(&a) == s;
 }
 
-void route_int(Route *x, t_atom_long n)
+void set_atom(t_atom *a, t_atom_long n)
+{
+    atom_setlong(a, n);
+}
+
+void set_atom(t_atom *a, double f)
+{
+    atom_setfloat(a, f);
+}
+
+/* An int entry matches only an int, a float entry only a float (exactly,
+   so a NaN matches nothing). */
+bool equals(const t_atom &e, t_atom_long n)
+{
+    return atom_gettype(&e) == ATOMTYPE_LONG && atom_getlong(&e) == n;
+}
+
+bool equals(const t_atom &e, double f)
+{
+    return atom_gettype(&e) == ATOMTYPE_FLOAT && atom_getfloat(&e) == f;
+}
+
+void send_number(t_outlet *out, t_atom_long n)
+{
+    outlet_int(out, n);
+}
+
+void send_number(t_outlet *out, double f)
+{
+    outlet_float(out, f);
+}
+
+/* An int or a float at the left, or replacing an argument: an entry equal
+   to it bangs (sends it in pass mode), the symbol "int" or "float" takes
+   any number of its type. */
+template <typename Number>
+void route_number(Route *x, Number n, t_symbol *any)
 {
     bool atleft;
     if (t_atom *arg = replaced_argument(x, atleft)) {
-        atom_setlong(arg, n);
+        set_atom(arg, n);
         return;
     }
     if (!atleft)
@@ -136,46 +166,29 @@ void route_int(Route *x, t_atom_long n)
     bool matched = false;
     for (short i = 0; i < x->count; i++) {
         const t_atom &e = x->entries[i].match;
-        if (atom_gettype(&e) == ATOMTYPE_LONG && atom_getlong(&e) == n) {
+        if (equals(e, n)) {
             if (x->pass)
-                outlet_int(x->entries[i].outlet, n);
+                send_number(x->entries[i].outlet, n);
             else
                 outlet_bang(x->entries[i].outlet);
             matched = true;
-        } else if (holds(e, _sym_(int))) {
-            outlet_int(x->entries[i].outlet, n);
+        } else if (holds(e, any)) {
+            send_number(x->entries[i].outlet, n);
             matched = true;
         }
     }
     if (!matched)
-        outlet_int(x->reject, n);
+        send_number(x->reject, n);
+}
+
+void route_int(Route *x, t_atom_long n)
+{
+    route_number(x, n, _sym_(int));
 }
 
 void route_float(Route *x, double f)
 {
-    bool atleft;
-    if (t_atom *arg = replaced_argument(x, atleft)) {
-        atom_setfloat(arg, f);
-        return;
-    }
-    if (!atleft)
-        return;
-    bool matched = false;
-    for (short i = 0; i < x->count; i++) {
-        const t_atom &e = x->entries[i].match;
-        if (atom_gettype(&e) == ATOMTYPE_FLOAT && atom_getfloat(&e) == f) {
-            if (x->pass)
-                outlet_float(x->entries[i].outlet, f);
-            else
-                outlet_bang(x->entries[i].outlet);
-            matched = true;
-        } else if (holds(e, _sym_(float))) {
-            outlet_float(x->entries[i].outlet, f);
-            matched = true;
-        }
-    }
-    if (!matched)
-        outlet_float(x->reject, f);
+    route_number(x, f, _sym_(float));
 }
 
 /* Whether the entry atom matches an input atom; `whole` is set for the

@@ -27,12 +27,6 @@ struct Select {
 
 t_class *s_select_class = nullptr;
 
-template <typename T>
-T *new_block(long count)
-{
-    return reinterpret_cast<T *>(sysmem_newptrclear(t_ptr_size(count) * sizeof(T)));
-}
-
 void select_free(Select *x)
 {
     if (x->proxies) {
@@ -223,9 +217,9 @@ extern "C" void *select_new(t_symbol *, long argc, t_atom *argv)
     long values = argc > 0 ? attr_args_offset(short(argc < SHRT_MAX ? argc : SHRT_MAX), argv) : 0;
     x->loose = argc <= 0;
     x->count = values > 0 ? values : 1;
-    x->values = new_block<t_atom>(x->count);
-    x->outlets = new_block<t_outlet *>(x->count);
-    x->proxies = new_block<void *>(x->count);
+    x->values = vyl::objects::zeroed_block<t_atom>(x->count);
+    x->outlets = vyl::objects::zeroed_block<t_outlet *>(x->count);
+    x->proxies = vyl::objects::zeroed_block<void *>(x->count);
     if (!x->values || !x->outlets || !x->proxies) {
         object_free(x);
         return nullptr;
