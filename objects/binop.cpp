@@ -38,7 +38,7 @@ struct Operator {
     const char *longname;
     IntFn integer;
     FloatFn floating;    /* null for the integer-only operators */
-    bool sendsfloat;     /* the floating-point class sends floats, not 0 or 1 */
+    bool sendsfloat;     /* the floating-point class sends floats (arithmetic), not 0 or 1 */
     bool nozerodivisor;  /* a right operand of 0 becomes 1 */
     bool intonly;        /* no floating-point class */
 };
