@@ -60,6 +60,14 @@ void set_method_label(t_class *c, const char *selector, const char *text);
    be null outside a box. */
 t_object *building_box();
 
+/* A zeroed block of `count` records, freed with sysmem_freeptr; null when
+   memory runs out. */
+template <typename T>
+T *zeroed_block(long count)
+{
+    return reinterpret_cast<T *>(sysmem_newptrclear(t_ptr_size(count) * sizeof(T)));
+}
+
 /* Registers a finished class in "box" with an optional short alias and
    answers it, or null when registration refused it. */
 t_class *register_box_class(t_class *c, const char *alias = nullptr);
@@ -68,10 +76,22 @@ t_class *register_box_class(t_class *c, const char *alias = nullptr);
 
 /* Class-init functions of the built-in classes, in the files named after them. */
 void accum_initclass(void);
+void active_initclass(void);
+void bag_initclass(void);
+void bangbang_initclass(void);
+void change_initclass(void);
+void gate_initclass(void);
+void grab_initclass(void);
 void int_initclass(void);
+void obj2_init(void);
+void pack_initclass(void);
 void print_initclass(void);
+void random_initclass(void);
 void receive_initclass(void);
+void route_initclass(void);
+void select_initclass(void);
 void send_initclass(void);
+void switch_initclass(void);
 void trigger_initclass(void);
 void unpack_initclass(void);
 void value_initclass(void);

@@ -558,6 +558,12 @@ void bus_store(t_through *bus, long argc, const t_atom *argv)
     systhread_mutex_unlock(bus->state->datalock);
 }
 
+void bus_each_outlet(t_through *target, const std::function<void(t_outlet *, bool)> &send)
+{
+    t_outlet *own = outlet_of(target);
+    each_outlet(target, [&](t_outlet *out) { send(out, out == own); });
+}
+
 std::vector<t_atom> bus_value(t_through *bus)
 {
     systhread_mutex_lock(bus->state->datalock);

@@ -8,6 +8,7 @@
 #ifndef VYL_OBJECTS_THROUGH_INTERNAL_H
 #define VYL_OBJECTS_THROUGH_INTERNAL_H
 
+#include <functional>
 #include <vector>
 
 #include "vyl/through.h"
@@ -19,6 +20,11 @@ namespace vyl::objects {
    when none is given), or takes it off; as through_add and through_rm. */
 long bus_attach_outlet(t_through *bus, t_scheduler *scheduler, t_outlet *out);
 void bus_detach_outlet(t_through *bus, t_scheduler *scheduler, t_outlet *out);
+
+/* Calls `send` for each outlet of a bus or peer that has connections, as
+   a delivery walks them: the bus's own outlet (flagged) and the outlets of
+   the receives hung on it. */
+void bus_each_outlet(t_through *target, const std::function<void(t_outlet *, bool)> &send);
 
 /* Replaces the common value with a copy of the atoms. */
 void bus_store(t_through *bus, long argc, const t_atom *argv);
