@@ -89,6 +89,11 @@ std::string temporary_folder_name(const std::string &bundle_identifier)
     return "temp64-" + last;
 }
 
+void temporary_folder_new_run()
+{
+    s_temp_emptied = false;
+}
+
 } // namespace vyl::files
 
 extern "C" {
