@@ -29,14 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string contents(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 std::vector<std::string> posted()
 {
     std::vector<std::string> out;
@@ -154,7 +146,7 @@ TEST_F(Folders, FileCopiesMovesRenamesAndDates)
     home.file("a/one.txt", "one");
     fs::create_symlink("one.txt", a + "/link");
     EXPECT_EQ(path_copyfile(id(a), "one.txt", id(b), "two.txt"), 0);
-    EXPECT_EQ(contents(b + "/two.txt"), "one");
+    EXPECT_EQ(file_contents(b + "/two.txt"), "one");
     EXPECT_EQ(path_copyfile(id(a), "link", id(b), nullptr), 0);
     EXPECT_TRUE(fs::is_symlink(b + "/link")) << "a link is copied as a link";
     EXPECT_EQ(path_copyfile(id(a), "missing", id(b), nullptr), -1);
@@ -162,7 +154,7 @@ TEST_F(Folders, FileCopiesMovesRenamesAndDates)
     EXPECT_EQ(path_renamefile("two.txt", id(b), "three.txt"), 0);
     EXPECT_TRUE(fs::exists(b + "/three.txt"));
     EXPECT_EQ(path_movefile(id(b), "three.txt", id(a), nullptr), 0);
-    EXPECT_EQ(contents(a + "/three.txt"), "one");
+    EXPECT_EQ(file_contents(a + "/three.txt"), "one");
     EXPECT_EQ(path_movefile(id(b), "three.txt", id(a), nullptr), -1);
 
     const uint64_t date = SYSTIME_EPOCH_OFFSET + 1700000000ULL;
@@ -208,7 +200,7 @@ TEST_F(Folders, DeepCopiesKeepLinksAsLinksAndReplaceTheDestination)
     /* Deleting removes the links, never what they point to. */
     EXPECT_EQ(path_deletefolder(id(dst), "copy"), 0);
     EXPECT_FALSE(fs::exists(dst + "/copy"));
-    EXPECT_EQ(contents(outside + "/keep.txt"), "keep");
+    EXPECT_EQ(file_contents(outside + "/keep.txt"), "keep");
     EXPECT_TRUE(fs::exists(src + "/a.txt"));
     EXPECT_EQ(cocoa_utils_path_deletefolder(id(dst), "copy"), 1) << "a folder that does not exist";
 
@@ -260,9 +252,9 @@ TEST_F(Folders, OverwritingReportsEveryFailure)
     home.file("o/src", "new");
     home.file("o/dst", "old");
     EXPECT_EQ(path_overwritefile("dst", id(f), "dst", 0), 0);
-    EXPECT_EQ(contents(f + "/dst"), "old");
+    EXPECT_EQ(file_contents(f + "/dst"), "old");
     EXPECT_EQ(path_overwritefile("src", id(f), "dst", 0), 0);
-    EXPECT_EQ(contents(f + "/dst"), "new");
+    EXPECT_EQ(file_contents(f + "/dst"), "new");
     EXPECT_NE(path_overwritefile("absent", id(f), "dst", 0), 0);
     EXPECT_TRUE(posted_has("absent: error"));
     EXPECT_TRUE(posted_has("renaming file"));
