@@ -49,7 +49,7 @@ void BM_BuildSearchPath(benchmark::State &state)
     long nodes = 0;
     for (auto _ : state) {
         path_build(list, path, 1);
-        nodes = path_listcount(*list);
+        nodes = path_listcount(list);
         path_removepath(path);
         path_freeunlinked();
     }

@@ -310,18 +310,18 @@ t_pathid path_getdefault(void)
     return first ? first->path : 0;
 }
 
-short path_getnext(t_pathlink *list, t_pathid *path)
+short path_getnext(t_pathlink **list, t_pathid *path)
 {
-    if (!path)
+    if (!path || !list)
         return -1;
     std::shared_lock<std::shared_mutex> guard(lists().lock);
     if (*path == 0) {
-        if (!list)
+        if (!*list)
             return -1;
-        *path = list->path;
+        *path = (*list)->path;
         return 0;
     }
-    for (t_pathlink *n = list; n; n = n->next)
+    for (t_pathlink *n = *list; n; n = n->next)
         if (n->path == *path) {
             if (!n->next)
                 return -1;
@@ -331,33 +331,35 @@ short path_getnext(t_pathlink *list, t_pathid *path)
     return -1;
 }
 
-long path_listcount(t_pathlink *list)
+long path_listcount(t_pathlink **list)
 {
+    if (!list)
+        return 0;
     std::shared_lock<std::shared_mutex> guard(lists().lock);
     long count = 0;
-    for (t_pathlink *n = list; n; n = n->next)
+    for (t_pathlink *n = *list; n; n = n->next)
         ++count;
     return count;
 }
 
-void path_printlist(t_pathlink *list)
+void path_printlist(t_pathlink **list)
 {
     std::vector<std::string> names;
-    {
+    if (list) {
         std::shared_lock<std::shared_mutex> guard(lists().lock);
-        for (t_pathlink *n = list; n; n = n->next)
+        for (t_pathlink *n = *list; n; n = n->next)
             names.push_back(absolute_name(n->path));
     }
     for (const std::string &name : names)
         post(" %s", name.c_str());
 }
 
-t_handle path_tobuffer(t_pathlink *list)
+t_handle path_tobuffer(t_pathlink **list)
 {
     std::string text;
-    {
+    if (list) {
         std::shared_lock<std::shared_mutex> guard(lists().lock);
-        for (t_pathlink *n = list; n; n = n->next)
+        for (t_pathlink *n = *list; n; n = n->next)
             text += absolute_name(n->path) + "\n";
     }
     t_handle h = sysmem_newhandle(static_cast<t_ptr_int>(text.size() + 1));
@@ -366,14 +368,16 @@ t_handle path_tobuffer(t_pathlink *list)
     return h;
 }
 
-void path_settemp(t_pathlink *list, t_pathid path, long children, short value)
+void path_settemp(t_pathlink **list, t_pathid path, long children, short value)
 {
+    if (!list)
+        return;
     std::unique_lock<std::shared_mutex> guard(lists().lock);
     if (children) {
-        mark_with_children(list, path, value);
+        mark_with_children(*list, path, value);
         return;
     }
-    for (t_pathlink *n = list; n; n = n->next)
+    for (t_pathlink *n = *list; n; n = n->next)
         if (n->path == path)
             n->mark = value;
 }

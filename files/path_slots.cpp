@@ -235,7 +235,7 @@ void path_printpaths(void)
                     {"-- current default paths:", PATHLIST_DEFAULT}};
     for (const auto &section : sections) {
         post("%s", section.title);
-        path_printlist(*path_listhead(section.kind));
+        path_printlist(path_listhead(section.kind));
     }
 }
 

@@ -86,7 +86,7 @@ TEST_F(SearchPath, BuildsInPreOrderLeavingOutDotFoldersAndNodeModules)
                                                   "B/y(.,B)"}));
     path_build(path_listhead(PATHLIST_SEARCH), id(""), 1);
     path_build(path_listhead(PATHLIST_SEARCH), id("a"), 1);
-    EXPECT_EQ(path_listcount(*path_listhead(PATHLIST_SEARCH)), 6) << "a folder occurs once";
+    EXPECT_EQ(path_listcount(path_listhead(PATHLIST_SEARCH)), 6) << "a folder occurs once";
 
     t_pathid p = 0;
     EXPECT_EQ(nameinpath("deep", &p), 0);
@@ -99,10 +99,10 @@ TEST_F(SearchPath, BuildsInPreOrderLeavingOutDotFoldersAndNodeModules)
 
     t_pathid walk = 0;
     std::vector<t_pathid> walked;
-    while (path_getnext(*path_listhead(PATHLIST_SEARCH), &walk) == 0)
+    while (path_getnext(path_listhead(PATHLIST_SEARCH), &walk) == 0)
         walked.push_back(walk);
     EXPECT_EQ(walked.size(), 6u);
-    t_handle text = path_tobuffer(*path_listhead(PATHLIST_SEARCH));
+    t_handle text = path_tobuffer(path_listhead(PATHLIST_SEARCH));
     EXPECT_EQ(std::count(*text, *text + std::strlen(*text), '\n'), 6);
     sysmem_freehandle(text);
 }
@@ -121,7 +121,7 @@ TEST_F(SearchPath, TheRootOfAVolumeIsRefused)
     char name[MAX_PATH_CHARS];
     ASSERT_EQ(path_frompathname("/", &slash, name), 0);
     path_build(path_listhead(PATHLIST_SEARCH), slash, 1);
-    EXPECT_EQ(path_listcount(*path_listhead(PATHLIST_SEARCH)), 0);
+    EXPECT_EQ(path_listcount(path_listhead(PATHLIST_SEARCH)), 0);
     bool posted = false;
     for (const auto &row : vyl::console::rows())
         posted |= row.text.find("cannot build search path from root directory") != std::string::npos;
@@ -135,7 +135,7 @@ TEST_F(SearchPath, RemovalByTopAndByIdWithChildren)
     t_pathlink **list = path_listhead(PATHLIST_SEARCH);
     path_build(list, id(""), 1);
     path_removefromlist(list, id(""));
-    EXPECT_EQ(path_listcount(*list), 0) << "by top: the whole subtree";
+    EXPECT_EQ(path_listcount(list), 0) << "by top: the whole subtree";
 
     /* A node found inside a folder but brought in with another top. */
     path_build(list, id(""), 0);
@@ -154,7 +154,7 @@ TEST_F(SearchPath, RemovalByTopAndByIdWithChildren)
     path_build(list, id(""), 1);
     path_addnamed(PATHLIST_SEARCH, other.c_str(), 1, 0);
     path_remove(list, id(""), 1);
-    ASSERT_EQ(path_listcount(*list), 1);
+    ASSERT_EQ(path_listcount(list), 1);
     EXPECT_EQ(label((*list)->path), std::string(PATH_BOOT_VOLUME_NAME) + ":" + other);
     EXPECT_EQ((*list)->next, nullptr);
     path_freeunlinked();
@@ -181,11 +181,11 @@ TEST_F(SearchPath, ReadersOnOtherThreadsWaitForARebuild)
     std::thread reader([&] {
         while (!done) {
             t_pathid walk = 0;
-            while (path_getnext(*path_listhead(PATHLIST_SEARCH), &walk) == 0)
+            while (path_getnext(path_listhead(PATHLIST_SEARCH), &walk) == 0)
                 ;
             t_pathid found = 0;
             nameinpath("g", &found);
-            path_listcount(*path_listhead(PATHLIST_SEARCH));
+            path_listcount(path_listhead(PATHLIST_SEARCH));
         }
     });
     for (int round = 0; round < 30; ++round) {
@@ -195,7 +195,7 @@ TEST_F(SearchPath, ReadersOnOtherThreadsWaitForARebuild)
     done = true;
     reader.join();
     path_freeunlinked();
-    EXPECT_EQ(path_listcount(*path_listhead(PATHLIST_SEARCH)), 0);
+    EXPECT_EQ(path_listcount(path_listhead(PATHLIST_SEARCH)), 0);
 }
 
 TEST_F(SearchPath, SlotsAndTheSetSearchPathHandler)
@@ -225,7 +225,7 @@ TEST_F(SearchPath, SlotsAndTheSetSearchPathHandler)
     path_getprefflags(PATHLIST_SEARCH, 6, &flags);
     EXPECT_EQ(flags, PATHSLOT_RECURSIVE);
     EXPECT_EQ(path_getprefsize(PATHLIST_SEARCH), 6);
-    EXPECT_EQ(path_listcount(*path_listhead(PATHLIST_SEARCH)), 1) << "the folder was built in";
+    EXPECT_EQ(path_listcount(path_listhead(PATHLIST_SEARCH)), 1) << "the folder was built in";
 
     path_setsearchpath(1, 0, nullptr);
     EXPECT_EQ(path_getprefstring(PATHLIST_SEARCH, 1, &path), 1);

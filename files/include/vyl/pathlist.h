@@ -30,7 +30,9 @@ enum { PATHLIST_STARTUP = 0, PATHLIST_SEARCH = 1, PATHLIST_ACTION = 2, PATHLIST_
 /* Slot flags. */
 enum { PATHSLOT_RECURSIVE = 1, PATHSLOT_FIXED = 16, PATHSLOT_COLLECTIVE = 256 };
 
-/* The address of a list's head, which plug-ins read through their hooks. */
+/* The address of a list's head, which plug-ins read through their hooks.
+   Every function takes a list by that address, so it reads the head under
+   the lists' lock. */
 VYL_EXPORT t_pathlink **path_listhead(long kind);
 
 VYL_EXPORT void path_build(t_pathlink **list, t_pathid path, long recursive);
@@ -49,11 +51,11 @@ VYL_EXPORT void path_freeunlinked(void);
 VYL_EXPORT void path_setdefault(t_pathid path, long recursive);
 VYL_EXPORT void path_restoredefault(t_pathid path);
 VYL_EXPORT t_pathid path_getdefault(void);
-VYL_EXPORT short path_getnext(t_pathlink *list, t_pathid *path);
-VYL_EXPORT long path_listcount(t_pathlink *list);
-VYL_EXPORT void path_printlist(t_pathlink *list);
-VYL_EXPORT t_handle path_tobuffer(t_pathlink *list);
-VYL_EXPORT void path_settemp(t_pathlink *list, t_pathid path, long children, short value);
+VYL_EXPORT short path_getnext(t_pathlink **list, t_pathid *path);
+VYL_EXPORT long path_listcount(t_pathlink **list);
+VYL_EXPORT void path_printlist(t_pathlink **list);
+VYL_EXPORT t_handle path_tobuffer(t_pathlink **list);
+VYL_EXPORT void path_settemp(t_pathlink **list, t_pathid path, long children, short value);
 VYL_EXPORT void path_setpermanent(void);
 
 VYL_EXPORT short nameinpath(const char *name, t_pathid *path);
