@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "path_internal.h"
+#include "vyl/eventcontext.h"
 #include "vyl/memory.h"
 #include "vyl/path_folder.h"
 #include "vyl/post.h"
@@ -295,12 +296,17 @@ void path_restoredefault(t_pathid path)
     rebuild_default(path, 0);
 }
 
-/* Projects and start-up contexts, which hold the default path still, come
-   with the event contexts of documents. */
+/* While the start-up runs (a start-up context anywhere on this thread's
+   stack) the default path stays the application folder.  Projects, which
+   also hold it, come with the project layer. */
 void path_setdefault(t_pathid path, long recursive)
 {
-    if (path < 0)
-        rebuild_default(path, recursive);
+    if (path >= 0)
+        return;
+    for (t_eventcontext *ec = eventcontext_get(); ec; ec = ec->ec_previous)
+        if (ec->ec_class == EVENTCONTEXT_CLASS_STARTUP)
+            return;
+    rebuild_default(path, recursive);
 }
 
 t_pathid path_getdefault(void)

@@ -15,6 +15,7 @@
 #include "temp_home.h"
 #include "vyl/atom.h"
 #include "vyl/console.h"
+#include "vyl/eventcontext.h"
 #include "vyl/path.h"
 #include "vyl/pathlist.h"
 #include "vyl/special_folders.h"
@@ -243,6 +244,15 @@ TEST_F(SearchPath, PathsPostsEveryList)
     home.folder("lib/a");
     path_setdefault(id("a"), 0);
     EXPECT_EQ(path_getdefault(), id("a"));
+    eventcontext_begin(EVENTCONTEXT_CLASS_STARTUP, 0, 0, nullptr);
+    eventcontext_begin(EVENTCONTEXT_CLASS_QUEUE, 0, 0, nullptr);
+    path_setdefault(id(""), 0);
+    eventcontext_end();
+    eventcontext_end();
+    EXPECT_EQ(path_getdefault(), id("a")) << "kept while the start-up runs";
+    path_restoredefault(id(""));
+    EXPECT_EQ(path_getdefault(), id(""));
+    path_setdefault(id("a"), 0);
     path_printpaths();
     std::vector<std::string> lines;
     for (const auto &row : vyl::console::rows())
