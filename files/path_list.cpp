@@ -447,6 +447,14 @@ void path_printnamed(const char *name)
     post(" %s", absolute.empty() ? "<no named path>" : absolute.c_str());
 }
 
+/* The fast path cache mirrors the search path; until it exists the list
+   itself answers. */
+short path_insearchpath(t_pathid path)
+{
+    std::shared_lock<std::shared_mutex> guard(lists().lock);
+    return path && holds(lists().heads[PATHLIST_SEARCH], path) ? 1 : 0;
+}
+
 short path_inpath(t_pathid path, t_pathid folder)
 {
     for (int depth = 0; path && depth < 4096; ++depth) {

@@ -222,6 +222,20 @@ void path_setsearchpath(long recursive, long argc, t_atom *argv)
     path_setprefstring(PATHLIST_SEARCH, slot, path, recursive ? PATHSLOT_RECURSIVE : 0, label, reading ? 0 : 1);
 }
 
+void path_sethelppath(t_symbol *pathname)
+{
+    t_pathobject po;
+    if (!pathname || pathobject_fromstring(&po, pathname->s_name) != 0)
+        return;
+    path_build(path_listhead(PATHLIST_HELP), pathobject_genpath(&po), 1);
+    path_setprefstring(PATHLIST_HELP, 0, pathname, PATHSLOT_RECURSIVE, gensym("Help"), 0);
+}
+
+long path_setactionpath(t_symbol *)
+{
+    return 0;
+}
+
 void path_printpaths(void)
 {
     post("-- startup paths:");

@@ -17,6 +17,8 @@
 #include <string>
 
 #include "path_internal.h"
+#include "vyl/path_folder.h"
+#include "vyl/pathlist.h"
 #include "vyl/post.h"
 
 long g_vyl_target_flags = VYL_EDITION_APPPATHS | VYL_EDITION_SUPPORT;
@@ -159,6 +161,51 @@ t_pathid path_tempfolder(void)
         std::filesystem::remove_all(posix, ec);
     }
     return made_id_of(posix, true);
+}
+
+short path_isknownlocation(t_pathid path)
+{
+    if (path >= 0)
+        return 0;
+    const std::string known[] = {vyl::files::application_folder(),
+                                 vyl::files::support_folder(),
+                                 vyl::files::desktop_folder(),
+                                 vyl::files::temporary_folder(),
+                                 vyl::files::home_folder(),
+                                 vyl::files::documents_folder(),
+                                 maker_folder(),
+                                 maker_folder() + "/" + product_folder_name()};
+    for (const std::string &posix : known)
+        if (id_of(posix) == path)
+            return 1;
+    return 0;
+}
+
+/* A folder that holds a project file, or whose parent does. */
+short path_inprojectfolder(t_pathid path)
+{
+    if (path >= 0 || path_isknownlocation(path))
+        return 0;
+    t_pathid parent = 0;
+    char name[MAX_PATH_CHARS];
+    path_getname(path, name, &parent);
+    for (t_pathid folder : {path, parent}) {
+        t_folderstate *state = folder < 0 ? path_openfolder(folder) : nullptr;
+        t_fourcc type = 0;
+        bool found = false;
+        while (state && !found && path_foldernextfile(state, &type, name, 0))
+            found = type == vyl_fourcc("mPrj");
+        path_closefolder(state);
+        if (found)
+            return 1;
+    }
+    return 0;
+}
+
+short path_canaddpath(t_pathid path)
+{
+    const t_pathid user = path_uservylfolder();
+    return !path_insearchpath(path) && !(user && path_inpath(path, user)) && !path_inprojectfolder(path) ? 1 : 0;
 }
 
 short cocoa_utils_appsupportfolderpath(t_pathid *path)

@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        for (long kind : {PATHLIST_SEARCH, PATHLIST_DEFAULT})
+        for (long kind : {PATHLIST_SEARCH, PATHLIST_DEFAULT, PATHLIST_HELP})
             while (t_pathlink *first = *path_listhead(kind))
                 path_remove(path_listhead(kind), first->path, 0);
         path_freeunlinked();
@@ -97,6 +97,8 @@ TEST_F(SearchPath, BuildsInPreOrderLeavingOutDotFoldersAndNodeModules)
     EXPECT_EQ(path_nameinpath("y", id("B"), &p), 0);
     EXPECT_EQ(path_inpath(id("a/x/deep"), id("a")), 1);
     EXPECT_EQ(path_inpath(id("a"), id("B")), 0);
+    EXPECT_EQ(path_insearchpath(id("B/y")), 1);
+    EXPECT_EQ(path_insearchpath(id("a/node_modules")), 0);
 
     t_pathid walk = 0;
     std::vector<t_pathid> walked;
@@ -237,6 +239,14 @@ TEST_F(SearchPath, SlotsAndTheSetSearchPathHandler)
     EXPECT_EQ(path_expandsearchnames(-1, 0, 0), 1);
     path_getprefstring(PATHLIST_STARTUP, 0, &path);
     EXPECT_STREQ(path->s_name, "vyl-startup");
+
+    home.folder("lib/help/sub");
+    path_sethelppath(gensym((root + "/help").c_str()));
+    EXPECT_EQ(path_listcount(path_listhead(PATHLIST_HELP)), 2);
+    EXPECT_EQ(path_getprefstring(PATHLIST_HELP, 0, &path), 0);
+    EXPECT_NE(std::string(path->s_name).find(root + "/help"), std::string::npos);
+    EXPECT_EQ(path_setactionpath(gensym(root.c_str())), 0);
+    EXPECT_EQ(path_listcount(path_listhead(PATHLIST_ACTION)), 0);
 }
 
 TEST_F(SearchPath, PathsPostsEveryList)

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "temp_home.h"
+#include "vyl/fileformat.h"
 #include "vyl/path.h"
+#include "vyl/symbol.h"
 #include "vyl/special_folders.h"
 #include "vyl/sysdateformat.h"
 
@@ -81,6 +83,33 @@ TEST(SpecialFolders, TheRunningEditionMakesNoProductFolders)
     EXPECT_NE(path_uservylfolder(), 0);
     EXPECT_TRUE(fs::is_directory(home.path() + "/Documents/Vyl 8"));
     g_vyl_target_flags = saved;
+}
+
+TEST(SpecialFolders, KnownLocationsAndProjectFolders)
+{
+    TempHome home;
+    fileformat_init();
+    fileformat_add(gensym(".vylproj"), gensym("mPrj"), 0, gensym("Project"), nullptr);
+    home.folder("Documents");
+    const std::string plain = home.folder("Documents/plain/inner");
+    home.file("Documents/proj/My.vylproj", "{}");
+    const std::string proj_inner = home.folder("Documents/proj/code");
+    auto id = [](const std::string &posix) {
+        t_pathid path = 0;
+        char name[MAX_PATH_CHARS];
+        path_frompathname(posix.c_str(), &path, name);
+        return path;
+    };
+    EXPECT_EQ(path_isknownlocation(id(home.path())), 1);
+    EXPECT_EQ(path_isknownlocation(path_userdocfolder()), 1);
+    EXPECT_EQ(path_isknownlocation(path_tempfolder()), 1);
+    EXPECT_EQ(path_isknownlocation(id(plain)), 0);
+    EXPECT_EQ(path_inprojectfolder(id(proj_inner)), 1) << "its parent holds a project file";
+    EXPECT_EQ(path_inprojectfolder(id(home.path() + "/Documents/proj")), 1);
+    EXPECT_EQ(path_inprojectfolder(id(plain)), 0);
+    EXPECT_EQ(path_inprojectfolder(path_userdocfolder()), 0) << "a known location never is";
+    EXPECT_EQ(path_canaddpath(id(plain)), 1);
+    EXPECT_EQ(path_canaddpath(id(proj_inner)), 0);
 }
 
 TEST(SpecialFolders, TheTemporaryFolderStartsEmpty)

@@ -64,6 +64,7 @@ VYL_EXPORT short path_nameinpath(const char *name, t_pathid folder, t_pathid *pa
    in the application folder, then the search path. */
 VYL_EXPORT short path_sysnameinpath(const char *name, t_pathid *path);
 VYL_EXPORT void path_printnamed(const char *name);
+VYL_EXPORT short path_insearchpath(t_pathid path);
 VYL_EXPORT short path_inpath(t_pathid path, t_pathid folder);
 VYL_EXPORT long path_folder_filtered(t_pathid path);
 VYL_EXPORT long path_folder_filtered_by_name(const char *name);
@@ -85,6 +86,10 @@ VYL_EXPORT void path_setreadingprefs(long on);
    "setsearchpath_nonrecursive" and "paths". */
 VYL_EXPORT void path_setsearchpath(long recursive, long argc, t_atom *argv);
 VYL_EXPORT void path_printpaths(void);
+/* "sethelppath": the folder, with its subfolders, into the help path and
+   its name kept as the help name.  "setactionpath" does nothing. */
+VYL_EXPORT void path_sethelppath(t_symbol *pathname);
+VYL_EXPORT long path_setactionpath(t_symbol *pathname);
 
 VYL_EXTERN_C_END
 

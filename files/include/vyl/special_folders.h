@@ -37,6 +37,15 @@ VYL_EXPORT t_pathid path_desktopfolder(void);
 /* The application's temporary folder; the first call of a run empties it. */
 VYL_EXPORT t_pathid path_tempfolder(void);
 
+/* The application, support, Desktop, temporary, home, Documents, maker and
+   product folders. */
+VYL_EXPORT short path_isknownlocation(t_pathid path);
+/* 0 for a known location; 1 when the folder or its parent holds a project
+   file. */
+VYL_EXPORT short path_inprojectfolder(t_pathid path);
+/* Whether the file-list operations may add the folder to the search path. */
+VYL_EXPORT short path_canaddpath(t_pathid path);
+
 /* Application Support as a path id; 0 or an error. */
 VYL_EXPORT short cocoa_utils_appsupportfolderpath(t_pathid *path);
 /* Copies the folder srcpath to dstname in dstpath (replacing it), leaving
