@@ -11,6 +11,7 @@
 
 #include "path_internal.h"
 #include "vyl/atom.h"
+#include "vyl/mess.h"
 #include "vyl/path_names.h"
 #include "vyl/pathlist.h"
 #include "vyl/post.h"
@@ -234,6 +235,27 @@ void path_sethelppath(t_symbol *pathname)
 long path_setactionpath(t_symbol *)
 {
     return 0;
+}
+
+void path_sendapppath(t_symbol *receiver)
+{
+    char name[MAX_PATH_CHARS];
+    const std::string folder = vyl::files::application_folder();
+    if (!receiver || !receiver->s_thing ||
+        path_nameconform(folder.c_str(), name, PATH_STYLE_SYSTEM, PATH_TYPE_ABSOLUTE) != 0)
+        return;
+    path_finalseparator(name, PATH_STYLE_SYSTEM);
+    object_method(receiver->s_thing, gensym(name));
+}
+
+void path_pathtest(t_symbol *name)
+{
+    char absolute[MAX_PATH_CHARS];
+    const t_pathid vol = path_getdefault();
+    const short result = name ? path_topathname(vol, name->s_name, absolute) : -1;
+    post("result is %d", result);
+    if (result == 0)
+        post("filename is %s and vol is %d", absolute, vol);
 }
 
 void path_printpaths(void)

@@ -272,6 +272,20 @@ TEST_F(SearchPath, PathsPostsEveryList)
     EXPECT_EQ(lines[1], " <no named path>");
     EXPECT_EQ(lines[lines.size() - 2], "-- current default paths:");
     EXPECT_NE(lines.back().find(root + "/a"), std::string::npos) << lines.back();
+
+    vyl::console::clear();
+    home.file("lib/a/doc.txt", "x");
+    path_pathtest(gensym("doc.txt"));
+    path_pathtest(gensym("absent.txt"));
+    lines.clear();
+    for (const auto &row : vyl::console::rows())
+        lines.push_back(row.text);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "result is 0");
+    EXPECT_EQ(lines[1], "filename is " + std::string(PATH_BOOT_VOLUME_NAME) + ":" + root + "/a/doc.txt and vol is " +
+                            std::to_string(id("a")));
+    EXPECT_NE(lines[2], "result is 0");
+    path_sendapppath(gensym("nobody-bound-here")); /* nothing to send to */
 }
 
 } // namespace

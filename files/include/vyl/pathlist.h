@@ -90,6 +90,11 @@ VYL_EXPORT void path_printpaths(void);
    its name kept as the help name.  "setactionpath" does nothing. */
 VYL_EXPORT void path_sethelppath(t_symbol *pathname);
 VYL_EXPORT long path_setactionpath(t_symbol *pathname);
+/* "sendapppath": the application folder's absolute name, with a final
+   separator, sent as a selector to the object bound to the receiver name. */
+VYL_EXPORT void path_sendapppath(t_symbol *receiver);
+/* "pathtest": the absolute name of a name in the default path, posted. */
+VYL_EXPORT void path_pathtest(t_symbol *name);
 
 VYL_EXTERN_C_END
 
