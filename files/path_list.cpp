@@ -22,7 +22,9 @@
 
 #include "path_internal.h"
 #include "vyl/eventcontext.h"
+#include "vyl/atom.h"
 #include "vyl/memory.h"
+#include "vyl/mess.h"
 #include "vyl/path_folder.h"
 #include "vyl/post.h"
 #include "vyl/qelem.h"
@@ -161,6 +163,25 @@ void mark_with_children(t_pathlink *list, t_pathid path, short value)
     }
 }
 
+/* Tells the remote path synchronisation, when one runs, of a folder added
+   directly to the search path or about to leave it.  Called without the
+   lists' lock: the receiver may look at the lists. */
+void announce(const char *selector, t_pathid path, long recursive, bool with_flag)
+{
+    t_object *sync = gensym("##remotevylpathsync_instance##")->s_thing;
+    if (!sync)
+        return;
+    t_atom args[2];
+    atom_setlong(args, path);
+    atom_setlong(args + 1, recursive);
+    object_method_typed(sync, gensym(selector), with_flag ? 2 : 1, args, nullptr);
+}
+
+bool is_search(t_pathlink **list)
+{
+    return list == &lists().heads[PATHLIST_SEARCH];
+}
+
 std::string absolute_name(t_pathid path)
 {
     char name[MAX_PATH_CHARS];
@@ -197,9 +218,15 @@ void path_build(t_pathlink **list, t_pathid path, long recursive)
         error("cannot build search path from root directory");
         return;
     }
-    std::unique_lock<std::shared_mutex> guard(lists().lock);
-    if (append(list, path, path, 0, recursive ? 1 : 0) && recursive)
-        scan(list, path, path);
+    bool added;
+    {
+        std::unique_lock<std::shared_mutex> guard(lists().lock);
+        added = append(list, path, path, 0, recursive ? 1 : 0);
+        if (added && recursive)
+            scan(list, path, path);
+    }
+    if (added && is_search(list))
+        announce("notifypathadded", path, recursive ? 1 : 0, true);
 }
 
 void path_addnamed(long kind, const char *pathname, long recursive, long)
@@ -235,14 +262,27 @@ void path_addpath(t_pathid path, long recursive, long slot)
 void path_addsearchpath(t_pathid path, t_pathid parent)
 {
     t_pathlink **list = path_listhead(PATHLIST_SEARCH);
-    std::unique_lock<std::shared_mutex> guard(lists().lock);
-    append(list, path, *list ? (*list)->path : path, parent, 0);
+    bool direct;
+    {
+        std::unique_lock<std::shared_mutex> guard(lists().lock);
+        const t_pathid top = *list ? (*list)->path : path;
+        direct = append(list, path, top, parent, 0) && top == path;
+    }
+    if (direct)
+        announce("notifypathadded", path, 0, true);
 }
 
 void path_removefromlist(t_pathlink **list, t_pathid path)
 {
     if (!list)
         return;
+    bool present;
+    {
+        std::shared_lock<std::shared_mutex> guard(lists().lock);
+        present = holds(*list, path);
+    }
+    if (present && is_search(list))
+        announce("notifypathwillberemoved", path, 0, false);
     std::unique_lock<std::shared_mutex> guard(lists().lock);
     for (t_pathlink **at = list; *at;) {
         if ((*at)->top == path) {

@@ -14,6 +14,8 @@
 
 #include "temp_home.h"
 #include "vyl/atom.h"
+#include "vyl/class.h"
+#include "vyl/object.h"
 #include "vyl/console.h"
 #include "vyl/eventcontext.h"
 #include "vyl/path.h"
@@ -24,6 +26,33 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+/* A stand-in for the remote path synchronisation: it notes what it is told. */
+struct Sync {
+    t_object ob;
+};
+std::vector<std::string> s_told;
+
+void note_told(Sync *, t_symbol *s, long ac, t_atom *av)
+{
+    std::string line = s->s_name;
+    for (long i = 0; i < ac; ++i)
+        line += " " + std::to_string(atom_getlong(av + i));
+    s_told.push_back(line);
+}
+
+t_object *new_sync()
+{
+    static t_class *c = [] {
+        t_class *k = class_new("pathsync_test", reinterpret_cast<method>(+[]() -> void * { return nullptr; }),
+                               nullptr, sizeof(Sync), nullptr, 0, 0);
+        class_addmethod(k, reinterpret_cast<method>(note_told), "notifypathadded", ATOMTYPE_GIMME, 0);
+        class_addmethod(k, reinterpret_cast<method>(note_told), "notifypathwillberemoved", ATOMTYPE_GIMME, 0);
+        class_register(gensym("nobox"), k);
+        return k;
+    }();
+    return static_cast<t_object *>(object_alloc(c));
+}
 
 class SearchPath : public ::testing::Test {
 protected:
@@ -161,6 +190,24 @@ TEST_F(SearchPath, RemovalByTopAndByIdWithChildren)
     EXPECT_EQ(label((*list)->path), std::string(PATH_BOOT_VOLUME_NAME) + ":" + other);
     EXPECT_EQ((*list)->next, nullptr);
     path_freeunlinked();
+}
+
+TEST_F(SearchPath, TheRemotePathSyncHearsOfDirectlyAddedFolders)
+{
+    home.folder("lib/a");
+    t_object *sync = new_sync();
+    ASSERT_NE(sync, nullptr);
+    t_symbol *name = gensym("##remotevylpathsync_instance##");
+    name->s_thing = sync;
+    s_told.clear();
+    path_build(path_listhead(PATHLIST_SEARCH), id(""), 1);
+    path_build(path_listhead(PATHLIST_SEARCH), id(""), 1); /* already there: nothing new */
+    path_build(path_listhead(PATHLIST_HELP), id("a"), 0);  /* another list */
+    path_removepath(id(""));
+    name->s_thing = nullptr;
+    object_free(sync);
+    EXPECT_EQ(s_told, (std::vector<std::string>{"notifypathadded " + std::to_string(id("")) + " 1",
+                                                "notifypathwillberemoved " + std::to_string(id(""))}));
 }
 
 TEST_F(SearchPath, UnlinkedNodesStayReadableUntilTheMainThreadFreesThem)
