@@ -143,14 +143,19 @@ short path_overwritefile(const char *source, short path, const char *target, t_f
     if (from == to)
         return 0;
     errno = 0;
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    /* Only a plain file is copied: opening a pipe would wait for a writer. */
+    struct stat st;
+    int in = stat(from.c_str(), &st) != 0 ? -1 : !S_ISREG(st.st_mode) ? (errno = ENOTSUP, -1)
+                                                                      : open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         short err = error_code();
         error("%s: error %d renaming file", source, err);
         return vyl::files::fail(err);
     }
-    short err = 0;
-    t_filehandle out = vyl::files::replacing_handle(to, &err);
+    /* Replacing by rename would get past a read-only file in a writable
+       folder: such a file refuses like a read-only folder. */
+    short err = access(to.c_str(), F_OK) == 0 && access(to.c_str(), W_OK) != 0 ? EACCES : 0;
+    t_filehandle out = err ? nullptr : vyl::files::replacing_handle(to, &err);
     if (!out) {
         close(in);
         if (err == EACCES || err == EROFS || err == EPERM) {

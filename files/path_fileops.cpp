@@ -99,6 +99,10 @@ short copy_entry(const std::string &from, const std::string &to)
         return errno_code();
     if (S_ISLNK(st.st_mode))
         return copy_link(from, to) ? 0 : errno_code();
+    /* Pipes, sockets and devices hold no contents to copy; opening a pipe
+       would wait for a writer for ever. */
+    if (!S_ISREG(st.st_mode))
+        return ENOTSUP;
     return copy_file_replacing(from, to);
 }
 

@@ -221,6 +221,8 @@ short cocoa_utils_path_copyfolder(t_pathid srcpath, t_pathid dstpath, const char
     std::string from, to;
     if (!full_name(srcpath, nullptr, from) || !full_name(dstpath, dstname, to))
         return 1;
+    if (to == from || to.compare(0, from.size() + 1, from + "/") == 0)
+        return EINVAL; /* a copy into itself would never end */
     const std::vector<std::string> excludes = words_of(exclude);
     remove_tree(to);
     short err = copy_tree(from, to, excludes);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,9 @@ TEST_F(Folders, DeepCopiesKeepLinksAsLinksAndReplaceTheDestination)
     EXPECT_TRUE(fs::exists(src + "/a.txt"));
     EXPECT_EQ(cocoa_utils_path_deletefolder(id(dst), "copy"), 1) << "a folder that does not exist";
 
+    EXPECT_EQ(cocoa_utils_path_copyfolder(id(src), id(src + "/sub"), "inner", &made, nullptr), EINVAL)
+        << "a copy into itself";
+    EXPECT_FALSE(fs::exists(src + "/sub/inner"));
     EXPECT_EQ(path_copyfolder(id(src), id(dst), "deep", 1, &made), 0);
     EXPECT_TRUE(fs::exists(dst + "/deep/node_modules/x.js")) << "no exclusions without a list";
 }
@@ -223,6 +227,11 @@ TEST_F(Folders, ShallowCopiesAndMergesReportFailedFileCopies)
     EXPECT_EQ(path_mergefolder(id(src), id(dst), "merged", 1, &made), 0);
     EXPECT_EQ(tree(dst + "/merged"), (std::vector<std::string>{"a.txt", "in", "in/b.txt", "old.txt"}));
 
+    ASSERT_EQ(mkfifo((src + "/pipe").c_str(), 0644), 0);
+    EXPECT_EQ(path_copyfolder(id(src), id(dst), "piped", 0, &made), -1) << "a pipe cannot be copied, and never blocks";
+    EXPECT_EQ(cocoa_utils_path_copyfolder(id(src), id(dst), "piped", &made, nullptr), ENOTSUP);
+    EXPECT_FALSE(fs::exists(dst + "/piped")) << "a failed deep copy leaves nothing behind";
+    fs::remove(src + "/pipe");
     if (geteuid() != 0) {
         chmod((src + "/a.txt").c_str(), 0);
         EXPECT_EQ(path_copyfolder(id(src), id(dst), "again", 0, &made), -1) << "an unreadable file fails the copy";
@@ -258,12 +267,24 @@ TEST_F(Folders, OverwritingReportsEveryFailure)
     EXPECT_NE(path_overwritefile("absent", id(f), "dst", 0), 0);
     EXPECT_TRUE(posted_has("absent: error"));
     EXPECT_TRUE(posted_has("renaming file"));
+    ASSERT_EQ(mkfifo((f + "/pipe").c_str(), 0644), 0);
+    EXPECT_EQ(path_overwritefile("pipe", id(f), "dst", 0), ENOTSUP) << "never waits on a pipe";
+    EXPECT_EQ(file_contents(f + "/dst"), "new");
     if (geteuid() != 0) {
         chmod(f.c_str(), 0555);
         vyl::console::clear();
         EXPECT_EQ(path_overwritefile("src", id(f), "dst", 0), PATH_ERR_READ_ONLY);
         EXPECT_TRUE(posted_has("dst: file is read-only"));
         chmod(f.c_str(), 0755);
+        chmod((f + "/dst").c_str(), 0444);
+        EXPECT_EQ(path_overwritefile("src", id(f), "dst", 0), PATH_ERR_READ_ONLY) << "a read-only file in a writable folder";
+        EXPECT_EQ(file_contents(f + "/dst"), "new");
+    } else if (fs::exists("/sys/kernel/address_bits")) {
+        /* Root writes anywhere but on a read-only file system such as the
+           kernel's own folders. */
+        vyl::console::clear();
+        EXPECT_EQ(path_overwritefile("address_bits", id("/sys/kernel"), "vyl-never-made", 0), PATH_ERR_READ_ONLY);
+        EXPECT_TRUE(posted_has("vyl-never-made: file is read-only"));
     }
 }
 
