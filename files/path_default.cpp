@@ -19,6 +19,7 @@
 #include "path_internal.h"
 #include "sysfile_internal.h"
 #include "vyl/post.h"
+#include "vyl/path_folder.h"
 #include "vyl/sysfile.h"
 
 namespace {
@@ -48,24 +49,6 @@ bool is_special(const std::string &target)
     return stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
-bool copy_contents(int from, t_filehandle to)
-{
-    char chunk[4096];
-    for (;;) {
-        ssize_t n = read(from, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n == 0;
-        t_ptr_size count = static_cast<t_ptr_size>(n);
-        if (sysfile_write(to, &count, chunk) != 0)
-            return false;
-    }
-}
-
-} // namespace
-
-namespace {
 
 /* The file a new handle is for; 0, or the error code. */
 short target_of(const char *name, short path, t_filehandle *file, std::string &target)
@@ -149,6 +132,8 @@ short path_deletefile(const char *name, short path)
     return 0;
 }
 
+/* The destination is replaced through a temporary file in the same folder,
+   so a failed copy leaves it whole; every failure is answered. */
 short path_overwritefile(const char *source, short path, const char *target, t_fourcc)
 {
     std::string from;
@@ -158,27 +143,37 @@ short path_overwritefile(const char *source, short path, const char *target, t_f
     if (from == to)
         return 0;
     errno = 0;
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return vyl::files::fail(error_code());
-    short err = 0;
-    t_filehandle out = vyl::files::replacing_handle(to, &err);
-    if (!out) {
-        close(in);
-        if (err == EACCES || err == EROFS)
-            error("%s: file is read-only", target);
+    /* Only a plain file is copied: opening a pipe would wait for a writer. */
+    struct stat st;
+    int in = stat(from.c_str(), &st) != 0 ? -1 : !S_ISREG(st.st_mode) ? (errno = ENOTSUP, -1)
+                                                                      : open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        short err = error_code();
+        error("%s: error %d renaming file", source, err);
         return vyl::files::fail(err);
     }
-    bool copied = copy_contents(in, out);
-    short code = copied ? 0 : error_code();
+    /* Replacing by rename would get past a read-only file in a writable
+       folder: such a file refuses like a read-only folder. */
+    short err = access(to.c_str(), F_OK) == 0 && access(to.c_str(), W_OK) != 0 ? EACCES : 0;
+    t_filehandle out = err ? nullptr : vyl::files::replacing_handle(to, &err);
+    if (!out) {
+        close(in);
+        if (err == EACCES || err == EROFS || err == EPERM) {
+            error("%s: file is read-only", target);
+            return vyl::files::fail(PATH_ERR_READ_ONLY);
+        }
+        error("%s: error %d creating file", target, err);
+        return vyl::files::fail(err);
+    }
+    const bool copied = vyl::files::copy_descriptor(in, out);
     close(in);
     if (!copied)
         out->sf_failed = true;
-    if (sysfile_close(out) != 0 && !code)
-        code = error_code();
-    if (code && (code == EACCES || code == EROFS))
-        error("%s: file is read-only", target);
-    return code ? vyl::files::fail(code) : 0;
+    if (sysfile_close(out) != 0 || !copied) {
+        error("%s: error %d renaming file", source, -1);
+        return vyl::files::fail(-1);
+    }
+    return 0;
 }
 
 void path_setexistingfile(const char *, short)

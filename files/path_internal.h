@@ -35,10 +35,14 @@ void ref_moved_to(FSRef *ref, const std::string &posix);
 std::string home_folder();
 std::string desktop_folder();
 std::string documents_folder();
+/* The running executable, and the folder that holds it. */
+std::string application_file();
 std::string application_folder();
 std::string support_folder();
 std::string preferences_folder();
 std::string temporary_folder();
+/* The user's Application Support: the XDG data folder. */
+std::string appsupport_folder();
 std::string uservyl_folder();
 bool is_folder(const std::string &posix);
 

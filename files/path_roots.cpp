@@ -15,11 +15,11 @@
 #include <string>
 
 #include "path_internal.h"
+#include "vyl/special_folders.h"
 
 namespace {
 
 constexpr const char *kProductFolder = "Vyl";
-constexpr const char *kTemporaryFolder = "temp64-vyl";
 
 std::string environment(const char *name)
 {
@@ -80,14 +80,19 @@ std::string documents_folder()
     return user_dir("XDG_DOCUMENTS_DIR", "Documents");
 }
 
-std::string application_folder()
+std::string application_file()
 {
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return "";
-    std::string exe(buffer, static_cast<size_t>(n));
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : "";
+}
+
+std::string application_folder()
+{
+    const std::string exe = application_file();
     size_t slash = exe.rfind('/');
+    if (slash == std::string::npos)
+        return "";
     return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
@@ -103,7 +108,12 @@ std::string preferences_folder()
 
 std::string temporary_folder()
 {
-    return preferences_folder() + "/" + kTemporaryFolder;
+    return preferences_folder() + "/" + temporary_folder_name(VYL_BUNDLE_IDENTIFIER);
+}
+
+std::string appsupport_folder()
+{
+    return xdg_base("XDG_DATA_HOME", ".local/share");
 }
 
 std::string uservyl_folder()

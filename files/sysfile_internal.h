@@ -41,6 +41,14 @@ t_filehandle replacing_handle(const std::string &target, short *err);
 /* Renames a replacing handle's temporary over its target (with the
    target's permission bits) or removes it after a failure; 0 or a code. */
 t_kernel_err finish_replacing(t_filehandle file, t_kernel_err closing);
+/* Copies everything left to read from a descriptor into a handle; false
+   when a read or a write fails. */
+bool copy_descriptor(int from, t_filehandle to);
+/* Replaces `to` with a copy of `from`'s contents (write to a temporary
+   file, then rename): 0 or the system's error code. */
+short copy_file_replacing(const std::string &from, const std::string &to);
+/* Copies one folder entry, a symbolic link as a link: 0 or a code. */
+short copy_entry(const std::string &from, const std::string &to);
 /* The code of the last failed system call, as this layer reports it. */
 t_kernel_err system_error();
 

@@ -35,6 +35,7 @@
 #include "vyl/object.h"
 #include "vyl/parameter.h"
 #include "vyl/path.h"
+#include "vyl/path_folder.h"
 #include "vyl/post.h"
 #include "vyl/prototype.h"
 #include "vyl/qelem.h"
@@ -71,6 +72,7 @@ void shut_down()
 {
     backgroundtask_terminate();
     parameter_free();
+    path_deletetempfiles();
 }
 
 /* ---- Object-free listeners. ---- */

@@ -21,14 +21,6 @@
 
 namespace {
 
-std::string contents(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 std::string handle_text(t_handle h)
 {
     return std::string(*h, static_cast<size_t>(sysmem_handlesize(h)));
@@ -62,7 +54,7 @@ protected:
         EXPECT_EQ(sysfile_writetextfile(f, h, flags), 0);
         sysmem_freehandle(h);
         EXPECT_EQ(sysfile_close(f), 0);
-        return contents(path);
+        return file_contents(path);
     }
 
     TempHome home;
@@ -108,7 +100,7 @@ TEST_F(Sysfile, ShorterTextOverALongerFileInPlace)
     EXPECT_EQ(sysfile_writetextfile(f, h, 0), 0);
     sysmem_freehandle(h);
     EXPECT_EQ(sysfile_close(f), 0);
-    EXPECT_EQ(contents(path), "short");
+    EXPECT_EQ(file_contents(path), "short");
 }
 
 TEST_F(Sysfile, WindowOfAFile)
@@ -191,9 +183,9 @@ TEST_F(Sysfile, CreatingReplacesTheWholeFileOnClose)
     ASSERT_EQ(path_createsysfile(path.c_str(), 0, 0, &f), 0);
     t_ptr_size count = 3;
     EXPECT_EQ(sysfile_write(f, &count, "new"), 0);
-    EXPECT_EQ(contents(path), "old contents"); /* untouched until the handle closes */
+    EXPECT_EQ(file_contents(path), "old contents"); /* untouched until the handle closes */
     EXPECT_EQ(sysfile_close(f), 0);
-    EXPECT_EQ(contents(path), "new");
+    EXPECT_EQ(file_contents(path), "new");
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -204,10 +196,10 @@ TEST_F(Sysfile, CreatingReplacesTheWholeFileOnClose)
     char name[MAX_PATH_CHARS];
     ASSERT_EQ(path_frompathname(path.c_str(), &folder, name), 0);
     EXPECT_EQ(path_overwritefile("source", folder, "doc.txt", 0), 0);
-    EXPECT_EQ(contents(path), "copied");
+    EXPECT_EQ(file_contents(path), "copied");
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(contents(source), "copied");
+    EXPECT_EQ(file_contents(source), "copied");
 }
 
 /* A write that fails (here: beyond the file-size limit) is reported, and
@@ -230,7 +222,7 @@ TEST_F(Sysfile, AFailedWriteKeepsTheOldFile)
     signal(SIGXFSZ, previous);
     EXPECT_NE(err, 0);
     EXPECT_NE(sysfile_close(f), 0);
-    EXPECT_EQ(contents(path), "precious");
+    EXPECT_EQ(file_contents(path), "precious");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path()), {}), 2) << "no temporary file is left";
 }
 

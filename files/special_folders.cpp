@@ -1,0 +1,221 @@
+/*
+ * The special folders as path ids, and the edition flags that decide
+ * which of them are made.  The user's Application Support is the XDG data
+ * folder; its maker folder is "Tolvarn" and the product folder inside it is
+ * named by the edition: "Vyl 8" in the full and host editions, otherwise
+ * the application's own file name.  The temporary folder lives in the
+ * preferences folder and starts each run empty.
+ */
+#include "vyl/special_folders.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "path_internal.h"
+#include "vyl/path_folder.h"
+#include "vyl/pathlist.h"
+#include "vyl/post.h"
+
+long g_vyl_target_flags = VYL_EDITION_APPPATHS | VYL_EDITION_SUPPORT;
+
+namespace {
+
+constexpr const char *kFullProductFolder = "Vyl 8";
+constexpr const char *kTemporaryFallback = "Vyl";
+
+bool full_or_host()
+{
+    return (g_vyl_target_flags & (VYL_EDITION_FULL | VYL_EDITION_HOST)) != 0;
+}
+
+/* The id of an existing folder; 0 when it is missing. */
+t_pathid id_of(const std::string &posix)
+{
+    if (!vyl::files::is_folder(posix))
+        return 0;
+    t_pathid path = 0;
+    char name[MAX_PATH_CHARS];
+    return path_frompathname(posix.c_str(), &path, name) == 0 && !name[0] ? path : 0;
+}
+
+/* The id of a folder, created (with its parents) when missing and asked. */
+t_pathid made_id_of(const std::string &posix, bool create)
+{
+    if (create && !vyl::files::is_folder(posix)) {
+        std::error_code ec;
+        std::filesystem::create_directories(posix, ec);
+    }
+    return id_of(posix);
+}
+
+std::string maker_folder()
+{
+    return vyl::files::appsupport_folder() + "/" + VYL_MAKER_FOLDER;
+}
+
+std::string application_name()
+{
+    const std::string exe = vyl::files::application_file();
+    std::string name = exe.substr(exe.rfind('/') + 1);
+    const std::string suffix = ".app";
+    if (name.empty())
+        return "Vyl";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return name;
+}
+
+std::string product_folder_name()
+{
+    return full_or_host() ? kFullProductFolder : application_name();
+}
+
+std::atomic<bool> s_temp_emptied{false};
+
+} // namespace
+
+namespace vyl::files {
+
+std::string temporary_folder_name(const std::string &bundle_identifier)
+{
+    std::string last = bundle_identifier.substr(bundle_identifier.rfind('.') + 1);
+    if (last.empty())
+        last = kTemporaryFallback;
+    if (last.size() >= 21)
+        last.resize(19);
+    return "temp64-" + last;
+}
+
+void temporary_folder_new_run()
+{
+    s_temp_emptied = false;
+}
+
+} // namespace vyl::files
+
+extern "C" {
+
+const char *path_uservylfoldername(void)
+{
+    static std::mutex lock;
+    static std::string name;
+    std::lock_guard<std::mutex> guard(lock);
+    name = product_folder_name();
+    return name.c_str();
+}
+
+t_pathid path_userdocfolder(void)
+{
+    return id_of(vyl::files::documents_folder());
+}
+
+t_pathid path_uservylfolder(void)
+{
+    const std::string documents = vyl::files::documents_folder();
+    if (!vyl::files::is_folder(documents))
+        return 0;
+    const std::string product = product_folder_name();
+    t_pathid path = made_id_of(documents + "/" + product, full_or_host());
+    if (!path && full_or_host())
+        error("could not create '%s' folder in the documents folder", product.c_str());
+    return path;
+}
+
+t_pathid path_appsupport_wuzfolder(void)
+{
+    return id_of(maker_folder());
+}
+
+t_pathid path_appsupport_vylfolder(void)
+{
+    if (!full_or_host())
+        return 0;
+    return made_id_of(maker_folder() + "/" + product_folder_name(), true);
+}
+
+t_pathid path_examplesfolder(void)
+{
+    return id_of(maker_folder() + "/" + product_folder_name() + "/Examples");
+}
+
+t_pathid path_userfolder(void)
+{
+    return id_of(vyl::files::home_folder());
+}
+
+t_pathid path_desktopfolder(void)
+{
+    return id_of(vyl::files::desktop_folder());
+}
+
+t_pathid path_tempfolder(void)
+{
+    const std::string posix = vyl::files::temporary_folder();
+    if (!s_temp_emptied.exchange(true)) {
+        std::error_code ec;
+        std::filesystem::remove_all(posix, ec);
+    }
+    return made_id_of(posix, true);
+}
+
+short path_isknownlocation(t_pathid path)
+{
+    if (path >= 0)
+        return 0;
+    const std::string known[] = {vyl::files::application_folder(),
+                                 vyl::files::support_folder(),
+                                 vyl::files::desktop_folder(),
+                                 vyl::files::temporary_folder(),
+                                 vyl::files::home_folder(),
+                                 vyl::files::documents_folder(),
+                                 maker_folder(),
+                                 maker_folder() + "/" + product_folder_name()};
+    for (const std::string &posix : known)
+        if (id_of(posix) == path)
+            return 1;
+    return 0;
+}
+
+/* A folder that holds a project file, or whose parent does. */
+short path_inprojectfolder(t_pathid path)
+{
+    if (path >= 0 || path_isknownlocation(path))
+        return 0;
+    t_pathid parent = 0;
+    char name[MAX_PATH_CHARS];
+    path_getname(path, name, &parent);
+    for (t_pathid folder : {path, parent}) {
+        t_folderstate *state = folder < 0 ? path_openfolder(folder) : nullptr;
+        t_fourcc type = 0;
+        bool found = false;
+        while (state && !found && path_foldernextfile(state, &type, name, 0))
+            found = type == vyl_fourcc("mPrj");
+        path_closefolder(state);
+        if (found)
+            return 1;
+    }
+    return 0;
+}
+
+short path_canaddpath(t_pathid path)
+{
+    const t_pathid user = path_uservylfolder();
+    return !path_insearchpath(path) && !(user && path_inpath(path, user)) && !path_inprojectfolder(path) ? 1 : 0;
+}
+
+short cocoa_utils_appsupportfolderpath(t_pathid *path)
+{
+    t_pathid found = made_id_of(vyl::files::appsupport_folder(), true);
+    if (!found)
+        return -1;
+    if (path)
+        *path = found;
+    return 0;
+}
+
+} // extern "C"
