@@ -9,6 +9,7 @@
 
 #include "vyl/atom.h"
 #include "vyl/backgroundtask.h"
+#include "vyl/classfactory.h"
 #include "vyl/clock.h"
 #include "vyl/charset_convert.h"
 #include "vyl/console.h"
@@ -289,6 +290,7 @@ void startup_application(void)
     globalsymbol_initclass();
     eventreporter_init();
     jpatcher_api_init();
+    classfactory_init(); // the object-name table; "#N" hands unknown names to the factory
     textfield_initclass();
     internals_initclass(); // the built-in object classes
     eventcontext_end();
