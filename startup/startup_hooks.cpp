@@ -20,6 +20,7 @@
 #include "vyl/internals.h"
 #include "vyl/itm.h"
 #include "vyl/jbox.h"
+#include "vyl/jbox_classes.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatcher_error.h"
 #include "vyl/jsonreader.h"
@@ -31,6 +32,7 @@
 #include "vyl/appshell.h"
 #include "vyl/binbuf.h"
 #include "vyl/multigraph.h"
+#include "vyl/nametab.h"
 #include "vyl/numtext.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
@@ -246,6 +248,7 @@ void install_patcher_hooks()
     static const t_jpatcher_loadbang_hooks hooks = {loadbang_queueobject, loadbang_deleteobject, loadbang_suspend,
                                                     loadbang_resume};
     jpatcher_set_loadbang_hooks(&hooks);
+    jbogus_sethelpnames(nametab_helpname);
 }
 
 void report_system_error(const char *text)
