@@ -146,6 +146,16 @@ bool has_separators(t_jnewobj *x, t_dictionary *d)
     return found;
 }
 
+/* Interface boxes, and boxes made from a box dictionary (the object box
+   itself among them), are not made by object box text. */
+bool names_box_class(t_atombuf *text, t_symbol *name_space)
+{
+    if (!text || text->a_argc < 1 || text->a_argv[0].a_type != ATOMTYPE_SYM)
+        return false;
+    t_class *c = class_findbyname_casefree(name_space, atom_getsym(text->a_argv));
+    return c && (class_is_ui(c) || (c->c_flags & CLASS_FLAG_NEWDICTIONARY));
+}
+
 /* What the text makes; `requested` tells that an empty or unevaluated text
    asked for a placeholder. */
 t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object *factory, bool donewobj,
@@ -159,6 +169,11 @@ t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object
         return newest();
     if (has_separators(x, d)) {
         object_error(&x->j_box.b_ob, "%s", str_tr("object box has comma or semicolon"));
+        return nullptr;
+    }
+    if (!noeval && names_box_class(text, name_space)) {
+        object_error(&x->j_box.b_ob, "%s: %s", atom_getsym(text->a_argv)->s_name,
+                     str_tr("can't be made from object box text"));
         return nullptr;
     }
     if (!noeval && text && text->a_argc > 0 && factory) {
@@ -302,6 +317,8 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
         // interface class; its object is not kept, and the box keeps a
         // placeholder instead of trying again without end.
         if (is_interface_object(object)) {
+            object_error(box, "%s: %s", object_classname(object)->s_name,
+                         str_tr("interface object can't be wrapped in an object box"));
             object_free(object);
             g_vyl_newest = nullptr;
             object = nullptr;

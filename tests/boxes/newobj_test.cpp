@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "patcher_fixtures.h"
+#include "temp_home.h"
+#include "vyl/classfactory.h"
 #include "vyl/jbox_classes.h"
 #include "vyl/jnewobj.h"
 #include "vyl/kernel_hooks.h"
@@ -230,17 +232,44 @@ TEST_F(NewObj, SavedAttributesComeBackAndFrozenOnesWin)
     EXPECT_EQ(x->enable, 1);
 }
 
-TEST_F(NewObj, InterfaceObjectFromTheFactoryIsTriedOnceOnly)
+TEST_F(NewObj, BoxClassesAreNotMadeFromObjectBoxText)
 {
     made_class("tuiobject", false, true);
-    // Only reachable through a name the class is not registered under.
-    t_class *c = class_findbyname(gensym("box"), gensym("tuiobject"));
+    for (const char *text : {"TUIOBJECT 1", "newex", "newobj tfoo", "juibogus"}) {
+        rows().clear();
+        ui_constructions() = 0;
+        t_object *box = typed(text);
+        ASSERT_NE(box, nullptr) << text;
+        EXPECT_EQ(ui_constructions(), 0);
+        EXPECT_EQ(object_classname(wrapped(box)), gensym("jbogus")) << text;
+        EXPECT_EQ(rec(box)->b_bogus, 1);
+        ASSERT_EQ(rows().size(), 1u) << text;
+        EXPECT_NE(rows()[0].text.find("can't be made from object box text"), std::string::npos) << text;
+    }
+}
+
+// An abstraction's loader that answers an interface object instead.
+void *interface_reader(const char *, short, t_fourcc, short, t_atom *)
+{
+    return object_new_typed(gensym("box"), gensym("tuiobject"), 0, nullptr);
+}
+
+TEST_F(NewObj, InterfaceObjectMadeByTheEvaluationIsTriedOnceOnly)
+{
+    made_class("tuiobject", false, true);
+    TempHome home;
+    std::string file = home.file("ui.vylpat", "{}");
+    loader_setpatcherfilereader(interface_reader);
     ui_constructions() = 0;
-    t_object *box = typed("TUIOBJECT");
+    t_object *box = typed(file.c_str());
+    loader_setpatcherfilereader(nullptr);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(ui_constructions(), 1);
-    EXPECT_NE(object_class(wrapped(box)), c);
+    EXPECT_EQ(object_classname(wrapped(box)), gensym("jbogus"));
     EXPECT_EQ(rec(box)->b_bogus, 1);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].text, "tuiobject: interface object can't be wrapped in an object box");
+    EXPECT_EQ(rows()[0].credited, box);
 }
 
 TEST_F(NewObj, FreeingTheBoxFreesTheWrappedObject)

@@ -1,0 +1,82 @@
+// Fuzzes typed object-box text: the input is the text of a new object box
+// in a patcher whose "box" namespace holds a few test classes (one taking
+// any arguments, one whose constructor refuses a first argument of 0 (saying so), one
+// without an inlet of its own, and an interface class).  Whatever the
+// bytes, a box must be made that wraps an object; a box whose text made
+// nothing wraps a placeholder with its bogus flag, and at least one row was
+// posted to say why.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "vyl/classfactory.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatcher.h"
+#include "vyl/kernel_hooks.h"
+#include "vyl/vyl.h"
+
+using vyl::fuzz::require;
+
+namespace {
+
+struct Thing {
+    t_object ob;
+};
+
+long s_rows = 0;
+
+void *thing_new(t_symbol *s, long argc, t_atom *argv)
+{
+    if (s == gensym("frefuse") && argc > 0 && atom_getfloat(argv) == 0) {
+        error("frefuse: refuses 0"); // a refusing constructor says why
+        return nullptr;
+    }
+    auto *x = static_cast<Thing *>(object_alloc(class_findbyname(gensym("box"), s)));
+    if (x && argc > 1)
+        inlet_append(&x->ob, &x->ob, nullptr, nullptr);
+    if (x)
+        outlet_append(&x->ob, nullptr, nullptr);
+    return x;
+}
+
+void make_classes()
+{
+    for (const char *name : {"fany", "frefuse", "fnoinlet", "fui"}) {
+        t_class *c = class_new(name, as_method(thing_new), nullptr, sizeof(Thing), nullptr, ATOMTYPE_GIMME, 0);
+        if (name[1] == 'n')
+            class_setnoinlet(c);
+        if (name[1] == 'u')
+            c->c_flags |= CLASS_FLAG_UI;
+        class_register(gensym("box"), c);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    vyl::fuzz::start_kernel();
+    scheduler_init();
+    jpatcher_api_init();
+    classfactory_init();
+    make_classes();
+    g_kernel_hooks.post = [](t_object *, long, long, const char *) { ++s_rows; };
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    require(patcher != nullptr);
+    s_rows = 0;
+    t_object *box = newobject_fromboxtext(patcher, text.c_str());
+    require(box != nullptr);
+    t_object *wrapped = jbox_get_object(box);
+    require(wrapped != nullptr && wrapped != box);
+    if (reinterpret_cast<t_jbox *>(box)->b_bogus)
+        require(object_classname(wrapped) == gensym("jbogus") && s_rows > 0);
+    object_free(patcher);
+    return 0;
+}
