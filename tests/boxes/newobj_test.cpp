@@ -13,6 +13,8 @@
 #include "vyl/jbox_classes.h"
 #include "vyl/jnewobj.h"
 #include "vyl/kernel_hooks.h"
+#include "vyl/nametab.h"
+#include "vyl/textfield.h"
 
 namespace {
 
@@ -89,6 +91,11 @@ std::vector<Row> &rows()
 
 class NewObj : public PatcherTest {
 protected:
+    static void SetUpTestSuite()
+    {
+        PatcherTest::SetUpTestSuite();
+        textfield_initclass(); // boxes keep their text in a text field
+    }
     void SetUp() override
     {
         PatcherTest::SetUp();
@@ -287,6 +294,39 @@ TEST_F(NewObj, FreeingTheBoxFreesTheWrappedObject)
     patcher = nullptr;
     EXPECT_EQ(ends, 1);
     counter = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NewObj, SavedSubpatcherContentsAreRebuilt)
+{
+    t_dictionary *d = dictionary_fromjson(
+        R"({"vylclass": "newobj", "text": "p inner",
+            "patcher": {"boxes": [{"box": {"vylclass": "newobj", "text": "tfoo 5", "id": "obj-1"}}]}})");
+    ASSERT_NE(d, nullptr);
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    t_object *sub = wrapped(box);
+    ASSERT_EQ(object_classname(sub), gensym("jpatcher"));
+    ASSERT_EQ(jpatcher_get_count(sub), 1);
+    auto *inner = reinterpret_cast<Made *>(wrapped(jpatcher_getnthobject(sub, 0)));
+    EXPECT_EQ(object_classname(inner), gensym("tfoo"));
+    EXPECT_EQ(inner->first, 5);
+}
+
+TEST_F(NewObj, PlaceholderHelpNameFollowsTheFirstWord)
+{
+    nametab_add(gensym("xyzzy"), gensym("xyzzyfile"), gensym("xyzzyhelp"), gensym(""));
+    for (auto [text, help] : {std::pair<const char *, const char *>{"xyzzy 1", "xyzzyhelp"}, {"plugh 2", "plugh"},
+                              {"", "jbogus"}}) {
+        t_object *box = typed(text);
+        char name[256] = "";
+        object_method(wrapped(box), gensym("helpname"), name);
+        EXPECT_STREQ(name, help) << text;
+    }
 }
 
 } // namespace
