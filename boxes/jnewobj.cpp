@@ -11,6 +11,7 @@
 #include <string>
 
 #include "jbox_internal.h"
+#include "jnewobj_internal.h"
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
@@ -57,7 +58,8 @@ public:
         _sym_(pound_B)->s_thing = box;
         sym("##fresh_#B##")->s_thing = reinterpret_cast<t_object *>(1);
     }
-    ~BuildingBox()
+    ~BuildingBox() { end(); }
+    void end()
     {
         _sym_(pound_B)->s_thing = m_box;
         sym("##fresh_#B##")->s_thing = m_fresh;
@@ -146,14 +148,12 @@ bool has_separators(t_jnewobj *x, t_dictionary *d)
     return found;
 }
 
-/* Interface boxes, and boxes made from a box dictionary (the object box
-   itself among them), are not made by object box text. */
-bool names_box_class(t_atombuf *text, t_symbol *name_space)
+/* An object box, or a placeholder box, is never made from object box
+   text: neither would have anything to show. */
+bool names_own_kind(t_atombuf *text, t_symbol *name_space)
 {
-    if (!text || text->a_argc < 1 || text->a_argv[0].a_type != ATOMTYPE_SYM)
-        return false;
-    t_class *c = class_findbyname_casefree(name_space, atom_getsym(text->a_argv));
-    return c && (class_is_ui(c) || (c->c_flags & CLASS_FLAG_NEWDICTIONARY));
+    t_class *c = vyl::boxes::interface_class_named(text, name_space);
+    return c && (c->c_sym == _sym_(newobj) || c->c_sym == sym("newex") || c->c_sym == sym("juibogus"));
 }
 
 /* What the text makes; `requested` tells that an empty or unevaluated text
@@ -171,7 +171,7 @@ t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object
         object_error(&x->j_box.b_ob, "%s", str_tr("object box has comma or semicolon"));
         return nullptr;
     }
-    if (!noeval && names_box_class(text, name_space)) {
+    if (!noeval && names_own_kind(text, name_space)) {
         object_error(&x->j_box.b_ob, "%s: %s", atom_getsym(text->a_argv)->s_name,
                      str_tr("can't be made from object box text"));
         return nullptr;
@@ -286,6 +286,27 @@ bool is_interface_object(t_object *object)
     return object && class_is_ui(object_class(object)) && object_classname(object) != sym("jbogus");
 }
 
+/* The interface class the text names, other than the object box's own. */
+t_class *interface_class(t_jnewobj *x, bool noeval)
+{
+    if (noeval)
+        return nullptr;
+    t_class *c = vyl::boxes::interface_class_named(text_of(x), jnewobj_classnamespace(&x->j_box.b_ob));
+    return c && !names_own_kind(text_of(x), jnewobj_classnamespace(&x->j_box.b_ob)) ? c : nullptr;
+}
+
+/* The interface box takes the object box's place; the object box goes. */
+t_object *become_interface(t_jnewobj *x, BuildingBox &building, t_class *c, t_dictionary *d, t_object *patcher)
+{
+    building.end();
+    t_dictionary *ui = vyl::boxes::interface_dictionary(c, text_of(x), d, patcher);
+    object_free(x); // first, so the interface box can take its id
+    t_object *made = ui ? vyl::boxes::make_interface_box(c, ui, patcher) : nullptr;
+    if (ui)
+        object_free(ui);
+    return made;
+}
+
 t_object *patcher_of(t_dictionary *d)
 {
     t_object *patcher = nullptr;
@@ -311,17 +332,21 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
         t_object *factory = patcher ? jpatcher_getclassfactory(patcher) : _sym_(pound_N)->s_thing;
         if (!donewobj)
             g_vyl_newest = nullptr;
+        if (t_class *ui = interface_class(x, noeval))
+            return become_interface(x, building, ui, d, patcher);
         bool requested = false;
         t_object *object = make_object(x, d, patcher, factory, donewobj, noeval, &requested);
-        // A class loaded by this very evaluation may turn out to be an
-        // interface class; its object is not kept, and the box keeps a
-        // placeholder instead of trying again without end.
+        // A class loaded by this very evaluation is only known now: its
+        // interface box is made once; an interface object that no class of
+        // the text's name explains is refused instead of tried again.
         if (is_interface_object(object)) {
-            object_error(box, "%s: %s", object_classname(object)->s_name,
-                         str_tr("interface object can't be wrapped in an object box"));
+            t_symbol *made = object_classname(object);
             object_free(object);
             g_vyl_newest = nullptr;
             object = nullptr;
+            if (t_class *ui = interface_class(x, noeval))
+                return become_interface(x, building, ui, d, patcher);
+            object_error(box, "%s: %s", made->s_name, str_tr("interface object can't be wrapped in an object box"));
         }
         if (!object && !requested) {
             object = placeholder();

@@ -239,10 +239,9 @@ TEST_F(NewObj, SavedAttributesComeBackAndFrozenOnesWin)
     EXPECT_EQ(x->enable, 1);
 }
 
-TEST_F(NewObj, BoxClassesAreNotMadeFromObjectBoxText)
+TEST_F(NewObj, ObjectAndPlaceholderBoxesAreNotMadeFromObjectBoxText)
 {
-    made_class("tuiobject", false, true);
-    for (const char *text : {"TUIOBJECT 1", "newex", "newobj tfoo", "juibogus"}) {
+    for (const char *text : {"newex", "NEWOBJ tfoo", "juibogus"}) {
         rows().clear();
         ui_constructions() = 0;
         t_object *box = typed(text);
@@ -253,6 +252,27 @@ TEST_F(NewObj, BoxClassesAreNotMadeFromObjectBoxText)
         ASSERT_EQ(rows().size(), 1u) << text;
         EXPECT_NE(rows()[0].text.find("can't be made from object box text"), std::string::npos) << text;
     }
+}
+
+TEST_F(NewObj, InterfaceClassBecomesThatBoxInPlace)
+{
+    box_class("tuibox");
+    t_dictionary *d = dictionary_fromjson(
+        R"({"vylclass": "newobj", "text": "TUIBOX @varname hello", "patching_rect": [30, 40, 100, 22],
+            "id": "obj-9", "hidden": 1})");
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(object_classname(box), gensym("tuibox"));
+    EXPECT_EQ(jpatcher_get_count(patcher), 1) << "the object box is gone";
+    EXPECT_EQ(jpatcher_getnthobject(patcher, 0), box);
+    const t_rect &r = rec(box)->b_patching_rect;
+    EXPECT_EQ(r.x, 30);
+    EXPECT_EQ(r.y, 40);
+    EXPECT_EQ(jbox_get_varname(box), gensym("hello"));
+    EXPECT_EQ(jbox_get_id(box), gensym("obj-9"));
+    EXPECT_EQ(rec(box)->b_hidden, 1);
+    EXPECT_TRUE(rows().empty());
 }
 
 // An abstraction's loader that answers an interface object instead.

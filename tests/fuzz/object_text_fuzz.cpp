@@ -1,10 +1,11 @@
 // Fuzzes typed object-box text: the input is the text of a new object box
 // in a patcher whose "box" namespace holds a few test classes (one taking
 // any arguments, one whose constructor refuses a first argument of 0 (saying so), one
-// without an inlet of its own, and an interface class).  Whatever the
-// bytes, a box must be made that wraps an object; a box whose text made
-// nothing wraps a placeholder with its bogus flag, and at least one row was
-// posted to say why.
+// without an inlet of its own, and an interface box class).  Whatever the
+// bytes, a box must be made: the interface box in the object box's place,
+// or an object box that wraps an object; a box whose text made nothing
+// wraps a placeholder with its bogus flag, and at least one row was posted
+// to say why.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,10 @@ struct Thing {
     t_object ob;
 };
 
+struct UiThing {
+    t_jbox box;
+};
+
 long s_rows = 0;
 
 void *thing_new(t_symbol *s, long argc, t_atom *argv)
@@ -40,16 +45,34 @@ void *thing_new(t_symbol *s, long argc, t_atom *argv)
     return x;
 }
 
+void *uithing_new(t_symbol *, long argc, t_atom *argv)
+{
+    auto *x = static_cast<UiThing *>(object_alloc(class_findbyname(gensym("box"), gensym("fui"))));
+    if (!x || jbox_new(&x->box, 0, argc, argv) != KERNEL_ERR_NONE) {
+        object_free(x);
+        return nullptr;
+    }
+    jbox_ready(&x->box);
+    return x;
+}
+
+void uithing_free(UiThing *x)
+{
+    jbox_free(&x->box);
+}
+
 void make_classes()
 {
-    for (const char *name : {"fany", "frefuse", "fnoinlet", "fui"}) {
+    for (const char *name : {"fany", "frefuse", "fnoinlet"}) {
         t_class *c = class_new(name, as_method(thing_new), nullptr, sizeof(Thing), nullptr, ATOMTYPE_GIMME, 0);
         if (name[1] == 'n')
             class_setnoinlet(c);
-        if (name[1] == 'u')
-            c->c_flags |= CLASS_FLAG_UI;
         class_register(gensym("box"), c);
     }
+    t_class *ui = class_new("fui", as_method(uithing_new), as_method(uithing_free), sizeof(UiThing), nullptr,
+                            ATOMTYPE_GIMME, 0);
+    jbox_initclass(ui, 0);
+    class_register(gensym("box"), ui);
 }
 
 } // namespace
@@ -73,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     s_rows = 0;
     t_object *box = newobject_fromboxtext(patcher, text.c_str());
     require(box != nullptr);
+    if (object_classname(box) != gensym("newobj")) {
+        require(object_classname(box) == gensym("fui") && jpatcher_get_count(patcher) == 1);
+        object_free(patcher);
+        return 0;
+    }
     t_object *wrapped = jbox_get_object(box);
     require(wrapped != nullptr && wrapped != box);
     if (reinterpret_cast<t_jbox *>(box)->b_bogus)
