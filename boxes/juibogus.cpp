@@ -4,7 +4,9 @@
  * like any box, so it keeps the asked place, size and id, and it makes as
  * many inlets and outlets as the dictionary saved ("numinlets",
  * "numoutlets"), so the document's cords still attach.  It saves under the
- * name of the class it stands for ("realclass").
+ * name of the class it stands for ("realclass"), and writes back every
+ * entry of the dictionary it was made from that the box itself does not
+ * write, so a document whose class is missing loses nothing of the box.
  */
 #include "jbox_internal.h"
 #include "vyl/atom.h"
@@ -22,6 +24,7 @@ namespace {
 struct t_juibogus {
     t_jbox j_box;
     t_symbol *j_realclass;
+    t_dictionary *j_saved; /* owned: the entries to write back */
 };
 
 t_class *s_class = nullptr;
@@ -58,6 +61,11 @@ void *juibogus_new(t_symbol *, long argc, t_atom *argv)
     x->j_realclass = _sym_(nothing);
     dictionary_getdefsym(d, _sym_(realclass), &x->j_realclass, _sym_(nothing));
     x->j_box.b_bogus = 1;
+    x->j_saved = d ? dictionary_clone(d) : nullptr;
+    // What the patcher added for the placeholder is not part of the box.
+    for (t_symbol *added : {_sym_(pound_P), _sym_(realclass), gensym("arguments")})
+        if (x->j_saved)
+            dictionary_deleteentry(x->j_saved, added);
     make_iolets(x, d);
     jbox_ready(&x->j_box);
     return x;
@@ -66,6 +74,14 @@ void *juibogus_new(t_symbol *, long argc, t_atom *argv)
 void juibogus_free(t_juibogus *x)
 {
     jbox_free(&x->j_box);
+    if (x->j_saved)
+        object_free(x->j_saved);
+}
+
+void juibogus_jsave(t_juibogus *x, t_dictionary *d)
+{
+    if (x->j_saved && d)
+        dictionary_copyunique(d, x->j_saved);
 }
 
 } // namespace
@@ -77,6 +93,7 @@ void juibogus_initclass(void)
     t_class *c = class_new("juibogus", as_method(juibogus_new), as_method(juibogus_free), sizeof(t_juibogus),
                            nullptr, ATOMTYPE_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    class_addmethod(c, as_method(juibogus_jsave), "jsave", ATOMTYPE_CANT, 0);
     jbox_initclass(c, BOXFLAG_DRAWFIRSTIN);
     class_register(_sym_(box), c);
     s_class = c;

@@ -21,6 +21,7 @@
 #include "vyl/symbol.h"
 #include "jpatcher_messages.h"
 #include "vyl/jbox_classes.h"
+#include "vyl/jnewobj.h"
 
 namespace vyl::patcher {
 namespace {
@@ -272,5 +273,5 @@ void jpatcher_api_init(void)
     patcher_initclass();
     patchline_initclass();
     classfactory_initclass();
-    juibogus_initclass();
+    jnewobj_initclass(); // with the placeholders "jbogus" and "juibogus"
 }

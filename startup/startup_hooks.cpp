@@ -9,6 +9,7 @@
 
 #include "vyl/atom.h"
 #include "vyl/backgroundtask.h"
+#include "vyl/classfactory.h"
 #include "vyl/clock.h"
 #include "vyl/charset_convert.h"
 #include "vyl/console.h"
@@ -19,6 +20,7 @@
 #include "vyl/internals.h"
 #include "vyl/itm.h"
 #include "vyl/jbox.h"
+#include "vyl/jbox_classes.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatcher_error.h"
 #include "vyl/jsonreader.h"
@@ -30,6 +32,7 @@
 #include "vyl/appshell.h"
 #include "vyl/binbuf.h"
 #include "vyl/multigraph.h"
+#include "vyl/nametab.h"
 #include "vyl/numtext.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
@@ -247,6 +250,7 @@ void install_patcher_hooks()
     static const t_jpatcher_loadbang_hooks hooks = {loadbang_queueobject, loadbang_deleteobject, loadbang_suspend,
                                                     loadbang_resume};
     jpatcher_set_loadbang_hooks(&hooks);
+    jbogus_sethelpnames(nametab_helpname);
 }
 
 void report_system_error(const char *text)
@@ -291,6 +295,7 @@ void startup_application(void)
     globalsymbol_initclass();
     eventreporter_init();
     jpatcher_api_init();
+    classfactory_init(); // the object-name table; "#N" hands unknown names to the factory
     textfield_initclass();
     internals_initclass(); // the built-in object classes
     eventcontext_end();

@@ -1,0 +1,404 @@
+/*
+ * The object box "newobj": a box of one line of text that wraps the object
+ * the text makes.  Its constructor takes the box dictionary, sends the text
+ * as one message to the patcher's class factory and wraps what comes back;
+ * "p" or "patcher" makes a subpatcher; text that makes nothing (or that
+ * holds a comma or semicolon) leaves the box wrapping a "jbogus"
+ * placeholder, so the box, its text and its saved cords survive.  The
+ * values saved with the object are applied to it again afterwards.
+ */
+#include <cstring>
+#include <string>
+
+#include "jbox_internal.h"
+#include "jnewobj_internal.h"
+#include "vyl/atom.h"
+#include "vyl/attr_args.h"
+#include "vyl/attr_attr.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/dictionary.h"
+#include "vyl/eventcontext.h"
+#include "vyl/jbox_classes.h"
+#include "vyl/jnewobj.h"
+#include "vyl/jpatcher.h"
+#include "vyl/mess.h"
+#include "vyl/obex.h"
+#include "vyl/object.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+#include "vyl/translation.h"
+
+namespace {
+
+struct t_jnewobj {
+    t_jbox j_box;
+    t_jrgba j_bgcolor;
+};
+
+t_class *s_class = nullptr;
+
+constexpr t_atom_long k_record_flags = BOXFLAG_NOBORDER | BOXFLAG_TEXTFIELD | BOXFLAG_TEXTATOMS |
+                                       BOXFLAG_IOWHENLOCKED | BOXFLAG_BGFILL;
+constexpr t_atom_long k_class_flags = 0xE82800;
+/* Event code of restoring saved attribute values. */
+constexpr long k_restore_code = 0x2000;
+
+t_symbol *sym(const char *s)
+{
+    return gensym(s);
+}
+
+/* "#B" names the box being built, for the objects made while it is. */
+class BuildingBox {
+public:
+    explicit BuildingBox(t_object *box)
+        : m_box(_sym_(pound_B)->s_thing), m_fresh(sym("##fresh_#B##")->s_thing)
+    {
+        _sym_(pound_B)->s_thing = box;
+        sym("##fresh_#B##")->s_thing = reinterpret_cast<t_object *>(1);
+    }
+    ~BuildingBox() { end(); }
+    void end()
+    {
+        _sym_(pound_B)->s_thing = m_box;
+        sym("##fresh_#B##")->s_thing = m_fresh;
+    }
+    BuildingBox(const BuildingBox &) = delete;
+    BuildingBox &operator=(const BuildingBox &) = delete;
+
+private:
+    t_object *m_box, *m_fresh;
+};
+
+t_atombuf *text_of(t_jnewobj *x)
+{
+    return x->j_box.b_textatoms;
+}
+
+bool starts_with_patcher(t_atombuf *text)
+{
+    if (!text || text->a_argc < 1 || text->a_argv[0].a_type != ATOMTYPE_SYM)
+        return false;
+    t_symbol *first = atom_getsym(text->a_argv);
+    return first == sym("p") || first == _sym_(patcher);
+}
+
+/* A subpatcher from the saved contents, or shown and unlocked when new. */
+t_object *make_subpatcher(t_jnewobj *x, t_dictionary *d, t_object *patcher)
+{
+    t_object *found = nullptr;
+    t_dictionary *contents = nullptr, *made = nullptr;
+    if (dictionary_getdictionary(d, _sym_(patcher), &found) == KERNEL_ERR_NONE && found) {
+        contents = reinterpret_cast<t_dictionary *>(found);
+        long count = 0;
+        t_atom *args = nullptr;
+        if (patcher && object_attr_getvalueof(patcher, sym("arguments"), &count, &args) == KERNEL_ERR_NONE) {
+            dictionary_appendatoms(contents, sym("arguments"), count, args);
+            sysmem_freeptr(args);
+        }
+        dictionary_appendlong(contents, sym("vol"), 0);
+    } else {
+        contents = made = dictionary_sprintf("@visible 1 @locked 0");
+        t_symbol *tmpl = patcher ? object_attr_getsym(patcher, sym("subpatcher_template")) : nullptr;
+        if (made && tmpl && tmpl != _sym_(nothing))
+            dictionary_appendsym(made, sym("newobj_subpatcher_template"), tmpl);
+    }
+    if (!contents)
+        return nullptr;
+    dictionary_appendobject_flags(contents, _sym_(pound_B), &x->j_box.b_ob, OBJ_FLAG_REF);
+    t_atom arg;
+    atom_setobj(&arg, contents);
+    auto *sub = static_cast<t_object *>(object_new_typed(_sym_(nobox), _sym_(jpatcher), 1, &arg));
+    dictionary_deleteentry(contents, sym("arguments"));
+    dictionary_chuckentry(contents, _sym_(pound_B));
+    if (made)
+        object_free(made);
+    return sub;
+}
+
+t_object *newest()
+{
+    return static_cast<t_object *>(g_vyl_newest);
+}
+
+/* A placeholder, made by the creator as any object is. */
+t_object *placeholder()
+{
+    g_vyl_newest = nullptr;
+    typedmess(_sym_(pound_N)->s_thing, sym("jbogus"), 0, nullptr);
+    return newest();
+}
+
+/* Object-box text reads ',' and ';' as plain characters, so a separator
+   is looked for in the text as message text would read it. */
+bool has_separators(t_jnewobj *x, t_dictionary *d)
+{
+    if (text_of(x) && (atombuf_misc(text_of(x)) & ATOMBUF_MISC_SEPARATORS))
+        return true;
+    const char *text = nullptr;
+    if (dictionary_getstring(d, _sym_(text), &text) != KERNEL_ERR_NONE || !text || !std::strpbrk(text, ",;"))
+        return false;
+    std::string copy(text);
+    char *ptr = &copy[0];
+    t_atombuf *probe = nullptr;
+    atombuf_text_flags(&probe, &ptr, long(copy.size()), 0);
+    bool found = probe && (atombuf_misc(probe) & ATOMBUF_MISC_SEPARATORS);
+    atombuf_free(probe);
+    return found;
+}
+
+/* An object box, or a placeholder box, is never made from object box
+   text: neither would have anything to show. */
+bool names_own_kind(t_atombuf *text, t_symbol *name_space)
+{
+    t_class *c = vyl::boxes::interface_class_named(text, name_space);
+    return c && (c->c_sym == _sym_(newobj) || c->c_sym == sym("newex") || c->c_sym == sym("juibogus"));
+}
+
+/* What the text makes; `requested` tells that an empty or unevaluated text
+   asked for a placeholder. */
+t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object *factory, bool donewobj,
+                      bool noeval, bool *requested)
+{
+    t_atombuf *text = text_of(x);
+    t_symbol *name_space = jnewobj_classnamespace(&x->j_box.b_ob);
+    if (!donewobj && starts_with_patcher(text) && name_space == _sym_(box))
+        return make_subpatcher(x, d, patcher);
+    if (donewobj)
+        return newest();
+    if (has_separators(x, d)) {
+        object_error(&x->j_box.b_ob, "%s", str_tr("object box has comma or semicolon"));
+        return nullptr;
+    }
+    if (!noeval && names_own_kind(text, name_space)) {
+        object_error(&x->j_box.b_ob, "%s: %s", atom_getsym(text->a_argv)->s_name,
+                     str_tr("can't be made from object box text"));
+        return nullptr;
+    }
+    if (!noeval && text && text->a_argc > 0 && factory) {
+        g_vyl_newest = nullptr;
+        atombuf_eval(text, 0, nullptr, factory);
+        return newest();
+    }
+    *requested = true;
+    return placeholder();
+}
+
+/* Sets the object's attributes from a saved dictionary; "parameter_enable"
+   is only remembered. */
+void restore_attributes(t_object *object, t_dictionary *saved, bool freeze, t_atom_long *enable)
+{
+    long nkeys = 0;
+    t_symbol **keys = nullptr;
+    if (dictionary_getkeys_ordered(saved, &nkeys, &keys) != KERNEL_ERR_NONE)
+        return;
+    for (long k = 0; k < nkeys; ++k) {
+        if (keys[k] == sym("parameter_enable")) {
+            dictionary_getlong(saved, keys[k], enable);
+            continue;
+        }
+        if (!object)
+            continue;
+        dictionary_getattribute(saved, keys[k], keys[k], object);
+        if (freeze)
+            object_attr_freeze(object, keys[k], 1);
+    }
+    if (keys)
+        dictionary_freekeys(saved, nkeys, keys);
+}
+
+void restore_attribute_attributes(t_object *object, t_dictionary *saved)
+{
+    long nkeys = 0;
+    t_symbol **keys = nullptr;
+    if (!object || dictionary_getkeys_ordered(saved, &nkeys, &keys) != KERNEL_ERR_NONE)
+        return;
+    for (long k = 0; k < nkeys; ++k) {
+        t_object *inner = nullptr;
+        t_object *attr = static_cast<t_object *>(object_attr_get(object, keys[k]));
+        if (!attr || dictionary_getdictionary(saved, keys[k], &inner) != KERNEL_ERR_NONE || !inner)
+            continue;
+        attr_dictionary_process(attr, reinterpret_cast<t_dictionary *>(inner));
+    }
+    if (keys)
+        dictionary_freekeys(saved, nkeys, keys);
+}
+
+t_dictionary *saved_dictionary(t_dictionary *d, const char *key)
+{
+    t_object *found = nullptr;
+    dictionary_getdictionary(d, sym(key), &found);
+    return reinterpret_cast<t_dictionary *>(found);
+}
+
+void restore_saved_state(t_jnewobj *x, t_dictionary *d)
+{
+    t_object *object = x->j_box.b_firstin;
+    t_atom_long enable = 0;
+    if (t_dictionary *saved = saved_dictionary(d, "saved_object_attributes")) {
+        eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, k_restore_code, 0, &x->j_box.b_ob);
+        restore_attributes(object, saved, false, &enable);
+        eventcontext_end();
+    }
+    if (t_dictionary *frozen = saved_dictionary(d, "frozen_object_attributes"))
+        restore_attributes(object, frozen, true, &enable);
+    if (t_dictionary *attrs = saved_dictionary(d, "saved_attribute_attributes"))
+        restore_attribute_attributes(object, attrs);
+    if (enable)
+        object_attr_setlong(object ? object : &x->j_box.b_ob, sym("parameter_enable"), 1);
+}
+
+/* The box names itself, and its patcher, in the object's extension record. */
+void wrap(t_jnewobj *x, t_object *object, bool requested)
+{
+    t_object *box = &x->j_box.b_ob;
+    jbox_setinlet(&x->j_box, object);
+    t_object *named = nullptr;
+    object_obex_lookup(object, _sym_(pound_B), &named);
+    if (named != box) {
+        object_obex_store(object, _sym_(pound_B), box);
+        t_object *owner = nullptr;
+        if (object_obex_lookup(object, _sym_(pound_P), &owner) != KERNEL_ERR_NONE || !owner)
+            object_obex_store(object, _sym_(pound_P), x->j_box.b_patcher);
+    }
+    if (requested) {
+        jbogus_makeinlet(box, 0);
+        jbogus_makeoutlet(box, 0);
+    }
+    g_vyl_newest = nullptr;
+}
+
+/* Evaluates the text of a subpatcher's box once more, to the subpatcher. */
+void name_subpatcher(t_jnewobj *x)
+{
+    t_object *sub = x->j_box.b_firstin;
+    t_atombuf *text = text_of(x);
+    if (sub && object_classname(sub) == _sym_(jpatcher) && starts_with_patcher(text) &&
+        zgetfn(sub, atom_getsym(text->a_argv)))
+        atombuf_eval(text, 0, nullptr, sub);
+}
+
+/* An object of an interface class belongs in a box of its own, not in an
+   object box; it is not wrapped. */
+bool is_interface_object(t_object *object)
+{
+    return object && class_is_ui(object_class(object)) && object_classname(object) != sym("jbogus");
+}
+
+/* The interface class the text names, other than the object box's own. */
+t_class *interface_class(t_jnewobj *x, bool noeval)
+{
+    if (noeval)
+        return nullptr;
+    t_class *c = vyl::boxes::interface_class_named(text_of(x), jnewobj_classnamespace(&x->j_box.b_ob));
+    return c && !names_own_kind(text_of(x), jnewobj_classnamespace(&x->j_box.b_ob)) ? c : nullptr;
+}
+
+/* The interface box takes the object box's place; the object box goes. */
+t_object *become_interface(t_jnewobj *x, BuildingBox &building, t_class *c, t_dictionary *d, t_object *patcher)
+{
+    building.end();
+    t_dictionary *ui = vyl::boxes::interface_dictionary(c, text_of(x), d, patcher);
+    object_free(x); // first, so the interface box can take its id
+    t_object *made = ui ? vyl::boxes::make_interface_box(c, ui, patcher) : nullptr;
+    if (ui)
+        object_free(ui);
+    return made;
+}
+
+t_object *patcher_of(t_dictionary *d)
+{
+    t_object *patcher = nullptr;
+    dictionary_getobject(d, _sym_(pound_P), &patcher);
+    return patcher;
+}
+
+void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
+{
+    t_dictionary *d = object_dictionaryarg(argc, argv);
+    if (!d)
+        return nullptr;
+    t_atom_long donewobj = 0, noeval = 0;
+    dictionary_getdeflong(d, sym("donewobj"), &donewobj, 0);
+    dictionary_getdeflong(d, sym("noeval"), &noeval, 0);
+    t_object *patcher = patcher_of(d);
+    auto *x = static_cast<t_jnewobj *>(object_alloc(s_class));
+    if (!x)
+        return nullptr;
+    t_object *box = &x->j_box.b_ob;
+    BuildingBox building(box);
+    if (jbox_new(&x->j_box, k_record_flags, argc, argv) == KERNEL_ERR_NONE) {
+        t_object *factory = patcher ? jpatcher_getclassfactory(patcher) : _sym_(pound_N)->s_thing;
+        if (!donewobj)
+            g_vyl_newest = nullptr;
+        if (t_class *ui = interface_class(x, noeval))
+            return become_interface(x, building, ui, d, patcher);
+        bool requested = false;
+        t_object *object = make_object(x, d, patcher, factory, donewobj, noeval, &requested);
+        // A class loaded by this very evaluation is only known now: its
+        // interface box is made once; an interface object that no class of
+        // the text's name explains is refused instead of tried again.
+        if (is_interface_object(object)) {
+            t_symbol *made = object_classname(object);
+            object_free(object);
+            g_vyl_newest = nullptr;
+            object = nullptr;
+            if (t_class *ui = interface_class(x, noeval))
+                return become_interface(x, building, ui, d, patcher);
+            object_error(box, "%s: %s", made->s_name, str_tr("interface object can't be wrapped in an object box"));
+        }
+        if (!object && !requested) {
+            object = placeholder();
+            x->j_box.b_bogus = 1;
+        }
+        if (object)
+            wrap(x, object, requested);
+        restore_saved_state(x, d);
+    }
+    attr_dictionary_process(box, d);
+    name_subpatcher(x);
+    jbox_ready(&x->j_box);
+    return x;
+}
+
+void jnewobj_free(t_jnewobj *x)
+{
+    t_object *object = x->j_box.b_firstin;
+    x->j_box.b_firstin = nullptr;
+    x->j_box.b_ob.o_inlet = nullptr;
+    x->j_box.b_ob.o_outlet = nullptr;
+    if (object)
+        freeobject(object);
+    jbox_free(&x->j_box);
+}
+
+} // namespace
+
+void jnewobj_initclass(void)
+{
+    jbogus_initclass();
+    if (s_class)
+        return;
+    t_class *c = class_new("newobj", as_method(jnewobj_new), as_method(jnewobj_free), sizeof(t_jnewobj), nullptr,
+                           ATOMTYPE_GIMME, 0);
+    c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    jbox_initclass(c, k_class_flags);
+    class_attr_addattr_parse(c, "patching_rect", "default", sym("atom"), 0, "0. 0. 100. 0.");
+    class_register(_sym_(box), c);
+    class_alias(c, sym("newex"));
+    s_class = c;
+}
+
+long jnewobj_containspatcher(t_object *box)
+{
+    auto *b = reinterpret_cast<t_jbox *>(box);
+    return box && object_class(box) == s_class && starts_with_patcher(b->b_textatoms);
+}
+
+t_symbol *jnewobj_classnamespace(t_object *box)
+{
+    t_object *patcher = box ? jbox_get_patcher(box) : nullptr;
+    t_symbol *name_space = patcher ? object_attr_getsym(patcher, sym("classnamespace")) : nullptr;
+    return name_space && name_space != _sym_(nothing) ? name_space : _sym_(box);
+}

@@ -1,0 +1,26 @@
+/*
+ * What the object box's files share: the interface road that makes an
+ * interface box in an object box's place.
+ */
+#ifndef VYL_JNEWOBJ_INTERNAL_H
+#define VYL_JNEWOBJ_INTERNAL_H
+
+#include "vyl/atombuf.h"
+#include "vyl/types.h"
+
+struct dictionary;
+
+namespace vyl::boxes {
+
+/* The interface class the text's first word names (ignoring case), or
+   null. */
+t_class *interface_class_named(t_atombuf *text, t_symbol *name_space);
+/* The dictionary of an interface box of class c for the object box of
+   dictionary d and text; a new one, which the caller frees. */
+struct dictionary *interface_dictionary(t_class *c, t_atombuf *text, struct dictionary *d, t_object *patcher);
+/* The interface box of class c made from that dictionary for the patcher. */
+t_object *make_interface_box(t_class *c, struct dictionary *ui, t_object *patcher);
+
+} // namespace vyl::boxes
+
+#endif

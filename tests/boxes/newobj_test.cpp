@@ -1,0 +1,352 @@
+// The object box "newobj" and the placeholder "jbogus": typed text becomes
+// the wrapped object, or a placeholder with a clear console row; saved
+// cords attach to placeholders; saved attribute values come back.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "patcher_fixtures.h"
+#include "temp_home.h"
+#include "vyl/classfactory.h"
+#include "vyl/jbox_classes.h"
+#include "vyl/jnewobj.h"
+#include "vyl/kernel_hooks.h"
+#include "vyl/nametab.h"
+#include "vyl/textfield.h"
+
+namespace {
+
+using namespace patchertest;
+
+struct Made {
+    t_object ob;
+    long argc;
+    t_atom_long first;
+    t_atom_long level;
+    t_atom_long enable;
+    long level_class, level_variant; // the event context when "level" was set
+    t_object *level_object;
+};
+
+long &ui_constructions()
+{
+    static long n = 0;
+    return n;
+}
+
+void *made_new(t_symbol *s, long argc, t_atom *argv)
+{
+    t_class *c = class_findbyname(gensym("box"), s);
+    if (class_is_ui(c))
+        ++ui_constructions();
+    auto *x = static_cast<Made *>(object_alloc(c));
+    if (!x)
+        return nullptr;
+    inlet_append(&x->ob, &x->ob, nullptr, nullptr);
+    outlet_append(&x->ob, nullptr, nullptr);
+    x->argc = argc;
+    x->first = argc > 0 ? atom_getlong(argv) : 0;
+    return x;
+}
+
+t_kernel_err made_setlevel(Made *x, void *, long argc, t_atom *argv)
+{
+    x->level = argc ? atom_getlong(argv) : 0;
+    t_eventcontext *ec = eventcontext_get();
+    x->level_class = ec ? ec->ec_class : -1;
+    x->level_variant = ec ? ec->ec_variant : -1;
+    x->level_object = ec ? ec->ec_object : nullptr;
+    return KERNEL_ERR_NONE;
+}
+
+t_class *made_class(const char *name, bool noinlet = false, bool ui = false)
+{
+    if (t_class *found = class_findbyname(gensym("box"), gensym(name)))
+        return found;
+    t_class *c = class_new(name, as_method(made_new), nullptr, sizeof(Made), nullptr, ATOMTYPE_GIMME, 0);
+    class_addattr(c, attr_offset_new("level", gensym("long"), 0, nullptr, as_method(made_setlevel),
+                                     long(offsetof(Made, level))));
+    class_addattr(c, attr_offset_new("parameter_enable", gensym("long"), 0, nullptr, nullptr,
+                                     long(offsetof(Made, enable))));
+    if (noinlet)
+        class_setnoinlet(c);
+    if (ui)
+        c->c_flags |= CLASS_FLAG_UI;
+    class_register(gensym("box"), c);
+    return c;
+}
+
+struct Row {
+    t_object *credited;
+    std::string text;
+};
+
+std::vector<Row> &rows()
+{
+    static std::vector<Row> r;
+    return r;
+}
+
+class NewObj : public PatcherTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        PatcherTest::SetUpTestSuite();
+        textfield_initclass(); // boxes keep their text in a text field
+    }
+    void SetUp() override
+    {
+        PatcherTest::SetUp();
+        made_class("tfoo");
+        made_class("tnoinlet", true);
+        rows().clear();
+        saved_post = g_kernel_hooks.post;
+        g_kernel_hooks.post = [](t_object *x, long, long, const char *text) { rows().push_back({x, text}); };
+    }
+    void TearDown() override
+    {
+        g_kernel_hooks.post = saved_post;
+        PatcherTest::TearDown();
+    }
+    t_object *typed(const char *text) { return newobject_fromboxtext(patcher, text); }
+    static t_object *wrapped(t_object *box) { return jbox_get_object(box); }
+    long rows_saying(const std::string &text) const
+    {
+        long n = 0;
+        for (const Row &r : rows())
+            n += r.text.find(text) != std::string::npos;
+        return n;
+    }
+
+    void (*saved_post)(t_object *, long, long, const char *) = nullptr;
+};
+
+TEST_F(NewObj, TextMakesTheWrappedObjectThatKnowsItsBox)
+{
+    t_object *box = typed("tfoo 1 2");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(object_classname(box), gensym("newobj"));
+    auto *x = reinterpret_cast<Made *>(wrapped(box));
+    ASSERT_NE(&x->ob, box);
+    EXPECT_EQ(object_classname(x), gensym("tfoo"));
+    EXPECT_EQ(x->argc, 2);
+    EXPECT_EQ(x->first, 1);
+    t_object *named = nullptr;
+    object_obex_lookup(x, gensym("#B"), &named);
+    EXPECT_EQ(named, box);
+    object_obex_lookup(x, gensym("#P"), &named);
+    EXPECT_EQ(named, patcher);
+    EXPECT_EQ(rec(box)->b_drawfirstin, 1);
+    EXPECT_EQ(rec(box)->b_bogus, 0);
+    EXPECT_EQ(jbox_numinlets(rec(box)), 2);
+    EXPECT_EQ(jbox_numoutlets(rec(box)), 1);
+    EXPECT_TRUE(rows().empty());
+
+    t_object *plain = typed("tnoinlet");
+    EXPECT_EQ(rec(plain)->b_drawfirstin, 0) << "the class has the no-inlet mark";
+}
+
+TEST_F(NewObj, UnknownTextWrapsABogusPlaceholderThatGrowsForCords)
+{
+    t_object *box = typed("xyz 1 2");
+    ASSERT_NE(box, nullptr);
+    t_object *bogus = wrapped(box);
+    EXPECT_EQ(object_classname(bogus), gensym("jbogus"));
+    EXPECT_EQ(rec(box)->b_bogus, 1);
+    ASSERT_EQ(rows_saying("No such object"), 1);
+    EXPECT_EQ(rows()[0].text, "xyz: No such object");
+    EXPECT_EQ(rows()[0].credited, box);
+
+    EXPECT_NE(jbogus_makeinlet(box, 3), nullptr);
+    EXPECT_EQ(jbox_numinlets(rec(box)), 4);
+    jbogus_makeinlet(box, 2);
+    EXPECT_EQ(jbox_numinlets(rec(box)), 4);
+    EXPECT_NE(jbogus_makeoutlet(box, 2), nullptr);
+    EXPECT_EQ(jbox_numoutlets(rec(box)), 3);
+
+    rows().clear();
+    t_atom one;
+    atom_setlong(&one, 1);
+    typedmess(bogus, gensym("bang"), 0, nullptr);
+    typedmess(bogus, gensym("list"), 1, &one);
+    typedmess(bogus, gensym("whatever"), 1, &one);
+    EXPECT_TRUE(rows().empty()) << "a placeholder takes every message silently";
+}
+
+TEST_F(NewObj, EmptyOrUnevaluatedTextAsksForAPlainPlaceholder)
+{
+    t_dictionary *noeval = dictionary_sprintf("@vylclass newobj @text \"tfoo 3\" @noeval 1");
+    for (t_object *box : {typed(""), make(noeval)}) {
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(object_classname(wrapped(box)), gensym("jbogus"));
+        EXPECT_EQ(rec(box)->b_bogus, 0);
+        EXPECT_EQ(jbox_numinlets(rec(box)), 1);
+        EXPECT_EQ(jbox_numoutlets(rec(box)), 1);
+    }
+    object_free(noeval);
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(NewObj, CommaOrSemicolonIsRefusedForThePlaceholder)
+{
+    for (const char *text : {"a, b", "tfoo 1; tfoo 2"}) {
+        rows().clear();
+        t_object *box = typed(text);
+        ASSERT_NE(box, nullptr) << text;
+        EXPECT_EQ(object_classname(wrapped(box)), gensym("jbogus"));
+        EXPECT_EQ(rec(box)->b_bogus, 1);
+        ASSERT_EQ(rows().size(), 1u) << text;
+        EXPECT_EQ(rows()[0].text, "object box has comma or semicolon");
+        EXPECT_EQ(rows()[0].credited, box);
+    }
+}
+
+TEST_F(NewObj, SubpatcherFromTheWordPOnly)
+{
+    t_object *box = typed("p sub");
+    ASSERT_NE(box, nullptr);
+    t_object *sub = wrapped(box);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(object_classname(sub), gensym("jpatcher"));
+    EXPECT_TRUE(jnewobj_containspatcher(box));
+    EXPECT_TRUE(rows().empty());
+
+    t_object *capital = typed("P sub");
+    EXPECT_EQ(object_classname(wrapped(capital)), gensym("jbogus"));
+    EXPECT_FALSE(jnewobj_containspatcher(capital));
+    EXPECT_EQ(rows_saying("P: No such object"), 1) << "a capital P goes to the class factory";
+}
+
+TEST_F(NewObj, SavedAttributesComeBackAndFrozenOnesWin)
+{
+    t_dictionary *d = dictionary_new();
+    dictionary_appendsym(d, gensym("vylclass"), gensym("newobj"));
+    dictionary_appendstring(d, gensym("text"), "tfoo");
+    t_dictionary *saved = dictionary_sprintf("@level 7 @parameter_enable 0");
+    t_dictionary *frozen = dictionary_sprintf("@parameter_enable 1");
+    dictionary_appenddictionary(d, gensym("saved_object_attributes"), reinterpret_cast<t_object *>(saved));
+    dictionary_appenddictionary(d, gensym("frozen_object_attributes"), reinterpret_cast<t_object *>(frozen));
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    auto *x = reinterpret_cast<Made *>(wrapped(box));
+    EXPECT_EQ(x->level, 7);
+    EXPECT_EQ(x->level_class, EVENTCONTEXT_CLASS_LOADING);
+    EXPECT_EQ(x->level_variant, 0x2000);
+    EXPECT_EQ(x->level_object, box);
+    EXPECT_EQ(x->enable, 1);
+}
+
+TEST_F(NewObj, ObjectAndPlaceholderBoxesAreNotMadeFromObjectBoxText)
+{
+    for (const char *text : {"newex", "NEWOBJ tfoo", "juibogus"}) {
+        rows().clear();
+        ui_constructions() = 0;
+        t_object *box = typed(text);
+        ASSERT_NE(box, nullptr) << text;
+        EXPECT_EQ(ui_constructions(), 0);
+        EXPECT_EQ(object_classname(wrapped(box)), gensym("jbogus")) << text;
+        EXPECT_EQ(rec(box)->b_bogus, 1);
+        ASSERT_EQ(rows().size(), 1u) << text;
+        EXPECT_NE(rows()[0].text.find("can't be made from object box text"), std::string::npos) << text;
+    }
+}
+
+TEST_F(NewObj, InterfaceClassBecomesThatBoxInPlace)
+{
+    box_class("tuibox");
+    t_dictionary *d = dictionary_fromjson(
+        R"({"vylclass": "newobj", "text": "TUIBOX @varname hello", "patching_rect": [30, 40, 100, 22],
+            "id": "obj-9", "hidden": 1})");
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(object_classname(box), gensym("tuibox"));
+    EXPECT_EQ(jpatcher_get_count(patcher), 1) << "the object box is gone";
+    EXPECT_EQ(jpatcher_getnthobject(patcher, 0), box);
+    const t_rect &r = rec(box)->b_patching_rect;
+    EXPECT_EQ(r.x, 30);
+    EXPECT_EQ(r.y, 40);
+    EXPECT_EQ(jbox_get_varname(box), gensym("hello"));
+    EXPECT_EQ(jbox_get_id(box), gensym("obj-9"));
+    EXPECT_EQ(rec(box)->b_hidden, 1);
+    EXPECT_TRUE(rows().empty());
+}
+
+// An abstraction's loader that answers an interface object instead.
+void *interface_reader(const char *, short, t_fourcc, short, t_atom *)
+{
+    return object_new_typed(gensym("box"), gensym("tuiobject"), 0, nullptr);
+}
+
+TEST_F(NewObj, InterfaceObjectMadeByTheEvaluationIsTriedOnceOnly)
+{
+    made_class("tuiobject", false, true);
+    TempHome home;
+    std::string file = home.file("ui.vylpat", "{}");
+    loader_setpatcherfilereader(interface_reader);
+    ui_constructions() = 0;
+    t_object *box = typed(file.c_str());
+    loader_setpatcherfilereader(nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ui_constructions(), 1);
+    EXPECT_EQ(object_classname(wrapped(box)), gensym("jbogus"));
+    EXPECT_EQ(rec(box)->b_bogus, 1);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].text, "tuiobject: interface object can't be wrapped in an object box");
+    EXPECT_EQ(rows()[0].credited, box);
+}
+
+TEST_F(NewObj, FreeingTheBoxFreesTheWrappedObject)
+{
+    t_object *box = typed("tfoo");
+    ASSERT_EQ(object_classname(wrapped(box)), gensym("tfoo"));
+    long ends = 0;
+    static long *counter = nullptr;
+    counter = &ends;
+    kernel_hooks_add_free_listener([](t_object *o, long step, void *) {
+        if (step == OBJECT_FREE_END && counter && object_classname(o) == gensym("tfoo"))
+            ++*counter;
+    });
+    object_free(patcher);
+    patcher = nullptr;
+    EXPECT_EQ(ends, 1);
+    counter = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NewObj, SavedSubpatcherContentsAreRebuilt)
+{
+    t_dictionary *d = dictionary_fromjson(
+        R"({"vylclass": "newobj", "text": "p inner",
+            "patcher": {"boxes": [{"box": {"vylclass": "newobj", "text": "tfoo 5", "id": "obj-1"}}]}})");
+    ASSERT_NE(d, nullptr);
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    t_object *sub = wrapped(box);
+    ASSERT_EQ(object_classname(sub), gensym("jpatcher"));
+    ASSERT_EQ(jpatcher_get_count(sub), 1);
+    auto *inner = reinterpret_cast<Made *>(wrapped(jpatcher_getnthobject(sub, 0)));
+    EXPECT_EQ(object_classname(inner), gensym("tfoo"));
+    EXPECT_EQ(inner->first, 5);
+}
+
+TEST_F(NewObj, PlaceholderHelpNameFollowsTheFirstWord)
+{
+    nametab_add(gensym("xyzzy"), gensym("xyzzyfile"), gensym("xyzzyhelp"), gensym(""));
+    for (auto [text, help] : {std::pair<const char *, const char *>{"xyzzy 1", "xyzzyhelp"}, {"plugh 2", "plugh"},
+                              {"", "jbogus"}}) {
+        t_object *box = typed(text);
+        char name[256] = "";
+        object_method(wrapped(box), gensym("helpname"), name);
+        EXPECT_STREQ(name, help) << text;
+    }
+}
+
+} // namespace

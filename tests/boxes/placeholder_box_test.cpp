@@ -1,0 +1,57 @@
+// The placeholder box "juibogus": a saved box of a missing class keeps the
+// class it stands for and writes every entry it was read from back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "patcher_fixtures.h"
+#include "vyl/jbox_classes.h"
+#include "vyl/jsonwriter.h"
+
+namespace {
+
+using PlaceholderBox = patchertest::PatcherTest;
+
+std::string json_of(t_dictionary *d, t_symbol *key)
+{
+    t_dictionary *one = dictionary_new();
+    t_symbol *keys[] = {key, nullptr};
+    dictionary_copyentries(d, one, keys);
+    t_jsonwriter *writer = jsonwriter_new();
+    std::string out;
+    t_handle text = nullptr;
+    if (jsonwriter_writedictionary(writer, reinterpret_cast<t_object *>(one)) == KERNEL_ERR_NONE &&
+        jsonwriter_getoutput(writer, &text) == KERNEL_ERR_NONE && text && *text)
+        out = *text;
+    object_free(writer);
+    object_free(one);
+    return out;
+}
+
+TEST_F(PlaceholderBox, SavesEveryEntryOfAMissingClassBack)
+{
+    const char *saved_text = R"({"vylclass": "fooui", "id": "obj-7", "patching_rect": [10.0, 20.0, 50.0, 40.0],
+        "numinlets": 2, "numoutlets": 1, "fooui_mode": "wide", "fooui_table": {"a": [1, 2, 3]},
+        "fooui_levels": [0.5, 0.25]})";
+    t_dictionary *d = dictionary_fromjson(saved_text);
+    ASSERT_NE(d, nullptr);
+    t_object *box = make(d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(object_classname(box), gensym("juibogus"));
+    EXPECT_EQ(jbox_get_realclass(box), gensym("fooui"));
+    EXPECT_EQ(rec(box)->b_bogus, 1);
+
+    t_dictionary *again = dictionary_new();
+    jbox_appendtodictionary(rec(box), again);
+    for (const char *key : {"vylclass", "fooui_mode", "fooui_table", "fooui_levels", "id", "numinlets"})
+    {
+        ASSERT_FALSE(json_of(d, gensym(key)).empty()) << key;
+        EXPECT_EQ(json_of(again, gensym(key)), json_of(d, gensym(key))) << key;
+    }
+    EXPECT_FALSE(dictionary_hasentry(again, gensym("realclass")));
+    EXPECT_FALSE(dictionary_hasentry(again, gensym("#P")));
+    object_free(again);
+    object_free(d);
+}
+
+} // namespace
