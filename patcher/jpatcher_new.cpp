@@ -77,6 +77,8 @@ void init_defaults(t_jpatcher *x, t_jpatcher *creator)
     x->p_defrect = {0, 0, 640, 480};
     x->p_title = x->p_name = x->p_filename = empty;
     x->p_nextboxnumber = 1;
+    x->p_loadserial = -1; // no main-queue pass yet
+
     set_color(x->p_locked_bgcolor, 1, 1, 1, 1);
     set_color(x->p_editing_bgcolor, 1, 1, 1, 1);
     set_color(x->p_default_plcolor, 0.8, 0.8, 0.8, 0.9);
@@ -271,6 +273,7 @@ void free_lines_of_box(t_jpatcher *x, t_object *box)
 
 void patcher_free(t_jpatcher *x)
 {
+    jpatcher_freebang(&x->p_ob);
     loadbang_unqueue(&x->p_ob);
     x->p_freed = 1;
     if (x->p_assoc)

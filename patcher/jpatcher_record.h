@@ -6,6 +6,9 @@
 #ifndef VYL_PATCHER_JPATCHER_RECORD_H
 #define VYL_PATCHER_JPATCHER_RECORD_H
 
+#include <functional>
+#include <vector>
+
 #include "vyl/hashtab.h"
 #include "vyl/jpatcher.h"
 #include "vyl/linklist.h"
@@ -123,6 +126,7 @@ struct t_jpatcher {
     t_pt p_offset;            /* paste offset */
     t_atom_long p_visibleviews;
     void *p_lineindex;        /* the lines by box (jpatcher_lineindex.h) */
+    char p_visited;           /* walk mark, cleared by "traverseclear" */
 };
 
 namespace vyl::patcher {
@@ -174,6 +178,12 @@ bool debugger_holds_messages();
 /* Drops the patcher's obtrusive errors without telling their listeners
    (the patcher is going). */
 void clear_obtrusive_errors(t_object *patcher);
+
+/* The patcher's boxes, newest first, as a copy (jpatcher_traverse.cpp). */
+std::vector<t_object *> patcher_boxes(t_jpatcher *x);
+/* Calls fn with each live subpatcher the box's object lists, in its order;
+   true when fn answered true (and the listing stopped there). */
+bool for_each_subpatcher(t_object *box, const std::function<bool(t_object *)> &fn);
 
 /* Frees every line with an end on the box. */
 void free_lines_of_box(t_jpatcher *x, t_object *box);

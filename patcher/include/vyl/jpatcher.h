@@ -17,6 +17,7 @@
 VYL_EXTERN_C_BEGIN
 
 struct dictionary;
+struct hashtab;
 
 /* Registers "jpatcher", "jpatchline", "juibogus" and
    "jpatcher_classfactory" once; later calls do nothing. */
@@ -123,6 +124,58 @@ VYL_EXPORT t_object *jpatcher_getpatchline(t_object *patcher, t_object *box1, lo
                                            long inlet);
 VYL_EXPORT t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long count, t_object **boxes,
                                                        long *linecount, t_object ***lines);
+
+/* ---- Walking the tree ---- */
+/* Patcher walk flags. */
+enum {
+    JPATCHER_TRAVERSE_SKIPFILES = 1,     /* skip subpatchers read from a file of their own */
+    JPATCHER_TRAVERSE_CHILDRENFIRST = 2, /* visit a patcher after its subpatchers */
+    JPATCHER_TRAVERSE_CONTINUE = 4       /* a non-zero answer skips that subtree only */
+};
+/* Box walk flags. */
+enum {
+    JPATCHER_ITERATE_DESCEND = 1,      /* enter the subpatchers of each box's object */
+    JPATCHER_ITERATE_OBJECTSONLY = 2,  /* skip boxes that have no object */
+    JPATCHER_ITERATE_BOXES = 4,        /* pass the box rather than its object */
+    JPATCHER_ITERATE_BOXNAMESPACE = 8, /* enter only subpatchers of the "box" namespace */
+    JPATCHER_ITERATE_SELFFIRST = 16    /* call on the patcher itself first */
+};
+typedef long (*t_jpatcher_traverse_fn)(t_object *patcher, void *arg);
+typedef long (*t_jpatcher_iterate_fn)(void *arg, t_object *target, void *data, long flags, t_object **result);
+/* Calls fn on the patcher and every subpatcher below it; *result is the
+   patcher's own stopping answer, 1 when a subpatcher stopped the walk,
+   else 0.  Answers 0. */
+VYL_EXPORT t_kernel_err jpatcher_traverse_flags(t_object *patcher, t_jpatcher_traverse_fn fn, void *arg, long *result,
+                                                long flags);
+VYL_EXPORT t_kernel_err jpatcher_traverse(t_object *patcher, t_jpatcher_traverse_fn fn, void *arg, long *result);
+/* Pre-order, each patcher once per table (keyed by patcher id; the caller
+   owns it). */
+VYL_EXPORT t_kernel_err jpatcher_traverseunique(t_object *patcher, t_jpatcher_traverse_fn fn, void *arg,
+                                                struct hashtab *table, long *result);
+/* Calls fn for each box (newest first) or its object; *result is the box
+   that answered non-zero (the outer box for a hit in a subpatcher), else
+   null.  Answers the patcher when the call on itself (flag 16) stopped. */
+VYL_EXPORT t_object *jpatcher_iterate(t_object *patcher, t_jpatcher_iterate_fn fn, void *arg, long flags,
+                                      t_object **result);
+/* Clears the visited mark of the patcher and every subpatcher. */
+VYL_EXPORT void jpatcher_traverseclear(t_object *patcher);
+
+/* ---- Load, close and free bangs ---- */
+/* "loadbang" to the boxes, once per main-queue pass: "preset" objects,
+   then the others, then "loadbang", "loadmess" and "patcherargs". */
+VYL_EXPORT void jpatcher_loadbang(t_object *patcher);
+/* "closebang" to the objects of this patcher's boxes (no subpatchers). */
+VYL_EXPORT void jpatcher_closebang(t_object *patcher);
+/* "freebang" to the objects of the tree, innermost first; nothing when an
+   ancestor is being freed. */
+VYL_EXPORT void jpatcher_freebang(t_object *patcher);
+/* Readies the tree's parameters before its load bangs. */
+VYL_EXPORT void jpatcher_loadbang_parameter(t_object *patcher);
+/* Whether a patcher-load context of the patcher's top-level patcher is open
+   on this thread. */
+VYL_EXPORT long jpatcher_in_toplevel_load(t_object *patcher);
+/* Whether any patcher-load context is open on this thread. */
+VYL_EXPORT long jpatcher_loading_eventcontext(void);
 
 /* ---- The load-bang queue ---- */
 /* The patcher puts itself at the head of the queue at the end of its
