@@ -28,6 +28,7 @@
 #include "vyl/mess.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
+#include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/scheduler.h"
 #include "vyl/symbol.h"
@@ -173,20 +174,19 @@ t_dictionary *patcher_dictionary(long argc, t_atom *argv)
     return d;
 }
 
+/* Reads the patcher dictionary unless the document nests past the bound,
+   which posts an error and leaves the patcher empty. */
 void read_dictionary(t_jpatcher *x, t_dictionary *d)
 {
-    long count = 0;
-    t_atom *atoms = nullptr;
-    if (dictionary_getatoms(d, _sym_(rect), &count, &atoms) == KERNEL_ERR_NONE && count >= 4)
-        x->p_defrect = {atom_getfloat(atoms), atom_getfloat(atoms + 1), atom_getfloat(atoms + 2),
-                        atom_getfloat(atoms + 3)};
-    t_atom_long value = 1;
-    dictionary_getdeflong(d, _sym_(locked), &value, 1);
-    x->p_locked = value ? 1 : 0;
-    dictionary_getdeflong(d, gensym("openinpresentation"), &value, 0);
-    x->p_openinpresentation = value ? 1 : 0;
-    x->p_presentation = x->p_openinpresentation;
-    jpatcher_pastefromdictionary(&x->p_ob, d);
+    static thread_local int depth = 0;
+    if (depth >= JPATCHER_MAX_DOCUMENT_DEPTH) {
+        object_error(&x->p_ob, "patcher: subpatchers nested more than %d deep: not read",
+                     JPATCHER_MAX_DOCUMENT_DEPTH);
+        return;
+    }
+    ++depth;
+    patcher_fromdictionary(x, d);
+    --depth;
 }
 
 /* Old-form arguments: x y width height, then the locked and visible flags. */

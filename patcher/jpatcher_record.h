@@ -153,6 +153,12 @@ t_object *classfactory_for(t_symbol *name_space);
 void *patcher_new(t_symbol *s, long argc, t_atom *argv);
 void patcher_free(t_jpatcher *x);
 
+/* Reading a patcher dictionary (jpatcher_fromdictionary.cpp). */
+void patcher_fromdictionary(t_jpatcher *x, struct dictionary *d);
+/* Gives a patcher dictionary without "appversion" the version of the old
+   interface. */
+void add_fallback_appversion(struct dictionary *d);
+
 /* The load-bang queue (jpatcher_loadqueue.cpp). */
 void loadbang_queue(t_object *patcher);
 void loadbang_unqueue(t_object *patcher);

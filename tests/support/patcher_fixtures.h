@@ -18,6 +18,7 @@
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatchline.h"
+#include "vyl/pathobject.h"
 #include "vyl/vyl.h"
 
 namespace patchertest {
@@ -318,6 +319,24 @@ protected:
         holder_class();
         t_dictionary *d = dictionary_fromjson(json.c_str());
         if (!d)
+            return nullptr;
+        t_atom arg;
+        atom_setobj(&arg, d);
+        auto *p = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
+        object_free(d);
+        return p;
+    }
+    // A top-level patcher read from a document file, the way a file is
+    // opened: JSON into a dictionary, the dictionary into a patcher.
+    static t_object *read_patcher_file(const std::string &fullpath)
+    {
+        holder_class();
+        t_pathid folder = 0;
+        char filename[4096] = "";
+        if (path_frompathname(fullpath.c_str(), &folder, filename) != 0)
+            return nullptr;
+        t_dictionary *d = nullptr;
+        if (dictionary_read(filename, static_cast<short>(folder), &d) != KERNEL_ERR_NONE || !d)
             return nullptr;
         t_atom arg;
         atom_setobj(&arg, d);

@@ -125,6 +125,14 @@ VYL_EXPORT t_object *jpatcher_getpatchline(t_object *patcher, t_object *box1, lo
 VYL_EXPORT t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long count, t_object **boxes,
                                                        long *linecount, t_object ***lines);
 
+/* ---- Reading ---- */
+/* How documents of the old file version convert font sizes: the font's
+   height-to-character-height ratio at the size, or 0 when the font cannot
+   be made (the size is kept).  Until one is set every size is kept. */
+VYL_EXPORT void jpatcher_set_font_ratio_hook(double (*ratio)(t_symbol *font, double size));
+/* Subpatchers nested deeper than this in one document are not read. */
+#define JPATCHER_MAX_DOCUMENT_DEPTH 64
+
 /* ---- Walking the tree ---- */
 /* Patcher walk flags. */
 enum {
