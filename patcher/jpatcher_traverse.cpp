@@ -56,7 +56,7 @@ bool seen_before(t_hashtab *visited, t_object *patcher)
     t_object *found = nullptr;
     if (hashtab_lookup(visited, key, &found) == KERNEL_ERR_NONE)
         return true;
-    hashtab_store(visited, key, patcher);
+    hashtab_storeflags(visited, key, patcher, OBJ_FLAG_REF);
     return false;
 }
 
