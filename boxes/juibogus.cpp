@@ -4,7 +4,8 @@
  * like any box, so it keeps the asked place, size and id, and it makes as
  * many inlets and outlets as the dictionary saved ("numinlets",
  * "numoutlets"), so the document's cords still attach.  It saves under the
- * name of the class it stands for ("realclass").
+ * name of the class it stands for ("realclass").  A cord read to an
+ * iolet it lacks makes it grow iolets up to that one, within the bound.
  */
 #include "jbox_internal.h"
 #include "vyl/atom.h"
@@ -87,4 +88,26 @@ t_symbol *jbox_get_realclass(t_object *box)
     if (!box || object_class(box) != s_class)
         return nullptr;
     return reinterpret_cast<t_juibogus *>(box)->j_realclass;
+}
+
+/* Grows the placeholder's inlets (outlets) up to index; false for a box
+   that is not a placeholder or an index past the bound. */
+long jbogus_makeinlet(t_object *box, long index)
+{
+    if (!box || object_class(box) != s_class || index < 0 || index >= k_most_iolets)
+        return 0;
+    auto *b = reinterpret_cast<t_jbox *>(box);
+    while (!jbox_getinlet(b, index))
+        inlet_append(box, box, nullptr, nullptr);
+    return 1;
+}
+
+long jbogus_makeoutlet(t_object *box, long index)
+{
+    if (!box || object_class(box) != s_class || index < 0 || index >= k_most_iolets)
+        return 0;
+    auto *b = reinterpret_cast<t_jbox *>(box);
+    while (!jbox_getoutlet(b, index))
+        outlet_append(box, nullptr, nullptr);
+    return 1;
 }

@@ -15,6 +15,10 @@ VYL_EXTERN_C_BEGIN
 VYL_EXPORT void juibogus_initclass(void);
 /* The name of the class a placeholder stands for; null for other boxes. */
 VYL_EXPORT t_symbol *jbox_get_realclass(t_object *box);
+/* A placeholder gains inlets (outlets) up to index so a cord can reach it;
+   0 for other boxes or an index past the bound. */
+VYL_EXPORT long jbogus_makeinlet(t_object *box, long index);
+VYL_EXPORT long jbogus_makeoutlet(t_object *box, long index);
 
 VYL_EXTERN_C_END
 
