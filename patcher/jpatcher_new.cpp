@@ -297,6 +297,7 @@ void patcher_free(t_jpatcher *x)
     x->p_lines = x->p_boxes = nullptr;
     object_free(x->p_names);
     boxids_free(x);
+    bulkupdate_free(x);
     object_free(x->p_pvars);
     if (x->p_newobjects)
         object_free(x->p_newobjects);

@@ -127,6 +127,8 @@ struct t_jpatcher {
     t_atom_long p_visibleviews;
     void *p_lineindex;        /* the lines by box (jpatcher_lineindex.h) */
     char p_visited;           /* walk mark, cleared by "traverseclear" */
+    char p_bulkupdate;        /* between jpatcher_beginbulkupdate and jpatcher_finishbulkupdate */
+    void *p_bulkmoved;        /* the boxes moved during a bulk update (jpatcher_notify.cpp) */
 };
 
 namespace vyl::patcher {
@@ -190,6 +192,12 @@ std::vector<t_object *> patcher_boxes(t_jpatcher *x);
 /* Calls fn with each live subpatcher the box's object lists, in its order;
    true when fn answered true (and the listing stopped there). */
 bool for_each_subpatcher(t_object *box, const std::function<bool(t_object *)> &fn);
+
+/* Takes the box's scripting name out of the name table when the table
+   holds the box under it; answers the name forgotten, or null. */
+t_symbol *forget_name(t_jpatcher *x, t_object *box);
+/* Drops the bulk-update record (the patcher is going). */
+void bulkupdate_free(t_jpatcher *x);
 
 /* Frees every line with an end on the box. */
 void free_lines_of_box(t_jpatcher *x, t_object *box);

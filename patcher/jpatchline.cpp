@@ -163,6 +163,7 @@ void set_disabled(t_jpatchline *x, bool disabled)
         else if (outlet_add(x->l_outlet, x->l_destination) == 0)
             jbox_sort_outlet(x->l_box1, x->l_outlet);
     }
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("linechanged"));
 }
 
 t_kernel_err attr_set_disabled(t_jpatchline *x, t_object *, long argc, t_atom *argv)
@@ -204,6 +205,7 @@ void *patchline_new(t_symbol *, long argc, t_atom *argv)
     if (saved)
         read_format(x, p, saved);
     jpatcher_linkline(x->l_patcher, &x->l_ob);
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("newobject"));
     return x;
 }
 
@@ -212,8 +214,10 @@ void patchline_free(t_jpatchline *x)
     if (x->l_plugged && !x->l_disabled && x->l_outlet && x->l_destination)
         outlet_rm(x->l_outlet, x->l_destination);
     x->l_plugged = 0;
-    if (x->l_patcher && vyl::patcher::is_live_patcher(x->l_patcher))
+    if (x->l_patcher && vyl::patcher::is_live_patcher(x->l_patcher)) {
+        jpatcher_linenotify(x->l_patcher, &x->l_ob, _sym_(free));
         jpatcher_unlinkline(x->l_patcher, &x->l_ob);
+    }
     sysmem_freeptr(x->l_midpoints);
     x->l_midpoints = nullptr;
 }

@@ -28,7 +28,15 @@
 namespace {
 
 std::mutex s_mutex;
-std::unordered_map<t_class *, t_dictionary *> s_prototypes;
+
+/* Classes live until the program ends, and so do their prototypes: the
+   table is never destroyed, so no exit-time teardown frees them under a
+   class still in use. */
+std::unordered_map<t_class *, t_dictionary *> &prototypes()
+{
+    static auto *table = new std::unordered_map<t_class *, t_dictionary *>;
+    return *table;
+}
 
 /* The attribute attribute's atoms, in a block the caller frees, or none. */
 long attr_attr_atoms(t_class *c, t_symbol *attr, const char *name, t_atom **atoms)
@@ -47,8 +55,8 @@ long attr_attr_atoms(t_class *c, t_symbol *attr, const char *name, t_atom **atom
 t_dictionary *prototype_of(t_class *c)
 {
     std::lock_guard<std::mutex> hold(s_mutex);
-    auto found = s_prototypes.find(c);
-    return found == s_prototypes.end() ? nullptr : found->second;
+    auto found = prototypes().find(c);
+    return found == prototypes().end() ? nullptr : found->second;
 }
 
 /* A copy of the value to store in a box dictionary: objects cloned; false
@@ -163,7 +171,7 @@ void class_buildprototype(t_class *c)
     if (!prototype)
         return;
     std::lock_guard<std::mutex> hold(s_mutex);
-    t_dictionary *&slot = s_prototypes[c];
+    t_dictionary *&slot = prototypes()[c];
     if (slot)
         object_free(slot);
     slot = prototype;

@@ -219,7 +219,9 @@ inline Wrapped *new_wrapped()
     return x;
 }
 
-// ---- A view: records every "boxnotify" it hears. ----
+// ---- A view: records every "boxnotify" it hears as (event, box), and
+// every "linenotify" and "patchernotify" as ("line:event", line) and
+// ("patcher:event", patcher). ----
 
 struct View {
     t_object ob;
@@ -237,11 +239,27 @@ inline void view_boxnotify(View *, t_symbol *, long argc, t_atom *argv)
         heard().emplace_back(atom_getsym(argv)->s_name, static_cast<t_object *>(atom_getobj(argv + 1)));
 }
 
+inline void view_linenotify(View *, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc >= 2)
+        heard().emplace_back(std::string("line:") + atom_getsym(argv)->s_name,
+                             static_cast<t_object *>(atom_getobj(argv + 1)));
+}
+
+inline void view_patchernotify(View *, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc >= 2)
+        heard().emplace_back(std::string("patcher:") + atom_getsym(argv)->s_name,
+                             static_cast<t_object *>(atom_getobj(argv + 1)));
+}
+
 inline t_class *view_class()
 {
     static t_class *c = [] {
         t_class *made = class_new("testview", nullptr, nullptr, sizeof(View), nullptr, 0);
         class_addmethod(made, as_method(view_boxnotify), "boxnotify", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(view_linenotify), "linenotify", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(view_patchernotify), "patchernotify", ATOMTYPE_GIMME, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();
@@ -345,11 +363,11 @@ protected:
         return p;
     }
     static t_jbox *rec(t_object *box) { return reinterpret_cast<t_jbox *>(box); }
-    void watch()
+    void watch(t_object *p = nullptr)
     {
         view = static_cast<View *>(object_alloc(view_class()));
-        extra.push_back(&view->ob);
-        jpatcher_linkview(patcher, &view->ob);
+        extra.insert(extra.begin(), &view->ob); // views go after the patchers they watch
+        jpatcher_linkview(p ? p : patcher, &view->ob);
     }
 
     t_object *patcher = nullptr;

@@ -102,6 +102,22 @@ VYL_EXPORT void jpatcher_unlinkview(t_object *patcher, t_object *view);
 /* Tells every view "boxnotify" (event, box); "free" also frees the box's
    lines and forgets the box. */
 VYL_EXPORT void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event);
+/* ---- Change notifications to views ---- */
+/* Each view gets "linenotify" (event, line) or "patchernotify" (event,
+   patcher); at once on the main thread, queued from any other. */
+VYL_EXPORT void jpatcher_linenotify(t_object *patcher, t_object *line, t_symbol *event);
+VYL_EXPORT void jpatcher_patchernotify(t_object *patcher, t_symbol *event);
+VYL_EXPORT void jpatcher_redraw(t_object *patcher);
+/* "dirty" to the patcher and each enclosing one, up to the first that has
+   a file of its own. */
+VYL_EXPORT void jpatcher_updatedirty(t_object *patcher);
+/* "begintransaction" / "endtransaction" to the view, or to every view. */
+VYL_EXPORT void jpatcher_notifybegintransaction(t_object *patcher, t_object *view);
+VYL_EXPORT void jpatcher_notifyendtransaction(t_object *patcher, t_object *view);
+/* Between these, moved boxes only mark themselves; their lines are
+   updated once at the end. */
+VYL_EXPORT void jpatcher_beginbulkupdate(t_object *patcher);
+VYL_EXPORT void jpatcher_finishbulkupdate(t_object *patcher);
 VYL_EXPORT void jpatcher_setoffset(t_object *patcher, double x, double y);
 VYL_EXPORT void jpatcher_getoffset(t_object *patcher, t_pt *offset);
 VYL_EXPORT void jpatcher_offsetobject(t_object *patcher, t_object *box);
