@@ -59,10 +59,7 @@ t_jpatchline *as_line(t_object *x)
 /* A box id of a saved end, as renamed by the paste in progress. */
 t_object *end_box(t_jpatcher *p, t_symbol *id)
 {
-    t_symbol *renamed = nullptr;
-    if (p->p_renames && dictionary_getsym(p->p_renames, id, &renamed) == KERNEL_ERR_NONE && renamed)
-        id = renamed;
-    return jpatcher_getboxfromid(&p->p_ob, id);
+    return jpatcher_getboxfromid(&p->p_ob, jpatcher_getnamechange(&p->p_ob, id));
 }
 
 bool read_end(t_jpatcher *p, t_dictionary *d, t_symbol *key, t_object **box, t_atom_long *index)

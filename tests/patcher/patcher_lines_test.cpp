@@ -153,3 +153,15 @@ TEST_F(PatcherLines, PastingADictionaryTwiceConnectsEachCopyToItsOwnBoxes)
 }
 
 } // namespace
+
+namespace {
+
+using namespace patchertest;
+
+TEST_F(PatcherLines, TheRenameTableKeepsNothingOutsideAPaste)
+{
+    jpatcher_appendnamechange(patcher, gensym("obj-1"), gensym("obj-7"));
+    EXPECT_EQ(jpatcher_getnamechange(patcher, gensym("obj-1")), gensym("obj-1")) << "no paste open: nothing kept";
+}
+
+} // namespace

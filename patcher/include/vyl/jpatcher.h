@@ -88,7 +88,12 @@ VYL_EXPORT t_object *newobject_fromboxtext(t_object *patcher, const char *text);
 VYL_EXPORT t_object *jpatcher_boxfromatom(t_object *patcher, t_atom *a);
 VYL_EXPORT t_symbol *jpatcher_newobjid(t_object *patcher);
 VYL_EXPORT t_object *jpatcher_getboxfromid(t_object *patcher, t_symbol *id);
+/* The rename table of an open paste: a box asked for id `requested` got
+   `given`; lines and groups pasted after it look the id up. */
 VYL_EXPORT void jpatcher_appendnamechange(t_object *patcher, t_symbol *requested, t_symbol *given);
+/* The id a box asked for as `requested` was given in the open paste, or
+   `requested` itself. */
+VYL_EXPORT t_symbol *jpatcher_getnamechange(t_object *patcher, t_symbol *requested);
 VYL_EXPORT t_object *jpatcher_getjboxfromobj(t_object *ignored, t_object *object);
 VYL_EXPORT void jpatcher_linkbox(t_object *patcher, t_object *box);
 VYL_EXPORT void jpatcher_unlinkbox(t_object *patcher, t_object *box);
