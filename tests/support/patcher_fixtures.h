@@ -331,11 +331,10 @@ protected:
             object_free(d);
         return box ? reinterpret_cast<HolderBox *>(box)->sub : nullptr;
     }
-    // A top-level patcher read from a document's JSON text.
-    static t_object *read_patcher(const std::string &json)
+    // A top-level patcher made from a document dictionary, which it frees.
+    static t_object *patcher_from(t_dictionary *d)
     {
         holder_class();
-        t_dictionary *d = dictionary_fromjson(json.c_str());
         if (!d)
             return nullptr;
         t_atom arg;
@@ -344,23 +343,23 @@ protected:
         object_free(d);
         return p;
     }
+    // A top-level patcher read from a document's JSON text.
+    static t_object *read_patcher(const std::string &json)
+    {
+        return patcher_from(dictionary_fromjson(json.c_str()));
+    }
     // A top-level patcher read from a document file, the way a file is
     // opened: JSON into a dictionary, the dictionary into a patcher.
     static t_object *read_patcher_file(const std::string &fullpath)
     {
-        holder_class();
         t_pathid folder = 0;
         char filename[4096] = "";
         if (path_frompathname(fullpath.c_str(), &folder, filename) != 0)
             return nullptr;
         t_dictionary *d = nullptr;
-        if (dictionary_read(filename, static_cast<short>(folder), &d) != KERNEL_ERR_NONE || !d)
+        if (dictionary_read(filename, static_cast<short>(folder), &d) != KERNEL_ERR_NONE)
             return nullptr;
-        t_atom arg;
-        atom_setobj(&arg, d);
-        auto *p = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
-        object_free(d);
-        return p;
+        return patcher_from(d);
     }
     static t_jbox *rec(t_object *box) { return reinterpret_cast<t_jbox *>(box); }
     void watch(t_object *p = nullptr)
