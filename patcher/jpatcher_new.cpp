@@ -246,6 +246,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     t_scheduler *previous = take_scheduler(x, creator);
     make_lists(x);
     init_defaults(x, creator);
+    redrawq_make(x);
     if (t_dictionary *d = patcher_dictionary(argc, argv))
         read_dictionary(x, d);
     else if (argc > 0)
@@ -298,6 +299,7 @@ void patcher_free(t_jpatcher *x)
     object_free(x->p_names);
     boxids_free(x);
     bulkupdate_free(x);
+    redrawq_free(x);
     object_free(x->p_pvars);
     if (x->p_newobjects)
         object_free(x->p_newobjects);

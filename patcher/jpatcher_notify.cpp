@@ -6,8 +6,10 @@
  * event fans out the patcher keeps its own books: the new-objects log,
  * the scripting-name table, and the lines of a moved or freed box.  A
  * bulk update marks the boxes it moves and updates their lines once at
- * its end.  "dirty" climbs the nesting chain up to the patcher that owns
- * the file.
+ * its end.  Box redraws are spooled on the boxes (the last request
+ * decides the kind) and drained by one queue element, so any number of
+ * requests before the queue runs give one event per box.  "dirty" climbs
+ * the nesting chain up to the patcher that owns the file.
  */
 #include <unordered_set>
 
@@ -21,6 +23,7 @@
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"
+#include "vyl/qelem.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
 
@@ -142,6 +145,32 @@ t_symbol *forget_name(t_jpatcher *x, t_object *box)
     return name;
 }
 
+/* Every box with a spooled redraw raises "redrawcontents" (kind 1) or
+   "redraw" (kind 2) once, its spool cleared first. */
+void drain_redraws(t_jpatcher *x)
+{
+    for (t_object *box : patcher_boxes(x)) {
+        auto *b = reinterpret_cast<t_jbox *>(box);
+        char kind = b->b_redrawmark;
+        if (!kind)
+            continue;
+        b->b_redrawmark = 0;
+        jpatcher_boxnotify(&x->p_ob, box, gensym(kind & 1 ? "redrawcontents" : "redraw"));
+    }
+}
+
+void redrawq_make(t_jpatcher *x)
+{
+    x->p_redrawq = qelem_new(x, as_method(drain_redraws));
+}
+
+void redrawq_free(t_jpatcher *x)
+{
+    if (x->p_redrawq)
+        qelem_free(x->p_redrawq);
+    x->p_redrawq = nullptr;
+}
+
 void bulkupdate_free(t_jpatcher *x)
 {
     delete static_cast<BoxSet *>(x->p_bulkmoved);
@@ -171,6 +200,28 @@ void jpatcher_patchernotify(t_object *patcher, t_symbol *event)
     t_jpatcher *x = as_patcher(patcher);
     if (x && event)
         vyl::patcher::defer_event(x, as_method(vyl::patcher::patcher_event), event, patcher);
+}
+
+long jpatcher_hasvisibleview(t_object *patcher)
+{
+    return jpatcher_get_visibleviewcount(patcher) > 0 ? 1 : 0;
+}
+
+void jpatcher_spoolredraw(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (x && x->p_redrawq && jpatcher_hasvisibleview(patcher))
+        qelem_set(x->p_redrawq);
+}
+
+void jpatcher_redrawpendingnow(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x)
+        return;
+    if (x->p_redrawq)
+        qelem_unset(x->p_redrawq);
+    vyl::patcher::drain_redraws(x);
 }
 
 void jpatcher_redraw(t_object *patcher)

@@ -129,6 +129,7 @@ struct t_jpatcher {
     char p_visited;           /* walk mark, cleared by "traverseclear" */
     char p_bulkupdate;        /* between jpatcher_beginbulkupdate and jpatcher_finishbulkupdate */
     void *p_bulkmoved;        /* the boxes moved during a bulk update (jpatcher_notify.cpp) */
+    struct qelem *p_redrawq;  /* drains the boxes' spooled redraws */
 };
 
 namespace vyl::patcher {
@@ -198,6 +199,9 @@ bool for_each_subpatcher(t_object *box, const std::function<bool(t_object *)> &f
 t_symbol *forget_name(t_jpatcher *x, t_object *box);
 /* Drops the bulk-update record (the patcher is going). */
 void bulkupdate_free(t_jpatcher *x);
+/* The queue element that drains spooled box redraws. */
+void redrawq_make(t_jpatcher *x);
+void redrawq_free(t_jpatcher *x);
 
 /* Frees every line with an end on the box. */
 void free_lines_of_box(t_jpatcher *x, t_object *box);

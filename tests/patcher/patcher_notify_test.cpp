@@ -10,6 +10,7 @@
 #include "temp_home.h"
 #include "vyl/dictionary.h"
 #include "vyl/pathobject.h"
+#include "vyl/qelem.h"
 #include "vyl/registration.h"
 
 namespace {
@@ -137,6 +138,41 @@ TEST_F(PatcherNotify, DirtyClimbsToThePatcherThatOwnsTheFile)
         object_free(patcher);
         patcher = new_patcher();
     }
+}
+
+// A box's redraw request stores its kind in the box's redraw mark (the
+// last request decides) and sets the patcher's queue element, as the box
+// layer does.
+void request_redraw(t_object *box, char kind)
+{
+    reinterpret_cast<t_jbox *>(box)->b_redrawmark = kind;
+    jpatcher_spoolredraw(jbox_get_patcher(box));
+}
+
+TEST_F(PatcherNotify, RedrawRequestsBeforeTheQueueRunsGiveOneEventOfTheLastKind)
+{
+    t_object *a = box_at("obj-a", 0), *b = box_at("obj-b", 100);
+    watch();
+    jpatcher_set_visibleviewcount(patcher, 1);
+    request_redraw(a, 1);
+    request_redraw(a, 2);
+    request_redraw(b, 2);
+    request_redraw(b, 1);
+    sched_dequeue();
+    EXPECT_EQ(count("redraw", a), 1);
+    EXPECT_EQ(count("redrawcontents", a), 0);
+    EXPECT_EQ(count("redrawcontents", b), 1);
+    EXPECT_EQ(count("redraw", b), 0);
+    heard().clear();
+    sched_dequeue();
+    EXPECT_TRUE(heard().empty()) << "a drained spool stays quiet";
+
+    jpatcher_set_visibleviewcount(patcher, 0);
+    request_redraw(a, 2);
+    sched_dequeue();
+    EXPECT_EQ(count("redraw", a), 0) << "no visible view: the spool waits";
+    jpatcher_redrawpendingnow(patcher);
+    EXPECT_EQ(count("redraw", a), 1);
 }
 
 TEST_F(PatcherNotify, PatcherEventsAndTransactionsReachTheViews)

@@ -113,6 +113,14 @@ VYL_EXPORT void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *e
 VYL_EXPORT void jpatcher_linenotify(t_object *patcher, t_object *line, t_symbol *event);
 VYL_EXPORT void jpatcher_patchernotify(t_object *patcher, t_symbol *event);
 VYL_EXPORT void jpatcher_redraw(t_object *patcher);
+/* 1 when at least one view of the patcher is visible. */
+VYL_EXPORT long jpatcher_hasvisibleview(t_object *patcher);
+/* A box stored a redraw kind in its redraw mark (1 contents, 2 whole):
+   with a visible view the patcher's queue element is set, and its one
+   run raises one "redrawcontents" or "redraw" per marked box. */
+VYL_EXPORT void jpatcher_spoolredraw(t_object *patcher);
+/* Drains the spooled box redraws now (a view that became visible). */
+VYL_EXPORT void jpatcher_redrawpendingnow(t_object *patcher);
 /* "dirty" to the patcher and each enclosing one, up to the first that has
    a file of its own. */
 VYL_EXPORT void jpatcher_updatedirty(t_object *patcher);
