@@ -81,11 +81,25 @@ void jbogus_sethelpnames(short (*helpname)(char *out, t_symbol *word))
     s_helpname = helpname;
 }
 
+namespace {
+
+/* Only placeholders grow: a placeholder box, or an object box holding the
+   placeholder object. */
+t_object *growable_object(t_object *box, long n)
+{
+    t_object *object = jbox_get_object(box);
+    if (!object || n < 0 || n >= JBOGUS_MOST_IOLETS)
+        return nullptr;
+    return object_class(object) == s_class || jbox_get_realclass(box) ? object : nullptr;
+}
+
+} // namespace
+
 void *jbogus_makeinlet(t_object *box, long n)
 {
     auto *b = reinterpret_cast<t_jbox *>(box);
-    t_object *object = jbox_get_object(box);
-    if (!object || n < 0)
+    t_object *object = growable_object(box, n);
+    if (!object)
         return nullptr;
     // The box counts what its cache holds; the cache follows each addition.
     for (jbox_io(b); jbox_numinlets(b) <= n; jbox_io(b))
@@ -97,8 +111,8 @@ void *jbogus_makeinlet(t_object *box, long n)
 void *jbogus_makeoutlet(t_object *box, long n)
 {
     auto *b = reinterpret_cast<t_jbox *>(box);
-    t_object *object = jbox_get_object(box);
-    if (!object || n < 0)
+    t_object *object = growable_object(box, n);
+    if (!object)
         return nullptr;
     for (jbox_io(b); jbox_numoutlets(b) <= n; jbox_io(b))
         if (!outlet_append(object, nullptr, nullptr))

@@ -7,6 +7,8 @@
  * name of the class it stands for ("realclass"), and writes back every
  * entry of the dictionary it was made from that the box itself does not
  * write, so a document whose class is missing loses nothing of the box.
+ * A cord read to an iolet it lacks makes it grow iolets up to that one
+ * (jbogus_makeinlet, jbogus_makeoutlet), within the bound.
  */
 #include "jbox_internal.h"
 #include "vyl/atom.h"
@@ -30,7 +32,7 @@ struct t_juibogus {
 t_class *s_class = nullptr;
 
 /* Saved counts are trusted only up to a size no real box reaches. */
-constexpr t_atom_long k_most_iolets = 1024;
+constexpr t_atom_long k_most_iolets = JBOGUS_MOST_IOLETS;
 
 t_atom_long saved_count(t_dictionary *d, t_symbol *key)
 {

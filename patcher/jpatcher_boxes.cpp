@@ -1,8 +1,7 @@
 /*
  * The patcher's lists as the box and line classes and the views see them:
  * linking and unlinking (nothing while the patcher tears its lists down),
- * walking boxes and lines, box events told to the views, the new-objects
- * log and the paste offset.
+ * walking boxes and lines, the new-objects log and the paste offset.
  */
 #include <algorithm>
 #include <vector>
@@ -38,46 +37,6 @@ t_kernel_err list_as_atoms(t_linklist *list, long *count, t_atom **atoms)
         atom_setobj(*atoms + k, linklist_getindex(list, k));
     *count = static_cast<long>(size);
     return KERNEL_ERR_NONE;
-}
-
-void tell_views(t_jpatcher *x, t_symbol *event, t_object *box)
-{
-    if (!x->p_views)
-        return;
-    t_atom args[2];
-    atom_setsym(args, event);
-    atom_setobj(args + 1, box);
-    for (t_atom_long k = 0; k < linklist_getsize(x->p_views); ++k)
-        object_method_typed(linklist_getindex(x->p_views, k), gensym("boxnotify"), 2, args, nullptr);
-}
-
-void forget_name(t_jpatcher *x, t_object *box)
-{
-    t_symbol *name = jbox_get_varname(box);
-    t_object *named = nullptr;
-    if (name && name != _sym_(nothing) && hashtab_lookup(x->p_names, name, &named) == KERNEL_ERR_NONE &&
-        named == box)
-        hashtab_chuckkey(x->p_names, name);
-}
-
-void remember_name(t_jpatcher *x, t_object *box)
-{
-    t_symbol *name = jbox_get_varname(box);
-    if (name && name != _sym_(nothing))
-        hashtab_store(x->p_names, name, box);
-}
-
-/* A destination moved: the outlets feeding it serve in a new order. */
-void resort_lines_into(t_jpatcher *x, t_object *box)
-{
-    for (t_object *line : vyl::patcher::lines_of(x, box)) {
-        if (jpatchline_get_box2(line) != box)
-            continue;
-        t_object *source = jpatchline_get_box1(line);
-        auto *outlet = static_cast<t_outlet *>(jbox_getoutlet(reinterpret_cast<t_jbox *>(source),
-                                                              jpatchline_get_outletnum(line)));
-        jbox_sort_outlet(source, outlet);
-    }
 }
 
 } // namespace
@@ -179,7 +138,7 @@ void jpatcher_unlinkbox(t_object *patcher, t_object *box)
         return;
     linklist_chuckobject(x->p_boxes, box);
     vyl::patcher::forget_boxid(x, box);
-    forget_name(x, box);
+    vyl::patcher::forget_name(x, box);
     if (x->p_newobjects)
         linklist_chuckobject(x->p_newobjects, box);
     if (x->p_lastbox == box)
@@ -197,7 +156,7 @@ void jpatcher_reorderbox(t_object *patcher, t_object *box, t_object *before)
         linklist_chuckobject(x->p_boxes, box);
         linklist_append(x->p_boxes, box);
     }
-    tell_views(x, gensym("zorder"), box);
+    jpatcher_boxnotify(patcher, box, gensym("zorder"));
 }
 
 void jpatcher_linkline(t_object *patcher, t_object *line)
@@ -232,27 +191,6 @@ void jpatcher_unlinkview(t_object *patcher, t_object *view)
     t_jpatcher *x = as_patcher(patcher);
     if (x && view && x->p_views && !x->p_freeing)
         linklist_chuckobject(x->p_views, view);
-}
-
-void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event)
-{
-    t_jpatcher *x = as_patcher(patcher);
-    if (!x || !box || !event)
-        return;
-    if (event == _sym_(free)) {
-        if (x->p_newobjects)
-            linklist_chuckobject(x->p_newobjects, box);
-        forget_name(x, box);
-    } else if (event == gensym("varname_unset")) {
-        forget_name(x, box);
-    } else if (event == gensym("varname_set")) {
-        remember_name(x, box);
-    }
-    tell_views(x, event, box);
-    if (event == _sym_(free) && !x->p_freeing)
-        vyl::patcher::free_lines_of_box(x, box);
-    else if (event == _sym_(patching_rect))
-        resort_lines_into(x, box);
 }
 
 void jpatcher_setoffset(t_object *patcher, double h, double v)

@@ -121,3 +121,13 @@ void jpatcher_appendnamechange(t_object *patcher, t_symbol *requested, t_symbol 
     if (x && x->p_renames && requested && given)
         dictionary_appendsym(x->p_renames, requested, given);
 }
+
+t_symbol *jpatcher_getnamechange(t_object *patcher, t_symbol *requested)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    t_symbol *given = nullptr;
+    if (x && x->p_renames && requested && dictionary_getsym(x->p_renames, requested, &given) == KERNEL_ERR_NONE &&
+        given)
+        return given;
+    return requested;
+}

@@ -242,6 +242,13 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_brgb), "brgba", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_noedit), "noedit", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_allowedit), "allowedit", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jpatcher_patchernotify), "patchernotify", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(jpatcher_loadbang), "loadbang", 0);
+    class_addmethod(c, as_method(jpatcher_closebang), "closebang", 0);
+    class_addmethod(c, as_method(jpatcher_traverse), "traverse", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jpatcher_traverseunique), "traverseunique", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jpatcher_iterate), "iterate", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jpatcher_traverseclear), "traverseclear", 0);
     add_accessor_messages(c);
 }
 

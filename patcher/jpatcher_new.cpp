@@ -28,6 +28,7 @@
 #include "vyl/mess.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
+#include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/scheduler.h"
 #include "vyl/symbol.h"
@@ -77,6 +78,8 @@ void init_defaults(t_jpatcher *x, t_jpatcher *creator)
     x->p_defrect = {0, 0, 640, 480};
     x->p_title = x->p_name = x->p_filename = empty;
     x->p_nextboxnumber = 1;
+    x->p_loadserial = -1; // no main-queue pass yet
+
     set_color(x->p_locked_bgcolor, 1, 1, 1, 1);
     set_color(x->p_editing_bgcolor, 1, 1, 1, 1);
     set_color(x->p_default_plcolor, 0.8, 0.8, 0.8, 0.9);
@@ -171,20 +174,19 @@ t_dictionary *patcher_dictionary(long argc, t_atom *argv)
     return d;
 }
 
+/* Reads the patcher dictionary unless the document nests past the bound,
+   which posts an error and leaves the patcher empty. */
 void read_dictionary(t_jpatcher *x, t_dictionary *d)
 {
-    long count = 0;
-    t_atom *atoms = nullptr;
-    if (dictionary_getatoms(d, _sym_(rect), &count, &atoms) == KERNEL_ERR_NONE && count >= 4)
-        x->p_defrect = {atom_getfloat(atoms), atom_getfloat(atoms + 1), atom_getfloat(atoms + 2),
-                        atom_getfloat(atoms + 3)};
-    t_atom_long value = 1;
-    dictionary_getdeflong(d, _sym_(locked), &value, 1);
-    x->p_locked = value ? 1 : 0;
-    dictionary_getdeflong(d, gensym("openinpresentation"), &value, 0);
-    x->p_openinpresentation = value ? 1 : 0;
-    x->p_presentation = x->p_openinpresentation;
-    jpatcher_pastefromdictionary(&x->p_ob, d);
+    static thread_local int depth = 0;
+    if (depth >= JPATCHER_MAX_DOCUMENT_DEPTH) {
+        object_error(&x->p_ob, "patcher: subpatchers nested more than %d deep: not read",
+                     JPATCHER_MAX_DOCUMENT_DEPTH);
+        return;
+    }
+    ++depth;
+    patcher_fromdictionary(x, d);
+    --depth;
 }
 
 /* Old-form arguments: x y width height, then the locked and visible flags. */
@@ -244,6 +246,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     t_scheduler *previous = take_scheduler(x, creator);
     make_lists(x);
     init_defaults(x, creator);
+    redrawq_make(x);
     if (t_dictionary *d = patcher_dictionary(argc, argv))
         read_dictionary(x, d);
     else if (argc > 0)
@@ -271,6 +274,7 @@ void free_lines_of_box(t_jpatcher *x, t_object *box)
 
 void patcher_free(t_jpatcher *x)
 {
+    jpatcher_freebang(&x->p_ob);
     loadbang_unqueue(&x->p_ob);
     x->p_freed = 1;
     if (x->p_assoc)
@@ -294,6 +298,8 @@ void patcher_free(t_jpatcher *x)
     x->p_lines = x->p_boxes = nullptr;
     object_free(x->p_names);
     boxids_free(x);
+    bulkupdate_free(x);
+    redrawq_free(x);
     object_free(x->p_pvars);
     if (x->p_newobjects)
         object_free(x->p_newobjects);

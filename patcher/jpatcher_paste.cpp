@@ -40,6 +40,15 @@ void paste_line(t_jpatcher *x, t_dictionary *entry)
     vyl::patcher::msg_newpatchline(x, gensym("newpatchline"), 1, &arg, &result);
 }
 
+/* The "patcher" entry of a document, else the dictionary itself. */
+t_dictionary *patcher_entry(t_dictionary *d)
+{
+    t_object *inner = nullptr;
+    if (dictionary_getdictionary(d, gensym("patcher"), &inner) == KERNEL_ERR_NONE && inner)
+        return reinterpret_cast<t_dictionary *>(inner);
+    return d;
+}
+
 } // namespace
 
 t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
@@ -47,14 +56,20 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !d)
         return KERNEL_ERR_INVALID_PTR;
+    t_symbol *pound_pd = gensym("#PD");
+    t_object *saved = pound_pd->s_thing;
     bool opened = !x->p_renames;
     if (opened)
         x->p_renames = dictionary_new();
+    d = patcher_entry(d);
+    pound_pd->s_thing = reinterpret_cast<t_object *>(d);
+    vyl::patcher::add_fallback_appversion(d);
     for_each_entry(d, "boxes", paste_box, x);
     for_each_entry(d, "lines", paste_line, x);
     if (opened) {
         object_free(x->p_renames);
         x->p_renames = nullptr;
     }
+    pound_pd->s_thing = saved;
     return KERNEL_ERR_NONE;
 }

@@ -6,6 +6,9 @@
 #ifndef VYL_PATCHER_JPATCHER_RECORD_H
 #define VYL_PATCHER_JPATCHER_RECORD_H
 
+#include <functional>
+#include <vector>
+
 #include "vyl/hashtab.h"
 #include "vyl/jpatcher.h"
 #include "vyl/linklist.h"
@@ -123,6 +126,10 @@ struct t_jpatcher {
     t_pt p_offset;            /* paste offset */
     t_atom_long p_visibleviews;
     void *p_lineindex;        /* the lines by box (jpatcher_lineindex.h) */
+    char p_visited;           /* walk mark, cleared by "traverseclear" */
+    char p_bulkupdate;        /* between jpatcher_beginbulkupdate and jpatcher_finishbulkupdate */
+    void *p_bulkmoved;        /* the boxes moved during a bulk update (jpatcher_notify.cpp) */
+    struct qelem *p_redrawq;  /* drains the boxes' spooled redraws */
 };
 
 namespace vyl::patcher {
@@ -149,6 +156,12 @@ t_object *classfactory_for(t_symbol *name_space);
 void *patcher_new(t_symbol *s, long argc, t_atom *argv);
 void patcher_free(t_jpatcher *x);
 
+/* Reading a patcher dictionary (jpatcher_fromdictionary.cpp). */
+void patcher_fromdictionary(t_jpatcher *x, struct dictionary *d);
+/* Gives a patcher dictionary without "appversion" the version of the old
+   interface. */
+void add_fallback_appversion(struct dictionary *d);
+
 /* The load-bang queue (jpatcher_loadqueue.cpp). */
 void loadbang_queue(t_object *patcher);
 void loadbang_unqueue(t_object *patcher);
@@ -174,6 +187,21 @@ bool debugger_holds_messages();
 /* Drops the patcher's obtrusive errors without telling their listeners
    (the patcher is going). */
 void clear_obtrusive_errors(t_object *patcher);
+
+/* The patcher's boxes, newest first, as a copy (jpatcher_traverse.cpp). */
+std::vector<t_object *> patcher_boxes(t_jpatcher *x);
+/* Calls fn with each live subpatcher the box's object lists, in its order;
+   true when fn answered true (and the listing stopped there). */
+bool for_each_subpatcher(t_object *box, const std::function<bool(t_object *)> &fn);
+
+/* Takes the box's scripting name out of the name table when the table
+   holds the box under it; answers the name forgotten, or null. */
+t_symbol *forget_name(t_jpatcher *x, t_object *box);
+/* Drops the bulk-update record (the patcher is going). */
+void bulkupdate_free(t_jpatcher *x);
+/* The queue element that drains spooled box redraws. */
+void redrawq_make(t_jpatcher *x);
+void redrawq_free(t_jpatcher *x);
 
 /* Frees every line with an end on the box. */
 void free_lines_of_box(t_jpatcher *x, t_object *box);

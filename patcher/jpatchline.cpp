@@ -6,6 +6,7 @@
  * enters the patcher's line list.  A line that cannot be plugged in posts
  * why and is freed.  Freeing unplugs it and leaves the list.
  */
+#include <cstddef>
 #include <cstring>
 
 #include "jpatcher_record.h"
@@ -14,7 +15,9 @@
 #include "vyl/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/inlet.h"
+#include "vyl/attribute.h"
 #include "vyl/jbox.h"
+#include "vyl/jbox_classes.h"
 #include "vyl/jpatchline.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
@@ -35,6 +38,7 @@ struct t_jpatchline {
     t_outlet *l_outlet;
     t_object *l_destination;
     char l_plugged;
+    char l_disabled;
     char l_hidden;
     char l_owncolor;
     t_jrgba l_color;
@@ -44,6 +48,9 @@ struct t_jpatchline {
 
 t_class *s_class = nullptr;
 
+/* A trail longer than this is cut: documents are outside input. */
+constexpr long k_most_midpoints = 512;
+
 t_jpatchline *as_line(t_object *x)
 {
     return x && object_class(x) == s_class ? reinterpret_cast<t_jpatchline *>(x) : nullptr;
@@ -52,10 +59,7 @@ t_jpatchline *as_line(t_object *x)
 /* A box id of a saved end, as renamed by the paste in progress. */
 t_object *end_box(t_jpatcher *p, t_symbol *id)
 {
-    t_symbol *renamed = nullptr;
-    if (p->p_renames && dictionary_getsym(p->p_renames, id, &renamed) == KERNEL_ERR_NONE && renamed)
-        id = renamed;
-    return jpatcher_getboxfromid(&p->p_ob, id);
+    return jpatcher_getboxfromid(&p->p_ob, jpatcher_getnamechange(&p->p_ob, id));
 }
 
 bool read_end(t_jpatcher *p, t_dictionary *d, t_symbol *key, t_object **box, t_atom_long *index)
@@ -86,8 +90,13 @@ bool read_ends(t_jpatchline *x, t_jpatcher *p, long argc, t_atom *argv, t_dictio
     return x->l_box1 && x->l_box2;
 }
 
+void set_disabled(t_jpatchline *x, bool disabled);
+
 void read_format(t_jpatchline *x, t_jpatcher *p, t_dictionary *d)
 {
+    t_atom_long disabled = 0;
+    if (dictionary_getlong(d, gensym("disabled"), &disabled) == KERNEL_ERR_NONE)
+        set_disabled(x, disabled != 0);
     t_atom_long hidden = 0;
     if (dictionary_getlong(d, _sym_(hidden), &hidden) == KERNEL_ERR_NONE)
         x->l_hidden = hidden ? 1 : 0;
@@ -99,7 +108,7 @@ void read_format(t_jpatchline *x, t_jpatcher *p, t_dictionary *d)
         x->l_owncolor = 1;
     }
     if (dictionary_getatoms(d, gensym("midpoints"), &count, &atoms) == KERNEL_ERR_NONE && count >= 2) {
-        long n = count / 2;
+        long n = count / 2 > k_most_midpoints ? k_most_midpoints : count / 2;
         t_pt *points = reinterpret_cast<t_pt *>(sysmem_newptr(static_cast<long>(n * sizeof(t_pt))));
         for (long k = 0; points && k < n; ++k)
             points[k] = {atom_getfloat(atoms + 2 * k) + p->p_offset.x, atom_getfloat(atoms + 2 * k + 1) + p->p_offset.y};
@@ -113,16 +122,20 @@ bool plug_in(t_jpatchline *x)
     auto *b1 = reinterpret_cast<t_jbox *>(x->l_box1);
     auto *b2 = reinterpret_cast<t_jbox *>(x->l_box2);
     x->l_outlet = static_cast<t_outlet *>(jbox_getoutlet(b1, static_cast<long>(x->l_outletnum)));
+    if (!x->l_outlet && jbogus_makeoutlet(x->l_box1, static_cast<long>(x->l_outletnum)))
+        x->l_outlet = static_cast<t_outlet *>(jbox_getoutlet(b1, static_cast<long>(x->l_outletnum)));
     if (!x->l_outlet) {
         object_error(x->l_box1, "%s", str_tr("patchcord outlet out of range: deleting patchcord"));
         return false;
     }
     x->l_destination = static_cast<t_object *>(jbox_getinlet(b2, static_cast<long>(x->l_inletnum)));
+    if (!x->l_destination && jbogus_makeinlet(x->l_box2, static_cast<long>(x->l_inletnum)))
+        x->l_destination = static_cast<t_object *>(jbox_getinlet(b2, static_cast<long>(x->l_inletnum)));
     if (!x->l_destination) {
         object_error(x->l_box2, "%s", str_tr("patchcord inlet out of range: deleting patchcord"));
         return false;
     }
-    if (outlet_add(x->l_outlet, x->l_destination) != 0) {
+    if (!x->l_disabled && outlet_add(x->l_outlet, x->l_destination) != 0) {
         t_symbol *cls = object_classname(jbox_get_object(x->l_box2));
         object_error(jbox_get_object(x->l_box1), "error connecting outlet %lld to %s inlet %lld",
                      static_cast<long long>(x->l_outletnum + 1), cls ? cls->s_name : "?",
@@ -132,6 +145,36 @@ bool plug_in(t_jpatchline *x)
     x->l_plugged = 1;
     jbox_sort_outlet(x->l_box1, x->l_outlet);
     return true;
+}
+
+/* A disabled line stays plugged and saved but makes no kernel connection;
+   enabling it connects again without re-making the line. */
+void set_disabled(t_jpatchline *x, bool disabled)
+{
+    if (disabled == (x->l_disabled != 0))
+        return;
+    x->l_disabled = disabled ? 1 : 0;
+    if (x->l_plugged && x->l_outlet && x->l_destination) {
+        if (disabled)
+            outlet_rm(x->l_outlet, x->l_destination);
+        else if (outlet_add(x->l_outlet, x->l_destination) == 0)
+            jbox_sort_outlet(x->l_box1, x->l_outlet);
+    }
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("linechanged"));
+}
+
+t_kernel_err attr_set_disabled(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc > 0 && argv)
+        set_disabled(x, atom_getlong(argv) != 0);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err attr_set_hidden(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc > 0 && argv)
+        x->l_hidden = atom_getlong(argv) ? 1 : 0;
+    return KERNEL_ERR_NONE;
 }
 
 void *patchline_new(t_symbol *, long argc, t_atom *argv)
@@ -159,16 +202,19 @@ void *patchline_new(t_symbol *, long argc, t_atom *argv)
     if (saved)
         read_format(x, p, saved);
     jpatcher_linkline(x->l_patcher, &x->l_ob);
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("newobject"));
     return x;
 }
 
 void patchline_free(t_jpatchline *x)
 {
-    if (x->l_plugged && x->l_outlet && x->l_destination)
+    if (x->l_plugged && !x->l_disabled && x->l_outlet && x->l_destination)
         outlet_rm(x->l_outlet, x->l_destination);
     x->l_plugged = 0;
-    if (x->l_patcher && vyl::patcher::is_live_patcher(x->l_patcher))
+    if (x->l_patcher && vyl::patcher::is_live_patcher(x->l_patcher)) {
+        jpatcher_linenotify(x->l_patcher, &x->l_ob, _sym_(free));
         jpatcher_unlinkline(x->l_patcher, &x->l_ob);
+    }
     sysmem_freeptr(x->l_midpoints);
     x->l_midpoints = nullptr;
 }
@@ -196,6 +242,10 @@ void patchline_initclass()
         return;
     t_class *c = class_new("jpatchline", as_method(patchline_new), as_method(patchline_free),
                            sizeof(t_jpatchline), nullptr, ATOMTYPE_GIMME, 0);
+    class_addattr(c, attr_offset_new("disabled", gensym("char"), 0, nullptr, as_method(attr_set_disabled),
+                                     offsetof(t_jpatchline, l_disabled)));
+    class_addattr(c, attr_offset_new("hidden", gensym("char"), 0, nullptr, as_method(attr_set_hidden),
+                                     offsetof(t_jpatchline, l_hidden)));
     class_register(_sym_(nobox), c);
     s_class = c;
 }
@@ -353,6 +403,8 @@ void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
             dictionary_appendatoms(inner, gensym("midpoints"), static_cast<long>(2 * x->l_midcount), m);
         sysmem_freeptr(m);
     }
+    if (x->l_disabled)
+        dictionary_appendlong(inner, gensym("disabled"), 1);
     long order = order_in_outlet(x);
     if (order >= 0)
         dictionary_appendlong(inner, gensym("order"), order);

@@ -1,18 +1,211 @@
 /*
- * Class prototypes.  The prototype is built from the defaults of a class's
- * attributes once attributes and dictionaries exist; until then a class has
- * no prototype and no defaults to add.
+ * Class prototypes and box defaults.  A class's prototype is the
+ * dictionary of its attributes' defaults (the "default" attribute
+ * attribute, else "defaultname"), built when the class is registered and
+ * kept here by class.  Before a box's object is made its dictionary is
+ * completed with the defaults it lacks; a document of the old interface
+ * (no "modernui" in the "appversion" of the patcher dictionary being
+ * pasted) takes an attribute's "legacydefault" where it has one.  Object
+ * values are cloned, never shared; one that cannot be cloned is logged and
+ * left out, so no later read meets a null object.
  */
 #include "vyl/prototype.h"
 
-void class_buildprototype(t_class *c) {}
+#include <cstdio>
+#include <mutex>
+#include <unordered_map>
+
+#include "vyl/atom.h"
+#include "vyl/atomarray.h"
+#include "vyl/attr_attr.h"
+#include "vyl/dictionary.h"
+#include "vyl/hashtab.h"
+#include "vyl/memory.h"
+#include "vyl/object.h"
+#include "vyl/symbol.h"
+#include "vyl/syslog.h"
+
+namespace {
+
+std::mutex s_mutex;
+
+/* Classes live until the program ends, and so do their prototypes: the
+   table is never destroyed, so no exit-time teardown frees them under a
+   class still in use. */
+std::unordered_map<t_class *, t_dictionary *> &prototypes()
+{
+    static auto *table = new std::unordered_map<t_class *, t_dictionary *>;
+    return *table;
+}
+
+/* The attribute attribute's atoms, in a block the caller frees, or none. */
+long attr_attr_atoms(t_class *c, t_symbol *attr, const char *name, t_atom **atoms)
+{
+    long count = 0;
+    *atoms = nullptr;
+    if (class_attr_attr_getvalueof(c, attr, gensym(name), &count, atoms) != KERNEL_ERR_NONE || count <= 0) {
+        if (*atoms)
+            sysmem_freeptr(*atoms);
+        *atoms = nullptr;
+        return 0;
+    }
+    return count;
+}
+
+t_dictionary *prototype_of(t_class *c)
+{
+    std::lock_guard<std::mutex> hold(s_mutex);
+    auto found = prototypes().find(c);
+    return found == prototypes().end() ? nullptr : found->second;
+}
+
+/* A copy of the value to store in a box dictionary: objects cloned; false
+   (and the log line) when an object cannot be. */
+bool copy_value(const t_atom &in, t_atom &out, t_symbol *key, t_class *c)
+{
+    out = in;
+    if (atom_gettype(&in) != ATOMTYPE_OBJ)
+        return true;
+    auto *object = static_cast<t_object *>(atom_getobj(&in));
+    void *clone = object ? object_clone(object) : nullptr;
+    if (!clone) {
+        char line[512];
+        std::snprintf(line, sizeof line, "dictionary_copyunique_defaults_cb: non-clonable entity for key %s; class is %s",
+                      key->s_name, object ? object_classname(object)->s_name : "<NULL>");
+        cocoa_utils_outputdebugstring(line);
+        (void)c;
+        return false;
+    }
+    atom_setobj(&out, clone);
+    return true;
+}
+
+/* Whether the patcher dictionary being pasted was made with the old interface. */
+bool legacy_document()
+{
+    auto *pasted = reinterpret_cast<t_dictionary *>(gensym("#PD")->s_thing);
+    if (!pasted || !object_classname_compare(pasted, gensym("dictionary")))
+        return false;
+    t_object *version = nullptr;
+    if (dictionary_getdictionary(pasted, gensym("appversion"), &version) != KERNEL_ERR_NONE || !version)
+        return true;
+    return !dictionary_hasentry(reinterpret_cast<t_dictionary *>(version), gensym("modernui"));
+}
+
+/* The legacy default of the attribute, stored into d; false when it has none. */
+bool store_legacy_default(t_dictionary *d, t_class *c, t_symbol *key)
+{
+    t_atom *atoms = nullptr;
+    long count = attr_attr_atoms(c, key, "legacydefault", &atoms);
+    if (count <= 0)
+        return false;
+    if (count == 1)
+        dictionary_appendatom(d, key, atoms);
+    else
+        dictionary_appendatomarray(d, key, reinterpret_cast<t_object *>(atomarray_new(count, atoms)));
+    sysmem_freeptr(atoms);
+    return true;
+}
+
+void store_default(t_dictionary *d, t_dictionary *prototype, t_class *c, t_symbol *key)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(prototype, key, &count, &atoms) != KERNEL_ERR_NONE || count <= 0)
+        return;
+    if (count > 1) {
+        dictionary_appendatoms(d, key, count, atoms);
+        return;
+    }
+    t_atom copy;
+    if (copy_value(atoms[0], copy, key, c))
+        dictionary_appendatom(d, key, &copy);
+}
+
+/* An object default is copied into the prototype, which owns the copy;
+   one that cannot be copied is only referred to (its attribute owns it),
+   and the log line comes when a box would take it. */
+void store_prototype_value(t_dictionary *prototype, t_symbol *key, long count, t_atom *atoms)
+{
+    if (count != 1) {
+        dictionary_appendatoms(prototype, key, count, atoms);
+        return;
+    }
+    if (atom_gettype(atoms) != ATOMTYPE_OBJ || !atom_getobj(atoms)) {
+        dictionary_appendatom(prototype, key, atoms);
+        return;
+    }
+    auto *object = static_cast<t_object *>(atom_getobj(atoms));
+    if (auto *clone = static_cast<t_object *>(object_clone(object)))
+        dictionary_appendobject(prototype, key, clone);
+    else
+        dictionary_appendobject_flags(prototype, key, object, OBJ_FLAG_REF);
+}
+
+} // namespace
+
+void class_buildprototype(t_class *c)
+{
+    auto *attributes = c ? static_cast<t_hashtab *>(c->c_attributes) : nullptr;
+    if (!attributes)
+        return;
+    t_atom_long count = 0;
+    t_symbol **keys = nullptr;
+    if (hashtab_getkeys(attributes, &count, &keys) != KERNEL_ERR_NONE)
+        return;
+    t_dictionary *prototype = nullptr;
+    for (t_atom_long k = 0; k < count; ++k) {
+        t_atom *atoms = nullptr;
+        long n = attr_attr_atoms(c, keys[k], "default", &atoms);
+        if (n <= 0)
+            n = attr_attr_atoms(c, keys[k], "defaultname", &atoms);
+        if (n <= 0)
+            continue;
+        if (!prototype)
+            prototype = dictionary_new();
+        store_prototype_value(prototype, keys[k], n, atoms);
+        sysmem_freeptr(atoms);
+    }
+    if (keys)
+        sysmem_freeptr(keys);
+    if (!prototype)
+        return;
+    std::lock_guard<std::mutex> hold(s_mutex);
+    t_dictionary *&slot = prototypes()[c];
+    if (slot)
+        object_free(slot);
+    slot = prototype;
+}
 
 struct dictionary *class_cloneprototype(t_class *c)
 {
-    return nullptr;
+    t_dictionary *prototype = prototype_of(c);
+    t_dictionary *copy = dictionary_new();
+    if (!prototype)
+        return copy;
+    if (copy)
+        object_free(copy);
+    return dictionary_clone(prototype);
 }
 
 t_kernel_err dictionary_copyunique_defaults(struct dictionary *d, t_class *c)
 {
+    t_dictionary *prototype = c ? prototype_of(c) : nullptr;
+    if (!d || !prototype)
+        return KERNEL_ERR_NONE;
+    long count = 0;
+    t_symbol **keys = nullptr;
+    if (dictionary_getkeys(prototype, &count, &keys) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_NONE;
+    bool legacy = legacy_document();
+    for (long k = 0; k < count; ++k) {
+        if (dictionary_hasentry(d, keys[k]))
+            continue;
+        if (legacy && store_legacy_default(d, c, keys[k]))
+            continue;
+        store_default(d, prototype, c, keys[k]);
+    }
+    if (keys)
+        dictionary_freekeys(prototype, count, keys);
     return KERNEL_ERR_NONE;
 }

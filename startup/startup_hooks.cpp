@@ -57,6 +57,8 @@
 #include "vyl/typelist.h"
 #include "vyl/values_hooks.h"
 
+#include "../objects/loadbang_walk.h"
+
 namespace {
 
 /* ---- The classes of the layers above the kernel, in order. ---- */
@@ -244,13 +246,23 @@ void install_data_hooks()
     g_data_hooks.table_fromhandle = tabfromhandle;
 }
 
-/* Patchers join and leave the built-in objects' load-bang queue. */
+/* A load bang walks the patcher's whole tree, subpatchers first. */
+void walk_patcher_tree(t_object *patcher, vyl::objects::LoadbangVisit visit, void *arg)
+{
+    long result = 0;
+    jpatcher_traverse_flags(patcher, visit, arg, &result, JPATCHER_TRAVERSE_CHILDRENFIRST);
+}
+
+/* Patchers join and leave the built-in objects' load-bang queue, and the
+   queue walks the patchers' trees. */
 void install_patcher_hooks()
 {
     static const t_jpatcher_loadbang_hooks hooks = {loadbang_queueobject, loadbang_deleteobject, loadbang_suspend,
                                                     loadbang_resume};
     jpatcher_set_loadbang_hooks(&hooks);
     jbogus_sethelpnames(nametab_helpname);
+    static const vyl::objects::LoadbangWalk walk = {walk_patcher_tree, jpatcher_loadbang_parameter};
+    vyl::objects::set_loadbang_walk(&walk);
 }
 
 void report_system_error(const char *text)

@@ -50,7 +50,12 @@ TEST_F(ObexTester, BothClassesAreRegisteredInNobox)
 TEST_F(ObexTester, ConstructorRefusesAnythingButADictionary)
 {
     t_atom one = long_atom(1);
-    EXPECT_EQ(object_new_typed(gensym("nobox"), gensym("obex_tester"), 1, &one), nullptr);
+    // Made by name, the class's prototype becomes the dictionary the
+    // constructor is given, so only a direct call can hand it anything else.
+    void *made = object_new_typed(gensym("nobox"), gensym("obex_tester"), 1, &one);
+    EXPECT_NE(made, nullptr);
+    if (made)
+        object_free(made);
     t_class *c = class_findbyname(gensym("nobox"), gensym("obex_tester"));
     ASSERT_NE(c, nullptr);
     using ctor = void *(*)(t_symbol *, long, t_atom *);

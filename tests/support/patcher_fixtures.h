@@ -18,6 +18,7 @@
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatchline.h"
+#include "vyl/pathobject.h"
 #include "vyl/vyl.h"
 
 namespace patchertest {
@@ -99,6 +100,101 @@ inline t_class *box_class(const char *name, BoxKind kind = {})
     return c;
 }
 
+// ---- Boxes that record the bangs they get, and a box that holds a
+// subpatcher. ----
+
+// "class@patcher label" of every bang, in arrival order.
+inline std::vector<std::string> &bangs()
+{
+    static std::vector<std::string> record;
+    return record;
+}
+
+inline std::map<t_object *, std::string> &patcher_labels()
+{
+    static std::map<t_object *, std::string> labels;
+    return labels;
+}
+
+inline void record_bang(TestBox *x, const char *what)
+{
+    t_object *p = jbox_get_patcher(&x->box.b_ob);
+    bangs().push_back(std::string(what) + ":" + object_classname(x)->s_name + "@" + patcher_labels()[p]);
+}
+
+// A test box class that answers "loadbang", "closebang" and "freebang".
+inline t_class *banging_class(const char *name)
+{
+    t_class *c = class_findbyname(gensym("box"), gensym(name));
+    if (c)
+        return c;
+    c = box_class(name);
+    class_addmethod(c, as_method(+[](TestBox *x) { record_bang(x, "load"); }), "loadbang", 0);
+    class_addmethod(c, as_method(+[](TestBox *x) { record_bang(x, "close"); }), "closebang", 0);
+    class_addmethod(c, as_method(+[](TestBox *x) { record_bang(x, "free"); }), "freebang", 0);
+    return c;
+}
+
+struct HolderBox {
+    TestBox base;
+    t_object *sub;
+};
+
+inline t_object *holder_subpatcher(HolderBox *x, t_atom_long index, void *)
+{
+    return index == 0 ? x->sub : nullptr;
+}
+
+// A box made from a dictionary whose "patcher" entry is the subpatcher
+// to make, read while the box's patcher is the creating one, as a file's
+// subpatchers are; "label" names it in bangs().
+inline void *holder_new(t_symbol *s, long argc, t_atom *argv)
+{
+    auto *x = static_cast<HolderBox *>(testbox_new(s, argc, argv));
+    if (!x)
+        return nullptr;
+    x->sub = nullptr;
+    auto *d = static_cast<t_dictionary *>(object_dictionaryarg(argc, argv));
+    t_object *inner = nullptr;
+    if (!d || dictionary_getdictionary(d, gensym("patcher"), &inner) != KERNEL_ERR_NONE || !inner)
+        return x;
+    t_atom arg;
+    atom_setobj(&arg, inner);
+    x->sub = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
+    if (x->sub) {
+        object_method(x->sub, gensym("imbed"), x);
+        t_symbol *label = nullptr;
+        if (dictionary_getsym(d, gensym("label"), &label) == KERNEL_ERR_NONE && label)
+            patcher_labels()[x->sub] = label->s_name;
+    }
+    return x;
+}
+
+inline void holder_free(HolderBox *x)
+{
+    if (x->sub)
+        object_free(x->sub);
+    testbox_free(&x->base);
+}
+
+// A box class holding one subpatcher: "testholder".
+inline t_class *holder_class()
+{
+    static t_class *c = [] {
+        BoxKind kind;
+        kind.flags = BOXFLAG_DRAWFIRSTIN;
+        t_class *made = class_new("testholder", as_method(holder_new), as_method(holder_free), sizeof(HolderBox),
+                                  nullptr, ATOMTYPE_GIMME, 0);
+        made->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+        jbox_initclass(made, kind.flags);
+        class_addmethod(made, as_method(holder_subpatcher), "subpatcher", ATOMTYPE_CANT, 0);
+        kinds()[made] = kind;
+        class_register(gensym("box"), made);
+        return made;
+    }();
+    return c;
+}
+
 // ---- An object for object boxes to wrap: two inlets, one outlet. ----
 
 struct Wrapped {
@@ -123,7 +219,9 @@ inline Wrapped *new_wrapped()
     return x;
 }
 
-// ---- A view: records every "boxnotify" it hears. ----
+// ---- A view: records every "boxnotify" it hears as (event, box), and
+// every "linenotify" and "patchernotify" as ("line:event", line) and
+// ("patcher:event", patcher). ----
 
 struct View {
     t_object ob;
@@ -141,11 +239,27 @@ inline void view_boxnotify(View *, t_symbol *, long argc, t_atom *argv)
         heard().emplace_back(atom_getsym(argv)->s_name, static_cast<t_object *>(atom_getobj(argv + 1)));
 }
 
+inline void view_linenotify(View *, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc >= 2)
+        heard().emplace_back(std::string("line:") + atom_getsym(argv)->s_name,
+                             static_cast<t_object *>(atom_getobj(argv + 1)));
+}
+
+inline void view_patchernotify(View *, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc >= 2)
+        heard().emplace_back(std::string("patcher:") + atom_getsym(argv)->s_name,
+                             static_cast<t_object *>(atom_getobj(argv + 1)));
+}
+
 inline t_class *view_class()
 {
     static t_class *c = [] {
         t_class *made = class_new("testview", nullptr, nullptr, sizeof(View), nullptr, 0);
         class_addmethod(made, as_method(view_boxnotify), "boxnotify", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(view_linenotify), "linenotify", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(view_patchernotify), "patchernotify", ATOMTYPE_GIMME, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();
@@ -174,6 +288,8 @@ protected:
     {
         heard().clear();
         arrivals().clear();
+        bangs().clear();
+        patcher_labels().clear();
         patcher = new_patcher();
     }
     void TearDown() override
@@ -202,12 +318,55 @@ protected:
         object_free(d);
         return box;
     }
+    // A "testholder" box in `in` holding a new, empty subpatcher labelled
+    // for bangs().
+    t_object *make_subpatcher(t_object *in, const char *label)
+    {
+        holder_class();
+        std::string text = std::string("{\"box\":{\"vylclass\":\"testholder\",\"label\":\"") + label +
+                           "\",\"patcher\":{}}}";
+        t_dictionary *d = dictionary_fromjson(text.c_str());
+        t_object *box = d ? make(d, in) : nullptr;
+        if (d)
+            object_free(d);
+        return box ? reinterpret_cast<HolderBox *>(box)->sub : nullptr;
+    }
+    // A top-level patcher made from a document dictionary, which it frees.
+    static t_object *patcher_from(t_dictionary *d)
+    {
+        holder_class();
+        if (!d)
+            return nullptr;
+        t_atom arg;
+        atom_setobj(&arg, d);
+        auto *p = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
+        object_free(d);
+        return p;
+    }
+    // A top-level patcher read from a document's JSON text.
+    static t_object *read_patcher(const std::string &json)
+    {
+        return patcher_from(dictionary_fromjson(json.c_str()));
+    }
+    // A top-level patcher read from a document file, the way a file is
+    // opened: JSON into a dictionary, the dictionary into a patcher.
+    static t_object *read_patcher_file(const std::string &fullpath)
+    {
+        t_pathid folder = 0;
+        char filename[4096] = "";
+        if (path_frompathname(fullpath.c_str(), &folder, filename) != 0)
+            return nullptr;
+        t_dictionary *d = nullptr;
+        if (dictionary_read(filename, static_cast<short>(folder), &d) != KERNEL_ERR_NONE)
+            return nullptr;
+        return patcher_from(d);
+    }
     static t_jbox *rec(t_object *box) { return reinterpret_cast<t_jbox *>(box); }
-    void watch()
+    void watch(t_object *p = nullptr)
     {
         view = static_cast<View *>(object_alloc(view_class()));
-        extra.push_back(&view->ob);
-        jpatcher_linkview(patcher, &view->ob);
+        extra.insert(extra.begin(), &view->ob); // views go after the patchers they watch
+        jpatcher_linkview(p ? p : patcher, &view->ob);
     }
 
     t_object *patcher = nullptr;

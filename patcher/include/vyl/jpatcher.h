@@ -17,6 +17,7 @@
 VYL_EXTERN_C_BEGIN
 
 struct dictionary;
+struct hashtab;
 
 /* Registers "jpatcher", "jpatchline", "juibogus" and
    "jpatcher_classfactory" once; later calls do nothing. */
@@ -87,7 +88,12 @@ VYL_EXPORT t_object *newobject_fromboxtext(t_object *patcher, const char *text);
 VYL_EXPORT t_object *jpatcher_boxfromatom(t_object *patcher, t_atom *a);
 VYL_EXPORT t_symbol *jpatcher_newobjid(t_object *patcher);
 VYL_EXPORT t_object *jpatcher_getboxfromid(t_object *patcher, t_symbol *id);
+/* The rename table of an open paste: a box asked for id `requested` got
+   `given`; lines and groups pasted after it look the id up. */
 VYL_EXPORT void jpatcher_appendnamechange(t_object *patcher, t_symbol *requested, t_symbol *given);
+/* The id a box asked for as `requested` was given in the open paste, or
+   `requested` itself. */
+VYL_EXPORT t_symbol *jpatcher_getnamechange(t_object *patcher, t_symbol *requested);
 VYL_EXPORT t_object *jpatcher_getjboxfromobj(t_object *ignored, t_object *object);
 VYL_EXPORT void jpatcher_linkbox(t_object *patcher, t_object *box);
 VYL_EXPORT void jpatcher_unlinkbox(t_object *patcher, t_object *box);
@@ -101,6 +107,30 @@ VYL_EXPORT void jpatcher_unlinkview(t_object *patcher, t_object *view);
 /* Tells every view "boxnotify" (event, box); "free" also frees the box's
    lines and forgets the box. */
 VYL_EXPORT void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event);
+/* ---- Change notifications to views ---- */
+/* Each view gets "linenotify" (event, line) or "patchernotify" (event,
+   patcher); at once on the main thread, queued from any other. */
+VYL_EXPORT void jpatcher_linenotify(t_object *patcher, t_object *line, t_symbol *event);
+VYL_EXPORT void jpatcher_patchernotify(t_object *patcher, t_symbol *event);
+VYL_EXPORT void jpatcher_redraw(t_object *patcher);
+/* 1 when at least one view of the patcher is visible. */
+VYL_EXPORT long jpatcher_hasvisibleview(t_object *patcher);
+/* A box stored a redraw kind in its redraw mark (1 contents, 2 whole):
+   with a visible view the patcher's queue element is set, and its one
+   run raises one "redrawcontents" or "redraw" per marked box. */
+VYL_EXPORT void jpatcher_spoolredraw(t_object *patcher);
+/* Drains the spooled box redraws now (a view that became visible). */
+VYL_EXPORT void jpatcher_redrawpendingnow(t_object *patcher);
+/* "dirty" to the patcher and each enclosing one, up to the first that has
+   a file of its own. */
+VYL_EXPORT void jpatcher_updatedirty(t_object *patcher);
+/* "begintransaction" / "endtransaction" to the view, or to every view. */
+VYL_EXPORT void jpatcher_notifybegintransaction(t_object *patcher, t_object *view);
+VYL_EXPORT void jpatcher_notifyendtransaction(t_object *patcher, t_object *view);
+/* Between these, moved boxes only mark themselves; their lines are
+   updated once at the end. */
+VYL_EXPORT void jpatcher_beginbulkupdate(t_object *patcher);
+VYL_EXPORT void jpatcher_finishbulkupdate(t_object *patcher);
 VYL_EXPORT void jpatcher_setoffset(t_object *patcher, double x, double y);
 VYL_EXPORT void jpatcher_getoffset(t_object *patcher, t_pt *offset);
 VYL_EXPORT void jpatcher_offsetobject(t_object *patcher, t_object *box);
@@ -123,6 +153,66 @@ VYL_EXPORT t_object *jpatcher_getpatchline(t_object *patcher, t_object *box1, lo
                                            long inlet);
 VYL_EXPORT t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long count, t_object **boxes,
                                                        long *linecount, t_object ***lines);
+
+/* ---- Reading ---- */
+/* How documents of the old file version convert font sizes: the font's
+   height-to-character-height ratio at the size, or 0 when the font cannot
+   be made (the size is kept).  Until one is set every size is kept. */
+VYL_EXPORT void jpatcher_set_font_ratio_hook(double (*ratio)(t_symbol *font, double size));
+/* Subpatchers nested deeper than this in one document are not read. */
+#define JPATCHER_MAX_DOCUMENT_DEPTH 64
+
+/* ---- Walking the tree ---- */
+/* Patcher walk flags. */
+enum {
+    JPATCHER_TRAVERSE_SKIPFILES = 1,     /* skip subpatchers read from a file of their own */
+    JPATCHER_TRAVERSE_CHILDRENFIRST = 2, /* visit a patcher after its subpatchers */
+    JPATCHER_TRAVERSE_CONTINUE = 4       /* a non-zero answer skips that subtree only */
+};
+/* Box walk flags. */
+enum {
+    JPATCHER_ITERATE_DESCEND = 1,      /* enter the subpatchers of each box's object */
+    JPATCHER_ITERATE_OBJECTSONLY = 2,  /* skip boxes that have no object */
+    JPATCHER_ITERATE_BOXES = 4,        /* pass the box rather than its object */
+    JPATCHER_ITERATE_BOXNAMESPACE = 8, /* enter only subpatchers of the "box" namespace */
+    JPATCHER_ITERATE_SELFFIRST = 16    /* call on the patcher itself first */
+};
+typedef long (*t_jpatcher_traverse_fn)(t_object *patcher, void *arg);
+typedef long (*t_jpatcher_iterate_fn)(void *arg, t_object *target, void *data, long flags, t_object **result);
+/* Calls fn on the patcher and every subpatcher below it; *result is the
+   patcher's own stopping answer, 1 when a subpatcher stopped the walk,
+   else 0.  Answers 0. */
+VYL_EXPORT t_kernel_err jpatcher_traverse_flags(t_object *patcher, t_jpatcher_traverse_fn fn, void *arg, long *result,
+                                                long flags);
+VYL_EXPORT t_kernel_err jpatcher_traverse(t_object *patcher, t_jpatcher_traverse_fn fn, void *arg, long *result);
+/* Pre-order, each patcher once per table (keyed by patcher id; the caller
+   owns it). */
+VYL_EXPORT t_kernel_err jpatcher_traverseunique(t_object *patcher, t_jpatcher_traverse_fn fn, void *arg,
+                                                struct hashtab *table, long *result);
+/* Calls fn for each box (newest first) or its object; *result is the box
+   that answered non-zero (the outer box for a hit in a subpatcher), else
+   null.  Answers the patcher when the call on itself (flag 16) stopped. */
+VYL_EXPORT t_object *jpatcher_iterate(t_object *patcher, t_jpatcher_iterate_fn fn, void *arg, long flags,
+                                      t_object **result);
+/* Clears the visited mark of the patcher and every subpatcher. */
+VYL_EXPORT void jpatcher_traverseclear(t_object *patcher);
+
+/* ---- Load, close and free bangs ---- */
+/* "loadbang" to the boxes, once per main-queue pass: "preset" objects,
+   then the others, then "loadbang", "loadmess" and "patcherargs". */
+VYL_EXPORT void jpatcher_loadbang(t_object *patcher);
+/* "closebang" to the objects of this patcher's boxes (no subpatchers). */
+VYL_EXPORT void jpatcher_closebang(t_object *patcher);
+/* "freebang" to the objects of the tree, innermost first; nothing when an
+   ancestor is being freed. */
+VYL_EXPORT void jpatcher_freebang(t_object *patcher);
+/* Readies the tree's parameters before its load bangs. */
+VYL_EXPORT void jpatcher_loadbang_parameter(t_object *patcher);
+/* Whether a patcher-load context of the patcher's top-level patcher is open
+   on this thread. */
+VYL_EXPORT long jpatcher_in_toplevel_load(t_object *patcher);
+/* Whether any patcher-load context is open on this thread. */
+VYL_EXPORT long jpatcher_loading_eventcontext(void);
 
 /* ---- The load-bang queue ---- */
 /* The patcher puts itself at the head of the queue at the end of its

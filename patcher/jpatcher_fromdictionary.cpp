@@ -1,0 +1,183 @@
+/*
+ * Restoring a patcher from its patcher dictionary: the patcher's own
+ * attributes and file identity, in the settled order, then the contents
+ * through jpatcher_pastefromdictionary.  A document is outside input: a
+ * key of the wrong type is refused by the attribute's setter and leaves
+ * the default, and nothing here trusts a count it reads.
+ */
+#include "jpatcher_messages.h"
+#include "vyl/atom.h"
+#include "vyl/dictionary.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/symbol.h"
+
+namespace vyl::patcher {
+namespace {
+
+double (*s_font_ratio)(t_symbol *font, double size) = nullptr;
+
+/* Sets the attribute from the key's atoms when the key is present. */
+void attr_from(t_jpatcher *x, t_dictionary *d, const char *key, const char *attr = nullptr)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(d, gensym(key), &count, &atoms) == KERNEL_ERR_NONE && count > 0)
+        object_attr_setvalueof(&x->p_ob, gensym(attr ? attr : key), count, atoms);
+}
+
+/* A rectangle key: exactly four numbers, else the attribute keeps its value. */
+void rect_from(t_jpatcher *x, t_dictionary *d, const char *key, const char *attr = nullptr)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(d, gensym(key), &count, &atoms) != KERNEL_ERR_NONE || count != 4)
+        return;
+    for (long k = 0; k < 4; ++k)
+        if (atom_gettype(atoms + k) != ATOMTYPE_LONG && atom_gettype(atoms + k) != ATOMTYPE_FLOAT)
+            return;
+    object_attr_setvalueof(&x->p_ob, gensym(attr ? attr : key), count, atoms);
+}
+
+bool long_of(t_dictionary *d, const char *key, t_atom_long *value)
+{
+    t_atom a;
+    if (dictionary_getatom(d, gensym(key), &a) != KERNEL_ERR_NONE)
+        return false;
+    if (atom_gettype(&a) != ATOMTYPE_LONG && atom_gettype(&a) != ATOMTYPE_FLOAT)
+        return false;
+    *value = atom_getlong(&a);
+    return true;
+}
+
+t_symbol *symbol_of(t_dictionary *d, const char *key)
+{
+    t_atom a;
+    if (dictionary_getatom(d, gensym(key), &a) != KERNEL_ERR_NONE || atom_gettype(&a) != ATOMTYPE_SYM)
+        return nullptr;
+    return atom_getsym(&a);
+}
+
+/* Old documents stored font sizes in points of another screen: the size
+   is scaled by the font's height-to-character-height ratio when the font
+   can be measured, else kept. */
+void read_fontsize(t_jpatcher *x, t_dictionary *d)
+{
+    if (x->p_fileversion >= 1) {
+        attr_from(x, d, "default_fontsize", "fontsize");
+        return;
+    }
+    t_atom a;
+    if (dictionary_getatom(d, gensym("default_fontsize"), &a) != KERNEL_ERR_NONE)
+        return;
+    if (atom_gettype(&a) != ATOMTYPE_LONG && atom_gettype(&a) != ATOMTYPE_FLOAT)
+        return;
+    double size = atom_getfloat(&a);
+    double ratio = s_font_ratio ? s_font_ratio(x->p_fontname, size) : 0;
+    x->p_fontsize = ratio > 0 ? size * 1.333333333333 / ratio : size;
+}
+
+void read_flags(t_jpatcher *x, t_dictionary *d)
+{
+    static const char *const keys[] = {
+        "subpatcher_template", "bglocked", "boxanimatetime", "openinpresentation", "globalpatchername",
+        "toolbarid", "tallnewobj", "objectsnaponopen", "statusbarvisible", "toolbarvisible",
+        "lefttoolbarpinned", "toptoolbarpinned", "righttoolbarpinned", "bottomtoolbarpinned",
+        "toolbars_unpinned_last_save", "enablehscroll", "enablevscroll", "defaultfocusbox", "imprint",
+        "devicewidth", "showrootpatcherontab", "workspacedisabled", "helpsidebarclosed", "description",
+        "digest", "tags", "assistshowspatchername", "isolateaudio", "enabletransparentbgwithtitlebar"};
+    for (const char *key : keys)
+        attr_from(x, d, key);
+    x->p_presentation = x->p_openinpresentation;
+    t_atom_long value = 0;
+    x->p_gridonopen = long_of(d, "gridonopen", &value) && value == 2;
+    x->p_gridsnaponopen = long_of(d, "gridsnaponopen", &value) && value == 2;
+}
+
+void read_gridsize(t_jpatcher *x, t_dictionary *d)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(d, gensym("gridsize"), &count, &atoms) != KERNEL_ERR_NONE || count != 2)
+        return;
+    for (int k = 0; k < 2; ++k)
+        if (atom_gettype(atoms + k) == ATOMTYPE_LONG || atom_gettype(atoms + k) == ATOMTYPE_FLOAT)
+            x->p_gridsize[k] = atom_getfloat(atoms + k);
+}
+
+/* A fixed initial window place moves "defrect"; a fixed size resizes it. */
+void apply_openrect(t_jpatcher *x)
+{
+    const t_rect &o = x->p_openrect;
+    if (o.x != 0 && o.y != 0) {
+        x->p_defrect.x = o.x;
+        x->p_defrect.y = o.y;
+    }
+    if (o.width != 0 && o.height != 0) {
+        x->p_defrect.width = o.width;
+        x->p_defrect.height = o.height;
+    }
+}
+
+void read_identity(t_jpatcher *x, t_dictionary *d)
+{
+    if (t_symbol *name = symbol_of(d, "name"))
+        x->p_name = name;
+    attr_from(x, d, "title");
+    attr_from(x, d, "noedit");
+    t_symbol *filename = symbol_of(d, "filename");
+    t_atom_long vol = 0;
+    bool has_vol = long_of(d, "vol", &vol) && vol >= -32768 && vol <= 32767;
+    if (filename && filename->s_name[0] && has_vol && vol != 0)
+        jpatcher_filename(&x->p_ob, filename->s_name, static_cast<short>(vol));
+    else if (has_vol)
+        x->p_path = static_cast<short>(vol);
+}
+
+} // namespace
+
+void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
+{
+    add_fallback_appversion(d);
+    t_atom_long version = 0;
+    long_of(d, "fileversion", &version);
+    x->p_fileversion = version;
+    t_symbol *space = symbol_of(d, "classnamespace");
+    x->p_classnamespace = space && space->s_name[0] ? space : gensym("box");
+    rect_from(x, d, "rect");
+    // Documents save the window rectangle as "rect": it is where the
+    // patcher opens.
+    rect_from(x, d, "rect", "defrect");
+    rect_from(x, d, "defrect");
+    rect_from(x, d, "openrect");
+    attr_from(x, d, "bgcolor", "locked_bgcolor");
+    attr_from(x, d, "bgcolor", "editing_bgcolor");
+    attr_from(x, d, "default_fontname", "fontname");
+    attr_from(x, d, "default_fontface", "fontface");
+    read_fontsize(x, d);
+    read_flags(x, d);
+    read_gridsize(x, d);
+    read_identity(x, d);
+    apply_openrect(x);
+    jpatcher_pastefromdictionary(&x->p_ob, d);
+    x->p_fileversion = 1;
+}
+
+void add_fallback_appversion(t_dictionary *d)
+{
+    if (dictionary_hasentry(d, gensym("appversion")))
+        return;
+    t_dictionary *version = dictionary_new();
+    dictionary_appendlong(version, gensym("major"), 5);
+    dictionary_appendlong(version, gensym("minor"), 0);
+    dictionary_appendlong(version, gensym("revision"), 0);
+    dictionary_appendsym(version, gensym("architecture"), gensym("x86"));
+    dictionary_appenddictionary(d, gensym("appversion"), reinterpret_cast<t_object *>(version));
+}
+
+} // namespace vyl::patcher
+
+void jpatcher_set_font_ratio_hook(double (*ratio)(t_symbol *font, double size))
+{
+    vyl::patcher::s_font_ratio = ratio;
+}

@@ -1,0 +1,166 @@
+/*
+ * The bangs of a patcher's life: the load bang (once per main-queue pass,
+ * in three passes by class so "preset" objects restore first and
+ * "loadbang" objects fire last), the close bang of one patcher's boxes,
+ * and the free bang of a whole tree, innermost first, sent once by the
+ * outermost patcher being freed.  The load-bang queue of the built-in
+ * objects drives the load bangs; it reaches the tree walk and the
+ * parameter set-up through the hooks the start-up gives it.
+ */
+#include "jpatcher_messages.h"
+#include "vyl/common_symbols.h"
+#include "vyl/eventcontext.h"
+#include "vyl/jbox.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/qelem.h"
+#include "vyl/registration.h"
+#include "vyl/symbol.h"
+
+namespace vyl::patcher {
+namespace {
+
+enum class LoadPass { presets, others, loaders };
+
+LoadPass pass_of(t_object *object)
+{
+    t_symbol *name = object_classname(object);
+    if (name == gensym("preset"))
+        return LoadPass::presets;
+    if (name == gensym("loadbang") || name == gensym("loadmess") || name == gensym("patcherargs"))
+        return LoadPass::loaders;
+    return LoadPass::others;
+}
+
+/* The box's own method when it has one, else its object's. */
+void call_box_or_object(t_object *box, t_symbol *selector)
+{
+    if (zgetfn(box, selector)) {
+        object_method(box, selector);
+        return;
+    }
+    t_object *o = jbox_get_object(box);
+    if (o && o != box && zgetfn(o, selector))
+        object_method(o, selector);
+}
+
+void call_object(t_object *box, t_symbol *selector)
+{
+    t_object *o = jbox_get_object(box);
+    if (o && zgetfn(o, selector))
+        object_method(o, selector);
+}
+
+void send_pass(const std::vector<t_object *> &boxes, LoadPass pass)
+{
+    for (t_object *box : boxes) {
+        t_object *o = jbox_get_object(box);
+        if (o && pass_of(o) == pass)
+            call_box_or_object(box, _sym_(loadbang));
+    }
+}
+
+void notify(t_jpatcher *x, const char *what)
+{
+    object_notify(x, gensym(what), nullptr);
+}
+
+long freebang_boxes(t_object *patcher, void *)
+{
+    if (t_jpatcher *x = as_patcher(patcher))
+        for (t_object *box : patcher_boxes(x))
+            call_object(box, gensym("freebang"));
+    return 0;
+}
+
+long notify_parameter(t_object *patcher, void *)
+{
+    object_notify(patcher, gensym("loadbang_parameter"), nullptr);
+    return 0;
+}
+
+bool ancestor_being_freed(t_object *patcher)
+{
+    t_object *p = patcher;
+    for (int depth = 0; depth < 4096; ++depth) {
+        p = jpatcher_getparentpatcher(p);
+        t_jpatcher *parent = as_patcher(p);
+        if (!parent || p == patcher)
+            return false;
+        if (parent->p_freed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+} // namespace vyl::patcher
+
+using vyl::patcher::as_patcher;
+
+void jpatcher_loadbang(t_object *patcher)
+{
+    using namespace vyl::patcher;
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x)
+        return;
+    t_atom_long pass = serialno();
+    if (x->p_loadserial == pass)
+        return;
+    x->p_loadserial = pass;
+    std::vector<t_object *> boxes = patcher_boxes(x);
+    notify(x, "loadbang_start");
+    notify(x, "loadbang_pattr");
+    send_pass(boxes, LoadPass::presets);
+    notify(x, "loadbang_internal");
+    send_pass(boxes, LoadPass::others);
+    notify(x, "loadbang_loadbang");
+    send_pass(boxes, LoadPass::loaders);
+    notify(x, "loadbang_end");
+    // No snapshot list restores itself yet: every box gets the after-restore call.
+    notify(x, "aftersnapshotrestore");
+    for (t_object *box : boxes)
+        call_box_or_object(box, gensym("aftersnapshotrestore"));
+}
+
+void jpatcher_closebang(t_object *patcher)
+{
+    if (t_jpatcher *x = as_patcher(patcher))
+        for (t_object *box : vyl::patcher::patcher_boxes(x))
+            vyl::patcher::call_object(box, gensym("closebang"));
+}
+
+void jpatcher_freebang(t_object *patcher)
+{
+    if (!as_patcher(patcher) || vyl::patcher::ancestor_being_freed(patcher))
+        return;
+    long result = 0;
+    jpatcher_traverse_flags(patcher, vyl::patcher::freebang_boxes, nullptr, &result,
+                            JPATCHER_TRAVERSE_CHILDRENFIRST);
+}
+
+void jpatcher_loadbang_parameter(t_object *patcher)
+{
+    long result = 0;
+    jpatcher_traverse_flags(patcher, vyl::patcher::notify_parameter, nullptr, &result,
+                            JPATCHER_TRAVERSE_CHILDRENFIRST);
+}
+
+long jpatcher_in_toplevel_load(t_object *patcher)
+{
+    if (!as_patcher(patcher))
+        return 0;
+    t_object *top = jpatcher_get_toppatcher(patcher);
+    for (t_eventcontext *c = eventcontext_get(); c; c = c->ec_previous)
+        if (c->ec_class == EVENTCONTEXT_CLASS_LOADING && c->ec_object == top)
+            return 1;
+    return 0;
+}
+
+long jpatcher_loading_eventcontext(void)
+{
+    for (t_eventcontext *c = eventcontext_get(); c; c = c->ec_previous)
+        if (c->ec_class == EVENTCONTEXT_CLASS_LOADING)
+            return 1;
+    return 0;
+}

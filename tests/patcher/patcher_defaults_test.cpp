@@ -1,0 +1,142 @@
+// Box defaults: a class's prototype from its attributes' defaults, the
+// completion of a box dictionary with what it lacks (legacy defaults for
+// documents of the old interface), object defaults cloned and never
+// shared, and a default that cannot be cloned left out with a log line.
+#include "patcher_fixtures.h"
+
+#include <cstddef>
+#include <string>
+
+#include "vyl/attr_attr.h"
+#include "vyl/attribute.h"
+#include "vyl/dictionary.h"
+#include "vyl/prototype.h"
+
+namespace {
+
+using namespace patchertest;
+
+struct Defaulted {
+    t_object ob;
+    t_atom_long level;
+    t_symbol *label;
+    t_atom thing;
+};
+
+// Registered once: "level" default 5 (legacy 7), "label" default "plain",
+// "thing" with an object default set by each test.
+t_class *defaulted_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testdefaulted", nullptr, nullptr, sizeof(Defaulted), nullptr, 0);
+        class_addattr(made, attr_offset_new("level", gensym("long"), 0, nullptr, nullptr, offsetof(Defaulted, level)));
+        class_addattr(made, attr_offset_new("label", gensym("symbol"), 0, nullptr, nullptr, offsetof(Defaulted, label)));
+        class_addattr(made, attr_offset_new("thing", gensym("atom"), 0, nullptr, nullptr, offsetof(Defaulted, thing)));
+        class_attr_addattr_parse(made, "level", "default", gensym("long"), 0, "5");
+        class_attr_addattr_parse(made, "level", "legacydefault", gensym("long"), 0, "7");
+        class_attr_addattr_parse(made, "label", "default", gensym("symbol"), 0, "plain");
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+class PatcherDefaults : public PatcherTest {
+protected:
+    // Gives "thing" an object default and rebuilds the prototype.
+    static void set_thing_default(t_object *value)
+    {
+        t_class *c = defaulted_class();
+        t_atom a;
+        atom_setobj(&a, value);
+        class_attr_addattr_atoms(c, "thing", "default", gensym("atom"), 0, 1, &a);
+        class_buildprototype(c);
+    }
+    static t_atom_long level_of(t_dictionary *d)
+    {
+        t_atom_long v = -1;
+        dictionary_getlong(d, gensym("level"), &v);
+        return v;
+    }
+};
+
+TEST_F(PatcherDefaults, MissingKeysGetDefaultsAndPresentKeysKeepTheirValues)
+{
+    t_class *c = defaulted_class();
+    class_buildprototype(c);
+    t_dictionary *d = dictionary_fromtext("@label mine");
+    dictionary_copyunique_defaults(d, c);
+    EXPECT_EQ(level_of(d), 5);
+    t_symbol *label = nullptr;
+    dictionary_getsym(d, gensym("label"), &label);
+    EXPECT_EQ(label, gensym("mine"));
+    object_free(d);
+
+    t_dictionary *proto = class_cloneprototype(c);
+    ASSERT_NE(proto, nullptr);
+    EXPECT_EQ(level_of(proto), 5);
+    object_free(proto);
+}
+
+TEST_F(PatcherDefaults, DocumentsOfTheOldInterfaceTakeLegacyDefaults)
+{
+    t_class *c = defaulted_class();
+    class_buildprototype(c);
+    t_dictionary *old_doc = dictionary_fromjson(R"({"boxes":[]})");
+    t_dictionary *new_doc = dictionary_fromjson(R"({"appversion":{"major":1,"modernui":1}})");
+    t_object *saved = gensym("#PD")->s_thing;
+    struct Case {
+        t_dictionary *pasted;
+        t_atom_long level;
+    } cases[] = {{old_doc, 7}, {new_doc, 5}, {nullptr, 5}};
+    for (const Case &k : cases) {
+        gensym("#PD")->s_thing = reinterpret_cast<t_object *>(k.pasted);
+        t_dictionary *d = dictionary_new();
+        dictionary_copyunique_defaults(d, c);
+        EXPECT_EQ(level_of(d), k.level);
+        object_free(d);
+    }
+    gensym("#PD")->s_thing = saved;
+    object_free(old_doc);
+    object_free(new_doc);
+}
+
+TEST_F(PatcherDefaults, ObjectDefaultsAreClonedNeverShared)
+{
+    t_dictionary *value = dictionary_fromtext("@inner 1");
+    set_thing_default(reinterpret_cast<t_object *>(value));
+    t_dictionary *a = dictionary_new(), *b = dictionary_new();
+    dictionary_copyunique_defaults(a, defaulted_class());
+    dictionary_copyunique_defaults(b, defaulted_class());
+    t_object *in_a = nullptr, *in_b = nullptr;
+    dictionary_getdictionary(a, gensym("thing"), &in_a);
+    dictionary_getdictionary(b, gensym("thing"), &in_b);
+    ASSERT_NE(in_a, nullptr);
+    ASSERT_NE(in_b, nullptr);
+    EXPECT_NE(in_a, in_b);
+    EXPECT_NE(in_a, reinterpret_cast<t_object *>(value));
+    object_free(a);
+    object_free(b);
+    set_thing_default(nullptr);
+    object_free(value);
+}
+
+TEST_F(PatcherDefaults, ADefaultThatCannotBeClonedIsLoggedAndLeftOut)
+{
+    Wrapped *uncloneable = new_wrapped();
+    set_thing_default(&uncloneable->ob);
+    LogCapture log;
+    t_dictionary *d = dictionary_new();
+    dictionary_copyunique_defaults(d, defaulted_class());
+    EXPECT_FALSE(dictionary_hasentry(d, gensym("thing")));
+    EXPECT_EQ(level_of(d), 5) << "the other defaults still come";
+    bool logged = false;
+    for (const std::string &line : log.lines())
+        logged |= line.find("non-clonable entity for key thing; class is testwrapped") != std::string::npos;
+    EXPECT_TRUE(logged);
+    object_free(d);
+    set_thing_default(nullptr);
+    object_free(uncloneable);
+}
+
+} // namespace

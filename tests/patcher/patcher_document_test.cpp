@@ -1,0 +1,169 @@
+// Reading patcher documents: the patcher's own keys in their settled
+// rules (grid flags, the fixed initial window, old font sizes, the
+// fallback version), a file read end to end, and documents as outside
+// input: wrong types, cords to nothing, nesting past the bound.
+#include "patcher_fixtures.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "temp_home.h"
+#include "vyl/dictionary.h"
+
+namespace {
+
+using namespace patchertest;
+
+class PatcherReading : public PatcherTest {
+protected:
+    t_object *read(const std::string &patcher_keys)
+    {
+        t_object *p = read_patcher("{\"patcher\":{" + patcher_keys + "}}");
+        if (p)
+            extra.push_back(p);
+        return p;
+    }
+    static std::vector<double> defrect(t_object *p)
+    {
+        t_rect r;
+        jpatcher_get_defrect(p, &r);
+        return {r.x, r.y, r.width, r.height};
+    }
+};
+
+TEST_F(PatcherReading, GridFlagsReadTwoAsOnAndAnythingElseAsOff)
+{
+    struct Case {
+        const char *value;
+        char on;
+    } cases[] = {{"1", 0}, {"2", 1}, {"0", 0}, {"\"2\"", 0}, {"[2,2]", 0}};
+    for (const Case &c : cases) {
+        t_object *p = read(std::string("\"gridonopen\":") + c.value + ",\"gridsnaponopen\":" + c.value);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(object_attr_getchar(p, gensym("gridonopen")), c.on) << c.value;
+        EXPECT_EQ(object_attr_getchar(p, gensym("gridsnaponopen")), c.on) << c.value;
+    }
+}
+
+TEST_F(PatcherReading, AFixedInitialWindowMovesOrResizesTheDefaultRectangle)
+{
+    struct Case {
+        const char *openrect;
+        std::vector<double> expected;
+    } cases[] = {
+        {"[0,0,0,0]", {10, 20, 500, 400}},
+        {"[100,0,300,200]", {10, 20, 300, 200}},
+        {"[100,50,0,0]", {100, 50, 500, 400}},
+        {"[100,50,300,200]", {100, 50, 300, 200}},
+    };
+    for (const Case &c : cases) {
+        t_object *p = read(std::string("\"rect\":[10,20,500,400],\"openrect\":") + c.openrect);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(defrect(p), c.expected) << c.openrect;
+    }
+}
+
+double stand_in_ratio(t_symbol *font, double)
+{
+    return font == gensym("Arial") ? 1.2 : 0;
+}
+
+TEST_F(PatcherReading, OldDocumentsConvertTheirFontSizeThroughTheFontMetrics)
+{
+    jpatcher_set_font_ratio_hook(stand_in_ratio);
+    t_object *old = read("\"fileversion\":0,\"default_fontsize\":9");
+    t_object *unmeasured = read("\"fileversion\":0,\"default_fontname\":\"Nofont\",\"default_fontsize\":9");
+    t_object *current = read("\"fileversion\":1,\"default_fontsize\":9");
+    jpatcher_set_font_ratio_hook(nullptr);
+    t_object *no_metrics = read("\"default_fontsize\":9");
+    EXPECT_DOUBLE_EQ(jpatcher_get_default_fontsize(old), 9 * 1.333333333333 / 1.2);
+    EXPECT_DOUBLE_EQ(jpatcher_get_default_fontsize(unmeasured), 9) << "a font that cannot be made keeps the size";
+    EXPECT_DOUBLE_EQ(jpatcher_get_default_fontsize(current), 9);
+    EXPECT_DOUBLE_EQ(jpatcher_get_default_fontsize(no_metrics), 9);
+    EXPECT_EQ(object_attr_getlong(old, gensym("fileversion")), 1) << "a read patcher is of the current version";
+}
+
+TEST_F(PatcherReading, WrongTypesLeaveTheDefaults)
+{
+    LogCapture log;
+    t_object *p = read(R"("gridsize":["a",{"x":1}],"fileversion":"new","classnamespace":"",)"
+                       R"("openrect":"wide","rect":[1],"name":7,"vol":1e300,"boxes":{"box":1},"lines":5)");
+    ASSERT_NE(p, nullptr);
+    std::vector<double> grid(2);
+    object_attr_getdouble_array(p, gensym("gridsize"), 2, grid.data());
+    EXPECT_EQ(grid, (std::vector<double>{15, 15}));
+    EXPECT_EQ(object_attr_getsym(p, gensym("classnamespace")), gensym("box"));
+    EXPECT_EQ(defrect(p), (std::vector<double>{0, 0, 640, 480}));
+    EXPECT_EQ(jpatcher_get_count(p), 0);
+}
+
+TEST_F(PatcherReading, AFileIsReadEndToEndIntoBoxesAndLines)
+{
+    TempHome home;
+    box_class("filebox", {0, 1, 2});
+    std::string path = home.path() + "/two.vylpat";
+    std::ofstream(path) << R"({"patcher":{"fileversion":1,"rect":[0,0,400,300],"boxes":[
+        {"box":{"vylclass":"filebox","id":"obj-1","patching_rect":[0,0,40,20]}},
+        {"box":{"vylclass":"filebox","id":"obj-2","patching_rect":[0,80,40,20]}}],
+        "lines":[{"patchline":{"source":["obj-1",1],"destination":["obj-2",0]}},
+                 {"patchline":{"source":["obj-1",0],"destination":["obj-9",0]}},
+                 {"patchline":{"source":["obj-1",7],"destination":["obj-2",0]}},
+                 {"patchline":{"source":["obj-1",0],"destination":["obj-2",99]}},
+                 {"patchline":{"source":"obj-1","destination":["obj-2"]}}]}})";
+    LogCapture log;
+    t_object *p = read_patcher_file(path);
+    ASSERT_NE(p, nullptr);
+    extra.push_back(p);
+    EXPECT_EQ(jpatcher_get_count(p), 2);
+    long lines = 0;
+    for (t_object *line = jpatcher_get_firstline(p); line; line = jpatchline_get_nextline(line))
+        ++lines;
+    EXPECT_EQ(lines, 1) << "cords to missing boxes, iolets out of range or of the wrong shape are dropped";
+    t_object *line = jpatcher_get_firstline(p);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(jpatchline_get_outletnum(line), 1);
+    EXPECT_EQ(defrect(p), (std::vector<double>{0, 0, 400, 300}));
+}
+
+TEST_F(PatcherReading, ADocumentWithoutAppversionIsReadAsAnOldInterfaceOne)
+{
+    t_dictionary *doc = dictionary_fromjson(R"({"patcher":{"boxes":[]}})");
+    ASSERT_NE(doc, nullptr);
+    jpatcher_pastefromdictionary(patcher, doc);
+    t_object *inner = nullptr, *version = nullptr;
+    dictionary_getdictionary(doc, gensym("patcher"), &inner);
+    ASSERT_NE(inner, nullptr);
+    dictionary_getdictionary(reinterpret_cast<t_dictionary *>(inner), gensym("appversion"), &version);
+    ASSERT_NE(version, nullptr);
+    auto *v = reinterpret_cast<t_dictionary *>(version);
+    t_atom_long major = 0;
+    dictionary_getlong(v, gensym("major"), &major);
+    EXPECT_EQ(major, 5);
+    EXPECT_FALSE(dictionary_hasentry(v, gensym("modernui")));
+    object_free(doc);
+}
+
+TEST_F(PatcherReading, NestingPastTheBoundIsRefusedWithAnError)
+{
+    std::string doc = "{}";
+    const int levels = JPATCHER_MAX_DOCUMENT_DEPTH + 40;
+    for (int k = 0; k < levels; ++k)
+        doc = R"({"boxes":[{"box":{"vylclass":"testholder","patcher":)" + doc + "}}]}";
+    LogCapture log;
+    t_object *p = read_patcher(doc);
+    ASSERT_NE(p, nullptr);
+    extra.push_back(p);
+    int depth = 0;
+    for (t_object *q = p; q; ++depth) {
+        t_object *box = jpatcher_get_firstobject(q);
+        q = box ? reinterpret_cast<HolderBox *>(box)->sub : nullptr;
+    }
+    EXPECT_EQ(depth, JPATCHER_MAX_DOCUMENT_DEPTH + 1) << "the patcher past the bound is made, empty";
+    long refusals = 0;
+    for (const std::string &line : log.lines())
+        refusals += line.find("nested more than") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(refusals, 1);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// Patch lines read from documents: cords out of range post once and make
+// nothing, cords to placeholders survive, disabled cords are saved and
+// deliver nothing until enabled, fanned-out cords save their order, and
+// pasting one dictionary twice connects each copy to its own boxes.
+#include "patcher_fixtures.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "vyl/dictionary.h"
+#include "vyl/outlet.h"
+
+namespace {
+
+using namespace patchertest;
+
+class PatcherLines : public PatcherTest {
+protected:
+    void SetUp() override
+    {
+        PatcherTest::SetUp();
+        box_class("linebox", {0, 2, 2});
+    }
+    void paste(const std::string &boxes_and_lines)
+    {
+        t_dictionary *d = dictionary_fromjson(("{\"patcher\":{" + boxes_and_lines + "}}").c_str());
+        ASSERT_NE(d, nullptr);
+        jpatcher_pastefromdictionary(patcher, d);
+        object_free(d);
+    }
+    static std::string two_boxes()
+    {
+        return R"("boxes":[{"box":{"vylclass":"linebox","id":"obj-1"}},{"box":{"vylclass":"linebox","id":"obj-2"}}])";
+    }
+    std::vector<t_object *> lines() const
+    {
+        std::vector<t_object *> all;
+        for (t_object *l = jpatcher_get_firstline(patcher); l; l = jpatchline_get_nextline(l))
+            all.push_back(l);
+        return all;
+    }
+    static t_dictionary *saved(t_object *line)
+    {
+        t_dictionary *d = dictionary_new();
+        jpatchline_appendtodictionary(line, d);
+        t_object *inner = nullptr;
+        dictionary_getdictionary(d, gensym("patchline"), &inner);
+        t_dictionary *copy = dictionary_clone(reinterpret_cast<t_dictionary *>(inner));
+        object_free(d);
+        return copy;
+    }
+    static t_atom_long saved_long(t_object *line, const char *key, t_atom_long absent = -1)
+    {
+        t_dictionary *d = saved(line);
+        t_atom_long v = absent;
+        dictionary_getlong(d, gensym(key), &v);
+        object_free(d);
+        return v;
+    }
+    static long count_lines_with(const LogCapture &log, const std::string &text)
+    {
+        long n = 0;
+        for (const std::string &line : log.lines())
+            n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(PatcherLines, IoletsOutOfRangePostOnceAndMakeNoLine)
+{
+    struct Case {
+        const char *line;
+        const char *message;
+    } cases[] = {
+        {R"({"patchline":{"source":["obj-1",5],"destination":["obj-2",0]}})", "patchcord outlet out of range"},
+        {R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",9]}})", "patchcord inlet out of range"},
+    };
+    for (const Case &c : cases) {
+        object_free(patcher);
+        patcher = new_patcher();
+        LogCapture log;
+        paste(two_boxes() + ",\"lines\":[" + c.line + "]");
+        EXPECT_TRUE(lines().empty()) << c.line;
+        EXPECT_EQ(count_lines_with(log, std::string(c.message) + ": deleting patchcord"), 1) << c.line;
+    }
+}
+
+TEST_F(PatcherLines, ACordToAPlaceholderSurvivesAndSavesUnchanged)
+{
+    paste(R"("boxes":[{"box":{"vylclass":"linebox","id":"obj-1"}},{"box":{"vylclass":"nosuchclass","id":"obj-2"}}],)"
+          R"("lines":[{"patchline":{"source":["obj-1",1],"destination":["obj-2",3]}},)"
+          R"({"patchline":{"source":["obj-2",2],"destination":["obj-1",0]}}])");
+    ASSERT_EQ(lines().size(), 2u);
+    t_object *into = lines()[1];
+    EXPECT_EQ(jpatchline_get_inletnum(into), 3);
+    t_dictionary *d = saved(into);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    dictionary_getatoms(d, gensym("destination"), &count, &atoms);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(atom_getsym(atoms), gensym("obj-2"));
+    EXPECT_EQ(atom_getlong(atoms + 1), 3);
+    object_free(d);
+}
+
+TEST_F(PatcherLines, ADisabledCordIsSavedAndDeliversNothingUntilEnabled)
+{
+    paste(two_boxes() + R"(,"lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0],"disabled":1}}])");
+    ASSERT_EQ(lines().size(), 1u);
+    t_object *line = lines()[0];
+    EXPECT_EQ(saved_long(line, "disabled"), 1);
+    auto *source = reinterpret_cast<t_jbox *>(jpatchline_get_box1(line));
+    auto *destination = reinterpret_cast<TestBox *>(jpatchline_get_box2(line));
+    outlet_int(static_cast<t_outlet *>(jbox_getoutlet(source, 0)), 42);
+    EXPECT_TRUE(arrivals().empty()) << "a disabled cord delivers nothing";
+    object_attr_setchar(line, gensym("disabled"), 0);
+    outlet_int(static_cast<t_outlet *>(jbox_getoutlet(source, 0)), 43);
+    ASSERT_EQ(arrivals().size(), 1u);
+    EXPECT_EQ(destination->received, 43);
+    EXPECT_EQ(saved_long(line, "disabled"), -1) << "an enabled cord saves no \"disabled\"";
+}
+
+TEST_F(PatcherLines, CordsFannedFromOneOutletSaveTheirOrder)
+{
+    paste(R"("boxes":[{"box":{"vylclass":"linebox","id":"obj-1","patching_rect":[0,0,40,20]}},)"
+          R"({"box":{"vylclass":"linebox","id":"obj-2","patching_rect":[0,100,40,20]}},)"
+          R"({"box":{"vylclass":"linebox","id":"obj-3","patching_rect":[200,100,40,20]}}],)"
+          R"("lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}},)"
+          R"({"patchline":{"source":["obj-1",0],"destination":["obj-3",0]}},)"
+          R"({"patchline":{"source":["obj-2",0],"destination":["obj-3",1]}}])");
+    ASSERT_EQ(lines().size(), 3u);
+    std::vector<t_atom_long> orders;
+    for (t_object *line : lines())
+        orders.push_back(saved_long(line, "order"));
+    std::sort(orders.begin(), orders.end());
+    EXPECT_EQ(orders, (std::vector<t_atom_long>{-1, 0, 1})) << "a single cord saves no order";
+}
+
+TEST_F(PatcherLines, PastingADictionaryTwiceConnectsEachCopyToItsOwnBoxes)
+{
+    const std::string doc = two_boxes() + R"(,"lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",1]}}])";
+    paste(doc);
+    paste(doc);
+    ASSERT_EQ(jpatcher_get_count(patcher), 4);
+    ASSERT_EQ(lines().size(), 2u);
+    t_object *first = lines()[1], *second = lines()[0];
+    EXPECT_EQ(jbox_get_id(jpatchline_get_box1(first)), gensym("obj-1"));
+    EXPECT_NE(jbox_get_id(jpatchline_get_box1(second)), gensym("obj-1")) << "the second copy has new ids";
+    EXPECT_NE(jpatchline_get_box1(second), jpatchline_get_box1(first));
+    EXPECT_NE(jpatchline_get_box2(second), jpatchline_get_box2(first));
+    EXPECT_NE(jpatchline_get_box2(second), jpatchline_get_box1(first));
+}
+
+} // namespace
+
+namespace {
+
+using namespace patchertest;
+
+TEST_F(PatcherLines, TheRenameTableKeepsNothingOutsideAPaste)
+{
+    jpatcher_appendnamechange(patcher, gensym("obj-1"), gensym("obj-7"));
+    EXPECT_EQ(jpatcher_getnamechange(patcher, gensym("obj-1")), gensym("obj-1")) << "no paste open: nothing kept";
+}
+
+} // namespace
