@@ -291,5 +291,6 @@ void startup_application(void)
     jpatcher_api_init();
     textfield_initclass();
     internals_initclass(); // the built-in object classes
+    vylapp_initclass();    // the application object "vyl", which loaded files talk to
     eventcontext_end();
 }
