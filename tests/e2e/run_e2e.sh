@@ -4,7 +4,7 @@
 # exit status.
 #   run_e2e.sh VYL CASE
 set -uo pipefail
-vyl=$1
+vyl=$(realpath "$1")
 case_name=$2
 here=$(cd "$(dirname "$0")" && pwd)
 home=$(mktemp -d /tmp/vyl-e2e-XXXXXX)
