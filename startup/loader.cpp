@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "loader_seams.h"
+#include "loader_types.h"
 #include "vyl/atom.h"
 #include "vyl/binbuf.h"
 #include "vyl/binfile.h"
@@ -27,18 +28,13 @@
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
 
+using namespace vyl::loader;
+
 namespace {
 
 enum class Treatment { None, Json, Text, Binary, Device };
 
 long s_nesting = 0;
-
-constexpr t_fourcc k_json = vyl_fourcc("JSON");
-constexpr t_fourcc k_snippet = vyl_fourcc("mSnp");
-constexpr t_fourcc k_text = vyl_fourcc("TEXT");
-constexpr t_fourcc k_textalt = vyl_fourcc("ZyvX");
-constexpr t_fourcc k_binary = vyl_fourcc("vylb");
-constexpr t_fourcc k_device = vyl_fourcc("avyd");
 
 Treatment json_or_text(char *name, short path)
 {

@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "loader_seams.h"
+#include "loader_types.h"
 #include "vyl/atom.h"
 #include "vyl/binbuf.h"
 #include "vyl/fileformat.h"
@@ -24,20 +25,11 @@
 #include "vyl/symbol.h"
 #include "vyl/typelist.h"
 
+using namespace vyl::loader;
+
 namespace {
 
 constexpr size_t k_name_max = 512;
-
-constexpr t_fourcc k_json = vyl_fourcc("JSON");
-constexpr t_fourcc k_text = vyl_fourcc("TEXT");
-constexpr t_fourcc k_snippet = vyl_fourcc("mSnp");
-constexpr t_fourcc k_binary = vyl_fourcc("vylb");
-constexpr t_fourcc k_device = vyl_fourcc("avyd");
-constexpr t_fourcc k_collective = vyl_fourcc("vy@c");
-constexpr t_fourcc k_collective_old = vyl_fourcc("vylc");
-constexpr t_fourcc k_lesson = vyl_fourcc("mLsn");
-constexpr t_fourcc k_project = vyl_fourcc("mPrj");
-constexpr t_fourcc k_external = vyl_fourcc("iLaX");
 
 /* The file's type among the kinds of the mask; false when none fits. */
 bool file_type(const char *name, short path, long mask, t_fourcc *type)
@@ -47,6 +39,20 @@ bool file_type(const char *name, short path, long mask, t_fourcc *type)
     typelist_make(types, mask, &count);
     *type = 0;
     return fileformat_filetype(name, path, type, types, count, 1) && *type != 0;
+}
+
+/* Finds the named file along the search path among the kinds of the mask;
+   `found` (room for MAX_PATH_CHARS) receives the file's own name. */
+bool locate(const char *name, long mask, char *found, t_pathid *path, t_fourcc *type)
+{
+    std::strncpy(found, name, MAX_PATH_CHARS - 1);
+    found[MAX_PATH_CHARS - 1] = '\0';
+    t_typelist types;
+    short count = 0;
+    typelist_make(types, mask, &count);
+    *path = 0;
+    *type = 0;
+    return locatefile_extended(found, path, type, types, count) == 0;
 }
 
 bool is_patcher_like(t_fourcc type)
@@ -201,17 +207,11 @@ t_object *nameload(char *name, short argc, t_atom *argv, short show)
 
 t_object *nameload_unique(char *name, short argc, t_atom *argv, short show, long unique)
 {
-    if (!name)
-        return nullptr;
     char found[MAX_PATH_CHARS];
-    std::strncpy(found, name, sizeof found - 1);
-    found[sizeof found - 1] = '\0';
-    t_typelist types;
-    short count = 0;
-    typelist_make(types, TYPELIST_PATCHERS | TYPELIST_COLLECTIVES | TYPELIST_DEVICES | TYPELIST_SNIPPETS, &count);
     t_pathid path = 0;
     t_fourcc type = 0;
-    if (locatefile_extended(found, &path, &type, types, count) != 0)
+    if (!name || !locate(name, TYPELIST_PATCHERS | TYPELIST_COLLECTIVES | TYPELIST_DEVICES | TYPELIST_SNIPPETS, found,
+                         &path, &type))
         return nullptr;
     return found_by_name(found, path, type, argc, argv, show, unique);
 }
@@ -223,17 +223,10 @@ t_object *stringload(char *name)
 
 t_object *stringload_unique(char *name, long unique)
 {
-    if (!name)
-        return nullptr;
     char found[MAX_PATH_CHARS];
-    std::strncpy(found, name, sizeof found - 1);
-    found[sizeof found - 1] = '\0';
-    t_typelist types;
-    short count = 0;
-    typelist_make(types, TYPELIST_PATCHERS, &count);
     t_pathid path = 0;
     t_fourcc type = 0;
-    if (locatefile_extended(found, &path, &type, types, count) != 0)
+    if (!name || !locate(name, TYPELIST_PATCHERS, found, &path, &type))
         return nullptr;
     t_object *x = unique ? loader_findtoplevelwindow(found, path) : nullptr;
     if (!x)

@@ -255,6 +255,40 @@ TEST_F(Loader, LoadsNestAtMostTheirBoundDeep)
     object_free(top);
 }
 
+TEST_F(Loader, FilesFoundByNameOrDroppedLoadAndTheRestAreRefused)
+{
+    write("found.vylpat", nesting({}, 300));
+    std::string full = home.path() + "/found.vylpat";
+    std::vector<char> name(full.begin(), full.end());
+    name.push_back('\0');
+    for (t_object *p : {stringload(name.data()), nameload(name.data(), 0, nullptr, 1)}) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(width(p), 300);
+        object_free(p);
+    }
+    char absent[] = "/no/such/folder/absent.vylpat";
+    EXPECT_EQ(stringload(absent), nullptr);
+    EXPECT_EQ(nameload(absent, 0, nullptr, 0), nullptr);
+
+    char dropped[] = "found.vylpat";
+    t_object *opened = nullptr;
+    EXPECT_EQ(dropload_extended(dropped, g_folder, &opened), 1);
+    ASSERT_NE(opened, nullptr);
+    object_free(opened);
+    write("song.vylproj", "{}");
+    char project[] = "song.vylproj";
+    dropload(project, g_folder);
+    write("notes.zzz", "just some words");
+    char notes[] = "notes.zzz";
+    EXPECT_EQ(dropload_extended(notes, g_folder, &opened), 1) << "plain text goes to the text editor";
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_NE(rows_text().find("notes.zzz: text editor windows are not available yet"), std::string::npos);
+    write("noise.zzz", std::string("\x00\x01\x02\xff\xfe", 5));
+    char noise[] = "noise.zzz";
+    EXPECT_EQ(dropload_extended(noise, g_folder, &opened), 0);
+    EXPECT_EQ(opened, nullptr);
+}
+
 // Argument 0 of a patcher file used as an object is its unique number
 // (the patcher's "$0"); message text sees the arguments from $1 on.
 TEST_F(Loader, ArgumentsOfAFileOpenedWithAndWithoutThem)
