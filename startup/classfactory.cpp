@@ -19,6 +19,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/fileformat.h"
 #include "vyl/legacy.h"
+#include "vyl/loader.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/nametab.h"

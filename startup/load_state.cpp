@@ -1,6 +1,8 @@
 /*
- * The loaders' load state: the in-load flag and the nesting count of load
- * bang suspensions.  Every suspension is matched by one resume; the last
+ * The loaders' load state: the in-load flag, the nesting count of load
+ * bang suspensions, the recursion list (the names of the files being
+ * loaded, outermost first), the protected-load flag and the legacy
+ * tokenizer switch.  Every suspension is matched by one resume; the last
  * resume outside a load runs the load-bang queue.  A resume that matches no
  * suspension is refused with a warning: letting the count fall below zero
  * would make every later load count as suspended.
@@ -8,14 +10,19 @@
 #include "vyl/loader.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "vyl/loadbang.h"
+#include "vyl/atom.h"
 #include "vyl/post.h"
+#include "vyl/symbol.h"
 
 namespace {
 
 int64_t s_suspensions = 0;
 char s_inload = 0;
+long s_disable_oldreadatom = 0;
+std::vector<t_symbol *> s_recursing;
 
 } // namespace
 
@@ -49,4 +56,64 @@ void loader_setinload(char on)
 char loader_inload(void)
 {
     return s_inload;
+}
+
+char g_vyl_no_unlock = 0;
+
+long loader_begin_outermost(void)
+{
+    if (s_inload)
+        return 1;
+    if (!loadbang_suspended())
+        loadbang_clearqueue();
+    s_inload = 1;
+    return 0;
+}
+
+void loader_setprotected(char on)
+{
+    g_vyl_no_unlock = on ? 1 : 0;
+}
+
+long loader_setdisablesetoldreadatom(long off)
+{
+    long previous = s_disable_oldreadatom;
+    s_disable_oldreadatom = off;
+    return previous;
+}
+
+long loader_getdisablesetoldreadatom(void)
+{
+    return s_disable_oldreadatom;
+}
+
+void loader_startrecursecheck(void)
+{
+    s_recursing.clear();
+}
+
+long loader_checkrecurse(const char *name)
+{
+    t_symbol *s = gensym(name ? name : "");
+    for (t_symbol *loading : s_recursing)
+        if (loading == s)
+            return 1;
+    s_recursing.push_back(s);
+    return 0;
+}
+
+/* A road that emptied the list during a load leaves nothing to remove. */
+void loader_collapserecurse(void)
+{
+    if (!s_recursing.empty())
+        s_recursing.pop_back();
+}
+
+void crosshatch(t_atom *av)
+{
+    char name[4] = {'#', '0', 0, 0};
+    for (int k = 0; k < 10; ++k) {
+        name[1] = char('0' + k);
+        atom_setsym(av + k, gensym(name));
+    }
 }

@@ -310,5 +310,6 @@ void startup_application(void)
     classfactory_init(); // the object-name table; "#N" hands unknown names to the factory
     textfield_initclass();
     internals_initclass(); // the built-in object classes
+    vylapp_initclass();    // the application object "vyl", which loaded files talk to
     eventcontext_end();
 }

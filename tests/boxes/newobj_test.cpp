@@ -10,6 +10,7 @@
 #include "patcher_fixtures.h"
 #include "temp_home.h"
 #include "vyl/classfactory.h"
+#include "vyl/loader.h"
 #include "vyl/jbox_classes.h"
 #include "vyl/jnewobj.h"
 #include "vyl/kernel_hooks.h"

@@ -16,6 +16,7 @@
 
 #include "temp_home.h"
 #include "vyl/classfactory.h"
+#include "vyl/loader.h"
 #include "vyl/jpatcher.h"
 #include "vyl/kernel_hooks.h"
 #include "vyl/nametab.h"

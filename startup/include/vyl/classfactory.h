@@ -40,13 +40,6 @@ void *extload(char *filename, short path, t_symbol **s, short argc, t_atom *argv
 /* Loads an external bundle; 0 when loaded.  Externals are not loaded yet:
    posts one row saying so and answers -1. */
 short external_load(char *filename, short path, t_symbol **classname);
-/* Loads a patcher file of the type given, the arguments becoming the
-   patcher's; through the reader installed below until the patcher-file
-   loader lands (none installed: null). */
-void *intload_type(char *name, short path, t_fourcc type, t_symbol *s, short argc, t_atom *argv,
-                   short editorfallback);
-typedef void *(*t_patcherfile_reader)(const char *name, short path, t_fourcc type, short argc, t_atom *argv);
-void loader_setpatcherfilereader(t_patcherfile_reader reader);
 /* The package server's packages: none until the package registry lands. */
 struct dictionary *packages_getserverpackages(void);
 

@@ -1,0 +1,36 @@
+/*
+ * The command line of the application and the run without windows: the
+ * options, the files named, and the loop that loads them, pumps the main
+ * queues and ends through the shutdown.
+ */
+#ifndef VYL_APP_HEADLESS_H
+#define VYL_APP_HEADLESS_H
+
+#include <string>
+#include <vector>
+
+namespace vyl::app {
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    bool quit_after_load = false;
+    std::vector<std::string> files;
+};
+
+/* Reads the arguments after the program name: the options above, other
+   arguments beginning with "-" skipped, every other one a file. */
+CommandLine parse_command_line(int argc, const char *const argv[]);
+
+/* The text of --help. */
+const char *usage();
+
+/* Starts the system, opens each file, runs until told to quit (or, with
+   quit_after_load, until the work queued at load time has run), shuts
+   down.  Answers the exit status: non-zero when files were named and
+   none could be opened. */
+int run(const CommandLine &line);
+
+} // namespace vyl::app
+
+#endif

@@ -1,0 +1,285 @@
+/*
+ * The roads by which a file reaches the low-level load: a file opened by
+ * name and folder (fileload), a start-up file, a patcher file used as an
+ * object with its arguments (intload), a file found by name along the
+ * search path (nameload, stringload), and a file dropped on the
+ * application or named on its command line (dropload).  Each decides the
+ * file's type, the arguments the file sees and the protected-load flag.
+ */
+#include <cstring>
+#include <strings.h>
+
+#include "loader_seams.h"
+#include "loader_types.h"
+#include "vyl/atom.h"
+#include "vyl/binbuf.h"
+#include "vyl/fileformat.h"
+#include "vyl/attr_args.h"
+#include "vyl/loader.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/obex.h"
+#include "vyl/path_names.h"
+#include "vyl/pathobject.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+#include "vyl/typelist.h"
+
+using namespace vyl::loader;
+
+namespace {
+
+t_patcherfile_reader s_reader = nullptr;
+
+constexpr size_t k_name_max = 512;
+
+/* The file's type among the kinds of the mask; false when none fits. */
+bool file_type(const char *name, short path, long mask, t_fourcc *type)
+{
+    t_typelist types;
+    short count = 0;
+    typelist_make(types, mask, &count);
+    *type = 0;
+    return fileformat_filetype(name, path, type, types, count, 1) && *type != 0;
+}
+
+/* Finds the named file along the search path among the kinds of the mask;
+   `found` (room for MAX_PATH_CHARS) receives the file's own name. */
+bool locate(const char *name, long mask, char *found, t_pathid *path, t_fourcc *type)
+{
+    std::strncpy(found, name, MAX_PATH_CHARS - 1);
+    found[MAX_PATH_CHARS - 1] = '\0';
+    t_typelist types;
+    short count = 0;
+    typelist_make(types, mask, &count);
+    *path = 0;
+    *type = 0;
+    return locatefile_extended(found, path, type, types, count) == 0;
+}
+
+bool is_patcher_like(t_fourcc type)
+{
+    return type == k_json || type == k_text || type == k_snippet || type == k_binary;
+}
+
+bool is_collective(t_fourcc type)
+{
+    return type == k_collective || type == k_collective_old;
+}
+
+/* Holds the protected-load flag for one load of a file of the folder. */
+struct Protected {
+    explicit Protected(short path) { loader_setprotected(path > 0); }
+    ~Protected() { loader_setprotected(0); }
+    Protected(const Protected &) = delete;
+    Protected &operator=(const Protected &) = delete;
+};
+
+void send_vis(t_object *x)
+{
+    if (x && zgetfn(x, gensym("vis")))
+        object_method(x, gensym("vis"));
+}
+
+/* A help file's patcher says so before it is shown. */
+void mark_helpfile(t_object *patcher, const char *name)
+{
+    char suffix[k_name_max] = {};
+    fileformat_suffix(name, suffix);
+    if (strcasecmp(suffix, ".vylhelp") == 0)
+        object_attr_setchar(patcher, gensym("ishelpfile"), 1);
+}
+
+t_object *found_by_name(char *name, short path, t_fourcc type, short argc, t_atom *argv, short show, long unique)
+{
+    if (unique) {
+        if (t_object *open = loader_findtoplevelwindow(name, path)) {
+            if (show)
+                object_method(open, gensym("front"));
+            return open;
+        }
+    }
+    if (is_patcher_like(type)) {
+        loader_startrecursecheck();
+        t_object *x = intload_type(name, path, long(type), nullptr, argc, argv, 0);
+        if (show && x) {
+            mark_helpfile(x, name);
+            send_vis(x);
+        }
+        return x;
+    }
+    if (is_collective(type))
+        loader_collective_open(name, path, type, argc, argv);
+    return nullptr;
+}
+
+} // namespace
+
+t_object *loader_findtoplevelwindow(char *, short)
+{
+    return nullptr; /* no top-level windows show files yet */
+}
+
+t_object *fileload(char *name, short path)
+{
+    return fileload_type(name, path, 0);
+}
+
+t_object *fileload_type(char *name, short path, long type)
+{
+    t_atom placeholders[10];
+    crosshatch(placeholders);
+    return fileload_extended(name, path, type, 10, placeholders, nullptr);
+}
+
+t_object *fileload_unique(char *name, short path, long type, long unique)
+{
+    if (unique)
+        if (t_object *open = loader_findtoplevelwindow(name, path))
+            return open;
+    return fileload_type(name, path, type);
+}
+
+t_object *fileload_extended(char *name, short path, long type, short argc, t_atom *argv, short *out)
+{
+    if (out)
+        *out = 0;
+    if (!name)
+        return nullptr;
+    char copy[k_name_max];
+    std::strncpy(copy, name, sizeof copy - 1);
+    copy[sizeof copy - 1] = '\0';
+    t_fourcc found = t_fourcc(type);
+    if (!found && !file_type(copy, path, TYPELIST_PATCHERS, &found))
+        return nullptr;
+    Protected flag(path);
+    loader_startrecursecheck();
+    return lowload_type(copy, path, long(found), argc, argv, 1);
+}
+
+t_object *primload(char *name, short path)
+{
+    t_fourcc type = 0;
+    if (!name || !file_type(name, path, TYPELIST_PATCHERS, &type))
+        return nullptr;
+    return primload_type(name, path, long(type));
+}
+
+t_object *primload_type(char *name, short path, long type)
+{
+    t_atom placeholders[10];
+    crosshatch(placeholders);
+    Protected flag(path);
+    return lowload_type(name, path, type, 10, placeholders, 0);
+}
+
+long startupfile(char *name, short path, long type)
+{
+    t_symbol *comment = gensym("//");
+    t_object *before = comment->s_thing;
+    comment->s_thing = vylapp_get();
+    t_object *x = primload_type(name, path, type);
+    comment->s_thing = before;
+    if (x && zgetfn(x, gensym("front")))
+        object_method(x, gensym("front"));
+    return x != nullptr;
+}
+
+t_object *intload(char *name, short path, t_symbol *s, short argc, t_atom *argv, short editorfallback)
+{
+    t_fourcc type = 0;
+    if (!name || !file_type(name, path, TYPELIST_PATCHERS, &type))
+        return nullptr;
+    return intload_type(name, path, long(type), s, argc, argv, editorfallback);
+}
+
+void loader_setpatcherfilereader(t_patcherfile_reader reader)
+{
+    s_reader = reader;
+}
+
+t_object *intload_type(char *name, short path, long type, t_symbol *, short argc, t_atom *argv,
+                       short editorfallback)
+{
+    if (s_reader)
+        return name ? static_cast<t_object *>(s_reader(name, path, t_fourcc(type), argc, argv)) : nullptr;
+    t_atom padded[BINBUF_PADDED_ARGS];
+    short count = 0;
+    argpad(argc, argv, &count, padded);
+    return lowload_type(name, path, type, count, padded, editorfallback);
+}
+
+t_object *nameload(char *name, short argc, t_atom *argv, short show)
+{
+    return nameload_unique(name, argc, argv, show, 0);
+}
+
+t_object *nameload_unique(char *name, short argc, t_atom *argv, short show, long unique)
+{
+    char found[MAX_PATH_CHARS];
+    t_pathid path = 0;
+    t_fourcc type = 0;
+    if (!name || !locate(name, TYPELIST_PATCHERS | TYPELIST_COLLECTIVES | TYPELIST_DEVICES | TYPELIST_SNIPPETS, found,
+                         &path, &type))
+        return nullptr;
+    return found_by_name(found, path, type, argc, argv, show, unique);
+}
+
+t_object *stringload(char *name)
+{
+    return stringload_unique(name, 0);
+}
+
+t_object *stringload_unique(char *name, long unique)
+{
+    char found[MAX_PATH_CHARS];
+    t_pathid path = 0;
+    t_fourcc type = 0;
+    if (!name || !locate(name, TYPELIST_PATCHERS, found, &path, &type))
+        return nullptr;
+    t_object *x = unique ? loader_findtoplevelwindow(found, path) : nullptr;
+    if (!x)
+        x = fileload_type(found, path, long(type));
+    send_vis(x);
+    return x;
+}
+
+long dropload(char *name, short path)
+{
+    return dropload_extended(name, path, nullptr);
+}
+
+long dropload_extended(char *name, short path, t_object **opened)
+{
+    if (opened)
+        *opened = nullptr;
+    t_fourcc type = 0;
+    if (!name || !file_type(name, path, 79, &type))
+        return 0;
+    if (is_collective(type)) {
+        t_atom placeholders[10];
+        crosshatch(placeholders);
+        loader_collective_open(name, path, type, 10, placeholders);
+        return 1;
+    }
+    if (type == k_external) {
+        loader_external_load(name, path);
+        return 1;
+    }
+    if (is_patcher_like(type) || type == k_device) {
+        t_object *x = fileload_unique(name, path, long(type), 1);
+        send_vis(x);
+        if (opened)
+            *opened = x;
+        return 1;
+    }
+    if (type == k_lesson) {
+        loader_lesson_open(name, path);
+        return 0;
+    }
+    if (type == k_project) {
+        loader_project_load(name, path);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,232 @@
+/*
+ * Patcher files in JSON: telling a patcher document by its first bytes,
+ * reading a file, a buffer or a parsed document into a patcher object
+ * ("nobox" "jpatcher" made from the document's "patcher" dictionary), and
+ * the cache of parsed documents that lets one outermost load (or a bulk
+ * load) read and parse an abstraction used many times only once.  The
+ * patcher dictionary is changed in place, so a cached document reused by
+ * a second instance carries that instance's arguments and file name.
+ */
+#include <cstring>
+#include <string>
+
+#include "vyl/atom.h"
+#include "vyl/dictionary.h"
+#include "vyl/hashtab.h"
+#include "vyl/jsonreader.h"
+#include "vyl/loader.h"
+#include "vyl/memory.h"
+#include "vyl/object.h"
+#include "vyl/path.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+#include "vyl/sysfile.h"
+#include "vyl/translation.h"
+
+int64_t g_jpatcher_loaddepth = 0;
+
+namespace {
+
+constexpr long k_sniff_bytes = 256;
+
+t_hashtab *s_cache = nullptr;
+bool s_bulk = false;
+
+t_symbol *cache_key(const char *name, short path)
+{
+    return gensym((std::string(name) + "+" + std::to_string(path)).c_str());
+}
+
+t_symbol *namespace_or_box(t_symbol *ns)
+{
+    return ns && ns->s_name[0] ? ns : gensym("box");
+}
+
+/* Makes the cache when none exists; answers whether this call made it. */
+bool cache_begin()
+{
+    if (s_cache)
+        return false;
+    s_cache = hashtab_new(0);
+    return s_cache != nullptr;
+}
+
+void cache_end()
+{
+    if (s_cache)
+        object_free(s_cache);
+    s_cache = nullptr;
+}
+
+/* Counts one patcher file being read and made, for its whole scope. */
+struct DepthScope {
+    DepthScope() { ++g_jpatcher_loaddepth; }
+    ~DepthScope() { --g_jpatcher_loaddepth; }
+    DepthScope(const DepthScope &) = delete;
+    DepthScope &operator=(const DepthScope &) = delete;
+};
+
+t_object *load_file(char *name, short path, short argc, t_atom *argv, t_symbol *ns)
+{
+    t_filehandle file = nullptr;
+    if (short err = path_opensysfile(name, path, &file, PATH_READ_PERM)) {
+        error(str_tr("can't load patcher: error %d opening %s"), int(err), name);
+        return nullptr;
+    }
+    t_handle text = sysmem_newhandle(0);
+    t_kernel_err err = KERNEL_ERR_GENERIC;
+    if (text)
+        err = sysfile_readtextfile(file, text, 0, TEXT_NULL_TERMINATE);
+    sysfile_close(file);
+    t_object *patcher = nullptr;
+    if (err != KERNEL_ERR_NONE) {
+        error(str_tr("can't load patcher: error %d opening %s"), int(err), name);
+    } else {
+        long size = sysmem_handlesize(text);
+        if (size > 0 && (*text)[size - 1] == '\0')
+            --size;
+        if (size < 0)
+            error("jpatcher_load_namespace: patcher [%s] is too big!", name);
+        else
+            patcher = jpatcher_load_frombuffer_namespace(name, path, *text, size, argc, argv, ns);
+    }
+    if (text)
+        sysmem_freehandle(text);
+    return patcher;
+}
+
+} // namespace
+
+long jpatcher_dictionaryfile_isjpatcher(char *name, short path)
+{
+    t_filehandle file = nullptr;
+    if (path_opensysfile(name, path, &file, PATH_READ_PERM))
+        return 0;
+    char head[k_sniff_bytes + 1] = {};
+    t_ptr_size count = k_sniff_bytes;
+    t_kernel_err err = sysfile_read(file, &count, head);
+    sysfile_close(file);
+    if (err != KERNEL_ERR_NONE && count == 0)
+        return 0;
+    head[count < k_sniff_bytes ? count : k_sniff_bytes] = '\0';
+    /* memmem: the head may hold NUL bytes before the key. */
+    return memmem(head, count, "\"patcher\"", 9) != nullptr;
+}
+
+t_object *jpatcher_load(char *name, short path, short argc, t_atom *argv)
+{
+    return jpatcher_load_namespace(name, path, argc, argv, gensym("box"));
+}
+
+t_object *jpatcher_load_namespace(char *name, short path, short argc, t_atom *argv, t_symbol *ns)
+{
+    if (!name || !jpatcher_dictionaryfile_isjpatcher(name, path))
+        return nullptr;
+    DepthScope depth;
+    if (s_cache) {
+        t_object *cached = nullptr;
+        if (hashtab_lookup(s_cache, cache_key(name, path), &cached) == KERNEL_ERR_NONE && cached)
+            return jpatcher_load_fromdictionary_namespace(name, path, reinterpret_cast<t_dictionary *>(cached),
+                                                          argc, argv, ns);
+    }
+    bool made_cache = cache_begin();
+    t_object *patcher = load_file(name, path, argc, argv, ns);
+    if (made_cache)
+        cache_end();
+    return patcher;
+}
+
+t_object *jpatcher_load_frombuffer(char *name, short path, char *buffer, long length, short argc, t_atom *argv)
+{
+    if (!buffer || length == 0)
+        return static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    return jpatcher_load_frombuffer_namespace(name, path, buffer, length, argc, argv, gensym("box"));
+}
+
+t_object *jpatcher_load_frombuffer_namespace(char *name, short path, char *buffer, long length, short argc,
+                                             t_atom *argv, t_symbol *ns)
+{
+    t_jsonreader *reader = jsonreader_new();
+    if (!reader || !buffer || length < 0) {
+        if (reader)
+            object_free(reader);
+        return nullptr;
+    }
+    t_atom parsed;
+    atom_setobj(&parsed, nullptr);
+    if (jsonreader_parse_len(reader, buffer, length, &parsed) != KERNEL_ERR_NONE) {
+        char why[512] = {};
+        jsonreader_errorstring_sized(reader, buffer, why, sizeof why);
+        error(str_tr("error parsing patcher file %s"), name ? name : "");
+        error("%s", why);
+        json_freeatoms(1, &parsed);
+        object_free(reader);
+        return nullptr;
+    }
+    t_dictionary *document = atomisdictionary(&parsed) ? static_cast<t_dictionary *>(atom_getobj(&parsed)) : nullptr;
+    t_object *patcher = document ? jpatcher_load_fromdictionary_namespace(name, path, document, argc, argv, ns)
+                                 : nullptr;
+    if (!document)
+        error("patcher file %s missing patcher!", name ? name : "");
+    if (document && name && s_cache)
+        hashtab_store(s_cache, cache_key(name, path), &document->d_ob);
+    else
+        json_freeatoms(1, &parsed);
+    object_free(reader);
+    return patcher;
+}
+
+t_object *jpatcher_load_fromdictionary(char *name, short path, t_dictionary *d, short argc, t_atom *argv)
+{
+    return jpatcher_load_fromdictionary_namespace(name, path, d, argc, argv, gensym("box"));
+}
+
+t_object *jpatcher_load_fromdictionary_namespace(char *name, short path, t_dictionary *d, short argc, t_atom *argv,
+                                                 t_symbol *ns)
+{
+    if (!d)
+        return nullptr;
+    t_object *inner = nullptr;
+    if (dictionary_getdictionary(d, gensym("patcher"), &inner) != KERNEL_ERR_NONE || !inner) {
+        error("patcher file %s missing patcher!", name ? name : "");
+        return nullptr;
+    }
+    auto *p = reinterpret_cast<t_dictionary *>(inner);
+    dictionary_deleteentry(p, gensym("arguments"));
+    if (argc > 0 && argv)
+        dictionary_appendatoms(p, gensym("arguments"), argc, argv);
+    if (name && path) {
+        dictionary_deleteentry(p, gensym("filename"));
+        dictionary_appendsym(p, gensym("filename"), gensym(name));
+        dictionary_deleteentry(p, gensym("vol"));
+        dictionary_appendlong(p, gensym("vol"), path);
+    }
+    dictionary_deleteentry(p, gensym("classnamespace"));
+    dictionary_appendsym(p, gensym("classnamespace"), namespace_or_box(ns));
+    t_atom arg;
+    atom_setobj(&arg, d);
+    return static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
+}
+
+t_object *lowload_jpatcher_frombuffer(char *buffer, long length)
+{
+    long nested = loader_begin_outermost();
+    loader_setprotected(1);
+    t_object *patcher = jpatcher_load_frombuffer(nullptr, 0, buffer, length, 0, nullptr);
+    lowload_postload(patcher, nested);
+    return patcher;
+}
+
+void jpatcher_bulk_load_begin(void)
+{
+    if (cache_begin())
+        s_bulk = true;
+}
+
+void jpatcher_bulk_load_end(void)
+{
+    if (!s_bulk)
+        return;
+    s_bulk = false;
+    cache_end();
+}

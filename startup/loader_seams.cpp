@@ -1,0 +1,62 @@
+/*
+ * The loaders' seams to subsystems that are not part of the program yet:
+ * each says so in one error line naming the file, so a user who opens
+ * such a file learns why nothing appeared.
+ */
+#include "loader_seams.h"
+
+#include "vyl/loader.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/pathobject.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+
+namespace {
+
+void not_yet(const char *what, const char *name)
+{
+    error("%s: %s are not available yet", name ? name : "", what);
+}
+
+} // namespace
+
+void loader_showdoc(const char *name, short path)
+{
+    char full[MAX_PATH_CHARS] = {};
+    if (path_topathname(path, name, full) != 0)
+        return;
+    if (t_object *app = vylapp_get())
+        object_method(app, gensym("showdoc"), gensym(full));
+}
+
+void loader_open_in_editor(const char *name, short, t_binbuf *)
+{
+    not_yet("text editor windows", name);
+}
+
+t_object *loader_devicefile(const char *name, short, short, t_atom *)
+{
+    not_yet("device files", name);
+    return nullptr;
+}
+
+void loader_collective_open(const char *name, short, t_fourcc, short, t_atom *)
+{
+    not_yet("collectives", name);
+}
+
+void loader_external_load(const char *name, short)
+{
+    not_yet("external objects", name);
+}
+
+void loader_project_load(const char *name, short)
+{
+    not_yet("projects", name);
+}
+
+void loader_lesson_open(const char *name, short)
+{
+    not_yet("lessons", name);
+}

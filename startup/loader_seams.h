@@ -1,0 +1,25 @@
+/*
+ * What the loaders hand to other subsystems: showing a reference page,
+ * the text editor, device files, collectives, externals, projects and
+ * lessons.  Those that
+ * are not part of the program yet answer so with an error and load
+ * nothing; each is replaced here when its subsystem arrives.
+ */
+#ifndef VYL_STARTUP_LOADER_SEAMS_H
+#define VYL_STARTUP_LOADER_SEAMS_H
+
+#include "vyl/binbuf.h"
+#include "vyl/fileformat.h"
+#include "vyl/types.h"
+
+/* The application object receives "showdoc" with the file's full path. */
+void loader_showdoc(const char *name, short path);
+/* Opens the file, or shows a legacy binary buffer, in a text editor. */
+void loader_open_in_editor(const char *name, short path, t_binbuf *binary);
+t_object *loader_devicefile(const char *name, short path, short argc, t_atom *argv);
+void loader_collective_open(const char *name, short path, t_fourcc type, short argc, t_atom *argv);
+void loader_external_load(const char *name, short path);
+void loader_project_load(const char *name, short path);
+void loader_lesson_open(const char *name, short path);
+
+#endif

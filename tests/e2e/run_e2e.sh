@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Runs the built vyl on the small patcher files of this folder, without a
+# display and with a temporary home, and checks what it prints and its
+# exit status.
+#   run_e2e.sh VYL CASE
+set -uo pipefail
+vyl=$(realpath "$1")
+case_name=$2
+here=$(cd "$(dirname "$0")" && pwd)
+home=$(mktemp -d /tmp/vyl-e2e-XXXXXX)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
+unset DISPLAY WAYLAND_DISPLAY
+cd "$here"
+
+out=$home/out
+err=$home/err
+status=0
+
+# run ARGS...: runs vyl, keeping its standard output, error and status.
+run() {
+    timeout 60 "$vyl" "$@" >"$out" 2>"$err"
+    status=$?
+}
+
+fail() {
+    echo "FAIL ($case_name): $*"
+    echo "--- stdout"; cat "$out"
+    echo "--- stderr"; cat "$err"
+    exit 1
+}
+
+expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
+expect_out() { grep -qF -- "$1" "$out" || fail "standard output lacks: $1"; }
+expect_err() { grep -qF -- "$1" "$err" || fail "standard error lacks: $1"; }
+expect_lines() {
+    local expected=$1
+    local got
+    got=$(grep -vE '^$' "$out")
+    [ "$got" == "$expected" ] || fail "standard output is not exactly:
+$expected"
+}
+
+case $case_name in
+help)
+    run --help
+    expect_status 0
+    expect_out "--headless"
+    expect_out "--quit-after-load"
+    ;;
+empty)
+    run --headless --quit-after-load -skipped-option empty.vylpat
+    expect_status 0
+    expect_lines ""
+    ;;
+unable_to_open)
+    run --headless --quit-after-load no-such-file.vylpat
+    expect_status 1
+    expect_err "Vyl: unable to open no-such-file.vylpat"
+    ;;
+one_of_two_opens)
+    run --headless --quit-after-load no-such-file.vylpat empty.vylpat
+    expect_status 0
+    expect_err "Vyl: unable to open no-such-file.vylpat"
+    ;;
+parse_error)
+    run --headless --quit-after-load parse_error.vylpat
+    expect_status 1
+    expect_out "error parsing patcher file parse_error.vylpat"
+    expect_out "line=2"
+    expect_out "char="
+    ;;
+missing_patcher)
+    run --headless --quit-after-load missing_patcher.vylpat
+    expect_status 1
+    expect_out "patcher file missing_patcher.vylpat missing patcher!"
+    ;;
+late_key)
+    run --headless --quit-after-load late_key.vylpat
+    expect_status 1
+    grep -qF "missing patcher" "$out" && fail "a file with the key past 256 bytes was read as a patcher"
+    ;;
+signal)
+    timeout 60 "$vyl" --headless empty.vylpat >"$out" 2>"$err" &
+    pid=$!
+    sleep 1
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    expect_status 0
+    ;;
+loadbang_print)
+    run --headless --quit-after-load loadbang_print.vylpat
+    expect_status 0
+    expect_lines "print: bang"
+    ;;
+self)
+    run --headless --quit-after-load self.vylpat
+    expect_status 0
+    expect_out "patcher attempting to load itself: self.vylpat"
+    expect_out "perhaps you have mistakenly named a patcher file the same name as an object it contains. this is not permitted."
+    expect_out "print: bang"
+    ;;
+nested)
+    run --headless --quit-after-load nest_p.vylpat
+    expect_status 0
+    expect_lines "A: bang
+S: bang
+P: bang"
+    ;;
+*)
+    echo "unknown case $case_name"
+    exit 2
+    ;;
+esac
+echo "ok ($case_name)"

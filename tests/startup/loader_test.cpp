@@ -1,0 +1,329 @@
+// The file loaders: patcher files read from JSON (errors, the parse cache
+// of one load or a bulk load), the recursion list and the bound on nested
+// loads, the arguments a loaded file sees, and a start-up file's comment
+// lines reaching the application object.  Files live in a temporary home;
+// a test-only box class "nester" loads the patcher file its dictionary
+// names, as an abstraction's box does, so loads nest for real.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "temp_home.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatcher.h"
+#include "vyl/loader.h"
+#include "vyl/startup.h"
+#include "vyl/vyl.h"
+
+namespace {
+
+short g_folder = 0;
+std::vector<long> g_depths;      // the load depth each nester saw while loading
+std::vector<t_object *> g_loaded; // what each nester loaded, in order
+
+struct Nester {
+    t_jbox box;
+    t_object *loaded;
+};
+
+void *nester_new(t_symbol *, long argc, t_atom *argv)
+{
+    t_class *c = class_findbyname(gensym("box"), gensym("nester"));
+    auto *x = static_cast<Nester *>(object_alloc(c));
+    if (!x)
+        return nullptr;
+    x->loaded = nullptr;
+    if (jbox_new(&x->box, 0, argc, argv) != KERNEL_ERR_NONE) {
+        object_free(x);
+        return nullptr;
+    }
+    auto *d = static_cast<t_dictionary *>(argc > 1 ? atom_getobj(argv + 1) : nullptr);
+    t_symbol *file = nullptr;
+    if (d && dictionary_getsym(d, gensym("file"), &file) == KERNEL_ERR_NONE && file) {
+        t_atom_long n = 0;
+        dictionary_getlong(d, gensym("arg"), &n);
+        t_atom arg;
+        atom_setlong(&arg, n);
+        char name[512];
+        std::snprintf(name, sizeof name, "%s", file->s_name);
+        x->loaded = intload(name, g_folder, nullptr, 1, &arg, 0);
+        g_depths.push_back(long(g_jpatcher_loaddepth));
+        g_loaded.push_back(x->loaded);
+    }
+    jbox_ready(&x->box);
+    return x;
+}
+
+void nester_free(Nester *x)
+{
+    if (x->loaded)
+        object_free(x->loaded);
+    jbox_free(&x->box);
+}
+
+std::vector<std::vector<t_atom>> g_heard; // what reached the application object
+
+void heard(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    g_heard.emplace_back(argv, argv + argc);
+}
+
+std::string rows_text()
+{
+    std::string all;
+    for (const auto &row : vyl::console::rows())
+        all += row.text + "\n";
+    return all;
+}
+
+class Loader : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        startup_application();
+        t_class *c = class_new("nester", as_method(nester_new), as_method(nester_free), sizeof(Nester), nullptr,
+                               ATOMTYPE_GIMME, 0);
+        jbox_initclass(c, 0);
+        class_register(gensym("box"), c);
+        t_class *app = object_class(vylapp_get());
+        class_addmethod(app, as_method(heard), "testargs", ATOMTYPE_GIMME, 0);
+        class_addmethod(app, as_method(heard), "foo", ATOMTYPE_GIMME, 0);
+    }
+    void SetUp() override
+    {
+        vyl::console::clear();
+        g_depths.clear();
+        g_loaded.clear();
+        g_heard.clear();
+        char name[MAX_PATH_CHARS];
+        t_pathid path = 0;
+        ASSERT_EQ(path_frompathname((home.path() + "/").c_str(), &path, name), 0);
+        g_folder = path;
+    }
+
+    void write(const std::string &name, const std::string &text)
+    {
+        std::ofstream(home.path() + "/" + name, std::ios::binary) << text;
+    }
+    // A patcher document whose boxes are nesters loading the given files.
+    static std::string nesting(const std::vector<std::string> &files, double width = 640)
+    {
+        std::string boxes;
+        for (size_t k = 0; k < files.size(); ++k)
+            boxes += std::string(k ? "," : "") + R"({"box":{"vylclass":"nester","file":")" + files[k] +
+                     R"(","arg":)" + std::to_string(k + 1) + "}}";
+        return R"({"patcher":{"rect":[0,0,)" + std::to_string(width) + R"(,480],"boxes":[)" + boxes + "]}}";
+    }
+    t_object *load(const char *name)
+    {
+        char copy[512];
+        std::snprintf(copy, sizeof copy, "%s", name);
+        return fileload(copy, g_folder);
+    }
+    static double width(t_object *patcher)
+    {
+        double rect[4] = {};
+        object_attr_getdouble_array(patcher, gensym("defrect"), 4, rect);
+        return rect[2];
+    }
+
+    TempHome home;
+};
+
+TEST_F(Loader, PatcherFileErrorsAreReportedAndLoadNothing)
+{
+    struct Case {
+        const char *text;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {R"({"patcher": )", {"error parsing patcher file bad.vylpat", "line=1"}},
+        {R"({"other":"patcher"})", {"patcher file bad.vylpat missing patcher!"}},
+    };
+    for (const Case &c : cases) {
+        vyl::console::clear();
+        write("bad.vylpat", c.text);
+        EXPECT_EQ(load("bad.vylpat"), nullptr) << c.text;
+        std::string rows = rows_text();
+        for (const std::string &expected : c.rows)
+            EXPECT_NE(rows.find(expected), std::string::npos) << c.text << "\n" << rows;
+    }
+    write("late.vylpat", "{\"padding\":\"" + std::string(300, ' ') + "\",\"patcher\":{}}");
+    char late[] = "late.vylpat";
+    EXPECT_FALSE(jpatcher_dictionaryfile_isjpatcher(late, g_folder)) << "the key lies past the first 256 bytes";
+    EXPECT_EQ(jpatcher_load(late, g_folder, 0, nullptr), nullptr);
+    char missing[] = "missing.vylpat";
+    EXPECT_FALSE(jpatcher_dictionaryfile_isjpatcher(missing, g_folder));
+    t_object *empty = jpatcher_load_frombuffer(nullptr, 0, nullptr, 0, 0, nullptr);
+    ASSERT_NE(empty, nullptr) << "no buffer is an empty patcher";
+    EXPECT_EQ(object_classname(empty), gensym("jpatcher"));
+    object_free(empty);
+}
+
+TEST_F(Loader, ADictionaryGetsArgumentsNamespaceAndKeepsItsFileWithoutAName)
+{
+    t_dictionary *doc = dictionary_fromjson(R"({"patcher":{"filename":"kept.vylpat","vol":3}})");
+    t_atom args[2];
+    atom_setlong(args, 7);
+    atom_setsym(args + 1, gensym("x"));
+    t_object *p = jpatcher_load_fromdictionary_namespace(nullptr, 0, doc, 2, args, gensym(""));
+    ASSERT_NE(p, nullptr);
+    t_object *inner = nullptr;
+    dictionary_getdictionary(doc, gensym("patcher"), &inner);
+    auto *d = reinterpret_cast<t_dictionary *>(inner);
+    t_symbol *s = nullptr;
+    dictionary_getsym(d, gensym("filename"), &s);
+    EXPECT_EQ(s, gensym("kept.vylpat"));
+    dictionary_getsym(d, gensym("classnamespace"), &s);
+    EXPECT_EQ(s, gensym("box")) << "an empty namespace means box";
+    long count = 0;
+    t_atom *stored = nullptr;
+    ASSERT_EQ(dictionary_getatoms(d, gensym("arguments"), &count, &stored), KERNEL_ERR_NONE);
+    EXPECT_EQ(count, 2);
+    object_free(p);
+    object_free(doc);
+}
+
+TEST_F(Loader, OneLoadOrABulkLoadParsesAFileOnce)
+{
+    write("abs.vylpat", nesting({}, 100));
+    std::vector<std::string> ten(10, "abs.vylpat");
+    write("main.vylpat", nesting(ten));
+    // The first instance rewrites the file: later ones must not see it.
+    jpatcher_bulk_load_begin();
+    t_object *first = load("abs.vylpat");
+    write("abs.vylpat", nesting({}, 200));
+    t_object *second = load("abs.vylpat");
+    jpatcher_bulk_load_end();
+    t_object *after = load("abs.vylpat");
+    ASSERT_TRUE(first && second && after);
+    EXPECT_EQ(width(first), 100);
+    EXPECT_EQ(width(second), 100) << "parsed once between begin and end";
+    EXPECT_EQ(width(after), 200) << "read again after the bulk load";
+    for (t_object *p : {first, second, after})
+        object_free(p);
+
+    write("abs.vylpat", nesting({}, 100));
+    t_object *top = load("main.vylpat");
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(g_loaded.size(), 10u);
+    for (t_object *p : g_loaded) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(width(p), 100);
+    }
+    EXPECT_EQ(g_jpatcher_loaddepth, 0);
+    object_free(top);
+}
+
+TEST_F(Loader, AFileBeingLoadedIsRefusedAndTheOuterLoadGoesOn)
+{
+    write("self.vylpat", nesting({"self.vylpat"}));
+    t_object *p = load("self.vylpat");
+    ASSERT_NE(p, nullptr) << "the outer patcher still loads";
+    ASSERT_EQ(g_loaded.size(), 1u);
+    EXPECT_EQ(g_loaded[0], nullptr);
+    std::string rows = rows_text();
+    EXPECT_NE(rows.find("patcher attempting to load itself: self.vylpat"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("perhaps you have mistakenly named a patcher file the same name as an object it contains. "
+                        "this is not permitted."),
+              std::string::npos);
+    object_free(p);
+    loader_startrecursecheck();
+    loader_collapserecurse(); // an empty list stays empty
+    EXPECT_EQ(loader_checkrecurse("a"), 0);
+    EXPECT_EQ(loader_checkrecurse("a"), 1);
+    loader_startrecursecheck();
+}
+
+TEST_F(Loader, LoadsNestAtMostTheirBoundDeep)
+{
+    const int files = LOADER_MAX_DEPTH + 10;
+    for (int k = 0; k < files; ++k)
+        write("n" + std::to_string(k) + ".vylpat", nesting({"n" + std::to_string(k + 1) + ".vylpat"}));
+    t_object *top = load("n0.vylpat");
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(g_loaded.size(), size_t(LOADER_MAX_DEPTH));
+    EXPECT_EQ(g_loaded.front(), nullptr) << "the deepest box's load was refused";
+    EXPECT_NE(g_loaded.back(), nullptr);
+    std::string rows = rows_text();
+    EXPECT_NE(rows.find("nested more than " + std::to_string(LOADER_MAX_DEPTH) + " deep"), std::string::npos)
+        << rows.substr(0, 400);
+    EXPECT_EQ(loader_nesting(), 0);
+    EXPECT_EQ(g_jpatcher_loaddepth, 0);
+    EXPECT_EQ(loader_inload(), 0);
+    object_free(top);
+}
+
+TEST_F(Loader, FilesFoundByNameOrDroppedLoadAndTheRestAreRefused)
+{
+    write("found.vylpat", nesting({}, 300));
+    std::string full = home.path() + "/found.vylpat";
+    std::vector<char> name(full.begin(), full.end());
+    name.push_back('\0');
+    for (t_object *p : {stringload(name.data()), nameload(name.data(), 0, nullptr, 1)}) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(width(p), 300);
+        object_free(p);
+    }
+    char absent[] = "/no/such/folder/absent.vylpat";
+    EXPECT_EQ(stringload(absent), nullptr);
+    EXPECT_EQ(nameload(absent, 0, nullptr, 0), nullptr);
+
+    char dropped[] = "found.vylpat";
+    t_object *opened = nullptr;
+    EXPECT_EQ(dropload_extended(dropped, g_folder, &opened), 1);
+    ASSERT_NE(opened, nullptr);
+    object_free(opened);
+    write("song.vylproj", "{}");
+    char project[] = "song.vylproj";
+    dropload(project, g_folder);
+    write("notes.zzz", "just some words");
+    char notes[] = "notes.zzz";
+    EXPECT_EQ(dropload_extended(notes, g_folder, &opened), 1) << "plain text goes to the text editor";
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_NE(rows_text().find("notes.zzz: text editor windows are not available yet"), std::string::npos);
+    write("noise.zzz", std::string("\x00\x01\x02\xff\xfe", 5));
+    char noise[] = "noise.zzz";
+    EXPECT_EQ(dropload_extended(noise, g_folder, &opened), 0);
+    EXPECT_EQ(opened, nullptr);
+}
+
+// Argument 0 of a patcher file used as an object is its unique number
+// (the patcher's "$0"); message text sees the arguments from $1 on.
+TEST_F(Loader, ArgumentsOfAFileOpenedWithAndWithoutThem)
+{
+    write("args.txt", "vyl testargs $1 $9;\nvyl testargs $1 $2 $9;\n");
+    char name[] = "args.txt";
+    fileload(name, g_folder);
+    ASSERT_EQ(g_heard.size(), 2u);
+    EXPECT_EQ(atom_getsym(&g_heard[0][0]), gensym("#1"));
+    EXPECT_EQ(atom_getsym(&g_heard[0][1]), gensym("#9"));
+    g_heard.clear();
+    t_atom five;
+    atom_setlong(&five, 5);
+    intload(name, g_folder, nullptr, 1, &five, 0);
+    ASSERT_EQ(g_heard.size(), 2u);
+    const std::vector<t_atom> &seen = g_heard[1];
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(atom_getlong(&seen[0]), 5);
+    for (const t_atom &padding : {seen[1], seen[2]}) {
+        EXPECT_EQ(padding.a_type, ATOMTYPE_LONG) << "padded with 0 to ten";
+        EXPECT_EQ(atom_getlong(&padding), 0);
+    }
+}
+
+TEST_F(Loader, AStartupFileTalksToTheApplicationThroughItsComments)
+{
+    write("start.txt", "vyl testargs 0;\n// foo 1;\n");
+    t_object *before = gensym("//")->s_thing;
+    char name[] = "start.txt";
+    startupfile(name, g_folder, vyl_fourcc("TEXT"));
+    EXPECT_EQ(gensym("//")->s_thing, before) << "the binding is put back";
+    ASSERT_EQ(g_heard.size(), 2u);
+    ASSERT_EQ(g_heard[1].size(), 1u);
+    EXPECT_EQ(atom_getlong(&g_heard[1][0]), 1) << "\"// foo 1\" reaches vyl as foo 1";
+}
+
+} // namespace
