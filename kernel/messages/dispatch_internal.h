@@ -40,9 +40,13 @@ inline const char *name_of(const t_symbol *s)
     return s && s->s_name ? s->s_name : "(null)";
 }
 
+/* The first byte is compared before any string call: most selectors
+   differ from a prefix right there, and typed messages ask on every send. */
 inline bool starts_with(const t_symbol *s, const char *prefix)
 {
-    return s && s->s_name && !std::strncmp(s->s_name, prefix, std::strlen(prefix));
+    if (!s || !s->s_name || (prefix[0] && s->s_name[0] != prefix[0]))
+        return false;
+    return !std::strncmp(s->s_name, prefix, std::strlen(prefix));
 }
 
 /* The tag word of entry 0 of the object's method list; the object has a

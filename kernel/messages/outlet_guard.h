@@ -171,17 +171,23 @@ __attribute__((always_inline)) inline bool announce_delivery(Send send, t_dll *r
 /* What the fast path leaves to the general one. */
 constexpr int kTakeGeneralPath = -1;
 
-/* The common case of a typed send, before the general frame: the outlet
-   has the message's type, nothing is traced or recorded, no overflow is
-   pending, the thread has sent before and the owner has no proxies.  Then
-   the frame is the depth count and the stack comparison, and each
-   delivery one call through the cached method.  Answers 1 or 0 as a send
-   does, or kTakeGeneralPath, before doing anything, when the case does
-   not hold.  `notify(r)` tells a monitored record's monitor. */
-template <typename Call, typename Notify>
-__attribute__((always_inline)) inline int fast_typed_send(t_outlet *x, t_symbol *type, Call call, Notify notify)
+/* The common case of a one-value send, before the general frame: the
+   outlet has the message's type or none, nothing is traced or recorded, no
+   overflow is pending, the thread has sent before and the owner has no
+   proxies.  Then the frame is the depth count and the stack comparison,
+   and each delivery one call: through the cached method on a typed outlet,
+   through the method `find(destination)` answers on an untyped one (null:
+   it reported the miss, and the connection is skipped).  Answers 1 or 0 as
+   a send does, or kTakeGeneralPath, before doing anything, when the case
+   does not hold.  `notify(r)` tells a monitored record's monitor. */
+template <typename Find, typename Call, typename Notify>
+__attribute__((always_inline)) inline int fast_value_send(t_outlet *x, t_symbol *type, Find find, Call call,
+                                                          Notify notify)
 {
-    if (__builtin_expect(!x || x->o_sym != type || (x->o_flags & OUTLET_FLAG_DISABLED), 0))
+    if (__builtin_expect(!x || (x->o_flags & OUTLET_FLAG_DISABLED), 0))
+        return kTakeGeneralPath;
+    const bool typed = x->o_sym == type;
+    if (__builtin_expect(!typed && x->o_sym, 0))
         return kTakeGeneralPath;
     if (__builtin_expect((g_outlet_cache | __atomic_load_n(&g_vyl_trace, __ATOMIC_RELAXED)) != 0, 0) ||
         __builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0))
@@ -196,11 +202,15 @@ __attribute__((always_inline)) inline int fast_typed_send(t_outlet *x, t_symbol 
     }
     int ran_through = 1;
     for (t_dll *r = x->o_dll; r; r = r->d_next) {
-        if (__builtin_expect(!r->d_x, 0))
+        void *destination = r->d_x;
+        if (__builtin_expect(!destination, 0))
+            continue;
+        method fn = typed ? r->d_fn : find(destination);
+        if (__builtin_expect(!fn, 0))
             continue;
         if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
             notify(r);
-        call(r->d_fn, r->d_x);
+        call(fn, destination);
         if (__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
             silenced_by_overflow(t, x->o_owner)) {
             ran_through = 0;

@@ -11,6 +11,7 @@
  * walk reads each record's successor after the delivery and skips emptied
  * records.
  */
+#include "dispatch_internal.h"
 #include "native_call.h"
 #include "outlet_guard.h"
 #include "outlet_internal.h"
@@ -50,7 +51,8 @@ __attribute__((always_inline)) inline bool walk_chain(Send send, Shown shown, Fi
    the report when there is none. */
 method exact_method(void *destination, t_symbol *s)
 {
-    t_messlist *entry = object_mess(static_cast<t_object *>(destination), s);
+    auto *x = static_cast<t_object *>(destination);
+    t_messlist *entry = vyl::dispatch::entry_for(x, vyl::dispatch::kernel_class(x), s);
     if (!entry || entry == &g_mess_nonmethod || !entry->m_fun) {
         nomess(static_cast<t_object *>(destination), s);
         return nullptr;
@@ -188,23 +190,26 @@ void *as_result(int ran_through)
 
 void *outlet_bang(t_outlet *x)
 {
-    int done = fast_typed_send(
-        x, ps_bang, [](method fn, void *destination) { call_as<void *>(fn, destination); }, notify_bang);
+    int done = fast_value_send(
+        x, ps_bang, [](void *destination) { return exact_method(destination, ps_bang); },
+        [](method fn, void *destination) { call_as<void *>(fn, destination); }, notify_bang);
     return done == kTakeGeneralPath ? send_bang(x) : as_result(done);
 }
 
 void *outlet_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_typed_send(
-        x, ps_int, [n](method fn, void *destination) { call_as<void *>(fn, destination, n); },
+    int done = fast_value_send(
+        x, ps_int, [](void *destination) { return exact_method(destination, ps_int); },
+        [n](method fn, void *destination) { call_as<void *>(fn, destination, n); },
         [n](t_dll *r) { notify_number(r, ps_int, n); });
     return done == kTakeGeneralPath ? send_int(x, n) : as_result(done);
 }
 
 void *outlet_float(t_outlet *x, double f)
 {
-    int done = fast_typed_send(
-        x, ps_float, [f](method fn, void *destination) { call_as<void *>(fn, destination, f); },
+    int done = fast_value_send(
+        x, ps_float, [](void *destination) { return exact_method(destination, ps_float); },
+        [f](method fn, void *destination) { call_as<void *>(fn, destination, f); },
         [f](t_dll *r) { notify_number(r, ps_float, f); });
     return done == kTakeGeneralPath ? send_float(x, f) : as_result(done);
 }
