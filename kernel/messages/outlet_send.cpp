@@ -162,19 +162,10 @@ void *as_result(int ran_through)
 
 /* What the short frame needs for each kind of value: the lookup for
    untyped outlets, the call and the monitor's notice. */
-method find_bang(void *destination)
+template <t_symbol **Selector>
+method find_exact(void *destination)
 {
-    return exact_method(destination, ps_bang);
-}
-
-method find_int(void *destination)
-{
-    return exact_method(destination, ps_int);
-}
-
-method find_float(void *destination)
-{
-    return exact_method(destination, ps_float);
+    return exact_method(destination, *Selector);
 }
 
 auto call_bang()
@@ -193,7 +184,7 @@ auto call_number(Number value)
    first the short frame of an untyped outlet, then the whole frame. */
 __attribute__((noinline)) void *send_bang(t_outlet *x)
 {
-    int done = fast_value_send<false>(x, ps_bang, find_bang, call_bang(), notify_bang);
+    int done = fast_value_send<false>(x, ps_bang, find_exact<&ps_bang>, call_bang(), notify_bang);
     if (done != kTakeGeneralPath)
         return as_result(done);
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
@@ -206,7 +197,7 @@ __attribute__((noinline)) void *send_bang(t_outlet *x)
 
 __attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_value_send<false>(x, ps_int, find_int, call_number(n), notify_of(ps_int, n));
+    int done = fast_value_send<false>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of(ps_int, n));
     if (done != kTakeGeneralPath)
         return as_result(done);
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
@@ -219,7 +210,7 @@ __attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
 
 __attribute__((noinline)) void *send_float(t_outlet *x, double f)
 {
-    int done = fast_value_send<false>(x, ps_float, find_float, call_number(f), notify_of(ps_float, f));
+    int done = fast_value_send<false>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of(ps_float, f));
     if (done != kTakeGeneralPath)
         return as_result(done);
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
@@ -235,19 +226,19 @@ __attribute__((noinline)) void *send_float(t_outlet *x, double f)
 
 void *outlet_bang(t_outlet *x)
 {
-    int done = fast_value_send<true>(x, ps_bang, find_bang, call_bang(), notify_bang);
+    int done = fast_value_send<true>(x, ps_bang, find_exact<&ps_bang>, call_bang(), notify_bang);
     return done == kTakeGeneralPath ? send_bang(x) : as_result(done);
 }
 
 void *outlet_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_value_send<true>(x, ps_int, find_int, call_number(n), notify_of(ps_int, n));
+    int done = fast_value_send<true>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of(ps_int, n));
     return done == kTakeGeneralPath ? send_int(x, n) : as_result(done);
 }
 
 void *outlet_float(t_outlet *x, double f)
 {
-    int done = fast_value_send<true>(x, ps_float, find_float, call_number(f), notify_of(ps_float, f));
+    int done = fast_value_send<true>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of(ps_float, f));
     return done == kTakeGeneralPath ? send_float(x, f) : as_result(done);
 }
 
