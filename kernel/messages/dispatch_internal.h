@@ -77,13 +77,16 @@ inline t_messlist *class_entry(t_class *c, t_symbol *s)
 }
 
 /* class_fastmess for a kernel object of the class: the probe starts from
-   the object's header, without waiting for the class record. */
+   the object's header, without waiting for the class record; when it
+   finds no current answer, the index's slow path decides at once rather
+   than probing again from the class record. */
 inline t_messlist *class_entry_of(const t_object *x, t_class *c, t_symbol *s)
 {
-    if (s)
-        if (t_messlist *entry = method_index::find_current(x->o_messlist - 1, c, s))
-            return entry;
-    return class_entry(c, s);
+    if (!c || !s || !c->c_messlist)
+        return nullptr;
+    if (t_messlist *entry = method_index::find_current(x->o_messlist - 1, c, s))
+        return entry;
+    return method_index::detail::find_slow(c, s);
 }
 
 /* object_mess for a kernel object whose class is known. */
