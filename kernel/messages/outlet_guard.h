@@ -190,18 +190,17 @@ template <bool Typed, typename Find, typename Call, typename Notify>
 __attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outlet *x, Find find, Call call,
                                                          Notify notify)
 {
+    /* The record's fields are read again after the notice rather than kept
+       across it, which keeps the frame small. */
     for (t_dll *r = x->o_dll; r; r = r->d_next) {
-        void *destination = r->d_x;
-        if (__builtin_expect(!destination, 0))
+        if (__builtin_expect(!r->d_x, 0))
             continue;
-        method fn;
-        if (Typed)
-            fn = r->d_fn;
-        else if (!(fn = find(destination)))
+        method fn = nullptr;
+        if (!Typed && !(fn = find(r->d_x)))
             continue;
         if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
             notify(r);
-        call(fn, destination);
+        call(Typed ? r->d_fn : fn, r->d_x);
         if (__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
             silenced_by_overflow(t, x->o_owner))
             return false;

@@ -149,10 +149,12 @@ __attribute__((noinline, cold)) void notify_bang(t_dll *r)
     dll_notify(r, ps_monitor, ps_bang, 0, nullptr);
 }
 
-template <typename Number>
-auto notify_of(t_symbol *selector, Number value)
+/* The selector is a template argument so that the notice carries only the
+   value: the send's frame then needs no stack beyond its saved registers. */
+template <t_symbol **Selector, typename Number>
+auto notify_of(Number value)
 {
-    return [selector, value](t_dll *r) { notify_number(r, selector, value); };
+    return [value](t_dll *r) { notify_number(r, *Selector, value); };
 }
 
 void *as_result(int ran_through)
@@ -197,7 +199,7 @@ __attribute__((noinline)) void *send_bang(t_outlet *x)
 
 __attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_value_send<false>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of(ps_int, n));
+    int done = fast_value_send<false>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of<&ps_int>(n));
     if (done != kTakeGeneralPath)
         return as_result(done);
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
@@ -210,7 +212,7 @@ __attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
 
 __attribute__((noinline)) void *send_float(t_outlet *x, double f)
 {
-    int done = fast_value_send<false>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of(ps_float, f));
+    int done = fast_value_send<false>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of<&ps_float>(f));
     if (done != kTakeGeneralPath)
         return as_result(done);
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
@@ -232,13 +234,13 @@ void *outlet_bang(t_outlet *x)
 
 void *outlet_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_value_send<true>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of(ps_int, n));
+    int done = fast_value_send<true>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of<&ps_int>(n));
     return done == kTakeGeneralPath ? send_int(x, n) : as_result(done);
 }
 
 void *outlet_float(t_outlet *x, double f)
 {
-    int done = fast_value_send<true>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of(ps_float, f));
+    int done = fast_value_send<true>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of<&ps_float>(f));
     return done == kTakeGeneralPath ? send_float(x, f) : as_result(done);
 }
 
