@@ -1,5 +1,6 @@
-// Symbol lookup: hits on static and dynamic symbols, misses that make a new
-// symbol, from one thread and from eight at once.
+// Symbol lookup: hits on static and dynamic symbols, hits on names drawn
+// from a thousand (as a patch's selectors and keys are), misses that make a
+// new symbol, from one thread and from eight at once.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -25,6 +26,23 @@ void BM_gensym_dynamic_hit(benchmark::State &state)
         benchmark::DoNotOptimize(gensym("oscillator"));
 }
 BENCHMARK(BM_gensym_dynamic_hit)->ThreadRange(1, 8)->UseRealTime();
+
+// Hits on texts drawn in turn from 1,000 existing names, so that the lookup
+// does not find the same slot warm every time.
+void BM_gensym_hit_of_1000(benchmark::State &state)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1000; i++)
+        texts.push_back("patch_name_" + std::to_string(i * 7919 % 1000));
+    for (auto &t : texts)
+        gensym(t.c_str());
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(gensym(texts[i].c_str()));
+        i = i == 999 ? 0 : i + 1;
+    }
+}
+BENCHMARK(BM_gensym_hit_of_1000);
 
 // Each iteration makes a symbol no one has asked for before.  Symbols are
 // never freed, so the run is bounded to keep the table near the size of a

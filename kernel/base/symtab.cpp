@@ -1,6 +1,7 @@
 /*
- * The symbol table.  A text is looked up first in the index of static
- * symbols, then in the dynamic index; both are read without a lock.
+ * The symbol table.  One index holds every symbol, the static ones entered
+ * first at start-up, so a lookup is one probe sequence; it is read without
+ * a lock.
  * New symbols are made under the table's mutex and published into their
  * slot with release ordering once complete, so a reader sees either an
  * empty slot or the whole new record.  Symbols are never freed or moved.
@@ -39,14 +40,16 @@ using vyl::symtab::STATIC_SYMBOL_COUNT;
 constexpr size_t kMaxText = 32767;       // longer texts are cut to this length
 constexpr size_t kStoreBlock = 32768;    // records and their texts
 constexpr size_t kFirstSlots = 32768;    // a power of two
-constexpr size_t kStaticSlots = 1973;
+constexpr size_t kStaticSlots = 1973;    // what the count reports for the static part
 
-// A slot of the dynamic index: the record, published last, and the hash
-// of its text, so that growing never hashes a text again and a probe
-// compares texts only when the hashes agree.
+// A slot of the index: the record, published last, with the low half of
+// its text's hash (growing never hashes a text again) and the text's
+// length, so that a probe compares texts only when both agree, and then
+// with one fixed-length compare.
 struct Slot {
     std::atomic<t_symbol *> record;
-    uint64_t hash;
+    uint32_t hash;
+    uint32_t length;
 };
 
 struct DynamicIndex {
@@ -55,17 +58,38 @@ struct DynamicIndex {
     Slot slots[1];
 };
 
-t_symbol *static_index[kStaticSlots];
-uint64_t static_hashes[kStaticSlots];   // the hash of each filled slot's text
 std::atomic<DynamicIndex *> dynamic_index{nullptr};
 
 // Storage, touched only under the mutex.
 t_systhread_mutex g_symtab_critical;
 char *store_next, *store_end;
-size_t dynamic_count;
+size_t dynamic_count;                  // made at run time; the index also holds the static ones
 
 std::atomic<int> context_digits{0};   // three digits, 0..999
 std::atomic<int> context_in_use{0};
+
+// The last bytes of a text that the eight-byte steps left over, read
+// without a loop: a text of eight bytes or more gives its last eight (which
+// overlap the steps), a shorter one overlapping halves or three picked
+// bytes.  For texts of one length the word tells them apart.
+uint64_t tail_of(const char *text, size_t n)
+{
+    if (n >= 8) {
+        uint64_t w;
+        std::memcpy(&w, text + n - 8, 8);
+        return w;
+    }
+    if (n >= 4) {
+        uint32_t low, high;
+        std::memcpy(&low, text, 4);
+        std::memcpy(&high, text + n - 4, 4);
+        return uint64_t(high) << 32 | low;
+    }
+    if (n == 0)
+        return 0;
+    const auto *u = reinterpret_cast<const unsigned char *>(text);
+    return uint64_t(u[0]) | uint64_t(u[n / 2]) << 8 | uint64_t(u[n - 1]) << 16;
+}
 
 // The hash of a text of n bytes: all of its bytes count, eight at a time,
 // with a final mix so that the low bits, which pick the slot, depend on
@@ -74,17 +98,13 @@ uint64_t hash_of(const char *text, size_t n)
 {
     constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
     uint64_t h = n * kMul;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) {
         uint64_t w;
         std::memcpy(&w, text + i, 8);
         h = (h ^ w) * kMul;
         h ^= h >> 29;
     }
-    uint64_t tail = 0;
-    for (size_t k = 0; i + k < n; k++)
-        tail |= uint64_t(static_cast<unsigned char>(text[i + k])) << (8 * k);
-    h = (h ^ tail) * kMul;
+    h = (h ^ tail_of(text, n)) * kMul;
     h ^= h >> 32;
     h *= 0xD6E8FEB86659FD93ull;
     return h ^ (h >> 32);
@@ -98,24 +118,6 @@ size_t measure(const char *text, uint64_t *hash)
     return n;
 }
 
-// True when the stored name equals the first n bytes of the text and ends there.
-bool same_text(const char *stored, const char *text, size_t n)
-{
-    return std::strncmp(stored, text, n) == 0 && stored[n] == '\0';
-}
-
-size_t static_slot_of(const char *text, size_t n, uint64_t hash)
-{
-    size_t slot = hash % kStaticSlots;
-    while (static_index[slot] && (static_hashes[slot] != hash || !same_text(static_index[slot]->s_name, text, n)))
-        slot = (slot + 1) % kStaticSlots;
-    return slot;
-}
-
-t_symbol *find_static(const char *text, size_t n, uint64_t hash)
-{
-    return static_index[static_slot_of(text, n, hash)];
-}
 
 // A large index is asked to live in huge pages: lookups in a big table
 // land on random slots, and with small pages each one would also miss the
@@ -137,29 +139,33 @@ DynamicIndex *new_index(size_t slots, DynamicIndex *previous)
     return x;
 }
 
+// Texts of one length are compared with one fixed-length compare.
 t_symbol *find_in(const DynamicIndex *x, const char *text, size_t n, uint64_t hash)
 {
+    const auto key = static_cast<uint32_t>(hash);
     for (size_t slot = hash & x->mask;; slot = (slot + 1) & x->mask) {
-        t_symbol *r = x->slots[slot].record.load(std::memory_order_acquire);
+        const Slot &here = x->slots[slot];
+        t_symbol *r = here.record.load(std::memory_order_acquire);
         if (!r)
             return nullptr;
-        if (x->slots[slot].hash == hash && same_text(r->s_name, text, n))
+        if (here.hash == key && here.length == n && std::memcmp(r->s_name, text, n) == 0)
             return r;
     }
 }
 
-t_symbol *find_dynamic(const char *text, size_t n, uint64_t hash)
+t_symbol *find_indexed(const char *text, size_t n, uint64_t hash)
 {
     return find_in(dynamic_index.load(std::memory_order_acquire), text, n, hash);
 }
 
 // Puts a record in the first free slot of its run; under the mutex.
-void place(DynamicIndex *x, t_symbol *r, uint64_t hash, std::memory_order order)
+void place(DynamicIndex *x, t_symbol *r, uint32_t hash, uint32_t length, std::memory_order order)
 {
     size_t slot = hash & x->mask;
     while (x->slots[slot].record.load(std::memory_order_relaxed))
         slot = (slot + 1) & x->mask;
     x->slots[slot].hash = hash;
+    x->slots[slot].length = length;
     x->slots[slot].record.store(r, order);
 }
 
@@ -168,14 +174,14 @@ void place(DynamicIndex *x, t_symbol *r, uint64_t hash, std::memory_order order)
 bool make_room()
 {
     DynamicIndex *old = dynamic_index.load(std::memory_order_relaxed);
-    if ((dynamic_count + 1) * 2 <= old->mask + 1)
+    if ((STATIC_SYMBOL_COUNT + dynamic_count + 1) * 2 <= old->mask + 1)
         return true;
     DynamicIndex *grown = new_index((old->mask + 1) * 2, old);
     if (!grown)
         return false;
     for (size_t i = 0; i <= old->mask; i++)
         if (t_symbol *r = old->slots[i].record.load(std::memory_order_relaxed))
-            place(grown, r, old->slots[i].hash, std::memory_order_relaxed);
+            place(grown, r, old->slots[i].hash, old->slots[i].length, std::memory_order_relaxed);
     dynamic_index.store(grown, std::memory_order_release);
     return true;
 }
@@ -209,7 +215,7 @@ t_symbol *new_record(const char *text, size_t n)
 t_symbol *make_symbol(const char *text, size_t n, uint64_t hash)
 {
     vyl::SysMutexLock lock(&g_symtab_critical, SYSTHREAD_MUTEX_NORMAL);
-    if (t_symbol *found = find_dynamic(text, n, hash))
+    if (t_symbol *found = find_indexed(text, n, hash))
         return found;
     t_symbol *r = make_room() ? new_record(text, n) : nullptr;
     if (!r) {
@@ -217,7 +223,8 @@ t_symbol *make_symbol(const char *text, size_t n, uint64_t hash)
         return nullptr;
     }
     r->s_thing = nullptr;
-    place(dynamic_index.load(std::memory_order_relaxed), r, hash, std::memory_order_release);
+    place(dynamic_index.load(std::memory_order_relaxed), r, static_cast<uint32_t>(hash), static_cast<uint32_t>(n),
+          std::memory_order_release);
     dynamic_count++;
     return r;
 }
@@ -242,10 +249,7 @@ std::string with_context_digits(const char *text)
 t_symbol *find(const char *text, size_t *n, uint64_t *hash)
 {
     *n = measure(text, hash);
-    if (t_symbol *s = find_static(text, *n, *hash))
-        return s;
-    t_symbol *r = find_dynamic(text, *n, *hash);
-    return r;
+    return find_indexed(text, *n, *hash);
 }
 
 t_symbol *find_or_make(const char *text)
@@ -291,10 +295,8 @@ void mess_init(void)
     symbols_init();
     for (t_symbol &s : static_symbols) {
         size_t n = std::strlen(s.s_name);
-        uint64_t hash = hash_of(s.s_name, n);
-        size_t slot = static_slot_of(s.s_name, n, hash);
-        static_index[slot] = &s;
-        static_hashes[slot] = hash;
+        place(first, &s, static_cast<uint32_t>(hash_of(s.s_name, n)), static_cast<uint32_t>(n),
+              std::memory_order_release);
     }
     common_symbols_init();
 }

@@ -1,7 +1,7 @@
 /*
  * The static symbols: records compiled into the system for the names every
- * program uses, found through their own open-addressing index before the
- * dynamic table is searched.  The last record is the empty symbol.
+ * program uses, entered into the symbol index first at start-up.  The last
+ * record is the empty symbol.
  */
 #include "symtab_static.h"
 

@@ -40,9 +40,13 @@ inline const char *name_of(const t_symbol *s)
     return s && s->s_name ? s->s_name : "(null)";
 }
 
+/* The first byte is compared before any string call: most selectors
+   differ from a prefix right there, and typed messages ask on every send. */
 inline bool starts_with(const t_symbol *s, const char *prefix)
 {
-    return s && s->s_name && !std::strncmp(s->s_name, prefix, std::strlen(prefix));
+    if (!s || !s->s_name || (prefix[0] && s->s_name[0] != prefix[0]))
+        return false;
+    return !std::strncmp(s->s_name, prefix, std::strlen(prefix));
 }
 
 /* The tag word of entry 0 of the object's method list; the object has a
@@ -73,13 +77,16 @@ inline t_messlist *class_entry(t_class *c, t_symbol *s)
 }
 
 /* class_fastmess for a kernel object of the class: the probe starts from
-   the object's header, without waiting for the class record. */
+   the object's header, without waiting for the class record; when it
+   finds no current answer, the index's slow path decides at once rather
+   than probing again from the class record. */
 inline t_messlist *class_entry_of(const t_object *x, t_class *c, t_symbol *s)
 {
-    if (s)
-        if (t_messlist *entry = method_index::find_current(x->o_messlist - 1, c, s))
-            return entry;
-    return class_entry(c, s);
+    if (!c || !s || !c->c_messlist)
+        return nullptr;
+    if (t_messlist *entry = method_index::find_current(x->o_messlist - 1, c, s))
+        return entry;
+    return method_index::detail::find_slow(c, s);
 }
 
 /* object_mess for a kernel object whose class is known. */

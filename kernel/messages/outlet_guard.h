@@ -171,42 +171,63 @@ __attribute__((always_inline)) inline bool announce_delivery(Send send, t_dll *r
 /* What the fast path leaves to the general one. */
 constexpr int kTakeGeneralPath = -1;
 
-/* The common case of a typed send, before the general frame: the outlet
-   has the message's type, nothing is traced or recorded, no overflow is
-   pending, the thread has sent before and the owner has no proxies.  Then
-   the frame is the depth count and the stack comparison, and each
-   delivery one call through the cached method.  Answers 1 or 0 as a send
-   does, or kTakeGeneralPath, before doing anything, when the case does
-   not hold.  `notify(r)` tells a monitored record's monitor. */
-template <typename Call, typename Notify>
-__attribute__((always_inline)) inline int fast_typed_send(t_outlet *x, t_symbol *type, Call call, Notify notify)
+/* Whether the short frame below may serve the thread's sends now: nothing
+   is traced or recorded, no overflow is pending and the thread has sent
+   before. */
+inline bool short_frame_open(const ThreadRecord &t)
 {
-    if (__builtin_expect(!x || x->o_sym != type || (x->o_flags & OUTLET_FLAG_DISABLED), 0))
-        return kTakeGeneralPath;
-    if (__builtin_expect((g_outlet_cache | __atomic_load_n(&g_vyl_trace, __ATOMIC_RELAXED)) != 0, 0) ||
-        __builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0))
+    return !__builtin_expect((g_outlet_cache | __atomic_load_n(&g_vyl_trace, __ATOMIC_RELAXED)) != 0, 0) &&
+           !__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
+           !__builtin_expect(t.limit == 0, 0);
+}
+
+/* The deliveries of one outlet inside the short frame, each one call:
+   through the cached method on a typed outlet, through the method
+   `find(destination)` answers on an untyped one (null: it reported the
+   miss, and the connection is skipped).  `notify(r)` tells a monitored
+   record's monitor.  False when an overflow silenced the outlet. */
+template <bool Typed, typename Find, typename Call, typename Notify>
+__attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outlet *x, Find find, Call call,
+                                                         Notify notify)
+{
+    /* The record's fields are read again after the notice rather than kept
+       across it, which keeps the frame small. */
+    for (t_dll *r = x->o_dll; r; r = r->d_next) {
+        if (__builtin_expect(!r->d_x, 0))
+            continue;
+        method fn = nullptr;
+        if (!Typed && !(fn = find(r->d_x)))
+            continue;
+        if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
+            notify(r);
+        call(Typed ? r->d_fn : fn, r->d_x);
+        if (__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
+            silenced_by_overflow(t, x->o_owner))
+            return false;
+    }
+    return true;
+}
+
+/* The common case of a one-value send, before the general frame: the
+   outlet is enabled and has the message's type (`Typed`) or none, its
+   owner has no proxies and the short frame is open.  Then the frame is the depth count and the stack
+   comparison around the deliveries.  Answers 1 or 0 as a send does, or
+   kTakeGeneralPath, before doing anything, when the case does not hold. */
+template <bool Typed, typename Find, typename Call, typename Notify>
+__attribute__((always_inline)) inline int fast_value_send(t_outlet *x, t_symbol *type, Find find, Call call,
+                                                          Notify notify)
+{
+    if (__builtin_expect(!x || x->o_sym != (Typed ? type : nullptr) || (x->o_flags & OUTLET_FLAG_DISABLED), 0))
         return kTakeGeneralPath;
     ThreadRecord &t = t_thread_record;
-    if (__builtin_expect(t.limit == 0, 0) || __builtin_expect(is_master(x->o_owner), 0))
+    if (__builtin_expect(!short_frame_open(t), 0) || __builtin_expect(is_master(x->o_owner), 0))
         return kTakeGeneralPath;
     ++t.depth;
     if (__builtin_expect(stack_position() <= t.limit, 0)) {
         overflow_exit(x, &t, false, false, 0);
         return 0;
     }
-    int ran_through = 1;
-    for (t_dll *r = x->o_dll; r; r = r->d_next) {
-        if (__builtin_expect(!r->d_x, 0))
-            continue;
-        if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
-            notify(r);
-        call(r->d_fn, r->d_x);
-        if (__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
-            silenced_by_overflow(t, x->o_owner)) {
-            ran_through = 0;
-            break;
-        }
-    }
+    const int ran_through = deliver_value<Typed>(t, x, find, call, notify) ? 1 : 0;
     leave_depth(t, nullptr, false, 0);
     return ran_through;
 }

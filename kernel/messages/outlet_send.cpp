@@ -11,6 +11,7 @@
  * walk reads each record's successor after the delivery and skips emptied
  * records.
  */
+#include "dispatch_internal.h"
 #include "native_call.h"
 #include "outlet_guard.h"
 #include "outlet_internal.h"
@@ -50,7 +51,8 @@ __attribute__((always_inline)) inline bool walk_chain(Send send, Shown shown, Fi
    the report when there is none. */
 method exact_method(void *destination, t_symbol *s)
 {
-    t_messlist *entry = object_mess(static_cast<t_object *>(destination), s);
+    auto *x = static_cast<t_object *>(destination);
+    t_messlist *entry = vyl::dispatch::entry_for(x, vyl::dispatch::kernel_class(x), s);
     if (!entry || entry == &g_mess_nonmethod || !entry->m_fun) {
         nomess(static_cast<t_object *>(destination), s);
         return nullptr;
@@ -133,38 +135,6 @@ void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallb
     });
 }
 
-/* The general sends, for whatever the fast path leaves to them. */
-__attribute__((noinline)) void *send_bang(t_outlet *x)
-{
-    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
-        outlet_cache(x, ps_bang, 0, nullptr);
-    auto shown = [] { return trace::Message{ps_bang, 0, nullptr}; };
-    return run_send(x, shown, [&](Send send) {
-        return walk_value(send, ps_bang, shown, [](method fn, void *destination) { call_as<void *>(fn, destination); });
-    });
-}
-
-__attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
-{
-    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
-        record_number(x, ps_int, n);
-    const NumberShown<t_atom_long> shown(ps_int, n);
-    return run_send(x, shown, [&](Send send) {
-        return walk_value(send, ps_int, shown, [n](method fn, void *destination) { call_as<void *>(fn, destination, n); });
-    });
-}
-
-__attribute__((noinline)) void *send_float(t_outlet *x, double f)
-{
-    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
-        record_number(x, ps_float, f);
-    const NumberShown<double> shown(ps_float, f);
-    return run_send(x, shown, [&](Send send) {
-        return walk_value(send, ps_float, shown,
-                          [f](method fn, void *destination) { call_as<void *>(fn, destination, f); });
-    });
-}
-
 /* Tells a monitored record's monitor of a one-value message. */
 template <typename Number>
 __attribute__((noinline, cold)) void notify_number(t_dll *r, t_symbol *selector, Number value)
@@ -179,33 +149,98 @@ __attribute__((noinline, cold)) void notify_bang(t_dll *r)
     dll_notify(r, ps_monitor, ps_bang, 0, nullptr);
 }
 
+/* The selector is a template argument so that the notice carries only the
+   value: the send's frame then needs no stack beyond its saved registers. */
+template <t_symbol **Selector, typename Number>
+auto notify_of(Number value)
+{
+    return [value](t_dll *r) { notify_number(r, *Selector, value); };
+}
+
 void *as_result(int ran_through)
 {
     return ran_through ? reinterpret_cast<void *>(1) : nullptr;
+}
+
+/* What the short frame needs for each kind of value: the lookup for
+   untyped outlets, the call and the monitor's notice. */
+template <t_symbol **Selector>
+method find_exact(void *destination)
+{
+    return exact_method(destination, *Selector);
+}
+
+auto call_bang()
+{
+    return [](method fn, void *destination) { call_as<void *>(fn, destination); };
+}
+
+template <typename Number>
+auto call_number(Number value)
+{
+    return [value](method fn, void *destination) { call_as<void *>(fn, destination, value); };
+}
+
+
+/* The general sends, for whatever the typed fast path leaves to them:
+   first the short frame of an untyped outlet, then the whole frame. */
+__attribute__((noinline)) void *send_bang(t_outlet *x)
+{
+    int done = fast_value_send<false>(x, ps_bang, find_exact<&ps_bang>, call_bang(), notify_bang);
+    if (done != kTakeGeneralPath)
+        return as_result(done);
+    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
+        outlet_cache(x, ps_bang, 0, nullptr);
+    auto shown = [] { return trace::Message{ps_bang, 0, nullptr}; };
+    return run_send(x, shown, [&](Send send) {
+        return walk_value(send, ps_bang, shown, [](method fn, void *destination) { call_as<void *>(fn, destination); });
+    });
+}
+
+__attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
+{
+    int done = fast_value_send<false>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of<&ps_int>(n));
+    if (done != kTakeGeneralPath)
+        return as_result(done);
+    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
+        record_number(x, ps_int, n);
+    const NumberShown<t_atom_long> shown(ps_int, n);
+    return run_send(x, shown, [&](Send send) {
+        return walk_value(send, ps_int, shown, [n](method fn, void *destination) { call_as<void *>(fn, destination, n); });
+    });
+}
+
+__attribute__((noinline)) void *send_float(t_outlet *x, double f)
+{
+    int done = fast_value_send<false>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of<&ps_float>(f));
+    if (done != kTakeGeneralPath)
+        return as_result(done);
+    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
+        record_number(x, ps_float, f);
+    const NumberShown<double> shown(ps_float, f);
+    return run_send(x, shown, [&](Send send) {
+        return walk_value(send, ps_float, shown,
+                          [f](method fn, void *destination) { call_as<void *>(fn, destination, f); });
+    });
 }
 
 } // namespace
 
 void *outlet_bang(t_outlet *x)
 {
-    int done = fast_typed_send(
-        x, ps_bang, [](method fn, void *destination) { call_as<void *>(fn, destination); }, notify_bang);
+    int done = fast_value_send<true>(x, ps_bang, find_exact<&ps_bang>, call_bang(), notify_bang);
     return done == kTakeGeneralPath ? send_bang(x) : as_result(done);
 }
 
 void *outlet_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_typed_send(
-        x, ps_int, [n](method fn, void *destination) { call_as<void *>(fn, destination, n); },
-        [n](t_dll *r) { notify_number(r, ps_int, n); });
+    int done = fast_value_send<true>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of<&ps_int>(n));
     return done == kTakeGeneralPath ? send_int(x, n) : as_result(done);
 }
 
 void *outlet_float(t_outlet *x, double f)
 {
-    int done = fast_typed_send(
-        x, ps_float, [f](method fn, void *destination) { call_as<void *>(fn, destination, f); },
-        [f](t_dll *r) { notify_number(r, ps_float, f); });
+    int done = fast_value_send<true>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of<&ps_float>(f));
     return done == kTakeGeneralPath ? send_float(x, f) : as_result(done);
 }
 

@@ -35,6 +35,12 @@ t_messlist *anything_entry(t_object *x)
     return class_fastmess(object_class(x), ps_anything);
 }
 
+/* The same for an object whose class the lookup already has. */
+t_messlist *anything_entry_of(t_class *c)
+{
+    return dispatch::class_entry(c, ps_anything);
+}
+
 /* The entry of a method declared on the object or its class; a method that
    cannot take atoms is replaced by its typed wrapper. */
 t_messlist *declared_entry(t_object *x, t_class *c, t_symbol *s)
@@ -124,7 +130,7 @@ t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names)
     if (follow_names && dispatch::starts_with(s, OBJ_PREFIX))
         if (t_messlist *entry = registered_name_entry(x, s))
             return entry;
-    if (t_messlist *entry = anything_entry(x))
+    if (t_messlist *entry = anything_entry_of(c))
         return entry;
     post_not_understood(x, s);
     return nullptr;
