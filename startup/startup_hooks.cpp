@@ -31,6 +31,7 @@
 #include "vyl/legacy.h"
 #include "vyl/appshell.h"
 #include "vyl/binbuf.h"
+#include "vyl/binop_names.h"
 #include "vyl/multigraph.h"
 #include "vyl/nametab.h"
 #include "vyl/numtext.h"
@@ -270,6 +271,17 @@ void report_system_error(const char *text)
     error("%s", text);
 }
 
+/* The operators are known to the object-name table by their long names,
+   under which their help and reference pages are found. */
+void enter_operator_names()
+{
+    binop_names_walk(
+        [](const char *classname, const char *longname, void *) {
+            nametab_add(gensym(classname), gensym(longname), _sym_(nothing), _sym_(nothing));
+        },
+        nullptr);
+}
+
 } // namespace
 
 void startup_hooks_install(void)
@@ -310,6 +322,7 @@ void startup_application(void)
     classfactory_init(); // the object-name table; "#N" hands unknown names to the factory
     textfield_initclass();
     internals_initclass(); // the built-in object classes
+    enter_operator_names();
     vylapp_initclass();    // the application object "vyl", which loaded files talk to
     eventcontext_end();
 }
