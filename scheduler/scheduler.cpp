@@ -22,6 +22,7 @@
 #include <unordered_set>
 
 #include "clock_list.h"
+#include "timer_control.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/obex.h"
@@ -197,8 +198,11 @@ t_scheduler *scheduler_fromobject(t_object *x)
     return scheduler_getglobal();
 }
 
+/* In overdrive the global list itself runs on the timer or engine thread. */
 long scheduler_any_threads_possible(void)
 {
+    if (vyl::sched::overdrive())
+        return 1;
     return s_count.load() > s_chained_count.load() ? 1 : 0;
 }
 

@@ -129,6 +129,9 @@ TEST_F(Schedulers, ChainingMovesPendingClocksIntoTheGlobalListInKeyOrder)
     scheduler_chaintoglobal(s, 1);
     EXPECT_EQ(s->s_head, nullptr);
     EXPECT_FALSE(scheduler_any_threads_possible());
+    sched_setoverdrive(1);
+    EXPECT_TRUE(scheduler_any_threads_possible()) << "in overdrive the global list runs off the main thread";
+    sched_setoverdrive(0);
     poll_at(t + 3.0);
     EXPECT_EQ(schedtest::journal_ids(), (std::vector<t_atom_long>{2, 10, 3, 1}));
     object_free(global_clock);
