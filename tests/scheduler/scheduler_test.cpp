@@ -149,6 +149,22 @@ TEST_F(Schedulers, UnchainingTakesTheSchedulersClocksBack)
     EXPECT_EQ(schedtest::journal_ids(), (std::vector<t_atom_long>{1}));
 }
 
+TEST_F(Schedulers, TheChainToGlobalAttributeIsTheChainingSwitch)
+{
+    EXPECT_EQ(object_attr_getlong(s, gensym("chaintoglobal")), 0);
+    double t = future();
+    clock_at(1, t);
+    ASSERT_EQ(object_attr_setlong(s, gensym("chaintoglobal"), 1), KERNEL_ERR_NONE);
+    EXPECT_EQ(object_attr_getlong(s, gensym("chaintoglobal")), 1);
+    EXPECT_EQ(s->s_head, nullptr) << "the clock moved to the global list";
+    EXPECT_EQ(scheduler_getclkset(scheduler_getglobal()), clocks[0]);
+    object_attr_setlong(s, gensym("chaintoglobal"), 0);
+    EXPECT_EQ(object_attr_getlong(s, gensym("chaintoglobal")), 0);
+    EXPECT_EQ(s->s_head, clocks[0]);
+    scheduler_run(s, t);
+    EXPECT_EQ(schedtest::journal_ids(), (std::vector<t_atom_long>{1}));
+}
+
 TEST_F(Schedulers, FreeingASchedulerUnsetsItsClocksAndHandsThemToTheGlobalOne)
 {
     t_scheduler *doomed = scheduler_new();
