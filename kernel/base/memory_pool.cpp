@@ -8,11 +8,13 @@
  * and the blocks a few places down the stack are fetched ahead.  That
  * keeps allocation cheap when the free blocks are cold, as they are after
  * a large tree was freed.  A block's own words are never used by the pool,
- * so a block released twice is still recognised by its cleared tag.
+ * so a block released twice is still recognised by its cleared tag.  The
+ * size class of a block is read from the slab map of its arena.
  */
 #include "memory_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
@@ -104,28 +106,79 @@ ThreadCache *cache()
     return t_cache;
 }
 
+// Every arena starts on a multiple of its own size, so the arena of any
+// address is one shift away; the map from arena number to the size classes
+// of its slabs is reserved once and filled as arenas appear.  A block's
+// class is found from its address alone, and its header keeps the plain
+// size and tag of every other block.
+constexpr unsigned kArenaShift = 26;
+static_assert(size_t(1) << kArenaShift == kArenaBytes, "arenas are 64 MB");
+constexpr size_t kSlabsPerArena = kArenaBytes / kSlabBytes;
+constexpr size_t kArenaNumbers = size_t(1) << (48 - kArenaShift);
+
+struct ArenaClasses {
+    std::atomic<uint8_t> slab_class[kSlabsPerArena]; // class + 1; 0 while unused
+};
+
+std::atomic<std::atomic<ArenaClasses *> *> g_arena_map{nullptr};
+
+std::atomic<ArenaClasses *> *arena_map()
+{
+    std::atomic<ArenaClasses *> *map = g_arena_map.load(std::memory_order_acquire);
+    if (map)
+        return map;
+    // Reserved, not committed: only the pages of arenas in use are touched.
+    void *mapped = mmap(nullptr, kArenaNumbers * sizeof(*map), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    map = static_cast<std::atomic<ArenaClasses *> *>(mapped);
+    g_arena_map.store(map, std::memory_order_release);
+    return map;
+}
+
 // A region of address space on huge-page boundaries, which the system may
 // back with huge pages: the pool's blocks are spread over large trees,
 // and walking those costs far fewer address-translation misses that way.
+// Called under the arena lock.
 char *new_arena()
 {
-    const size_t reserved = kArenaBytes + kHugePage;
-    void *mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (mapped == MAP_FAILED)
+    std::atomic<ArenaClasses *> *map = arena_map();
+    auto *classes = static_cast<ArenaClasses *>(std::calloc(1, sizeof(ArenaClasses)));
+    const size_t reserved = 2 * kArenaBytes;
+    void *mapped = map && classes ? mmap(nullptr, reserved, PROT_READ | PROT_WRITE,
+                                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
+                                  : MAP_FAILED;
+    if (mapped == MAP_FAILED) {
+        std::free(classes);
         return nullptr;
+    }
     const auto start = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t(kHugePage) - 1);
+    const uintptr_t aligned = (start + kArenaBytes - 1) & ~(uintptr_t(kArenaBytes) - 1);
     if (aligned > start)
         munmap(mapped, aligned - start);
     if (const size_t tail = start + reserved - (aligned + kArenaBytes))
         munmap(reinterpret_cast<void *>(aligned + kArenaBytes), tail);
     madvise(reinterpret_cast<void *>(aligned), kArenaBytes, MADV_HUGEPAGE);
+    map[aligned >> kArenaShift].store(classes, std::memory_order_release);
     return reinterpret_cast<char *>(aligned);
 }
 
-// Slabs are cut from shared arenas; plain allocation serves when no arena
-// can be mapped.
-char *slab_from_arena()
+ArenaClasses *arena_of(uintptr_t address)
+{
+    std::atomic<ArenaClasses *> *map = g_arena_map.load(std::memory_order_acquire);
+    const uintptr_t number = address >> kArenaShift;
+    return map && number < kArenaNumbers ? map[number].load(std::memory_order_acquire) : nullptr;
+}
+
+size_t slab_index(uintptr_t address)
+{
+    return (address & (kArenaBytes - 1)) / kSlabBytes;
+}
+
+// Slabs are cut from shared arenas; without an arena the pool serves
+// nothing and blocks are plain allocations.
+char *slab_from_arena(size_t cls)
 {
     static std::mutex lock;
     static char *next = nullptr;
@@ -135,16 +188,18 @@ char *slab_from_arena()
         next = new_arena();
         end = next ? next + kArenaBytes : nullptr;
         if (!next)
-            return static_cast<char *>(std::malloc(kSlabBytes));
+            return nullptr;
     }
     char *slab = next;
     next += kSlabBytes;
+    const auto address = reinterpret_cast<uintptr_t>(slab);
+    arena_of(address)->slab_class[slab_index(address)].store(static_cast<uint8_t>(cls + 1), std::memory_order_release);
     return slab;
 }
 
 bool new_slab(LocalClass &local, size_t cls)
 {
-    char *slab = slab_from_arena();
+    char *slab = slab_from_arena(cls);
     if (!slab)
         return false;
     local.carve = slab;
@@ -157,7 +212,7 @@ void *take_slow(size_t cls)
     ThreadCache *c = cache();
     if (!c) {
         void *one = nullptr;
-        return get_shared(cls, &one, 1) ? one : std::malloc(class_bytes(cls));
+        return get_shared(cls, &one, 1) ? one : nullptr;
     }
     LocalClass &local = c->classes[cls];
     local.count = get_shared(cls, local.blocks, kTransfer);
@@ -171,6 +226,14 @@ void *take_slow(size_t cls)
 }
 
 } // namespace
+
+size_t class_at(const void *block)
+{
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    ArenaClasses *arena = arena_of(address);
+    const size_t stored = arena ? arena->slab_class[slab_index(address)].load(std::memory_order_acquire) : 0;
+    return stored ? stored - 1 : kClasses;
+}
 
 void *take(size_t cls)
 {

@@ -4,7 +4,7 @@
  * each thread keeps its own stack of free blocks per class, so the common
  * allocation and release take no lock.  A full stack hands its older half
  * to a shared stack per class, where other threads find the blocks again.
- * Pool memory is kept for reuse, never given back.  Built with VYL_PLAIN_HEAPS
+ * Pool memory is kept for reuse.  Built with VYL_PLAIN_HEAPS
  * or with the address checker the pool is off and every block is a plain
  * allocation, so memory checkers see each one (the checker's leak search
  * does not look inside the pool's arenas either).
@@ -46,8 +46,20 @@ constexpr size_t class_bytes(size_t cls)
     return (cls + 1) * kGranule;
 }
 
-// A block of the class, or null when memory is out.
+// A block of the class, or null when the pool cannot serve it (the caller
+// then allocates plainly).
 void *take(size_t cls);
+
+// The class of a block the pool handed out, or kClasses for any other
+// address; found from the address, as pool blocks carry the plain header.
+#ifdef VYL_POOL_OFF
+inline size_t class_at(const void *)
+{
+    return kClasses;
+}
+#else
+size_t class_at(const void *block);
+#endif
 
 // Gives a block of the class back to the pool.
 void give(void *block, size_t cls);

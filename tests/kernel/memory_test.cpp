@@ -29,6 +29,27 @@ TEST(Memory, BlocksCarrySizeAndAlignment)
     sysmem_freeptr(z);
 }
 
+/* Plug-ins read the two words in front of a block: the size asked for, then
+   the tag 'LARG' (the bytes "GRAL" and four zeros), small blocks and large
+   alike, also after a resize. */
+TEST(Memory, EveryBlockCarriesItsSizeAndTheLargTag)
+{
+    const uint64_t kTag = 0x4C415247;
+    for (t_ptr_size size : {1, 24, 100, 496, 497, 5000, 1 << 20}) {
+        char *p = sysmem_newptr(size);
+        ASSERT_NE(p, nullptr);
+        const auto *words = reinterpret_cast<const uint64_t *>(p);
+        EXPECT_EQ(words[-2], size);
+        EXPECT_EQ(words[-1], kTag) << size;
+        EXPECT_EQ(std::memcmp(p - 8, "GRAL\0\0\0\0", 8), 0) << size;
+        p = sysmem_resizeptr(p, size + 40);
+        words = reinterpret_cast<const uint64_t *>(p);
+        EXPECT_EQ(words[-2], size + 40);
+        EXPECT_EQ(words[-1], kTag) << size;
+        sysmem_freeptr(p);
+    }
+}
+
 TEST(Memory, ResizeKeepsContents)
 {
     char *p = sysmem_newptr(10);
@@ -233,6 +254,7 @@ TEST(Memory, SecondFreeOfASmallBlockIsRefused)
     LogCapture log;
     char *p = sysmem_newptr(24);
     sysmem_freeptr(p);
+    EXPECT_EQ(reinterpret_cast<const uint64_t *>(p)[-1], 0u) << "the release clears the tag first";
     sysmem_freeptr(p);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines().front().find("trying to free bad ptr"), std::string::npos);
