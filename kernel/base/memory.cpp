@@ -103,11 +103,8 @@ bool is_ours(const BlockHeader *h)
 
 void release_block(BlockHeader *h)
 {
-    const size_t cls = pool::class_at(h);
     h->tag = 0;
-    if (cls < pool::kClasses)
-        pool::give(h, cls);
-    else
+    if (!pool::give_back(h))
         std::free(h);
 }
 

@@ -7,6 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "../../kernel/base/memory_pool.h"
 #include "log_capture.h"
 #include "vyl/vyl.h"
 
@@ -258,6 +262,45 @@ TEST(Memory, SecondFreeOfASmallBlockIsRefused)
     sysmem_freeptr(p);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines().front().find("trying to free bad ptr"), std::string::npos);
+}
+
+/* A slab whose blocks are all free again gives its pages back to the system
+   once it has been idle long enough (here: at once); its blocks serve again
+   afterwards, and a block freed twice is still refused. */
+TEST(Memory, WhollyFreeSlabsGiveTheirPagesBack)
+{
+    constexpr int kBlocks = 20000; // some fifteen slabs of one class
+    std::vector<char *> made(kBlocks);
+    std::thread([&made] {
+        for (char *&p : made) {
+            p = sysmem_newptr(32);
+            std::memset(p, 0x5A, 32);
+        }
+        for (char *p : made)
+            sysmem_freeptr(p);
+    }).join();
+    const long page = sysconf(_SC_PAGESIZE);
+    char *middle = made[kBlocks / 2];
+    auto *page_start = reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(middle) & ~uintptr_t(page - 1));
+    unsigned char resident = 0;
+    ASSERT_EQ(mincore(page_start, static_cast<size_t>(page), &resident), 0);
+    EXPECT_TRUE(resident & 1) << "freed blocks stay with the pool at first";
+    EXPECT_GE(vyl::memory_pool::return_idle_slabs(0), size_t(10) * 64 * 1024);
+    ASSERT_EQ(mincore(page_start, static_cast<size_t>(page), &resident), 0);
+    EXPECT_FALSE(resident & 1) << "the idle slab's pages went back to the system";
+
+    LogCapture log;
+    sysmem_freeptr(middle);
+    EXPECT_EQ(log.lines().size(), 1u) << "a second free is still refused";
+    for (char *&p : made) {
+        p = sysmem_newptr(32);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0x33, 32);
+    }
+    for (char *p : made) {
+        EXPECT_EQ(sysmem_ptrsize(p), 32u);
+        sysmem_freeptr(p);
+    }
 }
 #endif
 
