@@ -239,7 +239,7 @@ t_handle sysmem_newhandleclear(t_ptr_int size)
     return h;
 }
 
-t_ptr_int sysmem_lockhandle(t_handle handle, long lock)
+t_ptr_int sysmem_lockhandle(t_handle handle, int32_t lock)
 {
     HandleRecord *r = record_of(handle);
     bool was = r->locked;

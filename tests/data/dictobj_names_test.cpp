@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "../support/atom_fixtures.h"
@@ -15,6 +16,10 @@
 #include "vyl/dictobj_class.h"
 #include "vyl/console.h"
 #include "vyl/vyl.h"
+
+static_assert(std::is_same<decltype(&dictobj_findregistered_retain), t_dictionary *(*)(t_symbol *)>::value,
+              "dictobj_findregistered_retain");
+static_assert(std::is_same<decltype(&dictobj_release), t_kernel_err (*)(t_dictionary *)>::value, "dictobj_release");
 
 namespace {
 

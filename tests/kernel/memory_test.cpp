@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <sys/mman.h>
@@ -13,6 +14,27 @@
 #include "../../kernel/base/memory_pool.h"
 #include "log_capture.h"
 #include "vyl/vyl.h"
+
+// Plug-ins call these by their declared types: block sizes are unsigned
+// 64-bit, handle sizes and results signed 64-bit, a handle's lock 32-bit.
+static_assert(std::is_same<decltype(&sysmem_newptr), char *(*)(uint64_t)>::value, "sysmem_newptr");
+static_assert(std::is_same<decltype(&sysmem_newptrclear), char *(*)(uint64_t)>::value, "sysmem_newptrclear");
+static_assert(std::is_same<decltype(&sysmem_ptrsize), uint64_t (*)(void *)>::value, "sysmem_ptrsize");
+static_assert(std::is_same<decltype(&sysmem_resizeptr), char *(*)(void *, uint64_t)>::value, "sysmem_resizeptr");
+static_assert(std::is_same<decltype(&sysmem_resizeptrclear), char *(*)(void *, uint64_t)>::value,
+              "sysmem_resizeptrclear");
+static_assert(std::is_same<decltype(&sysmem_copyptr), void (*)(const void *, void *, uint64_t)>::value,
+              "sysmem_copyptr");
+static_assert(std::is_same<decltype(&sysmem_newhandle), t_handle (*)(int64_t)>::value, "sysmem_newhandle");
+static_assert(std::is_same<decltype(&sysmem_lockhandle), int64_t (*)(t_handle, int32_t)>::value,
+              "sysmem_lockhandle");
+static_assert(std::is_same<decltype(&sysmem_resizehandle), int64_t (*)(t_handle, int64_t)>::value,
+              "sysmem_resizehandle");
+static_assert(std::is_same<decltype(&sysmem_handlesize), int64_t (*)(t_handle)>::value, "sysmem_handlesize");
+static_assert(std::is_same<decltype(&sysmem_ptrandhand), int64_t (*)(const void *, t_handle, int64_t)>::value,
+              "sysmem_ptrandhand");
+static_assert(std::is_same<decltype(&getbytes), char *(*)(uint64_t)>::value, "getbytes");
+static_assert(std::is_same<decltype(&freebytes), void (*)(void *, uint64_t)>::value, "freebytes");
 
 TEST(Memory, BlocksCarrySizeAndAlignment)
 {

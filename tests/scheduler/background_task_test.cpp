@@ -9,6 +9,12 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <type_traits>
+
+static_assert(std::is_same<decltype(&backgroundtask_cancel), long (*)(t_backgroundtask *)>::value, "cancel");
+static_assert(std::is_same<decltype(&backgroundtask_join), long (*)(t_backgroundtask *)>::value, "join");
+static_assert(std::is_same<decltype(&backgroundtask_join_object), long (*)(t_object *)>::value, "join_object");
+static_assert(std::is_same<decltype(&backgroundtask_purge_object), long (*)(t_object *)>::value, "purge_object");
 
 namespace {
 

@@ -10,8 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <thread>
+#include <type_traits>
 #include <vector>
+
+static_assert(std::is_same<decltype(&sysparallel_task_execute), long (*)(t_sysparallel_task *)>::value, "execute");
+static_assert(std::is_same<decltype(&sysparallel_task_workercount), long (*)(t_sysparallel_task *, long)>::value,
+              "workercount");
+static_assert(std::is_same<decltype(&sysparallel_processorcount), long (*)(void)>::value, "processorcount");
+static_assert(offsetof(t_sysparallel_worker, data) == sizeof(t_object) + sizeof(void *), "after header and table");
 
 namespace {
 

@@ -5,6 +5,15 @@
 
 #include <thread>
 
+#include <type_traits>
+
+// The switches and answers plug-ins read as 64-bit longs.
+static_assert(std::is_same<decltype(&scheduler_any_threads_possible), long (*)(void)>::value, "threads possible");
+static_assert(std::is_same<decltype(&scheduler_chaintoglobal), void (*)(t_scheduler *, long)>::value, "chain");
+static_assert(std::is_same<decltype(&sched_isinpoll), long (*)(void)>::value, "sched_isinpoll");
+static_assert(std::is_same<decltype(&isr), long (*)(void)>::value, "isr");
+static_assert(std::is_same<decltype(&systhread_istimerthread), long (*)(void)>::value, "systhread_istimerthread");
+
 namespace {
 
 using schedtest::Owner;
