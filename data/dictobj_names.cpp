@@ -31,12 +31,9 @@ t_dictionary *dictobj_findregistered_retain(t_symbol *name)
 {
     if (!is_named(name))
         return nullptr;
-    // The lookup and the retain must not let the dictionary go in between;
-    // object_retain takes the registration mutex again, which is recursive.
-    auto *d = static_cast<t_dictionary *>(object_findregistered(_sym_(dictionary), name));
-    if (!d || object_retain(d) != 0)
-        return nullptr;
-    return d;
+    // One step under the registration mutex: a dictionary whose free has
+    // begun is not found, never retained back to life.
+    return static_cast<t_dictionary *>(object_findregistered_retain(_sym_(dictionary), name));
 }
 
 t_dictionary *dictobj_findregistered_clone(t_symbol *name)

@@ -6,6 +6,7 @@
  */
 #include "vyl/backgroundtask.h"
 #include "vyl/atom.h"
+#include "vyl/eventcontext.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/post.h"
@@ -95,13 +96,17 @@ void retire_request(t_backgroundtask *r)
     free_request(r);
 }
 
+/* Task and completion run in a background context naming the owner, so code
+   inside them that asks what event it serves finds the request's object. */
 void run_request(t_backgroundtask *r)
 {
+    eventcontext_begin(EVENTCONTEXT_CLASS_BACKGROUND, 0, 0, r->owner);
     if (r->task)
         r->task(r->owner, r->args, r);
     r->state = BACKGROUNDTASK_DONE;
     if (r->completion)
         r->completion(r->owner, r->args, r);
+    eventcontext_end();
     retire_request(r);
 }
 

@@ -149,6 +149,12 @@ long sched_isinpoll(void)
     return systhread_ismainthread() && s_in_poll.load() ? 1 : 0;
 }
 
+/* A scheduler thread: the timer thread, or an engine's thread that polled. */
+long isr(void)
+{
+    return systhread_istimerthread();
+}
+
 void sched_set_triggerschedpollmethod(t_sched_triggerpoll fn)
 {
     s_trigger.store(fn);

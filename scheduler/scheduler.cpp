@@ -22,6 +22,9 @@
 #include <unordered_set>
 
 #include "clock_list.h"
+#include "timer_control.h"
+#include "vyl/atom.h"
+#include "vyl/attribute.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/obex.h"
@@ -95,6 +98,14 @@ void scheduler_free(t_scheduler *s)
         s_chained_count.fetch_sub(1);
 }
 
+/* The attribute is the chaining switch itself: setting it moves the clocks. */
+t_kernel_err set_chaintoglobal(t_scheduler *s, t_object *, long argc, t_atom *argv)
+{
+    if (argc > 0 && argv)
+        scheduler_chaintoglobal(s, atom_getlong(argv) != 0);
+    return KERNEL_ERR_NONE;
+}
+
 void make_class()
 {
     t_class *c = class_new("scheduler", as_method(scheduler_new), as_method(scheduler_free), sizeof(t_scheduler),
@@ -103,6 +114,8 @@ void make_class()
         error("couldn't make the scheduler class");
         return;
     }
+    class_addattr(c, attr_offset_new("chaintoglobal", _sym_(long), 0, nullptr, as_method(set_chaintoglobal),
+                                     offsetof(t_scheduler, s_chained)));
     class_register(_sym_(nobox), c);
     s_class.store(c);
 }
@@ -197,8 +210,11 @@ t_scheduler *scheduler_fromobject(t_object *x)
     return scheduler_getglobal();
 }
 
+/* In overdrive the global list itself runs on the timer or engine thread. */
 long scheduler_any_threads_possible(void)
 {
+    if (vyl::sched::overdrive())
+        return 1;
     return s_count.load() > s_chained_count.load() ? 1 : 0;
 }
 

@@ -2,15 +2,22 @@
  * Parallel tasks and their thread pools.  A pool has 64 slots, each with a
  * thread made on first use that sleeps on its condition until given a
  * worker; the pool counts running slots so execution can wait for all of
- * them.  Low-priority tasks share one pool; others make their own.
+ * them.  Low-priority tasks share one pool; others make their own.  Tasks
+ * and their workers are kernel objects of the "nobox" classes
+ * "sysparallel_task" and "sysparallel_worker".
  */
 #include "vyl/sysparallel.h"
+#include "vyl/attribute.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
 #include "vyl/memory.h"
+#include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/systhread.h"
 #include "vyl/systimer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -45,6 +52,8 @@ namespace {
 using Pool = _sysparallel_pool;
 
 Pool *g_shared_pool = nullptr;
+t_class *g_task_class = nullptr;
+t_class *g_worker_class = nullptr;
 
 Pool *pool_new()
 {
@@ -180,11 +189,6 @@ Pool *pool_of(t_sysparallel_task *task)
     return task->ownpool;
 }
 
-void make_shared_pool()
-{
-    g_shared_pool = pool_new();
-}
-
 long clamp_count(long n, long maximum)
 {
     if (n < 1)
@@ -197,11 +201,65 @@ double timer_now_if(bool on)
     return on ? systimer_gettime() : 0.0;
 }
 
-void free_workers(t_sysparallel_task *task)
+t_sysparallel_worker *worker_new(t_sysparallel_task *task, long id)
 {
+    auto *w = static_cast<t_sysparallel_worker *>(object_alloc(g_worker_class));
+    if (!w)
+        return nullptr;
+    w->data = task->data;
+    w->workerproc = task->workerproc;
+    w->task = task;
+    w->id = id;
+    return w;
+}
+
+/* The task's free method: its pool's threads quit before its workers go. */
+void task_free(t_sysparallel_task *task)
+{
+    pool_free(task->ownpool);
+    if (!task->workers)
+        return;
     for (long i = 0; i < SYSPARALLEL_MAX_WORKERS; ++i)
-        sysmem_freeptr(task->workers[i]);
+        if (task->workers[i])
+            object_free(task->workers[i]);
     sysmem_freeptr(task->workers);
+}
+
+t_class *make_class(const char *name, size_t size, size_t obex, method free_fn)
+{
+    t_class *c = class_new(name, nullptr, free_fn, static_cast<long>(size), nullptr, 0);
+    if (c)
+        class_obexoffset_set(c, static_cast<long>(obex));
+    return c;
+}
+
+void add_offset_attr(t_class *c, const char *name, t_symbol *type, size_t offset, long flags = 0)
+{
+    class_addattr(c, attr_offset_new(name, type, flags, nullptr, nullptr, static_cast<long>(offset)));
+}
+
+/* Workers number themselves through their read-only "id"; the task's
+   attributes are the switches a caller may set before executing. */
+void make_classes_and_shared_pool()
+{
+    t_class *w = make_class("sysparallel_worker", sizeof(t_sysparallel_worker),
+                            offsetof(t_sysparallel_worker, obex), nullptr);
+    t_class *t = make_class("sysparallel_task", sizeof(t_sysparallel_task), offsetof(t_sysparallel_task, obex),
+                            as_method(task_free));
+    if (!w || !t) {
+        error("couldn't make the parallel task classes");
+        return;
+    }
+    add_offset_attr(w, "id", _sym_(long), offsetof(t_sysparallel_worker, id),
+                    ATTR_SET_OPAQUE | ATTR_SET_OPAQUE_USER);
+    add_offset_attr(t, "priority", _sym_(char), offsetof(t_sysparallel_task, priority));
+    add_offset_attr(t, "benchmark", _sym_(char), offsetof(t_sysparallel_task, benchmark));
+    add_offset_attr(t, "iteration", _sym_(long), offsetof(t_sysparallel_task, iteration));
+    class_register(_sym_(nobox), w);
+    class_register(_sym_(nobox), t);
+    g_worker_class = w;
+    g_task_class = t;
+    g_shared_pool = pool_new();
 }
 
 } // namespace
@@ -216,10 +274,10 @@ t_sysparallel_task *sysparallel_task_new(void *data, t_sysparallel_worker_fn wor
                                         long workercount)
 {
     static std::once_flag once;
-    std::call_once(once, make_shared_pool);
+    std::call_once(once, make_classes_and_shared_pool);
     if (!workerproc || !g_shared_pool)
         return nullptr;
-    auto *task = reinterpret_cast<t_sysparallel_task *>(sysmem_newptrclear(sizeof(t_sysparallel_task)));
+    auto *task = static_cast<t_sysparallel_task *>(object_alloc(g_task_class));
     if (!task)
         return nullptr;
     task->workers = reinterpret_cast<t_sysparallel_worker **>(
@@ -229,21 +287,11 @@ t_sysparallel_task *sysparallel_task_new(void *data, t_sysparallel_worker_fn wor
     task->workerproc = workerproc;
     task->workercount = count;
     task->maxworkercount = count;
-    for (long i = 0; task->workers && i < count; ++i) {
-        auto *w = reinterpret_cast<t_sysparallel_worker *>(sysmem_newptrclear(sizeof(t_sysparallel_worker)));
-        if (!w)
+    for (long i = 0; task->workers && i < count; ++i)
+        if (!(task->workers[i] = worker_new(task, i)))
             break;
-        *w = t_sysparallel_worker{};
-        w->data = data;
-        w->workerproc = workerproc;
-        w->task = task;
-        w->id = i;
-        task->workers[i] = w;
-    }
     if (!task->workers || !task->workers[count - 1]) {
-        if (task->workers)
-            free_workers(task);
-        sysmem_freeptr(task);
+        object_free(task);
         return nullptr;
     }
     return task;
@@ -302,11 +350,8 @@ void sysparallel_task_cancel(t_sysparallel_task *task)
 
 void sysparallel_task_free(t_sysparallel_task *task)
 {
-    if (!task)
-        return;
-    pool_free(task->ownpool);
-    free_workers(task);
-    sysmem_freeptr(task);
+    if (task)
+        object_free(task);
 }
 
 void sysparallel_task_benchprint(t_sysparallel_task *task)

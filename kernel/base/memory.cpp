@@ -2,9 +2,9 @@
  * Plain memory blocks and relocatable handles.  A block carries a two-word
  * header in front of the caller's pointer (its size and a tag), so a
  * pointer that did not come from here is recognised and refused instead of
- * being released.  Small blocks come from the pool (memory_pool.h) and say
- * so in their tag, with their size class; the rest are ordinary
- * allocations tagged 'LARG'.  Handles rest on ordinary allocation: a small
+ * being released.  Every block is tagged 'LARG', which plug-ins read; small
+ * blocks come from the pool (memory_pool.h), which knows them by their
+ * address, and the rest are ordinary allocations.  Handles rest on ordinary allocation: a small
  * record whose first word is the master pointer.
  */
 #include <algorithm>
@@ -24,7 +24,6 @@ namespace {
 namespace pool = vyl::memory_pool;
 
 constexpr uint64_t kBlockTag = 0x4C415247; // 'LARG'
-constexpr uint64_t kPoolTag = 0x504F4F4C;  // 'POOL', the size class in the high word
 constexpr t_kernel_err kMemFull = KERNEL_ERR_OUT_OF_MEM;
 
 struct BlockHeader {
@@ -97,38 +96,23 @@ t_kernel_err insert_into_handle(t_handle h, t_ptr_int at, const void *p, t_ptr_i
     return 0;
 }
 
-bool is_pooled(const BlockHeader *h)
-{
-    return (h->tag & 0xFFFFFFFFu) == kPoolTag;
-}
-
-size_t pool_class(const BlockHeader *h)
-{
-    return static_cast<size_t>(h->tag >> 32);
-}
-
 bool is_ours(const BlockHeader *h)
 {
-    return h->tag == kBlockTag || (is_pooled(h) && pool_class(h) < pool::kClasses);
+    return h->tag == kBlockTag;
 }
 
 void release_block(BlockHeader *h)
 {
-    const bool pooled = is_pooled(h);
-    const size_t cls = pool_class(h);
     h->tag = 0;
-    if (pooled)
-        pool::give(h, cls);
-    else
+    if (!pool::give_back(h))
         std::free(h);
 }
 
 // A pooled block keeps its place while the new size fits its class;
 // otherwise the contents move to a new block.
-char *resize_pooled(BlockHeader *old, t_ptr_size newsize)
+char *resize_pooled(BlockHeader *old, size_t cls, t_ptr_size newsize)
 {
-    if (newsize <= SIZE_MAX - sizeof(BlockHeader) &&
-        pool::class_of(newsize + sizeof(BlockHeader)) == pool_class(old)) {
+    if (newsize <= SIZE_MAX - sizeof(BlockHeader) && pool::class_of(newsize + sizeof(BlockHeader)) == cls) {
         old->size = newsize;
         return contents_of(old);
     }
@@ -147,22 +131,19 @@ char *sysmem_newptr(t_ptr_size size)
     if (size == 0)
         return nullptr;
     BlockHeader *h = nullptr;
-    uint64_t tag = kBlockTag;
     if (size <= SIZE_MAX - sizeof(BlockHeader)) {
         const size_t cls = pool::class_of(size + sizeof(BlockHeader));
-        if (cls < pool::kClasses) {
+        if (cls < pool::kClasses)
             h = static_cast<BlockHeader *>(pool::take(cls));
-            tag = kPoolTag | static_cast<uint64_t>(cls) << 32;
-        } else {
+        if (!h)
             h = static_cast<BlockHeader *>(std::malloc(size + sizeof(BlockHeader)));
-        }
     }
     if (!h) {
         cpost("sysmem_newptr: unable to allocate block of size %llu!\n", static_cast<unsigned long long>(size));
         return nullptr;
     }
     h->size = size;
-    h->tag = tag;
+    h->tag = kBlockTag;
     return contents_of(h);
 }
 
@@ -194,8 +175,9 @@ char *sysmem_resizeptr(void *ptr, t_ptr_size newsize)
         cpost("sysmem_freeptr: trying to free bad ptr %p\n", ptr);
         return nullptr;
     }
-    if (is_pooled(old))
-        return resize_pooled(old, newsize);
+    const size_t cls = pool::class_at(old);
+    if (cls < pool::kClasses)
+        return resize_pooled(old, cls, newsize);
     auto *h = static_cast<BlockHeader *>(newsize > SIZE_MAX - sizeof(BlockHeader) ? nullptr : std::realloc(old, newsize + sizeof(BlockHeader)));
     if (!h) {
         cpost("sysmem_newptr: unable to allocate block of size %llu!\n", static_cast<unsigned long long>(newsize));
@@ -257,7 +239,7 @@ t_handle sysmem_newhandleclear(t_ptr_int size)
     return h;
 }
 
-t_ptr_int sysmem_lockhandle(t_handle handle, long lock)
+t_ptr_int sysmem_lockhandle(t_handle handle, int32_t lock)
 {
     HandleRecord *r = record_of(handle);
     bool was = r->locked;

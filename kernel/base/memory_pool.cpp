@@ -8,15 +8,19 @@
  * and the blocks a few places down the stack are fetched ahead.  That
  * keeps allocation cheap when the free blocks are cold, as they are after
  * a large tree was freed.  A block's own words are never used by the pool,
- * so a block released twice is still recognised by its cleared tag.
+ * so a block released twice is still recognised by its cleared tag.  The
+ * size class of a block is read from the slab map of its arena.
  */
 #include "memory_pool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
@@ -104,28 +108,120 @@ ThreadCache *cache()
     return t_cache;
 }
 
-// A region of address space on huge-page boundaries, which the system may
-// back with huge pages: the pool's blocks are spread over large trees,
-// and walking those costs far fewer address-translation misses that way.
-char *new_arena()
+// Every arena starts on a multiple of its own size, so the arena of any
+// address is one shift away; the map from arena number to the arena's
+// slab records is reserved once and filled as arenas appear.  A block's
+// class is found from its address alone, and its header keeps the plain
+// size and tag of every other block.
+constexpr unsigned kArenaShift = 26;
+static_assert(size_t(1) << kArenaShift == kArenaBytes, "arenas are 64 MB");
+constexpr size_t kSlabsPerArena = kArenaBytes / kSlabBytes;
+constexpr size_t kArenaNumbers = size_t(1) << (48 - kArenaShift);
+
+// A slab's live word counts the blocks handed out and not yet given back.
+// A slab whose count stayed at zero for a while has its pages returned to
+// the system (the addresses stay mapped and read as zeros afterwards); the
+// two high bits mark a return under way and a slab whose pages are gone.
+constexpr uint32_t kReturning = 1u << 31;
+constexpr uint32_t kReturned = 1u << 30;
+constexpr uint32_t kCountMask = kReturned - 1;
+constexpr int64_t kSweepEveryMs = 1000;
+constexpr uint32_t kIdleSweeps = 10; // about ten seconds idle before a return
+
+// One cache line per slab: threads freeing into neighbouring slabs do not
+// contend for one line.
+struct alignas(64) SlabState {
+    std::atomic<uint32_t> live;
+    std::atomic<uint32_t> idle_since; // the sweep count when the count last fell to zero
+};
+
+struct Arena {
+    char *base;
+    std::atomic<uint8_t> slab_class[kSlabsPerArena]; // class + 1; 0 while unused
+    SlabState slabs[kSlabsPerArena];
+};
+
+std::atomic<std::atomic<Arena *> *> g_arena_map{nullptr};
+std::atomic<size_t> g_arena_count{0};
+std::atomic<Arena *> g_arenas[kArenaNumbers / 1024]; // in order of making, for the sweep
+std::atomic<int64_t> g_next_sweep{0};
+std::atomic<uint32_t> g_sweeps{0}; // the clock of idleness: a read costs no system call
+
+int64_t now_ms()
 {
-    const size_t reserved = kArenaBytes + kHugePage;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::atomic<Arena *> *arena_map()
+{
+    std::atomic<Arena *> *map = g_arena_map.load(std::memory_order_acquire);
+    if (map)
+        return map;
+    // Reserved, not committed: only the pages of arenas in use are touched.
+    void *mapped = mmap(nullptr, kArenaNumbers * sizeof(*map), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    map = static_cast<std::atomic<Arena *> *>(mapped);
+    g_arena_map.store(map, std::memory_order_release);
+    return map;
+}
+
+char *map_aligned_arena()
+{
+    const size_t reserved = 2 * kArenaBytes;
     void *mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
     const auto start = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t(kHugePage) - 1);
+    const uintptr_t aligned = (start + kArenaBytes - 1) & ~(uintptr_t(kArenaBytes) - 1);
     if (aligned > start)
         munmap(mapped, aligned - start);
     if (const size_t tail = start + reserved - (aligned + kArenaBytes))
         munmap(reinterpret_cast<void *>(aligned + kArenaBytes), tail);
-    madvise(reinterpret_cast<void *>(aligned), kArenaBytes, MADV_HUGEPAGE);
     return reinterpret_cast<char *>(aligned);
 }
 
-// Slabs are cut from shared arenas; plain allocation serves when no arena
-// can be mapped.
-char *slab_from_arena()
+// A region of address space on huge-page boundaries, which the system may
+// back with huge pages: the pool's blocks are spread over large trees,
+// and walking those costs far fewer address-translation misses that way.
+// Called under the arena lock.
+char *new_arena()
+{
+    std::atomic<Arena *> *map = arena_map();
+    const size_t number = g_arena_count.load(std::memory_order_relaxed);
+    if (!map || number == sizeof(g_arenas) / sizeof(g_arenas[0]))
+        return nullptr;
+    auto *arena = static_cast<Arena *>(std::calloc(1, sizeof(Arena)));
+    char *base = arena ? map_aligned_arena() : nullptr;
+    if (!base) {
+        std::free(arena);
+        return nullptr;
+    }
+    madvise(base, kArenaBytes, MADV_HUGEPAGE);
+    arena->base = base;
+    map[reinterpret_cast<uintptr_t>(base) >> kArenaShift].store(arena, std::memory_order_release);
+    g_arenas[number].store(arena, std::memory_order_release);
+    g_arena_count.store(number + 1, std::memory_order_release);
+    return base;
+}
+
+Arena *arena_of(uintptr_t address)
+{
+    std::atomic<Arena *> *map = g_arena_map.load(std::memory_order_acquire);
+    const uintptr_t number = address >> kArenaShift;
+    return map && number < kArenaNumbers ? map[number].load(std::memory_order_acquire) : nullptr;
+}
+
+size_t slab_index(uintptr_t address)
+{
+    return (address & (kArenaBytes - 1)) / kSlabBytes;
+}
+
+// Slabs are cut from shared arenas; without an arena the pool serves
+// nothing and blocks are plain allocations.
+char *slab_from_arena(size_t cls)
 {
     static std::mutex lock;
     static char *next = nullptr;
@@ -135,16 +231,18 @@ char *slab_from_arena()
         next = new_arena();
         end = next ? next + kArenaBytes : nullptr;
         if (!next)
-            return static_cast<char *>(std::malloc(kSlabBytes));
+            return nullptr;
     }
     char *slab = next;
     next += kSlabBytes;
+    const auto address = reinterpret_cast<uintptr_t>(slab);
+    arena_of(address)->slab_class[slab_index(address)].store(static_cast<uint8_t>(cls + 1), std::memory_order_release);
     return slab;
 }
 
 bool new_slab(LocalClass &local, size_t cls)
 {
-    char *slab = slab_from_arena();
+    char *slab = slab_from_arena(cls);
     if (!slab)
         return false;
     local.carve = slab;
@@ -152,12 +250,47 @@ bool new_slab(LocalClass &local, size_t cls)
     return true;
 }
 
+// The slab's return is waited out before the caller writes to the block;
+// a returned slab counts as in use again.
+void wait_for_return(std::atomic<uint32_t> &live)
+{
+    while (live.load(std::memory_order_acquire) & kReturning)
+        std::this_thread::yield();
+    live.fetch_and(~kReturned, std::memory_order_acq_rel);
+}
+
+// Counts a block as handed out: before its first write, so a return of
+// its slab never runs under the caller's feet.
+void *counted(void *block)
+{
+    if (!block)
+        return nullptr;
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    std::atomic<uint32_t> &live = arena_of(address)->slabs[slab_index(address)].live;
+    if (live.fetch_add(1, std::memory_order_acq_rel) & (kReturning | kReturned))
+        wait_for_return(live);
+    return block;
+}
+
+// The return itself: only from a count of exactly zero, so no block of the
+// slab is in use and none can be handed out until it is done.
+size_t return_slab(Arena *arena, size_t slab)
+{
+    uint32_t idle = 0;
+    std::atomic<uint32_t> &live = arena->slabs[slab].live;
+    if (!live.compare_exchange_strong(idle, kReturning, std::memory_order_acq_rel))
+        return 0;
+    madvise(arena->base + slab * kSlabBytes, kSlabBytes, MADV_DONTNEED);
+    live.fetch_add(kReturned - kReturning, std::memory_order_acq_rel);
+    return kSlabBytes;
+}
+
 void *take_slow(size_t cls)
 {
     ThreadCache *c = cache();
     if (!c) {
         void *one = nullptr;
-        return get_shared(cls, &one, 1) ? one : std::malloc(class_bytes(cls));
+        return get_shared(cls, &one, 1) ? one : nullptr;
     }
     LocalClass &local = c->classes[cls];
     local.count = get_shared(cls, local.blocks, kTransfer);
@@ -170,7 +303,42 @@ void *take_slow(size_t cls)
     return block;
 }
 
+// At most once a second, from the pool's slow paths.
+void sweep_now_and_then()
+{
+    const int64_t now = now_ms();
+    int64_t due = g_next_sweep.load(std::memory_order_relaxed);
+    if (now < due || !g_next_sweep.compare_exchange_strong(due, now + kSweepEveryMs))
+        return;
+    g_sweeps.fetch_add(1, std::memory_order_relaxed);
+    return_idle_slabs(kIdleSweeps);
+}
+
 } // namespace
+
+size_t return_idle_slabs(uint32_t idle_sweeps)
+{
+    const uint32_t now = g_sweeps.load(std::memory_order_relaxed);
+    size_t returned = 0;
+    const size_t count = g_arena_count.load(std::memory_order_acquire);
+    for (size_t i = 0; i < count; ++i) {
+        Arena *arena = g_arenas[i].load(std::memory_order_acquire);
+        for (size_t slab = 0; slab < kSlabsPerArena; ++slab)
+            if (arena->slab_class[slab].load(std::memory_order_relaxed) &&
+                arena->slabs[slab].live.load(std::memory_order_relaxed) == 0 &&
+                now - arena->slabs[slab].idle_since.load(std::memory_order_relaxed) >= idle_sweeps)
+                returned += return_slab(arena, slab);
+    }
+    return returned;
+}
+
+size_t class_at(const void *block)
+{
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    Arena *arena = arena_of(address);
+    const size_t stored = arena ? arena->slab_class[slab_index(address)].load(std::memory_order_acquire) : 0;
+    return stored ? stored - 1 : kClasses;
+}
 
 void *take(size_t cls)
 {
@@ -180,23 +348,34 @@ void *take(size_t cls)
             void *block = local.blocks[--local.count];
             if (local.count >= kFetchAhead)
                 __builtin_prefetch(local.blocks[local.count - kFetchAhead], 1);
-            return block;
+            return counted(block);
         }
         if (local.carve != local.carve_end) {
             char *block = local.carve;
             local.carve += class_bytes(cls);
-            return block;
+            return counted(block);
         }
     }
-    return take_slow(cls);
+    sweep_now_and_then();
+    return counted(take_slow(cls));
 }
 
-void give(void *block, size_t cls)
+bool give_back(void *block)
 {
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    Arena *arena = arena_of(address);
+    const size_t index = slab_index(address);
+    const size_t stored = arena ? arena->slab_class[index].load(std::memory_order_acquire) : 0;
+    if (!stored)
+        return false;
+    SlabState &slab = arena->slabs[index];
+    if (slab.live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        slab.idle_since.store(g_sweeps.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    const size_t cls = stored - 1;
     ThreadCache *c = cache();
     if (!c) {
         put_shared(cls, &block, 1);
-        return;
+        return true;
     }
     LocalClass &local = c->classes[cls];
     if (local.count == kLocalCapacity) {
@@ -204,8 +383,10 @@ void give(void *block, size_t cls)
         put_shared(cls, local.blocks, kTransfer);
         std::memmove(local.blocks, local.blocks + kTransfer, (local.count - kTransfer) * sizeof(void *));
         local.count -= kTransfer;
+        sweep_now_and_then();
     }
     local.blocks[local.count++] = block;
+    return true;
 }
 
 } // namespace vyl::memory_pool

@@ -4,7 +4,8 @@
  * each thread keeps its own stack of free blocks per class, so the common
  * allocation and release take no lock.  A full stack hands its older half
  * to a shared stack per class, where other threads find the blocks again.
- * Pool memory is kept for reuse, never given back.  Built with VYL_PLAIN_HEAPS
+ * Pool memory is kept for reuse; slabs left wholly free for a while give
+ * their pages back to the system.  Built with VYL_PLAIN_HEAPS
  * or with the address checker the pool is off and every block is a plain
  * allocation, so memory checkers see each one (the checker's leak search
  * does not look inside the pool's arenas either).
@@ -13,6 +14,7 @@
 #define VYL_KERNEL_MEMORY_POOL_H
 
 #include <cstddef>
+#include <cstdint>
 
 #if defined(VYL_PLAIN_HEAPS) || defined(__SANITIZE_ADDRESS__)
 #define VYL_POOL_OFF 1
@@ -46,11 +48,23 @@ constexpr size_t class_bytes(size_t cls)
     return (cls + 1) * kGranule;
 }
 
-// A block of the class, or null when memory is out.
+// A block of the class, or null when the pool cannot serve it (the caller
+// then allocates plainly).
 void *take(size_t cls);
 
-// Gives a block of the class back to the pool.
-void give(void *block, size_t cls);
+// The class of a block the pool handed out, or kClasses for any other
+// address; found from the address, as pool blocks carry the plain header.
+// (With the pool off no arena exists and every block is a plain one.)
+size_t class_at(const void *block);
+// Gives a block back to the pool; false when the pool did not make it.
+bool give_back(void *block);
+
+// Returns to the system the pages of every slab none of whose blocks has
+// been in use for idle_sweeps sweeps or more; the bytes returned.  The pool
+// sweeps itself from its slow paths at most once a second and returns slabs
+// idle for ten sweeps.
+size_t return_idle_slabs(uint32_t idle_sweeps);
+
 
 } // namespace vyl::memory_pool
 

@@ -71,26 +71,6 @@ bool cut_slice(char *text, char separator, char **slice)
     return true;
 }
 
-// "1.2.3": pieces at the dots, each empty (0) or wholly decimal.  A fourth
-// piece is checked but not kept; anything after it is not looked at.
-int parse_core(const char *core, t_semver *version)
-{
-    int32_t *fields[] = {&version->major, &version->minor, &version->patch};
-    const char *piece = core;
-    for (int index = 0; index < kCorePiecesExamined; ++index) {
-        const char *point = strchr(piece, '.');
-        size_t length = point ? static_cast<size_t>(point - piece) : strlen(piece);
-        if (length > kNumberTextMax || !is_all_digits(piece, length))
-            return -1;
-        if (index < 3)
-            *fields[index] = read_number(piece, length);
-        if (!point)
-            break;
-        piece = point + 1;
-    }
-    return 0;
-}
-
 int sign(int64_t difference)
 {
     return (difference > 0) - (difference < 0);
@@ -175,7 +155,7 @@ void release_text(char **text)
 
 } // namespace
 
-int semver_parse(const char *text, t_semver *version)
+long semver_parse(const char *text, t_semver *version)
 {
     if (!version)
         return -1;
@@ -187,7 +167,29 @@ int semver_parse(const char *text, t_semver *version)
     // On failure the texts already cut off stay in the record for semver_free.
     if (!cut_slice(core, '+', &version->metadata) || !cut_slice(core, '-', &version->prerelease))
         return -1;
-    return parse_core(core, version);
+    return semver_parse_version(core, version);
+}
+
+// "1.2.3": pieces at the dots, each empty (0) or wholly decimal.  A fourth
+// piece is checked but not kept; anything after it is not looked at.
+long semver_parse_version(const char *core, t_semver *version)
+{
+    if (!core || !version)
+        return -1;
+    int32_t *fields[] = {&version->major, &version->minor, &version->patch};
+    const char *piece = core;
+    for (int index = 0; index < kCorePiecesExamined; ++index) {
+        const char *point = strchr(piece, '.');
+        size_t length = point ? static_cast<size_t>(point - piece) : strlen(piece);
+        if (length > kNumberTextMax || !is_all_digits(piece, length))
+            return -1;
+        if (index < 3)
+            *fields[index] = read_number(piece, length);
+        if (!point)
+            break;
+        piece = point + 1;
+    }
+    return 0;
 }
 
 int semver_compare(t_semver a, t_semver b)

@@ -34,17 +34,6 @@ void call_notify(void *receiver, t_symbol *name, t_symbol *word, void *sender, v
         vyl::native::call_as<void *>(fn, receiver, name, word, sender, data);
 }
 
-/* Adds one retain count unless the count already fell to zero. */
-bool hold(t_obex_record *r)
-{
-    int32_t count = vyl::obex::retain_count(r);
-    while (count > 0)
-        if (__atomic_compare_exchange_n(&r->r_retaincount, &count, count + 1, false, __ATOMIC_ACQ_REL,
-                                        __ATOMIC_ACQUIRE))
-            return true;
-    return false;
-}
-
 /* Gives the count back; when the client was freed meanwhile, that free
    stopped at our count and finishes now. */
 void let_go(void *client, t_obex_record *r)
@@ -90,7 +79,7 @@ void *collect_client(t_hashtab_entry *entry, HeldClients *held)
 {
     void *client = entry->value;
     t_obex_record *r = object_obex_record(client);
-    if (r && hold(r))
+    if (r && vyl::obex::retain_unless_freeing(r))
         held->add({client, r});
     return nullptr;
 }

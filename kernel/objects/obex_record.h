@@ -45,6 +45,18 @@ inline int32_t retain_count(const t_obex_record *r)
     return __atomic_load_n(&r->r_retaincount, __ATOMIC_ACQUIRE);
 }
 
+/* Adds one retain count unless the count already fell to zero, the mark of
+   an object whose free has begun. */
+inline bool retain_unless_freeing(t_obex_record *r)
+{
+    int32_t count = retain_count(r);
+    while (count > 0)
+        if (__atomic_compare_exchange_n(&r->r_retaincount, &count, count + 1, false, __ATOMIC_ACQ_REL,
+                                        __ATOMIC_ACQUIRE))
+            return true;
+    return false;
+}
+
 /* Returns the count after the change. */
 inline int32_t add_retain(t_obex_record *r, int32_t delta)
 {

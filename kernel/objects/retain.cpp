@@ -23,6 +23,17 @@ t_kernel_err object_retain(void *x)
     return KERNEL_ERR_NONE;
 }
 
+// A release that frees drops the count to zero under the same mutex, so an
+// object found here with a positive count is not yet being freed.
+void *object_findregistered_retain(t_symbol *name_space, t_symbol *s)
+{
+    vyl::registration::Lock lock;
+    t_reg_object *reg = object_findregistered_regob(name_space, s);
+    void *x = reg ? reg->r_object : nullptr;
+    t_obex_record *r = x ? object_obex_record(x) : nullptr;
+    return r && vyl::obex::retain_unless_freeing(r) ? x : nullptr;
+}
+
 t_kernel_err object_release(void *x)
 {
     freeobject(x);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "../support/atom_fixtures.h"
@@ -15,6 +16,10 @@
 #include "vyl/dictobj_class.h"
 #include "vyl/console.h"
 #include "vyl/vyl.h"
+
+static_assert(std::is_same<decltype(&dictobj_findregistered_retain), t_dictionary *(*)(t_symbol *)>::value,
+              "dictobj_findregistered_retain");
+static_assert(std::is_same<decltype(&dictobj_release), t_kernel_err (*)(t_dictionary *)>::value, "dictobj_release");
 
 namespace {
 
@@ -232,6 +237,44 @@ TEST_F(DictobjNamesTest, FindingByNameRetainsOrCopies)
     EXPECT_EQ(dictobj_unregister(d), 0);
     EXPECT_EQ(dictobj_namefromptr(d), nullptr);
     object_free(d);
+}
+
+// A client that, told its dictionary will be freed, looks the name up again.
+struct Latecomer {
+    t_object ob;
+    t_symbol *name;
+    bool asked;
+    t_dictionary *found;
+};
+
+void *latecomer_notify(Latecomer *x, t_symbol *, t_symbol *word, void *, void *)
+{
+    if (word == gensym("willfree")) {
+        x->asked = true;
+        x->found = dictobj_findregistered_retain(x->name);
+    }
+    return nullptr;
+}
+
+TEST_F(DictobjNamesTest, ADictionaryWhoseFreeHasBegunIsNotFoundByName)
+{
+    static t_class *c = [] {
+        t_class *k = class_new("dictobjtest_latecomer", nullptr, nullptr, sizeof(Latecomer), nullptr, 0);
+        class_addmethod(k, as_method(&latecomer_notify), "notify", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), k);
+        return k;
+    }();
+    t_dictionary *d = dictionary_of("{\"k\": 1}");
+    t_symbol *name = gensym("dictobjtest_going");
+    ASSERT_EQ(dictobj_register(d, &name), d);
+    auto *late = static_cast<Latecomer *>(object_alloc(c));
+    late->name = name;
+    ASSERT_EQ(object_attach_byptr(late, d), KERNEL_ERR_NONE);
+    object_free(d);
+    EXPECT_TRUE(late->asked);
+    EXPECT_EQ(late->found, nullptr) << "a retain would have kept a pointer to freed memory";
+    EXPECT_EQ(dictobj_findregistered_retain(name), nullptr);
+    object_free(late);
 }
 
 TEST_F(DictobjNamesTest, ConvertingAtomsCopiesDictionariesAndStrings)

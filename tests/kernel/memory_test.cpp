@@ -5,10 +5,36 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "../../kernel/base/memory_pool.h"
 #include "log_capture.h"
 #include "vyl/vyl.h"
+
+// Plug-ins call these by their declared types: block sizes are unsigned
+// 64-bit, handle sizes and results signed 64-bit, a handle's lock 32-bit.
+static_assert(std::is_same<decltype(&sysmem_newptr), char *(*)(uint64_t)>::value, "sysmem_newptr");
+static_assert(std::is_same<decltype(&sysmem_newptrclear), char *(*)(uint64_t)>::value, "sysmem_newptrclear");
+static_assert(std::is_same<decltype(&sysmem_ptrsize), uint64_t (*)(void *)>::value, "sysmem_ptrsize");
+static_assert(std::is_same<decltype(&sysmem_resizeptr), char *(*)(void *, uint64_t)>::value, "sysmem_resizeptr");
+static_assert(std::is_same<decltype(&sysmem_resizeptrclear), char *(*)(void *, uint64_t)>::value,
+              "sysmem_resizeptrclear");
+static_assert(std::is_same<decltype(&sysmem_copyptr), void (*)(const void *, void *, uint64_t)>::value,
+              "sysmem_copyptr");
+static_assert(std::is_same<decltype(&sysmem_newhandle), t_handle (*)(int64_t)>::value, "sysmem_newhandle");
+static_assert(std::is_same<decltype(&sysmem_lockhandle), int64_t (*)(t_handle, int32_t)>::value,
+              "sysmem_lockhandle");
+static_assert(std::is_same<decltype(&sysmem_resizehandle), int64_t (*)(t_handle, int64_t)>::value,
+              "sysmem_resizehandle");
+static_assert(std::is_same<decltype(&sysmem_handlesize), int64_t (*)(t_handle)>::value, "sysmem_handlesize");
+static_assert(std::is_same<decltype(&sysmem_ptrandhand), int64_t (*)(const void *, t_handle, int64_t)>::value,
+              "sysmem_ptrandhand");
+static_assert(std::is_same<decltype(&getbytes), char *(*)(uint64_t)>::value, "getbytes");
+static_assert(std::is_same<decltype(&freebytes), void (*)(void *, uint64_t)>::value, "freebytes");
 
 TEST(Memory, BlocksCarrySizeAndAlignment)
 {
@@ -27,6 +53,27 @@ TEST(Memory, BlocksCarrySizeAndAlignment)
     for (int i = 0; i < 64; i++)
         ASSERT_EQ(z[i], 0);
     sysmem_freeptr(z);
+}
+
+/* Plug-ins read the two words in front of a block: the size asked for, then
+   the tag 'LARG' (the bytes "GRAL" and four zeros), small blocks and large
+   alike, also after a resize. */
+TEST(Memory, EveryBlockCarriesItsSizeAndTheLargTag)
+{
+    const uint64_t kTag = 0x4C415247;
+    for (t_ptr_size size : {1, 24, 100, 496, 497, 5000, 1 << 20}) {
+        char *p = sysmem_newptr(size);
+        ASSERT_NE(p, nullptr);
+        const auto *words = reinterpret_cast<const uint64_t *>(p);
+        EXPECT_EQ(words[-2], size);
+        EXPECT_EQ(words[-1], kTag) << size;
+        EXPECT_EQ(std::memcmp(p - 8, "GRAL\0\0\0\0", 8), 0) << size;
+        p = sysmem_resizeptr(p, size + 40);
+        words = reinterpret_cast<const uint64_t *>(p);
+        EXPECT_EQ(words[-2], size + 40);
+        EXPECT_EQ(words[-1], kTag) << size;
+        sysmem_freeptr(p);
+    }
 }
 
 TEST(Memory, ResizeKeepsContents)
@@ -233,9 +280,49 @@ TEST(Memory, SecondFreeOfASmallBlockIsRefused)
     LogCapture log;
     char *p = sysmem_newptr(24);
     sysmem_freeptr(p);
+    EXPECT_EQ(reinterpret_cast<const uint64_t *>(p)[-1], 0u) << "the release clears the tag first";
     sysmem_freeptr(p);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines().front().find("trying to free bad ptr"), std::string::npos);
+}
+
+/* A slab whose blocks are all free again gives its pages back to the system
+   once it has been idle long enough (here: at once); its blocks serve again
+   afterwards, and a block freed twice is still refused. */
+TEST(Memory, WhollyFreeSlabsGiveTheirPagesBack)
+{
+    constexpr int kBlocks = 20000; // some fifteen slabs of one class
+    std::vector<char *> made(kBlocks);
+    std::thread([&made] {
+        for (char *&p : made) {
+            p = sysmem_newptr(32);
+            std::memset(p, 0x5A, 32);
+        }
+        for (char *p : made)
+            sysmem_freeptr(p);
+    }).join();
+    const long page = sysconf(_SC_PAGESIZE);
+    char *middle = made[kBlocks / 2];
+    auto *page_start = reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(middle) & ~uintptr_t(page - 1));
+    unsigned char resident = 0;
+    ASSERT_EQ(mincore(page_start, static_cast<size_t>(page), &resident), 0);
+    EXPECT_TRUE(resident & 1) << "freed blocks stay with the pool at first";
+    EXPECT_GE(vyl::memory_pool::return_idle_slabs(0), size_t(10) * 64 * 1024);
+    ASSERT_EQ(mincore(page_start, static_cast<size_t>(page), &resident), 0);
+    EXPECT_FALSE(resident & 1) << "the idle slab's pages went back to the system";
+
+    LogCapture log;
+    sysmem_freeptr(middle);
+    EXPECT_EQ(log.lines().size(), 1u) << "a second free is still refused";
+    for (char *&p : made) {
+        p = sysmem_newptr(32);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0x33, 32);
+    }
+    for (char *p : made) {
+        EXPECT_EQ(sysmem_ptrsize(p), 32u);
+        sysmem_freeptr(p);
+    }
 }
 #endif
 

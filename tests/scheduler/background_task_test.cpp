@@ -2,12 +2,19 @@
 // the same worker, queued requests cancel cleanly, joins wait or report
 // "never seen", and method-call requests send their messages.
 #include "vyl/backgroundtask.h"
+#include "vyl/eventcontext.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <type_traits>
+
+static_assert(std::is_same<decltype(&backgroundtask_cancel), long (*)(t_backgroundtask *)>::value, "cancel");
+static_assert(std::is_same<decltype(&backgroundtask_join), long (*)(t_backgroundtask *)>::value, "join");
+static_assert(std::is_same<decltype(&backgroundtask_join_object), long (*)(t_object *)>::value, "join_object");
+static_assert(std::is_same<decltype(&backgroundtask_purge_object), long (*)(t_object *)>::value, "purge_object");
 
 namespace {
 
@@ -92,6 +99,42 @@ TEST(BackgroundTask, CancelQueuedSkipsBothFunctionsAndRunningWaits)
         backgroundtask_join(r);
     EXPECT_EQ(p.tasks.load(), 4);
     EXPECT_EQ(p.completions.load(), 4);
+}
+
+// What the task and the completion saw as their current event context.
+struct Seen {
+    std::atomic<long> task_class{-1}, completion_class{-1};
+    std::atomic<t_object *> task_object{nullptr}, completion_object{nullptr};
+    std::atomic<bool> done{false};
+};
+
+void note_context(std::atomic<long> &cls, std::atomic<t_object *> &obj)
+{
+    t_eventcontext *ctx = eventcontext_get();
+    cls.store(ctx ? ctx->ec_class : 0);
+    obj.store(ctx ? ctx->ec_object : nullptr);
+}
+
+TEST(BackgroundTask, TaskAndCompletionRunInABackgroundContextNamingTheOwner)
+{
+    Seen seen;
+    t_object owner{};
+    auto task = [](t_object *, void *args, t_backgroundtask *) {
+        auto *s = static_cast<Seen *>(args);
+        note_context(s->task_class, s->task_object);
+    };
+    auto completion = [](t_object *, void *args, t_backgroundtask *) {
+        auto *s = static_cast<Seen *>(args);
+        note_context(s->completion_class, s->completion_object);
+        s->done.store(true);
+    };
+    backgroundtask_execute(&owner, &seen, task, completion, nullptr, 0);
+    ASSERT_TRUE(wait_for([&] { return seen.done.load(); }));
+    EXPECT_EQ(seen.task_class.load(), EVENTCONTEXT_CLASS_BACKGROUND);
+    EXPECT_EQ(seen.task_object.load(), &owner);
+    EXPECT_EQ(seen.completion_class.load(), EVENTCONTEXT_CLASS_BACKGROUND);
+    EXPECT_EQ(seen.completion_object.load(), &owner);
+    backgroundtask_join_object(&owner);
 }
 
 TEST(BackgroundTask, JoinOfAFinishedRequestReportsNeverFound)

@@ -2,13 +2,24 @@
 // (the last on the calling thread), own pools for higher priorities, and
 // a task executed from several threads on separate pools.
 #include "vyl/sysparallel.h"
+#include "vyl/attr_args.h"
 #include "vyl/console.h"
+#include "vyl/object.h"
+#include "vyl/symbol.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <thread>
+#include <type_traits>
 #include <vector>
+
+static_assert(std::is_same<decltype(&sysparallel_task_execute), long (*)(t_sysparallel_task *)>::value, "execute");
+static_assert(std::is_same<decltype(&sysparallel_task_workercount), long (*)(t_sysparallel_task *, long)>::value,
+              "workercount");
+static_assert(std::is_same<decltype(&sysparallel_processorcount), long (*)(void)>::value, "processorcount");
+static_assert(offsetof(t_sysparallel_worker, data) == sizeof(t_object) + sizeof(void *), "after header and table");
 
 namespace {
 
@@ -69,6 +80,36 @@ TEST(ParallelTask, EveryWorkerRunsOnceAndTheLastOnTheCaller)
         EXPECT_NE(t.ids[0], std::this_thread::get_id());
         sysparallel_task_free(task);
     }
+}
+
+// Workers are kernel objects numbered by their "id" attribute.
+long record_by_attribute(t_sysparallel_worker *w)
+{
+    auto *t = static_cast<Tally *>(w->data);
+    t_atom_long id = object_attr_getlong(w, gensym("id"));
+    if (id >= 0 && id < SYSPARALLEL_MAX_WORKERS) {
+        t->hits[id] += 1;
+        t->ids[id] = std::this_thread::get_id();
+    }
+    ++t->calls;
+    return 0;
+}
+
+TEST(ParallelTask, WorkersAreObjectsWhoseIdAttributesCountFromZero)
+{
+    Tally t;
+    t_sysparallel_task *task = sysparallel_task_new(&t, record_by_attribute, 6);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(object_classname(task), gensym("sysparallel_task"));
+    EXPECT_EQ(object_classname(task->workers[0]), gensym("sysparallel_worker"));
+    ASSERT_EQ(object_attr_setlong(task, gensym("priority"), SYSPARALLEL_PRIORITY_MEDIUM), KERNEL_ERR_NONE);
+    EXPECT_EQ(task->priority, SYSPARALLEL_PRIORITY_MEDIUM);
+    ASSERT_EQ(sysparallel_task_execute(task), 0);
+    EXPECT_EQ(t.calls.load(), 6) << "execute returns once all are done";
+    for (long i = 0; i < 6; ++i)
+        EXPECT_EQ(t.hits[i], 1) << i;
+    EXPECT_EQ(t.ids[5], std::this_thread::get_id());
+    sysparallel_task_free(task);
 }
 
 TEST(ParallelTask, OneWorkerRunsOnTheCallingThreadOnly)

@@ -5,6 +5,15 @@
 
 #include <thread>
 
+#include <type_traits>
+
+// The switches and answers plug-ins read as 64-bit longs.
+static_assert(std::is_same<decltype(&scheduler_any_threads_possible), long (*)(void)>::value, "threads possible");
+static_assert(std::is_same<decltype(&scheduler_chaintoglobal), void (*)(t_scheduler *, long)>::value, "chain");
+static_assert(std::is_same<decltype(&sched_isinpoll), long (*)(void)>::value, "sched_isinpoll");
+static_assert(std::is_same<decltype(&isr), long (*)(void)>::value, "isr");
+static_assert(std::is_same<decltype(&systhread_istimerthread), long (*)(void)>::value, "systhread_istimerthread");
+
 namespace {
 
 using schedtest::Owner;
@@ -129,6 +138,9 @@ TEST_F(Schedulers, ChainingMovesPendingClocksIntoTheGlobalListInKeyOrder)
     scheduler_chaintoglobal(s, 1);
     EXPECT_EQ(s->s_head, nullptr);
     EXPECT_FALSE(scheduler_any_threads_possible());
+    sched_setoverdrive(1);
+    EXPECT_TRUE(scheduler_any_threads_possible()) << "in overdrive the global list runs off the main thread";
+    sched_setoverdrive(0);
     poll_at(t + 3.0);
     EXPECT_EQ(schedtest::journal_ids(), (std::vector<t_atom_long>{2, 10, 3, 1}));
     object_free(global_clock);
@@ -141,6 +153,22 @@ TEST_F(Schedulers, UnchainingTakesTheSchedulersClocksBack)
     clock_at(1, t);
     scheduler_chaintoglobal(s, 0);
     EXPECT_EQ(scheduler_getclkset(scheduler_getglobal()), nullptr);
+    EXPECT_EQ(s->s_head, clocks[0]);
+    scheduler_run(s, t);
+    EXPECT_EQ(schedtest::journal_ids(), (std::vector<t_atom_long>{1}));
+}
+
+TEST_F(Schedulers, TheChainToGlobalAttributeIsTheChainingSwitch)
+{
+    EXPECT_EQ(object_attr_getlong(s, gensym("chaintoglobal")), 0);
+    double t = future();
+    clock_at(1, t);
+    ASSERT_EQ(object_attr_setlong(s, gensym("chaintoglobal"), 1), KERNEL_ERR_NONE);
+    EXPECT_EQ(object_attr_getlong(s, gensym("chaintoglobal")), 1);
+    EXPECT_EQ(s->s_head, nullptr) << "the clock moved to the global list";
+    EXPECT_EQ(scheduler_getclkset(scheduler_getglobal()), clocks[0]);
+    object_attr_setlong(s, gensym("chaintoglobal"), 0);
+    EXPECT_EQ(object_attr_getlong(s, gensym("chaintoglobal")), 0);
     EXPECT_EQ(s->s_head, clocks[0]);
     scheduler_run(s, t);
     EXPECT_EQ(schedtest::journal_ids(), (std::vector<t_atom_long>{1}));

@@ -40,6 +40,8 @@ struct Ran {
     std::atomic<int> count{0};
     std::atomic<bool> on_main{false};
     std::atomic<bool> in_poll{false};
+    std::atomic<bool> isr{false};
+    std::atomic<bool> timer_thread{false};
     std::atomic<std::thread::id> thread{};
 };
 
@@ -47,6 +49,8 @@ void note_run(Ran *r)
 {
     r->on_main.store(systhread_ismainthread() != 0);
     r->in_poll.store(sched_isinpoll() != 0);
+    r->isr.store(isr() != 0);
+    r->timer_thread.store(systhread_istimerthread() != 0);
     r->thread.store(std::this_thread::get_id());
     r->count.fetch_add(1);
 }
@@ -92,6 +96,8 @@ TEST_F(TimerThread, WithoutOverdriveTheMainThreadPollsWhenAsked)
     EXPECT_EQ(ran.count.load(), 0) << "the timer thread itself runs nothing";
     ASSERT_TRUE(eventually([this] { return ran.count.load() > 0; }, [] { sched_poll(1); }));
     EXPECT_TRUE(ran.on_main.load());
+    EXPECT_FALSE(ran.isr.load());
+    EXPECT_FALSE(isr());
     EXPECT_NE(gensym("systimer_notifystartiovector")->s_thing, nullptr);
 }
 
@@ -103,6 +109,9 @@ TEST_F(TimerThread, InOverdriveClocksRunOnTheTimerThread)
     ASSERT_TRUE(ran_once());
     EXPECT_FALSE(ran.on_main.load());
     EXPECT_NE(ran.thread.load(), std::this_thread::get_id());
+    EXPECT_TRUE(ran.isr.load());
+    EXPECT_TRUE(ran.timer_thread.load());
+    EXPECT_TRUE(ran.in_poll.load());
     EXPECT_EQ(triggers().load(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "vyl/vyl.h"
@@ -17,7 +18,7 @@ struct Version {
     Version(const Version &) = delete;
     Version &operator=(const Version &) = delete;
 
-    int result = 0;
+    long result = 0;
     t_semver record {};
 };
 
@@ -97,6 +98,34 @@ TEST(SemverParse, InvalidTextClearsTheRecordAndAllocatesNothing)
     EXPECT_EQ(record.prerelease, nullptr);
     EXPECT_EQ(record.metadata, nullptr);
     EXPECT_EQ(semver_parse(nullptr, &record), -1);
+}
+
+// Plug-ins read the results as 64-bit longs: -1 must not arrive as 4294967295.
+static_assert(std::is_same<decltype(&semver_parse), long (*)(const char *, t_semver *)>::value, "semver_parse");
+static_assert(std::is_same<decltype(&semver_parse_version), long (*)(const char *, t_semver *)>::value,
+              "semver_parse_version");
+
+TEST(SemverParse, TheNumericCoreAloneSetsTheNumbersOrFails)
+{
+    struct Case {
+        const char *core;
+        long result;
+        int32_t major, minor, patch;
+    };
+    const Case cases[] = {
+        {"4.5.6", 0, 4, 5, 6}, {"7", 0, 7, 0, 0},     {"1..3", 0, 1, 0, 3},
+        {"1.2.3.4", 0, 1, 2, 3}, {"1.2.3.x", -1, 1, 2, 3}, {"1.2-rc", -1, 1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        t_semver record {};
+        EXPECT_EQ(semver_parse_version(c.core, &record), c.result) << c.core;
+        EXPECT_EQ(record.major, c.major) << c.core;
+        EXPECT_EQ(record.minor, c.minor) << c.core;
+        EXPECT_EQ(record.patch, c.patch) << c.core;
+        EXPECT_EQ(record.prerelease, nullptr);
+    }
+    t_semver record {};
+    EXPECT_EQ(semver_parse_version(nullptr, &record), -1);
 }
 
 TEST(SemverParse, FailedCoreLeavesTheCutTextsForSemverFree)

@@ -26,7 +26,7 @@ void sysmem_setmempagealign(char flag);
 
 VYL_EXPORT t_handle sysmem_newhandle(t_ptr_int size);
 VYL_EXPORT t_handle sysmem_newhandleclear(t_ptr_int size);
-VYL_EXPORT t_ptr_int sysmem_lockhandle(t_handle handle, long lock);
+VYL_EXPORT t_ptr_int sysmem_lockhandle(t_handle handle, int32_t lock);
 VYL_EXPORT t_kernel_err sysmem_resizehandle(t_handle handle, t_ptr_int newsize);
 VYL_EXPORT t_ptr_int sysmem_handlesize(t_handle handle);
 VYL_EXPORT void sysmem_freehandle(t_handle handle);

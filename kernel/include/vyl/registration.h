@@ -93,6 +93,9 @@ t_symbol *reg_object_singlesym(t_symbol *name_space, t_symbol *name);
 t_kernel_err reg_object_singlesym_split(t_symbol *s, t_symbol **name_space, t_symbol **name);
 t_hashtab *reg_object_namespace_fromsym(t_symbol *name_space);
 t_reg_object *object_findregistered_regob(t_symbol *name_space, t_symbol *s);
+/* The object registered under the name, retained in the same step under the
+   registration mutex; null when none is, or when its free has begun. */
+void *object_findregistered_retain(t_symbol *name_space, t_symbol *s);
 t_kernel_err object_infree(void *x, long on);
 long object_release_canfree(void *x);
 t_kernel_err object_decrement_registered(void *x);

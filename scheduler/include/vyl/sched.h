@@ -45,6 +45,8 @@ VYL_EXPORT void sched_close(void);
 VYL_EXPORT void sched_poll(long from_main);
 VYL_EXPORT void sched_takepoll(long from_main, double *now);
 VYL_EXPORT long sched_isinpoll(void);
+/* True on a scheduler thread (the timer thread, or an engine's thread that polled). */
+VYL_EXPORT long isr(void);
 
 /* Settings: the old value goes out, -1 only reads. */
 VYL_EXPORT void sched_setpollthrottle(t_atom_long n, t_atom_long *old);
