@@ -239,6 +239,26 @@ TEST_F(NewObj, SavedAttributesComeBackAndFrozenOnesWin)
     EXPECT_EQ(x->enable, 1);
 }
 
+TEST_F(NewObj, LegacyMessagesMakeTheObjectAndFollowIt)
+{
+    auto *probe = static_cast<Made *>(object_alloc(made_class("tfoo")));
+    gensym("legacyprobe")->s_thing = &probe->ob;
+    t_dictionary *d = dictionary_fromjson(R"({"vylclass": "newobj", "text": "tfoo 1",
+        "save": ["#N", "tfoo", 42, ";"], "save2": ["legacyprobe", "level", 9, ";"]})");
+    ASSERT_NE(d, nullptr);
+    t_object *box = make(d);
+    object_free(d);
+    gensym("legacyprobe")->s_thing = nullptr;
+    ASSERT_NE(box, nullptr);
+    auto *x = reinterpret_cast<Made *>(wrapped(box));
+    ASSERT_EQ(object_classname(x), gensym("tfoo"));
+    EXPECT_EQ(x->first, 42) << "made from the saved messages, not the text";
+    EXPECT_EQ(probe->level, 9) << "the messages after wrapping were sent";
+    EXPECT_EQ(rec(box)->b_bogus, 0);
+    EXPECT_TRUE(rows().empty());
+    object_free(probe);
+}
+
 TEST_F(NewObj, ObjectAndPlaceholderBoxesAreNotMadeFromObjectBoxText)
 {
     for (const char *text : {"newex", "NEWOBJ tfoo", "juibogus"}) {
