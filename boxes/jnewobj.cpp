@@ -7,6 +7,7 @@
  * placeholder, so the box, its text and its saved cords survive.  The
  * values saved with the object are applied to it again afterwards.
  */
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -411,6 +412,7 @@ void jnewobj_initclass(void)
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, k_class_flags);
     class_attr_addattr_parse(c, "patching_rect", "default", sym("atom"), 0, "0. 0. 100. 0.");
+    vyl::boxes::jnewobj_addattributes(c, long(offsetof(t_jnewobj, j_bgcolor)));
     class_register(_sym_(box), c);
     class_alias(c, sym("newex"));
     s_class = c;
