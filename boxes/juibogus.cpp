@@ -26,6 +26,7 @@
 #include "vyl/jbox_classes.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"
+#include "vyl/strings.h"
 #include "vyl/symbol.h"
 
 namespace {
@@ -129,6 +130,21 @@ void juibogus_paint(t_juibogus *x, t_object *view)
     jgraphics_textbox(g, text, &r, &ink, 9, system_font(), 0, 1, 0.1, 10, 24);
 }
 
+t_symbol *juibogus_postname(t_juibogus *x)
+{
+    return x->j_realclass;
+}
+
+void juibogus_helpname(t_juibogus *x, char *name)
+{
+    strncpy_zero(name, x->j_realclass->s_name, 256);
+}
+
+long juibogus_mousedown(t_juibogus *)
+{
+    return 0;
+}
+
 } // namespace
 
 void juibogus_initclass(void)
@@ -140,6 +156,10 @@ void juibogus_initclass(void)
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     class_addmethod(c, as_method(juibogus_jsave), "jsave", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(juibogus_paint), "paint", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(juibogus_postname), "postname", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(juibogus_helpname), "helpname", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(juibogus_mousedown), "mousedown", ATOMTYPE_CANT, 0);
+    vyl::boxes::add_silent_methods(c);
     jbox_initclass(c, BOXFLAG_DRAWFIRSTIN);
     class_register(_sym_(box), c);
     s_class = c;

@@ -10,6 +10,7 @@
 #include "../graphics/graphics_fixtures.h"
 #include "patcher_fixtures.h"
 #include "vyl/jbox_paint.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/jbox_classes.h"
 #include "vyl/jsonwriter.h"
 
@@ -57,6 +58,27 @@ TEST_F(PlaceholderBox, SavesEveryEntryOfAMissingClassBack)
     EXPECT_FALSE(dictionary_hasentry(again, gensym("#P")));
     object_free(again);
     object_free(d);
+}
+
+TEST_F(PlaceholderBox, TakesEveryMessageSilentlyAndNamesItsClass)
+{
+    t_dictionary *d = dictionary_fromjson(R"({"vylclass": "fooui", "patching_rect": [0.0, 0.0, 40.0, 20.0]})");
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    auto saved_post = g_kernel_hooks.post;
+    g_kernel_hooks.post = [](t_object *, long, long, const char *text) { ADD_FAILURE() << "posted: " << text; };
+    t_atom one;
+    atom_setlong(&one, 1);
+    typedmess(box, gensym("bang"), 0, nullptr);
+    for (const char *selector : {"int", "float", "list", "anything", "whatever"})
+        typedmess(box, gensym(selector), 1, &one);
+    g_kernel_hooks.post = saved_post;
+
+    char help[256] = "";
+    object_method(box, gensym("helpname"), help);
+    EXPECT_STREQ(help, "fooui");
+    EXPECT_EQ(object_method(box, gensym("postname")), static_cast<void *>(gensym("fooui")));
 }
 
 // The view's current context while a box paints: the canvas of the test.
