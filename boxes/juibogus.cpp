@@ -41,6 +41,10 @@ t_class *s_class = nullptr;
 
 /* Saved counts are trusted only up to a size no real box reaches. */
 constexpr t_atom_long k_most_iolets = JBOGUS_MOST_IOLETS;
+/* The placeholder's box: its own inlet drawn, no border, free to grow
+   either way, and the unnamed flag 0x8. */
+constexpr long k_record_flags = BOXFLAG_DRAWFIRSTIN | BOXFLAG_NOBORDER | 0x8 | BOXFLAG_GROWBOTH;
+static_assert(k_record_flags == 75, "the placeholder's box flags");
 
 t_atom_long saved_count(t_dictionary *d, t_symbol *key)
 {
@@ -63,7 +67,7 @@ void *juibogus_new(t_symbol *, long argc, t_atom *argv)
     auto *x = static_cast<t_juibogus *>(object_alloc(s_class));
     if (!x)
         return nullptr;
-    if (jbox_new(&x->j_box, BOXFLAG_DRAWFIRSTIN, argc, argv) != KERNEL_ERR_NONE) {
+    if (jbox_new(&x->j_box, k_record_flags, argc, argv) != KERNEL_ERR_NONE) {
         object_free(x);
         return nullptr;
     }
@@ -160,7 +164,7 @@ void juibogus_initclass(void)
     class_addmethod(c, as_method(juibogus_helpname), "helpname", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(juibogus_mousedown), "mousedown", ATOMTYPE_CANT, 0);
     vyl::boxes::add_silent_methods(c);
-    jbox_initclass(c, BOXFLAG_DRAWFIRSTIN);
+    jbox_initclass(c, 0);
     class_register(_sym_(box), c);
     s_class = c;
 }
