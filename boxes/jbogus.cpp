@@ -60,16 +60,21 @@ void jbogus_helpname(t_jbogus *x, char *name)
 
 } // namespace
 
+void vyl::boxes::add_silent_methods(t_class *c)
+{
+    for (const char *s : {"int", "float", "bang"})
+        class_addmethod(c, as_method(ignore), s, s[0] == 'i' ? ATOMTYPE_LONG : s[0] == 'f' ? ATOMTYPE_FLOAT : 0, 0);
+    class_addmethod(c, as_method(ignore), "list", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(ignore), "anything", ATOMTYPE_GIMME, 0);
+}
+
 void jbogus_initclass(void)
 {
     juibogus_initclass();
     if (s_class)
         return;
     t_class *c = class_new("jbogus", as_method(jbogus_new), nullptr, sizeof(t_jbogus), nullptr, 0);
-    for (const char *s : {"int", "float", "bang"})
-        class_addmethod(c, as_method(ignore), s, s[0] == 'i' ? ATOMTYPE_LONG : s[0] == 'f' ? ATOMTYPE_FLOAT : 0, 0);
-    class_addmethod(c, as_method(ignore), "list", ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(ignore), "anything", ATOMTYPE_GIMME, 0);
+    vyl::boxes::add_silent_methods(c);
     class_addmethod(c, as_method(jbogus_helpname), "helpname", ATOMTYPE_CANT, 0);
     class_setnoinlet(c);
     class_register(_sym_(box), c);

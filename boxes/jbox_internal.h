@@ -81,6 +81,10 @@ void read_textfield_entries(t_jbox *b, struct dictionary *d);
 /* Reads the text and replaces "#" arguments by the patcher's. */
 void read_text(t_jbox *b, struct dictionary *d, Saved *saved);
 
+/* "int", "float", "bang", "list" and "anything", taken and ignored, as
+   placeholders take every message silently. */
+void add_silent_methods(t_class *c);
+
 } // namespace vyl::boxes
 
 #endif

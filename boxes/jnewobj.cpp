@@ -7,12 +7,14 @@
  * placeholder, so the box, its text and its saved cords survive.  The
  * values saved with the object are applied to it again afterwards.
  */
+#include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "jbox_internal.h"
 #include "jnewobj_internal.h"
 #include "vyl/atom.h"
+#include "vyl/atombuf.h"
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
 #include "vyl/class.h"
@@ -122,6 +124,28 @@ t_object *newest()
     return static_cast<t_object *>(g_vyl_newest);
 }
 
+/* Messages of the old document format saved under `key`, with their "$"
+   arguments from the patcher's, sent with no default receiver (each names
+   its own); false when there are none. */
+bool eval_legacy(t_dictionary *d, const char *key, t_object *patcher)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(d, sym(key), &count, &atoms) != KERNEL_ERR_NONE || count < 1)
+        return false;
+    t_atombuf *messages = atombuf_new(count, atoms);
+    long nargs = 0;
+    t_atom *args = nullptr;
+    if (patcher)
+        object_attr_getvalueof(patcher, sym("arguments"), &nargs, &args);
+    atombuf_replaceargs(messages, nargs, args, '$', 0);
+    atombuf_eval(messages, 0, nullptr, nullptr);
+    if (args)
+        sysmem_freeptr(args);
+    atombuf_free(messages);
+    return true;
+}
+
 /* A placeholder, made by the creator as any object is. */
 t_object *placeholder()
 {
@@ -165,6 +189,8 @@ t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object
     t_symbol *name_space = jnewobj_classnamespace(&x->j_box.b_ob);
     if (!donewobj && starts_with_patcher(text) && name_space == _sym_(box))
         return make_subpatcher(x, d, patcher);
+    if (eval_legacy(d, "save", patcher))
+        return newest();
     if (donewobj)
         return newest();
     if (has_separators(x, d)) {
@@ -236,6 +262,7 @@ void restore_saved_state(t_jnewobj *x, t_dictionary *d)
 {
     t_object *object = x->j_box.b_firstin;
     t_atom_long enable = 0;
+    eval_legacy(d, "save2", x->j_box.b_patcher);
     if (t_dictionary *saved = saved_dictionary(d, "saved_object_attributes")) {
         eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, k_restore_code, 0, &x->j_box.b_ob);
         restore_attributes(object, saved, false, &enable);
@@ -385,6 +412,7 @@ void jnewobj_initclass(void)
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     jbox_initclass(c, k_class_flags);
     class_attr_addattr_parse(c, "patching_rect", "default", sym("atom"), 0, "0. 0. 100. 0.");
+    vyl::boxes::jnewobj_addattributes(c, long(offsetof(t_jnewobj, j_bgcolor)));
     class_register(_sym_(box), c);
     class_alias(c, sym("newex"));
     s_class = c;

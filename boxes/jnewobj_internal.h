@@ -1,6 +1,6 @@
 /*
  * What the object box's files share: the interface road that makes an
- * interface box in an object box's place.
+ * interface box in an object box's place, and the object box's attributes.
  */
 #ifndef VYL_JNEWOBJ_INTERNAL_H
 #define VYL_JNEWOBJ_INTERNAL_H
@@ -20,6 +20,10 @@ t_class *interface_class_named(t_atombuf *text, t_symbol *name_space);
 struct dictionary *interface_dictionary(t_class *c, t_atombuf *text, struct dictionary *d, t_object *patcher);
 /* The interface box of class c made from that dictionary for the patcher. */
 t_object *make_interface_box(t_class *c, struct dictionary *ui, t_object *patcher);
+
+/* The object box's own attributes; its background colour lives at the
+   offset given. */
+void jnewobj_addattributes(t_class *c, long bgcolor_offset);
 
 } // namespace vyl::boxes
 

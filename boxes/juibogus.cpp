@@ -8,17 +8,25 @@
  * entry of the dictionary it was made from that the box itself does not
  * write, so a document whose class is missing loses nothing of the box.
  * A cord read to an iolet it lacks makes it grow iolets up to that one
- * (jbogus_makeinlet, jbogus_makeoutlet), within the bound.
+ * (jbogus_makeinlet, jbogus_makeoutlet), within the bound.  It paints
+ * itself as a grey frame over diagonal stripes with the missing class's
+ * name in parentheses.
  */
+#include <cstdio>
+
 #include "jbox_internal.h"
 #include "vyl/atom.h"
+#include "vyl/attr_args.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/inlet.h"
+#include "vyl/jbox_paint.h"
+#include "vyl/jgraphics.h"
 #include "vyl/jbox_classes.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"
+#include "vyl/strings.h"
 #include "vyl/symbol.h"
 
 namespace {
@@ -33,6 +41,10 @@ t_class *s_class = nullptr;
 
 /* Saved counts are trusted only up to a size no real box reaches. */
 constexpr t_atom_long k_most_iolets = JBOGUS_MOST_IOLETS;
+/* The placeholder's box: its own inlet drawn, no border, free to grow
+   either way, and the unnamed flag 0x8. */
+constexpr long k_record_flags = BOXFLAG_DRAWFIRSTIN | BOXFLAG_NOBORDER | 0x8 | BOXFLAG_GROWBOTH;
+static_assert(k_record_flags == 75, "the placeholder's box flags");
 
 t_atom_long saved_count(t_dictionary *d, t_symbol *key)
 {
@@ -55,7 +67,7 @@ void *juibogus_new(t_symbol *, long argc, t_atom *argv)
     auto *x = static_cast<t_juibogus *>(object_alloc(s_class));
     if (!x)
         return nullptr;
-    if (jbox_new(&x->j_box, BOXFLAG_DRAWFIRSTIN, argc, argv) != KERNEL_ERR_NONE) {
+    if (jbox_new(&x->j_box, k_record_flags, argc, argv) != KERNEL_ERR_NONE) {
         object_free(x);
         return nullptr;
     }
@@ -86,6 +98,57 @@ void juibogus_jsave(t_juibogus *x, t_dictionary *d)
         dictionary_copyunique(d, x->j_saved);
 }
 
+/* The placeholder's stripes; the named interface colour takes this over
+   once interface colours exist. */
+constexpr t_jrgba k_bogus_stripes = {0.93, 0.62, 0.62, 0.6};
+
+t_symbol *system_font()
+{
+    char name[256];
+    jfont_copy_juce_default_fontname(name, sizeof(name));
+    return gensym(name);
+}
+
+t_rect rect_for_view(t_juibogus *x, t_object *view)
+{
+    bool presentation = view && object_attr_getlong(view, gensym("presentation"));
+    return presentation ? x->j_box.b_presentation_rect : x->j_box.b_patching_rect;
+}
+
+void juibogus_paint(t_juibogus *x, t_object *view)
+{
+    t_jgraphics *g = patcherview_get_jgraphics(view);
+    if (!g)
+        return;
+    t_rect r = rect_for_view(x, view);
+    r.x = r.y = 0;
+    const t_jrgba frame = {0.8, 0.8, 0.8, 1.0};
+    jgraphics_set_source_jrgba(g, &frame);
+    jgraphics_rectangle(g, 0, 0, r.width, r.height);
+    jgraphics_stroke(g);
+    jgraphics_set_source_jrgba(g, &k_bogus_stripes);
+    jgraphics_diagonal_line_fill(g, 5, 0, 0, r.width, r.height);
+    char text[300];
+    std::snprintf(text, sizeof(text), "(%s)", x->j_realclass != _sym_(nothing) ? x->j_realclass->s_name : "juibogus");
+    t_jrgba ink = {0.4, 0.4, 0.4, 1.0};
+    jgraphics_textbox(g, text, &r, &ink, 9, system_font(), 0, 1, 0.1, 10, 24);
+}
+
+t_symbol *juibogus_postname(t_juibogus *x)
+{
+    return x->j_realclass;
+}
+
+void juibogus_helpname(t_juibogus *x, char *name)
+{
+    strncpy_zero(name, x->j_realclass->s_name, 256);
+}
+
+long juibogus_mousedown(t_juibogus *)
+{
+    return 0;
+}
+
 } // namespace
 
 void juibogus_initclass(void)
@@ -96,7 +159,12 @@ void juibogus_initclass(void)
                            nullptr, ATOMTYPE_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     class_addmethod(c, as_method(juibogus_jsave), "jsave", ATOMTYPE_CANT, 0);
-    jbox_initclass(c, BOXFLAG_DRAWFIRSTIN);
+    class_addmethod(c, as_method(juibogus_paint), "paint", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(juibogus_postname), "postname", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(juibogus_helpname), "helpname", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(juibogus_mousedown), "mousedown", ATOMTYPE_CANT, 0);
+    vyl::boxes::add_silent_methods(c);
+    jbox_initclass(c, 0);
     class_register(_sym_(box), c);
     s_class = c;
 }

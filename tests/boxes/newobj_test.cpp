@@ -240,6 +240,77 @@ TEST_F(NewObj, SavedAttributesComeBackAndFrozenOnesWin)
     EXPECT_EQ(x->enable, 1);
 }
 
+TEST_F(NewObj, LegacyMessagesMakeTheObjectAndFollowIt)
+{
+    auto *probe = static_cast<Made *>(object_alloc(made_class("tfoo")));
+    gensym("legacyprobe")->s_thing = &probe->ob;
+    t_dictionary *d = dictionary_fromjson(R"({"vylclass": "newobj", "text": "tfoo 1",
+        "save": ["#N", "tfoo", 42, ";"], "save2": ["legacyprobe", "level", 9, ";"]})");
+    ASSERT_NE(d, nullptr);
+    t_object *box = make(d);
+    object_free(d);
+    gensym("legacyprobe")->s_thing = nullptr;
+    ASSERT_NE(box, nullptr);
+    auto *x = reinterpret_cast<Made *>(wrapped(box));
+    ASSERT_EQ(object_classname(x), gensym("tfoo"));
+    EXPECT_EQ(x->first, 42) << "made from the saved messages, not the text";
+    EXPECT_EQ(probe->level, 9) << "the messages after wrapping were sent";
+    EXPECT_EQ(rec(box)->b_bogus, 0);
+    EXPECT_TRUE(rows().empty());
+    object_free(probe);
+}
+
+// The attribute attribute `key` of the object box class's attribute, as one symbol.
+t_symbol *class_attr_sym(const char *attr, const char *key)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    t_class *c = class_findbyname(gensym("box"), gensym("newobj"));
+    if (class_attr_attr_getvalueof(c, gensym(attr), gensym(key), &count, &atoms) != KERNEL_ERR_NONE || count < 1)
+        return nullptr;
+    t_symbol *s = atom_getsym(atoms);
+    sysmem_freeptr(atoms);
+    return s;
+}
+
+TEST_F(NewObj, BackgroundAndBorderColoursAreKeptAndSaved)
+{
+    t_dictionary *d = dictionary_fromjson(R"({"vylclass": "newobj", "text": "tfoo",
+        "bgcolor": [0.25, 0.5, 0.75, 1.0]})");
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    double c[4] = {};
+    ASSERT_EQ(object_attr_getdouble_array(box, gensym("bgcolor"), 4, c), 4);
+    EXPECT_DOUBLE_EQ(c[0], 0.25);
+    EXPECT_DOUBLE_EQ(c[2], 0.75);
+
+    double red[4] = {1, 0, 0, 1};
+    ASSERT_EQ(object_attr_setdouble_array(box, gensym("bordercolor"), 4, red), KERNEL_ERR_NONE);
+    double border[4] = {};
+    object_attr_getdouble_array(box, gensym("color"), 4, border);
+    EXPECT_DOUBLE_EQ(border[0], 1.0) << "\"bordercolor\" is the border colour under another name";
+    EXPECT_DOUBLE_EQ(border[1], 0.0);
+
+    t_dictionary *saved = dictionary_new();
+    jbox_appendtodictionary(rec(box), saved);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    ASSERT_EQ(dictionary_getatoms(saved, gensym("bgcolor"), &count, &atoms), KERNEL_ERR_NONE);
+    ASSERT_EQ(count, 4);
+    EXPECT_DOUBLE_EQ(atom_getfloat(atoms + 1), 0.5);
+    EXPECT_FALSE(dictionary_hasentry(saved, gensym("bordercolor")));
+    object_free(saved);
+
+    EXPECT_EQ(class_attr_sym("color", "label"), gensym("Border Color"));
+    EXPECT_EQ(class_attr_sym("bgcolor", "label"), gensym("Background Color"));
+    t_class *newobj = class_findbyname(gensym("box"), gensym("newobj"));
+    auto *legacy = reinterpret_cast<t_dictionary *>(class_extra_lookup(newobj, gensym("legacydefaults")));
+    ASSERT_NE(legacy, nullptr);
+    EXPECT_TRUE(dictionary_hasentry(legacy, gensym("bgcolor")));
+    EXPECT_TRUE(dictionary_hasentry(legacy, gensym("textcolor")));
+}
+
 TEST_F(NewObj, ObjectAndPlaceholderBoxesAreNotMadeFromObjectBoxText)
 {
     for (const char *text : {"newex", "NEWOBJ tfoo", "juibogus"}) {

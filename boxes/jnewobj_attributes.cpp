@@ -1,0 +1,81 @@
+/*
+ * The attributes the object box adds to those of every box: its
+ * background colour (kept in the object box's own record), the border
+ * colour under the name "bordercolor" too, and the appearance details of
+ * its colours, with the defaults an old document's boxes had.
+ */
+#include <cstddef>
+#include <utility>
+
+#include "jbox_internal.h"
+#include "vyl/atom.h"
+#include "jnewobj_internal.h"
+#include "vyl/attr_attr.h"
+#include "vyl/attribute.h"
+#include "vyl/class.h"
+#include "vyl/dictionary.h"
+#include "vyl/jgraphics_util.h"
+#include "vyl/symbol.h"
+#include "vyl/translation.h"
+
+namespace {
+
+void attr_text(t_class *c, const char *attr, const char *key, const char *text, const char *type)
+{
+    class_attr_addattr_parse(c, attr, key, gensym(type), 0, text);
+}
+
+void attr_sym(t_class *c, const char *attr, const char *key, const char *value)
+{
+    t_atom a;
+    atom_setsym(&a, gensym(value));
+    class_attr_addattr_atoms(c, attr, key, gensym("symbol"), 0, 1, &a);
+}
+
+void attr_long(t_class *c, const char *attr, const char *key, t_atom_long value)
+{
+    t_atom a;
+    atom_setlong(&a, value);
+    class_attr_addattr_atoms(c, attr, key, gensym("long"), 0, 1, &a);
+}
+
+t_object *rgba_attribute(const char *name, method set, long offset)
+{
+    return attr_offset_array_new(name, gensym("float64"), 4, 0, nullptr, set, 0, offset);
+}
+
+/* The colours whose default differs in an old document, and that default. */
+void add_legacydefaults(t_class *c)
+{
+    t_dictionary *table = dictionary_new();
+    for (const auto &[name, value] : {std::pair{"textcolor", "0. 0. 0. 1."}, std::pair{"bgcolor", "1. 1. 1. 1."}}) {
+        attr_text(c, name, "legacydefault", value, "atom");
+        dictionary_appendsym(table, gensym(name), gensym(name));
+    }
+    class_extra_store(c, gensym("legacydefaults"), reinterpret_cast<t_object *>(table));
+}
+
+} // namespace
+
+void vyl::boxes::jnewobj_addattributes(t_class *c, long bgcolor_offset)
+{
+    class_addattr(c, rgba_attribute("bgcolor", as_method(jgraphics_attr_setrgba), bgcolor_offset));
+    attr_long(c, "bgcolor", "paint", 1);
+    attr_sym(c, "bgcolor", "style", "rgba");
+    attr_sym(c, "bgcolor", "label", str_tr("Background Color"));
+    attr_sym(c, "bgcolor", "category", str_tr("Color"));
+    attr_long(c, "bgcolor", "save", 1);
+    attr_sym(c, "bgcolor", "preview", "rect_fill");
+
+    class_addattr(c, rgba_attribute("bordercolor", as_method(attrsetcolor), long(offsetof(t_jbox, b_color))));
+    attr_sym(c, "bordercolor", "alias", "color");
+    attr_long(c, "bordercolor", "save", 0);
+    attr_long(c, "bordercolor", "nodefaultname", 1);
+    attr_long(c, "bordercolor", "invisible", 1);
+
+    attr_sym(c, "color", "label", str_tr("Border Color"));
+    attr_sym(c, "color", "msgattrname", "bordercolor");
+    attr_sym(c, "color", "preview", "horizontal_lines");
+    attr_sym(c, "textcolor", "preview", "text_letter");
+    add_legacydefaults(c);
+}
