@@ -62,6 +62,10 @@ void copy_name(const std::string &text, char *out, size_t size = MAX_PATH_CHARS)
 /* A file name joined to a POSIX folder path ("" names the folder). */
 std::string posix_join(const std::string &folder, const char *name);
 
+/* Tells the fast path cache that the search path changed (called without
+   the lists' lock). */
+void search_path_changed();
+
 /* For tests: the table's slot count. */
 long path_table_slots();
 

@@ -9,6 +9,7 @@
 #define VYL_LOCATEFILE_H
 
 #include "vyl/fileformat.h"
+#include "vyl/path_names.h"
 #include "vyl/pathlist.h"
 #include "vyl/pathobject.h"
 #include "vyl/types.h"
