@@ -40,6 +40,7 @@ struct FileEntry {
     t_symbol *base = nullptr;
     t_pathid path = 0;
     bool gone = false;
+    bool alias = false; /* as the last file information read said */
     long flags = 0;
     uint64_t date = 0;
     uint64_t size = 0;
@@ -210,6 +211,7 @@ FileEntry *_pathcache_fast::locate(const char *asked, const t_fourcc *typelist, 
             return nullptr;
         }
         entry->type = info.type;
+        entry->alias = info.flags & PATH_FILEINFO_ALIAS;
         return entry;
     }
     auto found = basenames.find(gensym(base));
@@ -223,6 +225,7 @@ FileEntry *_pathcache_fast::locate(const char *asked, const t_fourcc *typelist, 
             continue;
         }
         entry->type = info.type;
+        entry->alias = info.flags & PATH_FILEINFO_ALIAS;
         const long rank = rank_of(info.type, typelist, numtypes);
         if (rank < 0)
             continue;
@@ -414,6 +417,7 @@ short pathcache_fast_locatefile(t_pathcache_fast *cache, char *name, t_pathid *p
     std::vector<std::string> warnings;
     t_symbol *found_name;
     t_pathid found_path;
+    bool alias;
     {
         std::lock_guard<std::mutex> guard(cache->lock);
         bool gone = false;
@@ -433,15 +437,15 @@ short pathcache_fast_locatefile(t_pathcache_fast *cache, char *name, t_pathid *p
         }
         found_name = entry->name;
         found_path = entry->path;
+        alias = entry->alias;
         if (type)
             *type = entry->type;
     }
     for (const std::string &line : warnings)
         object_warn(nullptr, "%s", line.c_str());
     vyl::files::copy_name(found_name->s_name, name);
-    t_path_fileinfo info;
     t_pathid target = found_path;
-    if (path_fileinfo(name, found_path, &info) == 0 && (info.flags & PATH_FILEINFO_ALIAS))
+    if (alias)
         path_resolvefile(name, found_path, &target);
     *path = target;
     return 0;
