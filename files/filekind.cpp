@@ -98,10 +98,11 @@ void set_parent(Kind *kind, Kind *parent)
         parent->children.push_back(kind);
 }
 
-/* Caller holds the lock. */
+/* Caller holds the lock.  Here -1 is an ordinary folder id (the first the
+   path table gives out), so only an id that names no folder is passed by. */
 Kind *specialised(Kind *kind, t_pathid path)
 {
-    if (kind->children.empty() || path == -1)
+    if (kind->children.empty())
         return kind;
     std::string folder;
     if (!vyl::files::posix_of(path, "", folder))

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "temp_home.h"
+#include "locate_fixtures.h"
 #include "vyl/atom.h"
 #include "vyl/filekind.h"
 #include "vyl/memory.h"
@@ -17,13 +17,7 @@ class FileKind : public ::testing::Test {
 protected:
     void SetUp() override { fileformat_init(); }
 
-    t_pathid id(const std::string &relative)
-    {
-        t_pathid path = 0;
-        char name[MAX_PATH_CHARS];
-        EXPECT_EQ(path_frompathname(home.folder(relative).c_str(), &path, name), 0);
-        return path;
-    }
+    t_pathid id(const std::string &relative) { return locatetest::folder_id(home, relative); }
 
     /* "kind result" of a file made under the home. */
     std::string kind_of(const std::string &folder, const std::string &name)

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "temp_home.h"
+#include "locate_fixtures.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
 #include "vyl/console.h"
@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr t_fourcc kJson = 0x4A534F4E; // 'JSON'
-constexpr t_fourcc kText = 0x54455854; // 'TEXT'
+using locatetest::kJson;
+using locatetest::kText;
 
 /* A stand-in patcher that is its own top patcher and knows its folder. */
 struct Patcher {
@@ -65,30 +65,11 @@ protected:
         path_freeunlinked();
     }
 
-    t_pathid id(const std::string &relative)
-    {
-        t_pathid path = 0;
-        char name[MAX_PATH_CHARS];
-        EXPECT_EQ(path_frompathname(home.folder(relative).c_str(), &path, name), 0);
-        return path;
-    }
+    t_pathid id(const std::string &relative) { return locatetest::folder_id(home, relative); }
 
-    /* The lookup's answer: "folder/name" relative to the home, or "miss: <buffer>". */
     std::string locate(const std::string &asked, std::initializer_list<t_fourcc> types = {})
     {
-        char name[MAX_PATH_CHARS];
-        std::strcpy(name, asked.c_str());
-        t_pathid path = 0;
-        t_fourcc type = 0;
-        const t_fourcc *list = types.size() ? types.begin() : nullptr;
-        if (locatefile_extended(name, &path, &type, list, static_cast<short>(types.size())) != 0)
-            return std::string("miss: ") + name;
-        char posix[MAX_PATH_CHARS];
-        path_topathname(path, "", posix);
-        std::string folder = posix;
-        const size_t cut = folder.find(home.path());
-        folder = cut == std::string::npos ? folder : folder.substr(cut + home.path().size() + 1);
-        return folder + "/" + name;
+        return locatetest::located(home, asked, types);
     }
 
     TempHome home;

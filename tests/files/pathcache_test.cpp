@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "temp_home.h"
+#include "locate_fixtures.h"
 #include "vyl/console.h"
 #include "vyl/fileformat.h"
 #include "vyl/locatefile.h"
@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr t_fourcc kJson = 0x4A534F4E; // 'JSON'
-constexpr t_fourcc kText = 0x54455854; // 'TEXT'
+using locatetest::kJson;
+using locatetest::kText;
 
 std::vector<std::string> posted()
 {
@@ -48,32 +48,13 @@ protected:
         path_freeunlinked();
     }
 
-    t_pathid id(const std::string &relative)
-    {
-        t_pathid path = 0;
-        char name[MAX_PATH_CHARS];
-        EXPECT_EQ(path_frompathname(home.folder(relative).c_str(), &path, name), 0);
-        return path;
-    }
+    t_pathid id(const std::string &relative) { return locatetest::folder_id(home, relative); }
 
     void search(const std::string &relative) { path_build(path_listhead(PATHLIST_SEARCH), id(relative), 0); }
 
-    /* "folder/name" relative to the home, or "miss". */
     std::string locate(const std::string &asked, std::initializer_list<t_fourcc> types = {})
     {
-        char name[MAX_PATH_CHARS];
-        std::strcpy(name, asked.c_str());
-        t_pathid path = 0;
-        t_fourcc type = 0;
-        const t_fourcc *list = types.size() ? types.begin() : nullptr;
-        if (locatefile_extended(name, &path, &type, list, static_cast<short>(types.size())) != 0) {
-            EXPECT_STREQ(name, asked.c_str());
-            return "miss";
-        }
-        char posix[MAX_PATH_CHARS];
-        path_topathname(path, "", posix);
-        const std::string folder = posix;
-        return folder.substr(folder.find(home.path()) + home.path().size() + 1) + "/" + name;
+        return locatetest::located(home, asked, types);
     }
 
     TempHome home;
@@ -101,7 +82,7 @@ TEST_F(PathCache, FirstFolderWinsAndDuplicatesAreReportedOnce)
     path_removepath(id("two"));
     EXPECT_EQ(locate("x.vylpat"), "one/x.vylpat");
     path_removepath(id("one"));
-    EXPECT_EQ(locate("x.vylpat"), "miss");
+    EXPECT_EQ(locate("x.vylpat"), "miss: x.vylpat");
 }
 
 TEST_F(PathCache, TypedLookupsRankByTheWantedList)
@@ -125,9 +106,9 @@ TEST_F(PathCache, TypedLookupsRankByTheWantedList)
         {"x", {kText, kJson}, "one/x.txt"},
         {"x", {kText}, "one/x.txt"},
         {"y", {kJson}, "two/y.vylpat"}, /* "y" has no type of its own here */
-        {".hidden.vylpat", {}, "miss"},
-        {"z.vylpat", {}, "miss"},
-        {"node_modules", {}, "miss"},
+        {".hidden.vylpat", {}, "miss: .hidden.vylpat"},
+        {"z.vylpat", {}, "miss: z.vylpat"},
+        {"node_modules", {}, "miss: node_modules"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(locate(c.asked, c.types), c.answer) << c.asked;
@@ -149,7 +130,7 @@ TEST_F(PathCache, FilesGoneFromDiskAreDropped)
     std::filesystem::remove(first);
     std::filesystem::remove(only);
     EXPECT_EQ(locate("x", {kJson}), "two/x.vylpat") << "the base key answers another file";
-    EXPECT_EQ(locate("solo.vylpat"), "miss") << "the full key fails";
+    EXPECT_EQ(locate("solo.vylpat"), "miss: solo.vylpat") << "the full key fails";
     pathcache_fast_counts(path_getcache(), nullptr, &after, nullptr);
     EXPECT_EQ(after, before - 1) << "the entry found gone in the walk is freed";
 }
