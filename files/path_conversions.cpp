@@ -1,20 +1,14 @@
 /*
- * Conversions between path names, references and URLs, and the least form
- * of locating a file: until the search path exists, a file is found only
- * by a path name that names it, and its type is its suffix's.
+ * Conversions between path names, references and URLs.
  */
 #include <cstring>
 #include <string>
 
 #include "path_internal.h"
 #include "vyl/charset_convert.h"
+#include "vyl/locatefile.h"
 #include "vyl/memory.h"
 #include "vyl/path_names.h"
-
-namespace {
-
-
-} // namespace
 
 extern "C" {
 
@@ -57,22 +51,6 @@ void locatefile_conformname(char *name)
         return;
     vyl::files::copy_name(composed, name, MAX_PATH_CHARS);
     sysmem_freeptr(composed);
-}
-
-short locatefile_extended(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *, short)
-{
-    if (!name || !path)
-        return 1;
-    locatefile_conformname(name);
-    char filename[MAX_PATH_CHARS];
-    t_pathid found = 0;
-    if (path_frompathname(name, &found, filename) != 0 || !filename[0])
-        return 1;
-    std::strcpy(name, filename);
-    *path = found;
-    if (type && !fileformat_type(name, type))
-        *type = 0;
-    return 0;
 }
 
 short path_tourl(const char *name, char *url)

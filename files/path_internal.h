@@ -62,6 +62,14 @@ void copy_name(const std::string &text, char *out, size_t size = MAX_PATH_CHARS)
 /* A file name joined to a POSIX folder path ("" names the folder). */
 std::string posix_join(const std::string &folder, const char *name);
 
+/* The folder of a package by name, through the package layer's hook (0
+   when there is no such package or no package layer). */
+t_pathid package_path(t_symbol *name);
+
+/* Tells the fast path cache that the search path changed (called without
+   the lists' lock). */
+void search_path_changed();
+
 /* For tests: the table's slot count. */
 long path_table_slots();
 

@@ -225,8 +225,10 @@ void path_build(t_pathlink **list, t_pathid path, long recursive)
         if (added && recursive)
             scan(list, path, path);
     }
-    if (added && is_search(list))
+    if (added && is_search(list)) {
+        vyl::files::search_path_changed();
         announce("notifypathadded", path, recursive ? 1 : 0, true);
+    }
 }
 
 void path_addnamed(long kind, const char *pathname, long recursive, long)
@@ -268,6 +270,7 @@ void path_addsearchpath(t_pathid path, t_pathid parent)
         const t_pathid top = *list ? (*list)->path : path;
         direct = append(list, path, top, parent, 0) && top == path;
     }
+    vyl::files::search_path_changed();
     if (direct)
         announce("notifypathadded", path, 0, true);
 }
@@ -283,16 +286,20 @@ void path_removefromlist(t_pathlink **list, t_pathid path)
     }
     if (present && is_search(list))
         announce("notifypathwillberemoved", path, 0, false);
-    std::unique_lock<std::shared_mutex> guard(lists().lock);
-    for (t_pathlink **at = list; *at;) {
-        if ((*at)->top == path) {
-            t_pathlink *node = *at;
-            *at = node->next;
-            bury(node);
-        } else {
-            at = &(*at)->next;
+    {
+        std::unique_lock<std::shared_mutex> guard(lists().lock);
+        for (t_pathlink **at = list; *at;) {
+            if ((*at)->top == path) {
+                t_pathlink *node = *at;
+                *at = node->next;
+                bury(node);
+            } else {
+                at = &(*at)->next;
+            }
         }
     }
+    if (is_search(list))
+        vyl::files::search_path_changed();
 }
 
 void path_removepath(t_pathid path)
@@ -312,11 +319,15 @@ void path_remove(t_pathlink **list, t_pathid path, long withchildren)
 {
     if (!list)
         return;
-    std::unique_lock<std::shared_mutex> guard(lists().lock);
-    if (withchildren)
-        remove_with_children(list, path);
-    else
-        unlink_node(list, path);
+    {
+        std::unique_lock<std::shared_mutex> guard(lists().lock);
+        if (withchildren)
+            remove_with_children(list, path);
+        else
+            unlink_node(list, path);
+    }
+    if (is_search(list))
+        vyl::files::search_path_changed();
 }
 
 void path_freeunlinked(void)

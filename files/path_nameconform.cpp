@@ -194,12 +194,7 @@ const PluginFolder *plugin_folder_named(const std::string &root)
 
 bool package_folder(const std::string &name, std::string &posix)
 {
-    t_package_lookup lookup;
-    {
-        std::lock_guard<std::mutex> lock(s_hooks_mutex);
-        lookup = s_package_lookup;
-    }
-    t_pathid id = lookup ? lookup(gensym(name.c_str())) : 0;
+    const t_pathid id = vyl::files::package_path(gensym(name.c_str()));
     return id < 0 && vyl::files::posix_of(id, "", posix);
 }
 
@@ -407,6 +402,20 @@ bool conform(const char *src, long style, long type, std::string &out)
 }
 
 } // namespace
+
+namespace vyl::files {
+
+t_pathid package_path(t_symbol *name)
+{
+    t_package_lookup lookup;
+    {
+        std::lock_guard<std::mutex> lock(s_hooks_mutex);
+        lookup = s_package_lookup;
+    }
+    return lookup ? lookup(name) : 0;
+}
+
+} // namespace vyl::files
 
 extern "C" {
 

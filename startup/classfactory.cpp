@@ -97,7 +97,7 @@ bool is_reference_page(const char *name, short, t_fourcc type)
 {
     if (type != vyl_fourcc("TEXT"))
         return false;
-    char suffix[k_name_max] = "";
+    char suffix[k_name_max] = ".xml"; /* the last suffix, which the call widens to the double one */
     return fileformat_isxml_doublesuffix(name, suffix) && strcasecmp(suffix, ".vylref.xml") == 0;
 }
 

@@ -32,6 +32,7 @@
 #include "vyl/appshell.h"
 #include "vyl/binbuf.h"
 #include "vyl/binop_names.h"
+#include "vyl/fileusage.h"
 #include "vyl/multigraph.h"
 #include "vyl/nametab.h"
 #include "vyl/numtext.h"
@@ -242,9 +243,16 @@ void install_values_hooks()
     h.binbuf_getatom = g_kernel_hooks.binbuf_getatom;
 }
 
+/* File usage declarations go into the caller's message buffer. */
+void write_fileusage(void *list, long argc, t_atom *argv)
+{
+    binbuf_insert(static_cast<t_binbuf *>(list), nullptr, argc, argv);
+}
+
 void install_data_hooks()
 {
     g_data_hooks.table_fromhandle = tabfromhandle;
+    fileusage_setwriter(write_fileusage);
 }
 
 /* A load bang walks the patcher's whole tree, subpatchers first. */

@@ -45,7 +45,7 @@ VYL_EXPORT short path_fromunicodepathname(const unsigned short *text, t_pathid *
 VYL_EXPORT long FSRefMakePathFormC(const FSRef *ref, char *buffer, long size);
 VYL_EXPORT short pathname_fromfsref(t_pathid *path, char *name, const FSRef *ref);
 VYL_EXPORT void locatefile_conformname(char *name);
-/* Finds a file by name (here: a path name that names an existing file) and
+/* Finds a file by name and a list of wanted types (vyl/locatefile.h) and
    answers its folder and type; 0 when found. */
 VYL_EXPORT short locatefile_extended(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,
                                      short numtypes);

@@ -1,0 +1,111 @@
+// File kinds: the kinds the file-type table makes, folders and unknown
+// files, a kind chosen by the folder a file lives in, parents redefined,
+// kinds from names alone, and the codes of a kind's pairs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "locate_fixtures.h"
+#include "vyl/atom.h"
+#include "vyl/filekind.h"
+#include "vyl/memory.h"
+#include "vyl/symbol.h"
+
+namespace {
+
+class FileKind : public ::testing::Test {
+protected:
+    void SetUp() override { fileformat_init(); }
+
+    t_pathid id(const std::string &relative) { return locatetest::folder_id(home, relative); }
+
+    /* "kind result" of a file made under the home. */
+    std::string kind_of(const std::string &folder, const std::string &name)
+    {
+        if (!name.empty() && name.back() != '/')
+            home.file(folder + "/" + name, "{}");
+        else
+            home.folder(folder + "/" + name);
+        t_symbol *kind = nullptr;
+        const long result = filekind_getname(name.empty() || name.back() != '/' ? name.c_str() : name.substr(0, name.size() - 1).c_str(), id(folder), &kind);
+        return std::string(kind->s_name) + " " + std::to_string(result);
+    }
+
+    void define(std::initializer_list<const char *> words)
+    {
+        t_atom args[8];
+        long n = 0;
+        for (const char *w : words)
+            atom_setsym(args + n++, gensym(w));
+        filekind_define(nullptr, gensym("definekind"), n, args);
+    }
+
+    TempHome home;
+};
+
+TEST_F(FileKind, KindsOfFilesOnDisk)
+{
+    EXPECT_EQ(kind_of("a", "x.vylhelp"), "helpfile 0");
+    EXPECT_EQ(kind_of("a", "x.vylpat"), "patcher 0");
+    EXPECT_EQ(kind_of("a", "X.VYLPAT"), "patcher 0") << "suffixes are looked up in lower case";
+    EXPECT_EQ(kind_of("a", "sub/"), "folder -1");
+    EXPECT_EQ(kind_of("a", "x.xyz"), "file -1");
+}
+
+TEST_F(FileKind, AChildKindChosenByFolderName)
+{
+    define({"docpatcher", "@parent", "patcher", "@folder", "docs"});
+    EXPECT_EQ(kind_of("docs/one/two", "p.vylpat"), "docpatcher 0");
+    EXPECT_EQ(kind_of("docs/one/two/three/four/five", "p.vylpat"), "patcher 0");
+    EXPECT_EQ(kind_of("elsewhere", "p.vylpat"), "patcher 0");
+
+    define({"docpatcher", "@parent", "helpfile"});
+    EXPECT_EQ(kind_of("docs/one/two", "p.vylpat"), "patcher 0") << "a redefined parent leaves the old one";
+    EXPECT_EQ(kind_of("docs", "h.vylhelp"), "docpatcher 0");
+    t_atom shown[3];
+    atom_setsym(shown, gensym("docpatcher"));
+    atom_setsym(shown + 1, gensym("@showextension"));
+    atom_setlong(shown + 2, 7);
+    filekind_define(nullptr, gensym("definekind"), 3, shown);
+    EXPECT_EQ(filekind_getshowextension(gensym("docpatcher")), 1);
+    EXPECT_EQ(filekind_getshowextension(gensym("nokind")), -1);
+}
+
+TEST_F(FileKind, KindsFromNamesAndTheirCodes)
+{
+    struct Case {
+        const char *name;
+        t_fourcc type;
+        const char *kind;
+        long result;
+    } cases[] = {
+        {"noext", vyl_fourcc("JSON"), "patcher", 0},
+        {"x.vylhelp", 0, "helpfile", 0},
+        {"noext", 0, "file", -1},
+        {"x.nosuchsuffix", 0, "file", -1},
+    };
+    for (const Case &c : cases) {
+        t_symbol *kind = nullptr;
+        EXPECT_EQ(filekind_getname_fromfilename(c.name, c.type, &kind), c.result) << c.name;
+        EXPECT_STREQ(kind->s_name, c.kind) << c.name;
+    }
+    long count = 0;
+    t_fourcc *codes = nullptr;
+    char allocated = 0;
+    ASSERT_EQ(filekind_getfiletypes(gensym("patcher"), &count, &codes, &allocated), 0);
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(codes[0], vyl_fourcc("vylb")) << "pairs in the order registered, \".pat\" first";
+    EXPECT_EQ(allocated, 1);
+    sysmem_freeptr(codes);
+    EXPECT_EQ(filekind_getfiletypes(gensym("nokind"), &count, &codes, &allocated), -1);
+    EXPECT_EQ(std::string(filekind_geticonfileforname(gensym("patcher"))->s_name), "patcher_icon.png");
+
+    t_symbol **names = nullptr;
+    filekind_getnames(&count, &names);
+    ASSERT_GE(count, 2);
+    for (long i = 1; i < count; ++i)
+        EXPECT_LT(std::string(names[i - 1]->s_name), std::string(names[i]->s_name));
+    sysmem_freeptr(names);
+}
+
+} // namespace
