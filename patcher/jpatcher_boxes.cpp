@@ -137,6 +137,7 @@ void jpatcher_unlinkbox(t_object *patcher, t_object *box)
     if (!x || !box || x->p_freeing)
         return;
     linklist_chuckobject(x->p_boxes, box);
+    ++x->p_unlinks;
     vyl::patcher::forget_boxid(x, box);
     vyl::patcher::forget_name(x, box);
     if (x->p_newobjects)

@@ -87,7 +87,7 @@ void box_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
         return;
     t_symbol *event = atom_getsym(argv);
     auto *box = static_cast<t_object *>(atom_getobj(argv + 1));
-    if (!event || !box)
+    if (!event || !box || (event == _sym_(free) && box == x->p_leaving))
         return;
     if (event == _sym_(free) && x->p_newobjects)
         linklist_chuckobject(x->p_newobjects, box);
@@ -149,7 +149,10 @@ t_symbol *forget_name(t_jpatcher *x, t_object *box)
    "redraw" (kind 2) once, its spool cleared first. */
 void drain_redraws(t_jpatcher *x)
 {
-    for (t_object *box : patcher_boxes(x)) {
+    BoxSnapshot snap = patcher_boxes(x);
+    for (t_object *box : snap.boxes) {
+        if (!snap.holds(box))
+            continue;
         auto *b = reinterpret_cast<t_jbox *>(box);
         char kind = b->b_redrawmark;
         if (!kind)

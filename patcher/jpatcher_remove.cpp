@@ -29,10 +29,16 @@ bool debugger_holds_messages()
 
 namespace {
 
+/* The patcher's "free" steps run before the box's own free touches its
+   object; the box's free then announces itself again, which the patcher
+   drops so that each view hears the box leave once. */
 void remove_box(t_jpatcher *x, t_object *box)
 {
     jpatcher_boxnotify(&x->p_ob, box, _sym_(free));
+    t_object *outer = x->p_leaving;
+    x->p_leaving = box;
     object_free(box);
+    x->p_leaving = outer;
 }
 
 void dispose_later(t_object *target, t_symbol *, short, t_atom *)

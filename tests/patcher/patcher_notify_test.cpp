@@ -83,7 +83,7 @@ TEST_F(PatcherNotify, FreeingANamedBoxUnsetsItsNameOnceAndFreesItsLines)
     EXPECT_EQ(client_heard(), std::vector<std::string>{"varname_unset alpha"});
     EXPECT_EQ(jpatcher_get_firstline(patcher), nullptr);
     EXPECT_EQ(count("line:free", line), 1);
-    EXPECT_GE(count("free", a), 1);
+    EXPECT_EQ(count("free", a), 1);
     object_detach_byptr(client, patcher);
 }
 
