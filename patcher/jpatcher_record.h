@@ -190,6 +190,13 @@ bool debugger_holds_messages();
    (the patcher is going). */
 void clear_obtrusive_errors(t_object *patcher);
 
+/* Answers of computed attributes: one value through the attribute
+   out-array protocol (jpatcher_attributes.cpp). */
+t_kernel_err answer(long *count, t_atom **atoms, const t_atom &value);
+t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value);
+t_kernel_err answer_object(long *count, t_atom **atoms, t_object *value);
+t_kernel_err answer_symbol(long *count, t_atom **atoms, t_symbol *value);
+
 /* The patcher's boxes, newest first, as a copy (jpatcher_traverse.cpp).  A
    visit may free other boxes of the patcher, so a walk asks holds() before
    touching each box: once a box has left the patcher it is re-checked. */

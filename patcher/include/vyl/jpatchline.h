@@ -31,6 +31,9 @@ VYL_EXPORT void jpatchline_updateinletnum(t_object *line, long notify);
 VYL_EXPORT void jpatchline_updateoutletnum(t_object *line, long notify);
 /* Whether the line is plugged into that outlet or inlet record. */
 VYL_EXPORT long jpatchline_uses(t_object *line, void *record);
+/* Completes a pending line: box and index name the missing end (a null box
+   when both ends are already known).  0 once plugged in, else -1. */
+VYL_EXPORT long jpatchline_completeconnection(t_object *line, t_object *box, long index);
 /* Writes the line's "patchline" dictionary into d. */
 VYL_EXPORT void jpatchline_appendtodictionary(t_object *line, struct dictionary *d);
 
