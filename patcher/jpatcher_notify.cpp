@@ -294,3 +294,16 @@ void jpatcher_finishbulkupdate(t_object *patcher)
             if (lines.insert(line).second)
                 vyl::patcher::update_line(x, line, moved.count(jpatchline_get_box2(line)) != 0);
 }
+
+void jpatcher_notifypreview(t_object *patcher, void *arg)
+{
+    if (!as_patcher(patcher) || jpatcher_getparentpatcher(patcher))
+        return;
+    auto tell = [](void *data, t_object *o, void *, long, t_object **) -> long {
+        if (zgetfn(o, gensym("notifypreview")))
+            object_method(o, gensym("notifypreview"), data);
+        return 0;
+    };
+    t_object *result = nullptr;
+    jpatcher_iterate(patcher, tell, arg, JPATCHER_ITERATE_DESCEND | JPATCHER_ITERATE_OBJECTSONLY, &result);
+}

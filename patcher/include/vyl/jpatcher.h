@@ -119,6 +119,9 @@ VYL_EXPORT long jpatcher_hasvisibleview(t_object *patcher);
    with a visible view the patcher's queue element is set, and its one
    run raises one "redrawcontents" or "redraw" per marked box. */
 VYL_EXPORT void jpatcher_spoolredraw(t_object *patcher);
+/* On a top-level patcher: every object in its tree with a method
+   "notifypreview" receives it with arg.  A nested patcher does nothing. */
+VYL_EXPORT void jpatcher_notifypreview(t_object *patcher, void *arg);
 /* Drains the spooled box redraws now (a view that became visible). */
 VYL_EXPORT void jpatcher_redrawpendingnow(t_object *patcher);
 /* "dirty" to the patcher and each enclosing one, up to the first that has
