@@ -78,19 +78,12 @@ void write_position(t_dictionary *d, t_symbol *key, double x, double y)
    caller's array. */
 t_object *lines_as_array(t_jpatcher *x, t_object *box, long *count)
 {
-    t_object **lines = nullptr;
     long n = 0;
-    jpatcher_getsemiconnectedlines(&x->p_ob, 1, &box, &n, &lines);
+    t_atom *atoms = nullptr;
+    jpatcher_baglines(&x->p_ob, box, &n, &atoms);
     *count = n;
     if (n == 0)
         return nullptr;
-    t_atom *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(n * sizeof(t_atom))));
-    for (long k = 0; atoms && k < n; ++k) {
-        t_dictionary *d = dictionary_new();
-        jpatchline_appendtodictionary(lines[k], d);
-        atom_setobj(atoms + k, d);
-    }
-    sysmem_freeptr(lines);
     t_atomarray *array = atoms ? atomarray_new(n, atoms) : nullptr;
     if (array)
         atomarray_flags(array, ATOMARRAY_FLAG_FREECHILDREN);

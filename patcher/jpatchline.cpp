@@ -64,13 +64,15 @@ bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, t_atom_l
     return *box != nullptr;
 }
 
-/* A saved end; an absent one leaves the end loose. */
+/* A saved end.  A saved line always has both: only a drag in the editor
+   makes a pending line, and a document's half cord would be kept unseen
+   and never saved. */
 bool read_end(t_jpatcher *p, t_dictionary *d, t_symbol *key, t_object **box, t_atom_long *index)
 {
     long count = 0;
     t_atom *atoms = nullptr;
     if (dictionary_getatoms(d, key, &count, &atoms) != KERNEL_ERR_NONE)
-        return true;
+        return false;
     return count >= 2 && atoms[0].a_type == ATOMTYPE_SYM && atoms[1].a_type == ATOMTYPE_LONG &&
            read_end_atoms(p, atoms, box, index);
 }

@@ -215,3 +215,22 @@ TEST_F(PatcherPatchline, CordsInAQuopPatcherAreMadeAndSavedButCarryNothing)
 }
 
 } // namespace
+
+namespace {
+
+using namespace patchertest;
+
+TEST_F(PatcherPatchline, ASavedCordWithOneEndMakesNoLine)
+{
+    t_object *p = new_patcher();
+    t_dictionary *d = dictionary_fromjson(
+        R"({"patcher":{"boxes":[{"box":{"vylclass":"listenbox","id":"obj-1"}}],)"
+        R"("lines":[{"patchline":{"source":["obj-1",0]}},{"patchline":{"destination":["obj-1",0]}}]}})");
+    ASSERT_NE(d, nullptr);
+    jpatcher_pastefromdictionary(p, d);
+    object_free(d);
+    EXPECT_EQ(jpatcher_get_firstline(p), nullptr);
+    object_free(p);
+}
+
+} // namespace

@@ -119,6 +119,11 @@ VYL_EXPORT long jpatcher_hasvisibleview(t_object *patcher);
    with a visible view the patcher's queue element is set, and its one
    run raises one "redrawcontents" or "redraw" per marked box. */
 VYL_EXPORT void jpatcher_spoolredraw(t_object *patcher);
+/* The lines with an end on the box as saved line dictionaries (the caller
+   frees the dictionaries and the array), and their restoring, one line per
+   dictionary.  -1 for missing arguments. */
+VYL_EXPORT long jpatcher_baglines(t_object *patcher, t_object *box, long *count, t_atom **atoms);
+VYL_EXPORT long jpatcher_restorelines(t_object *patcher, long count, t_atom *atoms);
 /* On a top-level patcher: every object in its tree with a method
    "notifypreview" receives it with arg.  A nested patcher does nothing. */
 VYL_EXPORT void jpatcher_notifypreview(t_object *patcher, void *arg);
