@@ -167,3 +167,41 @@ TEST_F(PatcherReading, NestingPastTheBoundIsRefusedWithAnError)
 }
 
 } // namespace
+
+namespace {
+
+// Box text to a box dictionary: the text of an object box comes back as
+// written, quotes and backslashes included, and a text too long for the
+// reader is cut whole.
+TEST(PatcherBoxText, BoxTextBecomesAnObjectBoxDictionary)
+{
+    struct Case {
+        std::string text, vylclass, stored;
+    };
+    const std::string long_quotes(5000, '"');
+    const std::vector<Case> cases = {
+        {"metro 100", "newobj", "metro 100"},
+        {R"(say "hi")", "newobj", R"(say "hi")"},
+        {R"(back\)", "newobj", R"(back\)"},
+        {"newobj @text bang", "newobj", "bang"},
+    };
+    for (const Case &c : cases) {
+        t_dictionary *d = dictionary_fromboxtext(c.text.c_str());
+        ASSERT_NE(d, nullptr) << c.text;
+        t_symbol *cls = nullptr;
+        dictionary_getsym(d, gensym("vylclass"), &cls);
+        EXPECT_EQ(cls, gensym(c.vylclass.c_str())) << c.text;
+        long count = 0;
+        t_atom *atoms = nullptr;
+        ASSERT_EQ(dictionary_getatoms(d, gensym("text"), &count, &atoms), KERNEL_ERR_NONE) << c.text;
+        ASSERT_EQ(count, 1) << c.text;
+        EXPECT_EQ(std::string(atom_getsym(atoms)->s_name), c.stored) << c.text;
+        object_free(d);
+    }
+    t_dictionary *cut = dictionary_fromboxtext(long_quotes.c_str());
+    ASSERT_NE(cut, nullptr);
+    object_free(cut);
+    EXPECT_EQ(dictionary_fromboxtext(nullptr), nullptr);
+}
+
+} // namespace
