@@ -4,6 +4,8 @@
 // the views and to the boxes that ask, and cords in a "quop" patcher.
 #include "patcher_fixtures.h"
 
+#include "atom_fixtures.h"
+
 #include <string>
 #include <vector>
 
@@ -51,24 +53,9 @@ protected:
         return static_cast<t_object *>(
             object_new_typed(gensym("nobox"), gensym("jpatchline"), static_cast<long>(args.size()), args.data()));
     }
-    static t_atom O(t_object *o)
-    {
-        t_atom a;
-        atom_setobj(&a, o);
-        return a;
-    }
-    static t_atom L(t_atom_long n)
-    {
-        t_atom a;
-        atom_setlong(&a, n);
-        return a;
-    }
-    static t_atom S(const char *s)
-    {
-        t_atom a;
-        atom_setsym(&a, gensym(s));
-        return a;
-    }
+    static t_atom O(t_object *o) { return obj_atom(o); }
+    static t_atom L(t_atom_long n) { return long_atom(n); }
+    static t_atom S(const char *s) { return sym_atom(s); }
     static bool delivers(t_object *from, t_object *to)
     {
         arrivals().clear();
