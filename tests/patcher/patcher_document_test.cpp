@@ -84,6 +84,27 @@ TEST_F(PatcherReading, OldDocumentsConvertTheirFontSizeThroughTheFontMetrics)
     EXPECT_EQ(object_attr_getlong(old, gensym("fileversion")), 1) << "a read patcher is of the current version";
 }
 
+TEST_F(PatcherReading, ArgumentsStayWithThePatcherAsAnInstanceAttribute)
+{
+    t_object *p = read(R"("arguments":[1,"two",3.5])");
+    ASSERT_NE(p, nullptr);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    ASSERT_EQ(object_attr_getvalueof(p, gensym("arguments"), &count, &atoms), KERNEL_ERR_NONE);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(atom_getlong(atoms), 1);
+    EXPECT_EQ(atom_getsym(atoms + 1), gensym("two"));
+    EXPECT_EQ(atom_getfloat(atoms + 2), 3.5);
+    sysmem_freeptr(atoms);
+    t_object *plain = read("");
+    ASSERT_NE(plain, nullptr);
+    count = 0;
+    atoms = nullptr;
+    object_attr_getvalueof(plain, gensym("arguments"), &count, &atoms);
+    EXPECT_EQ(count, 0) << "no arguments, no attribute";
+    sysmem_freeptr(atoms);
+}
+
 TEST_F(PatcherReading, WrongTypesLeaveTheDefaults)
 {
     LogCapture log;
