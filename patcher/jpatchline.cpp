@@ -507,3 +507,34 @@ void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
         dictionary_appendlong(inner, gensym("order"), order);
     dictionary_appenddictionary(d, gensym("patchline"), reinterpret_cast<t_object *>(inner));
 }
+
+t_dictionary *jpatchline_getformatting(t_object *line)
+{
+    t_jpatchline *x = as_line(line);
+    if (!x)
+        return nullptr;
+    t_dictionary *d = dictionary_new();
+    if (x->l_owncolor) {
+        t_atom c[4];
+        atom_setfloat(c, x->l_color.red);
+        atom_setfloat(c + 1, x->l_color.green);
+        atom_setfloat(c + 2, x->l_color.blue);
+        atom_setfloat(c + 3, x->l_color.alpha);
+        dictionary_appendatoms(d, gensym("patchlinecolor"), 4, c);
+    }
+    dictionary_appendlong(d, gensym("disabled"), x->l_disabled);
+    dictionary_appendlong(d, _sym_(hidden), x->l_hidden);
+    return d;
+}
+
+void jpatchline_applyformatting(t_object *line, t_dictionary *d)
+{
+    if (!as_line(line) || !d)
+        return;
+    for (const char *key : {"patchlinecolor", "hidden", "disabled"}) {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (dictionary_getatoms(d, gensym(key), &count, &atoms) == KERNEL_ERR_NONE && count > 0)
+            object_attr_setvalueof(line, gensym(key), count, atoms);
+    }
+}

@@ -207,6 +207,28 @@ namespace {
 
 using namespace patchertest;
 
+TEST_F(PatcherPatchline, FormattingCarriesOverToARemadeCord)
+{
+    t_object *old_line = line_from({O(a), L(0), O(b), L(0)});
+    ASSERT_NE(old_line, nullptr);
+    t_dictionary *plain = jpatchline_getformatting(old_line);
+    EXPECT_FALSE(dictionary_hasentry(plain, gensym("patchlinecolor"))) << "no own colour";
+    object_free(plain);
+    t_atom red[4] = {float_atom(1), float_atom(0), float_atom(0), float_atom(1)};
+    object_attr_setvalueof(old_line, gensym("patchlinecolor"), 4, red);
+    object_attr_setlong(old_line, gensym("hidden"), 1);
+    object_attr_setlong(old_line, gensym("disabled"), 1);
+    t_dictionary *format = jpatchline_getformatting(old_line);
+    object_free(old_line);
+    t_object *line = line_from({O(a), L(1), O(b), L(1)});
+    ASSERT_NE(line, nullptr);
+    jpatchline_applyformatting(line, format);
+    object_free(format);
+    EXPECT_EQ(floats(line, "patchlinecolor"), (std::vector<double>{1, 0, 0, 1}));
+    EXPECT_EQ(jpatchline_get_hidden(line), 1);
+    EXPECT_EQ(object_attr_getlong(line, gensym("disabled")), 1);
+}
+
 TEST_F(PatcherPatchline, ASavedCordWithOneEndMakesNoLine)
 {
     t_object *p = new_patcher();
