@@ -248,6 +248,16 @@ void patchline_free(t_jpatchline *x)
     x->l_midpoints = nullptr;
 }
 
+void append_color(t_dictionary *d, t_symbol *key, const t_jrgba &c)
+{
+    t_atom values[4];
+    atom_setfloat(values, c.red);
+    atom_setfloat(values + 1, c.green);
+    atom_setfloat(values + 2, c.blue);
+    atom_setfloat(values + 3, c.alpha);
+    dictionary_appendatoms(d, key, 4, values);
+}
+
 /* The position of the line's connection in its outlet's chain; -1 when
    the outlet has one connection or the line's is not found. */
 long order_in_outlet(t_jpatchline *x)
@@ -482,14 +492,8 @@ void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
     dictionary_appendatoms(inner, gensym("destination"), 2, end);
     if (x->l_hidden)
         dictionary_appendlong(inner, _sym_(hidden), 1);
-    if (x->l_owncolor || jpatcher_get_imprint(x->l_patcher)) {
-        t_atom c[4];
-        atom_setfloat(c, x->l_color.red);
-        atom_setfloat(c + 1, x->l_color.green);
-        atom_setfloat(c + 2, x->l_color.blue);
-        atom_setfloat(c + 3, x->l_color.alpha);
-        dictionary_appendatoms(inner, gensym("color"), 4, c);
-    }
+    if (x->l_owncolor || jpatcher_get_imprint(x->l_patcher))
+        append_color(inner, gensym("color"), x->l_owncolor ? x->l_color : vyl::patcher::patchline_defaultcolor(x));
     if (x->l_midcount > 0) {
         t_atom *m = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(2 * x->l_midcount * sizeof(t_atom))));
         for (t_atom_long k = 0; m && k < x->l_midcount; ++k) {
@@ -514,14 +518,8 @@ t_dictionary *jpatchline_getformatting(t_object *line)
     if (!x)
         return nullptr;
     t_dictionary *d = dictionary_new();
-    if (x->l_owncolor) {
-        t_atom c[4];
-        atom_setfloat(c, x->l_color.red);
-        atom_setfloat(c + 1, x->l_color.green);
-        atom_setfloat(c + 2, x->l_color.blue);
-        atom_setfloat(c + 3, x->l_color.alpha);
-        dictionary_appendatoms(d, gensym("patchlinecolor"), 4, c);
-    }
+    if (x->l_owncolor)
+        append_color(d, gensym("patchlinecolor"), x->l_color);
     dictionary_appendlong(d, gensym("disabled"), x->l_disabled);
     dictionary_appendlong(d, _sym_(hidden), x->l_hidden);
     return d;
