@@ -28,8 +28,10 @@ void tell(t_jbox *b, const char *event)
 
 void jbox_redraw(t_jbox *b)
 {
-    if (b)
-        b->b_redrawmark = 2;
+    if (!b)
+        return;
+    b->b_redrawmark = 2;
+    jpatcher_spoolredraw(b->b_patcher);
 }
 
 t_kernel_err jbox_setname(t_jbox *b, t_symbol *name)

@@ -13,7 +13,6 @@
 #include "vyl/symbol.h"
 
 namespace vyl::patcher {
-namespace {
 
 /* One value through the attribute out-array protocol. */
 t_kernel_err answer(long *count, t_atom **atoms, const t_atom &value)
@@ -45,6 +44,8 @@ t_kernel_err answer_symbol(long *count, t_atom **atoms, t_symbol *value)
     atom_setsym(&a, value ? value : _sym_(nothing));
     return answer(count, atoms, a);
 }
+
+namespace {
 
 t_atom_long background_count(t_jpatcher *x)
 {

@@ -8,6 +8,7 @@
 
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
+#include "jpatchline_record.h"
 #include "vyl/atom.h"
 #include "vyl/common_symbols.h"
 #include "vyl/jbox.h"
@@ -101,7 +102,8 @@ t_object *jpatcher_get_firstline(t_object *patcher)
 
 t_object *jpatchline_get_nextline(t_object *line)
 {
-    t_jpatcher *x = as_patcher(jbox_get_patcher(jpatchline_get_box1(line)));
+    t_jpatchline *l = vyl::patcher::as_line(line);
+    t_jpatcher *x = l ? as_patcher(l->l_patcher) : nullptr;
     if (!x || !x->p_lines)
         return nullptr;
     t_atom_long k = linklist_objptr2index(x->p_lines, line);
@@ -137,6 +139,7 @@ void jpatcher_unlinkbox(t_object *patcher, t_object *box)
     if (!x || !box || x->p_freeing)
         return;
     linklist_chuckobject(x->p_boxes, box);
+    ++x->p_unlinks;
     vyl::patcher::forget_boxid(x, box);
     vyl::patcher::forget_name(x, box);
     if (x->p_newobjects)

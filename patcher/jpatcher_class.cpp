@@ -232,6 +232,9 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_imbed), "imbed", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_dispose), "dispose", 0);
     class_addmethod(c, as_method(msg_clean), "clean", 0);
+    class_addmethod(c, as_method(jpatcher_notifypreview), "notifypreview", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jpatcher_baglines), "baglines", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jpatcher_restorelines), "restorelines", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_dumpboxes), "dumpboxes", 0);
     class_addmethod(c, as_method(msg_setbglock), "setbglock", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_origin), "origin", ATOMTYPE_LONG, ATOMTYPE_LONG, 0);

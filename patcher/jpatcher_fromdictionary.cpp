@@ -7,6 +7,7 @@
  */
 #include "jpatcher_messages.h"
 #include "vyl/atom.h"
+#include "vyl/attr_attr.h"
 #include "vyl/dictionary.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -134,11 +135,27 @@ void read_identity(t_jpatcher *x, t_dictionary *d)
         x->p_path = static_cast<short>(vol);
 }
 
+/* The arguments a patcher was opened with stay with it, as an instance
+   attribute the inspector does not show. */
+void read_arguments(t_jpatcher *x, t_dictionary *d)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(d, gensym("arguments"), &count, &atoms) != KERNEL_ERR_NONE || count <= 0)
+        return;
+    if (object_addattr_atoms(&x->p_ob, "arguments", gensym("atom"), 0, count, atoms) != KERNEL_ERR_NONE)
+        return;
+    t_atom on;
+    atom_setlong(&on, 1);
+    object_attr_addattr_atoms(&x->p_ob, "arguments", "invisible", gensym("long"), 0, 1, &on);
+}
+
 } // namespace
 
 void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
 {
     add_fallback_appversion(d);
+    read_arguments(x, d);
     t_atom_long version = 0;
     long_of(d, "fileversion", &version);
     x->p_fileversion = version;

@@ -15,6 +15,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatchline.h"
+#include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/messstack.h"
 #include "vyl/object.h"
@@ -203,5 +204,38 @@ t_atom_long jpatcher_connectobj(t_object *patcher, t_object *box1, long outlet, 
         vyl::patcher::patchline_set_hidden(line, true);
     if (color)
         vyl::patcher::patchline_set_color(line, *color);
+    return 0;
+}
+
+long jpatcher_baglines(t_object *patcher, t_object *box, long *count, t_atom **atoms)
+{
+    if (!count || !atoms)
+        return -1;
+    *count = 0;
+    *atoms = nullptr;
+    t_object **lines = nullptr;
+    long n = 0;
+    jpatcher_getsemiconnectedlines(patcher, 1, &box, &n, &lines);
+    if (n <= 0)
+        return 0;
+    *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(n * sizeof(t_atom))));
+    for (long k = 0; *atoms && k < n; ++k) {
+        t_dictionary *d = dictionary_new();
+        jpatchline_appendtodictionary(lines[k], d);
+        atom_setobj(*atoms + k, d);
+    }
+    sysmem_freeptr(lines);
+    *count = *atoms ? n : 0;
+    return 0;
+}
+
+long jpatcher_restorelines(t_object *patcher, long count, t_atom *atoms)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || (count > 0 && !atoms))
+        return -1;
+    t_atom result;
+    for (long k = 0; k < count; ++k)
+        vyl::patcher::msg_newpatchline(x, gensym("newpatchline"), 1, atoms + k, &result);
     return 0;
 }

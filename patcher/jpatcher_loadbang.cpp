@@ -51,9 +51,20 @@ void call_object(t_object *box, t_symbol *selector)
         object_method(o, selector);
 }
 
-void send_pass(const std::vector<t_object *> &boxes, LoadPass pass)
+/* A load bang may free other boxes of the patcher: each box is re-checked
+   before it is read. */
+void call_each(const BoxSnapshot &snap, t_symbol *selector)
 {
-    for (t_object *box : boxes) {
+    for (t_object *box : snap.boxes)
+        if (snap.holds(box))
+            call_object(box, selector);
+}
+
+void send_pass(const BoxSnapshot &snap, LoadPass pass)
+{
+    for (t_object *box : snap.boxes) {
+        if (!snap.holds(box))
+            continue;
         t_object *o = jbox_get_object(box);
         if (o && pass_of(o) == pass)
             call_box_or_object(box, _sym_(loadbang));
@@ -68,8 +79,7 @@ void notify(t_jpatcher *x, const char *what)
 long freebang_boxes(t_object *patcher, void *)
 {
     if (t_jpatcher *x = as_patcher(patcher))
-        for (t_object *box : patcher_boxes(x))
-            call_object(box, gensym("freebang"));
+        call_each(patcher_boxes(x), gensym("freebang"));
     return 0;
 }
 
@@ -108,7 +118,7 @@ void jpatcher_loadbang(t_object *patcher)
     if (x->p_loadserial == pass)
         return;
     x->p_loadserial = pass;
-    std::vector<t_object *> boxes = patcher_boxes(x);
+    BoxSnapshot boxes = patcher_boxes(x);
     notify(x, "loadbang_start");
     notify(x, "loadbang_pattr");
     send_pass(boxes, LoadPass::presets);
@@ -119,15 +129,15 @@ void jpatcher_loadbang(t_object *patcher)
     notify(x, "loadbang_end");
     // No snapshot list restores itself yet: every box gets the after-restore call.
     notify(x, "aftersnapshotrestore");
-    for (t_object *box : boxes)
-        call_box_or_object(box, gensym("aftersnapshotrestore"));
+    for (t_object *box : boxes.boxes)
+        if (boxes.holds(box))
+            call_box_or_object(box, gensym("aftersnapshotrestore"));
 }
 
 void jpatcher_closebang(t_object *patcher)
 {
     if (t_jpatcher *x = as_patcher(patcher))
-        for (t_object *box : vyl::patcher::patcher_boxes(x))
-            vyl::patcher::call_object(box, gensym("closebang"));
+        vyl::patcher::call_each(vyl::patcher::patcher_boxes(x), gensym("closebang"));
 }
 
 void jpatcher_freebang(t_object *patcher)

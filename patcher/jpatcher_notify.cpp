@@ -87,7 +87,7 @@ void box_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
         return;
     t_symbol *event = atom_getsym(argv);
     auto *box = static_cast<t_object *>(atom_getobj(argv + 1));
-    if (!event || !box)
+    if (!event || !box || (event == _sym_(free) && box == x->p_leaving))
         return;
     if (event == _sym_(free) && x->p_newobjects)
         linklist_chuckobject(x->p_newobjects, box);
@@ -149,7 +149,10 @@ t_symbol *forget_name(t_jpatcher *x, t_object *box)
    "redraw" (kind 2) once, its spool cleared first. */
 void drain_redraws(t_jpatcher *x)
 {
-    for (t_object *box : patcher_boxes(x)) {
+    BoxSnapshot snap = patcher_boxes(x);
+    for (t_object *box : snap.boxes) {
+        if (!snap.holds(box))
+            continue;
         auto *b = reinterpret_cast<t_jbox *>(box);
         char kind = b->b_redrawmark;
         if (!kind)
@@ -290,4 +293,17 @@ void jpatcher_finishbulkupdate(t_object *patcher)
         for (t_object *line : vyl::patcher::lines_of(x, box))
             if (lines.insert(line).second)
                 vyl::patcher::update_line(x, line, moved.count(jpatchline_get_box2(line)) != 0);
+}
+
+void jpatcher_notifypreview(t_object *patcher, void *arg)
+{
+    if (!as_patcher(patcher) || jpatcher_getparentpatcher(patcher))
+        return;
+    auto tell = [](void *data, t_object *o, void *, long, t_object **) -> long {
+        if (zgetfn(o, gensym("notifypreview")))
+            object_method(o, gensym("notifypreview"), data);
+        return 0;
+    };
+    t_object *result = nullptr;
+    jpatcher_iterate(patcher, tell, arg, JPATCHER_ITERATE_DESCEND | JPATCHER_ITERATE_OBJECTSONLY, &result);
 }

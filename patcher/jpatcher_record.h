@@ -19,6 +19,8 @@ struct t_jpatcher {
     t_object p_ob;
     t_hashtab *p_obex;
     t_linklist *p_boxes;     /* stacking order: index 0 the back */
+    t_atom_long p_unlinks;   /* boxes that left p_boxes so far (walks re-check after one) */
+    t_object *p_leaving;     /* the box "remove" has announced and is freeing */
     t_linklist *p_lines;     /* newest first */
     t_linklist *p_views;     /* oldest first */
     t_object *p_box;         /* holding box, "box" */
@@ -188,8 +190,23 @@ bool debugger_holds_messages();
    (the patcher is going). */
 void clear_obtrusive_errors(t_object *patcher);
 
-/* The patcher's boxes, newest first, as a copy (jpatcher_traverse.cpp). */
-std::vector<t_object *> patcher_boxes(t_jpatcher *x);
+/* Answers of computed attributes: one value through the attribute
+   out-array protocol (jpatcher_attributes.cpp). */
+t_kernel_err answer(long *count, t_atom **atoms, const t_atom &value);
+t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value);
+t_kernel_err answer_object(long *count, t_atom **atoms, t_object *value);
+t_kernel_err answer_symbol(long *count, t_atom **atoms, t_symbol *value);
+
+/* The patcher's boxes, newest first, as a copy (jpatcher_traverse.cpp).  A
+   visit may free other boxes of the patcher, so a walk asks holds() before
+   touching each box: once a box has left the patcher it is re-checked. */
+struct BoxSnapshot {
+    t_jpatcher *patcher;
+    std::vector<t_object *> boxes;
+    t_atom_long unlinks;
+    bool holds(t_object *box) const;
+};
+BoxSnapshot patcher_boxes(t_jpatcher *x);
 /* Calls fn with each live subpatcher the box's object lists, in its order;
    true when fn answered true (and the listing stopped there). */
 bool for_each_subpatcher(t_object *box, const std::function<bool(t_object *)> &fn);

@@ -29,10 +29,16 @@ bool debugger_holds_messages()
 
 namespace {
 
+/* The patcher's "free" steps run before the box's own free touches its
+   object; the box's free then announces itself again, which the patcher
+   drops so that each view hears the box leave once. */
 void remove_box(t_jpatcher *x, t_object *box)
 {
     jpatcher_boxnotify(&x->p_ob, box, _sym_(free));
+    t_object *outer = x->p_leaving;
+    x->p_leaving = box;
     object_free(box);
+    x->p_leaving = outer;
 }
 
 void dispose_later(t_object *target, t_symbol *, short, t_atom *)
@@ -72,19 +78,12 @@ void write_position(t_dictionary *d, t_symbol *key, double x, double y)
    caller's array. */
 t_object *lines_as_array(t_jpatcher *x, t_object *box, long *count)
 {
-    t_object **lines = nullptr;
     long n = 0;
-    jpatcher_getsemiconnectedlines(&x->p_ob, 1, &box, &n, &lines);
+    t_atom *atoms = nullptr;
+    jpatcher_baglines(&x->p_ob, box, &n, &atoms);
     *count = n;
     if (n == 0)
         return nullptr;
-    t_atom *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(n * sizeof(t_atom))));
-    for (long k = 0; atoms && k < n; ++k) {
-        t_dictionary *d = dictionary_new();
-        jpatchline_appendtodictionary(lines[k], d);
-        atom_setobj(atoms + k, d);
-    }
-    sysmem_freeptr(lines);
     t_atomarray *array = atoms ? atomarray_new(n, atoms) : nullptr;
     if (array)
         atomarray_flags(array, ATOMARRAY_FLAG_FREECHILDREN);

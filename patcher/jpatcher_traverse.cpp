@@ -5,7 +5,8 @@
  * the boxes of a patcher or their objects, descending into subpatchers
  * when asked.  A subpatcher is whatever a box's object lists through its
  * "subpatcher" method.  Each walk works on a copy of a patcher's box list,
- * so a visit that adds boxes does not move the walk, and both stop at a
+ * so a visit that adds boxes does not move the walk; a box that a visit
+ * took away is skipped, never read.  Both walks stop at a
  * bounded nesting depth so a looped tree cannot recurse without end.
  */
 #include <vector>
@@ -65,7 +66,10 @@ bool walk_boxes(t_jpatcher *x, PatcherWalk &w, int depth)
 {
     if (depth >= k_max_walk_depth)
         return false;
-    for (t_object *box : boxes_of(x)) {
+    BoxSnapshot snap = patcher_boxes(x);
+    for (t_object *box : snap.boxes) {
+        if (!snap.holds(box))
+            continue;
         bool stop = for_each_subpatcher(box, [&](t_object *sub) {
             if ((w.flags & JPATCHER_TRAVERSE_SKIPFILES) && has_own_folder(sub))
                 return false;
@@ -124,11 +128,14 @@ t_object *iterate_boxes(t_jpatcher *x, BoxWalk &w, t_object **result, int depth)
 {
     if (depth >= k_max_walk_depth)
         return nullptr;
-    for (t_object *box : boxes_of(x)) {
+    BoxSnapshot snap = patcher_boxes(x);
+    for (t_object *box : snap.boxes) {
+        if (!snap.holds(box))
+            continue;
         if (t_object *target = target_of(box, w.flags))
             if (w.fn(w.arg, target, w.arg, w.flags, result))
                 return box;
-        if (!(w.flags & JPATCHER_ITERATE_DESCEND))
+        if (!(w.flags & JPATCHER_ITERATE_DESCEND) || !snap.holds(box))
             continue;
         bool hit = for_each_subpatcher(box, [&](t_object *sub) {
             if ((w.flags & JPATCHER_ITERATE_BOXNAMESPACE) && as_patcher(sub)->p_classnamespace != gensym("box"))
@@ -172,9 +179,14 @@ bool for_each_subpatcher(t_object *box, const std::function<bool(t_object *)> &f
     return false;
 }
 
-std::vector<t_object *> patcher_boxes(t_jpatcher *x)
+BoxSnapshot patcher_boxes(t_jpatcher *x)
 {
-    return boxes_of(x);
+    return {x, boxes_of(x), x->p_unlinks};
+}
+
+bool BoxSnapshot::holds(t_object *box) const
+{
+    return patcher->p_unlinks == unlinks || linklist_objptr2index(patcher->p_boxes, box) >= 0;
 }
 
 } // namespace vyl::patcher

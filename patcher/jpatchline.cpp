@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "jpatcher_lineindex.h"
 #include "jpatcher_record.h"
+#include "jpatchline_record.h"
 #include "vyl/atom.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
@@ -20,6 +22,7 @@
 #include "vyl/jbox_classes.h"
 #include "vyl/jpatchline.h"
 #include "vyl/memory.h"
+#include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"
 #include "vyl/post.h"
@@ -28,84 +31,82 @@
 
 namespace {
 
-struct t_jpatchline {
-    t_object l_ob;
-    t_object *l_patcher;
-    t_object *l_box1;
-    t_atom_long l_outletnum;
-    t_object *l_box2;
-    t_atom_long l_inletnum;
-    t_outlet *l_outlet;
-    t_object *l_destination;
-    char l_plugged;
-    char l_disabled;
-    char l_hidden;
-    char l_owncolor;
-    t_jrgba l_color;
-    t_atom_long l_midcount;
-    t_pt *l_midpoints;
-};
-
 t_class *s_class = nullptr;
 
 /* A trail longer than this is cut: documents are outside input. */
 constexpr long k_most_midpoints = 512;
 
-t_jpatchline *as_line(t_object *x)
+using vyl::patcher::as_line;
+
+/* A box named by a symbol: through the paste's renaming, then by id, then
+   by scripting name. */
+t_object *box_named(t_jpatcher *p, t_symbol *name)
 {
-    return x && object_class(x) == s_class ? reinterpret_cast<t_jpatchline *>(x) : nullptr;
+    t_symbol *id = jpatcher_getnamechange(&p->p_ob, name);
+    if (t_object *box = jpatcher_getboxfromid(&p->p_ob, id))
+        return box;
+    t_object *named = nullptr;
+    if (p->p_names && hashtab_lookup(p->p_names, name, &named) == KERNEL_ERR_NONE)
+        return named;
+    return nullptr;
 }
 
-/* A box id of a saved end, as renamed by the paste in progress. */
-t_object *end_box(t_jpatcher *p, t_symbol *id)
+/* One end from two atoms; false when it names a box that is not found. */
+bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, t_atom_long *index)
 {
-    return jpatcher_getboxfromid(&p->p_ob, jpatcher_getnamechange(&p->p_ob, id));
-}
-
-bool read_end(t_jpatcher *p, t_dictionary *d, t_symbol *key, t_object **box, t_atom_long *index)
-{
-    long count = 0;
-    t_atom *atoms = nullptr;
-    if (dictionary_getatoms(d, key, &count, &atoms) != KERNEL_ERR_NONE || count < 2 ||
-        atoms[0].a_type != ATOMTYPE_SYM || atoms[1].a_type != ATOMTYPE_LONG)
+    if (atoms[0].a_type == ATOMTYPE_OBJ)
+        *box = static_cast<t_object *>(atom_getobj(atoms));
+    else if (atoms[0].a_type == ATOMTYPE_SYM)
+        *box = box_named(p, atom_getsym(atoms));
+    else
         return false;
-    *box = end_box(p, atom_getsym(atoms));
     *index = atom_getlong(atoms + 1);
     return *box != nullptr;
 }
 
-bool read_ends(t_jpatchline *x, t_jpatcher *p, long argc, t_atom *argv, t_dictionary **saved)
+/* A saved end.  A saved line always has both: only a drag in the editor
+   makes a pending line, and a document's half cord would be kept unseen
+   and never saved. */
+bool read_end(t_jpatcher *p, t_dictionary *d, t_symbol *key, t_object **box, t_atom_long *index)
 {
-    if (argc >= 2 && atomisdictionary(argv + 1)) {
-        *saved = static_cast<t_dictionary *>(atom_getobj(argv + 1));
-        return read_end(p, *saved, gensym("source"), &x->l_box1, &x->l_outletnum) &&
-               read_end(p, *saved, gensym("destination"), &x->l_box2, &x->l_inletnum);
-    }
-    if (argc < 5 || argv[1].a_type != ATOMTYPE_OBJ || argv[3].a_type != ATOMTYPE_OBJ)
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(d, key, &count, &atoms) != KERNEL_ERR_NONE)
         return false;
-    x->l_box1 = static_cast<t_object *>(atom_getobj(argv + 1));
-    x->l_outletnum = atom_getlong(argv + 2);
-    x->l_box2 = static_cast<t_object *>(atom_getobj(argv + 3));
-    x->l_inletnum = atom_getlong(argv + 4);
-    return x->l_box1 && x->l_box2;
+    return count >= 2 && atoms[0].a_type == ATOMTYPE_SYM && atoms[1].a_type == ATOMTYPE_LONG &&
+           read_end_atoms(p, atoms, box, index);
 }
 
-void set_disabled(t_jpatchline *x, bool disabled);
+bool read_ends(t_jpatchline *x, t_jpatcher *p, long argc, t_atom *argv, t_dictionary **saved)
+{
+    bool found = true;
+    if (argc >= 2 && atomisdictionary(argv + 1)) {
+        *saved = static_cast<t_dictionary *>(atom_getobj(argv + 1));
+        found = read_end(p, *saved, gensym("source"), &x->l_box1, &x->l_outletnum) &&
+                read_end(p, *saved, gensym("destination"), &x->l_box2, &x->l_inletnum);
+    } else {
+        if (argc >= 3)
+            found = read_end_atoms(p, argv + 1, &x->l_box1, &x->l_outletnum);
+        if (found && argc >= 5)
+            found = read_end_atoms(p, argv + 3, &x->l_box2, &x->l_inletnum);
+    }
+    return found && (x->l_box1 || x->l_box2) && !(x->l_box1 && x->l_outletnum < 0) &&
+           !(x->l_box2 && x->l_inletnum < 0);
+}
 
 void read_format(t_jpatchline *x, t_jpatcher *p, t_dictionary *d)
 {
     t_atom_long disabled = 0;
     if (dictionary_getlong(d, gensym("disabled"), &disabled) == KERNEL_ERR_NONE)
-        set_disabled(x, disabled != 0);
+        vyl::patcher::patchline_setdisabled(x, disabled != 0);
     t_atom_long hidden = 0;
     if (dictionary_getlong(d, _sym_(hidden), &hidden) == KERNEL_ERR_NONE)
         x->l_hidden = hidden ? 1 : 0;
     long count = 0;
     t_atom *atoms = nullptr;
     if (dictionary_getatoms(d, gensym("color"), &count, &atoms) == KERNEL_ERR_NONE && count >= 4) {
-        x->l_color = {atom_getfloat(atoms), atom_getfloat(atoms + 1), atom_getfloat(atoms + 2),
-                      atom_getfloat(atoms + 3)};
-        x->l_owncolor = 1;
+        vyl::patcher::patchline_set_color(&x->l_ob, {atom_getfloat(atoms), atom_getfloat(atoms + 1),
+                                                     atom_getfloat(atoms + 2), atom_getfloat(atoms + 3)});
     }
     if (dictionary_getatoms(d, gensym("midpoints"), &count, &atoms) == KERNEL_ERR_NONE && count >= 2) {
         long n = count / 2 > k_most_midpoints ? k_most_midpoints : count / 2;
@@ -117,8 +118,32 @@ void read_format(t_jpatchline *x, t_jpatcher *p, t_dictionary *d)
     }
 }
 
+/* In a "quop" patcher cords are made and saved but their outlets carry
+   nothing. */
+void apply_namespace_rule(t_jpatchline *x)
+{
+    t_jpatcher *p = vyl::patcher::as_patcher(x->l_patcher);
+    if (p && p->p_classnamespace == gensym("quop") && x->l_outlet)
+        outlet_enable(x->l_outlet, 0);
+}
+
+/* Kind 0 disconnected, 1 connected: each end's object that asks is told,
+   the source first, and so are the views. */
+void connection_update(t_jpatchline *x, long kind)
+{
+    t_object *source = jbox_get_object(x->l_box1), *destination = jbox_get_object(x->l_box2);
+    for (t_object *o : {source, destination})
+        if (o && zgetfn(o, gensym("patchlineupdate")))
+            object_method(o, gensym("patchlineupdate"), x, reinterpret_cast<void *>(kind), source,
+                          reinterpret_cast<void *>(x->l_outletnum), destination,
+                          reinterpret_cast<void *>(x->l_inletnum));
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym(kind ? "lineconnected" : "linedisconnected"));
+}
+
 bool plug_in(t_jpatchline *x)
 {
+    if (!x->l_box1 || !x->l_box2)
+        return false;
     auto *b1 = reinterpret_cast<t_jbox *>(x->l_box1);
     auto *b2 = reinterpret_cast<t_jbox *>(x->l_box2);
     x->l_outlet = static_cast<t_outlet *>(jbox_getoutlet(b1, static_cast<long>(x->l_outletnum)));
@@ -133,6 +158,7 @@ bool plug_in(t_jpatchline *x)
         x->l_destination = static_cast<t_object *>(jbox_getinlet(b2, static_cast<long>(x->l_inletnum)));
     if (!x->l_destination) {
         object_error(x->l_box2, "%s", str_tr("patchcord inlet out of range: deleting patchcord"));
+        x->l_outlet = nullptr;
         return false;
     }
     if (!x->l_disabled && outlet_add(x->l_outlet, x->l_destination) != 0) {
@@ -140,41 +166,43 @@ bool plug_in(t_jpatchline *x)
         object_error(jbox_get_object(x->l_box1), "error connecting outlet %lld to %s inlet %lld",
                      static_cast<long long>(x->l_outletnum + 1), cls ? cls->s_name : "?",
                      static_cast<long long>(x->l_inletnum + 1));
+        x->l_outlet = nullptr;
+        x->l_destination = nullptr;
         return false;
     }
     x->l_plugged = 1;
+    apply_namespace_rule(x);
     jbox_sort_outlet(x->l_box1, x->l_outlet);
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("linechanged"));
+    connection_update(x, 1);
     return true;
 }
 
-/* A disabled line stays plugged and saved but makes no kernel connection;
-   enabling it connects again without re-making the line. */
-void set_disabled(t_jpatchline *x, bool disabled)
+void unplug(t_jpatchline *x)
 {
-    if (disabled == (x->l_disabled != 0))
-        return;
-    x->l_disabled = disabled ? 1 : 0;
     if (x->l_plugged && x->l_outlet && x->l_destination) {
-        if (disabled)
+        x->l_plugged = 0;
+        connection_update(x, 0);
+        if (!x->l_disabled)
             outlet_rm(x->l_outlet, x->l_destination);
-        else if (outlet_add(x->l_outlet, x->l_destination) == 0)
-            jbox_sort_outlet(x->l_box1, x->l_outlet);
+        x->l_outlet = nullptr;
+        x->l_destination = nullptr;
     }
-    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("linechanged"));
+    x->l_plugged = 0;
 }
 
-t_kernel_err attr_set_disabled(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+t_jpatchline *make_line(t_jpatcher *p)
 {
-    if (argc > 0 && argv)
-        set_disabled(x, atom_getlong(argv) != 0);
-    return KERNEL_ERR_NONE;
-}
-
-t_kernel_err attr_set_hidden(t_jpatchline *x, t_object *, long argc, t_atom *argv)
-{
-    if (argc > 0 && argv)
-        x->l_hidden = atom_getlong(argv) ? 1 : 0;
-    return KERNEL_ERR_NONE;
+    auto *x = static_cast<t_jpatchline *>(object_alloc(s_class));
+    if (!x)
+        return nullptr;
+    x->l_patcher = &p->p_ob;
+    x->l_color = p->p_default_plcolor;
+    x->l_outletnum = -1;
+    x->l_inletnum = -1;
+    x->l_straightthresh = 6.0;
+    x->l_cachedorder = -1;
+    return x;
 }
 
 void *patchline_new(t_symbol *, long argc, t_atom *argv)
@@ -189,13 +217,11 @@ void *patchline_new(t_symbol *, long argc, t_atom *argv)
         error("jpatchline_new: missing patcher");
         return nullptr;
     }
-    auto *x = static_cast<t_jpatchline *>(object_alloc(s_class));
+    t_jpatchline *x = make_line(p);
     if (!x)
         return nullptr;
-    x->l_patcher = &p->p_ob;
-    x->l_color = p->p_default_plcolor;
     t_dictionary *saved = nullptr;
-    if (!read_ends(x, p, argc, argv, &saved) || !plug_in(x)) {
+    if (!read_ends(x, p, argc, argv, &saved) || (x->l_box1 && x->l_box2 && !plug_in(x))) {
         object_free(x);
         return nullptr;
     }
@@ -208,15 +234,28 @@ void *patchline_new(t_symbol *, long argc, t_atom *argv)
 
 void patchline_free(t_jpatchline *x)
 {
-    if (x->l_plugged && !x->l_disabled && x->l_outlet && x->l_destination)
+    bool live = x->l_patcher && vyl::patcher::is_live_patcher(x->l_patcher);
+    if (live)
+        unplug(x);
+    else if (x->l_plugged && !x->l_disabled && x->l_outlet && x->l_destination)
         outlet_rm(x->l_outlet, x->l_destination);
     x->l_plugged = 0;
-    if (x->l_patcher && vyl::patcher::is_live_patcher(x->l_patcher)) {
+    if (live) {
         jpatcher_linenotify(x->l_patcher, &x->l_ob, _sym_(free));
         jpatcher_unlinkline(x->l_patcher, &x->l_ob);
     }
     sysmem_freeptr(x->l_midpoints);
     x->l_midpoints = nullptr;
+}
+
+void append_color(t_dictionary *d, t_symbol *key, const t_jrgba &c)
+{
+    t_atom values[4];
+    atom_setfloat(values, c.red);
+    atom_setfloat(values + 1, c.green);
+    atom_setfloat(values + 2, c.blue);
+    atom_setfloat(values + 3, c.alpha);
+    dictionary_appendatoms(d, key, 4, values);
 }
 
 /* The position of the line's connection in its outlet's chain; -1 when
@@ -236,18 +275,47 @@ long order_in_outlet(t_jpatchline *x)
 
 namespace vyl::patcher {
 
+t_jpatchline *as_line(t_object *x)
+{
+    return x && object_class(x) == s_class ? reinterpret_cast<t_jpatchline *>(x) : nullptr;
+}
+
 void patchline_initclass()
 {
     if (s_class)
         return;
     t_class *c = class_new("jpatchline", as_method(patchline_new), as_method(patchline_free),
                            sizeof(t_jpatchline), nullptr, ATOMTYPE_GIMME, 0);
-    class_addattr(c, attr_offset_new("disabled", gensym("char"), 0, nullptr, as_method(attr_set_disabled),
-                                     offsetof(t_jpatchline, l_disabled)));
-    class_addattr(c, attr_offset_new("hidden", gensym("char"), 0, nullptr, as_method(attr_set_hidden),
-                                     offsetof(t_jpatchline, l_hidden)));
+    class_addmethod(c, as_method(jpatchline_completeconnection), "completeconnection", ATOMTYPE_OBJ,
+                    ATOMTYPE_LONG, 0);
+    patchline_addattributes(c);
     class_register(_sym_(nobox), c);
     s_class = c;
+}
+
+t_jrgba patchline_defaultcolor(const t_jpatchline *x)
+{
+    t_jpatcher *p = as_patcher(x->l_patcher);
+    return p ? p->p_default_plcolor : x->l_color;
+}
+
+/* A disabled line stays plugged and saved but makes no kernel connection;
+   enabling it connects again without re-making the line. */
+void patchline_setdisabled(t_jpatchline *x, bool disabled)
+{
+    if (disabled == (x->l_disabled != 0))
+        return;
+    x->l_disabled = disabled ? 1 : 0;
+    if (x->l_plugged && x->l_outlet && x->l_destination) {
+        if (disabled)
+            outlet_rm(x->l_outlet, x->l_destination);
+        else if (outlet_add(x->l_outlet, x->l_destination) == 0)
+            jbox_sort_outlet(x->l_box1, x->l_outlet);
+        outlet_notify(x->l_outlet);
+    } else if (!disabled && x->l_box1 && x->l_box2) {
+        plug_in(x);
+    }
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("linechanged"));
 }
 
 void patchline_set_hidden(t_object *line, bool hidden)
@@ -256,11 +324,15 @@ void patchline_set_hidden(t_object *line, bool hidden)
         x->l_hidden = hidden ? 1 : 0;
 }
 
+/* The colour is the line's own (and saved) only when it differs from its
+   patcher's. */
 void patchline_set_color(t_object *line, const t_jrgba &color)
 {
     if (t_jpatchline *x = as_line(line)) {
+        t_jrgba d = patchline_defaultcolor(x);
         x->l_color = color;
-        x->l_owncolor = 1;
+        x->l_owncolor = color.red != d.red || color.green != d.green || color.blue != d.blue ||
+                        color.alpha != d.alpha;
     }
 }
 
@@ -370,10 +442,45 @@ long jpatchline_uses(t_object *line, void *record)
     return x && record && (static_cast<void *>(x->l_outlet) == record || x->l_destination == record) ? 1 : 0;
 }
 
+/* The loose end of a pending line follows the mouse: a drop on an inlet
+   (outlet) names the box and index of the missing end. */
+long jpatchline_completeconnection(t_object *line, t_object *box, long index)
+{
+    t_jpatchline *x = as_line(line);
+    if (!x)
+        return -1;
+    if (x->l_plugged) {
+        error("jpatchline_completeconnection: connection already completed.");
+        return -1;
+    }
+    t_jpatcher *p = vyl::patcher::as_patcher(x->l_patcher);
+    if (box && p)
+        vyl::patcher::lineindex_remove(p, line);
+    if (box && x->l_box1 && !x->l_box2) {
+        if (x->l_midcount > 0)
+            --x->l_midcount;
+        x->l_box2 = box;
+        x->l_inletnum = index;
+    } else if (box && !x->l_box1) {
+        if (x->l_midcount > 0)
+            std::memmove(x->l_midpoints, x->l_midpoints + 1, static_cast<size_t>(--x->l_midcount) * sizeof(t_pt));
+        x->l_box1 = box;
+        x->l_outletnum = index;
+    }
+    if (box && p)
+        vyl::patcher::lineindex_add(p, line);
+    if (!x->l_box1 || !x->l_box2 || x->l_outletnum < 0 || x->l_inletnum < 0) {
+        error("jpatchline_completeeconnection: not enough information.");
+        return -1;
+    }
+    return plug_in(x) ? 0 : -1;
+}
+
+/* A pending line is not saved: it has no second end to name. */
 void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
 {
     t_jpatchline *x = as_line(line);
-    if (!x || !d)
+    if (!x || !d || !x->l_box1 || !x->l_box2)
         return;
     t_dictionary *inner = dictionary_new();
     t_atom end[2];
@@ -385,14 +492,8 @@ void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
     dictionary_appendatoms(inner, gensym("destination"), 2, end);
     if (x->l_hidden)
         dictionary_appendlong(inner, _sym_(hidden), 1);
-    if (x->l_owncolor || jpatcher_get_imprint(x->l_patcher)) {
-        t_atom c[4];
-        atom_setfloat(c, x->l_color.red);
-        atom_setfloat(c + 1, x->l_color.green);
-        atom_setfloat(c + 2, x->l_color.blue);
-        atom_setfloat(c + 3, x->l_color.alpha);
-        dictionary_appendatoms(inner, gensym("color"), 4, c);
-    }
+    if (x->l_owncolor || jpatcher_get_imprint(x->l_patcher))
+        append_color(inner, gensym("color"), x->l_owncolor ? x->l_color : vyl::patcher::patchline_defaultcolor(x));
     if (x->l_midcount > 0) {
         t_atom *m = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(2 * x->l_midcount * sizeof(t_atom))));
         for (t_atom_long k = 0; m && k < x->l_midcount; ++k) {
@@ -409,4 +510,29 @@ void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
     if (order >= 0)
         dictionary_appendlong(inner, gensym("order"), order);
     dictionary_appenddictionary(d, gensym("patchline"), reinterpret_cast<t_object *>(inner));
+}
+
+t_dictionary *jpatchline_getformatting(t_object *line)
+{
+    t_jpatchline *x = as_line(line);
+    if (!x)
+        return nullptr;
+    t_dictionary *d = dictionary_new();
+    if (x->l_owncolor)
+        append_color(d, gensym("patchlinecolor"), x->l_color);
+    dictionary_appendlong(d, gensym("disabled"), x->l_disabled);
+    dictionary_appendlong(d, _sym_(hidden), x->l_hidden);
+    return d;
+}
+
+void jpatchline_applyformatting(t_object *line, t_dictionary *d)
+{
+    if (!as_line(line) || !d)
+        return;
+    for (const char *key : {"patchlinecolor", "hidden", "disabled"}) {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (dictionary_getatoms(d, gensym(key), &count, &atoms) == KERNEL_ERR_NONE && count > 0)
+            object_attr_setvalueof(line, gensym(key), count, atoms);
+    }
 }

@@ -166,7 +166,7 @@ TEST_F(PatcherBoxes, RemoveFreesTheCordsBeforeTheBox)
     arrivals().clear();
     outlet_int(static_cast<t_outlet *>(jbox_getoutlet(rec(first), 0)), 7);
     EXPECT_TRUE(arrivals().empty()) << "the cord is gone from the outlet too";
-    EXPECT_GE(count_heard("free", second), 1);
+    EXPECT_EQ(count_heard("free", second), 1) << "the views hear a removed box leave once";
 }
 
 TEST_F(PatcherBoxes, ReplaceKeepsIdNamePlaceAndRemakesTheCords)

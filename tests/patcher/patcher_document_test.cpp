@@ -84,6 +84,27 @@ TEST_F(PatcherReading, OldDocumentsConvertTheirFontSizeThroughTheFontMetrics)
     EXPECT_EQ(object_attr_getlong(old, gensym("fileversion")), 1) << "a read patcher is of the current version";
 }
 
+TEST_F(PatcherReading, ArgumentsStayWithThePatcherAsAnInstanceAttribute)
+{
+    t_object *p = read(R"("arguments":[1,"two",3.5])");
+    ASSERT_NE(p, nullptr);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    ASSERT_EQ(object_attr_getvalueof(p, gensym("arguments"), &count, &atoms), KERNEL_ERR_NONE);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(atom_getlong(atoms), 1);
+    EXPECT_EQ(atom_getsym(atoms + 1), gensym("two"));
+    EXPECT_EQ(atom_getfloat(atoms + 2), 3.5);
+    sysmem_freeptr(atoms);
+    t_object *plain = read("");
+    ASSERT_NE(plain, nullptr);
+    count = 0;
+    atoms = nullptr;
+    object_attr_getvalueof(plain, gensym("arguments"), &count, &atoms);
+    EXPECT_EQ(count, 0) << "no arguments, no attribute";
+    sysmem_freeptr(atoms);
+}
+
 TEST_F(PatcherReading, WrongTypesLeaveTheDefaults)
 {
     LogCapture log;
@@ -164,6 +185,44 @@ TEST_F(PatcherReading, NestingPastTheBoundIsRefusedWithAnError)
     for (const std::string &line : log.lines())
         refusals += line.find("nested more than") != std::string::npos ? 1 : 0;
     EXPECT_EQ(refusals, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Box text to a box dictionary: the text of an object box comes back as
+// written, quotes and backslashes included, and a text too long for the
+// reader is cut whole.
+TEST(PatcherBoxText, BoxTextBecomesAnObjectBoxDictionary)
+{
+    struct Case {
+        std::string text, vylclass, stored;
+    };
+    const std::string long_quotes(5000, '"');
+    const std::vector<Case> cases = {
+        {"metro 100", "newobj", "metro 100"},
+        {R"(say "hi")", "newobj", R"(say "hi")"},
+        {R"(back\)", "newobj", R"(back\)"},
+        {"newobj @text bang", "newobj", "bang"},
+    };
+    for (const Case &c : cases) {
+        t_dictionary *d = dictionary_fromboxtext(c.text.c_str());
+        ASSERT_NE(d, nullptr) << c.text;
+        t_symbol *cls = nullptr;
+        dictionary_getsym(d, gensym("vylclass"), &cls);
+        EXPECT_EQ(cls, gensym(c.vylclass.c_str())) << c.text;
+        long count = 0;
+        t_atom *atoms = nullptr;
+        ASSERT_EQ(dictionary_getatoms(d, gensym("text"), &count, &atoms), KERNEL_ERR_NONE) << c.text;
+        ASSERT_EQ(count, 1) << c.text;
+        EXPECT_EQ(std::string(atom_getsym(atoms)->s_name), c.stored) << c.text;
+        object_free(d);
+    }
+    t_dictionary *cut = dictionary_fromboxtext(long_quotes.c_str());
+    ASSERT_NE(cut, nullptr);
+    object_free(cut);
+    EXPECT_EQ(dictionary_fromboxtext(nullptr), nullptr);
 }
 
 } // namespace

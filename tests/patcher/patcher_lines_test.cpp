@@ -165,3 +165,49 @@ TEST_F(PatcherLines, TheRenameTableKeepsNothingOutsideAPaste)
 }
 
 } // namespace
+
+namespace {
+
+using namespace patchertest;
+
+class PatcherBagLines : public PatcherTest {};
+
+// The editor bags a box's cords before it re-makes the box and restores
+// them after: the same ends, the same flags.
+TEST_F(PatcherBagLines, BaggedLinesRestoreWithTheirEndsAndFlags)
+{
+    box_class("linebox", {0, 2, 2});
+    t_object *a = make_text("@vylclass linebox @id obj-a");
+    t_object *b = make_text("@vylclass linebox @id obj-b");
+    t_object *c = make_text("@vylclass linebox @id obj-c");
+    jpatcher_connectobj(patcher, a, 0, b, 1, 0, nullptr, 0);
+    jpatcher_connectobj(patcher, b, 1, c, 0, 0, nullptr, 0);
+    jpatcher_connectobj(patcher, a, 1, c, 1, 0, nullptr, 0);
+    object_attr_setlong(jpatcher_get_firstline(patcher), gensym("disabled"), 1); // a -> c
+    long count = 0;
+    t_atom *atoms = nullptr;
+    EXPECT_EQ(jpatcher_baglines(patcher, a, nullptr, &atoms), -1);
+    ASSERT_EQ(jpatcher_baglines(patcher, a, &count, &atoms), 0);
+    ASSERT_EQ(count, 2) << "the cords of a, not b -> c";
+    for (t_object *l = jpatcher_get_firstline(patcher); l;) {
+        t_object *next = jpatchline_get_nextline(l);
+        if (jpatchline_get_box1(l) == a)
+            object_free(l);
+        l = next;
+    }
+    EXPECT_EQ(jpatcher_restorelines(patcher, count, atoms), 0);
+    for (long k = 0; k < count; ++k)
+        object_free(atom_getobj(atoms + k));
+    sysmem_freeptr(atoms);
+    std::vector<std::string> ends;
+    for (t_object *l = jpatcher_get_firstline(patcher); l; l = jpatchline_get_nextline(l))
+        ends.push_back(std::string(jbox_get_id(jpatchline_get_box1(l))->s_name) + ":" +
+                       std::to_string(jpatchline_get_outletnum(l)) + ">" + jbox_get_id(jpatchline_get_box2(l))->s_name +
+                       ":" + std::to_string(jpatchline_get_inletnum(l)) +
+                       (object_attr_getlong(l, gensym("disabled")) ? " disabled" : ""));
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, (std::vector<std::string>{"obj-a:0>obj-b:1", "obj-a:1>obj-c:1 disabled", "obj-b:1>obj-c:0"}));
+    EXPECT_EQ(jpatcher_restorelines(nullptr, 0, nullptr), -1);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 // close bang stays in one patcher; and the two walks with their flags.
 #include "patcher_fixtures.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,64 @@ TEST_F(PatcherLoading, LoadContextQueriesSeeTheTopLevelLoad)
         object_free(other);
     }
     EXPECT_FALSE(jpatcher_in_toplevel_load(t));
+}
+
+} // namespace
+
+namespace {
+
+using namespace patchertest;
+
+// A box whose load or close bang frees every other box of its patcher.
+t_class *sweeping_class()
+{
+    t_class *c = class_findbyname(gensym("box"), gensym("sweeper"));
+    if (c)
+        return c;
+    c = box_class("sweeper");
+    auto sweep = +[](TestBox *x) {
+        record_bang(x, "sweep");
+        t_object *p = jbox_get_patcher(&x->box.b_ob);
+        std::vector<t_object *> others;
+        for (t_object *b = jpatcher_get_firstobject(p); b; b = jbox_get_nextobject(b))
+            if (b != &x->box.b_ob)
+                others.push_back(b);
+        for (t_object *b : others)
+            object_free(b);
+    };
+    class_addmethod(c, as_method(sweep), "loadbang", 0);
+    class_addmethod(c, as_method(sweep), "closebang", 0);
+    return c;
+}
+
+class PatcherSweep : public PatcherTest {};
+
+// The walk holds a copy of the box list: the boxes a visit frees must be
+// skipped, never read (ASan finds the read otherwise).
+TEST_F(PatcherSweep, BangThatFreesOtherBoxesStopsTheirBangs)
+{
+    for (const char *name : {"preset", "loadbang", "plainbox"})
+        banging_class(name);
+    sweeping_class();
+    patcher_labels()[patcher] = "P";
+    for (const char *bang : {"load", "close"}) {
+        bangs().clear();
+        make_text("@vylclass plainbox");
+        make_text("@vylclass loadbang");
+        make_text("@vylclass sweeper");
+        make_text("@vylclass plainbox");
+        if (std::string(bang) == "load") {
+            jpatcher_loadbang(patcher);
+        } else {
+            jpatcher_closebang(patcher);
+        }
+        EXPECT_EQ(std::count(bangs().begin(), bangs().end(), "sweep:sweeper@P"), 1) << bang;
+        long survivors = 0;
+        for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
+            ++survivors;
+        EXPECT_EQ(survivors, 1) << bang;
+        object_free(jpatcher_get_firstobject(patcher));
+    }
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(PatcherNotify, FreeingANamedBoxUnsetsItsNameOnceAndFreesItsLines)
     EXPECT_EQ(client_heard(), std::vector<std::string>{"varname_unset alpha"});
     EXPECT_EQ(jpatcher_get_firstline(patcher), nullptr);
     EXPECT_EQ(count("line:free", line), 1);
-    EXPECT_GE(count("free", a), 1);
+    EXPECT_EQ(count("free", a), 1);
     object_detach_byptr(client, patcher);
 }
 
@@ -173,6 +173,13 @@ TEST_F(PatcherNotify, RedrawRequestsBeforeTheQueueRunsGiveOneEventOfTheLastKind)
     EXPECT_EQ(count("redraw", a), 0) << "no visible view: the spool waits";
     jpatcher_redrawpendingnow(patcher);
     EXPECT_EQ(count("redraw", a), 1);
+
+    jpatcher_set_visibleviewcount(patcher, 1);
+    heard().clear();
+    jbox_redraw(rec(b));
+    jbox_redraw(rec(b));
+    sched_dequeue();
+    EXPECT_EQ(count("redraw", b), 1) << "the box layer's own request reaches the spool";
 }
 
 TEST_F(PatcherNotify, PatcherEventsAndTransactionsReachTheViews)
@@ -182,6 +189,45 @@ TEST_F(PatcherNotify, PatcherEventsAndTransactionsReachTheViews)
     object_method(patcher, gensym("patchernotify"), gensym("title"));
     EXPECT_EQ(count("patcher:redraw", patcher), 1);
     EXPECT_EQ(count("patcher:title", patcher), 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace patchertest;
+
+std::vector<std::pair<t_object *, void *>> &previews()
+{
+    static std::vector<std::pair<t_object *, void *>> record;
+    return record;
+}
+
+class PatcherPreview : public PatcherTest {};
+
+TEST_F(PatcherPreview, NotifyPreviewReachesTheWholeTreeFromTheTopOnly)
+{
+    static t_class *c = [] {
+        t_class *made = box_class("previewbox");
+        class_addmethod(made, as_method(+[](TestBox *x, void *arg) { previews().emplace_back(&x->box.b_ob, arg); }),
+                        "notifypreview", ATOMTYPE_CANT, 0);
+        return made;
+    }();
+    (void)c;
+    previews().clear();
+    t_object *outer = make_text("@vylclass previewbox");
+    t_object *sub = make_subpatcher(patcher, "S");
+    ASSERT_NE(sub, nullptr);
+    t_object *inner = make_text("@vylclass previewbox", sub);
+    int token = 0;
+    jpatcher_notifypreview(sub, &token);
+    EXPECT_TRUE(previews().empty()) << "a nested patcher does nothing";
+    object_method(patcher, gensym("notifypreview"), &token);
+    ASSERT_EQ(previews().size(), 2u);
+    for (auto &heard_one : previews())
+        EXPECT_EQ(heard_one.second, &token);
+    EXPECT_TRUE((previews()[0].first == outer && previews()[1].first == inner) ||
+                (previews()[0].first == inner && previews()[1].first == outer));
 }
 
 } // namespace

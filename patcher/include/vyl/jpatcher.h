@@ -119,6 +119,14 @@ VYL_EXPORT long jpatcher_hasvisibleview(t_object *patcher);
    with a visible view the patcher's queue element is set, and its one
    run raises one "redrawcontents" or "redraw" per marked box. */
 VYL_EXPORT void jpatcher_spoolredraw(t_object *patcher);
+/* The lines with an end on the box as saved line dictionaries (the caller
+   frees the dictionaries and the array), and their restoring, one line per
+   dictionary.  -1 for missing arguments. */
+VYL_EXPORT long jpatcher_baglines(t_object *patcher, t_object *box, long *count, t_atom **atoms);
+VYL_EXPORT long jpatcher_restorelines(t_object *patcher, long count, t_atom *atoms);
+/* On a top-level patcher: every object in its tree with a method
+   "notifypreview" receives it with arg.  A nested patcher does nothing. */
+VYL_EXPORT void jpatcher_notifypreview(t_object *patcher, void *arg);
 /* Drains the spooled box redraws now (a view that became visible). */
 VYL_EXPORT void jpatcher_redrawpendingnow(t_object *patcher);
 /* "dirty" to the patcher and each enclosing one, up to the first that has
@@ -142,6 +150,9 @@ VYL_EXPORT void jpatcher_endlognewobjects(t_object *patcher);
 /* Makes the boxes under "boxes" and the lines under "lines" of a patcher
    dictionary, box ids kept where free. */
 VYL_EXPORT t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct dictionary *d);
+/* A box dictionary from box text: "newobj ..." as written, any other text
+   as the text of an object box; null for null text. */
+VYL_EXPORT struct dictionary *dictionary_fromboxtext(const char *text);
 
 /* ---- Lines ---- */
 /* 0 when a new line was made, -1 otherwise. */

@@ -31,6 +31,14 @@ VYL_EXPORT void jpatchline_updateinletnum(t_object *line, long notify);
 VYL_EXPORT void jpatchline_updateoutletnum(t_object *line, long notify);
 /* Whether the line is plugged into that outlet or inlet record. */
 VYL_EXPORT long jpatchline_uses(t_object *line, void *record);
+/* Completes a pending line: box and index name the missing end (a null box
+   when both ends are already known).  0 once plugged in, else -1. */
+VYL_EXPORT long jpatchline_completeconnection(t_object *line, t_object *box, long index);
+/* The formatting the editor carries to a cord it re-makes: a new
+   dictionary of "patchlinecolor" (only an own colour), "disabled" and
+   "hidden"; and its applying, key by key when present. */
+VYL_EXPORT struct dictionary *jpatchline_getformatting(t_object *line);
+VYL_EXPORT void jpatchline_applyformatting(t_object *line, struct dictionary *d);
 /* Writes the line's "patchline" dictionary into d. */
 VYL_EXPORT void jpatchline_appendtodictionary(t_object *line, struct dictionary *d);
 

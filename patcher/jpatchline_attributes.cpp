@@ -1,0 +1,181 @@
+/*
+ * The attributes of a patch line: its ends (read only), whether it is
+ * pending, the next line of its patcher, its mid-points, its colour (its
+ * own, or its patcher's until it has one), its flags, and the setters that
+ * tell the views what changed.  Drawing attributes that need the cord's
+ * geometry or painting are not here.
+ */
+#include <cstddef>
+#include <vector>
+
+#include "jpatcher_record.h"
+#include "jpatchline_record.h"
+#include "vyl/atom.h"
+#include "vyl/attr_attr.h"
+#include "vyl/attribute.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/jpatchline.h"
+#include "vyl/symbol.h"
+
+namespace vyl::patcher {
+namespace {
+
+constexpr long k_readonly = ATTR_SET_OPAQUE | ATTR_SET_OPAQUE_USER;
+/* The most values "midpoints" takes or gives: 512 points. */
+constexpr long k_most_midpoint_values = 1024;
+
+t_kernel_err get_pending(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    return answer_long(count, atoms, x->l_box2 ? 0 : 1);
+}
+
+t_kernel_err get_nextline(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    return answer_object(count, atoms, jpatchline_get_nextline(&x->l_ob));
+}
+
+t_kernel_err get_nummidpoints(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    return answer_long(count, atoms, x->l_midcount);
+}
+
+t_kernel_err get_colorattrname(t_jpatchline *, t_object *, long *count, t_atom **atoms)
+{
+    return answer_symbol(count, atoms, gensym("patchlinecolor"));
+}
+
+/* A list answer of doubles through the attribute out-array protocol. */
+t_kernel_err answer_floats(long *count, t_atom **atoms, const std::vector<double> &values)
+{
+    char alloc = 0;
+    if (values.empty()) {
+        *count = 0;
+        return KERNEL_ERR_NONE;
+    }
+    if (atom_alloc_array(static_cast<long>(values.size()), count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    for (size_t k = 0; k < values.size(); ++k)
+        atom_setfloat(*atoms + k, values[k]);
+    *count = static_cast<long>(values.size());
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err get_midpoints(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    std::vector<double> values;
+    for (t_atom_long k = 0; k < x->l_midcount; ++k) {
+        values.push_back(x->l_midpoints[k].x);
+        values.push_back(x->l_midpoints[k].y);
+    }
+    return answer_floats(count, atoms, values);
+}
+
+t_kernel_err set_midpoints(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+{
+    long n = (argc < k_most_midpoint_values ? argc : k_most_midpoint_values) / 2;
+    std::vector<t_pt> points;
+    for (long k = 0; argv && k < n; ++k)
+        points.push_back({atom_getfloat(argv + 2 * k), atom_getfloat(argv + 2 * k + 1)});
+    patchline_set_midpoints(&x->l_ob, n, points.data());
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("linechanged"));
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err get_color(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    t_jrgba c = x->l_owncolor ? x->l_color : patchline_defaultcolor(x);
+    return answer_floats(count, atoms, {c.red, c.green, c.blue, c.alpha});
+}
+
+t_kernel_err set_color(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 3 || !argv)
+        return KERNEL_ERR_GENERIC;
+    t_jrgba c{atom_getfloat(argv), atom_getfloat(argv + 1), atom_getfloat(argv + 2),
+              argc >= 4 ? atom_getfloat(argv + 3) : 1.0};
+    patchline_set_color(&x->l_ob, c);
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("color"));
+    return KERNEL_ERR_NONE;
+}
+
+char flag_of(long argc, t_atom *argv)
+{
+    return argc > 0 && argv && atom_getlong(argv) ? 1 : 0;
+}
+
+t_kernel_err set_disabled(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc > 0 && argv)
+        patchline_setdisabled(x, flag_of(argc, argv));
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err set_hidden(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+{
+    x->l_hidden = flag_of(argc, argv);
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, _sym_(hidden));
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err set_editactive(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+{
+    char on = flag_of(argc, argv);
+    if (on != x->l_editactive) {
+        x->l_editactive = on;
+        jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("color"));
+    }
+    return KERNEL_ERR_NONE;
+}
+
+/* Read-only attributes also refuse in their setter: code setting them
+   through the attribute interface must change nothing. */
+t_kernel_err refuse(t_jpatchline *, t_object *, long, t_atom *)
+{
+    return KERNEL_ERR_GENERIC;
+}
+
+void add_field(t_class *c, const char *name, const char *type, long flags, method set, size_t offset)
+{
+    if (flags & k_readonly)
+        set = as_method(refuse);
+    class_addattr(c, attr_offset_new(name, gensym(type), flags, nullptr, set, static_cast<long>(offset)));
+}
+
+void add_computed(t_class *c, const char *name, const char *type, method get, method set = nullptr)
+{
+    class_addattr(c, attribute_new(name, gensym(type), set ? 0 : k_readonly, get, set ? set : as_method(refuse)));
+}
+
+} // namespace
+
+void patchline_addattributes(t_class *c)
+{
+    add_field(c, "box1", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_box1));
+    add_field(c, "box2", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_box2));
+    add_field(c, "outletnum", "long", k_readonly, nullptr, offsetof(t_jpatchline, l_outletnum));
+    add_field(c, "inletnum", "long", k_readonly, nullptr, offsetof(t_jpatchline, l_inletnum));
+    add_field(c, "outlet", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_outlet));
+    add_field(c, "inlet", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_destination));
+    add_field(c, "disabled", "char", 0, as_method(set_disabled), offsetof(t_jpatchline, l_disabled));
+    add_field(c, "hidden", "char", 0, as_method(set_hidden), offsetof(t_jpatchline, l_hidden));
+    add_field(c, "editactive", "char", 0, as_method(set_editactive), offsetof(t_jpatchline, l_editactive));
+    add_field(c, "straightstart", "char", 0, nullptr, offsetof(t_jpatchline, l_straightstart));
+    add_field(c, "straightend", "char", 0, nullptr, offsetof(t_jpatchline, l_straightend));
+    add_field(c, "straightthresh", "float64", 0, nullptr, offsetof(t_jpatchline, l_straightthresh));
+    add_computed(c, "pending", "char", as_method(get_pending));
+    add_computed(c, "nextline", "object", as_method(get_nextline));
+    add_computed(c, "nummidpoints", "long", as_method(get_nummidpoints));
+    add_computed(c, "colorattrname", "symbol", as_method(get_colorattrname));
+    add_computed(c, "midpoints", "float64", as_method(get_midpoints), as_method(set_midpoints));
+    add_computed(c, "patchlinecolor", "float64", as_method(get_color), as_method(set_color));
+    t_atom a;
+    atom_setsym(&a, gensym("rgba"));
+    class_attr_addattr_atoms(c, "patchlinecolor", "style", _sym_(symbol), 0, 1, &a);
+    atom_setsym(&a, gensym("Color"));
+    class_attr_addattr_atoms(c, "patchlinecolor", "label", _sym_(symbol), 0, 1, &a);
+    atom_setlong(&a, 1);
+    class_attr_addattr_atoms(c, "patchlinecolor", "defaultattr", _sym_(long), 0, 1, &a);
+}
+
+} // namespace vyl::patcher
