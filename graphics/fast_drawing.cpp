@@ -18,6 +18,17 @@ juce::Point<float> device_point(const State &s, double x, double y)
     return juce::Point<float>(static_cast<float>(x), static_cast<float>(y)).transformedBy(s.device());
 }
 
+/* The dashes all stripes of a fill would need together, each stripe being
+   `length` long in the user units the dashes are given in (none when the
+   line is solid). */
+double dashes_for_stripes(const State &s, double stripes, double length)
+{
+    double period = 0;
+    for (float d : s.dashes)
+        period += d;
+    return s.dashes.empty() ? 0 : period > 0 ? stripes * length / period : HUGE_VAL;
+}
+
 } // namespace
 
 void jgraphics_rectangle_fill_fast(t_jgraphics *g, double x, double y, double width, double height)
@@ -68,6 +79,11 @@ void jgraphics_diagonal_line_fill(t_jgraphics *g, double pixels, double x, doubl
     const double end = std::max(2 * width / height, 2 * height / width);
     const double step = pixels / width * 2.5;
     if (!(end / step <= max_stripes))
+        return;
+    // Each stripe is as dashed as any stroke; a fill needing more dashes
+    // than one stroke may have draws nothing, as such a stroke does.
+    const double stripe_length = std::sqrt(2.0) * height / width;
+    if (!(dashes_for_stripes(*g->state, end / step, stripe_length) <= vyl::graphics::max_dashes_per_stroke))
         return;
     jgraphics_save(g);
     jgraphics_scale(g, width, width);

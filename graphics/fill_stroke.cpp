@@ -12,9 +12,7 @@ namespace {
 // The software rasteriser keeps device coordinates in 24.8 fixed point.
 constexpr float device_limit = 1 << 22;
 
-// A dashed stroke walks its path in float steps of one dash; beyond these
-// bounds it would take unbounded time or stop advancing altogether.
-constexpr double max_dashes_per_stroke = 1e5;
+// Dashes shorter than this part of the path stop advancing altogether.
 constexpr double min_dash_fraction = 1e-5;
 
 bool dashes_can_advance(const std::vector<float> &dashes, double length)
@@ -25,7 +23,7 @@ bool dashes_can_advance(const std::vector<float> &dashes, double length)
         if (d > 0)
             shortest = std::min<double>(shortest, d);
     }
-    return total > 0 && length / total <= max_dashes_per_stroke && shortest >= std::max(length, 1.0) * min_dash_fraction;
+    return total > 0 && length / total <= vyl::graphics::max_dashes_per_stroke && shortest >= std::max(length, 1.0) * min_dash_fraction;
 }
 
 // The toolkit's rasteriser sizes its edge table by the clip region, so a

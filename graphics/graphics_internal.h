@@ -96,6 +96,11 @@ void matrix_from_transform(const juce::AffineTransform &t, t_jmatrix *m);
 /* Maps a point in place through a transform, in floats. */
 void map_point(const juce::AffineTransform &t, double *x, double *y);
 
+/* A dashed stroke walks its path in float steps of one dash; beyond this
+   many dashes (in one stroke, or in all the stripes of one fill) it would
+   take unbounded time. */
+constexpr double max_dashes_per_stroke = 1e5;
+
 /* The toolkit stroke of a width, a join (0 miter, 1 round, other bevel) and
    a cap (0 butt, 1 round, other square). */
 juce::PathStrokeType stroke_type(double thickness, int32_t join, int32_t cap);

@@ -264,6 +264,24 @@ TEST(Fast, DiagonalStripesCoverTheArea)
     EXPECT_EQ(x, 1);
 }
 
+// Every stripe is dashed like any stroke, so the dashes of the whole fill
+// count against one stroke's bound: many stripes of fine dashes draw
+// nothing at once instead of working for minutes.
+TEST(Fast, DashedStripesNeedingTooManyDashesDrawNothing)
+{
+    Canvas coarse(40, 20);
+    double lengths[] = {4, 2};
+    jgraphics_set_dash(coarse.g, lengths, 2, 0);
+    jgraphics_diagonal_line_fill(coarse.g, 2, 0, 0, 40, 20);
+    EXPECT_GT(coarse.area(), 0);
+
+    Canvas fine(40, 20);
+    double tiny[] = {1e-4, 1e-4}; // thousands of dashes in each of thousands of stripes
+    jgraphics_set_dash(fine.g, tiny, 2, 0);
+    jgraphics_diagonal_line_fill(fine.g, 0.01, 0, 0, 40, 20);
+    EXPECT_EQ(fine.area(), 0);
+}
+
 TEST(Fill, ShapesBeyondTheRasterisersReachDrawNothing)
 {
     t_jsurface *s = jgraphics_image_surface_create(JGRAPHICS_FORMAT_ARGB32, 8, 8);
