@@ -27,7 +27,7 @@
 #include "vyl/startup.h"
 #include "vyl/vyl.h"
 
-#include "shell/event_pump.h"
+#include "shell/vylapplication.h"
 
 namespace vyl::app {
 
@@ -95,22 +95,49 @@ bool open_file(const std::string &file)
     return opened != nullptr;
 }
 
-/* The main-thread loop without a toolkit: the event pump posts a pass or
-   starts its timer here, and the loop runs it.  No timer thread runs the
-   clocks headless, so every slice asks the pump for a poll, which the
-   pump spaces by its interval like any other request. */
+/* The main-thread loop without a toolkit: the event pump of the kernel
+   object "vylapplication" posts a pass or starts its timer here, and the
+   loop runs it.  No timer thread runs the clocks headless, so every slice
+   asks the pump for a poll, which it spaces by its interval like any
+   other request. */
 class PumpHost {
 public:
-    PumpHost() : m_pump(sinks()) { s_host = this; }
-    ~PumpHost() { s_host = nullptr; }
-
-    vyl::appshell::MainThreadEventHandler &pump() { return m_pump; }
+    vyl::appshell::AppHost host()
+    {
+        vyl::appshell::AppHost h;
+        h.sinks = vyl::appshell::kernel_sinks();
+        h.sinks.post = [this] {
+            std::lock_guard<std::mutex> held(m_mutex);
+            m_posted = true;
+            m_wake.notify_one();
+        };
+        h.sinks.start_timer = [this](int ms) {
+            std::lock_guard<std::mutex> held(m_mutex);
+            m_timer_due = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            m_wake.notify_one();
+        };
+        h.sinks.stop_timer = [this] {
+            std::lock_guard<std::mutex> held(m_mutex);
+            m_timer_due.reset();
+        };
+        h.run_loop = [this](int ms) {
+            auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            while (!s_quit && std::chrono::steady_clock::now() < end)
+                run_slice();
+            return !s_quit;
+        };
+        h.quit_application = [] { s_quit = 1; };
+        return h;
+    }
 
     /* Waits up to one slice for a posted pass or the timer and runs it;
        true when a pass ran. */
     bool run_slice()
     {
-        m_pump.triggerSchedPoll();
+        vyl::appshell::MainThreadEventHandler *pump = vyl::appshell::vylapplication_handler();
+        if (!pump)
+            return false;
+        pump->triggerSchedPoll();
         std::unique_lock<std::mutex> held(m_mutex);
         auto due = [this] { return m_posted || (m_timer_due && std::chrono::steady_clock::now() >= *m_timer_due); };
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
@@ -120,56 +147,22 @@ public:
         if (m_posted) {
             m_posted = false;
             held.unlock();
-            m_pump.handleMessage();
+            pump->handleMessage();
             return true;
         }
         if (m_timer_due && std::chrono::steady_clock::now() >= *m_timer_due) {
             held.unlock();
-            m_pump.timerCallback();
+            pump->timerCallback();
             return true;
         }
         return false;
     }
 
-    static void trigger_dequeue()
-    {
-        if (s_host)
-            s_host->m_pump.triggerSchedDequeue();
-    }
-
-    static void trigger_sysqelem()
-    {
-        if (s_host)
-            s_host->m_pump.triggerSysqelemDequeue();
-    }
-
 private:
-    vyl::appshell::PumpSinks sinks()
-    {
-        vyl::appshell::PumpSinks s = vyl::appshell::kernel_sinks();
-        s.post = [this] {
-            std::lock_guard<std::mutex> held(m_mutex);
-            m_posted = true;
-            m_wake.notify_one();
-        };
-        s.start_timer = [this](int ms) {
-            std::lock_guard<std::mutex> held(m_mutex);
-            m_timer_due = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-            m_wake.notify_one();
-        };
-        s.stop_timer = [this] {
-            std::lock_guard<std::mutex> held(m_mutex);
-            m_timer_due.reset();
-        };
-        return s;
-    }
-
-    static inline PumpHost *s_host = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_posted = false;
     std::optional<std::chrono::steady_clock::time_point> m_timer_due;
-    vyl::appshell::MainThreadEventHandler m_pump;
 };
 
 } // namespace
@@ -209,10 +202,10 @@ int run(const CommandLine &line)
     startup_application();
     cpost("Vyl is starting: %s\n", juce::SystemStats::getJUCEVersion().toRawUTF8());
     PumpHost host;
-    sched_set_triggerscheddequeuemethod(PumpHost::trigger_dequeue);
-    sysqelem_set_triggersysqelemdequeuemethod(PumpHost::trigger_sysqelem);
-    host.pump().triggerSysqelemDequeue();
-    host.pump().triggerSchedDequeue();
+    vyl::appshell::vylapplication_sethost(host.host());
+    sched_set_triggerscheddequeuemethod(vylapplication_triggerscheddequeue);
+    sysqelem_set_triggersysqelemdequeuemethod(vylapplication_triggersysqelemdequeue);
+    vylapplication_init();
     Echo echo;
     size_t opened = 0;
     for (const std::string &file : line.files) {
@@ -227,13 +220,14 @@ int run(const CommandLine &line)
         echo.flush();
         // A pass that only polled the clocks is not work: quitting after
         // the load waits for the queues to go quiet.
-        idle_passes = ran && host.pump().servedQueues() ? 0 : idle_passes + 1;
+        idle_passes = ran && vyl::appshell::vylapplication_handler()->servedQueues() ? 0 : idle_passes + 1;
         if (line.quit_after_load && idle_passes >= 2)
             break;
     }
     echo.flush();
     sched_set_triggerscheddequeuemethod(nullptr);
     sysqelem_set_triggersysqelemdequeuemethod(nullptr);
+    vylapplication_shutdown();
     obex_shutdown();
     vylwindow_shutdown();
     return !line.files.empty() && opened == 0 ? 1 : 0;
