@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 #include <juce_core/juce_core.h>
 
@@ -25,21 +27,17 @@
 #include "vyl/startup.h"
 #include "vyl/vyl.h"
 
+#include "shell/vylapplication.h"
+
 namespace vyl::app {
 
 namespace {
 
 volatile std::sig_atomic_t s_quit = 0;
-std::atomic<bool> s_pass_wanted{false};
 
 void on_signal(int)
 {
     s_quit = 1;
-}
-
-void want_pass()
-{
-    s_pass_wanted.store(true, std::memory_order_relaxed);
 }
 
 void catch_quit_signals()
@@ -97,16 +95,75 @@ bool open_file(const std::string &file)
     return opened != nullptr;
 }
 
-/* One pass of every main-thread service; true when work was asked for
-   during it. */
-bool pump()
-{
-    s_pass_wanted.store(false, std::memory_order_relaxed);
-    sched_poll(1);
-    sched_dequeue();
-    sysqelem_dequeue();
-    return s_pass_wanted.load(std::memory_order_relaxed);
-}
+/* The main-thread loop without a toolkit: the event pump of the kernel
+   object "vylapplication" posts a pass or starts its timer here, and the
+   loop runs it.  No timer thread runs the clocks headless, so every slice
+   asks the pump for a poll, which it spaces by its interval like any
+   other request. */
+class PumpHost {
+public:
+    vyl::appshell::AppHost host()
+    {
+        vyl::appshell::AppHost h;
+        h.sinks = vyl::appshell::kernel_sinks();
+        h.sinks.post = [this] {
+            std::lock_guard<std::mutex> held(m_mutex);
+            m_posted = true;
+            m_wake.notify_one();
+        };
+        h.sinks.start_timer = [this](int ms) {
+            std::lock_guard<std::mutex> held(m_mutex);
+            m_timer_due = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            m_wake.notify_one();
+        };
+        h.sinks.stop_timer = [this] {
+            std::lock_guard<std::mutex> held(m_mutex);
+            m_timer_due.reset();
+        };
+        h.run_loop = [this](int ms) {
+            auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            while (!s_quit && std::chrono::steady_clock::now() < end)
+                run_slice();
+            return !s_quit;
+        };
+        h.quit_application = [] { s_quit = 1; };
+        return h;
+    }
+
+    /* Waits up to one slice for a posted pass or the timer and runs it;
+       true when a pass ran. */
+    bool run_slice()
+    {
+        vyl::appshell::MainThreadEventHandler *pump = vyl::appshell::vylapplication_handler();
+        if (!pump)
+            return false;
+        pump->triggerSchedPoll();
+        std::unique_lock<std::mutex> held(m_mutex);
+        auto due = [this] { return m_posted || (m_timer_due && std::chrono::steady_clock::now() >= *m_timer_due); };
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+        if (m_timer_due && *m_timer_due < until)
+            until = *m_timer_due;
+        m_wake.wait_until(held, until, due);
+        if (m_posted) {
+            m_posted = false;
+            held.unlock();
+            pump->handleMessage();
+            return true;
+        }
+        if (m_timer_due && std::chrono::steady_clock::now() >= *m_timer_due) {
+            held.unlock();
+            pump->timerCallback();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_posted = false;
+    std::optional<std::chrono::steady_clock::time_point> m_timer_due;
+};
 
 } // namespace
 
@@ -144,8 +201,11 @@ int run(const CommandLine &line)
     startup_kernel();
     startup_application();
     cpost("Vyl is starting: %s\n", juce::SystemStats::getJUCEVersion().toRawUTF8());
-    sched_set_triggerscheddequeuemethod(want_pass);
-    sysqelem_set_triggersysqelemdequeuemethod(want_pass);
+    PumpHost host;
+    vyl::appshell::vylapplication_sethost(host.host());
+    sched_set_triggerscheddequeuemethod(vylapplication_triggerscheddequeue);
+    sysqelem_set_triggersysqelemdequeuemethod(vylapplication_triggersysqelemdequeue);
+    vylapplication_init();
     Echo echo;
     size_t opened = 0;
     for (const std::string &file : line.files) {
@@ -156,17 +216,18 @@ int run(const CommandLine &line)
     }
     int idle_passes = 0;
     while (!s_quit) {
-        bool more = pump();
+        bool ran = host.run_slice();
         echo.flush();
-        idle_passes = more ? 0 : idle_passes + 1;
+        // A pass that only polled the clocks is not work: quitting after
+        // the load waits for the queues to go quiet.
+        idle_passes = ran && vyl::appshell::vylapplication_handler()->servedQueues() ? 0 : idle_passes + 1;
         if (line.quit_after_load && idle_passes >= 2)
             break;
-        if (!more)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     echo.flush();
     sched_set_triggerscheddequeuemethod(nullptr);
     sysqelem_set_triggersysqelemdequeuemethod(nullptr);
+    vylapplication_shutdown();
     obex_shutdown();
     vylwindow_shutdown();
     return !line.files.empty() && opened == 0 ? 1 : 0;
