@@ -11,6 +11,7 @@
 #include "vyl/common_symbols.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
+#include "vyl/preferences.h"
 #include "vyl/symbol.h"
 
 namespace {
@@ -45,6 +46,7 @@ void vylapp_initclass(void)
     class_addmethod(c, as_method(vylapp_loadbangresume), "loadbangresume", 0);
     class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
+    preferences_vylclass(c); // the built-in preferences are attributes of this class
     class_register(_sym_(nobox), c);
     s_app = static_cast<t_object *>(object_alloc(c));
     gensym("vyl")->s_thing = s_app;
