@@ -19,11 +19,10 @@
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/pathobject.h"
-#include "vyl/qelem.h"
-#include "vyl/registration.h"
 #include "vyl/symbol.h"
 
 #include "path_internal.h"
+#include "preferences_internal.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -37,13 +36,7 @@ constexpr const char *kPreferencesKey = "preferences";
 constexpr const char *kObsoleteKeys[] = {"fallback_fontname", "objectpalette_bgcolor", "setmixerasyncmode",
                                          "politeautocompletion"};
 
-struct Watcher {
-    t_object ob;
-    t_qelem *save;
-};
-
-t_class *s_watcher_class = nullptr;
-Watcher *s_watcher = nullptr;
+t_object *s_watcher = nullptr;
 t_dictionary *s_loaded = nullptr; // the file as read at start-up, until shutdown
 std::vector<t_preferences_client> s_clients;
 
@@ -284,46 +277,23 @@ t_dictionary *build_file(t_object *owner)
 
 // ---- The watcher ----
 
-void watcher_notify(Watcher *x, t_symbol *, t_symbol *msg, void *, void *data)
+bool wants_saved_change(t_symbol *msg, void *data)
 {
-    if (msg != _sym_(attr_modified) || !data)
-        return;
+    if (msg != _sym_(attr_modified) || !data || !app())
+        return false;
     t_symbol *name = attr_getname(static_cast<t_object *>(data));
-    if (name && app() && object_attr_attr_getlong(app(), name, sym_save()))
-        qelem_set(x->save);
-}
-
-void watcher_save(Watcher *)
-{
-    preferences_savenow();
-}
-
-void watcher_free(Watcher *x)
-{
-    qelem_free(x->save);
+    return name && object_attr_attr_getlong(app(), name, sym_save());
 }
 
 void make_watcher()
 {
-    if (s_watcher || !app())
-        return;
-    if (!s_watcher_class) {
-        s_watcher_class = class_new("preferences_watcher", nullptr, as_method(watcher_free), sizeof(Watcher),
-                                    nullptr, 0);
-        class_addmethod(s_watcher_class, as_method(watcher_notify), "notify", ATOMTYPE_CANT, 0);
-        class_register(_sym_(nobox), s_watcher_class);
-    }
-    s_watcher = static_cast<Watcher *>(object_alloc(s_watcher_class));
-    s_watcher->save = qelem_new(s_watcher, as_method(watcher_save));
-    object_attach_byptr_register(s_watcher, app(), _sym_(nobox));
+    if (!s_watcher && app())
+        s_watcher = vyl::files::watcher_new(app(), wants_saved_change, preferences_savenow);
 }
 
 void free_watcher()
 {
-    if (!s_watcher)
-        return;
-    object_detach_byptr(s_watcher, app());
-    object_free(s_watcher);
+    vyl::files::watcher_free(s_watcher, app());
     s_watcher = nullptr;
 }
 

@@ -5,7 +5,11 @@
 // and the font names.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 #include <string>
 
 #include "log_capture.h"
@@ -14,6 +18,7 @@
 #include "vyl/loader.h"
 #include "vyl/preferences.h"
 #include "vyl/qelem.h"
+#include "vyl/simpleprefs.h"
 #include "vyl/symbol.h"
 
 namespace {
@@ -149,6 +154,48 @@ TEST_F(Preferences, OptionsKeepTheirByteAndCallTheNotifier)
     EXPECT_EQ(byte, 1);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(preferences_getchar("testpref_option"), 1);
+}
+
+TEST_F(Preferences, AKilledSaveLeavesThePreviousFileWhole)
+{
+    // A large preference makes each save long enough to be interrupted.
+    preferences_define("testpref_big", "long", "Big", nullptr, "Testing", 0, nullptr, nullptr, 0);
+    std::vector<t_atom> many(20000);
+    for (size_t i = 0; i < many.size(); ++i)
+        atom_setlong(&many[i], static_cast<t_atom_long>(i));
+    preferences_setatoms("testpref_big", static_cast<long>(many.size()), many.data());
+    preferences_savenow();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (t_atom_long n = 0;; ++n) {
+            preferences_setlong("wiggletime", n);
+            preferences_savenow();
+        }
+    }
+    usleep(150 * 1000);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    t_dictionary *entry = saved_entry();
+    ASSERT_NE(entry, nullptr) << "the file left behind is whole JSON";
+    long count = 0;
+    t_atom *atoms = nullptr;
+    ASSERT_EQ(dictionary_getatoms(entry, gensym("testpref_big"), &count, &atoms), KERNEL_ERR_NONE);
+    EXPECT_EQ(count, 20000);
+}
+
+TEST_F(Preferences, StoringASimplePreferenceRewritesItsFile)
+{
+    t_dictionary *d = simpleprefs_dictionary();
+    ASSERT_NE(d, nullptr);
+    const std::string path = folder() + "/vylsimplepreferences.json";
+    for (t_atom_long value : {1, 2}) {
+        dictionary_appendlong(d, gensym("testpref_simple"), value);
+        sched_dequeue();
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("\"testpref_simple\" : " + std::to_string(value)), std::string::npos) << text;
+    }
 }
 
 TEST(PreferencesFonts, SystemFontStyles)
