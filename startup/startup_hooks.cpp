@@ -27,6 +27,7 @@
 #include "vyl/loadbang.h"
 #include "vyl/loader.h"
 #include "vyl/jsonwriter.h"
+#include "vyl/files_hooks.h"
 #include "vyl/kernel_hooks.h"
 #include "vyl/legacy.h"
 #include "vyl/appshell.h"
@@ -290,6 +291,20 @@ void enter_operator_names()
         nullptr);
 }
 
+// A text preferences file: each line is a message to the receiver it names.
+long load_messages(const char *name, short path)
+{
+    t_binbuf *b = binbuf_new();
+    long previous = loader_setdisablesetoldreadatom(1);
+    short err = b ? binbuf_read(b, name, path, 0) : short(-1);
+    if (!err)
+        binbuf_eval(b, 0, nullptr, nullptr);
+    loader_setdisablesetoldreadatom(previous);
+    if (b)
+        freeobject(reinterpret_cast<t_object *>(b));
+    return err ? -1 : 0;
+}
+
 } // namespace
 
 void startup_hooks_install(void)
@@ -299,6 +314,7 @@ void startup_hooks_install(void)
     install_values_hooks();
     install_data_hooks();
     install_patcher_hooks();
+    g_files_hooks.load_messages = load_messages;
 }
 
 void startup_kernel(void)
