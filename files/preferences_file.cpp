@@ -15,6 +15,7 @@
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
 #include "vyl/common_symbols.h"
+#include "vyl/dialogpaths.h"
 #include "vyl/dictionary.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
@@ -180,6 +181,11 @@ const ValueDefinition kValues[] = {
     {"defaultglcontext", "symbol", "Default GL Context", nullptr, "Vorlem", nullptr, nullptr},
 };
 
+void vylapp_setdialogpath(t_object *, t_symbol *key, t_symbol *pathname)
+{
+    fileutils_setdialogpath(&key, &pathname);
+}
+
 void set_enumvals(t_class *c, const char *name, const char *values)
 {
     class_attr_addattr_parse(c, name, "enumvals", _sym_(symbol), 0, values);
@@ -331,6 +337,8 @@ void preferences_vylclass(t_class *c)
     set_enumvals(c, "glengine", "gl2");
     for (OptionDefinition &o : s_options)
         preferences_class_defineoption(c, o.name, o.label, o.category, &o.value, nullptr, o.flags);
+    // The lines of the remembered dialog folders' file are messages to this class.
+    class_addmethod(c, as_method(vylapp_setdialogpath), "setdialogpath", ATOMTYPE_SYM, ATOMTYPE_SYM, 0);
 }
 
 void preferences_defaults(void)
