@@ -305,6 +305,14 @@ long load_messages(const char *name, short path)
     return err ? -1 : 0;
 }
 
+// A recent item of no special kind: loaded and shown.
+void open_and_show(const char *name, short path)
+{
+    std::string file = name;
+    if (t_object *x = fileload(file.data(), path))
+        object_method(x, gensym("vis"));
+}
+
 } // namespace
 
 void startup_hooks_install(void)
@@ -315,6 +323,7 @@ void startup_hooks_install(void)
     install_data_hooks();
     install_patcher_hooks();
     g_files_hooks.load_messages = load_messages;
+    g_files_hooks.file_open = open_and_show;
 }
 
 void startup_kernel(void)
