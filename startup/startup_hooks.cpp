@@ -27,6 +27,7 @@
 #include "vyl/loadbang.h"
 #include "vyl/loader.h"
 #include "vyl/jsonwriter.h"
+#include "vyl/files_hooks.h"
 #include "vyl/kernel_hooks.h"
 #include "vyl/legacy.h"
 #include "vyl/appshell.h"
@@ -290,6 +291,28 @@ void enter_operator_names()
         nullptr);
 }
 
+// A text preferences file: each line is a message to the receiver it names.
+long load_messages(const char *name, short path)
+{
+    t_binbuf *b = binbuf_new();
+    long previous = loader_setdisablesetoldreadatom(1);
+    short err = b ? binbuf_read(b, name, path, 0) : short(-1);
+    if (!err)
+        binbuf_eval(b, 0, nullptr, nullptr);
+    loader_setdisablesetoldreadatom(previous);
+    if (b)
+        freeobject(reinterpret_cast<t_object *>(b));
+    return err ? -1 : 0;
+}
+
+// A recent item of no special kind: loaded and shown.
+void open_and_show(const char *name, short path)
+{
+    std::string file = name;
+    if (t_object *x = fileload(file.data(), path))
+        object_method(x, gensym("vis"));
+}
+
 } // namespace
 
 void startup_hooks_install(void)
@@ -299,6 +322,8 @@ void startup_hooks_install(void)
     install_values_hooks();
     install_data_hooks();
     install_patcher_hooks();
+    g_files_hooks.load_messages = load_messages;
+    g_files_hooks.file_open = open_and_show;
 }
 
 void startup_kernel(void)

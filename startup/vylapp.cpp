@@ -23,6 +23,7 @@
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
+#include "vyl/preferences.h"
 #include "vyl/symbol.h"
 
 namespace {
@@ -195,6 +196,7 @@ void vylapp_initclass(void)
     class_addmethod(c, as_method(vylapp_quit), "quit", 0);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
     add_attributes(c);
+    preferences_vylclass(c); // the built-in preferences are attributes of this class
     class_register(_sym_(nobox), c);
     s_class = c;
     s_app = vyl_new();

@@ -1,0 +1,211 @@
+// Preferences on the application object's class: the preferences file
+// written after changes (every saved preference, one write for many
+// changes), restoring it (unknown keys kept, obsolete ones dropped, bad
+// files leaving the defaults), the preferences with a setter of their own,
+// and the font names.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include <string>
+
+#include "log_capture.h"
+#include "temp_home.h"
+#include "vyl/dictionary.h"
+#include "vyl/loader.h"
+#include "vyl/preferences.h"
+#include "vyl/qelem.h"
+#include "vyl/simpleprefs.h"
+#include "vyl/symbol.h"
+
+namespace {
+
+int g_saves = 0;
+void count_saves(long event, short)
+{
+    if (event == PREFERENCES_EVENT_SAVED)
+        ++g_saves;
+}
+
+class Preferences : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vylapp_initclass();
+        ASSERT_NE(preferences_class(), nullptr) << "the application object carries the preferences";
+        preferences_addclient(count_saves);
+        preferences_defaults();
+        g_saves = 0;
+    }
+    void TearDown() override { preferences_shutdown(); }
+
+    std::string folder() const { return home.path() + "/.config/Vyl"; }
+    std::string file() const { return folder() + "/vylpreferences.vylpref"; }
+    void write_file(const std::string &text)
+    {
+        std::filesystem::create_directories(folder());
+        std::ofstream(file()) << text;
+    }
+    t_dictionary *saved_entry()
+    {
+        short path = 0;
+        EXPECT_EQ(preferences_path("", 0, &path), 0);
+        t_dictionary *d = nullptr;
+        EXPECT_EQ(dictionary_read("vylpreferences.vylpref", path, &d), KERNEL_ERR_NONE);
+        held = d;
+        t_object *entry = nullptr;
+        if (d)
+            dictionary_getdictionary(d, gensym("preferences"), &entry);
+        return reinterpret_cast<t_dictionary *>(entry);
+    }
+    ~Preferences() override
+    {
+        if (held)
+            object_free(held);
+    }
+
+    TempHome home;
+    t_dictionary *held = nullptr;
+};
+
+TEST_F(Preferences, OneChangeWritesEverySavedPreferenceOnce)
+{
+    preferences_startup();
+    for (int i = 0; i < 10; ++i)
+        preferences_setlong("wiggletime", 191 + i);
+    EXPECT_EQ(g_saves, 0) << "the save waits for the main thread's pass";
+    sched_dequeue();
+    EXPECT_EQ(g_saves, 1) << "ten changes in one event give one write";
+    t_dictionary *entry = saved_entry();
+    ASSERT_NE(entry, nullptr);
+    t_atom_long value = 0;
+    EXPECT_EQ(dictionary_getlong(entry, gensym("wiggletime"), &value), KERNEL_ERR_NONE);
+    EXPECT_EQ(value, 200);
+    for (const char *name : {"export_dpi", "wheelzoomfactor", "crashrecovery", "segpatchcords", "glengine"})
+        EXPECT_TRUE(dictionary_hasentry(entry, gensym(name))) << name;
+    EXPECT_EQ(dictionary_getlong(entry, gensym("export_dpi"), &value), KERNEL_ERR_NONE);
+    EXPECT_EQ(value, 72);
+}
+
+TEST_F(Preferences, RestoringKeepsUnknownKeysAndDropsObsoleteOnes)
+{
+    write_file(R"({"preferences": {"wiggletime": 123, "someplugin_rect": [1, 2, 3, 4],)"
+               R"( "politeautocompletion": 1, "assistance": 0}})");
+    preferences_startup();
+    EXPECT_EQ(preferences_getlong("wiggletime"), 123);
+    EXPECT_EQ(preferences_getchar("assistance"), 0);
+    t_atom stored;
+    EXPECT_EQ(preferences_getatomforkey(gensym("wiggletime"), &stored), KERNEL_ERR_NONE);
+    EXPECT_EQ(atom_getlong(&stored), 123);
+
+    preferences_savenow();
+    t_dictionary *entry = saved_entry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(dictionary_hasentry(entry, gensym("politeautocompletion")));
+    long count = 0;
+    t_atom *atoms = nullptr;
+    ASSERT_EQ(dictionary_getatoms(entry, gensym("someplugin_rect"), &count, &atoms), KERNEL_ERR_NONE)
+        << "a preference of a plug-in not loaded survives the save";
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(atom_getlong(atoms + 3), 4);
+}
+
+TEST_F(Preferences, ABadFileLeavesTheDefaults)
+{
+    for (const char *text : {"{\"preferences\": [", "not json at all", "{\"other\": {\"wiggletime\": 5}}", ""}) {
+        write_file(text);
+        preferences_setlong("wiggletime", 999);
+        LogCapture log;
+        preferences_startup();
+        EXPECT_EQ(preferences_getlong("wiggletime"), 350) << text;
+        preferences_shutdown();
+    }
+}
+
+TEST_F(Preferences, SettersOfTheirOwn)
+{
+    preferences_setlong("seteventinterval", 0);
+    EXPECT_EQ(preferences_getlong("seteventinterval"), 1);
+    preferences_setlong("seteventinterval", 7);
+    EXPECT_EQ(preferences_getlong("seteventinterval"), 7);
+
+    const std::pair<const char *, const char *> editors[] = {
+        {"/Applications/Text Mate.app", "Text Mate"},
+        {"/Applications/BBEdit.app/", "BBEdit"},
+        {"/usr/bin/nano", "nano"},
+        {"gedit", "gedit"},
+    };
+    for (const auto &[given, stored] : editors) {
+        preferences_setsym("externaleditor", gensym(given));
+        EXPECT_STREQ(preferences_getsym("externaleditor")->s_name, stored) << given;
+    }
+}
+
+TEST_F(Preferences, OptionsKeepTheirByteAndCallTheNotifier)
+{
+    static char byte = 0;
+    static int heard = -1;
+    preferences_defineoption("testpref_option", "Test Option", "Testing", &byte,
+                             [](t_object *, char value) { heard = value; }, 0);
+    preferences_setchar("testpref_option", 1);
+    EXPECT_EQ(byte, 1);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(preferences_getchar("testpref_option"), 1);
+}
+
+TEST_F(Preferences, AKilledSaveLeavesThePreviousFileWhole)
+{
+    // A large preference makes each save long enough to be interrupted.
+    preferences_define("testpref_big", "long", "Big", nullptr, "Testing", 0, nullptr, nullptr, 0);
+    std::vector<t_atom> many(20000);
+    for (size_t i = 0; i < many.size(); ++i)
+        atom_setlong(&many[i], static_cast<t_atom_long>(i));
+    preferences_setatoms("testpref_big", static_cast<long>(many.size()), many.data());
+    preferences_savenow();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (t_atom_long n = 0;; ++n) {
+            preferences_setlong("wiggletime", n);
+            preferences_savenow();
+        }
+    }
+    usleep(150 * 1000);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    t_dictionary *entry = saved_entry();
+    ASSERT_NE(entry, nullptr) << "the file left behind is whole JSON";
+    long count = 0;
+    t_atom *atoms = nullptr;
+    ASSERT_EQ(dictionary_getatoms(entry, gensym("testpref_big"), &count, &atoms), KERNEL_ERR_NONE);
+    EXPECT_EQ(count, 20000);
+}
+
+TEST_F(Preferences, StoringASimplePreferenceRewritesItsFile)
+{
+    t_dictionary *d = simpleprefs_dictionary();
+    ASSERT_NE(d, nullptr);
+    const std::string path = folder() + "/vylsimplepreferences.json";
+    for (t_atom_long value : {1, 2}) {
+        dictionary_appendlong(d, gensym("testpref_simple"), value);
+        sched_dequeue();
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("\"testpref_simple\" : " + std::to_string(value)), std::string::npos) << text;
+    }
+}
+
+TEST(PreferencesFonts, SystemFontStyles)
+{
+    EXPECT_STREQ(preferences_getsystemfontname_style(0, 0), "Lato Regular");
+    EXPECT_STREQ(preferences_getsystemfontname_style(1, 0), "Lato Heavy");
+    EXPECT_STREQ(preferences_getsystemfontname_style(0, 1), "Lato Italic");
+    EXPECT_STREQ(preferences_getsystemfontname_style(1, 1), "Lato Heavy Italic");
+    EXPECT_STREQ(preferences_getdefaultfontname(), "Arial");
+    EXPECT_EQ(preferences_getdefaultfontsize(), 12.0);
+}
+
+} // namespace

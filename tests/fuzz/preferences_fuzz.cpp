@@ -1,0 +1,62 @@
+// Fuzzes the preferences files with arbitrary contents.  The first byte
+// picks the file: even bytes make the rest the preferences file, which is
+// restored and saved again; odd bytes make it a text preferences file,
+// which is replayed.  Whatever the file held, the preferences saved after
+// it must read back as a dictionary with its "preferences" entry.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "fuzz_support.h"
+#include "vyl/dictionary.h"
+#include "vyl/loader.h"
+#include "vyl/preferences.h"
+#include "vyl/textpreferences.h"
+#include "vyl/vyl.h"
+
+using vyl::fuzz::require;
+
+namespace {
+
+std::string start()
+{
+    char pattern[] = "/tmp/vyl-prefs-fuzz-XXXXXX";
+    std::string home = mkdtemp(pattern);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    vyl::fuzz::start_kernel();
+    vylapp_initclass();
+    return home + "/.config/Vyl/";
+}
+
+void write(const std::string &file, const uint8_t *data, size_t size)
+{
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char *>(data), std::streamsize(size));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const std::string folder = start();
+    short path = 0;
+    require(preferences_path("", 1, &path) == 0);
+    if (size == 0)
+        return 0;
+    if (data[0] & 1) {
+        write(folder + "fuzzprefs.txt", data + 1, size - 1);
+        textpreferences_read("fuzzprefs.txt", 0, 0);
+        return 0;
+    }
+    write(folder + "vylpreferences.vylpref", data + 1, size - 1);
+    preferences_startup();
+    preferences_shutdown();
+    t_dictionary *d = nullptr;
+    require(dictionary_read("vylpreferences.vylpref", path, &d) == KERNEL_ERR_NONE && d);
+    require(dictionary_entryisdictionary(d, gensym("preferences")));
+    object_free(d);
+    return 0;
+}
