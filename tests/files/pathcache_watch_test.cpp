@@ -1,0 +1,95 @@
+// The fast path cache watches each folder it holds: a change on disk reaches
+// the folder-changed callback with the folder's id on the main thread, a
+// folder removed from the cache is heard of no more, and a callback that
+// removes the very folder it hears about is safe.  Waits have generous
+// bounds; nothing asserts how fast the machine wakes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "locate_fixtures.h"
+#include "vyl/pathcache.h"
+#include "vyl/vyl.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Heard {
+    t_pathcache_fast *cache = nullptr;
+    std::vector<t_pathid> paths;
+    bool remove_on_change = false;
+};
+
+void folder_changed(void *context, t_pathid path)
+{
+    auto *heard = static_cast<Heard *>(context);
+    heard->paths.push_back(path);
+    if (heard->remove_on_change)
+        pathcache_fast_removefolder(heard->cache, path);
+}
+
+void pump(const std::function<bool()> &done, std::chrono::milliseconds bound)
+{
+    const auto end = Clock::now() + bound;
+    while (!done() && Clock::now() < end) {
+        sched_poll(1);
+        sched_dequeue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+class PathCacheWatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cache = pathcache_fast_new(0);
+        heard.cache = cache;
+        pathcache_fast_setfolderchangedcallback(cache, folder_changed, &heard);
+    }
+    void TearDown() override { pathcache_fast_free(cache); }
+
+    TempHome home;
+    t_pathcache_fast *cache = nullptr;
+    Heard heard;
+};
+
+TEST_F(PathCacheWatch, AChangeOnDiskReachesTheCallbackUntilTheFolderLeaves)
+{
+    home.file("a/x.txt", "x");
+    home.folder("b");
+    const t_pathid a = locatetest::folder_id(home, "a");
+    const t_pathid b = locatetest::folder_id(home, "b");
+    ASSERT_EQ(pathcache_fast_addfolder(cache, a), 0);
+    ASSERT_EQ(pathcache_fast_addfolder(cache, b), 0);
+    home.file("a/y.txt", "y");
+    pump([&] { return !heard.paths.empty(); }, std::chrono::seconds(30));
+    pump([] { return false; }, std::chrono::milliseconds(1500));
+    ASSERT_EQ(heard.paths, std::vector<t_pathid>{a});
+
+    heard.paths.clear();
+    pathcache_fast_removefolder(cache, a);
+    home.file("a/z.txt", "z");
+    pump([] { return false; }, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(heard.paths.empty());
+}
+
+TEST_F(PathCacheWatch, ACallbackMayRemoveTheFolderItHearsAbout)
+{
+    home.folder("c");
+    const t_pathid c = locatetest::folder_id(home, "c");
+    ASSERT_EQ(pathcache_fast_addfolder(cache, c), 0);
+    heard.remove_on_change = true;
+    home.file("c/new.txt", "n");
+    pump([&] { return !heard.paths.empty(); }, std::chrono::seconds(30));
+    ASSERT_EQ(heard.paths, std::vector<t_pathid>{c});
+    EXPECT_EQ(pathcache_fast_containsfolder(cache, c), 0);
+    home.file("c/later.txt", "l");
+    pump([] { return false; }, std::chrono::milliseconds(2500));
+    EXPECT_EQ(heard.paths.size(), 1u);
+}
+
+} // namespace
