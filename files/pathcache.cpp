@@ -357,6 +357,22 @@ void follow_search_path()
             pathcache_fast_addfolder(cache, p);
 }
 
+/* The system's cache's folder-changed callback.  A folder gone from disk
+   leaves the search path with everything found inside it (the cache
+   follows); a folder still there has its files read again. */
+void follow_changed_folder(void *, t_pathid path)
+{
+    if (!path_exists(path, "")) {
+        path_remove(path_listhead(PATHLIST_SEARCH), path, 1);
+        return;
+    }
+    std::shared_ptr<t_pathcache_fast> held = system_cache();
+    if (!held || !pathcache_fast_containsfolder(held.get(), path))
+        return;
+    pathcache_fast_removefolder(held.get(), path);
+    pathcache_fast_addfolder(held.get(), path);
+}
+
 short system_lookup(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist, short numtypes)
 {
     std::shared_ptr<t_pathcache_fast> cache = system_cache();
@@ -559,6 +575,7 @@ void path_buildcache(void)
     if (!fresh)
         return;
     fresh->keeps_duplicates = true;
+    fresh->changed = follow_changed_folder;
     std::shared_ptr<t_pathcache_fast> old;
     {
         std::lock_guard<std::mutex> guard(s_system_lock);

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <vector>
 
 #include "locate_fixtures.h"
 #include "vyl/pathcache.h"
+#include "vyl/pathlist.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -90,6 +93,52 @@ TEST_F(PathCacheWatch, ACallbackMayRemoveTheFolderItHearsAbout)
     home.file("c/later.txt", "l");
     pump([] { return false; }, std::chrono::milliseconds(2500));
     EXPECT_EQ(heard.paths.size(), 1u);
+}
+
+// The system's cache follows the search path: a folder deleted on disk
+// leaves it with its subfolders, and a changed folder's files are read again.
+class SearchPathWatch : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        path_freecache();
+        while (t_pathlink *first = *path_listhead(PATHLIST_SEARCH))
+            path_remove(path_listhead(PATHLIST_SEARCH), first->path, 0);
+        path_freeunlinked();
+    }
+    TempHome home;
+};
+
+TEST_F(SearchPathWatch, AFolderDeletedOnDiskLeavesWithItsSubfoldersAndNewFilesAreFound)
+{
+    home.file("top/keep/k.txt", "k");
+    home.file("top/sub/deeper/d.txt", "d");
+    const t_pathid top = locatetest::folder_id(home, "top");
+    const t_pathid sub = locatetest::folder_id(home, "top/sub");
+    const t_pathid deeper = locatetest::folder_id(home, "top/sub/deeper");
+    const t_pathid keep = locatetest::folder_id(home, "top/keep");
+    path_build(path_listhead(PATHLIST_SEARCH), top, 1);
+    path_buildcache();
+    ASSERT_EQ(path_insearchpath(deeper), 1);
+
+    std::filesystem::remove_all(home.path() + "/top/sub");
+    pump([&] { return !path_insearchpath(sub) && !path_insearchpath(deeper); }, std::chrono::seconds(30));
+    EXPECT_EQ(path_insearchpath(sub), 0);
+    EXPECT_EQ(path_insearchpath(deeper), 0);
+    EXPECT_EQ(path_insearchpath(top), 1);
+    EXPECT_EQ(path_insearchpath(keep), 1);
+    EXPECT_EQ(pathcache_fast_containsfolder(path_getcache(), deeper), 0);
+
+    home.file("top/keep/fresh.txt", "f");
+    char name[MAX_PATH_CHARS] = "fresh.txt";
+    t_pathid found = 0;
+    pump(
+        [&] {
+            std::strcpy(name, "fresh.txt");
+            return pathcache_fast_locatefile(path_getcache(), name, &found, nullptr, nullptr, 0) == 0;
+        },
+        std::chrono::seconds(30));
+    EXPECT_EQ(found, keep);
 }
 
 } // namespace
