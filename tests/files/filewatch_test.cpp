@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "locate_fixtures.h"
+#include "watch_fixtures.h"
 #include "vyl/filewatch.h"
 #include "vyl/vyl.h"
 
@@ -77,15 +78,9 @@ protected:
         return w;
     }
 
-    // Runs the main thread's clocks and queues until done() or the bound.
-    void pump(const std::function<bool()> &done, std::chrono::milliseconds bound)
+    static void pump(const std::function<bool()> &done, std::chrono::milliseconds bound)
     {
-        const auto end = Clock::now() + bound;
-        while (!done() && Clock::now() < end) {
-            sched_poll(1);
-            sched_dequeue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        watchtest::pump(done, bound);
     }
     void wait_for_notices(size_t count) { pump([&] { return heard.size() >= count; }, std::chrono::seconds(30)); }
     // Long enough for a second (wrong) notice to have settled.

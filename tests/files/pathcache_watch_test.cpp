@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "locate_fixtures.h"
+#include "watch_fixtures.h"
 #include "vyl/pathcache.h"
 #include "vyl/pathlist.h"
 #include "vyl/vyl.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Heard {
     t_pathcache_fast *cache = nullptr;
@@ -35,15 +34,7 @@ void folder_changed(void *context, t_pathid path)
         pathcache_fast_removefolder(heard->cache, path);
 }
 
-void pump(const std::function<bool()> &done, std::chrono::milliseconds bound)
-{
-    const auto end = Clock::now() + bound;
-    while (!done() && Clock::now() < end) {
-        sched_poll(1);
-        sched_dequeue();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
+using watchtest::pump;
 
 class PathCacheWatch : public ::testing::Test {
 protected:
