@@ -108,6 +108,13 @@ private:
         for (ssize_t at = 0; at < length;) {
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            /* Events were lost: anything may have changed. */
+            if (event->mask & IN_Q_OVERFLOW) {
+                for (const auto &watch : watches_)
+                    for (FolderSubscription *subscription : watch.second)
+                        qelem_set(subscription->notice);
+                continue;
+            }
             auto found = watches_.find(event->wd);
             if (found == watches_.end())
                 continue;
