@@ -6,7 +6,9 @@
  * first folder of the search path wins.  Lookups come from any thread and
  * refresh or drop entries, so every table is read and changed under the
  * cache's own lock; posts and file-system calls that may post are made
- * with it released only where no entry is kept across them.
+ * with it released only where no entry is kept across them.  Each cached
+ * folder has a file watcher; its news reaches the cache's folder-changed
+ * callback on the main thread.
  */
 #include "vyl/pathcache.h"
 
@@ -23,6 +25,11 @@
 #include "vyl/path_folder.h"
 #include "vyl/path_names.h"
 #include "vyl/pathlist.h"
+#include "vyl/filewatch.h"
+#include "vyl/class.h"
+#include "vyl/common_symbols.h"
+#include "vyl/object.h"
+#include "vyl/qelem.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 #include "vyl/syslog.h"
@@ -47,10 +54,15 @@ struct FileEntry {
     FolderEntry *folder = nullptr;
 };
 
+struct ObjectFree {
+    void operator()(void *x) const { object_free(x); }
+};
+
 struct FolderEntry {
     std::vector<std::unique_ptr<FileEntry>> files;
     uint64_t newest = 0;
     t_pathid path = 0;
+    std::unique_ptr<void, ObjectFree> watch;
 };
 
 std::string lower(const char *text)
@@ -81,6 +93,8 @@ std::string absolute(t_pathid path, const char *name)
     return path_topathname(path, name, out) == 0 ? out : name;
 }
 
+t_object *folder_watch_new(t_pathcache_fast *cache, t_pathid path);
+
 } // namespace
 
 struct _pathcache_fast {
@@ -101,6 +115,69 @@ struct _pathcache_fast {
     void drop_gone(t_symbol *base);
     void erase_single(FileEntry *entry);
 };
+
+namespace {
+
+/* The object of class "folder_entry" that owns a cached folder's watcher.
+   Its "filechanged" hands the news on through a queue element, so the
+   callback, which may well remove the folder and free this object, runs
+   after the watcher's own clock has returned. */
+struct t_folder_watch {
+    t_object ob;
+    t_pathcache_fast *cache;
+    t_pathid path;
+    void *watcher;
+    t_qelem *report;
+};
+
+t_class *s_folder_watch_class = nullptr;
+
+void folder_watch_report(t_folder_watch *x)
+{
+    t_pathcache_folderchanged changed;
+    void *context;
+    {
+        std::lock_guard<std::mutex> guard(x->cache->lock);
+        changed = x->cache->changed;
+        context = x->cache->context;
+    }
+    if (changed)
+        changed(context, x->path);
+}
+
+void folder_watch_filechanged(t_folder_watch *x, const char *, void *)
+{
+    qelem_set(x->report);
+}
+
+void folder_watch_free(t_folder_watch *x)
+{
+    if (x->watcher)
+        object_free(x->watcher);
+    qelem_free(x->report);
+}
+
+t_object *folder_watch_new(t_pathcache_fast *cache, t_pathid path)
+{
+    if (!s_folder_watch_class) {
+        s_folder_watch_class = class_new("folder_entry", nullptr, as_method(folder_watch_free),
+                                         sizeof(t_folder_watch), nullptr, 0, 0);
+        class_addmethod(s_folder_watch_class, as_method(folder_watch_filechanged), "filechanged", ATOMTYPE_CANT, 0);
+        class_register(_sym_(nobox), s_folder_watch_class);
+    }
+    auto *x = static_cast<t_folder_watch *>(object_alloc(s_folder_watch_class));
+    if (!x)
+        return nullptr;
+    x->cache = cache;
+    x->path = path;
+    x->report = qelem_new(x, as_method(folder_watch_report));
+    x->watcher = filewatcher_new(&x->ob, path, "");
+    if (x->watcher)
+        filewatcher_start(x->watcher);
+    return &x->ob;
+}
+
+} // namespace
 
 FileEntry *_pathcache_fast::add(FolderEntry *folder, const char *name, t_pathid path, t_fourcc type,
                                 const t_fileref *ref)
@@ -280,6 +357,22 @@ void follow_search_path()
             pathcache_fast_addfolder(cache, p);
 }
 
+/* The system's cache's folder-changed callback.  A folder gone from disk
+   leaves the search path with everything found inside it (the cache
+   follows); a folder still there has its files read again. */
+void follow_changed_folder(void *, t_pathid path)
+{
+    if (!path_exists(path, "")) {
+        path_remove(path_listhead(PATHLIST_SEARCH), path, 1);
+        return;
+    }
+    std::shared_ptr<t_pathcache_fast> held = system_cache();
+    if (!held || !pathcache_fast_containsfolder(held.get(), path))
+        return;
+    pathcache_fast_removefolder(held.get(), path);
+    pathcache_fast_addfolder(held.get(), path);
+}
+
 short system_lookup(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist, short numtypes)
 {
     std::shared_ptr<t_pathcache_fast> cache = system_cache();
@@ -340,6 +433,7 @@ long pathcache_fast_addfolder(t_pathcache_fast *cache, t_pathid path)
         return -1;
     auto folder = std::make_unique<FolderEntry>();
     folder->path = path;
+    folder->watch.reset(folder_watch_new(cache, path));
     std::vector<t_fileref> refs;
     t_fileref ref;
     while (path_foldernextfileref(state, &ref, 0))
@@ -481,6 +575,7 @@ void path_buildcache(void)
     if (!fresh)
         return;
     fresh->keeps_duplicates = true;
+    fresh->changed = follow_changed_folder;
     std::shared_ptr<t_pathcache_fast> old;
     {
         std::lock_guard<std::mutex> guard(s_system_lock);
