@@ -254,7 +254,7 @@ struct Rerooting {
 
 const Rerooting kRerootings[] = {
     {PATH_TYPE_RELATIVE, {4, 6, 7, 8, 9, 11, 12}, {3}},
-    {PATH_TYPE_C74, {2}, {3, 6, 7, 8, 9, 11, 12}},
+    {PATH_TYPE_WUZ, {2}, {3, 6, 7, 8, 9, 11, 12}},
     {PATH_TYPE_DESKTOP, {2, 4, 9, 11, 12}, {3}},
     {PATH_TYPE_TILDE, {2, 4, 6, 8, 9, 11, 12}, {3}},
     {PATH_TYPE_TEMPFOLDER, {2, 4, 6, 7, 9, 11, 12}, {3}},
@@ -315,7 +315,7 @@ bool reroot(const Name &n, long type, const Style &st, std::string &out)
         root_posix = root_folder(static_cast<Kind>(type));
         prefix = type == PATH_TYPE_RELATIVE ? st.relative
                  : type == PATH_TYPE_TILDE  ? st.home
-                                            : volume_form(type == PATH_TYPE_C74          ? "Wuz"
+                                            : volume_form(type == PATH_TYPE_WUZ          ? "Wuz"
                                                           : type == PATH_TYPE_DESKTOP    ? "Desktop"
                                                           : type == PATH_TYPE_TEMPFOLDER ? "Tempfolder"
                                                                                          : "Uservyl",

@@ -108,7 +108,7 @@ TEST_F(ClassFactory, OverrideIsClearedEvenWhenTheClassAnswers)
 TEST_F(ClassFactory, ReferencePageIsNeverLoaded)
 {
     fileformat_add(gensym(".vylref.xml"), gensym("TEXT"), 0, gensym("Reference page"), gensym("reffile"));
-    std::string file = write("page.vylref.xml", "<c74object/>");
+    std::string file = write("page.vylref.xml", "<vylobject/>");
     PostRecorder posts;
     EXPECT_EQ(create(file.c_str()), nullptr);
     EXPECT_TRUE(reads().empty());
