@@ -3,6 +3,8 @@
  * text into a width with an ellipsis, and drawing or outlining text at the
  * current point, which then moves to the text's end.
  */
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "graphics_internal.h"
@@ -34,6 +36,16 @@ juce::GlyphArrangement line_at_current_point(t_jgraphics *g, const char *utf8, d
     juce::GlyphArrangement line;
     line.addLineOfText(g->state->font.font, vyl::graphics::text_from_utf8(utf8), static_cast<float>(x), static_cast<float>(y));
     return line;
+}
+
+/* The toolkit rasterises each glyph whole at its device size, so a glyph
+   taller or wider than the largest surface would ask for unbounded memory;
+   such text is not drawn (it could never be seen whole anyway). */
+bool glyphs_drawable(const State &s)
+{
+    const juce::AffineTransform t = s.device();
+    const double stretch = std::max(std::hypot(t.mat00, t.mat10), std::hypot(t.mat01, t.mat11));
+    return s.font.font.getHeight() * stretch <= JGRAPHICS_SURFACE_MAX_SIDE;
 }
 
 void advance(t_jgraphics *g, const juce::GlyphArrangement &line, double x, double y)
@@ -109,7 +121,7 @@ void jgraphics_show_text(t_jgraphics *g, const char *utf8)
     const State &s = *g->state;
     juce::Path box;
     box.addRectangle(line.getBoundingBox(0, -1, true));
-    if (vyl::graphics::rasterisable(box, s.device())) {
+    if (glyphs_drawable(s) && vyl::graphics::rasterisable(box, s.device())) {
         vyl::graphics::apply_source(s, 1);
         line.draw(s.graphics(), s.device());
     }

@@ -79,6 +79,21 @@ TEST(Typeface, UnknownFamilyDrawsVisibleText)
     EXPECT_GT(canvas.area(), 20);
 }
 
+// Glyphs are rasterised whole at their device size: text larger than the
+// largest surface is not drawn, however it got so large (size or scale).
+TEST(Typeface, TextBeyondTheLargestSurfaceIsNotDrawn)
+{
+    Canvas huge(100, 30);
+    jgraphics_set_font_size(huge.g, 1e6);
+    jgraphics_move_to(huge.g, 2, 20);
+    jgraphics_show_text(huge.g, "H");
+    Canvas scaled(100, 30);
+    jgraphics_scale(scaled.g, 1e5, 1);
+    jgraphics_move_to(scaled.g, 0, 20);
+    jgraphics_show_text(scaled.g, "H");
+    EXPECT_EQ(huge.area() + scaled.area(), 0);
+}
+
 TEST(Font, SlantWeightSizeAndUnderline)
 {
     Font font("Arial", 2, 1, 12);
