@@ -121,7 +121,7 @@ void int_int(IntBinop *x, t_atom_long n)
 template <size_t K>
 void int_float(IntBinop *x, double f)
 {
-    int_int<K>(x, t_atom_long(f));
+    int_int<K>(x, vyl::objects::float_to_long(f));
 }
 
 void int_set(IntBinop *x, t_atom_long n)
@@ -148,7 +148,7 @@ void float_bang(FloatBinop *x)
     if (kOperators[K].sendsfloat)
         outlet_float(x->ob.o_outlet, result);
     else
-        outlet_int(x->ob.o_outlet, t_atom_long(result));
+        outlet_int(x->ob.o_outlet, vyl::objects::float_to_long(result));
 }
 
 template <size_t K>

@@ -105,7 +105,7 @@ t_atom as_input(Change *x, double f)
     if (x->isfloat)
         atom_setfloat(&a, f);
     else
-        atom_setlong(&a, t_atom_long(f));
+        atom_setlong(&a, vyl::objects::float_to_long(f));
     return a;
 }
 

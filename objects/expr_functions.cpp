@@ -68,7 +68,7 @@ void fn_pow(t_expr *, long, const t_ex_ex *argv, t_ex_ex *r)
 {
     double p = std::pow(as_double(argv[0]), as_double(argv[1]));
     if (both_integers(argv))
-        set_long(r, truncate(p));
+        set_long(r, vyl::objects::float_to_long(p));
     else
         set_float(r, p);
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "objects_internal.h"
 #include "vyl/class.h"
 #include "vyl/expr.h"
 #include "vyl/post.h"
@@ -89,19 +90,6 @@ const char *read_number(const char *text, t_ex_ex *node, const char **bad);
    owner; the text is never used as a format again. */
 void run_err(t_expr *owner, const char *format, ...) VYL_PRINTF(2, 3);
 
-/* A float truncated toward zero, saturating; NaN reads as 0. */
-inline t_atom_long truncate(double f)
-{
-    if (std::isnan(f))
-        return 0;
-    constexpr double top = 9223372036854775807.0; // rounds to 2^63
-    if (f >= top)
-        return std::numeric_limits<t_atom_long>::max();
-    if (f <= -top)
-        return std::numeric_limits<t_atom_long>::min();
-    return static_cast<t_atom_long>(f);
-}
-
 /* Whether a value, or a float variable's slot, holds a double. */
 inline bool holds_double(const t_ex_ex &v) { return v.ex_type == EX_FLOAT || v.ex_type == EX_FVAR; }
 
@@ -109,7 +97,7 @@ inline bool holds_double(const t_ex_ex &v) { return v.ex_type == EX_FLOAT || v.e
    as a double. */
 inline t_atom_long as_long(const t_ex_ex &v)
 {
-    return holds_double(v) ? truncate(v.ex_cont.v_float) : v.ex_cont.v_long;
+    return holds_double(v) ? vyl::objects::float_to_long(v.ex_cont.v_float) : v.ex_cont.v_long;
 }
 inline double as_double(const t_ex_ex &v)
 {

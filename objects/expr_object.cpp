@@ -36,7 +36,7 @@ bool float_slot(const t_ex_ex &slot) { return slot.ex_type == EX_FVAR || slot.ex
 /* ---- Slot rules: k is the slot, messages name the inlet k + 1 ---- */
 
 t_atom_long to_long(t_atom_long v) { return v; }
-t_atom_long to_long(double v) { return truncate(v); }
+t_atom_long to_long(double v) { return vyl::objects::float_to_long(v); }
 
 /* The integer rule (`expr_integer`) and the float rule (`expr_flt`): a
    number converted to the slot's kind. */
@@ -85,7 +85,7 @@ void expr_lst(t_expr *x, long k, long argc, const t_atom *argv)
     } else if (k == 0 && number && float_slot(slot)) {
         slot.ex_cont.v_float = atom_getfloat(first);
     } else if (k == 0 && number && integer_slot(slot)) {
-        slot.ex_cont.v_long = first->a_type == ATOMTYPE_FLOAT ? truncate(first->a_w.w_float) : first->a_w.w_long;
+        slot.ex_cont.v_long = first->a_type == ATOMTYPE_FLOAT ? vyl::objects::float_to_long(first->a_w.w_float) : first->a_w.w_long;
     } else if (k == 0) {
         object_error(&x->exp_ob, "set: bad type for inlet %d", 1);
     } else {

@@ -82,7 +82,7 @@ t_atom_long interpolate(const Table &t, t_atom_long i, double fraction)
         return value;
     auto difference = static_cast<float>(
         static_cast<t_atom_long>(static_cast<uint64_t>(t.elements[i + 1]) - static_cast<uint64_t>(value)));
-    t_atom_long step = truncate(static_cast<double>(difference) * fraction);
+    t_atom_long step = vyl::objects::float_to_long(static_cast<double>(difference) * fraction);
     return static_cast<t_atom_long>(static_cast<uint64_t>(value) + static_cast<uint64_t>(step));
 }
 
@@ -108,7 +108,7 @@ long vyl_ex_tab(t_expr *owner, t_symbol *table, const t_ex_ex *index, t_ex_ex *r
     }
     if (index->ex_type == EX_FLOAT) {
         double x = index->ex_cont.v_float;
-        t_atom_long whole = truncate(x);
+        t_atom_long whole = vyl::objects::float_to_long(x);
         if (whole < 0)
             set_long(result, t.elements[0]);
         else

@@ -63,7 +63,7 @@ void store_operand(t_ifthen *x, long k, const t_atom &a)
     if (type == OPERAND_UNUSED || type == a.a_type)
         operand = a;
     else if (type == OPERAND_LONG && a.a_type == ATOMTYPE_FLOAT)
-        atom_setlong(&operand, vyl::expr::truncate(a.a_w.w_float));
+        atom_setlong(&operand, vyl::objects::float_to_long(a.a_w.w_float));
     else if (type == OPERAND_FLOAT && a.a_type == ATOMTYPE_LONG)
         atom_setfloat(&operand, static_cast<double>(a.a_w.w_long));
     else
@@ -110,7 +110,7 @@ void ifthen_int(t_ifthen *x, t_atom_long n)
 void ifthen_float(t_ifthen *x, double f)
 {
     if (x->i_types[0] == OPERAND_LONG)
-        atom_setlong(&x->i_operands[0], vyl::expr::truncate(f));
+        atom_setlong(&x->i_operands[0], vyl::objects::float_to_long(f));
     else if (x->i_types[0] != OPERAND_SYMBOL)
         atom_setfloat(&x->i_operands[0], f);
     ifthen_bang(x);

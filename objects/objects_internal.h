@@ -6,6 +6,9 @@
 #ifndef VYL_OBJECTS_INTERNAL_H
 #define VYL_OBJECTS_INTERNAL_H
 
+#include <cmath>
+#include <limits>
+
 #include "vyl/types.h"
 #include "vyl/memory.h"
 #include "vyl/symbol.h"
@@ -49,6 +52,20 @@
 #include "vyl/sysfile.h"
 
 namespace vyl::objects {
+
+/* A float as an integer, truncated toward zero and saturating at the
+   integer range; NaN reads as 0 (a plain cast of such floats is undefined). */
+inline t_atom_long float_to_long(double f)
+{
+    if (std::isnan(f))
+        return 0;
+    constexpr double top = 9223372036854775807.0; // rounds to 2^63
+    if (f >= top)
+        return std::numeric_limits<t_atom_long>::max();
+    if (f <= -top)
+        return std::numeric_limits<t_atom_long>::min();
+    return static_cast<t_atom_long>(f);
+}
 
 /* Room of the text buffer an "assist" method writes into. */
 constexpr long kAssistSize = 512;

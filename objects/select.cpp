@@ -86,11 +86,11 @@ void test_float(Select *x, double f)
         if (x->exact)
             return (type == ATOMTYPE_LONG || type == ATOMTYPE_FLOAT) && atom_getfloat(&v) == f;
         if (type == ATOMTYPE_LONG)
-            return atom_getlong(&v) == t_atom_long(f);
+            return atom_getlong(&v) == vyl::objects::float_to_long(f);
         if (type != ATOMTYPE_FLOAT)
             return false;
         double value = atom_getfloat(&v);
-        return value == f || (x->loose && t_atom_long(value) == t_atom_long(f));
+        return value == f || (x->loose && vyl::objects::float_to_long(value) == vyl::objects::float_to_long(f));
     });
     if (!matched)
         outlet_float(x->reject, f);

@@ -53,7 +53,7 @@ void swap_float(Swap *x, double f)
     if (x->floatleft)
         x->left.f = f;
     else
-        x->left.l = t_atom_long(f);
+        x->left.l = vyl::objects::float_to_long(f);
     swap_bang(x);
 }
 

@@ -191,7 +191,7 @@ void trigger_int(OutletEntries *x, t_atom_long n)
 
 void trigger_float(OutletEntries *x, double f)
 {
-    trigger_iterate(x, t_atom_long(f), _sym_(nothing), _sym_(nothing), -2, nullptr, kInputFloat, f);
+    trigger_iterate(x, vyl::objects::float_to_long(f), _sym_(nothing), _sym_(nothing), -2, nullptr, kInputFloat, f);
 }
 
 void trigger_list(OutletEntries *x, t_symbol *, long argc, t_atom *argv)
