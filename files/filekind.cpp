@@ -23,6 +23,10 @@
 #include "vyl/mess.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

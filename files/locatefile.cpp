@@ -12,7 +12,7 @@
  * seen by (and freed under) their lookups.  Where there was no default at
  * all, the patcher's folder becomes the default, as callers expect.
  */
-#include "vyl/locatefile.h"
+#include "vyl/internal/locatefile.h"
 
 #include <sys/stat.h>
 
@@ -27,6 +27,9 @@
 #include "vyl/path_names.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "vyl/pathobject.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace vyl::files {
 

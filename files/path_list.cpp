@@ -8,7 +8,7 @@
  * most once in a list and a folder already there is not scanned again, a
  * loop of links ends.
  */
-#include "vyl/pathlist.h"
+#include "vyl/internal/pathlist.h"
 
 #include <sys/stat.h>
 
@@ -28,8 +28,10 @@
 #include "vyl/path_folder.h"
 #include "vyl/post.h"
 #include "vyl/qelem.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/sysdateformat.h"
 
 static_assert(offsetof(t_pathlink, top) == 2 && offsetof(t_pathlink, mark) == 4 && offsetof(t_pathlink, next) == 8 &&
                   offsetof(t_pathlink, parent) == 16 && offsetof(t_pathlink, recursive) == 18,

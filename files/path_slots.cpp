@@ -15,8 +15,10 @@
 #include "vyl/path_names.h"
 #include "vyl/pathlist.h"
 #include "vyl/post.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

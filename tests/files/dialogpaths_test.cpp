@@ -8,9 +8,10 @@
 #include <string>
 
 #include "temp_home.h"
-#include "vyl/dialogpaths.h"
-#include "vyl/loader.h"
+#include "vyl/internal/dialogpaths.h"
+#include "vyl/internal/loader.h"
 #include "vyl/pathobject.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

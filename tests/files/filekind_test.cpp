@@ -10,6 +10,7 @@
 #include "vyl/filekind.h"
 #include "vyl/memory.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "temp_home.h"
 #include "vyl/path.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/path_names.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "log_capture.h"
 #include "temp_home.h"
 #include "vyl/dictionary.h"
-#include "vyl/loader.h"
+#include "vyl/internal/loader.h"
 #include "vyl/preferences.h"
 #include "vyl/qelem.h"
 #include "vyl/simpleprefs.h"

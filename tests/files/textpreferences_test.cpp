@@ -9,11 +9,12 @@
 
 #include "temp_home.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
 #include "vyl/preferences.h"
 #include "vyl/symbol.h"
 #include "vyl/textpreferences.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

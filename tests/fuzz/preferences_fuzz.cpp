@@ -11,7 +11,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/dictionary.h"
-#include "vyl/loader.h"
+#include "vyl/internal/loader.h"
 #include "vyl/preferences.h"
 #include "vyl/textpreferences.h"
 #include "vyl/vyl.h"

@@ -25,8 +25,6 @@ typedef struct files_hooks {
     void (*file_open)(const char *name, short path);
 } t_files_hooks;
 
-extern t_files_hooks g_files_hooks;
-
 #ifdef __cplusplus
 }
 #endif
