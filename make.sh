@@ -2,7 +2,8 @@
 # Set-up, build, run and test Vyl on Debian 12.
 #   ./make.sh run    install what is missing, build, start vyl
 #   ./make.sh test   install what is missing, check that the layers point
-#                    downward, build, run every test (plain, then AddressSanitizer
+#                    downward, build (a warning in our own code fails the
+#                    plain build), run every test (plain, then AddressSanitizer
 #                    + UBSan, then ThreadSanitizer), then run each fuzz target
 #                    for a short time budget
 set -euo pipefail
@@ -62,7 +63,9 @@ test)
     install_missing
     tools/check_layers.sh
     make_test_locale
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=ON
+    # Warnings in Vyl's own code fail the build here (the toolkit's do not).
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=ON \
+        -DVYL_WERROR=ON
     run_tests build/release
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON

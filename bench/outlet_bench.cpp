@@ -10,6 +10,7 @@
 #include "vyl/vyl.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/outlet.h"
+#include "vyl/internal/native_call.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ t_outlet *fanned_outlet(t_symbol *type, int fanout)
 void BM_DirectMethodCall(benchmark::State &state)
 {
     Receiver *r = make_receiver();
-    auto fn = reinterpret_cast<void (*)(void *, t_atom_long)>(egetfn(&r->ob, ps_int));
+    auto fn = vyl::native::as<void (*)(void *, t_atom_long)>(egetfn(&r->ob, ps_int));
     benchmark::DoNotOptimize(fn);
     t_atom_long n = 0;
     for (auto _ : state) {

@@ -22,6 +22,7 @@
 #include "vyl/outlet.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/native_call.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void assist_getstring(t_object *box, long kind, long index, char *text, char *ho
     t_object *object = box ? jbox_get_object(box) : nullptr;
     if (!object)
         return;
-    auto assist = reinterpret_cast<Assist>(zgetfn(object, gensym("assist")));
+    auto assist = vyl::native::as<Assist>(zgetfn(object, gensym("assist")));
     if (!assist) {
         generic_text(box, kind, index, text);
         if (hotinfo)
@@ -136,7 +137,7 @@ void assist_getstring(t_object *box, long kind, long index, char *text, char *ho
     }
     if (kind == ASSIST_INLET && hotinfo) {
         *hotinfo = 0;
-        if (auto info = reinterpret_cast<InletInfo>(zgetfn(object, gensym("inletinfo"))))
+        if (auto info = vyl::native::as<InletInfo>(zgetfn(object, gensym("inletinfo"))))
             info(object, box, index, hotinfo);
     }
 }

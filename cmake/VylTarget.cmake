@@ -4,6 +4,18 @@
 add_library(vyl_options INTERFACE)
 target_compile_features(vyl_options INTERFACE cxx_std_17)
 target_compile_options(vyl_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# Only what carries VYL_EXPORT (the plug-in interface) is visible outside
+# the application; everything else, the toolkit included, stays hidden.
+target_compile_options(vyl_options INTERFACE -fvisibility=hidden $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
+
+# Warnings as errors for Vyl's own code (CI builds with VYL_WERROR=ON); the
+# toolkit's sources are built without it.  Every target of ours links
+# vyl_strict privately.
+option(VYL_WERROR "Treat warnings in Vyl's own code as errors" OFF)
+add_library(vyl_strict INTERFACE)
+if(VYL_WERROR)
+    target_compile_options(vyl_strict INTERFACE -Werror)
+endif()
 if(VYL_PLAIN_HEAPS)
     target_compile_definitions(vyl_options INTERFACE VYL_PLAIN_HEAPS=1)
 endif()
@@ -16,6 +28,8 @@ endif()
 find_package(Threads REQUIRED)
 
 # vyl_add_subsystem(<folder> [DEPENDS targets...])
+# (The global property VYL_PUBLIC_INCLUDE_DIRS collects every folder's
+# public include/ folder: what a plug-in is built against.)
 # Builds every .cpp of the folder and its subfolders into the static library
 # vyl_<folder>.  The folder's include/vyl/ holds its public headers, the
 # plug-in interface and nothing else; its internal/vyl/internal/ holds what
@@ -29,9 +43,10 @@ function(vyl_add_subsystem folder)
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_library(vyl_${folder} STATIC ${_sources})
     target_include_directories(vyl_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    set_property(GLOBAL APPEND PROPERTY VYL_PUBLIC_INCLUDE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/include)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/internal)
         target_include_directories(vyl_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/internal)
     endif()
-    target_link_libraries(vyl_${folder} PUBLIC vyl_options Threads::Threads ${ARG_DEPENDS})
+    target_link_libraries(vyl_${folder} PUBLIC vyl_options Threads::Threads ${ARG_DEPENDS} PRIVATE vyl_strict)
     set_target_properties(vyl_${folder} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()

@@ -32,6 +32,7 @@
 #include "vyl/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/types.h"
 
 static_assert(offsetof(t_pathlink, top) == 2 && offsetof(t_pathlink, mark) == 4 && offsetof(t_pathlink, next) == 8 &&
                   offsetof(t_pathlink, parent) == 16 && offsetof(t_pathlink, recursive) == 18,
@@ -67,7 +68,7 @@ void bury(t_pathlink *node)
     std::lock_guard<std::mutex> guard(l.graveyard_lock);
     l.graveyard.push_back(node);
     if (!l.collector)
-        l.collector = qelem_new(nullptr, reinterpret_cast<method>(collect));
+        l.collector = qelem_new(nullptr, as_method(collect));
     if (l.collector)
         qelem_set(l.collector);
 }

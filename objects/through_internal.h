@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "vyl/through.h"
+#include "vyl/internal/through.h"
 #include "objects_internal.h"
 
 namespace vyl::objects {

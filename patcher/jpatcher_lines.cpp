@@ -17,7 +17,7 @@
 #include "vyl/jpatchline.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
-#include "vyl/messstack.h"
+#include "vyl/internal/messstack.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"

@@ -134,7 +134,7 @@ void strip_class_file_suffix(char *name)
     fileformat_stripsuffix(name, types, count);
 }
 
-static_assert(KERNEL_READATOM_BUFFER == READATOM_BUFFER, "the kernel's token buffers fit the reader");
+static_assert(long(KERNEL_READATOM_BUFFER) == long(READATOM_BUFFER), "the kernel's token buffers fit the reader");
 
 void install_kernel_hooks()
 {

@@ -19,6 +19,7 @@
 #include "vyl/attribute.h"
 #include "vyl/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
@@ -180,6 +181,16 @@ void vylapp_quit(t_vyl *x)
         object_method(kernel_app, gensym("quit"), reinterpret_cast<void *>(1));
 }
 
+/* The kernel's debug flag: while it is set, class registration, freeing,
+   attachment and the block heaps post what they do.  The system's debugger
+   break is left out: without a debugger attached it would end the
+   application. */
+void vylapp_debug(t_vyl *, long on)
+{
+    g_vyl_debug = on ? 1 : 0;
+    post(on ? "turning on debugging" : "turning off debugging");
+}
+
 void vylapp_anything(t_vyl *, t_symbol *, long, t_atom *) {}
 
 } // namespace
@@ -195,6 +206,7 @@ void vylapp_initclass(void)
     class_addmethod(c, as_method(vylapp_geteventinterval), "geteventinterval", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_seteventinterval), "seteventinterval", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(vylapp_quit), "quit", 0);
+    class_addmethod(c, as_method(vylapp_debug), "debug", ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
     add_attributes(c);
     preferences_vylclass(c); // the built-in preferences are attributes of this class

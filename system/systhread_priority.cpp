@@ -36,7 +36,7 @@ long clamp(long priority)
 {
     if (priority < SYSTHREAD_PRIORITY_MIN)
         return SYSTHREAD_PRIORITY_MIN;
-    return priority > SYSTHREAD_PRIORITY_MAX ? SYSTHREAD_PRIORITY_MAX : priority;
+    return priority > SYSTHREAD_PRIORITY_MAX ? long(SYSTHREAD_PRIORITY_MAX) : priority;
 }
 
 int platform_level(long priority, PolicyRange range)

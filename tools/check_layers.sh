@@ -7,8 +7,8 @@
 # ("vyl/internal/<name>.h", shared by the libraries only).
 # Each library links only the layers below it (and, without cycles, others
 # of its own layer); a lower layer reaches a higher one only through the
-# hooks the higher one fills at start-up (vyl/system_hooks.h,
-# vyl/kernel_hooks.h, vyl/values_hooks.h, vyl/data_hooks.h).
+# hooks the higher one fills at start-up (vyl/internal/system_hooks.h,
+# vyl/internal/kernel_hooks.h, vyl/internal/values_hooks.h, vyl/internal/data_hooks.h).
 #   tools/check_layers.sh [source root]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"

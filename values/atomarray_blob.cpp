@@ -1,7 +1,7 @@
 /*
  * The JSON form of an atom array, through which generic code stores and
  * restores it as one blob ("serializeblob", "deserializeblob").  The JSON
- * reader and writer are the data layer's (vyl/values_hooks.h).
+ * reader and writer are the data layer's (vyl/internal/values_hooks.h).
  */
 #include <utility>
 

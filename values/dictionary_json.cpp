@@ -2,7 +2,7 @@
  * Dictionaries as JSON: parsing text into a new dictionary or into an
  * existing one, writing the text into a handle, and reading and writing
  * JSON files in a folder of the path table.  The JSON reader and writer
- * and the files are the data and files layers' (vyl/values_hooks.h).
+ * and the files are the data and files layers' (vyl/internal/values_hooks.h).
  */
 #include <cstring>
 

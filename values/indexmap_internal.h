@@ -5,7 +5,7 @@
 #ifndef VYL_KERNEL_INDEXMAP_INTERNAL_H
 #define VYL_KERNEL_INDEXMAP_INTERNAL_H
 
-#include "vyl/indexmap.h"
+#include "vyl/internal/indexmap.h"
 
 namespace vyl::indexmap_detail {
 

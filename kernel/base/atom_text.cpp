@@ -170,8 +170,9 @@ void appendatom_sized(const t_atom *a, char *text, size_t size)
 
 void appendatom(const t_atom *a, char *text)
 {
-    /* Plug-ins do not tell the size of their buffer. */
-    appendatom_sized(a, text, SIZE_MAX);
+    /* Plug-ins do not tell the size of their buffer: no object is larger
+       than PTRDIFF_MAX bytes. */
+    appendatom_sized(a, text, PTRDIFF_MAX);
 }
 
 void atoms_totext_sized(char *text, size_t size, short count, const t_atom *atoms)
@@ -188,7 +189,7 @@ void atoms_totext_sized(char *text, size_t size, short count, const t_atom *atom
 
 void atoms_totext(char *text, short count, const t_atom *atoms)
 {
-    atoms_totext_sized(text, SIZE_MAX, count, atoms);
+    atoms_totext_sized(text, PTRDIFF_MAX, count, atoms);
 }
 
 } // extern "C"

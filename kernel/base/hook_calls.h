@@ -1,5 +1,5 @@
 /*
- * The kernel's calls through its hooks (vyl/kernel_hooks.h), each with the
+ * The kernel's calls through its hooks (vyl/internal/kernel_hooks.h), each with the
  * default a kernel used alone gets when the hook is empty.
  */
 #ifndef VYL_KERNEL_HOOK_CALLS_H

@@ -13,6 +13,7 @@
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/systhread.h"
+#include "vyl/internal/native_call.h"
 
 struct memoryheap {
     char *current;
@@ -209,6 +210,6 @@ void utils_resetcount(void)
 void freeraw(void *object, t_class *cls)
 {
     if (cls && cls->c_freefun)
-        reinterpret_cast<void (*)(void *)>(cls->c_freefun)(object);
+        vyl::native::as<void (*)(void *)>(cls->c_freefun)(object);
     sysmem_freeptr(object);
 }

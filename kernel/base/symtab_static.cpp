@@ -7,6 +7,10 @@
 
 namespace vyl::symtab {
 
+// Each record names only its text: the bound object of every static symbol
+// starts out null.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 t_symbol static_symbols[STATIC_SYMBOL_COUNT] = {
     {"vyl"}, {"new"}, {"#N"}, {"#P"}, {"#T"}, {"#K"}, {"#L"}, {"#X"}, {"#B"}, {"#C"}, {"#I"}, {"#BP"}, {"patcher"},
     {"vpatcher"}, {"vnewobj"}, {"vnewex"}, {"vmessage"}, {"vcomment"}, {"vbutton"}, {"vtoggle"}, {"vslider"},
@@ -67,5 +71,6 @@ t_symbol static_symbols[STATIC_SYMBOL_COUNT] = {
     {"equals"}, {"notequals"}, {"bitand"}, {"bitor"}, {"logand"}, {"logor"}, {"shiftleft"}, {"shiftright"}, {"a"},
     {"b"}, {"c"}, {"d"}, {"e"}, {"f"}, {""},
 };
+#pragma GCC diagnostic pop
 
 } // namespace vyl::symtab

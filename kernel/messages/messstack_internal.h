@@ -6,7 +6,7 @@
 #ifndef VYL_KERNEL_MESSSTACK_INTERNAL_H
 #define VYL_KERNEL_MESSSTACK_INTERNAL_H
 
-#include "vyl/messstack.h"
+#include "vyl/internal/messstack.h"
 
 namespace vyl::messstack {
 

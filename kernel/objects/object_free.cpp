@@ -8,7 +8,7 @@
  * bare classes (inlets, outlets, containers) skip everything that needs an
  * extension table.  What the layers above keep of an object (console rows,
  * clocks, queued and scheduled calls, event contexts) goes through the
- * free listeners they register (vyl/kernel_hooks.h), at fixed steps.
+ * free listeners they register (vyl/internal/kernel_hooks.h), at fixed steps.
  */
 #include <atomic>
 

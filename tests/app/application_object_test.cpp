@@ -12,6 +12,8 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/types.h"
 
@@ -111,6 +113,21 @@ TEST_F(ApplicationObject, EventIntervalQueriesAnswerOnlyABoundReceiver)
     gensym("vylapptest_answer")->s_thing = nullptr;
     object_attr_setlong(vyl, gensym("eventinterval"), 2);
     object_free(answer);
+}
+
+TEST_F(ApplicationObject, DebugSwitchesTheKernelDebugFlagAndSaysSo)
+{
+    vyl::console::clear();
+    t_atom on;
+    atom_setlong(&on, 5);
+    object_method_typed(vyl, gensym("debug"), 1, &on, nullptr);
+    EXPECT_EQ(g_vyl_debug, 1);
+    object_method_typed(vyl, gensym("debug"), 0, nullptr, nullptr); // the default argument 0
+    EXPECT_EQ(g_vyl_debug, 0);
+    std::vector<std::string> texts;
+    for (const auto &row : vyl::console::rows())
+        texts.push_back(row.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"turning on debugging", "turning off debugging"}));
 }
 
 TEST_F(ApplicationObject, QuitEndsTheApplicationThroughTheKernelObject)

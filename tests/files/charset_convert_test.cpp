@@ -60,8 +60,9 @@ TEST_F(Charset, DetectsEncodings)
         long ascii = -1;
         t_symbol *found = charset_whichencoding(c.bytes.data(), static_cast<long>(c.bytes.size()), &ascii);
         EXPECT_STREQ(found->s_name, c.encoding) << c.bytes;
-        if (found == gensym("utf-8"))
+        if (found == gensym("utf-8")) {
             EXPECT_EQ(ascii, c.ascii) << c.bytes;
+        }
     }
 }
 

@@ -38,8 +38,9 @@ TEST(Utf8, Validation)
         long asciionly = -1;
         EXPECT_EQ(charset_isvalidutf8(c.bytes.data(), static_cast<long>(c.bytes.size()), &asciionly), c.valid)
             << c.bytes;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(asciionly, c.asciionly) << c.bytes;
+        }
     }
     EXPECT_EQ(charset_isvalidutf8(nullptr, -1, nullptr), 0);
     EXPECT_EQ(charset_isvalidutf8("ok\0\xFF", 4, nullptr), 1); // a NUL ends the test

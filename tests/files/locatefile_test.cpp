@@ -19,6 +19,7 @@
 #include "vyl/object.h"
 #include "vyl/path_names.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct Patcher {
 Patcher *new_patcher(t_pathid folder)
 {
     static t_class *c = [] {
-        t_class *k = class_new("locate_patcher_test", reinterpret_cast<method>(+[]() -> void * { return nullptr; }),
+        t_class *k = class_new("locate_patcher_test", as_method(+[]() -> void * { return nullptr; }),
                                nullptr, sizeof(Patcher), nullptr, 0, 0);
         class_addattr(k, attr_offset_new("toppatcher", gensym("object"), 0, nullptr, nullptr,
                                          offsetof(Patcher, top)));

@@ -23,6 +23,7 @@
 #include "vyl/special_folders.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/strings.h"
+#include "vyl/internal/types.h"
 
 namespace fs = std::filesystem;
 
@@ -45,10 +46,10 @@ void note_told(Sync *, t_symbol *s, long ac, t_atom *av)
 t_object *new_sync()
 {
     static t_class *c = [] {
-        t_class *k = class_new("pathsync_test", reinterpret_cast<method>(+[]() -> void * { return nullptr; }),
+        t_class *k = class_new("pathsync_test", as_method(+[]() -> void * { return nullptr; }),
                                nullptr, sizeof(Sync), nullptr, 0, 0);
-        class_addmethod(k, reinterpret_cast<method>(note_told), "notifypathadded", ATOMTYPE_GIMME, 0);
-        class_addmethod(k, reinterpret_cast<method>(note_told), "notifypathwillberemoved", ATOMTYPE_GIMME, 0);
+        class_addmethod(k, as_method(note_told), "notifypathadded", ATOMTYPE_GIMME, 0);
+        class_addmethod(k, as_method(note_told), "notifypathwillberemoved", ATOMTYPE_GIMME, 0);
         class_register(gensym("nobox"), k);
         return k;
     }();

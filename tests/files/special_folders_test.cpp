@@ -48,6 +48,11 @@ protected:
     bool had_tz = false;
 };
 
+t_datetime ymd(uint32_t year, uint32_t month, uint32_t day)
+{
+    return {year, month, day, 0, 0, 0, 0};
+}
+
 t_datetime days_ago(int days, uint32_t hour, uint32_t minute)
 {
     time_t now = time(nullptr) - static_cast<time_t>(days) * 86400;
@@ -148,10 +153,12 @@ TEST(SysDateFormat, RelativeDaysAcrossMonthAndYearEnds)
         t_datetime record, today;
         long expected;
     } cases[] = {
-        {{2024, 2, 29}, {2024, 3, 1}, -1}, {{2024, 2, 28}, {2024, 3, 1}, 0}, {{2023, 2, 28}, {2023, 3, 1}, -1},
-        {{2025, 12, 31}, {2026, 1, 1}, -1}, {{2025, 12, 30}, {2026, 1, 1}, 0}, {{2026, 4, 30}, {2026, 5, 1}, -1},
-        {{2026, 5, 30}, {2026, 6, 1}, 0},   {{2026, 5, 31}, {2026, 6, 1}, -1}, {{2026, 6, 9}, {2026, 6, 10}, -1},
-        {{2026, 6, 10}, {2026, 6, 10}, 1},  {{2025, 6, 10}, {2026, 6, 10}, 0},
+        {ymd(2024, 2, 29), ymd(2024, 3, 1), -1}, {ymd(2024, 2, 28), ymd(2024, 3, 1), 0},
+        {ymd(2023, 2, 28), ymd(2023, 3, 1), -1}, {ymd(2025, 12, 31), ymd(2026, 1, 1), -1},
+        {ymd(2025, 12, 30), ymd(2026, 1, 1), 0}, {ymd(2026, 4, 30), ymd(2026, 5, 1), -1},
+        {ymd(2026, 5, 30), ymd(2026, 6, 1), 0},  {ymd(2026, 5, 31), ymd(2026, 6, 1), -1},
+        {ymd(2026, 6, 9), ymd(2026, 6, 10), -1}, {ymd(2026, 6, 10), ymd(2026, 6, 10), 1},
+        {ymd(2025, 6, 10), ymd(2026, 6, 10), 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(vyl::files::relative_day(c.record, c.today), c.expected)

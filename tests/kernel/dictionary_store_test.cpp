@@ -396,8 +396,9 @@ TEST(DictionaryLife, ReadonlyConstructionMatchesTheSwitch)
         dictionary_appendlong(d.get(), s(key), 1);
     EXPECT_EQ(dictionary_getentrycount(d.get()), 8);
     for (t_atom_long slot = 0; slot < d->d_table->slotcount; ++slot)
-        if (t_linklist *bucket = d->d_table->slots[slot])
+        if (t_linklist *bucket = d->d_table->slots[slot]) {
             EXPECT_NE(bucket->l_readonly, 0) << "buckets follow the table's mode";
+        }
     EXPECT_EQ(dictionary_transaction_lock(d.get()), 0);
     EXPECT_NE(d->d_lock, nullptr);
     EXPECT_EQ(dictionary_transaction_unlock(d.get()), 0);

@@ -396,8 +396,9 @@ TEST_F(TableTest, ReadOnlyTablesSwitchTheirBuckets)
     hashtab_readonly(x, 1);
     hashtab_storelong(x, key("after"), 2);
     for (t_atom_long slot = 0; slot < x->slotcount; ++slot)
-        if (x->slots[slot])
+        if (x->slots[slot]) {
             EXPECT_NE(x->slots[slot]->l_readonly, 0);
+        }
     hashtab_readonly(x, 0);
     t_atom_long n = 0;
     EXPECT_EQ(hashtab_lookuplong(x, key("after"), &n), 0);

@@ -203,8 +203,9 @@ TEST_F(MessageStack, ALongListKeepsItsFirst256Atoms)
         ASSERT_NE(n, nullptr);
         long kept = std::min(count, 256L);
         ASSERT_EQ(n->n_count, kept) << count;
-        if (kept)
+        if (kept) {
             EXPECT_EQ(atom_getlong(n->n_atoms + kept - 1), kept - 1) << count;
+        }
         msg_stack_pop(stack_);
     }
     EXPECT_EQ(msg_stack_getstacktop(stack_), nullptr);

@@ -542,8 +542,9 @@ TEST_F(Registration, SubscribeBeforeRegistration)
     auto events = Journal::get().events();
     ASSERT_EQ(Journal::get().words(waiting), std::vector<std::string>{"subscribe_attach"});
     for (const Event &e : events) {
-        if (e.receiver == waiting)
+        if (e.receiver == waiting) {
             EXPECT_EQ(e.data, wanted);
+        }
     }
 
     /* The subscription survives the name going and attaches the next holder. */

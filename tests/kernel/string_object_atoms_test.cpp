@@ -85,8 +85,9 @@ TEST(StringAtoms, ReplaceargInStringText)
             EXPECT_EQ(string_text(a), c.value);
         else
             EXPECT_EQ(atom_string(&a), c.value);
-        if (c.result && c.type == ATOMTYPE_OBJ)
+        if (c.result && c.type == ATOMTYPE_OBJ) {
             EXPECT_NE(atom_getobj(&a), old) << "a longer text becomes a new string";
+        }
         if (atom_getobj(&a) != old)
             object_free(atom_getobj(&a));
         object_free(old); // keepstring left the old string to us

@@ -8,6 +8,7 @@
 #include "vyl/internal/binop_names.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/native_call.h"
 #include "wiring.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(Binop, BothVariantsCarryTheSignAsClassNameAndAnswerOpname)
         ASSERT_NE(x, nullptr);
         EXPECT_EQ(object_classname(x), gensym("=="));
         char name[16] = {};
-        auto opname = reinterpret_cast<long (*)(t_object *, char *)>(object_getmethod(x, gensym("opname")));
+        auto opname = vyl::native::as<long (*)(t_object *, char *)>(object_getmethod(x, gensym("opname")));
         ASSERT_NE(opname, nullptr);
         EXPECT_EQ(opname(x, name), 0);
         EXPECT_STREQ(name, "==");

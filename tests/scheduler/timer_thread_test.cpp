@@ -10,6 +10,7 @@
 #include <thread>
 #include "vyl/internal/console.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/native_call.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ public:
 private:
     void run()
     {
-        auto settakeover = reinterpret_cast<void (*)(long)>(m_record->t_settakeover);
+        auto settakeover = vyl::native::as<void (*)(long)>(m_record->t_settakeover);
         auto takeaction = reinterpret_cast<void (*)(void)>(m_record->t_takeaction);
         settakeover(1);
         m_taken.store(true);

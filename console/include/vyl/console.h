@@ -9,6 +9,8 @@
 #ifndef VYL_CONSOLE_H
 #define VYL_CONSOLE_H
 
+#include <stdbool.h>
+
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN

@@ -1,11 +1,34 @@
 /*
- * The internal side of vyl/files_hooks.h: what the libraries of Vyl share about
- * this family beyond the plug-in interface.
+ * What the files layer needs of higher layers, filled in at start-up:
+ * loading a file of message text, each line going to the receiver it
+ * names (the loader's own reading, without its old atom reader), and
+ * opening a file by its kind.
  */
 #ifndef VYL_INTERNAL_FILES_HOOKS_H
 #define VYL_INTERNAL_FILES_HOOKS_H
 
-#include "vyl/files_hooks.h"
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct files_hooks {
+    /* Evaluates the named file of the folder; 0 when it was loaded. */
+    long (*load_messages)(const char *name, short path);
+    /* Opening a file by its kind (recent items): each left empty does nothing. */
+    void (*project_unpack)(const char *name, short path);
+    void (*collective_open)(const char *name, short path, uint32_t type);
+    void (*project_load)(const char *name, short path);
+    void (*lesson_open)(const char *name, short path);
+    /* Loads a file and shows what it made. */
+    void (*file_open)(const char *name, short path);
+} t_files_hooks;
+
+#ifdef __cplusplus
+}
+#endif
+
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN

@@ -1,14 +1,93 @@
 /*
- * The internal side of vyl/kernel_hooks.h: what the libraries of Vyl share about
- * this family beyond the plug-in interface.
+ * What the kernel asks of the layers above it.  The kernel links the system
+ * layer alone; where it must reach a scheduler, the console, message text,
+ * value objects, patchers, boxes, parameters or the documentation, it calls
+ * through this table, which the start-up (startup/startup_hooks.cpp) fills
+ * before obex_init.  Every entry may stay empty: the kernel then does the
+ * safe thing written beside it, so a kernel used alone still works.
  */
 #ifndef VYL_INTERNAL_KERNEL_HOOKS_H
 #define VYL_INTERNAL_KERNEL_HOOKS_H
 
-#include "vyl/kernel_hooks.h"
+#include "vyl/critical.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
+
+struct dictionary;
+
+/* The steps of an object's teardown at which free listeners run. */
+enum {
+    OBJECT_FREE_START = 0,    /* before "willfree" goes to its clients */
+    OBJECT_FREE_PENDING = 1,  /* its clocks and queued calls go; scheduler given, free lock held */
+    OBJECT_FREE_RELEASED = 2, /* extension record and free lock gone; scheduler given */
+    OBJECT_FREE_END = 3       /* inlets and outlets gone, memory not yet */
+};
+
+/* Told of every object that ends; scheduler is the object's scheduler
+   (as object_scheduler gave it) in the PENDING and RELEASED steps. */
+enum { KERNEL_READATOM_BUFFER = 32768 };
+
+typedef void (*t_object_free_listener)(t_object *x, long step, void *scheduler);
+
+typedef struct _kernel_hooks {
+    /* Posting: every posted line (empty: the system log). */
+    void (*post)(t_object *x, long kind, long flags, const char *text);
+
+    /* Start-up: the classes of the layers above, at the end of obex_init;
+       what obex_shutdown stops (empty: nothing). */
+    void (*make_classes)(void);
+    void (*shutdown)(void);
+
+    /* Scheduling (empty: no scheduler, no lock, one thread, time 0). */
+    void *(*object_scheduler)(t_object *x);
+    t_critical (*scheduler_critical)(void *scheduler);
+    long (*threads_possible)(void);
+    double (*clock_now)(void);
+    void (*object_time)(t_object *x, double *time);
+    /* Deferred calls (empty: called at once); main-thread queue elements
+       (empty: none made, so nothing is shown later). */
+    void *(*defer)(void *x, method fn, t_symbol *s, short argc, t_atom *argv);
+    void *(*defer_low)(void *x, method fn, t_symbol *s, short argc, t_atom *argv);
+    void *(*defer_medium)(void *x, method fn, t_symbol *s, short argc, t_atom *argv);
+    void *(*qelem_new)(void *arg, method fn);
+    void (*qelem_set)(void *q);
+    void (*qelem_free)(void *q);
+
+    /* Message text (empty: no atoms are read); readatom's token buffer
+       holds KERNEL_READATOM_BUFFER bytes. */
+    long (*readatom)(char *buf, const char **text, t_ptr_int *pos, t_ptr_int length, t_atom *atom);
+    long (*binbuf_countatoms)(void *binbuf);
+    short (*binbuf_getatom)(void *binbuf, long *typeindex, long *valueoffset, t_atom *out);
+
+    /* String objects (empty: no text, none made). */
+    const char *(*string_getptr)(t_object *string);
+    t_object *(*string_new)(const char *text);
+
+    /* Patchers and boxes (empty: no prototypes, no top patcher, outlets
+       never disabled, errors posted instead of shown). */
+    void (*class_buildprototype)(t_class *c);
+    struct dictionary *(*class_cloneprototype)(t_class *c);
+    t_kernel_err (*dictionary_copyunique_defaults)(struct dictionary *d, t_class *c);
+    t_object *(*toppatcher)(t_object *patcher);
+    char (*outletsdisabled)(t_object *patcher);
+    void (*set_outletsdisabled)(t_object *patcher, char value);
+    void (*error_obtrusive_owner)(t_object *patcher, t_object *owner, const char *text, t_object *listener,
+                                  t_atom_long param, const char *linktext, const char *hyperlink, long dontshowid);
+    t_object *(*box_object)(t_object *box);
+
+    /* Parameters (empty: classes and objects have none). */
+    t_kernel_err (*class_parameter_init)(t_class *c);
+    t_kernel_err (*object_parameter_alloc)(t_object *x);
+
+    /* A class's reference page, asked for when it is registered (empty:
+       not asked); the plug-in file suffixes taken off class names (empty:
+       names kept); the application's overdrive lock (empty: nothing). */
+    struct dictionary *(*class_info)(t_symbol *classname);
+    void (*strip_class_file_suffix)(char *name);
+    void (*unlock_overdrive)(void);
+} t_kernel_hooks;
+
 
 /* The one table; entries are set at start-up, before other threads run. */
 extern t_kernel_hooks g_kernel_hooks;

@@ -10,7 +10,12 @@
 
 VYL_EXTERN_C_BEGIN
 
+/* Set when the block heaps run low (and by class making that finds no
+   memory); the loaders read it and refuse to make objects. */
 extern short g_vyl_memislow;
+/* The debug flag, switched by the application object's message "debug":
+   while it is non-zero, class registration, freeing, attachment, the load
+   bangs and the block heaps post what they do. */
 extern short g_vyl_debug;
 
 void sysmem_setmempagealign(char flag);

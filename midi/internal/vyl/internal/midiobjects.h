@@ -1,14 +1,19 @@
 /*
- * The internal side of vyl/midiobjects.h: what the libraries of Vyl share about
- * this family beyond the plug-in interface.
+ * The MIDI object classes: their registration, the constructors that old
+ * patchers reach through the legacy creator "#N" (the sequencer "seq" and
+ * "stripnote"), and the scheduler's hooks for incoming MIDI.
  */
 #ifndef VYL_INTERNAL_MIDIOBJECTS_H
 #define VYL_INTERNAL_MIDIOBJECTS_H
 
-#include "vyl/midiobjects.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
+
+struct scheduler;
+struct midiparse_state;
+struct sysmidi_port;
+
 
 /* Each returns the new object, or NULL when it cannot be made. */
 void *midiseq_new(t_symbol *s, long argc, t_atom *argv);

@@ -1,7 +1,7 @@
 /*
  * Start-up composition.  Every lower layer reaches the layers above it
- * through a table of hooks (vyl/system_hooks.h, vyl/kernel_hooks.h,
- * vyl/values_hooks.h); startup_hooks_install fills them all with the
+ * through a table of hooks (vyl/internal/system_hooks.h, vyl/internal/kernel_hooks.h,
+ * vyl/internal/values_hooks.h); startup_hooks_install fills them all with the
  * subsystems' calls and registers their object-free listeners, and makes
  * obex_init go on to every subsystem's classes.  startup_kernel is the
  * start of every program (the application, the tests, the benchmarks);

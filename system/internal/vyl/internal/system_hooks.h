@@ -1,14 +1,21 @@
 /*
- * The internal side of vyl/system_hooks.h: what the libraries of Vyl share about
- * this family beyond the plug-in interface.
+ * What the system layer asks of the layers above it: where it reports a
+ * caller's mistake.  The start-up (startup/startup_hooks.cpp) points it at
+ * the kernel's error posting; while it is empty, reports go to the system
+ * log.
  */
 #ifndef VYL_INTERNAL_SYSTEM_HOOKS_H
 #define VYL_INTERNAL_SYSTEM_HOOKS_H
 
-#include "vyl/system_hooks.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
+
+typedef struct _system_hooks {
+    /* Reports a caller's mistake, one line of text. */
+    void (*error)(const char *text);
+} t_system_hooks;
+
 
 /* The one table; entries are set at start-up, before other threads run. */
 extern t_system_hooks g_system_hooks;
