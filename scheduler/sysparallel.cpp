@@ -7,7 +7,8 @@
  * "sysparallel_task" and "sysparallel_worker".
  */
 #include "vyl/sysparallel.h"
-#include "vyl/attribute.h"
+#include "vyl/atom.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
@@ -234,9 +235,58 @@ t_class *make_class(const char *name, size_t size, size_t obex, method free_fn)
     return c;
 }
 
-void add_offset_attr(t_class *c, const char *name, t_symbol *type, size_t offset, long flags = 0)
+void add_offset_attr(t_class *c, const char *name, t_symbol *type, size_t offset, long flags = 0,
+                     method get = nullptr, method set = nullptr)
 {
-    class_addattr(c, attr_offset_new(name, type, flags, nullptr, nullptr, static_cast<long>(offset)));
+    class_addattr(c, attr_offset_new(name, type, flags, get, set, static_cast<long>(offset)));
+}
+
+/* "begintime" and "endtime" are declared long over fields that hold
+   timer milliseconds as doubles: they read as whole milliseconds (rounded
+   toward zero) and are set from a long.  The field is the attribute's
+   offset into the owner. */
+double *time_field(t_object *owner, t_object *attr)
+{
+    long offset = attr_offset_getoffset(attr);
+    return reinterpret_cast<double *>(reinterpret_cast<char *>(owner) + offset);
+}
+
+t_kernel_err time_get(t_object *owner, t_object *attr, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    atom_setlong(*atoms, static_cast<t_atom_long>(*time_field(owner, attr)));
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err time_set(t_object *owner, t_object *attr, long count, t_atom *atoms)
+{
+    if (count > 0 && atoms)
+        *time_field(owner, attr) = static_cast<double>(atom_getlong(atoms));
+    return KERNEL_ERR_NONE;
+}
+
+void add_time_attrs(t_class *c, size_t begin, size_t end)
+{
+    add_offset_attr(c, "begintime", _sym_(long), begin, 0, as_method(time_get), as_method(time_set));
+    add_offset_attr(c, "endtime", _sym_(long), end, 0, as_method(time_get), as_method(time_set));
+}
+
+/* The methods behind the selectors of tasks and workers. */
+void task_execute_method(t_sysparallel_task *task)
+{
+    sysparallel_task_execute(task);
+}
+
+void task_workerproc_method(t_sysparallel_task *task, t_sysparallel_worker_fn workerproc)
+{
+    sysparallel_task_handler(task, workerproc);
+}
+
+void worker_execute_method(t_sysparallel_worker *worker)
+{
+    run_worker(worker);
 }
 
 /* Workers number themselves through their read-only "id"; the task's
@@ -256,6 +306,13 @@ void make_classes_and_shared_pool()
     add_offset_attr(t, "priority", _sym_(char), offsetof(t_sysparallel_task, priority));
     add_offset_attr(t, "benchmark", _sym_(char), offsetof(t_sysparallel_task, benchmark));
     add_offset_attr(t, "iteration", _sym_(long), offsetof(t_sysparallel_task, iteration));
+    add_time_attrs(t, offsetof(t_sysparallel_task, begintime), offsetof(t_sysparallel_task, endtime));
+    add_time_attrs(w, offsetof(t_sysparallel_worker, begintime), offsetof(t_sysparallel_worker, endtime));
+    class_addmethod(t, as_method(task_execute_method), "execute", 0);
+    class_addmethod(t, as_method(sysparallel_task_cancel), "cancel", 0);
+    class_addmethod(t, as_method(task_workerproc_method), "workerproc", ATOMTYPE_CANT, 0);
+    class_addmethod(t, as_method(sysparallel_task_data), "data", ATOMTYPE_CANT, 0);
+    class_addmethod(w, as_method(worker_execute_method), "execute", 0);
     class_register(_sym_(nobox), w);
     class_register(_sym_(nobox), t);
     g_worker_class = w;

@@ -3,7 +3,7 @@
  * record and ordering by the rules of Semantic Versioning 2.0.0 (metadata
  * takes no part).  Plain code without state, safe on any thread.
  */
-#include "vyl/semver.h"
+#include "vyl/internal/semver.h"
 
 #include <stdint.h>
 #include <string.h>
@@ -24,16 +24,6 @@ bool is_digit(char c)
 bool is_version_char(char c)
 {
     return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == '+';
-}
-
-bool is_valid_version_text(const char *text)
-{
-    if (!text || strnlen(text, kVersionTextMax + 1) > kVersionTextMax)
-        return false;
-    for (const char *p = text; *p; ++p)
-        if (!is_version_char(*p))
-            return false;
-    return true;
 }
 
 bool is_all_digits(const char *text, size_t length)
@@ -160,7 +150,7 @@ long semver_parse(const char *text, t_semver *version)
     if (!version)
         return -1;
     *version = t_semver {};
-    if (!is_valid_version_text(text))
+    if (!semver_is_valid(text))
         return -1;
     char core[kVersionTextMax + 1];
     strcpy(core, text);
@@ -200,6 +190,21 @@ int semver_compare(t_semver a, t_semver b)
         return a.minor > b.minor ? 1 : -1;
     if (a.patch != b.patch)
         return a.patch > b.patch ? 1 : -1;
+    return semver_compare_prerelease(a, b);
+}
+
+bool semver_is_valid(const char *text)
+{
+    if (!text || strnlen(text, kVersionTextMax + 1) > kVersionTextMax)
+        return false;
+    for (const char *p = text; *p; ++p)
+        if (!is_version_char(*p))
+            return false;
+    return true;
+}
+
+int semver_compare_prerelease(t_semver a, t_semver b)
+{
     return compare_prereleases(a.prerelease, b.prerelease);
 }
 

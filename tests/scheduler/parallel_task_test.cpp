@@ -4,12 +4,14 @@
 #include "vyl/sysparallel.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/console.h"
+#include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <thread>
 #include <type_traits>
@@ -109,6 +111,69 @@ TEST(ParallelTask, WorkersAreObjectsWhoseIdAttributesCountFromZero)
     for (long i = 0; i < 6; ++i)
         EXPECT_EQ(t.hits[i], 1) << i;
     EXPECT_EQ(t.ids[5], std::this_thread::get_id());
+    sysparallel_task_free(task);
+}
+
+long sleep_2ms(t_sysparallel_worker *w)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return record(w);
+}
+
+// The times are declared long over fields that hold timer milliseconds as
+// doubles: read through the attributes they are whole milliseconds, not
+// the bits of a double.
+TEST(ParallelTask, BenchmarkTimesReadAsWholeMillisecondsThroughTheAttributes)
+{
+    Tally t;
+    t_sysparallel_task *task = sysparallel_task_new(&t, sleep_2ms, 3);
+    ASSERT_NE(task, nullptr);
+    ASSERT_EQ(object_attr_setlong(task, gensym("benchmark"), 1), KERNEL_ERR_NONE);
+    ASSERT_EQ(sysparallel_task_execute(task), 0);
+    ASSERT_GE(task->endtime - task->begintime, 2.0);
+    EXPECT_EQ(object_attr_getlong(task, gensym("begintime")), static_cast<t_atom_long>(task->begintime));
+    EXPECT_EQ(object_attr_getlong(task, gensym("endtime")), static_cast<t_atom_long>(task->endtime));
+    for (long i = 0; i < 3; ++i) {
+        t_sysparallel_worker *w = task->workers[i];
+        EXPECT_GE(w->begintime, task->begintime) << i;
+        EXPECT_EQ(object_attr_getlong(w, gensym("endtime")), static_cast<t_atom_long>(w->endtime)) << i;
+    }
+    ASSERT_EQ(object_attr_setlong(task, gensym("begintime"), 7), KERNEL_ERR_NONE);
+    EXPECT_EQ(task->begintime, 7.0);
+    sysparallel_task_free(task);
+}
+
+long count_calls(t_sysparallel_worker *w)
+{
+    ++static_cast<Tally *>(w->data)->calls;
+    return 0;
+}
+
+// The messages of tasks and workers do what the functions of the same
+// names do.
+TEST(ParallelTask, MessagesExecuteCancelAndSetTheWorkerFunctionAndData)
+{
+    Tally first, second;
+    t_sysparallel_task *task = sysparallel_task_new(&first, record, 4);
+    ASSERT_NE(task, nullptr);
+    object_method(task, gensym("execute"));
+    EXPECT_EQ(first.calls.load(), 4);
+
+    object_method(task, gensym("data"), &second);
+    object_method(task, gensym("workerproc"), reinterpret_cast<void *>(count_calls));
+    for (long i = 0; i < 4; ++i) {
+        EXPECT_EQ(task->workers[i]->data, &second) << i;
+        EXPECT_EQ(task->workers[i]->workerproc, count_calls) << i;
+    }
+    object_method(task, gensym("execute"));
+    EXPECT_EQ(second.calls.load(), 4);
+    object_method(task->workers[2], gensym("execute")); // one worker, on this thread
+    EXPECT_EQ(second.calls.load(), 5);
+    EXPECT_EQ(first.calls.load(), 4);
+
+    EXPECT_EQ(task->cancel, 0);
+    object_method(task, gensym("cancel"));
+    EXPECT_EQ(task->cancel, 1);
     sysparallel_task_free(task);
 }
 

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "vyl/internal/semver.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -197,3 +198,32 @@ TEST(SemverCompare, AlphanumericIdentifiersCompareByBytesThenLength)
 }
 
 } // namespace
+
+TEST(SemverValidity, LengthAndCharactersDecide)
+{
+    const std::string longest(255, '1');
+    const struct {
+        const char *text;
+        bool valid;
+    } cases[] = {{"1.2.3-rc.1+build.7", true}, {"", true}, {longest.c_str(), true}, {"1.2 beta", false},
+                 {"1_2", false},           {"1.2.3~", false}, {nullptr, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(semver_is_valid(c.text), c.valid) << (c.text ? c.text : "(null)");
+    EXPECT_FALSE(semver_is_valid((longest + "1").c_str())) << "256 characters";
+}
+
+TEST(SemverPrerelease, OnlyThePrereleaseTextsAreCompared)
+{
+    auto prerelease = [](int major, const char *text) {
+        t_semver v {};
+        v.major = major;
+        v.prerelease = const_cast<char *>(text);
+        return v;
+    };
+    EXPECT_EQ(semver_compare_prerelease(prerelease(9, "alpha"), prerelease(1, "beta")), -1) << "numbers ignored";
+    EXPECT_EQ(semver_compare_prerelease(prerelease(1, "rc.11"), prerelease(1, "rc.2")), 1);
+    EXPECT_EQ(semver_compare_prerelease(prerelease(1, nullptr), prerelease(1, "rc.1")), 1) << "none ranks above";
+    EXPECT_EQ(semver_compare_prerelease(prerelease(1, "rc.1"), prerelease(1, nullptr)), -1);
+    EXPECT_EQ(semver_compare_prerelease(prerelease(1, nullptr), prerelease(2, nullptr)), 0);
+    EXPECT_EQ(semver_compare_prerelease(prerelease(1, "1"), prerelease(1, "a")), -1) << "numeric below text";
+}
