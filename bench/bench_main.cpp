@@ -5,6 +5,7 @@
 
 #include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/sched.h"
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,8 @@
 
 #include "vyl/internal/internals.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/sched.h"
 
 inline void start_builtins_once()
 {

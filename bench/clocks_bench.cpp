@@ -8,6 +8,7 @@
 
 #include "vyl/vyl.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/sched.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 
 #include <vector>
 
-#include "vyl/itm.h"
+#include "vyl/internal/itm.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/sched.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 
 #include "vyl/vyl.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jsonreader.h"
+#include "vyl/internal/jsonwriter.h"
 #include "json_internal.h"
 
 namespace {

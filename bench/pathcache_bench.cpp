@@ -12,10 +12,10 @@
 #include <fstream>
 #include <string>
 
-#include "vyl/fileformat.h"
-#include "vyl/locatefile.h"
-#include "vyl/pathcache.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/locatefile.h"
+#include "vyl/internal/pathcache.h"
+#include "vyl/internal/pathlist.h"
 
 namespace {
 

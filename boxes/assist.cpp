@@ -6,7 +6,7 @@
  * extra inlet, an outlet's type, or the first messages of the class for
  * its first inlet.
  */
-#include "vyl/assist.h"
+#include "vyl/internal/assist.h"
 
 #include <cstdio>
 #include <cstring>

@@ -19,8 +19,9 @@
 #include "vyl/outlet.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
-#include "vyl/textfield.h"
+#include "vyl/internal/textfield.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jbox.h"
 
 /* The help name of a word, from the object-name table once start-up has
    filled it in (see jbogus_sethelpnames). */

@@ -15,13 +15,14 @@
 #include "vyl/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/inlet.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/obex.h"
 #include "vyl/outlet.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jbox.h"
 
 namespace vyl::boxes {
 namespace {

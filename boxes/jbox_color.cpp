@@ -5,10 +5,11 @@
  */
 #include "jbox_internal.h"
 #include "vyl/atom.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jbox.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jbox.h"
 
 namespace vyl::boxes {
 namespace {

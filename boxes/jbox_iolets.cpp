@@ -18,6 +18,7 @@
 #include "vyl/object.h"
 #include "vyl/outlet.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jbox.h"
 
 namespace vyl::boxes {
 namespace {

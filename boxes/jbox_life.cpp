@@ -19,8 +19,8 @@
 #include "vyl/critical.h"
 #include "vyl/dictionary.h"
 #include "vyl/inlet.h"
-#include "vyl/jpatcher.h"
-#include "vyl/jpatchline.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
@@ -30,6 +30,7 @@
 #include "vyl/string_object.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jbox.h"
 
 namespace vyl::boxes {
 namespace {

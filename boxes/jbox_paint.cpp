@@ -3,7 +3,7 @@
  * patcher view (a higher layer) fills, and the text drawn to fit a box,
  * as placeholder boxes show their missing class's name.
  */
-#include "vyl/jbox_paint.h"
+#include "vyl/internal/jbox_paint.h"
 
 #include <memory>
 

@@ -9,12 +9,13 @@
 #include "vyl/attr_attr.h"
 #include "vyl/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jbox.h"
 
 namespace vyl::boxes {
 namespace {

@@ -16,7 +16,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/hashtab.h"
-#include "vyl/jbox_classes.h"
+#include "vyl/internal/jbox_classes.h"
 #include "vyl/jpatcher.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
@@ -24,6 +24,7 @@
 #include "vyl/obex.h"
 #include "vyl/string_object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jbox.h"
 
 namespace vyl::boxes {
 namespace {

@@ -12,10 +12,11 @@
 #include "jbox_internal.h"
 #include "vyl/memory.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jbox.h"
 
 namespace {
 

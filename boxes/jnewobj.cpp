@@ -21,8 +21,8 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/eventcontext.h"
-#include "vyl/jbox_classes.h"
-#include "vyl/jnewobj.h"
+#include "vyl/internal/jbox_classes.h"
+#include "vyl/internal/jnewobj.h"
 #include "vyl/jpatcher.h"
 #include "vyl/internal/mess.h"
 #include "vyl/obex.h"
@@ -31,6 +31,7 @@
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jbox.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
-#include "vyl/prototype.h"
+#include "vyl/internal/prototype.h"
 #include "vyl/symbol.h"
 
 namespace {

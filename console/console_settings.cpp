@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "vylwindow_internal.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "vyl/charset_macroman.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/post.h"
 #include "vyl/internal/data_hooks.h"
 #include "vyl/toolfile.h"

@@ -12,7 +12,7 @@
 #include "binfile_internal.h"
 #include "vyl/atom.h"
 #include "vyl/object.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/internal/post.h"
 #include "vyl/symbol.h"
 #include "vyl/sysfile.h"

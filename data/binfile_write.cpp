@@ -14,7 +14,7 @@
 
 #include "binfile_internal.h"
 #include "vyl/object.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/internal/post.h"
 #include "vyl/toolfile.h"
 #include "vyl/internal/binfile.h"

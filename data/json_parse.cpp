@@ -23,7 +23,7 @@
 
 #include "vyl/atomarray.h"
 #include "vyl/internal/dictionary.h"
-#include "vyl/jsonreader.h"
+#include "vyl/internal/jsonreader.h"
 #include "vyl/memory.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/object.h"

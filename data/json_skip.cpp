@@ -6,7 +6,7 @@
  */
 #include <cstring>
 
-#include "vyl/jsonreader.h"
+#include "vyl/internal/jsonreader.h"
 
 const char *json_skipsection(const char *text, char open, char close)
 {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fileformat_internal.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

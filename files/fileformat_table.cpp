@@ -17,6 +17,7 @@
 #include "vyl/atom.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
  * child's folder name is of that child.  Kinds are made on the main thread
  * during start-up and read from any thread, so both maps share one lock.
  */
-#include "vyl/filekind.h"
+#include "vyl/internal/filekind.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,12 +15,13 @@
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
 #include "vyl/locatefile.h"
-#include "vyl/path_names.h"
+#include "vyl/internal/path_names.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

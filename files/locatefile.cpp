@@ -24,12 +24,14 @@
 #include "vyl/attr_args.h"
 #include "vyl/eventcontext.h"
 #include "vyl/object.h"
-#include "vyl/path_names.h"
+#include "vyl/internal/path_names.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/pathlist.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
  * same order whatever the file system hands out; the iterator then hands
  * them out one by one.  ".DS_Store" never appears; other dot names do.
  */
-#include "vyl/path_folder.h"
+#include "vyl/internal/path_folder.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -22,6 +22,7 @@
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/pathobject.h"
 
 struct folderstate {
     t_pathobject folder;

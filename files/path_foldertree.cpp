@@ -22,7 +22,7 @@
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
 #include "vyl/internal/path.h"
-#include "vyl/path_folder.h"
+#include "vyl/internal/path_folder.h"
 #include "vyl/post.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

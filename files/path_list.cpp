@@ -25,7 +25,7 @@
 #include "vyl/atom.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
-#include "vyl/path_folder.h"
+#include "vyl/internal/path_folder.h"
 #include "vyl/post.h"
 #include "vyl/qelem.h"
 #include "vyl/internal/special_folders.h"
@@ -33,6 +33,7 @@
 #include "vyl/internal/path.h"
 #include "vyl/internal/sysdateformat.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/pathobject.h"
 
 static_assert(offsetof(t_pathlink, top) == 2 && offsetof(t_pathlink, mark) == 4 && offsetof(t_pathlink, next) == 8 &&
                   offsetof(t_pathlink, parent) == 16 && offsetof(t_pathlink, recursive) == 18,

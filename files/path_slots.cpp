@@ -12,13 +12,14 @@
 #include "path_internal.h"
 #include "vyl/atom.h"
 #include "vyl/mess.h"
-#include "vyl/path_names.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/post.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/pathobject.h"
 
 namespace {
 

@@ -15,12 +15,13 @@
 #include "path_internal.h"
 #include "vyl/charset_convert.h"
 #include "vyl/memory.h"
-#include "vyl/path_names.h"
+#include "vyl/internal/path_names.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/pathobject.h"
 
 /* The record plug-ins allocate as probes: id, reference, name, key. */
 static_assert(sizeof(FSRef) == 80 && offsetof(t_pathobject, po_ref) == 2 &&

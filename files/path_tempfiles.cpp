@@ -11,7 +11,7 @@
 #include "path_internal.h"
 #include "vyl/fileformat.h"
 #include "vyl/internal/path.h"
-#include "vyl/path_folder.h"
+#include "vyl/internal/path_folder.h"
 #include "vyl/registration.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

@@ -10,7 +10,7 @@
  * folder has a file watcher; its news reaches the cache's folder-changed
  * callback on the main thread.
  */
-#include "vyl/pathcache.h"
+#include "vyl/internal/pathcache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,9 +22,9 @@
 
 #include "path_internal.h"
 #include "vyl/internal/locatefile.h"
-#include "vyl/path_folder.h"
-#include "vyl/path_names.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/path_folder.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/filewatch.h"
 #include "vyl/class.h"
 #include "vyl/internal/common_symbols.h"
@@ -37,6 +37,8 @@
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/pathobject.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
  * The system clipboard through the hooks the application fills; the null
  * clipboard answers as an empty one does.  Called from the main thread.
  */
-#include "vyl/systemclip.h"
+#include "vyl/internal/systemclip.h"
 
 #include <atomic>
 #include <cstring>

@@ -7,6 +7,7 @@
  * lose them under a singular transform.)
  */
 #include "graphics_internal.h"
+#include "vyl/internal/jgraphics_path.h"
 
 using vyl::graphics::usable;
 

@@ -4,6 +4,7 @@
  * path nor source; and the diagonal stripes that mark disabled areas.
  */
 #include "graphics_internal.h"
+#include "vyl/internal/jgraphics_draw.h"
 
 using vyl::graphics::State;
 using vyl::graphics::storable;

@@ -5,6 +5,7 @@
  */
 #include "graphics_internal.h"
 #include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/jgraphics_draw.h"
 
 using vyl::graphics::State;
 

@@ -5,6 +5,7 @@
 #include "graphics_internal.h"
 #include "vyl/memory.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jgraphics_util.h"
 
 namespace {
 

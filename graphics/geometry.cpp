@@ -3,6 +3,7 @@
  * used by boxes for hit testing and by cords for routing.
  */
 #include "graphics_internal.h"
+#include "vyl/internal/jgraphics_path.h"
 
 using vyl::graphics::all_finite;
 using vyl::graphics::to_path;

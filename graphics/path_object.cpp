@@ -5,6 +5,7 @@
 #include "graphics_internal.h"
 #include "vyl/memory.h"
 #include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/jgraphics_path.h"
 
 using vyl::graphics::all_finite;
 

@@ -5,6 +5,7 @@
  * is the one shape added in path coordinates as given.
  */
 #include "graphics_internal.h"
+#include "vyl/internal/jgraphics_path.h"
 
 using vyl::graphics::append_shape;
 using vyl::graphics::usable;

@@ -4,6 +4,7 @@
  * colour of its own, measured, queried glyph by glyph and outlined.
  */
 #include "graphics_internal.h"
+#include "vyl/internal/jgraphics_textlayout.h"
 
 struct _jtextlayout {
     std::unique_ptr<juce::GlyphArrangement> arrangement = std::make_unique<juce::GlyphArrangement>();

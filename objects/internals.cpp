@@ -10,7 +10,7 @@
 #include "vyl/internal/internals.h"
 #include "vyl/internal/loadbang.h"
 #include "vyl/internal/midiobjects.h"
-#include "vyl/sched.h"
+#include "vyl/internal/sched.h"
 #include "vyl/internal/through.h"
 
 namespace {

@@ -2,7 +2,7 @@
  * The parameter calls the kernel makes.  No parameter records exist yet, so
  * a parameter class gets no attributes and its objects no record.
  */
-#include "vyl/parameter.h"
+#include "vyl/internal/parameter.h"
 
 t_kernel_err object_parameter_alloc(t_object *x)
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "vyl/internal/dictionary.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "jpatchline_record.h"
 #include "vyl/atom.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/jpatchline.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
@@ -19,6 +19,7 @@
 #include "vyl/outlet.h"
 #include "vyl/obex.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
 

@@ -20,6 +20,7 @@
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
 

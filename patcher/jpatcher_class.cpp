@@ -23,6 +23,7 @@
 #include "vyl/jbox_classes.h"
 #include "vyl/jnewobj.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "jpatcher_record.h"
-#include "vyl/jpatcher_error.h"
+#include "vyl/internal/jpatcher_error.h"
 #include "vyl/mess.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"

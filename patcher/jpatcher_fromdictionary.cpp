@@ -12,6 +12,7 @@
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {
 namespace {

@@ -22,6 +22,7 @@
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
 

@@ -14,13 +14,14 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/jbox.h"
-#include "vyl/jpatchline.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/internal/messstack.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
 

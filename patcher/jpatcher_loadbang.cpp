@@ -16,6 +16,7 @@
 #include "vyl/qelem.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {
 namespace {

@@ -6,6 +6,7 @@
  * patcher keeps the queue itself through its next-in-queue field.
  */
 #include "jpatcher_record.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "vyl/registration.h"
 #include "vyl/scheduler.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {
 namespace {

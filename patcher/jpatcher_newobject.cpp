@@ -24,6 +24,7 @@
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
+#include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
 

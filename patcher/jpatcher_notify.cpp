@@ -18,8 +18,8 @@
 #include "vyl/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
-#include "vyl/jbox.h"
-#include "vyl/jpatchline.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"
@@ -27,6 +27,7 @@
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {
 namespace {

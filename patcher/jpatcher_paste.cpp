@@ -10,6 +10,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
 

@@ -20,6 +20,7 @@
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {
 

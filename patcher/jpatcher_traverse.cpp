@@ -17,6 +17,7 @@
 #include "vyl/legacy.h"
 #include "vyl/linklist.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {
 namespace {

@@ -18,9 +18,9 @@
 #include "vyl/dictionary.h"
 #include "vyl/inlet.h"
 #include "vyl/attribute.h"
-#include "vyl/jbox.h"
-#include "vyl/jbox_classes.h"
-#include "vyl/jpatchline.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jbox_classes.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -29,6 +29,7 @@
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "vyl/jpatchline.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {
 namespace {

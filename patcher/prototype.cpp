@@ -9,7 +9,7 @@
  * values are cloned, never shared; one that cannot be cloned is logged and
  * left out, so no later read meets a null object.
  */
-#include "vyl/prototype.h"
+#include "vyl/internal/prototype.h"
 
 #include <cstdio>
 #include <mutex>

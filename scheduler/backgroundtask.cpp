@@ -4,13 +4,13 @@
  * it.  One mutex guards the queued and running lists; the functions run
  * without it.  Workers poll every 5 ms rather than wait on a condition.
  */
-#include "vyl/backgroundtask.h"
+#include "vyl/internal/backgroundtask.h"
 #include "vyl/atom.h"
 #include "vyl/eventcontext.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/post.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 #include <algorithm>
 #include <atomic>

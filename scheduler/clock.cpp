@@ -17,7 +17,7 @@
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/qelem.h"
-#include "vyl/sched.h"
+#include "vyl/internal/sched.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "clock_list.h"
 #include "vyl/qelem.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 namespace vyl {
 namespace sched {

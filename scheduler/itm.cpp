@@ -22,6 +22,7 @@
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/itm.h"
 
 namespace {
 

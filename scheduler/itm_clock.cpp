@@ -16,6 +16,7 @@
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/itm.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "vyl/object.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/itm.h"
 
 namespace {
 

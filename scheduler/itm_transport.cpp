@@ -12,6 +12,7 @@
 #include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/itm.h"
 
 namespace vyl {
 namespace itm {

@@ -3,7 +3,7 @@
  * operation with full-barrier atomic increments, so a slot's bytes are
  * visible to the other side before its counter becomes even again.
  */
-#include "vyl/lockfreequeue.h"
+#include "vyl/internal/lockfreequeue.h"
 #include "vyl/memory.h"
 #include "vyl/post.h"
 

@@ -16,7 +16,7 @@
 #include "vyl/memory.h"
 #include "vyl/internal/obex.h"
 #include "vyl/object.h"
-#include "vyl/sched.h"
+#include "vyl/internal/sched.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/systhread.h"
 #include "vyl/internal/types.h"

@@ -12,6 +12,7 @@
 #include "queue_service.h"
 #include "vyl/sysqelem.h"
 #include "vyl/systhread.h"
+#include "vyl/internal/qelem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "vyl/sched.h"
+#include "vyl/internal/sched.h"
 #include "vyl/scheduler.h"
 #include "vyl/sysmidi.h"
 

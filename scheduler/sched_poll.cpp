@@ -18,9 +18,9 @@
 #include "timer_control.h"
 #include "vyl/critical.h"
 #include "vyl/memory.h"
-#include "vyl/sched.h"
-#include "vyl/sysmidi.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/sched.h"
+#include "vyl/internal/sysmidi.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

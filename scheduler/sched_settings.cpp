@@ -15,9 +15,9 @@
 #include "timer_control.h"
 #include "vyl/post.h"
 #include "vyl/qelem.h"
-#include "vyl/sched.h"
+#include "vyl/internal/sched.h"
 #include "vyl/symbol.h"
-#include "vyl/sysqelem.h"
+#include "vyl/internal/sysqelem.h"
 #include "vyl/systimer.h"
 #include "vyl/internal/types.h"
 

@@ -6,8 +6,8 @@
  */
 #include <atomic>
 
-#include "vyl/qelem.h"
-#include "vyl/sched.h"
+#include "vyl/internal/qelem.h"
+#include "vyl/internal/sched.h"
 #include "vyl/symbol.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "atomic_field.h"
 #include "sched_settings.h"
 #include "timer_control.h"
-#include "vyl/sched.h"
+#include "vyl/internal/sched.h"
 #include "vyl/symbol.h"
-#include "vyl/systimer.h"
+#include "vyl/internal/systimer.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "stored_call.h"
 #include "vyl/class.h"
-#include "vyl/lockfreequeue.h"
+#include "vyl/internal/lockfreequeue.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/schedule.h"

@@ -33,6 +33,7 @@
 #include "vyl/symbol.h"
 #include "vyl/systhread.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/critical.h"
 
 namespace {
 

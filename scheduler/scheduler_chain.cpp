@@ -6,7 +6,7 @@
  * times (their offsets are dropped) and join the other list in key order.
  */
 #include "clock_list.h"
-#include "vyl/sched.h"
+#include "vyl/internal/sched.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "clock_list.h"
 #include "sched_settings.h"
 #include "vyl/critical.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

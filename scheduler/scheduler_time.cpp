@@ -9,7 +9,7 @@
 #include "clock_list.h"
 #include "sched_settings.h"
 #include "vyl/sched.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

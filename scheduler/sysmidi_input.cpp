@@ -12,9 +12,9 @@
 
 #include "vyl/memory.h"
 #include "vyl/post.h"
-#include "vyl/sched.h"
+#include "vyl/internal/sched.h"
 #include "vyl/scheduler.h"
-#include "vyl/sysmidi.h"
+#include "vyl/internal/sysmidi.h"
 
 namespace {
 

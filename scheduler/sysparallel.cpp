@@ -6,7 +6,7 @@
  * and their workers are kernel objects of the "nobox" classes
  * "sysparallel_task" and "sysparallel_worker".
  */
-#include "vyl/sysparallel.h"
+#include "vyl/internal/sysparallel.h"
 #include "vyl/atom.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/class.h"

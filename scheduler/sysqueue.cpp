@@ -21,7 +21,7 @@
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
-#include "vyl/sysqelem.h"
+#include "vyl/internal/sysqelem.h"
 #include "vyl/systimer.h"
 #include "vyl/internal/types.h"
 

@@ -17,6 +17,8 @@
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/itm.h"
+#include "vyl/internal/time_value.h"
 
 namespace {
 

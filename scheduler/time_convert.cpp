@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "itm_internal.h"
+#include "vyl/internal/itm.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "vyl/atom.h"
 #include "vyl/quickmap.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/itm.h"
 
 namespace {
 

@@ -24,6 +24,8 @@
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/itm.h"
+#include "vyl/internal/time_value.h"
 
 namespace {
 

@@ -19,11 +19,12 @@
 #include "vyl/mess.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
-#include "vyl/sched.h"
+#include "vyl/internal/sched.h"
 #include "vyl/scheduler.h"
 #include "vyl/sysmidi.h"
 #include "vyl/systimer.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

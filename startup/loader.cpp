@@ -17,7 +17,7 @@
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/binfile.h"
 #include "vyl/internal/eventcontext.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/loadbang.h"
 #include "vyl/internal/loader.h"
 #include "vyl/mess.h"

@@ -26,7 +26,7 @@
 #include "vyl/post.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
-#include "vyl/textfield.h"
+#include "vyl/internal/textfield.h"
 #include "vyl/typelist.h"
 #include "vyl/internal/fileformat.h"
 

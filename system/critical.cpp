@@ -4,7 +4,7 @@
  * takes it as its timer critical, so entering the default region excludes
  * the scheduler.
  */
-#include "vyl/critical.h"
+#include "vyl/internal/critical.h"
 
 namespace {
 

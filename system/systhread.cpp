@@ -20,8 +20,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "vyl/critical.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/critical.h"
+#include "vyl/internal/systhread.h"
 
 // Frees the ending thread's outlet depth record.  It lives with the
 // outlets; a program that never links the outlets makes no such records.

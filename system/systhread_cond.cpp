@@ -11,6 +11,7 @@
 #include <new>
 
 #include "mutex_record.h"
+#include "vyl/internal/systhread.h"
 
 struct systhread_cond {
     pthread_cond_t c;

@@ -14,7 +14,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <new>
 #include <thread>
 
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <pmmintrin.h>

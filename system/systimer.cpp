@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "vyl/systimer.h"
+#include "vyl/internal/systimer.h"
 
 namespace {
 

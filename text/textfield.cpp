@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "vyl/textfield.h"
+#include "vyl/internal/textfield.h"
 #include "vyl/atom.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"

@@ -10,7 +10,7 @@
 
 #include "vyl/internal/messstack.h"
 #include "vyl/qelem.h"
-#include "vyl/sched.h"
+#include "vyl/internal/sched.h"
 #include "vyl/sysqelem.h"
 #include "vyl/systimer.h"
 

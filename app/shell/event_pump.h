@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <mutex>
+#include "vyl/internal/sched.h"
 
 namespace vyl::appshell {
 

@@ -5,7 +5,7 @@
  */
 #include <atomic>
 
-#include "vyl/modifierkeys.h"
+#include "vyl/internal/modifierkeys.h"
 
 namespace {
 

@@ -39,6 +39,7 @@
 #include "vyl/symbol.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/critical.h"
 
 using vyl::outlets::destination_owner;
 using vyl::outlets::is_inlet;

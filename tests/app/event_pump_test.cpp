@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/event_pump.h"
+#include "vyl/internal/sched.h"
 
 using vyl::appshell::MainThreadEventHandler;
 using vyl::appshell::PumpSinks;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "patcher_fixtures.h"
-#include "vyl/assist.h"
+#include "vyl/internal/assist.h"
 #include "vyl/internal/types.h"
 
 namespace {

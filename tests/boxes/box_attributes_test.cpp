@@ -8,6 +8,8 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace {
 

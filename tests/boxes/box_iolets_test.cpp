@@ -2,6 +2,8 @@
 // connection rules, on test boxes in a patcher.
 #include "patcher_fixtures.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace {
 

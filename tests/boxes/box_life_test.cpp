@@ -4,9 +4,11 @@
 // a damaged dictionary gives a box at its defaults with one error per bad
 // entry.
 #include "patcher_fixtures.h"
-#include "vyl/textfield.h"
+#include "vyl/internal/textfield.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
 
 #include <algorithm>
 

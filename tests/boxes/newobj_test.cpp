@@ -11,14 +11,15 @@
 #include "temp_home.h"
 #include "vyl/classfactory.h"
 #include "vyl/internal/loader.h"
-#include "vyl/jbox_classes.h"
-#include "vyl/jnewobj.h"
+#include "vyl/internal/jbox_classes.h"
+#include "vyl/internal/jnewobj.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/nametab.h"
 #include "vyl/textfield.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jbox.h"
 
 namespace {
 

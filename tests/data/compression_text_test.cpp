@@ -10,8 +10,8 @@
 #include "compression_internal.h"
 #include "vyl/internal/compression.h"
 #include "vyl/dictionary.h"
-#include "vyl/jsonreader.h"
-#include "vyl/jsonwriter.h"
+#include "vyl/internal/jsonreader.h"
+#include "vyl/internal/jsonwriter.h"
 #include "vyl/vyl.h"
 
 namespace {

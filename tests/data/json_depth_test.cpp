@@ -6,6 +6,7 @@
 #include <algorithm>
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jsonwriter.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/string_object.h"
+#include "vyl/internal/jsonreader.h"
 
 namespace jsontest {
 

@@ -13,6 +13,7 @@
 #include "json_internal.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jsonreader.h"
 
 namespace {
 

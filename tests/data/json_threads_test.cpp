@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 #include <vector>
+#include "vyl/internal/jsonwriter.h"
 
 namespace {
 

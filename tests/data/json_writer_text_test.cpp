@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jsonwriter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "locate_fixtures.h"
 #include "vyl/atom.h"
-#include "vyl/filekind.h"
+#include "vyl/internal/filekind.h"
 #include "vyl/memory.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/fileformat.h"

@@ -15,6 +15,7 @@
 #include "vyl/symbol.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/path_names.h"
+#include "vyl/internal/pathlist.h"
 
 namespace {
 

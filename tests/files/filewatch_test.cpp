@@ -18,6 +18,7 @@
 #include "vyl/filewatch.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/sched.h"
 
 namespace {
 

@@ -22,10 +22,11 @@
 #include "vyl/systime.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/path.h"
-#include "vyl/path_folder.h"
+#include "vyl/internal/path_folder.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/fileformat.h"
 
 namespace fs = std::filesystem;
 

@@ -14,12 +14,13 @@
 #include "vyl/class.h"
 #include "vyl/internal/console.h"
 #include "vyl/eventcontext.h"
-#include "vyl/fileformat.h"
-#include "vyl/locatefile.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/locatefile.h"
 #include "vyl/object.h"
 #include "vyl/path_names.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/pathlist.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "vyl/vyl.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/pathobject.h"
 
 namespace {
 

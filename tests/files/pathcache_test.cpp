@@ -14,10 +14,10 @@
 
 #include "locate_fixtures.h"
 #include "vyl/internal/console.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/locatefile.h"
-#include "vyl/pathcache.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/pathcache.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/symbol.h"
 
 namespace {

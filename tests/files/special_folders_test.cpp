@@ -9,7 +9,7 @@
 #include <string>
 
 #include "temp_home.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/internal/path.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/special_folders.h"

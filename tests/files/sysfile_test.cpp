@@ -18,6 +18,7 @@
 #include "vyl/internal/console.h"
 #include "vyl/sysfile.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/path.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "vyl/memory.h"
-#include "vyl/systemclip.h"
+#include "vyl/internal/systemclip.h"
 
 namespace {
 

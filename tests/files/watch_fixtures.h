@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/sched.h"
 
 namespace watchtest {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "vyl/jbox.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/jpatchline.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/dictionary.h"

@@ -17,6 +17,7 @@
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jsonreader.h"
+#include "vyl/internal/jsonwriter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/jbox.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/jpatchline.h"
 #include "vyl/loadbang.h"
 #include "vyl/vyl.h"

@@ -15,6 +15,7 @@
 #include "vyl/charset_convert.h"
 #include "vyl/path.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/path_names.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/internal/console.h"
-#include "vyl/itm.h"
+#include "vyl/internal/itm.h"
 #include "vyl/scheduler.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/atom.h"

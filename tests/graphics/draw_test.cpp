@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "graphics_fixtures.h"
+#include "vyl/internal/jgraphics_draw.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "graphics_fixtures.h"
 #include "vyl/memory.h"
 #include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/jgraphics_path.h"
 
 namespace {
 

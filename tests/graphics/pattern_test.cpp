@@ -1,6 +1,7 @@
 // Sources and patterns: solid colours through the colour transform,
 // gradients, surfaces, alpha per call and the shared checkerboard.
 #include "graphics_fixtures.h"
+#include "vyl/internal/jgraphics_draw.h"
 
 TEST(Pattern, KindsAndExtendModes)
 {

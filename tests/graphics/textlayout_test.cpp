@@ -3,6 +3,8 @@
 #include <string>
 
 #include "graphics_fixtures.h"
+#include "vyl/internal/jgraphics_path.h"
+#include "vyl/internal/jgraphics_textlayout.h"
 
 namespace {
 

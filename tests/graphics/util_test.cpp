@@ -7,6 +7,7 @@
 #include "graphics_fixtures.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jgraphics_util.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "atom_fixtures.h"
 #include "vyl/internal/console.h"
 #include "vyl/jpatcher.h"
-#include "vyl/jpatcher_error.h"
+#include "vyl/internal/jpatcher_error.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"

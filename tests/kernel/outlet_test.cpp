@@ -18,6 +18,7 @@
 #include "vyl/internal/messstack.h"
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jpatcher_error.h"
 
 namespace {
 

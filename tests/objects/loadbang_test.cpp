@@ -9,7 +9,7 @@
 #include "vyl/appshell.h"
 #include "vyl/loadbang.h"
 #include "vyl/internal/loader.h"
-#include "vyl/modifierkeys.h"
+#include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/memory.h"

@@ -19,6 +19,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/sched.h"
 
 namespace objectstest {
 

@@ -3,6 +3,7 @@
 // shells whose constructors report on the box being made.
 #include "objects_fixtures.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/sched.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "atom_fixtures.h"
 #include "patcher_fixtures.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatchline.h"
 
 namespace {
 

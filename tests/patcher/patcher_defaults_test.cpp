@@ -10,7 +10,7 @@
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
 #include "vyl/internal/dictionary.h"
-#include "vyl/prototype.h"
+#include "vyl/internal/prototype.h"
 
 namespace {
 

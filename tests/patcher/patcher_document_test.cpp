@@ -10,6 +10,7 @@
 
 #include "temp_home.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace {
 

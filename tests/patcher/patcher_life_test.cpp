@@ -11,6 +11,8 @@
 #include "vyl/loader.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/sched.h"
 
 namespace {
 

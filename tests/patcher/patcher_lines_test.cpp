@@ -10,6 +10,8 @@
 
 #include "vyl/internal/dictionary.h"
 #include "vyl/outlet.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatchline.h"
 
 namespace {
 

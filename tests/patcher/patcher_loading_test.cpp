@@ -12,6 +12,7 @@
 #include "vyl/internal/loader.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "vyl/qelem.h"
 #include "vyl/registration.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "vyl/mess.h"
 #include "vyl/outlet.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatchline.h"
 
 namespace {
 

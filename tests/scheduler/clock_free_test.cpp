@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 #include "vyl/internal/types.h"
+#include "vyl/internal/sched.h"
 
 namespace {
 

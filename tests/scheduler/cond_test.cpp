@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "vyl/critical.h"
+#include "vyl/internal/critical.h"
 
 namespace {
 

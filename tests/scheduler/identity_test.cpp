@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

@@ -10,6 +10,9 @@
 
 #include "itm_fixtures.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/itm.h"
+#include "vyl/internal/sched.h"
+#include "vyl/internal/systimer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "atom_fixtures.h"
 #include "scheduling_fixtures.h"
-#include "vyl/itm.h"
+#include "vyl/internal/itm.h"
 #include "vyl/time_value.h"
 #include "vyl/internal/types.h"
 

@@ -6,6 +6,7 @@
 #include "vyl/attribute.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/itm.h"
 
 namespace {
 

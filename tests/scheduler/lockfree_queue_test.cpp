@@ -1,6 +1,6 @@
 // The single-producer, single-consumer ring: sizing, full/empty refusals,
 // order, and one producer with one consumer on separate threads.
-#include "vyl/lockfreequeue.h"
+#include "vyl/internal/lockfreequeue.h"
 
 #include <gtest/gtest.h>
 

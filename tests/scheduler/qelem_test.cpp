@@ -6,6 +6,8 @@
 #include <memory>
 #include "vyl/internal/obex.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/qelem.h"
+#include "vyl/internal/sched.h"
 
 namespace {
 

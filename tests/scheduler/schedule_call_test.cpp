@@ -5,6 +5,7 @@
 
 #include <thread>
 #include "vyl/internal/types.h"
+#include "vyl/internal/sched.h"
 
 namespace {
 

@@ -7,6 +7,9 @@
 
 #include <type_traits>
 #include "vyl/internal/types.h"
+#include "vyl/internal/critical.h"
+#include "vyl/internal/sched.h"
+#include "vyl/internal/systhread.h"
 
 // The switches and answers plug-ins read as 64-bit longs.
 static_assert(std::is_same<decltype(&scheduler_any_threads_possible), long (*)(void)>::value, "threads possible");

@@ -14,6 +14,7 @@
 
 #include "vyl/vyl.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/sched.h"
 
 namespace schedtest {
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 #include "vyl/internal/types.h"
+#include "vyl/internal/sched.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

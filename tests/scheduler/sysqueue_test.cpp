@@ -4,6 +4,7 @@
 
 #include <thread>
 #include "vyl/internal/types.h"
+#include "vyl/internal/sysqelem.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "itm_fixtures.h"
+#include "vyl/internal/itm.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/sched.h"
 
 namespace {
 

@@ -7,6 +7,10 @@
 #include <vector>
 #include "vyl/internal/console.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/qelem.h"
+#include "vyl/internal/sched.h"
+#include "vyl/internal/sysmidi.h"
+#include "vyl/internal/systimer.h"
 
 namespace {
 

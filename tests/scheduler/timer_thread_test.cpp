@@ -11,6 +11,8 @@
 #include "vyl/internal/console.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/native_call.h"
+#include "vyl/internal/sched.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

@@ -26,6 +26,8 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/sched.h"
 
 namespace factorytest {
 

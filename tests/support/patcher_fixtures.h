@@ -16,13 +16,14 @@
 
 #include "log_capture.h"
 #include "vyl/jbox.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/jpatchline.h"
 #include "vyl/pathobject.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/sched.h"
 
 namespace patchertest {
 

@@ -13,10 +13,6 @@ enum { ASSIST_INLET = 1, ASSIST_OUTLET = 2 };
 /* The text buffers of assistance hold this many bytes. */
 enum { ASSIST_STRING_MAX = 512 };
 
-/* Fills text (ASSIST_STRING_MAX bytes) for inlet or outlet `index` of the
-   box; hotinfo, for an inlet, is cleared or set hot or cold by the object. */
-VYL_EXPORT void assist_getstring(t_object *box, long kind, long index, char *text, char *hotinfo);
-
 VYL_EXTERN_C_END
 
 #endif

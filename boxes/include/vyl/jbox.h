@@ -148,66 +148,24 @@ VYL_EXPORT char jbox_get_presentation(t_object *box);
 VYL_EXPORT double jbox_get_fontsize(t_object *box);
 VYL_EXPORT t_object *jbox_get_nextobject(t_object *box);
 VYL_EXPORT t_object *jbox_get_prevobject(t_object *box);
-VYL_EXPORT void jbox_getrect(t_jbox *b, t_symbol *rectname, t_rect *rect);
 VYL_EXPORT t_kernel_err jbox_get_patching_size(t_object *box, t_size *size);
 VYL_EXPORT t_kernel_err jbox_get_presentation_size(t_object *box, t_size *size);
 VYL_EXPORT void jbox_set_hintstring(t_object *box, const char *text);
 VYL_EXPORT void jbox_set_annotation(t_object *box, const char *text);
 
 /* ---- Rectangles ---- */
-VYL_EXPORT t_kernel_err jbox_setrect_fromatoms(t_jbox *b, t_symbol *rectname, long count, t_atom *atoms);
-VYL_EXPORT t_kernel_err jbox_setrect(t_jbox *b, t_symbol *rectname, double x, double y, double width,
-                                     double height);
-VYL_EXPORT void jbox_checksize(t_jbox *b, t_symbol *rectname, t_rect *rect);
 VYL_EXPORT void jbox_validaterects(t_jbox *b);
 
 /* ---- Colours: the box palette of 16 entries ---- */
-VYL_EXPORT void jbox_palette_color(long index, t_jrgba *color);
 /* Entry index - 1 for index 1 to 16, else entry 0. */
 VYL_EXPORT void set_jrgba_from_boxcolor_index(long index, t_jrgba *color);
-VYL_EXPORT void jbox_legacycolormessage(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
-
-/* ---- Saved form ---- */
-VYL_EXPORT void jbox_appendtodictionary(t_jbox *b, struct dictionary *d);
-VYL_EXPORT void jbox_appendattributes(t_jbox *b, struct dictionary *d);
-VYL_EXPORT long jbox_isdefaultattribute(t_object *object, t_symbol *name);
 
 /* ---- Inlets, outlets and sending order ---- */
-VYL_EXPORT long jbox_numinlets(t_jbox *b);
-VYL_EXPORT long jbox_numoutlets(t_jbox *b);
 VYL_EXPORT void *jbox_getinlet(t_jbox *b, long index);
 VYL_EXPORT void *jbox_getoutlet(t_jbox *b, long index);
-VYL_EXPORT long jbox_getinletindex(t_jbox *b, void *inlet);
-VYL_EXPORT long jbox_getoutletindex(t_jbox *b, void *outlet);
-VYL_EXPORT t_atom_long jbox_setinlet(t_jbox *b, t_object *object);
-VYL_EXPORT void jbox_getdrawparams(t_jbox *b, t_object *view, t_jboxdrawparams *params);
-VYL_EXPORT t_kernel_err jbox_ioplacement(t_jbox *b, t_object *view, long index, t_rect *rect, double *extra,
-                                         long isoutlet);
-VYL_EXPORT void jbox_updateinletxpos(t_jbox *b);
-VYL_EXPORT double jbox_iowidth(t_jbox *b);
-/* Reorders the outlet's connection chain: destinations further right first,
-   at equal whole x the lower one first, equal ones newest first. */
-VYL_EXPORT void jbox_sort_outlet(t_object *box, struct outlet *outlet);
-VYL_EXPORT t_atom_long jbox_compare_inlets(t_object *patcher, struct dll *a, struct dll *b);
-VYL_EXPORT t_object *jbox_inlet_loc(t_object *patcher, void *destination, double *x, double *y);
-VYL_EXPORT long jbox_outletcanconnecttoinlet(t_jbox *destination, t_jbox *source, long outlet, long inlet);
-VYL_EXPORT long jbox_outletcanconnect(t_jbox *destination, t_jbox *source, long outlet);
-VYL_EXPORT long jbox_inletcanconnect(t_jbox *source, t_jbox *destination, long inlet);
-VYL_EXPORT long jbox_io_isconnected(t_jbox *b, long index, long isoutlet);
-
-/* ---- Stacking order ---- */
-VYL_EXPORT void jbox_orderbefore(t_jbox *b, t_object *other);
-VYL_EXPORT void jbox_bringtofront(t_jbox *b);
 
 /* ---- Appearance and name seams: the view and style layers grow them ---- */
 VYL_EXPORT void jbox_redraw(t_jbox *b);
-VYL_EXPORT t_kernel_err jbox_setname(t_jbox *b, t_symbol *name);
-VYL_EXPORT void jbox_setbackground(t_jbox *b, long on);
-VYL_EXPORT void jbox_setignoreclick(t_jbox *b, long on);
-VYL_EXPORT void jbox_setpresentation(t_jbox *b, long on);
-VYL_EXPORT void jbox_updatefont(t_jbox *b, t_symbol *name, long face, long justification, double size);
-VYL_EXPORT void jbox_setfontsize(t_jbox *b, double size);
-VYL_EXPORT void jbox_updatetextfield_lock(t_jbox *b);
 
 VYL_EXTERN_C_END
 
@@ -216,6 +174,15 @@ VYL_EXTERN_C_END
 #else
 #define VYL_JBOX_ASSERT(cond, text) _Static_assert(cond, text)
 #endif
+VYL_JBOX_ASSERT(sizeof(t_jbox) == 288, "box record is 288 bytes");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_obex) == 32 && offsetof(t_jbox, b_patcher) == 40, "box: extension, patcher");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_patching_rect) == 48 && offsetof(t_jbox, b_presentation_rect) == 80,
+                "box rectangles");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_id) == 120 && offsetof(t_jbox, b_color) == 168, "box id and colour");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_textatoms) == 208 && offsetof(t_jbox, b_hidden) == 225, "box text atoms");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_fontface) == 243 && offsetof(t_jbox, b_annotation) == 248, "box font face");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_prototypename) == 264 && offsetof(t_jbox, b_state) == 273, "box state");
+VYL_JBOX_ASSERT(offsetof(t_jbox, b_dropview) == 280, "drop view is last");
 #undef VYL_JBOX_ASSERT
 
 #endif

@@ -54,7 +54,6 @@ VYL_EXPORT Postrow *postrow_new(t_object *x, long kind, long flags, const char *
 VYL_EXPORT void postrow_appendtext(Postrow *row, const Postrow *other);
 VYL_EXPORT void postrow_free(Postrow *row);
 VYL_EXPORT t_symbol *postrow_refname(t_object *x);
-VYL_EXPORT t_object *postrow_device(t_object *x);
 VYL_EXPORT t_object *object_patcher(t_object *x);
 
 /* Checked references to the objects rows are credited to. */
@@ -69,7 +68,6 @@ VYL_EXPORT void vylwindow_initclass(void);
 VYL_EXPORT t_vylwindow *vylwindow_new(void);
 VYL_EXPORT void vylwindow_free(t_vylwindow *store);
 VYL_EXPORT void vylwindow_shutdown(void);
-VYL_EXPORT t_vylwindow *vylwindow_global(void);
 
 /* Main-thread drain of the post queue. */
 VYL_EXPORT void vylwindow_qset(t_vylwindow *store);
@@ -79,29 +77,14 @@ VYL_EXPORT bool vylwindow_addrows(t_vylwindow *store, Postrow **rows, int count)
 VYL_EXPORT void vylwindow_notifyoverflow(t_vylwindow *store);
 
 /* Reading and changing the store; main thread. */
-VYL_EXPORT long vylwindow_getsize(t_vylwindow *store);
-VYL_EXPORT t_kernel_err vylwindow_getdata(t_vylwindow *store, long index, void **row, t_object **referent,
-                                          t_object **loop, char **name, char **text, long *kind);
 VYL_EXPORT void vylwindow_clear(t_vylwindow *store);
-VYL_EXPORT void vylwindowcontroller_clearall(void);
 VYL_EXPORT void vylwindow_delete(t_vylwindow *store, Postrow **rows, long count);
 /* The text export; the caller frees it with sysmem_freeptr. */
 VYL_EXPORT char *vylwindow_gettext(t_vylwindow *store, Postrow **rows, long count);
 VYL_EXPORT t_kernel_err vylwindow_getalltext(t_vylwindow *store, char **handle);
-VYL_EXPORT void vylwindow_setloop(t_vylwindow *store, t_object *loop);
-VYL_EXPORT t_object *vylwindow_getloop(t_vylwindow *store);
 
 /* Clients of the global store hear "vylwindow_updated". */
 VYL_EXPORT t_kernel_err vylwindow_attach(t_object *client);
-VYL_EXPORT t_kernel_err vylwindow_detach(t_object *client);
-
-/* Settings: the post queue's capacity and the drain's chunk; values below
-   their minimum are refused with KERNEL_ERR_GENERIC.  A new capacity
-   resizes the global store's queue at once, discarding waiting rows. */
-VYL_EXPORT t_kernel_err vylwindow_setqueuesize(long capacity);
-VYL_EXPORT long vylwindow_getqueuesize(void);
-VYL_EXPORT t_kernel_err vylwindow_setdequeuesize(long chunk);
-VYL_EXPORT long vylwindow_getdequeuesize(void);
 
 VYL_EXTERN_C_END
 

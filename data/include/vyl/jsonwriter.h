@@ -27,22 +27,6 @@ typedef struct jsonwriter {
     t_atom_long w_capacity;     /* bytes of the output handle */
 } t_jsonwriter;
 
-VYL_EXPORT t_jsonwriter *jsonwriter_new(void);
-VYL_EXPORT void jsonwriter_free(t_jsonwriter *writer);
-
-/* Append one value.  writeatom returns -1 when its atom has no JSON form
-   of its own (it is written all the same, as a string or "null"); the
-   container calls return 0 once something was written, and -1 only for a
-   missing writer or container. */
-VYL_EXPORT t_kernel_err jsonwriter_writedictionary(t_jsonwriter *writer, t_object *dictionary);
-VYL_EXPORT t_kernel_err jsonwriter_writeatomarray(t_jsonwriter *writer, t_object *array);
-VYL_EXPORT t_kernel_err jsonwriter_writeatom(t_jsonwriter *writer, const t_atom *atom);
-
-/* Stores the text handle (shrunk to the text plus its NUL) through *out;
-   the writer keeps owning it until detached. */
-VYL_EXPORT t_kernel_err jsonwriter_getoutput(t_jsonwriter *writer, t_handle *out);
-VYL_EXPORT t_kernel_err jsonwriter_detachoutput(t_jsonwriter *writer, long flag);
-
 VYL_EXTERN_C_END
 
 #endif

@@ -237,14 +237,6 @@ VYL_EXPORT void xmltree_document_print(t_xmltree_document *x);
 VYL_EXPORT void xmltree_node_print(t_xmltree_node *x, long depth);
 VYL_EXPORT void xml_textslurp(t_xmltree_node *x, t_xml_textslurp_state *state);
 
-/* ---- Class records, for tests and for building on the node classes ---- */
-VYL_EXPORT t_class *xmltree_document_getclass(void);
-VYL_EXPORT t_class *xmltree_element_getclass(void);
-VYL_EXPORT t_class *xmltree_attribute_getclass(void);
-VYL_EXPORT t_class *xmltree_text_getclass(void);
-VYL_EXPORT t_class *xmltree_comment_getclass(void);
-VYL_EXPORT t_class *xmltree_cdata_getclass(void);
-
 VYL_EXTERN_C_END
 
 #ifdef __cplusplus

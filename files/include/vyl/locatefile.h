@@ -52,9 +52,6 @@ VYL_EXPORT short path_extendedfileinfo(const char *name, t_pathid folder, t_path
                                        const t_fourcc *typelist, short numtypes, long flags);
 VYL_EXPORT short getfiletype(const char *name, t_pathid path, t_fourcc *type);
 VYL_EXPORT short updatepath_pathhaschanged(const char *name, t_pathid path);
-/* The application's "useslowbutcompletesearching": every search-path folder
-   is walked when the faster places fail (off by default). */
-VYL_EXPORT void locatefile_setcompletesearching(long on);
 
 /* Filled by the fast path cache once it exists: 0 found. */
 typedef short (*t_locatefile_cache)(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,

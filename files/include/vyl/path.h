@@ -24,13 +24,6 @@ enum { PATH_ERR_NO_FOLDER = -120 };
 VYL_EXPORT short path_opensysfile(const char *name, short path, t_filehandle *file, short permission);
 VYL_EXPORT short path_createsysfile(const char *name, short path, t_fourcc type, t_filehandle *file);
 VYL_EXPORT short path_deletefile(const char *name, short path);
-/* Copies the source file's contents over the target in the same folder. */
-VYL_EXPORT short path_overwritefile(const char *source, short path, const char *target, t_fourcc type);
-/* The existing file the next created file takes the place of (null, 0 to
-   clear). */
-VYL_EXPORT void path_setexistingfile(const char *name, short path);
-/* The error code of the calling thread's last failed file operation. */
-VYL_EXPORT short path_lasterror(void);
 
 VYL_EXTERN_C_END
 

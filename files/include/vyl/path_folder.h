@@ -26,36 +26,21 @@ enum { PATH_NEXT_PACKAGE_AS_FOLDER = 1, PATH_NEXT_SNIFF = 2 };
 enum { PATH_ERR_READ_ONLY = -5000 };
 
 VYL_EXPORT t_folderstate *path_openfolder(t_pathid path);
-VYL_EXPORT t_folderstate *path_openfolder_flags(t_pathid path, long flags);
 VYL_EXPORT short path_foldernextfile(t_folderstate *state, t_fourcc *type, char *name, short flags);
-VYL_EXPORT short path_foldernextfileref(t_folderstate *state, t_fileref *ref, short flags);
 VYL_EXPORT void path_closefolder(t_folderstate *state);
-VYL_EXPORT short path_namesfolder(t_pathid path, const char *name, short nopackage);
-VYL_EXPORT short path_folder_is_essentially_empty(t_pathid path);
 
 VYL_EXPORT short path_createfolder(t_pathid path, const char *name, t_pathid *newpath);
-VYL_EXPORT short path_createnewfolder(t_pathid path, const char *name, t_pathid *newpath);
-VYL_EXPORT short path_deletefolder(t_pathid path, const char *name);
 VYL_EXPORT short path_copyfolder(t_pathid src, t_pathid dst, const char *name, long deep, t_pathid *newpath);
-VYL_EXPORT short path_mergefolder(t_pathid src, t_pathid dst, const char *name, long deep, t_pathid *newpath);
 VYL_EXPORT short path_getmoddate(t_pathid path, uint64_t *date);
 
 VYL_EXPORT short path_renamefile(const char *name, t_pathid path, const char *newname);
 VYL_EXPORT short path_copyfile(t_pathid src, const char *name, t_pathid dst, const char *newname);
-VYL_EXPORT short path_movefile(t_pathid src, const char *name, t_pathid dst, const char *newname);
-VYL_EXPORT short path_getfiledatesandsize(const char *name, t_pathid path, uint64_t *created, uint64_t *modified,
-                                          uint64_t *accessed, uint64_t *size);
 VYL_EXPORT short path_getfilemoddate(const char *name, t_pathid path, uint64_t *date);
 VYL_EXPORT short path_getfilecreationdate(const char *name, t_pathid path, uint64_t *date);
-VYL_EXPORT short path_getfilesize(const char *name, t_pathid path, uint64_t *size);
-VYL_EXPORT short path_setfilemoddate(const char *name, t_pathid path, uint64_t date);
 
 /* Temporary files: a fresh name with the suffix (leading dots dropped) and
    the temporary folder; a copy of a file there under such a name. */
-VYL_EXPORT short path_tempfilename(const char *suffix, char *out, t_pathid *tempfolder);
 VYL_EXPORT short path_copytotempfile(t_pathid path, const char *name, t_pathid *temppath, char *tempname);
-VYL_EXPORT void path_appendtempfile(t_pathid path, const char *name);
-VYL_EXPORT void path_deletetempfiles(void);
 
 VYL_EXTERN_C_END
 

@@ -25,25 +25,12 @@ enum { PATH_TYPE_IGNORE = 0, PATH_TYPE_ABSOLUTE = 1, PATH_TYPE_RELATIVE = 2, PAT
 #define PATH_BOOT_VOLUME_NAME "Macintosh HD"
 
 VYL_EXPORT short path_nameconform(const char *src, char *dst, long style, long type);
-VYL_EXPORT void path_normalize(char *name, char separator);
 VYL_EXPORT long path_getstyle(const char *name);
 VYL_EXPORT char path_getseparator(const char *name);
 VYL_EXPORT short path_namehasseparators(const char *name, short *kind);
 VYL_EXPORT short path_nameisrelative(const char *name, short *kind);
-VYL_EXPORT long path_lastname(const char *name, char *out);
-VYL_EXPORT void path_namefrompathname(const char *name, char *out);
 VYL_EXPORT void path_splitnames(const char *name, char *folder, char *last);
-VYL_EXPORT void path_finalseparator(char *name, long style);
-VYL_EXPORT void path_concat(char *dst, const char *folder, const char *name, char separator);
-VYL_EXPORT void path_sanitizeplugname(const char *in, char *out);
-VYL_EXPORT void path_desanitizeplugname(const char *in, char *out);
-VYL_EXPORT short path_tourl(const char *name, char *url);
 VYL_EXPORT short path_toabsolutesystempath(t_pathid path, const char *name, char *out);
-/* The POSIX form of a file's name in UTF-16, newly allocated, and back. */
-VYL_EXPORT short path_topotentialunicodename(t_pathid path, const char *name, unsigned short **text, long *length);
-VYL_EXPORT short path_fromunicodepathname(const unsigned short *text, t_pathid *path, char *name, long mustexist);
-VYL_EXPORT long FSRefMakePathFormC(const FSRef *ref, char *buffer, long size);
-VYL_EXPORT void locatefile_conformname(char *name);
 /* Finds a file by name and a list of wanted types (vyl/locatefile.h) and
    answers its folder and type; 0 when found. */
 VYL_EXPORT short locatefile_extended(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,

@@ -17,25 +17,10 @@ VYL_EXTERN_C_BEGIN
 typedef struct _pathcache_fast t_pathcache_fast;
 typedef void (*t_pathcache_folderchanged)(void *context, t_pathid path);
 
-VYL_EXPORT t_pathcache_fast *pathcache_fast_new(long slots);
-VYL_EXPORT void pathcache_fast_free(t_pathcache_fast *cache);
-VYL_EXPORT void pathcache_fast_setfolderchangedcallback(t_pathcache_fast *cache, t_pathcache_folderchanged function,
-                                                        void *context);
-VYL_EXPORT long pathcache_fast_addfolder(t_pathcache_fast *cache, t_pathid path);
-VYL_EXPORT void pathcache_fast_removefolder(t_pathcache_fast *cache, t_pathid path);
 VYL_EXPORT long pathcache_fast_addfile(t_pathcache_fast *cache, const char *name, t_pathid path, t_fourcc type);
 VYL_EXPORT long pathcache_fast_removefileinfolder(t_pathcache_fast *cache, const char *name, t_pathid path);
-VYL_EXPORT long pathcache_fast_removefile(t_pathcache_fast *cache, const char *name);
 VYL_EXPORT short pathcache_fast_locatefile(t_pathcache_fast *cache, char *name, t_pathid *path, t_fourcc *type,
                                            const t_fourcc *typelist, short numtypes);
-VYL_EXPORT long pathcache_fast_containsfolder(t_pathcache_fast *cache, t_pathid path);
-/* Folders, files and base names held (for the dump and tests). */
-VYL_EXPORT void pathcache_fast_counts(t_pathcache_fast *cache, long *folders, long *files, long *basenames);
-
-/* The system's cache: built from the search path, then following it. */
-VYL_EXPORT void path_buildcache(void);
-VYL_EXPORT t_pathcache_fast *path_getcache(void);
-VYL_EXPORT void path_freecache(void);
 
 VYL_EXTERN_C_END
 

@@ -30,11 +30,6 @@ enum { PATHLIST_STARTUP = 0, PATHLIST_SEARCH = 1, PATHLIST_ACTION = 2, PATHLIST_
 /* Slot flags. */
 enum { PATHSLOT_RECURSIVE = 1, PATHSLOT_FIXED = 16, PATHSLOT_COLLECTIVE = 256 };
 
-/* The address of a list's head, which plug-ins read through their hooks.
-   Every function takes a list by that address, so it reads the head under
-   the lists' lock. */
-VYL_EXPORT t_pathlink **path_listhead(long kind);
-
 VYL_EXPORT void path_build(t_pathlink **list, t_pathid path, long recursive);
 VYL_EXPORT void path_addnamed(long kind, const char *pathname, long recursive, long ignored);
 VYL_EXPORT void path_addpath(t_pathid path, long recursive, long slot);
@@ -42,9 +37,6 @@ VYL_EXPORT void path_removenamed(long ignored, const char *pathname);
 VYL_EXPORT void path_removepath(t_pathid path);
 VYL_EXPORT void path_removefromlist(t_pathlink **list, t_pathid path);
 VYL_EXPORT void path_remove(t_pathlink **list, t_pathid path, long withchildren);
-/* Frees the nodes unlinked since the last call; the main thread calls it
-   (through a queue element) once no reader can still hold them. */
-VYL_EXPORT void path_freeunlinked(void);
 
 VYL_EXPORT void path_setdefault(t_pathid path, long recursive);
 VYL_EXPORT void path_restoredefault(t_pathid path);
@@ -67,7 +59,6 @@ VYL_EXPORT long path_folder_filtered(t_pathid path);
 VYL_EXPORT long path_folder_filtered_by_name(const char *name);
 VYL_EXPORT void path_addtoskiplist(const char *name);
 VYL_EXPORT long path_checkskiplist(const char *name);
-VYL_EXPORT void path_setskipping(long on);
 
 /* Search-path slots. */
 VYL_EXPORT void path_setprefstring(long kind, long slot, t_symbol *pathsym, long flags, t_symbol *label, long save);
@@ -76,22 +67,13 @@ VYL_EXPORT void path_getpreflabel(long kind, long slot, t_symbol **out);
 VYL_EXPORT void path_getprefflags(long kind, long slot, long *flags);
 VYL_EXPORT long path_getprefsize(long kind);
 VYL_EXPORT long path_expandsearchnames(long slot, long reading, long flags);
-/* While on, slot lines come from the preference file being read. */
-VYL_EXPORT void path_setreadingprefs(long on);
 
 /* Handlers of the application's messages "setsearchpath",
    "setsearchpath_nonrecursive" and "paths". */
 VYL_EXPORT void path_setsearchpath(long recursive, long argc, t_atom *argv);
-VYL_EXPORT void path_printpaths(void);
 /* "sethelppath": the folder, with its subfolders, into the help path and
    its name kept as the help name.  "setactionpath" does nothing. */
 VYL_EXPORT void path_sethelppath(t_symbol *pathname);
-VYL_EXPORT long path_setactionpath(t_symbol *pathname);
-/* "sendapppath": the application folder's absolute name, with a final
-   separator, sent as a selector to the object bound to the receiver name. */
-VYL_EXPORT void path_sendapppath(t_symbol *receiver);
-/* "pathtest": the absolute name of a name in the default path, posted. */
-VYL_EXPORT void path_pathtest(t_symbol *name);
 
 VYL_EXTERN_C_END
 

@@ -48,48 +48,19 @@ typedef struct fileref {
     uint64_t fr_size;
 } t_fileref;
 
-/* Path objects; results 0 for success, -1 for failure unless stated.  Name
-   buffers hold MAX_PATH_CHARS bytes. */
-VYL_EXPORT long pathobject_fromstring(t_pathobject *po, const char *name);
-VYL_EXPORT long pathobject_fromfsref(t_pathobject *po, const FSRef *ref);
-VYL_EXPORT long pathobject_tofsref(const t_pathobject *po, FSRef *ref);
-VYL_EXPORT long pathobject_frompath(t_pathobject *po, t_pathid path);
-VYL_EXPORT t_pathid pathobject_genpath(t_pathobject *po);
-VYL_EXPORT t_pathid pathobject_genpath_dir(t_pathobject *po);
-VYL_EXPORT t_pathid pathobject_genpath_pack(t_pathobject *po);
-VYL_EXPORT t_pathid pathobject_lookup(t_pathobject *po);
-VYL_EXPORT t_pathid path_newfrompathobject(t_pathobject *po);
-VYL_EXPORT t_symbol *pathobject_revlowerhash(const char *name);
-VYL_EXPORT long pathobject_equal(t_pathobject *a, t_pathobject *b);
-VYL_EXPORT long pathobject_getname(t_pathobject *po, char *out);
-VYL_EXPORT long pathobject_tostring(t_pathobject *po, char *out);
-VYL_EXPORT long pathobject_getparent(t_pathobject *po, t_pathobject *out);
-VYL_EXPORT long pathobject_getparent_inplace(t_pathobject *po);
-VYL_EXPORT long pathobject_subfolder(t_pathobject *po, const char *name, t_pathobject *out);
-VYL_EXPORT long pathobject_subfolder_inplace(t_pathobject *po, const char *name);
-VYL_EXPORT long pathobject_isroot(t_pathobject *po);
-VYL_EXPORT long pathobject_topotentialname(t_pathobject *po, const char *filename, char *out, short check);
-VYL_EXPORT long pathobject_getfileref_name(t_pathobject *po, const char *filename, t_fileref *ref);
-VYL_EXPORT long pathobject_parse(const char *name, t_pathobject *po, char *filename, long flags);
-
 /* Path ids. */
-VYL_EXPORT t_pathobject *path_indexlookup(t_pathid path);
-VYL_EXPORT long path_allocate_internal(long count, long lock);
 VYL_EXPORT short path_frompathname(const char *name, t_pathid *path, char *filename);
 VYL_EXPORT short path_frompotentialpathname(const char *name, t_pathid *path, char *filename);
 VYL_EXPORT short path_topotentialname(t_pathid path, const char *filename, char *out, short check);
 VYL_EXPORT short path_topathname(t_pathid path, const char *filename, char *out);
 VYL_EXPORT short path_getname(t_pathid path, char *name, t_pathid *parent);
 VYL_EXPORT short path_getpath(t_pathid path, const char *name, t_pathid *out);
-VYL_EXPORT short path_getpath_pack(t_pathid path, const char *name, t_pathid *out, long ignored);
 VYL_EXPORT t_pathid path_fromfsref(const FSRef *ref);
 VYL_EXPORT short path_tofsref(t_pathid path, const char *filename, FSRef *ref);
-VYL_EXPORT short path_exists(t_pathid path, const char *filename);
 
 /* File references. */
 VYL_EXPORT long fileref_fromstring(t_fileref *ref, const char *text);
 VYL_EXPORT long fileref_fromstring_no_alias_resolution(t_fileref *ref, const char *text);
-VYL_EXPORT long fileref_resolvealias(t_fileref *ref, long chains, long *isfolder, long *wasalias);
 VYL_EXPORT long fileref_getname(t_fileref *ref, char *out);
 VYL_EXPORT long fileref_isfolder(t_fileref *ref);
 

@@ -15,10 +15,6 @@ extern "C" {
 #endif
 
 VYL_EXPORT long recent_add(const char *name, short path, t_fourcc type);
-/* The full path names of the entries: count 0 and no array for an empty list. */
-VYL_EXPORT void recent_getlist(long *count, t_atom **atoms);
-VYL_EXPORT void recent_project_getlist(long *count, t_atom **atoms);
-VYL_EXPORT void recent_openfile(const char *name, short path, t_fourcc type);
 
 #ifdef __cplusplus
 }

@@ -46,17 +46,6 @@ VYL_EXPORT short path_inprojectfolder(t_pathid path);
 /* Whether the file-list operations may add the folder to the search path. */
 VYL_EXPORT short path_canaddpath(t_pathid path);
 
-/* Application Support as a path id; 0 or an error. */
-VYL_EXPORT short cocoa_utils_appsupportfolderpath(t_pathid *path);
-/* Copies the folder srcpath to dstname in dstpath (replacing it), leaving
-   out every item whose source path contains one of the exclude symbols:
-   0, 1 when a name cannot be made, else the system's error code. */
-VYL_EXPORT short cocoa_utils_path_copyfolder(t_pathid srcpath, t_pathid dstpath, const char *dstname,
-                                             t_pathid *newpath, struct _atomarray *exclude);
-/* Removes the folder with its contents: 0, 1 when it cannot be named or
-   does not exist, else the system's error code. */
-VYL_EXPORT short cocoa_utils_path_deletefolder(t_pathid path, const char *name);
-
 VYL_EXTERN_C_END
 
 #endif

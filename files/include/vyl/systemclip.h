@@ -11,19 +11,6 @@
 
 VYL_EXTERN_C_BEGIN
 
-VYL_EXPORT long systemclip_puttext(const char *text, long length);
-VYL_EXPORT long systemclip_puttext_open(const char *text, long length);
-/* The length is stored when asked; with a handle the text (and a final
-   zero) goes into it and the result is 0, without one it is -1. */
-VYL_EXPORT long systemclip_gettext(long *length, t_handle handle);
-/* -1 when no image is on the clipboard; surface null only tests. */
-VYL_EXPORT long systemclip_getimage(void **surface);
-VYL_EXPORT long systemclip_changenumber(void);
-VYL_EXPORT long systemclip_privatechangenumber(void);
-VYL_EXPORT void systemclip_beginpatchercontext(void);
-VYL_EXPORT void systemclip_endpatchercontext(void);
-VYL_EXPORT long systemclip_clear(void);
-
 /* The toolkit's clipboard, filled by the application at start-up: text in
    and out (get answers a new block of sysmem_newptr, or null), whether an
    image is there, a new image surface from it (null when it cannot be
@@ -35,7 +22,6 @@ typedef struct systemclip_hooks {
     void *(*get_image)(void);
     long (*change_number)(void);
 } t_systemclip_hooks;
-VYL_EXPORT void systemclip_sethooks(const t_systemclip_hooks *hooks);
 
 VYL_EXTERN_C_END
 

@@ -25,15 +25,10 @@ VYL_EXPORT void jgraphics_set_dash(t_jgraphics *g, const double *lengths, int co
 
 VYL_EXPORT void jgraphics_fill(t_jgraphics *g);
 VYL_EXPORT void jgraphics_fill_preserve(t_jgraphics *g);
-VYL_EXPORT void jgraphics_fill_with_alpha(t_jgraphics *g, double alpha);
-VYL_EXPORT void jgraphics_fill_preserve_with_alpha(t_jgraphics *g, double alpha);
 VYL_EXPORT void jgraphics_stroke(t_jgraphics *g);
 VYL_EXPORT void jgraphics_stroke_preserve(t_jgraphics *g);
-VYL_EXPORT void jgraphics_stroke_with_alpha(t_jgraphics *g, double alpha);
-VYL_EXPORT void jgraphics_stroke_preserve_with_alpha(t_jgraphics *g, double alpha);
 VYL_EXPORT void jgraphics_paint(t_jgraphics *g);
 VYL_EXPORT void jgraphics_paint_with_alpha(t_jgraphics *g, double alpha);
-VYL_EXPORT void jgraphics_clip(t_jgraphics *g, double x, double y, double width, double height);
 
 VYL_EXPORT void jgraphics_rectangle_fill_fast(t_jgraphics *g, double x, double y, double width, double height);
 VYL_EXPORT void jgraphics_rectangle_draw_fast(t_jgraphics *g, double x, double y, double width, double height, double linewidth);

@@ -33,34 +33,21 @@ VYL_EXPORT void jgraphics_rectangle(t_jgraphics *g, double x, double y, double w
 VYL_EXPORT void jgraphics_rectangle_rounded(t_jgraphics *g, double x, double y, double width, double height, double ovalwidth, double ovalheight);
 VYL_EXPORT void jgraphics_ellipse(t_jgraphics *g, double x, double y, double width, double height);
 VYL_EXPORT void jgraphics_oval(t_jgraphics *g, double x, double y, double width, double height);
-VYL_EXPORT void jgraphics_triangle(t_jgraphics *g, double x1, double y1, double x2, double y2, double x3, double y3);
 VYL_EXPORT void jgraphics_arc(t_jgraphics *g, double xc, double yc, double radius, double angle1, double angle2);
 VYL_EXPORT void jgraphics_arc_negative(t_jgraphics *g, double xc, double yc, double radius, double angle1, double angle2);
 VYL_EXPORT void jgraphics_ovalarc(t_jgraphics *g, double xc, double yc, double radiusx, double radiusy, double angle1, double angle2);
-VYL_EXPORT void jgraphics_piesegment(t_jgraphics *g, double xc, double yc, double radius, double angle1, double angle2, double innercircleproportionalsize);
 VYL_EXPORT void jgraphics_bubble(t_jgraphics *g, double bodyx, double bodyy, double bodywidth, double bodyheight, double cornersize,
                                  double arrowtipx, double arrowtipy, t_jgraphics_bubble_side whichside,
                                  double arrowedgeprop, double arrowwidth);
 
 /* Standalone paths.  Every call accepts a NULL path and then answers 0 or NULL. */
-VYL_EXPORT t_jpath *jgraphics_path_createstroked(t_jpath *p, double thickness, t_jgraphics_line_join join, t_jgraphics_line_cap cap);
 VYL_EXPORT void jgraphics_path_destroy(t_jpath *p);
-VYL_EXPORT long jgraphics_path_intersectsline(t_jpath *p, double x1, double y1, double x2, double y2);
-VYL_EXPORT double jgraphics_path_getlength(t_jpath *p);
-VYL_EXPORT void jgraphics_path_getpointalongpath(t_jpath *p, double distance, double *x, double *y);
-VYL_EXPORT double jgraphics_path_getnearestpoint(t_jpath *p, double x, double y, double *path_x, double *path_y);
-/* The caller frees *elems with sysmem_freeptr; an empty path gives 0 and NULL. */
-VYL_EXPORT long jgraphics_path_getpathelems(t_jpath *p, t_jgraphics_path_elem **elems);
 
 VYL_EXPORT long jgraphics_in_fill(t_jgraphics *g, double x, double y);
 VYL_EXPORT long jgraphics_path_intersects_line(t_jgraphics *g, double x1, double y1, double x2, double y2);
 VYL_EXPORT void jgraphics_fill_extents(t_jgraphics *g, double *x1, double *y1, double *x2, double *y2);
 VYL_EXPORT long jgraphics_ptinrect(t_rect rect, double x, double y);
 VYL_EXPORT long jgraphics_ptinroundedrect(t_rect rect, double x, double y, double ovalwidth, double ovalheight);
-VYL_EXPORT long jgraphics_line_intersects_rect(double x1, double y1, double x2, double y2, t_rect rect, double *ix, double *iy);
-/* 1 when p and q lie strictly on the same side of the line through u and v. */
-VYL_EXPORT long jgraphics_points_on_same_side_of_line(double px, double py, double qx, double qy,
-                                                      double ux, double uy, double vx, double vy);
 
 VYL_EXTERN_C_END
 

@@ -17,7 +17,6 @@ VYL_EXPORT void jtextlayout_destroy(t_jtextlayout *layout);
 VYL_EXPORT void jtextlayout_set(t_jtextlayout *layout, const char *utf8, t_jfont *f, double x, double y, double width,
                                 double height, t_jgraphics_text_justification justification,
                                 t_jgraphics_textlayout_flags flags);
-VYL_EXPORT void jtextlayout_settext(t_jtextlayout *layout, const char *utf8, t_jfont *f);
 VYL_EXPORT void jtextlayout_settextcolor(t_jtextlayout *layout, const t_jrgba *color);
 VYL_EXPORT void jtextlayout_draw(t_jtextlayout *layout, t_jgraphics *g);
 VYL_EXPORT void jtextlayout_measuretext(t_jtextlayout *layout, long startindex, long numchars, long includewhitespace,
@@ -25,7 +24,6 @@ VYL_EXPORT void jtextlayout_measuretext(t_jtextlayout *layout, long startindex, 
 VYL_EXPORT long jtextlayout_getnumchars(t_jtextlayout *layout);
 VYL_EXPORT t_kernel_err jtextlayout_getcharbox(t_jtextlayout *layout, long index, t_rect *rect);
 VYL_EXPORT t_kernel_err jtextlayout_getchar(t_jtextlayout *layout, long index, t_atom_long *uchar);
-VYL_EXPORT t_jpath *jtextlayout_createpath(t_jtextlayout *layout);
 
 VYL_EXPORT void jfont_text_measuretext_wrapped(t_jfont *f, const char *utf8, double wrapwidth, long includewhitespace,
                                                double *width, double *height, long *numlines);

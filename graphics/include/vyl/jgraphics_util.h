@@ -24,7 +24,6 @@ VYL_EXPORT t_kernel_err atoms_to_jrgba(long argc, t_atom *argv, t_jrgba *colour)
    Style"); the caller frees the array with sysmem_freeptr. */
 VYL_EXPORT t_kernel_err jfont_getfontlist(long *count, t_symbol ***fonts);
 VYL_EXPORT void jfont_normalizefontname(const char *name, t_symbol **family, t_symbol **style);
-VYL_EXPORT long jfont_isfixedwidth(const char *name);
 VYL_EXPORT const char *jfont_get_default_fixedwidth_name(void);
 
 /* The image file types (a table the caller must not free). */

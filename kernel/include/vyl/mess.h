@@ -37,7 +37,6 @@ VYL_EXPORT void *object_method(void *x, t_symbol *s, ...);
 VYL_EXPORT t_kernel_err object_method_typed(void *x, t_symbol *s, long ac, t_atom *av, t_atom *rv);
 VYL_EXPORT t_kernel_err object_method_typedfun(void *x, t_messlist *entry, t_symbol *s, long ac, t_atom *av,
                                                t_atom *rv);
-VYL_EXPORT method object_method_direct_getmethod(t_object *x, t_symbol *s);
 VYL_EXPORT void *object_method_direct_getobject(t_object *x, t_symbol *s);
 
 /* ---- Lookups ---- */

@@ -14,8 +14,6 @@ VYL_EXTERN_C_BEGIN
 VYL_EXPORT t_kernel_err object_parameter_alloc(t_object *x);
 /* Adds the parameter attributes and methods to a box class with a value. */
 VYL_EXPORT t_kernel_err class_parameter_init(t_class *c);
-/* Frees the parameter system at shutdown. */
-VYL_EXPORT void parameter_free(void);
 
 VYL_EXTERN_C_END
 

@@ -30,11 +30,8 @@ VYL_EXPORT t_object *jpatcher_getparentpatcher(t_object *patcher);
 VYL_EXPORT t_object *jpatcher_get_parentpatcher(t_object *patcher);
 /* The box that holds the patcher; null for a top-level patcher. */
 VYL_EXPORT t_object *jpatcher_get_box(t_object *patcher);
-VYL_EXPORT t_object *jpatcher_frompatcherid(t_symbol *id);
-VYL_EXPORT t_symbol *jpatcher_get_patcherid(t_object *patcher);
 VYL_EXPORT t_symbol *jpatcher_get_name(t_object *patcher);
 VYL_EXPORT t_symbol *jpatcher_get_filename(t_object *patcher);
-VYL_EXPORT short jpatcher_get_path(t_object *patcher);
 VYL_EXPORT t_symbol *jpatcher_getfilepath(t_object *patcher);
 VYL_EXPORT t_symbol *jpatcher_getpathname(t_object *patcher);
 VYL_EXPORT t_symbol *jpatcher_getfiletype(t_object *patcher);
@@ -52,12 +49,6 @@ VYL_EXPORT void jpatcher_get_defrect(t_object *patcher, t_rect *rect);
 VYL_EXPORT t_symbol *jpatcher_get_default_fontname(t_object *patcher);
 VYL_EXPORT double jpatcher_get_default_fontsize(t_object *patcher);
 VYL_EXPORT long jpatcher_get_default_fontface(t_object *patcher);
-/* The number of views that are visible; boxes made while it is 0 defer
-   their layout. */
-VYL_EXPORT long jpatcher_get_visibleviewcount(t_object *patcher);
-VYL_EXPORT void jpatcher_set_visibleviewcount(t_object *patcher, long count);
-/* While set, boxes made in the patcher start hidden. */
-VYL_EXPORT char jpatcher_get_createhidden(t_object *patcher);
 /* Non-zero while the patcher's outlets are disabled (after a stack overflow). */
 VYL_EXPORT char jpatcher_get_outletsdisabled(t_object *patcher);
 VYL_EXPORT void jpatcher_set_outletsdisabled(t_object *patcher, char value);
@@ -72,8 +63,6 @@ VYL_EXPORT long jpatcher_get_count(t_object *patcher);
 VYL_EXPORT t_kernel_err jpatcher_getboxes(t_object *patcher, long *count, t_atom **atoms);
 VYL_EXPORT t_object *jpatcher_get_firstline(t_object *patcher);
 VYL_EXPORT t_object *jpatcher_get_firstview(t_object *patcher);
-/* Calls fn(line, arg) for every patch line, newest first. */
-VYL_EXPORT void jpatcher_applytolines(t_object *patcher, method fn, void *arg);
 
 /* ---- Boxes ---- */
 /* The "newobject" method: a box from a box dictionary (first atom) or an
@@ -85,74 +74,23 @@ VYL_EXPORT t_object *newobject_fromdictionary(t_object *patcher, struct dictiona
 VYL_EXPORT t_object *newobject_sprintf(t_object *patcher, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 VYL_EXPORT t_object *newobject_fromboxtext(t_object *patcher, const char *text);
-VYL_EXPORT t_object *jpatcher_boxfromatom(t_object *patcher, t_atom *a);
 VYL_EXPORT t_symbol *jpatcher_newobjid(t_object *patcher);
 VYL_EXPORT t_object *jpatcher_getboxfromid(t_object *patcher, t_symbol *id);
 /* The rename table of an open paste: a box asked for id `requested` got
    `given`; lines and groups pasted after it look the id up. */
 VYL_EXPORT void jpatcher_appendnamechange(t_object *patcher, t_symbol *requested, t_symbol *given);
-/* The id a box asked for as `requested` was given in the open paste, or
-   `requested` itself. */
-VYL_EXPORT t_symbol *jpatcher_getnamechange(t_object *patcher, t_symbol *requested);
 VYL_EXPORT t_object *jpatcher_getjboxfromobj(t_object *ignored, t_object *object);
 VYL_EXPORT void jpatcher_linkbox(t_object *patcher, t_object *box);
 VYL_EXPORT void jpatcher_unlinkbox(t_object *patcher, t_object *box);
-/* Moves the box just before `before` in the stacking order, or to the
-   front when `before` is null; tells the views "zorder". */
-VYL_EXPORT void jpatcher_reorderbox(t_object *patcher, t_object *box, t_object *before);
 VYL_EXPORT void jpatcher_linkline(t_object *patcher, t_object *line);
 VYL_EXPORT void jpatcher_unlinkline(t_object *patcher, t_object *line);
-VYL_EXPORT void jpatcher_linkview(t_object *patcher, t_object *view);
-VYL_EXPORT void jpatcher_unlinkview(t_object *patcher, t_object *view);
-/* Tells every view "boxnotify" (event, box); "free" also frees the box's
-   lines and forgets the box. */
-VYL_EXPORT void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event);
-/* ---- Change notifications to views ---- */
-/* Each view gets "linenotify" (event, line) or "patchernotify" (event,
-   patcher); at once on the main thread, queued from any other. */
-VYL_EXPORT void jpatcher_linenotify(t_object *patcher, t_object *line, t_symbol *event);
-VYL_EXPORT void jpatcher_patchernotify(t_object *patcher, t_symbol *event);
-VYL_EXPORT void jpatcher_redraw(t_object *patcher);
-/* 1 when at least one view of the patcher is visible. */
-VYL_EXPORT long jpatcher_hasvisibleview(t_object *patcher);
-/* A box stored a redraw kind in its redraw mark (1 contents, 2 whole):
-   with a visible view the patcher's queue element is set, and its one
-   run raises one "redrawcontents" or "redraw" per marked box. */
-VYL_EXPORT void jpatcher_spoolredraw(t_object *patcher);
-/* The lines with an end on the box as saved line dictionaries (the caller
-   frees the dictionaries and the array), and their restoring, one line per
-   dictionary.  -1 for missing arguments. */
-VYL_EXPORT long jpatcher_baglines(t_object *patcher, t_object *box, long *count, t_atom **atoms);
-VYL_EXPORT long jpatcher_restorelines(t_object *patcher, long count, t_atom *atoms);
-/* On a top-level patcher: every object in its tree with a method
-   "notifypreview" receives it with arg.  A nested patcher does nothing. */
-VYL_EXPORT void jpatcher_notifypreview(t_object *patcher, void *arg);
-/* Drains the spooled box redraws now (a view that became visible). */
-VYL_EXPORT void jpatcher_redrawpendingnow(t_object *patcher);
-/* "dirty" to the patcher and each enclosing one, up to the first that has
-   a file of its own. */
-VYL_EXPORT void jpatcher_updatedirty(t_object *patcher);
-/* "begintransaction" / "endtransaction" to the view, or to every view. */
-VYL_EXPORT void jpatcher_notifybegintransaction(t_object *patcher, t_object *view);
-VYL_EXPORT void jpatcher_notifyendtransaction(t_object *patcher, t_object *view);
-/* Between these, moved boxes only mark themselves; their lines are
-   updated once at the end. */
-VYL_EXPORT void jpatcher_beginbulkupdate(t_object *patcher);
-VYL_EXPORT void jpatcher_finishbulkupdate(t_object *patcher);
 VYL_EXPORT void jpatcher_setoffset(t_object *patcher, double x, double y);
 VYL_EXPORT void jpatcher_getoffset(t_object *patcher, t_pt *offset);
 VYL_EXPORT void jpatcher_offsetobject(t_object *patcher, t_object *box);
 VYL_EXPORT void jpatcher_beginlognewobjects(t_object *patcher);
 VYL_EXPORT void jpatcher_appendnewobject(t_object *patcher, t_object *box);
-VYL_EXPORT t_kernel_err jpatcher_getnewobjects(t_object *patcher, long *count, t_atom **atoms);
 VYL_EXPORT long jpatcher_getnewobjectssize(t_object *patcher);
 VYL_EXPORT void jpatcher_endlognewobjects(t_object *patcher);
-/* Makes the boxes under "boxes" and the lines under "lines" of a patcher
-   dictionary, box ids kept where free. */
-VYL_EXPORT t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct dictionary *d);
-/* A box dictionary from box text: "newobj ..." as written, any other text
-   as the text of an object box; null for null text. */
-VYL_EXPORT struct dictionary *dictionary_fromboxtext(const char *text);
 
 /* ---- Lines ---- */
 /* 0 when a new line was made, -1 otherwise. */
@@ -162,14 +100,11 @@ VYL_EXPORT t_object *jpatcher_doconnectobj(t_object *patcher, t_object *box1, lo
                                            long inlet);
 VYL_EXPORT t_object *jpatcher_getpatchline(t_object *patcher, t_object *box1, long outlet, t_object *box2,
                                            long inlet);
-VYL_EXPORT t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long count, t_object **boxes,
-                                                       long *linecount, t_object ***lines);
 
 /* ---- Reading ---- */
 /* How documents of the old file version convert font sizes: the font's
    height-to-character-height ratio at the size, or 0 when the font cannot
    be made (the size is kept).  Until one is set every size is kept. */
-VYL_EXPORT void jpatcher_set_font_ratio_hook(double (*ratio)(t_symbol *font, double size));
 /* Subpatchers nested deeper than this in one document are not read. */
 #define JPATCHER_MAX_DOCUMENT_DEPTH 64
 
@@ -190,40 +125,10 @@ enum {
 };
 typedef long (*t_jpatcher_traverse_fn)(t_object *patcher, void *arg);
 typedef long (*t_jpatcher_iterate_fn)(void *arg, t_object *target, void *data, long flags, t_object **result);
-/* Calls fn on the patcher and every subpatcher below it; *result is the
-   patcher's own stopping answer, 1 when a subpatcher stopped the walk,
-   else 0.  Answers 0. */
-VYL_EXPORT t_kernel_err jpatcher_traverse_flags(t_object *patcher, t_jpatcher_traverse_fn fn, void *arg, long *result,
-                                                long flags);
-VYL_EXPORT t_kernel_err jpatcher_traverse(t_object *patcher, t_jpatcher_traverse_fn fn, void *arg, long *result);
-/* Pre-order, each patcher once per table (keyed by patcher id; the caller
-   owns it). */
-VYL_EXPORT t_kernel_err jpatcher_traverseunique(t_object *patcher, t_jpatcher_traverse_fn fn, void *arg,
-                                                struct hashtab *table, long *result);
-/* Calls fn for each box (newest first) or its object; *result is the box
-   that answered non-zero (the outer box for a hit in a subpatcher), else
-   null.  Answers the patcher when the call on itself (flag 16) stopped. */
-VYL_EXPORT t_object *jpatcher_iterate(t_object *patcher, t_jpatcher_iterate_fn fn, void *arg, long flags,
-                                      t_object **result);
-/* Clears the visited mark of the patcher and every subpatcher. */
-VYL_EXPORT void jpatcher_traverseclear(t_object *patcher);
 
 /* ---- Load, close and free bangs ---- */
 /* "loadbang" to the boxes, once per main-queue pass: "preset" objects,
    then the others, then "loadbang", "loadmess" and "patcherargs". */
-VYL_EXPORT void jpatcher_loadbang(t_object *patcher);
-/* "closebang" to the objects of this patcher's boxes (no subpatchers). */
-VYL_EXPORT void jpatcher_closebang(t_object *patcher);
-/* "freebang" to the objects of the tree, innermost first; nothing when an
-   ancestor is being freed. */
-VYL_EXPORT void jpatcher_freebang(t_object *patcher);
-/* Readies the tree's parameters before its load bangs. */
-VYL_EXPORT void jpatcher_loadbang_parameter(t_object *patcher);
-/* Whether a patcher-load context of the patcher's top-level patcher is open
-   on this thread. */
-VYL_EXPORT long jpatcher_in_toplevel_load(t_object *patcher);
-/* Whether any patcher-load context is open on this thread. */
-VYL_EXPORT long jpatcher_loading_eventcontext(void);
 
 /* ---- The load-bang queue ---- */
 /* The patcher puts itself at the head of the queue at the end of its
@@ -235,9 +140,6 @@ typedef struct jpatcher_loadbang_hooks {
     void (*suspend)(void);
     void (*resume)(void);
 } t_jpatcher_loadbang_hooks;
-VYL_EXPORT void jpatcher_set_loadbang_hooks(const t_jpatcher_loadbang_hooks *hooks);
-/* Head of the patcher's own queue while no hooks are set. */
-VYL_EXPORT t_object *jpatcher_loadbang_queue_head(void);
 
 VYL_EXTERN_C_END
 

@@ -17,11 +17,6 @@ VYL_EXTERN_C_BEGIN
 VYL_EXPORT void jpatcher_error_obtrusive_owner(t_object *patcher, t_object *owner, const char *text,
                                                t_object *listener, t_atom_long param, const char *linktext,
                                                const char *hyperlink, long dontshowid);
-/* Clears the entry with that text, telling its listener; 0 when one was
-   there, -1 otherwise. */
-VYL_EXPORT long jpatcher_clear_obtrusiveerror(t_object *patcher, const char *text);
-/* Number of entries the patcher shows. */
-VYL_EXPORT long jpatcher_count_obtrusiveerrors(t_object *patcher);
 
 VYL_EXTERN_C_END
 

@@ -22,25 +22,7 @@ VYL_EXPORT long jpatchline_get_inletnum(t_object *line);
 VYL_EXPORT t_object *jpatchline_get_nextline(t_object *line);
 VYL_EXPORT char jpatchline_get_hidden(t_object *line);
 VYL_EXPORT void jpatchline_get_color(t_object *line, t_jrgba *color);
-/* Number of mid-points; up to `most` of them are copied to points. */
-VYL_EXPORT long jpatchline_get_midpoints(t_object *line, t_pt *points, long most);
-/* Re-derive the line's inlet (outlet) number from the record it is plugged
-   into, after the box's inlets (outlets) changed; posts and changes
-   nothing when the record is gone. */
-VYL_EXPORT void jpatchline_updateinletnum(t_object *line, long notify);
-VYL_EXPORT void jpatchline_updateoutletnum(t_object *line, long notify);
-/* Whether the line is plugged into that outlet or inlet record. */
-VYL_EXPORT long jpatchline_uses(t_object *line, void *record);
-/* Completes a pending line: box and index name the missing end (a null box
-   when both ends are already known).  0 once plugged in, else -1. */
-VYL_EXPORT long jpatchline_completeconnection(t_object *line, t_object *box, long index);
-/* The formatting the editor carries to a cord it re-makes: a new
-   dictionary of "patchlinecolor" (only an own colour), "disabled" and
-   "hidden"; and its applying, key by key when present. */
-VYL_EXPORT struct dictionary *jpatchline_getformatting(t_object *line);
 VYL_EXPORT void jpatchline_applyformatting(t_object *line, struct dictionary *d);
-/* Writes the line's "patchline" dictionary into d. */
-VYL_EXPORT void jpatchline_appendtodictionary(t_object *line, struct dictionary *d);
 
 VYL_EXTERN_C_END
 

@@ -15,8 +15,6 @@ struct dictionary;
 VYL_EXPORT void class_buildprototype(t_class *c);
 /* A new copy of the class's prototype; null while dictionaries cannot be made. */
 VYL_EXPORT struct dictionary *class_cloneprototype(t_class *c);
-/* Adds the class's defaults that the dictionary lacks. */
-VYL_EXPORT t_kernel_err dictionary_copyunique_defaults(struct dictionary *d, t_class *c);
 
 VYL_EXTERN_C_END
 

@@ -43,7 +43,6 @@ VYL_EXPORT long backgroundtask_cancel(t_backgroundtask *request);
 VYL_EXPORT long backgroundtask_join(t_backgroundtask *request);
 VYL_EXPORT long backgroundtask_purge_object(t_object *obj);
 VYL_EXPORT long backgroundtask_join_object(t_object *obj);
-VYL_EXPORT void backgroundtask_terminate(void);
 
 VYL_EXTERN_C_END
 

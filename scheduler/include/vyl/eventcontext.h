@@ -63,14 +63,10 @@ typedef struct _eventcontext {
     int32_t ec_inuse; /* pool records: 1 while taken */
 } t_eventcontext;
 
-VYL_EXPORT void eventcontext_startup(void);
-VYL_EXPORT t_eventcontext *eventcontext_new(long ec_class, long variant, long extra, t_object *obj);
 VYL_EXPORT t_eventcontext *eventcontext_begin(long ec_class, long variant, long extra, t_object *obj);
 VYL_EXPORT void eventcontext_end(void);
 VYL_EXPORT t_eventcontext *eventcontext_set(t_eventcontext *ctx);
 VYL_EXPORT t_eventcontext *eventcontext_get(void);
-VYL_EXPORT void eventcontext_free(t_eventcontext *ctx);
-VYL_EXPORT void eventcontext_purge(t_object *obj);
 
 VYL_EXTERN_C_END
 

@@ -106,8 +106,6 @@ VYL_EXPORT t_itm_clocksource *itm_clocksource_getnamed(t_symbol *name, long crea
 VYL_EXPORT void itm_getclocksources(long *count, t_symbol ***names);
 
 /* ---- Timelines ---- */
-VYL_EXPORT void itm_initclass(void);
-VYL_EXPORT t_itm *itm_new(t_symbol *name, struct scheduler *s, t_symbol *clocksourcename);
 VYL_EXPORT t_itm *itm_getglobal(void);
 VYL_EXPORT t_itm *itm_getnamed(t_symbol *name, struct scheduler *s, t_symbol *clocksourcename, long create);
 VYL_EXPORT t_itm *itm_getfromarg(t_object *o, t_symbol *name);
@@ -116,16 +114,11 @@ VYL_EXPORT void itm_dereference(t_itm *t);
 VYL_EXPORT t_symbol *itm_getname(t_itm *t);
 VYL_EXPORT void itm_setresolution(double ticksperquarter);
 VYL_EXPORT double itm_getresolution(void);
-VYL_EXPORT t_itm_hostsync *itm_gethostsync(t_itm *t);
 
 VYL_EXPORT long itm_getstate(t_itm *t);
 VYL_EXPORT double itm_getticks(t_itm *t);
-VYL_EXPORT double itm_gettempo(t_itm *t);
-VYL_EXPORT double itm_getsr(t_itm *t);
 VYL_EXPORT void itm_gettimesignature(t_itm *t, long *num, long *denom);
 VYL_EXPORT double itm_gettime(t_itm *t);
-VYL_EXPORT double itm_nextbeat(t_itm *t);
-VYL_EXPORT double itm_nextunit(t_itm *t, double unit);
 
 VYL_EXPORT void itm_pause(t_itm *t);
 VYL_EXPORT void itm_resume(t_itm *t);
@@ -140,15 +133,10 @@ VYL_EXPORT t_itmclock *itmclock_new(t_object *owner, t_object *argument, method 
 VYL_EXPORT void itmclock_set(t_itmclock *c, t_itm *t, t_symbol *eventlist, double ticks);
 VYL_EXPORT void itmclock_delay(t_itmclock *c, t_itm *t, t_symbol *eventlist, long interval, double ticks);
 VYL_EXPORT void itmclock_unset(t_itmclock *c);
-VYL_EXPORT struct linklist *itm_getlist(t_itm *t, t_itmclock *c, long create);
-VYL_EXPORT struct linklist *itm_getlistforeventlist(t_itm *t, t_symbol *name, long create);
 VYL_EXPORT void itm_switcheventlist(t_itm *t, t_symbol *name);
 VYL_EXPORT void itm_deleteeventlist(t_itm *t, t_symbol *name);
 VYL_EXPORT void itm_eventlistseek(t_itm *t);
 VYL_EXPORT void itm_geteventlistnames(t_itm *t, long *count, t_symbol ***names);
-VYL_EXPORT void itm_poke(t_itm *t, double ticks);
-VYL_EXPORT void itm_repoke(t_itm *t);
-VYL_EXPORT double itm_getfuturems(t_itm *t, double ticks);
 
 /* ---- Time syntax and conversions ---- */
 /* One value for itm_compare_times. */
@@ -162,28 +150,20 @@ VYL_EXPORT long itm_parse(t_itm *t, long argc, t_atom *argv, long flags, double 
                           t_symbol **unit, t_atom_long *bbu, char *bbuwritten);
 VYL_EXPORT void itm_format(t_itm *t, long flags, t_symbol *unit, long *argc, t_atom **argv, double ms,
                            double ticks);
-VYL_EXPORT long itm_compare_times(t_itm *t, const t_itm_time *a, const t_itm_time *b);
 
 VYL_EXPORT double itm_tickstoms(t_itm *t, double ticks);
 VYL_EXPORT double itm_mstoticks(t_itm *t, double ms);
 VYL_EXPORT double itm_mstosamps(t_itm *t, double ms);
 VYL_EXPORT double itm_sampstoms(t_itm *t, double samples);
-VYL_EXPORT void itm_tickstosamps(t_itm *t, double ticks, double *samples, double *sr);
 VYL_EXPORT void itm_tickstobarbeatunits(t_itm *t, long *bars, long *beats, double *units, long position,
                                         double ticks);
 VYL_EXPORT void itm_barbeatunitstoticks(t_itm *t, long bars, long beats, double *ticks, long position,
                                         double units);
-VYL_EXPORT void itm_tickstobarbeatunits_timesig(long num, long denom, long *bars, long *beats, double *units,
-                                                long position, double ticks);
-VYL_EXPORT void itm_barbeatunitstoticks_timesig(long num, long denom, long bars, long beats, double *ticks,
-                                                long position, double units);
-VYL_EXPORT long itm_validunit(t_symbol *s);
 VYL_EXPORT long itm_isunitfixed(t_symbol *s);
 
 /* The translation of interface texts (labels, categories); the identity
    until the translation layer installs its own. */
 typedef t_symbol *(*t_itm_translate_fn)(const char *text);
-VYL_EXPORT void itm_settranslation(t_itm_translate_fn fn);
 
 VYL_EXTERN_C_END
 

@@ -27,12 +27,6 @@ enum {
     LOCKFREEQUEUE_BUSY = 2
 };
 
-VYL_EXPORT t_lockfreequeue *lockfreequeue_new(long capacity, long elementsize);
-VYL_EXPORT long lockfreequeue_resize(t_lockfreequeue *q, long capacity, long elementsize);
-VYL_EXPORT long lockfreequeue_push(t_lockfreequeue *q, const void *element);
-VYL_EXPORT long lockfreequeue_pop(t_lockfreequeue *q, void *element);
-VYL_EXPORT void lockfreequeue_free(t_lockfreequeue *q);
-
 VYL_EXTERN_C_END
 
 #endif

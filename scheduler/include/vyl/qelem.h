@@ -60,7 +60,6 @@ VYL_EXPORT long sched_disablequeue(long flag);
 
 /* The test a pass asks first; when it answers true the scheduler stops. */
 typedef long (*t_sched_shouldstop)(void);
-VYL_EXPORT void sched_set_schedshouldstopmethod(t_sched_shouldstop fn);
 
 VYL_EXTERN_C_END
 

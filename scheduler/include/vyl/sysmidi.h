@@ -38,14 +38,7 @@ VYL_EXPORT long sysmidi_haspacket(void);
 /* 0 when a packet was taken, -1 when none waits.  Takes the global clock
    mutex itself. */
 VYL_EXPORT long sysmidi_rcvpacket(t_sysmidi_packet *packet, unsigned char *buffer16);
-VYL_EXPORT long sysmidi_usingdriver(void);
 VYL_EXPORT void sysmidi_stop(void);
-
-/* Drivers: a loaded driver counts as in use; received packets join the
-   FIFO (bytes copied) and wake the timer thread. */
-VYL_EXPORT void sysmidi_driverloaded(long on);
-VYL_EXPORT void sysmidi_enqueuepacket(t_sysmidi_port *port, double time, const unsigned char *bytes,
-                                      long length);
 
 VYL_EXTERN_C_END
 

@@ -59,7 +59,6 @@ VYL_EXPORT t_sysparallel_task *sysparallel_task_new(void *data, t_sysparallel_wo
 VYL_EXPORT long sysparallel_task_workercount(t_sysparallel_task *task, long n);
 VYL_EXPORT long sysparallel_task_execute(t_sysparallel_task *task);
 VYL_EXPORT void sysparallel_task_data(t_sysparallel_task *task, void *data);
-VYL_EXPORT void sysparallel_task_handler(t_sysparallel_task *task, t_sysparallel_worker_fn workerproc);
 VYL_EXPORT void sysparallel_task_cancel(t_sysparallel_task *task);
 VYL_EXPORT void sysparallel_task_free(t_sysparallel_task *task);
 VYL_EXPORT void sysparallel_task_benchprint(t_sysparallel_task *task);

@@ -19,9 +19,6 @@ typedef struct sysqelem {
     char s_set;    /* non-zero while in the system queue */
 } t_sysqelem;
 
-/* Registers the class "sysqelem"; running it again does nothing. */
-VYL_EXPORT void sysqelem_initclass(void);
-
 VYL_EXPORT t_sysqelem *sysqelem_new(void *arg, method fn);
 VYL_EXPORT void sysqelem_set(t_sysqelem *e);
 /* 1 when it took the element out of the queue. */
@@ -32,11 +29,6 @@ VYL_EXPORT void sysqelem_dequeue(void);
 
 /* The old throttle goes to *old; -1 only reads. */
 VYL_EXPORT void sysqelem_setthrottle(t_atom_long n, t_atom_long *old);
-
-/* The refresh period in ms (33.333333 by default); the preferences set it
-   from "refreshrate".  Only a negative period holds passes back. */
-VYL_EXPORT void sysqelem_setrefreshperiod(double ms);
-VYL_EXPORT double sysqelem_getrefreshperiod(void);
 
 typedef void (*t_sysqelem_trigger)(void);
 VYL_EXPORT void sysqelem_set_triggersysqelemdequeuemethod(t_sysqelem_trigger fn);

@@ -22,11 +22,8 @@ typedef struct time_value t_time_value;
 VYL_EXPORT t_kernel_err class_time_addattr(t_class *c, const char *name, const char *label, long flags);
 
 VYL_EXPORT t_time_value *time_new(t_object *owner, t_symbol *name, method task, long flags);
-VYL_EXPORT t_time_value *time_new_custom(t_object *owner, t_symbol *name, method task, long flags,
-                                         t_object *taskowner);
 VYL_EXPORT t_time_value *time_getnamed(t_object *owner, t_symbol *name);
 VYL_EXPORT t_itm *time_getitm(t_time_value *x);
-VYL_EXPORT t_object *time_getowner(t_time_value *x);
 VYL_EXPORT long time_isfixedunit(t_time_value *x);
 VYL_EXPORT void time_enable_attributes(t_time_value *x);
 
@@ -36,12 +33,10 @@ VYL_EXPORT double time_getticks(t_time_value *x);
 VYL_EXPORT double time_getms(t_time_value *x);
 VYL_EXPORT void time_getphase(t_time_value *x, double *phase, double *slope, double *ticks);
 VYL_EXPORT void time_listen(t_time_value *x, t_symbol *attributename);
-VYL_EXPORT long itm_object_setparse(t_itm *t, t_time_value *x, long argc, t_atom *argv);
 VYL_EXPORT void time_setclock(t_time_value *x, t_symbol *name);
 
 /* Scheduling the owner's task. */
 VYL_EXPORT void time_schedule(t_time_value *x, t_time_value *quantize);
-VYL_EXPORT void time_mayschedule(t_time_value *x, t_time_value *quantize);
 VYL_EXPORT void time_schedule_limit(t_time_value *x, t_time_value *quantize);
 VYL_EXPORT void time_now(t_time_value *x, t_time_value *quantize);
 VYL_EXPORT void time_stop(t_time_value *x);
@@ -55,7 +50,6 @@ typedef struct time_timebase_hooks {
     void (*fdelay)(t_object *base, struct clock *clock, double ms);
     double (*gettime)(t_object *base);
 } t_time_timebase_hooks;
-VYL_EXPORT void time_settimebasehooks(const t_time_timebase_hooks *hooks);
 
 VYL_EXTERN_C_END
 

@@ -22,10 +22,6 @@ VYL_EXPORT long critical_exit(t_critical region);
 /* 0 when entered. */
 VYL_EXPORT short critical_tryenter(t_critical region);
 
-/* The default region itself, made on first use; the global scheduler takes
-   it as its timer critical. */
-VYL_EXPORT t_critical critical_getdefault(void);
-
 VYL_EXTERN_C_END
 
 #endif

@@ -42,11 +42,6 @@ enum {
     SYSTHREAD_PRIORITY_MAX = 30
 };
 
-/* Start-up: the keys, the main thread and its stack limit.  Called once at
-   the start of the early start-up, before any other thread exists. */
-VYL_EXPORT void systhread_init(void);
-VYL_EXPORT void systhread_shutdown(void);
-
 /* Thread-specific keys; keys have no destructors. */
 VYL_EXPORT long systhread_key_create(t_systhread_key *key, void (*destructor)(void *));
 VYL_EXPORT long systhread_key_delete(t_systhread_key key);
@@ -59,29 +54,21 @@ VYL_EXPORT long systhread_create(t_systhread_fn fn, void *arg, long stacksize, l
                                  long flags, t_systhread *thread);
 VYL_EXPORT void systhread_exit(long status);
 VYL_EXPORT long systhread_join(t_systhread thread, long *status);
-VYL_EXPORT long systhread_detach(t_systhread thread);
 VYL_EXPORT long systhread_terminate(t_systhread thread);
 VYL_EXPORT t_systhread systhread_self(void);
-VYL_EXPORT long systhread_equal(t_systhread a, t_systhread b);
 /* n > 0: n milliseconds; n <= 0: -n microseconds. */
 VYL_EXPORT void systhread_sleep(long n);
 VYL_EXPORT long systhread_setpriority(t_systhread thread, long priority);
 VYL_EXPORT long systhread_getpriority(t_systhread thread);
 VYL_EXPORT void systhread_eliminatedenormals(void);
-VYL_EXPORT long systhread_set_name(const char *name);
 
 /* The calling thread's stack size, and the lowest stack address it may use
    (its stack's real low end plus a 64 KiB margin). */
-VYL_EXPORT long systhread_getstacksize(void);
 VYL_EXPORT void *systhread_getstackbase(void);
 
 /* Thread tests. */
 VYL_EXPORT long systhread_ismainthread(void);
-VYL_EXPORT void systhread_timerstacksetup(void);
 VYL_EXPORT long systhread_istimerthread(void);
-VYL_EXPORT void systhread_markasaudiothread_begin(void);
-VYL_EXPORT void systhread_markasaudiothread_end(void);
-VYL_EXPORT long systhread_isaudiothread(void);
 
 /* Mutexes.  trylock answers 0 when the mutex was taken. */
 VYL_EXPORT long systhread_mutex_new(t_systhread_mutex *pmutex, long flags);
@@ -97,10 +84,6 @@ VYL_EXPORT long systhread_mutex_newlock(t_systhread_mutex *pmutex, long flags);
 VYL_EXPORT long systhread_cond_new(t_systhread_cond *pcond);
 VYL_EXPORT long systhread_cond_free(t_systhread_cond cond);
 VYL_EXPORT long systhread_cond_wait(t_systhread_cond cond, t_systhread_mutex mutex);
-/* Waits at most the given seconds from now (a longer wait than a year is
-   cut to a year); ETIMEDOUT when not signalled in time. */
-VYL_EXPORT long systhread_cond_timedwait(t_systhread_cond cond, t_systhread_mutex mutex,
-                                         double seconds);
 VYL_EXPORT long systhread_cond_signal(t_systhread_cond cond);
 VYL_EXPORT long systhread_cond_broadcast(t_systhread_cond cond);
 

@@ -12,8 +12,6 @@
 VYL_EXTERN_C_BEGIN
 
 VYL_EXPORT double systimer_gettime(void);
-/* Moves the origin so that the timer reads t at this instant. */
-VYL_EXPORT void systimer_settime(double t);
 
 VYL_EXTERN_C_END
 

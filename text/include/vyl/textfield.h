@@ -15,8 +15,6 @@ VYL_EXTERN_C_BEGIN
 /* Registers the class once. */
 VYL_EXPORT void textfield_initclass(void);
 VYL_EXPORT void textfield_settext(t_object *field, const char *text);
-/* The field's text, owned by the field; never null for a text field. */
-VYL_EXPORT const char *textfield_gettext(t_object *field);
 VYL_EXPORT t_object *textfield_get_owner(t_object *field);
 
 VYL_EXTERN_C_END

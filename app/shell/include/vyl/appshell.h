@@ -11,11 +11,6 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* Switches the message debugger's tracing.  Switching it on takes the
-   overdrive lock; switching it off while the debugger steps continues the
-   message instead, and tracing ends when that message is done. */
-VYL_EXPORT void trace_enable(long on);
-
 /* The application option "noloadbangdisable": while on, holding Command
    and Shift during a load does not hold back the load bangs. */
 VYL_EXPORT void noloadbangdisable_set(long on);

@@ -19,9 +19,6 @@ enum {
     MODIFIERKEYS_ALT = 4
 };
 
-/* Records the modifier keys held now (MODIFIERKEYS_ bits); any thread. */
-VYL_EXPORT void modifierkeys_setheld(long flags);
-
 /* Non-zero while the key is held: Command (the Control key), Shift. */
 VYL_EXPORT long CmdKeyDown(void);
 VYL_EXPORT long ShiftKeyDown(void);

@@ -10,16 +10,57 @@
 
 VYL_EXTERN_C_BEGIN
 
+/* ---- Accessors ---- */
+void jbox_getrect(t_jbox *b, t_symbol *rectname, t_rect *rect);
+
+/* ---- Rectangles ---- */
+t_kernel_err jbox_setrect_fromatoms(t_jbox *b, t_symbol *rectname, long count, t_atom *atoms);
+t_kernel_err jbox_setrect(t_jbox *b, t_symbol *rectname, double x, double y, double width,
+                          double height);
+void jbox_checksize(t_jbox *b, t_symbol *rectname, t_rect *rect);
+
+/* ---- Colours: the box palette of 16 entries ---- */
+void jbox_palette_color(long index, t_jrgba *color);
+void jbox_legacycolormessage(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
+
+/* ---- Saved form ---- */
+void jbox_appendtodictionary(t_jbox *b, struct dictionary *d);
+void jbox_appendattributes(t_jbox *b, struct dictionary *d);
+long jbox_isdefaultattribute(t_object *object, t_symbol *name);
+
+/* ---- Inlets, outlets and sending order ---- */
+long jbox_numinlets(t_jbox *b);
+long jbox_numoutlets(t_jbox *b);
+long jbox_getinletindex(t_jbox *b, void *inlet);
+long jbox_getoutletindex(t_jbox *b, void *outlet);
+t_atom_long jbox_setinlet(t_jbox *b, t_object *object);
+void jbox_getdrawparams(t_jbox *b, t_object *view, t_jboxdrawparams *params);
+t_kernel_err jbox_ioplacement(t_jbox *b, t_object *view, long index, t_rect *rect, double *extra,
+                              long isoutlet);
+void jbox_updateinletxpos(t_jbox *b);
+double jbox_iowidth(t_jbox *b);
+/* Reorders the outlet's connection chain: destinations further right first,
+   at equal whole x the lower one first, equal ones newest first. */
+void jbox_sort_outlet(t_object *box, struct outlet *outlet);
+t_atom_long jbox_compare_inlets(t_object *patcher, struct dll *a, struct dll *b);
+t_object *jbox_inlet_loc(t_object *patcher, void *destination, double *x, double *y);
+long jbox_outletcanconnecttoinlet(t_jbox *destination, t_jbox *source, long outlet, long inlet);
+long jbox_outletcanconnect(t_jbox *destination, t_jbox *source, long outlet);
+long jbox_inletcanconnect(t_jbox *source, t_jbox *destination, long inlet);
+long jbox_io_isconnected(t_jbox *b, long index, long isoutlet);
+
+/* ---- Stacking order ---- */
+void jbox_orderbefore(t_jbox *b, t_object *other);
+void jbox_bringtofront(t_jbox *b);
+
 /* ---- Appearance and name seams: the view and style layers grow them ---- */
-VYL_JBOX_ASSERT(sizeof(t_jbox) == 288, "box record is 288 bytes");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_obex) == 32 && offsetof(t_jbox, b_patcher) == 40, "box: extension, patcher");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_patching_rect) == 48 && offsetof(t_jbox, b_presentation_rect) == 80,
-                "box rectangles");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_id) == 120 && offsetof(t_jbox, b_color) == 168, "box id and colour");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_textatoms) == 208 && offsetof(t_jbox, b_hidden) == 225, "box text atoms");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_fontface) == 243 && offsetof(t_jbox, b_annotation) == 248, "box font face");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_prototypename) == 264 && offsetof(t_jbox, b_state) == 273, "box state");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_dropview) == 280, "drop view is last");
+t_kernel_err jbox_setname(t_jbox *b, t_symbol *name);
+void jbox_setbackground(t_jbox *b, long on);
+void jbox_setignoreclick(t_jbox *b, long on);
+void jbox_setpresentation(t_jbox *b, long on);
+void jbox_updatefont(t_jbox *b, t_symbol *name, long face, long justification, double size);
+void jbox_setfontsize(t_jbox *b, double size);
+void jbox_updatetextfield_lock(t_jbox *b);
 
 VYL_EXTERN_C_END
 

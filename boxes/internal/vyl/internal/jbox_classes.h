@@ -14,6 +14,13 @@ VYL_EXTERN_C_BEGIN
    object-name table; start-up sets it). */
 void jbogus_sethelpnames(short (*helpname)(char *out, t_symbol *word));
 
+void juibogus_initclass(void);
+/* The name of the class a placeholder stands for; null for other boxes. */
+t_symbol *jbox_get_realclass(t_object *box);
+
+void *jbogus_makeinlet(t_object *box, long n);
+void *jbogus_makeoutlet(t_object *box, long n);
+
 VYL_EXTERN_C_END
 
 #endif

@@ -46,4 +46,33 @@ bool object_indexed(t_vylwindow *store, t_object *x);
 } // namespace vyl::console
 #endif
 
+VYL_EXTERN_C_BEGIN
+
+/* Rows. */
+t_object *postrow_device(t_object *x);
+
+/* The store: classes, instances, the global one. */
+t_vylwindow *vylwindow_global(void);
+
+/* Reading and changing the store; main thread. */
+long vylwindow_getsize(t_vylwindow *store);
+t_kernel_err vylwindow_getdata(t_vylwindow *store, long index, void **row, t_object **referent,
+                               t_object **loop, char **name, char **text, long *kind);
+void vylwindowcontroller_clearall(void);
+void vylwindow_setloop(t_vylwindow *store, t_object *loop);
+t_object *vylwindow_getloop(t_vylwindow *store);
+
+/* Clients of the global store hear "vylwindow_updated". */
+t_kernel_err vylwindow_detach(t_object *client);
+
+/* Settings: the post queue's capacity and the drain's chunk; values below
+   their minimum are refused with KERNEL_ERR_GENERIC.  A new capacity
+   resizes the global store's queue at once, discarding waiting rows. */
+t_kernel_err vylwindow_setqueuesize(long capacity);
+long vylwindow_getqueuesize(void);
+t_kernel_err vylwindow_setdequeuesize(long chunk);
+long vylwindow_getdequeuesize(void);
+
+VYL_EXTERN_C_END
+
 #endif

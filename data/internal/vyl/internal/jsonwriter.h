@@ -18,6 +18,22 @@ t_kernel_err jsonwriter_writeindent(t_jsonwriter *writer);
 t_kernel_err jsonwriter_writeline(t_jsonwriter *writer, const char *text);
 t_kernel_err jsonwriter_writestring(t_jsonwriter *writer, const char *text);
 
+t_jsonwriter *jsonwriter_new(void);
+void jsonwriter_free(t_jsonwriter *writer);
+
+/* Append one value.  writeatom returns -1 when its atom has no JSON form
+   of its own (it is written all the same, as a string or "null"); the
+   container calls return 0 once something was written, and -1 only for a
+   missing writer or container. */
+t_kernel_err jsonwriter_writedictionary(t_jsonwriter *writer, t_object *dictionary);
+t_kernel_err jsonwriter_writeatomarray(t_jsonwriter *writer, t_object *array);
+t_kernel_err jsonwriter_writeatom(t_jsonwriter *writer, const t_atom *atom);
+
+/* Stores the text handle (shrunk to the text plus its NUL) through *out;
+   the writer keeps owning it until detached. */
+t_kernel_err jsonwriter_getoutput(t_jsonwriter *writer, t_handle *out);
+t_kernel_err jsonwriter_detachoutput(t_jsonwriter *writer, long flag);
+
 VYL_EXTERN_C_END
 
 #endif

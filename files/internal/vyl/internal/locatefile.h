@@ -11,10 +11,14 @@
 VYL_EXTERN_C_BEGIN
 
 short locatefile_pathlist(t_pathlink **list, char *name, t_pathid *path, t_fourcc *type,
-                                     const t_fourcc *typelist, short numtypes);
+                          const t_fourcc *typelist, short numtypes);
 
 /* Filled by the fast path cache once it exists: 0 found. */
 void locatefile_setcache(t_locatefile_cache lookup);
+
+/* The application's "useslowbutcompletesearching": every search-path folder
+   is walked when the faster places fail (off by default). */
+void locatefile_setcompletesearching(long on);
 
 VYL_EXTERN_C_END
 

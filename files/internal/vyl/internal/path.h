@@ -21,4 +21,16 @@ short fail(short code);
 } // namespace vyl::files
 #endif
 
+VYL_EXTERN_C_BEGIN
+
+/* Copies the source file's contents over the target in the same folder. */
+short path_overwritefile(const char *source, short path, const char *target, t_fourcc type);
+/* The existing file the next created file takes the place of (null, 0 to
+   clear). */
+void path_setexistingfile(const char *name, short path);
+/* The error code of the calling thread's last failed file operation. */
+short path_lasterror(void);
+
+VYL_EXTERN_C_END
+
 #endif

@@ -17,6 +17,11 @@ void recent_save(void);
 void *recent_fromcmd(long command);
 void *recent_project_fromcmd(long command);
 
+/* The full path names of the entries: count 0 and no array for an empty list. */
+void recent_getlist(long *count, t_atom **atoms);
+void recent_project_getlist(long *count, t_atom **atoms);
+void recent_openfile(const char *name, short path, t_fourcc type);
+
 VYL_EXTERN_C_END
 
 #endif

@@ -17,4 +17,15 @@ long relative_day(const t_datetime &record, const t_datetime &today);
 } // namespace vyl::files
 #endif
 
+VYL_EXTERN_C_BEGIN
+
+/* 1 today, -1 yesterday, else 0. */
+long sysdateformat_relative(t_datetime *dt);
+/* Reads the record as UTC and rewrites it in the system time zone. */
+void sysdateformat_adjustfortimezone(t_datetime *dt);
+/* The first day of the user's week: 1 Sunday, 2 Monday, ... */
+long sysdateformat_getfirstweekday(void);
+
+VYL_EXTERN_C_END
+
 #endif

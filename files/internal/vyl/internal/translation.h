@@ -14,6 +14,9 @@ VYL_EXTERN_C_BEGIN
 long translation_matchsym(t_symbol *a, t_symbol *b);
 int snprintf_tr(char *buffer, size_t size, const char *format, ...);
 
+/* Installs the table (symbol -> symbol, held as data) the lookups read. */
+void translation_core_map(t_hashtab *table);
+
 VYL_EXTERN_C_END
 
 #endif

@@ -53,6 +53,9 @@ t_symbol *symbol_stripquotes(t_symbol *s);
 void error_dosym(void *x, t_symbol *s, short ac, t_atom *av);
 void post_dosym(void *x, t_symbol *s, short ac, t_atom *av);
 
+/* ---- Direct calls ---- */
+method object_method_direct_getmethod(t_object *x, t_symbol *s);
+
 VYL_EXTERN_C_END
 
 #endif

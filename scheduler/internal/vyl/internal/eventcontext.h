@@ -25,6 +25,11 @@ t_symbol *eventcontext_variantname(long variant);
 /* Registers the box class "eventreporter". */
 void eventreporter_init(void);
 
+void eventcontext_startup(void);
+t_eventcontext *eventcontext_new(long ec_class, long variant, long extra, t_object *obj);
+void eventcontext_free(t_eventcontext *ctx);
+void eventcontext_purge(t_object *obj);
+
 VYL_EXTERN_C_END
 
 #ifdef __cplusplus

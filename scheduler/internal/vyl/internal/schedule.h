@@ -11,7 +11,7 @@
 VYL_EXTERN_C_BEGIN
 
 t_spawn_record *spawn_new(void *object, method fn, method freefn, t_symbol *selector, short argc,
-                                     t_atom *argv, short front);
+                          t_atom *argv, short front);
 void spawn_kill(t_spawn_record *record);
 
 VYL_EXTERN_C_END

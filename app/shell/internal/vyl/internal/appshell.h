@@ -18,6 +18,11 @@ void vyl_unlockoverdrive(void);
 /* 1 while tracing holds the overdrive lock. */
 long vyl_overdrivelocked(void);
 
+/* Switches the message debugger's tracing.  Switching it on takes the
+   overdrive lock; switching it off while the debugger steps continues the
+   message instead, and tracing ends when that message is done. */
+void trace_enable(long on);
+
 VYL_EXTERN_C_END
 
 #endif
