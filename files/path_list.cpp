@@ -120,6 +120,32 @@ void scan(t_pathlink **list, t_pathid folder, t_pathid top)
     path_closefolder(state);
 }
 
+/* Rescanning a changed folder: a subfolder already in the list loses its
+   mark and is always descended into; a new one comes in as in scan. */
+void rescan(t_pathlink **list, t_pathid folder, t_pathid top)
+{
+    t_folderstate *state = path_openfolder(folder);
+    if (!state)
+        return;
+    t_fileref ref;
+    while (path_foldernextfileref(state, &ref, 0)) {
+        const char *name = ref.fr_name->s_name;
+        t_pathid sub = 0;
+        if (!(ref.fr_flags & FILEREF_FOLDER) || skipped_name(name) || path_getpath(folder, name, &sub) != 0)
+            continue;
+        t_pathlink *known = nullptr;
+        for (t_pathlink *n = *list; n && !known; n = n->next)
+            if (n->path == sub)
+                known = n;
+        if (known)
+            known->mark = 0;
+        else if (!append(list, sub, top, folder, 1))
+            continue;
+        rescan(list, sub, top);
+    }
+    path_closefolder(state);
+}
+
 bool volume_root(t_pathid path)
 {
     std::string posix, parent;
@@ -200,6 +226,61 @@ void rebuild_default(t_pathid path, long recursive)
 }
 
 } // namespace
+
+namespace vyl::files {
+
+void path_build_below(t_pathlink **list, t_pathid path, t_pathid top, t_pathid parent, bool subfolders)
+{
+    if (!list || path == 0)
+        return;
+    bool added;
+    {
+        std::unique_lock<std::shared_mutex> guard(lists().lock);
+        added = append(list, path, top, parent, 1);
+        if (added && subfolders)
+            scan(list, path, top);
+    }
+    if (added && is_search(list)) {
+        search_path_changed();
+        if (top == path)
+            announce("notifypathadded", path, 1, true);
+    }
+}
+
+bool is_volume_root(t_pathid path)
+{
+    return volume_root(path);
+}
+
+void search_path_rescan(t_pathid path)
+{
+    t_pathlink **list = path_listhead(PATHLIST_SEARCH);
+    {
+        std::unique_lock<std::shared_mutex> guard(lists().lock);
+        t_pathlink *node = *list;
+        while (node && node->path != path)
+            node = node->next;
+        if (!node || !node->recursive)
+            return;
+        for (t_pathlink *n = *list; n; n = n->next)
+            n->mark = 0;
+        mark_with_children(*list, path, 1);
+        rescan(list, path, node->top);
+        node->mark = 0;
+        for (t_pathlink **at = list; *at;) {
+            t_pathlink *gone = *at;
+            if (!gone->mark) {
+                at = &gone->next;
+                continue;
+            }
+            *at = gone->next;
+            bury(gone);
+        }
+    }
+    search_path_changed();
+}
+
+} // namespace vyl::files
 
 extern "C" {
 

@@ -359,13 +359,15 @@ void follow_search_path()
 
 /* The system's cache's folder-changed callback.  A folder gone from disk
    leaves the search path with everything found inside it (the cache
-   follows); a folder still there has its files read again. */
+   follows); a folder still there is rescanned for new and vanished
+   subfolders and has its files read again. */
 void follow_changed_folder(void *, t_pathid path)
 {
     if (!path_exists(path, "")) {
         path_remove(path_listhead(PATHLIST_SEARCH), path, 1);
         return;
     }
+    vyl::files::search_path_rescan(path);
     std::shared_ptr<t_pathcache_fast> held = system_cache();
     if (!held || !pathcache_fast_containsfolder(held.get(), path))
         return;

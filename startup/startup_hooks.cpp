@@ -347,6 +347,7 @@ void startup_application(void)
     eventcontext_begin(EVENTCONTEXT_CLASS_STARTUP, EVENTCONTEXT_VARIANT_NONE, 0, nullptr);
     sched_init();
     defer_init();
+    startup_paths(); // the search path, so that loaded patchers find abstractions by name
     itm_initclass(); // musical time: the timeline classes and the global timeline
     vylwindow_initclass();
     globalsymbol_initclass();

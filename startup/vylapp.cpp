@@ -21,6 +21,7 @@
 #include "vyl/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
+#include "vyl/path_startup.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/preferences.h"
@@ -197,6 +198,7 @@ void vylapp_initclass(void)
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
     add_attributes(c);
     preferences_vylclass(c); // the built-in preferences are attributes of this class
+    path_vylclass(c);        // "setsearchpath", "paths" and the other messages of the path lists
     class_register(_sym_(nobox), c);
     s_class = c;
     s_app = vyl_new();

@@ -1,8 +1,8 @@
 /*
  * What the files layer needs of higher layers, filled in at start-up:
  * loading a file of message text, each line going to the receiver it
- * names (the loader's own reading, without its old atom reader), and
- * opening a file by its kind.
+ * names (the loader's own reading, without its old atom reader), opening
+ * a file by its kind, and the packages' share of the search path.
  */
 #ifndef VYL_FILES_HOOKS_H
 #define VYL_FILES_HOOKS_H
@@ -23,6 +23,8 @@ typedef struct files_hooks {
     void (*lesson_open)(const char *name, short path);
     /* Loads a file and shows what it made. */
     void (*file_open)(const char *name, short path);
+    /* Builds the installed packages' folders into the search path. */
+    void (*packages_path_build)(void);
 } t_files_hooks;
 
 extern t_files_hooks g_files_hooks;

@@ -46,6 +46,8 @@ VYL_EXPORT short path_inprojectfolder(t_pathid path);
 /* Whether the file-list operations may add the folder to the search path. */
 VYL_EXPORT short path_canaddpath(t_pathid path);
 
+/* The system's shared data folder as a path id; 0 or an error (path kept). */
+VYL_EXPORT short cocoa_utils_usersharedfolderpath(t_pathid *path);
 /* Application Support as a path id; 0 or an error. */
 VYL_EXPORT short cocoa_utils_appsupportfolderpath(t_pathid *path);
 /* Copies the folder srcpath to dstname in dstpath (replacing it), leaving
