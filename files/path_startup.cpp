@@ -86,6 +86,9 @@ void build_resources(t_pathid wuz)
     path_setskipping(0);
 }
 
+/* A Wuz root that is a volume root (the application folder at the top of
+   a volume) keeps its name but stays out of the search path, which would
+   otherwise hold the whole volume's files. */
 void find_plugin_paths()
 {
     const std::string posix = vyl::files::support_folder();
@@ -94,7 +97,7 @@ void find_plugin_paths()
         std::lock_guard<std::mutex> guard(kept().lock);
         kept().wuz = wuz;
     }
-    if (wuz)
+    if (wuz && !vyl::files::is_volume_root(wuz))
         build_resources(wuz);
 }
 
