@@ -19,6 +19,7 @@
 #include "fileformat_internal.h"
 #include "path_internal.h"
 #include "vyl/atom.h"
+#include "vyl/class.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/post.h"
@@ -307,6 +308,16 @@ void filekind_dump(void)
     post("current kind mappings:");
     for (const auto &line : lines)
         post(" %s -> %s", line.first->s_name, line.second->s_name);
+}
+
+/* The application object's "definekind" (lines of the start-up files) and
+   "dumpkinds". */
+void filekind_vylclass(t_class *c)
+{
+    if (!c)
+        return;
+    class_addmethod(c, as_method(filekind_define), "definekind", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(+[](t_object *) { filekind_dump(); }), "dumpkinds", 0);
 }
 
 void filekind_gettypeandsuffix(const char *name, t_pathid path, t_symbol **type, t_symbol **suffix)

@@ -139,6 +139,13 @@ short path_extendedfileinfo(const char *name, t_pathid folder, t_path_fileinfo *
         info->flags |= PATH_FILEINFO_FOLDER;
         return 0;
     }
+    t_fourcc stored = 0, creator = 0;
+    vyl::files::stored_fileinfo(posix, stored, creator);
+    if (stored && type_wanted(stored, typelist, numtypes)) {
+        info->type = stored;
+        info->creator = creator;
+        return 0;
+    }
     t_fourcc derived = 0;
     if (fileformat_filetype(name, folder, &derived, typelist, numtypes, 1))
         info->type = derived;

@@ -90,6 +90,9 @@ bool is_volume_root(t_pathid path);
    subfolders are appended (with the folder's top), vanished ones leave. */
 void search_path_rescan(t_pathid path);
 
+/* The type and creator stored with a file (0 when none). */
+void stored_fileinfo(const std::string &posix, t_fourcc &type, t_fourcc &creator);
+
 /* For tests: the table's slot count. */
 long path_table_slots();
 

@@ -14,6 +14,7 @@
 #include "vyl/class.h"
 #include "vyl/mess.h"
 #include "vyl/path_names.h"
+#include "vyl/path_singlefiles.h"
 #include "vyl/path_startup.h"
 #include "vyl/pathlist.h"
 #include "vyl/post.h"
@@ -132,6 +133,16 @@ void vyl_paths(t_object *)
     path_printpaths();
 }
 
+void vyl_addfiletosearchpath(t_object *, t_symbol *pathname)
+{
+    path_addfile(pathname->s_name);
+}
+
+void vyl_removefilefromsearchpath(t_object *, t_symbol *pathname)
+{
+    path_removefile(pathname->s_name);
+}
+
 } // namespace
 
 extern "C" {
@@ -147,6 +158,8 @@ void path_vylclass(t_class *c)
     class_addmethod(c, as_method(vyl_sendapppath), "sendapppath", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vyl_pathtest), "pathtest", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vyl_paths), "paths", 0);
+    class_addmethod(c, as_method(vyl_addfiletosearchpath), "addfiletosearchpath", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vyl_removefilefromsearchpath), "removefilefromsearchpath", ATOMTYPE_SYM, 0);
 }
 
 void path_setreadingprefs(long on)

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "vyl/filekind.h"
 #include "vyl/loader.h"
 
 #include "vyl/appshell.h"
@@ -199,6 +200,7 @@ void vylapp_initclass(void)
     add_attributes(c);
     preferences_vylclass(c); // the built-in preferences are attributes of this class
     path_vylclass(c);        // "setsearchpath", "paths" and the other messages of the path lists
+    filekind_vylclass(c);    // "definekind" and "dumpkinds"
     class_register(_sym_(nobox), c);
     s_class = c;
     s_app = vyl_new();

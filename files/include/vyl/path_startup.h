@@ -37,7 +37,8 @@ VYL_EXPORT short path_isapplicationfolder(t_pathid path);
 
 /* Gives the application object's class the path lists' messages
    ("setsearchpath", "setsearchpath_nonrecursive", "sethelppath",
-   "setactionpath", "sendapppath", "pathtest", "paths"). */
+   "setactionpath", "sendapppath", "pathtest", "paths",
+   "addfiletosearchpath", "removefilefromsearchpath"). */
 VYL_EXPORT void path_vylclass(t_class *c);
 
 /* The search path that governs the current event: no collective is loaded
