@@ -90,6 +90,10 @@ bool is_volume_root(t_pathid path);
    subfolders are appended (with the folder's top), vanished ones leave. */
 void search_path_rescan(t_pathid path);
 
+/* The product folder in Documents was just made: the full edition copies
+   the older version's packages into it on a thread of its own. */
+void product_folder_made(const std::string &product_name);
+
 /* The type and creator stored with a file (0 when none). */
 void stored_fileinfo(const std::string &posix, t_fourcc &type, t_fourcc &creator);
 

@@ -114,9 +114,12 @@ t_pathid path_uservylfolder(void)
     if (!vyl::files::is_folder(documents))
         return 0;
     const std::string product = product_folder_name();
+    const bool existed = vyl::files::is_folder(documents + "/" + product);
     t_pathid path = vyl::files::folder_id(documents + "/" + product, full_or_host());
     if (!path && full_or_host())
         error("could not create '%s' folder in the documents folder", product.c_str());
+    if (path && !existed)
+        vyl::files::product_folder_made(product);
     return path;
 }
 

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,11 +16,13 @@
 
 #include "../../files/path_internal.h"
 #include "locate_fixtures.h"
+#include "watch_fixtures.h"
 #include "temp_home.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/console.h"
 #include "vyl/dictionary.h"
+#include "vyl/files_hooks.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/path.h"
@@ -351,6 +355,36 @@ TEST_F(PathStartup, TheSharedProductFolderIsOnlyFoundInTheRunningEdition)
     t_pathid shared = 0;
     EXPECT_EQ(cocoa_utils_usersharedfolderpath(&shared), 0);
     EXPECT_EQ(shared, id("shared"));
+}
+
+std::atomic<int> s_resumed{0};
+
+TEST_F(PathStartup, TheFullEditionCopiesTheOlderPackagesOnItsOwnThread)
+{
+    g_vyl_target_flags |= VYL_EDITION_FULL;
+    home.file("Documents/Vyl 7/Packages/Tools/patchers/t.vylpat", "{}");
+    home.file(".local/share/" VYL_MAKER_FOLDER "/Vyl 7/vylpackages.json", "{\"packages\":[]}");
+    short prefs = 0;
+    ASSERT_EQ(preferences_path("", 1, &prefs), 0);
+    g_files_hooks.packages_resume_startup = [] { ++s_resumed; };
+    bind_application_object();
+
+    ASSERT_NE(path_uservylfolder(), 0);
+    const std::string copied = home.path() + "/Documents/Vyl 8/Packages/Tools/patchers/t.vylpat";
+    watchtest::pump([&] { return s_resumed > 0; }, std::chrono::seconds(30));
+    EXPECT_EQ(s_resumed, 1) << "the package start-up is handed back on the main thread";
+    EXPECT_TRUE(fs::exists(copied));
+    EXPECT_EQ(file_contents(vyl::files::preferences_folder() + "/vylpackages.json"), "{\"packages\":[]}");
+    EXPECT_TRUE(console_has("Vyl copied your Vyl 7 Packages to '~/Documents/Vyl 8/Packages'."));
+    EXPECT_TRUE(console_has("Restart Vyl to complete the transition process."));
+
+    fs::remove_all(home.path() + "/Documents/Vyl 8");
+    ASSERT_NE(path_uservylfolder(), 0);
+    watchtest::pump([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(copied)) << "one copy per run";
+    EXPECT_EQ(s_resumed, 1);
+    g_files_hooks.packages_resume_startup = nullptr;
+    gensym("vyl")->s_thing = nullptr;
 }
 
 } // namespace

@@ -25,6 +25,10 @@ typedef struct files_hooks {
     void (*file_open)(const char *name, short path);
     /* Builds the installed packages' folders into the search path. */
     void (*packages_path_build)(void);
+    /* Holds the package start-up back (0, or -1 when too late) and runs it
+       when released (on the main thread); empty: nothing to hold. */
+    long (*packages_suspend_startup)(void);
+    void (*packages_resume_startup)(void);
 } t_files_hooks;
 
 extern t_files_hooks g_files_hooks;
