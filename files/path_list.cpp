@@ -102,8 +102,10 @@ bool skipped_name(const char *name)
     return l.skipping && l.skiplist.count(name);
 }
 
-/* Pre-order: each folder is followed at once by its whole subtree. */
-void scan(t_pathlink **list, t_pathid folder, t_pathid top)
+/* Calls visit(subfolder id) for each subfolder that scans may descend
+   into, in the folder's name order. */
+template <typename Visit>
+void each_subfolder(t_pathid folder, Visit visit)
 {
     t_folderstate *state = path_openfolder(folder);
     if (!state)
@@ -112,38 +114,35 @@ void scan(t_pathlink **list, t_pathid folder, t_pathid top)
     while (path_foldernextfileref(state, &ref, 0)) {
         const char *name = ref.fr_name->s_name;
         t_pathid sub = 0;
-        if (!(ref.fr_flags & FILEREF_FOLDER) || skipped_name(name) || path_getpath(folder, name, &sub) != 0)
-            continue;
-        if (append(list, sub, top, folder, 1))
-            scan(list, sub, top);
+        if ((ref.fr_flags & FILEREF_FOLDER) && !skipped_name(name) && path_getpath(folder, name, &sub) == 0)
+            visit(sub);
     }
     path_closefolder(state);
+}
+
+/* Pre-order: each folder is followed at once by its whole subtree. */
+void scan(t_pathlink **list, t_pathid folder, t_pathid top)
+{
+    each_subfolder(folder, [&](t_pathid sub) {
+        if (append(list, sub, top, folder, 1))
+            scan(list, sub, top);
+    });
 }
 
 /* Rescanning a changed folder: a subfolder already in the list loses its
    mark and is always descended into; a new one comes in as in scan. */
 void rescan(t_pathlink **list, t_pathid folder, t_pathid top)
 {
-    t_folderstate *state = path_openfolder(folder);
-    if (!state)
-        return;
-    t_fileref ref;
-    while (path_foldernextfileref(state, &ref, 0)) {
-        const char *name = ref.fr_name->s_name;
-        t_pathid sub = 0;
-        if (!(ref.fr_flags & FILEREF_FOLDER) || skipped_name(name) || path_getpath(folder, name, &sub) != 0)
-            continue;
-        t_pathlink *known = nullptr;
-        for (t_pathlink *n = *list; n && !known; n = n->next)
-            if (n->path == sub)
-                known = n;
+    each_subfolder(folder, [&](t_pathid sub) {
+        t_pathlink *known = *list;
+        while (known && known->path != sub)
+            known = known->next;
         if (known)
             known->mark = 0;
         else if (!append(list, sub, top, folder, 1))
-            continue;
+            return;
         rescan(list, sub, top);
-    }
-    path_closefolder(state);
+    });
 }
 
 bool volume_root(t_pathid path)

@@ -387,4 +387,16 @@ TEST_F(PathStartup, TheFullEditionCopiesTheOlderPackagesOnItsOwnThread)
     gensym("vyl")->s_thing = nullptr;
 }
 
+TEST_F(PathStartup, FoldersThatCannotBeMadeAreReportedAndAnswerZero)
+{
+    g_vyl_target_flags |= VYL_EDITION_FULL;
+    std::ofstream(home.path() + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"/sys/kernel\"\n";
+    setenv("XDG_DATA_DIRS", "/sys/kernel", 1);
+    EXPECT_EQ(path_uservylfolder(), 0);
+    EXPECT_TRUE(console_has("could not create 'Vyl 8' folder in the documents folder"));
+    EXPECT_EQ(path_systemvylfolder(), 0);
+    EXPECT_TRUE(console_has("could not create 'Vyl/Vyl 8' folder in the shared folder"));
+    EXPECT_EQ(path_systemvylfolder(), 0) << "the answer is kept";
+}
+
 } // namespace
