@@ -322,8 +322,10 @@ FileEntry *_pathcache_fast::locate(const char *asked, const t_fourcc *typelist, 
 
 namespace {
 
-/* Shared, so a lookup on another thread keeps a replaced cache alive. */
-std::shared_ptr<t_pathcache_fast> s_system;
+/* Shared, so a lookup on another thread keeps a replaced cache alive.
+   Never destroyed: at exit its watchers would reach the watch service,
+   which may already be gone. */
+std::shared_ptr<t_pathcache_fast> &s_system = *new std::shared_ptr<t_pathcache_fast>;
 std::mutex s_system_lock;
 
 std::shared_ptr<t_pathcache_fast> system_cache()

@@ -15,6 +15,7 @@
 #include "vyl/atomarray.h"
 #include "vyl/fileformat.h"
 #include "vyl/locatefile_legacy.h"
+#include "vyl/object.h"
 #include "vyl/path_singlefiles.h"
 #include "vyl/pathcache.h"
 #include "vyl/pathlist.h"
@@ -140,7 +141,7 @@ TEST_F(Legacy, SingleFilesComeAndGoWithoutTheirFolder)
     EXPECT_EQ(locatetest::located(home, "two", {kJson}), "loose/two.vylpat");
     EXPECT_EQ(path_removefiles(both), 0);
     EXPECT_EQ(locatetest::located(home, "two", {kJson}), "miss: two");
-    atomarray_free(both);
+    object_free(both);
     (void)loose;
 }
 
