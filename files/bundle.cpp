@@ -15,7 +15,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "path_internal.h"
@@ -28,13 +27,27 @@ struct _vylbundle {
 
 namespace {
 
+std::string trimmed(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+/* The <string> right after the <key>CFBundleIdentifier</key> entry. */
 std::string identifier_of(const std::string &bundle)
 {
     std::ifstream in(bundle + "/Contents/Info.plist");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    static const std::regex entry("<key>\\s*CFBundleIdentifier\\s*</key>\\s*<string>\\s*([^<]*?)\\s*</string>");
-    std::smatch found;
-    return std::regex_search(text, found, entry) ? found[1].str() : "";
+    const std::string key = "<key>CFBundleIdentifier</key>", open = "<string>", close = "</string>";
+    const size_t at = text.find(key);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = text.find_first_not_of(" \t\r\n", at + key.size());
+    if (start == std::string::npos || text.compare(start, open.size(), open) != 0)
+        return "";
+    const size_t end = text.find(close, start + open.size());
+    return end == std::string::npos ? "" : trimmed(text.substr(start + open.size(), end - start - open.size()));
 }
 
 t_vylbundle *application_bundle()
