@@ -1,10 +1,9 @@
 /*
  * The older lookups plug-ins still use, and the four-character type and
  * creator a file may carry.  This platform keeps no such codes, so they
- * live in the file's extended attributes "user.vyl.type" and
- * "user.vyl.creator"; a file without them gets its type from its name and
- * contents as usual.  No collective is mounted, so their steps find
- * nothing.
+ * live in the file's extended attribute "user.vyl.info"; a file without
+ * them gets its type from its name and contents as usual.  No collective
+ * is mounted, so their steps find nothing.
  */
 #include "vyl/locatefile_legacy.h"
 
@@ -18,25 +17,19 @@
 
 namespace {
 
-constexpr const char *kTypeAttribute = "user.vyl.type";
-constexpr const char *kCreatorAttribute = "user.vyl.creator";
+/* Type and creator, four bytes each, most significant first. */
+constexpr const char *kInfoAttribute = "user.vyl.info";
 
-t_fourcc read_code(const std::string &posix, const char *attribute)
+t_fourcc code_at(const unsigned char *bytes)
 {
-    unsigned char bytes[4];
-    if (getxattr(posix.c_str(), attribute, bytes, sizeof bytes) != sizeof bytes)
-        return 0;
     return static_cast<t_fourcc>(bytes[0]) << 24 | static_cast<t_fourcc>(bytes[1]) << 16 |
            static_cast<t_fourcc>(bytes[2]) << 8 | bytes[3];
 }
 
-bool write_code(const std::string &posix, const char *attribute, t_fourcc code)
+void put_code(unsigned char *bytes, t_fourcc code)
 {
-    if (!code)
-        return removexattr(posix.c_str(), attribute) == 0 || errno == ENODATA;
-    const unsigned char bytes[4] = {static_cast<unsigned char>(code >> 24), static_cast<unsigned char>(code >> 16),
-                                    static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code)};
-    return setxattr(posix.c_str(), attribute, bytes, sizeof bytes, 0) == 0;
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(code >> (24 - 8 * i));
 }
 
 /* The default path, then the search path, links not followed. */
@@ -55,8 +48,10 @@ namespace vyl::files {
 
 void stored_fileinfo(const std::string &posix, t_fourcc &type, t_fourcc &creator)
 {
-    type = read_code(posix, kTypeAttribute);
-    creator = read_code(posix, kCreatorAttribute);
+    unsigned char bytes[8];
+    const bool stored = getxattr(posix.c_str(), kInfoAttribute, bytes, sizeof bytes) == sizeof bytes;
+    type = stored ? code_at(bytes) : 0;
+    creator = stored ? code_at(bytes + 4) : 0;
 }
 
 } // namespace vyl::files
@@ -98,9 +93,12 @@ short path_setfileinfo(const char *name, t_pathid folder, const t_path_fileinfo 
     std::string posix;
     if (!name || !info || folder > 0 || !vyl::files::posix_of(folder, name, posix))
         return -1;
-    return write_code(posix, kTypeAttribute, info->type) && write_code(posix, kCreatorAttribute, info->creator)
-               ? 0
-               : -1;
+    if (!info->type && !info->creator)
+        return removexattr(posix.c_str(), kInfoAttribute) == 0 || errno == ENODATA ? 0 : -1;
+    unsigned char bytes[8];
+    put_code(bytes, info->type);
+    put_code(bytes + 4, info->creator);
+    return setxattr(posix.c_str(), kInfoAttribute, bytes, sizeof bytes, 0) == 0 ? 0 : -1;
 }
 
 short path_fileisresource(const char *, t_pathid)
