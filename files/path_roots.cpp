@@ -2,10 +2,11 @@
  * The folders that symbolic roots name, in their Linux forms: the home
  * folder from HOME, the Desktop and Documents from the XDG user folders
  * ($XDG_CONFIG_HOME/user-dirs.dirs, falling back to ~/Desktop and
- * ~/Documents), the preferences folder under $XDG_CONFIG_HOME, and the
- * application's own folders beside the executable: a "resources" folder
- * there stands for the bundle's resources, and the Wuz root (the
- * application's support folder) is found in it.  Everything is read anew
+ * ~/Documents), the preferences folder ("Settings" in the product folder)
+ * under $XDG_CONFIG_HOME, and the application's own folders beside the
+ * executable: a "resources" folder there stands for the bundle's
+ * resources, and the Wuz root (the application's support folder) is found
+ * in it.  Everything is read anew
  * on each call, so a changed HOME takes effect at once.
  */
 #include <pwd.h>
@@ -21,8 +22,6 @@
 #include "vyl/special_folders.h"
 
 namespace {
-
-constexpr const char *kProductFolder = "Vyl";
 
 std::mutex s_application_lock;
 std::string s_application_file; /* empty: the running executable */
@@ -139,9 +138,11 @@ std::string support_folder()
     return is_folder(beside) ? beside : app;
 }
 
+/* Settings live where Linux keeps them: the product folder's "Settings"
+   under the XDG configuration folder. */
 std::string preferences_folder()
 {
-    return xdg_base("XDG_CONFIG_HOME", ".config") + "/" + kProductFolder;
+    return xdg_base("XDG_CONFIG_HOME", ".config") + "/" VYL_MAKER_FOLDER "/" + path_uservylfoldername() + "/Settings";
 }
 
 std::string temporary_folder()

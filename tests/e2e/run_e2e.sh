@@ -116,13 +116,13 @@ search_path)
     ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
     cp nest_a.vylpat "$home/app/resources/patchers/lib/e2e_library_abstraction.vylpat"
     vyl=$home/app/vyl
-    mkdir -p "$home/.config/Vyl/temp64-Vyl"
-    touch "$home/.config/Vyl/temp64-Vyl/left-over"
+    mkdir -p "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl"
+    touch "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl/left-over"
     run --headless --quit-after-load search_path.vylpat
     expect_status 0
     expect_lines "A: bang
 P: bang"
-    [ -d "$home/.config/Vyl/temp64-Vyl" ] && [ ! -e "$home/.config/Vyl/temp64-Vyl/left-over" ] ||
+    [ -d "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl" ] && [ ! -e "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl/left-over" ] ||
         fail "the temporary folder does not start the run empty"
     ;;
 *)

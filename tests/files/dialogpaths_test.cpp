@@ -11,6 +11,7 @@
 #include "vyl/dialogpaths.h"
 #include "vyl/loader.h"
 #include "vyl/pathobject.h"
+#include "vyl/special_folders.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     }
 
     TempHome home;
-    std::string prefs = home.path() + "/.config/Vyl";
+    std::string prefs = home.path() + "/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings";
     std::string patches = home.path() + "/patches";
     std::string sounds = home.path() + "/sounds";
 };

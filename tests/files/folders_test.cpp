@@ -302,7 +302,7 @@ TEST_F(Folders, TemporaryFilesAndTheTemporaryFolder)
     EXPECT_NE(temp, 0);
     char folder[MAX_PATH_CHARS];
     ASSERT_EQ(path_topathname(temp, "", folder), 0);
-    EXPECT_NE(std::string(folder).find("/.config/Vyl/temp64-Vyl"), std::string::npos) << folder;
+    EXPECT_NE(std::string(folder).find("/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/temp64-Vyl"), std::string::npos) << folder;
 
     const std::string f = home.folder("t");
     home.file("t/data.wav", "riff");

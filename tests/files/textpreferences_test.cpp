@@ -14,6 +14,7 @@
 #include "vyl/preferences.h"
 #include "vyl/symbol.h"
 #include "vyl/textpreferences.h"
+#include "vyl/special_folders.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
     }
     std::string text_of(const char *name)
     {
-        std::ifstream in(home.path() + "/.config/Vyl/" + name);
+        std::ifstream in(home.path() + "/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/" + name);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
@@ -73,7 +74,7 @@ TEST_F(TextPreferences, ReadingSendsEachLineToItsReceiver)
 {
     test_receiver();
     gensym("testpref_bound")->s_thing = test_receiver();
-    std::ofstream(home.path() + "/.config/Vyl/replay.txt")
+    std::ofstream(home.path() + "/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/replay.txt")
         << "testpref_bound first 1 2;\ntestpref_unbound lost 3;\ntestpref_bound second 4;\n";
     EXPECT_EQ(textpreferences_read("replay.txt", 0, 0), 0);
     EXPECT_EQ(g_heard, (std::vector<std::string>{"first 1 2", "second 4"}));
