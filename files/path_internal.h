@@ -97,6 +97,9 @@ void product_folder_made(const std::string &product_name);
 /* The type and creator stored with a file (0 when none). */
 void stored_fileinfo(const std::string &posix, t_fourcc &type, t_fourcc &creator);
 
+/* For tests: empties the search-path slots. */
+void slots_clear();
+
 /* For tests: the table's slot count. */
 long path_table_slots();
 

@@ -145,6 +145,20 @@ void vyl_removefilefromsearchpath(t_object *, t_symbol *pathname)
 
 } // namespace
 
+namespace vyl::files {
+
+void slots_clear()
+{
+    Slots &s = slots();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    s.table.clear();
+    s.help = nullptr;
+    s.startup = nullptr;
+    s.reading = false;
+}
+
+} // namespace vyl::files
+
 extern "C" {
 
 void path_vylclass(t_class *c)

@@ -58,6 +58,12 @@ std::string product_folder_name()
 
 std::atomic<bool> s_temp_emptied{false};
 
+struct SharedFolder {
+    std::mutex lock;
+    bool asked = false;
+    t_pathid path = 0;
+} s_shared;
+
 } // namespace
 
 namespace vyl::files {
@@ -85,9 +91,12 @@ std::string temporary_folder_name(const std::string &bundle_identifier)
     return "temp64-" + last;
 }
 
-void temporary_folder_new_run()
+void special_folders_new_run()
 {
     s_temp_emptied = false;
+    std::lock_guard<std::mutex> guard(s_shared.lock);
+    s_shared.asked = false;
+    s_shared.path = 0;
 }
 
 } // namespace vyl::files
@@ -219,22 +228,22 @@ short cocoa_utils_usersharedfolderpath(t_pathid *path)
 /* Asked once; the answer (also 0) is kept for the rest of the run. */
 t_pathid path_systemvylfolder(void)
 {
-    static std::once_flag once;
-    static t_pathid kept = 0;
-    std::call_once(once, [] {
-        t_pathid shared = 0;
-        if (cocoa_utils_usersharedfolderpath(&shared) != 0) {
-            error("could not locate shared folder");
-            return;
-        }
-        std::string posix;
-        vyl::files::posix_of(shared, "", posix);
-        const std::string product = product_folder_name();
-        kept = vyl::files::folder_id(posix + "/Vyl/" + product, full_or_host());
-        if (!kept && (g_vyl_target_flags & VYL_EDITION_FULL))
-            error("could not create 'Vyl/%s' folder in the shared folder", product.c_str());
-    });
-    return kept;
+    std::lock_guard<std::mutex> guard(s_shared.lock);
+    if (s_shared.asked)
+        return s_shared.path;
+    s_shared.asked = true;
+    t_pathid shared = 0;
+    if (cocoa_utils_usersharedfolderpath(&shared) != 0) {
+        error("could not locate shared folder");
+        return 0;
+    }
+    std::string posix;
+    vyl::files::posix_of(shared, "", posix);
+    const std::string product = product_folder_name();
+    s_shared.path = vyl::files::folder_id(posix + "/Vyl/" + product, full_or_host());
+    if (!s_shared.path && (g_vyl_target_flags & VYL_EDITION_FULL))
+        error("could not create 'Vyl/%s' folder in the shared folder", product.c_str());
+    return s_shared.path;
 }
 
 short cocoa_utils_appsupportfolderpath(t_pathid *path)

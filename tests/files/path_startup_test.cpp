@@ -76,7 +76,10 @@ protected:
     void SetUp() override
     {
         vyl::console::clear();
+        vyl::files::special_folders_new_run();
+        vyl::files::slots_clear();
         saved_flags = g_vyl_target_flags;
+        saved_application = gensym("vyl")->s_thing;
         app = home.folder("app");
         home.file("app/vyl", "");
         vyl::files::set_application_file(app + "/vyl");
@@ -84,6 +87,7 @@ protected:
     void TearDown() override
     {
         g_vyl_target_flags = saved_flags;
+        gensym("vyl")->s_thing = saved_application;
         vyl::files::set_application_file("");
         for (long kind : {PATHLIST_SEARCH, PATHLIST_DEFAULT, PATHLIST_HELP})
             while (t_pathlink *first = *path_listhead(kind))
@@ -96,6 +100,7 @@ protected:
     TempHome home;
     std::string app;
     long saved_flags = 0;
+    t_object *saved_application = nullptr;
 };
 
 TEST_F(PathStartup, TheWuzRootIsFoundBesideTheApplication)
@@ -240,7 +245,6 @@ TEST_F(PathStartup, TheRunningEditionReadsNoSlotsAndCopiesNoExamples)
     EXPECT_FALSE(fs::exists(vyl::files::appsupport_folder() + "/" VYL_MAKER_FOLDER));
     EXPECT_FALSE(fs::exists(home.path() + "/Documents/vyl_files_tests"));
     EXPECT_EQ(file_contents(slotfile), "vyl setsearchpath 5 \"" + mine + "\" Mine;\n");
-    gensym("vyl")->s_thing = nullptr;
 }
 
 TEST_F(PathStartup, TheFullEditionReadsItsSlotFileAndAddsItsBuiltInSlots)
@@ -288,7 +292,6 @@ TEST_F(PathStartup, TheFullEditionReadsItsSlotFileAndAddsItsBuiltInSlots)
     EXPECT_EQ(file_contents(slotfile),
               "vyl setsearchpath 5 " + mine + " Mine;\nvyl setsearchpath_nonrecursive 6 " + later + " Later;\n")
         << "storing a slot at run time saves every slot from 5 on";
-    gensym("vyl")->s_thing = nullptr;
 }
 
 /* Moves a folder's modification date, as a later change would. */
@@ -384,7 +387,6 @@ TEST_F(PathStartup, TheFullEditionCopiesTheOlderPackagesOnItsOwnThread)
     EXPECT_FALSE(fs::exists(copied)) << "one copy per run";
     EXPECT_EQ(s_resumed, 1);
     g_files_hooks.packages_resume_startup = nullptr;
-    gensym("vyl")->s_thing = nullptr;
 }
 
 TEST_F(PathStartup, FoldersThatCannotBeMadeAreReportedAndAnswerZero)

@@ -117,7 +117,7 @@ TEST(SpecialFolders, TheTemporaryFolderStartsEmpty)
     TempHome home;
     const std::string temp = home.folder(".config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/temp64-Vyl");
     home.file(".config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/temp64-Vyl/left-over", "x");
-    vyl::files::temporary_folder_new_run();
+    vyl::files::special_folders_new_run();
     t_pathid path = path_tempfolder();
     EXPECT_EQ(name_of(path), std::string(PATH_BOOT_VOLUME_NAME) + ":" + temp);
     EXPECT_FALSE(fs::exists(temp + "/left-over"));
