@@ -156,7 +156,9 @@ long fileref_ispackage(t_fileref *ref)
         return 1;
     if (ref->fr_package == 2)
         return 0;
-    const char *name = ref->fr_name ? ref->fr_name->s_name : nullptr;
+    /* The name is learnt from the item's path when not given. */
+    char known[MAX_PATH_CHARS];
+    const char *name = fileref_getname(ref, known) == 0 ? known : nullptr;
     if (name && (has_suffix(name, ".vyo") || has_suffix(name, ".component"))) {
         ref->fr_package = 1;
         ref->fr_type = vyl_fourcc(has_suffix(name, ".vyo") ? "iLaX" : "AUpi");

@@ -53,7 +53,13 @@ TEST_F(FileRef, FilesFoldersAndPackagesFromAFolderAndName)
     EXPECT_EQ(fileref_ispackage(&ref), 0);
 
     ASSERT_EQ(fileref_frompath(&ref, lib, "Thing.vyo"), 0);
-    EXPECT_EQ(fileref_ispackage(&ref), 1) << "asked of the platform without a known name";
+    EXPECT_EQ(fileref_getfiletype(&ref, 0), vyl_fourcc("iLaX")) << "a plug-in bundle";
+    EXPECT_EQ(fileref_isfolder(&ref), 1);
+    home.folder("lib/Tool.app/Contents");
+    ASSERT_EQ(fileref_frompath(&ref, lib, "Tool.app"), 0);
+    EXPECT_EQ(fileref_ispackage(&ref), 1);
+    EXPECT_EQ(fileref_ispackage(&ref), 1) << "asked twice";
+    EXPECT_EQ(fileref_getfiletype(&ref, 0), vyl_fourcc("APPL"));
 
     FSRef fsref;
     ASSERT_EQ(fileref_tofsref(&ref, &fsref), 0);
