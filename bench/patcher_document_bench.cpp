@@ -17,6 +17,7 @@
 #include "vyl/loadbang.h"
 #include "vyl/pathobject.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

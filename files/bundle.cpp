@@ -18,7 +18,7 @@
 #include <string>
 
 #include "path_internal.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
 
 struct _vylbundle {
     std::string path;

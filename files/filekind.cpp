@@ -18,12 +18,17 @@
 
 #include "fileformat_internal.h"
 #include "path_internal.h"
-#include "vyl/atom.h"
-#include "vyl/class.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

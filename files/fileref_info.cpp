@@ -14,10 +14,10 @@
 #include <string>
 
 #include "path_internal.h"
-#include "vyl/fileformat.h"
-#include "vyl/path_names.h"
-#include "vyl/symbol.h"
-#include "vyl/systime.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/systime.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include <string>
 
 #include "path_internal.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/pathlist.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 
 #include "path_internal.h"
 #include "vyl/defer.h"
-#include "vyl/files_hooks.h"
-#include "vyl/post.h"
+#include "vyl/internal/files_hooks.h"
+#include "vyl/internal/post.h"
 #include "vyl/preferences.h"
-#include "vyl/special_folders.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "path_internal.h"
-#include "vyl/dictionary.h"
-#include "vyl/object.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/object.h"
 #include "vyl/path_folder.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/preferences.h"
-#include "vyl/proxy.h"
-#include "vyl/special_folders.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/proxy.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

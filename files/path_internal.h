@@ -5,8 +5,11 @@
 
 #include <string>
 
-#include "vyl/pathlist.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/pathobject.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace vyl::files {
 

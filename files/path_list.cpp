@@ -8,7 +8,7 @@
  * most once in a list and a folder already there is not scanned again, a
  * loop of links ends.
  */
-#include "vyl/pathlist.h"
+#include "vyl/internal/pathlist.h"
 
 #include <sys/stat.h>
 
@@ -21,15 +21,17 @@
 #include <vector>
 
 #include "path_internal.h"
-#include "vyl/eventcontext.h"
-#include "vyl/atom.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
 #include "vyl/path_folder.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/qelem.h"
-#include "vyl/special_folders.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/sysdateformat.h"
 
 static_assert(offsetof(t_pathlink, top) == 2 && offsetof(t_pathlink, mark) == 4 && offsetof(t_pathlink, next) == 8 &&
                   offsetof(t_pathlink, parent) == 16 && offsetof(t_pathlink, recursive) == 18,

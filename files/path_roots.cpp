@@ -19,7 +19,10 @@
 #include <string>
 
 #include "path_internal.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

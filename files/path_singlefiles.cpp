@@ -13,13 +13,13 @@
 #include <utility>
 
 #include "path_internal.h"
-#include "vyl/atom.h"
-#include "vyl/locatefile.h"
-#include "vyl/mess.h"
-#include "vyl/path_names.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/locatefile.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/path_names.h"
 #include "vyl/pathcache.h"
-#include "vyl/special_folders.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -10,18 +10,21 @@
 #include <vector>
 
 #include "path_internal.h"
-#include "vyl/atom.h"
-#include "vyl/class.h"
-#include "vyl/mess.h"
-#include "vyl/path_names.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/path_names.h"
 #include "vyl/path_singlefiles.h"
 #include "vyl/path_startup.h"
-#include "vyl/pathlist.h"
-#include "vyl/post.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/post.h"
 #include "vyl/preferences.h"
 #include "vyl/textpreferences.h"
-#include "vyl/special_folders.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

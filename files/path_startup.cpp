@@ -16,11 +16,11 @@
 #include <string>
 
 #include "path_internal.h"
-#include "vyl/files_hooks.h"
-#include "vyl/locatefile.h"
-#include "vyl/pathlist.h"
-#include "vyl/special_folders.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/files_hooks.h"
+#include "vyl/internal/locatefile.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/textpreferences.h"
 
 namespace {

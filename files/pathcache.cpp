@@ -21,18 +21,22 @@
 #include <vector>
 
 #include "path_internal.h"
-#include "vyl/locatefile.h"
+#include "vyl/internal/locatefile.h"
 #include "vyl/path_folder.h"
-#include "vyl/path_names.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/filewatch.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/object.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/object.h"
 #include "vyl/qelem.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
-#include "vyl/syslog.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/syslog.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
  * the application's own file name.  The temporary folder lives in the
  * preferences folder and starts each run empty.
  */
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
 
 #include <sys/stat.h>
 
@@ -19,8 +19,11 @@
 #include "path_internal.h"
 #include "vyl/path_folder.h"
 #include "vyl/path_startup.h"
-#include "vyl/pathlist.h"
-#include "vyl/post.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/sysdateformat.h"
 
 long g_vyl_target_flags = VYL_EDITION_APPPATHS | VYL_EDITION_SUPPORT;
 

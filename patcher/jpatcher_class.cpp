@@ -13,7 +13,7 @@
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatchline.h"
 #include "vyl/mess.h"
@@ -22,6 +22,7 @@
 #include "jpatcher_messages.h"
 #include "vyl/jbox_classes.h"
 #include "vyl/jnewobj.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::patcher {
 namespace {

@@ -7,8 +7,8 @@
  */
 #include "vyl/path_startup.h"
 #include "vyl/pathcache.h"
-#include "vyl/special_folders.h"
-#include "vyl/startup.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/startup.h"
 
 void startup_paths(void)
 {

@@ -12,21 +12,22 @@
 #include <initializer_list>
 
 #include "vyl/filekind.h"
-#include "vyl/loader.h"
+#include "vyl/internal/loader.h"
 
-#include "vyl/appshell.h"
-#include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/appshell.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
 #include "vyl/path_startup.h"
-#include "vyl/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
 #include "vyl/preferences.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "temp_home.h"
 #include "vyl/bundle.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
 
 namespace fs = std::filesystem;
 

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "temp_home.h"
-#include "vyl/dialogpaths.h"
-#include "vyl/loader.h"
+#include "vyl/internal/dialogpaths.h"
+#include "vyl/internal/loader.h"
 #include "vyl/pathobject.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

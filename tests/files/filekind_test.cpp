@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "locate_fixtures.h"
-#include "vyl/atom.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/console.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
 #include "vyl/filekind.h"
-#include "vyl/memory.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "locate_fixtures.h"
 #include "temp_home.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/fileref.h"
 #include "vyl/path_folder.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace fs = std::filesystem;
 

@@ -16,15 +16,16 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
-#include "vyl/object.h"
-#include "vyl/systime.h"
-#include "vyl/console.h"
-#include "vyl/path.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/systime.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/path.h"
 #include "vyl/path_folder.h"
-#include "vyl/special_folders.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace fs = std::filesystem;
 

@@ -11,15 +11,15 @@
 #include <string>
 
 #include "locate_fixtures.h"
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/locatefile_legacy.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/path_singlefiles.h"
 #include "vyl/pathcache.h"
-#include "vyl/pathlist.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/symbol.h"
 
 namespace fs = std::filesystem;
 

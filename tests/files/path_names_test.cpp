@@ -10,9 +10,10 @@
 #include <string>
 
 #include "temp_home.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/vyl.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/path_names.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "locate_fixtures.h"
 #include "watch_fixtures.h"
 #include "vyl/pathcache.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/vyl.h"
 
 namespace {

@@ -14,13 +14,13 @@
 
 #include "log_capture.h"
 #include "temp_home.h"
-#include "vyl/dictionary.h"
-#include "vyl/loader.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/loader.h"
 #include "vyl/preferences.h"
 #include "vyl/qelem.h"
-#include "vyl/simpleprefs.h"
-#include "vyl/symbol.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/simpleprefs.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/special_folders.h"
 
 namespace {
 

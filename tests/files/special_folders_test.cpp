@@ -9,11 +9,11 @@
 #include <string>
 
 #include "temp_home.h"
-#include "vyl/fileformat.h"
-#include "vyl/path.h"
-#include "vyl/symbol.h"
-#include "vyl/special_folders.h"
-#include "vyl/sysdateformat.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace fs = std::filesystem;
 

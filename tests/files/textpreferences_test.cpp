@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/object.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/object.h"
 #include "vyl/preferences.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/textpreferences.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "vyl/dictionary.h"
-#include "vyl/loader.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/loader.h"
 #include "vyl/preferences.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
 #include "vyl/textpreferences.h"
 #include "vyl/vyl.h"
 

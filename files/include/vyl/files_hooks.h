@@ -31,8 +31,6 @@ typedef struct files_hooks {
     void (*packages_resume_startup)(void);
 } t_files_hooks;
 
-extern t_files_hooks g_files_hooks;
-
 #ifdef __cplusplus
 }
 #endif

@@ -61,17 +61,4 @@ VYL_EXPORT short cocoa_utils_path_deletefolder(t_pathid path, const char *name);
 
 VYL_EXTERN_C_END
 
-#ifdef __cplusplus
-#include <string>
-namespace vyl::files {
-/* "temp64-" and the last dot-separated part of a bundle identifier (cut to
-   19 characters when it has 21 or more). */
-std::string temporary_folder_name(const std::string &bundle_identifier);
-/* Starts a new run of the special folders: the temporary folder's next use
-   empties it and the shared product folder is looked up again (a process
-   starts that way; tests call this). */
-void special_folders_new_run();
-} // namespace vyl::files
-#endif
-
 #endif
