@@ -65,6 +65,7 @@ Record *find(t_fourcc key)
 
 void fileutils_init(void)
 {
+    gensym("dialog_setkey")->s_thing = reinterpret_cast<t_object *>(dialog_setkey); // for plug-ins
     s_records.clear();
     textpreferences_read(kDialogPathsFile, 0, 0);
 }

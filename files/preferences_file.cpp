@@ -10,6 +10,7 @@
  * through a temporary one.
  */
 #include "vyl/preferences.h"
+#include "vyl/translation.h"
 
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
@@ -24,6 +25,7 @@
 
 #include "path_internal.h"
 #include "preferences_internal.h"
+#include "vyl/translation.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -356,6 +358,11 @@ void preferences_defaults(void)
     preferences_setatoms("refreshrate", 1, &size);
     preferences_setsym("glengine", gensym("gl2"));
     preferences_setsym("defaultglcontext", gensym(""));
+}
+
+void preferences_preload(void)
+{
+    translation_initpreferences();
 }
 
 void preferences_startup(void)

@@ -11,6 +11,8 @@
 #include "vyl/appshell.h"
 #include "vyl/attribute.h"
 #include "vyl/startup.h"
+#include "vyl/console.h"
+#include "vyl/messstack.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -122,11 +124,120 @@ TEST_F(ApplicationObject, QuitEndsTheApplicationThroughTheKernelObject)
     vyl::appshell::vylapplication_sethost(host);
     vylapplication_init();
     object_method_typed(vyl, gensym("quit"), 0, nullptr, nullptr);
+    EXPECT_EQ(quits, 0) << "the quit waits for the end of the main queue";
+    sched_dequeue();
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(object_attr_getlong(vyl, gensym("quitting")), 1);
     vylapplication_shutdown();
     object_attr_setlong(vyl, gensym("quitting"), 0);
     g_vyl_quit = 0;
+}
+
+/* A window class whose "closeall" answers what the test asks: non-zero
+   when an owner cancelled its save question. */
+long g_closeall_answer = 0;
+int g_closeall_calls = 0;
+
+void *test_closeall(void *)
+{
+    ++g_closeall_calls;
+    return reinterpret_cast<void *>(g_closeall_answer);
+}
+
+class QuitSequence : public ApplicationObject {
+protected:
+    void SetUp() override
+    {
+        ApplicationObject::SetUp();
+        static bool made = [] {
+            t_class *c = class_new("jwind", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+            class_addmethod(c, as_method(test_closeall), "closeall", ATOMTYPE_CANT, 0);
+            class_register(gensym("nobox"), c);
+            return true;
+        }();
+        (void)made;
+        g_closeall_answer = 0;
+        g_closeall_calls = 0;
+        vyl::appshell::AppHost host;
+        host.sinks = vyl::appshell::kernel_sinks();
+        host.sinks.post = [] {};
+        host.sinks.start_timer = [](int) {};
+        host.quit_application = [this] { ++quits; };
+        vyl::appshell::vylapplication_sethost(host);
+        vylapplication_init();
+    }
+    void TearDown() override
+    {
+        vylapplication_shutdown();
+        object_attr_setlong(vyl, gensym("quitting"), 0);
+        g_vyl_quit = 0;
+        g_msg_debug_intraceloop = 0;
+    }
+    int quits = 0;
+};
+
+TEST_F(QuitSequence, AWindowThatRefusesKeepsTheApplicationRunning)
+{
+    g_closeall_answer = 1;
+    object_method_typed(vyl, gensym("quitnow"), 0, nullptr, nullptr);
+    EXPECT_EQ(g_closeall_calls, 1);
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(object_attr_getlong(vyl, gensym("quitting")), 0);
+    EXPECT_EQ(g_vyl_quit, 0);
+
+    g_closeall_answer = 0;
+    object_method_typed(vyl, gensym("quitnow"), 0, nullptr, nullptr);
+    EXPECT_EQ(g_closeall_calls, 2);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(g_vyl_quit, 1);
+}
+
+TEST_F(QuitSequence, NoQuitWhileTheMessageDebuggerWaits)
+{
+    vyl::console::clear();
+    g_msg_debug_intraceloop = 1;
+    object_method_typed(vyl, gensym("quitnow"), 0, nullptr, nullptr);
+    EXPECT_EQ(g_closeall_calls, 0);
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(g_vyl_quit, 0);
+    bool told = false;
+    for (const auto &row : vyl::console::rows())
+        told = told || row.text.find("Quitting is not possible now") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
+TEST_F(ApplicationObject, StartUpBindsTheStandInsDialogsAndSupportInformation)
+{
+    t_object *vorlem = gensym("vorlem")->s_thing;
+    ASSERT_NE(vorlem, nullptr);
+    EXPECT_EQ(gensym("qiv")->s_thing, vorlem);
+    EXPECT_EQ(object_classname(vorlem), gensym("vorlemdummy"));
+    EXPECT_NE(gensym("name+password")->s_thing, nullptr);
+    EXPECT_NE(gensym("name+password+remember")->s_thing, nullptr);
+    EXPECT_EQ(object_attr_getlong(vyl, gensym("wiggletime")), 350) << "the preference defaults are applied";
+
+    auto *info = reinterpret_cast<t_dictionary *>(gensym("#vyl:supportinfo")->s_thing);
+    ASSERT_NE(info, nullptr);
+    t_symbol *value = nullptr;
+    ASSERT_EQ(dictionary_getsym(info, gensym("arch"), &value), 0);
+    EXPECT_EQ(value, gensym("x64"));
+    ASSERT_EQ(dictionary_getsym(info, gensym("version"), &value), 0);
+    EXPECT_NE(std::string(value->s_name).find("Version "), std::string::npos);
+    EXPECT_TRUE(dictionary_hasentry(info, gensym("osversion")));
+    EXPECT_TRUE(dictionary_hasentry(info, gensym("platform")));
+
+    // Without the video extension on the search path the stand-in stays
+    // quiet and forwards nothing.
+    vyl::console::clear();
+    object_method_typed(vorlem, gensym("read"), 0, nullptr, nullptr);
+    EXPECT_TRUE(vyl::console::rows().empty());
+
+    char name[512] = "user";
+    char password[512] = "secret";
+    auto ask = reinterpret_cast<long (*)(char *, char *)>(gensym("name+password")->s_thing);
+    EXPECT_EQ(ask(name, password), 0) << "no question can be put without the windows";
+    EXPECT_STREQ(name, "user");
+    EXPECT_STREQ(password, "secret");
 }
 
 } // namespace

@@ -23,6 +23,16 @@ typedef struct files_hooks {
     void (*lesson_open)(const char *name, short path);
     /* Loads a file and shows what it made. */
     void (*file_open)(const char *name, short path);
+    /* The application's file panels: 0 when the user confirmed.  The open
+       panel answers the chosen file's folder, name and type; the save
+       panel the folder, name and chosen type; the folder panel the
+       folder.  Each left empty answers "cancelled". */
+    long (*dialog_getfile)(char *name, short *path, uint32_t *type, const uint32_t *typelist, short numtypes,
+                           short startfolder, const char *message, const char *prompt);
+    long (*dialog_savefile)(char *name, short *path, uint32_t *type, const uint32_t *typelist, short numtypes,
+                            short startfolder, const char *defaultname, const char *prompt, const char *message,
+                            long autoextension);
+    long (*dialog_choosefolder)(short *path, short startfolder);
 } t_files_hooks;
 
 extern t_files_hooks g_files_hooks;

@@ -16,6 +16,10 @@ extern "C" {
 
 void recent_init(void);
 long recent_initializing(void);
+/* The "recentfile" and "recentproject" lines of "recentitems.txt", messages
+   to the application object: the type and the path name are read, and
+   nothing is recorded. */
+void recent_recentfile(t_object *app, t_symbol *type, t_symbol *pathname, long command);
 VYL_EXPORT long recent_add(const char *name, short path, t_fourcc type);
 void recent_save(void);
 /* The entry of a menu command: 0 for an empty list. */

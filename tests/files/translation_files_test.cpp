@@ -1,0 +1,152 @@
+// Translation files: the CSV and quoted-pairs readers, and the start-up's
+// choice of a translation folder by the preference files.  The choice is
+// made once per process, so each start-up case runs in a child process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../../files/translation_internal.h"
+#include "temp_home.h"
+#include "vyl/console.h"
+#include "vyl/hashtab.h"
+#include "vyl/object.h"
+#include "vyl/preferences.h"
+#include "vyl/symbol.h"
+#include "vyl/translation.h"
+#include "vyl/vyl.h"
+
+namespace {
+
+class TranslationFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        table = hashtab_new(0);
+        hashtab_flags(table, OBJ_FLAG_DATA);
+    }
+    void TearDown() override { object_free(table); }
+    // The translation of an English text, or "(none)".
+    std::string of(const char *english)
+    {
+        t_object *value = nullptr;
+        if (hashtab_lookup(table, gensym(english), &value) != 0)
+            return "(none)";
+        return reinterpret_cast<t_symbol *>(value)->s_name;
+    }
+    t_hashtab *table = nullptr;
+};
+
+TEST_F(TranslationFile, CsvLines)
+{
+    translation_readcsv("\"Open\",\"Öffnen\"\n"
+                        "Save,ignored,Sichern\n"
+                        "Close,\n"
+                        "\"Say \"\"hi\"\"\",\"Sag \"\"hallo\"\"\"\n"
+                        "\"a, b\",\"x, y\"\n"
+                        "Esc,back\\\\slash\\\"q\n"
+                        "Broken,\"never closed\n"
+                        "Save,Speichern\r\n"
+                        "Last,Letzte",
+                        table);
+    EXPECT_EQ(of("Open"), "Öffnen");
+    EXPECT_EQ(of("Save"), "Speichern") << "a later line replaces an earlier one; CR LF ends a line too";
+    EXPECT_EQ(of("Close"), "") << "a word and a comma map to the empty text";
+    EXPECT_EQ(of("Say \"hi\""), "Sag \"hallo\"");
+    EXPECT_EQ(of("a, b"), "x, y");
+    EXPECT_EQ(of("Esc"), "back\\slash\"q");
+    EXPECT_EQ(of("Broken"), "") << "an unterminated quote drops the last field";
+    EXPECT_EQ(of("Last"), "Letzte") << "the last line needs no line feed";
+}
+
+TEST_F(TranslationFile, QuotedPairs)
+{
+    translation_readpairs("\"Count: %ld\" = \"Anzahl:%ld\";\n"
+                          "\"x\" = \"y:%   ld\";\n"
+                          "\"Say \\\"hi\\\"\" = \"Sag \\\"hallo\\\"\";\n"
+                          "\"100%\" = \"100%\";\n"
+                          "\"Open\" = \"Öffnen\";\n"
+                          "\"Lost\" = \"no end",
+                          table);
+    EXPECT_EQ(of("Count: %ld"), "Anzahl: %ld") << "the key had its space already; the value gets one";
+    EXPECT_EQ(of("x"), "y: %ld") << "a space goes before the %, the spaces after it are dropped";
+    EXPECT_EQ(of("Say \"hi\""), "Sag \"hallo\"");
+    EXPECT_EQ(of("100%"), "100%") << "a % before the closing quote stays as it is";
+    EXPECT_EQ(of("Open"), "Öffnen");
+    EXPECT_EQ(of("Lost"), "(none)") << "reading stops at a string without its closing quote";
+}
+
+TEST_F(TranslationFile, AValueWithAWordColonAndPercentGetsItsSpace)
+{
+    translation_readpairs("\"k\"=\"x:%ld\"", table);
+    EXPECT_EQ(of("k"), "x: %ld");
+}
+
+// ---- Start-up, in a child process each. ----
+
+class TranslationStartup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        std::string folder = support() + "/translations/Deutsch (de)";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/menus.csv") << "\"Open\",\"Öffnen\"\n";
+        std::ofstream(folder + "/versioninfo.json") << R"({"version": 3})";
+        std::filesystem::create_directories(prefs());
+    }
+    std::string support() { return home.path() + "/.local/share/Vyl"; }
+    std::string prefs() { return home.path() + "/.config/Vyl"; }
+    void choose(const char *file, const char *language)
+    {
+        std::ofstream(prefs() + "/" + file) << "{\"current_translation\": \"" << language << "\"}";
+    }
+    TempHome home;
+};
+
+TEST_F(TranslationStartup, TheChosenFolderIsReadByItsCode)
+{
+    for (const char *language : {"de", "Deutsch (de)"}) {
+        choose("translation2.vylpref", language);
+        EXPECT_EXIT(
+            {
+                translation_init();
+                std::exit(std::string(str_tr("Open")) == "Öffnen" ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << language;
+    }
+}
+
+TEST_F(TranslationStartup, EnglishOrNoChoiceLeavesTextsAlone)
+{
+    choose("translation.vylpref", "English (en)");
+    EXPECT_EXIT(
+        {
+            translation_init();
+            std::exit(std::string(str_tr("Open")) == "Open" && gensym_tr("Timing") == gensym("Timing") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(TranslationStartup, AnUnknownLanguageIsRefusedAndTheChoiceKept)
+{
+    EXPECT_EXIT(
+        {
+            translation_init();
+            vyl::console::clear();
+            translation_set(gensym("fr"));
+            bool refused = false;
+            for (const auto &row : vyl::console::rows())
+                refused = refused || row.text == "fr: no such translation";
+            bool nothing_written = !std::filesystem::exists(prefs() + "/translation2.vylpref");
+            translation_set(gensym("de"));
+            std::ifstream in(prefs() + "/translation2.vylpref");
+            std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::exit(refused && nothing_written && written.find("\"de\"") != std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
