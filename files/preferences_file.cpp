@@ -341,6 +341,7 @@ void preferences_vylclass(t_class *c)
         preferences_class_defineoption(c, o.name, o.label, o.category, &o.value, nullptr, o.flags);
     // The lines of the remembered dialog folders' file are messages to this class.
     class_addmethod(c, as_method(vylapp_setdialogpath), "setdialogpath", ATOMTYPE_SYM, ATOMTYPE_SYM, 0);
+    vyl::files::preferences_window_initclass(c);
 }
 
 void preferences_defaults(void)

@@ -1,10 +1,12 @@
 /*
  * Private to the preferences: a watcher that, attached to an object, sets
  * one queue element when a notification it wants arrives, so that many
- * changes before the main thread's next pass run its task once.
+ * changes before the main thread's next pass run its task once; and the
+ * Preferences window's messages of the application object's class.
  */
 #pragma once
 
+#include "vyl/class.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 
@@ -15,5 +17,7 @@ using WatcherTask = void (*)();
 
 t_object *watcher_new(void *watched, WatcherWants wants, WatcherTask task);
 void watcher_free(t_object *watcher, void *watched);
+
+void preferences_window_initclass(t_class *c);
 
 } // namespace vyl::files
