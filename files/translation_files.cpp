@@ -3,7 +3,8 @@
  * per language, holding CSV and quoted-pairs text files and a
  * "versioninfo.json"), the preference files that name the chosen language,
  * the preference "translation" of the application object, and the
- * translated interface files.  The table is filled once, at start-up, on
+ * translated help, documentation, tours, extras and interface files,
+ * which take the place of the English ones on the search path.  The table is filled once, at start-up, on
  * the main thread; a change of language takes effect at the next start.
  * Translation files are outside input: the readers only ever build text,
  * and a string longer than the readers hold is cut.
@@ -17,6 +18,7 @@
 #include "vyl/hashtab.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
+#include "vyl/path_names.h"
 #include "vyl/pathlist.h"
 #include "vyl/pathobject.h"
 #include "vyl/post.h"
@@ -239,6 +241,76 @@ void read_translation(const Translation &t)
             translation_readcsv(text.c_str(), state().table);
         else
             translation_readpairs(text.c_str(), state().table);
+    }
+}
+
+/* ---- Path substitution ---- */
+
+t_pathid folder_id(const std::string &posix)
+{
+    char rest[MAX_PATH_CHARS] = "";
+    t_pathid id = 0;
+    if (!vyl::files::is_folder(posix) || path_frompathname((posix + "/").c_str(), &id, rest) != 0)
+        return 0;
+    return id;
+}
+
+/* The system's folder of that name (the application's "help" ...), or "". */
+std::string system_folder(const char *name)
+{
+    t_pathid id = 0;
+    char posix[MAX_PATH_CHARS] = "";
+    if (path_sysnameinpath(name, &id) != 0 || path_toabsolutesystempath(id, "", posix) != 0)
+        return "";
+    std::string folder = posix;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+void replace_on_search_path(const std::string &system, const std::string &translated)
+{
+    if (t_pathid old = folder_id(system))
+        path_remove(path_listhead(PATHLIST_SEARCH), old, 1);
+    if (t_pathid now = folder_id(translated))
+        path_addpath(now, 1, 0);
+}
+
+/* Each subfolder of the translation's folder takes the place of the
+   system folder's subfolder of the same name, and joins the search path
+   with its subfolders even where the system has none. */
+void substitute_subfolders(const std::string &translated, const std::string &system)
+{
+    for (const std::string &name : entries(translated, true)) {
+        std::string mine = vyl::files::posix_join(translated, name.c_str());
+        std::string theirs = system.empty() ? "" : vyl::files::posix_join(system, name.c_str());
+        if (!theirs.empty() && vyl::files::is_folder(theirs))
+            path_remove(path_listhead(PATHLIST_SEARCH), folder_id(theirs), 1);
+        if (t_pathid now = folder_id(mine))
+            path_addpath(now, 1, 0);
+    }
+}
+
+void substitute_paths(const Translation &t)
+{
+    for (const char *top : {"help", "content"})
+        substitute_subfolders(vyl::files::posix_join(t.folder, top), system_folder(top));
+    std::string docs = system_folder("docs");
+    std::string my_docs = vyl::files::posix_join(t.folder, "docs");
+    for (const std::string &name : docs.empty() ? std::vector<std::string>() : entries(docs, true)) {
+        std::string mine = vyl::files::posix_join(my_docs, name.c_str());
+        if (vyl::files::is_folder(mine))
+            replace_on_search_path(vyl::files::posix_join(docs, name.c_str()), mine);
+    }
+    for (const char *top : {"tours", "extras"}) {
+        std::string mine = vyl::files::posix_join(t.folder, top);
+        if (!vyl::files::is_folder(mine))
+            continue;
+        std::string theirs = system_folder(top);
+        substitute_subfolders(mine, theirs);
+        if (t_pathid old = folder_id(theirs))
+            path_remove(path_listhead(PATHLIST_SEARCH), old, 0);
+        path_addpath(folder_id(mine), 1, 0);
     }
 }
 
@@ -479,6 +551,7 @@ void translation_initpaths(void)
     State &s = state();
     if (!s.chosen)
         return;
+    substitute_paths(*s.chosen);
     std::string interfaces = vyl::files::posix_join(s.chosen->folder, "interfaces");
     if (!vyl::files::is_folder(interfaces))
         return;

@@ -12,6 +12,8 @@
 #include "vyl/console.h"
 #include "vyl/hashtab.h"
 #include "vyl/object.h"
+#include "vyl/pathlist.h"
+#include "vyl/pathobject.h"
 #include "vyl/preferences.h"
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
@@ -145,6 +147,40 @@ TEST_F(TranslationStartup, AnUnknownLanguageIsRefusedAndTheChoiceKept)
             std::ifstream in(prefs() + "/translation2.vylpref");
             std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             std::exit(refused && nothing_written && written.find("\"de\"") != std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(TranslationStartup, TranslatedHelpTakesThePlaceOfTheSystemsOnTheSearchPath)
+{
+    const std::string system_help = support() + "/help/objects";
+    const std::string translated_help = support() + "/translations/Deutsch (de)/help/objects";
+    const std::string translated_interfaces = support() + "/translations/Deutsch (de)/interfaces";
+    for (const std::string &f : {system_help, translated_help, translated_interfaces})
+        std::filesystem::create_directories(f);
+    std::ofstream(translated_interfaces + "/vylinterface.json") << "{}";
+    choose("translation2.vylpref", "de");
+    auto id = [](const std::string &folder) {
+        char rest[MAX_PATH_CHARS] = "";
+        t_pathid path = 0;
+        path_frompathname((folder + "/").c_str(), &path, rest);
+        return path;
+    };
+    EXPECT_EXIT(
+        {
+            path_addpath(id(support() + "/help"), 1, 0);
+            bool before = path_insearchpath(id(system_help));
+            translation_init();
+            translation_initpaths();
+            short interfaces = 0;
+            bool found = translation_getinterfacepath("vylinterface.json", &interfaces) == 0 &&
+                         interfaces == id(translated_interfaces);
+            // Each broken promise exits with its own code.
+            std::exit(!before                                 ? 1
+                      : path_insearchpath(id(system_help))    ? 2
+                      : !path_insearchpath(id(translated_help)) ? 3
+                      : !found                                ? 4
+                                                              : 0);
         },
         ::testing::ExitedWithCode(0), "");
 }
