@@ -80,7 +80,6 @@ void shut_down()
 {
     backgroundtask_terminate();
     parameter_free();
-    path_deletetempfiles();
 }
 
 /* ---- Object-free listeners. ---- */
