@@ -387,11 +387,7 @@ t_kernel_err translation_setter(t_object *, t_object *, long count, t_atom *atom
     if (state().waiting_for_preferences || count < 1 || !atoms)
         return KERNEL_ERR_NONE;
     t_symbol *wanted = gensym(strip_quotes(atom_getsym(atoms)->s_name).c_str());
-    if (translation_matchsym(wanted, state().current))
-        return KERNEL_ERR_NONE;
-    t_symbol *before = state().current;
-    translation_set(wanted);
-    if (state().current != before)
+    if (translation_set(wanted) == KERNEL_ERR_NONE)
         warn("%s", str_tr("Restart Vyl to change Vyl Translation."));
     return KERNEL_ERR_NONE;
 }
@@ -499,7 +495,7 @@ void translation_prefsloaded(long event, short)
         state().waiting_for_preferences = false;
 }
 
-void translation_set(t_symbol *name)
+t_kernel_err translation_set(t_symbol *name)
 {
     State &s = state();
     t_symbol *chosen = nullptr;
@@ -508,19 +504,22 @@ void translation_set(t_symbol *name)
     } else if (find(name)) {
         chosen = name;
     } else {
-        error(str_tr("%s: no such translation"), name->s_name);
-        return;
+        char text[512];
+        snprintf_tr(text, sizeof text, "%s: no such translation", name->s_name); // never a foreign format
+        error("%s", text);
+        return KERNEL_ERR_GENERIC;
     }
     s.current = chosen;
     short path = 0;
     if (preferences_path("", 1, &path) != 0)
-        return;
+        return KERNEL_ERR_NONE; // recorded for this run only
     t_dictionary *d = read_json(vyl::files::preferences_folder(), "translation2.vylpref");
     if (!d)
         d = dictionary_new();
     dictionary_appendsym(d, gensym("current_translation"), chosen);
     dictionary_write(d, "translation2.vylpref", path);
     object_free(d);
+    return KERNEL_ERR_NONE;
 }
 
 void translation_getpreferredlanguage(t_symbol **code, t_symbol **name)

@@ -57,7 +57,7 @@ void gate_assist(Gate *x, void *, long io, long index, char *text)
         strncpy_zero(text, str_tr(index == 0 ? " 0 Closes gate, Non-zero Opens Gate Outlet" : " Incoming Gated Messages"),
                      size);
     else
-        snprintf_zero(text, size, str_tr("Gate Output %d (Currently %s)"), int(index + 1),
+        snprintf_tr(text, size, "Gate Output %d (Currently %s)", int(index + 1),
                       str_tr(index + 1 == x->state ? "Open" : "Closed"));
 }
 

@@ -127,7 +127,7 @@ void send_dblclick(Send *)
 
 void send_assist(Send *x, void *, long, long, char *text)
 {
-    snprintf_zero(text, vyl::objects::kAssistSize, str_tr("Message to Send to receive %s"),
+    snprintf_tr(text, vyl::objects::kAssistSize, "Message to Send to receive %s",
                   through_name(x->bus)->s_name);
 }
 

@@ -117,7 +117,7 @@ void value_assist(Value *x, void *, long io, long, char *text)
     if (io == 1)
         strncpy_zero(text, str_tr("int or float Sets Value, bang Causes Output"), vyl::objects::kAssistSize);
     else
-        snprintf_zero(text, vyl::objects::kAssistSize, str_tr("Value Shared by All value %s Objects"),
+        snprintf_tr(text, vyl::objects::kAssistSize, "Value Shared by All value %s Objects",
                       through_name(x->bus)->s_name);
 }
 

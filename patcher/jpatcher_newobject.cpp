@@ -124,8 +124,11 @@ t_object *make_placeholder(t_jpatcher *x, t_symbol *classname, t_dictionary *d)
     atom_setobj(&arg, copy);
     auto *box = static_cast<t_object *>(object_new_typed(_sym_(box), gensym("juibogus"), 1, &arg));
     object_free(copy);
-    if (box)
-        object_error(box, str_tr("%s: no such object"), classname->s_name);
+    if (box) {
+        char text[512];
+        snprintf_tr(text, sizeof text, "%s: no such object", classname->s_name);
+        object_error(box, "%s", text);
+    }
     return box;
 }
 

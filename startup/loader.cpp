@@ -136,7 +136,9 @@ bool refused_as_recursive(const char *name)
 {
     if (!loader_checkrecurse(name))
         return false;
-    error(str_tr("patcher attempting to load itself: %s"), name);
+    char text[512];
+    snprintf_tr(text, sizeof text, "patcher attempting to load itself: %s", name);
+    error("%s", text);
     error("%s", str_tr("perhaps you have mistakenly named a patcher file the same name as an object it contains. "
                        "this is not permitted."));
     return true;

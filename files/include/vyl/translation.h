@@ -30,8 +30,9 @@ void translation_init(void);
 void translation_initpreferences(void);
 void translation_prefsloaded(long event, short path);
 /* Records the language chosen for the next start; English for the empty
-   symbol or a name matching "en". */
-VYL_EXPORT void translation_set(t_symbol *name);
+   symbol or a name matching "en".  Non-zero, with an error posted, for a
+   language without a translation folder. */
+VYL_EXPORT t_kernel_err translation_set(t_symbol *name);
 /* The system's first preferred language: its code and display name. */
 VYL_EXPORT void translation_getpreferredlanguage(t_symbol **code, t_symbol **name);
 /* The chosen translation's interface files take the place of the English ones. */
