@@ -13,34 +13,33 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "vyl/defer.h"
-#include "vyl/dialogs.h"
-#include "vyl/dictionary.h"
-#include "vyl/legacy.h"
-#include "vyl/loader.h"
-#include "vyl/messstack.h"
-#include "vyl/path_names.h"
-#include "vyl/pathobject.h"
-#include "vyl/jdialog.h"
-#include "vyl/translation.h"
-#include "vyl/startup.h"
-#include "vyl/typelist.h"
-
-#include "startup_internal.h"
-
 #include "vyl/appshell.h"
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
+#include "vyl/defer.h"
+#include "vyl/dialogs.h"
+#include "vyl/dictionary.h"
+#include "vyl/jdialog.h"
+#include "vyl/legacy.h"
+#include "vyl/loader.h"
 #include "vyl/mess.h"
+#include "vyl/messstack.h"
 #include "vyl/object.h"
+#include "vyl/path_names.h"
+#include "vyl/pathobject.h"
 #include "vyl/post.h"
-#include "vyl/registration.h"
 #include "vyl/preferences.h"
 #include "vyl/recent.h"
+#include "vyl/registration.h"
+#include "vyl/startup.h"
 #include "vyl/symbol.h"
+#include "vyl/translation.h"
+#include "vyl/typelist.h"
+
+#include "startup_internal.h"
 
 namespace {
 
