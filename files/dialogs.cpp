@@ -19,7 +19,6 @@
 namespace {
 
 struct Settings {
-    short open_start = 0;
     short save_start = 0;
     std::string open_prompt, open_message, save_prompt, save_message;
     long autoextension = 0;
@@ -126,8 +125,8 @@ short open_dialog(char *name, short *path, t_fourcc *type, const t_fourcc *typel
         return 1;
     NoCancel no_cancel;
     t_fourcc key = take_key();
-    short start = take(s.open_start);
-    if (!start && key)
+    short start = 0;
+    if (key)
         fileutils_getdialogpath(key, &start);
     long answer = g_files_hooks.dialog_getfile ? g_files_hooks.dialog_getfile(name, path, type, typelist, numtypes,
                                                                            start, s.open_message.c_str(),
