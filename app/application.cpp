@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "headless.h"
 #include "console_echo.h"
 #include "file_panels.h"
 #include "quit_signals.h"
@@ -146,12 +147,12 @@ void VylApplication::initialise(const juce::String &)
     }
     vylapplication_init();
     watcher = std::make_unique<Watcher>(*this);
-    processCommandLine(parameters);
+    setApplicationReturnValue(vyl::app::exit_status(processCommandLine(parameters)));
 }
 
-void VylApplication::processCommandLine(const juce::StringArray &arguments)
+vyl::app::Opened VylApplication::processCommandLine(const juce::StringArray &arguments)
 {
-    vyl::app::open_arguments(to_strings(arguments));
+    return vyl::app::open_arguments(to_strings(arguments));
 }
 
 void VylApplication::anotherInstanceStarted(const juce::String &commandLine)

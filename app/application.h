@@ -15,6 +15,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "command_line.h"
 #include "vyl/types.h"
 
 namespace vyl::app {
@@ -50,7 +51,8 @@ public:
 
     void globalFocusChanged(juce::Component *focused) override;
 
-    static void processCommandLine(const juce::StringArray &arguments);
+    /* Opens the documents the arguments name (command_line.h). */
+    static vyl::app::Opened processCommandLine(const juce::StringArray &arguments);
     static void hideAllTemporaryWindows();
     static juce::Component *findAcceptableComponentAt(juce::Point<int> screenPoint,
                                                       const std::function<bool(juce::Component *)> &accept);

@@ -145,6 +145,9 @@ windowed_quit_after_load)
     run --quit-after-load -psn_0_42 loadbang_print.vylpat
     expect_status 0
     expect_lines "print: bang"
+    run --quit-after-load no-such-file.vylpat
+    expect_status 1
+    expect_err "Vyl: unable to open no-such-file.vylpat"
     ;;
 *)
     echo "unknown case $case_name"
