@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "vyl/attribute.h"
 #include "vyl/startup.h"
 #include "vyl/console.h"
+#include "vyl/pathlist.h"
+#include "vyl/pathobject.h"
+#include "temp_home.h"
 #include "vyl/messstack.h"
 #include "vyl/vyl.h"
 
@@ -238,6 +242,67 @@ TEST_F(ApplicationObject, StartUpBindsTheStandInsDialogsAndSupportInformation)
     EXPECT_EQ(ask(name, password), 0) << "no question can be put without the windows";
     EXPECT_STREQ(name, "user");
     EXPECT_STREQ(password, "secret");
+}
+
+/* The video extension as the stand-in meets it: the class "qiv.matrix",
+   whose objects bind the extension's own object to "vorlem" when asked
+   to, and that object, which counts what reaches it. */
+struct Extension {
+    t_object ob;
+};
+bool g_extension_binds = false;
+int g_extension_heard = 0;
+t_object *g_extension_object = nullptr;
+
+void *matrix_new()
+{
+    auto *x = static_cast<Extension *>(object_alloc(class_findbyname(gensym("box"), gensym("qiv.matrix"))));
+    if (x && g_extension_binds)
+        gensym("vorlem")->s_thing = g_extension_object;
+    return x;
+}
+
+void extension_heard(t_object *, t_symbol *, long, t_atom *)
+{
+    ++g_extension_heard;
+}
+
+TEST_F(ApplicationObject, TheStandInLoadsTheVideoExtensionAndForwardsToIt)
+{
+    t_object *dummy = gensym("vorlem")->s_thing;
+    t_class *matrix = class_new("qiv.matrix", as_method(matrix_new), nullptr, sizeof(Extension), nullptr, 0);
+    class_register(gensym("box"), matrix);
+    t_class *own = class_new("vylapptestvorlem", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+    class_addmethod(own, as_method(extension_heard), "anything", ATOMTYPE_GIMME, 0);
+    class_register(gensym("nobox"), own);
+    g_extension_object = static_cast<t_object *>(object_alloc(own));
+
+    TempHome home;
+    std::ofstream(home.path() + "/qiv.matrix.vyo") << "";
+    char rest[MAX_PATH_CHARS] = "";
+    t_pathid folder = 0;
+    ASSERT_EQ(path_frompathname((home.path() + "/").c_str(), &folder, rest), 0);
+    t_pathid before = path_getdefault();
+    path_setdefault(folder, 0);
+
+    vyl::console::clear();
+    g_extension_binds = false;
+    object_method_typed(dummy, gensym("read"), 0, nullptr, nullptr);
+    ASSERT_FALSE(vyl::console::rows().empty());
+    EXPECT_EQ(vyl::console::rows().back().text, "vorlemdummy: could not initialize Vorlem");
+    EXPECT_EQ(g_extension_heard, 0);
+
+    g_extension_binds = true;
+    object_method_typed(dummy, gensym("read"), 0, nullptr, nullptr);
+    EXPECT_EQ(g_extension_heard, 1) << "loaded, then forwarded";
+    g_extension_binds = false;
+    object_method_typed(dummy, gensym("bang"), 0, nullptr, nullptr);
+    EXPECT_EQ(g_extension_heard, 2) << "forwarded at once from then on";
+
+    path_setdefault(before, 0);
+    gensym("vorlem")->s_thing = dummy;
+    gensym("qiv")->s_thing = dummy;
+    object_free(g_extension_object);
 }
 
 } // namespace
