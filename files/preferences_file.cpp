@@ -10,17 +10,18 @@
  * through a temporary one.
  */
 #include "vyl/preferences.h"
+#include "vyl/internal/translation.h"
 
-#include "vyl/attr_args.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dialogpaths.h"
-#include "vyl/dictionary.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
 #include "vyl/pathobject.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/strings.h"
@@ -344,6 +345,7 @@ void preferences_vylclass(t_class *c)
         preferences_class_defineoption(c, o.name, o.label, o.category, &o.value, nullptr, o.flags);
     // The lines of the remembered dialog folders' file are messages to this class.
     class_addmethod(c, as_method(vylapp_setdialogpath), "setdialogpath", ATOMTYPE_SYM, ATOMTYPE_SYM, 0);
+    vyl::files::preferences_window_initclass(c);
 }
 
 void preferences_defaults(void)
@@ -361,6 +363,11 @@ void preferences_defaults(void)
     preferences_setatoms("refreshrate", 1, &size);
     preferences_setsym("glengine", gensym("gl2"));
     preferences_setsym("defaultglcontext", gensym(""));
+}
+
+void preferences_preload(void)
+{
+    translation_initpreferences();
 }
 
 void preferences_startup(void)

@@ -1,12 +1,14 @@
 /*
  * Private to the preferences: a watcher that, attached to an object, sets
  * one queue element when a notification it wants arrives, so that many
- * changes before the main thread's next pass run its task once.
+ * changes before the main thread's next pass run its task once; and the
+ * Preferences window's messages of the application object's class.
  */
 #pragma once
 
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
@@ -18,5 +20,7 @@ using WatcherTask = void (*)();
 
 t_object *watcher_new(void *watched, WatcherWants wants, WatcherTask task);
 void watcher_free(t_object *watcher, void *watched);
+
+void preferences_window_initclass(t_class *c);
 
 } // namespace vyl::files

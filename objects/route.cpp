@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 
@@ -279,9 +279,9 @@ void route_assist(Route *x, void *, long io, long index, char *text)
     if (io == 1 && index == 0)
         strncpy_zero(text, str_tr("Number or list to be Routed"), size);
     else if (io == 1 && index <= x->count)
-        snprintf_zero(text, size, str_tr("Change Selector for Match %s"), atom_string(&x->entries[index - 1].match));
+        snprintf_tr(text, size, "Change Selector for Match %s", atom_string(&x->entries[index - 1].match));
     else if (io == 2 && index < x->count)
-        snprintf_zero(text, size, str_tr("Outputs if Input Matches %s"), atom_string(&x->entries[index].match));
+        snprintf_tr(text, size, "Outputs if Input Matches %s", atom_string(&x->entries[index].match));
     else if (io == 2)
         strncpy_zero(text, str_tr("Input if Input Doesn't Match"), size);
 }
@@ -359,7 +359,7 @@ void messfilt_assist(Messfilt *x, void *, long io, long index, char *text)
     if (io == 1)
         strncpy_zero(text, str_tr("Message to be Filtered"), size);
     else if (index < x->count)
-        snprintf_zero(text, size, str_tr("Outputs if Selector is %s"), x->entries[index].selector->s_name);
+        snprintf_tr(text, size, "Outputs if Selector is %s", x->entries[index].selector->s_name);
     else
         strncpy_zero(text, str_tr("Message if Selector Doesn't Match"), size);
 }

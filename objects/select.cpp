@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 
@@ -200,10 +200,10 @@ void select_assist(Select *x, void *, long io, long index, char *text)
         strncpy_zero(text, str_tr("Value to be Tested"), size);
     } else if (io == 1 && index <= x->count) {
         value_text(x->values + index - 1, value, sizeof value);
-        snprintf_zero(text, size, str_tr("Set Value (%s) to Match"), value);
+        snprintf_tr(text, size, "Set Value (%s) to Match", value);
     } else if (io == 2 && index < x->count) {
         value_text(x->values + index, value, sizeof value);
-        snprintf_zero(text, size, str_tr("bang if Input Matches %s"), value);
+        snprintf_tr(text, size, "bang if Input Matches %s", value);
     } else if (io == 2) {
         strncpy_zero(text, str_tr("Input if Input Doesn't Match"), size);
     }

@@ -88,7 +88,6 @@ void shut_down()
 {
     backgroundtask_terminate();
     parameter_free();
-    path_deletetempfiles();
 }
 
 /* ---- Object-free listeners. ---- */
@@ -288,17 +287,6 @@ void report_system_error(const char *text)
     error("%s", text);
 }
 
-/* The operators are known to the object-name table by their long names,
-   under which their help and reference pages are found. */
-void enter_operator_names()
-{
-    binop_names_walk(
-        [](const char *classname, const char *longname, void *) {
-            nametab_add(gensym(classname), gensym(longname), _sym_(nothing), _sym_(nothing));
-        },
-        nullptr);
-}
-
 // A text preferences file: each line is a message to the receiver it names.
 long load_messages(const char *name, short path)
 {
@@ -340,31 +328,4 @@ void startup_kernel(void)
     mess_init();
     utils_init();
     obex_init();
-}
-
-void startup_application(void)
-{
-    charset_init();
-    fileformat_init();
-    xmltree_init();
-    dictobj_initclass();
-    yaml_initclass(); // the "dict" object reads and writes YAML files through it
-    jsonreader_initclass();
-    jsonwriter_initclass();
-    eventcontext_startup();
-    eventcontext_begin(EVENTCONTEXT_CLASS_STARTUP, EVENTCONTEXT_VARIANT_NONE, 0, nullptr);
-    sched_init();
-    defer_init();
-    startup_paths(); // the search path, so that loaded patchers find abstractions by name
-    itm_initclass(); // musical time: the timeline classes and the global timeline
-    vylwindow_initclass();
-    globalsymbol_initclass();
-    eventreporter_init();
-    jpatcher_api_init();
-    classfactory_init(); // the object-name table; "#N" hands unknown names to the factory
-    textfield_initclass();
-    internals_initclass(); // the built-in object classes
-    enter_operator_names();
-    vylapp_initclass();    // the application object "vyl", which loaded files talk to
-    eventcontext_end();
 }

@@ -9,6 +9,8 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/translation.h"
 
 #include <atomic>
 #include <thread>
@@ -420,6 +422,27 @@ TEST_F(Bus, AssistanceAndLabels)
         EXPECT_EQ(object_attr_getsym(m, gensym("label")), gensym("\"Show Others\""));
     }
     EXPECT_EQ(object_method(s, gensym("checkin")), nullptr);
+}
+
+// A translation file is outside input: a translated assistance text whose
+// conversions differ from the English one's is not used as a format.
+TEST_F(Bus, AssistanceNeverUsesAForeignFormat)
+{
+    t_object *s = box("send bustest_tr");
+    t_hashtab *table = hashtab_new(0);
+    hashtab_flags(table, OBJ_FLAG_DATA);
+    hashtab_store(table, gensym("Message to Send to receive %s"), reinterpret_cast<t_object *>(gensym("%s %s %n")));
+    hashtab_store(table, gensym("Message Received from send %s"),
+                  reinterpret_cast<t_object *>(gensym("Nachricht von send %s")));
+    translation_core_map(table);
+    char text[512];
+    object_method(s, _sym_(assist), nullptr, (void *)1, (void *)0, text);
+    EXPECT_STREQ(text, "Message to Send to receive bustest_tr");
+    t_object *r = box("receive bustest_tr");
+    object_method(r, _sym_(assist), nullptr, (void *)2, (void *)0, text);
+    EXPECT_STREQ(text, "Nachricht von send bustest_tr");
+    translation_core_map(nullptr);
+    object_free(table);
 }
 
 TEST_F(Bus, FourThreadsSendWhileTheMainThreadMakesAndFreesReceives)

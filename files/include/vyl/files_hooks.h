@@ -29,6 +29,16 @@ typedef struct files_hooks {
        when released (on the main thread); empty: nothing to hold. */
     long (*packages_suspend_startup)(void);
     void (*packages_resume_startup)(void);
+    /* The application's file panels: 0 when the user confirmed.  The open
+       panel answers the chosen file's folder, name and type; the save
+       panel the folder, name and chosen type; the folder panel the
+       folder.  Each left empty answers "cancelled". */
+    long (*dialog_getfile)(char *name, short *path, uint32_t *type, const uint32_t *typelist, short numtypes,
+                           short startfolder, const char *message, const char *prompt);
+    long (*dialog_savefile)(char *name, short *path, uint32_t *type, const uint32_t *typelist, short numtypes,
+                            short startfolder, const char *defaultname, const char *prompt, const char *message,
+                            long autoextension);
+    long (*dialog_choosefolder)(short *path, short startfolder);
 } t_files_hooks;
 
 #ifdef __cplusplus

@@ -66,6 +66,8 @@ VYL_EXPORT const char *preferences_getsystemfontname_style(long bold, long itali
 
 /* Life cycle (main thread). */
 VYL_EXPORT void preferences_vylclass(t_class *c);
+/* Early: defines the preferences that must exist before the file is read. */
+VYL_EXPORT void preferences_preload(void);
 VYL_EXPORT void preferences_defaults(void);
 VYL_EXPORT void preferences_startup(void);
 VYL_EXPORT void preferences_savenow(void);

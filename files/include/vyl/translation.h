@@ -21,6 +21,22 @@ VYL_EXPORT void translation_core_map(struct hashtab *table);
    the English one's: a translation must not read arguments it was not given. */
 VYL_EXPORT int sprintf_tr(char *buffer, const char *format, ...);
 
+/* Start-up: the translations folder and the chosen language's table. */
+void translation_init(void);
+/* The application object's preference "translation". */
+void translation_initpreferences(void);
+void translation_prefsloaded(long event, short path);
+/* Records the language chosen for the next start; English for the empty
+   symbol or a name matching "en".  Non-zero, with an error posted, for a
+   language without a translation folder. */
+VYL_EXPORT t_kernel_err translation_set(t_symbol *name);
+/* The system's first preferred language: its code and display name. */
+VYL_EXPORT void translation_getpreferredlanguage(t_symbol **code, t_symbol **name);
+/* The chosen translation's interface files take the place of the English ones. */
+void translation_initpaths(void);
+/* The folder holding a named interface definition file; 0 when found. */
+VYL_EXPORT short translation_getinterfacepath(const char *filename, short *path);
+
 VYL_EXTERN_C_END
 
 #endif

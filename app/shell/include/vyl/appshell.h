@@ -21,6 +21,12 @@ VYL_EXPORT void trace_enable(long on);
 VYL_EXPORT void noloadbangdisable_set(long on);
 VYL_EXPORT long noloadbangdisable_get(void);
 
+/* The kernel's three hooks for main-thread work, served by the event pump
+   of the kernel object "vylapplication"; nothing while it does not live. */
+void vylapplication_triggerscheddequeue(void);
+void vylapplication_triggersysqelemdequeue(void);
+void vylapplication_triggerschedpoll(void);
+
 VYL_EXTERN_C_END
 
 #endif

@@ -21,6 +21,8 @@ enum {
 
 /* Records the modifier keys held now (MODIFIERKEYS_ bits); any thread. */
 VYL_EXPORT void modifierkeys_setheld(long flags);
+/* The MODIFIERKEYS_ bits last recorded. */
+long modifierkeys_getheld(void);
 
 /* Non-zero while the key is held: Command (the Control key), Shift. */
 VYL_EXPORT long CmdKeyDown(void);

@@ -10,6 +10,10 @@
 
 VYL_EXTERN_C_BEGIN
 
+/* The command line's parameters joined by blanks, set by the application
+   before its main start-up; null when there were none. */
+extern char *g_vylapp_commandline;
+
 /* Set while the application is quitting. */
 extern char g_vyl_quit;
 
