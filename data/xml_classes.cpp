@@ -196,11 +196,6 @@ bool is_charnode(const t_xmltree_node *x)
     return c && (c == s_text_class || c == s_comment_class || c == s_cdata_class);
 }
 
-bool is_element(const t_xmltree_node *x)
-{
-    return object_class(const_cast<t_xmltree_node *>(x)) == s_element_class;
-}
-
 char *block_copy(const char *bytes, size_t length)
 {
     char *block = sysmem_newptr(length + 1);

@@ -26,7 +26,6 @@ t_class *s_source_class = nullptr;
 t_hashtab *s_sources = nullptr;
 t_itm_clocksource *s_internal = nullptr;
 t_itm_clocksource *s_default = nullptr;
-t_symbol *s_default_name = nullptr;
 
 /* The sample rate of the audio engine, from the object bound to "dsp". */
 void dsp_sr(t_itm_clocksource *, t_itm *, double *sr)
@@ -137,7 +136,6 @@ void initsource_class()
     s_internal->gettempo = internal_gettempo;
     s_internal->gettimesignature = internal_gettimesignature;
     s_default = s_internal;
-    s_default_name = s_internal->name;
 }
 
 t_itm_clocksource *internal_source()
@@ -148,11 +146,6 @@ t_itm_clocksource *internal_source()
 t_itm_clocksource *default_source()
 {
     return s_default;
-}
-
-t_symbol *default_source_name()
-{
-    return s_default_name;
 }
 
 t_itm_hostsync *hostsync_new(t_itm *t)

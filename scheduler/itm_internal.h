@@ -184,7 +184,6 @@ t_itmclock *first_permanent_from(t_itm *t, double ticks);
 /* Clock sources. */
 void initsource_class();
 t_itm_clocksource *default_source();
-t_symbol *default_source_name();
 t_itm_hostsync *hostsync_new(t_itm *t);
 void switch_source(t_itm *t, t_symbol *name);
 void source_notify(t_itm *t, t_symbol *msg, void *data);

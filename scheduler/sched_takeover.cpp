@@ -96,11 +96,6 @@ bool overdrive()
     return load_field(s_overdrive) != 0;
 }
 
-long *overdrive_field()
-{
-    return &s_overdrive;
-}
-
 void publish_takeover()
 {
     gensym("__takeover")->s_thing = reinterpret_cast<t_object *>(&s_takeover);

@@ -160,11 +160,6 @@ bool timer_thread_stop()
     return true;
 }
 
-bool timer_thread_running()
-{
-    return s_acquired.load();
-}
-
 } // namespace sched
 } // namespace vyl
 
