@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "atom_fixtures.h"
-#include "vyl/console.h"
+#include "console_rows.h"
 #include "vyl/dictobj.h"
 #include "vyl/dictobj_class.h"
 #include "vyl/jsonwriter.h"
@@ -168,14 +168,6 @@ protected:
     {
         others_.push_back(o);
         return o;
-    }
-
-    static std::vector<std::string> posted()
-    {
-        std::vector<std::string> out;
-        for (const auto &row : vyl::console::rows())
-            out.push_back(row.text);
-        return out;
     }
 
     std::string path(const std::string &name) const { return (folder_ / name).string(); }

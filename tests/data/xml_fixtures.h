@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "vyl/console.h"
+#include "console_rows.h"
 #include "vyl/vyl.h"
 #include "vyl/xml.h"
 
@@ -51,14 +51,6 @@ inline std::string value_string(t_xmltree_node *x)
     xmltree_node_getnodevalasstring(x, &size, &text);
     std::string out = text ? text : "";
     sysmem_freeptr(text);
-    return out;
-}
-
-inline std::vector<std::string> console_texts()
-{
-    std::vector<std::string> out;
-    for (const auto &row : vyl::console::rows())
-        out.push_back(row.text);
     return out;
 }
 

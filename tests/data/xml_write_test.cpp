@@ -5,8 +5,6 @@
 
 namespace {
 
-using xml_fixtures::console_texts;
-
 // A stand-in for the character-set converter: UTF-8 to ISO-8859-1 only.
 struct Latin1Converter {
     t_object ob;

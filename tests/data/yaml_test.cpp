@@ -11,8 +11,8 @@
 
 #include "../../kernel/messages/native_call.h"
 #include "../support/atom_fixtures.h"
+#include "console_rows.h"
 #include "json_fixtures.h"
-#include "vyl/console.h"
 #include "vyl/vyl.h"
 #include "vyl/dictobj_class.h"
 #include "vyl/yaml.h"
@@ -61,14 +61,6 @@ protected:
         std::string out = render(obj_atom(d));
         object_free(d);
         return out;
-    }
-
-    bool console_has(const std::string &text)
-    {
-        for (const auto &row : vyl::console::rows())
-            if (row.text.find(text) != std::string::npos)
-                return true;
-        return false;
     }
 
     t_object *yaml_ = nullptr;
