@@ -1,6 +1,7 @@
 // Fixtures of the XML tests: a document made fresh for each test, text read
-// into it, the text a tree writes (through a real file), the console rows of
-// a test, and short ways to reach nodes.
+// into it (deeply nested text made to order), the text a tree writes
+// (through a real file), the console rows of a test, and short ways to reach
+// nodes.
 #ifndef VYL_TESTS_DATA_XML_FIXTURES_H
 #define VYL_TESTS_DATA_XML_FIXTURES_H
 
@@ -36,6 +37,17 @@ inline std::string file_text(const std::string &path)
 inline void write_file(const std::string &path, const std::string &text)
 {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// Elements of the one name, each the only child of the one before.
+inline std::string nested(const std::string &name, int depth)
+{
+    std::string xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<" + name + ">";
+    for (int i = 0; i < depth; ++i)
+        xml += "</" + name + ">";
+    return xml;
 }
 
 inline std::string data_of(t_xmltree_node *x)
