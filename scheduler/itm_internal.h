@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "atomic_field.h"
+#include "stored_call.h"
 #include "vyl/atomarray.h"
 #include "vyl/clock.h"
 #include "vyl/hashtab.h"
@@ -132,12 +133,7 @@ t_kernel_err out_atom(long *count, t_atom **atoms, const t_atom &value);
 t_kernel_err out_float(long *count, t_atom **atoms, double value);
 t_kernel_err out_sym(long *count, t_atom **atoms, t_symbol *value);
 
-/* A stored method called with its real signature. */
-template <typename F>
-inline F call_as(method m)
-{
-    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(m));
-}
+using vyl::sched::call_as;
 
 /* Holds the timeline's scheduler out of its clocks while a change is made. */
 class Excluded {

@@ -11,10 +11,19 @@
 namespace vyl {
 namespace sched {
 
+/* The stored function as the type F it was made with.  Function pointers
+   convert to one another through a type without parameters, which keeps
+   the compiler from warning on the cast. */
+template <typename F>
+inline F call_as(method fn)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(fn));
+}
+
 template <typename R, typename... A>
 inline R call_stored(method fn, A... args)
 {
-    return reinterpret_cast<R (*)(A...)>(reinterpret_cast<void (*)()>(fn))(args...);
+    return call_as<R (*)(A...)>(fn)(args...);
 }
 
 } // namespace sched
