@@ -75,8 +75,9 @@ TEST_F(QuickmapTest, CeilingLookupOnTheSecondKey)
         t_kernel_err err = quickmap_lookup_key2_approximate(map, key(c.target), &first, &found_key);
         EXPECT_EQ(err == 0, c.found);
         EXPECT_EQ(found_key, key(c.found_key));
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(first, key(c.first));
+        }
     }
 }
 
