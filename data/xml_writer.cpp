@@ -358,15 +358,9 @@ private:
         const long tabs = f.depth + 1;
         if (is_text_node(child)) {
             const Shape s = shape_of(child);
-            if (!previous) {
-                if (parent_inline)
-                    return true;
-                if (s.short_text)
-                    return false;
-                out_.tabs(tabs);
+            if (!previous && parent_inline)
                 return true;
-            }
-            if (is_inline(const_cast<t_xmltree_node *>(previous))) {
+            if (previous && is_inline(const_cast<t_xmltree_node *>(previous))) {
                 if (!(std::ispunct(static_cast<unsigned char>(s.first)) && s.first != '('))
                     out_.put(" ");
                 return true;
