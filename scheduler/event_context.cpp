@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ long eventcontext_ui_variant(long kind)
     static const long variants[] = {EVENTCONTEXT_VARIANT_MOUSE, EVENTCONTEXT_VARIANT_KEYBOARD,
                                     EVENTCONTEXT_VARIANT_COMMAND, EVENTCONTEXT_VARIANT_PAINT,
                                     EVENTCONTEXT_VARIANT_WINDOW};
-    return kind >= 0 && kind < 5 ? variants[kind] : EVENTCONTEXT_VARIANT_NONE;
+    return kind >= 0 && kind < 5 ? variants[kind] : long(EVENTCONTEXT_VARIANT_NONE);
 }
 
 } // extern "C"

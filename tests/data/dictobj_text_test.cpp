@@ -9,7 +9,7 @@
 #include "atom_fixtures.h"
 #include "log_capture.h"
 #include "json_fixtures.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -100,8 +100,9 @@ TEST(DictobjText, TextsThatMakeNoDictionaryFail)
         char error[2048] = "";
         EXPECT_NE(dictobj_dictionaryfromstring(&out.d, c.text, c.isjson, error), 0) << c.text;
         EXPECT_EQ(out.d, nullptr) << c.text;
-        if (std::string(c.text) != "[1, 2]")
+        if (std::string(c.text) != "[1, 2]") {
             EXPECT_STRNE(error, "") << c.text;
+        }
     }
     t_dictionary *previous = dictionary_new();
     Owned replaced{previous};

@@ -75,8 +75,9 @@ TEST_F(Dictwrap, GetReturnsAtomsArraysAndWrappedCopies)
     for (const Case &c : cases) {
         t_atom result;
         EXPECT_EQ(call(w, c.message, &result), c.status) << c.message;
-        if (c.value)
+        if (c.value) {
             EXPECT_EQ(text_of(1, &result), c.value) << c.message;
+        }
     }
 
     ASSERT_EQ(call(w, "get sub", &rv), 0);
@@ -115,7 +116,7 @@ TEST_F(Dictwrap, KeysNamesContainsSizesAndTypes)
         EXPECT_EQ(call(w, c.message, &rv), 0) << c.message;
         EXPECT_EQ(text_of(1, &rv), c.value) << c.message;
     }
-    EXPECT_TRUE(posted().empty());
+    EXPECT_TRUE(console_texts().empty());
 }
 
 TEST_F(Dictwrap, StringifyKeepsOneStringWithTheNewestText)

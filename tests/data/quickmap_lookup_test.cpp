@@ -6,7 +6,7 @@
 
 #include "atom_fixtures.h"
 #include "vyl/internal/quickmap.h"
-#include "vyl/symobject.h"
+#include "vyl/internal/symobject.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -75,8 +75,9 @@ TEST_F(QuickmapTest, CeilingLookupOnTheSecondKey)
         t_kernel_err err = quickmap_lookup_key2_approximate(map, key(c.target), &first, &found_key);
         EXPECT_EQ(err == 0, c.found);
         EXPECT_EQ(found_key, key(c.found_key));
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(first, key(c.first));
+        }
     }
 }
 

@@ -261,8 +261,9 @@ TEST_F(MidiDispatch, MessagesReachTheHooksInOrderWithTheParsedState)
                 EXPECT_EQ(s.channel, c.channel);
                 EXPECT_EQ(s.time, 1234.0);
             }
-            if (s.hook == "raw1")
+            if (s.hook == "raw1") {
                 EXPECT_EQ(s.bytes.size(), 1u);
+            }
         }
         EXPECT_EQ(port.p_state.m_insysex, c.insysex_after);
     }

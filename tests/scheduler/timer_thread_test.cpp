@@ -204,7 +204,9 @@ public:
 private:
     void run()
     {
-        auto settakeover = reinterpret_cast<void (*)(long)>(m_record->t_settakeover);
+        // Through a function type without parameters, as an engine of C
+        // would cast, so the compiler does not warn on the variadic type.
+        auto settakeover = reinterpret_cast<void (*)(long)>(reinterpret_cast<void (*)()>(m_record->t_settakeover));
         auto takeaction = reinterpret_cast<void (*)(void)>(m_record->t_takeaction);
         settakeover(1);
         m_taken.store(true);
