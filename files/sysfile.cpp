@@ -84,8 +84,6 @@ t_kernel_err read_file(t_sysfile *f, t_ptr_size *count, char *bytes, bool nocach
         }
         wanted = std::min<uint64_t>(wanted, f->sf_length - pos);
     }
-    if (nocache)
-        posix_fadvise(f->sf_refnum, 0, 0, POSIX_FADV_NOREUSE);
     uint64_t got = 0;
     while (got < wanted) {
         ssize_t n = read(f->sf_refnum, bytes + got, std::min(wanted - got, kMostPerCall));
@@ -99,6 +97,9 @@ t_kernel_err read_file(t_sysfile *f, t_ptr_size *count, char *bytes, bool nocach
             break;
         got += static_cast<uint64_t>(n);
     }
+    /* Streamed data is read once: drop it from the page cache again. */
+    if (nocache)
+        posix_fadvise(f->sf_refnum, 0, 0, POSIX_FADV_DONTNEED);
     *count = got;
     return got < wanted ? SYSFILE_ERR_EOF : 0;
 }
