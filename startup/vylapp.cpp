@@ -19,6 +19,7 @@
 #include "vyl/attribute.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
+#include "vyl/fontinfo.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
@@ -197,6 +198,7 @@ void vylapp_initclass(void)
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
     add_attributes(c);
     preferences_vylclass(c); // the built-in preferences are attributes of this class
+    fontmap_vylclass(c);
     class_register(_sym_(nobox), c);
     s_class = c;
     s_app = vyl_new();
