@@ -238,6 +238,7 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_dumpboxes), "dumpboxes", 0);
     class_addmethod(c, as_method(msg_setbglock), "setbglock", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_origin), "origin", ATOMTYPE_LONG, ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(msg_notify), "notify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_setclassnamespace), "setclassnamespace", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(msg_patchername), "patcher", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_patchername), "p", ATOMTYPE_GIMME, 0);

@@ -246,6 +246,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     t_scheduler *previous = take_scheduler(x, creator);
     make_lists(x);
     init_defaults(x, creator);
+    defaults_attach(x);
     redrawq_make(x);
     if (t_dictionary *d = patcher_dictionary(argc, argv))
         read_dictionary(x, d);
@@ -276,6 +277,7 @@ void patcher_free(t_jpatcher *x)
 {
     jpatcher_freebang(&x->p_ob);
     loadbang_unqueue(&x->p_ob);
+    defaults_detach(x);
     x->p_freed = 1;
     if (x->p_assoc)
         object_method(x->p_assoc, gensym("pclose"));

@@ -19,6 +19,7 @@
 #include "vyl/attribute.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
+#include "vyl/defaults.h"
 #include "vyl/fontinfo.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -199,6 +200,7 @@ void vylapp_initclass(void)
     add_attributes(c);
     preferences_vylclass(c); // the built-in preferences are attributes of this class
     fontmap_vylclass(c);
+    defaults_vylclass(c);
     class_register(_sym_(nobox), c);
     s_class = c;
     s_app = vyl_new();

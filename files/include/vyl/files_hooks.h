@@ -23,6 +23,10 @@ typedef struct files_hooks {
     void (*lesson_open)(const char *name, short path);
     /* Loads a file and shows what it made. */
     void (*file_open)(const char *name, short path);
+    /* Asks the user for a line of text (a dialog titled prompt, starting
+       with initial); 1 with the answer in the buffer, 0 when cancelled or
+       when there is no one to ask. */
+    long (*ask_text)(const char *prompt, const char *initial, char *answer, long size);
 } t_files_hooks;
 
 extern t_files_hooks g_files_hooks;
