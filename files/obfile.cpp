@@ -15,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "vyl/atom.h"
@@ -307,33 +308,23 @@ t_atom_long count_argument(long ac, t_atom *av, t_atom_long fallback = 0)
     return ac > 0 && av ? atom_getlong(av) : fallback;
 }
 
-template <typename T, typename Put>
-long write_numbers(t_obfile *x, long ac, t_atom *av, Put put)
+// A number of the atom in the width and kind of T.
+template <typename T>
+T number_of(t_atom *a)
 {
-    std::vector<unsigned char> bytes;
-    for (long i = 0; i < ac; ++i)
-        put_value<T>(x, bytes, put(av + i));
-    return write_bytes(x, bytes) / static_cast<long>(sizeof(T));
+    if constexpr (std::is_floating_point_v<T>)
+        return static_cast<T>(atom_getfloat(a));
+    else
+        return static_cast<T>(atom_getlong(a));
 }
 
-template <typename T, typename Set>
-void read_numbers(t_obfile *x, long ac, t_atom *av, t_atom *rv, Set set)
+template <typename T>
+void set_number(t_atom *a, T value)
 {
-    std::vector<unsigned char> bytes = read_bytes(x, count_argument(ac, av) * static_cast<t_atom_long>(sizeof(T)));
-    std::vector<t_atom> atoms(bytes.size() / sizeof(T));
-    for (size_t i = 0; i < atoms.size(); ++i)
-        set(&atoms[i], get_value<T>(x, bytes.data() + i * sizeof(T)));
-    answer_array(rv, atoms);
-}
-
-void set_long(t_atom *a, t_atom_long v)
-{
-    atom_setlong(a, v);
-}
-
-void set_float(t_atom *a, double v)
-{
-    atom_setfloat(a, v);
+    if constexpr (std::is_floating_point_v<T>)
+        atom_setfloat(a, value);
+    else
+        atom_setlong(a, value);
 }
 
 const char *line_break(t_obfile *x)
@@ -433,59 +424,30 @@ OBFILE_METHOD(obfile_readstring)
     return KERNEL_ERR_NONE;
 }
 
-OBFILE_METHOD(obfile_writeint16)
+// "writeint16" ... "writefloat64": the count of values written.
+template <typename T>
+OBFILE_METHOD(obfile_writenumbers)
 {
-    if (x->file)
-        answer_count(rv, write_numbers<int16_t>(x, ac, av, [](t_atom *a) { return static_cast<int16_t>(atom_getlong(a)); }));
+    if (!x->file)
+        return KERNEL_ERR_NONE;
+    std::vector<unsigned char> bytes;
+    for (long i = 0; i < ac; ++i)
+        put_value<T>(x, bytes, number_of<T>(av + i));
+    answer_count(rv, write_bytes(x, bytes) / static_cast<long>(sizeof(T)));
     return KERNEL_ERR_NONE;
 }
 
-OBFILE_METHOD(obfile_writeint32)
+// "readint16" ... "readfloat64": up to n whole values as an array.
+template <typename T>
+OBFILE_METHOD(obfile_readnumbers)
 {
-    if (x->file)
-        answer_count(rv, write_numbers<int32_t>(x, ac, av, [](t_atom *a) { return static_cast<int32_t>(atom_getlong(a)); }));
-    return KERNEL_ERR_NONE;
-}
-
-OBFILE_METHOD(obfile_writefloat32)
-{
-    if (x->file)
-        answer_count(rv, write_numbers<float>(x, ac, av, [](t_atom *a) { return static_cast<float>(atom_getfloat(a)); }));
-    return KERNEL_ERR_NONE;
-}
-
-OBFILE_METHOD(obfile_writefloat64)
-{
-    if (x->file)
-        answer_count(rv, write_numbers<double>(x, ac, av, [](t_atom *a) { return static_cast<double>(atom_getfloat(a)); }));
-    return KERNEL_ERR_NONE;
-}
-
-OBFILE_METHOD(obfile_readint16)
-{
-    if (x->file)
-        read_numbers<int16_t>(x, ac, av, rv, set_long);
-    return KERNEL_ERR_NONE;
-}
-
-OBFILE_METHOD(obfile_readint32)
-{
-    if (x->file)
-        read_numbers<int32_t>(x, ac, av, rv, set_long);
-    return KERNEL_ERR_NONE;
-}
-
-OBFILE_METHOD(obfile_readfloat32)
-{
-    if (x->file)
-        read_numbers<float>(x, ac, av, rv, set_float);
-    return KERNEL_ERR_NONE;
-}
-
-OBFILE_METHOD(obfile_readfloat64)
-{
-    if (x->file)
-        read_numbers<double>(x, ac, av, rv, set_float);
+    if (!x->file)
+        return KERNEL_ERR_NONE;
+    std::vector<unsigned char> bytes = read_bytes(x, count_argument(ac, av) * static_cast<t_atom_long>(sizeof(T)));
+    std::vector<t_atom> atoms(bytes.size() / sizeof(T));
+    for (size_t i = 0; i < atoms.size(); ++i)
+        set_number<T>(&atoms[i], get_value<T>(x, bytes.data() + i * sizeof(T)));
+    answer_array(rv, atoms);
     return KERNEL_ERR_NONE;
 }
 
@@ -597,10 +559,14 @@ void add_methods(t_class *c)
         {"writebytes", as_method(obfile_writebytes)}, {"readbytes", as_method(obfile_readbytes)},
         {"writechars", as_method(obfile_writechars)}, {"readchars", as_method(obfile_readchars)},
         {"writestring", as_method(obfile_writestring)}, {"readstring", as_method(obfile_readstring)},
-        {"writeint16", as_method(obfile_writeint16)}, {"writeint32", as_method(obfile_writeint32)},
-        {"readint16", as_method(obfile_readint16)},   {"readint32", as_method(obfile_readint32)},
-        {"writefloat32", as_method(obfile_writefloat32)}, {"writefloat64", as_method(obfile_writefloat64)},
-        {"readfloat32", as_method(obfile_readfloat32)}, {"readfloat64", as_method(obfile_readfloat64)},
+        {"writeint16", as_method(obfile_writenumbers<int16_t>)},
+        {"writeint32", as_method(obfile_writenumbers<int32_t>)},
+        {"writefloat32", as_method(obfile_writenumbers<float>)},
+        {"writefloat64", as_method(obfile_writenumbers<double>)},
+        {"readint16", as_method(obfile_readnumbers<int16_t>)},
+        {"readint32", as_method(obfile_readnumbers<int32_t>)},
+        {"readfloat32", as_method(obfile_readnumbers<float>)},
+        {"readfloat64", as_method(obfile_readnumbers<double>)},
         {"writeline", as_method(obfile_writeline)},   {"readline", as_method(obfile_readline)},
         {"readtext", as_method(obfile_readtext)},
     };

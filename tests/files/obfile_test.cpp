@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "atom_fixtures.h"
 #include "temp_home.h"
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
@@ -48,18 +49,8 @@ protected:
         object_method_typed(o, gensym(msg), static_cast<long>(args.size()), args.data(), &rv);
         return rv;
     }
-    static t_atom num(t_atom_long v)
-    {
-        t_atom a;
-        atom_setlong(&a, v);
-        return a;
-    }
-    static t_atom sym(const char *s)
-    {
-        t_atom a;
-        atom_setsym(&a, gensym(s));
-        return a;
-    }
+    static t_atom num(t_atom_long v) { return long_atom(v); }
+    static t_atom sym(const char *s) { return sym_atom(s); }
     static t_atom_long long_of(t_atom rv) { return atom_getlong(&rv); }
     static std::string text_of(t_atom rv)
     {
