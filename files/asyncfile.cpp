@@ -2,9 +2,9 @@
  * Asynchronous file requests.  Requests are copied into a fixed ring of
  * 4096 slots (queueing allocates nothing) and run in order by one worker
  * thread, which bypasses the page cache for reads and writes (streamed
- * audio).  A waiting request sleeps on a condition until the worker has
- * run it and its callback; its results are copied back to the caller's
- * parameters.  Quitting queues the ending request and joins the worker; a
+ * audio).  The callback gets the worker's copy of the parameters.  A
+ * waiting request sleeps on a condition until the worker has run it and
+ * its callback; its results are copied back to the caller's parameters.  Quitting queues the ending request and joins the worker; a
  * later first use starts a new one.
  */
 #include "vyl/asyncfile.h"
@@ -95,6 +95,8 @@ t_kernel_err run(t_asyncfile_params &p)
     }
 }
 
+// The worker runs a copy of the slot's request, so the slot is free for a
+// new one as soon as the request is taken.
 void work()
 {
     Queue &q = queue();
@@ -103,19 +105,20 @@ void work()
         q.work.wait(lock, [&q] { return q.count > 0; });
         Slot &slot = q.slots[q.head];
         slot.state = kRunning;
+        Slot job = slot;
         q.head = (q.head + 1) % kSlots;
         --q.count;
         lock.unlock();
-        const bool quit = slot.params.kind == ASYNCFILE_QUIT;
-        slot.params.result = quit ? 0 : run(slot.params);
-        if (slot.params.callback)
-            slot.params.callback(&slot.params);
+        const bool quit = job.params.kind == ASYNCFILE_QUIT;
+        job.params.result = quit ? 0 : run(job.params);
+        if (job.params.callback)
+            job.params.callback(&job.params);
         lock.lock();
-        if (slot.waiter)
-            *slot.waiter = slot.params;
-        slot.waiter = nullptr;
-        slot.state = kDone;
-        q.finished = slot.ticket;
+        if (job.waiter)
+            *job.waiter = job.params;
+        if (slot.ticket == job.ticket)
+            slot.state = kDone;
+        q.finished = job.ticket;
         q.done.notify_all();
         if (quit)
             return;

@@ -11,7 +11,6 @@
  */
 #include "vyl/defaults.h"
 
-#include <cstring>
 #include <string>
 
 #include "vyl/attr_attr.h"
@@ -20,10 +19,9 @@
 #include "vyl/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/files_hooks.h"
-#include "vyl/locatefile.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
-#include "vyl/path_names.h"
+#include "vyl/pathlist.h"
 #include "vyl/pathobject.h"
 #include "vyl/post.h"
 #include "vyl/preferences.h"
@@ -110,17 +108,19 @@ t_dictionary *restore_settings(t_defaults *store, const char *name, short path)
     return file;
 }
 
-// The folder "default-settings" along the search path; 0 when none.
+// The folder "default-settings" in the default folder or a folder of the
+// search path, the first found; 0 when none.
 t_pathid settings_folder()
 {
-    char name[MAX_PATH_CHARS];
-    std::strcpy(name, kSettingsFolder);
-    t_pathid parent = 0;
-    t_fourcc type = 0;
     t_pathid folder = 0;
-    if (locatefile_extended(name, &parent, &type, nullptr, 0) != 0 || path_getpath(parent, name, &folder) != 0)
-        return 0;
-    return folder;
+    t_pathid candidate = path_getdefault();
+    if (candidate && path_getpath(candidate, kSettingsFolder, &folder) == 0 && folder)
+        return folder;
+    t_pathlink **search = path_listhead(PATHLIST_SEARCH);
+    for (candidate = 0; path_getnext(search, &candidate) == 0;)
+        if (path_getpath(candidate, kSettingsFolder, &folder) == 0 && folder)
+            return folder;
+    return 0;
 }
 
 std::string set_file_name(t_symbol *name)

@@ -76,8 +76,19 @@ void make_classes()
     legacy_creator_init(); // binds the object creator "#N"
 }
 
+/* The files layer's classes and tables: byte streams, file objects and the
+   legacy font table and font map of old documents. */
+void start_file_objects()
+{
+    toolfile_initclass();
+    obfile_init();
+    fontinfo_init();
+    fontmap_init();
+}
+
 void shut_down()
 {
+    asyncfile_quit(); // the file request worker ends before the files go
     backgroundtask_terminate();
     parameter_free();
     path_deletetempfiles();
@@ -336,6 +347,7 @@ void startup_kernel(void)
 
 void startup_application(void)
 {
+    sysinfo_acquire(); // the application's name, before anything may ask for it
     charset_init();
     fileformat_init();
     xmltree_init();
@@ -357,5 +369,6 @@ void startup_application(void)
     internals_initclass(); // the built-in object classes
     enter_operator_names();
     vylapp_initclass();    // the application object "vyl", which loaded files talk to
+    start_file_objects();
     eventcontext_end();
 }

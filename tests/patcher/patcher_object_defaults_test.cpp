@@ -18,7 +18,9 @@
 #include "vyl/console.h"
 #include "vyl/defaults.h"
 #include "vyl/dictionary.h"
+#include "vyl/files_hooks.h"
 #include "vyl/obex.h"
+#include "vyl/pathlist.h"
 #include "vyl/preferences.h"
 
 namespace {
@@ -211,6 +213,52 @@ TEST_F(ObjectDefaults, ShutdownSavesOnlyChangedEntriesAndKeepsUnknownOnes)
     EXPECT_FALSE(dictionary_hasentry(saved, gensym("testcolored_color")));
     EXPECT_TRUE(dictionary_hasentry(saved, gensym("ghostclass_bgcolor")));
     object_free(d);
+}
+
+// The dialog's stand-in: answers the name it holds, or cancels for none.
+std::string g_answer;
+std::string g_prompt;
+long answer_text(const char *prompt, const char *initial, char *answer, long size)
+{
+    g_prompt = std::string(prompt) + "/" + initial;
+    if (g_answer.empty())
+        return 0;
+    std::snprintf(answer, static_cast<size_t>(size), "%s", g_answer.c_str());
+    return 1;
+}
+
+TEST_F(ObjectDefaults, SkinsAreSavedUnderTheNameAskedForAndLoadedBack)
+{
+    TempHome home;
+    std::string settings = home.folder("default-settings");
+    t_pathid folder = 0;
+    char name[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(home.path().c_str(), &folder, name), 0);
+    t_pathid previous = path_getdefault();
+    path_setdefault(folder, 0);
+    auto saved_hook = g_files_hooks.ask_text;
+    g_files_hooks.ask_text = answer_text;
+
+    g_answer.clear();
+    object_method(store, gensym("saveskin"));
+    EXPECT_EQ(g_prompt, "Settings Filename/untitled");
+    EXPECT_TRUE(std::filesystem::is_empty(settings)) << "a cancelled dialog saves nothing";
+
+    set_values(store, "testcolored_color", kRed);
+    g_answer = "warm";
+    object_method(store, gensym("saveskin"));
+    EXPECT_TRUE(std::filesystem::exists(settings + "/warm.vyldefaults"));
+
+    t_object *box = colored();
+    set_values(store, "testcolored_color", kFactory);
+    EXPECT_EQ(color_of(box), kFactory);
+    object_method(store, gensym("loadskin"), gensym("warm"));
+    EXPECT_EQ(color_of(box), kRed) << "loading sets every entry, which propagates";
+    object_method(store, gensym("defaultdefaults"));
+    EXPECT_EQ(color_of(box), kFactory);
+
+    g_files_hooks.ask_text = saved_hook;
+    path_setdefault(previous, 0);
 }
 
 } // namespace
