@@ -4,23 +4,31 @@
  * start-up and saving it at shutdown (entries still on their factory value
  * left out), named sets ("skins", "<name>.vyldefaults" in the folder
  * "default-settings") loaded and saved on request, resetting every entry
- * to its factory value, and writing a class's definitions.  Settings files
+ * to its factory value, and the definition files ("default-definitions"
+ * folders, read at start-up; a class's definitions written on request).
+ * Without packages to hold them, those folders are the subfolders of that
+ * name in the default folder and along the search path.  Settings files
  * use the preferences-file form with the key "defaults".  Names a file
  * holds that the store does not know are kept as hidden attributes of the
  * store, so they are written back at the next save.
  */
 #include "vyl/defaults.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "vyl/atomarray.h"
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/files_hooks.h"
+#include "vyl/hashtab.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
+#include "vyl/path_folder.h"
 #include "vyl/pathlist.h"
 #include "vyl/pathobject.h"
 #include "vyl/post.h"
@@ -35,6 +43,9 @@ namespace {
 constexpr const char *kCurrentSet = "defaults.vyldefaults";
 constexpr const char *kSettingsKey = "defaults";
 constexpr const char *kSettingsFolder = "default-settings";
+constexpr const char *kDefinitionsFolder = "default-definitions";
+constexpr const char *kDefinitionSuffix = ".vyldefines";
+constexpr t_fourcc kJsonType = 0x4A534F4E; // 'JSON'
 constexpr long kEveryEntry = 1;
 constexpr long kLeaveOutFactory = 2;
 
@@ -108,19 +119,147 @@ t_dictionary *restore_settings(t_defaults *store, const char *name, short path)
     return file;
 }
 
-// The folder "default-settings" in the default folder or a folder of the
-// search path, the first found; 0 when none.
+// The subfolders of that name in the default folder and the folders of the
+// search path, in that order.
+std::vector<t_pathid> subfolders_named(const char *name)
+{
+    std::vector<t_pathid> found;
+    auto add = [&found, name](t_pathid parent) {
+        t_pathid folder = 0;
+        if (parent && path_getpath(parent, name, &folder) == 0 && folder &&
+            std::find(found.begin(), found.end(), folder) == found.end())
+            found.push_back(folder);
+    };
+    add(path_getdefault());
+    t_pathlink **search = path_listhead(PATHLIST_SEARCH);
+    for (t_pathid candidate = 0; path_getnext(search, &candidate) == 0;)
+        add(candidate);
+    return found;
+}
+
 t_pathid settings_folder()
 {
-    t_pathid folder = 0;
-    t_pathid candidate = path_getdefault();
-    if (candidate && path_getpath(candidate, kSettingsFolder, &folder) == 0 && folder)
-        return folder;
-    t_pathlink **search = path_listhead(PATHLIST_SEARCH);
-    for (candidate = 0; path_getnext(search, &candidate) == 0;)
-        if (path_getpath(candidate, kSettingsFolder, &folder) == 0 && folder)
-            return folder;
-    return 0;
+    std::vector<t_pathid> folders = subfolders_named(kSettingsFolder);
+    return folders.empty() ? 0 : folders.front();
+}
+
+// ---- Definition files ----
+
+bool is_definition_file(const char *name, t_fourcc type)
+{
+    std::string n = name;
+    auto ends = [&n](const std::string &suffix) {
+        return n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    return type == kJsonType || ends(".json") || ends(kDefinitionSuffix);
+}
+
+t_symbol *sym_entry(t_dictionary *d, const char *key)
+{
+    t_symbol *s = nullptr;
+    return dictionary_getsym(d, gensym(key), &s) == KERNEL_ERR_NONE ? s : nullptr;
+}
+
+t_atom zero_atom()
+{
+    t_atom a;
+    atom_setlong(&a, 0);
+    return a;
+}
+
+void define_from(t_defaults *store, t_dictionary *definition)
+{
+    t_symbol *classname = sym_entry(definition, "class");
+    t_symbol *attrname = sym_entry(definition, "attr");
+    if (!classname || !attrname)
+        return;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    Atoms value;
+    if (dictionary_getatoms(definition, gensym("default"), &count, &atoms) == KERNEL_ERR_NONE && count > 0)
+        value.assign(atoms, atoms + count);
+    else
+        value.assign(1, zero_atom());
+    long enumcount = 0;
+    t_atom *enumvals = nullptr;
+    dictionary_getatoms(definition, gensym("enumvals"), &enumcount, &enumvals);
+    define_entry(store, classname, attrname, sym_entry(definition, "label"), sym_entry(definition, "style"),
+                 classname, enumcount, enumvals, value);
+}
+
+void read_definition_file(t_defaults *store, const char *name, t_pathid folder)
+{
+    t_dictionary *d = nullptr;
+    if (dictionary_read(name, folder, &d) != KERNEL_ERR_NONE || !d)
+        return;
+    t_object *array = nullptr;
+    long count = 0;
+    t_atom *items = nullptr;
+    if (dictionary_getatomarray(d, gensym("definitions"), &array) == KERNEL_ERR_NONE && array &&
+        atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &items) == KERNEL_ERR_NONE)
+        for (long i = 0; i < count; ++i) {
+            auto *item = static_cast<t_object *>(atom_getobj(items + i));
+            if (item && object_classname(item) == gensym("dictionary"))
+                define_from(store, reinterpret_cast<t_dictionary *>(item));
+        }
+    object_free(d);
+}
+
+// Reads every definition file of every "default-definitions" folder, in
+// folder order; answers whether there was a folder.
+bool read_definitions(t_defaults *store)
+{
+    std::vector<t_pathid> folders = subfolders_named(kDefinitionsFolder);
+    for (t_pathid folder : folders) {
+        t_folderstate *state = path_openfolder(folder);
+        char name[MAX_PATH_CHARS];
+        t_fourcc type = 0;
+        std::vector<std::string> names;
+        while (state && path_foldernextfile(state, &type, name, 0))
+            if (is_definition_file(name, type))
+                names.push_back(name);
+        if (state)
+            path_closefolder(state);
+        for (const std::string &file : names)
+            read_definition_file(store, file.c_str(), folder);
+    }
+    return !folders.empty();
+}
+
+// The definitions of the class's attributes that have a "defaultname".
+t_atomarray *definitions_of(t_class *c)
+{
+    t_atomarray *definitions = atomarray_new(0, nullptr);
+    auto *attributes = static_cast<t_hashtab *>(c->c_attributes);
+    t_atom_long count = 0;
+    t_symbol **keys = nullptr;
+    if (!definitions || !attributes || hashtab_getkeys(attributes, &count, &keys) != KERNEL_ERR_NONE)
+        return definitions;
+    for (t_atom_long k = 0; k < count; ++k) {
+        long n = 0;
+        t_atom *value = nullptr;
+        if (class_attr_attr_getvalueof(c, keys[k], gensym("defaultname"), &n, &value) != KERNEL_ERR_NONE || n <= 0) {
+            sysmem_freeptr(value);
+            continue;
+        }
+        t_dictionary *definition = dictionary_new();
+        dictionary_appendatoms(definition, gensym("default"), n, value);
+        sysmem_freeptr(value);
+        dictionary_appendsym(definition, gensym("class"), class_nameget(c));
+        dictionary_appendsym(definition, gensym("attr"), keys[k]);
+        for (const char *key : {"label", "style", "enumvals"}) {
+            t_atom *atoms = nullptr;
+            long m = 0;
+            if (class_attr_attr_getvalueof(c, keys[k], gensym(key), &m, &atoms) == KERNEL_ERR_NONE && m > 0)
+                dictionary_appendatoms(definition, gensym(key), m, atoms);
+            sysmem_freeptr(atoms);
+        }
+        t_atom a;
+        atom_setobj(&a, definition);
+        atomarray_appendatom(definitions, &a);
+    }
+    sysmem_freeptr(keys);
+    return definitions;
 }
 
 std::string set_file_name(t_symbol *name)
@@ -162,17 +301,31 @@ void defaults_defaultdefaults(t_defaults *x)
     sysmem_freeptr(names);
 }
 
-// No package folders of definitions are known to this system yet, so a
-// dump names the class and stops with the missing folder.
-void defaults_dumpclass(t_defaults *, t_symbol *classname, t_symbol *name_space)
+void defaults_dumpclass(t_defaults *x, t_symbol *classname, t_symbol *name_space)
 {
     if (!name_space || !*name_space->s_name)
         name_space = gensym("box");
-    if (!classname || !class_findbyname(name_space, classname)) {
+    t_class *c = classname ? class_findbyname(name_space, classname) : nullptr;
+    if (!c) {
         error("defaults dump: unknown class %s", classname ? classname->s_name : "");
         return;
     }
-    error("defaults dump: no default-definitions folder");
+    std::vector<t_pathid> folders = subfolders_named(kDefinitionsFolder);
+    if (folders.empty() && !read_definitions(x)) {
+        error("defaults dump: no default-definitions folder");
+        return;
+    }
+    t_atomarray *definitions = definitions_of(c);
+    if (!definitions || atomarray_getsize(definitions) == 0) {
+        object_free(definitions);
+        return;
+    }
+    t_dictionary *file = dictionary_new();
+    dictionary_appendatomarray(file, gensym("definitions"), reinterpret_cast<t_object *>(definitions));
+    std::string name = std::string(classname->s_name) + kDefinitionSuffix;
+    if (t_kernel_err err = dictionary_write(file, name.c_str(), folders.front()))
+        error("error %d writing %s", static_cast<int>(err), name.c_str());
+    object_free(file);
 }
 
 void vyl_listskinfiles(t_object *) {}
@@ -197,7 +350,10 @@ void defaults_startup(void)
 {
     auto *store = reinterpret_cast<t_defaults *>(defaults_getinstance());
     short path = 0;
-    if (!store || preferences_path("", 1, &path) != 0)
+    if (!store)
+        return;
+    read_definitions(store);
+    if (preferences_path("", 1, &path) != 0)
         return;
     if (s_restored)
         object_free(s_restored);

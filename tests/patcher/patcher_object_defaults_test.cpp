@@ -261,4 +261,61 @@ TEST_F(ObjectDefaults, SkinsAreSavedUnderTheNameAskedForAndLoadedBack)
     path_setdefault(previous, 0);
 }
 
+struct Labelled {
+    t_object ob;
+    t_atom_long size;
+};
+
+TEST_F(ObjectDefaults, DefinitionFilesAndDumps)
+{
+    TempHome home;
+    std::string definitions = home.folder("default-definitions");
+    std::ofstream(definitions + "/extra.vyldefines")
+        << R"({"definitions": [{"class": "testlabelled", "attr": "size", "default": 3, "style": "number"},)"
+        << R"( {"attr": "orphan"}, 17]})";
+    t_pathid folder = 0;
+    char name[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(home.path().c_str(), &folder, name), 0);
+    t_pathid previous = path_getdefault();
+    path_setdefault(folder, 0);
+    defaults_startup();
+
+    t_symbol *entry = gensym("testlabelled_size");
+    ASSERT_NE(defaults_class_attr_get(store, gensym("testlabelled"), gensym("size")), nullptr);
+    EXPECT_EQ(object_attr_getlong(store, entry), 3);
+    EXPECT_STREQ(object_attr_attr_getsym(store, entry, gensym("style"))->s_name, "number");
+    EXPECT_STREQ(object_attr_attr_getsym(store, entry, gensym("label"))->s_name, "");
+
+    // The class comes later: it fills the empty label and names the category.
+    t_class *c = class_new("testlabelled", nullptr, nullptr, sizeof(Labelled), nullptr, 0);
+    class_addattr(c, attr_offset_new("size", gensym("long"), 0, nullptr, nullptr, offsetof(Labelled, size)));
+    class_attr_addattr_parse(c, "size", "defaultname", gensym("long"), 0, "4");
+    class_attr_addattr_parse(c, "size", "label", gensym("symbol"), 0, "Size");
+    class_register(gensym("nobox"), c);
+    EXPECT_STREQ(object_attr_attr_getsym(store, entry, gensym("label"))->s_name, "Size (testlabelled)");
+    EXPECT_STREQ(object_attr_attr_getsym(store, entry, gensym("category"))->s_name, "testlabelled");
+    EXPECT_EQ(object_attr_getlong(store, entry), 3) << "same size: the definition's value stays";
+
+    t_atom args[2];
+    atom_setsym(args, gensym("testcolored"));
+    object_method_typed(store, gensym("dumpclass"), 1, args, nullptr);
+    t_dictionary *dumped = nullptr;
+    short defs = 0;
+    ASSERT_EQ(path_getpath(folder, "default-definitions", &defs), 0);
+    ASSERT_EQ(dictionary_read("testcolored.vyldefines", defs, &dumped), KERNEL_ERR_NONE);
+    t_object *array = nullptr;
+    ASSERT_EQ(dictionary_getatomarray(dumped, gensym("definitions"), &array), KERNEL_ERR_NONE);
+    EXPECT_EQ(atomarray_getsize(reinterpret_cast<t_atomarray *>(array)), 2) << "color and level";
+    object_free(dumped);
+
+    atom_setsym(args, gensym("testlabelled"));
+    atom_setsym(args + 1, gensym("nobox"));
+    object_method_typed(store, gensym("dumpclass"), 2, args, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(definitions + "/testlabelled.vyldefines"));
+    atom_setsym(args, gensym("jpatcher"));
+    object_method_typed(store, gensym("dumpclass"), 2, args, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(definitions + "/jpatcher.vyldefines")) << "nothing to define";
+    path_setdefault(previous, 0);
+}
+
 } // namespace
