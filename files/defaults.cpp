@@ -18,6 +18,7 @@
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/dictionary.h"
+#include "vyl/kernel_hooks.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/obex.h"
@@ -146,18 +147,23 @@ t_object *defaults_initnameddefault(t_defaults *x, t_symbol *classname, t_symbol
     return define_entry(x, classname, attrname, label, style, category, 0, nullptr, global->value)->attr;
 }
 
-// "createoverriddenprototype" (class): the class's prototype with this store's values.
-t_dictionary *defaults_createoverriddenprototype(t_defaults *x, t_dictionary *prototype, t_symbol *classname)
+// "createoverriddenprototype" (class): a read-only copy of the class's
+// prototype with this store's values; null when the class has none.
+t_dictionary *defaults_createoverriddenprototype(t_defaults *x, t_symbol *classname)
 {
-    if (!prototype)
+    t_class *c = class_findbyname(_sym_(box), classname);
+    if (!c)
+        c = class_findbyname(_sym_(nobox), classname);
+    t_dictionary *copy = c && g_kernel_hooks.class_cloneprototype ? g_kernel_hooks.class_cloneprototype(c) : nullptr;
+    if (!copy)
         return nullptr;
-    t_dictionary *copy = dictionary_clone(prototype);
     auto found = x->data->classes.find(classname);
-    if (copy && found != x->data->classes.end())
+    if (found != x->data->classes.end())
         for (const auto &[attrname, e] : found->second) {
             dictionary_deleteentry(copy, attrname);
             dictionary_appendatoms(copy, attrname, static_cast<long>(e->value.size()), e->value.data());
         }
+    dictionary_readonly(copy, 1);
     return copy;
 }
 

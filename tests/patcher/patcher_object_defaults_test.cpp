@@ -151,6 +151,18 @@ TEST_F(ObjectDefaults, ChangeRecoloursBoxesStillOnTheOldDefault)
     set_values(own, "testcolored_color", kGreen);
     EXPECT_EQ(color_of(other_box), kGreen) << "its own store's changes do reach it";
     EXPECT_EQ(color_of(plain), kBlue);
+
+    // Boxes made in that patcher take their defaults from its own store.
+    auto *prototype = reinterpret_cast<t_dictionary *>(
+        object_method(own, gensym("createoverriddenprototype"), gensym("testcolored")));
+    ASSERT_NE(prototype, nullptr);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    ASSERT_EQ(dictionary_getatoms(prototype, gensym("color"), &count, &atoms), KERNEL_ERR_NONE);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(atom_getfloat(atoms + 1), 1.0);
+    EXPECT_TRUE(dictionary_hasentry(prototype, gensym("level"))) << "the rest of the class prototype";
+    object_free(prototype);
     object_detach_byptr(other, own); // the patcher's extension record frees the store with it
 }
 
