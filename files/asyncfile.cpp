@@ -154,6 +154,10 @@ t_kernel_err asyncfile_makerequest(t_asyncfile_params *params)
         return -1;
     }
     const bool waits = params->flags & ASYNCFILE_FLAGS_WAIT;
+    if (waits && std::this_thread::get_id() == q.worker.get_id()) {
+        params->result = -1; // a callback waiting for a later request would wait forever
+        return -1;
+    }
     Slot &slot = q.slots[(q.head + q.count) % kSlots];
     slot.params = *params;
     slot.params.result = -1;

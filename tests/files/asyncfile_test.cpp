@@ -142,6 +142,28 @@ TEST_F(AsyncFile, The4097thPendingRequestIsRefused)
     EXPECT_EQ(g_ran.load(), 4096) << "every queued request ran before the end";
 }
 
+t_kernel_err g_nested = 0;
+void wait_inside_callback(t_asyncfile_params *p)
+{
+    t_ptr_size length = 0;
+    g_nested = asyncfile_geteof(static_cast<t_asyncfile *>(p->userdata), &length);
+}
+
+TEST_F(AsyncFile, AWaitingRequestFromACallbackIsRefused)
+{
+    t_asyncfile *file = nullptr;
+    ASSERT_EQ(asyncfile_create("nested.raw", folder, 3, 0, &file, 0), 0);
+    t_asyncfile_params p{};
+    p.file = file;
+    p.flags = ASYNCFILE_FLAGS_WAIT;
+    p.callback = wait_inside_callback;
+    p.userdata = file;
+    EXPECT_EQ(asyncfile_seteof(file, 0), 0);
+    EXPECT_EQ(asyncfile_read(&p), 0);
+    EXPECT_EQ(g_nested, -1) << "refused instead of waiting forever on the worker";
+    EXPECT_EQ(asyncfile_close(file), 0);
+}
+
 TEST_F(AsyncFile, MissingFilesAndQuitting)
 {
     t_asyncfile *file = nullptr;
