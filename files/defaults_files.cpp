@@ -235,6 +235,7 @@ t_atomarray *definitions_of(t_class *c)
     t_symbol **keys = nullptr;
     if (!definitions || !attributes || hashtab_getkeys(attributes, &count, &keys) != KERNEL_ERR_NONE)
         return definitions;
+    atomarray_flags(definitions, ATOMARRAY_FLAG_FREECHILDREN); // the definitions go with the array
     for (t_atom_long k = 0; k < count; ++k) {
         long n = 0;
         t_atom *value = nullptr;
