@@ -280,28 +280,30 @@ DefaultEntry *find_entry_named(t_defaults *store, t_symbol *name)
     return nullptr;
 }
 
-DefaultEntry *define_entry(t_defaults *store, t_symbol *classname, t_symbol *attrname, t_symbol *label,
-                           t_symbol *style, t_symbol *category, long enumcount, t_atom *enumvals, const Atoms &value)
+namespace {
+
+// The store's attribute of the entry's name: made for a new name, shared
+// by later definitions of it.
+t_object *entry_attribute(t_defaults *store, t_symbol *name)
 {
-    auto owned = std::make_unique<DefaultEntry>();
-    DefaultEntry *e = owned.get();
-    e->name = defaults_sym(classname, attrname);
-    e->classname = classname;
-    e->attrname = attrname;
-    e->value = value;
-    if (!find_entry_named(store, e->name)) {
-        e->attr = attribute_new(e->name->s_name, _sym_(atom), 0, as_method(entry_get), as_method(entry_set));
-        object_addattr(&store->ob, e->attr);
-    } else {
-        e->attr = find_entry_named(store, e->name)->attr;
-    }
+    if (DefaultEntry *earlier = find_entry_named(store, name))
+        return earlier->attr;
+    t_object *attr = attribute_new(name->s_name, _sym_(atom), 0, as_method(entry_get), as_method(entry_set));
+    object_addattr(&store->ob, attr);
+    return attr;
+}
+
+// The entry's attributes for the inspector.
+void describe_entry(t_defaults *store, DefaultEntry *e, t_symbol *label, t_symbol *style, t_symbol *category,
+                    long enumcount, t_atom *enumvals)
+{
     t_object *x = &store->ob;
     const char *n = e->name->s_name;
-    category = shown_category(category, classname);
+    category = shown_category(category, e->classname);
     for (auto [key, sym] : {std::pair<const char *, t_symbol *>{"label", label ? label : gensym("")},
                             {"style", style ? style : gensym("")},
-                            {"classname", classname},
-                            {"attrname", attrname},
+                            {"classname", e->classname},
+                            {"attrname", e->attrname},
                             {"category", category}}) {
         t_atom a;
         atom_setsym(&a, sym);
@@ -311,10 +313,25 @@ DefaultEntry *define_entry(t_defaults *store, t_symbol *classname, t_symbol *att
         object_attr_addattr_atoms(x, n, "enumvals", _sym_(atom), 0, enumcount, enumvals);
     if (category == gensym("Patcher"))
         object_attr_addattr_parse(x, n, "category_first", _sym_(long), 0, "1");
+}
+
+} // namespace
+
+DefaultEntry *define_entry(t_defaults *store, t_symbol *classname, t_symbol *attrname, t_symbol *label,
+                           t_symbol *style, t_symbol *category, long enumcount, t_atom *enumvals, const Atoms &value)
+{
+    auto owned = std::make_unique<DefaultEntry>();
+    DefaultEntry *e = owned.get();
+    e->name = defaults_sym(classname, attrname);
+    e->classname = classname;
+    e->attrname = attrname;
+    e->value = value;
+    e->attr = entry_attribute(store, e->name);
+    describe_entry(store, e, label, style, category, enumcount, enumvals);
     mirror_value(store, e);
-    if (store == s_global || store == global_defaults()) {
+    if (store == s_global) { // the factory value, which resetting and saving compare with
         dictionary_deleteentry(factory_values(), e->name);
-        dictionary_appendatoms(factory_values(), e->name, static_cast<long>(value.size()), const_cast<t_atom *>(value.data()));
+        dictionary_appendatoms(factory_values(), e->name, static_cast<long>(value.size()), value.data());
     }
     store->data->classes[classname][attrname] = e;
     store->data->entries.push_back(std::move(owned));
