@@ -27,9 +27,61 @@
 #include "defaults_internal.h"
 
 namespace vyl::files {
+
+Atoms atoms_of(long count, t_atom *atoms)
+{
+    if (count == 1 && atoms && atom_gettype(atoms) == ATOMTYPE_OBJ && atom_getobj(atoms)) {
+        long n = 0;
+        t_atom *inner = nullptr;
+        object_method(atom_getobj(atoms), gensym("getatoms"), &n, &inner);
+        return inner && n > 0 ? Atoms(inner, inner + n) : Atoms();
+    }
+    return atoms && count > 0 ? Atoms(atoms, atoms + count) : Atoms();
+}
+
+DefaultEntry::~DefaultEntry()
+{
+    if (object)
+        object_free(object);
+}
+
+Atoms DefaultEntry::atoms() const
+{
+    if (!object)
+        return value;
+    t_atom a;
+    atom_setobj(&a, object);
+    return atoms_of(1, &a);
+}
+
+void DefaultEntry::set_atoms(long count, const t_atom *atoms)
+{
+    if (object)
+        object_method(object, gensym("setatoms"), count, const_cast<t_atom *>(atoms));
+    else
+        value = atoms && count > 0 ? Atoms(atoms, atoms + count) : Atoms();
+}
+
+Atoms DefaultEntry::as_given() const
+{
+    if (!object)
+        return value;
+    Atoms one(1);
+    atom_setobj(&one[0], object);
+    return one;
+}
+
 namespace {
 
 t_class *s_class = nullptr;
+
+// A default given as one object atom is kept as a clone of the object.
+t_object *object_default(const Atoms &value)
+{
+    if (value.size() != 1 || atom_gettype(&value[0]) != ATOMTYPE_OBJ || !atom_getobj(&value[0]))
+        return nullptr;
+    return static_cast<t_object *>(object_clone(atom_getobj(&value[0])));
+}
 t_defaults *s_global = nullptr;
 t_dictionary *s_factory = nullptr;
 
@@ -61,10 +113,12 @@ t_symbol *shown_category(t_symbol *category, t_symbol *classname)
 }
 
 // Shows the value to the inspector as the entry's "value".
+// (An object default shows its atoms: the store keeps the object to itself.)
 void mirror_value(t_defaults *store, DefaultEntry *e)
 {
+    Atoms shown = e->atoms();
     object_attr_addattr_atoms(&store->ob, e->name->s_name, "value", _sym_(atom), 0,
-                              static_cast<long>(e->value.size()), e->value.data());
+                              static_cast<long>(shown.size()), shown.data());
 }
 
 t_kernel_err entry_get(t_defaults *store, t_object *attr, long *count, t_atom **atoms)
@@ -72,11 +126,12 @@ t_kernel_err entry_get(t_defaults *store, t_object *attr, long *count, t_atom **
     DefaultEntry *e = find_entry_named(store, attr_getname(attr));
     if (!e || !count || !atoms)
         return KERNEL_ERR_GENERIC;
+    Atoms value = e->atoms();
     char alloc = 0;
-    if (atom_alloc_array(static_cast<long>(e->value.size()), count, atoms, &alloc) != KERNEL_ERR_NONE)
+    if (atom_alloc_array(static_cast<long>(value.size()), count, atoms, &alloc) != KERNEL_ERR_NONE)
         return KERNEL_ERR_OUT_OF_MEM;
-    std::copy(e->value.begin(), e->value.end(), *atoms);
-    *count = static_cast<long>(e->value.size());
+    std::copy(value.begin(), value.end(), *atoms);
+    *count = static_cast<long>(value.size());
     return KERNEL_ERR_NONE;
 }
 
@@ -102,17 +157,17 @@ void keep_in_transaction(t_defaults *store, const t_defaults_change &record)
 t_kernel_err entry_set(t_defaults *store, t_object *attr, long count, t_atom *atoms)
 {
     DefaultEntry *e = find_entry_named(store, attr_getname(attr));
-    if (!e || e->value.empty())
+    Atoms before = e ? e->atoms() : Atoms();
+    if (before.empty())
         return KERNEL_ERR_NONE;
-    Atoms before = e->value;
-    Atoms after = copy_of(count, atoms);
+    Atoms after = atoms_of(count, atoms);
     t_defaults_change record{&store->ob, static_cast<long>(before.size()), before.data(), e->attrname,
                              e->classname, static_cast<long>(after.size()), after.data(), e->name};
     if (store->data->transaction_open)
         keep_in_transaction(store, record);
     else
         object_notify(store, _sym_(defaultvaluechanged), &record);
-    e->value = after;
+    e->set_atoms(static_cast<long>(after.size()), after.data());
     mirror_value(store, e);
     if (store == s_global)
         store->changed = 1;
@@ -144,7 +199,7 @@ t_object *defaults_initnameddefault(t_defaults *x, t_symbol *classname, t_symbol
     t_symbol *label = object_attr_attr_getsym(&global_defaults()->ob, global->name, gensym("label"));
     t_symbol *style = object_attr_attr_getsym(&global_defaults()->ob, global->name, gensym("style"));
     t_symbol *category = object_attr_attr_getsym(&global_defaults()->ob, global->name, gensym("category"));
-    return define_entry(x, classname, attrname, label, style, category, 0, nullptr, global->value)->attr;
+    return define_entry(x, classname, attrname, label, style, category, 0, nullptr, global->as_given())->attr;
 }
 
 // "createoverriddenprototype" (class): a read-only copy of the class's
@@ -161,7 +216,10 @@ t_dictionary *defaults_createoverriddenprototype(t_defaults *x, t_symbol *classn
     if (found != x->data->classes.end())
         for (const auto &[attrname, e] : found->second) {
             dictionary_deleteentry(copy, attrname);
-            dictionary_appendatoms(copy, attrname, static_cast<long>(e->value.size()), e->value.data());
+            if (e->object)
+                dictionary_appendobject(copy, attrname, static_cast<t_object *>(object_clone(e->object)));
+            else
+                dictionary_appendatoms(copy, attrname, static_cast<long>(e->value.size()), e->value.data());
         }
     dictionary_readonly(copy, 1);
     return copy;
@@ -185,6 +243,14 @@ t_defaults *store_for(t_object *x)
         object_obex_lookup(patcher, gensym("defaults"), &own) == KERNEL_ERR_NONE)
         return as_store(own);
     return nullptr;
+}
+
+// The size registering compares: an object's "getsize", else the count of atoms.
+long size_of(const Atoms &value)
+{
+    if (value.size() == 1 && atom_gettype(&value[0]) == ATOMTYPE_OBJ && atom_getobj(&value[0]))
+        return reinterpret_cast<t_atom_long>(object_method(atom_getobj(&value[0]), gensym("getsize")));
+    return static_cast<long>(value.size());
 }
 
 t_symbol *class_attr_sym(t_class *c, t_symbol *attrname, const char *key)
@@ -325,13 +391,18 @@ DefaultEntry *define_entry(t_defaults *store, t_symbol *classname, t_symbol *att
     e->name = defaults_sym(classname, attrname);
     e->classname = classname;
     e->attrname = attrname;
-    e->value = value;
+    e->object = object_default(value);
+    if (!e->object)
+        e->value = value;
     e->attr = entry_attribute(store, e->name);
     describe_entry(store, e, label, style, category, enumcount, enumvals);
     mirror_value(store, e);
     if (store == s_global) { // the factory value, which resetting and saving compare with
         dictionary_deleteentry(factory_values(), e->name);
-        dictionary_appendatoms(factory_values(), e->name, static_cast<long>(value.size()), value.data());
+        if (e->object)
+            dictionary_appendobject(factory_values(), e->name, static_cast<t_object *>(object_clone(e->object)));
+        else
+            dictionary_appendatoms(factory_values(), e->name, static_cast<long>(value.size()), value.data());
     }
     store->data->classes[classname][attrname] = e;
     store->data->entries.push_back(std::move(owned));
@@ -394,8 +465,12 @@ void defaults_register(t_class *c, t_object *attr)
             atom_setsym(&a, style);
             object_attr_attr_setvalueof(x, e->name, gensym("style"), 1, &a);
         }
-        if (e->value.size() != factory.size())
-            e->value = factory;
+        if (size_of(e->as_given()) != size_of(factory)) {
+            if (e->object)
+                object_free(e->object);
+            e->object = object_default(factory);
+            e->value = e->object ? Atoms() : factory;
+        }
         return;
     }
     t_atom *enumvals = nullptr;
@@ -416,6 +491,12 @@ t_kernel_err defaults_attr_getvalueof(t_object *x, t_symbol *attrname, long *cou
         e = find_entry(as_store(defaults_getinstance()), classname, attrname);
     if (!e)
         return KERNEL_ERR_GENERIC;
+    if (e->object) { // the object's own atoms, not a copy
+        object_method(e->object, gensym("getatoms"), count, atoms);
+        if (allocated)
+            *allocated = 0;
+        return *atoms ? KERNEL_ERR_NONE : KERNEL_ERR_GENERIC;
+    }
     *count = static_cast<long>(e->value.size());
     *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(sizeof(t_atom) * std::max<size_t>(e->value.size(), 1)));
     if (!*atoms)

@@ -51,14 +51,23 @@ constexpr long kLeaveOutFactory = 2;
 
 t_dictionary *s_restored = nullptr; // the set read at start-up, kept until shutdown
 
+// The factory value of an entry name as atoms; empty when there is none.
+Atoms factory_atoms(t_symbol *name)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(factory_values(), name, &count, &atoms) != KERNEL_ERR_NONE)
+        return Atoms();
+    return atoms_of(count, atoms);
+}
+
 bool is_factory_value(t_symbol *name, long count, t_atom *atoms)
 {
-    long fcount = 0;
-    t_atom *factory = nullptr;
-    if (dictionary_getatoms(factory_values(), name, &fcount, &factory) != KERNEL_ERR_NONE || fcount != count)
+    Atoms factory = factory_atoms(name);
+    if (factory.empty() || static_cast<long>(factory.size()) != count)
         return false;
     for (long i = 0; i < count; ++i)
-        if (!atom_equal(atoms + i, factory + i))
+        if (!atom_equal(atoms + i, &factory[static_cast<size_t>(i)]))
             return false;
     return true;
 }
@@ -294,10 +303,9 @@ void defaults_defaultdefaults(t_defaults *x)
     if (object_attr_getnames(&x->ob, &count, &names) != KERNEL_ERR_NONE)
         return;
     for (long i = 0; i < count; ++i) {
-        long ac = 0;
-        t_atom *av = nullptr;
-        if (dictionary_getatoms(factory_values(), names[i], &ac, &av) == KERNEL_ERR_NONE && ac > 0)
-            object_attr_setvalueof(&x->ob, names[i], ac, av);
+        Atoms factory = factory_atoms(names[i]);
+        if (!factory.empty())
+            object_attr_setvalueof(&x->ob, names[i], static_cast<long>(factory.size()), factory.data());
     }
     sysmem_freeptr(names);
 }

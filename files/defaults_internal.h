@@ -18,13 +18,31 @@ namespace vyl::files {
 
 using Atoms = std::vector<t_atom>;
 
+/* An entry's default is a list of atoms, or an object of its own (such as
+   an atom array) read and written through its "getatoms" and "setatoms". */
 struct DefaultEntry {
     t_object *attr = nullptr; // the store's attribute of the entry's name
     t_symbol *name = nullptr;
     t_symbol *classname = nullptr;
     t_symbol *attrname = nullptr;
     Atoms value;
+    t_object *object = nullptr; // owned
+
+    DefaultEntry() = default;
+    DefaultEntry(const DefaultEntry &) = delete;
+    DefaultEntry &operator=(const DefaultEntry &) = delete;
+    ~DefaultEntry();
+
+    /* The current default as atoms. */
+    Atoms atoms() const;
+    void set_atoms(long count, const t_atom *atoms);
+    /* The default as it is given to a definition: the list, or one atom
+       holding the object. */
+    Atoms as_given() const;
 };
+
+/* The atoms of a value: the object's own for one object atom. */
+Atoms atoms_of(long count, t_atom *atoms);
 
 // A change kept by an open transaction: the value from before it, the latest new one.
 struct KeptChange {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "temp_home.h"
+#include "vyl/atomarray.h"
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
@@ -328,6 +329,61 @@ TEST_F(ObjectDefaults, DefinitionFilesAndDumps)
     object_method_typed(store, gensym("dumpclass"), 2, args, nullptr);
     EXPECT_FALSE(std::filesystem::exists(definitions + "/jpatcher.vyldefines")) << "nothing to define";
     path_setdefault(previous, 0);
+}
+
+struct Arrayed {
+    t_object ob;
+    t_atom thing;
+};
+
+std::vector<t_atom_long> longs(long count, const t_atom *atoms)
+{
+    std::vector<t_atom_long> out;
+    for (long i = 0; i < count; ++i)
+        out.push_back(atom_getlong(atoms + i));
+    return out;
+}
+
+TEST_F(ObjectDefaults, AnObjectDefaultIsKeptAsAnObjectOfItsOwn)
+{
+    t_atom three[3];
+    for (int i = 0; i < 3; ++i)
+        atom_setlong(three + i, i + 1);
+    t_atomarray *array = atomarray_new(3, three);
+    t_class *c = class_new("testarrayed", nullptr, nullptr, sizeof(Arrayed), nullptr, 0);
+    class_addattr(c, attr_offset_new("thing", gensym("atom"), 0, nullptr, nullptr, offsetof(Arrayed, thing)));
+    t_atom a;
+    atom_setobj(&a, array);
+    class_attr_addattr_atoms(c, "thing", "defaultname", gensym("object"), 0, 1, &a);
+    class_register(gensym("nobox"), c);
+    // The store keeps a clone: changing the class's own array changes no entry.
+    atom_setlong(three, 99);
+    atomarray_setatoms(array, 1, three);
+
+    t_symbol *entry = gensym("testarrayed_thing");
+    long count = 0;
+    t_atom *atoms = nullptr;
+    ASSERT_EQ(object_attr_getvalueof(store, entry, &count, &atoms), KERNEL_ERR_NONE);
+    EXPECT_EQ(longs(count, atoms), (std::vector<t_atom_long>{1, 2, 3}));
+    sysmem_freeptr(atoms);
+
+    t_atom two[2];
+    atom_setlong(two, 7);
+    atom_setlong(two + 1, 8);
+    object_attr_setvalueof(store, entry, 2, two);
+    auto *x = static_cast<t_object *>(object_alloc(c));
+    char allocated = 1;
+    ASSERT_EQ(defaults_attr_getvalueof(x, gensym("thing"), &count, &atoms, &allocated), KERNEL_ERR_NONE);
+    EXPECT_EQ(allocated, 0) << "the object's own atoms";
+    EXPECT_EQ(longs(count, atoms), (std::vector<t_atom_long>{7, 8}));
+    object_free(x);
+
+    object_method(store, gensym("defaultdefaults"));
+    count = 0;
+    atoms = nullptr; // the object's atoms are not the caller's to reuse
+    ASSERT_EQ(object_attr_getvalueof(store, entry, &count, &atoms), KERNEL_ERR_NONE);
+    EXPECT_EQ(longs(count, atoms), (std::vector<t_atom_long>{1, 2, 3})) << "back to the factory value";
+    sysmem_freeptr(atoms); // the class's array stays with the class's attribute
 }
 
 } // namespace
