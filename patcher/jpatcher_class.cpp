@@ -8,19 +8,19 @@
 #include <cstring>
 
 #include "jpatcher_record.h"
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/jpatchline.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "jpatcher_messages.h"
-#include "vyl/jbox_classes.h"
+#include "vyl/internal/jbox_classes.h"
 #include "vyl/jnewobj.h"
 #include "vyl/internal/types.h"
 
@@ -239,6 +239,7 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_dumpboxes), "dumpboxes", 0);
     class_addmethod(c, as_method(msg_setbglock), "setbglock", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_origin), "origin", ATOMTYPE_LONG, ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(msg_notify), "notify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_setclassnamespace), "setclassnamespace", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(msg_patchername), "patcher", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_patchername), "p", ATOMTYPE_GIMME, 0);

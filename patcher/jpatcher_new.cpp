@@ -19,19 +19,19 @@
 
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/eventcontext.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/jpatcher_error.h"
 #include "vyl/jpatchline.h"
 #include "vyl/internal/mess.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
 #include "vyl/scheduler.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::patcher {
 namespace {
@@ -246,6 +246,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     t_scheduler *previous = take_scheduler(x, creator);
     make_lists(x);
     init_defaults(x, creator);
+    defaults_attach(x);
     redrawq_make(x);
     if (t_dictionary *d = patcher_dictionary(argc, argv))
         read_dictionary(x, d);
@@ -276,6 +277,7 @@ void patcher_free(t_jpatcher *x)
 {
     jpatcher_freebang(&x->p_ob);
     loadbang_unqueue(&x->p_ob);
+    defaults_detach(x);
     x->p_freed = 1;
     if (x->p_assoc)
         object_method(x->p_assoc, gensym("pclose"));

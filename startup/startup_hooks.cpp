@@ -86,6 +86,7 @@ void make_classes()
 
 void shut_down()
 {
+    asyncfile_quit(); // the file request worker ends before the files go
     backgroundtask_terminate();
     parameter_free();
 }

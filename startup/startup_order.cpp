@@ -23,6 +23,11 @@
 #include "vyl/charset_convert.h"
 #include "vyl/internal/classfactory.h"
 #include "vyl/internal/console.h"
+#include "vyl/defaults.h"
+#include "vyl/fontinfo.h"
+#include "vyl/obfile.h"
+#include "vyl/sysinfo.h"
+#include "vyl/toolfile.h"
 #include "vyl/defer.h"
 #include "vyl/internal/dialogpaths.h"
 #include "vyl/internal/eventcontext.h"
@@ -73,6 +78,16 @@ void enter_operator_names()
         nullptr);
 }
 
+/* The files layer's classes and tables: byte streams, file objects and the
+   legacy font table and font map of old documents. */
+void start_file_objects()
+{
+    toolfile_initclass();
+    obfile_init();
+    fontinfo_init();
+    fontmap_init();
+}
+
 void install_pump_hooks()
 {
     sched_set_triggerschedpollmethod(vylapplication_triggerschedpoll);
@@ -107,6 +122,7 @@ void log_preferred_language()
 void early_startup(Reach reach)
 {
     bool whole = reach == Reach::whole_application;
+    sysinfo_acquire(); // the application's name, before anything may ask for it
     if (whole) {
         cpost("Vyl is starting: %s\n", startup_versiontext());
         install_pump_hooks();
@@ -150,14 +166,17 @@ void main_startup(Reach reach)
     jpatcher_api_init();
     classfactory_init(); // the object-name table; "#N" hands unknown names to the factory
     textfield_initclass();
+    start_file_objects();
     if (whole) {
         preferences_startup();
         syscrypto_init();
     }
     itm_initclass(); // musical time: the timeline classes and the global timeline
     proxy_initclass();
-    if (whole)
+    if (whole) {
+        defaults_startup();
         sched_start();
+    }
     internals_initclass(); // the built-in object classes
     enter_operator_names();
     globalsymbol_initclass();
@@ -202,6 +221,7 @@ void vyl_shutdown(void)
 {
     obex_shutdown();
     preferences_shutdown();
+    defaults_shutdown();
     fileutils_saveprefs();
     recent_save();
     sched_close();

@@ -33,9 +33,12 @@
 #include "vyl/path_startup.h"
 #include "vyl/pathobject.h"
 #include "vyl/internal/post.h"
+
+#include "vyl/defaults.h"
+#include "vyl/fontinfo.h"
+#include "vyl/internal/registration.h"
 #include "vyl/preferences.h"
 #include "vyl/internal/recent.h"
-#include "vyl/internal/registration.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/translation.h"
@@ -339,6 +342,8 @@ void vyl_initclass()
     preferences_vylclass(c); // the built-in preferences are attributes of this class
     path_vylclass(c);        // "setsearchpath", "paths" and the other messages of the path lists
     filekind_vylclass(c);    // "definekind" and "dumpkinds"
+    fontmap_vylclass(c);
+    defaults_vylclass(c);
     class_register(_sym_(nobox), c);
     s_class = c;
     gensym("name+password")->s_thing = reinterpret_cast<t_object *>(jdialog_getnameandpassword);

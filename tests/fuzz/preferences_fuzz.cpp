@@ -24,12 +24,7 @@ namespace {
 
 std::string start()
 {
-    char pattern[] = "/tmp/vyl-prefs-fuzz-XXXXXX";
-    std::string home = mkdtemp(pattern);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    vyl::fuzz::start_kernel();
+    std::string home = vyl::fuzz::start_in_temp_home("vyl-prefs-fuzz");
     vylapp_initclass();
     const std::string folder = home + "/.config/" VYL_MAKER_FOLDER "/" + path_uservylfoldername() + "/Settings/";
     std::filesystem::create_directories(folder);

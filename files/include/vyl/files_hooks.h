@@ -39,6 +39,10 @@ typedef struct files_hooks {
                             short startfolder, const char *defaultname, const char *prompt, const char *message,
                             long autoextension);
     long (*dialog_choosefolder)(short *path, short startfolder);
+    /* Asks the user for a line of text (a dialog titled prompt, starting
+       with initial); 1 with the answer in the buffer, 0 when cancelled or
+       when there is no one to ask. */
+    long (*ask_text)(const char *prompt, const char *initial, char *answer, long size);
 } t_files_hooks;
 
 #ifdef __cplusplus

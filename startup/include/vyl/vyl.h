@@ -76,6 +76,14 @@
 #include "vyl/path.h"
 #include "vyl/sysfile.h"
 #include "vyl/toolfile.h"
+#include "vyl/obfile.h"
+#include "vyl/asyncfile.h"
+#include "vyl/fontinfo.h"
+#include "vyl/defaults.h"
+#include "vyl/sysinfo.h"
+#include "vyl/sysprocess.h"
+#include "vyl/syssem.h"
+#include "vyl/sysshmem.h"
 #include "vyl/table.h"
 
 #endif
