@@ -142,6 +142,35 @@ void *publish_newest(void *made)
     return made;
 }
 
+/* The typed calls most messages make, one argument already of the one
+   declared type, straight to the method: the conversion would only copy
+   the atom.  False, without calling, for every other shape. */
+bool call_one_typed(t_object *x, const t_messlist *entry, short ac, const t_atom *av, void **result)
+{
+    if (ac != 1 || !av || entry->m_type[1] != ATOMTYPE_NOTHING)
+        return false;
+    const int declared = dispatch::first_type(entry);
+    switch (av[0].a_type) {
+    case ATOMTYPE_SYM:
+        if (declared != ATOMTYPE_SYM && declared != ATOMTYPE_DEFSYM)
+            return false;
+        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_sym);
+        return true;
+    case ATOMTYPE_LONG:
+        if (declared != ATOMTYPE_LONG && declared != ATOMTYPE_DEFLONG)
+            return false;
+        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_long);
+        return true;
+    case ATOMTYPE_FLOAT:
+        if (declared != ATOMTYPE_FLOAT && declared != ATOMTYPE_DEFFLOAT)
+            return false;
+        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_float);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void *call_typed(t_object *x, t_messlist *entry, t_symbol *s, short ac, t_atom *av)
 {
     if (!entry)
@@ -167,6 +196,9 @@ void *call_typed(t_object *x, t_messlist *entry, t_symbol *s, short ac, t_atom *
             return publish_newest(native::call_as<void *>(entry->m_fun, s, static_cast<long>(ac), av));
         return native::call_gimme(entry->m_fun, x, s, ac, av);
     }
+    void *result = nullptr;
+    if (!factory && call_one_typed(x, entry, ac, av, &result))
+        return result;
     t_atom converted[MESS_CONVERTED_SLOTS];
     short count = 0;
     switch (typedmess_checkandconverttypes(entry, ac, av, &count, converted)) {
