@@ -7,6 +7,7 @@
  * the call converts the atoms against the declared types and calls the
  * function natively.
  */
+#include "attr_names.h"
 #include "dispatch_internal.h"
 #include "native_call.h"
 #include "vyl/atom.h"
@@ -24,6 +25,7 @@ void *g_vyl_newest = nullptr;
 namespace {
 
 const char OBJ_PREFIX[] = "obj:";
+const char GETTER_PREFIX[] = "get";
 
 void post_not_understood(t_object *x, t_symbol *s)
 {
@@ -42,8 +44,9 @@ t_messlist *anything_entry_of(t_class *c)
 }
 
 /* The entry of a method declared on the object or its class; a method that
-   cannot take atoms is replaced by its typed wrapper. */
-t_messlist *declared_entry(t_object *x, t_class *c, t_symbol *s)
+   cannot take atoms is replaced by its typed wrapper.  When the index knew
+   the class lacks the selector, *fallback is the class's "anything" entry. */
+t_messlist *declared_entry(t_object *x, t_class *c, t_symbol *s, t_messlist **fallback)
 {
     if (dispatch::has_object_methods(c)) {
         auto *mo = static_cast<t_method_object *>(object_getmethod_object(x, s));
@@ -53,7 +56,7 @@ t_messlist *declared_entry(t_object *x, t_class *c, t_symbol *s)
             return object_typedwrapper_get(x, s);
         return &mo->mo_entry;
     }
-    t_messlist *entry = dispatch::class_entry_of(x, c, s);
+    t_messlist *entry = dispatch::class_entry_of(x, c, s, fallback);
     if (entry && dispatch::first_type(entry) == ATOMTYPE_CANT)
         if (t_messlist *wrapper = class_typedwrapper_get(c, s))
             return wrapper;
@@ -66,6 +69,10 @@ t_messlist *attribute_entry(t_object *x, t_class *c, t_symbol *s, bool *named)
 {
     *named = false;
     if (dispatch::class_flags(c) & CLASS_FLAG_NOATTRIBUTES)
+        return nullptr;
+    /* The usual case, a selector that never named an attribute, without a
+       call; getters are left to the search, which takes their name apart. */
+    if (!attribute_names::maybe(s) && !dispatch::starts_with(s, GETTER_PREFIX))
         return nullptr;
     void *attr = nullptr;
     long get = 0;
@@ -116,7 +123,8 @@ t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names)
         post_not_understood(x, s);
         return nullptr;
     }
-    if (t_messlist *entry = declared_entry(x, c, s))
+    t_messlist *fallback = nullptr;
+    if (t_messlist *entry = declared_entry(x, c, s, &fallback))
         return entry;
     bool named = false;
     if (t_messlist *entry = attribute_entry(x, c, s, &named))
@@ -130,7 +138,7 @@ t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names)
     if (follow_names && dispatch::starts_with(s, OBJ_PREFIX))
         if (t_messlist *entry = registered_name_entry(x, s))
             return entry;
-    if (t_messlist *entry = anything_entry_of(c))
+    if (t_messlist *entry = fallback ? fallback : anything_entry_of(c))
         return entry;
     post_not_understood(x, s);
     return nullptr;
