@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "outlet_internal.h"
 #include "outlet_trace.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
@@ -210,17 +211,21 @@ __attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outl
 
 /* The common case of a one-value send, before the general frame: the
    outlet is enabled and has the message's type (`Typed`) or none, its
-   owner has no proxies and the short frame is open.  Then the frame is the depth count and the stack
-   comparison around the deliveries.  Answers 1 or 0 as a send does, or
-   kTakeGeneralPath, before doing anything, when the case does not hold. */
+   owner hands no proxy number over (the outlet's own bit says so, see
+   kOutletFlagProxyOwner) and the short frame is open.  Then the frame is
+   the depth count and the stack comparison around the deliveries.  Answers
+   1 or 0 as a send does, or kTakeGeneralPath, before doing anything, when
+   the case does not hold. */
 template <bool Typed, typename Find, typename Call, typename Notify>
 __attribute__((always_inline)) inline int fast_value_send(t_outlet *x, t_symbol *type, Find find, Call call,
                                                           Notify notify)
 {
-    if (__builtin_expect(!x || x->o_sym != (Typed ? type : nullptr) || (x->o_flags & OUTLET_FLAG_DISABLED), 0))
+    if (__builtin_expect(!x || x->o_sym != (Typed ? type : nullptr) ||
+                             (x->o_flags & (OUTLET_FLAG_DISABLED | kOutletFlagProxyOwner)),
+                         0))
         return kTakeGeneralPath;
     ThreadRecord &t = t_thread_record;
-    if (__builtin_expect(!short_frame_open(t), 0) || __builtin_expect(is_master(x->o_owner), 0))
+    if (__builtin_expect(!short_frame_open(t), 0))
         return kTakeGeneralPath;
     ++t.depth;
     if (__builtin_expect(stack_position() <= t.limit, 0)) {
