@@ -109,6 +109,11 @@ void record_number(t_outlet *x, t_symbol *selector, Number value)
     outlet_cache(x, selector, 1, &a);
 }
 
+void *as_result(int ran_through)
+{
+    return ran_through ? reinterpret_cast<void *>(1) : nullptr;
+}
+
 bool bad_atoms(t_outlet *x, t_symbol *s, short ac, t_atom *av)
 {
     if (ac >= 0 && (ac == 0 || av))
@@ -118,10 +123,24 @@ bool bad_atoms(t_outlet *x, t_symbol *s, short ac, t_atom *av)
     return true;
 }
 
+__attribute__((noinline, cold)) void notify_message(t_dll *r, t_symbol *s, short ac, t_atom *av)
+{
+    dll_notify(r, ps_monitor, s, ac, av);
+}
+
 void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallback)
 {
     if (bad_atoms(x, s, ac, av))
         return nullptr;
+    int done = fast_send<false>(
+        x,
+        [&](void *destination) { return typedmess_lookup(static_cast<t_object *>(destination), s, nofallback); },
+        [&](t_messlist *entry, void *destination) {
+            typedmess_fun(static_cast<t_object *>(destination), entry, s, ac, av);
+        },
+        [&](t_dll *r) { notify_message(r, s, ac, av); });
+    if (done != kTakeGeneralPath)
+        return as_result(done);
     auto shown = [&] { return trace::Message{s, ac, av}; };
     return run_send(x, shown, [&](Send send) {
         return walk_chain(
@@ -155,11 +174,6 @@ template <t_symbol **Selector, typename Number>
 auto notify_of(Number value)
 {
     return [value](t_dll *r) { notify_number(r, *Selector, value); };
-}
-
-void *as_result(int ran_through)
-{
-    return ran_through ? reinterpret_cast<void *>(1) : nullptr;
 }
 
 /* What the short frame needs for each kind of value: the lookup for

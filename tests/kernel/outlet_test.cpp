@@ -292,8 +292,10 @@ TEST_F(Outlets, AMonitorHearsEachMessageBeforeItsConnectionIsServed)
     t_atom two[] = {long_atom(4), float_atom(0.5)};
     outlet_list(out, gensym("shown"), 2, two);
     outlet_int(out, 3);
+    outlet_anything(out, gensym("foo"), 1, two);
     EXPECT_EQ(journal(), (std::vector<std::string>{"B list 4 f0.50", "M saw list 4 f0.50", "C list 4 f0.50",
-                                                   "B int 3", "M saw int 3", "C int 3"}));
+                                                   "B int 3", "M saw int 3", "C int 3", "B anything foo 4",
+                                                   "M saw foo 4", "C anything foo 4"}));
 
     outlet_removemonitor(out, &c->ob, ps_monitor, DLL_FLAG_MONITOR);
     SetUp();
