@@ -39,6 +39,11 @@ struct ThreadRecord {
    is one access relative to the thread pointer. */
 extern __thread ThreadRecord t_thread_record __attribute__((tls_model("initial-exec"), visibility("hidden")));
 
+/* The proxy through which the message now delivered on this thread
+   entered its owner, or null (proxy.cpp).  While it is null, the proxy
+   hand-over of a send changes nothing. */
+extern __thread t_proxy *t_activeproxy __attribute__((tls_model("initial-exec"), visibility("hidden")));
+
 /* Non-zero while some thread unwinds an overflow or some patcher has its
    outlets disabled. */
 extern std::atomic<int32_t> s_outlet_insideoverflow __attribute__((visibility("hidden")));
@@ -217,7 +222,8 @@ __attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outl
 
 /* The common case of a send, before the general frame: the outlet is
    enabled, its owner hands no proxy number over (the outlet's own bit says
-   so, see kOutletFlagProxyOwner) and the short frame is open.  Then the
+   it never does, see kOutletFlagProxyOwner, or no proxy is delivering on
+   this thread) and the short frame is open.  Then the
    frame is the depth count and the stack comparison around the
    deliveries.  Answers 1 or 0 as a send does, or kTakeGeneralPath, before
    doing anything, when the case does not hold. */
@@ -225,7 +231,8 @@ template <bool Typed, typename Find, typename Call, typename Notify>
 __attribute__((always_inline)) inline int fast_send(t_outlet *x, Find find, Call call, Notify notify)
 {
     if (__builtin_expect(!x || (x->o_flags & (OUTLET_FLAG_DISABLED | kOutletFlagProxyOwner)), 0))
-        return kTakeGeneralPath;
+        if (!x || (x->o_flags & OUTLET_FLAG_DISABLED) || t_activeproxy)
+            return kTakeGeneralPath;
     ThreadRecord &t = t_thread_record;
     if (__builtin_expect(!short_frame_open(t), 0))
         return kTakeGeneralPath;

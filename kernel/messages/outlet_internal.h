@@ -23,11 +23,11 @@ t_object *destination_owner(void *destination);
 
 /* A bit of an outlet's flags byte that the kernel keeps for itself: the
    owner's class makes proxies or one of the owner's inlets leads to a
-   proxy, so that its sends may have to hand a proxy's number over.  The
-   short frame of a send leaves such outlets to the full frame, which
-   decides by the class flag; so every outlet whose sends could hand a
-   number over carries the bit, and the short frame need not read the
-   owner's class. */
+   proxy, so that its sends may have to hand a proxy's number over.  While
+   a proxy delivers on the thread, the short frame of a send leaves such
+   outlets to the full frame, which decides by the class flag; so every
+   outlet whose sends could hand a number over carries the bit, and the
+   short frame need not read the owner's class. */
 constexpr char kOutletFlagProxyOwner = 0x40;
 
 /* Sets the bit on every outlet of an owner whose inlet now leads to
