@@ -47,12 +47,20 @@ __attribute__((always_inline)) inline bool walk_chain(Send send, Shown shown, Fi
     return true;
 }
 
-/* The receiver's own method for the selector, without "anything"; posts
-   the report when there is none. */
+/* The receiver's own method for the selector ("bang", "int" or "float",
+   never "free"), without "anything"; posts the report when there is none.
+   This is entry_for, less the tests those selectors never need. */
 method exact_method(void *destination, t_symbol *s)
 {
     auto *x = static_cast<t_object *>(destination);
-    t_messlist *entry = vyl::dispatch::entry_for(x, vyl::dispatch::kernel_class(x), s);
+    t_class *c = vyl::dispatch::kernel_class(x);
+    t_messlist *entry = nullptr;
+    if (c && c->c_messlist) {
+        if (__builtin_expect(vyl::dispatch::has_object_methods(c), 0))
+            entry = vyl::dispatch::entry_for(x, c, s);
+        else if (!vyl::method_index::find_known(x->o_messlist - 1, c, s, &entry))
+            entry = vyl::method_index::detail::find_slow(c, s);
+    }
     if (!entry || entry == &g_mess_nonmethod || !entry->m_fun) {
         nomess(static_cast<t_object *>(destination), s);
         return nullptr;
