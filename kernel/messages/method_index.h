@@ -86,6 +86,31 @@ t_messlist *find_slow(t_class *c, t_symbol *s);
 
 } // namespace detail
 
+/* Whether `slot`, found in table `t`, answers (list, s) still: the table is
+   the current one, the slot is not buried and the class has not changed.
+   Lets a caller that met the same selector and class just before skip the
+   probe. */
+inline bool still_answers(const detail::Table *t, const detail::Slot *slot, const t_messlist *list,
+                          const t_class *c, const t_symbol *s)
+{
+    return t == detail::current.load(std::memory_order_acquire) &&
+           slot->list.load(std::memory_order_acquire) == list && slot->sel == s && slot->holds_for(c, list) &&
+           (!slot->entry || slot->entry->m_sym == s);
+}
+
+/* The slot of the current table holding a current answer for the
+   selector, or null; *table is the table probed. */
+inline const detail::Slot *find_known_slot(const t_messlist *list, const t_class *c, const t_symbol *s,
+                                           const detail::Table **table)
+{
+    const detail::Table *t = detail::current.load(std::memory_order_acquire);
+    *table = t;
+    if (!t)
+        return nullptr;
+    const detail::Slot *slot = detail::probe(*t, list, s);
+    return slot && slot->holds_for(c, list) && (!slot->entry || slot->entry->m_sym == s) ? slot : nullptr;
+}
+
 /* Whether the index holds a current answer for the selector: then *entry
    is the class's entry for it, or null for a selector the class was found
    not to have, and then *fallback is the class's "anything" entry (or

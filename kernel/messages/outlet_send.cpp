@@ -47,6 +47,28 @@ __attribute__((always_inline)) inline bool walk_chain(Send send, Shown shown, Fi
     return true;
 }
 
+/* The index answer the thread's last untyped one-value delivery used: a
+   fan-out to objects of one class, the usual case, asks the same question
+   of every connection. */
+__thread const vyl::method_index::detail::Table *t_exact_table __attribute__((tls_model("initial-exec"))) = nullptr;
+__thread const vyl::method_index::detail::Slot *t_exact_slot __attribute__((tls_model("initial-exec"))) = nullptr;
+
+/* The class's entry for the selector through the index. */
+t_messlist *indexed_entry(const t_object *x, t_class *c, t_symbol *s)
+{
+    using namespace vyl::method_index;
+    const t_messlist *list = x->o_messlist - 1;
+    if (t_exact_slot && still_answers(t_exact_table, t_exact_slot, list, c, s))
+        return t_exact_slot->entry;
+    const detail::Table *table = nullptr;
+    if (const detail::Slot *slot = find_known_slot(list, c, s, &table)) {
+        t_exact_table = table;
+        t_exact_slot = slot;
+        return slot->entry;
+    }
+    return detail::find_slow(c, s);
+}
+
 /* The receiver's own method for the selector ("bang", "int" or "float",
    never "free"), without "anything"; posts the report when there is none.
    This is entry_for, less the tests those selectors never need. */
@@ -58,8 +80,8 @@ method exact_method(void *destination, t_symbol *s)
     if (c && c->c_messlist) {
         if (__builtin_expect(vyl::dispatch::has_object_methods(c), 0))
             entry = vyl::dispatch::entry_for(x, c, s);
-        else if (!vyl::method_index::find_known(x->o_messlist - 1, c, s, &entry))
-            entry = vyl::method_index::detail::find_slow(c, s);
+        else
+            entry = indexed_entry(x, c, s);
     }
     if (!entry || entry == &g_mess_nonmethod || !entry->m_fun) {
         nomess(static_cast<t_object *>(destination), s);
