@@ -162,25 +162,18 @@ void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallb
 {
     if (bad_atoms(x, s, ac, av))
         return nullptr;
-    int done = fast_send<false>(
-        x,
-        [&](void *destination) { return typedmess_lookup(static_cast<t_object *>(destination), s, nofallback); },
-        [&](t_messlist *entry, void *destination) {
-            typedmess_fun(static_cast<t_object *>(destination), entry, s, ac, av);
-        },
-        [&](t_dll *r) { notify_message(r, s, ac, av); });
+    auto find = [&](void *destination) {
+        return typedmess_lookup(static_cast<t_object *>(destination), s, nofallback);
+    };
+    auto call = [&](t_messlist *entry, void *destination) {
+        typedmess_fun(static_cast<t_object *>(destination), entry, s, ac, av);
+    };
+    int done = fast_send<false>(x, find, call, [&](t_dll *r) { notify_message(r, s, ac, av); });
     if (done != kTakeGeneralPath)
         return as_result(done);
     auto shown = [&] { return trace::Message{s, ac, av}; };
     return run_send(x, shown, [&](Send send) {
-        return walk_chain(
-            send, shown,
-            [&](t_dll *, void *destination) {
-                return typedmess_lookup(static_cast<t_object *>(destination), s, nofallback);
-            },
-            [&](t_messlist *entry, void *destination) {
-                typedmess_fun(static_cast<t_object *>(destination), entry, s, ac, av);
-            });
+        return walk_chain(send, shown, [&](t_dll *, void *destination) { return find(destination); }, call);
     });
 }
 
