@@ -223,10 +223,10 @@ __attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outl
 /* The common case of a send, before the general frame: the outlet is
    enabled, its owner hands no proxy number over (the outlet's own bit says
    it never does, see kOutletFlagProxyOwner, or no proxy is delivering on
-   this thread) and the short frame is open.  Then the
-   frame is the depth count and the stack comparison around the
-   deliveries.  Answers 1 or 0 as a send does, or kTakeGeneralPath, before
-   doing anything, when the case does not hold. */
+   this thread) and the short frame is open.  Then the frame is the depth
+   count and the stack comparison around the deliveries.  Answers 1 or 0 as
+   a send does, or kTakeGeneralPath, before doing anything, when the case
+   does not hold. */
 template <bool Typed, typename Find, typename Call, typename Notify>
 __attribute__((always_inline)) inline int fast_send(t_outlet *x, Find find, Call call, Notify notify)
 {
