@@ -514,14 +514,15 @@ method class_attr_method(t_class *c, t_symbol *s, void **attr, long *get)
 method object_attr_method(t_object *x, t_symbol *s, void **attr, long *get)
 {
     clear_outs(attr, get);
-    if (!s)
-        return nullptr;
-    /* Most selectors that reach here name no attribute anywhere. */
-    Request r = request_of(s);
-    if (!attribute_names::maybe(r.name))
+    /* Most selectors that reach here name no attribute anywhere.  The
+       name inside a getter is made only once the class allows attributes. */
+    if (!s || (!dispatch::starts_with(s, GETTER_PREFIX) && !attribute_names::maybe(s)))
         return nullptr;
     t_class *c = object_class(x);
     if (!c || (dispatch::class_flags(c) & CLASS_FLAG_NOATTRIBUTES))
+        return nullptr;
+    Request r = request_of(s);
+    if (!attribute_names::maybe(r.name))
         return nullptr;
     if (c->c_attributes)
         if (method fn = answer(class_attr_get(c, r.name), r, attr, get))
