@@ -67,6 +67,13 @@ inline t_atom_long float_to_long(double f)
     return static_cast<t_atom_long>(f);
 }
 
+/* Whether an argument atom is the symbol: read from the atom itself, as
+   route and select test every argument against every message. */
+inline bool holds_symbol(const t_atom &a, const t_symbol *s)
+{
+    return a.a_type == ATOMTYPE_SYM && a.a_w.w_sym == s;
+}
+
 /* Room of the text buffer an "assist" method writes into. */
 constexpr long kAssistSize = 512;
 

@@ -115,11 +115,6 @@ t_atom *replaced_argument(Route *x, bool &atleft)
     return inlet >= 1 && inlet <= x->count ? &x->entries[inlet - 1].match : nullptr;
 }
 
-bool holds(const t_atom &a, t_symbol *s)
-{
-    return atom_gettype(&a) == ATOMTYPE_SYM && atom_getsym(&a) == s;
-}
-
 void set_atom(t_atom *a, t_atom_long n)
 {
     atom_setlong(a, n);
@@ -174,7 +169,7 @@ void route_number(Route *x, Number n, t_symbol *any)
             else
                 outlet_bang(x->entries[i].outlet);
             matched = true;
-        } else if (holds(e, any)) {
+        } else if (vyl::objects::holds_symbol(e, any)) {
             send_number(x->entries[i].outlet, n);
             matched = true;
         }
@@ -256,7 +251,7 @@ void route_anything(Route *x, t_symbol *s, long argc, t_atom *argv)
         return;
     bool matched = false;
     for (short i = 0; i < x->count; i++) {
-        if (!holds(x->entries[i].match, s))
+        if (!vyl::objects::holds_symbol(x->entries[i].match, s))
             continue;
         matched = true;
         if (x->pass)

@@ -98,14 +98,9 @@ void test_float(Select *x, double f)
         outlet_float(x->reject, f);
 }
 
-bool holds(const t_atom &v, t_symbol *s)
-{
-    return atom_gettype(&v) == ATOMTYPE_SYM && atom_getsym(&v) == s;
-}
-
 void test_symbol(Select *x, t_symbol *s)
 {
-    if (bang_first(x, [s](const t_atom &v) { return holds(v, s); }))
+    if (bang_first(x, [s](const t_atom &v) { return vyl::objects::holds_symbol(v, s); }))
         return;
     t_atom a;
     atom_setsym(&a, s);
@@ -114,7 +109,7 @@ void test_symbol(Select *x, t_symbol *s)
 
 void test_message(Select *x, t_symbol *s, long argc, t_atom *argv)
 {
-    if (!bang_first(x, [s](const t_atom &v) { return holds(v, s); }))
+    if (!bang_first(x, [s](const t_atom &v) { return vyl::objects::holds_symbol(v, s); }))
         outlet_anything(x->reject, s, short(argc), argv);
 }
 

@@ -17,6 +17,7 @@
  */
 #include <mutex>
 
+#include "attr_names.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/atom.h"
@@ -92,8 +93,10 @@ t_kernel_err object_addattr(t_object *x, t_object *attr)
     hashtab_lookup(attrs, name, &present);
     /* Storing replaces and frees what was there, which must not be the
        attribute being added. */
-    if (present != attr)
+    if (present != attr) {
+        attribute_names::note(name);
         hashtab_store(attrs, name, attr);
+    }
     object_notify(x, gensym("attr_added"), attr);
     return KERNEL_ERR_NONE;
 }

@@ -21,6 +21,22 @@ bool is_inlet(const void *x);
    other destination itself. */
 t_object *destination_owner(void *destination);
 
+/* A bit of an outlet's flags byte that the kernel keeps for itself: the
+   owner's class makes proxies or one of the owner's inlets leads to a
+   proxy, so that its sends may have to hand a proxy's number over.  While
+   a proxy delivers on the thread, the short frame of a send leaves such
+   outlets to the full frame, which decides by the class flag; so every
+   outlet whose sends could hand a number over carries the bit, and the
+   short frame need not read the owner's class. */
+constexpr char kOutletFlagProxyOwner = 0x40;
+
+/* Sets the bit on every outlet of an owner whose inlet now leads to
+   `destination`, when that is a proxy. */
+void note_inlet_destination(t_object *owner, const t_object *destination);
+
+/* Whether an outlet made now for `owner` gets the bit. */
+bool owner_may_hand_over(t_object *owner);
+
 /* The first record of a chain (connections or sources) whose destination
    field is `x`, or null. */
 t_dll *find_record(t_dll *head, const void *x);

@@ -29,13 +29,18 @@
 
 using vyl::native::call_as;
 
+namespace vyl::outlets {
+__thread t_proxy *t_activeproxy __attribute__((tls_model("initial-exec"), visibility("hidden"))) = nullptr;
+}
+
 namespace {
 
 std::atomic<t_class *> s_proxy_class{nullptr};
 /* The proxy through which the message now delivered on this thread
-   entered its owner, and that proxy's number.  Plain thread-local words:
-   they are read and written twice per delivery. */
-thread_local t_proxy *t_activeproxy __attribute__((tls_model("initial-exec"))) = nullptr;
+   entered its owner (vyl::outlets::t_activeproxy, which sends read too),
+   and that proxy's number.  Plain thread-local words: they are read and
+   written twice per delivery. */
+using vyl::outlets::t_activeproxy;
 thread_local long t_activeid __attribute__((tls_model("initial-exec"))) = 0;
 std::once_flag s_proxy_made;
 

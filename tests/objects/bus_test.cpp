@@ -275,6 +275,37 @@ TEST_F(Bus, AReceiveWithoutANameIsSetAndSilenced)
     EXPECT_EQ(gensym("bustest_e")->s_thing, reinterpret_cast<t_object *>(bus)) << "the send keeps the bus";
 }
 
+// More receives than one block of the peer's list holds, some freed and
+// their places taken again: each live one hears each send once.
+TEST_F(Bus, ManyReceivesEachHearOnceAsTheyComeAndGo)
+{
+    t_object *s = box("s bustest_many");
+    std::vector<t_object *> receives;
+    for (int i = 0; i < 20; i++) {
+        receives.push_back(box("r bustest_many"));
+        wire(receives.back(), {("r" + std::to_string(i)).c_str()});
+    }
+    for (int i : {16, 3, 9}) {
+        owned.erase(std::find(owned.begin(), owned.end(), receives[size_t(i)]));
+        object_free(receives[size_t(i)]);
+    }
+    for (int i = 20; i < 24; i++)
+        wire(box("r bustest_many"), {("r" + std::to_string(i)).c_str()});
+    send(s, "bang");
+    std::vector<std::string> heard;
+    for (const Row &row : rows()) {
+        EXPECT_EQ(row.second, "bang");
+        heard.push_back(row.first);
+    }
+    std::sort(heard.begin(), heard.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < 24; i++)
+        if (i != 16 && i != 3 && i != 9)
+            expected.push_back("r" + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(heard, expected);
+}
+
 TEST_F(Bus, RemovingTheLastReceiveOfASchedulerFreesItsPeer)
 {
     t_scheduler *other = scheduler();
