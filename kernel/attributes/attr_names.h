@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vyl/types.h"
+#include "vyl/internal/types.h"
 
 namespace vyl {
 namespace attribute_names {

@@ -11,8 +11,8 @@
 #include "method_index.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/hashtab.h"
-#include "vyl/types.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/types.h"
 
 namespace vyl {
 namespace dispatch {

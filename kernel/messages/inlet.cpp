@@ -19,13 +19,13 @@
 #include <limits>
 
 #include "outlet_internal.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/types.h"

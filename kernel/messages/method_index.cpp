@@ -26,10 +26,10 @@
 #include <utility>
 #include <vector>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/hashtab.h"
-#include "vyl/memory.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/memory.h"
 
 namespace vyl {
 namespace method_index {

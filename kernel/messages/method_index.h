@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "vyl/types.h"
+#include "vyl/internal/types.h"
 
 namespace vyl {
 namespace method_index {

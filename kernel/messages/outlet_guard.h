@@ -18,7 +18,7 @@
 
 #include "outlet_internal.h"
 #include "outlet_trace.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/proxy.h"

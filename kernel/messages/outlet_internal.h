@@ -8,8 +8,8 @@
 #define VYL_KERNEL_OUTLET_INTERNAL_H
 
 #include "vyl/critical.h"
-#include "vyl/inlet.h"
-#include "vyl/outlet.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/outlet.h"
 
 namespace vyl::outlets {
 

@@ -11,7 +11,7 @@
 
 #include "method_fixtures.h"
 #include "outlet_fixtures.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/inlet.h"
