@@ -15,6 +15,7 @@
 
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
+#include "jpatcher_names.h"
 #include "vyl/atom.h"
 #include "vyl/common_symbols.h"
 #include "vyl/defer.h"
@@ -92,10 +93,17 @@ void box_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
     if (event == _sym_(free) && x->p_newobjects)
         linklist_chuckobject(x->p_newobjects, box);
     if (event == _sym_(free) || event == gensym("varname_unset")) {
-        if (t_symbol *name = forget_name(x, box))
+        if (t_symbol *name = forget_name(x, box)) {
             object_notify(x, gensym("varname_unset"), name);
+            names_varname_event(x, gensym("varname_unset"), name);
+        }
     } else if (event == gensym("varname_set")) {
         remember_name(x, box);
+        // Boxes named while the document loads are connected by the
+        // "pvar" objects' own load bangs.
+        t_symbol *name = jbox_get_varname(box);
+        if (name && name != _sym_(nothing) && x->p_loadserial >= 0 && !jpatcher_in_toplevel_load(&x->p_ob))
+            names_varname_event(x, event, name);
     }
     tell_views(x, "boxnotify", event, box);
     if (!x->p_lines || x->p_freeing)

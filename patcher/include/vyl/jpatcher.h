@@ -154,6 +154,59 @@ VYL_EXPORT t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct d
    as the text of an object box; null for null text. */
 VYL_EXPORT struct dictionary *dictionary_fromboxtext(const char *text);
 
+/* ---- Names, monikers and box paths ---- */
+/* Scripting names ("varname"), unique within a patcher. */
+VYL_EXPORT t_object *jpatcher_getnamedbox(t_object *patcher, t_symbol *name);
+/* Every scripting name as a new symbol array the caller frees. */
+VYL_EXPORT t_kernel_err jpatcher_getboxnames(t_object *patcher, long *count, t_symbol ***names);
+/* The text when no box has it as a name, else the first free "%s[%d]";
+   null for text of 512 bytes or more. */
+VYL_EXPORT t_symbol *jpatcher_uniqueboxname(t_object *patcher, const char *text);
+/* The queued follow-ups of a box getting or losing a name: the patcher's
+   "pvar" objects are sent "connectsym" or "disconnectsym" with it; after
+   connecting, the patcher's clients are notified "varname_set". */
+VYL_EXPORT void jpatcher_varname_set(t_object *patcher, t_symbol *name);
+VYL_EXPORT void jpatcher_varname_unset(t_object *patcher, t_symbol *name);
+/* A name path cut at runs of ':' ("a::b::x"; a leading "::" stands for
+   "global") as a new null-terminated array the caller frees; the number
+   of parts.  More than 255 parts, or a part of 512 characters or more:
+   no parts. */
+VYL_EXPORT long jpatcher_namepath_symarray_new(t_symbol *name, t_symbol ***parts);
+/* The named box; "name.N" on a box holding a "poly~" also gives its
+   instance N (from 1) in *instance. */
+VYL_EXPORT t_object *jpatcher_getnamedbox_ex(t_object *patcher, t_symbol *name, t_object **instance);
+VYL_EXPORT t_object *jpatcher_getboxfromid_ex(t_object *patcher, t_symbol *id, t_object **instance);
+/* The box a name or name path names.  A path ending in an attribute of a
+   box's object answers that box with the attribute's name; *owner gets
+   the patcher the box was found in. */
+VYL_EXPORT t_object *jpatcher_resolvebox(t_object *patcher, t_symbol *name, t_symbol **attribute);
+VYL_EXPORT t_object *jpatcher_resolvebox_ex(t_object *patcher, t_symbol *name, t_symbol **attribute,
+                                            t_object **owner);
+VYL_EXPORT t_object *jpatcher_resolvebox_symarray_ex(t_object *patcher, t_symbol **parts, t_symbol **attribute,
+                                                     t_object **owner);
+VYL_EXPORT t_object *jpatcher_resolveobj(t_object *patcher, t_symbol *name, t_symbol **attribute);
+VYL_EXPORT t_object *jpatcher_resolvepatcher(t_object *patcher, t_symbol *name);
+/* The box's object when it is a patcher, else its subpatcher at index. */
+VYL_EXPORT t_object *jpatcher_subpatcherfrombox_withindex(t_object *box, long index);
+/* Box paths: box ids joined by "::" from the top-level patcher down. */
+VYL_EXPORT t_symbol *jpatcher_get_boxpath(t_object *patcher);
+VYL_EXPORT t_object *jpatcher_resolvebox_boxpath(t_object *patcher, t_symbol *path);
+VYL_EXPORT t_object *jpatcher_resolvebox_boxpath_symarray(t_object *patcher, t_symbol **parts);
+VYL_EXPORT t_object *jpatcher_resolveobj_boxpath(t_object *patcher, t_symbol *path);
+/* A new read-only moniker naming a box, a line, a patcher or an object
+   held by a box; null for anything else.  The caller frees it. */
+VYL_EXPORT struct dictionary *jpatcher_monikerforobject(t_object *patcher, t_object *object);
+/* What the moniker names, or null; an object that is not a dictionary is
+   its own answer. */
+VYL_EXPORT t_object *jpatcher_objectformoniker(t_object *patcher, t_object *moniker);
+/* 1 when the two monikers (or box atoms) name the same thing. */
+VYL_EXPORT long jpatcher_comparemonikers(t_object *patcher, t_object *a, t_object *b);
+VYL_EXPORT long jpatcher_compareboxatoms(t_object *patcher, t_atom *a, t_atom *b);
+/* Looks for the patcher's file again along the search path; 1 when it
+   was found in a folder other than `folder` (the patcher's reaction is
+   queued), else 0. */
+VYL_EXPORT long jpatcher_resolvepath(t_object *patcher, short folder);
+
 /* ---- Lines ---- */
 /* 0 when a new line was made, -1 otherwise. */
 VYL_EXPORT t_atom_long jpatcher_connectobj(t_object *patcher, t_object *box1, long outlet, t_object *box2,
