@@ -177,9 +177,10 @@ void msg_imbed(t_jpatcher *x, t_object *box)
     x->p_editedabstraction = x->p_editedabstraction ? x->p_editedabstraction : holder->p_editedabstraction;
 }
 
-void msg_clean(t_jpatcher *x)
+/* A patcher becomes clean only when its saved serial number catches up
+   with its history, so "clean" (like "dirty") changes nothing. */
+void msg_clean(t_jpatcher *)
 {
-    x->p_dirty = 0;
 }
 
 void msg_dumpboxes(t_jpatcher *x)

@@ -24,6 +24,7 @@
 #include "vyl/dictionary.h"
 #include "vyl/eventcontext.h"
 #include "vyl/jpatcher_error.h"
+#include "vyl/jpatchercontroller.h"
 #include "vyl/jpatchline.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
@@ -245,6 +246,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
         eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, EVENTCONTEXT_VARIANT_CONSTRUCTION, 0, &x->p_ob);
     t_scheduler *previous = take_scheduler(x, creator);
     make_lists(x);
+    x->p_controller = jpatchercontroller_new(&x->p_ob);
     init_defaults(x, creator);
     redrawq_make(x);
     if (t_dictionary *d = patcher_dictionary(argc, argv))
@@ -305,6 +307,9 @@ void patcher_free(t_jpatcher *x)
         object_free(x->p_newobjects);
     if (x->p_renames)
         object_free(x->p_renames);
+    if (x->p_controller)
+        object_free(x->p_controller);
+    x->p_controller = nullptr;
     x->p_freeing = 0;
     if (_sym_(pound_P)->s_thing == &x->p_ob)
         _sym_(pound_P)->s_thing = nullptr;
