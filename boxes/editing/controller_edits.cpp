@@ -82,10 +82,21 @@ long record_removed_boxes(t_jpatchercontroller *x, bool refresh, long n, t_atom 
                                         n, boxes);
 }
 
-bool any_resolves(t_jpatchercontroller *x, long n, t_atom *boxes)
+/* The ids of the boxes that resolve: box atoms of direct callers point at
+   boxes that a removal frees. */
+std::vector<t_symbol *> ids_of(t_jpatchercontroller *x, long n, t_atom *boxes)
 {
+    std::vector<t_symbol *> ids;
     for (long k = 0; k < n; ++k)
-        if (jpatcher_boxfromatom(x->c_patcher, boxes + k))
+        if (t_object *box = jpatcher_boxfromatom(x->c_patcher, boxes + k))
+            ids.push_back(jbox_get_id(box));
+    return ids;
+}
+
+bool any_left(t_jpatchercontroller *x, const std::vector<t_symbol *> &ids)
+{
+    for (t_symbol *id : ids)
+        if (jpatcher_getboxfromid(x->c_patcher, id))
             return true;
     return false;
 }
@@ -183,10 +194,11 @@ t_atom_long msg_removeobjects(t_jpatchercontroller *x, t_symbol *, long argc, t_
             jpatchercontroller_endtransaction(&x->c_ob);
         return recorded;
     }
+    const std::vector<t_symbol *> ids = ids_of(x, argc, argv);
     object_method_typed(x->c_patcher, gensym("remove"), argc, argv, nullptr);
     // The patcher refuses removals while the debugger holds messages: a
     // record of a removal that did not happen would make the boxes twice.
-    const bool removed = !any_resolves(x, argc, argv);
+    const bool removed = !any_left(x, ids);
     if (own && removed)
         jpatchercontroller_endtransaction(&x->c_ob);
     else if (own)
