@@ -55,10 +55,12 @@ char *copy_text(const char *text)
     return copy;
 }
 
+/* Empty text is no text: setting a hint back to "" saves as a box that
+   never had one. */
 void replace_text(char **field, const char *text)
 {
     sysmem_freeptr(*field);
-    *field = copy_text(text);
+    *field = text && *text ? copy_text(text) : nullptr;
 }
 
 void notify(t_jbox *b, const char *event)
