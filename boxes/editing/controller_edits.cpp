@@ -40,11 +40,7 @@ void record_setboxrect(t_jpatchercontroller *x, t_object *box, long argc, t_atom
         return;
     std::vector<t_atom> atoms(argv, argv + argc);
     atoms[2] = moniker;
-    t_invocation *done = invocation_new(&x->c_ob, gensym("setboxrect"), argc, atoms.data());
-    if (!done) {
-        object_free(atom_getobj(&moniker));
-        return;
-    }
+    t_invocation *done = new_record(x, gensym("setboxrect"), atoms);
     undoable_command_add_invocation(x->c_current, x->c_current->c_do, MODE_MERGE, done,
                                     jpatchercontroller_match_setboxrect_invocation,
                                     jpatchercontroller_hash_setboxrect_invocation);
@@ -223,7 +219,7 @@ t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *
         jpatchercontroller_saveattr(&x->c_ob, 0, count, objects, attribute);
     }
     for (long k = 0; k < count; ++k)
-        if (t_object *object = jpatcher_boxfromatom(x->c_patcher, objects + k))
+        if (t_object *object = resolve_target(x->c_patcher, objects + k))
             object_attr_setvalueof(object, attribute, static_cast<long>(n), values);
     if (record) {
         jpatchercontroller_saveattr(&x->c_ob, 1, count, objects, attribute);

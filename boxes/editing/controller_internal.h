@@ -7,6 +7,8 @@
 #ifndef VYL_BOXES_EDITING_CONTROLLER_INTERNAL_H
 #define VYL_BOXES_EDITING_CONTROLLER_INTERNAL_H
 
+#include <vector>
+
 #include "undo_internal.h"
 #include "vyl/jpatchercontroller.h"
 
@@ -45,6 +47,11 @@ bool replaying(t_jpatchercontroller *x);
 bool undoing_or_redoing(t_jpatchercontroller *x);
 /* The text of a key in the translation table "transactions". */
 const char *transaction_name(t_symbol *key);
+/* The box or patch cord an atom names: a moniker, a box id or a box. */
+t_object *resolve_target(t_object *patcher, t_atom *a);
+/* A record of the controller that takes over the atoms; on failure the
+   objects in them are freed. */
+t_invocation *new_record(t_jpatchercontroller *x, t_symbol *selector, std::vector<t_atom> &atoms);
 /* A new moniker atom for a box or cord; false when none could be made. */
 bool moniker_atom(t_jpatchercontroller *x, t_object *object, t_atom *into);
 
@@ -53,6 +60,8 @@ t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *s, long argc, t_at
 t_atom_long msg_newobjects(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_removeobjects(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 
 } // namespace vyl::editing
 

@@ -45,18 +45,6 @@ t_object *patcher_of(t_invocation *invocation)
     return x ? x->c_patcher : nullptr;
 }
 
-/* An invocation of the controller with atoms it takes over; on failure
-   the objects in the atoms are freed. */
-t_invocation *record(t_jpatchercontroller *x, t_symbol *selector, std::vector<t_atom> &atoms)
-{
-    t_invocation *made = invocation_new(&x->c_ob, selector, static_cast<long>(atoms.size()), atoms.data());
-    if (!made)
-        for (t_atom &a : atoms)
-            if (a.a_type == ATOMTYPE_OBJ && a.a_w.w_obj)
-                object_free(a.a_w.w_obj);
-    return made;
-}
-
 t_atom long_atom(t_atom_long value)
 {
     t_atom a;
@@ -156,6 +144,24 @@ t_linklist *undo_list_of(t_jpatchercontroller *x)
 
 namespace vyl::editing {
 
+t_object *resolve_target(t_object *patcher, t_atom *a)
+{
+    if (atomisdictionary(a)) {
+        return jpatcher_objectformoniker(patcher, static_cast<t_object *>(atom_getobj(a)));
+    }
+    return jpatcher_boxfromatom(patcher, a);
+}
+
+t_invocation *new_record(t_jpatchercontroller *x, t_symbol *selector, std::vector<t_atom> &atoms)
+{
+    t_invocation *made = invocation_new(&x->c_ob, selector, static_cast<long>(atoms.size()), atoms.data());
+    if (!made)
+        for (t_atom &a : atoms)
+            if (a.a_type == ATOMTYPE_OBJ && a.a_w.w_obj)
+                object_free(a.a_w.w_obj);
+    return made;
+}
+
 bool moniker_atom(t_jpatchercontroller *x, t_object *object, t_atom *into)
 {
     t_dictionary *moniker = jpatcher_monikerforobject(x->c_patcher, object);
@@ -173,7 +179,10 @@ long jpatchercontroller_saveattr(t_object *controller, long which, long n, t_ato
     if (!x || !x->c_current || n < 1 || !objects || !attribute)
         return -1;
     t_linklist *list = which ? x->c_current->c_do : x->c_current->c_undo;
-    for (t_object *object : resolved_boxes(x->c_patcher, n, objects)) {
+    for (long k = 0; k < n; ++k) {
+        t_object *object = resolve_target(x->c_patcher, objects + k);
+        if (!object)
+            continue;
         long count = 0;
         t_atom *values = nullptr;
         if (object_attr_getvalueof(object, attribute, &count, &values) != KERNEL_ERR_NONE)
@@ -190,7 +199,7 @@ long jpatchercontroller_saveattr(t_object *controller, long which, long n, t_ato
         atoms.insert(atoms.end(), copies, copies + count);
         atoms.push_back(moniker);
         sysmem_freeptr(copies);
-        undoable_command_add_invocation(x->c_current, list, MODE_MERGE, record(x, sym_setattr(), atoms),
+        undoable_command_add_invocation(x->c_current, list, MODE_MERGE, new_record(x, sym_setattr(), atoms),
                                         jpatchercontroller_match_setattr_invocation,
                                         jpatchercontroller_hash_setattr_invocation);
     }
@@ -214,7 +223,7 @@ long jpatchercontroller_dosaveboxrects(t_object *controller, t_linklist *list, t
             continue;
         std::vector<t_atom> atoms = {sym_atom(rectname), long_atom(1), moniker,        float_atom(r.x),
                                      float_atom(r.y),    float_atom(r.width), float_atom(r.height)};
-        undoable_command_add_invocation(command, list, MODE_MERGE, record(x, sym_setboxrect(), atoms),
+        undoable_command_add_invocation(command, list, MODE_MERGE, new_record(x, sym_setboxrect(), atoms),
                                         jpatchercontroller_match_setboxrect_invocation,
                                         jpatchercontroller_hash_setboxrect_invocation);
     }
@@ -248,7 +257,7 @@ t_invocation *jpatchercontroller_create_newobjects_invocation(t_object *controll
         if (marked.count(box))
             if (t_dictionary *d = box_record(box))
                 atoms.push_back(obj_atom(&d->d_ob));
-    return record(x, gensym("newobjects"), atoms);
+    return new_record(x, gensym("newobjects"), atoms);
 }
 
 long jpatchercontroller_saveboxes(t_object *controller, t_undoable_command *command, t_linklist *list, long flags,
@@ -297,21 +306,7 @@ t_invocation *jpatchercontroller_create_removeobjects_invocation(t_object *contr
         if (moniker_atom(x, box, &moniker))
             atoms.push_back(moniker);
     }
-    return atoms.empty() ? nullptr : record(x, gensym("removeobjects"), atoms);
-}
-
-t_invocation *jpatchercontroller_create_newlines_invocation(t_object *controller, long n, t_object **cords)
-{
-    t_jpatchercontroller *x = as_controller(controller);
-    if (!x || n < 1 || !cords)
-        return nullptr;
-    std::vector<t_atom> atoms;
-    for (long k = 0; k < n; ++k)
-        if (t_dictionary *d = dictionary_new()) {
-            jpatchline_appendtodictionary(cords[k], d);
-            atoms.push_back(obj_atom(&d->d_ob));
-        }
-    return atoms.empty() ? nullptr : record(x, gensym("newlines"), atoms);
+    return atoms.empty() ? nullptr : new_record(x, gensym("removeobjects"), atoms);
 }
 
 long jpatchercontroller_match_setboxrect_invocation(t_invocation *existing, t_invocation *added)
@@ -354,7 +349,7 @@ t_atom_long jpatchercontroller_hash_setattr_invocation(t_invocation *invocation)
     t_object *patcher = patcher_of(invocation);
     t_atom_long key = mix(0, atom_getsym(invocation->i_argv));
     for (long k = head; k < invocation->i_argc; ++k)
-        key = mix(key, jpatcher_boxfromatom(patcher, invocation->i_argv + k));
+        key = mix(key, resolve_target(patcher, invocation->i_argv + k));
     return key;
 }
 

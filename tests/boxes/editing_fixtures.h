@@ -9,6 +9,7 @@
 
 #include "../../boxes/editing/controller_internal.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,8 @@ protected:
         jsonwriter_free(w);
         return text;
     }
-    // Every box's saved keys as JSON, in stacking order.
+    // Every box's saved keys as JSON, in stacking order, then every
+    // cord's, sorted (the cord list's order is not saved).
     std::string saved_form() const
     {
         std::string text;
@@ -135,6 +137,16 @@ protected:
             text += json_of(d) + "\n";
             object_free(d);
         }
+        std::vector<std::string> cords;
+        for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line)) {
+            t_dictionary *d = dictionary_new();
+            jpatchline_appendtodictionary(line, d);
+            cords.push_back(json_of(d));
+            object_free(d);
+        }
+        std::sort(cords.begin(), cords.end());
+        for (const std::string &cord : cords)
+            text += cord + "\n";
         return text;
     }
 

@@ -1,5 +1,5 @@
 // Random runs of edits (moves, attribute changes, new and removed boxes,
-// some close enough in time to join the edit before), undos and redos on
+// new and removed cords, some close enough in time to join the edit before), undos and redos on
 // a patcher of test boxes, checked against a model of the history: every
 // undo and redo must give back exactly the saved form of the boxes at that
 // point, so undoing everything gives the original and redoing everything
@@ -44,11 +44,37 @@ protected:
         jpatchercontroller_removeobjects(controller, static_cast<long>(atoms.size()), atoms.data());
     }
 
+    std::vector<t_object *> cords() const
+    {
+        std::vector<t_object *> all;
+        for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line))
+            all.push_back(line);
+        return all;
+    }
+    // A cord from outlet `outlet` of `from` to inlet `inlet` of `to`, as a
+    // "newlines" edit.
+    void connect(t_object *from, long outlet, t_object *to, long inlet)
+    {
+        t_dictionary *inner = dictionary_new();
+        t_atom end[2];
+        atom_setsym(end, jbox_get_id(from));
+        atom_setlong(end + 1, outlet);
+        dictionary_appendatoms(inner, gensym("source"), 2, end);
+        atom_setsym(end, jbox_get_id(to));
+        atom_setlong(end + 1, inlet);
+        dictionary_appendatoms(inner, gensym("destination"), 2, end);
+        t_dictionary *d = dictionary_new();
+        dictionary_appenddictionary(d, gensym("patchline"), &inner->d_ob);
+        t_atom a = atom_of(&d->d_ob);
+        object_method_typed(controller, gensym("newlines"), 1, &a, nullptr);
+        object_free(d);
+    }
+
     // One random edit.
     void edit(std::mt19937 &random, int &serial)
     {
         std::vector<t_object *> all = boxes();
-        std::uniform_int_distribution<int> kind(0, all.empty() ? 0 : 3);
+        std::uniform_int_distribution<int> kind(0, all.empty() ? 0 : 5);
         std::uniform_real_distribution<double> place(0, 400);
         auto pick = [&] { return all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(random)]; };
         switch (kind(random)) {
@@ -61,6 +87,15 @@ protected:
         case 2:
             set_hint(pick(), ("h" + std::to_string(random() % 5)).c_str());
             break;
+        case 3:
+            connect(pick(), static_cast<long>(random() % 2), pick(), static_cast<long>(random() % 2));
+            break;
+        case 4: {
+            std::vector<t_object *> lines = cords();
+            if (!lines.empty())
+                jpatchercontroller_removelines(controller, 1, &lines[random() % lines.size()]);
+            break;
+        }
         default: {
             std::vector<t_object *> chosen = {pick()};
             if (all.size() > 2 && random() % 2)
@@ -77,8 +112,13 @@ TEST_F(UndoProperty, EveryUndoAndRedoGivesBackTheStateItNames)
 {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
+        std::vector<t_object *> made;
         for (int k = 0; k < 4; ++k)
-            box(("obj-" + std::to_string(k)).c_str(), 50.0 * k);
+            made.push_back(box(("obj-" + std::to_string(k)).c_str(), 50.0 * k));
+        for (int k = 0; k < 3; ++k)
+            jpatcher_connectobj(patcher, made[k], 0, made[k + 1], 1, 0, nullptr, 0);
+        jpatcher_connectobj(patcher, made[0], 0, made[3], 0, 0, nullptr, 0);
+        ASSERT_EQ(cords().size(), 4u);
         controller = jpatcher_get_controller(patcher);
         std::mt19937 random(seed);
         // The states of the history; `position` is the current one.

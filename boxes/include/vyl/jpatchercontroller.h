@@ -77,6 +77,8 @@ VYL_EXPORT t_invocation *jpatchercontroller_create_removeobjects_invocation(t_ob
                                                                             t_atom *boxes);
 VYL_EXPORT t_invocation *jpatchercontroller_create_newlines_invocation(t_object *controller, long n,
                                                                        t_object **cords);
+VYL_EXPORT t_invocation *jpatchercontroller_create_removelines_invocation(t_object *controller, long n,
+                                                                          t_object **cords);
 
 /* ---- Merge functions of the recorded edits ---- */
 VYL_EXPORT long jpatchercontroller_match_setboxrect_invocation(t_invocation *existing, t_invocation *added);
@@ -94,6 +96,8 @@ VYL_EXPORT t_atom_long jpatchercontroller_setboxrect(t_object *controller, long 
 VYL_EXPORT t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* "removeobjects": boxes, refresh on. */
 VYL_EXPORT t_atom_long jpatchercontroller_removeobjects(t_object *controller, long n, t_atom *boxes);
+/* "removelines": cords (or their monikers). */
+VYL_EXPORT t_atom_long jpatchercontroller_removelines(t_object *controller, long n, t_object **cords);
 /* "setattr": attribute, inherited, count, values, then the objects. */
 VYL_EXPORT t_atom_long jpatchercontroller_setattr(t_object *controller, long n, t_atom *boxes, t_symbol *attribute,
                                                   long inherited, long count, t_atom *values);

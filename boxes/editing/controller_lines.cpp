@@ -1,0 +1,134 @@
+/*
+ * The patcher controller's edits of patch cords: making cords from their
+ * dictionaries and removing them, each recorded as the other, so that
+ * undoing a box removal brings its cords back after its boxes.
+ */
+#include <algorithm>
+#include <vector>
+
+#include "controller_internal.h"
+#include "vyl/atom.h"
+#include "vyl/dictionary.h"
+#include "vyl/jpatcher.h"
+#include "vyl/jpatchline.h"
+#include "vyl/linklist.h"
+#include "vyl/memory.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/symbol.h"
+
+namespace {
+
+using namespace vyl::editing;
+
+enum { MODE_KEEP = 4 };
+
+/* The cords that the atoms name, those that resolve. */
+std::vector<t_object *> resolved_cords(t_jpatchercontroller *x, long n, t_atom *cords)
+{
+    std::vector<t_object *> found;
+    for (long k = 0; k < n; ++k) {
+        if (cords[k].a_type != ATOMTYPE_OBJ)
+            continue;
+        t_object *cord = jpatcher_objectformoniker(x->c_patcher, static_cast<t_object *>(atom_getobj(cords + k)));
+        if (cord && object_classname(cord) == gensym("jpatchline") &&
+            std::find(found.begin(), found.end(), cord) == found.end())
+            found.push_back(cord);
+    }
+    return found;
+}
+
+void add(t_undoable_command *command, t_linklist *list, t_invocation *invocation)
+{
+    undoable_command_add_invocation(command, list, MODE_KEEP, invocation, nullptr, nullptr);
+}
+
+} // namespace
+
+namespace vyl::editing {
+
+t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)
+{
+    const bool record = !replaying(x);
+    if (record)
+        jpatchercontroller_begintransaction_localized(&x->c_ob, gensym(argc == 1 ? "insertline" : "insertlines"));
+    std::vector<t_object *> made;
+    for (long k = 0; k < argc; ++k) {
+        t_atom cord;
+        atom_setobj(&cord, nullptr);
+        object_method_typed(x->c_patcher, gensym("newpatchline"), 1, argv + k, &cord);
+        if (cord.a_type == ATOMTYPE_OBJ && atom_getobj(&cord))
+            made.push_back(static_cast<t_object *>(atom_getobj(&cord)));
+    }
+    if (!record)
+        return 0;
+    if (x->c_current && !made.empty()) {
+        add(x->c_current, x->c_current->c_undo,
+            jpatchercontroller_create_removelines_invocation(&x->c_ob, static_cast<long>(made.size()), made.data()));
+        add(x->c_current, x->c_current->c_do,
+            jpatchercontroller_create_newlines_invocation(&x->c_ob, static_cast<long>(made.size()), made.data()));
+    }
+    return jpatchercontroller_endtransaction(&x->c_ob);
+}
+
+t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)
+{
+    std::vector<t_object *> cords = resolved_cords(x, argc, argv);
+    const bool record = !replaying(x);
+    if (record) {
+        jpatchercontroller_begintransaction_localized(&x->c_ob, gensym(argc == 1 ? "removeline" : "removelines"));
+        if (x->c_current && !cords.empty()) {
+            const long n = static_cast<long>(cords.size());
+            add(x->c_current, x->c_current->c_do, jpatchercontroller_create_removelines_invocation(&x->c_ob, n,
+                                                                                                   cords.data()));
+            add(x->c_current, x->c_current->c_undo,
+                jpatchercontroller_create_newlines_invocation(&x->c_ob, n, cords.data()));
+        }
+    }
+    for (t_object *cord : cords)
+        object_free(cord);
+    return record ? jpatchercontroller_endtransaction(&x->c_ob) : 0;
+}
+
+} // namespace vyl::editing
+
+t_invocation *jpatchercontroller_create_newlines_invocation(t_object *controller, long n, t_object **cords)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || n < 1 || !cords)
+        return nullptr;
+    std::vector<t_atom> atoms;
+    for (long k = 0; k < n; ++k)
+        if (t_dictionary *d = dictionary_new()) {
+            jpatchline_appendtodictionary(cords[k], d);
+            t_atom a;
+            atom_setobj(&a, d);
+            atoms.push_back(a);
+        }
+    return atoms.empty() ? nullptr : new_record(x, gensym("newlines"), atoms);
+}
+
+t_invocation *jpatchercontroller_create_removelines_invocation(t_object *controller, long n, t_object **cords)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || n < 1 || !cords)
+        return nullptr;
+    std::vector<t_atom> atoms;
+    for (long k = 0; k < n; ++k) {
+        t_atom moniker;
+        if (moniker_atom(x, cords[k], &moniker))
+            atoms.push_back(moniker);
+    }
+    return atoms.empty() ? nullptr : new_record(x, gensym("removelines"), atoms);
+}
+
+t_atom_long jpatchercontroller_removelines(t_object *controller, long n, t_object **cords)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || n < 1 || !cords)
+        return -1;
+    std::vector<t_atom> atoms(static_cast<size_t>(n));
+    for (long k = 0; k < n; ++k)
+        atom_setobj(&atoms[static_cast<size_t>(k)], cords[k]);
+    return msg_removelines(x, gensym("removelines"), n, atoms.data());
+}
