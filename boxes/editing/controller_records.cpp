@@ -76,8 +76,8 @@ t_atom obj_atom(t_object *value)
 /* Mixes a pointer into a key. */
 t_atom_long mix(t_atom_long key, const void *p)
 {
-    uint64_t h = static_cast<uint64_t>(key) ^ (reinterpret_cast<uintptr_t>(p) + 0x9e3779b97f4a7c15ULL + (key << 6) +
-                                               (static_cast<uint64_t>(key) >> 2));
+    uint64_t h = static_cast<uint64_t>(key);
+    h ^= reinterpret_cast<uintptr_t>(p) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     return static_cast<t_atom_long>(h);
 }
 

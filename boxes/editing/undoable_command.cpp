@@ -201,7 +201,7 @@ void undoable_command_add_invocation(t_undoable_command *x, t_linklist *list, lo
     if (key && !table) {
         table = hashtab_new(0);
         if (table)
-            hashtab_flags(table, OBJ_FLAG_REF);
+            hashtab_flags(table, OBJ_FLAG_REF | OBJ_FLAG_SILENT); // its keys are no symbols to tell about
     }
     const bool replace = (mode & MODE_REPLACE) || ((mode & MODE_NEWEST_IN_DO) && list == x->c_do);
     const t_atom_long k = key ? key(invocation) : 0;
