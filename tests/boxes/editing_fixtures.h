@@ -123,7 +123,7 @@ protected:
         t_handle out = nullptr;
         jsonwriter_getoutput(w, &out);
         std::string text = out && *out ? *out : "";
-        jsonwriter_free(w);
+        object_free(w);
         return text;
     }
     // Every box's saved keys as JSON, in stacking order, then every
