@@ -1,6 +1,6 @@
 /*
- * The patcher controller's edits of box rectangles, attributes, and the
- * making and removing of boxes.  Each follows one pattern: while an undo,
+ * The patcher controller's edits of box rectangles, box and patcher
+ * attributes, and the making and removing of boxes.  Each follows one pattern: while an undo,
  * a redo or a log replay runs it only applies its change; otherwise it
  * opens a transaction, records the state before the change into the undo
  * list, applies the change, records the state after it (or its own
@@ -17,6 +17,7 @@
 #include "vyl/mess.h"
 #include "vyl/messstack.h"
 #include "vyl/post.h"
+#include "vyl/registration.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 
@@ -228,7 +229,41 @@ t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *
     return 0;
 }
 
+t_atom_long msg_setpatcherattr(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc < 2 || !argv)
+        return -1;
+    t_symbol *attribute = atom_getsym(argv);
+    const t_atom_long n = atom_getlong(argv + 1);
+    if (!attribute || attribute == gensym("") || n < 0 || n > argc - 2)
+        return -1;
+    const bool record = !replaying(x);
+    if (record) {
+        jpatchercontroller_begintransaction_localized(&x->c_ob, gensym("patcherattrchange"));
+        jpatchercontroller_savepatcherattr(&x->c_ob, 0, attribute);
+    }
+    object_attr_setvalueof(x->c_patcher, attribute, static_cast<long>(n), argv + 2);
+    object_notify(x->c_patcher, gensym("patcherattrchange"), attribute);
+    if (record) {
+        jpatchercontroller_savepatcherattr(&x->c_ob, 1, attribute);
+        jpatchercontroller_endtransaction(&x->c_ob);
+    }
+    return 0;
+}
+
 } // namespace vyl::editing
+
+t_atom_long jpatchercontroller_setpatcherattr(t_object *controller, t_symbol *attribute, long count, t_atom *values)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || count < 0 || (count > 0 && !values))
+        return -1;
+    std::vector<t_atom> atoms(2);
+    atom_setsym(&atoms[0], attribute);
+    atom_setlong(&atoms[1], count);
+    atoms.insert(atoms.end(), values, values + count);
+    return msg_setpatcherattr(x, gensym("setpatcherattr"), static_cast<long>(atoms.size()), atoms.data());
+}
 
 t_atom_long jpatchercontroller_setboxrect(t_object *controller, long flags, t_atom *box, t_symbol *rectname,
                                           const t_rect *rect)

@@ -60,6 +60,7 @@ t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *s, long argc, t_at
 t_atom_long msg_newobjects(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_removeobjects(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_setpatcherattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 

@@ -146,9 +146,11 @@ namespace vyl::editing {
 
 t_object *resolve_target(t_object *patcher, t_atom *a)
 {
-    if (atomisdictionary(a)) {
+    if (atomisdictionary(a))
         return jpatcher_objectformoniker(patcher, static_cast<t_object *>(atom_getobj(a)));
-    }
+    auto *o = a && a->a_type == ATOMTYPE_OBJ ? static_cast<t_object *>(atom_getobj(a)) : nullptr;
+    if (o && object_classname(o) == gensym("jpatchline"))
+        return jbox_get_patcher(jpatchline_get_box1(o)) == patcher ? o : nullptr;
     return jpatcher_boxfromatom(patcher, a);
 }
 
@@ -203,6 +205,28 @@ long jpatchercontroller_saveattr(t_object *controller, long which, long n, t_ato
                                         jpatchercontroller_match_setattr_invocation,
                                         jpatchercontroller_hash_setattr_invocation);
     }
+    return 0;
+}
+
+long jpatchercontroller_savepatcherattr(t_object *controller, long which, t_symbol *attribute)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || !x->c_current || !attribute)
+        return -1;
+    long count = 0;
+    t_atom *values = nullptr;
+    if (object_attr_getvalueof(x->c_patcher, attribute, &count, &values) != KERNEL_ERR_NONE)
+        return 0;
+    t_atom *copies = clone_atoms(count, values);
+    sysmem_freeptr(values);
+    if (count > 0 && !copies)
+        return 0;
+    std::vector<t_atom> atoms = {sym_atom(attribute), long_atom(count)};
+    atoms.insert(atoms.end(), copies, copies + count);
+    sysmem_freeptr(copies);
+    t_linklist *list = which ? x->c_current->c_do : x->c_current->c_undo;
+    undoable_command_add_invocation(x->c_current, list, MODE_MERGE, new_record(x, gensym("setpatcherattr"), atoms),
+                                    jpatchercontroller_match_setpatcherattr_invocation, nullptr);
     return 0;
 }
 

@@ -134,6 +134,7 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_newobjects), "newobjects", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_removeobjects), "removeobjects", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_setattr), "setattr", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(msg_setpatcherattr), "setpatcherattr", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_newlines), "newlines", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_removelines), "removelines", ATOMTYPE_GIMME, 0);
 }

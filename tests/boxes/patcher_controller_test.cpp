@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "vyl/attr_args.h"
+
 namespace {
 
 using namespace editingtest;
@@ -303,6 +305,56 @@ TEST_F(PatcherController, MadeBoxesGoOnUndoAndComeBackOnRedo)
     EXPECT_EQ(order(), std::vector<std::string>{"obj-a"});
     jpatchercontroller_redo(controller);
     EXPECT_EQ(saved_form(), made);
+}
+
+TEST_F(PatcherController, PatcherAttributeChangesInOneCommandUndoToTheFirstValue)
+{
+    auto grid = [&] {
+        double v[2] = {0, 0};
+        object_attr_getdouble_array(patcher, gensym("gridsize"), 2, v);
+        return v[0];
+    };
+    const double before = grid();
+    jpatchercontroller_begintransaction(controller, "grid");
+    for (double size : {5.0, 10.0, 20.0}) {
+        t_atom v[2];
+        atom_setfloat(v, size);
+        atom_setfloat(v + 1, size);
+        jpatchercontroller_setpatcherattr(controller, gensym("gridsize"), 2, v);
+    }
+    jpatchercontroller_endtransaction(controller);
+    t_undoable_command *top = top_command();
+    EXPECT_EQ(linklist_getsize(top->c_do), 1);
+    EXPECT_EQ(linklist_getsize(top->c_undo), 1);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(grid(), before);
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(grid(), 20.0);
+}
+
+TEST_F(PatcherController, AttributeEditsNameCordsByMoniker)
+{
+    t_object *a = box("obj-a", 0), *b = box("obj-b", 100);
+    jpatcher_connectobj(patcher, a, 0, b, 1, 0, nullptr, 0);
+    t_object *cord = jpatcher_get_firstline(patcher);
+    ASSERT_NE(cord, nullptr);
+    t_atom target = atom_of(cord), on;
+    atom_setlong(&on, 1);
+    jpatchercontroller_setattr(controller, 1, &target, gensym("hidden"), -1, 1, &on);
+    EXPECT_EQ(object_attr_getlong(cord, gensym("hidden")), 1);
+    t_invocation *undo = entry(top_command()->c_undo, 0);
+    ASSERT_TRUE(atomisdictionary(undo->i_argv + 4));
+    EXPECT_EQ(jpatcher_objectformoniker(patcher, static_cast<t_object *>(atom_getobj(undo->i_argv + 4))), cord);
+    // Removing the cord and undoing that makes a new cord, hidden as it
+    // was, that the recorded moniker names again.
+    jpatchercontroller_removelines(controller, 1, &cord);
+    EXPECT_EQ(jpatcher_get_firstline(patcher), nullptr);
+    jpatchercontroller_undo(controller);
+    cord = jpatcher_get_firstline(patcher);
+    ASSERT_NE(cord, nullptr);
+    EXPECT_EQ(object_attr_getlong(cord, gensym("hidden")), 1);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(object_attr_getlong(cord, gensym("hidden")), 0);
 }
 
 TEST_F(PatcherController, EditsAnswerMinusOneForTooFewAtoms)

@@ -63,6 +63,7 @@ VYL_EXPORT long jpatchercontroller_disableoffset(t_object *controller, long flag
    list is passed ---- */
 VYL_EXPORT long jpatchercontroller_saveattr(t_object *controller, long which, long n, t_atom *objects,
                                             t_symbol *attribute);
+VYL_EXPORT long jpatchercontroller_savepatcherattr(t_object *controller, long which, t_symbol *attribute);
 VYL_EXPORT long jpatchercontroller_dosaveboxrects(t_object *controller, struct linklist *list, t_symbol *rectname,
                                                   long n, t_atom *boxes);
 /* "newobjects" for the boxes as they are now and, when lines is given,
@@ -96,6 +97,9 @@ VYL_EXPORT t_atom_long jpatchercontroller_setboxrect(t_object *controller, long 
 VYL_EXPORT t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* "removeobjects": boxes, refresh on. */
 VYL_EXPORT t_atom_long jpatchercontroller_removeobjects(t_object *controller, long n, t_atom *boxes);
+/* "setpatcherattr": attribute, count, values. */
+VYL_EXPORT t_atom_long jpatchercontroller_setpatcherattr(t_object *controller, t_symbol *attribute, long count,
+                                                         t_atom *values);
 /* "removelines": cords (or their monikers). */
 VYL_EXPORT t_atom_long jpatchercontroller_removelines(t_object *controller, long n, t_object **cords);
 /* "setattr": attribute, inherited, count, values, then the objects. */
