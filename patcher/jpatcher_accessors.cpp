@@ -177,10 +177,9 @@ void msg_imbed(t_jpatcher *x, t_object *box)
     x->p_editedabstraction = x->p_editedabstraction ? x->p_editedabstraction : holder->p_editedabstraction;
 }
 
-/* A patcher becomes clean only when its saved serial number catches up
-   with its history, so "clean" (like "dirty") changes nothing. */
-void msg_clean(t_jpatcher *)
+void msg_clean(t_jpatcher *x)
 {
+    x->p_dirty = 0;
 }
 
 void msg_dumpboxes(t_jpatcher *x)

@@ -108,6 +108,11 @@ t_object *jpatcher_get_box(t_object *patcher)
     return field<t_object *>(patcher, &t_jpatcher::p_box, nullptr);
 }
 
+t_object *jpatcher_get_controller(t_object *patcher)
+{
+    return field<t_object *>(patcher, &t_jpatcher::p_controller, nullptr);
+}
+
 t_symbol *jpatcher_get_patcherid(t_object *patcher)
 {
     return field<t_symbol *>(patcher, &t_jpatcher::p_patcherid, nullptr);

@@ -89,6 +89,7 @@ struct t_jpatcher {
     char p_assistshowspatchername;
     char p_enabletransparentbgwithtitlebar;
     char p_imprint;
+    char p_dirty;
     t_object *p_assoc;
     double p_gridsize[2];
     double p_inletparams[2];
@@ -131,7 +132,6 @@ struct t_jpatcher {
     char p_bulkupdate;        /* between jpatcher_beginbulkupdate and jpatcher_finishbulkupdate */
     void *p_bulkmoved;        /* the boxes moved during a bulk update (jpatcher_notify.cpp) */
     struct qelem *p_redrawq;  /* drains the boxes' spooled redraws */
-    t_atom_long p_savedserialnumber; /* the undo history's top serial number when last saved */
 };
 
 namespace vyl::patcher {

@@ -30,6 +30,9 @@ VYL_EXPORT t_object *jpatcher_getparentpatcher(t_object *patcher);
 VYL_EXPORT t_object *jpatcher_get_parentpatcher(t_object *patcher);
 /* The box that holds the patcher; null for a top-level patcher. */
 VYL_EXPORT t_object *jpatcher_get_box(t_object *patcher);
+/* The patcher's controller (vyl/jpatchercontroller.h), made and freed
+   with it. */
+VYL_EXPORT t_object *jpatcher_get_controller(t_object *patcher);
 VYL_EXPORT t_object *jpatcher_frompatcherid(t_symbol *id);
 VYL_EXPORT t_symbol *jpatcher_get_patcherid(t_object *patcher);
 VYL_EXPORT t_symbol *jpatcher_get_name(t_object *patcher);
@@ -132,13 +135,6 @@ VYL_EXPORT void jpatcher_redrawpendingnow(t_object *patcher);
 /* "dirty" to the patcher and each enclosing one, up to the first that has
    a file of its own. */
 VYL_EXPORT void jpatcher_updatedirty(t_object *patcher);
-/* The patcher's controller (vyl/jpatchercontroller.h), made and freed
-   with it. */
-VYL_EXPORT t_object *jpatcher_get_controller(t_object *patcher);
-/* 1 when the patcher or a patcher nested in it is not in the state it was
-   saved in (its history's top serial number differs); 0 for a patcher
-   that cannot be saved or belongs to a collective. */
-VYL_EXPORT long jpatcher_getdirty(t_object *patcher);
 /* "begintransaction" / "endtransaction" to the view, or to every view. */
 VYL_EXPORT void jpatcher_notifybegintransaction(t_object *patcher, t_object *view);
 VYL_EXPORT void jpatcher_notifyendtransaction(t_object *patcher, t_object *view);
