@@ -132,6 +132,11 @@ struct t_jpatcher {
     char p_bulkupdate;        /* between jpatcher_beginbulkupdate and jpatcher_finishbulkupdate */
     void *p_bulkmoved;        /* the boxes moved during a bulk update (jpatcher_notify.cpp) */
     struct qelem *p_redrawq;  /* drains the boxes' spooled redraws */
+    uint64_t p_tempmark;      /* current mark bit, 0 with no level open */
+    t_atom_long p_refusedpushes; /* mark levels refused past the 64th, still to be popped */
+    void *p_marks;            /* box -> mark word (jpatcher_marks.cpp) */
+    t_atom_long p_markcount;  /* boxes jpatcher_markconnected marked */
+    t_linklist *p_boxlisteners; /* made with the first listener */
 };
 
 namespace vyl::patcher {
@@ -219,6 +224,14 @@ void bulkupdate_free(t_jpatcher *x);
 /* The queue element that drains spooled box redraws. */
 void redrawq_make(t_jpatcher *x);
 void redrawq_free(t_jpatcher *x);
+
+/* Mark words of boxes (jpatcher_marks.cpp): dropped with a box that
+   leaves the patcher, and all of them with the patcher. */
+void marks_forget(t_jpatcher *x, t_object *box);
+void marks_free(t_jpatcher *x);
+/* A line's iolet numbers re-derived after one of its boxes changed; the
+   source outlet re-sorted when the destination moved (jpatcher_notify.cpp). */
+void update_line(t_jpatcher *x, t_object *line, bool destination_moved);
 
 /* Frees every line with an end on the box. */
 void free_lines_of_box(t_jpatcher *x, t_object *box);

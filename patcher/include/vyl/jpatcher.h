@@ -215,8 +215,62 @@ VYL_EXPORT t_object *jpatcher_doconnectobj(t_object *patcher, t_object *box1, lo
                                            long inlet);
 VYL_EXPORT t_object *jpatcher_getpatchline(t_object *patcher, t_object *box1, long outlet, t_object *box2,
                                            long inlet);
-VYL_EXPORT t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long count, t_object **boxes,
-                                                       long *linecount, t_object ***lines);
+
+/* ---- Temporary marks and connection queries ---- */
+/* Mark levels: the first uses bit 1, each nested one twice the previous,
+   up to 64 (a deeper push is refused with an error, and its pop changes
+   nothing).  Marking without an open level is an internal fault. */
+VYL_EXPORT void jpatcher_box_pushtemp(t_object *patcher);
+VYL_EXPORT void jpatcher_box_poptemp(t_object *patcher);
+/* The current mark bit; 0 with no level open. */
+VYL_EXPORT uint64_t jpatcher_box_currenttemp(t_object *patcher);
+VYL_EXPORT void jpatcher_box_cleartemp(t_object *patcher);
+/* Marks the boxes the atoms name (ids, monikers or boxes). */
+VYL_EXPORT void jpatcher_box_marktemp(t_object *patcher, long argc, t_atom *argv);
+VYL_EXPORT void jpatcher_box_settemp(t_object *patcher, t_object *box, long on);
+VYL_EXPORT long jpatcher_box_checktemp(t_object *patcher, t_object *box);
+/* The per-box steps of a walk: the patcher and a counter. */
+typedef struct jpatcher_tempstate {
+    t_object *patcher;
+    long count;
+} t_jpatcher_tempstate;
+VYL_EXPORT void jbox_cleartemp(t_object *box, t_jpatcher_tempstate *state);
+VYL_EXPORT void jbox_counttemp(t_object *box, t_jpatcher_tempstate *state);
+/* The one-level mark of lines: set for each line a moniker names. */
+VYL_EXPORT void jpatcher_patchline_marktemp(t_object *patcher, long argc, t_atom *argv);
+VYL_EXPORT void jpatchline_cleartemp(t_object *line);
+VYL_EXPORT void jpatchline_counttemp(t_object *line, long *count);
+VYL_EXPORT long jpatchline_checktemp(t_object *line);
+/* The lines touching the boxes, as a new block of object atoms in line
+   order (none: count 0, no block): either end among them (semi), both
+   (fully), the destination (inlet) or the source (outlet). */
+VYL_EXPORT t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                                       t_atom **lines);
+VYL_EXPORT t_kernel_err jpatcher_getfullyconnectedlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                                        t_atom **lines);
+VYL_EXPORT t_kernel_err jpatcher_getinletlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                               t_atom **lines);
+VYL_EXPORT t_kernel_err jpatcher_getoutletlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                                t_atom **lines);
+VYL_EXPORT t_kernel_err jpatcher_getboxconnectioncounts(t_object *patcher, t_object *box, long *in, long *out);
+/* The boxes and every box reachable from them along lines, each once, in
+   box-list order, as a new block of object atoms.  Uses the mark words
+   itself: not for use while a mark level is open. */
+VYL_EXPORT t_kernel_err jpatcher_findconnected(t_object *patcher, long argc, t_object **boxes, long *count,
+                                               t_atom **found);
+/* Marks (1) every unmarked box reachable from the box; the number marked. */
+VYL_EXPORT long jpatcher_markconnected(t_object *patcher, t_object *box);
+VYL_EXPORT void jpatchline_updateifconnected_func(t_object *line, t_object *box);
+VYL_EXPORT void jpatchline_updateifboxmarked_func(t_object *line);
+/* "linechanged" to the views for every line. */
+VYL_EXPORT void jpatcher_updatelines(t_object *patcher);
+VYL_EXPORT void jpatcher_freeifconnected_func(t_object *line, t_object *box);
+VYL_EXPORT void jpatcher_freelineifattached(t_object *line, t_object *object);
+VYL_EXPORT void jpatcher_addboxlistener(t_object *patcher, t_object *listener);
+VYL_EXPORT void jpatcher_removeboxlistener(t_object *patcher, t_object *listener);
+/* 1 when a holding box outwards from the patcher (only the nearest one
+   with nearestonly) is of the class. */
+VYL_EXPORT long jpatcher_containedwithin(t_object *patcher, t_symbol *classname, long nearestonly);
 
 /* ---- Reading ---- */
 /* How documents of the old file version convert font sizes: the font's
