@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "jpatcher_lineindex.h"
+#include "jpatcher_record.h"
 #include "jpatchline_record.h"
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"

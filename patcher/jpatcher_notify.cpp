@@ -244,6 +244,7 @@ void jpatcher_updatedirty(t_object *patcher)
 {
     t_object *p = patcher;
     for (int depth = 0; p && as_patcher(p) && depth < 4096; ++depth) {
+        vyl::patcher::note_edit(as_patcher(p));
         jpatcher_patchernotify(p, gensym("dirty"));
         if (jpatcher_get_path(p) != 0)
             break;

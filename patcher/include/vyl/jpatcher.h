@@ -132,6 +132,12 @@ VYL_EXPORT void jpatcher_redrawpendingnow(t_object *patcher);
 /* "dirty" to the patcher and each enclosing one, up to the first that has
    a file of its own. */
 VYL_EXPORT void jpatcher_updatedirty(t_object *patcher);
+/* 1 when the patcher or a patcher nested in it changed since it was last
+   saved: its undo history's top serial differs from the saved one. */
+VYL_EXPORT long jpatcher_getdirty(t_object *patcher);
+/* The undo history's top serial number of a patcher.  Until one is set,
+   each jpatcher_updatedirty counts as one edit. */
+VYL_EXPORT void jpatcher_set_topserial_hook(t_atom_long (*topserial)(t_object *patcher));
 /* "begintransaction" / "endtransaction" to the view, or to every view. */
 VYL_EXPORT void jpatcher_notifybegintransaction(t_object *patcher, t_object *view);
 VYL_EXPORT void jpatcher_notifyendtransaction(t_object *patcher, t_object *view);
@@ -271,6 +277,36 @@ VYL_EXPORT void jpatcher_removeboxlistener(t_object *patcher, t_object *listener
 /* 1 when a holding box outwards from the patcher (only the nearest one
    with nearestonly) is of the class. */
 VYL_EXPORT long jpatcher_containedwithin(t_object *patcher, t_symbol *classname, long nearestonly);
+
+/* ---- Writing and saving ---- */
+/* Appends {"patcher": document} to d; -1 for a null dictionary. */
+VYL_EXPORT t_atom_long jpatcher_appendtodictionary(t_object *patcher, struct dictionary *d);
+/* "boxes" with only the given boxes, oldest first; "lines" with only the
+   given lines, newest first. */
+VYL_EXPORT void jpatcher_appendboxestodictionary(t_object *patcher, struct dictionary *d, long count,
+                                                 t_object **boxes);
+VYL_EXPORT void jpatcher_appendlinestodictionary(t_object *patcher, struct dictionary *d, long count,
+                                                 t_object **lines);
+/* A new block of count atoms: a {"patchline": L} dictionary for each atom
+   naming a line of the patcher (object or moniker), others left empty. */
+VYL_EXPORT t_atom_long jpatcher_linestodictionaries(t_object *patcher, long count, t_atom *atoms, t_atom **out);
+VYL_EXPORT void jpatcher_appendappversiontodictionary(struct dictionary *d);
+VYL_EXPORT void jpatcher_appendclassnamespacetodictionary(t_object *patcher, struct dictionary *d);
+VYL_EXPORT void jpatcher_boxstyles_appendtodictionary(t_object *patcher, struct dictionary *d);
+/* The view whose save is under way; the next write clears it. */
+VYL_EXPORT void jpatcher_set_savingview(t_object *patcher, t_object *view);
+/* Byte order of signed bytes, a prefix first: < 0 when a comes first. */
+VYL_EXPORT long jpatcher_string_cmpfn(const char *a, const char *b);
+/* Sorts the keys of every box and line entry, and the lines by their
+   ends, subpatchers included; 0, or -1 when something was not sortable. */
+VYL_EXPORT t_kernel_err jpatcher_sortdictionary(struct dictionary *document);
+/* Saves the document to the file `name` in folder `path` (flags bit 0: a
+   subpatcher without a file saves the ancestor that owns one).  The file
+   is replaced whole or not at all; 0, or the error, which is posted. */
+VYL_EXPORT t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name, short path,
+                                       long flags);
+/* The document's text into the handle. */
+VYL_EXPORT t_atom_long jpatcher_savetohandle(t_object *patcher, char **handle);
 
 /* ---- Reading ---- */
 /* How documents of the old file version convert font sizes: the font's
