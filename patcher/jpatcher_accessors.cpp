@@ -177,9 +177,9 @@ void msg_imbed(t_jpatcher *x, t_object *box)
     x->p_editedabstraction = x->p_editedabstraction ? x->p_editedabstraction : holder->p_editedabstraction;
 }
 
-void msg_clean(t_jpatcher *x)
+void msg_clean(t_jpatcher *)
 {
-    x->p_dirty = 0;
+    // Accepted for old documents; only saving makes a patcher clean.
 }
 
 void msg_dumpboxes(t_jpatcher *x)

@@ -195,7 +195,7 @@ t_kernel_err attr_get_vol(t_jpatcher *x, t_object *, long *count, t_atom **atoms
 
 t_kernel_err attr_get_dirty(t_jpatcher *x, t_object *, long *count, t_atom **atoms)
 {
-    return answer_long(count, atoms, x->p_dirty);
+    return answer_long(count, atoms, jpatcher_getdirty(&x->p_ob));
 }
 
 } // namespace vyl::patcher

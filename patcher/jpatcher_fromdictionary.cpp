@@ -176,6 +176,7 @@ void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
     read_gridsize(x, d);
     read_identity(x, d);
     apply_openrect(x);
+    carry_patcher_entries(x, d);
     jpatcher_pastefromdictionary(&x->p_ob, d);
     x->p_fileversion = 1;
 }

@@ -300,6 +300,7 @@ void patcher_free(t_jpatcher *x)
     x->p_lines = x->p_boxes = nullptr;
     object_free(x->p_names);
     boxids_free(x);
+    marks_free(x);
     bulkupdate_free(x);
     redrawq_free(x);
     object_free(x->p_pvars);

@@ -52,23 +52,6 @@ void remember_name(t_jpatcher *x, t_object *box)
         hashtab_store(x->p_names, name, box);
 }
 
-/* A line with a moved end re-derives its iolet numbers; when its
-   destination moved, the outlet feeding it serves in the new order of
-   its destinations. */
-void update_line(t_jpatcher *x, t_object *line, bool destination_moved)
-{
-    jpatchline_updateinletnum(line, 0);
-    jpatchline_updateoutletnum(line, 0);
-    if (destination_moved) {
-        t_object *source = jpatchline_get_box1(line);
-        auto *outlet = static_cast<t_outlet *>(
-            jbox_getoutlet(reinterpret_cast<t_jbox *>(source), jpatchline_get_outletnum(line)));
-        if (outlet)
-            jbox_sort_outlet(source, outlet);
-    }
-    jpatcher_linenotify(&x->p_ob, line, gensym("linechanged"));
-}
-
 void update_lines_of(t_jpatcher *x, t_object *box)
 {
     for (t_object *line : lines_of(x, box))
@@ -141,6 +124,23 @@ void defer_event(t_jpatcher *x, method fn, t_symbol *event, t_object *changed)
 }
 
 } // namespace
+
+/* A line with a moved end re-derives its iolet numbers; when its
+   destination moved, the outlet feeding it serves in the new order of
+   its destinations. */
+void update_line(t_jpatcher *x, t_object *line, bool destination_moved)
+{
+    jpatchline_updateinletnum(line, 0);
+    jpatchline_updateoutletnum(line, 0);
+    if (destination_moved) {
+        t_object *source = jpatchline_get_box1(line);
+        auto *outlet = static_cast<t_outlet *>(
+            jbox_getoutlet(reinterpret_cast<t_jbox *>(source), jpatchline_get_outletnum(line)));
+        if (outlet)
+            jbox_sort_outlet(source, outlet);
+    }
+    jpatcher_linenotify(&x->p_ob, line, gensym("linechanged"));
+}
 
 t_symbol *forget_name(t_jpatcher *x, t_object *box)
 {
@@ -244,6 +244,7 @@ void jpatcher_updatedirty(t_object *patcher)
 {
     t_object *p = patcher;
     for (int depth = 0; p && as_patcher(p) && depth < 4096; ++depth) {
+        vyl::patcher::note_edit(as_patcher(p));
         jpatcher_patchernotify(p, gensym("dirty"));
         if (jpatcher_get_path(p) != 0)
             break;

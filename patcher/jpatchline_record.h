@@ -26,6 +26,7 @@ struct t_jpatchline {
     char l_straightstart;
     char l_straightend;
     char l_editactive;
+    char l_tempmark;           /* one-level mark of the line queries */
     double l_straightthresh;
     t_jrgba l_color;
     t_atom_long l_cachedorder; /* last known place in the outlet's chain */
