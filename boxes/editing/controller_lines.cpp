@@ -10,7 +10,6 @@
 #include "vyl/atom.h"
 #include "vyl/dictionary.h"
 #include "vyl/jpatcher.h"
-#include "vyl/jpatchline.h"
 #include "vyl/linklist.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
@@ -38,6 +37,14 @@ std::vector<t_object *> resolved_cords(t_jpatchercontroller *x, long n, t_atom *
     return found;
 }
 
+std::vector<t_atom> as_atoms(const std::vector<t_object *> &objects)
+{
+    std::vector<t_atom> atoms(objects.size());
+    for (size_t k = 0; k < objects.size(); ++k)
+        atom_setobj(&atoms[k], objects[k]);
+    return atoms;
+}
+
 void add(t_undoable_command *command, t_linklist *list, t_invocation *invocation)
 {
     undoable_command_add_invocation(command, list, MODE_KEEP, invocation, nullptr, nullptr);
@@ -63,10 +70,11 @@ t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom 
     if (!record)
         return 0;
     if (x->c_current && !made.empty()) {
+        std::vector<t_atom> atoms = as_atoms(made);
+        const long n = static_cast<long>(atoms.size());
         add(x->c_current, x->c_current->c_undo,
-            jpatchercontroller_create_removelines_invocation(&x->c_ob, static_cast<long>(made.size()), made.data()));
-        add(x->c_current, x->c_current->c_do,
-            jpatchercontroller_create_newlines_invocation(&x->c_ob, static_cast<long>(made.size()), made.data()));
+            jpatchercontroller_create_removelines_invocation(&x->c_ob, n, atoms.data()));
+        jpatchercontroller_savelines(&x->c_ob, x->c_current->c_do, n, atoms.data());
     }
     return jpatchercontroller_endtransaction(&x->c_ob);
 }
@@ -78,11 +86,11 @@ t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *, long argc, t_at
     if (record) {
         jpatchercontroller_begintransaction_localized(&x->c_ob, gensym(argc == 1 ? "removeline" : "removelines"));
         if (x->c_current && !cords.empty()) {
-            const long n = static_cast<long>(cords.size());
-            add(x->c_current, x->c_current->c_do, jpatchercontroller_create_removelines_invocation(&x->c_ob, n,
-                                                                                                   cords.data()));
-            add(x->c_current, x->c_current->c_undo,
-                jpatchercontroller_create_newlines_invocation(&x->c_ob, n, cords.data()));
+            std::vector<t_atom> atoms = as_atoms(cords);
+            const long n = static_cast<long>(atoms.size());
+            add(x->c_current, x->c_current->c_do,
+                jpatchercontroller_create_removelines_invocation(&x->c_ob, n, atoms.data()));
+            jpatchercontroller_savelines(&x->c_ob, x->c_current->c_undo, n, atoms.data());
         }
     }
     for (t_object *cord : cords)
@@ -92,43 +100,48 @@ t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *, long argc, t_at
 
 } // namespace vyl::editing
 
-t_invocation *jpatchercontroller_create_newlines_invocation(t_object *controller, long n, t_object **cords)
+t_invocation *jpatchercontroller_create_newlines_invocation(t_object *controller, long n, t_atom *cords)
 {
     t_jpatchercontroller *x = as_controller(controller);
-    if (!x || n < 1 || !cords)
+    t_atom *dictionaries = nullptr;
+    if (!x || n < 1 || !cords || jpatcher_linestodictionaries(x->c_patcher, n, cords, &dictionaries) != 0)
         return nullptr;
     std::vector<t_atom> atoms;
     for (long k = 0; k < n; ++k)
-        if (t_dictionary *d = dictionary_new()) {
-            jpatchline_appendtodictionary(cords[k], d);
-            t_atom a;
-            atom_setobj(&a, d);
-            atoms.push_back(a);
-        }
+        if (atomisdictionary(dictionaries + k))
+            atoms.push_back(dictionaries[k]);
+    sysmem_freeptr(dictionaries);
     return atoms.empty() ? nullptr : new_record(x, gensym("newlines"), atoms);
 }
 
-t_invocation *jpatchercontroller_create_removelines_invocation(t_object *controller, long n, t_object **cords)
+t_invocation *jpatchercontroller_create_removelines_invocation(t_object *controller, long n, t_atom *cords)
 {
     t_jpatchercontroller *x = as_controller(controller);
     if (!x || n < 1 || !cords)
         return nullptr;
     std::vector<t_atom> atoms;
-    for (long k = 0; k < n; ++k) {
+    for (t_object *cord : resolved_cords(x, n, cords)) {
         t_atom moniker;
-        if (moniker_atom(x, cords[k], &moniker))
+        if (moniker_atom(x, cord, &moniker))
             atoms.push_back(moniker);
     }
     return atoms.empty() ? nullptr : new_record(x, gensym("removelines"), atoms);
 }
 
-t_atom_long jpatchercontroller_removelines(t_object *controller, long n, t_object **cords)
+long jpatchercontroller_savelines(t_object *controller, t_linklist *list, long n, t_atom *cords)
 {
     t_jpatchercontroller *x = as_controller(controller);
-    if (!x || n < 1 || !cords)
+    if (!x || !x->c_current || !list)
         return -1;
-    std::vector<t_atom> atoms(static_cast<size_t>(n));
-    for (long k = 0; k < n; ++k)
-        atom_setobj(&atoms[static_cast<size_t>(k)], cords[k]);
-    return msg_removelines(x, gensym("removelines"), n, atoms.data());
+    t_invocation *lines = jpatchercontroller_create_newlines_invocation(controller, n, cords);
+    if (!lines)
+        return -1;
+    add(x->c_current, list, lines);
+    return 0;
+}
+
+t_atom_long jpatchercontroller_removelines(t_object *controller, long n, t_atom *cords)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    return x && n > 0 && cords ? msg_removelines(x, gensym("removelines"), n, cords) : -1;
 }

@@ -267,7 +267,7 @@ t_invocation *jpatchercontroller_create_newobjects_invocation(t_object *controll
         return nullptr;
     if (lines) {
         long count = 0;
-        t_object **cords = nullptr;
+        t_atom *cords = nullptr;
         jpatcher_getsemiconnectedlines(x->c_patcher, static_cast<long>(found.size()), found.data(), &count, &cords);
         if (count > 0)
             *lines = jpatchercontroller_create_newlines_invocation(controller, count, cords);

@@ -102,6 +102,12 @@ const char *label_or_null(const char *(*lookup)(t_symbol *), t_symbol *name)
     return lookup && name ? lookup(name) : nullptr;
 }
 
+/* Whether a patcher is modified is told by its history. */
+t_atom_long patcher_topserial(t_object *patcher)
+{
+    return jpatchercontroller_topserialnumber(jpatcher_get_controller(patcher));
+}
+
 long disableoffset_message(t_jpatchercontroller *x, t_atom_long flag)
 {
     return jpatchercontroller_disableoffset(&x->c_ob, static_cast<long>(flag));
@@ -178,6 +184,7 @@ void jpatchercontroller_initclass(void)
     add_messages(c);
     class_register(_sym_(nobox), c);
     s_class = c;
+    jpatcher_set_topserial_hook(patcher_topserial);
 }
 
 t_object *jpatchercontroller_new(t_object *patcher)

@@ -1,7 +1,7 @@
 // What the edit-history tests share: a patcher of test boxes and its
 // controller, a stand-in patcher view that records how its box and cord
 // selections are set, the system timer moved by hand so that the 200 ms
-// rule is tested without waiting, and the boxes' saved form as text.
+// rule is tested without waiting, and the patcher's saved form as text.
 #ifndef VYL_TESTS_BOXES_EDITING_FIXTURES_H
 #define VYL_TESTS_BOXES_EDITING_FIXTURES_H
 
@@ -9,7 +9,6 @@
 
 #include "../../boxes/editing/controller_internal.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,27 +125,14 @@ protected:
         object_free(w);
         return text;
     }
-    // Every box's saved keys as JSON, in stacking order, then every
-    // cord's, sorted (the cord list's order is not saved).
+    // The patcher's saved document as JSON, its keys and lines sorted.
     std::string saved_form() const
     {
-        std::string text;
-        for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b)) {
-            t_dictionary *d = dictionary_new();
-            jbox_appendtodictionary(rec(b), d);
-            text += json_of(d) + "\n";
-            object_free(d);
-        }
-        std::vector<std::string> cords;
-        for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line)) {
-            t_dictionary *d = dictionary_new();
-            jpatchline_appendtodictionary(line, d);
-            cords.push_back(json_of(d));
-            object_free(d);
-        }
-        std::sort(cords.begin(), cords.end());
-        for (const std::string &cord : cords)
-            text += cord + "\n";
+        t_dictionary *d = dictionary_new();
+        jpatcher_appendtodictionary(patcher, d);
+        jpatcher_sortdictionary(d);
+        std::string text = json_of(d);
+        object_free(d);
         return text;
     }
 

@@ -347,7 +347,8 @@ TEST_F(PatcherController, AttributeEditsNameCordsByMoniker)
     EXPECT_EQ(jpatcher_objectformoniker(patcher, static_cast<t_object *>(atom_getobj(undo->i_argv + 4))), cord);
     // Removing the cord and undoing that makes a new cord, hidden as it
     // was, that the recorded moniker names again.
-    jpatchercontroller_removelines(controller, 1, &cord);
+    t_atom gone = atom_of(cord);
+    jpatchercontroller_removelines(controller, 1, &gone);
     EXPECT_EQ(jpatcher_get_firstline(patcher), nullptr);
     jpatchercontroller_undo(controller);
     cord = jpatcher_get_firstline(patcher);

@@ -92,8 +92,10 @@ protected:
             break;
         case 4: {
             std::vector<t_object *> lines = cords();
-            if (!lines.empty())
-                jpatchercontroller_removelines(controller, 1, &lines[random() % lines.size()]);
+            if (!lines.empty()) {
+                t_atom cord = atom_of(lines[random() % lines.size()]);
+                jpatchercontroller_removelines(controller, 1, &cord);
+            }
             break;
         }
         default: {

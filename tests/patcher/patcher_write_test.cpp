@@ -17,6 +17,7 @@
 #include "temp_home.h"
 #include "vyl/atomarray.h"
 #include "vyl/dictionary.h"
+#include "vyl/jpatchercontroller.h"
 #include "vyl/jsonwriter.h"
 #include "vyl/memory.h"
 #include "vyl/path.h"
@@ -152,6 +153,14 @@ protected:
     t_object *box(const char *id, t_object *in = nullptr)
     {
         return make_text((std::string("@vylclass wbox @id ") + id).c_str(), in);
+    }
+    // An undoable edit: the box moves, and the patcher has unsaved changes.
+    void edit(t_object *b)
+    {
+        t_atom target;
+        atom_setobj(&target, b);
+        t_rect r = {10, 10, 40, 20};
+        jpatchercontroller_setboxrect(jpatcher_get_controller(patcher), 1, &target, gensym("patching_rect"), &r);
     }
     // The "patcher" dictionary of a new document of the patcher.
     t_dictionary *write(t_object *p = nullptr)
@@ -334,9 +343,7 @@ TEST_F(PatcherWrite, SortingOrdersKeysAndLinesAsStrings)
 TEST_F(PatcherWrite, SavingGivesThePatcherItsFileAndASubpatcherSavesItsOwner)
 {
     const t_pathid here = folder("songs");
-    t_object *a = box("obj-a");
-    (void)a;
-    jpatcher_updatedirty(patcher);
+    edit(box("obj-a"));
     ASSERT_EQ(jpatcher_getdirty(patcher), 1);
     ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "song.vylpat", static_cast<short>(here), 0), 0);
     EXPECT_EQ(jpatcher_getdirty(patcher), 0);
@@ -375,7 +382,7 @@ TEST_F(PatcherWrite, AFullDiskLeavesTheOldDocumentAndTheDirtyFlag)
     const std::string before = file_contents(file);
     for (int k = 0; k < 200; ++k)
         box(("obj-" + std::to_string(k + 100)).c_str());
-    jpatcher_updatedirty(patcher);
+    edit(jpatcher_get_firstobject(patcher));
     jpatcher_filename(patcher, "song.vylpat", static_cast<short>(here));
 
     // The file size limit stands in for a full disk: writes past it fail.

@@ -76,10 +76,14 @@ VYL_EXPORT long jpatchercontroller_refreshboxes(t_object *controller, t_undoable
                                                 struct linklist *list, long flags, long n, t_atom *boxes);
 VYL_EXPORT t_invocation *jpatchercontroller_create_removeobjects_invocation(t_object *controller, long n,
                                                                             t_atom *boxes);
+/* Cords are atoms holding cords or their monikers. */
 VYL_EXPORT t_invocation *jpatchercontroller_create_newlines_invocation(t_object *controller, long n,
-                                                                       t_object **cords);
+                                                                       t_atom *cords);
 VYL_EXPORT t_invocation *jpatchercontroller_create_removelines_invocation(t_object *controller, long n,
-                                                                          t_object **cords);
+                                                                          t_atom *cords);
+/* "newlines" with the cords' dictionaries into a list of the current
+   command; -1 when there is none or no cord resolves. */
+VYL_EXPORT long jpatchercontroller_savelines(t_object *controller, struct linklist *list, long n, t_atom *cords);
 
 /* ---- Merge functions of the recorded edits ---- */
 VYL_EXPORT long jpatchercontroller_match_setboxrect_invocation(t_invocation *existing, t_invocation *added);
@@ -101,7 +105,7 @@ VYL_EXPORT t_atom_long jpatchercontroller_removeobjects(t_object *controller, lo
 VYL_EXPORT t_atom_long jpatchercontroller_setpatcherattr(t_object *controller, t_symbol *attribute, long count,
                                                          t_atom *values);
 /* "removelines": cords (or their monikers). */
-VYL_EXPORT t_atom_long jpatchercontroller_removelines(t_object *controller, long n, t_object **cords);
+VYL_EXPORT t_atom_long jpatchercontroller_removelines(t_object *controller, long n, t_atom *cords);
 /* "setattr": attribute, inherited, count, values, then the objects. */
 VYL_EXPORT t_atom_long jpatchercontroller_setattr(t_object *controller, long n, t_atom *boxes, t_symbol *attribute,
                                                   long inherited, long count, t_atom *values);
