@@ -3,7 +3,9 @@
 // what is visible while an undo list runs.
 #include "editing_fixtures.h"
 
+#include "temp_home.h"
 #include "vyl/attr_args.h"
+#include "vyl/path.h"
 
 namespace {
 
@@ -147,6 +149,23 @@ TEST_F(UndoManager, UndoingBackToTheSavedStateMakesThePatcherCleanAgain)
     EXPECT_EQ(jpatcher_getdirty(patcher), 0);
     jpatchercontroller_redo(controller);
     EXPECT_EQ(jpatcher_getdirty(patcher), 1);
+}
+
+TEST_F(UndoManager, APatcherSavedAfterAnEditIsCleanUntilTheHistoryMovesAway)
+{
+    TempHome home;
+    t_pathid here = 0;
+    char name[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(home.folder("songs").c_str(), &here, name), 0);
+    t_object *a = box("obj-a", 0);
+    move(a, 10, 0);
+    move(a, 20, 0);
+    ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "song.vylpat", static_cast<short>(here), 0), 0);
+    EXPECT_EQ(jpatcher_getdirty(patcher), 0);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(jpatcher_getdirty(patcher), 1);
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(jpatcher_getdirty(patcher), 0) << "redone back to the saved state";
 }
 
 TEST_F(UndoManager, AnEditInASubpatcherMakesTheOuterPatcherModified)
