@@ -84,6 +84,11 @@ bool reopens(t_jpatchercontroller *x, const char *name)
 
 long undo_or_redo(t_jpatchercontroller *x, bool undo)
 {
+    // The open command's records were taken against the present state; a
+    // replay under it would leave a history that reverts to states that
+    // never were.
+    if (x->c_current)
+        return -1;
     jpatcher_notifybegintransaction(x->c_patcher, x->c_view);
     if (x->c_view) {
         // Replayed edits select what they touch, and no saved selection

@@ -236,6 +236,22 @@ TEST_F(PatcherController, UndoClearsTheViewsSelectionFirstAndReplaysRecordNothin
     jpatchercontroller_setpatcherview(controller, nullptr);
 }
 
+TEST_F(PatcherController, NoUndoOrRedoRunsWhileATransactionIsOpen)
+{
+    t_object *a = box("obj-a", 0);
+    at(5000);
+    move(a, 10, 0);
+    at(9000);
+    jpatchercontroller_begintransaction(controller, "drag");
+    move(a, 30, 0);
+    EXPECT_EQ(jpatchercontroller_undo(controller), -1);
+    EXPECT_EQ(jpatchercontroller_redo(controller), -1);
+    EXPECT_EQ(x_of(a), 30);
+    jpatchercontroller_endtransaction(controller);
+    EXPECT_EQ(undo_steps(), 2);
+    EXPECT_EQ(x_of(a), 0);
+}
+
 TEST_F(PatcherController, TheNewobjectsRecordNamesEachBoxsPlaceInTheStackingOrder)
 {
     // New boxes go to the head of the box list.
