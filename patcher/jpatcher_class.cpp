@@ -217,6 +217,8 @@ void add_attributes(t_class *c)
     add_computed(c, "dirty", "char", as_method(attr_get_dirty), nullptr, 0);
 }
 
+void msg_nothing(t_jpatcher *) {}
+
 void add_messages(t_class *c)
 {
     class_addmethod(c, as_method(jpatcher_newobject), "newobject", ATOMTYPE_GIMMEBACK, 0);
@@ -237,6 +239,14 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(jpatcher_baglines), "baglines", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_restorelines), "restorelines", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_dumpboxes), "dumpboxes", 0);
+    class_addmethod(c, as_method(jpatcher_appendtodictionary), "appendtodictionary", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jpatcher_savetohandle), "savetohandle", ATOMTYPE_CANT, 0);
+    // Saving from a window and building devices end in jpatcher_saveto
+    // and the project; the messages themselves only need to be understood.
+    class_addmethod(c, as_method(msg_nothing), "write", 0);
+    class_addmethod(c, as_method(msg_nothing), "writeas", 0);
+    class_addmethod(c, as_method(msg_nothing), "buildtohandle", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_nothing), "savesorndevicetohandle", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_setbglock), "setbglock", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_origin), "origin", ATOMTYPE_LONG, ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_notify), "notify", ATOMTYPE_CANT, 0);

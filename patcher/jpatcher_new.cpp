@@ -24,6 +24,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/jpatcher_error.h"
+#include "vyl/jpatchercontroller.h"
 #include "vyl/jpatchline.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
@@ -245,6 +246,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
         eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, EVENTCONTEXT_VARIANT_CONSTRUCTION, 0, &x->p_ob);
     t_scheduler *previous = take_scheduler(x, creator);
     make_lists(x);
+    x->p_controller = jpatchercontroller_new(&x->p_ob);
     init_defaults(x, creator);
     defaults_attach(x);
     redrawq_make(x);
@@ -300,6 +302,7 @@ void patcher_free(t_jpatcher *x)
     x->p_lines = x->p_boxes = nullptr;
     object_free(x->p_names);
     boxids_free(x);
+    marks_free(x);
     bulkupdate_free(x);
     redrawq_free(x);
     object_free(x->p_pvars);
@@ -307,6 +310,9 @@ void patcher_free(t_jpatcher *x)
         object_free(x->p_newobjects);
     if (x->p_renames)
         object_free(x->p_renames);
+    if (x->p_controller)
+        object_free(x->p_controller);
+    x->p_controller = nullptr;
     x->p_freeing = 0;
     if (_sym_(pound_P)->s_thing == &x->p_ob)
         _sym_(pound_P)->s_thing = nullptr;

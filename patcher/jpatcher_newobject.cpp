@@ -140,8 +140,10 @@ t_object *box_from_dictionary(t_jpatcher *x, t_dictionary *given)
         return nullptr;
     t_class *c = class_findbyname_casefree(x->p_classnamespace, classname);
     t_object *box = c ? make_real(x, c, d) : nullptr;
-    if (!box)
-        box = make_placeholder(x, classname, d);
+    if (box)
+        vyl::patcher::carry_box_entries(box, d);
+    else
+        box = make_placeholder(x, classname, d); // keeps the whole dictionary itself
     if (box)
         jpatcher_offsetobject(&x->p_ob, box);
     return box;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "log_capture.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatchline.h"
 #include "vyl/pathobject.h"
@@ -173,6 +173,13 @@ inline void *holder_new(t_symbol *s, long argc, t_atom *argv)
     return x;
 }
 
+// The holding box writes its subpatcher's document inside its own entry.
+inline void holder_jsave(HolderBox *x, t_dictionary *d)
+{
+    if (x->sub)
+        jpatcher_appendtodictionary(x->sub, d);
+}
+
 inline void holder_free(HolderBox *x)
 {
     if (x->sub)
@@ -191,6 +198,7 @@ inline t_class *holder_class()
         made->c_flags |= CLASS_FLAG_NEWDICTIONARY;
         jbox_initclass(made, kind.flags);
         class_addmethod(made, as_method(holder_subpatcher), "subpatcher", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(holder_jsave), "jsave", ATOMTYPE_CANT, 0);
         kinds()[made] = kind;
         class_register(gensym("box"), made);
         return made;

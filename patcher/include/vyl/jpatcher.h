@@ -30,6 +30,9 @@ VYL_EXPORT t_object *jpatcher_getparentpatcher(t_object *patcher);
 VYL_EXPORT t_object *jpatcher_get_parentpatcher(t_object *patcher);
 /* The box that holds the patcher; null for a top-level patcher. */
 VYL_EXPORT t_object *jpatcher_get_box(t_object *patcher);
+/* The patcher's controller (vyl/jpatchercontroller.h), made and freed
+   with it. */
+VYL_EXPORT t_object *jpatcher_get_controller(t_object *patcher);
 VYL_EXPORT t_object *jpatcher_frompatcherid(t_symbol *id);
 VYL_EXPORT t_symbol *jpatcher_get_patcherid(t_object *patcher);
 VYL_EXPORT t_symbol *jpatcher_get_name(t_object *patcher);
@@ -132,6 +135,12 @@ VYL_EXPORT void jpatcher_redrawpendingnow(t_object *patcher);
 /* "dirty" to the patcher and each enclosing one, up to the first that has
    a file of its own. */
 VYL_EXPORT void jpatcher_updatedirty(t_object *patcher);
+/* 1 when the patcher or a patcher nested in it changed since it was last
+   saved: its undo history's top serial differs from the saved one. */
+VYL_EXPORT long jpatcher_getdirty(t_object *patcher);
+/* The undo history's top serial number of a patcher.  Until one is set,
+   each jpatcher_updatedirty counts as one edit. */
+VYL_EXPORT void jpatcher_set_topserial_hook(t_atom_long (*topserial)(t_object *patcher));
 /* "begintransaction" / "endtransaction" to the view, or to every view. */
 VYL_EXPORT void jpatcher_notifybegintransaction(t_object *patcher, t_object *view);
 VYL_EXPORT void jpatcher_notifyendtransaction(t_object *patcher, t_object *view);
@@ -154,6 +163,59 @@ VYL_EXPORT t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct d
    as the text of an object box; null for null text. */
 VYL_EXPORT struct dictionary *dictionary_fromboxtext(const char *text);
 
+/* ---- Names, monikers and box paths ---- */
+/* Scripting names ("varname"), unique within a patcher. */
+VYL_EXPORT t_object *jpatcher_getnamedbox(t_object *patcher, t_symbol *name);
+/* Every scripting name as a new symbol array the caller frees. */
+VYL_EXPORT t_kernel_err jpatcher_getboxnames(t_object *patcher, long *count, t_symbol ***names);
+/* The text when no box has it as a name, else the first free "%s[%d]";
+   null for text of 512 bytes or more. */
+VYL_EXPORT t_symbol *jpatcher_uniqueboxname(t_object *patcher, const char *text);
+/* The queued follow-ups of a box getting or losing a name: the patcher's
+   "pvar" objects are sent "connectsym" or "disconnectsym" with it; after
+   connecting, the patcher's clients are notified "varname_set". */
+VYL_EXPORT void jpatcher_varname_set(t_object *patcher, t_symbol *name);
+VYL_EXPORT void jpatcher_varname_unset(t_object *patcher, t_symbol *name);
+/* A name path cut at runs of ':' ("a::b::x"; a leading "::" stands for
+   "global") as a new null-terminated array the caller frees; the number
+   of parts.  More than 255 parts, or a part of 512 characters or more:
+   no parts. */
+VYL_EXPORT long jpatcher_namepath_symarray_new(t_symbol *name, t_symbol ***parts);
+/* The named box; "name.N" on a box holding a "poly~" also gives its
+   instance N (from 1) in *instance. */
+VYL_EXPORT t_object *jpatcher_getnamedbox_ex(t_object *patcher, t_symbol *name, t_object **instance);
+VYL_EXPORT t_object *jpatcher_getboxfromid_ex(t_object *patcher, t_symbol *id, t_object **instance);
+/* The box a name or name path names.  A path ending in an attribute of a
+   box's object answers that box with the attribute's name; *owner gets
+   the patcher the box was found in. */
+VYL_EXPORT t_object *jpatcher_resolvebox(t_object *patcher, t_symbol *name, t_symbol **attribute);
+VYL_EXPORT t_object *jpatcher_resolvebox_ex(t_object *patcher, t_symbol *name, t_symbol **attribute,
+                                            t_object **owner);
+VYL_EXPORT t_object *jpatcher_resolvebox_symarray_ex(t_object *patcher, t_symbol **parts, t_symbol **attribute,
+                                                     t_object **owner);
+VYL_EXPORT t_object *jpatcher_resolveobj(t_object *patcher, t_symbol *name, t_symbol **attribute);
+VYL_EXPORT t_object *jpatcher_resolvepatcher(t_object *patcher, t_symbol *name);
+/* The box's object when it is a patcher, else its subpatcher at index. */
+VYL_EXPORT t_object *jpatcher_subpatcherfrombox_withindex(t_object *box, long index);
+/* Box paths: box ids joined by "::" from the top-level patcher down. */
+VYL_EXPORT t_symbol *jpatcher_get_boxpath(t_object *patcher);
+VYL_EXPORT t_object *jpatcher_resolvebox_boxpath(t_object *patcher, t_symbol *path);
+VYL_EXPORT t_object *jpatcher_resolvebox_boxpath_symarray(t_object *patcher, t_symbol **parts);
+VYL_EXPORT t_object *jpatcher_resolveobj_boxpath(t_object *patcher, t_symbol *path);
+/* A new read-only moniker naming a box, a line, a patcher or an object
+   held by a box; null for anything else.  The caller frees it. */
+VYL_EXPORT struct dictionary *jpatcher_monikerforobject(t_object *patcher, t_object *object);
+/* What the moniker names, or null; an object that is not a dictionary is
+   its own answer. */
+VYL_EXPORT t_object *jpatcher_objectformoniker(t_object *patcher, t_object *moniker);
+/* 1 when the two monikers (or box atoms) name the same thing. */
+VYL_EXPORT long jpatcher_comparemonikers(t_object *patcher, t_object *a, t_object *b);
+VYL_EXPORT long jpatcher_compareboxatoms(t_object *patcher, t_atom *a, t_atom *b);
+/* Looks for the patcher's file again along the search path; 1 when it
+   was found in a folder other than `folder` (the patcher's reaction is
+   queued), else 0. */
+VYL_EXPORT long jpatcher_resolvepath(t_object *patcher, short folder);
+
 /* ---- Lines ---- */
 /* 0 when a new line was made, -1 otherwise. */
 VYL_EXPORT t_atom_long jpatcher_connectobj(t_object *patcher, t_object *box1, long outlet, t_object *box2,
@@ -162,8 +224,92 @@ VYL_EXPORT t_object *jpatcher_doconnectobj(t_object *patcher, t_object *box1, lo
                                            long inlet);
 VYL_EXPORT t_object *jpatcher_getpatchline(t_object *patcher, t_object *box1, long outlet, t_object *box2,
                                            long inlet);
-VYL_EXPORT t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long count, t_object **boxes,
-                                                       long *linecount, t_object ***lines);
+
+/* ---- Temporary marks and connection queries ---- */
+/* Mark levels: the first uses bit 1, each nested one twice the previous,
+   up to 64 (a deeper push is refused with an error, and its pop changes
+   nothing).  Marking without an open level is an internal fault. */
+VYL_EXPORT void jpatcher_box_pushtemp(t_object *patcher);
+VYL_EXPORT void jpatcher_box_poptemp(t_object *patcher);
+/* The current mark bit; 0 with no level open. */
+VYL_EXPORT uint64_t jpatcher_box_currenttemp(t_object *patcher);
+VYL_EXPORT void jpatcher_box_cleartemp(t_object *patcher);
+/* Marks the boxes the atoms name (ids, monikers or boxes). */
+VYL_EXPORT void jpatcher_box_marktemp(t_object *patcher, long argc, t_atom *argv);
+VYL_EXPORT void jpatcher_box_settemp(t_object *patcher, t_object *box, long on);
+VYL_EXPORT long jpatcher_box_checktemp(t_object *patcher, t_object *box);
+/* The per-box steps of a walk: the patcher and a counter. */
+typedef struct jpatcher_tempstate {
+    t_object *patcher;
+    long count;
+} t_jpatcher_tempstate;
+VYL_EXPORT void jbox_cleartemp(t_object *box, t_jpatcher_tempstate *state);
+VYL_EXPORT void jbox_counttemp(t_object *box, t_jpatcher_tempstate *state);
+/* The one-level mark of lines: set for each line a moniker names. */
+VYL_EXPORT void jpatcher_patchline_marktemp(t_object *patcher, long argc, t_atom *argv);
+VYL_EXPORT void jpatchline_cleartemp(t_object *line);
+VYL_EXPORT void jpatchline_counttemp(t_object *line, long *count);
+VYL_EXPORT long jpatchline_checktemp(t_object *line);
+/* The lines touching the boxes, as a new block of object atoms in line
+   order (none: count 0, no block): either end among them (semi), both
+   (fully), the destination (inlet) or the source (outlet). */
+VYL_EXPORT t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                                       t_atom **lines);
+VYL_EXPORT t_kernel_err jpatcher_getfullyconnectedlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                                        t_atom **lines);
+VYL_EXPORT t_kernel_err jpatcher_getinletlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                               t_atom **lines);
+VYL_EXPORT t_kernel_err jpatcher_getoutletlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                                t_atom **lines);
+VYL_EXPORT t_kernel_err jpatcher_getboxconnectioncounts(t_object *patcher, t_object *box, long *in, long *out);
+/* The boxes and every box reachable from them along lines, each once, in
+   box-list order, as a new block of object atoms.  Uses the mark words
+   itself: not for use while a mark level is open. */
+VYL_EXPORT t_kernel_err jpatcher_findconnected(t_object *patcher, long argc, t_object **boxes, long *count,
+                                               t_atom **found);
+/* Marks (1) every unmarked box reachable from the box; the number marked. */
+VYL_EXPORT long jpatcher_markconnected(t_object *patcher, t_object *box);
+VYL_EXPORT void jpatchline_updateifconnected_func(t_object *line, t_object *box);
+VYL_EXPORT void jpatchline_updateifboxmarked_func(t_object *line);
+/* "linechanged" to the views for every line. */
+VYL_EXPORT void jpatcher_updatelines(t_object *patcher);
+VYL_EXPORT void jpatcher_freeifconnected_func(t_object *line, t_object *box);
+VYL_EXPORT void jpatcher_freelineifattached(t_object *line, t_object *object);
+VYL_EXPORT void jpatcher_addboxlistener(t_object *patcher, t_object *listener);
+VYL_EXPORT void jpatcher_removeboxlistener(t_object *patcher, t_object *listener);
+/* 1 when a holding box outwards from the patcher (only the nearest one
+   with nearestonly) is of the class. */
+VYL_EXPORT long jpatcher_containedwithin(t_object *patcher, t_symbol *classname, long nearestonly);
+
+/* ---- Writing and saving ---- */
+/* Appends {"patcher": document} to d; -1 for a null dictionary. */
+VYL_EXPORT t_atom_long jpatcher_appendtodictionary(t_object *patcher, struct dictionary *d);
+/* "boxes" with only the given boxes, oldest first; "lines" with only the
+   given lines, newest first. */
+VYL_EXPORT void jpatcher_appendboxestodictionary(t_object *patcher, struct dictionary *d, long count,
+                                                 t_object **boxes);
+VYL_EXPORT void jpatcher_appendlinestodictionary(t_object *patcher, struct dictionary *d, long count,
+                                                 t_object **lines);
+/* A new block of count atoms: a {"patchline": L} dictionary for each atom
+   naming a line of the patcher (object or moniker), others left empty. */
+VYL_EXPORT t_atom_long jpatcher_linestodictionaries(t_object *patcher, long count, t_atom *atoms, t_atom **out);
+VYL_EXPORT void jpatcher_appendappversiontodictionary(struct dictionary *d);
+VYL_EXPORT void jpatcher_appendclassnamespacetodictionary(t_object *patcher, struct dictionary *d);
+VYL_EXPORT void jpatcher_boxstyles_appendtodictionary(t_object *patcher, struct dictionary *d);
+/* The view whose save is under way; the next write clears it. */
+VYL_EXPORT void jpatcher_set_savingview(t_object *patcher, t_object *view);
+/* Byte order of signed bytes, a prefix first: < 0 when a comes first. */
+VYL_EXPORT long jpatcher_string_cmpfn(const char *a, const char *b);
+/* Sorts the keys of every box and line entry, and the lines by their
+   ends, subpatchers included; 0, or -1 when something was not sortable. */
+VYL_EXPORT t_kernel_err jpatcher_sortdictionary(struct dictionary *document);
+/* Saves the document to the file `name` in folder `path` (flags bit 0: a
+   subpatcher without a file saves the ancestor that owns one).  The file
+   is replaced whole or not at all; 0, or the error, which is posted. */
+VYL_EXPORT t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name, short path,
+                                       long flags);
+/* The document's text into the handle. */
+VYL_EXPORT t_atom_long jpatcher_savetohandle(t_object *patcher, char **handle);
 
 /* ---- Reading ---- */
 /* How documents of the old file version convert font sizes: the font's
