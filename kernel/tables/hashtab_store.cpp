@@ -1,8 +1,8 @@
 /*
  * Storing values under keys, finding them again, removing them and
  * changing an entry's flags.  Every change finds its entry and changes it
- * under one hold of the bucket's lock; values are released and clients
- * notified after the lock is let go.
+ * (or makes a new one) under one hold of the bucket's lock; values are
+ * released and clients notified after the lock is let go.
  */
 #include "vyl/common_symbols.h"
 #include "vyl/hashtab.h"
@@ -43,56 +43,42 @@ Replaced replace_value(t_hashtab_entry *entry, t_object *value, t_atom_long flag
     return r;
 }
 
-// Replaces the value of the key's entry, when there is one, under one hold
-// of the lock.  False with bucket_missing set when no bucket could be made.
-bool replace_existing(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags, Store how, Replaced &r,
-                      bool &bucket_missing)
-{
-    if (how == Store::append)
-        return false;
-    return with_store_bucket(x, key, [&](t_linklist *bucket, SlotBlock *) {
-        bucket_missing = !bucket;
-        t_hashtab_entry *found = bucket ? find_entry(bucket, key) : nullptr;
-        if (found)
-            r = replace_value(found, value, flags, how);
-        return found != nullptr;
-    });
-}
-
-// Appends a new entry, unless another thread stored the key while the
-// entry was being made: then that entry is replaced instead.  Answers
-// whether the entry was appended, or an error.
-t_kernel_err append_entry(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags, Store how, Replaced &r,
-                          bool &appended)
+// A new entry and its bucket element, or null when either cannot be made.
+t_llelem *entry_element_new(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags)
 {
     t_hashtab_entry *entry = hashtab_entry_new(key, value);
     t_llelem *element = entry ? element_new(entry) : nullptr;
     if (!element) {
         if (entry)
             freeobject(entry);
-        return -1;
+        return nullptr;
     }
     entry->flags = flags;
     entry->owner = x;
-    const bool stored = with_store_bucket(x, key, [&](t_linklist *bucket, SlotBlock *block) {
+    return element;
+}
+
+// Replaces the value of the key's entry when there is one, else appends a
+// new entry, all under one hold of the bucket's lock.  Answers -1 when no
+// bucket or entry could be made.
+t_kernel_err store_in_bucket(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags, Store how,
+                             Replaced &r, bool &appended)
+{
+    return with_store_bucket(x, key, [&](t_linklist *bucket, SlotBlock *block) -> t_kernel_err {
         if (!bucket)
-            return false;
-        t_hashtab_entry *found = how == Store::append ? nullptr : find_entry(bucket, key);
-        if (found) {
+            return -1;
+        if (t_hashtab_entry *found = how == Store::append ? nullptr : find_entry(bucket, key)) {
             r = replace_value(found, value, flags, how);
-        } else {
-            append_nolock(bucket, element);
-            block->entries.fetch_add(1, std::memory_order_relaxed);
-            appended = true;
+            return 0;
         }
-        return true;
+        t_llelem *element = entry_element_new(x, key, value, flags);
+        if (!element)
+            return -1;
+        append_nolock(bucket, element);
+        block->entries.fetch_add(1, std::memory_order_relaxed);
+        appended = true;
+        return 0;
     });
-    if (!appended) {
-        sysmem_freeptr(element);
-        entry->value = nullptr;
-        freeobject(entry);
-    }
-    return stored ? 0 : -1;
 }
 
 t_kernel_err store(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags, Store how)
@@ -100,13 +86,9 @@ t_kernel_err store(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long fla
     if (!x || !x->slots)
         return -1;
     Replaced r;
-    bool bucket_missing = false, appended = false;
-    if (!replace_existing(x, key, value, flags, how, r, bucket_missing)) {
-        if (bucket_missing)
-            return -1;
-        if (t_kernel_err err = append_entry(x, key, value, flags, how, r, appended))
-            return err;
-    }
+    bool appended = false;
+    if (t_kernel_err err = store_in_bucket(x, key, value, flags, how, r, appended))
+        return err;
     // Storing the value already held must not free it.
     if (r.old_value != value)
         release_replaced(r.old_value, x->flags, r.old_flags);
