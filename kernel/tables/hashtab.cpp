@@ -75,7 +75,7 @@ t_atom_long odd_slot_count(t_atom_long requested)
 // values) and empties the slots; the arrays that growth replaced go too.
 void free_buckets(t_hashtab *x)
 {
-    SlotBlock *block = block_of(x->slots);
+    SlotBlock *block = block_of(slots_of(x));
     if (!block)
         return;
     free_retired(x);
@@ -162,7 +162,7 @@ t_kernel_err hashtab_clear(t_hashtab *x)
 
 t_atom_long hashtab_getsize(t_hashtab *x)
 {
-    if (!x || !x->slots)
+    if (!x || !slots_of(x))
         return 0;
     Walk walk(x);
     t_atom_long size = 0;
@@ -187,7 +187,7 @@ void hashtab_readonly(t_hashtab *x, t_atom_long readonly)
     if (!x)
         return;
     x->readonly = readonly;
-    if (!x->slots)
+    if (!slots_of(x))
         return;
     Walk walk(x);
     for (t_atom_long slot = 0; slot < walk.count(); ++slot)
@@ -197,7 +197,7 @@ void hashtab_readonly(t_hashtab *x, t_atom_long readonly)
 
 void hashtab_print(t_hashtab *x)
 {
-    if (!x || !x->slots)
+    if (!x || !slots_of(x))
         return;
     Walk walk(x);
     t_atom_long total = 0, used = 0, most = 0;

@@ -159,7 +159,7 @@ void block_free(SlotBlock *block)
 
 void free_retired(t_hashtab *x)
 {
-    SlotBlock *current = block_of(x->slots);
+    SlotBlock *current = block_of(slots_of(x));
     if (!current)
         return;
     free_chain_of_blocks(current->retired);

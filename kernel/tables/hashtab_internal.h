@@ -167,7 +167,7 @@ t_hashtab_entry *find_entry(const t_linklist *bucket, const t_symbol *key);
 template <class Fn>
 void for_each_entry(const t_hashtab *x, Fn &&fn)
 {
-    if (!x || !x->slots)
+    if (!x || !slots_of(x))
         return;
     Walk walk(x);
     t_linklist **slots = walk.slots();

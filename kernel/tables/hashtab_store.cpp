@@ -83,7 +83,7 @@ t_kernel_err store_in_bucket(t_hashtab *x, t_symbol *key, t_object *value, t_ato
 
 t_kernel_err store(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags, Store how)
 {
-    if (!x || !x->slots)
+    if (!x || !slots_of(x))
         return -1;
     Replaced r;
     bool appended = false;
@@ -102,7 +102,7 @@ t_kernel_err store(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long fla
 template <class Use>
 t_kernel_err with_entry(t_hashtab *x, t_symbol *key, Mode mode, Use &&use)
 {
-    if (!x || !x->slots)
+    if (!x || !slots_of(x))
         return -1;
     return with_bucket(x, key, mode, [&](t_linklist *bucket, SlotBlock *) -> t_kernel_err {
         t_hashtab_entry *entry = bucket ? find_entry(bucket, key) : nullptr;
@@ -141,7 +141,7 @@ void remove_entry(t_hashtab *x, t_symbol *key, t_hashtab_entry *entry, bool empt
 
 t_kernel_err remove_key(t_hashtab *x, t_symbol *key, bool chuck)
 {
-    if (!x || !x->slots)
+    if (!x || !slots_of(x))
         return -1;
     t_atom_long entry_flags = 0;
     t_hashtab_entry *entry = with_bucket(x, key, Mode::write, [&](t_linklist *bucket, SlotBlock *) {
