@@ -34,9 +34,9 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "vyl/vyl.h"
-#include "vyl/dictionary.h"
-#include "vyl/jsonreader.h"
-#include "vyl/jsonwriter.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jsonreader.h"
+#include "vyl/internal/jsonwriter.h"
 
 namespace {
 

@@ -21,15 +21,15 @@
 
 #include <emmintrin.h>
 
-#include "vyl/atomarray.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
-#include "vyl/jsonreader.h"
-#include "vyl/memory.h"
+#include "vyl/internal/jsonreader.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/string_object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/symbol.h"
 #include "json_internal.h"
 
 namespace {

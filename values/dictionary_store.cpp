@@ -5,17 +5,17 @@
  * values first: lists into atom arrays, text into string objects, attribute
  * values into owned copies.
  */
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/values_hooks.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/string_object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/symbol.h"
 
 #include "dictionary_internal.h"
 #include "vyl/internal/hashtab_buckets.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "indexmap_internal.h"
-#include "vyl/linklist.h"
-#include "vyl/memory.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/indexmap.h"
 
 using namespace vyl::indexmap_detail;

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <iterator>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/hashtab.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 
 #include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/types.h"

@@ -4,14 +4,15 @@
  * may still read it, the walk count that keeps an array from growing under
  * a walk, and the growth itself, which links every entry into the buckets
  * of a fourfold array and then empties the old buckets (see
- * hashtab_internal.h for the rules).  No entry is made, freed or announced.
+ * vyl/internal/hashtab_buckets.h for the rules).  No entry is made, freed or announced.
  */
 #include <thread>
 
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 
-#include "hashtab_internal.h"
+#include "vyl/internal/hashtab_buckets.h"
+#include "vyl/internal/linklist.h"
 
 namespace vyl::hashtab_detail {
 

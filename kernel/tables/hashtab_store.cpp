@@ -6,8 +6,8 @@
  */
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/hashtab.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 
 #include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/linklist.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "vyl/internal/hashtab.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 
 #include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/types.h"

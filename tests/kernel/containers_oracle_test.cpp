@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "vyl/indexmap.h"
+#include "vyl/internal/indexmap.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/types.h"
 
 namespace {
 
