@@ -16,7 +16,8 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config git
     fonts-liberation2 fonts-lato fonts-dejavu-core
     libflac-dev libvorbis-dev libogg-dev xvfb xauth locales
     clang libclang-rt-14-dev libssl-dev libexpat1-dev zlib1g-dev libyaml-cpp-dev
-    libutf8proc-dev unicode-data bzip2)
+    libutf8proc-dev unicode-data bzip2
+    nlohmann-json3-dev rapidjson-dev)
 
 install_missing() {
     local missing=()

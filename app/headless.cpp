@@ -1,101 +1,41 @@
 /*
- * The run without windows.  The start-up makes the kernel and every
- * layer's classes, then the application's services; each file named on
- * the command line goes to the drop loader as if dropped on the
- * application; then the main queues are pumped until SIGINT or SIGTERM
- * (or, asked to quit after loading, until a pass finds nothing queued),
- * and the shutdown ends the run.  Every post goes to the console store
- * and also to standard output as its export line, so scripts can read
- * what a patcher printed.
+ * The run without windows: the same start-up, kernel object, event pump
+ * and shutdown as the windowed application, with a plain loop in place of
+ * the toolkit's.  Each document named on the command line is opened as if
+ * dropped on the application; then the main queues are pumped until the
+ * application object's quit ends the loop (SIGINT and SIGTERM ask it to
+ * quit, as the system's quit request does), or, asked to quit after
+ * loading, until a pass finds nothing queued.  Every post also goes to
+ * standard output as its export line.
  */
 #include "headless.h"
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 
 #include <juce_core/juce_core.h>
 
-#include "vyl/internal/loader.h"
-#include "vyl/pathobject.h"
 #include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
 
+#include "command_line.h"
+#include "console_echo.h"
+#include "quit_signals.h"
 #include "shell/vylapplication.h"
 
 namespace vyl::app {
 
 namespace {
 
-volatile std::sig_atomic_t s_quit = 0;
-
-void on_signal(int)
-{
-    s_quit = 1;
-}
-
-void catch_quit_signals()
-{
-    struct sigaction action = {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-/* Echoes the console rows posted since the last call. */
-class Echo {
-public:
-    void flush()
-    {
-        std::vector<vyl::console::Row> rows = vyl::console::rows();
-        if (rows.size() < m_printed)
-            m_printed = 0; // the store was cleared
-        for (size_t k = m_printed; k < rows.size(); ++k) {
-            const vyl::console::Row &row = rows[k];
-            if (row.refname && row.refname->s_name[0])
-                std::printf("%s: ", row.refname->s_name);
-            std::printf("%s\n", row.text.c_str());
-        }
-        m_printed = rows.size();
-        std::fflush(stdout);
-    }
-
-private:
-    size_t m_printed = 0;
-};
-
-void unable_to_open(const std::string &file)
-{
-    std::string line = "Vyl: unable to open " + file + "\n";
-    cocoa_utils_outputdebugstring(line.c_str());
-}
-
-/* Hands the file to the drop loader; true when it became a document or
-   object. */
-bool open_file(const std::string &file)
-{
-    std::error_code ec;
-    std::string full = std::filesystem::absolute(file, ec).lexically_normal().string();
-    char name[MAX_PATH_CHARS] = {};
-    t_pathid path = 0;
-    if (ec || !std::filesystem::is_regular_file(full, ec) || path_frompathname(full.c_str(), &path, name) != 0 ||
-        !name[0]) {
-        unable_to_open(file);
-        return false;
-    }
-    t_object *opened = nullptr;
-    dropload_extended(name, path, &opened);
-    return opened != nullptr;
-}
+/* Set by the kernel object's quit; the loop ends. */
+std::atomic<bool> s_quit{false};
 
 /* The main-thread loop without a toolkit: the event pump of the kernel
    object "vylapplication" posts a pass or starts its timer here, and the
@@ -128,7 +68,7 @@ public:
                 run_slice();
             return !s_quit;
         };
-        h.quit_application = [] { s_quit = 1; };
+        h.quit_application = [] { s_quit.store(true); };
         return h;
     }
 
@@ -180,8 +120,8 @@ CommandLine parse_command_line(int argc, const char *const argv[])
             line.headless = true;
         else if (std::strcmp(arg, "--quit-after-load") == 0)
             line.quit_after_load = true;
-        else if (arg[0] != '-')
-            line.files.emplace_back(arg);
+        else
+            line.arguments.emplace_back(arg);
     }
     return line;
 }
@@ -190,49 +130,47 @@ const char *usage()
 {
     return "usage: vyl [options] [FILE...]\n"
            "Opens each FILE (a patcher, message text, ...) as if dropped on the application.\n"
-           "  --headless         run without any window (no display needed); posts also go to\n"
-           "                     standard output; SIGINT or SIGTERM end the run\n"
+           "  --headless         run without any window (no display needed)\n"
            "  --quit-after-load  quit once every file is loaded and the work it queued has run\n"
            "  --help             show this text\n"
+           "Posts also go to standard output.  SIGINT or SIGTERM ask the application to quit.\n"
            "The exit status is non-zero when files were named and none could be opened.\n";
+}
+
+int exit_status(const Opened &opened)
+{
+    return opened.named > 0 && opened.opened == 0 ? 1 : 0;
 }
 
 int run(const CommandLine &line)
 {
     catch_quit_signals();
-    startup_kernel();
-    startup_application();
-    cpost("Vyl is starting: %s\n", juce::SystemStats::getJUCEVersion().toRawUTF8());
+    vyl_early_startup();
     PumpHost host;
     vyl::appshell::vylapplication_sethost(host.host());
-    sched_set_triggerscheddequeuemethod(vylapplication_triggerscheddequeue);
-    sysqelem_set_triggersysqelemdequeuemethod(vylapplication_triggersysqelemdequeue);
-    vylapplication_init();
-    Echo echo;
-    size_t opened = 0;
-    for (const std::string &file : line.files) {
-        if (s_quit)
-            break;
-        opened += open_file(file) ? 1 : 0;
+    ConsoleEcho echo;
+    Opened opened;
+    if (vyl_startup() == 0) {
+        vylapplication_init();
+        opened = open_arguments(line.arguments);
+        echo.flush();
+        int idle_passes = 0;
+        while (!s_quit) {
+            if (take_quit_request())
+                object_method(gensym("vyl")->s_thing, gensym("quit"));
+            bool ran = host.run_slice();
+            echo.flush();
+            // A pass that only polled the clocks is not work: quitting after
+            // the load waits for the queues to go quiet.
+            idle_passes = ran && vyl::appshell::vylapplication_handler()->servedQueues() ? 0 : idle_passes + 1;
+            if (line.quit_after_load && idle_passes >= 2)
+                break;
+        }
         echo.flush();
     }
-    int idle_passes = 0;
-    while (!s_quit) {
-        bool ran = host.run_slice();
-        echo.flush();
-        // A pass that only polled the clocks is not work: quitting after
-        // the load waits for the queues to go quiet.
-        idle_passes = ran && vyl::appshell::vylapplication_handler()->servedQueues() ? 0 : idle_passes + 1;
-        if (line.quit_after_load && idle_passes >= 2)
-            break;
-    }
-    echo.flush();
-    sched_set_triggerscheddequeuemethod(nullptr);
-    sysqelem_set_triggersysqelemdequeuemethod(nullptr);
     vylapplication_shutdown();
-    obex_shutdown();
-    vylwindow_shutdown();
-    return !line.files.empty() && opened == 0 ? 1 : 0;
+    vyl_shutdown();
+    return exit_status(opened);
 }
 
 } // namespace vyl::app

@@ -15,21 +15,24 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool quit_after_load = false;
-    std::vector<std::string> files;
+    std::vector<std::string> arguments; // the documents to open, with whatever else was given
 };
 
-/* Reads the arguments after the program name: the options above, other
-   arguments beginning with "-" skipped, every other one a file. */
+/* Reads the arguments after the program name: the options above, and
+   every other argument kept in order for the opening of documents. */
 CommandLine parse_command_line(int argc, const char *const argv[]);
 
 /* The text of --help. */
 const char *usage();
 
-/* Starts the system, opens each file, runs until told to quit (or, with
-   quit_after_load, until the work queued at load time has run), shuts
-   down.  Answers the exit status: non-zero when files were named and
-   none could be opened. */
+/* Starts the system, opens each document, runs until told to quit (or,
+   with quit_after_load, until the work queued at load time has run),
+   shuts down.  Answers the exit status. */
 int run(const CommandLine &line);
+
+struct Opened;
+/* Non-zero when documents were named and none could be opened. */
+int exit_status(const Opened &opened);
 
 } // namespace vyl::app
 

@@ -1,11 +1,14 @@
 /*
- * The application entry: reads the command line and runs.  No windows are
- * made yet, so a run with or without --headless is the same run without
- * windows (headless.cpp); the window shell grows here.
+ * The application entry: the windowed application, or with --headless
+ * (or in a build without windows) the same application without windows.
  */
 #include <cstdio>
 
 #include "headless.h"
+
+#ifdef VYL_APP_WINDOWED
+#include "application.h"
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -14,5 +17,11 @@ int main(int argc, char *argv[])
         std::fputs(vyl::app::usage(), stdout);
         return 0;
     }
+#ifdef VYL_APP_WINDOWED
+    if (!line.headless) {
+        vyl::app::set_quit_after_load(line.quit_after_load);
+        return vyl_run_windowed(argc, argv);
+    }
+#endif
     return vyl::app::run(line);
 }

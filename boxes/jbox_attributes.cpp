@@ -10,18 +10,18 @@
 #include <string>
 
 #include "jbox_internal.h"
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/inlet.h"
+#include "vyl/internal/inlet.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/obex.h"
-#include "vyl/outlet.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jbox.h"
 
 namespace vyl::boxes {
@@ -56,10 +56,12 @@ char *copy_text(const char *text)
     return copy;
 }
 
+/* Empty text is no text: setting a hint back to "" saves as a box that
+   never had one. */
 void replace_text(char **field, const char *text)
 {
     sysmem_freeptr(*field);
-    *field = copy_text(text);
+    *field = text && *text ? copy_text(text) : nullptr;
 }
 
 void notify(t_jbox *b, const char *event)

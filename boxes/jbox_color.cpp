@@ -4,11 +4,11 @@
  * message, which also reads components given in 255ths.
  */
 #include "jbox_internal.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jbox.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include <cmath>
 
 #include "jbox_internal.h"
-#include "vyl/attr_args.h"
-#include "vyl/class.h"
-#include "vyl/inlet.h"
-#include "vyl/jpatcher.h"
-#include "vyl/jpatchline.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/outlet.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatchline.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jbox.h"
 
 namespace vyl::boxes {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "vyl/jgraphics.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

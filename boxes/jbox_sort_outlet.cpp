@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "jbox_internal.h"
-#include "vyl/critical.h"
+#include "vyl/internal/critical.h"
 #include "vyl/internal/inlet.h"
-#include "vyl/jpatcher.h"
-#include "vyl/object.h"
-#include "vyl/outlet.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
 #include "vyl/scheduler.h"
 #include "vyl/internal/jbox.h"
 

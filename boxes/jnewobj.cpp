@@ -13,23 +13,23 @@
 
 #include "jbox_internal.h"
 #include "jnewobj_internal.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/atombuf.h"
-#include "vyl/attr_args.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/eventcontext.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/jnewobj.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
-#include "vyl/translation.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jbox.h"
 
@@ -298,6 +298,17 @@ void wrap(t_jnewobj *x, t_object *object, bool requested)
     g_vyl_newest = nullptr;
 }
 
+/* A placeholder keeps the inlets and outlets its document saved, so that
+   writing the box again keeps them too. */
+void grow_to_saved_counts(t_object *box, t_dictionary *d)
+{
+    t_atom_long ins = 0, outs = 0;
+    if (d && dictionary_getlong(d, sym("numinlets"), &ins) == KERNEL_ERR_NONE && ins > 0)
+        jbogus_makeinlet(box, static_cast<long>(ins - 1));
+    if (d && dictionary_getlong(d, sym("numoutlets"), &outs) == KERNEL_ERR_NONE && outs > 0)
+        jbogus_makeoutlet(box, static_cast<long>(outs - 1));
+}
+
 /* Evaluates the text of a subpatcher's box once more, to the subpatcher. */
 void name_subpatcher(t_jnewobj *x)
 {
@@ -377,12 +388,15 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
                 return become_interface(x, building, ui, d, patcher);
             object_error(box, "%s: %s", made->s_name, str_tr("interface object can't be wrapped in an object box"));
         }
-        if (!object && !requested) {
+        bool stands_in = !object && !requested;
+        if (stands_in) {
             object = placeholder();
             x->j_box.b_bogus = 1;
         }
         if (object)
             wrap(x, object, requested);
+        if (object && stands_in)
+            grow_to_saved_counts(box, d);
         restore_saved_state(x, d);
     }
     attr_dictionary_process(box, d);
@@ -404,6 +418,15 @@ void jnewobj_free(t_jnewobj *x)
 
 } // namespace
 
+/* A subpatcher made from the box's own text is saved inside the box;
+   an abstraction is saved in its own file. */
+void jnewobj_jsave(t_jnewobj *x, t_dictionary *d)
+{
+    t_object *object = x->j_box.b_firstin;
+    if (object && object_classname(object) == _sym_(jpatcher) && starts_with_patcher(x->j_box.b_textatoms))
+        jpatcher_appendtodictionary(object, d);
+}
+
 void jnewobj_initclass(void)
 {
     jbogus_initclass();
@@ -415,6 +438,7 @@ void jnewobj_initclass(void)
     jbox_initclass(c, k_class_flags);
     class_attr_addattr_parse(c, "patching_rect", "default", sym("atom"), 0, "0. 0. 100. 0.");
     vyl::boxes::jnewobj_addattributes(c, long(offsetof(t_jnewobj, j_bgcolor)));
+    class_addmethod(c, as_method(jnewobj_jsave), "jsave", ATOMTYPE_CANT, 0);
     class_register(_sym_(box), c);
     class_alias(c, sym("newex"));
     s_class = c;

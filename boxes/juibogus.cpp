@@ -15,19 +15,19 @@
 #include <cstdio>
 
 #include "jbox_internal.h"
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/inlet.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/inlet.h"
 #include "vyl/internal/jbox_paint.h"
 #include "vyl/jgraphics.h"
 #include "vyl/internal/jbox_classes.h"
-#include "vyl/object.h"
-#include "vyl/outlet.h"
-#include "vyl/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 namespace {

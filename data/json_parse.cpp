@@ -21,15 +21,15 @@
 
 #include <emmintrin.h>
 
-#include "vyl/atomarray.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jsonreader.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/string_object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/symbol.h"
 #include "json_internal.h"
 
 namespace {
@@ -244,17 +244,13 @@ uint64_t key_hash(const char *key, size_t length)
 constexpr t_atom_long kTokenStart = 8192;
 constexpr t_atom_long kEntryStart = 8;
 
-/* Dictionary slot counts by number of keys, for documents that hold large
-   dictionaries; smaller ones take the dictionary's default. */
+/* A read dictionary's slot count: one slot per key (the table makes the
+   count odd), so a small dictionary carries a small slot array and a large
+   one never needs to grow. */
 long slots_for_keys(t_atom_long keys)
 {
-    if (keys < 500)
-        return 0;
-    if (keys < 10000)
-        return 113;
-    if (keys < 50000)
-        return 557;
-    return 1997;
+    constexpr t_atom_long kMost = 1L << 30;
+    return static_cast<long>(keys < 1 ? 1 : keys < kMost ? keys : kMost);
 }
 
 t_atom object_atom(void *object)
@@ -462,7 +458,7 @@ bool Parser::close_dictionary(Entry *e, Entry *parent)
 {
     const t_atom_long keys = e->count / 2;
     const long slots = slots_for_keys(keys);
-    t_dictionary *d = dictionary_new_readonly(slots ? slots : static_cast<long>(DICTIONARY_DEFAULT_SLOTS));
+    t_dictionary *d = dictionary_new_readonly(slots);
     if (!d)
         return false;
     t_atom_long i = 0;

@@ -9,14 +9,14 @@
 #include <iterator>
 #include <vector>
 
-#include "vyl/atom.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/xml.h"
 #include "xml_internal.h"
@@ -196,11 +196,6 @@ bool is_charnode(const t_xmltree_node *x)
 {
     const t_class *c = object_class(const_cast<t_xmltree_node *>(x));
     return c && (c == s_text_class || c == s_comment_class || c == s_cdata_class);
-}
-
-bool is_element(const t_xmltree_node *x)
-{
-    return object_class(const_cast<t_xmltree_node *>(x)) == s_element_class;
 }
 
 char *block_copy(const char *bytes, size_t length)

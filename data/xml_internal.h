@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "vyl/xml.h"
+#include "vyl/internal/xml.h"
 
 namespace vyl::xml {
 
@@ -56,7 +56,6 @@ void append_fresh_attribute(t_xmltree_element *x, t_xmltree_attribute *attr);
 void detach_from_parent(t_xmltree_node *x);
 
 bool is_charnode(const t_xmltree_node *x);
-bool is_element(const t_xmltree_node *x);
 
 /* A NUL-terminated memory block holding the bytes. */
 char *block_copy(const char *bytes, size_t length);

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/fileformat.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/sysfile.h"
 #include "xml_internal.h"
 
@@ -358,15 +358,9 @@ private:
         const long tabs = f.depth + 1;
         if (is_text_node(child)) {
             const Shape s = shape_of(child);
-            if (!previous) {
-                if (parent_inline)
-                    return true;
-                if (s.short_text)
-                    return false;
-                out_.tabs(tabs);
+            if (!previous && parent_inline)
                 return true;
-            }
-            if (is_inline(const_cast<t_xmltree_node *>(previous))) {
+            if (previous && is_inline(const_cast<t_xmltree_node *>(previous))) {
                 if (!(std::ispunct(static_cast<unsigned char>(s.first)) && s.first != '('))
                     out_.put(" ");
                 return true;

@@ -7,10 +7,10 @@
  */
 #include "vyl/internal/dialogpaths.h"
 
-#include "vyl/path.h"
-#include "vyl/pathobject.h"
-#include "vyl/preferences.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/internal/preferences.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/textpreferences.h"
 
 #include <string>
@@ -65,6 +65,7 @@ Record *find(t_fourcc key)
 
 void fileutils_init(void)
 {
+    gensym("dialog_setkey")->s_thing = reinterpret_cast<t_object *>(dialog_setkey); // for plug-ins
     s_records.clear();
     textpreferences_read(kDialogPathsFile, 0, 0);
 }

@@ -14,9 +14,9 @@
 #include <unordered_map>
 
 #include "fileformat_internal.h"
-#include "vyl/atom.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/fileformat.h"
 
 namespace {

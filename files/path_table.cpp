@@ -14,10 +14,10 @@
 
 #include "path_internal.h"
 #include "vyl/charset_convert.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/path_names.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

@@ -9,18 +9,19 @@
  * written through the dictionary's JSON form, which replaces the old file
  * through a temporary one.
  */
-#include "vyl/preferences.h"
+#include "vyl/internal/preferences.h"
+#include "vyl/internal/translation.h"
 
-#include "vyl/attr_args.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dialogpaths.h"
-#include "vyl/dictionary.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/pathobject.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/strings.h"
@@ -237,14 +238,10 @@ void apply_entry(t_object *owner, t_dictionary *entry)
 bool restore(short path)
 {
     t_dictionary *d = nullptr;
-    if (dictionary_read(kPreferencesFile, path, &d) != KERNEL_ERR_NONE || !d)
+    t_dictionary *entry = nullptr;
+    if (!vyl::files::read_settings(kPreferencesFile, kPreferencesKey, path, &d, &entry))
         return false;
-    t_object *entry = nullptr;
-    if (dictionary_getdictionary(d, gensym(kPreferencesKey), &entry) != KERNEL_ERR_NONE || !entry) {
-        object_free(d);
-        return false;
-    }
-    apply_entry(app(), reinterpret_cast<t_dictionary *>(entry));
+    apply_entry(app(), entry);
     if (s_loaded)
         object_free(s_loaded);
     s_loaded = d;
@@ -268,7 +265,7 @@ std::vector<t_symbol *> saved_names(t_object *owner)
     return saved;
 }
 
-t_dictionary *build_file(t_object *owner)
+t_dictionary *build_entry(t_object *owner)
 {
     t_dictionary *entry = dictionary_new();
     for (t_symbol *name : saved_names(owner)) {
@@ -281,9 +278,7 @@ t_dictionary *build_file(t_object *owner)
             dictionary_appendatoms(entry, name, count, atoms);
         sysmem_freeptr(atoms);
     }
-    t_dictionary *file = dictionary_new();
-    dictionary_appenddictionary(file, gensym(kPreferencesKey), reinterpret_cast<t_object *>(entry));
-    return file;
+    return entry;
 }
 
 // ---- The watcher ----
@@ -309,6 +304,39 @@ void free_watcher()
 }
 
 } // namespace
+
+namespace vyl::files {
+
+t_kernel_err write_settings(t_dictionary *entry, const char *key, const char *name, short path)
+{
+    t_dictionary *file = dictionary_new();
+    if (!file || !entry) {
+        object_free(file);
+        object_free(entry);
+        return KERNEL_ERR_OUT_OF_MEM;
+    }
+    dictionary_appenddictionary(file, gensym(key), reinterpret_cast<t_object *>(entry));
+    t_kernel_err err = dictionary_write(file, name, path);
+    object_free(file);
+    return err;
+}
+
+bool read_settings(const char *name, const char *key, short path, t_dictionary **file, t_dictionary **entry)
+{
+    t_dictionary *d = nullptr;
+    if (dictionary_read(name, path, &d) != KERNEL_ERR_NONE || !d)
+        return false;
+    t_object *found = nullptr;
+    if (dictionary_getdictionary(d, gensym(key), &found) != KERNEL_ERR_NONE || !found) {
+        object_free(d);
+        return false;
+    }
+    *file = d;
+    *entry = reinterpret_cast<t_dictionary *>(found);
+    return true;
+}
+
+} // namespace vyl::files
 
 short preferences_path(const char *name, long create, short *path)
 {
@@ -344,6 +372,7 @@ void preferences_vylclass(t_class *c)
         preferences_class_defineoption(c, o.name, o.label, o.category, &o.value, nullptr, o.flags);
     // The lines of the remembered dialog folders' file are messages to this class.
     class_addmethod(c, as_method(vylapp_setdialogpath), "setdialogpath", ATOMTYPE_SYM, ATOMTYPE_SYM, 0);
+    vyl::files::preferences_window_initclass(c);
 }
 
 void preferences_defaults(void)
@@ -363,6 +392,11 @@ void preferences_defaults(void)
     preferences_setsym("defaultglcontext", gensym(""));
 }
 
+void preferences_preload(void)
+{
+    translation_initpreferences();
+}
+
 void preferences_startup(void)
 {
     short path = 0;
@@ -380,9 +414,7 @@ void preferences_savenow(void)
     short path = 0;
     if (!owner || preferences_path("", 1, &path) != 0)
         return;
-    t_dictionary *file = build_file(owner);
-    dictionary_write(file, kPreferencesFile, path);
-    object_free(file);
+    vyl::files::write_settings(build_entry(owner), kPreferencesKey, kPreferencesFile, path);
     tell_clients(PREFERENCES_EVENT_SAVED, path);
 }
 

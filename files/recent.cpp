@@ -7,6 +7,7 @@
 #include "vyl/internal/recent.h"
 
 #include "vyl/internal/files_hooks.h"
+#include "vyl/internal/pathobject.h"
 #include "vyl/textpreferences.h"
 #include "vyl/internal/fileformat.h"
 
@@ -34,6 +35,17 @@ void recent_init(void)
 long recent_initializing(void)
 {
     return s_initialised ? 0 : 1;
+}
+
+void recent_recentfile(t_object *, t_symbol *type, t_symbol *pathname, long)
+{
+    t_fourcc code = 0;
+    if (type)
+        fileformat_symtofiletype(type, &code);
+    char name[MAX_PATH_CHARS] = "";
+    t_pathid path = 0;
+    if (pathname)
+        path_frompathname(pathname->s_name, &path, name);
 }
 
 long recent_add(const char *, short, t_fourcc)

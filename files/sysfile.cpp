@@ -15,9 +15,9 @@
 #include <new>
 
 #include "sysfile_internal.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
@@ -88,8 +88,6 @@ t_kernel_err read_file(t_sysfile *f, t_ptr_size *count, char *bytes, bool nocach
         }
         wanted = std::min<uint64_t>(wanted, f->sf_length - pos);
     }
-    if (nocache)
-        posix_fadvise(f->sf_refnum, 0, 0, POSIX_FADV_NOREUSE);
     uint64_t got = 0;
     while (got < wanted) {
         ssize_t n = read(f->sf_refnum, bytes + got, std::min(wanted - got, kMostPerCall));
@@ -103,6 +101,9 @@ t_kernel_err read_file(t_sysfile *f, t_ptr_size *count, char *bytes, bool nocach
             break;
         got += static_cast<uint64_t>(n);
     }
+    /* Streamed data is read once: drop it from the page cache again. */
+    if (nocache)
+        posix_fadvise(f->sf_refnum, 0, 0, POSIX_FADV_DONTNEED);
     *count = got;
     return got < wanted ? SYSFILE_ERR_EOF : 0;
 }

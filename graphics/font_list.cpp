@@ -3,8 +3,8 @@
  * normalisation, and the fixed-width fonts.
  */
 #include "graphics_internal.h"
-#include "vyl/memory.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jgraphics_util.h"
 
 namespace {

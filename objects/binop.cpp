@@ -14,7 +14,7 @@
 
 #include "objects_internal.h"
 #include "vyl/internal/binop_names.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 
@@ -189,7 +189,7 @@ void binop_assist(t_object *x, void *, long io, long index, char *text)
         strncpy_zero(text, str_tr(index == 0 ? "Set Left Operand, Trigger the Calculation" : "Set Right Operand"),
                      vyl::objects::kAssistSize);
     else
-        snprintf_zero(text, vyl::objects::kAssistSize, str_tr("Result = Left %s Right"),
+        snprintf_tr(text, vyl::objects::kAssistSize, "Result = Left %s Right",
                       object_classname(x)->s_name);
 }
 

@@ -3,7 +3,7 @@
  * inlet opens (counted from 1 at the left), or nowhere while it is closed.
  */
 #include "gate_inlets.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/types.h"
 
@@ -59,7 +59,7 @@ void gate_assist(Gate *x, void *, long io, long index, char *text)
         strncpy_zero(text, str_tr(index == 0 ? " 0 Closes gate, Non-zero Opens Gate Outlet" : " Incoming Gated Messages"),
                      size);
     else
-        snprintf_zero(text, size, str_tr("Gate Output %d (Currently %s)"), int(index + 1),
+        snprintf_tr(text, size, "Gate Output %d (Currently %s)", int(index + 1),
                       str_tr(index + 1 == x->state ? "Open" : "Closed"));
 }
 

@@ -9,46 +9,46 @@
 #include <cmath>
 #include <limits>
 
-#include "vyl/types.h"
-#include "vyl/memory.h"
-#include "vyl/symbol.h"
-#include "vyl/common_symbols.h"
-#include "vyl/atom.h"
-#include "vyl/strings.h"
-#include "vyl/post.h"
-#include "vyl/object.h"
-#include "vyl/class.h"
-#include "vyl/linklist.h"
-#include "vyl/hashtab.h"
-#include "vyl/mess.h"
-#include "vyl/obex.h"
-#include "vyl/registration.h"
-#include "vyl/outlet.h"
-#include "vyl/inlet.h"
-#include "vyl/legacy.h"
-#include "vyl/proxy.h"
-#include "vyl/attribute.h"
-#include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
-#include "vyl/atom_format.h"
-#include "vyl/typedcall.h"
-#include "vyl/atomarray.h"
-#include "vyl/string_object.h"
-#include "vyl/dictionary.h"
-#include "vyl/systhread.h"
-#include "vyl/critical.h"
-#include "vyl/systime.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/proxy.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/atom_format.h"
+#include "vyl/internal/typedcall.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/systhread.h"
+#include "vyl/internal/critical.h"
+#include "vyl/internal/systime.h"
 #include "vyl/clock.h"
 #include "vyl/scheduler.h"
-#include "vyl/sched.h"
-#include "vyl/qelem.h"
+#include "vyl/internal/sched.h"
+#include "vyl/internal/qelem.h"
 #include "vyl/defer.h"
-#include "vyl/eventcontext.h"
-#include "vyl/console.h"
-#include "vyl/binbuf.h"
-#include "vyl/atombuf.h"
-#include "vyl/dictobj.h"
-#include "vyl/path.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/binbuf.h"
+#include "vyl/internal/atombuf.h"
+#include "vyl/internal/dictobj.h"
+#include "vyl/internal/path.h"
 #include "vyl/sysfile.h"
 
 namespace vyl::objects {
@@ -65,6 +65,13 @@ inline t_atom_long float_to_long(double f)
     if (f <= -top)
         return std::numeric_limits<t_atom_long>::min();
     return static_cast<t_atom_long>(f);
+}
+
+/* Whether an argument atom is the symbol: read from the atom itself, as
+   route and select test every argument against every message. */
+inline bool holds_symbol(const t_atom &a, const t_symbol *s)
+{
+    return a.a_type == ATOMTYPE_SYM && a.a_w.w_sym == s;
 }
 
 /* Room of the text buffer an "assist" method writes into. */

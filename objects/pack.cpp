@@ -9,7 +9,7 @@
 
 #include "number_send.h"
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 
@@ -241,9 +241,9 @@ void pack_assist(Pack *x, void *, long io, long index, char *text)
     if (io == 2)
         strncpy_zero(text, str_tr("Combined list from Inputs"), size);
     else if (index == 0)
-        snprintf_zero(text, size, str_tr("%s to be Element 1 In List, Causes Output"), kind_name(x->elements[0]));
+        snprintf_tr(text, size, "%s to be Element 1 In List, Causes Output", kind_name(x->elements[0]));
     else if (index < x->count)
-        snprintf_zero(text, size, str_tr("%s to be Element %ld In List"), kind_name(x->elements[index]), index + 1);
+        snprintf_tr(text, size, "%s to be Element %ld In List", kind_name(x->elements[index]), index + 1);
 }
 
 } // namespace

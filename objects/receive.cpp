@@ -7,7 +7,7 @@
  */
 #include "objects_internal.h"
 #include "through_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/through.h"
 #include "vyl/internal/types.h"
@@ -96,10 +96,10 @@ void receive_assist(Receive *x, void *, long io, long, char *text)
 {
     t_symbol *name = through_name(x->bus);
     if (io == 1)
-        snprintf_zero(text, vyl::objects::kAssistSize, str_tr("set Changes Receive Source (currently %s)"),
+        snprintf_tr(text, vyl::objects::kAssistSize, "set Changes Receive Source (currently %s)",
                       name ? name->s_name : str_tr("not assigned"));
     else
-        snprintf_zero(text, vyl::objects::kAssistSize, str_tr("Message Received from send %s"),
+        snprintf_tr(text, vyl::objects::kAssistSize, "Message Received from send %s",
                       name ? name->s_name : "");
 }
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 
@@ -115,11 +115,6 @@ t_atom *replaced_argument(Route *x, bool &atleft)
     return inlet >= 1 && inlet <= x->count ? &x->entries[inlet - 1].match : nullptr;
 }
 
-bool holds(const t_atom &a, t_symbol *s)
-{
-    return atom_gettype(&a) == ATOMTYPE_SYM && atom_getsym(&a) == s;
-}
-
 void set_atom(t_atom *a, t_atom_long n)
 {
     atom_setlong(a, n);
@@ -174,7 +169,7 @@ void route_number(Route *x, Number n, t_symbol *any)
             else
                 outlet_bang(x->entries[i].outlet);
             matched = true;
-        } else if (holds(e, any)) {
+        } else if (vyl::objects::holds_symbol(e, any)) {
             send_number(x->entries[i].outlet, n);
             matched = true;
         }
@@ -256,7 +251,7 @@ void route_anything(Route *x, t_symbol *s, long argc, t_atom *argv)
         return;
     bool matched = false;
     for (short i = 0; i < x->count; i++) {
-        if (!holds(x->entries[i].match, s))
+        if (!vyl::objects::holds_symbol(x->entries[i].match, s))
             continue;
         matched = true;
         if (x->pass)
@@ -279,9 +274,9 @@ void route_assist(Route *x, void *, long io, long index, char *text)
     if (io == 1 && index == 0)
         strncpy_zero(text, str_tr("Number or list to be Routed"), size);
     else if (io == 1 && index <= x->count)
-        snprintf_zero(text, size, str_tr("Change Selector for Match %s"), atom_string(&x->entries[index - 1].match));
+        snprintf_tr(text, size, "Change Selector for Match %s", atom_string(&x->entries[index - 1].match));
     else if (io == 2 && index < x->count)
-        snprintf_zero(text, size, str_tr("Outputs if Input Matches %s"), atom_string(&x->entries[index].match));
+        snprintf_tr(text, size, "Outputs if Input Matches %s", atom_string(&x->entries[index].match));
     else if (io == 2)
         strncpy_zero(text, str_tr("Input if Input Doesn't Match"), size);
 }
@@ -359,7 +354,7 @@ void messfilt_assist(Messfilt *x, void *, long io, long index, char *text)
     if (io == 1)
         strncpy_zero(text, str_tr("Message to be Filtered"), size);
     else if (index < x->count)
-        snprintf_zero(text, size, str_tr("Outputs if Selector is %s"), x->entries[index].selector->s_name);
+        snprintf_tr(text, size, "Outputs if Selector is %s", x->entries[index].selector->s_name);
     else
         strncpy_zero(text, str_tr("Message if Selector Doesn't Match"), size);
 }

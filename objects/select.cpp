@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 
@@ -98,14 +98,9 @@ void test_float(Select *x, double f)
         outlet_float(x->reject, f);
 }
 
-bool holds(const t_atom &v, t_symbol *s)
-{
-    return atom_gettype(&v) == ATOMTYPE_SYM && atom_getsym(&v) == s;
-}
-
 void test_symbol(Select *x, t_symbol *s)
 {
-    if (bang_first(x, [s](const t_atom &v) { return holds(v, s); }))
+    if (bang_first(x, [s](const t_atom &v) { return vyl::objects::holds_symbol(v, s); }))
         return;
     t_atom a;
     atom_setsym(&a, s);
@@ -114,7 +109,7 @@ void test_symbol(Select *x, t_symbol *s)
 
 void test_message(Select *x, t_symbol *s, long argc, t_atom *argv)
 {
-    if (!bang_first(x, [s](const t_atom &v) { return holds(v, s); }))
+    if (!bang_first(x, [s](const t_atom &v) { return vyl::objects::holds_symbol(v, s); }))
         outlet_anything(x->reject, s, short(argc), argv);
 }
 
@@ -200,10 +195,10 @@ void select_assist(Select *x, void *, long io, long index, char *text)
         strncpy_zero(text, str_tr("Value to be Tested"), size);
     } else if (io == 1 && index <= x->count) {
         value_text(x->values + index - 1, value, sizeof value);
-        snprintf_zero(text, size, str_tr("Set Value (%s) to Match"), value);
+        snprintf_tr(text, size, "Set Value (%s) to Match", value);
     } else if (io == 2 && index < x->count) {
         value_text(x->values + index, value, sizeof value);
-        snprintf_zero(text, size, str_tr("bang if Input Matches %s"), value);
+        snprintf_tr(text, size, "bang if Input Matches %s", value);
     } else if (io == 2) {
         strncpy_zero(text, str_tr("Input if Input Doesn't Match"), size);
     }

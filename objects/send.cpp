@@ -9,7 +9,7 @@
 
 #include "objects_internal.h"
 #include "vyl/internal/through.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 
@@ -129,7 +129,7 @@ void send_dblclick(Send *)
 
 void send_assist(Send *x, void *, long, long, char *text)
 {
-    snprintf_zero(text, vyl::objects::kAssistSize, str_tr("Message to Send to receive %s"),
+    snprintf_tr(text, vyl::objects::kAssistSize, "Message to Send to receive %s",
                   through_name(x->bus)->s_name);
 }
 

@@ -4,7 +4,7 @@
  * the other inputs drop what they receive.
  */
 #include "gate_inlets.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/types.h"
 
@@ -60,7 +60,7 @@ void switch_assist(Switch *x, void *, long io, long index, char *text)
     if (io == 1 && index == 0)
         strncpy_zero(text, str_tr("0 Turns switch Off, Non-zero Selects Input"), size);
     else if (io == 1)
-        snprintf_zero(text, size, str_tr("Switch Input %d (Currently %s)"), int(index),
+        snprintf_tr(text, size, "Switch Input %d (Currently %s)", int(index),
                       str_tr(index == x->state ? "Open" : "Closed"));
     else
         strncpy_zero(text, str_tr("Output if Open Input Receives Anything"), size);

@@ -28,6 +28,7 @@
  */
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -60,9 +61,11 @@ void release(Dispatch *d)
         completion(arg);
 }
 
-/* The receive outlets of a peer, in chunks that never move. */
+/* The receive outlets of a peer, in chunks that never move.  Slots past
+   `used` have never held an outlet, so a send stops there. */
 struct ReceiverChunk {
     t_outlet *slots[15] = {};
+    int used = 0;
     ReceiverChunk *next = nullptr;
 };
 
@@ -286,8 +289,8 @@ void each_outlet(t_through *target, Send send)
     if (own->o_dll)
         send(own);
     for (ReceiverChunk *c = &target->state->receivers; c; c = c->next)
-        for (t_outlet *out : c->slots)
-            if (out && out->o_dll)
+        for (int i = 0; i < c->used; i++)
+            if (t_outlet *out = c->slots[i]; out && out->o_dll)
                 send(out);
 }
 
@@ -525,13 +528,15 @@ long bus_attach_outlet(t_through *bus, t_scheduler *scheduler, t_outlet *out)
     edit_receivers(peer, [out](ReceiverChunk &first) {
         ReceiverChunk *last = &first;
         for (ReceiverChunk *c = &first; c; last = c, c = c->next)
-            for (t_outlet *&slot : c->slots)
-                if (!slot) {
-                    slot = out;
+            for (int i = 0; i < int(std::size(c->slots)); i++)
+                if (!c->slots[i]) {
+                    c->slots[i] = out;
+                    c->used = std::max(c->used, i + 1);
                     return;
                 }
         last->next = new ReceiverChunk;
         last->next->slots[0] = out;
+        last->next->used = 1;
     });
     return 0;
 }

@@ -7,7 +7,7 @@
 
 #include "objects_internal.h"
 #include "outlet_entries.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 
@@ -267,7 +267,7 @@ void trigger_assist(OutletEntries *x, void *, long io, long index, char *text)
     }
     char kind[vyl::objects::kAssistSize];
     trigger_formatstring(x, index, kind);
-    snprintf_zero(text, vyl::objects::kAssistSize, str_tr("Output Order %ld (%s)"), long(x->count - index), kind);
+    snprintf_tr(text, vyl::objects::kAssistSize, "Output Order %ld (%s)", long(x->count - index), kind);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
  */
 #include "objects_internal.h"
 #include "outlet_entries.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/types.h"
 
@@ -104,7 +104,7 @@ void unpack_assist(OutletEntries *, void *, long io, long index, char *text)
     if (io == 1)
         strncpy_zero(text, str_tr("List to be Unpacked"), vyl::objects::kAssistSize);
     else
-        snprintf_zero(text, vyl::objects::kAssistSize, str_tr("Element %ld of List"), index + 1);
+        snprintf_tr(text, vyl::objects::kAssistSize, "Element %ld of List", index + 1);
 }
 
 } // namespace

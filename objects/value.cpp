@@ -7,7 +7,7 @@
  */
 #include "objects_internal.h"
 #include "through_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/through.h"
 #include "vyl/internal/types.h"
@@ -120,7 +120,7 @@ void value_assist(Value *x, void *, long io, long, char *text)
     if (io == 1)
         strncpy_zero(text, str_tr("int or float Sets Value, bang Causes Output"), vyl::objects::kAssistSize);
     else
-        snprintf_zero(text, vyl::objects::kAssistSize, str_tr("Value Shared by All value %s Objects"),
+        snprintf_tr(text, vyl::objects::kAssistSize, "Value Shared by All value %s Objects",
                       through_name(x->bus)->s_name);
 }
 

@@ -8,14 +8,14 @@
 
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/jbox.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 namespace vyl::patcher {
@@ -178,9 +178,9 @@ void msg_imbed(t_jpatcher *x, t_object *box)
     x->p_editedabstraction = x->p_editedabstraction ? x->p_editedabstraction : holder->p_editedabstraction;
 }
 
-void msg_clean(t_jpatcher *x)
+void msg_clean(t_jpatcher *)
 {
-    x->p_dirty = 0;
+    // Accepted for old documents; only saving makes a patcher clean.
 }
 
 void msg_dumpboxes(t_jpatcher *x)

@@ -5,12 +5,12 @@
  * by setting it, "collective" is referenced while held).
  */
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/jbox.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::patcher {
 
@@ -195,7 +195,7 @@ t_kernel_err attr_get_vol(t_jpatcher *x, t_object *, long *count, t_atom **atoms
 
 t_kernel_err attr_get_dirty(t_jpatcher *x, t_object *, long *count, t_atom **atoms)
 {
-    return answer_long(count, atoms, x->p_dirty);
+    return answer_long(count, atoms, jpatcher_getdirty(&x->p_ob));
 }
 
 } // namespace vyl::patcher

@@ -9,16 +9,16 @@
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
 #include "jpatchline_record.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
-#include "vyl/jpatchline.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/outlet.h"
-#include "vyl/obex.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/jpatchline.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
@@ -143,6 +143,7 @@ void jpatcher_unlinkbox(t_object *patcher, t_object *box)
     ++x->p_unlinks;
     vyl::patcher::forget_boxid(x, box);
     vyl::patcher::forget_name(x, box);
+    vyl::patcher::marks_forget(x, box);
     if (x->p_newobjects)
         linklist_chuckobject(x->p_newobjects, box);
     if (x->p_lastbox == box)
@@ -270,27 +271,4 @@ t_object *jpatcher_getjboxfromobj(t_object *, t_object *object)
     if (object && object_obex_get(object))
         object_obex_lookup(object, _sym_(pound_B), &box);
     return box;
-}
-
-t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long count, t_object **boxes, long *linecount,
-                                            t_object ***lines)
-{
-    t_jpatcher *x = as_patcher(patcher);
-    if (!x || !linecount || !lines)
-        return KERNEL_ERR_INVALID_PTR;
-    *linecount = 0;
-    *lines = nullptr;
-    std::vector<t_object *> found;
-    for (long b = 0; b < count; ++b)
-        for (t_object *line : vyl::patcher::lines_of(x, boxes[b]))
-            if (std::find(found.begin(), found.end(), line) == found.end())
-                found.push_back(line);
-    if (found.empty())
-        return KERNEL_ERR_NONE;
-    *lines = reinterpret_cast<t_object **>(sysmem_newptr(static_cast<long>(found.size() * sizeof(t_object *))));
-    if (!*lines)
-        return KERNEL_ERR_OUT_OF_MEM;
-    std::copy(found.begin(), found.end(), *lines);
-    *linecount = static_cast<long>(found.size());
-    return KERNEL_ERR_NONE;
 }

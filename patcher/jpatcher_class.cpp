@@ -8,20 +8,20 @@
 #include <cstring>
 
 #include "jpatcher_record.h"
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/jbox.h"
-#include "vyl/jpatchline.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatchline.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "jpatcher_messages.h"
-#include "vyl/jbox_classes.h"
-#include "vyl/jnewobj.h"
+#include "vyl/internal/jbox_classes.h"
+#include "vyl/internal/jnewobj.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jpatcher.h"
 
@@ -218,6 +218,8 @@ void add_attributes(t_class *c)
     add_computed(c, "dirty", "char", as_method(attr_get_dirty), nullptr, 0);
 }
 
+void msg_nothing(t_jpatcher *) {}
+
 void add_messages(t_class *c)
 {
     class_addmethod(c, as_method(jpatcher_newobject), "newobject", ATOMTYPE_GIMMEBACK, 0);
@@ -238,8 +240,17 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(jpatcher_baglines), "baglines", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_restorelines), "restorelines", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_dumpboxes), "dumpboxes", 0);
+    class_addmethod(c, as_method(jpatcher_appendtodictionary), "appendtodictionary", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jpatcher_savetohandle), "savetohandle", ATOMTYPE_CANT, 0);
+    // Saving from a window and building devices end in jpatcher_saveto
+    // and the project; the messages themselves only need to be understood.
+    class_addmethod(c, as_method(msg_nothing), "write", 0);
+    class_addmethod(c, as_method(msg_nothing), "writeas", 0);
+    class_addmethod(c, as_method(msg_nothing), "buildtohandle", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_nothing), "savesorndevicetohandle", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_setbglock), "setbglock", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_origin), "origin", ATOMTYPE_LONG, ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(msg_notify), "notify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_setclassnamespace), "setclassnamespace", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(msg_patchername), "patcher", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_patchername), "p", ATOMTYPE_GIMME, 0);

@@ -12,9 +12,9 @@
 
 #include "jpatcher_record.h"
 #include "vyl/internal/jpatcher_error.h"
-#include "vyl/mess.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

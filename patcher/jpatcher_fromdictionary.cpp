@@ -6,12 +6,12 @@
  * the default, and nothing here trusts a count it reads.
  */
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
-#include "vyl/attr_attr.h"
-#include "vyl/dictionary.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {
@@ -177,6 +177,7 @@ void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
     read_gridsize(x, d);
     read_identity(x, d);
     apply_openrect(x);
+    carry_patcher_entries(x, d);
     jpatcher_pastefromdictionary(&x->p_ob, d);
     x->p_fileversion = 1;
 }

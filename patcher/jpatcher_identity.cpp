@@ -14,14 +14,14 @@
 
 #include "jpatcher_record.h"
 #include "vyl/internal/atom.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/jbox.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
@@ -107,6 +107,11 @@ t_object *jpatcher_get_toppatcher(t_object *patcher)
 t_object *jpatcher_get_box(t_object *patcher)
 {
     return field<t_object *>(patcher, &t_jpatcher::p_box, nullptr);
+}
+
+t_object *jpatcher_get_controller(t_object *patcher)
+{
+    return field<t_object *>(patcher, &t_jpatcher::p_controller, nullptr);
 }
 
 t_symbol *jpatcher_get_patcherid(t_object *patcher)

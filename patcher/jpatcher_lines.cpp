@@ -10,17 +10,17 @@
 
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatchline.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/messstack.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
@@ -214,18 +214,17 @@ long jpatcher_baglines(t_object *patcher, t_object *box, long *count, t_atom **a
         return -1;
     *count = 0;
     *atoms = nullptr;
-    t_object **lines = nullptr;
+    t_atom *lines = nullptr;
     long n = 0;
     jpatcher_getsemiconnectedlines(patcher, 1, &box, &n, &lines);
     if (n <= 0)
         return 0;
-    *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(n * sizeof(t_atom))));
-    for (long k = 0; *atoms && k < n; ++k) {
+    *atoms = lines; // each line's atom is replaced by its saved dictionary
+    for (long k = 0; k < n; ++k) {
         t_dictionary *d = dictionary_new();
-        jpatchline_appendtodictionary(lines[k], d);
+        jpatchline_appendtodictionary(static_cast<t_object *>(atom_getobj(lines + k)), d);
         atom_setobj(*atoms + k, d);
     }
-    sysmem_freeptr(lines);
     *count = *atoms ? n : 0;
     return 0;
 }

@@ -36,6 +36,11 @@ t_atom_long msg_deleteobj(t_jpatcher *x, t_object *box);
 t_atom_long msg_replace(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
 void msg_dispose(t_jpatcher *x);
 
+/* The object defaults (jpatcher_defaults.cpp). */
+void msg_notify(t_jpatcher *x, t_symbol *s, t_symbol *msg, void *sender, void *data);
+void defaults_attach(t_jpatcher *x);
+void defaults_detach(t_jpatcher *x);
+
 /* Small messages (jpatcher_accessors.cpp). */
 void msg_imbed(t_jpatcher *x, t_object *box);
 void msg_clean(t_jpatcher *x);

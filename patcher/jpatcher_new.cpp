@@ -19,19 +19,20 @@
 
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/eventcontext.h"
-#include "vyl/jpatcher_error.h"
-#include "vyl/jpatchline.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/jpatcher_error.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
 #include "vyl/scheduler.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {
@@ -246,7 +247,9 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
         eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, EVENTCONTEXT_VARIANT_CONSTRUCTION, 0, &x->p_ob);
     t_scheduler *previous = take_scheduler(x, creator);
     make_lists(x);
+    x->p_controller = jpatchercontroller_new(&x->p_ob);
     init_defaults(x, creator);
+    defaults_attach(x);
     redrawq_make(x);
     if (t_dictionary *d = patcher_dictionary(argc, argv))
         read_dictionary(x, d);
@@ -277,6 +280,7 @@ void patcher_free(t_jpatcher *x)
 {
     jpatcher_freebang(&x->p_ob);
     loadbang_unqueue(&x->p_ob);
+    defaults_detach(x);
     x->p_freed = 1;
     if (x->p_assoc)
         object_method(x->p_assoc, gensym("pclose"));
@@ -299,6 +303,7 @@ void patcher_free(t_jpatcher *x)
     x->p_lines = x->p_boxes = nullptr;
     object_free(x->p_names);
     boxids_free(x);
+    marks_free(x);
     bulkupdate_free(x);
     redrawq_free(x);
     object_free(x->p_pvars);
@@ -306,6 +311,9 @@ void patcher_free(t_jpatcher *x)
         object_free(x->p_newobjects);
     if (x->p_renames)
         object_free(x->p_renames);
+    if (x->p_controller)
+        object_free(x->p_controller);
+    x->p_controller = nullptr;
     x->p_freeing = 0;
     if (_sym_(pound_P)->s_thing == &x->p_ob)
         _sym_(pound_P)->s_thing = nullptr;

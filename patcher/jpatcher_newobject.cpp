@@ -11,19 +11,19 @@
 #include <string>
 
 #include "jpatcher_record.h"
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/jbox.h"
-#include "vyl/jbox_classes.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
-#include "vyl/translation.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jbox_classes.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
@@ -125,8 +125,11 @@ t_object *make_placeholder(t_jpatcher *x, t_symbol *classname, t_dictionary *d)
     atom_setobj(&arg, copy);
     auto *box = static_cast<t_object *>(object_new_typed(_sym_(box), gensym("juibogus"), 1, &arg));
     object_free(copy);
-    if (box)
-        object_error(box, str_tr("%s: no such object"), classname->s_name);
+    if (box) {
+        char text[512];
+        snprintf_tr(text, sizeof text, "%s: no such object", classname->s_name);
+        object_error(box, "%s", text);
+    }
     return box;
 }
 
@@ -138,8 +141,10 @@ t_object *box_from_dictionary(t_jpatcher *x, t_dictionary *given)
         return nullptr;
     t_class *c = class_findbyname_casefree(x->p_classnamespace, classname);
     t_object *box = c ? make_real(x, c, d) : nullptr;
-    if (!box)
-        box = make_placeholder(x, classname, d);
+    if (box)
+        vyl::patcher::carry_box_entries(box, d);
+    else
+        box = make_placeholder(x, classname, d); // keeps the whole dictionary itself
     if (box)
         jpatcher_offsetobject(&x->p_ob, box);
     return box;

@@ -15,17 +15,18 @@
 
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
+#include "jpatcher_names.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatchline.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/outlet.h"
-#include "vyl/qelem.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/qelem.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jpatcher.h"
 
@@ -53,23 +54,6 @@ void remember_name(t_jpatcher *x, t_object *box)
         hashtab_store(x->p_names, name, box);
 }
 
-/* A line with a moved end re-derives its iolet numbers; when its
-   destination moved, the outlet feeding it serves in the new order of
-   its destinations. */
-void update_line(t_jpatcher *x, t_object *line, bool destination_moved)
-{
-    jpatchline_updateinletnum(line, 0);
-    jpatchline_updateoutletnum(line, 0);
-    if (destination_moved) {
-        t_object *source = jpatchline_get_box1(line);
-        auto *outlet = static_cast<t_outlet *>(
-            jbox_getoutlet(reinterpret_cast<t_jbox *>(source), jpatchline_get_outletnum(line)));
-        if (outlet)
-            jbox_sort_outlet(source, outlet);
-    }
-    jpatcher_linenotify(&x->p_ob, line, gensym("linechanged"));
-}
-
 void update_lines_of(t_jpatcher *x, t_object *box)
 {
     for (t_object *line : lines_of(x, box))
@@ -94,10 +78,17 @@ void box_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
     if (event == _sym_(free) && x->p_newobjects)
         linklist_chuckobject(x->p_newobjects, box);
     if (event == _sym_(free) || event == gensym("varname_unset")) {
-        if (t_symbol *name = forget_name(x, box))
+        if (t_symbol *name = forget_name(x, box)) {
             object_notify(x, gensym("varname_unset"), name);
+            names_varname_event(x, gensym("varname_unset"), name);
+        }
     } else if (event == gensym("varname_set")) {
         remember_name(x, box);
+        // Boxes named while the document loads are connected by the
+        // "pvar" objects' own load bangs.
+        t_symbol *name = jbox_get_varname(box);
+        if (name && name != _sym_(nothing) && x->p_loadserial >= 0 && !jpatcher_in_toplevel_load(&x->p_ob))
+            names_varname_event(x, event, name);
     }
     tell_views(x, "boxnotify", event, box);
     if (!x->p_lines || x->p_freeing)
@@ -135,6 +126,23 @@ void defer_event(t_jpatcher *x, method fn, t_symbol *event, t_object *changed)
 }
 
 } // namespace
+
+/* A line with a moved end re-derives its iolet numbers; when its
+   destination moved, the outlet feeding it serves in the new order of
+   its destinations. */
+void update_line(t_jpatcher *x, t_object *line, bool destination_moved)
+{
+    jpatchline_updateinletnum(line, 0);
+    jpatchline_updateoutletnum(line, 0);
+    if (destination_moved) {
+        t_object *source = jpatchline_get_box1(line);
+        auto *outlet = static_cast<t_outlet *>(
+            jbox_getoutlet(reinterpret_cast<t_jbox *>(source), jpatchline_get_outletnum(line)));
+        if (outlet)
+            jbox_sort_outlet(source, outlet);
+    }
+    jpatcher_linenotify(&x->p_ob, line, gensym("linechanged"));
+}
 
 t_symbol *forget_name(t_jpatcher *x, t_object *box)
 {
@@ -238,6 +246,7 @@ void jpatcher_updatedirty(t_object *patcher)
 {
     t_object *p = patcher;
     for (int depth = 0; p && as_patcher(p) && depth < 4096; ++depth) {
+        vyl::patcher::note_edit(as_patcher(p));
         jpatcher_patchernotify(p, gensym("dirty"));
         if (jpatcher_get_path(p) != 0)
             break;

@@ -5,11 +5,11 @@
  * that the lines find the boxes they were saved with.
  */
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
-#include "vyl/dictionary.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;

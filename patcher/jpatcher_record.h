@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
-#include "vyl/hashtab.h"
-#include "vyl/jpatcher.h"
-#include "vyl/linklist.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/linklist.h"
 
 struct dictionary;
 
@@ -89,7 +89,6 @@ struct t_jpatcher {
     char p_assistshowspatchername;
     char p_enabletransparentbgwithtitlebar;
     char p_imprint;
-    char p_dirty;
     t_object *p_assoc;
     double p_gridsize[2];
     double p_inletparams[2];
@@ -132,6 +131,14 @@ struct t_jpatcher {
     char p_bulkupdate;        /* between jpatcher_beginbulkupdate and jpatcher_finishbulkupdate */
     void *p_bulkmoved;        /* the boxes moved during a bulk update (jpatcher_notify.cpp) */
     struct qelem *p_redrawq;  /* drains the boxes' spooled redraws */
+    uint64_t p_tempmark;      /* current mark bit, 0 with no level open */
+    t_atom_long p_refusedpushes; /* mark levels refused past the 64th, still to be popped */
+    void *p_marks;            /* box -> mark word (jpatcher_marks.cpp) */
+    t_atom_long p_markcount;  /* boxes jpatcher_markconnected marked */
+    t_linklist *p_boxlisteners; /* made with the first listener */
+    t_object *p_savingview;   /* the view that asked for the save under way */
+    t_atom_long p_editserial; /* edits announced, while no undo history gives serials */
+    t_atom_long p_savedserial; /* the top undo serial at the last save */
 };
 
 namespace vyl::patcher {
@@ -219,6 +226,25 @@ void bulkupdate_free(t_jpatcher *x);
 /* The queue element that drains spooled box redraws. */
 void redrawq_make(t_jpatcher *x);
 void redrawq_free(t_jpatcher *x);
+
+/* Entries of a read document that nothing here writes, kept and written
+   back unchanged (jpatcher_carried.cpp). */
+void carry_patcher_entries(t_jpatcher *x, struct dictionary *d);
+void carry_box_entries(t_object *box, struct dictionary *d);
+void write_carried_entries(t_object *owner, struct dictionary *d);
+
+/* Unsaved changes (jpatcher_dirty.cpp): one more edit of the patcher, and
+   the patcher and its subpatchers saved as they are now. */
+void note_edit(t_jpatcher *x);
+void mark_saved(t_jpatcher *x);
+
+/* Mark words of boxes (jpatcher_marks.cpp): dropped with a box that
+   leaves the patcher, and all of them with the patcher. */
+void marks_forget(t_jpatcher *x, t_object *box);
+void marks_free(t_jpatcher *x);
+/* A line's iolet numbers re-derived after one of its boxes changed; the
+   source outlet re-sorted when the destination moved (jpatcher_notify.cpp). */
+void update_line(t_jpatcher *x, t_object *line, bool destination_moved);
 
 /* Frees every line with an end on the box. */
 void free_lines_of_box(t_jpatcher *x, t_object *box);

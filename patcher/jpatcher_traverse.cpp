@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "jpatcher_messages.h"
-#include "vyl/hashtab.h"
-#include "vyl/jbox.h"
-#include "vyl/legacy.h"
-#include "vyl/linklist.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {

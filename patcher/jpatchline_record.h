@@ -7,8 +7,8 @@
 #define VYL_PATCHER_JPATCHLINE_RECORD_H
 
 #include "vyl/jgeometry.h"
-#include "vyl/object.h"
-#include "vyl/outlet.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
 
 struct t_jpatchline {
     t_object l_ob;
@@ -26,6 +26,7 @@ struct t_jpatchline {
     char l_straightstart;
     char l_straightend;
     char l_editactive;
+    char l_tempmark;           /* one-level mark of the line queries */
     double l_straightthresh;
     t_jrgba l_color;
     t_atom_long l_cachedorder; /* last known place in the outlet's chain */

@@ -15,15 +15,17 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
-#include "vyl/attr_attr.h"
-#include "vyl/dictionary.h"
-#include "vyl/hashtab.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
-#include "vyl/syslog.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/defaults.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/syslog.h"
 
 namespace {
 
@@ -157,8 +159,11 @@ void class_buildprototype(t_class *c)
     for (t_atom_long k = 0; k < count; ++k) {
         t_atom *atoms = nullptr;
         long n = attr_attr_atoms(c, keys[k], "default", &atoms);
-        if (n <= 0)
+        if (n <= 0) {
             n = attr_attr_atoms(c, keys[k], "defaultname", &atoms);
+            if (n > 0) // a user-changeable default: the object defaults hold it too
+                defaults_register(c, class_attr_get(c, keys[k]));
+        }
         if (n <= 0)
             continue;
         if (!prototype)

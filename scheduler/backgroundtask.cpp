@@ -5,12 +5,13 @@
  * without it.  Workers poll every 5 ms rather than wait on a condition.
  */
 #include "vyl/internal/backgroundtask.h"
-#include "vyl/atom.h"
-#include "vyl/eventcontext.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/post.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/systhread.h"
+#include "call_atoms.h"
 
 #include <algorithm>
 #include <atomic>
@@ -203,35 +204,19 @@ long for_each_request_of(t_object *obj, long (*handle)(t_backgroundtask *))
     return 0;
 }
 
-t_atom *copy_atoms(long argc, const t_atom *argv, bool *ok)
-{
-    *ok = true;
-    if (argc <= 0 || !argv)
-        return nullptr;
-    auto *copy = reinterpret_cast<t_atom *>(sysmem_newptr(sizeof(t_atom) * argc));
-    if (!copy) {
-        *ok = false;
-        return nullptr;
-    }
-    std::copy(argv, argv + argc, copy);
-    return copy;
-}
-
 MethodCall *new_method_call(t_object *obj, t_symbol *sel, long argc, t_atom *argv,
                             t_object *cbobj, t_symbol *cbsel, long cbargc, t_atom *cbargv)
 {
     auto *call = reinterpret_cast<MethodCall *>(sysmem_newptrclear(sizeof(MethodCall)));
     if (!call)
         return nullptr;
-    bool ok1 = true, ok2 = true;
-    *call = MethodCall{obj, sel, argc, copy_atoms(argc, argv, &ok1),
-                       cbobj, cbsel, cbargc, copy_atoms(cbargc, cbargv, &ok2)};
-    if (!ok1 || !ok2) {
-        free_method_call(call);
+    t_atom *args = nullptr, *cbargs = nullptr;
+    if (!vyl::sched::copy_call_atoms(argc, argv, &args) || !vyl::sched::copy_call_atoms(cbargc, cbargv, &cbargs)) {
+        vyl::sched::free_call_atoms(&args);
+        sysmem_freeptr(call);
         return nullptr;
     }
-    call->argc = call->argv ? argc : 0;
-    call->cbargc = call->cbargv ? cbargc : 0;
+    *call = MethodCall{obj, sel, args ? argc : 0, args, cbobj, cbsel, cbargs ? cbargc : 0, cbargs};
     return call;
 }
 

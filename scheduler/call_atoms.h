@@ -1,15 +1,16 @@
 /*
- * The atom copies that scheduled and repeating calls own, so that a caller
- * may change or free its own atoms as soon as the call is made.
+ * The atom copies that scheduled, repeating, deferred and background calls
+ * own, so that a caller may change or free its own atoms as soon as the
+ * call is made.
  */
 #ifndef VYL_SCHEDULER_CALL_ATOMS_H
 #define VYL_SCHEDULER_CALL_ATOMS_H
 
 #include <cstring>
 
-#include "vyl/memory.h"
-#include "vyl/post.h"
-#include "vyl/types.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/types.h"
 
 namespace vyl {
 namespace sched {
@@ -24,11 +25,11 @@ inline bool valid_call_atoms(const char *caller, short argc, const t_atom *argv)
     return true;
 }
 
-/* Null for an empty list; false only when the memory ran out. */
-inline bool copy_call_atoms(short argc, const t_atom *argv, t_atom **copy)
+/* Null for an empty or absent list; false only when the memory ran out. */
+inline bool copy_call_atoms(long argc, const t_atom *argv, t_atom **copy)
 {
     *copy = nullptr;
-    if (argc <= 0)
+    if (argc <= 0 || !argv)
         return true;
     *copy = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(argc) * static_cast<long>(sizeof(t_atom))));
     if (!*copy)

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "clock_list.h"
-#include "vyl/qelem.h"
+#include "vyl/internal/qelem.h"
 #include "vyl/internal/systhread.h"
 
 namespace vyl {

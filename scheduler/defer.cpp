@@ -9,22 +9,22 @@
  * "idlepriority" and system-queue ones included, so a pass never finds a
  * call for a freed object and never has to look at freed memory to tell.
  */
-#include <cstring>
 #include <mutex>
 
+#include "call_atoms.h"
 #include "queue_service.h"
 #include "stored_call.h"
 #include "vyl/internal/eventcontext.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/defer.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/qelem.h"
-#include "vyl/symbol.h"
-#include "vyl/sysqelem.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/qelem.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/sysqelem.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/internal/types.h"
 
 namespace {
@@ -52,8 +52,7 @@ void run(deferral *d);
 
 void deferral_free(deferral *d)
 {
-    if (d->d_argv)
-        sysmem_freeptr(d->d_argv);
+    vyl::sched::free_call_atoms(&d->d_argv);
     if (d->d_system)
         object_free(d->d_element);
     else
@@ -73,18 +72,6 @@ t_symbol *idlepriority()
     return s_idlepriority;
 }
 
-bool copy_atoms(deferral *d, short argc, const t_atom *argv)
-{
-    if (argc <= 0 || !argv)
-        return true;
-    d->d_argv = reinterpret_cast<t_atom *>(sysmem_newptr(argc * static_cast<long>(sizeof(t_atom))));
-    if (!d->d_argv)
-        return false;
-    std::memcpy(d->d_argv, argv, argc * sizeof(t_atom));
-    d->d_argc = argc;
-    return true;
-}
-
 deferral *deferral_new(void *x, method fn, t_symbol *s, short argc, t_atom *argv)
 {
     std::call_once(s_class_made, make_class);
@@ -98,10 +85,11 @@ deferral *deferral_new(void *x, method fn, t_symbol *s, short argc, t_atom *argv
     d->d_object = static_cast<t_object *>(x);
     d->d_selector = s;
     d->d_fn = fn;
-    if (!copy_atoms(d, argc, argv)) {
+    if (!vyl::sched::copy_call_atoms(argc, argv, &d->d_argv)) {
         object_free(d);
         return nullptr;
     }
+    d->d_argc = d->d_argv ? argc : 0;
     return d;
 }
 

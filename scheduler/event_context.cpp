@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 
 namespace {
 

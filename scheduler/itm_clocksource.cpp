@@ -9,14 +9,14 @@
  * "##plugsync_host##".
  */
 #include "itm_internal.h"
-#include "vyl/attr_args.h"
-#include "vyl/class.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/itm.h"
 
 namespace {
@@ -27,7 +27,6 @@ t_class *s_source_class = nullptr;
 t_hashtab *s_sources = nullptr;
 t_itm_clocksource *s_internal = nullptr;
 t_itm_clocksource *s_default = nullptr;
-t_symbol *s_default_name = nullptr;
 
 /* The sample rate of the audio engine, from the object bound to "dsp". */
 void dsp_sr(t_itm_clocksource *, t_itm *, double *sr)
@@ -138,7 +137,6 @@ void initsource_class()
     s_internal->gettempo = internal_gettempo;
     s_internal->gettimesignature = internal_gettimesignature;
     s_default = s_internal;
-    s_default_name = s_internal->name;
 }
 
 t_itm_clocksource *internal_source()
@@ -149,11 +147,6 @@ t_itm_clocksource *internal_source()
 t_itm_clocksource *default_source()
 {
     return s_default;
-}
-
-t_symbol *default_source_name()
-{
-    return s_default_name;
 }
 
 t_itm_hostsync *hostsync_new(t_itm *t)

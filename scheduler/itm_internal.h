@@ -12,13 +12,14 @@
 #include <limits>
 
 #include "atomic_field.h"
-#include "vyl/atomarray.h"
+#include "stored_call.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/clock.h"
-#include "vyl/hashtab.h"
-#include "vyl/itm.h"
-#include "vyl/linklist.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/itm.h"
+#include "vyl/internal/linklist.h"
 #include "vyl/scheduler.h"
-#include "vyl/time_value.h"
+#include "vyl/internal/time_value.h"
 
 struct itm {
     t_object ob;
@@ -132,12 +133,7 @@ t_kernel_err out_atom(long *count, t_atom **atoms, const t_atom &value);
 t_kernel_err out_float(long *count, t_atom **atoms, double value);
 t_kernel_err out_sym(long *count, t_atom **atoms, t_symbol *value);
 
-/* A stored method called with its real signature. */
-template <typename F>
-inline F call_as(method m)
-{
-    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(m));
-}
+using vyl::sched::call_as;
 
 /* Holds the timeline's scheduler out of its clocks while a change is made. */
 class Excluded {
@@ -184,7 +180,6 @@ t_itmclock *first_permanent_from(t_itm *t, double ticks);
 /* Clock sources. */
 void initsource_class();
 t_itm_clocksource *default_source();
-t_symbol *default_source_name();
 t_itm_hostsync *hostsync_new(t_itm *t);
 void switch_source(t_itm *t, t_symbol *name);
 void source_notify(t_itm *t, t_symbol *msg, void *data);

@@ -7,11 +7,11 @@
  * internal source only.
  */
 #include "itm_internal.h"
-#include "vyl/eventcontext.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/itm.h"
 
 namespace vyl {

@@ -4,8 +4,8 @@
  * visible to the other side before its counter becomes even again.
  */
 #include "vyl/internal/lockfreequeue.h"
-#include "vyl/memory.h"
-#include "vyl/post.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/post.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -10,8 +10,8 @@
 
 #include "atomic_field.h"
 #include "queue_service.h"
-#include "vyl/sysqelem.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/sysqelem.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/internal/qelem.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "vyl/internal/sched.h"
 #include "vyl/scheduler.h"
-#include "vyl/sysmidi.h"
+#include "vyl/internal/sysmidi.h"
 
 namespace {
 

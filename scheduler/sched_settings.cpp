@@ -13,12 +13,12 @@
 #include "itm_internal.h"
 #include "sched_settings.h"
 #include "timer_control.h"
-#include "vyl/post.h"
-#include "vyl/qelem.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/qelem.h"
 #include "vyl/internal/sched.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/sysqelem.h"
-#include "vyl/systimer.h"
+#include "vyl/internal/systimer.h"
 #include "vyl/internal/types.h"
 
 namespace {

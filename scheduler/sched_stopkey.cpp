@@ -8,7 +8,7 @@
 
 #include "vyl/internal/qelem.h"
 #include "vyl/internal/sched.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

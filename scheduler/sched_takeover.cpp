@@ -14,7 +14,7 @@
 #include "sched_settings.h"
 #include "timer_control.h"
 #include "vyl/internal/sched.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/systimer.h"
 #include "vyl/internal/types.h"
 
@@ -95,11 +95,6 @@ void set_takeover_time(double time)
 bool overdrive()
 {
     return load_field(s_overdrive) != 0;
-}
-
-long *overdrive_field()
-{
-    return &s_overdrive;
 }
 
 void publish_takeover()

@@ -9,7 +9,7 @@
  */
 #include "clock_list.h"
 #include "sched_settings.h"
-#include "vyl/critical.h"
+#include "vyl/internal/critical.h"
 #include "vyl/internal/systhread.h"
 
 namespace {

@@ -8,7 +8,7 @@
  */
 #include "clock_list.h"
 #include "sched_settings.h"
-#include "vyl/sched.h"
+#include "vyl/internal/sched.h"
 #include "vyl/internal/systhread.h"
 
 namespace {

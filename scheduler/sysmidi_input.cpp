@@ -10,8 +10,8 @@
 #include <mutex>
 #include <vector>
 
-#include "vyl/memory.h"
-#include "vyl/post.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/sched.h"
 #include "vyl/scheduler.h"
 #include "vyl/internal/sysmidi.h"

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "itm_internal.h"
-#include "vyl/atom.h"
-#include "vyl/quickmap.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/quickmap.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/itm.h"
 
 namespace {

@@ -14,13 +14,11 @@ bool timer_thread_start();
 /* Stops and joins the thread when it runs; false when asked on the timer
    thread itself, which cannot wait for its own end. */
 bool timer_thread_stop();
-bool timer_thread_running();
 
 /* One poll at now; false when another poller held the timer critical. */
 bool poll_global(long from_main, double now);
 
 bool overdrive();
-long *overdrive_field();
 bool closing();
 
 /* Binds "__takeover" to the record. */

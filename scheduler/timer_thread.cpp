@@ -15,14 +15,14 @@
 
 #include "atomic_field.h"
 #include "timer_control.h"
-#include "vyl/atom.h"
-#include "vyl/mess.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/sched.h"
 #include "vyl/scheduler.h"
-#include "vyl/sysmidi.h"
-#include "vyl/systimer.h"
+#include "vyl/internal/sysmidi.h"
+#include "vyl/internal/systimer.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/systhread.h"
 
@@ -160,11 +160,6 @@ bool timer_thread_stop()
     s_thread = nullptr;
     set_exit(global, false);
     return true;
-}
-
-bool timer_thread_running()
-{
-    return s_acquired.load();
 }
 
 } // namespace sched

@@ -13,20 +13,20 @@
 
 #include "loader_seams.h"
 #include "loader_types.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/binfile.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
-#include "vyl/loadbang.h"
+#include "vyl/internal/loadbang.h"
 #include "vyl/internal/loader.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/obex.h"
-#include "vyl/post.h"
-#include "vyl/readatom.h"
-#include "vyl/symbol.h"
-#include "vyl/translation.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/readatom.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/translation.h"
 
 using namespace vyl::loader;
 
@@ -136,7 +136,9 @@ bool refused_as_recursive(const char *name)
 {
     if (!loader_checkrecurse(name))
         return false;
-    error(str_tr("patcher attempting to load itself: %s"), name);
+    char text[512];
+    snprintf_tr(text, sizeof text, "patcher attempting to load itself: %s", name);
+    error("%s", text);
     error("%s", str_tr("perhaps you have mistakenly named a patcher file the same name as an object it contains. "
                        "this is not permitted."));
     return true;

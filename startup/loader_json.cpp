@@ -10,18 +10,18 @@
 #include <cstring>
 #include <string>
 
-#include "vyl/atom.h"
-#include "vyl/dictionary.h"
-#include "vyl/hashtab.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/hashtab.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/loader.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/path.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/sysfile.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 
 int64_t g_jpatcher_loaddepth = 0;
 
@@ -66,11 +66,18 @@ struct DepthScope {
     DepthScope &operator=(const DepthScope &) = delete;
 };
 
+void post_cant_load(long err, const char *name)
+{
+    char text[512];
+    snprintf_tr(text, sizeof text, "can't load patcher: error %d opening %s", int(err), name);
+    error("%s", text);
+}
+
 t_object *load_file(char *name, short path, short argc, t_atom *argv, t_symbol *ns)
 {
     t_filehandle file = nullptr;
     if (short err = path_opensysfile(name, path, &file, PATH_READ_PERM)) {
-        error(str_tr("can't load patcher: error %d opening %s"), int(err), name);
+        post_cant_load(err, name);
         return nullptr;
     }
     t_handle text = sysmem_newhandle(0);
@@ -80,7 +87,7 @@ t_object *load_file(char *name, short path, short argc, t_atom *argv, t_symbol *
     sysfile_close(file);
     t_object *patcher = nullptr;
     if (err != KERNEL_ERR_NONE) {
-        error(str_tr("can't load patcher: error %d opening %s"), int(err), name);
+        post_cant_load(err, name);
     } else {
         long size = sysmem_handlesize(text);
         if (size > 0 && (*text)[size - 1] == '\0')
@@ -157,7 +164,9 @@ t_object *jpatcher_load_frombuffer_namespace(char *name, short path, char *buffe
     if (jsonreader_parse_len(reader, buffer, length, &parsed) != KERNEL_ERR_NONE) {
         char why[512] = {};
         jsonreader_errorstring_sized(reader, buffer, why, sizeof why);
-        error(str_tr("error parsing patcher file %s"), name ? name : "");
+        char text[512];
+        snprintf_tr(text, sizeof text, "error parsing patcher file %s", name ? name : "");
+        error("%s", text);
         error("%s", why);
         json_freeatoms(1, &parsed);
         object_free(reader);

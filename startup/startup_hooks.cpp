@@ -9,24 +9,24 @@
 
 #include "vyl/vyl.h"
 
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/backgroundtask.h"
 #include "vyl/internal/classfactory.h"
 #include "vyl/clock.h"
 #include "vyl/charset_convert.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/internal/data_hooks.h"
 #include "vyl/defer.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/internals.h"
 #include "vyl/internal/itm.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/jpatcher_error.h"
+#include "vyl/internal/jpatcher_error.h"
 #include "vyl/internal/jsonreader.h"
-#include "vyl/loadbang.h"
+#include "vyl/internal/loadbang.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/files_hooks.h"
@@ -40,24 +40,24 @@
 #include "vyl/internal/nametab.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/obex.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/parameter.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/internal/path_folder.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/prototype.h"
-#include "vyl/qelem.h"
+#include "vyl/internal/qelem.h"
 #include "vyl/internal/quickmap.h"
-#include "vyl/readatom.h"
+#include "vyl/internal/readatom.h"
 #include "vyl/refpage.h"
-#include "vyl/schedule.h"
+#include "vyl/internal/schedule.h"
 #include "vyl/scheduler.h"
 #include "vyl/internal/startup.h"
-#include "vyl/string_object.h"
+#include "vyl/internal/string_object.h"
 #include "vyl/internal/symobject.h"
 #include "vyl/sysfile.h"
 #include "vyl/table.h"
-#include "vyl/textfield.h"
+#include "vyl/internal/textfield.h"
 #include "vyl/internal/system_hooks.h"
 #include "vyl/typelist.h"
 #include "vyl/internal/values_hooks.h"
@@ -70,6 +70,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/yaml.h"
 #include "vyl/internal/sched.h"
+#include "vyl/internal/asyncfile.h"
 
 namespace {
 
@@ -87,9 +88,9 @@ void make_classes()
 
 void shut_down()
 {
+    asyncfile_quit(); // the file request worker ends before the files go
     backgroundtask_terminate();
     parameter_free();
-    path_deletetempfiles();
 }
 
 /* ---- Object-free listeners. ---- */
@@ -289,17 +290,6 @@ void report_system_error(const char *text)
     error("%s", text);
 }
 
-/* The operators are known to the object-name table by their long names,
-   under which their help and reference pages are found. */
-void enter_operator_names()
-{
-    binop_names_walk(
-        [](const char *classname, const char *longname, void *) {
-            nametab_add(gensym(classname), gensym(longname), _sym_(nothing), _sym_(nothing));
-        },
-        nullptr);
-}
-
 // A text preferences file: each line is a message to the receiver it names.
 long load_messages(const char *name, short path)
 {
@@ -341,30 +331,4 @@ void startup_kernel(void)
     mess_init();
     utils_init();
     obex_init();
-}
-
-void startup_application(void)
-{
-    charset_init();
-    fileformat_init();
-    xmltree_init();
-    dictobj_initclass();
-    yaml_initclass(); // the "dict" object reads and writes YAML files through it
-    jsonreader_initclass();
-    jsonwriter_initclass();
-    eventcontext_startup();
-    eventcontext_begin(EVENTCONTEXT_CLASS_STARTUP, EVENTCONTEXT_VARIANT_NONE, 0, nullptr);
-    sched_init();
-    defer_init();
-    itm_initclass(); // musical time: the timeline classes and the global timeline
-    vylwindow_initclass();
-    globalsymbol_initclass();
-    eventreporter_init();
-    jpatcher_api_init();
-    classfactory_init(); // the object-name table; "#N" hands unknown names to the factory
-    textfield_initclass();
-    internals_initclass(); // the built-in object classes
-    enter_operator_names();
-    vylapp_initclass();    // the application object "vyl", which loaded files talk to
-    eventcontext_end();
 }

@@ -6,26 +6,47 @@
  * attributes (the front window, the font panel's font, the quitting flag,
  * the event pump's interval ...); the kernel object "vylapplication"
  * watches "eventinterval" and runs the quit.  Messages not known yet are
- * accepted and ignored, as the application grows into them.
+ * accepted and ignored, as the application grows into them.  m_obj_init
+ * makes it during the early start-up, with the creator "#N" and the
+ * stand-in "vorlemdummy" of the video extension's object.
  */
 #include <cstddef>
 #include <initializer_list>
 
-#include "vyl/internal/loader.h"
-
 #include "vyl/internal/appshell.h"
-#include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/memory.h"
+#include "vyl/defer.h"
+#include "vyl/internal/dialogs.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/filekind.h"
+#include "vyl/internal/jdialog.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/registration.h"
-#include "vyl/preferences.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/messstack.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/path_startup.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/internal/post.h"
+
+#include "vyl/internal/defaults.h"
+#include "vyl/internal/fontinfo.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/preferences.h"
+#include "vyl/internal/recent.h"
+#include "vyl/internal/startup.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/translation.h"
+#include "vyl/typelist.h"
+
+#include "startup_internal.h"
+#include "vyl/internal/nametab.h"
 #include "vyl/internal/types.h"
 
 namespace {
@@ -171,14 +192,50 @@ void vylapp_seteventinterval(t_vyl *x, long ms)
     object_attr_setlong(x, gensym("eventinterval"), ms);
 }
 
-/* The least quit: no window asks to stay open yet, so the quit goes
-   straight to the kernel object, which ends the application. */
-void vylapp_quit(t_vyl *x)
+/* ---- The quit sequence ---- */
+
+/* Asks the windows to close, and ends the application when none refuses:
+   the window class's "closeall" answers non-zero when an owner cancelled
+   its save question.  A quit asked for while one runs (from a save
+   question's nested loop) is ignored. */
+void wind_quit(t_vyl *x)
 {
-    x->quitting = 1;
-    g_vyl_quit = 1;
-    if (t_object *kernel_app = gensym("vylapplication")->s_thing)
-        object_method(kernel_app, gensym("quit"), reinterpret_cast<void *>(1));
+    static bool reentrant = false;
+    if (reentrant)
+        return;
+    reentrant = true;
+    if (g_msg_debug_intraceloop) {
+        error("%s: %s", str_tr("Quitting is not possible now"), str_tr("Before you can quit, you need to finish debugging"));
+    } else {
+        object_attr_setchar(x, gensym("quitting"), 1);
+        t_class *windows = class_findbyname(_sym_(nobox), gensym("jwind"));
+        method closeall = windows ? class_method(windows, gensym("closeall")) : nullptr;
+        if (closeall && closeall(nullptr) != nullptr) {
+            object_attr_setchar(x, gensym("quitting"), 0);
+        } else {
+            g_vyl_quit = 1;
+            if (t_object *kernel_app = gensym("vylapplication")->s_thing)
+                object_method(kernel_app, gensym("quit"), reinterpret_cast<void *>(1));
+        }
+    }
+    reentrant = false;
+}
+
+void vyl_doquit(t_vyl *x, t_symbol *, short, t_atom *)
+{
+    wind_quit(x);
+}
+
+/* Every quit request (the system's, the menu's, a patcher's) waits for the
+   end of the main queue, so the message that asked finishes first. */
+void vylapp_quit(t_vyl *x, t_symbol *, long, t_atom *)
+{
+    defer_low(x, as_method(vyl_doquit), nullptr, 0, nullptr);
+}
+
+void vylapp_quitnow(t_vyl *x, t_symbol *, long, t_atom *)
+{
+    wind_quit(x);
 }
 
 /* The kernel's debug flag: while it is set, class registration, freeing,
@@ -193,29 +250,143 @@ void vylapp_debug(t_vyl *, long on)
 
 void vylapp_anything(t_vyl *, t_symbol *, long, t_atom *) {}
 
-} // namespace
+/* ---- Files and dialogs ---- */
 
-void vylapp_initclass(void)
+void vylapp_testing_dialogsuppress(t_vyl *, long on)
 {
-    if (s_app)
-        return;
+    dialog_setsuppress(on);
+}
+
+void vylapp_setdlgtofilepath(t_vyl *, long on)
+{
+    dialog_setdlgtofilepath(on);
+}
+
+void vylapp_getsetdlgtofilepath(t_vyl *, t_symbol *receiver)
+{
+    if (t_object *to = answer_receiver(receiver))
+        object_method(to, gensym("int"), reinterpret_cast<void *>(dialog_getdlgtofilepath()));
+}
+
+/* ---- The stand-in of the video extension's object ---- */
+
+struct t_vorlemdummy {
+    t_object ob;
+    char initialized;
+};
+
+t_class *s_vorlemdummy_class = nullptr;
+
+/* The object the video extension bound to "vorlem", when it is not x. */
+t_object *vorlem_other(t_vorlemdummy *x)
+{
+    t_object *bound = gensym("vorlem")->s_thing;
+    return bound && bound != &x->ob ? bound : nullptr;
+}
+
+/* Loads the extension through its "qiv.matrix" class the first time,
+   then passes every message on to the object the extension bound. */
+void vorlemdummy_anything(t_vorlemdummy *x, t_symbol *s, long argc, t_atom *argv)
+{
+    if (!x->initialized) {
+        char name[MAX_PATH_CHARS] = "qiv.matrix";
+        t_fourcc types[TYPELIST_MAX];
+        short count = 0;
+        typelist_make(types, TYPELIST_EXTERNALS, &count);
+        t_pathid path = 0;
+        t_fourcc type = 0;
+        if (locatefile_extended(name, &path, &type, types, count) != 0)
+            return;
+        t_object *matrix = static_cast<t_object *>(object_new_typed(_sym_(box), gensym("qiv.matrix"), 0, nullptr));
+        if (!matrix || !vorlem_other(x)) {
+            error("vorlemdummy: could not initialize Vorlem");
+            if (matrix)
+                object_free(matrix);
+            return;
+        }
+        x->initialized = 1;
+        object_free(matrix);
+    }
+    if (t_object *other = vorlem_other(x))
+        object_method_typed(other, s, argc, argv, nullptr);
+}
+
+void vorlemdummy_initclass()
+{
+    t_class *c = class_new("vorlemdummy", nullptr, nullptr, sizeof(t_vorlemdummy), nullptr, 0);
+    class_addmethod(c, as_method(vorlemdummy_anything), "anything", ATOMTYPE_GIMME, 0);
+    class_register(_sym_(nobox), c);
+    s_vorlemdummy_class = c;
+}
+
+/* ---- Class, instance and start-up ---- */
+
+/* The support-information dictionary, bound as "#vyl:supportinfo". */
+void vyl_initsupportinfo()
+{
+    t_dictionary *info = dictionary_new();
+    dictionary_appendsym(info, gensym("version"), gensym(startup_versiontext()));
+    dictionary_appendsym(info, gensym("platform"), gensym(startup_platformname()));
+    dictionary_appendsym(info, gensym("arch"), gensym("x64"));
+    dictionary_appendsym(info, gensym("osversion"), gensym(startup_osversiontext().c_str()));
+    gensym("#vyl:supportinfo")->s_thing = reinterpret_cast<t_object *>(info);
+}
+
+void vyl_initclass()
+{
     t_class *c = class_new("vyl", nullptr, nullptr, sizeof(t_vyl), nullptr, 0);
     class_addmethod(c, as_method(vylapp_loadbangsuspend), "loadbangsuspend", 0);
     class_addmethod(c, as_method(vylapp_loadbangresume), "loadbangresume", 0);
     class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_geteventinterval), "geteventinterval", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_seteventinterval), "seteventinterval", ATOMTYPE_LONG, 0);
-    class_addmethod(c, as_method(vylapp_quit), "quit", 0);
     class_addmethod(c, as_method(vylapp_debug), "debug", ATOMTYPE_DEFLONG, 0);
+    class_addmethod(c, as_method(vylapp_quit), "quit", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_quitnow), "quitnow", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(recent_recentfile), "recentfile", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG, 0);
+    class_addmethod(c, as_method(recent_recentfile), "recentproject", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG,
+                    0);
+    class_addmethod(c, as_method(vylapp_testing_dialogsuppress), "testing_dialogsuppress", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(vylapp_setdlgtofilepath), "setdlgtofilepath", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(vylapp_getsetdlgtofilepath), "getsetdlgtofilepath", ATOMTYPE_SYM, 0);
     add_attributes(c);
     preferences_vylclass(c); // the built-in preferences are attributes of this class
+    path_vylclass(c);        // "setsearchpath", "paths" and the other messages of the path lists
+    filekind_vylclass(c);    // "definekind" and "dumpkinds"
+    fontmap_vylclass(c);
+    defaults_vylclass(c);
     class_register(_sym_(nobox), c);
     s_class = c;
+    gensym("name+password")->s_thing = reinterpret_cast<t_object *>(jdialog_getnameandpassword);
+    gensym("name+password+remember")->s_thing = reinterpret_cast<t_object *>(jdialog_getnameandpasswordandremember);
+    vyl_initsupportinfo();
+    vorlemdummy_initclass();
+}
+
+} // namespace
+
+void m_obj_init(void)
+{
+    if (s_app)
+        return;
+    legacy_creator_init(); // binds the object creator "#N"
+    vyl_initclass();
     s_app = vyl_new();
     gensym("vyl")->s_thing = &s_app->ob;
     object_register(_sym_(nobox), symbol_unique(), s_app);
     gensym("g_vyl_newest")->s_thing = reinterpret_cast<t_object *>(&g_vyl_newest);
+    preferences_defaults();
+    t_object *vorlem = gensym("vorlem")->s_thing;
+    if (!vorlem)
+        vorlem = static_cast<t_object *>(object_alloc(s_vorlemdummy_class));
+    gensym("vorlem")->s_thing = vorlem;
+    gensym("qiv")->s_thing = vorlem;
+}
+
+void vylapp_initclass(void)
+{
+    m_obj_init();
 }
 
 t_object *vylapp_get(void)

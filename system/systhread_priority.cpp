@@ -13,7 +13,7 @@
 
 #include <cerrno>
 
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

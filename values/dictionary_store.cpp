@@ -5,17 +5,17 @@
  * values first: lists into atom arrays, text into string objects, attribute
  * values into owned copies.
  */
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/values_hooks.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/string_object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/symbol.h"
 
 #include "dictionary_internal.h"
 #include "vyl/internal/hashtab_buckets.h"
@@ -59,14 +59,15 @@ void discard_entry(t_dictionary_entry *entry)
 }
 
 // A new entry in the table and at the end of the list; the caller holds
-// the lock.
+// the lock and found no entry of the key, so the table need not look again.
 t_kernel_err append_entry(t_dictionary *d, t_symbol *key, const t_atom *value, t_atom_long flags)
 {
     t_dictionary_entry *entry = dictionary_entry_new(key, value);
     if (!entry)
         return -1;
     entry->e_flags = flags;
-    if (hashtab_store(d->d_table, key, reinterpret_cast<t_object *>(entry)) != 0) {
+    if (hashtab_storeflags(d->d_table, key, reinterpret_cast<t_object *>(entry),
+                           OBJ_FLAG_OBJ | HASHTAB_STORE_APPEND) != 0) {
         discard_entry(entry);
         return -1;
     }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "indexmap_internal.h"
-#include "vyl/linklist.h"
-#include "vyl/memory.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/indexmap.h"
 
 using namespace vyl::indexmap_detail;
@@ -90,7 +90,9 @@ std::vector<void *> sorted_items(t_indexmap *x, t_cmpfn cmp)
     for (t_atom_long i = 0; i < x->im_count; i++)
         linklist_append(list, x->im_records[i]->data);
     linklist_sort(list, cmp);
-    items.resize(static_cast<size_t>(linklist_makearray(list, items.data(), x->im_count)));
+    // An empty list makes no array and answers -1.
+    const t_atom_long made = linklist_makearray(list, items.data(), x->im_count);
+    items.resize(made > 0 ? static_cast<size_t>(made) : 0);
     linklist_chuck(list);
     return items;
 }

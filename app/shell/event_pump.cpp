@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "vyl/internal/messstack.h"
-#include "vyl/qelem.h"
+#include "vyl/internal/qelem.h"
 #include "vyl/internal/sched.h"
-#include "vyl/sysqelem.h"
-#include "vyl/systimer.h"
+#include "vyl/internal/sysqelem.h"
+#include "vyl/internal/systimer.h"
 
 namespace vyl::appshell {
 

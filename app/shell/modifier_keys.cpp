@@ -22,6 +22,11 @@ void modifierkeys_setheld(long flags)
     s_held.store(flags, std::memory_order_relaxed);
 }
 
+long modifierkeys_getheld(void)
+{
+    return s_held.load(std::memory_order_relaxed);
+}
+
 long CmdKeyDown(void)
 {
     return (s_held.load(std::memory_order_relaxed) & kCommandKey) != 0;

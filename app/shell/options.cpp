@@ -1,10 +1,13 @@
 /*
  * Options of the application that other subsystems read: whether holding
- * Command and Shift during a load holds back its load bangs.
+ * Command and Shift during a load holds back its load bangs, and the
+ * command line the application was started with.
  */
 #include <atomic>
 
-#include "vyl/appshell.h"
+#include "vyl/internal/appshell.h"
+
+char *g_vylapp_commandline = nullptr;
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include <functional>
 
 #include "event_pump.h"
-#include "vyl/types.h"
+#include "vyl/internal/appshell.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::appshell {
 
@@ -40,10 +41,5 @@ void vylapplication_initclass(void);
 void vylapplication_init(void);
 /* Frees the kernel object and its pump (at shutdown). */
 void vylapplication_shutdown(void);
-
-/* The kernel's three trigger hooks; nothing while no kernel object lives. */
-void vylapplication_triggerscheddequeue(void);
-void vylapplication_triggersysqelemdequeue(void);
-void vylapplication_triggerschedpoll(void);
 
 #endif

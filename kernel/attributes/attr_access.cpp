@@ -29,17 +29,18 @@
 #include <unordered_set>
 #include <vector>
 
+#include "attr_names.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/atom.h"
-#include "vyl/attr_args.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/class.h"
 
 using namespace vyl;
@@ -514,15 +515,22 @@ method class_attr_method(t_class *c, t_symbol *s, void **attr, long *get)
 method object_attr_method(t_object *x, t_symbol *s, void **attr, long *get)
 {
     clear_outs(attr, get);
-    t_class *c = object_class(x);
-    if (!c || !s || (dispatch::class_flags(c) & CLASS_FLAG_NOATTRIBUTES))
+    /* Most selectors that reach here name no attribute anywhere.  The
+       name inside a getter is made only once the class allows attributes. */
+    if (!s || (!dispatch::starts_with(s, GETTER_PREFIX) && !attribute_names::maybe(s)))
         return nullptr;
-    if (method fn = class_attr_method(c, s, attr, get))
-        return fn;
+    t_class *c = object_class(x);
+    if (!c || (dispatch::class_flags(c) & CLASS_FLAG_NOATTRIBUTES))
+        return nullptr;
+    Request r = request_of(s);
+    if (!attribute_names::maybe(r.name))
+        return nullptr;
+    if (c->c_attributes)
+        if (method fn = answer(class_attr_get(c, r.name), r, attr, get))
+            return fn;
     t_hashtab *attrs = dispatch::instance_attributes(x, false);
     if (!attrs)
         return nullptr;
-    Request r = request_of(s);
     t_object *found = nullptr;
     hashtab_lookup(attrs, r.name, &found);
     return answer(found, r, attr, get);

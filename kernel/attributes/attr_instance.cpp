@@ -17,20 +17,21 @@
  */
 #include <mutex>
 
+#include "attr_names.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/internal/types.h"
 
 using namespace vyl;
@@ -92,8 +93,10 @@ t_kernel_err object_addattr(t_object *x, t_object *attr)
     hashtab_lookup(attrs, name, &present);
     /* Storing replaces and frees what was there, which must not be the
        attribute being added. */
-    if (present != attr)
+    if (present != attr) {
+        attribute_names::note(name);
         hashtab_store(attrs, name, attr);
+    }
     object_notify(x, gensym("attr_added"), attr);
     return KERNEL_ERR_NONE;
 }

@@ -183,10 +183,12 @@ char *map_aligned_arena()
     return reinterpret_cast<char *>(aligned);
 }
 
-// A region of address space on huge-page boundaries, which the system may
-// back with huge pages: the pool's blocks are spread over large trees,
-// and walking those costs far fewer address-translation misses that way.
-// Called under the arena lock.
+// A region of address space on huge-page boundaries.  It is not marked for
+// huge pages: with the system's usual "madvise" setting every first touch
+// of such a region would fault in (and clear, and often first compact
+// memory for) a whole 2 MB page, which made a program's first large read
+// pay mostly in system time; the system may still back the region with
+// huge pages when its setting is "always".  Called under the arena lock.
 char *new_arena()
 {
     std::atomic<Arena *> *map = arena_map();
@@ -199,7 +201,6 @@ char *new_arena()
         std::free(arena);
         return nullptr;
     }
-    madvise(base, kArenaBytes, MADV_HUGEPAGE);
     arena->base = base;
     map[reinterpret_cast<uintptr_t>(base) >> kArenaShift].store(arena, std::memory_order_release);
     g_arenas[number].store(arena, std::memory_order_release);

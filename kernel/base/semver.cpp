@@ -8,7 +8,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 
 namespace {
 

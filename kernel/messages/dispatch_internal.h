@@ -11,8 +11,8 @@
 #include "method_index.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/hashtab.h"
-#include "vyl/types.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/types.h"
 
 namespace vyl {
 namespace dispatch {
@@ -77,16 +77,27 @@ inline t_messlist *class_entry(t_class *c, t_symbol *s)
 }
 
 /* class_fastmess for a kernel object of the class: the probe starts from
-   the object's header, without waiting for the class record; when it
-   finds no current answer, the index's slow path decides at once rather
+   the object's header, without waiting for the class record; a selector
+   the class is known not to have is answered by that one probe too, and
+   so is then the class's "anything" entry (*fallback; null when unknown
+   or none).  When
+   it finds no current answer, the index's slow path decides at once rather
    than probing again from the class record. */
-inline t_messlist *class_entry_of(const t_object *x, t_class *c, t_symbol *s)
+inline t_messlist *class_entry_of(const t_object *x, t_class *c, t_symbol *s, t_messlist **fallback)
 {
     if (!c || !s || !c->c_messlist)
         return nullptr;
-    if (t_messlist *entry = method_index::find_current(x->o_messlist - 1, c, s))
+    t_messlist *entry = nullptr;
+    if (method_index::find_known(x->o_messlist - 1, c, s, &entry, fallback))
         return entry;
     return method_index::detail::find_slow(c, s);
+}
+
+/* The same, where the class's "anything" entry does not matter. */
+inline t_messlist *class_entry_of(const t_object *x, t_class *c, t_symbol *s)
+{
+    t_messlist *fallback = nullptr;
+    return class_entry_of(x, c, s, &fallback);
 }
 
 /* object_mess for a kernel object whose class is known. */

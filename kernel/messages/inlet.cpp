@@ -19,13 +19,13 @@
 #include <limits>
 
 #include "outlet_internal.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/types.h"
@@ -61,6 +61,7 @@ t_inlet *make_inlet(t_object *owner, t_object *destination, t_symbol *from, t_sy
         return nullptr;
     x->i_dest = destination;
     x->i_owner = owner;
+    vyl::outlets::note_inlet_destination(owner, destination);
     x->i_from = from;
     x->i_fn = to && destination ? getfn(destination, to) : as_method(nullfn);
     return x;
@@ -183,8 +184,10 @@ t_inlet *inlet_insert_after(t_object *owner, t_object *destination, t_symbol *fr
 
 void inlet_to(t_inlet *x, t_object *destination)
 {
-    if (x)
-        x->i_dest = destination;
+    if (!x)
+        return;
+    x->i_dest = destination;
+    vyl::outlets::note_inlet_destination(x->i_owner, destination);
 }
 
 void inlet_chain(t_inlet *x)

@@ -5,7 +5,11 @@
  * except to bury it under the tombstone key.  Every indexed class has one
  * marker slot (selector null) besides its method slots: a valid marker and
  * no method slot means "the class has no such method", which keeps misses
- * off the mutex too.
+ * off the mutex too.  A selector found missing that way gets a miss slot of
+ * its own (entry null), so that the next time one probe answers it, as a
+ * hit is answered: "anything" classes meet the same few foreign selectors
+ * over and over.  Miss slots are few in all (kMaxMisses); past that, misses
+ * take the marker's road.
  *
  * Buried slots are reclaimed only when the table is rebuilt larger or
  * cleaner; tables that readers may still hold are never freed while the
@@ -22,10 +26,10 @@
 #include <utility>
 #include <vector>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/hashtab.h"
-#include "vyl/memory.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/memory.h"
 
 namespace vyl {
 namespace method_index {
@@ -41,6 +45,7 @@ Table::Table(unsigned bits) : shift(64 - bits), mask((size_t(1) << bits) - 1), s
         slots[i].entry = nullptr;
         slots[i].count = 0;
         slots[i].methods = nullptr;
+        slots[i].fallback = nullptr;
     }
 }
 
@@ -51,17 +56,21 @@ const t_messlist buried{};
 
 constexpr unsigned kInitialBits = 10;
 
+constexpr size_t kMaxMisses = 4096;
+
 /* What one slot says, kept beside the table for rebuilding it. */
 struct Answer {
     const t_symbol *sel;
     t_messlist *entry;
     t_ptr_int count;
     const void *methods;
+    t_messlist *fallback;
 };
 
 struct ClassAnswers {
     const t_messlist *key;
-    std::vector<Answer> answers; /* the marker last */
+    std::vector<Answer> answers; /* the methods, the marker, then the misses */
+    size_t misses = 0;
 };
 
 /* Everything behind the index; reached through a pointer that is never
@@ -70,6 +79,7 @@ struct State {
     Table *table;
     std::mutex lock;
     size_t used = 0; /* slots holding an answer or buried */
+    std::atomic<size_t> misses{0}; /* miss slots of every class */
     std::unordered_map<const t_class *, ClassAnswers> live;
     std::vector<std::unique_ptr<Table>> tables;
 
@@ -160,6 +170,7 @@ void place(State &st, Table &t, const t_messlist *key, const Answer &a)
     slot.entry = a.entry;
     slot.count = a.count;
     slot.methods = a.methods;
+    slot.fallback = a.fallback;
     slot.list.store(key, std::memory_order_release);
     ++st.used;
 }
@@ -202,11 +213,13 @@ void remove_answers(State &st, const t_class *c)
     auto found = st.live.find(c);
     if (found == st.live.end())
         return;
-    /* The marker goes first, so a reader that misses a method slot cannot
-       take the miss for an answer while the rest are being buried. */
+    /* The marker goes before the methods, so a reader that misses a method
+       slot cannot take the miss for an answer while the rest are being
+       buried. */
     const std::vector<Answer> &answers = found->second.answers;
     for (auto it = answers.rbegin(); it != answers.rend(); ++it)
         bury(*st.table, found->second.key, it->sel);
+    st.misses.fetch_sub(found->second.misses, std::memory_order_relaxed);
     st.live.erase(found);
 }
 
@@ -220,15 +233,33 @@ void fill(State &st, t_class *c)
     /* Method slots before the marker: once the marker is visible, every
        method of the class is. */
     for (auto &e : entries)
-        mine.answers.push_back({e.first, e.second, c->c_messcount, c->c_methods});
-    mine.answers.push_back({nullptr, nullptr, c->c_messcount, c->c_methods});
+        mine.answers.push_back({e.first, e.second, c->c_messcount, c->c_methods, nullptr});
+    mine.answers.push_back({nullptr, nullptr, c->c_messcount, c->c_methods, nullptr});
     for (const Answer &a : mine.answers)
         place(st, *st.table, mine.key, a);
 }
 
 bool current_answer(const Slot *slot, const t_class *c, const t_symbol *s)
 {
-    return slot->holds_for(c, c->c_messlist) && (!s || slot->entry->m_sym == s);
+    return slot->holds_for(c, c->c_messlist) && (!s || !slot->entry || slot->entry->m_sym == s);
+}
+
+/* Files a miss slot for a selector the class's current answers lack. */
+void add_miss(State &st, t_class *c, t_symbol *s)
+{
+    auto found = st.live.find(c);
+    if (found == st.live.end() || st.misses.load(std::memory_order_relaxed) >= kMaxMisses)
+        return;
+    grow_if_needed(st, 1);
+    ClassAnswers &mine = found->second;
+    t_messlist *fallback = nullptr;
+    for (const Answer &a : mine.answers)
+        if (a.sel == ps_anything && a.entry)
+            fallback = a.entry;
+    mine.answers.push_back({s, nullptr, c->c_messcount, c->c_methods, fallback});
+    ++mine.misses;
+    st.misses.fetch_add(1, std::memory_order_relaxed);
+    place(st, *st.table, mine.key, mine.answers.back());
 }
 
 t_messlist *find_locked(t_class *c, t_symbol *s)
@@ -241,7 +272,14 @@ t_messlist *find_locked(t_class *c, t_symbol *s)
         fill(st, c);
         answer = probe(*st.table, c->c_messlist, s);
     }
+    if (!answer)
+        add_miss(st, c, s);
     return answer ? answer->entry : nullptr;
+}
+
+bool misses_full()
+{
+    return state().misses.load(std::memory_order_relaxed) >= kMaxMisses;
 }
 
 } // namespace
@@ -250,8 +288,13 @@ t_messlist *find_slow(t_class *c, t_symbol *s)
 {
     if (const Table *t = current.load(std::memory_order_acquire)) {
         const Slot *marker = probe(*t, c->c_messlist, nullptr);
-        if (marker && current_answer(marker, c, nullptr) && !probe(*t, c->c_messlist, s))
-            return nullptr;
+        if (marker && current_answer(marker, c, nullptr)) {
+            const Slot *answer = probe(*t, c->c_messlist, s);
+            if (answer && !answer->entry && current_answer(answer, c, s))
+                return nullptr;
+            if (!answer && misses_full())
+                return nullptr;
+        }
     }
     return find_locked(c, s);
 }

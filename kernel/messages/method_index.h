@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "vyl/types.h"
+#include "vyl/internal/types.h"
 
 namespace vyl {
 namespace method_index {
@@ -33,15 +33,17 @@ constexpr t_ptr_int kTableLookupMinCount = 21;
 
 namespace detail {
 
-/* One answer.  A slot is written once, before its key is published, and
-   afterwards only its key may change, to the tombstone; so a reader that
-   saw the key reads the rest unchanged. */
+/* One answer: a selector's entry, or null for a selector the class was
+   found not to have.  A slot is written once, before its key is published,
+   and afterwards only its key may change, to the tombstone; so a reader
+   that saw the key reads the rest unchanged. */
 struct Slot {
     std::atomic<const t_messlist *> list; /* null: empty */
     const t_symbol *sel;                  /* null in a class's marker */
     t_messlist *entry;
     t_ptr_int count;      /* the class's method count when filled */
     const void *methods;  /* the class's method-object table when filled */
+    t_messlist *fallback; /* in a miss: the class's "anything" entry, or null */
 
     bool holds_for(const t_class *c, const t_messlist *key) const
     {
@@ -84,23 +86,69 @@ t_messlist *find_slow(t_class *c, t_symbol *s);
 
 } // namespace detail
 
-/* The entry for the selector when the index holds a current answer for
-   it, else null (which then means nothing).  `list` is where the class's
-   method list begins; the class and selector are not null. */
-inline t_messlist *find_current(const t_messlist *list, const t_class *c, const t_symbol *s)
+/* Whether `slot`, found in table `t`, answers (list, s) still: the table is
+   the current one, the slot is not buried and the class has not changed.
+   Lets a caller that met the same selector and class just before skip the
+   probe. */
+inline bool still_answers(const detail::Table *t, const detail::Slot *slot, const t_messlist *list,
+                          const t_class *c, const t_symbol *s)
+{
+    return t == detail::current.load(std::memory_order_acquire) &&
+           slot->list.load(std::memory_order_acquire) == list && slot->sel == s && slot->holds_for(c, list) &&
+           (!slot->entry || slot->entry->m_sym == s);
+}
+
+/* The slot of the current table holding a current answer for the
+   selector, or null; *table is the table probed. */
+inline const detail::Slot *find_known_slot(const t_messlist *list, const t_class *c, const t_symbol *s,
+                                           const detail::Table **table)
+{
+    const detail::Table *t = detail::current.load(std::memory_order_acquire);
+    *table = t;
+    if (!t)
+        return nullptr;
+    const detail::Slot *slot = detail::probe(*t, list, s);
+    return slot && slot->holds_for(c, list) && (!slot->entry || slot->entry->m_sym == s) ? slot : nullptr;
+}
+
+/* Whether the index holds a current answer for the selector: then *entry
+   is the class's entry for it, or null for a selector the class was found
+   not to have, and then *fallback is the class's "anything" entry (or
+   null).  `list` is where the class's method list begins; the class and
+   selector are not null. */
+inline bool find_known(const t_messlist *list, const t_class *c, const t_symbol *s, t_messlist **entry,
+                       t_messlist **fallback)
 {
     if (const detail::Table *t = detail::current.load(std::memory_order_acquire)) {
         const detail::Slot *slot = detail::probe(*t, list, s);
-        if (slot && slot->holds_for(c, list) && slot->entry->m_sym == s)
-            return slot->entry;
+        if (slot && slot->holds_for(c, list) && (!slot->entry || slot->entry->m_sym == s)) {
+            *entry = slot->entry;
+            *fallback = slot->fallback;
+            return true;
+        }
     }
-    return nullptr;
+    return false;
+}
+
+inline bool find_known(const t_messlist *list, const t_class *c, const t_symbol *s, t_messlist **entry)
+{
+    t_messlist *fallback = nullptr;
+    return find_known(list, c, s, entry, &fallback);
+}
+
+/* The entry for the selector when the index holds a current answer for
+   it, else null (which then means nothing). */
+inline t_messlist *find_current(const t_messlist *list, const t_class *c, const t_symbol *s)
+{
+    t_messlist *entry = nullptr;
+    return find_known(list, c, s, &entry) ? entry : nullptr;
 }
 
 /* The entry for the selector, or null.  The class and selector are not null. */
 inline t_messlist *find(t_class *c, t_symbol *s)
 {
-    if (t_messlist *entry = find_current(c->c_messlist, c, s))
+    t_messlist *entry = nullptr;
+    if (find_known(c->c_messlist, c, s, &entry))
         return entry;
     return detail::find_slow(c, s);
 }

@@ -7,15 +7,16 @@
  */
 #include <mutex>
 
+#include "outlet_guard.h"
 #include "outlet_internal.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/types.h"
 
@@ -51,6 +52,8 @@ t_outlet *make_outlet(t_object *owner, t_symbol *type)
         return nullptr;
     x->o_owner = owner;
     x->o_sym = type;
+    if (vyl::outlets::owner_may_hand_over(owner))
+        x->o_flags |= vyl::outlets::kOutletFlagProxyOwner;
     return x;
 }
 
@@ -85,6 +88,29 @@ bool is_outlet(const void *x)
 {
     auto *ob = static_cast<const t_object *>(x);
     return x && ob->o_magic == OB_MAGIC && object_class(const_cast<void *>(x)) == outlet_getclass();
+}
+
+bool owner_may_hand_over(t_object *owner)
+{
+    if (!owner)
+        return false;
+    if (is_master(owner))
+        return true;
+    t_class *c = object_class(owner);
+    if (!c || c->c_tiny)
+        return false;
+    for (t_inlet *i = owner->o_inlet; i && is_inlet(i); i = i->i_next)
+        if (i->i_dest && object_isproxy(i->i_dest))
+            return true;
+    return false;
+}
+
+void note_inlet_destination(t_object *owner, const t_object *destination)
+{
+    if (!owner || !destination || !object_isproxy(const_cast<t_object *>(destination)))
+        return;
+    for (t_outlet *o = *outlet_slot(owner); o; o = o->o_nextout)
+        __atomic_fetch_or(&o->o_flags, kOutletFlagProxyOwner, __ATOMIC_RELAXED);
 }
 
 t_object *destination_owner(void *destination)

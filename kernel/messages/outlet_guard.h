@@ -16,8 +16,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "outlet_internal.h"
 #include "outlet_trace.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/proxy.h"
@@ -38,6 +39,11 @@ struct ThreadRecord {
 /* Plain thread storage: the record needs no construction, so reaching it
    is one access relative to the thread pointer. */
 extern __thread ThreadRecord t_thread_record __attribute__((tls_model("initial-exec"), visibility("hidden")));
+
+/* The proxy through which the message now delivered on this thread
+   entered its owner, or null (proxy.cpp).  While it is null, the proxy
+   hand-over of a send changes nothing. */
+extern __thread t_proxy *t_activeproxy __attribute__((tls_model("initial-exec"), visibility("hidden")));
 
 /* Non-zero while some thread unwinds an overflow or some patcher has its
    outlets disabled. */
@@ -183,10 +189,10 @@ inline bool short_frame_open(const ThreadRecord &t)
 }
 
 /* The deliveries of one outlet inside the short frame, each one call:
-   through the cached method on a typed outlet, through the method
-   `find(destination)` answers on an untyped one (null: it reported the
-   miss, and the connection is skipped).  `notify(r)` tells a monitored
-   record's monitor.  False when an overflow silenced the outlet. */
+   through the cached method on a typed outlet, through what
+   `find(destination)` answers otherwise (null: it reported the miss, and
+   the connection is skipped).  `notify(r)` tells a monitored record's
+   monitor.  False when an overflow silenced the outlet. */
 template <bool Typed, typename Find, typename Call, typename Notify>
 __attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outlet *x, Find find, Call call,
                                                          Notify notify)
@@ -196,12 +202,18 @@ __attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outl
     for (t_dll *r = x->o_dll; r; r = r->d_next) {
         if (__builtin_expect(!r->d_x, 0))
             continue;
-        method fn = nullptr;
-        if (!Typed && !(fn = find(r->d_x)))
-            continue;
-        if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
-            notify(r);
-        call(Typed ? r->d_fn : fn, r->d_x);
+        if constexpr (Typed) {
+            if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
+                notify(r);
+            call(r->d_fn, r->d_x);
+        } else {
+            auto target = find(r->d_x);
+            if (!target)
+                continue;
+            if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
+                notify(r);
+            call(target, r->d_x);
+        }
         if (__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
             silenced_by_overflow(t, x->o_owner))
             return false;
@@ -209,19 +221,21 @@ __attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outl
     return true;
 }
 
-/* The common case of a one-value send, before the general frame: the
-   outlet is enabled and has the message's type (`Typed`) or none, its
-   owner has no proxies and the short frame is open.  Then the frame is the depth count and the stack
-   comparison around the deliveries.  Answers 1 or 0 as a send does, or
-   kTakeGeneralPath, before doing anything, when the case does not hold. */
+/* The common case of a send, before the general frame: the outlet is
+   enabled, its owner hands no proxy number over (the outlet's own bit says
+   it never does, see kOutletFlagProxyOwner, or no proxy is delivering on
+   this thread) and the short frame is open.  Then the frame is the depth
+   count and the stack comparison around the deliveries.  Answers 1 or 0 as
+   a send does, or kTakeGeneralPath, before doing anything, when the case
+   does not hold. */
 template <bool Typed, typename Find, typename Call, typename Notify>
-__attribute__((always_inline)) inline int fast_value_send(t_outlet *x, t_symbol *type, Find find, Call call,
-                                                          Notify notify)
+__attribute__((always_inline)) inline int fast_send(t_outlet *x, Find find, Call call, Notify notify)
 {
-    if (__builtin_expect(!x || x->o_sym != (Typed ? type : nullptr) || (x->o_flags & OUTLET_FLAG_DISABLED), 0))
-        return kTakeGeneralPath;
+    if (__builtin_expect(!x || (x->o_flags & (OUTLET_FLAG_DISABLED | kOutletFlagProxyOwner)), 0))
+        if (!x || (x->o_flags & OUTLET_FLAG_DISABLED) || t_activeproxy)
+            return kTakeGeneralPath;
     ThreadRecord &t = t_thread_record;
-    if (__builtin_expect(!short_frame_open(t), 0) || __builtin_expect(is_master(x->o_owner), 0))
+    if (__builtin_expect(!short_frame_open(t), 0))
         return kTakeGeneralPath;
     ++t.depth;
     if (__builtin_expect(stack_position() <= t.limit, 0)) {
@@ -231,6 +245,17 @@ __attribute__((always_inline)) inline int fast_value_send(t_outlet *x, t_symbol 
     const int ran_through = deliver_value<Typed>(t, x, find, call, notify) ? 1 : 0;
     leave_depth(t, nullptr, false, 0);
     return ran_through;
+}
+
+/* The same for a one-value send, when the outlet has the message's type
+   (`Typed`) or none. */
+template <bool Typed, typename Find, typename Call, typename Notify>
+__attribute__((always_inline)) inline int fast_value_send(t_outlet *x, t_symbol *type, Find find, Call call,
+                                                          Notify notify)
+{
+    if (__builtin_expect(!x || x->o_sym != (Typed ? type : nullptr), 0))
+        return kTakeGeneralPath;
+    return fast_send<Typed>(x, find, call, notify);
 }
 
 } // namespace vyl::outlets

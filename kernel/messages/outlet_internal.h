@@ -7,9 +7,9 @@
 #ifndef VYL_KERNEL_OUTLET_INTERNAL_H
 #define VYL_KERNEL_OUTLET_INTERNAL_H
 
-#include "vyl/critical.h"
-#include "vyl/inlet.h"
-#include "vyl/outlet.h"
+#include "vyl/internal/critical.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/outlet.h"
 
 namespace vyl::outlets {
 
@@ -20,6 +20,22 @@ bool is_inlet(const void *x);
 /* The object a connection leads into: an inlet's or outlet's owner, any
    other destination itself. */
 t_object *destination_owner(void *destination);
+
+/* A bit of an outlet's flags byte that the kernel keeps for itself: the
+   owner's class makes proxies or one of the owner's inlets leads to a
+   proxy, so that its sends may have to hand a proxy's number over.  While
+   a proxy delivers on the thread, the short frame of a send leaves such
+   outlets to the full frame, which decides by the class flag; so every
+   outlet whose sends could hand a number over carries the bit, and the
+   short frame need not read the owner's class. */
+constexpr char kOutletFlagProxyOwner = 0x40;
+
+/* Sets the bit on every outlet of an owner whose inlet now leads to
+   `destination`, when that is a proxy. */
+void note_inlet_destination(t_object *owner, const t_object *destination);
+
+/* Whether an outlet made now for `owner` gets the bit. */
+bool owner_may_hand_over(t_object *owner);
 
 /* The first record of a chain (connections or sources) whose destination
    field is `x`, or null. */

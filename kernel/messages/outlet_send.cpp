@@ -15,11 +15,11 @@
 #include "vyl/internal/native_call.h"
 #include "outlet_guard.h"
 #include "outlet_internal.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/outlet.h"
 
@@ -49,12 +49,42 @@ __attribute__((always_inline)) inline bool walk_chain(Send send, Shown shown, Fi
     return true;
 }
 
-/* The receiver's own method for the selector, without "anything"; posts
-   the report when there is none. */
+/* The index answer the thread's last untyped one-value delivery used: a
+   fan-out to objects of one class, the usual case, asks the same question
+   of every connection. */
+__thread const vyl::method_index::detail::Table *t_exact_table __attribute__((tls_model("initial-exec"))) = nullptr;
+__thread const vyl::method_index::detail::Slot *t_exact_slot __attribute__((tls_model("initial-exec"))) = nullptr;
+
+/* The class's entry for the selector through the index. */
+t_messlist *indexed_entry(const t_object *x, t_class *c, t_symbol *s)
+{
+    using namespace vyl::method_index;
+    const t_messlist *list = x->o_messlist - 1;
+    if (t_exact_slot && still_answers(t_exact_table, t_exact_slot, list, c, s))
+        return t_exact_slot->entry;
+    const detail::Table *table = nullptr;
+    if (const detail::Slot *slot = find_known_slot(list, c, s, &table)) {
+        t_exact_table = table;
+        t_exact_slot = slot;
+        return slot->entry;
+    }
+    return detail::find_slow(c, s);
+}
+
+/* The receiver's own method for the selector ("bang", "int" or "float",
+   never "free"), without "anything"; posts the report when there is none.
+   This is entry_for, less the tests those selectors never need. */
 method exact_method(void *destination, t_symbol *s)
 {
     auto *x = static_cast<t_object *>(destination);
-    t_messlist *entry = vyl::dispatch::entry_for(x, vyl::dispatch::kernel_class(x), s);
+    t_class *c = vyl::dispatch::kernel_class(x);
+    t_messlist *entry = nullptr;
+    if (c && c->c_messlist) {
+        if (__builtin_expect(vyl::dispatch::has_object_methods(c), 0))
+            entry = vyl::dispatch::entry_for(x, c, s);
+        else
+            entry = indexed_entry(x, c, s);
+    }
     if (!entry || entry == &g_mess_nonmethod || !entry->m_fun) {
         nomess(static_cast<t_object *>(destination), s);
         return nullptr;
@@ -111,6 +141,11 @@ void record_number(t_outlet *x, t_symbol *selector, Number value)
     outlet_cache(x, selector, 1, &a);
 }
 
+void *as_result(int ran_through)
+{
+    return ran_through ? reinterpret_cast<void *>(1) : nullptr;
+}
+
 bool bad_atoms(t_outlet *x, t_symbol *s, short ac, t_atom *av)
 {
     if (ac >= 0 && (ac == 0 || av))
@@ -120,20 +155,27 @@ bool bad_atoms(t_outlet *x, t_symbol *s, short ac, t_atom *av)
     return true;
 }
 
+__attribute__((noinline, cold)) void notify_message(t_dll *r, t_symbol *s, short ac, t_atom *av)
+{
+    dll_notify(r, ps_monitor, s, ac, av);
+}
+
 void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallback)
 {
     if (bad_atoms(x, s, ac, av))
         return nullptr;
+    auto find = [&](void *destination) {
+        return typedmess_lookup(static_cast<t_object *>(destination), s, nofallback);
+    };
+    auto call = [&](t_messlist *entry, void *destination) {
+        typedmess_fun(static_cast<t_object *>(destination), entry, s, ac, av);
+    };
+    int done = fast_send<false>(x, find, call, [&](t_dll *r) { notify_message(r, s, ac, av); });
+    if (done != kTakeGeneralPath)
+        return as_result(done);
     auto shown = [&] { return trace::Message{s, ac, av}; };
     return run_send(x, shown, [&](Send send) {
-        return walk_chain(
-            send, shown,
-            [&](t_dll *, void *destination) {
-                return typedmess_lookup(static_cast<t_object *>(destination), s, nofallback);
-            },
-            [&](t_messlist *entry, void *destination) {
-                typedmess_fun(static_cast<t_object *>(destination), entry, s, ac, av);
-            });
+        return walk_chain(send, shown, [&](t_dll *, void *destination) { return find(destination); }, call);
     });
 }
 
@@ -157,11 +199,6 @@ template <t_symbol **Selector, typename Number>
 auto notify_of(Number value)
 {
     return [value](t_dll *r) { notify_number(r, *Selector, value); };
-}
-
-void *as_result(int ran_through)
-{
-    return ran_through ? reinterpret_cast<void *>(1) : nullptr;
 }
 
 /* What the short frame needs for each kind of value: the lookup for

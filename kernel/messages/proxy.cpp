@@ -16,26 +16,31 @@
 #include <mutex>
 
 #include "vyl/internal/native_call.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/legacy.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/proxy.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/types.h"
 
 using vyl::native::call_as;
 
+namespace vyl::outlets {
+__thread t_proxy *t_activeproxy __attribute__((tls_model("initial-exec"), visibility("hidden"))) = nullptr;
+}
+
 namespace {
 
 std::atomic<t_class *> s_proxy_class{nullptr};
 /* The proxy through which the message now delivered on this thread
-   entered its owner, and that proxy's number.  Plain thread-local words:
-   they are read and written twice per delivery. */
-thread_local t_proxy *t_activeproxy __attribute__((tls_model("initial-exec"))) = nullptr;
+   entered its owner (vyl::outlets::t_activeproxy, which sends read too),
+   and that proxy's number.  Plain thread-local words: they are read and
+   written twice per delivery. */
+using vyl::outlets::t_activeproxy;
 thread_local long t_activeid __attribute__((tls_model("initial-exec"))) = 0;
 std::once_flag s_proxy_made;
 

@@ -7,12 +7,13 @@
  * the call converts the atoms against the declared types and calls the
  * function natively.
  */
+#include "attr_names.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/legacy.h"
@@ -25,6 +26,7 @@ void *g_vyl_newest = nullptr;
 namespace {
 
 const char OBJ_PREFIX[] = "obj:";
+const char GETTER_PREFIX[] = "get";
 
 void post_not_understood(t_object *x, t_symbol *s)
 {
@@ -43,8 +45,9 @@ t_messlist *anything_entry_of(t_class *c)
 }
 
 /* The entry of a method declared on the object or its class; a method that
-   cannot take atoms is replaced by its typed wrapper. */
-t_messlist *declared_entry(t_object *x, t_class *c, t_symbol *s)
+   cannot take atoms is replaced by its typed wrapper.  When the index knew
+   the class lacks the selector, *fallback is the class's "anything" entry. */
+t_messlist *declared_entry(t_object *x, t_class *c, t_symbol *s, t_messlist **fallback)
 {
     if (dispatch::has_object_methods(c)) {
         auto *mo = static_cast<t_method_object *>(object_getmethod_object(x, s));
@@ -54,7 +57,7 @@ t_messlist *declared_entry(t_object *x, t_class *c, t_symbol *s)
             return object_typedwrapper_get(x, s);
         return &mo->mo_entry;
     }
-    t_messlist *entry = dispatch::class_entry_of(x, c, s);
+    t_messlist *entry = dispatch::class_entry_of(x, c, s, fallback);
     if (entry && dispatch::first_type(entry) == ATOMTYPE_CANT)
         if (t_messlist *wrapper = class_typedwrapper_get(c, s))
             return wrapper;
@@ -67,6 +70,10 @@ t_messlist *attribute_entry(t_object *x, t_class *c, t_symbol *s, bool *named)
 {
     *named = false;
     if (dispatch::class_flags(c) & CLASS_FLAG_NOATTRIBUTES)
+        return nullptr;
+    /* The usual case, a selector that never named an attribute, without a
+       call; getters are left to the search, which takes their name apart. */
+    if (!attribute_names::maybe(s) && !dispatch::starts_with(s, GETTER_PREFIX))
         return nullptr;
     void *attr = nullptr;
     long get = 0;
@@ -117,7 +124,8 @@ t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names)
         post_not_understood(x, s);
         return nullptr;
     }
-    if (t_messlist *entry = declared_entry(x, c, s))
+    t_messlist *fallback = nullptr;
+    if (t_messlist *entry = declared_entry(x, c, s, &fallback))
         return entry;
     bool named = false;
     if (t_messlist *entry = attribute_entry(x, c, s, &named))
@@ -131,7 +139,7 @@ t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names)
     if (follow_names && dispatch::starts_with(s, OBJ_PREFIX))
         if (t_messlist *entry = registered_name_entry(x, s))
             return entry;
-    if (t_messlist *entry = anything_entry_of(c))
+    if (t_messlist *entry = fallback ? fallback : anything_entry_of(c))
         return entry;
     post_not_understood(x, s);
     return nullptr;
@@ -141,6 +149,35 @@ void *publish_newest(void *made)
 {
     __atomic_store_n(&g_vyl_newest, made, __ATOMIC_RELEASE);
     return made;
+}
+
+/* The typed calls most messages make, one argument already of the one
+   declared type, straight to the method: the conversion would only copy
+   the atom.  False, without calling, for every other shape. */
+bool call_one_typed(t_object *x, const t_messlist *entry, short ac, const t_atom *av, void **result)
+{
+    if (ac != 1 || !av || entry->m_type[1] != ATOMTYPE_NOTHING)
+        return false;
+    const int declared = dispatch::first_type(entry);
+    switch (av[0].a_type) {
+    case ATOMTYPE_SYM:
+        if (declared != ATOMTYPE_SYM && declared != ATOMTYPE_DEFSYM)
+            return false;
+        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_sym);
+        return true;
+    case ATOMTYPE_LONG:
+        if (declared != ATOMTYPE_LONG && declared != ATOMTYPE_DEFLONG)
+            return false;
+        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_long);
+        return true;
+    case ATOMTYPE_FLOAT:
+        if (declared != ATOMTYPE_FLOAT && declared != ATOMTYPE_DEFFLOAT)
+            return false;
+        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_float);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void *call_typed(t_object *x, t_messlist *entry, t_symbol *s, short ac, t_atom *av)
@@ -168,6 +205,9 @@ void *call_typed(t_object *x, t_messlist *entry, t_symbol *s, short ac, t_atom *
             return publish_newest(native::call_as<void *>(entry->m_fun, s, static_cast<long>(ac), av));
         return native::call_gimme(entry->m_fun, x, s, ac, av);
     }
+    void *result = nullptr;
+    if (!factory && call_one_typed(x, entry, ac, av, &result))
+        return result;
     t_atom converted[MESS_CONVERTED_SLOTS];
     short count = 0;
     switch (typedmess_checkandconverttypes(entry, ac, av, &count, converted)) {

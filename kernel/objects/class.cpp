@@ -11,13 +11,14 @@
  */
 #include <cstring>
 
+#include "attr_names.h"
 #include "class_internal.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/legacy.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/types.h"
 
@@ -192,6 +193,7 @@ t_kernel_err class_addattr(t_class *c, t_object *attr)
         return KERNEL_ERR_GENERIC;
     t_hashtab *sticky = vyl::classes::extra_subtable(c, _sym_(sticky_attr), vyl::classes::kNoTable, false);
     object_attrhash_apply(attr, sticky);
+    vyl::attribute_names::note(name);
     hashtab_store(table, name, attr);
     return KERNEL_ERR_NONE;
 }

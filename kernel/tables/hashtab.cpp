@@ -1,19 +1,20 @@
 /*
  * The classes "hashtab" and "hashtab_entry", and the life of a table:
- * making it with a fixed odd number of slots, freeing it with or without
- * its values, clearing it, its flags and read-only mode, and the summary
- * it posts.  Storing, finding and walking live in the other hashtab files.
+ * making it with an odd number of slots, freeing it with or without its
+ * values, clearing it, its flags and read-only mode, and the summary it
+ * posts.  Storing, finding, walking and growing live in the other hashtab
+ * files.
  */
 #include <cstdint>
 #include <iterator>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/hashtab.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 
 #include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/types.h"
@@ -72,14 +73,17 @@ t_atom_long odd_slot_count(t_atom_long requested)
 }
 
 // Frees every bucket list (which frees the entries and so the owned
-// values) and empties the slots.
+// values) and empties the slots; the arrays that growth replaced go too.
 void free_buckets(t_hashtab *x)
 {
-    if (!x->slots)
+    SlotBlock *block = block_of(slots_of(x));
+    if (!block)
         return;
-    for (t_atom_long slot = 0; slot < x->slotcount; ++slot)
+    free_retired(x);
+    for (t_atom_long slot = 0; slot < block->count; ++slot)
         if (t_linklist *bucket = __atomic_exchange_n(&x->slots[slot], nullptr, __ATOMIC_ACQ_REL))
             freeobject(bucket);
+    block->entries.store(0, std::memory_order_relaxed);
 }
 
 void notify_table_freed(t_hashtab *x)
@@ -119,9 +123,8 @@ t_hashtab *hashtab_new(t_atom_long slotcount)
     x->readonly = 0;
     x->flags = 0;
     x->extra = nullptr;
-    x->slots = nullptr;
-    if (static_cast<uint64_t>(x->slotcount) <= SIZE_MAX / sizeof(t_linklist *))
-        x->slots = reinterpret_cast<t_linklist **>(sysmem_newptrclear(x->slotcount * sizeof(t_linklist *)));
+    SlotBlock *block = block_new(x->slotcount);
+    x->slots = block ? block->slots() : nullptr;
     if (!x->slots) {
         freeobject(x);
         return nullptr;
@@ -134,7 +137,7 @@ void hashtab_free(t_hashtab *x)
     if (!x)
         return;
     free_buckets(x);
-    sysmem_freeptr(x->slots);
+    block_free(block_of(x->slots));
     x->slots = nullptr;
     notify_table_freed(x);
 }
@@ -160,11 +163,12 @@ t_kernel_err hashtab_clear(t_hashtab *x)
 
 t_atom_long hashtab_getsize(t_hashtab *x)
 {
-    if (!x || !x->slots)
+    if (!x || !slots_of(x))
         return 0;
+    Walk walk(x);
     t_atom_long size = 0;
-    for (t_atom_long slot = 0; slot < x->slotcount; ++slot)
-        size += linklist_getsize(bucket_at(x, slot));
+    for (t_atom_long slot = 0; slot < walk.count(); ++slot)
+        size += linklist_getsize(bucket_at(walk.slots(), slot));
     return size;
 }
 
@@ -184,20 +188,22 @@ void hashtab_readonly(t_hashtab *x, t_atom_long readonly)
     if (!x)
         return;
     x->readonly = readonly;
-    if (!x->slots)
+    if (!slots_of(x))
         return;
-    for (t_atom_long slot = 0; slot < x->slotcount; ++slot)
-        if (t_linklist *bucket = bucket_at(x, slot))
+    Walk walk(x);
+    for (t_atom_long slot = 0; slot < walk.count(); ++slot)
+        if (t_linklist *bucket = bucket_at(walk.slots(), slot))
             linklist_readonly(bucket, readonly);
 }
 
 void hashtab_print(t_hashtab *x)
 {
-    if (!x || !x->slots)
+    if (!x || !slots_of(x))
         return;
+    Walk walk(x);
     t_atom_long total = 0, used = 0, most = 0;
-    for (t_atom_long slot = 0; slot < x->slotcount; ++slot) {
-        t_atom_long n = linklist_getsize(bucket_at(x, slot));
+    for (t_atom_long slot = 0; slot < walk.count(); ++slot) {
+        t_atom_long n = linklist_getsize(bucket_at(walk.slots(), slot));
         if (!n)
             continue;
         post("slot[%lld] contains %lld entries", static_cast<long long>(slot), static_cast<long long>(n));
@@ -206,7 +212,7 @@ void hashtab_print(t_hashtab *x)
         most = n > most ? n : most;
     }
     post("total size is %lld entries", static_cast<long long>(total));
-    post("using %lld out of %lld slots", static_cast<long long>(used), static_cast<long long>(x->slotcount));
+    post("using %lld out of %lld slots", static_cast<long long>(used), static_cast<long long>(walk.count()));
     char average[64];
     numtext_format_fixed(average, sizeof average, used ? static_cast<double>(total) / used : 0.0, 6);
     post("average entries per non-empty slot is %s", average);

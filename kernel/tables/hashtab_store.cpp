@@ -1,13 +1,13 @@
 /*
  * Storing values under keys, finding them again, removing them and
  * changing an entry's flags.  Every change finds its entry and changes it
- * under one hold of the bucket's lock; values are released and clients
- * notified after the lock is let go.
+ * (or makes a new one) under one hold of the bucket's lock; values are
+ * released and clients notified after the lock is let go.
  */
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/hashtab.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 
 #include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/linklist.h"
@@ -44,67 +44,58 @@ Replaced replace_value(t_hashtab_entry *entry, t_object *value, t_atom_long flag
     return r;
 }
 
-// Replaces the value of the key's entry, when there is one, under one hold
-// of the lock.
-bool replace_existing(t_linklist *bucket, t_symbol *key, t_object *value, t_atom_long flags, Store how, Replaced &r)
-{
-    if (how == Store::append)
-        return false;
-    Guard guard(bucket, Mode::write);
-    t_hashtab_entry *found = find_entry(bucket, key);
-    if (found)
-        r = replace_value(found, value, flags, how);
-    return found != nullptr;
-}
-
-// Appends a new entry, unless another thread stored the key while the
-// entry was being made: then that entry is replaced instead.
-t_kernel_err append_entry(t_hashtab *x, t_linklist *bucket, t_symbol *key, t_object *value, t_atom_long flags,
-                          Store how, Replaced &r)
+// A new entry and its bucket element, or null when either cannot be made.
+t_llelem *entry_element_new(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags)
 {
     t_hashtab_entry *entry = hashtab_entry_new(key, value);
     t_llelem *element = entry ? element_new(entry) : nullptr;
     if (!element) {
         if (entry)
             freeobject(entry);
-        return -1;
+        return nullptr;
     }
     entry->flags = flags;
     entry->owner = x;
-    bool appended = false;
-    {
-        Guard guard(bucket, Mode::write);
-        t_hashtab_entry *found = how == Store::append ? nullptr : find_entry(bucket, key);
-        if (found) {
+    return element;
+}
+
+// Replaces the value of the key's entry when there is one, else appends a
+// new entry, all under one hold of the bucket's lock.  Answers -1 when no
+// bucket or entry could be made.
+t_kernel_err store_in_bucket(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags, Store how,
+                             Replaced &r, bool &appended)
+{
+    return with_store_bucket(x, key, [&](t_linklist *bucket, SlotBlock *block) -> t_kernel_err {
+        if (!bucket)
+            return -1;
+        if (t_hashtab_entry *found = how == Store::append ? nullptr : find_entry(bucket, key)) {
             r = replace_value(found, value, flags, how);
-        } else {
-            append_nolock(bucket, element);
-            appended = true;
+            return 0;
         }
-    }
-    if (!appended) {
-        sysmem_freeptr(element);
-        entry->value = nullptr;
-        freeobject(entry);
-    }
-    return 0;
+        t_llelem *element = entry_element_new(x, key, value, flags);
+        if (!element)
+            return -1;
+        append_nolock(bucket, element);
+        block->entries.fetch_add(1, std::memory_order_relaxed);
+        appended = true;
+        return 0;
+    });
 }
 
 t_kernel_err store(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags, Store how)
 {
-    if (!x || !x->slots)
-        return -1;
-    t_linklist *bucket = bucket_for_store(x, key);
-    if (!bucket)
+    if (!x || !slots_of(x))
         return -1;
     Replaced r;
-    if (!replace_existing(bucket, key, value, flags, how, r))
-        if (t_kernel_err err = append_entry(x, bucket, key, value, flags, how, r))
-            return err;
+    bool appended = false;
+    if (t_kernel_err err = store_in_bucket(x, key, value, flags, how, r, appended))
+        return err;
     // Storing the value already held must not free it.
     if (r.old_value != value)
         release_replaced(r.old_value, x->flags, r.old_flags);
     notify_key(x, _sym_(hashtab_entry_new), key, r.found ? r.notice_flags : flags);
+    if (appended)
+        grow_if_crowded(x);
     return 0;
 }
 
@@ -112,15 +103,15 @@ t_kernel_err store(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long fla
 template <class Use>
 t_kernel_err with_entry(t_hashtab *x, t_symbol *key, Mode mode, Use &&use)
 {
-    t_linklist *bucket = bucket_of(x, key);
-    if (!bucket)
+    if (!x || !slots_of(x))
         return -1;
-    Guard guard(bucket, mode);
-    t_hashtab_entry *entry = find_entry(bucket, key);
-    if (!entry)
-        return -1;
-    use(entry);
-    return 0;
+    return with_bucket(x, key, mode, [&](t_linklist *bucket, SlotBlock *) -> t_kernel_err {
+        t_hashtab_entry *entry = bucket ? find_entry(bucket, key) : nullptr;
+        if (!entry)
+            return -1;
+        use(entry);
+        return 0;
+    });
 }
 
 template <class Read>
@@ -129,63 +120,50 @@ t_kernel_err read_entry(t_hashtab *x, t_symbol *key, Read &&read)
     return with_entry(x, key, Mode::read, read);
 }
 
-// Takes the entry out of its bucket and frees it (and with it the value it
-// still holds); empty_value first makes it hold none.
-void remove_entry(t_linklist *bucket, t_hashtab_entry *entry, bool empty_value)
+// Takes the entry out of its bucket, in whichever array holds it now, and
+// frees it (and with it the value it still holds); empty_value first makes
+// it hold none.
+void remove_entry(t_hashtab *x, t_symbol *key, t_hashtab_entry *entry, bool empty_value)
 {
     using namespace vyl::linklist_detail;
     Release released;
-    {
-        Guard guard(bucket, Mode::write);
-        t_llelem *e = element_holding_from_head(bucket, entry);
+    with_store_bucket(x, key, [&](t_linklist *bucket, SlotBlock *block) {
+        t_llelem *e = bucket ? element_holding_from_head(bucket, entry) : nullptr;
         if (!e)
-            return;
+            return false;
         if (empty_value)
             entry->value = nullptr;
         remove_element(bucket, e, false, released);
-    }
+        block->entries.fetch_sub(1, std::memory_order_relaxed);
+        return true;
+    });
     release_item(released);
 }
 
 t_kernel_err remove_key(t_hashtab *x, t_symbol *key, bool chuck)
 {
-    t_linklist *bucket = bucket_of(x, key);
-    if (!bucket)
+    if (!x || !slots_of(x))
         return -1;
-    t_hashtab_entry *entry;
-    t_atom_long entry_flags;
-    {
-        Guard guard(bucket, Mode::write);
-        entry = find_entry(bucket, key);
-        if (!entry)
-            return -1;
-        entry_flags = entry->flags;
-        if (!chuck && flags_keep_value(x->flags, entry_flags))
-            entry->value = nullptr;
-    }
+    t_atom_long entry_flags = 0;
+    t_hashtab_entry *entry = with_bucket(x, key, Mode::write, [&](t_linklist *bucket, SlotBlock *) {
+        t_hashtab_entry *found = bucket ? find_entry(bucket, key) : nullptr;
+        if (found) {
+            entry_flags = found->flags;
+            if (!chuck && flags_keep_value(x->flags, entry_flags))
+                found->value = nullptr;
+        }
+        return found;
+    });
+    if (!entry)
+        return -1;
     notify_key(x, _sym_(hashtab_entry_free), key, entry_flags);
-    remove_entry(bucket, entry, chuck);
+    remove_entry(x, key, entry, chuck);
     return 0;
 }
 
 } // namespace
 
 namespace vyl::hashtab_detail {
-
-t_linklist *bucket_for_store(t_hashtab *x, t_symbol *key)
-{
-    t_linklist **slot = &x->slots[slot_of(x, key)];
-    if (t_linklist *bucket = __atomic_load_n(slot, __ATOMIC_ACQUIRE))
-        return bucket;
-    t_linklist *made = linklist_new_readonly(x->readonly);
-    if (!made)
-        return nullptr;
-    t_linklist *expected = nullptr;
-    if (__atomic_compare_exchange_n(slot, &expected, made, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
-        return made;
-    linklist_chuck(made);
-    return expected;
-}
 
 t_hashtab_entry *find_entry(const t_linklist *bucket, const t_symbol *key)
 {

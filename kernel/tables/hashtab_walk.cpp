@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "vyl/internal/hashtab.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 
 #include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/types.h"
@@ -23,10 +23,11 @@ namespace {
 template <class Visit>
 void walk_entries(t_hashtab *x, Visit &&visit)
 {
-    if (!x || !x->slots)
+    if (!x || !slots_of(x))
         return;
-    for (t_atom_long slot = 0; slot < x->slotcount; ++slot)
-        if (t_linklist *bucket = bucket_at(x, slot))
+    Walk whole(x);
+    for (t_atom_long slot = 0; slot < whole.count(); ++slot)
+        if (t_linklist *bucket = bucket_at(whole.slots(), slot))
             walk(bucket, Mode::read, false, [&](t_llelem *, void *item, const vyl::linklist_detail::WalkRecord &) {
                 visit(static_cast<t_hashtab_entry *>(item));
                 return false;
@@ -89,8 +90,17 @@ t_kernel_err hashtab_funall_sorted(t_hashtab *x, method fn, void *arg, t_cmpfn c
     t_linklist *sorted = hashtab_entriestolinklist(x, nullptr);
     if (!sorted)
         return 0;
+    // The table does not grow during the walk, so each entry stays in the
+    // bucket where it is found now.
+    Walk whole(x);
     SortedWalk w{fn, arg, {}};
-    for_each_entry(x, [&](t_hashtab_entry *entry) { w.bucket_of_entry[entry] = bucket_of(x, entry->key); });
+    for (t_atom_long slot = 0; slot < whole.count(); ++slot)
+        if (t_linklist *bucket = bucket_at(whole.slots(), slot)) {
+            Guard guard(bucket, Mode::read);
+            for (t_llelem *e = bucket->l_head; e; e = e->l_next)
+                if (e->l_thing)
+                    w.bucket_of_entry[e->l_thing] = bucket;
+        }
     linklist_sort(sorted, cmp);
     linklist_funall(sorted, as_method(call_if_present), &w);
     linklist_chuck(sorted);
@@ -124,11 +134,12 @@ t_kernel_err hashtab_methodall(t_hashtab *x, t_symbol *selector, ...)
 
 t_kernel_err hashtab_findfirst(t_hashtab *x, void **out, t_cmpfn test, void *arg)
 {
-    if (!x || !x->slots || !out || !test)
+    if (!x || !slots_of(x) || !out || !test)
         return -1;
     ValueTest t{test, arg};
-    for (t_atom_long slot = 0; slot < x->slotcount; ++slot) {
-        t_linklist *bucket = bucket_at(x, slot);
+    Walk whole(x);
+    for (t_atom_long slot = 0; slot < whole.count(); ++slot) {
+        t_linklist *bucket = bucket_at(whole.slots(), slot);
         if (!bucket)
             continue;
         *out = nullptr;

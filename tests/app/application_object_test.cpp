@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,12 @@
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/startup.h"
-#include "vyl/vyl.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/pathobject.h"
+#include "temp_home.h"
+#include "vyl/internal/messstack.h"
+#include "vyl/vyl.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/types.h"
@@ -141,11 +146,181 @@ TEST_F(ApplicationObject, QuitEndsTheApplicationThroughTheKernelObject)
     vyl::appshell::vylapplication_sethost(host);
     vylapplication_init();
     object_method_typed(vyl, gensym("quit"), 0, nullptr, nullptr);
+    EXPECT_EQ(quits, 0) << "the quit waits for the end of the main queue";
+    sched_dequeue();
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(object_attr_getlong(vyl, gensym("quitting")), 1);
     vylapplication_shutdown();
     object_attr_setlong(vyl, gensym("quitting"), 0);
     g_vyl_quit = 0;
+}
+
+/* A window class whose "closeall" answers what the test asks: non-zero
+   when an owner cancelled its save question. */
+long g_closeall_answer = 0;
+int g_closeall_calls = 0;
+
+void *test_closeall(void *)
+{
+    ++g_closeall_calls;
+    return reinterpret_cast<void *>(g_closeall_answer);
+}
+
+class QuitSequence : public ApplicationObject {
+protected:
+    void SetUp() override
+    {
+        ApplicationObject::SetUp();
+        static bool made = [] {
+            t_class *c = class_new("jwind", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+            class_addmethod(c, as_method(test_closeall), "closeall", ATOMTYPE_CANT, 0);
+            class_register(gensym("nobox"), c);
+            return true;
+        }();
+        (void)made;
+        g_closeall_answer = 0;
+        g_closeall_calls = 0;
+        vyl::appshell::AppHost host;
+        host.sinks = vyl::appshell::kernel_sinks();
+        host.sinks.post = [] {};
+        host.sinks.start_timer = [](int) {};
+        host.quit_application = [this] { ++quits; };
+        vyl::appshell::vylapplication_sethost(host);
+        vylapplication_init();
+    }
+    void TearDown() override
+    {
+        vylapplication_shutdown();
+        object_attr_setlong(vyl, gensym("quitting"), 0);
+        g_vyl_quit = 0;
+        g_msg_debug_intraceloop = 0;
+    }
+    int quits = 0;
+};
+
+TEST_F(QuitSequence, AWindowThatRefusesKeepsTheApplicationRunning)
+{
+    g_closeall_answer = 1;
+    object_method_typed(vyl, gensym("quitnow"), 0, nullptr, nullptr);
+    EXPECT_EQ(g_closeall_calls, 1);
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(object_attr_getlong(vyl, gensym("quitting")), 0);
+    EXPECT_EQ(g_vyl_quit, 0);
+
+    g_closeall_answer = 0;
+    object_method_typed(vyl, gensym("quitnow"), 0, nullptr, nullptr);
+    EXPECT_EQ(g_closeall_calls, 2);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(g_vyl_quit, 1);
+}
+
+TEST_F(QuitSequence, NoQuitWhileTheMessageDebuggerWaits)
+{
+    vyl::console::clear();
+    g_msg_debug_intraceloop = 1;
+    object_method_typed(vyl, gensym("quitnow"), 0, nullptr, nullptr);
+    EXPECT_EQ(g_closeall_calls, 0);
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(g_vyl_quit, 0);
+    bool told = false;
+    for (const auto &row : vyl::console::rows())
+        told = told || row.text.find("Quitting is not possible now") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
+TEST_F(ApplicationObject, StartUpBindsTheStandInsDialogsAndSupportInformation)
+{
+    t_object *vorlem = gensym("vorlem")->s_thing;
+    ASSERT_NE(vorlem, nullptr);
+    EXPECT_EQ(gensym("qiv")->s_thing, vorlem);
+    EXPECT_EQ(object_classname(vorlem), gensym("vorlemdummy"));
+    EXPECT_NE(gensym("name+password")->s_thing, nullptr);
+    EXPECT_NE(gensym("name+password+remember")->s_thing, nullptr);
+    EXPECT_EQ(object_attr_getlong(vyl, gensym("wiggletime")), 350) << "the preference defaults are applied";
+
+    auto *info = reinterpret_cast<t_dictionary *>(gensym("#vyl:supportinfo")->s_thing);
+    ASSERT_NE(info, nullptr);
+    t_symbol *value = nullptr;
+    ASSERT_EQ(dictionary_getsym(info, gensym("arch"), &value), 0);
+    EXPECT_EQ(value, gensym("x64"));
+    ASSERT_EQ(dictionary_getsym(info, gensym("version"), &value), 0);
+    EXPECT_NE(std::string(value->s_name).find("Version "), std::string::npos);
+    EXPECT_TRUE(dictionary_hasentry(info, gensym("osversion")));
+    EXPECT_TRUE(dictionary_hasentry(info, gensym("platform")));
+
+    // Without the video extension on the search path the stand-in stays
+    // quiet and forwards nothing.
+    vyl::console::clear();
+    object_method_typed(vorlem, gensym("read"), 0, nullptr, nullptr);
+    EXPECT_TRUE(vyl::console::rows().empty());
+
+    char name[512] = "user";
+    char password[512] = "secret";
+    auto ask = reinterpret_cast<long (*)(char *, char *)>(gensym("name+password")->s_thing);
+    EXPECT_EQ(ask(name, password), 0) << "no question can be put without the windows";
+    EXPECT_STREQ(name, "user");
+    EXPECT_STREQ(password, "secret");
+}
+
+/* The video extension as the stand-in meets it: the class "qiv.matrix",
+   whose objects bind the extension's own object to "vorlem" when asked
+   to, and that object, which counts what reaches it. */
+struct Extension {
+    t_object ob;
+};
+bool g_extension_binds = false;
+int g_extension_heard = 0;
+t_object *g_extension_object = nullptr;
+
+void *matrix_new()
+{
+    auto *x = static_cast<Extension *>(object_alloc(class_findbyname(gensym("box"), gensym("qiv.matrix"))));
+    if (x && g_extension_binds)
+        gensym("vorlem")->s_thing = g_extension_object;
+    return x;
+}
+
+void extension_heard(t_object *, t_symbol *, long, t_atom *)
+{
+    ++g_extension_heard;
+}
+
+TEST_F(ApplicationObject, TheStandInLoadsTheVideoExtensionAndForwardsToIt)
+{
+    t_object *dummy = gensym("vorlem")->s_thing;
+    t_class *matrix = class_new("qiv.matrix", as_method(matrix_new), nullptr, sizeof(Extension), nullptr, 0);
+    class_register(gensym("box"), matrix);
+    t_class *own = class_new("vylapptestvorlem", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+    class_addmethod(own, as_method(extension_heard), "anything", ATOMTYPE_GIMME, 0);
+    class_register(gensym("nobox"), own);
+    g_extension_object = static_cast<t_object *>(object_alloc(own));
+
+    TempHome home;
+    std::ofstream(home.path() + "/qiv.matrix.vyo") << "";
+    char rest[MAX_PATH_CHARS] = "";
+    t_pathid folder = 0;
+    ASSERT_EQ(path_frompathname((home.path() + "/").c_str(), &folder, rest), 0);
+    t_pathid before = path_getdefault();
+    path_setdefault(folder, 0);
+
+    vyl::console::clear();
+    g_extension_binds = false;
+    object_method_typed(dummy, gensym("read"), 0, nullptr, nullptr);
+    ASSERT_FALSE(vyl::console::rows().empty());
+    EXPECT_EQ(vyl::console::rows().back().text, "vorlemdummy: could not initialize Vorlem");
+    EXPECT_EQ(g_extension_heard, 0);
+
+    g_extension_binds = true;
+    object_method_typed(dummy, gensym("read"), 0, nullptr, nullptr);
+    EXPECT_EQ(g_extension_heard, 1) << "loaded, then forwarded";
+    g_extension_binds = false;
+    object_method_typed(dummy, gensym("bang"), 0, nullptr, nullptr);
+    EXPECT_EQ(g_extension_heard, 2) << "forwarded at once from then on";
+
+    path_setdefault(before, 0);
+    gensym("vorlem")->s_thing = dummy;
+    gensym("qiv")->s_thing = dummy;
+    object_free(g_extension_object);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "postqueue.h"
 #include "console_fixtures.h"
 #include "vyl/internal/console.h"
+#include "console_rows.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ TEST(ConsoleThreads, EightPostersLoseNoAcceptedRow)
         sched_dequeue();
     for (auto &p : posters)
         p.join();
-    std::vector<std::string> texts;
-    for (const auto &row : vyl::console::rows())
-        texts.push_back(row.text);
+    const std::vector<std::string> texts = console_texts();
     EXPECT_EQ(texts.size(), size_t(kThreads) * kPosts);
     expect_per_thread_order(texts);
     vyl::console::clear();

@@ -137,7 +137,8 @@ TEST_F(Atombuf, TextOfManyAtomsKeepsThemAllAndReportsTheSize)
     t_atombuf *x = block_from(text);
     ASSERT_EQ(x->a_argc, 9000);
     EXPECT_EQ(describe(x->a_argv[8999]), "long:8999");
-    EXPECT_EQ(posted(POST_KIND_BUG), std::vector<std::string>{"atombuf_text"}) << "once, when the second batch completes";
+    EXPECT_EQ(console_texts(POST_KIND_BUG), std::vector<std::string>{"atombuf_text"})
+        << "once, when the second batch completes";
     atombuf_free(x);
 }
 
@@ -163,7 +164,7 @@ TEST_F(Atombuf, GethandleNamesTheHeadInItsWarning)
     long count = 0;
     EXPECT_EQ(atombuf_gethandle(x->a_argc, x->a_argv, &values, &count, gensym("nums")), 0);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(posted(POST_KIND_WARNING), std::vector<std::string>{"extra baggage after nums"});
+    EXPECT_EQ(console_texts(POST_KIND_WARNING), std::vector<std::string>{"extra baggage after nums"});
     EXPECT_EQ(atombuf_gethandle(x->a_argc, x->a_argv, &values, &count, gensym("table")), 1);
     sysmem_freehandle(values);
     atombuf_free(x);

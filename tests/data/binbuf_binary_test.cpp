@@ -125,7 +125,7 @@ TEST_F(BinbufBinary, LongsBeyondThirtyTwoBitsAreWrittenWithAWarning)
     atom_setlong(&big, 0x100000005LL);
     binbuf_insq(b, 1, &big, 0, 0);
     EXPECT_EQ(written(b), (Bytes{0x55}));
-    EXPECT_EQ(posted(POST_KIND_WARNING),
+    EXPECT_EQ(console_texts(POST_KIND_WARNING),
               std::vector<std::string>{"bf_putatom: atom contains value too big for binbuf!"});
     freeobject(b);
 }
@@ -138,7 +138,7 @@ TEST_F(BinbufBinary, UnwritableAtomsAreInternalErrors)
     atom_setlong(atoms + 1, 3);
     binbuf_insq(b, 2, atoms, 0, 0);
     EXPECT_EQ(written(b), (Bytes{0x53}));
-    EXPECT_EQ(posted(POST_KIND_BUG), std::vector<std::string>{"bf_putatom"});
+    EXPECT_EQ(console_texts(POST_KIND_BUG), std::vector<std::string>{"bf_putatom"});
     freeobject(b);
 }
 
@@ -148,16 +148,16 @@ TEST_F(BinbufBinary, BadHeadersAndOldFilesAreRefused)
     t_binbuf *b = from_text("left over");
     EXPECT_NE(binbuf_read(b, "four.pat", 0, 1), 0);
     EXPECT_EQ(binbuf_countatoms(b), 0);
-    EXPECT_EQ(posted(POST_KIND_ERROR), std::vector<std::string>{"four.pat: bad magic number"});
+    EXPECT_EQ(console_texts(POST_KIND_ERROR), std::vector<std::string>{"four.pat: bad magic number"});
 
     vyl::console::clear();
     EXPECT_EQ(bf_fastload("four.pat", 0, 1, 0, nullptr), nullptr);
-    EXPECT_EQ(posted(POST_KIND_ERROR), std::vector<std::string>{"four.pat: can't open, bad header."});
+    EXPECT_EQ(console_texts(POST_KIND_ERROR), std::vector<std::string>{"four.pat: can't open, bad header."});
 
     vyl::console::clear();
     put_file("old.pat", {0, 0, 0, 1, 0x57});
     EXPECT_NE(binbuf_read(b, "old.pat", 0, 1), 0);
-    EXPECT_EQ(posted(POST_KIND_ERROR), std::vector<std::string>{"old.pat: can't read old format files"});
+    EXPECT_EQ(console_texts(POST_KIND_ERROR), std::vector<std::string>{"old.pat: can't read old format files"});
     short newform = 1;
     EXPECT_EQ(bf_newformat("old.pat", 0, &newform), 0);
     EXPECT_EQ(newform, 0);
@@ -165,7 +165,7 @@ TEST_F(BinbufBinary, BadHeadersAndOldFilesAreRefused)
     vyl::console::clear();
     put_file("short.pat", {2, 0});
     EXPECT_NE(binbuf_read(b, "short.pat", 0, 1), 0);
-    EXPECT_EQ(posted(POST_KIND_ERROR).size(), 1u);
+    EXPECT_EQ(console_texts(POST_KIND_ERROR).size(), 1u);
 
     put_file("three.pat", with_header({0x57}, 3));
     EXPECT_EQ(binbuf_read(b, "three.pat", 0, 1), 0);
@@ -200,7 +200,7 @@ TEST_F(BinbufBinary, DamagedFilesAreRefusedOrCutShort)
         t_binbuf *b = binbuf_new();
         EXPECT_EQ(binbuf_read(b, "damaged.pat", 0, 1), c.result);
         EXPECT_EQ(atoms_of(b), c.atoms_left);
-        EXPECT_EQ(posted(POST_KIND_ERROR), c.errors);
+        EXPECT_EQ(console_texts(POST_KIND_ERROR), c.errors);
         freeobject(b);
     }
 }
@@ -218,8 +218,8 @@ TEST_F(BinbufBinary, FastloadEvaluatesTheFileWithItsArguments)
     EXPECT_EQ(bf_fastload("load.pat", 0, 1, 2, args), ANSWER);
     EXPECT_EQ(received(), (std::vector<Message>{{"r1", "go", {"sym:given", "sym:caf\xC3\xA9"}}}));
     EXPECT_EQ(bf_fastload("missing.pat", 0, 1, 0, nullptr), nullptr);
-    EXPECT_EQ(posted(POST_KIND_ERROR).size(), 1u);
-    EXPECT_EQ(posted(POST_KIND_ERROR)[0].rfind("missing.pat: can't open, error ", 0), 0u);
+    EXPECT_EQ(console_texts(POST_KIND_ERROR).size(), 1u);
+    EXPECT_EQ(console_texts(POST_KIND_ERROR)[0].rfind("missing.pat: can't open, error ", 0), 0u);
     freeobject(b);
 }
 
@@ -254,8 +254,8 @@ TEST_F(BinbufBinary, TextFilesHoldLineFeedsAndReadBack)
     ASSERT_EQ(binbuf_read(back, "msgs.txt", 0, 0), 0);
     EXPECT_EQ(atoms_of(back), atoms_of(b));
     EXPECT_NE(binbuf_read(back, "none.txt", 0, 0), 0);
-    EXPECT_EQ(posted(POST_KIND_ERROR).size(), 1u);
-    EXPECT_EQ(posted(POST_KIND_ERROR)[0].rfind("none.txt: can't load, error ", 0), 0u);
+    EXPECT_EQ(console_texts(POST_KIND_ERROR).size(), 1u);
+    EXPECT_EQ(console_texts(POST_KIND_ERROR)[0].rfind("none.txt: can't load, error ", 0), 0u);
     EXPECT_EQ(binbuf_countatoms(back), 0);
     freeobject(b);
     freeobject(back);
@@ -266,7 +266,7 @@ TEST_F(BinbufBinary, UnknownFoldersAndUnwritablePlacesAreErrors)
     t_binbuf *b = from_text("a");
     EXPECT_EQ(binbuf_write(b, "x.pat", -5, 1), 1);
     EXPECT_EQ(binbuf_write(b, "/nonexistent-folder/x.pat", 0, 1), 1);
-    std::vector<std::string> errors = posted(POST_KIND_ERROR);
+    std::vector<std::string> errors = console_texts(POST_KIND_ERROR);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("x.pat: error "), std::string::npos);
     EXPECT_NE(errors[0].find(" creating file"), std::string::npos);

@@ -82,7 +82,7 @@ TEST_F(BinbufContainer, AtomsWithoutATypeAreRefused)
     t_atom bad{ATOMTYPE_NOTHING, {0}};
     EXPECT_EQ(binbuf_insq(b, 1, &bad, 1, 0), -1);
     EXPECT_EQ(binbuf_countatoms(b), 0);
-    EXPECT_EQ(posted(POST_KIND_ERROR).size(), 1u);
+    EXPECT_EQ(console_texts(POST_KIND_ERROR).size(), 1u);
     freeobject(b);
 }
 
@@ -129,7 +129,7 @@ TEST_F(BinbufContainer, InsertCutsLongMessagesWithAWarning)
     t_binbuf *b = binbuf_new();
     std::vector<t_atom> many = longs(5000);
     binbuf_insert(b, nullptr, 5000, many.data());
-    EXPECT_EQ(posted(POST_KIND_WARNING), std::vector<std::string>{"message too long"});
+    EXPECT_EQ(console_texts(POST_KIND_WARNING), std::vector<std::string>{"message too long"});
     std::vector<std::string> got = atoms_of(b);
     ASSERT_EQ(got.size(), 4097u);
     EXPECT_EQ(got[4095], "long:4095");
@@ -149,7 +149,7 @@ TEST_F(BinbufContainer, InshandleAppendsEveryValueAsALong)
     EXPECT_EQ(got[299], "long:299");
     binbuf_inshandle(b, values, 301);
     EXPECT_EQ(binbuf_countatoms(b), 600) << "a count beyond the handle is cut to it";
-    EXPECT_EQ(posted(POST_KIND_ERROR).size(), 1u);
+    EXPECT_EQ(console_texts(POST_KIND_ERROR).size(), 1u);
     sysmem_freehandle(values);
     freeobject(b);
 }
@@ -215,7 +215,7 @@ TEST_F(BinbufContainer, DeleteRefusesRangesThatDoNotMatch)
         binbuf_delete(b, r[0], r[1], r[2], r[3]);
         EXPECT_EQ(binbuf_countatoms(b), 5);
     }
-    EXPECT_EQ(posted(POST_KIND_ERROR).size(), 5u);
+    EXPECT_EQ(console_texts(POST_KIND_ERROR).size(), 5u);
     freeobject(b);
 }
 
@@ -244,7 +244,7 @@ TEST_F(BinbufContainer, GethandleTakesTheLongsAfterTheHead)
             EXPECT_EQ(got, c.values);
             sysmem_freehandle(values);
         }
-        EXPECT_EQ(posted(POST_KIND_WARNING),
+        EXPECT_EQ(console_texts(POST_KIND_WARNING),
                   c.baggage ? std::vector<std::string>{"extra baggage after table"} : std::vector<std::string>{});
         freeobject(b);
     }

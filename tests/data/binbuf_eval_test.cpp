@@ -47,7 +47,7 @@ TEST_F(BinbufEval, SendsEachMessageToItsReceiver)
     EXPECT_EQ(received(), (std::vector<Message>{{"r1", "set", {"long:1", "long:2"}},
                                                 {"r1", "bang", {}},
                                                 {"r2", "int", {"long:7"}}}));
-    EXPECT_TRUE(posted(POST_KIND_ERROR).empty());
+    EXPECT_TRUE(console_texts(POST_KIND_ERROR).empty());
 }
 
 TEST_F(BinbufEval, ChoosesTheSelectorFromTheFirstAtom)
@@ -108,7 +108,7 @@ TEST_F(BinbufEval, DollarZeroSymbolsDifferBetweenEvaluations)
 TEST_F(BinbufEval, DollarZeroIsAlwaysOutOfRangeAndStandsIn)
 {
     evaluate("r1 go $0 $5 $3-x", arguments({1}));
-    EXPECT_EQ(posted(POST_KIND_ERROR), std::vector<std::string>{"\"$\" variable out of range"});
+    EXPECT_EQ(console_texts(POST_KIND_ERROR), std::vector<std::string>{"\"$\" variable out of range"});
     EXPECT_EQ(received(), (std::vector<Message>{{"r1", "go", {"sym:$0", "long:0", "sym:0-x"}}}))
         << "missing arguments are padded with 0";
 }
@@ -129,7 +129,7 @@ TEST_F(BinbufEval, ReceiverErrorsSkipOnlyTheirMessage)
         t_binbuf *b = from_text(c.text);
         std::vector<t_atom> args = arguments({0, 5});
         binbuf_make(b, 2, args.data(), nullptr);
-        EXPECT_EQ(posted(POST_KIND_ERROR), std::vector<std::string>{c.error});
+        EXPECT_EQ(console_texts(POST_KIND_ERROR), std::vector<std::string>{c.error});
         EXPECT_EQ(received(), (std::vector<Message>{{"r1", "int", {"long:9"}}}));
         freeobject(b);
     }
@@ -142,14 +142,14 @@ TEST_F(BinbufEval, AMessageBeyondTheStackIsNeverSentInPart)
         text += " 1";
     text += ", bang";
     evaluate(text);
-    EXPECT_EQ(posted(POST_KIND_ERROR), std::vector<std::string>{"Message stack overflow"});
+    EXPECT_EQ(console_texts(POST_KIND_ERROR), std::vector<std::string>{"Message stack overflow"});
     EXPECT_EQ(received(), (std::vector<Message>{{"r1", "bang", {}}}));
 
     received().clear();
     vyl::console::clear();
     t_binbuf *b = from_text("r1 1 2 3, 4");
     binbuf_eval_dynamic(b, 0, nullptr, nullptr, 2);
-    EXPECT_EQ(posted(POST_KIND_ERROR), std::vector<std::string>{"Message stack overflow"});
+    EXPECT_EQ(console_texts(POST_KIND_ERROR), std::vector<std::string>{"Message stack overflow"});
     EXPECT_EQ(received(), (std::vector<Message>{{"r1", "int", {"long:4"}}}));
     received().clear();
     binbuf_eval_dynamic(b, 0, nullptr, nullptr, 0);
@@ -165,7 +165,7 @@ TEST_F(BinbufEval, ObjectsInTheStreamAreBadArguments)
     atoms[3].a_type = ATOMTYPE_COMMA;
     binbuf_insq(b, static_cast<long>(atoms.size()), atoms.data(), 0, 0);
     EXPECT_EQ(binbuf_eval(b, 0, nullptr, nullptr), ANSWER);
-    EXPECT_EQ(posted(POST_KIND_ERROR).size(), 1u);
+    EXPECT_EQ(console_texts(POST_KIND_ERROR).size(), 1u);
     EXPECT_EQ(received(), (std::vector<Message>{{"r1", "bang", {}}}));
     freeobject(b);
 }
@@ -178,7 +178,7 @@ TEST_F(BinbufEval, EmptyBinbufAndMakeWithoutPadding)
     t_binbuf *b = from_text("r1 $1 $2 $3-x");
     std::vector<t_atom> args = arguments({0, 8});
     binbuf_make(b, 2, args.data(), nullptr);
-    EXPECT_EQ(posted(POST_KIND_ERROR), (std::vector<std::string>(2, "\"$\" variable out of range")));
+    EXPECT_EQ(console_texts(POST_KIND_ERROR), (std::vector<std::string>(2, "\"$\" variable out of range")));
     EXPECT_EQ(received(), (std::vector<Message>{{"r1", "list", {"long:8", "sym:$2", "sym:3-x"}}}));
     freeobject(b);
 }
@@ -191,7 +191,7 @@ TEST_F(BinbufEval, ArrayEvaluatorFillsPlaceholdersAndWordsItsErrors)
     atombuf_text(&x, &p, static_cast<long>(text.size()));
     std::vector<t_atom> args = arguments({5});
     EXPECT_EQ(atombuf_eval(x, 1, args.data(), nullptr), ANSWER);
-    EXPECT_EQ(posted(POST_KIND_ERROR), (std::vector<std::string>{"\"$\" variable out of range (4)",
+    EXPECT_EQ(console_texts(POST_KIND_ERROR), (std::vector<std::string>{"\"$\" variable out of range (4)",
                                                                  "\"$\" symbol variable out of range"}));
     EXPECT_EQ(received(), (std::vector<Message>{
                               {"r1", "go", {"long:0", "float:0", "sym:#x1", "long:5", "sym:$4", "sym:3-y"}},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console_rows.h"
 #include "reader_support.h"
 #include "vyl/internal/console.h"
 #include "vyl/vyl.h"
@@ -72,16 +73,6 @@ inline std::vector<t_atom> symbols(std::initializer_list<const char *> names)
         atoms.push_back(a);
     }
     return atoms;
-}
-
-/* Texts of the console rows of one kind posted since the last clear. */
-inline std::vector<std::string> posted(long kind)
-{
-    std::vector<std::string> out;
-    for (const auto &row : vyl::console::rows())
-        if (row.kind == kind)
-            out.push_back(row.text);
-    return out;
 }
 
 struct Message {

@@ -18,8 +18,9 @@
 
 #include "atom_fixtures.h"
 #include "vyl/internal/console.h"
-#include "vyl/dictobj.h"
-#include "vyl/dictobj_class.h"
+#include "console_rows.h"
+#include "vyl/internal/dictobj.h"
+#include "vyl/internal/dictobj_class.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/yaml.h"
@@ -169,14 +170,6 @@ protected:
     {
         others_.push_back(o);
         return o;
-    }
-
-    static std::vector<std::string> posted()
-    {
-        std::vector<std::string> out;
-        for (const auto &row : vyl::console::rows())
-            out.push_back(row.text);
-        return out;
     }
 
     std::string path(const std::string &name) const { return (folder_ / name).string(); }

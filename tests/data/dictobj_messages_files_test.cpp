@@ -159,7 +159,7 @@ TEST_F(DictObjects, WriteThenReadAJsonFileAndRememberIt)
     Dict &reader = make("files_reader");
     send(reader.x, "set stale 1");
     send(reader.x, "read " + path("out"));
-    EXPECT_TRUE(posted().empty());
+    EXPECT_TRUE(console_texts().empty());
     EXPECT_TRUE(dictionary_hasentry(reader.x->d_dictionary, gensym("a")));
     EXPECT_FALSE(dictionary_hasentry(reader.x->d_dictionary, gensym("stale")));
 
@@ -182,10 +182,10 @@ TEST_F(DictObjects, ReadLooksForTheNameWithItsSuffixRule)
     EXPECT_TRUE(dictionary_hasentry(d.x->d_dictionary, gensym("suffixed")));
     send(d.x, "readany " + path("plain"));
     EXPECT_TRUE(dictionary_hasentry(d.x->d_dictionary, gensym("asnamed")));
-    EXPECT_TRUE(posted().empty());
+    EXPECT_TRUE(console_texts().empty());
 
     send(d.x, "read " + path("plain"));
-    EXPECT_EQ(posted(), (std::vector<std::string>{"file not found: " + path("plain")}));
+    EXPECT_EQ(console_texts(), (std::vector<std::string>{"file not found: " + path("plain")}));
 }
 
 TEST_F(DictObjects, ReadFailuresPostAndLeaveTheContents)
@@ -195,7 +195,7 @@ TEST_F(DictObjects, ReadFailuresPostAndLeaveTheContents)
     send(d.x, "set kept 1");
     send(d.x, "read " + path("broken.json"));
     bool reported = false;
-    for (const std::string &row : posted())
+    for (const std::string &row : console_texts())
         reported |= row.rfind("cannot read dictionary: ", 0) == 0;
     EXPECT_TRUE(reported);
     EXPECT_TRUE(dictionary_hasentry(d.x->d_dictionary, gensym("kept")));
@@ -212,7 +212,7 @@ TEST_F(DictObjects, YamlFilesGoThroughTheYamlClass)
 
     Dict &reader = make("files_yaml_reader");
     send(reader.x, "import " + path("y.yaml"));
-    EXPECT_TRUE(posted().empty());
+    EXPECT_TRUE(console_texts().empty());
     send(reader.x, "get n");
     send(reader.x, "get sub::s");
     EXPECT_EQ(reader.heard(1), (std::vector<std::string>{"n 3", "sub::s word"}));
@@ -262,6 +262,6 @@ TEST_F(DictObjects, CollNamesMustBeBoundToAColl)
     gensym("files_impostor")->s_thing = reinterpret_cast<t_object *>(impostor);
     send(d.x, "pull_from_coll files_impostor");
     gensym("files_impostor")->s_thing = nullptr;
-    EXPECT_EQ(posted(), (std::vector<std::string>{"files_nobody is not an object reference",
+    EXPECT_EQ(console_texts(), (std::vector<std::string>{"files_nobody is not an object reference",
                                                   "files_impostor is not a valid coll reference"}));
 }

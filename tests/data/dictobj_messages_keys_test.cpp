@@ -23,12 +23,12 @@ TEST_F(DictObjects, SetThroughAMissingDictionaryFailsWhereReplaceMakesIt)
 {
     Dict &d = make("keys_paths");
     send(d.x, "set a::b 1");
-    EXPECT_EQ(posted(), (std::vector<std::string>{"no dictionary named a, cannot access values"}));
+    EXPECT_EQ(console_texts(), (std::vector<std::string>{"no dictionary named a, cannot access values"}));
     EXPECT_FALSE(dictionary_hasentry(d.x->d_dictionary, gensym("a")));
 
     vyl::console::clear();
     send(d.x, "replace a::b 1");
-    EXPECT_TRUE(posted().empty());
+    EXPECT_TRUE(console_texts().empty());
     send(d.x, "get a::b");
     EXPECT_EQ(d.heard(1), (std::vector<std::string>{"a::b 1"}));
 }
@@ -53,7 +53,7 @@ TEST_F(DictObjects, IndexedSetReplacesOneElementOrSaysWhy)
         send(d.x, "get list");
         ASSERT_EQ(d.heard(1).size(), 1u) << c.message;
         EXPECT_EQ(d.heard(1)[0], c.value_after) << c.message;
-        std::vector<std::string> rows = posted();
+        std::vector<std::string> rows = console_texts();
         if (c.error)
             EXPECT_EQ(rows, (std::vector<std::string>{c.error})) << c.message;
         else
@@ -93,7 +93,7 @@ TEST_F(DictObjects, GetOfAnAbsentKeyPostsUnlessQuiet)
 {
     Dict &loud = make("keys_get_loud");
     send(loud.x, "get nothing_here");
-    EXPECT_EQ(posted(), (std::vector<std::string>{"index out of range for key nothing_here"}));
+    EXPECT_EQ(console_texts(), (std::vector<std::string>{"index out of range for key nothing_here"}));
     EXPECT_TRUE(loud.heard(1).empty());
 
     vyl::console::clear();
@@ -101,10 +101,10 @@ TEST_F(DictObjects, GetOfAnAbsentKeyPostsUnlessQuiet)
     send(quiet.x, "get nothing_here");
     send(quiet.x, "get missing::path");
     send(quiet.x, "remove nothing_here");
-    EXPECT_TRUE(posted().empty());
+    EXPECT_TRUE(console_texts().empty());
 
     send(loud.x, "get missing::path");
-    std::vector<std::string> rows = posted();
+    std::vector<std::string> rows = console_texts();
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_TRUE(posted_text(rows, "index out of range for key missing::path"));
 }
@@ -164,7 +164,7 @@ TEST_F(DictObjects, ContainsAnswersSilentlyEvenThroughMissingDictionaries)
     send(d.x, "contains a::c");
     send(d.x, "contains x::y::z");
     EXPECT_EQ(d.heard(2), (std::vector<std::string>{"int 1", "int 0", "int 0"}));
-    EXPECT_TRUE(posted().empty());
+    EXPECT_TRUE(console_texts().empty());
 }
 
 TEST_F(DictObjects, RemoveDeletesOrSaysItFailed)
@@ -173,9 +173,9 @@ TEST_F(DictObjects, RemoveDeletesOrSaysItFailed)
     send(d.x, "set gone 1");
     send(d.x, "remove gone");
     EXPECT_FALSE(dictionary_hasentry(d.x->d_dictionary, gensym("gone")));
-    EXPECT_TRUE(posted().empty());
+    EXPECT_TRUE(console_texts().empty());
     send(d.x, "remove gone");
-    EXPECT_EQ(posted(), (std::vector<std::string>{"failed to remove key named 'gone'"}));
+    EXPECT_EQ(console_texts(), (std::vector<std::string>{"failed to remove key named 'gone'"}));
 }
 
 TEST_F(DictObjects, GetkeysInInsertionOrderOrSorted)
@@ -198,7 +198,7 @@ TEST_F(DictObjects, CloneCopiesAnotherNameButNeverItself)
     Dict &d = make("keys_clone_dst");
     send(d.x, "set old 1");
     send(d.x, "clone keys_clone_dst");
-    EXPECT_EQ(posted(), (std::vector<std::string>{"cannot clone dictionary 'keys_clone_dst' to itself."}));
+    EXPECT_EQ(console_texts(), (std::vector<std::string>{"cannot clone dictionary 'keys_clone_dst' to itself."}));
     send(d.x, "clone no_such_dictionary");
     EXPECT_TRUE(dictionary_hasentry(d.x->d_dictionary, gensym("old")));
     send(d.x, "clone keys_clone_src");

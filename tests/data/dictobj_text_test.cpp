@@ -9,7 +9,7 @@
 #include "atom_fixtures.h"
 #include "log_capture.h"
 #include "json_fixtures.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 
 namespace {

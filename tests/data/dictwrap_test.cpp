@@ -116,7 +116,7 @@ TEST_F(Dictwrap, KeysNamesContainsSizesAndTypes)
         EXPECT_EQ(call(w, c.message, &rv), 0) << c.message;
         EXPECT_EQ(text_of(1, &rv), c.value) << c.message;
     }
-    EXPECT_TRUE(posted().empty());
+    EXPECT_TRUE(console_texts().empty());
 }
 
 TEST_F(Dictwrap, StringifyKeepsOneStringWithTheNewestText)

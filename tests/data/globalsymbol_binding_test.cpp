@@ -7,9 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "console_rows.h"
 #include "notice_listener.h"
 #include "vyl/internal/console.h"
-#include "vyl/globalsymbol.h"
+#include "vyl/internal/globalsymbol.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -29,14 +30,6 @@ std::string fresh(const char *stem)
 t_object *new_thing(const char *classname = kThing)
 {
     return reinterpret_cast<t_object *>(notice::listener_new(classname));
-}
-
-bool console_has(const std::string &text)
-{
-    for (const auto &row : vyl::console::rows())
-        if (row.text.find(text) != std::string::npos)
-            return true;
-    return false;
 }
 
 class GlobalSymbolTest : public ::testing::Test {

@@ -3,8 +3,10 @@
 // values an independent small parser finds), files named n_ rejected with
 // a line and a column in the description, except the few this reader
 // accepts on purpose, and files named i_ may go either way.  None may
-// crash, hang or leak.  The suite's folder is found beside the source tree
-// or through the environment variable VYL_JSON_SUITE.
+// crash, hang or leak.  The suite (JSONTestSuite, MIT licence, kept with
+// its licence in tests/data/json-test-suite) is read from where the build says,
+// or from the folder the environment variable VYL_JSON_SUITE names; a
+// missing suite fails the tests.
 #include "json_fixtures.h"
 
 #include <dirent.h>
@@ -39,9 +41,7 @@ std::string suite_folder()
 {
     if (const char *env = std::getenv("VYL_JSON_SUITE"))
         return env;
-    std::string here = __FILE__;
-    here = here.substr(0, here.rfind('/'));                 // tests/data
-    return here + "/../../../shared/testdata/json-test-suite/test_parsing";
+    return VYL_JSON_SUITE_DIR;
 }
 
 std::vector<std::string> suite_files(const std::string &folder)
@@ -247,8 +247,7 @@ protected:
         JsonTest::SetUp();
         folder = suite_folder();
         names = suite_files(folder);
-        if (names.empty())
-            GTEST_SKIP() << "no conformance suite at " << folder;
+        ASSERT_FALSE(names.empty()) << "no conformance suite at " << folder;
     }
 
     std::string folder;

@@ -6,7 +6,7 @@
 
 #include "atom_fixtures.h"
 #include "vyl/internal/quickmap.h"
-#include "vyl/symobject.h"
+#include "vyl/internal/symobject.h"
 #include "vyl/vyl.h"
 
 namespace {

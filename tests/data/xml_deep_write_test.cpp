@@ -9,11 +9,7 @@ class XmlDeepWrite : public xml_fixtures::XmlTest {};
 TEST_F(XmlDeepWrite, IndentationStopsGrowingAt511Levels)
 {
     constexpr int depth = 2000;
-    std::string xml;
-    for (int i = 0; i < depth; ++i)
-        xml += "<a>";
-    for (int i = 0; i < depth; ++i)
-        xml += "</a>";
+    const std::string xml = xml_fixtures::nested("a", depth);
     ASSERT_EQ(read(xml), 0);
     const std::string out = written();
     EXPECT_NE(out.find("\n" + std::string(511, '\t') + "<a />\n"), std::string::npos);

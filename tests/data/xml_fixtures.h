@@ -1,6 +1,7 @@
 // Fixtures of the XML tests: a document made fresh for each test, text read
-// into it, the text a tree writes (through a real file), the console rows of
-// a test, and short ways to reach nodes.
+// into it (deeply nested text made to order), the text a tree writes
+// (through a real file), the console rows of a test, and short ways to reach
+// nodes.
 #ifndef VYL_TESTS_DATA_XML_FIXTURES_H
 #define VYL_TESTS_DATA_XML_FIXTURES_H
 
@@ -15,8 +16,9 @@
 #include <vector>
 
 #include "vyl/internal/console.h"
+#include "console_rows.h"
 #include "vyl/vyl.h"
-#include "vyl/xml.h"
+#include "vyl/internal/xml.h"
 #include "vyl/internal/fileformat.h"
 
 namespace xml_fixtures {
@@ -39,6 +41,17 @@ inline void write_file(const std::string &path, const std::string &text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// Elements of the one name, each the only child of the one before.
+inline std::string nested(const std::string &name, int depth)
+{
+    std::string xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<" + name + ">";
+    for (int i = 0; i < depth; ++i)
+        xml += "</" + name + ">";
+    return xml;
+}
+
 inline std::string data_of(t_xmltree_node *x)
 {
     auto *c = reinterpret_cast<t_xmltree_charnode *>(x);
@@ -52,14 +65,6 @@ inline std::string value_string(t_xmltree_node *x)
     xmltree_node_getnodevalasstring(x, &size, &text);
     std::string out = text ? text : "";
     sysmem_freeptr(text);
-    return out;
-}
-
-inline std::vector<std::string> console_texts()
-{
-    std::vector<std::string> out;
-    for (const auto &row : vyl::console::rows())
-        out.push_back(row.text);
     return out;
 }
 

@@ -8,7 +8,6 @@
 namespace {
 
 using xml_fixtures::children_of;
-using xml_fixtures::console_texts;
 using xml_fixtures::data_of;
 using xml_fixtures::value_string;
 

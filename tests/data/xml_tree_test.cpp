@@ -341,11 +341,7 @@ TEST_F(XmlTree, ThousandsOfSiblingsAreBuiltEditedAndFreed)
 TEST_F(XmlTree, DeeplyNestedTreeIsSearchedAndFreedWithoutRecursion)
 {
     constexpr int depth = 200000;
-    std::string xml;
-    for (int i = 0; i < depth; ++i)
-        xml += "<d>";
-    for (int i = 0; i < depth; ++i)
-        xml += "</d>";
+    const std::string xml = xml_fixtures::nested("d", depth);
     ASSERT_EQ(read(xml), 0);
     t_linklist *found = xmltree_document_getelementsbytagname(doc, gensym("d"));
     EXPECT_EQ(linklist_getsize(found), depth);

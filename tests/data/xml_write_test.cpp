@@ -7,8 +7,6 @@
 
 namespace {
 
-using xml_fixtures::console_texts;
-
 // A stand-in for the character-set converter: UTF-8 to ISO-8859-1 only.
 struct Latin1Converter {
     t_object ob;
@@ -174,11 +172,7 @@ TEST_F(XmlWrite, DeepDocumentsAreWrittenWithoutRecursion)
 {
     // Inline elements take no tabs, so the output stays small.
     constexpr int depth = 200000;
-    std::string xml;
-    for (int i = 0; i < depth; ++i)
-        xml += "<b>";
-    for (int i = 0; i < depth; ++i)
-        xml += "</b>";
+    const std::string xml = xml_fixtures::nested("b", depth);
     ASSERT_EQ(read(xml), 0);
     const std::string out = node_written(root()->firstchild, true);
     EXPECT_EQ(out.size(), xml.size() - 2) << "the innermost one is written childless";

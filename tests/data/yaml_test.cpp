@@ -13,6 +13,8 @@
 #include "atom_fixtures.h"
 #include "json_fixtures.h"
 #include "vyl/internal/console.h"
+#include "console_rows.h"
+#include "json_fixtures.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/dictobj_class.h"
 #include "vyl/internal/yaml.h"
@@ -61,14 +63,6 @@ protected:
         std::string out = render(obj_atom(d));
         object_free(d);
         return out;
-    }
-
-    bool console_has(const std::string &text)
-    {
-        for (const auto &row : vyl::console::rows())
-            if (row.text.find(text) != std::string::npos)
-                return true;
-        return false;
     }
 
     t_object *yaml_ = nullptr;

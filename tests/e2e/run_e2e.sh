@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Runs the built vyl on the small patcher files of this folder, without a
-# display and with a temporary home, and checks what it prints and its
-# exit status.
+# Runs the built vyl on the small patcher files of this folder, with a
+# temporary home, and checks what it prints and its exit status.  The
+# windowed cases run on a virtual X server of their own; the others
+# without a display.
 #   run_e2e.sh VYL CASE
 set -uo pipefail
+case $2 in
+windowed_*)
+    if [ -z "${VYL_E2E_ON_XVFB:-}" ]; then
+        VYL_E2E_ON_XVFB=1 exec xvfb-run -a bash "$0" "$@"
+    fi
+    ;;
+*)
+    unset DISPLAY WAYLAND_DISPLAY
+    ;;
+esac
 vyl=$(realpath "$1")
 case_name=$2
 here=$(cd "$(dirname "$0")" && pwd)
 home=$(mktemp -d /tmp/vyl-e2e-XXXXXX)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
-unset DISPLAY WAYLAND_DISPLAY
 cd "$here"
 
 out=$home/out
@@ -107,6 +117,54 @@ nested)
     expect_lines "A: bang
 S: bang
 P: bang"
+    ;;
+search_path)
+    # The application in a folder of its own whose "resources" folder (the
+    # Wuz root) holds an abstraction in its "patchers" folder: the search
+    # path built at start-up finds it by name from a patcher elsewhere.
+    mkdir -p "$home/app/resources/patchers/lib"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    cp nest_a.vylpat "$home/app/resources/patchers/lib/e2e_library_abstraction.vylpat"
+    vyl=$home/app/vyl
+    mkdir -p "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl"
+    touch "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl/left-over"
+    run --headless --quit-after-load search_path.vylpat
+    expect_status 0
+    expect_lines "A: bang
+P: bang"
+    [ -d "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl" ] && [ ! -e "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl/left-over" ] ||
+        fail "the temporary folder does not start the run empty"
+    ;;
+windowed_quit)
+    # The windowed application opens the patcher and prints; the system's
+    # quit request (SIGTERM) goes to the application object as "quit",
+    # which ends the process, with status 0, within 2 s.
+    "$vyl" loadbang_print.vylpat >"$out" 2>"$err" &
+    pid=$!
+    for _ in $(seq 200); do
+        grep -qF "print: bang" "$out" && break
+        sleep 0.1
+    done
+    expect_lines "print: bang"
+    kill -TERM "$pid"
+    for _ in $(seq 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "still running 2 s after the quit request"; }
+    wait "$pid"
+    status=$?
+    expect_status 0
+    expect_err "Vyl is starting"
+    expect_err "Vyl is quitting"
+    ;;
+windowed_quit_after_load)
+    run --quit-after-load -psn_0_42 loadbang_print.vylpat
+    expect_status 0
+    expect_lines "print: bang"
+    run --quit-after-load no-such-file.vylpat
+    expect_status 1
+    expect_err "Vyl: unable to open no-such-file.vylpat"
     ;;
 *)
     echo "unknown case $case_name"

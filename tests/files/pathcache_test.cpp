@@ -15,10 +15,10 @@
 #include "locate_fixtures.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/fileformat.h"
-#include "vyl/locatefile.h"
+#include "vyl/internal/locatefile.h"
 #include "vyl/internal/pathcache.h"
 #include "vyl/internal/pathlist.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "fuzz_support.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/jpatchline.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/types.h"

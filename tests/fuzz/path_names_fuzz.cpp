@@ -13,7 +13,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/charset_convert.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/path_names.h"
 

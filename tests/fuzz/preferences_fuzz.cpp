@@ -6,13 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "fuzz_support.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/loader.h"
-#include "vyl/preferences.h"
+#include "vyl/internal/preferences.h"
+#include "vyl/internal/special_folders.h"
 #include "vyl/textpreferences.h"
 #include "vyl/vyl.h"
 
@@ -22,14 +24,11 @@ namespace {
 
 std::string start()
 {
-    char pattern[] = "/tmp/vyl-prefs-fuzz-XXXXXX";
-    std::string home = mkdtemp(pattern);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    vyl::fuzz::start_kernel();
+    std::string home = vyl::fuzz::start_in_temp_home("vyl-prefs-fuzz");
     vylapp_initclass();
-    return home + "/.config/Vyl/";
+    const std::string folder = home + "/.config/" VYL_MAKER_FOLDER "/" + path_uservylfoldername() + "/Settings/";
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 void write(const std::string &file, const uint8_t *data, size_t size)

@@ -47,7 +47,7 @@ public:
     }
     int alpha(int x, int y) const { return static_cast<int>(raw(x, y) >> 24); }
 
-    // The box of pixels whose alpha is above 128.
+    // The box of pixels whose alpha is above the threshold.
     Bounds covered(int threshold = 128) const
     {
         const juce::Image &img = pixels;

@@ -155,6 +155,31 @@ TEST_F(Attributes, InstanceAttributesShadowAndLeave)
     object_free(o.x);
 }
 
+// A selector that went to "anything" names the attribute an object is
+// given afterwards, for setting and for getting.
+TEST_F(Attributes, AttributeAddedLaterTakesItsSelectorFromAnything)
+{
+    t_class *c = make_class("attr_later", {{as_method(&gimme_method), "anything", ATOMTYPE_GIMME}});
+    probe *x = make_probe(c);
+    t_atom four;
+    atom_setlong(&four, 4);
+    typedmess(&x->ob, gensym("attr_later_zoom"), 1, &four);
+    typedmess(&x->ob, gensym("getattr_later_zoom"), 0, nullptr);
+    ASSERT_EQ(calls().size(), 2u);
+    EXPECT_EQ(calls()[0].what, "attr_later_zoom");
+    EXPECT_EQ(calls()[1].what, "getattr_later_zoom");
+
+    EXPECT_EQ(object_addattr(&x->ob, &make_value_attr("attr_later_zoom")->ob), KERNEL_ERR_NONE);
+    calls().clear();
+    typedmess(&x->ob, gensym("attr_later_zoom"), 1, &four);
+    EXPECT_EQ(x->value, 4);
+    typedmess(&x->ob, gensym("getattr_later_zoom"), 0, nullptr);
+    for (const Call &call : calls())
+        EXPECT_NE(call.what, "getattr_later_zoom");
+    EXPECT_FALSE(calls().empty());
+    object_free(x);
+}
+
 fake_attr *g_virtual = nullptr;
 probe *g_store = nullptr;
 

@@ -84,8 +84,31 @@ TEST_F(MethodLookup, LargeClassFindsEveryMethodThroughItsMethodObjects)
     class_addmethod(c, as_method(&other_bang_method), "closed_only", 0);
     EXPECT_EQ(class_fastmess(c, gensym("closed_only"))->m_fun, as_method(&other_bang_method));
 
+    // A selector found missing, asked for again, then added to the closed list.
+    EXPECT_EQ(class_fastmess(c, gensym("closed_later")), nullptr);
+    EXPECT_EQ(class_fastmess(c, gensym("closed_later")), nullptr);
+    class_addmethod(c, as_method(&bang_method), "closed_later", 0);
+    ASSERT_NE(class_fastmess(c, gensym("closed_later")), nullptr);
+
     t_class *small = class_with_methods(3, true);
     EXPECT_EQ(class_fastmess(small, gensym("closed_only")), nullptr);
+}
+
+// Messages a class had no method for went to "anything" until it got one.
+TEST_F(MethodLookup, MessagesLeaveAnythingForAMethodAddedLater)
+{
+    t_class *c = make_class("lookup_fallback", {{as_method(&gimme_method), "anything", ATOMTYPE_GIMME}});
+    probe *x = make_probe(c);
+    for (int i = 0; i < 3; ++i)
+        typedmess(&x->ob, gensym("lookup_fallback_sel"), 0, nullptr);
+    ASSERT_EQ(calls().size(), 3u);
+    EXPECT_EQ(calls()[2].what, "lookup_fallback_sel");
+    class_addmethod(c, as_method(&bang_method), "lookup_fallback_sel", 0);
+    calls().clear();
+    typedmess(&x->ob, gensym("lookup_fallback_sel"), 0, nullptr);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].what, "bang");
+    object_free(x);
 }
 
 TEST_F(MethodLookup, LookupFollowsAClassThatChangesAfterItsFirstUse)

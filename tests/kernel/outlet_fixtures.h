@@ -16,7 +16,7 @@
 #include "vyl/internal/native_call.h"
 #include "atom_fixtures.h"
 #include "vyl/internal/console.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatcher_error.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/class.h"

@@ -11,7 +11,7 @@
 
 #include "method_fixtures.h"
 #include "outlet_fixtures.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/inlet.h"
@@ -276,6 +276,42 @@ TEST_F(Outlets, MessagesToOwnersOfAClassGoThroughTheirInletsOnly)
     EXPECT_EQ(journal(), std::vector<std::string>{"inlet control 1 2"});
 }
 
+void node_other_int(Node *x, t_atom_long n)
+{
+    note(x, "other int " + std::to_string(n));
+}
+
+// Untyped sends to objects of one class follow the class's method when it
+// is replaced between two sends: in place in a small class, and behind a
+// closed list in a class that answers from its method objects.
+TEST_F(Outlets, UntypedSendsFollowAMethodReplacedBetweenThem)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (int i = 0; i < 30; ++i)
+            made.push_back("m" + std::to_string(i));
+        return made;
+    }();
+    for (size_t extra : {size_t(0), names.size()}) {
+        std::vector<MethodSpec> methods{{as_method(&node_int), "int", {ATOMTYPE_LONG}}};
+        for (size_t i = 0; i < extra; ++i)
+            methods.push_back({as_method(&node_bang), names[i].c_str(), {}});
+        t_class *c = make_class("replaced", methods);
+        Node *src = full("src");
+        t_outlet *out = c_outlet_new(&src->ob, nullptr);
+        outlet_add(out, &node(c, "B")->ob);
+        outlet_add(out, &node(c, "A")->ob);
+        outlet_int(out, 1);
+        if (extra)
+            c->c_flags |= CLASS_FLAG_CLOSED_METHODS;
+        class_addmethod(c, as_method(&node_other_int), "int", ATOMTYPE_LONG, 0);
+        outlet_int(out, 2);
+        EXPECT_EQ(journal(), (std::vector<std::string>{"A int 1", "B int 1", "A other int 2", "B other int 2"}))
+            << extra << " more methods";
+        SetUp();
+    }
+}
+
 // ---- Monitors ----
 
 void monitor_method(Node *x, t_symbol *s, long ac, t_atom *av)
@@ -299,8 +335,10 @@ TEST_F(Outlets, AMonitorHearsEachMessageBeforeItsConnectionIsServed)
     t_atom two[] = {long_atom(4), float_atom(0.5)};
     outlet_list(out, gensym("shown"), 2, two);
     outlet_int(out, 3);
+    outlet_anything(out, gensym("foo"), 1, two);
     EXPECT_EQ(journal(), (std::vector<std::string>{"B list 4 f0.50", "M saw list 4 f0.50", "C list 4 f0.50",
-                                                   "B int 3", "M saw int 3", "C int 3"}));
+                                                   "B int 3", "M saw int 3", "C int 3", "B anything foo 4",
+                                                   "M saw foo 4", "C anything foo 4"}));
 
     outlet_removemonitor(out, &c->ob, ps_monitor, DLL_FLAG_MONITOR);
     SetUp();

@@ -9,6 +9,8 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/translation.h"
 
 #include <atomic>
 #include <thread>
@@ -273,6 +275,37 @@ TEST_F(Bus, AReceiveWithoutANameIsSetAndSilenced)
     EXPECT_EQ(gensym("bustest_e")->s_thing, reinterpret_cast<t_object *>(bus)) << "the send keeps the bus";
 }
 
+// More receives than one block of the peer's list holds, some freed and
+// their places taken again: each live one hears each send once.
+TEST_F(Bus, ManyReceivesEachHearOnceAsTheyComeAndGo)
+{
+    t_object *s = box("s bustest_many");
+    std::vector<t_object *> receives;
+    for (int i = 0; i < 20; i++) {
+        receives.push_back(box("r bustest_many"));
+        wire(receives.back(), {("r" + std::to_string(i)).c_str()});
+    }
+    for (int i : {16, 3, 9}) {
+        owned.erase(std::find(owned.begin(), owned.end(), receives[size_t(i)]));
+        object_free(receives[size_t(i)]);
+    }
+    for (int i = 20; i < 24; i++)
+        wire(box("r bustest_many"), {("r" + std::to_string(i)).c_str()});
+    send(s, "bang");
+    std::vector<std::string> heard;
+    for (const Row &row : rows()) {
+        EXPECT_EQ(row.second, "bang");
+        heard.push_back(row.first);
+    }
+    std::sort(heard.begin(), heard.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < 24; i++)
+        if (i != 16 && i != 3 && i != 9)
+            expected.push_back("r" + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(heard, expected);
+}
+
 TEST_F(Bus, RemovingTheLastReceiveOfASchedulerFreesItsPeer)
 {
     t_scheduler *other = scheduler();
@@ -420,6 +453,27 @@ TEST_F(Bus, AssistanceAndLabels)
         EXPECT_EQ(object_attr_getsym(m, gensym("label")), gensym("\"Show Others\""));
     }
     EXPECT_EQ(object_method(s, gensym("checkin")), nullptr);
+}
+
+// A translation file is outside input: a translated assistance text whose
+// conversions differ from the English one's is not used as a format.
+TEST_F(Bus, AssistanceNeverUsesAForeignFormat)
+{
+    t_object *s = box("send bustest_tr");
+    t_hashtab *table = hashtab_new(0);
+    hashtab_flags(table, OBJ_FLAG_DATA);
+    hashtab_store(table, gensym("Message to Send to receive %s"), reinterpret_cast<t_object *>(gensym("%s %s %n")));
+    hashtab_store(table, gensym("Message Received from send %s"),
+                  reinterpret_cast<t_object *>(gensym("Nachricht von send %s")));
+    translation_core_map(table);
+    char text[512];
+    object_method(s, _sym_(assist), nullptr, (void *)1, (void *)0, text);
+    EXPECT_STREQ(text, "Message to Send to receive bustest_tr");
+    t_object *r = box("receive bustest_tr");
+    object_method(r, _sym_(assist), nullptr, (void *)2, (void *)0, text);
+    EXPECT_STREQ(text, "Nachricht von send bustest_tr");
+    translation_core_map(nullptr);
+    object_free(table);
 }
 
 TEST_F(Bus, FourThreadsSendWhileTheMainThreadMakesAndFreesReceives)

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string>
 
-#include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/prototype.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vyl/internal/dictionary.h"
-#include "vyl/outlet.h"
+#include "vyl/internal/outlet.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
 

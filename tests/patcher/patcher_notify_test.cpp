@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/dictionary.h"
-#include "vyl/pathobject.h"
-#include "vyl/qelem.h"
-#include "vyl/registration.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/internal/qelem.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"

@@ -11,6 +11,7 @@
 #include "vyl/internal/console.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/types.h"
+#include "console_rows.h"
 
 namespace {
 
@@ -102,10 +103,7 @@ TEST_F(EventReporter, WithoutAContextEverythingIsNone)
     typedmess(g_reporter, gensym("anything_at_all"), 0, nullptr);
     eventcontext_set(saved);
     EXPECT_EQ(caught(), std::vector<std::string>{"event <none> <none> 0 <none> <none> <none>"});
-    std::vector<std::string> posted;
-    for (const auto &row : vyl::console::rows())
-        posted.push_back(row.text);
-    EXPECT_EQ(posted, std::vector<std::string>{"no event context"});
+    EXPECT_EQ(console_texts(), std::vector<std::string>{"no event context"});
 }
 
 TEST_F(EventReporter, ReportsTheCurrentContextAsGiven)

@@ -11,7 +11,7 @@
 #include "atom_fixtures.h"
 #include "scheduling_fixtures.h"
 #include "vyl/internal/itm.h"
-#include "vyl/time_value.h"
+#include "vyl/internal/time_value.h"
 #include "vyl/internal/types.h"
 
 namespace itmtest {

@@ -2,8 +2,9 @@
 // over scheduler time, pause and resume, tempo changes and refusals, time
 // signatures with their bar origin, and clock sources with the host
 // synchronisation record.
+#include "console_rows.h"
 #include "itm_fixtures.h"
-#include "vyl/attribute.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/itm.h"
@@ -11,20 +12,6 @@
 namespace {
 
 using itmtest::Timeline;
-
-// Whether the console holds a row with this text (of this kind, when given).
-bool posted(const std::string &text, long kind = -1)
-{
-    for (const auto &row : vyl::console::rows())
-        if ((kind < 0 || row.kind == kind) && row.text.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
-bool posted_error(const std::string &text)
-{
-    return posted(text, 1);
-}
 
 TEST_F(Timeline, GlobalTimelineStartsStoppedAtZeroAndAnswersTheDefaultNames)
 {
@@ -67,7 +54,7 @@ TEST_F(Timeline, TempoChangesKeepThePositionAndRefuseNonPositiveValues)
     at(t0, [t] { itm_resume(t); });
     vyl::console::clear();
     at(t0 + 250.0, [t] { object_attr_setfloat(t, gensym("tempo"), -5.0); });
-    EXPECT_TRUE(posted_error("cannot set master clock tempo negative or zero"));
+    EXPECT_TRUE(console_has("cannot set master clock tempo negative or zero", POST_KIND_ERROR));
     EXPECT_DOUBLE_EQ(itm_gettempo(t), 120.0);
     at(t0 + 500.0, [&] {
         object_attr_setfloat(t, gensym("tempo"), 60.0);
@@ -106,7 +93,7 @@ TEST_F(Timeline, InvalidTimeSignaturesAreRefusedAndZeroDenominatorIsOne)
         itm_settimesignature(t, bad.first, bad.second);
         std::string text = "timesig: " + std::to_string(bad.first) + "/" + std::to_string(bad.second) +
                            " is not a valid time signature";
-        EXPECT_TRUE(posted_error(text)) << text;
+        EXPECT_TRUE(console_has(text, POST_KIND_ERROR)) << text;
         itm_gettimesignature(t, &num, &denom);
         EXPECT_EQ(num, 4);
         EXPECT_EQ(denom, 4);
@@ -155,7 +142,7 @@ TEST_F(Timeline, ClockSourcesStartAtDefaultsDriveByNotificationAndFillTheHostRec
     EXPECT_DOUBLE_EQ(itm_getticks(t), 960.0) << "the source gives the position";
     vyl::console::clear();
     itm_dump(t);
-    EXPECT_TRUE(posted("schedtest_owner 1060.00"));
+    EXPECT_TRUE(console_has("schedtest_owner 1060.00"));
     t_itm_timesig sig{3, 8, 960.0, 2};
     t_itm_notifymult withsig{ITM_CHANGE_TIMESIG, 0.0, 0.0, 0.0, 0, &sig};
     object_notify(cs, gensym("notifymult"), &withsig);

@@ -1,12 +1,12 @@
 // Parallel tasks: worker counts, every worker running once per execution
 // (the last on the calling thread), own pools for higher priorities, and
 // a task executed from several threads on separate pools.
-#include "vyl/sysparallel.h"
-#include "vyl/attr_args.h"
+#include "vyl/internal/sysparallel.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/console.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 
 #include <gtest/gtest.h>
 

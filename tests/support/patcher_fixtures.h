@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "log_capture.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/jpatchline.h"
-#include "vyl/pathobject.h"
+#include "vyl/internal/jpatchline.h"
+#include "vyl/internal/pathobject.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/post.h"
@@ -174,6 +174,13 @@ inline void *holder_new(t_symbol *s, long argc, t_atom *argv)
     return x;
 }
 
+// The holding box writes its subpatcher's document inside its own entry.
+inline void holder_jsave(HolderBox *x, t_dictionary *d)
+{
+    if (x->sub)
+        jpatcher_appendtodictionary(x->sub, d);
+}
+
 inline void holder_free(HolderBox *x)
 {
     if (x->sub)
@@ -192,6 +199,7 @@ inline t_class *holder_class()
         made->c_flags |= CLASS_FLAG_NEWDICTIONARY;
         jbox_initclass(made, kind.flags);
         class_addmethod(made, as_method(holder_subpatcher), "subpatcher", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(holder_jsave), "jsave", ATOMTYPE_CANT, 0);
         kinds()[made] = kind;
         class_register(gensym("box"), made);
         return made;

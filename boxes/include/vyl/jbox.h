@@ -147,6 +147,10 @@ VYL_EXPORT char jbox_get_ignoreclick(t_object *box);
 VYL_EXPORT char jbox_get_presentation(t_object *box);
 VYL_EXPORT double jbox_get_fontsize(t_object *box);
 VYL_EXPORT t_object *jbox_get_nextobject(t_object *box);
+/* The ids of the holding boxes from the top-level patcher down and the
+   box's own id, joined by "::" ("obj-3::obj-7", "obj-3.2::obj-7" in
+   instance 2); the empty symbol for what is not a box. */
+VYL_EXPORT t_symbol *jbox_get_boxpath(t_object *box);
 VYL_EXPORT t_object *jbox_get_prevobject(t_object *box);
 VYL_EXPORT t_kernel_err jbox_get_patching_size(t_object *box, t_size *size);
 VYL_EXPORT t_kernel_err jbox_get_presentation_size(t_object *box, t_size *size);

@@ -27,7 +27,7 @@ VYL_EXPORT void toolfile_seek(t_toolfile *x, long position);
 VYL_EXPORT void toolfile_burp(t_toolfile *x);
 VYL_EXPORT void toolfile_freedata(t_toolfile *x);
 VYL_EXPORT long toolfile_error(t_toolfile *x);
-/* Stores the header word; 0 for the words 2 and 3, 1 for any other. */
+/* Records the format version; 0 (accepted) for 2 and 3, 1 for any other. */
 VYL_EXPORT long toolfile_check(t_toolfile *x, long header);
 
 VYL_EXTERN_C_END

@@ -20,6 +20,9 @@ VYL_EXPORT t_symbol *symbol_tr(t_symbol *s);
    the English one's: a translation must not read arguments it was not given. */
 VYL_EXPORT int sprintf_tr(char *buffer, const char *format, ...);
 
+/* The folder holding a named interface definition file; 0 when found. */
+VYL_EXPORT short translation_getinterfacepath(const char *filename, short *path);
+
 VYL_EXTERN_C_END
 
 #endif

@@ -1,9 +1,11 @@
 /*
- * The kernel's keyed container: a fixed number of slots, each a linked list
+ * The kernel's keyed container: an odd number of slots, each a linked list
  * of "hashtab_entry" objects holding a key, a value, ownership flags and the
  * owning table.  Keys are compared by identity (almost always symbols), so a
  * lookup is one division and a short bucket walk.  The table owns its
  * values by default and tells attached clients when entries come and go.
+ * Past two entries per slot a table grows fourfold (the same entries, no
+ * notices), which changes the slot order its walks and key lists follow.
  */
 #ifndef VYL_HASHTAB_H
 #define VYL_HASHTAB_H
@@ -22,7 +24,7 @@ enum { HASHTAB_DEFAULT_SLOTS = 59 };
 
 typedef struct hashtab {
     t_object ob;
-    t_atom_long slotcount;  /* always odd */
+    t_atom_long slotcount;  /* always odd; grows with the table */
     t_linklist **slots;     /* a slot stays null until the first store into it */
     t_atom_long readonly;   /* buckets are made, and switched, read-only */
     t_atom_long flags;      /* ownership flags of the table */

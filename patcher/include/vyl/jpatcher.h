@@ -30,6 +30,9 @@ VYL_EXPORT t_object *jpatcher_getparentpatcher(t_object *patcher);
 VYL_EXPORT t_object *jpatcher_get_parentpatcher(t_object *patcher);
 /* The box that holds the patcher; null for a top-level patcher. */
 VYL_EXPORT t_object *jpatcher_get_box(t_object *patcher);
+/* The patcher's controller (vyl/jpatchercontroller.h), made and freed
+   with it. */
+VYL_EXPORT t_object *jpatcher_get_controller(t_object *patcher);
 VYL_EXPORT t_symbol *jpatcher_get_name(t_object *patcher);
 VYL_EXPORT t_symbol *jpatcher_get_filename(t_object *patcher);
 VYL_EXPORT t_symbol *jpatcher_getfilepath(t_object *patcher);
@@ -92,6 +95,21 @@ VYL_EXPORT void jpatcher_appendnewobject(t_object *patcher, t_object *box);
 VYL_EXPORT long jpatcher_getnewobjectssize(t_object *patcher);
 VYL_EXPORT void jpatcher_endlognewobjects(t_object *patcher);
 
+/* ---- Names, monikers and box paths ---- */
+/* The text when no box has it as a name, else the first free "%s[%d]";
+   null for text of 512 bytes or more. */
+VYL_EXPORT t_symbol *jpatcher_uniqueboxname(t_object *patcher, const char *text);
+/* The box a name or name path names.  A path ending in an attribute of a
+   box's object answers that box with the attribute's name; *owner gets
+   the patcher the box was found in. */
+VYL_EXPORT t_object *jpatcher_resolvebox(t_object *patcher, t_symbol *name, t_symbol **attribute);
+VYL_EXPORT t_object *jpatcher_resolvebox_ex(t_object *patcher, t_symbol *name, t_symbol **attribute,
+                                            t_object **owner);
+VYL_EXPORT t_object *jpatcher_resolveobj(t_object *patcher, t_symbol *name, t_symbol **attribute);
+VYL_EXPORT t_object *jpatcher_resolvepatcher(t_object *patcher, t_symbol *name);
+VYL_EXPORT t_object *jpatcher_resolvebox_boxpath(t_object *patcher, t_symbol *path);
+VYL_EXPORT t_object *jpatcher_resolveobj_boxpath(t_object *patcher, t_symbol *path);
+
 /* ---- Lines ---- */
 /* 0 when a new line was made, -1 otherwise. */
 VYL_EXPORT t_atom_long jpatcher_connectobj(t_object *patcher, t_object *box1, long outlet, t_object *box2,
@@ -100,6 +118,10 @@ VYL_EXPORT t_object *jpatcher_doconnectobj(t_object *patcher, t_object *box1, lo
                                            long inlet);
 VYL_EXPORT t_object *jpatcher_getpatchline(t_object *patcher, t_object *box1, long outlet, t_object *box2,
                                            long inlet);
+
+/* ---- Box listeners ---- */
+VYL_EXPORT void jpatcher_addboxlistener(t_object *patcher, t_object *listener);
+VYL_EXPORT void jpatcher_removeboxlistener(t_object *patcher, t_object *listener);
 
 /* ---- Reading ---- */
 /* How documents of the old file version convert font sizes: the font's

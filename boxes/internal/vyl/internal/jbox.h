@@ -8,6 +8,8 @@
 #include "vyl/jbox.h"
 #include "vyl/types.h"
 
+#include <stddef.h>
+
 VYL_EXTERN_C_BEGIN
 
 /* ---- Accessors ---- */

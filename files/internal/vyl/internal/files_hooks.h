@@ -1,8 +1,8 @@
 /*
  * What the files layer needs of higher layers, filled in at start-up:
  * loading a file of message text, each line going to the receiver it
- * names (the loader's own reading, without its old atom reader), and
- * opening a file by its kind.
+ * names (the loader's own reading, without its old atom reader), opening
+ * a file by its kind, and the packages' share of the search path.
  */
 #ifndef VYL_INTERNAL_FILES_HOOKS_H
 #define VYL_INTERNAL_FILES_HOOKS_H
@@ -23,6 +23,26 @@ typedef struct files_hooks {
     void (*lesson_open)(const char *name, short path);
     /* Loads a file and shows what it made. */
     void (*file_open)(const char *name, short path);
+    /* Builds the installed packages' folders into the search path. */
+    void (*packages_path_build)(void);
+    /* Holds the package start-up back (0, or -1 when too late) and runs it
+       when released (on the main thread); empty: nothing to hold. */
+    long (*packages_suspend_startup)(void);
+    void (*packages_resume_startup)(void);
+    /* The application's file panels: 0 when the user confirmed.  The open
+       panel answers the chosen file's folder, name and type; the save
+       panel the folder, name and chosen type; the folder panel the
+       folder.  Each left empty answers "cancelled". */
+    long (*dialog_getfile)(char *name, short *path, uint32_t *type, const uint32_t *typelist, short numtypes,
+                           short startfolder, const char *message, const char *prompt);
+    long (*dialog_savefile)(char *name, short *path, uint32_t *type, const uint32_t *typelist, short numtypes,
+                            short startfolder, const char *defaultname, const char *prompt, const char *message,
+                            long autoextension);
+    long (*dialog_choosefolder)(short *path, short startfolder);
+    /* Asks the user for a line of text (a dialog titled prompt, starting
+       with initial); 1 with the answer in the buffer, 0 when cancelled or
+       when there is no one to ask. */
+    long (*ask_text)(const char *prompt, const char *initial, char *answer, long size);
 } t_files_hooks;
 
 #ifdef __cplusplus

@@ -16,6 +16,10 @@ void recent_save(void);
 /* The entry of a menu command: 0 for an empty list. */
 void *recent_fromcmd(long command);
 void *recent_project_fromcmd(long command);
+/* The "recentfile" and "recentproject" lines of "recentitems.txt", messages
+   to the application object: the type and the path name are read, and
+   nothing is recorded. */
+void recent_recentfile(t_object *app, t_symbol *type, t_symbol *pathname, long command);
 
 /* The full path names of the entries: count 0 and no array for an empty list. */
 void recent_getlist(long *count, t_atom **atoms);

@@ -16,14 +16,17 @@ namespace vyl::files {
 /* "temp64-" and the last dot-separated part of a bundle identifier (cut to
    19 characters when it has 21 or more). */
 std::string temporary_folder_name(const std::string &bundle_identifier);
-/* Starts a new run of the temporary folder: its next use empties it (a
-   process starts that way; tests call this). */
-void temporary_folder_new_run();
+/* Starts a new run of the special folders: the temporary folder's next use
+   empties it and the shared product folder is looked up again (a process
+   starts that way; tests call this). */
+void special_folders_new_run();
 } // namespace vyl::files
 #endif
 
 VYL_EXTERN_C_BEGIN
 
+/* The system's shared data folder as a path id; 0 or an error (path kept). */
+short cocoa_utils_usersharedfolderpath(t_pathid *path);
 /* Application Support as a path id; 0 or an error. */
 short cocoa_utils_appsupportfolderpath(t_pathid *path);
 /* Copies the folder srcpath to dstname in dstpath (replacing it), leaving

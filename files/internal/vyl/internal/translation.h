@@ -17,6 +17,20 @@ int snprintf_tr(char *buffer, size_t size, const char *format, ...);
 /* Installs the table (symbol -> symbol, held as data) the lookups read. */
 void translation_core_map(t_hashtab *table);
 
+/* Start-up: the translations folder and the chosen language's table. */
+void translation_init(void);
+/* The application object's preference "translation". */
+void translation_initpreferences(void);
+void translation_prefsloaded(long event, short path);
+/* Records the language chosen for the next start; English for the empty
+   symbol or a name matching "en".  Non-zero, with an error posted, for a
+   language without a translation folder. */
+t_kernel_err translation_set(t_symbol *name);
+/* The system's first preferred language: its code and display name. */
+void translation_getpreferredlanguage(t_symbol **code, t_symbol **name);
+/* The chosen translation's interface files take the place of the English ones. */
+void translation_initpaths(void);
+
 VYL_EXTERN_C_END
 
 #endif

@@ -1,15 +1,31 @@
 /*
- * What the hash-table files share: the slot of a key, the buckets, finding
- * an entry with the bucket's lock held, the value-release rules and the
- * notices to attached clients.
+ * What the hash-table files share: the slot array's block, the slot of a
+ * key, the buckets, finding an entry with the bucket's lock held, the
+ * value-release rules and the notices to attached clients.
  *
  * The table has no lock of its own; each bucket is a list with its lock.
  * A bucket is installed with one atomic exchange, and every lookup, store
  * and removal finds and changes its entry under one hold of the bucket's
  * lock, so concurrent stores of one key cannot both release the old value.
+ *
+ * Growth: the slot array sits in a block that counts the entries.  When a
+ * store takes the count past twice the slots, the table grows fourfold
+ * (hashtab_grow.cpp): the array is frozen (stores and removals wait), every
+ * entry is linked into new buckets of a complete new array, the new array
+ * is published with one atomic store, and the old buckets are emptied
+ * under their locks, so that every lookup that found its bucket in the old
+ * array has ended.  Lookups that take a bucket's lock check that the array
+ * they read is still the table's and otherwise start again.  Whole-table
+ * walks count themselves on the array, and an array being walked does not
+ * grow.  The old array and its empty buckets are freed once no thread is
+ * inside any table of the same pin stripe, or with the table.
  */
 #ifndef VYL_KERNEL_HASHTAB_INTERNAL_H
 #define VYL_KERNEL_HASHTAB_INTERNAL_H
+
+#include <atomic>
+#include <cstdint>
+#include <new>
 
 #include "vyl/hashtab.h"
 
@@ -23,24 +39,125 @@ using linklist_detail::Mode;
 constexpr t_atom_long kKeepFlags = OBJ_FLAG_REF | OBJ_FLAG_DATA;
 constexpr t_atom_long kNoMessages = OBJ_FLAG_DATA | OBJ_FLAG_MEMORY;
 
-inline t_atom_long slot_of(const t_hashtab *x, const t_symbol *key)
+// The block in front of a table's slot array.
+struct SlotBlock {
+    std::atomic<t_atom_long> entries{0}; // entries stored through this array
+    std::atomic<int32_t> walks{0};       // whole-table walks over this array
+    std::atomic<int32_t> frozen{0};      // 1 while (or once) it is replaced
+    SlotBlock *retired = nullptr;        // replaced arrays still to be freed
+    t_atom_long count = 0;
+
+    t_linklist **slots() { return reinterpret_cast<t_linklist **>(this + 1); }
+};
+static_assert(sizeof(SlotBlock) % alignof(t_linklist *) == 0, "slots follow the block");
+
+inline SlotBlock *block_of(t_linklist **slots)
 {
-    return key ? static_cast<t_atom_long>(reinterpret_cast<uint64_t>(key) % static_cast<uint64_t>(x->slotcount)) : 0;
+    return slots ? reinterpret_cast<SlotBlock *>(slots) - 1 : nullptr;
 }
 
-inline t_linklist *bucket_at(const t_hashtab *x, t_atom_long slot)
+inline t_linklist **slots_of(const t_hashtab *x)
 {
-    return __atomic_load_n(&x->slots[slot], __ATOMIC_ACQUIRE);
+    return __atomic_load_n(&x->slots, __ATOMIC_ACQUIRE);
 }
 
-// The key's bucket, or null when the slot has none (or the table no slots).
-inline t_linklist *bucket_of(const t_hashtab *x, const t_symbol *key)
+// A new block of count cleared slots; null when it cannot be allocated.
+SlotBlock *block_new(t_atom_long count);
+// Frees the block's buckets, with whatever they still hold, and the block.
+void block_free(SlotBlock *block);
+// Frees the replaced arrays kept behind the table's current one.
+void free_retired(t_hashtab *x);
+
+// Marks the calling thread as inside the table: what it read of the table
+// stays allocated until it leaves.
+class Pin {
+public:
+    explicit Pin(const t_hashtab *x);
+    ~Pin();
+    Pin(const Pin &) = delete;
+    Pin &operator=(const Pin &) = delete;
+
+private:
+    std::atomic<long> *stripe_;
+};
+
+inline t_atom_long slot_in(t_atom_long count, const t_symbol *key)
 {
-    return x && x->slots ? bucket_at(x, slot_of(x, key)) : nullptr;
+    return key ? static_cast<t_atom_long>(reinterpret_cast<uint64_t>(key) % static_cast<uint64_t>(count)) : 0;
 }
 
-// The key's bucket, made when missing; null when it cannot be made.
-t_linklist *bucket_for_store(t_hashtab *x, t_symbol *key);
+inline t_linklist *bucket_at(t_linklist **slots, t_atom_long slot)
+{
+    return __atomic_load_n(&slots[slot], __ATOMIC_ACQUIRE);
+}
+
+// Runs use(bucket, block) on the key's bucket with its lock held in mode,
+// in the table's current array; null bucket when the slot has none.
+// Answers what use answers.
+template <class Use>
+auto with_bucket(const t_hashtab *x, const t_symbol *key, Mode mode, Use &&use)
+{
+    Pin pin(x);
+    for (;;) {
+        t_linklist **slots = slots_of(x);
+        SlotBlock *block = block_of(slots);
+        t_linklist *bucket = bucket_at(slots, slot_in(block->count, key));
+        if (!bucket)
+            return use(static_cast<t_linklist *>(nullptr), block);
+        Guard guard(bucket, mode);
+        if (slots_of(x) == slots)
+            return use(bucket, block);
+    }
+}
+
+// Counts a whole-table walk on the current array for its lifetime; the
+// array does not grow meanwhile.
+class Walk {
+public:
+    explicit Walk(const t_hashtab *x);
+    ~Walk();
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
+
+    t_linklist **slots() const { return block_ ? block_->slots() : nullptr; }
+    t_atom_long count() const { return block_ ? block_->count : 0; }
+
+private:
+    Pin pin_;
+    SlotBlock *block_ = nullptr;
+};
+
+// The bucket in the slot, made when missing; null when it cannot be made.
+t_linklist *bucket_or_make(t_hashtab *x, t_linklist **slots, t_atom_long slot);
+
+// Waits while the array is being replaced.
+void wait_for_growth(const t_hashtab *x, t_linklist **slots);
+
+// Runs use(bucket, block) on the key's bucket, made when missing, with its
+// write lock held, in the table's current array once no growth replaces it;
+// null bucket when it cannot be made.  Answers what use answers.
+template <class Use>
+auto with_store_bucket(t_hashtab *x, const t_symbol *key, Use &&use)
+{
+    Pin pin(x);
+    for (;;) {
+        t_linklist **slots = slots_of(x);
+        SlotBlock *block = block_of(slots);
+        if (block->frozen.load(std::memory_order_seq_cst)) {
+            wait_for_growth(x, slots);
+            continue;
+        }
+        t_linklist *bucket = bucket_or_make(x, slots, slot_in(block->count, key));
+        if (!bucket)
+            return use(static_cast<t_linklist *>(nullptr), block);
+        Guard guard(bucket, Mode::write);
+        if (slots_of(x) == slots && !block->frozen.load(std::memory_order_seq_cst))
+            return use(bucket, block);
+    }
+}
+
+// Grows the table when its entries passed the bound and nothing walks it.
+void grow_if_crowded(t_hashtab *x);
 
 // The first entry with the key; the caller holds the bucket's lock.
 t_hashtab_entry *find_entry(const t_linklist *bucket, const t_symbol *key);
@@ -50,10 +167,12 @@ t_hashtab_entry *find_entry(const t_linklist *bucket, const t_symbol *key);
 template <class Fn>
 void for_each_entry(const t_hashtab *x, Fn &&fn)
 {
-    if (!x || !x->slots)
+    if (!x || !slots_of(x))
         return;
-    for (t_atom_long slot = 0; slot < x->slotcount; ++slot) {
-        t_linklist *bucket = bucket_at(x, slot);
+    Walk walk(x);
+    t_linklist **slots = walk.slots();
+    for (t_atom_long slot = 0; slot < walk.count(); ++slot) {
+        t_linklist *bucket = bucket_at(slots, slot);
         if (!bucket)
             continue;
         Guard guard(bucket, Mode::read);

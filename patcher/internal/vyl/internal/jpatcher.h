@@ -85,8 +85,8 @@ struct dictionary *dictionary_fromboxtext(const char *text);
 
 /* ---- Lines ---- */
 /* 0 when a new line was made, -1 otherwise. */
-t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long count, t_object **boxes,
-                                            long *linecount, t_object ***lines);
+t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                            t_atom **lines);
 
 /* ---- Reading ---- */
 /* How documents of the old file version convert font sizes: the font's
@@ -138,6 +138,127 @@ long jpatcher_loading_eventcontext(void);
 void jpatcher_set_loadbang_hooks(const t_jpatcher_loadbang_hooks *hooks);
 /* Head of the patcher's own queue while no hooks are set. */
 t_object *jpatcher_loadbang_queue_head(void);
+
+/* 1 when the patcher or a patcher nested in it changed since it was last
+   saved: its undo history's top serial differs from the saved one. */
+long jpatcher_getdirty(t_object *patcher);
+/* The undo history's top serial number of a patcher.  Until one is set,
+   each jpatcher_updatedirty counts as one edit. */
+void jpatcher_set_topserial_hook(t_atom_long (*topserial)(t_object *patcher));
+/* Scripting names ("varname"), unique within a patcher. */
+t_object *jpatcher_getnamedbox(t_object *patcher, t_symbol *name);
+/* Every scripting name as a new symbol array the caller frees. */
+t_kernel_err jpatcher_getboxnames(t_object *patcher, long *count, t_symbol ***names);
+/* The queued follow-ups of a box getting or losing a name: the patcher's
+   "pvar" objects are sent "connectsym" or "disconnectsym" with it; after
+   connecting, the patcher's clients are notified "varname_set". */
+void jpatcher_varname_set(t_object *patcher, t_symbol *name);
+void jpatcher_varname_unset(t_object *patcher, t_symbol *name);
+/* A name path cut at runs of ':' ("a::b::x"; a leading "::" stands for
+   "global") as a new null-terminated array the caller frees; the number
+   of parts.  More than 255 parts, or a part of 512 characters or more:
+   no parts. */
+long jpatcher_namepath_symarray_new(t_symbol *name, t_symbol ***parts);
+/* The named box; "name.N" on a box holding a "poly~" also gives its
+   instance N (from 1) in *instance. */
+t_object *jpatcher_getnamedbox_ex(t_object *patcher, t_symbol *name, t_object **instance);
+t_object *jpatcher_getboxfromid_ex(t_object *patcher, t_symbol *id, t_object **instance);
+t_object *jpatcher_resolvebox_symarray_ex(t_object *patcher, t_symbol **parts, t_symbol **attribute,
+                                                     t_object **owner);
+/* The box's object when it is a patcher, else its subpatcher at index. */
+t_object *jpatcher_subpatcherfrombox_withindex(t_object *box, long index);
+/* Box paths: box ids joined by "::" from the top-level patcher down. */
+t_symbol *jpatcher_get_boxpath(t_object *patcher);
+t_object *jpatcher_resolvebox_boxpath_symarray(t_object *patcher, t_symbol **parts);
+/* A new read-only moniker naming a box, a line, a patcher or an object
+   held by a box; null for anything else.  The caller frees it. */
+struct dictionary *jpatcher_monikerforobject(t_object *patcher, t_object *object);
+/* What the moniker names, or null; an object that is not a dictionary is
+   its own answer. */
+t_object *jpatcher_objectformoniker(t_object *patcher, t_object *moniker);
+/* 1 when the two monikers (or box atoms) name the same thing. */
+long jpatcher_comparemonikers(t_object *patcher, t_object *a, t_object *b);
+long jpatcher_compareboxatoms(t_object *patcher, t_atom *a, t_atom *b);
+/* Looks for the patcher's file again along the search path; 1 when it
+   was found in a folder other than `folder` (the patcher's reaction is
+   queued), else 0. */
+long jpatcher_resolvepath(t_object *patcher, short folder);
+/* ---- Temporary marks and connection queries ---- */
+/* The per-box steps of a walk: the patcher and a counter. */
+typedef struct jpatcher_tempstate {
+    t_object *patcher;
+    long count;
+} t_jpatcher_tempstate;
+/* Mark levels: the first uses bit 1, each nested one twice the previous,
+   up to 64 (a deeper push is refused with an error, and its pop changes
+   nothing).  Marking without an open level is an internal fault. */
+void jpatcher_box_pushtemp(t_object *patcher);
+void jpatcher_box_poptemp(t_object *patcher);
+/* The current mark bit; 0 with no level open. */
+uint64_t jpatcher_box_currenttemp(t_object *patcher);
+void jpatcher_box_cleartemp(t_object *patcher);
+/* Marks the boxes the atoms name (ids, monikers or boxes). */
+void jpatcher_box_marktemp(t_object *patcher, long argc, t_atom *argv);
+void jpatcher_box_settemp(t_object *patcher, t_object *box, long on);
+long jpatcher_box_checktemp(t_object *patcher, t_object *box);
+void jbox_cleartemp(t_object *box, t_jpatcher_tempstate *state);
+void jbox_counttemp(t_object *box, t_jpatcher_tempstate *state);
+/* The one-level mark of lines: set for each line a moniker names. */
+void jpatcher_patchline_marktemp(t_object *patcher, long argc, t_atom *argv);
+void jpatchline_cleartemp(t_object *line);
+void jpatchline_counttemp(t_object *line, long *count);
+long jpatchline_checktemp(t_object *line);
+t_kernel_err jpatcher_getfullyconnectedlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                                        t_atom **lines);
+t_kernel_err jpatcher_getinletlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                               t_atom **lines);
+t_kernel_err jpatcher_getoutletlines(t_object *patcher, long argc, t_object **boxes, long *count,
+                                                t_atom **lines);
+t_kernel_err jpatcher_getboxconnectioncounts(t_object *patcher, t_object *box, long *in, long *out);
+/* The boxes and every box reachable from them along lines, each once, in
+   box-list order, as a new block of object atoms.  Uses the mark words
+   itself: not for use while a mark level is open. */
+t_kernel_err jpatcher_findconnected(t_object *patcher, long argc, t_object **boxes, long *count,
+                                               t_atom **found);
+/* Marks (1) every unmarked box reachable from the box; the number marked. */
+long jpatcher_markconnected(t_object *patcher, t_object *box);
+void jpatchline_updateifconnected_func(t_object *line, t_object *box);
+void jpatchline_updateifboxmarked_func(t_object *line);
+/* "linechanged" to the views for every line. */
+void jpatcher_updatelines(t_object *patcher);
+void jpatcher_freeifconnected_func(t_object *line, t_object *box);
+void jpatcher_freelineifattached(t_object *line, t_object *object);
+/* 1 when a holding box outwards from the patcher (only the nearest one
+   with nearestonly) is of the class. */
+long jpatcher_containedwithin(t_object *patcher, t_symbol *classname, long nearestonly);
+/* Appends {"patcher": document} to d; -1 for a null dictionary. */
+t_atom_long jpatcher_appendtodictionary(t_object *patcher, struct dictionary *d);
+/* "boxes" with only the given boxes, oldest first; "lines" with only the
+   given lines, newest first. */
+void jpatcher_appendboxestodictionary(t_object *patcher, struct dictionary *d, long count,
+                                                 t_object **boxes);
+void jpatcher_appendlinestodictionary(t_object *patcher, struct dictionary *d, long count,
+                                                 t_object **lines);
+/* A new block of count atoms: a {"patchline": L} dictionary for each atom
+   naming a line of the patcher (object or moniker), others left empty. */
+t_atom_long jpatcher_linestodictionaries(t_object *patcher, long count, t_atom *atoms, t_atom **out);
+void jpatcher_appendappversiontodictionary(struct dictionary *d);
+void jpatcher_appendclassnamespacetodictionary(t_object *patcher, struct dictionary *d);
+void jpatcher_boxstyles_appendtodictionary(t_object *patcher, struct dictionary *d);
+/* The view whose save is under way; the next write clears it. */
+void jpatcher_set_savingview(t_object *patcher, t_object *view);
+/* Byte order of signed bytes, a prefix first: < 0 when a comes first. */
+long jpatcher_string_cmpfn(const char *a, const char *b);
+/* Sorts the keys of every box and line entry, and the lines by their
+   ends, subpatchers included; 0, or -1 when something was not sortable. */
+t_kernel_err jpatcher_sortdictionary(struct dictionary *document);
+/* Saves the document to the file `name` in folder `path` (flags bit 0: a
+   subpatcher without a file saves the ancestor that owns one).  The file
+   is replaced whole or not at all; 0, or the error, which is posted. */
+t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name, short path,
+                                       long flags);
+/* The document's text into the handle. */
+t_atom_long jpatcher_savetohandle(t_object *patcher, char **handle);
 
 VYL_EXTERN_C_END
 

@@ -21,11 +21,31 @@ void startup_hooks_install(void);
    obex_init makes. */
 void startup_kernel(void);
 
-/* After startup_kernel, the application's services in order: the XML,
-   dictionary-object, YAML and JSON classes, the start-up event context
-   around the scheduler's services, the console window class, global
-   symbols and the event reporter. */
+/* The application's two start-up phases and its shutdown.  The early
+   start-up runs before the toolkit initialises the application: the
+   kernel, the core services, the interface translation and the
+   application object; the main start-up (0 on success) the interface and
+   built-in classes, the preferences and the timer thread; the shutdown
+   saves and frees what they made, only after the main start-up ran. */
+void vyl_early_startup(void);
+long vyl_startup(void);
+void vyl_shutdown(void);
+
+/* The classes and in-memory services of both start-up phases, in the same
+   order, without touching the user's files, the process's locale or
+   threads: what test programs run.  Calling it again changes nothing. */
 void startup_application(void);
+
+/* Inside the start-up event context, once the scheduler's services exist:
+   the path start-up, the search-path slots, the examples copy and the
+   fast path cache. */
+void startup_paths(void);
+/* The creator "#N", the application object "vyl" and its class, and the
+   stand-in object bound to "vorlem" and "qiv" (once). */
+void m_obj_init(void);
+
+/* Set when Shift, Alt and Control were held at launch. */
+extern char g_vyl_safemode;
 
 VYL_EXTERN_C_END
 

@@ -10,6 +10,10 @@
 
 VYL_EXTERN_C_BEGIN
 
+/* The command line's parameters joined by blanks, set by the application
+   before its main start-up; null when there were none. */
+extern char *g_vylapp_commandline;
+
 /* Set while the application is quitting. */
 extern char g_vyl_quit;
 
@@ -22,6 +26,12 @@ long vyl_overdrivelocked(void);
    overdrive lock; switching it off while the debugger steps continues the
    message instead, and tracing ends when that message is done. */
 void trace_enable(long on);
+
+/* The kernel's three hooks for main-thread work, served by the event pump
+   of the kernel object "vylapplication"; nothing while it does not live. */
+void vylapplication_triggerscheddequeue(void);
+void vylapplication_triggersysqelemdequeue(void);
+void vylapplication_triggerschedpoll(void);
 
 VYL_EXTERN_C_END
 

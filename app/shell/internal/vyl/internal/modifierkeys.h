@@ -12,6 +12,8 @@ VYL_EXTERN_C_BEGIN
 
 /* Records the modifier keys held now (MODIFIERKEYS_ bits); any thread. */
 void modifierkeys_setheld(long flags);
+/* The MODIFIERKEYS_ bits last recorded. */
+long modifierkeys_getheld(void);
 
 VYL_EXTERN_C_END
 

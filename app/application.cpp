@@ -1,0 +1,255 @@
+/*
+ * VylApplication (see application.h).  The early start-up runs from the
+ * toolkit's question whether more than one instance may run, which it
+ * asks before anything else, so the kernel and the application object
+ * exist before any other member runs.  The system's quit request (a
+ * signal, quit_signals.h) is taken by a toolkit timer on the message
+ * thread.
+ */
+#include "application.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "headless.h"
+#include "console_echo.h"
+#include "file_panels.h"
+#include "quit_signals.h"
+#include "shell/vylapplication.h"
+#include "toolkit_host.h"
+#include "vyl/internal/appshell.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/modifierkeys.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/internal/startup.h"
+#include "vyl/vyl.h"
+
+namespace {
+
+bool s_quit_after_load = false;
+
+void store_command_line(const juce::StringArray &parameters)
+{
+    juce::String joined = parameters.joinIntoString(" ");
+    if (joined.isEmpty())
+        return;
+    const char *text = joined.toRawUTF8();
+    size_t size = std::strlen(text) + 1;
+    g_vylapp_commandline = sysmem_newptr(static_cast<t_ptr_size>(size));
+    if (g_vylapp_commandline)
+        std::memcpy(g_vylapp_commandline, text, size);
+}
+
+std::vector<std::string> to_strings(const juce::StringArray &arguments)
+{
+    std::vector<std::string> out;
+    for (const juce::String &a : arguments)
+        out.emplace_back(a.toStdString());
+    return out;
+}
+
+/* Every 20 ms on the message thread: the console's export, the system's
+   quit request, and the quiet that ends a run asked to quit after its
+   load (two looks in a row at passes that ran no queue). */
+class Watcher : public juce::Timer {
+public:
+    explicit Watcher(VylApplication &app) : m_app(app) { startTimer(20); }
+    ~Watcher() override
+    {
+        stopTimer();
+        m_echo.flush();
+    }
+
+    void timerCallback() override
+    {
+        m_echo.flush();
+        if (vyl::app::take_quit_request())
+            m_app.systemRequestedQuit();
+        if (!s_quit_after_load || m_quitting)
+            return;
+        auto *pump = vyl::appshell::vylapplication_handler();
+        if (!pump)
+            return;
+        m_idle = pump->servedQueues() ? 0 : m_idle + 1;
+        pump->triggerSchedPoll(); // keeps passes coming, so the next look sees a fresh one
+        if (m_idle >= 2) {
+            m_quitting = true;
+            m_app.systemRequestedQuit();
+        }
+    }
+
+private:
+    VylApplication &m_app;
+    vyl::app::ConsoleEcho m_echo;
+    int m_idle = 0;
+    bool m_quitting = false;
+};
+
+} // namespace
+
+namespace vyl::app {
+
+void set_quit_after_load(bool on)
+{
+    s_quit_after_load = on;
+}
+
+} // namespace vyl::app
+
+VylApplication::VylApplication(StartupPhases startupPhases) : phases(startupPhases) {}
+
+StartupPhases VylApplication::systemPhases()
+{
+    return {vyl_early_startup, vyl_startup, vyl_shutdown};
+}
+
+VylApplication::~VylApplication() = default;
+
+const juce::String VylApplication::getApplicationName()
+{
+    return "Vyl";
+}
+
+const juce::String VylApplication::getApplicationVersion()
+{
+    return "6.0";
+}
+
+bool VylApplication::moreThanOneInstanceAllowed()
+{
+    if (!earlyStartupHasRun) {
+        earlyStartupHasRun = true;
+        modifierkeys_setheld(juce::ModifierKeys::getCurrentModifiersRealtime().getRawFlags() &
+                             (MODIFIERKEYS_SHIFT | MODIFIERKEYS_CONTROL | MODIFIERKEYS_ALT));
+        phases.early();
+        juce::Desktop::getInstance();
+    }
+    return true;
+}
+
+void VylApplication::initialise(const juce::String &)
+{
+    juce::Desktop::getInstance().addFocusChangeListener(this);
+    juce::StringArray parameters = getCommandLineParameterArray();
+    store_command_line(parameters);
+    vyl::app::catch_quit_signals();
+    vyl::app::install_file_panels();
+    pumpHost = std::make_unique<vyl::app::ToolkitPumpHost>();
+    vyl::appshell::vylapplication_sethost(pumpHost->host());
+    startupHasRun = true;
+    if (phases.main() != 0) {
+        quit();
+        return;
+    }
+    vylapplication_init();
+    watcher = std::make_unique<Watcher>(*this);
+    setApplicationReturnValue(vyl::app::exit_status(processCommandLine(parameters)));
+}
+
+vyl::app::Opened VylApplication::processCommandLine(const juce::StringArray &arguments)
+{
+    return vyl::app::open_arguments(to_strings(arguments));
+}
+
+void VylApplication::anotherInstanceStarted(const juce::String &commandLine)
+{
+    vyl::app::open_arguments(vyl::app::split_command_line(commandLine.toStdString()));
+}
+
+void VylApplication::systemRequestedQuit()
+{
+    if (t_object *app = gensym("vyl")->s_thing)
+        object_method_typed(app, gensym("quit"), 0, nullptr, nullptr);
+}
+
+void VylApplication::shutdown()
+{
+    watcher.reset();
+    vylapplication_shutdown();
+    if (startupHasRun)
+        phases.shutdown();
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
+}
+
+void VylApplication::globalFocusChanged(juce::Component *)
+{
+    bool foreground = juce::Process::isForegroundProcess();
+    if (!foreground && !wasInBackground) {
+        wasInBackground = true;
+        hideAllTemporaryWindows();
+    } else if (foreground && wasInBackground) {
+        wasInBackground = false;
+    }
+}
+
+void VylApplication::hideAllTemporaryWindows()
+{
+    juce::Desktop &desktop = juce::Desktop::getInstance();
+    for (int k = desktop.getNumComponents() - 1; k >= 0; --k) {
+        juce::Component *c = desktop.getComponent(k);
+        juce::ComponentPeer *peer = c ? c->getPeer() : nullptr;
+        if (peer && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary))
+            c->setVisible(false);
+    }
+}
+
+juce::Component *VylApplication::findAcceptableComponentAt(juce::Point<int> screenPoint,
+                                                           const std::function<bool(juce::Component *)> &accept)
+{
+    juce::Desktop &desktop = juce::Desktop::getInstance();
+    for (int k = desktop.getNumComponents() - 1; k >= 0; --k) {
+        juce::Component *c = desktop.getComponent(k);
+        juce::Point<int> local = c->getLocalPoint(nullptr, screenPoint);
+        if (c->getLocalBounds().contains(local))
+            return getAcceptableComponentAt(c, local.x, local.y, accept);
+    }
+    return nullptr;
+}
+
+juce::Component *getAcceptableComponentAt(juce::Component *component, int x, int y,
+                                          const std::function<bool(juce::Component *)> &accept)
+{
+    if (!component || !component->isVisible() || !component->getLocalBounds().contains(x, y))
+        return nullptr;
+    for (int k = component->getNumChildComponents() - 1; k >= 0; --k) {
+        juce::Component *child = component->getChildComponent(k);
+        if (juce::Component *found = getAcceptableComponentAt(child, x - child->getX(), y - child->getY(), accept))
+            return found;
+    }
+    return accept(component) ? component : nullptr;
+}
+
+juce::File VylApplication::getJuceFileFromVylPath(short path, const char *name)
+{
+    char full[MAX_PATH_CHARS] = "";
+    char conformed[MAX_PATH_CHARS] = "";
+    if (path_topathname(path, name ? name : "", full) != 0 || path_nameconform(full, conformed, 3, 3) != 0 ||
+        conformed[0] != '/')
+        return {};
+    return juce::File(juce::String::fromUTF8(conformed));
+}
+
+void VylApplication::addPrivateFonts()
+{
+    t_pathid fonts = 0;
+    if (path_sysnameinpath("fonts", &fonts) != 0)
+        return;
+    juce::File folder = getJuceFileFromVylPath(fonts, "");
+    if (folder.isDirectory())
+        juce::Typeface::scanFolderForFonts(folder);
+}
+
+juce::JUCEApplicationBase *juce_CreateApplication()
+{
+    return new VylApplication();
+}
+
+int vyl_run_windowed(int argc, char *argv[])
+{
+    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+    return juce::JUCEApplicationBase::main(argc, const_cast<const char **>(argv));
+}

@@ -1,0 +1,109 @@
+/*
+ * Opening the documents of a command line (see command_line.h).  A name
+ * relative to the working folder is made absolute first, as a shell user
+ * expects of a path typed on the command line.
+ */
+#include "command_line.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "vyl/internal/loader.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/internal/post.h"
+#include "vyl/vyl.h"
+
+namespace vyl::app {
+
+namespace {
+
+std::string trimmed_and_unquoted(const std::string &argument)
+{
+    size_t first = argument.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    size_t last = argument.find_last_not_of(" \t");
+    std::string s = argument.substr(first, last - first + 1);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
+        s = s.substr(1, s.size() - 2);
+    return s;
+}
+
+/* Matches "<prefix><number>" and nothing after the number. */
+bool numbered(const std::string &s, const char *prefix)
+{
+    size_t n = std::strlen(prefix);
+    if (s.compare(0, n, prefix) != 0 || s.size() == n)
+        return false;
+    long value = 0;
+    int used = 0;
+    return std::sscanf(s.c_str() + n, "%ld%n", &value, &used) == 1 && used > 0;
+}
+
+bool ends_the_list(const std::string &s)
+{
+    return s == "/sms" || numbered(s, "vfs_");
+}
+
+/* True when the argument was opened; logs a name that is not a file. */
+bool open_document(const std::string &argument)
+{
+    std::error_code ec;
+    std::string full = std::filesystem::absolute(argument, ec).lexically_normal().string();
+    char name[MAX_PATH_CHARS] = {};
+    t_pathid path = 0;
+    if (ec || path_frompathname(full.c_str(), &path, name) != 0 || !name[0]) {
+        cpost("Vyl: unable to open %s\n", argument.c_str());
+        return false;
+    }
+    t_object *opened = nullptr;
+    dropload_extended(name, path, &opened);
+    return opened != nullptr;
+}
+
+} // namespace
+
+Opened open_arguments(const std::vector<std::string> &arguments)
+{
+    Opened result;
+    for (const std::string &raw : arguments) {
+        std::string argument = trimmed_and_unquoted(raw);
+        if (ends_the_list(argument))
+            break;
+        if (argument.empty() || argument[0] == '-')
+            continue; // "-psn_<n>_<n>" and every other option
+        ++result.named;
+        if (open_document(argument))
+            ++result.opened; // no welcome screen to cancel here
+    }
+    return result;
+}
+
+std::vector<std::string> split_command_line(const std::string &text)
+{
+    std::vector<std::string> tokens;
+    std::string token;
+    bool quoted = false, started = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            token += c;
+            started = true;
+        } else if (c == ' ' && !quoted) {
+            if (started)
+                tokens.push_back(token);
+            token.clear();
+            started = false;
+        } else {
+            token += c;
+            started = true;
+        }
+    }
+    if (started)
+        tokens.push_back(token);
+    return tokens;
+}
+
+} // namespace vyl::app

@@ -1,0 +1,36 @@
+/*
+ * The system's quit request (see quit_signals.h).
+ */
+#include "quit_signals.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace vyl::app {
+
+namespace {
+
+std::atomic<bool> s_requested{false};
+
+void on_quit_signal(int)
+{
+    s_requested.store(true);
+}
+
+} // namespace
+
+void catch_quit_signals()
+{
+    struct sigaction action = {};
+    action.sa_handler = on_quit_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool take_quit_request()
+{
+    return s_requested.exchange(false);
+}
+
+} // namespace vyl::app

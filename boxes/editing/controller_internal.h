@@ -1,0 +1,69 @@
+/*
+ * The patcher controller's record and what its files share: the
+ * transaction core (jpatchercontroller.cpp), the recording routines and
+ * merge functions (controller_records.cpp) and the edits
+ * (controller_edits.cpp).
+ */
+#ifndef VYL_BOXES_EDITING_CONTROLLER_INTERNAL_H
+#define VYL_BOXES_EDITING_CONTROLLER_INTERNAL_H
+
+#include <vector>
+
+#include "undo_internal.h"
+#include "vyl/internal/jpatchercontroller.h"
+
+struct hashtab;
+
+struct t_jpatchercontroller {
+    t_object c_ob;
+    struct hashtab *c_obex;
+    t_object *c_patcher;           /* not owned */
+    t_undomanager *c_undomanager;  /* owned */
+    t_undoable_command *c_current; /* the open transaction's command; owned while open */
+    t_atom_long c_depth;           /* transaction levels open */
+    double c_lastendtime;          /* when the last outermost transaction pushed a command */
+    t_undoable_command *c_savebox;
+    t_undoable_command *c_savetext;
+    long c_selectedboxcount;
+    t_atom *c_selectedboxes;
+    long c_selectedlinecount;
+    t_atom *c_selectedlines;
+    t_object *c_view;              /* the view the current edit comes from; not owned */
+    double c_pasteoffset[2];
+    t_atom_long c_offsetdisabled;
+    t_atom_long c_autoeditnextbox;
+    t_atom_long c_keepnewobjects;
+    t_undoable_command *c_reopened; /* the reopened command as it was, until its transaction ends; owned */
+};
+
+namespace vyl::editing {
+
+/* The controller record of x when x is a controller, else null. */
+t_jpatchercontroller *as_controller(t_object *x);
+/* Whether the edit methods must only apply their change: an undo, a redo
+   or a log replay runs. */
+bool replaying(t_jpatchercontroller *x);
+/* Whether an undo or redo runs (a log replay does not count). */
+bool undoing_or_redoing(t_jpatchercontroller *x);
+/* The text of a key in the translation table "transactions". */
+const char *transaction_name(t_symbol *key);
+/* The box or patch cord an atom names: a moniker, a box id or a box. */
+t_object *resolve_target(t_object *patcher, t_atom *a);
+/* A record of the controller that takes over the atoms; on failure the
+   objects in them are freed. */
+t_invocation *new_record(t_jpatchercontroller *x, t_symbol *selector, std::vector<t_atom> &atoms);
+/* A new moniker atom for a box or cord; false when none could be made. */
+bool moniker_atom(t_jpatchercontroller *x, t_object *object, t_atom *into);
+
+/* The edits' atom messages, registered by the class. */
+t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_newobjects(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_removeobjects(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_setpatcherattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+
+} // namespace vyl::editing
+
+#endif

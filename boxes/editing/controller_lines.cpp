@@ -1,0 +1,147 @@
+/*
+ * The patcher controller's edits of patch cords: making cords from their
+ * dictionaries and removing them, each recorded as the other, so that
+ * undoing a box removal brings its cords back after its boxes.
+ */
+#include <algorithm>
+#include <vector>
+
+#include "controller_internal.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+
+namespace {
+
+using namespace vyl::editing;
+
+enum { MODE_KEEP = 4 };
+
+/* The cords that the atoms name, those that resolve. */
+std::vector<t_object *> resolved_cords(t_jpatchercontroller *x, long n, t_atom *cords)
+{
+    std::vector<t_object *> found;
+    for (long k = 0; k < n; ++k) {
+        if (cords[k].a_type != ATOMTYPE_OBJ)
+            continue;
+        t_object *cord = jpatcher_objectformoniker(x->c_patcher, static_cast<t_object *>(atom_getobj(cords + k)));
+        if (cord && object_classname(cord) == gensym("jpatchline") &&
+            std::find(found.begin(), found.end(), cord) == found.end())
+            found.push_back(cord);
+    }
+    return found;
+}
+
+std::vector<t_atom> as_atoms(const std::vector<t_object *> &objects)
+{
+    std::vector<t_atom> atoms(objects.size());
+    for (size_t k = 0; k < objects.size(); ++k)
+        atom_setobj(&atoms[k], objects[k]);
+    return atoms;
+}
+
+void add(t_undoable_command *command, t_linklist *list, t_invocation *invocation)
+{
+    undoable_command_add_invocation(command, list, MODE_KEEP, invocation, nullptr, nullptr);
+}
+
+} // namespace
+
+namespace vyl::editing {
+
+t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)
+{
+    const bool record = !replaying(x);
+    if (record)
+        jpatchercontroller_begintransaction_localized(&x->c_ob, gensym(argc == 1 ? "insertline" : "insertlines"));
+    std::vector<t_object *> made;
+    for (long k = 0; k < argc; ++k) {
+        t_atom cord;
+        atom_setobj(&cord, nullptr);
+        object_method_typed(x->c_patcher, gensym("newpatchline"), 1, argv + k, &cord);
+        if (cord.a_type == ATOMTYPE_OBJ && atom_getobj(&cord))
+            made.push_back(static_cast<t_object *>(atom_getobj(&cord)));
+    }
+    if (!record)
+        return 0;
+    if (x->c_current && !made.empty()) {
+        std::vector<t_atom> atoms = as_atoms(made);
+        const long n = static_cast<long>(atoms.size());
+        add(x->c_current, x->c_current->c_undo,
+            jpatchercontroller_create_removelines_invocation(&x->c_ob, n, atoms.data()));
+        jpatchercontroller_savelines(&x->c_ob, x->c_current->c_do, n, atoms.data());
+    }
+    return jpatchercontroller_endtransaction(&x->c_ob);
+}
+
+t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)
+{
+    std::vector<t_object *> cords = resolved_cords(x, argc, argv);
+    const bool record = !replaying(x);
+    if (record) {
+        jpatchercontroller_begintransaction_localized(&x->c_ob, gensym(argc == 1 ? "removeline" : "removelines"));
+        if (x->c_current && !cords.empty()) {
+            std::vector<t_atom> atoms = as_atoms(cords);
+            const long n = static_cast<long>(atoms.size());
+            add(x->c_current, x->c_current->c_do,
+                jpatchercontroller_create_removelines_invocation(&x->c_ob, n, atoms.data()));
+            jpatchercontroller_savelines(&x->c_ob, x->c_current->c_undo, n, atoms.data());
+        }
+    }
+    for (t_object *cord : cords)
+        object_free(cord);
+    return record ? jpatchercontroller_endtransaction(&x->c_ob) : 0;
+}
+
+} // namespace vyl::editing
+
+t_invocation *jpatchercontroller_create_newlines_invocation(t_object *controller, long n, t_atom *cords)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    t_atom *dictionaries = nullptr;
+    if (!x || n < 1 || !cords || jpatcher_linestodictionaries(x->c_patcher, n, cords, &dictionaries) != 0)
+        return nullptr;
+    std::vector<t_atom> atoms;
+    for (long k = 0; k < n; ++k)
+        if (atomisdictionary(dictionaries + k))
+            atoms.push_back(dictionaries[k]);
+    sysmem_freeptr(dictionaries);
+    return atoms.empty() ? nullptr : new_record(x, gensym("newlines"), atoms);
+}
+
+t_invocation *jpatchercontroller_create_removelines_invocation(t_object *controller, long n, t_atom *cords)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || n < 1 || !cords)
+        return nullptr;
+    std::vector<t_atom> atoms;
+    for (t_object *cord : resolved_cords(x, n, cords)) {
+        t_atom moniker;
+        if (moniker_atom(x, cord, &moniker))
+            atoms.push_back(moniker);
+    }
+    return atoms.empty() ? nullptr : new_record(x, gensym("removelines"), atoms);
+}
+
+long jpatchercontroller_savelines(t_object *controller, t_linklist *list, long n, t_atom *cords)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || !x->c_current || !list)
+        return -1;
+    t_invocation *lines = jpatchercontroller_create_newlines_invocation(controller, n, cords);
+    if (!lines)
+        return -1;
+    add(x->c_current, list, lines);
+    return 0;
+}
+
+t_atom_long jpatchercontroller_removelines(t_object *controller, long n, t_atom *cords)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    return x && n > 0 && cords ? msg_removelines(x, gensym("removelines"), n, cords) : -1;
+}

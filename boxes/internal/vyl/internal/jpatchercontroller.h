@@ -1,0 +1,109 @@
+/*
+ * The internal side of vyl/jpatchercontroller.h: what the libraries of Vyl share about
+ * this family beyond the plug-in interface.
+ */
+#ifndef VYL_INTERNAL_JPATCHERCONTROLLER_H
+#define VYL_INTERNAL_JPATCHERCONTROLLER_H
+
+#include "vyl/jpatchercontroller.h"
+#include "vyl/types.h"
+#include "vyl/jgeometry.h"
+#include "vyl/internal/undo.h"
+
+struct linklist;
+
+VYL_EXTERN_C_BEGIN
+
+/* ---- What the controller asks of the interface layers above it ---- */
+/* Each entry may stay empty: commands and menus are then not found and
+   every translation key stands for itself. */
+typedef struct jpatchercontroller_hooks {
+    /* The label of the interface command or menu of that name, or null. */
+    const char *(*command_label)(t_symbol *command);
+    const char *(*menu_label)(t_symbol *menu);
+    /* The text of key in a translation table, or null. */
+    const char *(*lookup_string)(t_symbol *table, t_symbol *key);
+} t_jpatchercontroller_hooks;
+
+
+/* Registers "jpatchercontroller" and the edit history's classes once. */
+void jpatchercontroller_initclass(void);
+t_object *jpatchercontroller_new(t_object *patcher);
+/* Answer 0; end -1 when none is open, cancel -1 without a current command. */
+long jpatchercontroller_begintransaction(t_object *controller, const char *name);
+long jpatchercontroller_endtransaction(t_object *controller);
+long jpatchercontroller_canceltransaction(t_object *controller, char undo);
+/* Named by the label of an interface command, or of a menu and a command. */
+long jpatchercontroller_begintransaction_command(t_object *controller, t_symbol *command);
+long jpatchercontroller_begintransaction_submenu_command(t_object *controller, t_symbol *menu,
+                                                                    t_symbol *command);
+/* Named by the key's text in the translation table "transactions". */
+long jpatchercontroller_begintransaction_localized(t_object *controller, t_symbol *key);
+long jpatchercontroller_renametransaction_localized(t_object *controller, t_symbol *key);
+/* Bracket edits that may themselves be replayed: nothing during an undo or
+   redo; a cancelling end drops the command without reverting it. */
+long jpatchercontroller_wrapper_begin(t_object *controller, t_symbol *key);
+long jpatchercontroller_wrapper_end(t_object *controller, char cancel);
+long jpatchercontroller_insidetransaction(t_object *controller);
+long jpatchercontroller_currenttransactionisempty(t_object *controller);
+long jpatchercontroller_undo(t_object *controller);
+long jpatchercontroller_redo(t_object *controller);
+long jpatchercontroller_canundo(t_object *controller);
+long jpatchercontroller_canredo(t_object *controller);
+const char *jpatchercontroller_topundoname(t_object *controller);
+const char *jpatchercontroller_topredoname(t_object *controller);
+t_atom_long jpatchercontroller_topserialnumber(t_object *controller);
+t_symbol *jpatchercontroller_topundocategory(t_object *controller);
+t_symbol *jpatchercontroller_topredocategory(t_object *controller);
+void jpatchercontroller_setautoeditnextbox(t_object *controller);
+void jpatchercontroller_setkeepnewobjects(t_object *controller, long flag);
+long jpatchercontroller_disableoffset(t_object *controller, long flag);
+long jpatchercontroller_saveattr(t_object *controller, long which, long n, t_atom *objects,
+                                            t_symbol *attribute);
+long jpatchercontroller_savepatcherattr(t_object *controller, long which, t_symbol *attribute);
+long jpatchercontroller_dosaveboxrects(t_object *controller, struct linklist *list, t_symbol *rectname,
+                                                  long n, t_atom *boxes);
+/* "newobjects" for the boxes as they are now and, when lines is given,
+   "newlines" for the cords that touch them (null when there are none). */
+t_invocation *jpatchercontroller_create_newobjects_invocation(t_object *controller, long flags, long n,
+                                                                         t_atom *boxes, t_invocation **lines);
+long jpatchercontroller_saveboxes(t_object *controller, t_undoable_command *command,
+                                             struct linklist *list, long flags, long n, t_atom *boxes);
+long jpatchercontroller_refreshboxes(t_object *controller, t_undoable_command *command,
+                                                struct linklist *list, long flags, long n, t_atom *boxes);
+t_invocation *jpatchercontroller_create_removeobjects_invocation(t_object *controller, long n,
+                                                                            t_atom *boxes);
+/* Cords are atoms holding cords or their monikers. */
+t_invocation *jpatchercontroller_create_newlines_invocation(t_object *controller, long n,
+                                                                       t_atom *cords);
+t_invocation *jpatchercontroller_create_removelines_invocation(t_object *controller, long n,
+                                                                          t_atom *cords);
+/* "newlines" with the cords' dictionaries into a list of the current
+   command; -1 when there is none or no cord resolves. */
+long jpatchercontroller_savelines(t_object *controller, struct linklist *list, long n, t_atom *cords);
+long jpatchercontroller_match_setboxrect_invocation(t_invocation *existing, t_invocation *added);
+t_atom_long jpatchercontroller_hash_setboxrect_invocation(t_invocation *invocation);
+long jpatchercontroller_match_setattr_invocation(t_invocation *existing, t_invocation *added);
+t_atom_long jpatchercontroller_hash_setattr_invocation(t_invocation *invocation);
+long jpatchercontroller_match_setpatcherattr_invocation(t_invocation *existing, t_invocation *added);
+long jpatchercontroller_match_newobjects(t_invocation *existing, t_invocation *added);
+/* "setboxrect": rectname, flags (bit 0: own transaction), box, x, y, w, h. */
+t_atom_long jpatchercontroller_setboxrect(t_object *controller, long flags, t_atom *box,
+                                                     t_symbol *rectname, const t_rect *rect);
+/* "newobjects": flags, then one {"box": keys} dictionary per box. */
+t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
+/* "removeobjects": boxes, refresh on. */
+t_atom_long jpatchercontroller_removeobjects(t_object *controller, long n, t_atom *boxes);
+/* "setpatcherattr": attribute, count, values. */
+t_atom_long jpatchercontroller_setpatcherattr(t_object *controller, t_symbol *attribute, long count,
+                                                         t_atom *values);
+/* "removelines": cords (or their monikers). */
+t_atom_long jpatchercontroller_removelines(t_object *controller, long n, t_atom *cords);
+/* "setattr": attribute, inherited, count, values, then the objects. */
+t_atom_long jpatchercontroller_setattr(t_object *controller, long n, t_atom *boxes, t_symbol *attribute,
+                                                  long inherited, long count, t_atom *values);
+void jpatchercontroller_set_hooks(const t_jpatchercontroller_hooks *hooks);
+
+VYL_EXTERN_C_END
+
+#endif

@@ -1,0 +1,36 @@
+/*
+ * The internal side of vyl/path_startup.h: what the libraries of Vyl share about
+ * this family beyond the plug-in interface.
+ */
+#ifndef VYL_INTERNAL_PATH_STARTUP_H
+#define VYL_INTERNAL_PATH_STARTUP_H
+
+#include "vyl/path_startup.h"
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+void path_getappfileref(void);
+void path_init(void);
+void path_initprefs(void);
+void path_copyexamples(void);
+t_pathid path_resourcespath(void);
+/* The slots: read at start-up (full edition), written when one is stored. */
+void path_getprefpaths(void);
+void path_saveprefpaths(void);
+/* The product folder in the system's shared folder; 0 when there is none. */
+t_pathid path_systemvylfolder(void);
+/* 1 for the system's Applications folder. */
+short path_isapplicationfolder(t_pathid path);
+/* Gives the application object's class the path lists' messages
+   ("setsearchpath", "setsearchpath_nonrecursive", "sethelppath",
+   "setactionpath", "sendapppath", "pathtest", "paths",
+   "addfiletosearchpath", "removefilefromsearchpath"). */
+void path_vylclass(t_class *c);
+/* The search path that governs the current event: no collective is loaded
+   and no project governs, so it answers 0 folders. */
+long path_getsearchpath_forcontext(long *count, t_pathid **paths);
+
+VYL_EXTERN_C_END
+
+#endif

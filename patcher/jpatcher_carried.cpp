@@ -1,0 +1,147 @@
+/*
+ * Entries carried through: a document made by another program, or by a
+ * later version, holds keys that nothing here reads yet (parameter
+ * storage, snapshots, mappings, ...).  The patcher keeps such entries of
+ * its own dictionary and of each box dictionary as they were read, and
+ * writes them back unchanged, so opening and saving a file loses nothing.
+ * A key is carried only when nothing else writes it: for the patcher, no
+ * key of the patcher's own table; for a box, no attribute of the box or
+ * of its object and no key the box layer writes itself.  A box holding a
+ * subpatcher writes that subpatcher itself, so its "patcher" is never
+ * carried.
+ */
+#include <cstring>
+#include <unordered_set>
+
+#include "jpatcher_record.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/symbol.h"
+
+namespace vyl::patcher {
+namespace {
+
+t_symbol *sym_carried()
+{
+    static t_symbol *const s = gensym("##carried##");
+    return s;
+}
+
+using Keys = std::unordered_set<t_symbol *>;
+
+Keys key_set(const char *const *names)
+{
+    Keys keys;
+    for (; *names; ++names)
+        keys.insert(gensym(*names));
+    return keys;
+}
+
+const Keys &patcher_keys()
+{
+    static const char *const names[] = {
+        "fileversion", "appversion", "classnamespace", "rect", "openrect", "bglocked", "openinpresentation",
+        "default_fontsize", "default_fontface", "default_fontname", "gridonopen", "gridsize", "gridsnaponopen",
+        "objectsnaponopen", "statusbarvisible", "toolbarvisible", "lefttoolbarpinned", "toptoolbarpinned",
+        "righttoolbarpinned", "bottomtoolbarpinned", "toolbars_unpinned_last_save", "tallnewobj",
+        "boxanimatetime", "imprint", "enablehscroll", "enablevscroll", "devicewidth", "description", "digest",
+        "tags", "style", "subpatcher_template", "showrootpatcherontab", "showontab", "helpsidebarclosed",
+        "workspacedisabled", "isolateaudio", "assistshowspatchername", "enabletransparentbgwithtitlebar",
+        "globalpatchername", "defaultfocusbox", "title", "visible", "boxes", "lines",
+        // what a holding box adds while it makes its subpatcher
+        "vol", "#B", "arguments", nullptr};
+    static const Keys keys = key_set(names);
+    return keys;
+}
+
+const Keys &box_layer_keys()
+{
+    static const char *const names[] = {"vylclass", "maxclass", "hint", "annotation", "varname", "prototypename",
+                                        "text", "presentation_rect", "instance_attributes",
+                                        "frozen_box_attributes", "realclass", "#P",
+                                        // where a box re-made by undo goes in the stacking order
+                                        "orderbefore", "orderfront", nullptr};
+    static const Keys keys = key_set(names);
+    return keys;
+}
+
+bool holds_subpatcher(t_object *box)
+{
+    t_object *object = jbox_get_object(box);
+    if (!object || as_patcher(object))
+        return object != nullptr;
+    long index = 0;
+    return object_subpatcher(object, &index, nullptr) != nullptr;
+}
+
+bool written_by_box(t_object *box, t_symbol *key)
+{
+    if (key == _sym_(patcher)) // the box's own attribute of that name is its patcher, never saved
+        return holds_subpatcher(box);
+    if (box_layer_keys().count(key) || object_attr_get(box, key))
+        return true;
+    t_object *object = jbox_get_object(box);
+    if (object && object != box && object_attr_get(object, key))
+        return true;
+    return false;
+}
+
+/* A new dictionary of the entries of d that `keep` accepts; null when
+   there are none. */
+template <typename Keep>
+t_dictionary *entries_of(t_dictionary *d, Keep keep)
+{
+    long count = 0;
+    t_symbol **keys = nullptr;
+    if (!d || dictionary_getkeys_ordered(d, &count, &keys) != KERNEL_ERR_NONE)
+        return nullptr;
+    t_dictionary *kept = nullptr;
+    for (long k = 0; k < count; ++k) {
+        if (!keep(keys[k]))
+            continue;
+        if (!kept)
+            kept = dictionary_new();
+        t_symbol *one[] = {keys[k], nullptr};
+        dictionary_copyentries(d, kept, one);
+    }
+    if (keys)
+        dictionary_freekeys(d, count, keys);
+    return kept;
+}
+
+void store(t_object *owner, t_dictionary *carried)
+{
+    if (carried)
+        object_obex_store(owner, sym_carried(), reinterpret_cast<t_object *>(carried));
+}
+
+} // namespace
+
+void carry_patcher_entries(t_jpatcher *x, t_dictionary *d)
+{
+    store(&x->p_ob, entries_of(d, [](t_symbol *key) { return patcher_keys().count(key) == 0; }));
+}
+
+void carry_box_entries(t_object *box, t_dictionary *d)
+{
+    store(box, entries_of(d, [box](t_symbol *key) { return !written_by_box(box, key); }));
+}
+
+void write_carried_entries(t_object *owner, t_dictionary *d)
+{
+    t_object *carried = nullptr;
+    if (object_obex_lookup(owner, sym_carried(), &carried) != KERNEL_ERR_NONE || !carried)
+        return;
+    // Copies, never the kept values: the written document is freed and
+    // edited apart from the patcher.
+    dictionary_copyunique(d, reinterpret_cast<t_dictionary *>(carried));
+}
+
+} // namespace vyl::patcher

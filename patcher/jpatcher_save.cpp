@@ -1,0 +1,211 @@
+/*
+ * Saving a patcher to its file: the document built, written as JSON text,
+ * and the patcher given the file's name and folder.  The text goes to a
+ * temporary file in the same folder, which is synced and then renamed
+ * over the document, so a crash or a full disk in the middle leaves the
+ * old document whole; a failed write is reported, the temporary file
+ * removed, and the patcher keeps its name, folder and "dirty" flag.
+ */
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "jpatcher_record.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jsonwriter.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/pathcache.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/preferences.h"
+#include "vyl/internal/symbol.h"
+
+using vyl::patcher::as_patcher;
+
+namespace {
+
+constexpr size_t k_max_path = 4096;
+
+t_object *file_owner(t_object *patcher)
+{
+    t_object *p = patcher;
+    // Nesting is short; the bound guards a holder chain looped by hand.
+    for (int depth = 0; depth < 4096; ++depth) {
+        if (jpatcher_get_path(p) != 0 || !jpatcher_get_box(p))
+            return p;
+        t_object *parent = jpatcher_getparentpatcher(p);
+        if (!parent)
+            return p;
+        p = parent;
+    }
+    return p;
+}
+
+/* The document's JSON text in a new handle, or null. */
+t_handle document_text(t_object *patcher)
+{
+    t_dictionary *d = dictionary_new();
+    jpatcher_appendtodictionary(patcher, d);
+    t_jsonwriter *writer = jsonwriter_new();
+    t_handle text = nullptr;
+    if (writer && jsonwriter_writedictionary(writer, reinterpret_cast<t_object *>(d)) == KERNEL_ERR_NONE &&
+        jsonwriter_getoutput(writer, &text) == KERNEL_ERR_NONE && text)
+        jsonwriter_detachoutput(writer, 1);
+    else
+        text = nullptr;
+    if (writer)
+        object_free(writer);
+    object_free(d);
+    return text;
+}
+
+int write_all(int fd, const char *bytes, size_t size)
+{
+    while (size > 0) {
+        ssize_t done = ::write(fd, bytes, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return done < 0 ? errno : EIO;
+        bytes += done;
+        size -= static_cast<size_t>(done);
+    }
+    return 0;
+}
+
+/* The document keeps its permissions; a new one gets those an ordinary
+   created file would. */
+mode_t mode_for(const std::string &target)
+{
+    struct stat info;
+    if (::stat(target.c_str(), &info) == 0)
+        return info.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+/* Writes the bytes to a temporary file beside `target` and renames it
+   over `target`; 0 or the error number. */
+int replace_file(const std::string &target, const char *bytes, size_t size)
+{
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary = folder + "/." + base + ".saving-XXXXXX";
+    int fd = ::mkstemp(&temporary[0]);
+    if (fd < 0)
+        return errno;
+    int err = write_all(fd, bytes, size);
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    ::fchmod(fd, mode_for(target));
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (!err && ::rename(temporary.c_str(), target.c_str()) != 0)
+        err = errno;
+    if (err)
+        ::unlink(temporary.c_str());
+    return err;
+}
+
+bool is_plain_name(const char *name)
+{
+    return name && name[0] && !std::strchr(name, '/') && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
+int write_document(t_object *patcher, const char *name, short path)
+{
+    char full[k_max_path];
+    if (!is_plain_name(name) || path_toabsolutesystempath(path, name, full) != 0)
+        return ENOENT;
+    t_handle text = document_text(patcher);
+    if (!text)
+        return ENOMEM;
+    int err = replace_file(full, *text, std::strlen(*text));
+    sysmem_freehandle(text);
+    return err;
+}
+
+void remember_in_path_cache(t_object *patcher, const char *name, short path)
+{
+    if (!preferences_getchar("savesingletons") || jpatcher_filetype(patcher) == 0x6D536E70 /* 'mSnp' */)
+        return;
+    if (t_pathcache_fast *cache = path_getcache())
+        pathcache_fast_addfile(cache, name, path, jpatcher_filetype(patcher));
+}
+
+/* After a successful write: the patcher takes the file when it is its
+   own (a subpatcher saved under a new file keeps its identity). */
+void take_file(t_jpatcher *x, const char *name, short path, bool rename)
+{
+    x->p_converted = 0;
+    if (x->p_editedabstraction || !rename || !jpatcher_getparentpatcher(&x->p_ob)) {
+        jpatcher_filename(&x->p_ob, name, path);
+        vyl::patcher::mark_saved(x);
+    }
+}
+
+bool is_rename(t_jpatcher *x, const char *name, short path)
+{
+    return !x->p_filename || x->p_filename->s_name[0] == 0 || std::strcmp(x->p_filename->s_name, name) != 0 ||
+           path != x->p_path;
+}
+
+} // namespace
+
+t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name, short path, long flags)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !name)
+        return -1;
+    if ((flags & 1) && x->p_path == 0 && x->p_box) {
+        t_object *owner = file_owner(patcher);
+        if (owner != patcher) {
+            t_symbol *file = jpatcher_get_filename(owner);
+            return jpatcher_saveto(owner, view, file ? file->s_name : "", jpatcher_get_path(owner), flags & ~1L);
+        }
+    }
+    x->p_savingview = view;
+    if (x->p_saver) {
+        t_handle handle = sysmem_newhandle(0);
+        long done = 0;
+        object_method(x->p_saver, gensym("goandsave"), patcher, handle, &done);
+        sysmem_freehandle(handle);
+        if (done)
+            return 0;
+    }
+    bool rename = is_rename(x, name, path);
+    int err = write_document(patcher, name, path);
+    x->p_savingview = nullptr;
+    if (err) {
+        object_error(patcher, "jpatcher_saveto: error %d writing %s", err, name);
+        return err;
+    }
+    remember_in_path_cache(patcher, name, path);
+    take_file(x, name, path, rename);
+    return 0;
+}
+
+t_atom_long jpatcher_savetohandle(t_object *patcher, char **handle)
+{
+    if (!as_patcher(patcher) || !handle)
+        return -1;
+    t_handle text = document_text(patcher);
+    if (!text)
+        return -1;
+    size_t size = std::strlen(*text) + 1;
+    t_kernel_err err = sysmem_resizehandle(handle, static_cast<long>(size));
+    if (err == KERNEL_ERR_NONE)
+        std::memcpy(*handle, *text, size);
+    sysmem_freehandle(text);
+    return err == KERNEL_ERR_NONE ? 0 : -1;
+}

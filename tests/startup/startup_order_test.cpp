@@ -1,0 +1,111 @@
+// The application's start-up phases and shutdown, run whole in a child
+// process each (they start the timer thread, read and write the user's
+// files and set the locale): the system log from "Vyl is starting" to
+// "Vyl is quitting", safe mode, and the preferences and remembered
+// dialog folders read at start-up and written at shutdown.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "log_capture.h"
+#include "temp_home.h"
+#include "vyl/internal/appshell.h"
+#include "vyl/internal/dialogpaths.h"
+#include "vyl/internal/modifierkeys.h"
+#include "vyl/internal/preferences.h"
+#include "vyl/internal/startup.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/vyl.h"
+#include "vyl/internal/fileformat.h"
+
+namespace {
+
+class StartupOrder : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    std::string prefs()
+    {
+        return home.path() + "/.config/" VYL_MAKER_FOLDER "/" + path_uservylfoldername() + "/Settings";
+    }
+    TempHome home;
+};
+
+/* The index of the first log line that starts with the text; -1 if none. */
+long line_of(const std::vector<std::string> &lines, const std::string &start)
+{
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].rfind(start, 0) == 0)
+            return static_cast<long>(k);
+    return -1;
+}
+
+TEST_F(StartupOrder, TheSystemLogFromStartToQuit)
+{
+    EXPECT_EXIT(
+        {
+            LogCapture log;
+            vyl_early_startup();
+            if (vyl_startup() != 0)
+                std::exit(1);
+            vyl_shutdown();
+            std::vector<std::string> lines = log.lines();
+            long starting = line_of(lines, "Vyl is starting: Version ");
+            long language = line_of(lines, "code: ");
+            long quitting = line_of(lines, "Vyl is quitting\n");
+            std::exit(starting == 0 && language > starting && quitting == static_cast<long>(lines.size()) - 1 &&
+                              line_of(lines, "Vyl: safemode enabled") < 0
+                          ? 0
+                          : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StartupOrder, ShiftAltAndControlHeldAtLaunchIsSafeMode)
+{
+    EXPECT_EXIT(
+        {
+            LogCapture log;
+            modifierkeys_setheld(MODIFIERKEYS_SHIFT | MODIFIERKEYS_ALT | MODIFIERKEYS_CONTROL);
+            vyl_early_startup();
+            std::exit(g_vyl_safemode == 1 && line_of(log.lines(), "Vyl: safemode enabled\n") == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            modifierkeys_setheld(MODIFIERKEYS_SHIFT | MODIFIERKEYS_CONTROL);
+            vyl_early_startup();
+            std::exit(g_vyl_safemode == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "two of the three keys are not enough";
+}
+
+TEST_F(StartupOrder, PreferencesAndDialogFoldersAreReadAtStartAndWrittenAtShutdown)
+{
+    std::filesystem::create_directories(prefs());
+    std::filesystem::create_directories(home.path() + "/patches");
+    std::ofstream(prefs() + "/vylpreferences.vylpref") << R"({"preferences": {"wiggletime": 123}})";
+    std::ofstream(prefs() + "/vyldialogpaths.txt") << "vyl setdialogpath ab " << home.path() << "/patches;\n";
+    EXPECT_EXIT(
+        {
+            vyl_early_startup();
+            vyl_startup();
+            bool restored = preferences_getlong("wiggletime") == 123;
+            short remembered = 0;
+            bool folder = fileutils_getdialogpath(vyl_fourcc("ab  "), &remembered) == 0 && remembered != 0;
+            preferences_setlong("wiggletime", 200);
+            vyl_shutdown();
+            // The child runs in a home of its own: what it wrote is read here.
+            bool saved = file_contents(prefs() + "/vylpreferences.vylpref").find("\"wiggletime\" : 200") !=
+                         std::string::npos;
+            bool written = file_contents(prefs() + "/vyldialogpaths.txt").find("setdialogpath ab") !=
+                           std::string::npos;
+            std::exit(!restored ? 1 : !folder ? 2 : !saved ? 3 : !written ? 4 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
