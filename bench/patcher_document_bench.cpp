@@ -2,7 +2,10 @@
 // ".vylpat" of N boxes and N lines (test-only box classes), read as a file
 // is opened (JSON into a dictionary, the dictionary into a patcher, the
 // queued load bangs sent) and then freed.  Items are boxes; the cost per
-// box must stay flat as N grows (compare N = 1,000 and N = 10,000).
+// box must stay flat as N grows (compare N = 1,000 and N = 10,000).  And
+// the other way: the same patcher saved to its file (document, JSON text,
+// temporary file renamed over the document), which should cost no more
+// than reading it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -106,5 +109,35 @@ void BM_patcher_document_read_and_free(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_patcher_document_read_and_free)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_patcher_document_save(benchmark::State &state)
+{
+    setup();
+    const long n = static_cast<long>(state.range(0));
+    std::string path = write_document(n);
+    t_pathid folder = 0;
+    char filename[4096] = "";
+    t_dictionary *d = nullptr;
+    if (path_frompathname(path.c_str(), &folder, filename) != 0 ||
+        dictionary_read(filename, folder, &d) != KERNEL_ERR_NONE || !d) {
+        state.SkipWithError("the generated document could not be read");
+        return;
+    }
+    t_atom arg;
+    atom_setobj(&arg, d);
+    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
+    object_free(d);
+    loadbang_dequeue();
+    for (auto _ : state) {
+        if (jpatcher_saveto(patcher, nullptr, filename, static_cast<short>(folder), 0) != 0) {
+            state.SkipWithError("the patcher could not be saved");
+            break;
+        }
+    }
+    object_free(patcher);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_patcher_document_save)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

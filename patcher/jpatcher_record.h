@@ -204,6 +204,10 @@ t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value);
 t_kernel_err answer_object(long *count, t_atom **atoms, t_object *value);
 t_kernel_err answer_symbol(long *count, t_atom **atoms, t_symbol *value);
 
+/* The items of a list in list order, as a copy: one walk of the list
+   (reading index k of a linked list walks k elements). */
+std::vector<t_object *> list_items(t_linklist *list);
+
 /* The patcher's boxes, newest first, as a copy (jpatcher_traverse.cpp).  A
    visit may free other boxes of the patcher, so a walk asks holds() before
    touching each box: once a box has left the patcher it is re-checked. */
