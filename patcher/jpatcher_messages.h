@@ -12,6 +12,13 @@ namespace vyl::patcher {
 using Getter = t_kernel_err(t_jpatcher *x, t_object *attr, long *count, t_atom **atoms);
 using Setter = t_kernel_err(t_jpatcher *x, t_object *attr, long count, t_atom *atoms);
 
+/* Class-table helpers (jpatcher_class.cpp): a computed attribute (read-only
+   without a setter, not in the inspector), and replacing the getter or
+   setter ("get" or "set") of a stored one. */
+void add_computed(t_class *c, const char *name, const char *type, method get, method set, long flags);
+void set_accessor(t_class *c, const char *name, t_symbol *which, method fn);
+void set_setter(t_class *c, const char *name, method set);
+
 /* Attributes (jpatcher_attributes.cpp). */
 Setter attr_set_locked, attr_set_bglocked, attr_set_noedit, attr_set_tallnewobj, attr_set_boxidprefix,
     attr_set_collective;

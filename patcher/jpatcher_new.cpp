@@ -19,6 +19,7 @@
 
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
+#include "jpatcher_vis.h"
 #include "vyl/atom.h"
 #include "vyl/common_symbols.h"
 #include "vyl/dictionary.h"
@@ -108,6 +109,8 @@ void init_defaults(t_jpatcher *x, t_jpatcher *creator)
     x->p_fontname = gensym("Arial");
     x->p_fontsize = 12;
     x->p_globalpatchername = empty;
+    x->p_oldfilename = x->p_legacyfontname = empty;
+    x->p_legacyfontnumber = -1;
     x->p_defaultfocusbox = empty;
     x->p_save_frozen_text = 1;
     x->p_inletinset = 6;
@@ -299,6 +302,8 @@ void patcher_free(t_jpatcher *x)
     object_free(x->p_names);
     boxids_free(x);
     marks_free(x);
+    vis_free(x);
+    globalname_forget(x);
     bulkupdate_free(x);
     redrawq_free(x);
     object_free(x->p_pvars);

@@ -139,6 +139,12 @@ struct t_jpatcher {
     t_object *p_savingview;   /* the view that asked for the save under way */
     t_atom_long p_editserial; /* edits announced, while no undo history gives serials */
     t_atom_long p_savedserial; /* the top undo serial at the last save */
+    void *p_vismessages;      /* messages kept for the next showing (jpatcher_vis.cpp) */
+    t_atom_long p_linecount;  /* "window" "linecount" of old text documents */
+    t_symbol *p_legacyfontname; /* "window" "setfont" of old text documents */
+    int16_t p_legacyfontnumber;
+    double p_legacyfontsize;
+    t_symbol *p_oldfilename;  /* full file name of an old text document */
 };
 
 namespace vyl::patcher {
