@@ -2,8 +2,11 @@
  * Pasting a patcher dictionary into a patcher: every entry of "boxes"
  * becomes a box ("newobject"), then every entry of "lines" a patch line.
  * While the paste runs the patcher records the ids it had to change, so
- * that the lines find the boxes they were saved with.
+ * that the lines find the boxes they were saved with.  Pasting another
+ * patcher's contents writes them first, as a copy would.
  */
+#include <vector>
+
 #include "jpatcher_messages.h"
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
@@ -72,4 +75,19 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     }
     pound_pd->s_thing = saved;
     return KERNEL_ERR_NONE;
+}
+
+t_kernel_err jpatcher_pastefrompatcher(t_object *patcher, t_object *source)
+{
+    t_jpatcher *from = as_patcher(source);
+    if (!as_patcher(patcher) || !from)
+        return KERNEL_ERR_INVALID_PTR;
+    std::vector<t_object *> boxes = vyl::patcher::list_items(from->p_boxes);
+    std::vector<t_object *> lines = vyl::patcher::list_items(from->p_lines);
+    t_dictionary *d = dictionary_new();
+    jpatcher_appendboxestodictionary(source, d, static_cast<long>(boxes.size()), boxes.data());
+    jpatcher_appendlinestodictionary(source, d, static_cast<long>(lines.size()), lines.data());
+    t_kernel_err err = jpatcher_pastefromdictionary(patcher, d);
+    object_free(d);
+    return err;
 }

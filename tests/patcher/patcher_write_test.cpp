@@ -283,6 +283,23 @@ TEST_F(PatcherWrite, PartialWritersWriteOnlyWhatTheyAreGiven)
     EXPECT_EQ(jpatcher_linestodictionaries(patcher, 1, nullptr, &out), -1);
 }
 
+TEST_F(PatcherWrite, PastingAPatcherCopiesItsBoxesAndLines)
+{
+    t_object *source = new_patcher();
+    extra.push_back(source);
+    t_object *a = box("obj-1", source), *b = box("obj-2", source);
+    jpatcher_connectobj(source, a, 0, b, 1, 0, nullptr, 0);
+    box("obj-1"); // the pasted box asking for obj-1 gets another id
+    ASSERT_EQ(jpatcher_pastefrompatcher(patcher, source), KERNEL_ERR_NONE);
+    EXPECT_EQ(jpatcher_get_count(patcher), 3);
+    t_object *line = jpatcher_get_firstline(patcher);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(jbox_get_id(jpatchline_get_box1(line)), gensym("obj-1")) << "the line follows the renamed box";
+    EXPECT_EQ(jpatchline_get_inletnum(line), 1);
+    EXPECT_EQ(jpatcher_get_count(source), 2) << "the source is left as it was";
+    EXPECT_EQ(jpatcher_pastefrompatcher(patcher, nullptr), KERNEL_ERR_INVALID_PTR);
+}
+
 TEST_F(PatcherWrite, SortingOrdersKeysAndLinesAsStrings)
 {
     EXPECT_LT(jpatcher_string_cmpfn("obj-10", "obj-9"), 0);

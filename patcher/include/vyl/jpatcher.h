@@ -156,6 +156,8 @@ VYL_EXPORT void jpatcher_endlognewobjects(t_object *patcher);
 /* Makes the boxes under "boxes" and the lines under "lines" of a patcher
    dictionary, box ids kept where free. */
 VYL_EXPORT t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct dictionary *d);
+/* Pastes a copy of every box and line of the source patcher. */
+VYL_EXPORT t_kernel_err jpatcher_pastefrompatcher(t_object *patcher, t_object *source);
 /* A box dictionary from box text: "newobj ..." as written, any other text
    as the text of an object box; null for null text. */
 VYL_EXPORT struct dictionary *dictionary_fromboxtext(const char *text);
