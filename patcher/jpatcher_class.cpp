@@ -241,6 +241,7 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_noedit), "noedit", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_allowedit), "allowedit", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_patchernotify), "patchernotify", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(msg_notify), "notify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_loadbang), "loadbang", 0);
     class_addmethod(c, as_method(jpatcher_closebang), "closebang", 0);
     class_addmethod(c, as_method(jpatcher_traverse), "traverse", ATOMTYPE_CANT, 0);

@@ -58,6 +58,10 @@ void msg_allowedit(t_jpatcher *x);
    "extension", ...). */
 void add_accessor_messages(t_class *c);
 
+/* Notifications the patcher receives (jpatcher_incoming.cpp). */
+void msg_notify(t_jpatcher *x, t_symbol *sender_name, t_symbol *message, t_object *sender, void *data);
+void attach_to_itself(t_jpatcher *x);
+
 /* Box ids (jpatcher_boxids.cpp). */
 void boxids_make(t_jpatcher *x);
 void boxids_free(t_jpatcher *x);

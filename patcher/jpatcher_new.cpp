@@ -250,6 +250,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     make_lists(x);
     init_defaults(x, creator);
     redrawq_make(x);
+    attach_to_itself(x);
     if (t_dictionary *d = patcher_dictionary(argc, argv))
         read_dictionary(x, d);
     else if (argc > 0)

@@ -145,6 +145,7 @@ struct t_jpatcher {
     int16_t p_legacyfontnumber;
     double p_legacyfontsize;
     t_symbol *p_oldfilename;  /* full file name of an old text document */
+    char p_dragging;          /* a view drags boxes (two or more views) */
 };
 
 namespace vyl::patcher {
