@@ -225,6 +225,7 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(jpatcher_appendtodictionary), "appendtodictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_savetohandle), "savetohandle", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_pastefrompatcher), "pastefrompatcher", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_getoverriddenprototype), "getoverriddenprototype", ATOMTYPE_CANT, 0);
     // Saving from a window and building devices end in jpatcher_saveto
     // and the project; the messages themselves only need to be understood.
     class_addmethod(c, as_method(msg_nothing), "write", 0);

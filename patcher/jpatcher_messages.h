@@ -58,6 +58,10 @@ void msg_allowedit(t_jpatcher *x);
    "extension", ...). */
 void add_accessor_messages(t_class *c);
 
+/* The prototype of a class from the patcher's own object defaults
+   (jpatcher_paste.cpp). */
+struct dictionary *msg_getoverriddenprototype(t_jpatcher *x, t_symbol *classname);
+
 /* Notifications the patcher receives (jpatcher_incoming.cpp). */
 void msg_notify(t_jpatcher *x, t_symbol *sender_name, t_symbol *message, t_object *sender, void *data);
 void attach_to_itself(t_jpatcher *x);
