@@ -69,6 +69,7 @@ void standin_wclose(StandInView *x)
 {
     view_log().push_back("wclose");
     jpatcher_unlinkview(x->patcher, &x->ob);
+    object_free(x); // a closed window's view goes with it
 }
 
 t_class *standin_class()

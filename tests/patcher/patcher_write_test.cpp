@@ -438,16 +438,28 @@ TEST_F(PatcherWrite, ASavingProcessKilledAtAnyMomentLeavesOneWholeDocument)
     std::mt19937 random(12345);
     int saw_second = 0;
     for (int round = 0; round < 12; ++round) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int n = 0;; ++n)
+            close(progress[0]);
+            for (int n = 0;; ++n) {
                 jpatcher_saveto(n % 2 ? patcher : other, nullptr, "song.vylpat", static_cast<short>(here), 0);
+                if (::write(progress[1], "s", 1) != 1)
+                    _exit(1);
+            }
         }
-        usleep(1000 + random() % 150000); // a save takes some milliseconds
+        close(progress[1]);
+        // Let the child finish a few saves, then kill it somewhere in the next.
+        char saved = 0;
+        for (unsigned k = random() % 3; k > 0; --k)
+            ASSERT_EQ(::read(progress[0], &saved, 1), 1);
+        usleep(random() % 20000);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        close(progress[0]);
         const std::string now = file_contents(file);
         EXPECT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
         saw_second += now == second ? 1 : 0;
