@@ -89,7 +89,6 @@ const Row k_rows[] = {
     {"default_multichannelplcolor", "float64", F(p_default_multichannelplcolor), 4, 0, nullptr, "Color", "rgba"},
     {"locked_iocolor", "float64", F(p_locked_iocolor), 4, 0, nullptr, "Color", "rgba"},
     {"unlocked_iocolor", "float64", F(p_unlocked_iocolor), 4, 0, nullptr, "Color", "rgba"},
-    {"boguscolor", "float64", F(p_boguscolor), 4, 0, nullptr, "Color", "rgba"},
     {"locked_bgcolor", "float64", F(p_locked_bgcolor), 4, 0, nullptr, "Color", "rgba"},
     {"editing_bgcolor", "float64", F(p_editing_bgcolor), 4, 0, nullptr, "Color", "rgba"},
     {"box", "object", F(p_box), 0, READONLY, nullptr, nullptr, nullptr},
@@ -252,6 +251,7 @@ void add_messages(t_class *c)
     add_accessor_messages(c);
     vis_addmessages(c);
     titles_addmessages(c);
+    viewservices_addmessages(c);
 }
 
 } // namespace
@@ -290,6 +290,7 @@ void patcher_initclass()
                            ATOMTYPE_GIMME, 0);
     class_obexoffset_set(c, offsetof(t_jpatcher, p_obex));
     add_attributes(c);
+    colors_addattributes(c);
     vis_addattributes(c);
     titles_addattributes(c);
     add_messages(c);

@@ -19,6 +19,9 @@ void add_computed(t_class *c, const char *name, const char *type, method get, me
 void set_accessor(t_class *c, const char *name, t_symbol *which, method fn);
 void set_setter(t_class *c, const char *name, method set);
 
+/* The colour attributes' setters (jpatcher_colors.cpp). */
+void colors_addattributes(t_class *c);
+
 /* Attributes (jpatcher_attributes.cpp). */
 Setter attr_set_locked, attr_set_bglocked, attr_set_noedit, attr_set_tallnewobj, attr_set_boxidprefix,
     attr_set_collective;

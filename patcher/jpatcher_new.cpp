@@ -89,7 +89,6 @@ void init_defaults(t_jpatcher *x, t_jpatcher *creator)
     set_color(x->p_default_multichannelplcolor, 0.43, 0.85, 1.0, 1.0);
     set_color(x->p_locked_iocolor, 0.45, 0.45, 0.45, 1.0);
     set_color(x->p_unlocked_iocolor, 0.33, 0.33, 0.33, 1.0);
-    set_color(x->p_boguscolor, 0.73, 0.62, 0.52, 0.35);
     x->p_locked = 1;
     x->p_cansave = 1;
     x->p_gridsize[0] = x->p_gridsize[1] = 15;
@@ -304,6 +303,7 @@ void patcher_free(t_jpatcher *x)
     boxids_free(x);
     marks_free(x);
     vis_free(x);
+    viewservices_free(x);
     globalname_forget(x);
     bulkupdate_free(x);
     redrawq_free(x);

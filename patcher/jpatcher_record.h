@@ -40,7 +40,6 @@ struct t_jpatcher {
     t_jrgba p_default_multichannelplcolor;
     t_jrgba p_locked_iocolor;
     t_jrgba p_unlocked_iocolor;
-    t_jrgba p_boguscolor;
     t_object *p_controller;
     t_hashtab *p_names;      /* varname -> box, not owned */
     void *p_boxids;          /* box id -> box of every linked box (jpatcher_boxids.cpp) */
@@ -146,6 +145,8 @@ struct t_jpatcher {
     double p_legacyfontsize;
     t_symbol *p_oldfilename;  /* full file name of an old text document */
     char p_dragging;          /* a view drags boxes (two or more views) */
+    t_linklist *p_toolbaradditions; /* toolbar item symbols, made on first use */
+    t_linklist *p_toolbarexclusions;
 };
 
 namespace vyl::patcher {

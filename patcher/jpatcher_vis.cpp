@@ -33,10 +33,26 @@ namespace {
 struct Invocation {
     t_symbol *selector;
     std::vector<t_atom> atoms;
+    t_object *owned; /* freed with the invocation, or null */
 };
 using Invocations = std::vector<Invocation>;
 
 t_jpatcher_showing_hooks s_hooks = {};
+
+void free_invocations(Invocations *pending)
+{
+    for (Invocation &call : *pending)
+        if (call.owned)
+            object_free(call.owned);
+    delete pending;
+}
+
+void keep(t_jpatcher *x, t_symbol *selector, long argc, t_atom *argv, t_object *owned)
+{
+    if (!x->p_vismessages)
+        x->p_vismessages = new Invocations;
+    static_cast<Invocations *>(x->p_vismessages)->push_back({selector, std::vector<t_atom>(argv, argv + argc), owned});
+}
 
 t_symbol *sym(const char *text)
 {
@@ -74,7 +90,7 @@ void replay_vis_messages(t_jpatcher *x)
         return;
     for (Invocation &call : *pending)
         object_method_typed(&x->p_ob, call.selector, static_cast<long>(call.atoms.size()), call.atoms.data(), nullptr);
-    delete pending;
+    free_invocations(pending);
 }
 
 void show_deferred(t_jpatcher *x, t_symbol *s, short, t_atom *)
@@ -324,8 +340,16 @@ t_kernel_err attr_get_numwindowviews(t_jpatcher *x, t_object *, long *count, t_a
 
 void vis_free(t_jpatcher *x)
 {
-    delete static_cast<Invocations *>(x->p_vismessages);
+    if (x->p_vismessages)
+        free_invocations(static_cast<Invocations *>(x->p_vismessages));
     x->p_vismessages = nullptr;
+}
+
+void keep_vis_message_owning(t_jpatcher *x, t_symbol *selector, t_object *argument)
+{
+    t_atom a;
+    atom_setobj(&a, argument);
+    keep(x, selector, 1, &a, argument);
 }
 
 void vis_addmessages(t_class *c)
@@ -384,9 +408,7 @@ void jpatcher_appendvismessage(t_object *patcher, t_symbol *selector, long argc,
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !selector || argc < 0 || (argc > 0 && !argv))
         return;
-    if (!x->p_vismessages)
-        x->p_vismessages = new Invocations;
-    static_cast<Invocations *>(x->p_vismessages)->push_back({selector, std::vector<t_atom>(argv, argv + argc)});
+    keep(x, selector, argc, argv, nullptr);
 }
 
 t_object *jpatcher_getview(t_object *patcher, long flags)

@@ -11,6 +11,7 @@
 
 #include "jpatcher_record.h"
 #include "jpatchline_record.h"
+#include "jpatcher_vis.h"
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
 #include "vyl/atomarray.h"
@@ -256,6 +257,7 @@ void write_patcher(t_jpatcher *x, t_dictionary *d, bool outermost)
     x->p_savingview = nullptr;
     write_contents(x, d, false, false);
     jpatcher_boxstyles_appendtodictionary(&x->p_ob, d);
+    write_toolbar_items(x, d);
     write_carried_entries(&x->p_ob, d);
 }
 

@@ -11,6 +11,8 @@
 
 #include "vyl/attr_args.h"
 #include "vyl/attribute.h"
+#include "vyl/dictionary.h"
+#include "vyl/memory.h"
 #include "vyl/outlet.h"
 #include "vyl/registration.h"
 
@@ -86,6 +88,11 @@ t_class *standin_class()
         class_addmethod(made, as_method(standin_window), "window", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(standin_wclose), "wclose", 0);
         class_addmethod(made, as_method(standin_patchernotify), "patchernotify", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(+[](StandInView *, t_object *box) {
+                            view_log().push_back(std::string("edit ") + jbox_get_id(box)->s_name);
+                        }),
+                        "begineditbox", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(+[](StandInView *) {}), "seteditboxhighlightedregion", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();
@@ -299,6 +306,86 @@ TEST_F(PatcherVis, ViewMessagesReachOneViewByIndexOrAll)
     EXPECT_EQ(view_log().size(), 3u);
     EXPECT_EQ(jpatcher_getview(patcher, 0), jpatcher_get_firstview(patcher));
     EXPECT_EQ(object_method(patcher, gensym("getnthview"), 5), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatcherVis, ColourChangesTellWhoShowsThem)
+{
+    box_class("nbox", {0, 2, 2});
+    t_object *a = make_text("@vylclass nbox"), *b = make_text("@vylclass nbox");
+    jpatcher_connectobj(patcher, a, 0, b, 0, 0, nullptr, 0);
+    watch();
+    t_atom rgb[3];
+    for (int k = 0; k < 3; ++k)
+        atom_setfloat(rgb + k, 0.5);
+    object_attr_setvalueof(patcher, gensym("locked_bgcolor"), 3, rgb);
+    long count = 0;
+    t_atom *got = nullptr;
+    object_attr_getvalueof(patcher, gensym("locked_bgcolor"), &count, &got);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(atom_getfloat(got + 3), 1.0) << "a missing alpha is 1";
+    sysmem_freeptr(got);
+    EXPECT_EQ(count_heard("patcher:locked_bgcolor", patcher), 1);
+    object_attr_setvalueof(patcher, gensym("default_plcolor"), 3, rgb);
+    EXPECT_EQ(count_heard("line:linechanged", jpatcher_get_firstline(patcher)), 1);
+    object_attr_setvalueof(patcher, gensym("unlocked_iocolor"), 3, rgb);
+    EXPECT_EQ(count_heard("patcher:redraw", patcher), 1);
+
+    t_object *other = new_patcher();
+    object_attr_setvalueof(patcher, gensym("boguscolor"), 3, rgb);
+    count = 0;
+    got = nullptr;
+    object_attr_getvalueof(other, gensym("boguscolor"), &count, &got);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(atom_getfloat(got), 0.5) << "one colour shared by every patcher";
+    sysmem_freeptr(got);
+    t_atom factory[4];
+    const double f[4] = {0.73, 0.62, 0.52, 0.35};
+    for (int k = 0; k < 4; ++k)
+        atom_setfloat(factory + k, f[k]);
+    object_attr_setvalueof(other, gensym("boguscolor"), 4, factory);
+    object_free(other);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatcherVis, SelectingABoxWaitsForTheShowingAndToolbarItemsAreSaved)
+{
+    box_class("nbox");
+    make_text("@vylclass nbox @id obj-7 @varname knob");
+    t_atom name = sym_atom("knob");
+    object_method_typed(patcher, gensym("selectbox"), 1, &name, nullptr);
+    EXPECT_TRUE(view_log().empty());
+    jpatcher_vis_imp(patcher, 0);
+    EXPECT_EQ(view_log(), (std::vector<std::string>{"new window view", "edit obj-7"}));
+
+    object_method(patcher, gensym("excludetoolbaritem"), gensym("grid"));
+    object_method(patcher, gensym("includetoolbaritem"), gensym("lock"));
+    object_method(patcher, gensym("includetoolbaritem"), gensym("grid")); // leaves the exclusions instead
+    t_dictionary *d = dictionary_new();
+    jpatcher_appendtodictionary(patcher, d);
+    t_object *inner = nullptr;
+    dictionary_getdictionary(d, gensym("patcher"), &inner);
+    auto *p = reinterpret_cast<t_dictionary *>(inner);
+    EXPECT_TRUE(dictionary_hasentry(p, gensym("toolbaradditions")));
+    EXPECT_FALSE(dictionary_hasentry(p, gensym("toolbarexclusions"))) << "an empty list is not written";
+    t_object *again = patcher_from(dictionary_clone(d));
+    t_dictionary *d2 = dictionary_new();
+    jpatcher_appendtodictionary(again, d2);
+    dictionary_getdictionary(d2, gensym("patcher"), &inner);
+    long count = 0;
+    t_atom *items = nullptr;
+    dictionary_getatoms(reinterpret_cast<t_dictionary *>(inner), gensym("toolbaradditions"), &count, &items);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(atom_getsym(items), gensym("lock"));
+    object_free(d2);
+    object_free(again);
+    object_free(d);
 }
 
 } // namespace
