@@ -291,6 +291,7 @@ void patcher_initclass()
     class_obexoffset_set(c, offsetof(t_jpatcher, p_obex));
     add_attributes(c);
     colors_addattributes(c);
+    viewattributes_add(c);
     vis_addattributes(c);
     titles_addattributes(c);
     add_messages(c);

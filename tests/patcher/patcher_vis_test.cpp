@@ -389,3 +389,24 @@ TEST_F(PatcherVis, SelectingABoxWaitsForTheShowingAndToolbarItemsAreSaved)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PatcherVis, WindowAttributesRefuseAnEmptyValueAndTellTheViews)
+{
+    watch();
+    EXPECT_NE(object_attr_setvalueof(patcher, gensym("enablehscroll"), 0, nullptr), KERNEL_ERR_NONE);
+    EXPECT_EQ(attr_long(patcher, "enablehscroll"), 1) << "unchanged";
+    object_attr_setlong(patcher, gensym("enablehscroll"), 5);
+    EXPECT_EQ(attr_long(patcher, "enablehscroll"), 1) << "stored as 0 or 1";
+    EXPECT_EQ(count_heard("patcher:enablehscroll", patcher), 1);
+    EXPECT_NE(object_attr_setvalueof(patcher, gensym("toolbarvisible"), 0, nullptr), KERNEL_ERR_NONE);
+
+    EXPECT_EQ(attr_long(patcher, "statusbarvisible"), 2);
+    object_attr_setsym(patcher, gensym("toolbarid"), gensym("custom"));
+    object_attr_setsym(patcher, gensym("toolbarid"), gensym(""));
+    EXPECT_EQ(attr_long(patcher, "statusbarvisible"), 0) << "no toolbar: no status bar either";
+    EXPECT_EQ(count_heard("patcher:toolbarid", patcher), 2);
+}
+
+} // namespace
