@@ -4,7 +4,8 @@
  * document adds or leaves out, enabling every object at once ("setrock"),
  * the holding box's border, the colour of the cord an old document made
  * last ("lcolor"), making the newest box a background box, and selecting
- * a box's text for editing (kept for the next showing without a view).
+ * a box's text for editing (kept for the next showing without a view),
+ * and showing a patcher opened from a collective.
  */
 #include <string>
 #include <vector>
@@ -168,10 +169,30 @@ void msg_selectbox(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
         keep_vis_message_owning(x, sym("selectbox"), reinterpret_cast<t_object *>(moniker));
 }
 
+/* A patcher opened from a collective: its window shown and held from
+   editing, without a close box when asked. */
+void msg_frontcoll(t_jpatcher *x, t_object *collective, t_atom_long noclose)
+{
+    t_atom value;
+    atom_setobj(&value, collective);
+    object_attr_setvalueof(&x->p_ob, sym("collective"), 1, &value);
+    if (noclose) {
+        t_atom flags[2], exec;
+        atom_setsym(flags, sym("flags"));
+        atom_setsym(flags + 1, sym("noclose"));
+        atom_setsym(&exec, sym("exec"));
+        object_method_typed(&x->p_ob, sym("window"), 2, flags, nullptr);
+        object_method_typed(&x->p_ob, sym("window"), 1, &exec, nullptr);
+    }
+    object_method(&x->p_ob, _sym_(vis));
+    x->p_noedit = 1;
+}
+
 } // namespace
 
 void viewservices_addmessages(t_class *c)
 {
+    class_addmethod(c, as_method(msg_frontcoll), "frontcoll", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_inspector_rect), "inspector_rect", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_inspector_color), "inspector_color", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_inspector_title), "inspector_title", ATOMTYPE_CANT, 0);

@@ -12,6 +12,7 @@
 #include "jpatcher_messages.h"
 #include "jpatcher_vis.h"
 #include "vyl/atom.h"
+#include "vyl/atomarray.h"
 #include "vyl/attr_args.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
@@ -22,6 +23,7 @@
 #include "vyl/linklist.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
+#include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"
 #include "vyl/symbol.h"
@@ -451,4 +453,28 @@ void jpatcher_set_showing_hooks(const t_jpatcher_showing_hooks *hooks)
 const t_jpatcher_showing_hooks &vyl::patcher::showing_hooks()
 {
     return s_hooks;
+}
+
+void jpatcher_update_boxes_before_vis(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x)
+        return;
+    t_symbol *key = sym("boxtextinfo");
+    for (t_object *box : list_items(x->p_boxes)) {
+        t_object *kept = nullptr;
+        if (object_obex_lookup(box, key, &kept) != KERNEL_ERR_NONE || !kept)
+            continue;
+        t_atom fixwidth;
+        atom_setlong(&fixwidth, 0);
+        atomarray_getindex(reinterpret_cast<t_atomarray *>(kept), 0, &fixwidth);
+        object_obex_chuck(box, key);
+        object_free(kept);
+        // The box's own layout fits a fixed width to its text; heights from
+        // the saved line counts need the text's metrics, which the view
+        // gives once the box is laid out.
+        if (atom_getlong(&fixwidth) && zgetfn(box, sym("fixwidth")))
+            object_method(box, sym("fixwidth"));
+        jbox_validaterects(reinterpret_cast<t_jbox *>(box));
+    }
 }

@@ -13,6 +13,7 @@
 #include "vyl/attribute.h"
 #include "vyl/dictionary.h"
 #include "vyl/memory.h"
+#include "vyl/obex.h"
 #include "vyl/outlet.h"
 #include "vyl/registration.h"
 
@@ -407,6 +408,37 @@ TEST_F(PatcherVis, WindowAttributesRefuseAnEmptyValueAndTellTheViews)
     object_attr_setsym(patcher, gensym("toolbarid"), gensym(""));
     EXPECT_EQ(attr_long(patcher, "statusbarvisible"), 0) << "no toolbar: no status bar either";
     EXPECT_EQ(count_heard("patcher:toolbarid", patcher), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatcherVis, TextLayoutKeptFromTheDocumentIsTakenOnceBeforeShowing)
+{
+    box_class("nbox");
+    t_object *box = make_text("@vylclass nbox @linecount 2 @fixwidth 1");
+    ASSERT_NE(box, nullptr);
+    t_object *kept = nullptr;
+    object_obex_lookup(box, gensym("boxtextinfo"), &kept);
+    ASSERT_NE(kept, nullptr) << "made while no view was visible";
+    jpatcher_update_boxes_before_vis(patcher);
+    kept = nullptr;
+    EXPECT_NE(object_obex_lookup(box, gensym("boxtextinfo"), &kept), KERNEL_ERR_NONE);
+    jpatcher_update_boxes_before_vis(patcher); // nothing left to take
+}
+
+TEST_F(PatcherVis, APatcherFromACollectiveIsShownWithoutCloseBoxAndHeldFromEditing)
+{
+    Wrapped *collective = new_wrapped();
+    object_method(patcher, gensym("frontcoll"), collective, 1);
+    EXPECT_EQ(view_log(), (std::vector<std::string>{"new window view", "window flags noclose", "window exec",
+                                                    "moveifoffdisplay"}));
+    EXPECT_EQ(jpatcher_get_noedit(patcher), 1);
+    t_atom none;
+    atom_setobj(&none, nullptr);
+    object_attr_setvalueof(patcher, gensym("collective"), 1, &none);
+    object_free(collective);
 }
 
 } // namespace

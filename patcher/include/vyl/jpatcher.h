@@ -321,6 +321,9 @@ VYL_EXPORT void jpatcher_appendvismessage(t_object *patcher, t_symbol *selector,
    parent patcher), or null. */
 VYL_EXPORT t_object *jpatcher_getview(t_object *patcher, long flags);
 VYL_EXPORT long jpatcher_canbevisible(t_object *patcher);
+/* Called by a view just before it shows: the text layout each box kept
+   from its document is applied once. */
+VYL_EXPORT void jpatcher_update_boxes_before_vis(t_object *patcher);
 /* The title when set (*is_title 1), else the name. */
 VYL_EXPORT t_symbol *jpatcher_get_windowtitle(t_object *patcher, long *is_title);
 /* The name without a document suffix, else the title, else "patcher";
