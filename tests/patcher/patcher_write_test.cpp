@@ -16,6 +16,8 @@
 
 #include "temp_home.h"
 #include "vyl/atomarray.h"
+#include "vyl/attr_args.h"
+#include "vyl/attribute.h"
 #include "vyl/dictionary.h"
 #include "vyl/jsonwriter.h"
 #include "vyl/memory.h"
@@ -499,6 +501,81 @@ TEST_F(PatcherWrite, EveryPatcherFileOfTheTestsRoundTrips)
         object_free(original);
     }
     EXPECT_GE(files, 8);
+}
+
+} // namespace
+
+namespace {
+
+struct Saver {
+    t_object ob;
+    long asked;
+};
+
+void saver_goandsave(Saver *x, t_object *, t_handle, long *done)
+{
+    ++x->asked;
+    *done = 1;
+}
+
+struct ShownView {
+    t_object ob;
+    t_atom_long visible;
+};
+
+t_class *shown_view_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testshownview", nullptr, nullptr, sizeof(ShownView), nullptr, 0);
+        class_addattr(made, attr_offset_new("visible", gensym("long"), 0, nullptr, nullptr,
+                                            static_cast<long>(offsetof(ShownView, visible))));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+TEST_F(PatcherWrite, ASaverObjectTakesTheSaveOver)
+{
+    static t_class *saver_class = [] {
+        t_class *c = class_new("testsaver", nullptr, nullptr, sizeof(Saver), nullptr, 0);
+        class_addmethod(c, as_method(saver_goandsave), "goandsave", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), c);
+        return c;
+    }();
+    auto *saver = static_cast<Saver *>(object_alloc(saver_class));
+    saver->asked = 0;
+    extra.push_back(&saver->ob);
+    object_attr_setobj(patcher, gensym("saver"), &saver->ob);
+    const t_pathid here = folder("songs");
+    EXPECT_EQ(jpatcher_saveto(patcher, nullptr, "song.vylpat", static_cast<short>(here), 0), 0);
+    EXPECT_EQ(saver->asked, 1);
+    EXPECT_FALSE(fs::exists(home.folder("songs") + "/song.vylpat")) << "the saver did it";
+    object_attr_setobj(patcher, gensym("saver"), nullptr);
+}
+
+TEST_F(PatcherWrite, AShownSubpatcherIsWrittenVisibleInsideItsOwner)
+{
+    t_object *sub = make_subpatcher(patcher, "sub");
+    ASSERT_NE(sub, nullptr);
+    auto *view = static_cast<ShownView *>(object_alloc(shown_view_class()));
+    view->visible = 1;
+    extra.push_back(&view->ob);
+    jpatcher_set_savingview(sub, &view->ob);
+    t_dictionary *top = write();
+    auto boxes = entries(top, "boxes", "box");
+    ASSERT_EQ(boxes.size(), 1u);
+    t_atom_long visible = 0;
+    EXPECT_EQ(dictionary_getlong(inner(boxes[0], "patcher"), gensym("visible"), &visible), KERNEL_ERR_NONE);
+    EXPECT_EQ(visible, 1);
+    EXPECT_FALSE(dictionary_hasentry(top, gensym("visible"))) << "never on the outermost patcher";
+
+    jpatcher_set_savingview(sub, &view->ob);
+    t_dictionary *alone = write(sub);
+    EXPECT_FALSE(dictionary_hasentry(alone, gensym("visible"))) << "the subpatcher written alone is outermost";
+    t_dictionary *again = write();
+    EXPECT_FALSE(dictionary_hasentry(inner(entries(again, "boxes", "box")[0], "patcher"), gensym("visible")))
+        << "the saving view is cleared by the write";
 }
 
 } // namespace
