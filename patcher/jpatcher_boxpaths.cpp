@@ -38,7 +38,8 @@ t_object *box_of(t_object *object)
 /* The patcher's queued reaction to its file having moved. */
 void file_moved(t_object *patcher, t_symbol *, short, t_atom *)
 {
-    object_method(patcher, gensym("filechanged"));
+    if (zgetfn(patcher, gensym("filechanged")))
+        object_method(patcher, gensym("filechanged"));
 }
 
 } // namespace

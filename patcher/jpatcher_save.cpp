@@ -180,8 +180,10 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
         long done = 0;
         object_method(x->p_saver, gensym("goandsave"), patcher, handle, &done);
         sysmem_freehandle(handle);
-        if (done)
+        if (done) {
+            x->p_savingview = nullptr;
             return 0;
+        }
     }
     bool rename = is_rename(x, name, path);
     int err = write_document(patcher, name, path);
