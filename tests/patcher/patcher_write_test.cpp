@@ -579,3 +579,16 @@ TEST_F(PatcherWrite, AShownSubpatcherIsWrittenVisibleInsideItsOwner)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PatcherWrite, ADocumentDeepInFoldersIsSavedWhereItBelongs)
+{
+    const std::string deep = std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(200, 'c');
+    const t_pathid here = folder(deep);
+    ASSERT_NE(here, 0);
+    ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "song.vylpat", static_cast<short>(here), 0), 0);
+    EXPECT_TRUE(fs::exists(home.folder(deep) + "/song.vylpat")) << "a path longer than 512 bytes is not cut";
+}
+
+} // namespace
