@@ -194,6 +194,8 @@ t_symbol *file_folder_pathname(short path);
 void patchline_set_hidden(t_object *line, bool hidden);
 void patchline_set_color(t_object *line, const t_jrgba &color);
 void patchline_set_midpoints(t_object *line, long count, const t_pt *points);
+/* The line's ends are told its outlet's connections were re-sorted. */
+void patchline_tell_reordered(t_object *line);
 /* Whether the line's ends are exactly these. */
 bool patchline_joins(t_object *line, t_object *box1, long outlet, t_object *box2, long inlet);
 

@@ -126,11 +126,13 @@ protected:
         free_views(patcher);
         PatcherTest::TearDown();
     }
+    // The views the patcher made; a watching view of the fixture is its own.
     static void free_views(t_object *p)
     {
         while (t_object *view = jpatcher_get_firstview(p)) {
             jpatcher_unlinkview(p, view);
-            object_free(view);
+            if (object_classname(view) == gensym("patcherview"))
+                object_free(view);
         }
     }
     static long attr_long(t_object *p, const char *name) { return static_cast<long>(object_attr_getlong(p, gensym(name))); }
