@@ -76,6 +76,21 @@ std::string write_document(long n)
     return path;
 }
 
+/* The document read as a file is opened: JSON into a dictionary, the
+   dictionary into a patcher, the queued load bangs sent; null on failure. */
+t_object *open_document(const char *filename, t_pathid folder)
+{
+    t_dictionary *d = nullptr;
+    if (dictionary_read(filename, static_cast<short>(folder), &d) != KERNEL_ERR_NONE || !d)
+        return nullptr;
+    t_atom arg;
+    atom_setobj(&arg, d);
+    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
+    object_free(d);
+    loadbang_dequeue();
+    return patcher;
+}
+
 void BM_patcher_document_read_and_free(benchmark::State &state)
 {
     setup();
@@ -88,16 +103,11 @@ void BM_patcher_document_read_and_free(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        t_dictionary *d = nullptr;
-        if (dictionary_read(filename, folder, &d) != KERNEL_ERR_NONE || !d) {
+        t_object *patcher = open_document(filename, folder);
+        if (!patcher) {
             state.SkipWithError("the generated document could not be read");
             return;
         }
-        t_atom arg;
-        atom_setobj(&arg, d);
-        auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
-        object_free(d);
-        loadbang_dequeue();
         if (jpatcher_get_count(patcher) != n || !jpatcher_get_firstline(patcher)) {
             state.SkipWithError("the document did not give its boxes and lines");
             object_free(patcher);
@@ -117,17 +127,12 @@ void BM_patcher_document_save(benchmark::State &state)
     std::string path = write_document(n);
     t_pathid folder = 0;
     char filename[4096] = "";
-    t_dictionary *d = nullptr;
-    if (path_frompathname(path.c_str(), &folder, filename) != 0 ||
-        dictionary_read(filename, folder, &d) != KERNEL_ERR_NONE || !d) {
+    t_object *patcher = path_frompathname(path.c_str(), &folder, filename) == 0 ? open_document(filename, folder)
+                                                                               : nullptr;
+    if (!patcher) {
         state.SkipWithError("the generated document could not be read");
         return;
     }
-    t_atom arg;
-    atom_setobj(&arg, d);
-    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
-    object_free(d);
-    loadbang_dequeue();
     for (auto _ : state) {
         if (jpatcher_saveto(patcher, nullptr, filename, static_cast<short>(folder), 0) != 0) {
             state.SkipWithError("the patcher could not be saved");
