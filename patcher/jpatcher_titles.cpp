@@ -158,8 +158,9 @@ t_symbol *msg_getmenuclassname(t_jpatcher *x)
     return gensym(text);
 }
 
-/* The abstraction's own file, loaded and shown: -1 without any file name,
-   0 when it could not be loaded. */
+/* The abstraction's own file, loaded and shown: 0, or -1 without any file
+   name or when it could not be loaded (a failure is never answered as
+   success). */
 t_atom_long msg_openoriginal(t_jpatcher *x)
 {
     t_symbol *file = is_set(x->p_filename) ? x->p_filename : x->p_oldfilename;
@@ -170,10 +171,10 @@ t_atom_long msg_openoriginal(t_jpatcher *x)
     std::snprintf(name, sizeof name, "%s", file->s_name);
     t_object *loaded = hooks.fileload ? hooks.fileload(name, x->p_path) : nullptr;
     if (!loaded)
-        return 0;
+        return -1;
     object_method(loaded, _sym_(vis));
     recent_add(name, x->p_path, jpatcher_filetype(&x->p_ob));
-    return 1;
+    return 0;
 }
 
 } // namespace

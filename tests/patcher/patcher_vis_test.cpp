@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_home.h"
 #include "vyl/attr_args.h"
 #include "vyl/attribute.h"
 #include "vyl/dictionary.h"
@@ -281,13 +282,25 @@ TEST_F(PatcherVis, TitlesNamesAndHelpNames)
     EXPECT_STREQ(help, "patcher") << "a subpatcher in an object box without its own help file";
 }
 
-TEST_F(PatcherVis, OpenOriginalWithoutAnyFileNameAnswersMinusOne)
+TEST_F(PatcherVis, OpenOriginalAnswersMinusOneWithoutAFileOrWhenTheLoadFails)
 {
     EXPECT_EQ(reinterpret_cast<t_atom_long>(object_method(patcher, gensym("openoriginal"))), -1);
     jpatcher_filename(patcher, "missing.vylpat", 0);
-    EXPECT_EQ(reinterpret_cast<t_atom_long>(object_method(patcher, gensym("openoriginal"))), 0)
-        << "a load that fails does nothing else";
+    EXPECT_EQ(reinterpret_cast<t_atom_long>(object_method(patcher, gensym("openoriginal"))), -1)
+        << "a load that fails is a failure, and does nothing else";
     EXPECT_TRUE(view_log().empty());
+
+    TempHome home; // the opened file joins the recent items
+    static t_object *loaded = nullptr;
+    loaded = new_patcher();
+    t_jpatcher_showing_hooks hooks = {};
+    hooks.fileload = [](char *, short) { return loaded; };
+    jpatcher_set_showing_hooks(&hooks);
+    EXPECT_EQ(reinterpret_cast<t_atom_long>(object_method(patcher, gensym("openoriginal"))), 0);
+    EXPECT_EQ(view_log().front(), "new window view") << "the loaded patcher is shown";
+    jpatcher_set_showing_hooks(nullptr);
+    free_views(loaded);
+    object_free(loaded);
 }
 
 TEST_F(PatcherVis, ViewMessagesReachOneViewByIndexOrAll)
