@@ -22,10 +22,12 @@
 
 #include <juce_core/juce_core.h>
 
-#include "vyl/loader.h"
+#include "vyl/internal/loader.h"
 #include "vyl/pathobject.h"
-#include "vyl/startup.h"
+#include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/console.h"
 
 #include "shell/vylapplication.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "vyl/indexmap.h"
+#include "vyl/internal/indexmap.h"
 #include "vyl/vyl.h"
 
 namespace {

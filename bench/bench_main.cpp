@@ -3,7 +3,7 @@
 // scheduler's queues), then runs the benchmarks asked for.
 #include <benchmark/benchmark.h>
 
-#include "vyl/startup.h"
+#include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
 
 int main(int argc, char **argv)

@@ -4,7 +4,7 @@
 #ifndef VYL_BENCH_BUILTIN_START_H
 #define VYL_BENCH_BUILTIN_START_H
 
-#include "vyl/internals.h"
+#include "vyl/internal/internals.h"
 #include "vyl/vyl.h"
 
 inline void start_builtins_once()

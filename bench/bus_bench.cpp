@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "builtin_start.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -6,8 +6,11 @@
 
 #include <vector>
 
-#include "vyl/classfactory.h"
+#include "vyl/internal/classfactory.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "vyl/compression.h"
+#include "vyl/internal/compression.h"
 #include "vyl/vyl.h"
 
 namespace {

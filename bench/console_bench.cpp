@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

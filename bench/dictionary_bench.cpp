@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vyl/vyl.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "vyl/vyl.h"
-#include "vyl/yaml.h"
+#include "vyl/internal/yaml.h"
 
 namespace {
 

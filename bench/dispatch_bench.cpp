@@ -8,6 +8,7 @@
 #include <string>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

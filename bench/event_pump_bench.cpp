@@ -12,6 +12,7 @@
 
 #include "shell/event_pump.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

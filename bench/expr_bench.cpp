@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "vyl/expr.h"
+#include "vyl/internal/expr.h"
 #include "vyl/vyl.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "vyl/jgraphics.h"
-#include "vyl/jgraphics_juce.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 namespace {
 

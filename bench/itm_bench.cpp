@@ -8,6 +8,7 @@
 
 #include "vyl/itm.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "vyl/vyl.h"
-#include "../data/json_internal.h"
+#include "vyl/internal/dictionary.h"
+#include "json_internal.h"
 
 namespace {
 

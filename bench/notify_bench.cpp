@@ -7,6 +7,8 @@
 
 #include "vyl/class.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "builtin_start.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/outlet.h"
 
 namespace {
 

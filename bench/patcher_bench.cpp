@@ -9,6 +9,8 @@
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "vyl/loadbang.h"
 #include "vyl/pathobject.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

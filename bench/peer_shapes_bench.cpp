@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/readatom.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "vyl/path.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/pathlist.h"
 
 namespace {
 

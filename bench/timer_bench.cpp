@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "vyl/vyl.h"
 #include "vyl/xml.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "jbox_internal.h"
 #include "vyl/attr_args.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/inlet.h"
 #include "vyl/jpatcher.h"
 #include "vyl/mess.h"

@@ -9,10 +9,10 @@
 
 #include "jbox_internal.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/inlet.h"
-#include "vyl/jbox_classes.h"
-#include "vyl/legacy.h"
+#include "vyl/internal/jbox_classes.h"
+#include "vyl/internal/legacy.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/obex.h"
@@ -20,6 +20,7 @@
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
 #include "vyl/textfield.h"
+#include "vyl/internal/types.h"
 
 /* The help name of a word, from the object-name table once start-up has
    filled it in (see jbogus_sethelpnames). */

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "vyl/attr_args.h"
-#include "vyl/common_symbols.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/jpatcher.h"
-#include "vyl/mess.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "vyl/atomarray.h"
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
-#include "vyl/common_symbols.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/jpatcher.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
@@ -27,6 +27,7 @@
 #include "vyl/post.h"
 #include "vyl/string_object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/atombuf.h"
 
 namespace vyl::boxes {
 namespace {

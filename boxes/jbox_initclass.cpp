@@ -10,13 +10,14 @@
 #include "jbox_internal.h"
 #include "vyl/atom.h"
 #include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::boxes {
 namespace {

@@ -8,7 +8,7 @@
 #include "vyl/atom.h"
 #include "vyl/attr_attr.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/jpatcher.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"

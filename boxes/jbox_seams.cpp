@@ -11,7 +11,7 @@
 
 #include "jbox_internal.h"
 #include "vyl/memory.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/jpatcher.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"

@@ -13,7 +13,7 @@
 
 #include "jbox_internal.h"
 #include "vyl/critical.h"
-#include "vyl/inlet.h"
+#include "vyl/internal/inlet.h"
 #include "vyl/jpatcher.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"

@@ -17,6 +17,7 @@
 #include "vyl/jgraphics_util.h"
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

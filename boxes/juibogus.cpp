@@ -18,7 +18,7 @@
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/inlet.h"
 #include "vyl/jbox_paint.h"
@@ -28,6 +28,7 @@
 #include "vyl/outlet.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

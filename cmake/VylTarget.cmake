@@ -17,7 +17,11 @@ find_package(Threads REQUIRED)
 
 # vyl_add_subsystem(<folder> [DEPENDS targets...])
 # Builds every .cpp of the folder and its subfolders into the static library
-# vyl_<folder>; the folder's include/ holds its public headers.  DEPENDS
+# vyl_<folder>.  The folder's include/vyl/ holds its public headers, the
+# plug-in interface and nothing else; its internal/vyl/internal/ holds what
+# the libraries of Vyl share beyond that interface (included as
+# "vyl/internal/<name>.h", never by plug-ins).  An internal header of a
+# family split in two includes the family's public header.  DEPENDS
 # names only libraries of lower layers (see tools/check_layers.sh): a lower
 # layer reaches a higher one only through the hooks the higher one fills.
 function(vyl_add_subsystem folder)
@@ -25,6 +29,9 @@ function(vyl_add_subsystem folder)
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_library(vyl_${folder} STATIC ${_sources})
     target_include_directories(vyl_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/internal)
+        target_include_directories(vyl_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/internal)
+    endif()
     target_link_libraries(vyl_${folder} PUBLIC vyl_options Threads::Threads ${ARG_DEPENDS})
     set_target_properties(vyl_${folder} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()

@@ -10,6 +10,7 @@
 
 #include "vyl/memory.h"
 #include "vyl/post.h"
+#include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 
 namespace {

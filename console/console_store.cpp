@@ -5,6 +5,7 @@
  * They also make the global store when start-up has not yet done so.
  */
 #include "vyl/systhread.h"
+#include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 
 namespace {

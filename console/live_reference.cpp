@@ -9,11 +9,12 @@
 #include <unordered_set>
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
 #include "vyl/obex.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "vyl/memory.h"
+#include "vyl/internal/console.h"
 
 namespace vyl::console {
 

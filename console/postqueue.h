@@ -11,7 +11,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 
 namespace vyl::console {
 

@@ -9,15 +9,16 @@
 #include <cstring>
 
 #include "vyl/atom.h"
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/clock.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 
 namespace {

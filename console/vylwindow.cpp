@@ -10,13 +10,15 @@
 #include <new>
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/linklist.h"
 #include "vyl/memory.h"
-#include "vyl/obex.h"
+#include "vyl/internal/obex.h"
 #include "vyl/object.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 #include "vylwindow_internal.h"
 
 namespace {

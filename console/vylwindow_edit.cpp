@@ -7,6 +7,8 @@
 
 #include "vyl/defer.h"
 #include "vyl/systhread.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 #include "vylwindow_internal.h"
 
 namespace {

@@ -5,11 +5,12 @@
  * indexes of every store when any store hears that they are freed, or
  * when the kernel purges them.
  */
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 
 namespace {

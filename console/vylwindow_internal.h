@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "postqueue.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/qelem.h"
 #include "vyl/sysqelem.h"
 

@@ -5,6 +5,7 @@
  * when it comes from another object than the open line.
  */
 #include "vylwindow_internal.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -9,13 +9,15 @@
 #include <cstdint>
 
 #include "vyl/defer.h"
-#include "vyl/messstack.h"
+#include "vyl/internal/messstack.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 #include "vylwindow_internal.h"
 
 using vyl::console::is_valid_object;

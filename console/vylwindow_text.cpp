@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vyl/memory.h"
+#include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 
 namespace vyl::console {

@@ -4,14 +4,14 @@
  * setters retype symbols into separators and dollar arguments like the
  * binbuf setters do.
  */
-#include "vyl/atombuf.h"
+#include "vyl/internal/atombuf.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "binbuf_internal.h"
-#include "vyl/atom.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "binbuf_internal.h"
 #include "vyl/atom.h"
-#include "vyl/atombuf.h"
-#include "vyl/numtext.h"
-#include "vyl/post.h"
+#include "vyl/internal/atombuf.h"
+#include "vyl/internal/numtext.h"
+#include "vyl/internal/post.h"
 #include "vyl/readatom.h"
-#include "vyl/strings.h"
+#include "vyl/internal/strings.h"
 #include "vyl/symbol.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstring>
 
-#include "vyl/compression.h"
+#include "vyl/internal/compression.h"
 
 namespace {
 

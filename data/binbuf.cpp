@@ -6,7 +6,7 @@
  * than it needs, so that appending one message after another stays
  * amortised.
  */
-#include "vyl/binbuf.h"
+#include "vyl/internal/binbuf.h"
 
 #include <algorithm>
 #include <mutex>
@@ -16,9 +16,10 @@
 #include "binbuf_internal.h"
 #include "vyl/atom.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
  * both in step; every position a caller hands in is checked against the
  * storage before it is read.
  */
-#include "vyl/binbuf.h"
+#include "vyl/internal/binbuf.h"
 
 #include "binbuf_internal.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 

@@ -7,7 +7,7 @@
  * two differ only in a few messages and in the typed placeholders that
  * creation text may hold in arrays.
  */
-#include "vyl/binbuf.h"
+#include "vyl/internal/binbuf.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,11 +18,11 @@
 #include "binbuf_internal.h"
 #include "vyl/atom.h"
 #include "vyl/atombuf.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -3,20 +3,22 @@
  * format, and the loading of a legacy file buffer: an old table file goes
  * to the table loader, anything else is evaluated as patcher messages.
  */
-#include "vyl/binbuf.h"
+#include "vyl/internal/binbuf.h"
 
 #include <memory>
 
 #include "binbuf_internal.h"
 #include "binfile_internal.h"
-#include "vyl/common_symbols.h"
-#include "vyl/mess.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
 #include "vyl/object.h"
 #include "vyl/path.h"
 #include "vyl/post.h"
 #include "vyl/sysfile.h"
-#include "vyl/data_hooks.h"
+#include "vyl/internal/data_hooks.h"
 #include "vyl/toolfile.h"
+#include "vyl/internal/binfile.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "binbuf_internal.h"
-#include "vyl/atombuf.h"
-#include "vyl/post.h"
+#include "vyl/internal/atombuf.h"
+#include "vyl/internal/post.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
  * '#0'..'#9' forms instead and leaves escapes alone.
  */
 #include "binbuf_internal.h"
-#include "vyl/strings.h"
+#include "vyl/internal/strings.h"
 #include "vyl/symbol.h"
 
 namespace {

@@ -5,7 +5,7 @@
  * its curly single quotes, which older editors typed for quoting, become
  * straight double quotes.
  */
-#include "vyl/binbuf.h"
+#include "vyl/internal/binbuf.h"
 
 #include <cstring>
 #include <memory>

@@ -4,7 +4,7 @@
  * appended to a binbuf through the legacy message builder, which ends it
  * with a semicolon.
  */
-#include "vyl/binbuf.h"
+#include "vyl/internal/binbuf.h"
 
 #include "vyl/atom.h"
 #include "vyl/post.h"

@@ -4,7 +4,7 @@
 #define VYL_DATA_BINFILE_INTERNAL_H
 
 #include "vyl/binfile.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 
 namespace vyl::binfile {
 

@@ -10,14 +10,16 @@
 
 #include "binbuf_internal.h"
 #include "binfile_internal.h"
-#include "vyl/atombuf.h"
+#include "vyl/internal/atombuf.h"
 #include "vyl/charset_macroman.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
 #include "vyl/path.h"
 #include "vyl/post.h"
-#include "vyl/data_hooks.h"
+#include "vyl/internal/data_hooks.h"
 #include "vyl/toolfile.h"
+#include "vyl/internal/binbuf.h"
+#include "vyl/internal/binfile.h"
 
 namespace {
 

@@ -13,10 +13,11 @@
 #include "vyl/atom.h"
 #include "vyl/object.h"
 #include "vyl/path.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/symbol.h"
 #include "vyl/sysfile.h"
 #include "vyl/toolfile.h"
+#include "vyl/internal/binfile.h"
 
 namespace {
 

@@ -15,8 +15,10 @@
 #include "binfile_internal.h"
 #include "vyl/object.h"
 #include "vyl/path.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/toolfile.h"
+#include "vyl/internal/binfile.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
  * that may have gained blanks, other line endings or surrounding markup.
  * The headless forms carry the encoded data alone.
  */
-#include "vyl/compression.h"
+#include "vyl/internal/compression.h"
 
 #include <cstring>
 #include <string>

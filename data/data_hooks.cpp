@@ -1,7 +1,7 @@
 /*
  * The data layer's table of hooks into the layers above it.
  */
-#include "vyl/data_hooks.h"
+#include "vyl/internal/data_hooks.h"
 
 t_data_hooks g_data_hooks{};
 

@@ -9,11 +9,11 @@
 
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
-#include "vyl/common_symbols.h"
-#include "vyl/dictobj.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictobj.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
 #include "vyl/symbol.h"
 
 namespace {

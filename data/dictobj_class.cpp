@@ -14,7 +14,7 @@
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/linklist.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
@@ -24,6 +24,9 @@
 #include "vyl/registration.h"
 #include "vyl/strings.h"
 #include "vyl/translation.h"
+#include "vyl/internal/dictobj.h"
+#include "vyl/internal/dictobj_class.h"
+#include "vyl/internal/types.h"
 
 #include "dictobj_internal.h"
 

@@ -4,11 +4,12 @@
  * clients attach to the objects as well as to the shared dictionary.
  */
 #include "vyl/attr_args.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/linklist.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/registration.h"
+#include "vyl/internal/types.h"
 
 #include "dictobj_internal.h"
 

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/dictobj.h"
 
 #include "dictobj_internal.h"
 

@@ -8,7 +8,7 @@
 #define VYL_DATA_DICTOBJ_INTERNAL_H
 
 #include "dictionary_transaction.h"
-#include "vyl/dictobj.h"
+#include "vyl/internal/dictobj.h"
 #include "vyl/class.h"
 #include "vyl/dictobj_class.h"
 #include "vyl/symbol.h"

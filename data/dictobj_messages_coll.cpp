@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
 #include "vyl/linklist.h"
 #include "vyl/mess.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
+#include "vyl/internal/dictobj_class.h"
+#include "vyl/internal/types.h"
 
 #include "dictobj_internal.h"
 

@@ -15,14 +15,18 @@
 #include <unistd.h>
 
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/object.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/post.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/dictobj_class.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/types.h"
 
 #include "dictobj_internal.h"
 

@@ -10,13 +10,16 @@
 
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/proxy.h"
 #include "vyl/registration.h"
+#include "vyl/internal/dictobj.h"
+#include "vyl/internal/dictobj_class.h"
+#include "vyl/internal/types.h"
 
 #include "dictobj_internal.h"
 

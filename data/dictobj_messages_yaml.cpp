@@ -6,12 +6,12 @@
  */
 #include <mutex>
 
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 
-#include "../kernel/messages/native_call.h"
-#include "vyl/dictobj_class.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/dictobj_class.h"
 #include "vyl/symbol.h"
 
 namespace {

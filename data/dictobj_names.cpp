@@ -6,9 +6,9 @@
  */
 #include "vyl/dictobj.h"
 
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
 
 namespace {
 

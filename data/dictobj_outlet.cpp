@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
-#include "vyl/dictobj.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictobj.h"
 #include "vyl/object.h"
 #include "vyl/proxy.h"
 #include "vyl/registration.h"

@@ -4,7 +4,7 @@
  * setting and restoring it can never silence (or unsilence) a parse running
  * at the same time on another thread.
  */
-#include "vyl/dictobj.h"
+#include "vyl/internal/dictobj.h"
 
 namespace {
 thread_local char t_silent = 0;

@@ -13,7 +13,7 @@
 
 #include "vyl/dictobj.h"
 #include "vyl/memory.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "vyl/atom.h"
 #include "vyl/atom_format.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/compression.h"
 #include "vyl/dictobj.h"
-#include "vyl/jsonreader.h"
+#include "vyl/internal/jsonreader.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/post.h"

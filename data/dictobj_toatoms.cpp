@@ -10,8 +10,8 @@
 
 #include "dictionary_transaction.h"
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
-#include "vyl/dictobj.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictobj.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"

@@ -12,10 +12,13 @@
 #include "vyl/atomarray.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/jsonwriter.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
+#include "vyl/internal/dictobj_class.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/types.h"
 
 #include "dictobj_internal.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "vyl/compression.h"
+#include "vyl/internal/compression.h"
 
 namespace {
 

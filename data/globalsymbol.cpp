@@ -10,19 +10,20 @@
  * thread while the client is being detached.  Notifications also go out
  * inside the region, so that no global symbol is freed under a notifier.
  */
-#include "vyl/globalsymbol.h"
+#include "vyl/internal/globalsymbol.h"
 
 #include <mutex>
 #include <string>
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/critical.h"
 #include "vyl/hashtab.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
  * classes whose methods all take their own arguments (raw calls).
  */
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "json_internal.h"
 
 namespace vyl::json {

@@ -22,10 +22,10 @@
 #include <emmintrin.h>
 
 #include "vyl/atomarray.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/jsonreader.h"
 #include "vyl/memory.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/string_object.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "vyl/jsonreader.h"
+#include "vyl/internal/jsonreader.h"
 #include "json_internal.h"
 
 namespace {

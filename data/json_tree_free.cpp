@@ -7,8 +7,8 @@
  */
 #include <vector>
 
-#include "vyl/atomarray.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/jsonreader.h"
 #include "vyl/object.h"
 #include "json_internal.h"

@@ -13,15 +13,15 @@
 #include <cstring>
 #include <vector>
 
-#include "vyl/atomarray.h"
-#include "vyl/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/jsonwriter.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jsonwriter.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/string_object.h"
-#include "../kernel/messages/native_call.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/native_call.h"
 #include "json_internal.h"
 
 namespace {

@@ -3,11 +3,12 @@
  * parse itself lives in json_parse.cpp, the failure descriptions in
  * json_reader_errors.cpp.
  */
-#include "vyl/jsonreader.h"
+#include "vyl/internal/jsonreader.h"
 
 #include <cstring>
 
 #include "vyl/object.h"
+#include "vyl/internal/types.h"
 #include "json_internal.h"
 
 namespace {

@@ -3,12 +3,13 @@
  * doubling and is always NUL-terminated after the bytes written, and the
  * layout primitives (text, indentation, lines) the value writer uses.
  */
-#include "vyl/jsonwriter.h"
+#include "vyl/internal/jsonwriter.h"
 
 #include <cstring>
 #include <string>
 
 #include "vyl/object.h"
+#include "vyl/internal/types.h"
 #include "json_internal.h"
 
 namespace {

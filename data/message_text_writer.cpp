@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "binbuf_internal.h"
-#include "vyl/atombuf.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/atombuf.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
 #include "vyl/readatom.h"
-#include "vyl/strings.h"
+#include "vyl/internal/strings.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "multigraph_internal.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
 #include "vyl/registration.h"
+#include "vyl/internal/multigraph.h"
 
 using namespace vyl::multigraph;
 

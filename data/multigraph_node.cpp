@@ -11,9 +11,11 @@
 
 #include "multigraph_internal.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
+#include "vyl/internal/multigraph.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::multigraph {
 

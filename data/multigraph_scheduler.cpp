@@ -14,6 +14,7 @@
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
+#include "vyl/internal/multigraph.h"
 
 using namespace vyl::multigraph;
 

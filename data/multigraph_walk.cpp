@@ -11,6 +11,7 @@
 
 #include "multigraph_internal.h"
 #include "vyl/object.h"
+#include "vyl/internal/multigraph.h"
 
 using namespace vyl::multigraph;
 

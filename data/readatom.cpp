@@ -2,7 +2,7 @@
  * The public entry points of the message-text reader and the legacy switch
  * that routes them to the current or the legacy rules.
  */
-#include "vyl/readatom.h"
+#include "vyl/internal/readatom.h"
 
 #include <atomic>
 

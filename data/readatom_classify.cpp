@@ -10,7 +10,7 @@
 
 #include "reader_scan.h"
 #include "vyl/atom.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/string_object.h"
 #include "vyl/symbol.h"
 

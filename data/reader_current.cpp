@@ -5,6 +5,7 @@
  * and make the token a symbol.
  */
 #include "reader_scan.h"
+#include "vyl/internal/readatom.h"
 
 namespace vyl::reader {
 namespace {

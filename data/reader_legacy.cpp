@@ -5,6 +5,7 @@
  * reads as a symbol with its marks rather than as a number.
  */
 #include "reader_scan.h"
+#include "vyl/internal/readatom.h"
 
 namespace vyl::reader {
 namespace {

@@ -4,13 +4,14 @@
  * as plain data, so neither eviction nor clearing ever frees or messages
  * them; the evicted item goes back to the caller, who owns it.
  */
-#include "vyl/symfifo.h"
+#include "vyl/internal/symfifo.h"
 
 #include "vyl/atom.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
  * The symbol object class: a symbol wrapped as an object, so that it can
  * sit in containers of objects and be found in linked lists by its symbol.
  */
-#include "vyl/symobject.h"
+#include "vyl/internal/symobject.h"
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -12,11 +12,13 @@
 #include "vyl/atom.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/xml.h"
 #include "xml_internal.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "vyl/atom.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/xml.h"
 #include "xml_internal.h"
 
 namespace {

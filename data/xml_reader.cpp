@@ -22,10 +22,13 @@
 
 #include "vyl/memory.h"
 #include "vyl/object.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 #include "vyl/sysfile.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/xml.h"
 #include "xml_internal.h"
 
 namespace {

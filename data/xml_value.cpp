@@ -11,7 +11,7 @@
 
 #include "vyl/atom.h"
 #include "vyl/memory.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
 #include "vyl/readatom.h"
 #include "xml_internal.h"

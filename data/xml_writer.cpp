@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "vyl/class.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"

@@ -7,14 +7,15 @@
 #include <cstring>
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/path.h"
 #include "vyl/post.h"
 #include "vyl/sysfile.h"
-#include "vyl/yaml.h"
+#include "vyl/internal/yaml.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
 #include "vyl/charset.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
 #include "vyl/string_object.h"
 #include "vyl/symbol.h"
-#include "vyl/yaml.h"
+#include "vyl/internal/yaml.h"
 #include "yaml_internal.h"
 
 namespace {

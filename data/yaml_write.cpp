@@ -17,14 +17,14 @@
 #include "dictionary_transaction.h"
 #include "vyl/atomarray.h"
 #include "vyl/charset.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/linklist.h"
 #include "vyl/memory.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
 #include "vyl/string_object.h"
 #include "vyl/symbol.h"
-#include "vyl/yaml.h"
+#include "vyl/internal/yaml.h"
 #include "yaml_internal.h"
 
 namespace {

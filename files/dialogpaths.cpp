@@ -5,7 +5,7 @@
  * text preference file at start-up (through the "setdialogpath" message of
  * the application object) and written back at shutdown.
  */
-#include "vyl/dialogpaths.h"
+#include "vyl/internal/dialogpaths.h"
 
 #include "vyl/path.h"
 #include "vyl/pathobject.h"

@@ -21,6 +21,10 @@
 #include "vyl/atom.h"
 #include "vyl/sysfile.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

@@ -18,11 +18,17 @@
 
 #include "fileformat_internal.h"
 #include "path_internal.h"
-#include "vyl/atom.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/types.h"
 
 namespace {
 
@@ -307,6 +313,16 @@ void filekind_dump(void)
     post("current kind mappings:");
     for (const auto &line : lines)
         post(" %s -> %s", line.first->s_name, line.second->s_name);
+}
+
+/* The application object's "definekind" (lines of the start-up files) and
+   "dumpkinds". */
+void filekind_vylclass(t_class *c)
+{
+    if (!c)
+        return;
+    class_addmethod(c, as_method(filekind_define), "definekind", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(+[](t_object *) { filekind_dump(); }), "dumpkinds", 0);
 }
 
 void filekind_gettypeandsuffix(const char *name, t_pathid path, t_symbol **type, t_symbol **suffix)

@@ -16,6 +16,9 @@
 #include "vyl/memory.h"
 #include "vyl/path_names.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

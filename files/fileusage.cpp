@@ -4,7 +4,7 @@
  * the layer that owns message buffers (filled at start-up); before that,
  * or without a buffer, nothing is written.
  */
-#include "vyl/fileusage.h"
+#include "vyl/internal/fileusage.h"
 
 #include <atomic>
 #include <cstring>
@@ -18,6 +18,9 @@
 #include "vyl/path_names.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "vyl/attribute.h"
 #include "vyl/class.h"
 #include "vyl/clock.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/locatefile.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -26,6 +26,10 @@
 #include "vyl/qelem.h"
 #include "vyl/symbol.h"
 #include "vyl/syslog.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include <string>
 
 #include "vyl/qelem.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace vyl::files {
 

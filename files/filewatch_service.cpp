@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "filewatch_internal.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace vyl::files {
 

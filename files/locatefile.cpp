@@ -12,7 +12,7 @@
  * seen by (and freed under) their lookups.  Where there was no default at
  * all, the patcher's folder becomes the default, as callers expect.
  */
-#include "vyl/locatefile.h"
+#include "vyl/internal/locatefile.h"
 
 #include <sys/stat.h>
 
@@ -21,12 +21,15 @@
 #include <string>
 
 #include "path_internal.h"
-#include "vyl/attr_args.h"
-#include "vyl/eventcontext.h"
-#include "vyl/object.h"
-#include "vyl/path_names.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 
@@ -137,6 +140,13 @@ short path_extendedfileinfo(const char *name, t_pathid folder, t_path_fileinfo *
         info->flags |= PATH_FILEINFO_ALIAS;
     if (S_ISDIR(target.st_mode)) {
         info->flags |= PATH_FILEINFO_FOLDER;
+        return 0;
+    }
+    t_fourcc stored = 0, creator = 0;
+    vyl::files::stored_fileinfo(posix, stored, creator);
+    if (stored && type_wanted(stored, typelist, numtypes)) {
+        info->type = stored;
+        info->creator = creator;
         return 0;
     }
     t_fourcc derived = 0;

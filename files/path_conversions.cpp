@@ -8,7 +8,10 @@
 #include "vyl/charset_convert.h"
 #include "vyl/locatefile.h"
 #include "vyl/memory.h"
-#include "vyl/path_names.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 extern "C" {
 

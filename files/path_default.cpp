@@ -5,7 +5,7 @@
  * thread keeps the code of its last failed operation, which callers put in
  * their messages.
  */
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +21,8 @@
 #include "vyl/post.h"
 #include "vyl/path_folder.h"
 #include "vyl/sysfile.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

@@ -17,9 +17,11 @@
 
 #include "path_internal.h"
 #include "sysfile_internal.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/path_folder.h"
 #include "vyl/systime.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

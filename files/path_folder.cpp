@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "path_internal.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 struct folderstate {
     t_pathobject folder;

@@ -21,10 +21,11 @@
 #include "sysfile_internal.h"
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/path_folder.h"
 #include "vyl/post.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,9 @@
 
 #include "path_internal.h"
 #include "vyl/path_names.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

@@ -5,7 +5,11 @@
 
 #include <string>
 
+#include "vyl/internal/pathlist.h"
 #include "vyl/pathobject.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace vyl::files {
 
@@ -38,13 +42,23 @@ std::string documents_folder();
 /* The running executable, and the folder that holds it. */
 std::string application_file();
 std::string application_folder();
+/* For tests: the application taken to be another file ("" the running one). */
+void set_application_file(const std::string &posix);
+/* The bundle's resources ("resources" beside the executable, the
+   application folder itself when it is no bundle) and the Wuz root found
+   from them. */
+std::string resources_folder();
 std::string support_folder();
 std::string preferences_folder();
 std::string temporary_folder();
 /* The user's Application Support: the XDG data folder. */
 std::string appsupport_folder();
+/* The system's shared data folder. */
+std::string shared_folder();
 std::string uservyl_folder();
 bool is_folder(const std::string &posix);
+/* The id of a folder, created with its parents when asked; 0 when missing. */
+t_pathid folder_id(const std::string &posix, bool create = false);
 
 /* The path of a name in a folder: a negative id through the path table, 0
    taking the name as a path of its own. */
@@ -69,6 +83,25 @@ t_pathid package_path(t_symbol *name);
 /* Tells the fast path cache that the search path changed (called without
    the lists' lock). */
 void search_path_changed();
+
+/* Appends a folder with the given top and parent as a recursive node and,
+   when asked, scans its subfolders (the start-up's own builds). */
+void path_build_below(t_pathlink **list, t_pathid path, t_pathid top, t_pathid parent, bool subfolders);
+/* A folder that is the root of its volume. */
+bool is_volume_root(t_pathid path);
+/* Follows a changed folder of the search path that is still there: new
+   subfolders are appended (with the folder's top), vanished ones leave. */
+void search_path_rescan(t_pathid path);
+
+/* The product folder in Documents was just made: the full edition copies
+   the older version's packages into it on a thread of its own. */
+void product_folder_made(const std::string &product_name);
+
+/* The type and creator stored with a file (0 when none). */
+void stored_fileinfo(const std::string &posix, t_fourcc &type, t_fourcc &creator);
+
+/* For tests: empties the search-path slots. */
+void slots_clear();
 
 /* For tests: the table's slot count. */
 long path_table_slots();

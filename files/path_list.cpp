@@ -8,7 +8,7 @@
  * most once in a list and a folder already there is not scanned again, a
  * loop of links ends.
  */
-#include "vyl/pathlist.h"
+#include "vyl/internal/pathlist.h"
 
 #include <sys/stat.h>
 
@@ -21,15 +21,17 @@
 #include <vector>
 
 #include "path_internal.h"
-#include "vyl/eventcontext.h"
-#include "vyl/atom.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
 #include "vyl/path_folder.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/qelem.h"
-#include "vyl/special_folders.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/sysdateformat.h"
 
 static_assert(offsetof(t_pathlink, top) == 2 && offsetof(t_pathlink, mark) == 4 && offsetof(t_pathlink, next) == 8 &&
                   offsetof(t_pathlink, parent) == 16 && offsetof(t_pathlink, recursive) == 18,
@@ -102,8 +104,10 @@ bool skipped_name(const char *name)
     return l.skipping && l.skiplist.count(name);
 }
 
-/* Pre-order: each folder is followed at once by its whole subtree. */
-void scan(t_pathlink **list, t_pathid folder, t_pathid top)
+/* Calls visit(subfolder id) for each subfolder that scans may descend
+   into, in the folder's name order. */
+template <typename Visit>
+void each_subfolder(t_pathid folder, Visit visit)
 {
     t_folderstate *state = path_openfolder(folder);
     if (!state)
@@ -112,12 +116,35 @@ void scan(t_pathlink **list, t_pathid folder, t_pathid top)
     while (path_foldernextfileref(state, &ref, 0)) {
         const char *name = ref.fr_name->s_name;
         t_pathid sub = 0;
-        if (!(ref.fr_flags & FILEREF_FOLDER) || skipped_name(name) || path_getpath(folder, name, &sub) != 0)
-            continue;
-        if (append(list, sub, top, folder, 1))
-            scan(list, sub, top);
+        if ((ref.fr_flags & FILEREF_FOLDER) && !skipped_name(name) && path_getpath(folder, name, &sub) == 0)
+            visit(sub);
     }
     path_closefolder(state);
+}
+
+/* Pre-order: each folder is followed at once by its whole subtree. */
+void scan(t_pathlink **list, t_pathid folder, t_pathid top)
+{
+    each_subfolder(folder, [&](t_pathid sub) {
+        if (append(list, sub, top, folder, 1))
+            scan(list, sub, top);
+    });
+}
+
+/* Rescanning a changed folder: a subfolder already in the list loses its
+   mark and is always descended into; a new one comes in as in scan. */
+void rescan(t_pathlink **list, t_pathid folder, t_pathid top)
+{
+    each_subfolder(folder, [&](t_pathid sub) {
+        t_pathlink *known = *list;
+        while (known && known->path != sub)
+            known = known->next;
+        if (known)
+            known->mark = 0;
+        else if (!append(list, sub, top, folder, 1))
+            return;
+        rescan(list, sub, top);
+    });
 }
 
 bool volume_root(t_pathid path)
@@ -200,6 +227,61 @@ void rebuild_default(t_pathid path, long recursive)
 }
 
 } // namespace
+
+namespace vyl::files {
+
+void path_build_below(t_pathlink **list, t_pathid path, t_pathid top, t_pathid parent, bool subfolders)
+{
+    if (!list || path == 0)
+        return;
+    bool added;
+    {
+        std::unique_lock<std::shared_mutex> guard(lists().lock);
+        added = append(list, path, top, parent, 1);
+        if (added && subfolders)
+            scan(list, path, top);
+    }
+    if (added && is_search(list)) {
+        search_path_changed();
+        if (top == path)
+            announce("notifypathadded", path, 1, true);
+    }
+}
+
+bool is_volume_root(t_pathid path)
+{
+    return volume_root(path);
+}
+
+void search_path_rescan(t_pathid path)
+{
+    t_pathlink **list = path_listhead(PATHLIST_SEARCH);
+    {
+        std::unique_lock<std::shared_mutex> guard(lists().lock);
+        t_pathlink *node = *list;
+        while (node && node->path != path)
+            node = node->next;
+        if (!node || !node->recursive)
+            return;
+        for (t_pathlink *n = *list; n; n = n->next)
+            n->mark = 0;
+        mark_with_children(*list, path, 1);
+        rescan(list, path, node->top);
+        node->mark = 0;
+        for (t_pathlink **at = list; *at;) {
+            t_pathlink *gone = *at;
+            if (!gone->mark) {
+                at = &gone->next;
+                continue;
+            }
+            *at = gone->next;
+            bury(gone);
+        }
+    }
+    search_path_changed();
+}
+
+} // namespace vyl::files
 
 extern "C" {
 

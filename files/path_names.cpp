@@ -11,6 +11,10 @@
 
 #include "path_internal.h"
 #include "vyl/path_names.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

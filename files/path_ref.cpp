@@ -11,6 +11,9 @@
 
 #include "path_internal.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

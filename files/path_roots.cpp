@@ -2,9 +2,12 @@
  * The folders that symbolic roots name, in their Linux forms: the home
  * folder from HOME, the Desktop and Documents from the XDG user folders
  * ($XDG_CONFIG_HOME/user-dirs.dirs, falling back to ~/Desktop and
- * ~/Documents), the support folder under $XDG_DATA_HOME and the preferences
- * folder under $XDG_CONFIG_HOME.  Everything is read anew on each call, so
- * a changed HOME takes effect at once.
+ * ~/Documents), the preferences folder ("Settings" in the product folder)
+ * under $XDG_CONFIG_HOME, and the application's own folders beside the
+ * executable: a "resources" folder there stands for the bundle's
+ * resources, and the Wuz root (the application's support folder) is found
+ * in it.  Everything is read anew
+ * on each call, so a changed HOME takes effect at once.
  */
 #include <pwd.h>
 #include <sys/stat.h>
@@ -12,14 +15,19 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 #include "path_internal.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 
-constexpr const char *kProductFolder = "Vyl";
+std::mutex s_application_lock;
+std::string s_application_file; /* empty: the running executable */
 
 std::string environment(const char *name)
 {
@@ -80,8 +88,19 @@ std::string documents_folder()
     return user_dir("XDG_DOCUMENTS_DIR", "Documents");
 }
 
+void set_application_file(const std::string &posix)
+{
+    std::lock_guard<std::mutex> guard(s_application_lock);
+    s_application_file = posix;
+}
+
 std::string application_file()
 {
+    {
+        std::lock_guard<std::mutex> guard(s_application_lock);
+        if (!s_application_file.empty())
+            return s_application_file;
+    }
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : "";
@@ -96,19 +115,50 @@ std::string application_folder()
     return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
-std::string support_folder()
+std::string resources_folder()
 {
-    return xdg_base("XDG_DATA_HOME", ".local/share") + "/" + kProductFolder;
+    const std::string app = application_folder();
+    if (g_vyl_target_flags & VYL_EDITION_NOBUNDLE)
+        return app;
+    return app.empty() ? "" : posix_join(app, "resources");
 }
 
+/* The first match wins: the bundle's "Wuz", a "resources" folder in the
+   bundle's resources, a "resources" folder beside the executable, the
+   application folder itself. */
+std::string support_folder()
+{
+    const std::string app = application_folder();
+    if (app.empty())
+        return "";
+    if (!(g_vyl_target_flags & VYL_EDITION_NOBUNDLE)) {
+        const std::string resources = resources_folder();
+        for (const char *inner : {"Wuz", "resources"})
+            if (is_folder(posix_join(resources, inner)))
+                return posix_join(resources, inner);
+    }
+    const std::string beside = posix_join(app, "resources");
+    return is_folder(beside) ? beside : app;
+}
+
+/* Settings live where Linux keeps them: the product folder's "Settings"
+   under the XDG configuration folder. */
 std::string preferences_folder()
 {
-    return xdg_base("XDG_CONFIG_HOME", ".config") + "/" + kProductFolder;
+    return xdg_base("XDG_CONFIG_HOME", ".config") + "/" VYL_MAKER_FOLDER "/" + path_uservylfoldername() + "/Settings";
 }
 
 std::string temporary_folder()
 {
     return preferences_folder() + "/" + temporary_folder_name(VYL_BUNDLE_IDENTIFIER);
+}
+
+/* The first folder of $XDG_DATA_DIRS (default /usr/local/share). */
+std::string shared_folder()
+{
+    std::string dirs = environment("XDG_DATA_DIRS");
+    std::string first = dirs.substr(0, dirs.find(':'));
+    return !first.empty() && first[0] == '/' ? first : "/usr/local/share";
 }
 
 std::string appsupport_folder()
@@ -118,7 +168,7 @@ std::string appsupport_folder()
 
 std::string uservyl_folder()
 {
-    return documents_folder() + "/" + kProductFolder;
+    return documents_folder() + "/" + path_uservylfoldername();
 }
 
 bool is_folder(const std::string &posix)

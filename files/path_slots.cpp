@@ -10,19 +10,28 @@
 #include <vector>
 
 #include "path_internal.h"
-#include "vyl/atom.h"
-#include "vyl/mess.h"
-#include "vyl/path_names.h"
-#include "vyl/pathlist.h"
-#include "vyl/post.h"
-#include "vyl/special_folders.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/path_singlefiles.h"
+#include "vyl/path_startup.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/post.h"
+#include "vyl/preferences.h"
+#include "vyl/textpreferences.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/types.h"
 
 namespace {
 
 constexpr long kInitialSlots = 16;
 constexpr long kGrowth = 10;
 constexpr long kFirstReadSlot = 5;
+constexpr const char *kSlotFile = "vylsearchpaths.txt";
 
 struct Slot {
     t_symbol *path;
@@ -91,9 +100,84 @@ const Slot *slot_at(Slots &s, long slot)
     return &s.table[static_cast<size_t>(clamp(s, slot) - 1)];
 }
 
+/* The application object's messages of the path lists. */
+void vyl_setsearchpath(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    path_setsearchpath(1, argc, argv);
+}
+
+void vyl_setsearchpath_nonrecursive(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    path_setsearchpath(0, argc, argv);
+}
+
+void vyl_sethelppath(t_object *, t_symbol *pathname)
+{
+    path_sethelppath(pathname);
+}
+
+void vyl_setactionpath(t_object *, t_symbol *pathname)
+{
+    path_setactionpath(pathname);
+}
+
+void vyl_sendapppath(t_object *, t_symbol *receiver)
+{
+    path_sendapppath(receiver);
+}
+
+void vyl_pathtest(t_object *, t_symbol *name)
+{
+    path_pathtest(name);
+}
+
+void vyl_paths(t_object *)
+{
+    path_printpaths();
+}
+
+void vyl_addfiletosearchpath(t_object *, t_symbol *pathname)
+{
+    path_addfile(pathname->s_name);
+}
+
+void vyl_removefilefromsearchpath(t_object *, t_symbol *pathname)
+{
+    path_removefile(pathname->s_name);
+}
+
 } // namespace
 
+namespace vyl::files {
+
+void slots_clear()
+{
+    Slots &s = slots();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    s.table.clear();
+    s.help = nullptr;
+    s.startup = nullptr;
+    s.reading = false;
+}
+
+} // namespace vyl::files
+
 extern "C" {
+
+void path_vylclass(t_class *c)
+{
+    if (!c)
+        return;
+    class_addmethod(c, as_method(vyl_setsearchpath), "setsearchpath", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vyl_setsearchpath_nonrecursive), "setsearchpath_nonrecursive", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vyl_sethelppath), "sethelppath", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vyl_setactionpath), "setactionpath", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vyl_sendapppath), "sendapppath", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vyl_pathtest), "pathtest", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vyl_paths), "paths", 0);
+    class_addmethod(c, as_method(vyl_addfiletosearchpath), "addfiletosearchpath", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vyl_removefilefromsearchpath), "removefilefromsearchpath", ATOMTYPE_SYM, 0);
+}
 
 void path_setreadingprefs(long on)
 {
@@ -145,9 +229,8 @@ void path_setprefstring(long kind, long slot, t_symbol *pathsym, long flags, t_s
     if (chosen != slot)
         save = 1;
     s.table[static_cast<size_t>(chosen - 1)] = {path, label ? label : none(), flags};
-    /* Saving writes the preference file, which comes with the preferences;
-       only the full edition keeps its slots there. */
-    (void)save;
+    if (save && (g_vyl_target_flags & VYL_EDITION_FULL))
+        path_saveprefpaths();
 }
 
 short path_getprefstring(long kind, long slot, t_symbol **out)
@@ -256,6 +339,29 @@ void path_pathtest(t_symbol *name)
     post("result is %d", result);
     if (result == 0)
         post("filename is %s and vol is %d", absolute, vol);
+}
+
+void path_saveprefpaths(void)
+{
+    if (!(g_vyl_target_flags & VYL_EDITION_FULL))
+        return;
+    short folder = 0;
+    if (preferences_path("", 1, &folder) != 0)
+        return;
+    void *doc = textpreferences_open();
+    {
+        Slots &s = slots();
+        std::lock_guard<std::recursive_mutex> guard(s.lock);
+        for (long n = kFirstReadSlot; n <= static_cast<long>(s.table.size()); ++n) {
+            const Slot &entry = s.table[static_cast<size_t>(n - 1)];
+            if (entry.path == none() && entry.label == none())
+                continue;
+            t_symbol *selector =
+                gensym(entry.flags & PATHSLOT_RECURSIVE ? "setsearchpath" : "setsearchpath_nonrecursive");
+            textpreferences_add(doc, "slss", selector, static_cast<int>(n), entry.path, entry.label);
+        }
+    }
+    textpreferences_close(doc, kSlotFile, folder);
 }
 
 void path_printpaths(void)

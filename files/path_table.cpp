@@ -18,6 +18,9 @@
 #include "vyl/path_names.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 /* The record plug-ins allocate as probes: id, reference, name, key. */
 static_assert(sizeof(FSRef) == 80 && offsetof(t_pathobject, po_ref) == 2 &&

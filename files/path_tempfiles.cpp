@@ -10,10 +10,11 @@
 
 #include "path_internal.h"
 #include "vyl/fileformat.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/path_folder.h"
 #include "vyl/registration.h"
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

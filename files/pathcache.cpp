@@ -21,18 +21,22 @@
 #include <vector>
 
 #include "path_internal.h"
-#include "vyl/locatefile.h"
+#include "vyl/internal/locatefile.h"
 #include "vyl/path_folder.h"
-#include "vyl/path_names.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/filewatch.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/object.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/object.h"
 #include "vyl/qelem.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
-#include "vyl/syslog.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/syslog.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/types.h"
 
 namespace {
 
@@ -322,8 +326,10 @@ FileEntry *_pathcache_fast::locate(const char *asked, const t_fourcc *typelist, 
 
 namespace {
 
-/* Shared, so a lookup on another thread keeps a replaced cache alive. */
-std::shared_ptr<t_pathcache_fast> s_system;
+/* Shared, so a lookup on another thread keeps a replaced cache alive.
+   Never destroyed: at exit its watchers would reach the watch service,
+   which may already be gone. */
+std::shared_ptr<t_pathcache_fast> &s_system = *new std::shared_ptr<t_pathcache_fast>;
 std::mutex s_system_lock;
 
 std::shared_ptr<t_pathcache_fast> system_cache()
@@ -359,13 +365,15 @@ void follow_search_path()
 
 /* The system's cache's folder-changed callback.  A folder gone from disk
    leaves the search path with everything found inside it (the cache
-   follows); a folder still there has its files read again. */
+   follows); a folder still there is rescanned for new and vanished
+   subfolders and has its files read again. */
 void follow_changed_folder(void *, t_pathid path)
 {
     if (!path_exists(path, "")) {
         path_remove(path_listhead(PATHLIST_SEARCH), path, 1);
         return;
     }
+    vyl::files::search_path_rescan(path);
     std::shared_ptr<t_pathcache_fast> held = system_cache();
     if (!held || !pathcache_fast_containsfolder(held.get(), path))
         return;

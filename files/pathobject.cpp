@@ -15,6 +15,10 @@
 #include "path_internal.h"
 #include "vyl/path_names.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

@@ -12,11 +12,12 @@
 
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 #include <string>
 #include <unordered_map>

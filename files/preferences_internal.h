@@ -7,6 +7,9 @@
 
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace vyl::files {
 

@@ -4,10 +4,11 @@
  * show no recent items.  Opening by type picks the action from the file's
  * kind and reaches the loaders through the files hooks.
  */
-#include "vyl/recent.h"
+#include "vyl/internal/recent.h"
 
-#include "vyl/files_hooks.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/textpreferences.h"
+#include "vyl/internal/fileformat.h"
 
 #include <cstring>
 

@@ -4,11 +4,15 @@
  * dictionary's table hears every stored key, new or replaced, and writes
  * the whole dictionary back on the main thread's next pass.
  */
-#include "vyl/simpleprefs.h"
+#include "vyl/internal/simpleprefs.h"
 
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/preferences.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 #include "preferences_internal.h"
 

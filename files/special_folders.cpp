@@ -6,7 +6,7 @@
  * the application's own file name.  The temporary folder lives in the
  * preferences folder and starts each run empty.
  */
-#include "vyl/special_folders.h"
+#include "vyl/internal/special_folders.h"
 
 #include <sys/stat.h>
 
@@ -18,8 +18,12 @@
 
 #include "path_internal.h"
 #include "vyl/path_folder.h"
-#include "vyl/pathlist.h"
-#include "vyl/post.h"
+#include "vyl/path_startup.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/sysdateformat.h"
 
 long g_vyl_target_flags = VYL_EDITION_APPPATHS | VYL_EDITION_SUPPORT;
 
@@ -31,26 +35,6 @@ constexpr const char *kTemporaryFallback = "Vyl";
 bool full_or_host()
 {
     return (g_vyl_target_flags & (VYL_EDITION_FULL | VYL_EDITION_HOST)) != 0;
-}
-
-/* The id of an existing folder; 0 when it is missing. */
-t_pathid id_of(const std::string &posix)
-{
-    if (!vyl::files::is_folder(posix))
-        return 0;
-    t_pathid path = 0;
-    char name[MAX_PATH_CHARS];
-    return path_frompathname(posix.c_str(), &path, name) == 0 && !name[0] ? path : 0;
-}
-
-/* The id of a folder, created (with its parents) when missing and asked. */
-t_pathid made_id_of(const std::string &posix, bool create)
-{
-    if (create && !vyl::files::is_folder(posix)) {
-        std::error_code ec;
-        std::filesystem::create_directories(posix, ec);
-    }
-    return id_of(posix);
 }
 
 std::string maker_folder()
@@ -77,9 +61,28 @@ std::string product_folder_name()
 
 std::atomic<bool> s_temp_emptied{false};
 
+struct SharedFolder {
+    std::mutex lock;
+    bool asked = false;
+    t_pathid path = 0;
+} s_shared;
+
 } // namespace
 
 namespace vyl::files {
+
+t_pathid folder_id(const std::string &posix, bool create)
+{
+    if (create && !is_folder(posix)) {
+        std::error_code ec;
+        std::filesystem::create_directories(posix, ec);
+    }
+    if (!is_folder(posix))
+        return 0;
+    t_pathid path = 0;
+    char name[MAX_PATH_CHARS];
+    return path_frompathname(posix.c_str(), &path, name) == 0 && !name[0] ? path : 0;
+}
 
 std::string temporary_folder_name(const std::string &bundle_identifier)
 {
@@ -91,9 +94,12 @@ std::string temporary_folder_name(const std::string &bundle_identifier)
     return "temp64-" + last;
 }
 
-void temporary_folder_new_run()
+void special_folders_new_run()
 {
     s_temp_emptied = false;
+    std::lock_guard<std::mutex> guard(s_shared.lock);
+    s_shared.asked = false;
+    s_shared.path = 0;
 }
 
 } // namespace vyl::files
@@ -111,7 +117,7 @@ const char *path_uservylfoldername(void)
 
 t_pathid path_userdocfolder(void)
 {
-    return id_of(vyl::files::documents_folder());
+    return vyl::files::folder_id(vyl::files::documents_folder());
 }
 
 t_pathid path_uservylfolder(void)
@@ -120,37 +126,40 @@ t_pathid path_uservylfolder(void)
     if (!vyl::files::is_folder(documents))
         return 0;
     const std::string product = product_folder_name();
-    t_pathid path = made_id_of(documents + "/" + product, full_or_host());
+    const bool existed = vyl::files::is_folder(documents + "/" + product);
+    t_pathid path = vyl::files::folder_id(documents + "/" + product, full_or_host());
     if (!path && full_or_host())
         error("could not create '%s' folder in the documents folder", product.c_str());
+    if (path && !existed)
+        vyl::files::product_folder_made(product);
     return path;
 }
 
 t_pathid path_appsupport_wuzfolder(void)
 {
-    return id_of(maker_folder());
+    return vyl::files::folder_id(maker_folder());
 }
 
 t_pathid path_appsupport_vylfolder(void)
 {
     if (!full_or_host())
         return 0;
-    return made_id_of(maker_folder() + "/" + product_folder_name(), true);
+    return vyl::files::folder_id(maker_folder() + "/" + product_folder_name(), true);
 }
 
 t_pathid path_examplesfolder(void)
 {
-    return id_of(maker_folder() + "/" + product_folder_name() + "/Examples");
+    return vyl::files::folder_id(maker_folder() + "/" + product_folder_name() + "/Examples");
 }
 
 t_pathid path_userfolder(void)
 {
-    return id_of(vyl::files::home_folder());
+    return vyl::files::folder_id(vyl::files::home_folder());
 }
 
 t_pathid path_desktopfolder(void)
 {
-    return id_of(vyl::files::desktop_folder());
+    return vyl::files::folder_id(vyl::files::desktop_folder());
 }
 
 t_pathid path_tempfolder(void)
@@ -160,7 +169,7 @@ t_pathid path_tempfolder(void)
         std::error_code ec;
         std::filesystem::remove_all(posix, ec);
     }
-    return made_id_of(posix, true);
+    return vyl::files::folder_id(posix, true);
 }
 
 short path_isknownlocation(t_pathid path)
@@ -176,9 +185,9 @@ short path_isknownlocation(t_pathid path)
                                  maker_folder(),
                                  maker_folder() + "/" + product_folder_name()};
     for (const std::string &posix : known)
-        if (id_of(posix) == path)
+        if (vyl::files::folder_id(posix) == path)
             return 1;
-    return 0;
+    return path == path_systemvylfolder() ? 1 : 0;
 }
 
 /* A folder that holds a project file, or whose parent does. */
@@ -204,13 +213,45 @@ short path_inprojectfolder(t_pathid path)
 
 short path_canaddpath(t_pathid path)
 {
-    const t_pathid user = path_uservylfolder();
-    return !path_insearchpath(path) && !(user && path_inpath(path, user)) && !path_inprojectfolder(path) ? 1 : 0;
+    const t_pathid user = path_uservylfolder(), shared = path_systemvylfolder();
+    return !path_insearchpath(path) && !(user && path_inpath(path, user)) && !(shared && path_inpath(path, shared)) &&
+                   !path_inprojectfolder(path)
+               ? 1
+               : 0;
+}
+
+short cocoa_utils_usersharedfolderpath(t_pathid *path)
+{
+    const t_pathid found = vyl::files::folder_id(vyl::files::shared_folder());
+    if (found && path)
+        *path = found;
+    return found ? 0 : -1;
+}
+
+/* Asked once; the answer (also 0) is kept for the rest of the run. */
+t_pathid path_systemvylfolder(void)
+{
+    std::lock_guard<std::mutex> guard(s_shared.lock);
+    if (s_shared.asked)
+        return s_shared.path;
+    s_shared.asked = true;
+    t_pathid shared = 0;
+    if (cocoa_utils_usersharedfolderpath(&shared) != 0) {
+        error("could not locate shared folder");
+        return 0;
+    }
+    std::string posix;
+    vyl::files::posix_of(shared, "", posix);
+    const std::string product = product_folder_name();
+    s_shared.path = vyl::files::folder_id(posix + "/Vyl/" + product, full_or_host());
+    if (!s_shared.path && (g_vyl_target_flags & VYL_EDITION_FULL))
+        error("could not create 'Vyl/%s' folder in the shared folder", product.c_str());
+    return s_shared.path;
 }
 
 short cocoa_utils_appsupportfolderpath(t_pathid *path)
 {
-    t_pathid found = made_id_of(vyl::files::appsupport_folder(), true);
+    t_pathid found = vyl::files::folder_id(vyl::files::appsupport_folder(), true);
     if (!found)
         return -1;
     if (path)

@@ -4,7 +4,9 @@
  * the formatting reads the record as local time.  Callers hand in local
  * records, so with the system zone at UTC both agree.
  */
-#include "vyl/sysdateformat.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
 
 #include <langinfo.h>
 

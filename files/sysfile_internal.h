@@ -10,6 +10,10 @@
 #include <string>
 
 #include "vyl/sysfile.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/system_hooks.h"
 
 struct sysfile {
     int32_t sf_refnum;    /* open file descriptor, -1 for memory */

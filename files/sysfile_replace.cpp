@@ -14,6 +14,11 @@
 #include <vector>
 
 #include "sysfile_internal.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/system_hooks.h"
 
 namespace {
 

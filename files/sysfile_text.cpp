@@ -11,7 +11,7 @@
 
 #include "sysfile_internal.h"
 #include "vyl/charset_convert.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"

@@ -8,8 +8,8 @@
 
 #include "vyl/atom.h"
 #include "vyl/atom_format.h"
-#include "vyl/fileformat.h"
-#include "vyl/files_hooks.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/locatefile.h"
 #include "vyl/memory.h"
 #include "vyl/path.h"

@@ -5,7 +5,7 @@
  * outside input, so a translated format is used only when its conversions
  * are those of the English format.
  */
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 
 #include "vyl/hashtab.h"
 #include "vyl/symbol.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "graphics_internal.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
  * a surface of their own until they are popped.
  */
 #include "graphics_internal.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 using vyl::graphics::State;
 

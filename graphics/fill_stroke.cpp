@@ -4,6 +4,7 @@
  * Line widths follow the scale of the user and base transforms.
  */
 #include "graphics_internal.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 using vyl::graphics::State;
 

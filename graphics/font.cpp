@@ -8,6 +8,7 @@
 #include "graphics_internal.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "vyl/jgraphics_juce.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 /* The font of a state: a count kept for the font calls' record shape, and
    the toolkit font. */

@@ -4,6 +4,7 @@
  */
 #include "graphics_internal.h"
 #include "vyl/memory.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 using vyl::graphics::all_finite;
 

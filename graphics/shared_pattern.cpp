@@ -5,6 +5,7 @@
  */
 #include "graphics_internal.h"
 #include "vyl/quittask.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "graphics_internal.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 namespace juce {
 using GetTypefaceForFont = Typeface::Ptr (*)(const Font &);

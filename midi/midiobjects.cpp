@@ -6,17 +6,18 @@
  * reached through the legacy creator.  The scheduler's hooks for incoming
  * MIDI have no input objects to hand it to.
  */
-#include "vyl/midiobjects.h"
+#include "vyl/internal/midiobjects.h"
 
 #include <initializer_list>
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
 #include "vyl/obex.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/sched.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

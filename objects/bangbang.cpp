@@ -4,6 +4,7 @@
  */
 #include "objects_internal.h"
 #include "vyl/translation.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

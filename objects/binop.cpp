@@ -13,8 +13,10 @@
 #include <utility>
 
 #include "objects_internal.h"
-#include "vyl/binop_names.h"
+#include "vyl/internal/binop_names.h"
 #include "vyl/translation.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
  * methods, and the box that constructor errors are posted on.
  */
 #include "objects_internal.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace vyl::objects {
 

@@ -10,6 +10,7 @@
 
 #include "expr_internal.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/expr.h"
 
 namespace vyl::expr {
 

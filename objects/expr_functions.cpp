@@ -11,6 +11,7 @@
 #include "vyl/mess.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/expr.h"
 
 namespace vyl::expr {
 

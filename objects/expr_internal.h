@@ -18,6 +18,7 @@
 #include "vyl/class.h"
 #include "vyl/expr.h"
 #include "vyl/post.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::expr {
 

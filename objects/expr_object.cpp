@@ -20,6 +20,8 @@
 #include "vyl/outlet.h"
 #include "vyl/proxy.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/expr.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::expr {
 

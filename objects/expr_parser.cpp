@@ -13,6 +13,7 @@
 #include "expr_internal.h"
 #include "vyl/memory.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/expr.h"
 
 namespace vyl::expr {
 

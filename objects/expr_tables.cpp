@@ -12,6 +12,7 @@
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
 #include "vyl/table_access.h"
+#include "vyl/internal/expr.h"
 
 namespace vyl::expr {
 

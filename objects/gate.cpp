@@ -4,6 +4,8 @@
  */
 #include "gate_inlets.h"
 #include "vyl/translation.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #define VYL_OBJECTS_GATE_INLETS_H
 
 #include "objects_internal.h"
+#include "vyl/internal/inlet.h"
 
 namespace vyl::objects {
 

@@ -17,14 +17,15 @@
 
 #include "expr_internal.h"
 #include "vyl/atom.h"
-#include "vyl/binbuf.h"
+#include "vyl/internal/binbuf.h"
 #include "vyl/class.h"
-#include "vyl/ifthen.h"
+#include "vyl/internal/ifthen.h"
 #include "vyl/inlet.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"
 #include "vyl/proxy.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -5,6 +5,9 @@
  */
 #include "number_send.h"
 #include "objects_internal.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
  * each class joins at its own.
  */
 #include "objects_internal.h"
-#include "vyl/expr.h"
-#include "vyl/ifthen.h"
-#include "vyl/internals.h"
-#include "vyl/loadbang.h"
-#include "vyl/midiobjects.h"
+#include "vyl/internal/expr.h"
+#include "vyl/internal/ifthen.h"
+#include "vyl/internal/internals.h"
+#include "vyl/internal/loadbang.h"
+#include "vyl/internal/midiobjects.h"
 #include "vyl/sched.h"
-#include "vyl/through.h"
+#include "vyl/internal/through.h"
 
 namespace {
 

@@ -16,12 +16,13 @@
 
 #include "vyl/atom.h"
 #include "vyl/binbuf.h"
-#include "vyl/common_symbols.h"
-#include "vyl/legacy.h"
-#include "vyl/midiobjects.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/midiobjects.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 /* Constructors of the loader, the built-in objects and the preset holder. */
 extern "C" {

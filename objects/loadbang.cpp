@@ -6,9 +6,10 @@
  */
 #include "objects_internal.h"
 #include "vyl/appshell.h"
-#include "vyl/loadbang.h"
+#include "vyl/internal/loadbang.h"
 #include "vyl/modifierkeys.h"
 #include "vyl/translation.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

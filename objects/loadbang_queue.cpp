@@ -4,10 +4,13 @@
  * linked through the patchers' own next links; a queued run empties it
  * head by head, each pass walking the head's tree subpatchers first.  The
  * walk itself belongs to the patcher model and is reached through the seam
- * of loadbang_walk.h.  Everything here runs on the main thread.
+ * of vyl/internal/loadbang_walk.h.  Everything here runs on the main thread.
  */
-#include "loadbang_walk.h"
-#include "vyl/loadbang.h"
+#include "vyl/internal/loadbang_walk.h"
+#include "vyl/internal/loadbang.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/memory.h"
 #include "objects_internal.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include "number_send.h"
 #include "objects_internal.h"
 #include "vyl/translation.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

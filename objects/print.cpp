@@ -13,6 +13,9 @@
 #include "objects_internal.h"
 #include "vyl/dictobj.h"
 #include "vyl/translation.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 #include "objects_internal.h"
 #include "vyl/translation.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 #include "objects_internal.h"
 #include "vyl/translation.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "objects_internal.h"
-#include "vyl/through.h"
+#include "vyl/internal/through.h"
 #include "vyl/translation.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

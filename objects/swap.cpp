@@ -6,6 +6,9 @@
  */
 #include "objects_internal.h"
 #include "vyl/translation.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -33,7 +33,10 @@
 
 #include "objects_internal.h"
 #include "through_internal.h"
-#include "vyl/through.h"
+#include "vyl/internal/through.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

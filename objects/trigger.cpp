@@ -8,6 +8,8 @@
 #include "objects_internal.h"
 #include "outlet_entries.h"
 #include "vyl/translation.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
  * of a type against such a list.
  */
 #include "vyl/typelist.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

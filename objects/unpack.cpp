@@ -7,6 +7,8 @@
 #include "objects_internal.h"
 #include "outlet_entries.h"
 #include "vyl/translation.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

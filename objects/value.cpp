@@ -8,6 +8,9 @@
 #include "objects_internal.h"
 #include "through_internal.h"
 #include "vyl/translation.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/through.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
  */
 #include <string>
 
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/jpatcher.h"
 
 namespace {

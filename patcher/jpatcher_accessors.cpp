@@ -7,15 +7,16 @@
 #include <cstring>
 
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/jbox.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::patcher {
 namespace {

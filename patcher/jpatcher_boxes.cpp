@@ -10,7 +10,7 @@
 #include "jpatcher_messages.h"
 #include "jpatchline_record.h"
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatchline.h"
 #include "vyl/mess.h"

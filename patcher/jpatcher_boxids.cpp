@@ -14,7 +14,7 @@
 
 #include "jpatcher_messages.h"
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/jbox.h"
 #include "vyl/object.h"

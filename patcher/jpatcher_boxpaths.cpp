@@ -8,16 +8,17 @@
 #include <cstring>
 
 #include "jpatcher_names.h"
-#include "vyl/attr_args.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
-#include "vyl/jbox.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/path_names.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/symbol.h"
 
 using vyl::patcher::as_patcher;
 

@@ -14,16 +14,16 @@
 #include <unordered_set>
 
 #include "jpatcher_record.h"
-#include "vyl/attribute.h"
-#include "vyl/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/jbox.h"
-#include "vyl/legacy.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/obex.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::patcher {
 namespace {

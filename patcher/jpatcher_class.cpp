@@ -13,7 +13,7 @@
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatchline.h"
 #include "vyl/mess.h"
@@ -23,6 +23,7 @@
 #include "jpatcher_vis.h"
 #include "vyl/jbox_classes.h"
 #include "vyl/jnewobj.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::patcher {
 namespace {

@@ -8,11 +8,12 @@
 #include "jpatcher_record.h"
 #include "vyl/atom.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/mess.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
 #include "vyl/object.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

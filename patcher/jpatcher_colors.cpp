@@ -5,13 +5,14 @@
  * placeholder boxes is one value shared by all patchers.
  */
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/jpatchline.h"
-#include "vyl/mess.h"
-#include "vyl/registration.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::patcher {
 namespace {

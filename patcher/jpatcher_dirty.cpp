@@ -7,8 +7,8 @@
  * one more edit.
  */
 #include "jpatcher_record.h"
-#include "vyl/jbox.h"
-#include "vyl/linklist.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/linklist.h"
 
 namespace vyl::patcher {
 namespace {

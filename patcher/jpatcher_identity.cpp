@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "jpatcher_record.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/jbox.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"

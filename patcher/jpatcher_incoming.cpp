@@ -5,14 +5,14 @@
  * object-defaults store and styles reach it here once they land.
  */
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
-#include "vyl/common_symbols.h"
-#include "vyl/linklist.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::patcher {
 namespace {

@@ -11,7 +11,7 @@
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatchline.h"

@@ -8,7 +8,7 @@
  * parameter set-up through the hooks the start-up gives it.
  */
 #include "jpatcher_messages.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/eventcontext.h"
 #include "vyl/jbox.h"
 #include "vyl/mess.h"

@@ -7,14 +7,14 @@
  * missing or of the wrong type; such a moniker names nothing.
  */
 #include "jpatcher_record.h"
-#include "vyl/atom.h"
-#include "vyl/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/jpatchline.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 
 using vyl::patcher::as_patcher;
 

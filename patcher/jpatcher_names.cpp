@@ -13,18 +13,19 @@
 #include <string>
 
 #include "jpatcher_names.h"
+#include "vyl/internal/types.h"
 #include "vyl/defer.h"
-#include "vyl/attribute.h"
-#include "vyl/common_symbols.h"
-#include "vyl/hashtab.h"
-#include "vyl/jbox.h"
-#include "vyl/legacy.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/obex.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 
 using vyl::patcher::as_patcher;
 

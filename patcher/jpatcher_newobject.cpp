@@ -14,7 +14,7 @@
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/jbox.h"
 #include "vyl/jbox_classes.h"

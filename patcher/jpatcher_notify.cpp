@@ -17,7 +17,7 @@
 #include "jpatcher_messages.h"
 #include "jpatcher_names.h"
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatchline.h"
@@ -27,6 +27,7 @@
 #include "vyl/qelem.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::patcher {
 namespace {

@@ -10,15 +10,16 @@
 #include "jpatcher_messages.h"
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
 #include "vyl/dictionary.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatchline.h"
 #include "vyl/memory.h"
-#include "vyl/messstack.h"
+#include "vyl/internal/messstack.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::patcher {
 

@@ -16,18 +16,18 @@
 #include <unistd.h>
 
 #include "jpatcher_record.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/jpatcher.h"
-#include "vyl/jsonwriter.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/path_names.h"
+#include "vyl/internal/jsonwriter.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path_names.h"
 #include "vyl/pathcache.h"
 #include "vyl/pathobject.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/preferences.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 using vyl::patcher::as_patcher;
 

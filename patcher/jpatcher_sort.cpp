@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "jpatcher_record.h"
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
-#include "vyl/dictionary.h"
-#include "vyl/memory.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
  * given no value refuses (-1) and changes nothing.
  */
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
-#include "vyl/common_symbols.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::patcher {
 namespace {

@@ -14,7 +14,7 @@
 #include "jpatchline_record.h"
 #include "vyl/atom.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/inlet.h"
 #include "vyl/attribute.h"
@@ -24,10 +24,11 @@
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
-#include "vyl/outlet.h"
+#include "vyl/internal/outlet.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

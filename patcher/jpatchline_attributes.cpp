@@ -15,9 +15,10 @@
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/jpatchline.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::patcher {
 namespace {

@@ -11,13 +11,14 @@
 #include "clock_list.h"
 #include "sched_settings.h"
 #include "stored_call.h"
-#include "vyl/eventcontext.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/class.h"
-#include "vyl/obex.h"
+#include "vyl/internal/obex.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/qelem.h"
 #include "vyl/sched.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -14,17 +14,18 @@
 
 #include "queue_service.h"
 #include "stored_call.h"
-#include "vyl/eventcontext.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/class.h"
 #include "vyl/defer.h"
 #include "vyl/memory.h"
-#include "vyl/obex.h"
+#include "vyl/internal/obex.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/qelem.h"
 #include "vyl/symbol.h"
 #include "vyl/sysqelem.h"
 #include "vyl/systhread.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

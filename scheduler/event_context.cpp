@@ -6,7 +6,7 @@
  * thread's stack runs through the records' previous fields from its
  * current context.
  */
-#include "vyl/eventcontext.h"
+#include "vyl/internal/eventcontext.h"
 
 #include <atomic>
 #include <cstring>

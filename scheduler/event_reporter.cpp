@@ -9,15 +9,16 @@
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/eventcontext.h"
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"
 #include "vyl/post.h"
 #include "vyl/proxy.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

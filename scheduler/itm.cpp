@@ -14,13 +14,14 @@
 #include "vyl/attr_args.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -11,10 +11,11 @@
 
 #include "itm_internal.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/eventcontext.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "itm_internal.h"
 #include "vyl/attr_args.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"

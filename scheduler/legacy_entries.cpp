@@ -2,8 +2,8 @@
  * Entry points kept so that old plug-ins link.  The messages are the ones
  * those plug-ins' users have always seen, spelling included.
  */
-#include "vyl/legacy_entries.h"
-#include "vyl/post.h"
+#include "vyl/internal/legacy_entries.h"
+#include "vyl/internal/post.h"
 
 void clock_xdelay(t_clock *c, long delay)
 {

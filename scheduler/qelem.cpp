@@ -12,13 +12,14 @@
 
 #include "queue_service.h"
 #include "stored_call.h"
-#include "vyl/eventcontext.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/memory.h"
-#include "vyl/obex.h"
+#include "vyl/internal/obex.h"
 #include "vyl/object.h"
 #include "vyl/sched.h"
 #include "vyl/symbol.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

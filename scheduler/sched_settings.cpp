@@ -19,6 +19,7 @@
 #include "vyl/symbol.h"
 #include "vyl/sysqelem.h"
 #include "vyl/systimer.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "vyl/sched.h"
 #include "vyl/symbol.h"
 #include "vyl/systimer.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

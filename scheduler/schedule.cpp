@@ -14,14 +14,15 @@
 #include "call_atoms.h"
 #include "spawn_purge.h"
 #include "stored_call.h"
-#include "vyl/eventcontext.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/class.h"
 #include "vyl/defer.h"
-#include "vyl/obex.h"
+#include "vyl/internal/obex.h"
 #include "vyl/object.h"
 #include "vyl/schedule.h"
 #include "vyl/scheduler.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/schedule.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

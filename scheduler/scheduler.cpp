@@ -26,12 +26,13 @@
 #include "vyl/atom.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
 #include "vyl/systhread.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 #include "stored_call.h"
 #include "vyl/class.h"
 #include "vyl/object.h"
-#include "vyl/schedule.h"
+#include "vyl/internal/schedule.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "vyl/systime.h"
+#include "vyl/internal/systime.h"
 
 long syscrypto_init(void)
 {

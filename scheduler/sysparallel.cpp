@@ -9,12 +9,13 @@
 #include "vyl/sysparallel.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/systhread.h"
 #include "vyl/systimer.h"
+#include "vyl/internal/types.h"
 
 #include <algorithm>
 #include <cstddef>

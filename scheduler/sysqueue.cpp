@@ -13,9 +13,9 @@
 #include "atomic_field.h"
 #include "queue_service.h"
 #include "stored_call.h"
-#include "vyl/eventcontext.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/critical.h"
 #include "vyl/linklist.h"
 #include "vyl/object.h"
@@ -23,6 +23,7 @@
 #include "vyl/symbol.h"
 #include "vyl/sysqelem.h"
 #include "vyl/systimer.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -10,12 +10,13 @@
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

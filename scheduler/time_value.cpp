@@ -15,14 +15,15 @@
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

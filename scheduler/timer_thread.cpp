@@ -23,6 +23,7 @@
 #include "vyl/scheduler.h"
 #include "vyl/sysmidi.h"
 #include "vyl/systimer.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -8,21 +8,21 @@
  * constructor set it (an old patcher rebinds it for the messages that
  * follow).
  */
-#include "vyl/classfactory.h"
+#include "vyl/internal/classfactory.h"
 
 #include <cstring>
 #include <string>
 
 #include "vyl/atom.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/dictionary.h"
-#include "vyl/fileformat.h"
-#include "vyl/legacy.h"
-#include "vyl/loader.h"
-#include "vyl/memory.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/loader.h"
+#include "vyl/internal/memory.h"
 #include "vyl/mess.h"
-#include "vyl/nametab.h"
+#include "vyl/internal/nametab.h"
 #include "vyl/object.h"
 #include "vyl/path_names.h"
 #include "vyl/post.h"

@@ -7,14 +7,14 @@
  * suspension is refused with a warning: letting the count fall below zero
  * would make every later load count as suspended.
  */
-#include "vyl/loader.h"
+#include "vyl/internal/loader.h"
 
 #include <cstdint>
 #include <vector>
 
 #include "vyl/loadbang.h"
 #include "vyl/atom.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/symbol.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "vyl/binbuf.h"
 #include "vyl/fileformat.h"
 #include "vyl/attr_args.h"
-#include "vyl/loader.h"
+#include "vyl/internal/loader.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/obex.h"

@@ -5,7 +5,7 @@
  */
 #include "loader_seams.h"
 
-#include "vyl/loader.h"
+#include "vyl/internal/loader.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/pathobject.h"

@@ -4,7 +4,7 @@
 #ifndef VYL_STARTUP_LOADER_TYPES_H
 #define VYL_STARTUP_LOADER_TYPES_H
 
-#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 
 namespace vyl::loader {
 

@@ -3,7 +3,7 @@
  * bundles (not loaded: one row, and the search goes on or ends as after a
  * failed load) and the package server's list (none known).
  */
-#include "vyl/classfactory.h"
+#include "vyl/internal/classfactory.h"
 
 #include "vyl/post.h"
 

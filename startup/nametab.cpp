@@ -6,7 +6,7 @@
  * general-help name to categories, and each category to its help files
  * and items; a category reached twice lists its files twice.
  */
-#include "vyl/nametab.h"
+#include "vyl/internal/nametab.h"
 
 #include <cstring>
 #include <deque>
@@ -16,9 +16,9 @@
 
 #include "vyl/atom.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/jbox.h"
-#include "vyl/legacy.h"
+#include "vyl/internal/legacy.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -28,6 +28,7 @@
 #include "vyl/symbol.h"
 #include "vyl/textfield.h"
 #include "vyl/typelist.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "vyl/syslog.h"
+#include "vyl/internal/syslog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "vyl/syslog.h"
-#include "vyl/system_hooks.h"
+#include "vyl/internal/system_hooks.h"
 
 t_system_hooks g_system_hooks{};
 

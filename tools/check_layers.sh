@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Fails when a library's source or header includes a public header of a
-# higher layer, or when a library's CMake DEPENDS names a higher layer.
+# Fails when a library's source or header includes a public or internal
+# header of a higher layer, when a public header includes an internal one,
+# or when a library's CMake DEPENDS names a higher layer.  A folder's public
+# headers are <folder>/include/vyl/<name>.h ("vyl/<name>.h", the plug-in
+# interface); its internal ones are <folder>/internal/vyl/internal/<name>.h
+# ("vyl/internal/<name>.h", shared by the libraries only).
 # Each library links only the layers below it (and, without cycles, others
 # of its own layer); a lower layer reaches a higher one only through the
 # hooks the higher one fills at start-up (vyl/system_hooks.h,
@@ -35,17 +39,20 @@ folder_of() {
     echo "$best"
 }
 
-declare -A home_of # header name -> folder holding it
+declare -A home_of # header name (name.h or internal/name.h) -> folder holding it
 for folder in "${!layer_of[@]}"; do
-    [ -d "$folder/include/vyl" ] || continue
-    for header in "$folder"/include/vyl/*.h; do
-        [ -e "$header" ] || continue
-        name=${header##*/}
-        if [[ -n ${home_of[$name]:-} && ${home_of[$name]} != "$folder" ]]; then
-            echo "vyl/$name is public in both ${home_of[$name]}/ and $folder/"
-            exit 1
-        fi
-        home_of[$name]=$folder
+    for dir in "$folder/include/vyl" "$folder/internal/vyl/internal"; do
+        [ -d "$dir" ] || continue
+        for header in "$dir"/*.h; do
+            [ -e "$header" ] || continue
+            name=${header##*/}
+            [[ $dir == */internal ]] && name=internal/$name
+            if [[ -n ${home_of[$name]:-} && ${home_of[$name]} != "$folder" ]]; then
+                echo "vyl/$name is in both ${home_of[$name]}/ and $folder/"
+                exit 1
+            fi
+            home_of[$name]=$folder
+        done
     done
 done
 
@@ -61,6 +68,10 @@ while IFS= read -r file; do
             status=1
         elif [ "${layer_of[$home]}" -gt "$mine" ]; then
             echo "$file: includes vyl/$name of $home/ (a higher layer than $folder/)"
+            status=1
+        fi
+        if [[ $name == internal/* && $file == */include/vyl/* ]]; then
+            echo "$file: a public header includes vyl/$name"
             status=1
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"vyl\/\([^"]*\)".*/\1/p' "$file")

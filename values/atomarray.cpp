@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include "linklist_internal.h"
+#include "vyl/internal/linklist_elements.h"
 #include "vyl/atom.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
+#include "vyl/internal/types.h"
 
 using vyl::linklist_detail::container_class_new;
 using vyl::linklist_detail::Selector;

@@ -5,10 +5,10 @@
  */
 #include <utility>
 
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/object.h"
-#include "vyl/values_hooks.h"
+#include "vyl/internal/values_hooks.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
  */
 #include <algorithm>
 
-#include "native_call.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/memory.h"
 
 namespace {

@@ -7,18 +7,19 @@
  */
 #include <vector>
 
-#include "attr_args_scan.h"
+#include "vyl/internal/attr_args_scan.h"
 #include "vyl/atom.h"
-#include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/attribute.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl::attrargs;
 

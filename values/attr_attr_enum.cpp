@@ -3,7 +3,7 @@
  * record maps an attribute name to the items of its enumeration that are
  * available now, which the inspector reads when it shows the menu.
  */
-#include "vyl/attr_attr.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/dictionary.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"

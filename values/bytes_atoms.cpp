@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "vyl/atom.h"
-#include "vyl/atomarray.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/dictionary.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"

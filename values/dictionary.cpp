@@ -9,13 +9,16 @@
 #include <mutex>
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 
 #include "dictionary_internal.h"
-#include "hashtab_internal.h"
-#include "linklist_internal.h"
+#include "vyl/internal/hashtab_buckets.h"
+#include "vyl/internal/linklist_elements.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl::dictionary_detail;
 using vyl::linklist_detail::container_class_new;

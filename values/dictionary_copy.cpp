@@ -19,6 +19,7 @@
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
+#include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"
 

@@ -8,11 +8,12 @@
  */
 #include <vector>
 
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
-#include "vyl/string_object.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "vyl/dictionary.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/systhread.h"
 
 namespace vyl::dictionary_detail {

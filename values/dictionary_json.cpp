@@ -10,7 +10,8 @@
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/values_hooks.h"
+#include "vyl/internal/values_hooks.h"
+#include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"
 

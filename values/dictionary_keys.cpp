@@ -4,6 +4,7 @@
  */
 #include "vyl/memory.h"
 #include "vyl/object.h"
+#include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"
 

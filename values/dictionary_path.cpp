@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"
 

@@ -9,7 +9,7 @@
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/string_object.h"

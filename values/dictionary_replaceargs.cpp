@@ -6,11 +6,12 @@
  */
 #include <cstring>
 
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/string_object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"
 

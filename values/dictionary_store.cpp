@@ -7,9 +7,9 @@
  */
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
-#include "vyl/attr_attr.h"
-#include "vyl/values_hooks.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/values_hooks.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
@@ -18,7 +18,9 @@
 #include "vyl/symbol.h"
 
 #include "dictionary_internal.h"
-#include "hashtab_internal.h"
+#include "vyl/internal/hashtab_buckets.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/hashtab.h"
 
 using namespace vyl::dictionary_detail;
 

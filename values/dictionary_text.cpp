@@ -21,6 +21,7 @@
 #include "vyl/attr_args.h"
 #include "vyl/memory.h"
 #include "vyl/post.h"
+#include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"
 

@@ -10,6 +10,8 @@
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/systhread.h"
+#include "vyl/internal/indexmap.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "indexmap_internal.h"
 #include "vyl/linklist.h"
 #include "vyl/memory.h"
+#include "vyl/internal/indexmap.h"
 
 using namespace vyl::indexmap_detail;
 

@@ -4,11 +4,13 @@
  * identity; the ceiling lookup walks the second table in ascending numeric
  * order of its keys.
  */
-#include "vyl/quickmap.h"
+#include "vyl/internal/quickmap.h"
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -7,12 +7,13 @@
 #include <cstring>
 #include <iterator>
 
-#include "linklist_internal.h"
+#include "vyl/internal/linklist_elements.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
-#include "vyl/string_object.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/types.h"
 
 using vyl::linklist_detail::container_class_new;
 using vyl::linklist_detail::Selector;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "vyl/memory.h"
-#include "vyl/string_object.h"
-#include "vyl/strings.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/strings.h"
 
 namespace {
 

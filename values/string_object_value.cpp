@@ -9,7 +9,7 @@
 #include "vyl/atom_format.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
-#include "vyl/string_object.h"
+#include "vyl/internal/string_object.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
  * order in which its classes are made.
  */
 #include "obex_tester.h"
-#include "vyl/atomarray.h"
-#include "vyl/dictionary.h"
-#include "vyl/string_object.h"
-#include "vyl/values_hooks.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/values_hooks.h"
 
 t_values_hooks g_values_hooks{};
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "vyl/messstack.h"
+#include "vyl/internal/messstack.h"
 #include "vyl/qelem.h"
 #include "vyl/sched.h"
 #include "vyl/sysqelem.h"

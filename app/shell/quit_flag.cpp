@@ -3,6 +3,6 @@
  * closes its windows; the message debugger reads it to abandon a paused
  * message instead of resuming it.
  */
-#include "vyl/appshell.h"
+#include "vyl/internal/appshell.h"
 
 char g_vyl_quit = 0;

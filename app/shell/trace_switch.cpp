@@ -6,8 +6,8 @@
  */
 #include <atomic>
 
-#include "vyl/appshell.h"
-#include "vyl/messstack.h"
+#include "vyl/internal/appshell.h"
+#include "vyl/internal/messstack.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "vyl/object.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -30,16 +30,17 @@
 #include <vector>
 
 #include "dispatch_internal.h"
-#include "native_call.h"
-#include "vyl/atom.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/atom.h"
 #include "vyl/attr_args.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/class.h"
 
 using namespace vyl;
 

@@ -6,7 +6,7 @@
  * the object as a message named after the attribute, so the same setter path
  * runs as for a message typed by the user.
  */
-#include "attr_args_scan.h"
+#include "vyl/internal/attr_args_scan.h"
 #include "vyl/attr_args.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"

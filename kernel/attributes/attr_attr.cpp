@@ -28,13 +28,13 @@
 
 #include "attr_attr_internal.h"
 #include "dispatch_internal.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/hashtab.h"
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
@@ -42,7 +42,7 @@
 #include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
-#include "vyl/typedcall.h"
+#include "vyl/internal/typedcall.h"
 
 using namespace vyl;
 

@@ -5,7 +5,7 @@
  * a message.  Handlers and enablers live in two tables of the class's extra
  * items; they hold function pointers, so the tables never free their values.
  */
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/attr_attr.h"
 #include "vyl/class.h"
 #include "vyl/hashtab.h"

@@ -13,13 +13,15 @@
 #include <cstring>
 
 #include "attribute_internal.h"
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/attr_args.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl::attribute;
 

@@ -3,10 +3,12 @@
  * getter or setter to a function that may change them in place.
  */
 #include "attribute_internal.h"
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/object.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl::attribute;
 

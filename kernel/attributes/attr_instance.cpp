@@ -18,19 +18,20 @@
 #include <mutex>
 
 #include "dispatch_internal.h"
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/mess.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
 #include "vyl/systhread.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl;
 

@@ -10,6 +10,8 @@
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/object.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl::attribute;
 

@@ -10,10 +10,12 @@
 #include "vyl/atom.h"
 #include "vyl/atom_format.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 #include "vyl/systhread.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl::attribute;
 

@@ -10,7 +10,9 @@
 #include "vyl/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl::attribute;
 

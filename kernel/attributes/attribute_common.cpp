@@ -24,19 +24,21 @@
 
 #include "attribute_internal.h"
 #include "dispatch_internal.h"
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/atom.h"
 #include "vyl/atom_format.h"
 #include "vyl/charset.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl::attribute;
 

@@ -5,6 +5,7 @@
  * before it.
  */
 #include "attribute_internal.h"
+#include "vyl/internal/attribute.h"
 
 void attr_init(void)
 {

@@ -5,17 +5,17 @@
  * replacement in atom_replace.cpp.
  */
 #include "hook_calls.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/symbol.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "vyl/atom.h"
-#include "vyl/atom_format.h"
+#include "vyl/internal/atom_format.h"
 #include "vyl/memory.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"

@@ -5,7 +5,7 @@
  * buffer first, so short texts never allocate.
  */
 #include "hook_calls.h"
-#include "vyl/atom_format.h"
+#include "vyl/internal/atom_format.h"
 
 #include <cstring>
 

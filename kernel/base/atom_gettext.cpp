@@ -5,15 +5,15 @@
  * atoms, objects by their own value text or class name.  The text grows in
  * a relocatable block sized ahead of each piece.
  */
-#include "vyl/atom_format.h"
+#include "vyl/internal/atom_format.h"
 
 #include <cstring>
 
 #include "vyl/memory.h"
 #include "vyl/mess.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
-#include "vyl/strings.h"
+#include "vyl/internal/strings.h"
 #include "vyl/symbol.h"
 
 namespace {

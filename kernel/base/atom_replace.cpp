@@ -4,12 +4,12 @@
  * its own index, so #1 takes argument 1 and argument 0 is reachable as #0.
  */
 #include "hook_calls.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 
 #include <algorithm>
 #include <string>
 
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 

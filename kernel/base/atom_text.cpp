@@ -5,14 +5,14 @@
  * the message-text writer, not here.  Every write is bounded by the
  * destination's size.
  */
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
 
 namespace {

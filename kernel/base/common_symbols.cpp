@@ -4,7 +4,7 @@
  * tables are filled once at start-up and never change, so any thread may
  * read a slot without a lock.
  */
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 
 #include "vyl/memory.h"
 #include "vyl/symbol.h"

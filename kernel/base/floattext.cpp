@@ -4,7 +4,7 @@
  * box text.  Besides dropping trailing zeros it rounds away the noise of
  * single-precision values (12.399991 for 12.4, 12.999995 for 13).
  */
-#include "vyl/strings.h"
+#include "vyl/internal/strings.h"
 
 #include <string.h>
 

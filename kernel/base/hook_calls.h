@@ -5,7 +5,7 @@
 #ifndef VYL_KERNEL_HOOK_CALLS_H
 #define VYL_KERNEL_HOOK_CALLS_H
 
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
 
 namespace vyl::hooks {
 

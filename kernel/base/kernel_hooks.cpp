@@ -5,7 +5,7 @@
  */
 #include <array>
 
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
 
 t_kernel_hooks g_kernel_hooks{};
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/post.h"
 
 #include "memory_pool.h"

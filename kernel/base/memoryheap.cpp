@@ -9,10 +9,10 @@
 #include <atomic>
 #include <initializer_list>
 
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 struct memoryheap {
     char *current;

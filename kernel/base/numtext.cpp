@@ -5,7 +5,8 @@
  * "0x" hexadecimal floats, saturation on overflow) added by hand because
  * from_chars knows none of them.
  */
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
+#include "vyl/internal/system_hooks.h"
 
 #include <algorithm>
 #include <charconv>

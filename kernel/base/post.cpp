@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vyl/atom.h"
-#include "vyl/kernel_hooks.h"
-#include "vyl/post.h"
-#include "vyl/strings.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/strings.h"
 #include "vyl/syslog.h"
 
 char g_vyl_mirrortoconsole = 0;

@@ -4,7 +4,7 @@
  * reads back as the same symbol; unslash undoes the escapes.  quotestring and
  * quotestring_copy put blank-holding texts in double quotes for display.
  */
-#include "vyl/strings.h"
+#include "vyl/internal/strings.h"
 
 #include <string.h>
 

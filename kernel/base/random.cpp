@@ -5,10 +5,10 @@
  * keeps its own state, table and previous result and calls ran1s.  Also the
  * platform's tick count, the default seed.
  */
-#include "vyl/strings.h"
+#include "vyl/internal/strings.h"
 
 
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/systime.h"
 
 namespace {

@@ -4,7 +4,7 @@
  * byte, no NUL), ASCII case changes, bracket and zero trimming, four-character
  * codes and the escaping of LIKE patterns for the database layer.
  */
-#include "vyl/strings.h"
+#include "vyl/internal/strings.h"
 
 #include <stdio.h>
 #include <string.h>

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "hook_calls.h"
-#include "native_call.h"
-#include "vyl/common_symbols.h"
-#include "vyl/mess.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
 

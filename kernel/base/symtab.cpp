@@ -25,12 +25,12 @@
 
 #include "symtab_static.h"
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/post.h"
 #include "vyl/strings.h"
-#include "vyl/symbol.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
  * an error rather than wrapping the count.
  */
 #include "hook_calls.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "method_index.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/hashtab.h"
 #include "vyl/types.h"
 

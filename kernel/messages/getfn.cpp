@@ -5,10 +5,11 @@
  * attributes.
  */
 #include "dispatch_internal.h"
-#include "native_call.h"
-#include "vyl/mess.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/mess.h"
 #include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl;
 

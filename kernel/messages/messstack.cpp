@@ -10,12 +10,15 @@
 
 #include "messstack_internal.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/hashtab.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/messstack.h"
+#include "vyl/internal/systhread.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

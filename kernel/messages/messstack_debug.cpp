@@ -12,11 +12,13 @@
  * added.
  */
 #include "messstack_internal.h"
-#include "vyl/kernel_hooks.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/symbol.h"
 #include "vyl/systimer.h"
+#include "vyl/internal/messstack.h"
+#include "vyl/internal/systhread.h"
 
 char g_vyl_trace = 0;
 t_hashtab *g_msg_debug_stack_hash = nullptr;

@@ -12,14 +12,16 @@
 #include "messstack_internal.h"
 #include "vyl/atom.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/inlet.h"
-#include "vyl/legacy.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/legacy.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/messstack.h"
+#include "vyl/internal/types.h"
 
 /* The console's patch-cord and revealing services, when part of the program. */
 extern "C" void object_reveal(t_object *x, long open) __attribute__((weak));

@@ -12,13 +12,15 @@
 
 #include "dispatch_internal.h"
 #include "method_index.h"
-#include "native_call.h"
-#include "vyl/common_symbols.h"
-#include "vyl/mess.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
 #include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/registration.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl;
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/hashtab.h"
 #include "vyl/memory.h"
 

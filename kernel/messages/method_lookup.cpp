@@ -4,13 +4,15 @@
  * object_getmethod, among the attributes and through the delegate.  The
  * direct and typed calls build on these.
  */
-#include "native_call.h"
-#include "vyl/mess.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/mess.h"
 
 #include "dispatch_internal.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl;
 

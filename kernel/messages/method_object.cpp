@@ -9,6 +9,8 @@
 #include "class_internal.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 /*
- * The casts behind native_call.h.  The mixed shapes are generated: a shape
+ * The casts behind vyl/internal/native_call.h.  The mixed shapes are generated: a shape
  * code names the parameter types, a template turns it into the function type
  * and the loads of the arguments, and a table per argument count holds one
  * thunk per mix, indexed by the bit pattern of the doubles.
  */
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 
 #include <array>
 #include <cstddef>

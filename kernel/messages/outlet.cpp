@@ -9,13 +9,15 @@
 
 #include "outlet_internal.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include <mutex>
 
 #include "outlet_guard.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
+#include "vyl/internal/outlet.h"
 
 namespace vyl::outlets {
 char g_outlet_cache __attribute__((visibility("hidden"))) = 0;

@@ -24,19 +24,21 @@
 #include <mutex>
 #include <vector>
 
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "outlet_guard.h"
 #include "outlet_internal.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/linklist.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
-#include "vyl/outlet.h"
-#include "vyl/post.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/types.h"
 
 using vyl::outlets::destination_owner;
 using vyl::outlets::is_inlet;

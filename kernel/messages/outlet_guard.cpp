@@ -20,11 +20,13 @@
 #include "outlet_guard.h"
 #include "outlet_internal.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/systhread.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/types.h"
 
 namespace vyl::outlets {
 

@@ -18,9 +18,10 @@
 
 #include "outlet_trace.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/outlet.h"
-#include "vyl/proxy.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/proxy.h"
+#include "vyl/internal/messstack.h"
 
 namespace vyl::outlets {
 

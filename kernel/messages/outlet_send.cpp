@@ -12,14 +12,16 @@
  * records.
  */
 #include "dispatch_internal.h"
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "outlet_guard.h"
 #include "outlet_internal.h"
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
-#include "vyl/mess.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/outlet.h"
 
 using namespace vyl::outlets;
 using vyl::native::call_as;

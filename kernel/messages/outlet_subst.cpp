@@ -10,6 +10,7 @@
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
+#include "vyl/internal/outlet.h"
 
 using namespace vyl::outlets;
 

@@ -4,8 +4,9 @@
  */
 #include "outlet_trace.h"
 
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/systhread.h"
+#include "vyl/internal/messstack.h"
 
 namespace vyl::outlets::trace {
 

@@ -8,7 +8,7 @@
 #ifndef VYL_KERNEL_OUTLET_TRACE_H
 #define VYL_KERNEL_OUTLET_TRACE_H
 
-#include "vyl/messstack.h"
+#include "vyl/internal/messstack.h"
 #include "vyl/outlet.h"
 
 namespace vyl::outlets::trace {

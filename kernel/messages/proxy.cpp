@@ -15,15 +15,17 @@
 #include <atomic>
 #include <mutex>
 
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/legacy.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/legacy.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/proxy.h"
+#include "vyl/internal/proxy.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/types.h"
 
 using vyl::native::call_as;
 

@@ -8,14 +8,16 @@
 #include <atomic>
 
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
-#include "vyl/kernel_hooks.h"
-#include "vyl/legacy.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/legacy.h"
 #include "vyl/mess.h"
 #include "vyl/post.h"
-#include "vyl/proxy.h"
+#include "vyl/internal/proxy.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/outlet.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <limits>
 
 #include "dispatch_internal.h"
-#include "native_call.h"
-#include "vyl/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/post.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/post.h"
 
 using namespace vyl;
 

@@ -7,6 +7,7 @@
 #include "typedcall_atoms.h"
 
 #include "vyl/memory.h"
+#include "vyl/internal/atom_format.h"
 
 namespace vyl {
 namespace typedcall {

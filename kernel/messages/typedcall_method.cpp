@@ -7,10 +7,11 @@
  */
 #include "vyl/typedcall.h"
 
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "typedcall_atoms.h"
 #include "vyl/atom.h"
 #include "vyl/mess.h"
+#include "vyl/internal/types.h"
 
 using vyl::typedcall::fill_array;
 using vyl::typedcall::TempAtoms;

@@ -11,10 +11,10 @@
 #include "typedcall_atoms.h"
 #include "vyl/atom.h"
 #include "vyl/attribute.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
-#include "vyl/typedcall.h"
+#include "vyl/internal/typedcall.h"
 
 using vyl::typedcall::TempAtoms;
 

@@ -8,14 +8,15 @@
  * function natively.
  */
 #include "dispatch_internal.h"
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/atom.h"
-#include "vyl/common_symbols.h"
-#include "vyl/mess.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
 #include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/registration.h"
-#include "vyl/legacy.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/class.h"
 
 using namespace vyl;
 

@@ -5,10 +5,11 @@
  * that freeing a client detaches it everywhere.  Both sides change together
  * under the registration mutex.
  */
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/obex.h"
 
 #include "obex_record.h"
 #include "registration_state.h"

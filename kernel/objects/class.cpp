@@ -12,12 +12,14 @@
 #include <cstring>
 
 #include "class_internal.h"
-#include "vyl/common_symbols.h"
-#include "vyl/legacy.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/legacy.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "vyl/object.h"
 #include "vyl/obex.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace {
 

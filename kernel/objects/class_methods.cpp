@@ -18,9 +18,11 @@
 #include "class_internal.h"
 #include "vyl/hashtab.h"
 #include "vyl/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/mess.h"
 #include "vyl/obex.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace {
 

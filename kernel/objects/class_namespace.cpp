@@ -13,6 +13,8 @@
 #include "vyl/mess.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace {
 

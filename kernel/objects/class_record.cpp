@@ -9,10 +9,12 @@
 
 #include "class_internal.h"
 #include "vyl/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/mess.h"
 #include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -9,13 +9,17 @@
 
 #include "hook_calls.h"
 #include "class_internal.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
 #include "vyl/obex.h"
 #include "vyl/post.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
-#include "vyl/legacy.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

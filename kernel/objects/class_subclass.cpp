@@ -11,11 +11,14 @@
 #include <unordered_map>
 
 #include "class_internal.h"
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 #include "variadic_words.h"
 
 namespace {

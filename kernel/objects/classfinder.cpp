@@ -4,12 +4,13 @@
  * kept in ascending order without regard to case.  Both kinds of list are
  * read-only because the finder is used on the main thread alone.
  */
-#include "vyl/classfinder.h"
+#include "vyl/internal/classfinder.h"
 
 #include <strings.h>
 
 #include "vyl/memory.h"
 #include "vyl/post.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -17,13 +17,15 @@
 #include <unordered_set>
 
 #include "legacy_class_internal.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
 #include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

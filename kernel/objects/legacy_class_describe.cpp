@@ -10,12 +10,13 @@
 
 #include "hook_calls.h"
 #include "legacy_class_internal.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/legacy.h"
 
 namespace {
 

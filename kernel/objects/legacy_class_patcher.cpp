@@ -7,17 +7,18 @@
 #include <initializer_list>
 
 #include "legacy_class_internal.h"
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/atom.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/hashtab.h"
-#include "vyl/legacy.h"
-#include "vyl/mess.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/mess.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 using vyl::native::call_as;
 

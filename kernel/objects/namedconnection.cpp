@@ -10,17 +10,18 @@
  * ring), a new last client's own link is cleared, and a removed client's
  * link is cleared so that it cannot lead back into the list.
  */
-#include "vyl/namedconnection.h"
+#include "vyl/internal/namedconnection.h"
 
 #include <string>
 
-#include "native_call.h"
-#include "vyl/legacy.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/legacy.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

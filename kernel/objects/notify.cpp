@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
 
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/types.h"
 #include "obex_record.h"
 #include "registration_state.h"
 

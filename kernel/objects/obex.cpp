@@ -21,12 +21,13 @@
 #include "obex_record.h"
 #include "registration_state.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/obex.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/obex.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -11,15 +11,19 @@
 #include <initializer_list>
 
 #include "class_internal.h"
-#include "vyl/attribute.h"
-#include "vyl/kernel_hooks.h"
-#include "vyl/linklist.h"
-#include "vyl/mess.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/registration.h"
-#include "vyl/strings.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/types.h"
 
 t_messlist g_mess_nonmethod;
 t_messlist g_mess_free;

@@ -5,9 +5,9 @@
  * "#P", "#B" and "#S" live only there.  Sticky items are tables of their own
  * kept under a category key.
  */
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
 

@@ -10,11 +10,13 @@
 
 #include "class_internal.h"
 #include "vyl/memory.h"
-#include "vyl/obex.h"
+#include "vyl/internal/obex.h"
 #include "vyl/object.h"
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/post.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace {
 

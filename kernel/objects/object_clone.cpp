@@ -11,6 +11,7 @@
 #include "vyl/obex.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace {
 

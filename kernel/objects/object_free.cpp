@@ -13,15 +13,16 @@
 #include <atomic>
 
 #include "class_internal.h"
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/critical.h"
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/memory.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
 #include "vyl/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdarg>
 
 #include "dispatch_internal.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
 #include "vyl/object.h"

@@ -7,15 +7,16 @@
 #include <cstring>
 
 #include "class_internal.h"
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/atom.h"
-#include "vyl/mess.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
 #include "vyl/post.h"
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/common_symbols.h"
 #include "variadic_words.h"
 
 namespace {

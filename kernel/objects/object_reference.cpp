@@ -7,11 +7,12 @@
  */
 #include <mutex>
 
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/mess.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
 #include "vyl/object.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

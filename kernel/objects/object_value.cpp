@@ -7,10 +7,11 @@
 #include "vyl/atom.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/registration.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace {
 

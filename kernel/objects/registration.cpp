@@ -9,13 +9,16 @@
  */
 #include <cstring>
 
-#include "vyl/common_symbols.h"
-#include "vyl/memory.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 #include "vyl/strings.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/types.h"
 
 #include "free_map.h"
 #include "obex_record.h"

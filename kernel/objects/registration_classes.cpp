@@ -9,10 +9,12 @@
 #include <mutex>
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/types.h"
 
 #include "obex_record.h"
 #include "registration_state.h"

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
 
 #include "registration_state.h"
 

@@ -5,10 +5,11 @@
  * registration reference of its name is dropped as well (never the last
  * one, which goes with the object's unregistering).
  */
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/obex.h"
 
 #include "obex_record.h"
 #include "registration_state.h"

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "vyl/common_symbols.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
 #include "vyl/symbol.h"
 
 #include "registration_state.h"

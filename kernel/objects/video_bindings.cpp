@@ -7,7 +7,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "native_call.h"
+#include "vyl/internal/native_call.h"
 #include "video_bindings.h"
 #include "vyl/mess.h"
 #include "vyl/symbol.h"

@@ -8,14 +8,15 @@
 #include <iterator>
 
 #include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/hashtab.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hashtab.h"
 #include "vyl/memory.h"
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 #include "vyl/object.h"
 #include "vyl/post.h"
 
-#include "hashtab_internal.h"
+#include "vyl/internal/hashtab_buckets.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl::hashtab_detail;
 using vyl::linklist_detail::container_class_new;

@@ -6,13 +6,13 @@
  */
 #include <cstdint>
 
-#include "vyl/hashtab.h"
+#include "vyl/internal/hashtab.h"
 #include "vyl/mess.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/registration.h"
 
-#include "hashtab_internal.h"
+#include "vyl/internal/hashtab_buckets.h"
 
 namespace vyl::hashtab_detail {
 

@@ -4,12 +4,13 @@
  * under one hold of the bucket's lock; values are released and clients
  * notified after the lock is let go.
  */
-#include "vyl/common_symbols.h"
-#include "vyl/hashtab.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hashtab.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 
-#include "hashtab_internal.h"
+#include "vyl/internal/hashtab_buckets.h"
+#include "vyl/internal/linklist.h"
 
 using namespace vyl::hashtab_detail;
 using vyl::linklist_detail::append_nolock;

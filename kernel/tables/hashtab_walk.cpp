@@ -7,10 +7,11 @@
  */
 #include <unordered_map>
 
-#include "vyl/hashtab.h"
+#include "vyl/internal/hashtab.h"
 #include "vyl/memory.h"
 
-#include "hashtab_internal.h"
+#include "vyl/internal/hashtab_buckets.h"
+#include "vyl/internal/types.h"
 #include "variadic_words.h"
 
 using namespace vyl::hashtab_detail;

@@ -9,12 +9,13 @@
  */
 #include <iterator>
 
-#include "linklist_internal.h"
+#include "vyl/internal/linklist_elements.h"
 #include "vyl/class.h"
-#include "vyl/linklist.h"
+#include "vyl/internal/linklist.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 #include "vyl/systhread.h"
+#include "vyl/internal/types.h"
 
 using namespace vyl::linklist_detail;
 

@@ -6,7 +6,7 @@
  * Taking items out of a list: by index, by item, by element handle, or all
  * at once.  "delete" releases the item by the ownership flags, "chuck"
  * never does.  While a walk runs, a removed element may stay linked and
- * marked until the walk ends (linklist_internal.h tells when), and a clear
+ * marked until the walk ends (vyl/internal/linklist_elements.h tells when), and a clear
  * sets the whole chain aside for the walks still stepping through it.
  *
  * Reordering a list in place: swapping two items, reversing, rotating,
@@ -16,9 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "linklist_internal.h"
+#include "vyl/internal/linklist_elements.h"
 #include "vyl/memory.h"
 #include "vyl/strings.h"
+#include "vyl/internal/linklist.h"
 
 using namespace vyl::linklist_detail;
 

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "linklist_internal.h"
+#include "vyl/internal/linklist_elements.h"
 #include "vyl/memory.h"
 #include "vyl/object.h"
 

@@ -7,12 +7,13 @@
  * Walking a list: calling a function or sending a method to every item, or
  * to one item by index, and pruning by a test.  Walks let go of the lock
  * around every call, so the called code may change the same list; removals
- * it makes are deferred as linklist_internal.h describes.
+ * it makes are deferred as vyl/internal/linklist_elements.h describes.
  */
-#include "linklist_internal.h"
+#include "vyl/internal/linklist_elements.h"
 #include "variadic_words.h"
 #include "vyl/atom.h"
 #include "vyl/mess.h"
+#include "vyl/internal/linklist.h"
 
 using namespace vyl::linklist_detail;
 

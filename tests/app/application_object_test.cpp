@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "shell/vylapplication.h"
-#include "vyl/appshell.h"
-#include "vyl/attribute.h"
-#include "vyl/startup.h"
+#include "vyl/internal/appshell.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

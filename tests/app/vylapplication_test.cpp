@@ -9,7 +9,7 @@
 
 #include "shell/vylapplication.h"
 #include "vyl/vyl.h"
-#include "vyl/startup.h"
+#include "vyl/internal/startup.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "patcher_fixtures.h"
 #include "vyl/assist.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include "patcher_fixtures.h"
 
 #include <cmath>
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/dictionary.h"
 
 namespace {
 

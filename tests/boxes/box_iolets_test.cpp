@@ -1,6 +1,7 @@
 // Inlet and outlet markers, the sending order of one outlet and the
 // connection rules, on test boxes in a patcher.
 #include "patcher_fixtures.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 // entry.
 #include "patcher_fixtures.h"
 #include "vyl/textfield.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/dictionary.h"
 
 #include <algorithm>
 

@@ -10,12 +10,15 @@
 #include "patcher_fixtures.h"
 #include "temp_home.h"
 #include "vyl/classfactory.h"
-#include "vyl/loader.h"
+#include "vyl/internal/loader.h"
 #include "vyl/jbox_classes.h"
 #include "vyl/jnewobj.h"
-#include "vyl/kernel_hooks.h"
-#include "vyl/nametab.h"
+#include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/nametab.h"
 #include "vyl/textfield.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

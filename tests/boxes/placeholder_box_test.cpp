@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "../graphics/graphics_fixtures.h"
+#include "graphics_fixtures.h"
 #include "patcher_fixtures.h"
 #include "vyl/jbox_paint.h"
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/jbox_classes.h"
 #include "vyl/jsonwriter.h"
+#include "vyl/internal/dictionary.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <string.h>
 
 #include "vyl/atom.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/inlet.h"
-#include "vyl/kernel_hooks.h"
-#include "vyl/memory.h"
+#include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/outlet.h"
 #include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 typedef struct probe {
     t_object ob;

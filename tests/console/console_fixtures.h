@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/messstack.h"
+#include "vyl/internal/types.h"
 
 namespace consoletest {
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "console_fixtures.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/messstack.h"
 
 using consoletest::ConsoleStore;
 

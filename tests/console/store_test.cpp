@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console_fixtures.h"
+#include "vyl/internal/console.h"
 
 using consoletest::ConsoleStore;
 

@@ -5,8 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "../../console/postqueue.h"
+#include "postqueue.h"
 #include "console_fixtures.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Atom blocks: making and replacing them, retyping, walking, classification
 // of box text, the text-safe form and reading and writing message text.
 #include "binbuf_support.h"
+#include "vyl/internal/atombuf.h"
 
 namespace {
 

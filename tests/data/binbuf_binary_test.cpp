@@ -9,6 +9,9 @@
 #include <iterator>
 
 #include "binbuf_support.h"
+#include "vyl/internal/binbuf.h"
+#include "vyl/internal/binfile.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

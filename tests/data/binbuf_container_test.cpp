@@ -5,6 +5,8 @@
 #include <numeric>
 
 #include "binbuf_support.h"
+#include "vyl/internal/binbuf.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "binbuf_support.h"
+#include "vyl/internal/binbuf.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "reader_support.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/types.h"
 
 namespace binbuf_fixtures {
 

@@ -2,6 +2,7 @@
 // symbol forms, separators read as symbols, batches beyond one local array,
 // and the Mac Roman text of older documents.
 #include "binbuf_support.h"
+#include "vyl/internal/binbuf.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "vyl/compression.h"
+#include "vyl/internal/compression.h"
 #include "vyl/vyl.h"
 
 namespace {

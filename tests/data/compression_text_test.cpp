@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../../data/compression_internal.h"
-#include "vyl/compression.h"
+#include "compression_internal.h"
+#include "vyl/internal/compression.h"
 #include "vyl/dictionary.h"
 #include "vyl/jsonreader.h"
 #include "vyl/jsonwriter.h"

@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "atom_fixtures.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/dictobj.h"
 #include "vyl/dictobj_class.h"
-#include "vyl/jsonwriter.h"
+#include "vyl/internal/jsonwriter.h"
 #include "vyl/vyl.h"
-#include "vyl/yaml.h"
+#include "vyl/internal/yaml.h"
+#include "vyl/internal/types.h"
 
 namespace dicttest {
 

@@ -6,6 +6,7 @@
 
 #include "dictobj_class_fixtures.h"
 #include "notice_listener.h"
+#include "vyl/internal/console.h"
 
 using namespace dicttest;
 

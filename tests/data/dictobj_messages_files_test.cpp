@@ -6,6 +6,9 @@
 #include <map>
 
 #include "dictobj_class_fixtures.h"
+#include "vyl/internal/dictobj_class.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/types.h"
 
 using namespace dicttest;
 

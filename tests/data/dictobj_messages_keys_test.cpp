@@ -3,6 +3,7 @@
 // copying, appending and parsing text, with their exact error texts and the
 // silence of "quiet".
 #include "dictobj_class_fixtures.h"
+#include "vyl/internal/console.h"
 
 using namespace dicttest;
 

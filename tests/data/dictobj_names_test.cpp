@@ -11,11 +11,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "../support/atom_fixtures.h"
+#include "atom_fixtures.h"
 #include "json_fixtures.h"
 #include "vyl/dictobj_class.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictobj.h"
+#include "vyl/internal/types.h"
 
 static_assert(std::is_same<decltype(&dictobj_findregistered_retain), t_dictionary *(*)(t_symbol *)>::value,
               "dictobj_findregistered_retain");

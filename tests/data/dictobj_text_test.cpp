@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/atom_fixtures.h"
-#include "../support/log_capture.h"
+#include "atom_fixtures.h"
+#include "log_capture.h"
 #include "json_fixtures.h"
 #include "vyl/console.h"
 #include "vyl/vyl.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "notice_listener.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/globalsymbol.h"
 #include "vyl/vyl.h"
 

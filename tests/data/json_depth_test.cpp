@@ -4,6 +4,8 @@
 #include "json_fixtures.h"
 
 #include <algorithm>
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
 
 namespace {
 

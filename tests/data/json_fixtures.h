@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <string>
 
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/string_object.h"
 
 namespace jsontest {
 

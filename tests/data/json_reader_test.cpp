@@ -5,6 +5,7 @@
 #include "json_fixtures.h"
 
 #include <cstring>
+#include "vyl/internal/jsonreader.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include <sstream>
 #include <vector>
 
-#include "../../data/json_internal.h"
+#include "json_internal.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
 
 namespace {
 

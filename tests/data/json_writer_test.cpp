@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <limits>
+#include "vyl/internal/console.h"
+#include "vyl/internal/jsonwriter.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <vector>
+#include "vyl/internal/dictionary.h"
 
 namespace {
 

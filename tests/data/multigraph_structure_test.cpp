@@ -10,6 +10,7 @@
 #include "notice_listener.h"
 #include "vyl/multigraph.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

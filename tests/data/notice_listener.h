@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace notice {
 

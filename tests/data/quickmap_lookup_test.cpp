@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "atom_fixtures.h"
-#include "vyl/quickmap.h"
+#include "vyl/internal/quickmap.h"
 #include "vyl/symobject.h"
 #include "vyl/vyl.h"
 

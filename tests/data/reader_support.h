@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/readatom.h"
 
 enum class Reader { Current, Legacy };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "atom_fixtures.h"
-#include "vyl/symfifo.h"
+#include "vyl/internal/symfifo.h"
 #include "vyl/vyl.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "reader_support.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -14,9 +14,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 #include "vyl/xml.h"
+#include "vyl/internal/fileformat.h"
 
 namespace xml_fixtures {
 

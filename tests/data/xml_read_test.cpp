@@ -3,6 +3,7 @@
 // and the documents it must survive: long runs of text, entity bombs,
 // external entities and deep nesting.
 #include "xml_fixtures.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // the declaration and encodings, failures to write; printing a tree to the
 // console and gathering the text of its text nodes.
 #include "xml_fixtures.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

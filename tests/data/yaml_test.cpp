@@ -9,13 +9,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "../../kernel/messages/native_call.h"
-#include "../support/atom_fixtures.h"
+#include "vyl/internal/native_call.h"
+#include "atom_fixtures.h"
 #include "json_fixtures.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
-#include "vyl/dictobj_class.h"
-#include "vyl/yaml.h"
+#include "vyl/internal/dictobj_class.h"
+#include "vyl/internal/yaml.h"
 
 namespace {
 

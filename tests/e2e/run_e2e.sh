@@ -108,6 +108,23 @@ nested)
 S: bang
 P: bang"
     ;;
+search_path)
+    # The application in a folder of its own whose "resources" folder (the
+    # Wuz root) holds an abstraction in its "patchers" folder: the search
+    # path built at start-up finds it by name from a patcher elsewhere.
+    mkdir -p "$home/app/resources/patchers/lib"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    cp nest_a.vylpat "$home/app/resources/patchers/lib/e2e_library_abstraction.vylpat"
+    vyl=$home/app/vyl
+    mkdir -p "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl"
+    touch "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl/left-over"
+    run --headless --quit-after-load search_path.vylpat
+    expect_status 0
+    expect_lines "A: bang
+P: bang"
+    [ -d "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl" ] && [ ! -e "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl/left-over" ] ||
+        fail "the temporary folder does not start the run empty"
+    ;;
 *)
     echo "unknown case $case_name"
     exit 2

@@ -6,7 +6,7 @@
 
 #include "vyl/charset_convert.h"
 #include "vyl/charset_macroman.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 
 namespace {

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "temp_home.h"
-#include "vyl/dialogpaths.h"
-#include "vyl/loader.h"
+#include "vyl/internal/dialogpaths.h"
+#include "vyl/internal/loader.h"
 #include "vyl/pathobject.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ protected:
     }
 
     TempHome home;
-    std::string prefs = home.path() + "/.config/Vyl";
+    std::string prefs = home.path() + "/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings";
     std::string patches = home.path() + "/patches";
     std::string sounds = home.path() + "/sounds";
 };

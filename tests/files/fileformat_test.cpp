@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "../../files/fileformat_internal.h"
+#include "fileformat_internal.h"
 #include "temp_home.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/sysfile.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

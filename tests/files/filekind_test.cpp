@@ -3,13 +3,21 @@
 // kinds from names alone, and the codes of a kind's pairs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "locate_fixtures.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
 #include "vyl/filekind.h"
-#include "vyl/memory.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 
@@ -106,6 +114,33 @@ TEST_F(FileKind, KindsFromNamesAndTheirCodes)
     for (long i = 1; i < count; ++i)
         EXPECT_LT(std::string(names[i - 1]->s_name), std::string(names[i]->s_name));
     sysmem_freeptr(names);
+}
+
+TEST_F(FileKind, TheApplicationObjectDefinesAndDumpsKinds)
+{
+    static t_object *application = [] {
+        t_class *c = class_new("filekind_test_vyl", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+        filekind_vylclass(c);
+        class_register(_sym_(nobox), c);
+        return static_cast<t_object *>(object_alloc(c));
+    }();
+    t_atom args[5];
+    atom_setsym(args, gensym("lessonpatcher"));
+    atom_setsym(args + 1, gensym("@parent"));
+    atom_setsym(args + 2, gensym("patcher"));
+    atom_setsym(args + 3, gensym("@folder"));
+    atom_setsym(args + 4, gensym("lessons"));
+    object_method_typed(application, gensym("definekind"), 5, args, nullptr);
+    EXPECT_EQ(kind_of("lessons/one", "p.vylpat"), "lessonpatcher 0");
+
+    vyl::console::clear();
+    object_method_typed(application, gensym("dumpkinds"), 0, nullptr, nullptr);
+    std::vector<std::string> lines;
+    for (const vyl::console::Row &row : vyl::console::rows())
+        lines.push_back(row.text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "current kind mappings:");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " suff_.vylpat/type_JSON -> patcher"), lines.end());
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 #include "locate_fixtures.h"
 #include "vyl/atom.h"
 #include "vyl/atomarray.h"
-#include "vyl/console.h"
-#include "vyl/fileusage.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/fileusage.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/path_names.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "watch_fixtures.h"
 #include "vyl/filewatch.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -16,15 +16,16 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
-#include "vyl/object.h"
-#include "vyl/systime.h"
-#include "vyl/console.h"
-#include "vyl/path.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/systime.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/path.h"
 #include "vyl/path_folder.h"
-#include "vyl/special_folders.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace fs = std::filesystem;
 
@@ -302,7 +303,7 @@ TEST_F(Folders, TemporaryFilesAndTheTemporaryFolder)
     EXPECT_NE(temp, 0);
     char folder[MAX_PATH_CHARS];
     ASSERT_EQ(path_topathname(temp, "", folder), 0);
-    EXPECT_NE(std::string(folder).find("/.config/Vyl/temp64-Vyl"), std::string::npos) << folder;
+    EXPECT_NE(std::string(folder).find("/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/temp64-Vyl"), std::string::npos) << folder;
 
     const std::string f = home.folder("t");
     home.file("t/data.wav", "riff");

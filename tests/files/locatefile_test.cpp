@@ -12,7 +12,7 @@
 #include "locate_fixtures.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/eventcontext.h"
 #include "vyl/fileformat.h"
 #include "vyl/locatefile.h"

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "temp_home.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/path_names.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ protected:
     {
         s_package_folder = home.folder("packages/Name");
         home.folder("Desktop");
-        home.folder(".config/Vyl/VST3s");
+        home.folder(".config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/VST3s");
         path_setpackagelookup(one_package);
     }
     void TearDown() override { path_setpackagelookup(nullptr); }
@@ -101,8 +103,8 @@ TEST_F(PathNames, ConversionsBetweenStylesAndTypes)
         {"Package:Name:x", 2, 1, kBoot + ":" + colons(s_package_folder.substr(1)) + ":x"},
         {"package:/name/x", 3, 3, s_package_folder + "/x"},
         {"Package:/Nope/x", 3, 1, "(failed)"},
-        {"Wuz_VST3:/My/Plug", 3, 1, kBoot + ":" + h + "/.config/Vyl/VST3s/My&#47;Plug.vst3info"},
-        {kBoot + ":" + h + "/.config/Vyl/VST3s/My&#47;Plug.vst3info", 3, 11, "Wuz_VST3:/My/Plug"},
+        {"Wuz_VST3:/My/Plug", 3, 1, kBoot + ":" + h + "/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/VST3s/My&#47;Plug.vst3info"},
+        {kBoot + ":" + h + "/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/VST3s/My&#47;Plug.vst3info", 3, 11, "Wuz_VST3:/My/Plug"},
         {"Wuz_AU:/x", 3, 1, "(failed)"}, /* no AudioUnits folder */
     };
     for (const Case &c : cases)

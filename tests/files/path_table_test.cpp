@@ -8,10 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "../../files/path_internal.h"
+#include "path_internal.h"
 #include "temp_home.h"
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "locate_fixtures.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/fileformat.h"
 #include "vyl/locatefile.h"
 #include "vyl/pathcache.h"

@@ -15,7 +15,7 @@
 #include "locate_fixtures.h"
 #include "watch_fixtures.h"
 #include "vyl/pathcache.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -130,6 +130,32 @@ TEST_F(SearchPathWatch, AFolderDeletedOnDiskLeavesWithItsSubfoldersAndNewFilesAr
         },
         std::chrono::seconds(30));
     EXPECT_EQ(found, keep);
+}
+
+TEST_F(SearchPathWatch, ANewSubfolderIsAppendedWithTheRightTopAndParentAndAVanishedOneLeaves)
+{
+    home.file("top/a/a.txt", "a");
+    home.file("top/gone/g.txt", "g");
+    const t_pathid top = locatetest::folder_id(home, "top");
+    const t_pathid gone = locatetest::folder_id(home, "top/gone");
+    path_build(path_listhead(PATHLIST_SEARCH), top, 1);
+    path_buildcache();
+
+    std::filesystem::rename(home.path() + "/top/gone", home.path() + "/elsewhere");
+    home.file("top/b/inner/z.txt", "z");
+    const t_pathid b = locatetest::folder_id(home, "top/b");
+    const t_pathid inner = locatetest::folder_id(home, "top/b/inner");
+    pump([&] { return path_insearchpath(inner) == 1 && path_insearchpath(gone) == 0; }, std::chrono::seconds(30));
+    std::vector<std::vector<t_pathid>> tail;
+    for (t_pathlink *n = *path_listhead(PATHLIST_SEARCH); n; n = n->next)
+        if (n->path == b || n->path == inner || n->path == gone)
+            tail.push_back({n->path, n->top, n->parent});
+    EXPECT_EQ(tail, (std::vector<std::vector<t_pathid>>{{b, top, top}, {inner, top, b}}));
+    EXPECT_EQ(path_listcount(path_listhead(PATHLIST_SEARCH)), 4) << "top, a, b and inner";
+    char name[MAX_PATH_CHARS] = "z.txt";
+    t_pathid found = 0;
+    EXPECT_EQ(pathcache_fast_locatefile(path_getcache(), name, &found, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(found, inner);
 }
 
 } // namespace

@@ -14,12 +14,13 @@
 
 #include "log_capture.h"
 #include "temp_home.h"
-#include "vyl/dictionary.h"
-#include "vyl/loader.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/loader.h"
 #include "vyl/preferences.h"
 #include "vyl/qelem.h"
-#include "vyl/simpleprefs.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/simpleprefs.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/special_folders.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override { preferences_shutdown(); }
 
-    std::string folder() const { return home.path() + "/.config/Vyl"; }
+    std::string folder() const { return home.path() + "/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings"; }
     std::string file() const { return folder() + "/vylpreferences.vylpref"; }
     void write_file(const std::string &text)
     {

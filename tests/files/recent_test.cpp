@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/files_hooks.h"
-#include "vyl/recent.h"
+#include "vyl/internal/files_hooks.h"
+#include "vyl/internal/recent.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

@@ -16,12 +16,13 @@
 #include "vyl/atom.h"
 #include "vyl/class.h"
 #include "vyl/object.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/eventcontext.h"
 #include "vyl/path.h"
-#include "vyl/pathlist.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/special_folders.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/strings.h"
 
 namespace fs = std::filesystem;
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "temp_home.h"
-#include "vyl/fileformat.h"
-#include "vyl/path.h"
-#include "vyl/symbol.h"
-#include "vyl/special_folders.h"
-#include "vyl/sysdateformat.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/sysdateformat.h"
 
 namespace fs = std::filesystem;
 
@@ -115,13 +115,13 @@ TEST(SpecialFolders, KnownLocationsAndProjectFolders)
 TEST(SpecialFolders, TheTemporaryFolderStartsEmpty)
 {
     TempHome home;
-    const std::string temp = home.folder(".config/Vyl/temp64-Vyl");
-    home.file(".config/Vyl/temp64-Vyl/left-over", "x");
-    vyl::files::temporary_folder_new_run();
+    const std::string temp = home.folder(".config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/temp64-Vyl");
+    home.file(".config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/temp64-Vyl/left-over", "x");
+    vyl::files::special_folders_new_run();
     t_pathid path = path_tempfolder();
     EXPECT_EQ(name_of(path), std::string(PATH_BOOT_VOLUME_NAME) + ":" + temp);
     EXPECT_FALSE(fs::exists(temp + "/left-over"));
-    home.file(".config/Vyl/temp64-Vyl/kept", "x");
+    home.file(".config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/temp64-Vyl/kept", "x");
     EXPECT_EQ(path_tempfolder(), path);
     EXPECT_TRUE(fs::exists(temp + "/kept")) << "only the first use of a run empties it";
 }

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "temp_home.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/sysfile.h"
 #include "vyl/vyl.h"
 

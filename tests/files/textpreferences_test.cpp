@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/object.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/object.h"
 #include "vyl/preferences.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/textpreferences.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/types.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ protected:
     }
     std::string text_of(const char *name)
     {
-        std::ifstream in(home.path() + "/.config/Vyl/" + name);
+        std::ifstream in(home.path() + "/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/" + name);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
@@ -73,7 +75,7 @@ TEST_F(TextPreferences, ReadingSendsEachLineToItsReceiver)
 {
     test_receiver();
     gensym("testpref_bound")->s_thing = test_receiver();
-    std::ofstream(home.path() + "/.config/Vyl/replay.txt")
+    std::ofstream(home.path() + "/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/replay.txt")
         << "testpref_bound first 1 2;\ntestpref_unbound lost 3;\ntestpref_bound second 4;\n";
     EXPECT_EQ(textpreferences_read("replay.txt", 0, 0), 0);
     EXPECT_EQ(g_heard, (std::vector<std::string>{"first 1 2", "second 4"}));

@@ -6,7 +6,7 @@
 #include "vyl/linklist.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 
 namespace {
 

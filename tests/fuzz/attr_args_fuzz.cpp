@@ -12,9 +12,10 @@
 
 #include "fuzz_support.h"
 #include "vyl/attribute.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/dictionary.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/atom.h"
 
 namespace {
 

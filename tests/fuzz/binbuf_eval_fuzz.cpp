@@ -12,6 +12,8 @@
 
 #include "fuzz_support.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/binbuf.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "vyl/jpatcher.h"
 #include "vyl/jpatchline.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/types.h"
 
 using vyl::fuzz::require;
 

@@ -7,9 +7,11 @@
 #include <cstdlib>
 
 #include "fuzz_support.h"
-#include "vyl/compression.h"
-#include "vyl/startup.h"
+#include "vyl/internal/compression.h"
+#include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

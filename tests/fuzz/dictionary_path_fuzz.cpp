@@ -12,6 +12,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/dictionary.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "vyl/expr.h"
+#include "vyl/internal/expr.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

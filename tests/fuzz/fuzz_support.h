@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "vyl/startup.h"
+#include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
 
 namespace vyl::fuzz {

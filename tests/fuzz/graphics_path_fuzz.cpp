@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "vyl/jgraphics_juce.h"
+#include "vyl/internal/jgraphics_juce.h"
 #include "vyl/memory.h"
 
 namespace {

@@ -11,9 +11,12 @@
 #include <cstring>
 #include <memory>
 
-#include "../../data/json_internal.h"
+#include "json_internal.h"
 #include "fuzz_support.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jsonreader.h"
 
 namespace {
 

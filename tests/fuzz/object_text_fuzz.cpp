@@ -11,11 +11,13 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "vyl/classfactory.h"
+#include "vyl/internal/classfactory.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/types.h"
 
 using vyl::fuzz::require;
 

@@ -15,6 +15,8 @@
 #include "vyl/jpatchline.h"
 #include "vyl/loadbang.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/types.h"
 
 using vyl::fuzz::require;
 

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "vyl/loader.h"
+#include "vyl/internal/loader.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/startup.h"
 
 using vyl::fuzz::require;
 

@@ -6,13 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "fuzz_support.h"
-#include "vyl/dictionary.h"
-#include "vyl/loader.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/loader.h"
 #include "vyl/preferences.h"
+#include "vyl/internal/special_folders.h"
 #include "vyl/textpreferences.h"
 #include "vyl/vyl.h"
 
@@ -29,7 +31,9 @@ std::string start()
     setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     vyl::fuzz::start_kernel();
     vylapp_initclass();
-    return home + "/.config/Vyl/";
+    const std::string folder = home + "/.config/" VYL_MAKER_FOLDER "/" + path_uservylfoldername() + "/Settings/";
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 void write(const std::string &file, const uint8_t *data, size_t size)

@@ -15,6 +15,8 @@
 
 #include "fuzz_support.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/readatom.h"
 
 namespace {
 

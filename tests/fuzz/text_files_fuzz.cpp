@@ -11,7 +11,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/charset_convert.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/sysfile.h"
 #include "vyl/vyl.h"
 

@@ -12,10 +12,11 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/itm.h"
 #include "vyl/scheduler.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/atom.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "vyl/vyl.h"
 #include "vyl/xml.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/vyl.h"
-#include "vyl/yaml.h"
+#include "vyl/internal/yaml.h"
 
 using vyl::fuzz::require;
 

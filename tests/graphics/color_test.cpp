@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "graphics_fixtures.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 namespace {
 

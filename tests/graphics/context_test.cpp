@@ -1,7 +1,7 @@
 // Drawing contexts: creation on surfaces, zoom and component graphics,
 // reference counts, saved states, groups and the transform of the state.
 #include "graphics_fixtures.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/post.h"
 
 namespace {

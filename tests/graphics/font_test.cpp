@@ -6,6 +6,7 @@
 
 #include "graphics_fixtures.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "vyl/jgraphics_juce.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 struct Bounds {
     int x1 = INT32_MAX, y1 = INT32_MAX, x2 = -1, y2 = -1; // x2, y2 one past the last pixel

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics_fixtures.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "graphics_fixtures.h"
 #include "vyl/memory.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 namespace {
 

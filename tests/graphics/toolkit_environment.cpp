@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "vyl/jgraphics_juce.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "graphics_fixtures.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

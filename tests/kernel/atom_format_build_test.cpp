@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/atom_fixtures.h"
-#include "vyl/console.h"
+#include "atom_fixtures.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 
 namespace {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "../support/atom_fixtures.h"
+#include "atom_fixtures.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/atom_format.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

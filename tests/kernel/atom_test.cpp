@@ -13,6 +13,8 @@
 #include "log_capture.h"
 #include "atom_fixtures.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "atom_fixtures.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/atom.h"
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/atom_fixtures.h"
-#include "../support/log_capture.h"
+#include "atom_fixtures.h"
+#include "log_capture.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

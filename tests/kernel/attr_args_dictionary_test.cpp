@@ -9,6 +9,10 @@
 #include "vyl/atomarray.h"
 #include "vyl/dictionary.h"
 #include "vyl/string_object.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 using namespace attrattrtest;
 

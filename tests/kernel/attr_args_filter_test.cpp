@@ -4,6 +4,9 @@
 
 #include "atom_fixtures.h"
 #include "attr_attr_fixtures.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 using namespace attrattrtest;
 

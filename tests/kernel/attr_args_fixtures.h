@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "method_fixtures.h"
+#include "vyl/internal/types.h"
 
 namespace attrfixtures {
 

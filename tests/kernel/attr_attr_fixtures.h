@@ -11,6 +11,7 @@
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
+#include "vyl/internal/types.h"
 
 namespace attrattrtest {
 

@@ -3,7 +3,8 @@
 // fields, writes mark the attribute touched, and the user's permissions
 // come from the flags.
 #include "attribute_fixtures.h"
-#include "../support/atom_fixtures.h"
+#include "atom_fixtures.h"
+#include "vyl/internal/attribute.h"
 
 using namespace attrtest;
 

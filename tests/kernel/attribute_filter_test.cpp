@@ -3,7 +3,9 @@
 // get filters changing only what the caller sees, installing and replacing
 // filters, and the function filter.
 #include "attribute_fixtures.h"
-#include "../support/atom_fixtures.h"
+#include "atom_fixtures.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/types.h"
 
 using namespace attrtest;
 

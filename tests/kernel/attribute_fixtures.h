@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "vyl/attribute.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 
 namespace attrtest {

@@ -2,7 +2,9 @@
 // constructor defaults, flags and the questions they answer, method type
 // codes, replacing and restoring the getter and setter, and cloning.
 #include "attribute_fixtures.h"
-#include "../support/atom_fixtures.h"
+#include "atom_fixtures.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/types.h"
 
 using namespace attrtest;
 

@@ -1,7 +1,8 @@
 // An attribute's value as display text, cut by atom and character limits,
 // and the $-placeholder pattern of its value.
 #include "attribute_fixtures.h"
-#include "../support/atom_fixtures.h"
+#include "atom_fixtures.h"
+#include "vyl/internal/attribute.h"
 
 using namespace attrtest;
 

@@ -4,7 +4,8 @@
 #include <thread>
 
 #include "attribute_fixtures.h"
-#include "../support/atom_fixtures.h"
+#include "atom_fixtures.h"
+#include "vyl/internal/attribute.h"
 
 using namespace attrtest;
 

@@ -1,6 +1,7 @@
 // Extra items of a class: plain items, sticky categories, adornments,
 // typed wrappers, and the class's attribute table.
 #include "class_fixtures.h"
+#include "vyl/internal/types.h"
 
 using namespace classtest;
 

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 namespace classtest {
 

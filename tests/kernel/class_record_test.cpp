@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "class_fixtures.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/types.h"
 
 using namespace classtest;
 

@@ -4,6 +4,9 @@
 #include <thread>
 
 #include "class_fixtures.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 using namespace classtest;
 

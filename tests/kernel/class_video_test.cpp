@@ -1,7 +1,9 @@
 // The video extension library's bindings: absent until an object offering
 // all twelve functions is bound to "vorlem", then bound for good.
-#include "../../kernel/objects/video_bindings.h"
+#include "video_bindings.h"
 #include "class_fixtures.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 using namespace classtest;
 

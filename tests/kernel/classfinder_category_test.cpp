@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "vyl/classfinder.h"
-#include "vyl/console.h"
+#include "vyl/internal/classfinder.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace {
 

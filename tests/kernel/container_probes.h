@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "vyl/vyl.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/mess.h"
+#include "vyl/internal/types.h"
 
 namespace probes {
 

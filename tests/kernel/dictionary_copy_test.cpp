@@ -13,6 +13,7 @@
 #include "container_probes.h"
 #include "dictionary_fixtures.h"
 #include "log_capture.h"
+#include "vyl/internal/dictionary.h"
 
 using namespace dicttest;
 using probes::make_probe;

@@ -7,6 +7,7 @@
 
 #include "atom_fixtures.h"
 #include "dictionary_fixtures.h"
+#include "vyl/internal/dictionary.h"
 
 using namespace dicttest;
 

@@ -12,6 +12,8 @@
 #include "dictionary_fixtures.h"
 #include "log_capture.h"
 #include "vyl/binbuf.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/types.h"
 
 using namespace dicttest;
 using probes::Listening;

@@ -9,7 +9,8 @@
 #include "atom_fixtures.h"
 #include "dictionary_fixtures.h"
 #include "log_capture.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/dictionary.h"
 
 using namespace dicttest;
 

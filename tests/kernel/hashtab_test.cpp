@@ -11,6 +11,10 @@
 
 #include "container_probes.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/types.h"
 
 using namespace probes;
 

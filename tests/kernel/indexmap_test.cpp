@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "vyl/indexmap.h"
+#include "vyl/internal/indexmap.h"
 #include "vyl/vyl.h"
 
 namespace {

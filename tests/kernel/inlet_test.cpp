@@ -7,6 +7,11 @@
 #include <limits>
 
 #include "outlet_fixtures.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

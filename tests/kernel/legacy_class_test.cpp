@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "class_fixtures.h"
-#include "vyl/binbuf.h"
-#include "vyl/legacy.h"
+#include "vyl/internal/binbuf.h"
+#include "vyl/internal/legacy.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/types.h"
 
 using classtest::fresh_name;
 using classtest::posted_texts;

@@ -10,6 +10,8 @@
 
 #include "container_probes.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/types.h"
 
 using namespace probes;
 

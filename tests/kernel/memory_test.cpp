@@ -11,9 +11,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "../../kernel/base/memory_pool.h"
+#include "memory_pool.h"
 #include "log_capture.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/memory.h"
 
 // Plug-ins call these by their declared types: block sizes are unsigned
 // 64-bit, handle sizes and results signed 64-bit, a handle's lock 32-bit.

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "class_fixtures.h"
-#include "vyl/appshell.h"
-#include "vyl/messstack.h"
+#include "vyl/internal/appshell.h"
+#include "vyl/internal/messstack.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 using classtest::fresh_name;
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "method_fixtures.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

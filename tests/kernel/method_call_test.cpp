@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "method_fixtures.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

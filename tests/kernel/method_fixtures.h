@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "../../kernel/messages/native_call.h"
-#include "vyl/console.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/types.h"
 
 namespace fixtures {
 

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "method_fixtures.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

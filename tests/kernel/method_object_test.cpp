@@ -1,6 +1,7 @@
 // Methods added to single objects: they change only that object, reach both
 // the direct and the typed calls, and go again when deleted or chucked.
 #include "method_fixtures.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "vyl/console.h"
-#include "vyl/namedconnection.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/namedconnection.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "../../kernel/messages/native_call.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 using vyl::native::Arg;
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "vyl/numtext.h"
+#include "vyl/internal/numtext.h"
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include "log_capture.h"
 #include "vyl/class.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/atom_fixtures.h"
-#include "../support/log_capture.h"
-#include "vyl/console.h"
+#include "atom_fixtures.h"
+#include "log_capture.h"
+#include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 
 namespace {

@@ -7,6 +7,12 @@
 
 #include "atom_fixtures.h"
 #include "class_fixtures.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/types.h"
 
 using namespace classtest;
 

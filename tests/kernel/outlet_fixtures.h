@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "../../kernel/messages/native_call.h"
+#include "vyl/internal/native_call.h"
 #include "atom_fixtures.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatcher_error.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 namespace outlettest {
 

@@ -12,6 +12,12 @@
 #include "method_fixtures.h"
 #include "outlet_fixtures.h"
 #include "vyl/jbox.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/messstack.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "atom_fixtures.h"
 #include "log_capture.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/post.h"
 
 namespace {
 

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "class_fixtures.h"
-#include "vyl/proxy.h"
+#include "vyl/internal/proxy.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 
 using classtest::fresh_name;
 using classtest::posted_texts;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vyl/quittask.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

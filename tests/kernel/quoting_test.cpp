@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/strings.h"
 
 namespace {
 

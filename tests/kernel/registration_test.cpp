@@ -16,6 +16,11 @@
 
 #include "vyl/class.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include <string>
 
-#include "../support/atom_fixtures.h"
-#include "../support/log_capture.h"
+#include "atom_fixtures.h"
+#include "log_capture.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/atom.h"
 
 namespace {
 

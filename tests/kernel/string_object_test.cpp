@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "../support/atom_fixtures.h"
+#include "atom_fixtures.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/string_object.h"
 
 namespace {
 

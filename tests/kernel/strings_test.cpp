@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/strings.h"
 
 namespace {
 

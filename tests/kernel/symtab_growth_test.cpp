@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/symbol.h"
 
 TEST(Symtab, OneRecordPerText)
 {

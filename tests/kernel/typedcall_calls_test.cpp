@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/atom_fixtures.h"
+#include "atom_fixtures.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include "atom_fixtures.h"
 #include "method_fixtures.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

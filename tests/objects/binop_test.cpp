@@ -5,7 +5,9 @@
 #include <map>
 #include <string>
 
-#include "vyl/binop_names.h"
+#include "vyl/internal/binop_names.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
 #include "wiring.h"
 
 namespace {

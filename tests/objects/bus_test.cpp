@@ -5,7 +5,10 @@
 // sender's "handlesend", the preset exchange, and sends from four threads
 // while the main thread makes and frees receives.
 #include "wiring.h"
-#include "vyl/through.h"
+#include "vyl/internal/through.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 
 #include <atomic>
 #include <thread>

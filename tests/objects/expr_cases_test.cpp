@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "expr_fixtures.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "expr_fixtures.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/expr.h"
 
 namespace {
 

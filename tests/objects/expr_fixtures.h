@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "vyl/console.h"
-#include "vyl/expr.h"
-#include "vyl/ifthen.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/expr.h"
+#include "vyl/internal/ifthen.h"
 #include "vyl/table_access.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/types.h"
 
 namespace exprtest {
 

@@ -2,6 +2,7 @@
 // message, output, creation failures, assistance, and the exported
 // expr_new/expr_eval pair.
 #include "expr_fixtures.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "expr_fixtures.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // closed, the bang that reports the state, and grab catching what another
 // object answers, over its connect outlet, by name and over the named bus.
 #include "wiring.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The "if" box: outlets and inlets from its text, which message goes where,
 // operands stored by type, and the texts it refuses.
 #include "expr_fixtures.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

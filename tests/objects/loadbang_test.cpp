@@ -4,12 +4,16 @@
 // boxes, subpatchers and its next link, and is walked through the seam the
 // patcher model fills.  Each patcher holds a "loadbang" wired to a "print"
 // named after the patcher, so the console's rows show who fired, in order.
-#include "../../objects/loadbang_walk.h"
+#include "vyl/internal/loadbang_walk.h"
 #include "objects_fixtures.h"
 #include "vyl/appshell.h"
 #include "vyl/loadbang.h"
-#include "vyl/loader.h"
+#include "vyl/internal/loader.h"
 #include "vyl/modifierkeys.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/types.h"
 
 #include <functional>
 

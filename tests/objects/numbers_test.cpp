@@ -3,6 +3,8 @@
 // output order, and "send" to a named object.  Outlets are wired to prints
 // named after them, so the console's rows show what left which outlet.
 #include "wiring.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

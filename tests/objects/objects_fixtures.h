@@ -14,8 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "vyl/internals.h"
+#include "vyl/internal/internals.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 
 namespace objectstest {
 

@@ -3,6 +3,8 @@
 // message form when the first element is a symbol, "nth", "send" to a
 // named object and the preset store.
 #include "wiring.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

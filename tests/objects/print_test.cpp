@@ -7,6 +7,10 @@
 
 #include "objects_fixtures.h"
 #include "vyl/dictobj.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // are found in "box" under their names, and the MIDI classes stand as
 // shells whose constructors report on the box being made.
 #include "objects_fixtures.h"
+#include "vyl/internal/common_symbols.h"
 
 namespace {
 

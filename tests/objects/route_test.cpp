@@ -2,6 +2,8 @@
 // floats, lists and other messages, the left-to-right order of matches,
 // the argument inlets, pass mode and messfilt's limit of ten arguments.
 #include "wiring.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // input leaves the right; numbers across long and float with and without
 // loose matching and the attribute "exact"; the value inlets; lists.
 #include "wiring.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

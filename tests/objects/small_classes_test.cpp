@@ -1,6 +1,8 @@
 // "bag", "change", "bangbang", "active" and "random": what each message
 // stores and sends, in which order, and the seeded sequences of random.
 #include "wiring.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // types, what each kind of input sends from each outlet and in what order,
 // and unpack's stored elements.
 #include "wiring.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vyl/typelist.h"
+#include "vyl/internal/fileformat.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // and sent on bang by any other, the stored form of each message, and a
 // bang whose own receiver stores a value of another size meanwhile.
 #include "wiring.h"
+#include "vyl/internal/console.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #define VYL_TESTS_OBJECTS_WIRING_H
 
 #include "objects_fixtures.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
 
 namespace objectstest {
 

@@ -3,6 +3,7 @@
 // "fasten", "disconnect", "remove" and "replace".
 #include "atom_fixtures.h"
 #include "patcher_fixtures.h"
+#include "vyl/internal/dictionary.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/obex.h"
 #include "vyl/prototype.h"
 

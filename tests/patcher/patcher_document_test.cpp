@@ -9,7 +9,7 @@
 #include <string>
 
 #include "temp_home.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 
 namespace {
 

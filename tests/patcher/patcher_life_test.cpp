@@ -9,6 +9,8 @@
 
 #include "vyl/loadbang.h"
 #include "vyl/loader.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

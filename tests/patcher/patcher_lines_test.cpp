@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/outlet.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "vyl/inlet.h"
-#include "vyl/outlet.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/outlet.h"
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "vyl/loadbang.h"
-#include "vyl/loader.h"
+#include "vyl/internal/loader.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "vyl/dictionary.h"
-#include "vyl/memory.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/memory.h"
 
 namespace {
 

@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/attr_args.h"
-#include "vyl/attribute.h"
-#include "vyl/dictionary.h"
-#include "vyl/memory.h"
-#include "vyl/obex.h"
-#include "vyl/path.h"
-#include "vyl/path_names.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/path_names.h"
 #include "vyl/pathcache.h"
-#include "vyl/pathlist.h"
-#include "vyl/registration.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/registration.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "vyl/pathobject.h"
 #include "vyl/qelem.h"
 #include "vyl/registration.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "vyl/attribute.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/mess.h"
 #include "vyl/outlet.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/attr_args.h"
-#include "vyl/attribute.h"
-#include "vyl/dictionary.h"
-#include "vyl/memory.h"
-#include "vyl/obex.h"
-#include "vyl/outlet.h"
-#include "vyl/registration.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/registration.h"
 
 namespace {
 

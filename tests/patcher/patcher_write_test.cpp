@@ -15,14 +15,15 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/atomarray.h"
-#include "vyl/attr_args.h"
-#include "vyl/attribute.h"
-#include "vyl/dictionary.h"
-#include "vyl/jsonwriter.h"
-#include "vyl/memory.h"
-#include "vyl/path.h"
-#include "vyl/path_names.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jsonwriter.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/path_names.h"
 
 namespace {
 

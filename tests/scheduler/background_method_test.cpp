@@ -2,6 +2,8 @@
 // a worker, the completion sends its own message afterwards, and the
 // caller's atoms may change or vanish once the request is made.
 #include "vyl/vyl.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "scheduling_fixtures.h"
 
 #include <memory>
+#include "vyl/internal/obex.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

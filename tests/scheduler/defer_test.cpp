@@ -4,6 +4,9 @@
 #include "scheduling_fixtures.h"
 
 #include <thread>
+#include "vyl/internal/console.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "vyl/eventcontext.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/vyl.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "vyl/console.h"
-#include "vyl/eventcontext.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

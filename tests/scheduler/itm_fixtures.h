@@ -12,6 +12,7 @@
 #include "scheduling_fixtures.h"
 #include "vyl/itm.h"
 #include "vyl/time_value.h"
+#include "vyl/internal/types.h"
 
 namespace itmtest {
 

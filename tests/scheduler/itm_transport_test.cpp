@@ -4,7 +4,8 @@
 // synchronisation record.
 #include "itm_fixtures.h"
 #include "vyl/attribute.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/systhread.h"
 
 namespace {

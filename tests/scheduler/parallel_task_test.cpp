@@ -3,7 +3,7 @@
 // a task executed from several threads on separate pools.
 #include "vyl/sysparallel.h"
 #include "vyl/attr_args.h"
-#include "vyl/console.h"
+#include "vyl/internal/console.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 

@@ -4,6 +4,8 @@
 #include "scheduling_fixtures.h"
 
 #include <memory>
+#include "vyl/internal/obex.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

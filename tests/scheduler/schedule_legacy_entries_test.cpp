@@ -1,6 +1,8 @@
 // Old entry points: the clock forms that stand for the current ones, the
 // fixed answers, and the rows posted by the unsupported ones.
 #include "scheduling_fixtures.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <thread>
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "scheduling_fixtures.h"
 
 #include <deque>
+#include "vyl/internal/schedule.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <type_traits>
+#include "vyl/internal/types.h"
 
 // The switches and answers plug-ins read as 64-bit longs.
 static_assert(std::is_same<decltype(&scheduler_any_threads_possible), long (*)(void)>::value, "threads possible");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/class.h"
 
 namespace schedtest {
 

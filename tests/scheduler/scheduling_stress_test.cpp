@@ -7,6 +7,7 @@
 #include <atomic>
 #include <random>
 #include <thread>
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 
 #include "vyl/vyl.h"
+#include "vyl/internal/systime.h"
 
 TEST(Syscrypto, StartsTheCryptoLibrary)
 {

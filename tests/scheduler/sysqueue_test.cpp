@@ -3,6 +3,7 @@
 #include "scheduling_fixtures.h"
 
 #include <thread>
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "itm_fixtures.h"
 #include "vyl/attr_attr.h"
 #include "vyl/attribute.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

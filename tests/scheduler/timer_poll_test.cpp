@@ -5,6 +5,8 @@
 
 #include <string>
 #include <vector>
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

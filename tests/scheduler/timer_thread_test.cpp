@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include "vyl/internal/console.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

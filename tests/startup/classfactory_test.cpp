@@ -2,6 +2,12 @@
 // posts and to whom, the load override, the patcher-file road and low
 // memory.
 #include "factory_fixtures.h"
+#include "vyl/internal/classfactory.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/nametab.h"
 
 namespace factorytest {
 namespace {

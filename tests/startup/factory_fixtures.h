@@ -15,13 +15,17 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/classfactory.h"
-#include "vyl/loader.h"
+#include "vyl/internal/classfactory.h"
+#include "vyl/internal/loader.h"
 #include "vyl/jpatcher.h"
-#include "vyl/kernel_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/nametab.h"
 #include "vyl/path.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/types.h"
 
 namespace factorytest {
 

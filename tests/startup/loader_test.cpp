@@ -14,9 +14,13 @@
 #include "temp_home.h"
 #include "vyl/jbox.h"
 #include "vyl/jpatcher.h"
-#include "vyl/loader.h"
-#include "vyl/startup.h"
+#include "vyl/internal/loader.h"
+#include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/types.h"
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include <set>
 
 #include "factory_fixtures.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/nametab.h"
+#include "vyl/internal/types.h"
 
 namespace factorytest {
 namespace {

@@ -3,7 +3,7 @@
 // heaps, then the classes and tables of the kernel and the layers above.
 #include <gtest/gtest.h>
 
-#include "vyl/startup.h"
+#include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
 
 namespace {

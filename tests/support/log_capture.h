@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vyl/syslog.h"
+#include "vyl/internal/syslog.h"
 
 class LogCapture {
 public:

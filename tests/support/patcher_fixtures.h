@@ -20,6 +20,9 @@
 #include "vyl/jpatchline.h"
 #include "vyl/pathobject.h"
 #include "vyl/vyl.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/types.h"
 
 namespace patchertest {
 

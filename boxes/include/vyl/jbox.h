@@ -215,20 +215,4 @@ VYL_EXPORT void jbox_updatetextfield_lock(t_jbox *b);
 
 VYL_EXTERN_C_END
 
-#ifdef __cplusplus
-#define VYL_JBOX_ASSERT(cond, text) static_assert(cond, text)
-#else
-#define VYL_JBOX_ASSERT(cond, text) _Static_assert(cond, text)
-#endif
-VYL_JBOX_ASSERT(sizeof(t_jbox) == 288, "box record is 288 bytes");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_obex) == 32 && offsetof(t_jbox, b_patcher) == 40, "box: extension, patcher");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_patching_rect) == 48 && offsetof(t_jbox, b_presentation_rect) == 80,
-                "box rectangles");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_id) == 120 && offsetof(t_jbox, b_color) == 168, "box id and colour");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_textatoms) == 208 && offsetof(t_jbox, b_hidden) == 225, "box text atoms");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_fontface) == 243 && offsetof(t_jbox, b_annotation) == 248, "box font face");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_prototypename) == 264 && offsetof(t_jbox, b_state) == 273, "box state");
-VYL_JBOX_ASSERT(offsetof(t_jbox, b_dropview) == 280, "drop view is last");
-#undef VYL_JBOX_ASSERT
-
 #endif

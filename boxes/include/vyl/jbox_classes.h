@@ -23,9 +23,6 @@ VYL_EXPORT t_symbol *jbox_get_realclass(t_object *box);
 VYL_EXPORT void jbogus_initclass(void);
 VYL_EXPORT void *jbogus_makeinlet(t_object *box, long n);
 VYL_EXPORT void *jbogus_makeoutlet(t_object *box, long n);
-/* Where placeholders find the help name of their box's first word (the
-   object-name table; start-up sets it). */
-void jbogus_sethelpnames(short (*helpname)(char *out, t_symbol *word));
 
 VYL_EXTERN_C_END
 

@@ -22,12 +22,9 @@ VYL_EXPORT t_atombuf *atombuf_new(long argc, const t_atom *argv);
 /* Blocks of 32,768 atoms and more are misreported by this 16-bit count. */
 VYL_EXPORT short atombuf_count(t_atombuf *x);
 VYL_EXPORT void atombuf_free(t_atombuf *x);
-t_atombuf *atombuf_frombinbuf(t_binbuf *b, long typeindex, long valueoffset, long start);
 
 VYL_EXPORT long atombuf_text(t_atombuf **x, char **text, long length);
-long atombuf_text_flags(t_atombuf **x, char **text, long length, long flags);
 VYL_EXPORT long atombuf_totext(t_atombuf *x, t_handle dst, t_ptr_size *length);
-long atombuf_totext_flags(t_atombuf *x, t_handle dst, t_ptr_size *length, long flags);
 
 VYL_EXPORT void atombuf_set(t_atombuf *x, long start, long count);
 VYL_EXPORT void atombuf_replace(t_atombuf **x, t_symbol *ignored, long argc, t_atom *argv);
@@ -37,11 +34,9 @@ VYL_EXPORT void atombuf_append(t_atombuf **x, t_symbol *ignored, long argc, t_at
 VYL_EXPORT long atombuf_next(t_atombuf *x, long *index, t_atom *out);
 VYL_EXPORT long atombuf_firstatom(t_atombuf *x, t_atom *out);
 VYL_EXPORT void atombuf_subst(t_atombuf *x, const t_atom *a, long index);
-long atombuf_replaceargs(t_atombuf *x, long argc, const t_atom *argv, char marker, long flag);
 VYL_EXPORT long atombuf_replacepoundargs(t_atombuf *x, long argc, const t_atom *argv);
 VYL_EXPORT long atombuf_misc(t_atombuf *x);
 VYL_EXPORT void atombuf_save(t_atombuf *x, t_atom *out, long most);
-long atombuf_gethandle(long argc, const t_atom *argv, t_handle *values, long *count, t_symbol *head);
 
 VYL_EXPORT void *atombuf_eval(t_atombuf *x, long argc, t_atom *argv, void *receiver);
 

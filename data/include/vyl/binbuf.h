@@ -32,51 +32,29 @@ enum { BINBUF_PADDED_ARGS = 10 };
 
 /* ---- The container ---- */
 VYL_EXPORT t_binbuf *binbuf_new(void);
-void binbuf_free(t_binbuf *x);
-void binbuf_clear(t_binbuf *x);
-/* Registers the "binbuf" class; binbuf_new does so on first use. */
-void binbuf_init(void);
-long binbuf_insq(t_binbuf *x, long argc, const t_atom *argv, long grow, long keeplarger);
 VYL_EXPORT void binbuf_set(t_binbuf *x, t_symbol *ignored, long argc, t_atom *argv);
 VYL_EXPORT void binbuf_append(t_binbuf *x, t_symbol *ignored, long argc, t_atom *argv);
 VYL_EXPORT void binbuf_insert(t_binbuf *x, t_symbol *ignored, long argc, t_atom *argv);
 VYL_EXPORT void binbuf_inshandle(t_binbuf *x, t_handle values, long count);
-long binbuf_countatoms(t_binbuf *x);
 VYL_EXPORT short binbuf_getatom(t_binbuf *x, long *typeindex, long *valueoffset, t_atom *out);
-long binbuf_getint32(t_binbuf *x, long *typeindex, long *valueoffset, int32_t *out);
-long binbuf_getsemi(t_binbuf *x, long *typeindex, long *valueoffset);
 VYL_EXPORT void binbuf_delete(t_binbuf *x, long fromtype, long totype, long fromvalue, long tovalue);
-long binbuf_chkload(t_binbuf *x);
 VYL_EXPORT long binbuf_gethandle(t_binbuf *x, t_handle *values, long *count, t_symbol *head);
-
-/* 1 when the last append of this thread could not grow its storage. */
-char binbuf_readerror(void);
 
 /* ---- Message text ---- */
 VYL_EXPORT short binbuf_text(t_binbuf *x, char **text, long length);
 VYL_EXPORT short binbuf_addtext(t_binbuf *x, char **text, long length);
 VYL_EXPORT short binbuf_totext(t_binbuf *x, t_handle dst, t_ptr_size *length);
-/* Straightens curly single quotes into double quotes in place; returns the
-   new length. */
-long binbuf_smartquotestoquotes(char *text, long length);
 
 /* ---- Files ---- */
 VYL_EXPORT short binbuf_read(t_binbuf *x, const char *filename, short path, short binary);
 VYL_EXPORT short binbuf_write(t_binbuf *x, const char *filename, short path, short binary);
-void *binbuf_loadeval(t_binbuf *x, short argc, t_atom *argv, void *receiver);
 
 /* ---- Evaluation ---- */
 VYL_EXPORT void *binbuf_eval(t_binbuf *x, short argc, t_atom *argv, void *receiver);
-void *binbuf_eval_dynamic(t_binbuf *x, short argc, t_atom *argv, void *receiver, long stacksize);
 VYL_EXPORT void *binbuf_make(t_binbuf *x, short argc, t_atom *argv, void *receiver);
-void *eval(t_handle storage, long typesize, short argc, t_atom *argv, void *receiver);
-void *eval_internal(t_handle storage, long typesize, short argc, t_atom *argv, void *receiver, t_atom *stack,
-                    long stacksize);
-void *aeval(long count, t_atom *atoms, short argc, t_atom *argv, void *receiver);
 /* `padded` has room for BINBUF_PADDED_ARGS atoms. */
 VYL_EXPORT void argpad(short argc, const t_atom *argv, short *count, t_atom *padded);
 VYL_EXPORT void binbuf_vinsert(t_binbuf *x, const char *types, ...);
-void binbuf_valistinsert(t_binbuf *x, const char *types, va_list args);
 
 VYL_EXTERN_C_END
 

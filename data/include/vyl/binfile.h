@@ -19,25 +19,10 @@ struct toolfile;
    is 1 is of the old binary form. */
 enum { BINFILE_HEADER = 2, BINFILE_HEADER_ALT = 3, BINFILE_OLD_MARK = 1 };
 
-/* Writing. */
-short bf_opentowrite(const char *filename, short path, short binary);
-void bf_putatom(const t_atom *a, void *ignored);
-void bf_putint32(int sizedclass, int smallclass, int32_t value);
-long bs_index(t_symbol *s);
-short bf_closewrite(void);
-short bs_quit(short err);
-
 /* Reading. */
 struct toolfile *bf_chktype(const char *filename, short path, short *newform);
-short bf_newformat(const char *filename, short path, short *newform);
-short bf_openfromtoolfile(struct toolfile *stream, short binary);
-short bf_getatom(t_atom *a);
-long bf_getlong(short size);
-t_symbol *bf_getsym(void);
-void bf_closeread(void);
 
 /* Loading and evaluating at once. */
-void *bf_fastload(const char *filename, short path, short binary, short argc, t_atom *argv);
 VYL_EXPORT void *bf_singlefast(t_handle data, long bytes, short argc, t_atom *argv);
 
 VYL_EXTERN_C_END

@@ -17,12 +17,6 @@ typedef struct _data_hooks {
     void *(*table_fromhandle)(t_handle values, long count);
 } t_data_hooks;
 
-/* The one table; entries are set at start-up, before other threads run. */
-extern t_data_hooks g_data_hooks;
-
-/* Loads an old table file's values through the hook. */
-void *data_table_fromhandle(t_handle values, long count);
-
 VYL_EXTERN_C_END
 
 #endif

@@ -32,12 +32,6 @@ VYL_EXPORT t_dictionary *dictobj_findregistered_clone(t_symbol *name);
 VYL_EXPORT t_kernel_err dictobj_release(t_dictionary *d);
 VYL_EXPORT t_symbol *dictobj_namefromptr(t_dictionary *d);
 
-/* The placeholder symbols that stand for objects in atom lists leaving the
- * system as text: "<dictionary-object>", "<atomarray-object>",
- * "<string-object>", "<other-object>".  Made once; the "dict" class setup
- * calls this, and the functions here make sure of it themselves. */
-void dictobj_placeholders_init(void);
-
 /* Atoms.  An object atom becomes a symbol in place (1), anything else is
  * left alone (0).  With flags 1 a dictionary is registered if need be and
  * retained once more; release such atoms with dictobj_atom_release. */
@@ -55,9 +49,6 @@ VYL_EXPORT t_symbol *dictobj_atomtotype(const t_atom *a);
 /* Sending: objects in the value arrive as names. */
 VYL_EXPORT void dictobj_outlet_atoms(t_outlet *out, long count, t_atom *atoms);
 VYL_EXPORT void dictobj_outlet_atoms_prefix(t_outlet *out, t_symbol *prefix, long count, t_atom *atoms);
-/* outlet_anything with a prefix that is neither null nor empty, else
- * outlet_atoms (the first atom picks the message). */
-void outlet_atoms_prefix(t_outlet *out, t_symbol *prefix, long count, t_atom *atoms);
 
 /* Text.  *json is a new block from sysmem_newptr (free it with
  * sysmem_freeptr); *length excludes the NUL.  Returns 0. */
@@ -78,37 +69,11 @@ VYL_EXPORT t_kernel_err dictobj_dictionaryfromatoms_extended(t_dictionary **d, t
  * and "}".  Fills the caller's sysmem block when *count and *atoms are both
  * non-zero (it may be resized and move), else makes a new one. */
 VYL_EXPORT t_kernel_err dictobj_dictionarytoatoms(t_dictionary *d, long *count, t_atom **atoms);
-/* In place: the symbols "{", "}" and ":" become the same character between
- * double quotes, so that they read back as strings.  Returns 0. */
-t_kernel_err dictobj_dictionarytoatoms_rewrite(long count, t_atom *atoms);
 
 /* 1 when the candidate has every key of the template with matching atoms
  * (a template value "*" matches anything present), else 0. */
 VYL_EXPORT long dictobj_validate(t_dictionary *templ, t_dictionary *candidate);
 
-/* The "silent" switch that key-path parsing reads to keep its errors quiet.
- * It belongs to the calling thread, so a quiet object on one thread never
- * silences a loud one on another.  dictobj_silent_swap sets it and returns
- * the value before, for the caller to put back. */
-char dictobj_silent(void);
-char dictobj_silent_swap(char silent);
-
 VYL_EXTERN_C_END
-
-#ifdef __cplusplus
-namespace vyl {
-/* Holds the calling thread's "silent" switch at a value for one scope. */
-class DictobjSilence {
-public:
-    explicit DictobjSilence(char silent) : saved_(dictobj_silent_swap(silent)) {}
-    ~DictobjSilence() { dictobj_silent_swap(saved_); }
-    DictobjSilence(const DictobjSilence &) = delete;
-    DictobjSilence &operator=(const DictobjSilence &) = delete;
-
-private:
-    char saved_;
-};
-} // namespace vyl
-#endif
 
 #endif

@@ -27,10 +27,6 @@ VYL_EXPORT void globalsymbol_unbind(t_object *x, const char *name);
 VYL_EXPORT void globalsymbol_notify(t_object *x, const char *name, t_symbol *message, void *data);
 VYL_EXPORT t_symbol *globalsymbol_getname(t_globalsymbol *x);
 
-/* Makes the class and the name table; the calls above do it on first use,
-   the main start-up may call it earlier. */
-void globalsymbol_initclass(void);
-
 VYL_EXTERN_C_END
 
 #endif

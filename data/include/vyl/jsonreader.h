@@ -55,7 +55,6 @@ typedef struct jsonreader {
     t_atom_long r_deep;               /* unused: dictionaries are sized when they close */
 } t_jsonreader;
 
-void jsonreader_initclass(void);
 VYL_EXPORT t_jsonreader *jsonreader_new(void);
 VYL_EXPORT void jsonreader_free(t_jsonreader *reader);
 
@@ -71,9 +70,6 @@ VYL_EXPORT t_kernel_err jsonreader_parse_len(t_jsonreader *reader, const char *t
    forms assume JSONREADER_ERRORSTRING_SIZE bytes.  `text` is the text that
    was parsed. */
 VYL_EXPORT t_kernel_err jsonreader_errorstring(t_jsonreader *reader, const char *text, char *out);
-t_kernel_err jsonreader_errorstring_sized(t_jsonreader *reader, const char *text, char *out, size_t size);
-t_kernel_err jsonreader_statestring(t_jsonreader *reader, char *out);
-t_kernel_err jsonreader_statestring_sized(t_jsonreader *reader, char *out, size_t size);
 
 /* Frees the objects held by the atoms (a parse result, for one) and all
    they contain, at any depth of nesting, without deep recursion. */

@@ -27,7 +27,6 @@ typedef struct jsonwriter {
     t_atom_long w_capacity;     /* bytes of the output handle */
 } t_jsonwriter;
 
-void jsonwriter_initclass(void);
 VYL_EXPORT t_jsonwriter *jsonwriter_new(void);
 VYL_EXPORT void jsonwriter_free(t_jsonwriter *writer);
 
@@ -43,12 +42,6 @@ VYL_EXPORT t_kernel_err jsonwriter_writeatom(t_jsonwriter *writer, const t_atom 
    the writer keeps owning it until detached. */
 VYL_EXPORT t_kernel_err jsonwriter_getoutput(t_jsonwriter *writer, t_handle *out);
 VYL_EXPORT t_kernel_err jsonwriter_detachoutput(t_jsonwriter *writer, long flag);
-
-/* Pieces of the layout, for callers that frame their own text. */
-t_kernel_err jsonwriter_write(t_jsonwriter *writer, const char *text);
-t_kernel_err jsonwriter_writeindent(t_jsonwriter *writer);
-t_kernel_err jsonwriter_writeline(t_jsonwriter *writer, const char *text);
-t_kernel_err jsonwriter_writestring(t_jsonwriter *writer, const char *text);
 
 VYL_EXTERN_C_END
 

@@ -101,25 +101,19 @@ typedef struct multinode_search {
 
 /* Nodes and edges. */
 VYL_EXPORT t_multinode *multinode_new(long numinputs, long numoutputs, void *value, long valueflags);
-void multinode_free(t_multinode *x);
 VYL_EXPORT t_kernel_err multinode_resizeio(t_multinode *x, long numinputs, long numoutputs);
 VYL_EXPORT t_multiedge *multiedge_new(t_multinode *src, long outlet, t_multinode *dst, long inlet, void *value,
                                       long valueflags);
-void multiedge_free(t_multiedge *x);
 VYL_EXPORT t_multiedge *multinode_connect(t_multinode *src, long outlet, t_multinode *dst, long inlet,
                                           void *value, long valueflags);
 VYL_EXPORT t_multiedge *multinode_disconnect(t_multinode *src, long outlet, t_multinode *dst, long inlet);
 VYL_EXPORT void multiedge_disconnect(t_multiedge *x, t_multinode *skip);
-long multinode_edgecmpfn(void *edge, void *key);
 VYL_EXPORT t_kernel_err multinode_iterfun(t_multinode *x, long flags, t_multinode_walkfn fn, void *arg);
-long multinode_iterfun_imp(t_multinode *x, long flags, t_multinode_walkfn fn, void *arg, t_hashtab *visited);
-long multinode_findfn(void *item, void *search);
 VYL_EXPORT long multinode_hasdescendant(t_multinode *x, t_multinode *other);
 VYL_EXPORT t_linklist *multinode_dependency_chain(t_multinode *x, t_multinode **cycle);
 
 /* Graphs. */
 VYL_EXPORT t_multigraph *multigraph_new(void *value, long valueflags);
-void multigraph_free(t_multigraph *x);
 VYL_EXPORT t_atom_long multigraph_add(t_multigraph *x, t_multinode *node);
 VYL_EXPORT t_atom_long multigraph_remove(t_multigraph *x, t_multinode *node);
 VYL_EXPORT void multigraph_disconnectnode(t_multigraph *x, t_multinode *node);
@@ -129,17 +123,13 @@ VYL_EXPORT t_kernel_err multigraph_connect_relaxed(t_multigraph *x, t_multinode 
                                                   t_multinode *dst, long inlet, void *value, long valueflags);
 VYL_EXPORT t_kernel_err multigraph_disconnect(t_multigraph *x, t_multinode *src, long outlet, t_multinode *dst,
                                              long inlet);
-long multiedge_disconnect_fun(void *edge, void *graph);
 VYL_EXPORT t_atom_long multigraph_updatefast(t_multigraph *x, t_multinode *node, const t_multinode *before);
 VYL_EXPORT t_linklist *multigraph_dependency_chain(t_multigraph *x, t_multinode **cycle);
 
 /* Parallel runs. */
 VYL_EXPORT t_multigraph_scheduler *multigraph_scheduler_new(t_multigraph *graph);
-void multigraph_scheduler_free(t_multigraph_scheduler *x);
 VYL_EXPORT t_multinode *multigraph_scheduler_acquire(t_multigraph_scheduler *x);
-long multigraph_scheduler_acquire_fn(void *node, void *unused);
 VYL_EXPORT t_atom_long multigraph_scheduler_release(t_multigraph_scheduler *x, t_multinode *node);
-long multigraph_scheduler_complete_fn(void *edge, void *counter);
 VYL_EXPORT void multigraph_scheduler_complete(t_multigraph_scheduler *x);
 VYL_EXPORT t_multigraph_parallel_iterator *multigraph_parallel_iterator_new(t_multigraph_scheduler *scheduler,
                                                                            void *data, t_multigraph_nodefn fn,
@@ -149,10 +139,7 @@ VYL_EXPORT void multigraph_parallel_iterator_scheduler(t_multigraph_parallel_ite
                                                        t_multigraph_scheduler *scheduler);
 VYL_EXPORT void multigraph_parallel_iterator_data(t_multigraph_parallel_iterator *x, void *data);
 VYL_EXPORT long multigraph_parallel_iterator_execute(t_multigraph_parallel_iterator *x);
-long multigraph_parallel_iterator_workerproc(t_sysparallel_worker *worker);
-
-/* Makes the four classes and registers them in "nobox"; at kernel start. */
-void multigraph_init(void);
+VYL_EXPORT long multigraph_parallel_iterator_workerproc(t_sysparallel_worker *worker);
 
 VYL_EXTERN_C_END
 

@@ -31,8 +31,6 @@ enum {
 VYL_EXPORT long readatom(char *buf, const char **text, t_ptr_int *pos, t_ptr_int length, t_atom *atom);
 VYL_EXPORT long readatom_flags(char *buf, const char **text, t_ptr_int *pos, t_ptr_int length, t_atom *atom,
                                long flags);
-long readatom_new_flags(char *buf, const char **text, t_ptr_int *pos, t_ptr_int length, t_atom *atom, long flags);
-long readatom_old(char *buf, const char **text, t_ptr_int *pos, t_ptr_int length, t_atom *atom);
 
 /* Sets the legacy switch; returns its previous value for restoring. */
 VYL_EXPORT long cmdlex_setoldreadatom(long value);

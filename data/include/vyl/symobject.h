@@ -21,10 +21,6 @@ VYL_EXPORT t_symobject *symobject_new(t_symbol *sym);
 /* A linked-list match function: 1 when the symbol object carries sym. */
 VYL_EXPORT long symobject_linklist_match(void *symobject, void *sym);
 
-/* Makes the class "symobject" and registers it in "nobox"; at kernel start. */
-void symobject_initclass(void);
-t_class *symobject_getclass(void);
-
 VYL_EXTERN_C_END
 
 #endif

@@ -123,8 +123,6 @@ VYL_EXPORT t_xmltree_comment *xmltree_document_createcomment(t_xmltree_document 
 VYL_EXPORT t_xmltree_cdata *xmltree_document_createcdatasection(t_xmltree_document *x, const char *text);
 VYL_EXPORT t_xmltree_attribute *xmltree_document_createattribute(t_xmltree_document *x, t_symbol *name);
 VYL_EXPORT void xmltree_document_createheader(t_xmltree_document *x, t_symbol *encoding);
-VYL_EXPORT void xmltree_document_createprocessinginstruction(t_xmltree_document *x, t_symbol *target,
-                                                             t_symbol *data);
 VYL_EXPORT t_linklist *xmltree_document_getelementsbytagname(t_xmltree_document *x, t_symbol *name);
 /* Setter of "filename": the symbol of the first atom, or the empty symbol. */
 VYL_EXPORT t_kernel_err xmltree_document_filename(t_xmltree_document *x, void *attr, long argc, t_atom *argv);

@@ -14,17 +14,11 @@ extern "C" {
 #endif
 
 /* Main start-up: reads "vyldialogpaths.txt". */
-void fileutils_init(void);
-/* The "setdialogpath" message: remembers the folder when the name resolves to one. */
-void fileutils_setdialogpath(t_symbol **key, t_symbol **pathname);
-/* Main shutdown: writes every remembered, not cancelled folder that still has a name. */
-void fileutils_saveprefs(void);
 VYL_EXPORT void fileutils_savedialogpath(t_fourcc key, short path, char cancelled);
 /* 0 with the folder remembered under the key, -1 when it has none. */
 VYL_EXPORT short fileutils_getdialogpath(t_fourcc key, short *path);
 /* The key of the next dialog (0 for none); the dialogs clear it after use. */
 VYL_EXPORT void dialog_setkey(t_fourcc key);
-t_fourcc dialog_getkey(void);
 
 #ifdef __cplusplus
 }

@@ -72,7 +72,6 @@ VYL_EXPORT long fileformat_filetype_foldertest(const char *name, short path, t_f
 VYL_EXPORT long fileformat_sniff(const char *name, short path, t_fourcc *type, const t_fourcc *types, short count);
 VYL_EXPORT long fileformat_sniffdata(const void *data, t_ptr_size size, t_fourcc *type, const t_fourcc *types,
                                      short count);
-VYL_EXPORT long fileformat_ispkg(const char *name, short path, char *outsuffix, t_fourcc *outtype);
 /* Posts one line per row; the handler of the message "formats". */
 VYL_EXPORT void fileformat_printlist(void);
 
@@ -80,14 +79,5 @@ VYL_EXPORT void fileformat_printlist(void);
 VYL_EXPORT void filekind_add(t_symbol *kind, t_symbol *suffix, t_fourcc type, t_symbol *description);
 
 VYL_EXTERN_C_END
-
-#ifdef __cplusplus
-/* The code of four ASCII letters, first letter in the high byte. */
-constexpr t_fourcc vyl_fourcc(const char (&code)[5])
-{
-    return (t_fourcc(uint8_t(code[0])) << 24) | (t_fourcc(uint8_t(code[1])) << 16) |
-           (t_fourcc(uint8_t(code[2])) << 8) | t_fourcc(uint8_t(code[3]));
-}
-#endif
 
 #endif

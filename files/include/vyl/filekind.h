@@ -26,6 +26,8 @@ VYL_EXPORT void filekind_getnames(long *count, t_symbol ***names);
 VYL_EXPORT void filekind_seticonfileforname(t_symbol *kind, t_symbol *file);
 VYL_EXPORT t_symbol *filekind_geticonfileforname(t_symbol *kind);
 VYL_EXPORT void filekind_dump(void);
+/* Gives the application object's class "definekind" and "dumpkinds". */
+VYL_EXPORT void filekind_vylclass(t_class *c);
 VYL_EXPORT void filekind_gettypeandsuffix(const char *name, t_pathid path, t_symbol **type, t_symbol **suffix);
 /* Whether names of the kind are shown with their suffix (-1: no kind). */
 VYL_EXPORT long filekind_getshowextension(t_symbol *kind);

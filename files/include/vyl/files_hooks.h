@@ -1,8 +1,8 @@
 /*
  * What the files layer needs of higher layers, filled in at start-up:
  * loading a file of message text, each line going to the receiver it
- * names (the loader's own reading, without its old atom reader), and
- * opening a file by its kind.
+ * names (the loader's own reading, without its old atom reader), opening
+ * a file by its kind, and the packages' share of the search path.
  */
 #ifndef VYL_FILES_HOOKS_H
 #define VYL_FILES_HOOKS_H
@@ -23,9 +23,13 @@ typedef struct files_hooks {
     void (*lesson_open)(const char *name, short path);
     /* Loads a file and shows what it made. */
     void (*file_open)(const char *name, short path);
+    /* Builds the installed packages' folders into the search path. */
+    void (*packages_path_build)(void);
+    /* Holds the package start-up back (0, or -1 when too late) and runs it
+       when released (on the main thread); empty: nothing to hold. */
+    long (*packages_suspend_startup)(void);
+    void (*packages_resume_startup)(void);
 } t_files_hooks;
-
-extern t_files_hooks g_files_hooks;
 
 #ifdef __cplusplus
 }

@@ -14,7 +14,6 @@
 VYL_EXTERN_C_BEGIN
 
 VYL_EXPORT void fileusage_addfile(void *list, long flags, const char *name, t_pathid path);
-VYL_EXPORT void fileusage_addfiletype(void *list, long flags, const char *name, t_pathid path, t_fourcc type);
 VYL_EXPORT void fileusage_addfilename(void *list, long flags, const char *name);
 VYL_EXPORT void fileusage_addpathname(void *list, long flags, const char *name);
 VYL_EXPORT void fileusage_copyfolder(void *list, const char *name, long flags);
@@ -25,7 +24,6 @@ VYL_EXPORT void fileusage_addpackage(void *list, const char *name, t_object *sub
 /* Appends one message (ended by a semicolon) to a message buffer; filled
    at start-up by the layer that owns message buffers. */
 typedef void (*t_fileusage_writer)(void *list, long argc, t_atom *argv);
-void fileusage_setwriter(t_fileusage_writer writer);
 
 VYL_EXTERN_C_END
 

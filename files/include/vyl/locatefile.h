@@ -35,8 +35,6 @@ VYL_EXPORT short locatefile_extended_flags_internal(char *name, t_pathid *path, 
                                                     const t_fourcc *typelist, short numtypes, long flags);
 VYL_EXPORT short path_locatefile_defaultsearchpath(char *name, t_pathid *path, t_fourcc *type,
                                                    const t_fourcc *typelist, short numtypes);
-VYL_EXPORT short locatefile_pathlist(t_pathlink **list, char *name, t_pathid *path, t_fourcc *type,
-                                     const t_fourcc *typelist, short numtypes);
 VYL_EXPORT short locatefilelist(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,
                                 short numtypes);
 VYL_EXPORT short locateanyfile(const char *name, char *outname, t_pathid *path);
@@ -61,7 +59,6 @@ VYL_EXPORT void locatefile_setcompletesearching(long on);
 /* Filled by the fast path cache once it exists: 0 found. */
 typedef short (*t_locatefile_cache)(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,
                                     short numtypes);
-void locatefile_setcache(t_locatefile_cache lookup);
 
 VYL_EXTERN_C_END
 

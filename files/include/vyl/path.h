@@ -34,15 +34,4 @@ VYL_EXPORT short path_lasterror(void);
 
 VYL_EXTERN_C_END
 
-#ifdef __cplusplus
-#include <string>
-namespace vyl::files {
-/* The file-system path of a name in a folder; false when the path id is
-   unknown (the thread's last error is then set). */
-bool resolve(short path, const char *name, std::string &out);
-/* Records a failed operation's code as the thread's last error; returns it. */
-short fail(short code);
-} // namespace vyl::files
-#endif
-
 #endif

@@ -43,7 +43,6 @@ VYL_EXPORT short path_toabsolutesystempath(t_pathid path, const char *name, char
 VYL_EXPORT short path_topotentialunicodename(t_pathid path, const char *name, unsigned short **text, long *length);
 VYL_EXPORT short path_fromunicodepathname(const unsigned short *text, t_pathid *path, char *name, long mustexist);
 VYL_EXPORT long FSRefMakePathFormC(const FSRef *ref, char *buffer, long size);
-VYL_EXPORT short pathname_fromfsref(t_pathid *path, char *name, const FSRef *ref);
 VYL_EXPORT void locatefile_conformname(char *name);
 /* Finds a file by name and a list of wanted types (vyl/locatefile.h) and
    answers its folder and type; 0 when found. */
@@ -55,8 +54,6 @@ VYL_EXPORT short locatefile_extended(char *name, t_pathid *path, t_fourcc *type,
    a path name (type 10; without it the name is copied). */
 typedef t_pathid (*t_package_lookup)(t_symbol *name);
 typedef void (*t_database_conform)(const char *name, char *out);
-void path_setpackagelookup(t_package_lookup lookup);
-void path_setdatabaseconform(t_database_conform conform);
 
 VYL_EXTERN_C_END
 

@@ -37,9 +37,7 @@ VYL_EXPORT t_pathlink **path_listhead(long kind);
 
 VYL_EXPORT void path_build(t_pathlink **list, t_pathid path, long recursive);
 VYL_EXPORT void path_addnamed(long kind, const char *pathname, long recursive, long ignored);
-VYL_EXPORT void path_makefromsymbol(long kind, t_symbol *pathsym, long recursive);
 VYL_EXPORT void path_addpath(t_pathid path, long recursive, long slot);
-VYL_EXPORT void path_addsearchpath(t_pathid path, t_pathid parent);
 VYL_EXPORT void path_removenamed(long ignored, const char *pathname);
 VYL_EXPORT void path_removepath(t_pathid path);
 VYL_EXPORT void path_removefromlist(t_pathlink **list, t_pathid path);
@@ -52,7 +50,6 @@ VYL_EXPORT void path_setdefault(t_pathid path, long recursive);
 VYL_EXPORT void path_restoredefault(t_pathid path);
 VYL_EXPORT t_pathid path_getdefault(void);
 VYL_EXPORT short path_getnext(t_pathlink **list, t_pathid *path);
-VYL_EXPORT long path_listcount(t_pathlink **list);
 VYL_EXPORT void path_printlist(t_pathlink **list);
 VYL_EXPORT t_handle path_tobuffer(t_pathlink **list);
 VYL_EXPORT void path_settemp(t_pathlink **list, t_pathid path, long children, short value);

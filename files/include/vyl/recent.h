@@ -14,13 +14,7 @@
 extern "C" {
 #endif
 
-void recent_init(void);
-long recent_initializing(void);
 VYL_EXPORT long recent_add(const char *name, short path, t_fourcc type);
-void recent_save(void);
-/* The entry of a menu command: 0 for an empty list. */
-void *recent_fromcmd(long command);
-void *recent_project_fromcmd(long command);
 /* The full path names of the entries: count 0 and no array for an empty list. */
 VYL_EXPORT void recent_getlist(long *count, t_atom **atoms);
 VYL_EXPORT void recent_project_getlist(long *count, t_atom **atoms);

@@ -12,10 +12,7 @@
 extern "C" {
 #endif
 
-void simpleprefs_init(void);
 VYL_EXPORT t_dictionary *simpleprefs_dictionary(void);
-/* Writes the dictionary to its file at once. */
-void simpleprefs_watcher_qfn(void);
 
 #ifdef __cplusplus
 }

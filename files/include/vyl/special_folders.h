@@ -46,6 +46,8 @@ VYL_EXPORT short path_inprojectfolder(t_pathid path);
 /* Whether the file-list operations may add the folder to the search path. */
 VYL_EXPORT short path_canaddpath(t_pathid path);
 
+/* The system's shared data folder as a path id; 0 or an error (path kept). */
+VYL_EXPORT short cocoa_utils_usersharedfolderpath(t_pathid *path);
 /* Application Support as a path id; 0 or an error. */
 VYL_EXPORT short cocoa_utils_appsupportfolderpath(t_pathid *path);
 /* Copies the folder srcpath to dstname in dstpath (replacing it), leaving
@@ -58,17 +60,5 @@ VYL_EXPORT short cocoa_utils_path_copyfolder(t_pathid srcpath, t_pathid dstpath,
 VYL_EXPORT short cocoa_utils_path_deletefolder(t_pathid path, const char *name);
 
 VYL_EXTERN_C_END
-
-#ifdef __cplusplus
-#include <string>
-namespace vyl::files {
-/* "temp64-" and the last dot-separated part of a bundle identifier (cut to
-   19 characters when it has 21 or more). */
-std::string temporary_folder_name(const std::string &bundle_identifier);
-/* Starts a new run of the temporary folder: its next use empties it (a
-   process starts that way; tests call this). */
-void temporary_folder_new_run();
-} // namespace vyl::files
-#endif
 
 #endif

@@ -24,11 +24,4 @@ VYL_EXPORT long sysdateformat_getfirstweekday(void);
 
 VYL_EXTERN_C_END
 
-#ifdef __cplusplus
-namespace vyl::files {
-/* The relative test against a given today: 1 same day, -1 the day before. */
-long relative_day(const t_datetime &record, const t_datetime &today);
-} // namespace vyl::files
-#endif
-
 #endif

@@ -17,12 +17,9 @@ VYL_EXPORT const char *str_tr(const char *text);
 VYL_EXPORT t_symbol *symbol_tr(t_symbol *s);
 /* Installs the table (symbol -> symbol, held as data) the lookups read. */
 VYL_EXPORT void translation_core_map(struct hashtab *table);
-/* 1 when two language names name one language ("English (en)", "en", "en-GB"). */
-long translation_matchsym(t_symbol *a, t_symbol *b);
 /* Formats with the translated format, unless its conversions differ from
    the English one's: a translation must not read arguments it was not given. */
 VYL_EXPORT int sprintf_tr(char *buffer, const char *format, ...);
-int snprintf_tr(char *buffer, size_t size, const char *format, ...);
 
 VYL_EXTERN_C_END
 

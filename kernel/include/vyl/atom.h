@@ -23,9 +23,7 @@ VYL_EXPORT t_atom_float atom_getfloat(const t_atom *a);
 VYL_EXPORT t_symbol *atom_getsym(const t_atom *a);
 VYL_EXPORT void *atom_getobj(const t_atom *a);
 VYL_EXPORT long atom_getcharfix(const t_atom *a);
-t_atom_long atom_toint(const t_atom *a);
-t_atom_float atom_tofloat(const t_atom *a);
-long atom_gettype(const t_atom *a);
+VYL_EXPORT long atom_gettype(const t_atom *a);
 
 VYL_EXPORT t_kernel_err atom_arg_getlong(t_atom_long *c, long idx, long ac, const t_atom *av);
 VYL_EXPORT t_kernel_err atom_arg_getfloat(float *c, long idx, long ac, const t_atom *av);
@@ -35,32 +33,24 @@ VYL_EXPORT t_kernel_err atom_arg_getsym(t_symbol **c, long idx, long ac, const t
 VYL_EXPORT long atomisstring(const t_atom *a);
 VYL_EXPORT long atomisatomarray(const t_atom *a);
 VYL_EXPORT long atomisdictionary(const t_atom *a);
-void string_toatom(t_atom *a);
 
-const char *atom_string(const t_atom *a);
-const char *attostr(short type, const union word *value);
-/* Appends the atom's text and a blank to a text of `size` bytes; never
-   writes beyond it. */
-void appendatom_sized(const t_atom *a, char *text, size_t size);
+VYL_EXPORT const char *atom_string(const t_atom *a);
 VYL_EXPORT void appendatom(const t_atom *a, char *text);
-void atoms_totext_sized(char *text, size_t size, short count, const t_atom *atoms);
-void atoms_totext(char *text, short count, const t_atom *atoms);
+VYL_EXPORT void atoms_totext(char *text, short count, const t_atom *atoms);
 /* Reads message text into consecutive atoms.  The exported form trusts the
    caller's array to hold every atom of the text (at most 32,767 are read);
    the sized form never writes more than `capacity` atoms and returns -1
    when the text held more. */
 VYL_EXPORT t_kernel_err text_toatoms(const char *text, short *count, t_atom *atoms);
-t_kernel_err text_toatoms_sized(const char *text, short *count, t_atom *atoms, long capacity);
 
-t_kernel_err atom_alloc(long *ac, t_atom **av, char *alloc);
-t_kernel_err atom_alloc_array(long minsize, long *ac, t_atom **av, char *alloc);
-t_atom *atom_dynamic_start(const t_atom *fixed, long fixedcount, long needed);
-void atom_dynamic_end(const t_atom *fixed, t_atom *atoms);
+VYL_EXPORT t_kernel_err atom_alloc(long *ac, t_atom **av, char *alloc);
+VYL_EXPORT t_kernel_err atom_alloc_array(long minsize, long *ac, t_atom **av, char *alloc);
+VYL_EXPORT t_atom *atom_dynamic_start(const t_atom *fixed, long fixedcount, long needed);
+VYL_EXPORT void atom_dynamic_end(const t_atom *fixed, t_atom *atoms);
 
-long atom_equal(const t_atom *a, const t_atom *b);
+VYL_EXPORT long atom_equal(const t_atom *a, const t_atom *b);
 VYL_EXPORT t_kernel_err copyatoms(long ac, const t_atom *av, long *dstac, t_atom **dstav);
 VYL_EXPORT t_kernel_err cloneatoms(long ac, const t_atom *av, long *dstac, t_atom **dstav);
-long atom_replacearg(t_atom *a, long argc, const t_atom *argv, char marker, long keepunmatched, long keepstring);
 
 VYL_EXTERN_C_END
 

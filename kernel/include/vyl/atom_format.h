@@ -40,19 +40,11 @@ VYL_EXPORT t_kernel_err atom_setbinbuf(long *ac, t_atom **av, struct binbuf *buf
 VYL_EXPORT t_kernel_err atom_setattrval(long *ac, t_atom **av, t_symbol *attrname, t_object *obj);
 VYL_EXPORT t_kernel_err atom_setobjval(long *ac, t_atom **av, t_object *obj);
 VYL_EXPORT t_kernel_err atom_setformat(long *ac, t_atom **av, const char *fmt, ...);
-t_kernel_err atom_setformat_va(long *ac, t_atom **av, const char *fmt, va_list args);
 VYL_EXPORT t_kernel_err atom_getformat(long ac, t_atom *av, const char *fmt, ...);
-t_kernel_err atom_getformat_va(long ac, t_atom *av, const char *fmt, va_list args);
-
-/* Reads message text into a caller's array of `capacity` atoms (never
-   allocates).  *ac is the number read; *more is set to 1 when the text held
-   further atoms that did not fit. */
-t_kernel_err atom_setparse_bounded(long capacity, t_atom *av, const char *parsestr, long *ac, long *more);
 
 /* ---- Plain arrays into atoms: write min(ac, count) atoms, -1 when count > ac ---- */
 VYL_EXPORT t_kernel_err atom_setchar_array(long ac, t_atom *av, long count, const unsigned char *vals);
 VYL_EXPORT t_kernel_err atom_setlong_array(long ac, t_atom *av, long count, const t_atom_long *vals);
-t_kernel_err atom_setplatformlong_array(long ac, t_atom *av, long count, const long *vals);
 VYL_EXPORT t_kernel_err atom_setfloat_array(long ac, t_atom *av, long count, const float *vals);
 VYL_EXPORT t_kernel_err atom_setdouble_array(long ac, t_atom *av, long count, const double *vals);
 VYL_EXPORT t_kernel_err atom_setsym_array(long ac, t_atom *av, long count, t_symbol *const *vals);
@@ -62,7 +54,6 @@ VYL_EXPORT t_kernel_err atom_setatom_array(long ac, t_atom *av, long count, cons
 /* ---- Atoms into plain arrays: write min(ac, count) values, -1 when ac > count ---- */
 VYL_EXPORT t_kernel_err atom_getchar_array(long ac, const t_atom *av, long count, unsigned char *vals);
 VYL_EXPORT t_kernel_err atom_getlong_array(long ac, const t_atom *av, long count, t_atom_long *vals);
-t_kernel_err atom_getplatformlong_array(long ac, const t_atom *av, long count, long *vals);
 VYL_EXPORT t_kernel_err atom_getfloat_array(long ac, const t_atom *av, long count, float *vals);
 VYL_EXPORT t_kernel_err atom_getdouble_array(long ac, const t_atom *av, long count, double *vals);
 VYL_EXPORT t_kernel_err atom_getsym_array(long ac, const t_atom *av, long count, t_symbol **vals);
@@ -76,10 +67,6 @@ VYL_EXPORT t_kernel_err atom_getatom_array(long ac, const t_atom *av, long count
 VYL_EXPORT t_kernel_err atom_gettext(long ac, const t_atom *av, long *textsize, char **text, long flags);
 VYL_EXPORT t_kernel_err atom_gettext_precision(long ac, const t_atom *av, long *textsize, char **text, long flags,
                                                long precision);
-/* A negative precision means the default of the flags (12, 2 or 6). */
-t_kernel_err atom_gettext_imp(long ac, const t_atom *av, long *textsize, char **text, long flags, long precision);
-/* 1 for a symbol atom whose text is exactly one line feed or carriage return. */
-long atom_gettext_atomislinebreak(const t_atom *a);
 
 VYL_EXTERN_C_END
 

@@ -21,7 +21,7 @@ enum { ATTR_ARRAY_MAX = 256 };
 
 /* ---- Creation arguments ---- */
 /* Index of the first "@name" atom: the number of plain arguments before it. */
-long attr_args_offset(short ac, t_atom *av);
+VYL_EXPORT long attr_args_offset(short ac, t_atom *av);
 /* Sets every "@name" the user may set from the atoms that follow it. */
 VYL_EXPORT void attr_args_process(void *x, short ac, t_atom *av);
 /* Stores every "@name" that has values in the dictionary under its name. */
@@ -29,11 +29,7 @@ VYL_EXPORT void attr_args_dictionary(struct dictionary *d, short ac, t_atom *av)
 
 /* ---- Dictionaries of attribute values ---- */
 VYL_EXPORT void attr_dictionary_process(void *x, struct dictionary *d);
-long attr_dictionary_process_cb(struct dictionary_entry *entry, void *x);
-t_kernel_err object_attr_parameter_process(void *x, struct dictionary *d);
-void object_attr_cleanall(void *x);
 VYL_EXPORT t_kernel_err attr_dictionary_check(void *x, struct dictionary *d);
-long attr_dictionary_check_cb(struct dictionary_entry *entry, void *x);
 
 /* ---- Typed access by name ---- */
 VYL_EXPORT t_atom_long object_attr_getlong(void *x, t_symbol *name);

@@ -24,8 +24,6 @@ VYL_EXPORT t_kernel_err object_attr_attr_setvalueof(t_object *x, t_symbol *attrn
                                                     t_atom *atoms);
 VYL_EXPORT t_kernel_err object_attr_attr_getvalueof(t_object *x, t_symbol *attrname, t_symbol *name, long *count,
                                                     t_atom **atoms);
-t_atom_long object_attr_attr_getlong(t_object *x, t_symbol *attrname, t_symbol *name);
-t_symbol *object_attr_attr_getsym(t_object *x, t_symbol *attrname, t_symbol *name);
 VYL_EXPORT t_kernel_err class_attr_addattr(t_class *c, t_symbol *attrname, t_object *attr);
 VYL_EXPORT t_object *class_attr_attr_get(t_class *c, t_symbol *attrname, t_symbol *name);
 VYL_EXPORT t_kernel_err class_attr_attr_setvalueof(t_class *c, t_symbol *attrname, t_symbol *name, long count,
@@ -62,14 +60,6 @@ VYL_EXPORT t_kernel_err object_attr_addattr_format(t_object *x, const char *attr
 /* ---- Per-object switches ---- */
 VYL_EXPORT long object_attr_getdisabled(t_object *x, t_symbol *attrname);
 VYL_EXPORT t_kernel_err object_attr_setdisabled(t_object *x, t_symbol *attrname, long way);
-t_kernel_err object_attr_setinvisible(t_object *x, t_symbol *attrname, long way);
-t_kernel_err object_attr_freeze(t_object *x, t_symbol *attrname, long way);
-/* The frozen value when frozen; otherwise -1 with `frozenonly`, else the
-   current value. */
-t_kernel_err object_attr_getvalueof_frozen(t_object *x, t_symbol *attrname, long frozenonly, long *count,
-                                           t_atom **atoms);
-t_kernel_err object_attr_getenumenabled(t_object *x, t_symbol *attrname, long *count, t_atom **atoms);
-t_kernel_err object_attr_setenumenabled(t_object *x, t_symbol *attrname, long count, t_atom *atoms);
 
 /* ---- Class commands ---- */
 /* The class answers the command name with `messagefn`, or with `handler`

@@ -49,9 +49,6 @@ VYL_EXPORT long class_obexoffset_get(t_class *c);
 VYL_EXPORT void class_obexoffset_set(t_class *c, long offset);
 VYL_EXPORT long class_is_box(t_class *c);
 VYL_EXPORT long class_is_ui(t_class *c);
-long class_is_multitouch(t_class *c);
-void class_set_ui(t_class *c);
-void class_set_multitouch(t_class *c);
 
 /* Ready-made method functions answering 1 and 0; method_false is also the
    lookup's answer for a missing method. */
@@ -60,7 +57,6 @@ VYL_EXPORT long method_false(void);
 
 /* Methods. */
 VYL_EXPORT t_kernel_err class_addmethod(t_class *c, method m, const char *name, ...);
-t_kernel_err class_replacemethod(t_class *c, method m, const char *name, ...);
 VYL_EXPORT t_method_object *class_getmethod_object(t_class *c, t_symbol *selector);
 
 /* Method objects. */
@@ -98,9 +94,6 @@ VYL_EXPORT t_class *class_getifloaded(t_symbol *name_space, t_symbol *name);
 VYL_EXPORT t_class *class_getifloaded_casefree(t_symbol *name_space, t_symbol *name);
 VYL_EXPORT t_class *class_findbyname(t_symbol *name_space, t_symbol *name);
 VYL_EXPORT t_class *class_findbyname_casefree(t_symbol *name_space, t_symbol *name);
-long class_load(t_symbol *name);
-long class_symcompare_casefree(void *entry_key, void *name);
-long classname_isexternal(t_symbol *name);
 VYL_EXPORT t_symbol *class_namespace(t_class *c);
 VYL_EXPORT t_symbol *object_namespace(t_object *x);
 VYL_EXPORT t_kernel_err class_setpath(t_class *c, short path);
@@ -108,12 +101,10 @@ VYL_EXPORT short class_getpath(t_class *c);
 
 /* Registration. */
 VYL_EXPORT t_kernel_err class_register(t_symbol *name_space, t_class *c);
-t_kernel_err class_doregister(t_symbol *name_space, t_class *c);
 VYL_EXPORT t_kernel_err class_alias(t_class *c, t_symbol *aliasname);
 VYL_EXPORT t_kernel_err class_copy(t_symbol *src_name_space, t_symbol *src_name, t_symbol *dst_name_space,
                                    t_symbol *dst_name);
 VYL_EXPORT t_kernel_err class_dumpout_wrap(t_class *c);
-t_kernel_err object_attr_dumpout(t_object *x, t_symbol *s, long argc, t_atom *argv);
 
 /* Subclasses. */
 VYL_EXPORT t_kernel_err class_subclass(t_class *superclass, t_class *subclass);
@@ -126,24 +117,6 @@ VYL_EXPORT void *object_super_method(t_object *x, t_symbol *s, ...);
 VYL_EXPORT void *object_this_method_imp(t_object *x, t_symbol *s, void *a1, void *a2, void *a3, void *a4,
                                         void *a5, void *a6, void *a7, void *a8);
 VYL_EXPORT void *object_this_method(t_object *x, t_symbol *s, ...);
-void object_class_stack_set(t_object *x, t_class *c);
-t_class *class_inheritance_stack_get(void);
-void class_inheritance_stack_set(t_class *c);
-
-/* Start-up of the object system. */
-long obex_init(void);
-void obex_shutdown(void);
-/* 1 once obex_init has begun; object_alloc tests it. */
-long obex_initialized(void);
-/* 1 once obex_init has finished; read-only marking at registration waits for it. */
-long obex_init_complete(void);
-
-/* The static method entries of the lookups: "nonmethod", "free",
-   "g_mess_attr_getdump" and "g_mess_attr_setvalueof"; filled by obex_init. */
-extern t_messlist g_mess_nonmethod;
-extern t_messlist g_mess_free;
-extern t_messlist g_mess_attr_getdump;
-extern t_messlist g_mess_attr_setvalueof;
 
 VYL_EXTERN_C_END
 

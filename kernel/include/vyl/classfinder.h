@@ -20,18 +20,8 @@ typedef struct finder_category {
 } t_finder_category;
 
 /* The method of "oblist" category class [unused]. */
-t_kernel_err finder_symaddclass(t_object *x, t_symbol *category, t_symbol *classname);
 /* Kept for old plug-ins; does nothing. */
 VYL_EXPORT void finder_addclass(const char *category, const char *classname);
-void finder_getcategories(t_atom_long *count, t_symbol ***categories);
-void finder_getclasses(t_symbol *category, t_atom_long *count, t_symbol ***classes);
-/* The method of "findertest": posts every category and its classes. */
-void finder_test(void);
-
-/* Methods for the application object, answering "oblist" (symbol, symbol,
-   optional symbol) and "findertest"; its class adds them with these types. */
-void finder_oblist_method(t_object *x, t_symbol *category, t_symbol *classname, t_symbol *unused);
-void finder_findertest_method(t_object *x);
 
 VYL_EXTERN_C_END
 

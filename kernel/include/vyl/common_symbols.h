@@ -1471,20 +1471,7 @@ typedef struct common_symbols {
 
 enum { COMMON_SYMBOL_COUNT = 1454, PARAM_SYMBOL_COUNT = 150 };
 
-extern t_common_symbols *_common_symbols;
-#define _sym_(name) (_common_symbols->s_##name)
-
-extern t_symbol *ps_int, *ps_float, *ps_bang, *ps_list, *ps_symbol, *ps_anything, *ps_set,
-    *ps_in1, *ps_in2, *ps_ft1, *ps_ft2, *ps_assist, *ps_click, *ps_dblclick, *ps_enable,
-    *ps_update, *ps_monitor, *ps_;
-
-extern t_symbol *s_param_syms[PARAM_SYMBOL_COUNT];
-extern t_symbol **s_ps;
-
-void symbols_init(void);
-void common_symbols_init(void);
 VYL_EXPORT t_common_symbols *common_symbols_gettable(void);
-void parameter_symbol_init(void);
 
 VYL_EXTERN_C_END
 

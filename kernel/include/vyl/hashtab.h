@@ -38,7 +38,6 @@ typedef struct hashtab_entry {
 } t_hashtab_entry;
 
 VYL_EXPORT t_hashtab *hashtab_new(t_atom_long slotcount);
-void hashtab_free(t_hashtab *x);
 VYL_EXPORT t_kernel_err hashtab_chuck(t_hashtab *x);
 VYL_EXPORT t_kernel_err hashtab_clear(t_hashtab *x);
 
@@ -61,7 +60,6 @@ VYL_EXPORT t_kernel_err hashtab_delete(t_hashtab *x, t_symbol *key);
 VYL_EXPORT t_kernel_err hashtab_chuckkey(t_hashtab *x, t_symbol *key);
 
 VYL_EXPORT t_kernel_err hashtab_funall(t_hashtab *x, method fn, void *arg);
-t_kernel_err hashtab_funall_sorted(t_hashtab *x, method fn, void *arg, t_cmpfn cmp);
 VYL_EXPORT t_kernel_err hashtab_objfunall(t_hashtab *x, method fn, void *arg);
 VYL_EXPORT t_kernel_err hashtab_methodall(t_hashtab *x, t_symbol *selector, ...);
 VYL_EXPORT t_kernel_err hashtab_methodall_imp(t_hashtab *x, t_symbol *selector, void *a1, void *a2, void *a3,
@@ -69,26 +67,11 @@ VYL_EXPORT t_kernel_err hashtab_methodall_imp(t_hashtab *x, t_symbol *selector, 
 VYL_EXPORT t_kernel_err hashtab_findfirst(t_hashtab *x, void **out, t_cmpfn test, void *arg);
 
 VYL_EXPORT t_kernel_err hashtab_getkeys(t_hashtab *x, t_atom_long *countio, t_symbol ***keysio);
-t_linklist *hashtab_tolinklist(t_hashtab *x, t_linklist *list);
-t_linklist *hashtab_entriestolinklist(t_hashtab *x, t_linklist *list);
 
 VYL_EXPORT void hashtab_flags(t_hashtab *x, t_atom_long flags);
 VYL_EXPORT t_kernel_err hashtab_keyflags(t_hashtab *x, t_symbol *key, t_atom_long flags);
 VYL_EXPORT void hashtab_readonly(t_hashtab *x, t_atom_long readonly);
 VYL_EXPORT void hashtab_print(t_hashtab *x);
-
-/* The entry class. */
-t_hashtab_entry *hashtab_entry_new(t_symbol *key, t_object *value);
-void hashtab_entry_free(t_hashtab_entry *x);
-void *hashtab_entry_forward(t_hashtab_entry *x, t_symbol *selector, void *a1, void *a2, void *a3, void *a4, void *a5,
-                            void *a6, void *a7);
-void *hashtab_entry_objfun(t_hashtab_entry *x, method fn, void *arg);
-
-/* Makes the classes "hashtab" and "hashtab_entry"; called once by the
-   kernel's start-up, which then registers the classes they hand out. */
-void hashtab_initclass(void);
-t_class *hashtab_getclass(void);
-t_class *hashtab_entry_getclass(void);
 
 VYL_EXTERN_C_END
 

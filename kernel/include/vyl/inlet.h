@@ -33,14 +33,11 @@ typedef struct inlet {
 
 /* ---- Making inlets: from and to are selectors, NULL for none ---- */
 /* A new inlet at the head of the chain: it becomes inlet 1. */
-t_inlet *c_inlet_new(t_object *owner, t_object *destination, t_symbol *from, t_symbol *to);
 VYL_EXPORT t_inlet *inlet_append(t_object *owner, t_object *destination, t_symbol *from, t_symbol *to);
 VYL_EXPORT t_inlet *inlet_insert_after(t_object *owner, t_object *destination, t_symbol *from, t_symbol *to,
                                        t_inlet *previous);
 VYL_EXPORT void inlet_to(t_inlet *x, t_object *destination);
-void inlet_chain(t_inlet *x);
 VYL_EXPORT void inlet_delete(t_inlet *x);
-void inlet_free(t_inlet *x);
 
 /* ---- Counting and indexing: inlet 0 is the owner ---- */
 VYL_EXPORT long inlet_count(t_object *owner);
@@ -48,21 +45,10 @@ VYL_EXPORT t_object *inlet_nth(t_object *owner, long n);
 
 /* ---- Connections ---- */
 /* 0 when an outlet of the type may connect, 1 refused. */
-long inlet_checkin(t_inlet *x, t_symbol *type);
-/* Records (record given) or forgets (record NULL) a connected outlet. */
-void inlet_notify(t_inlet *x, t_outlet *outlet, t_dll *record);
-void inlet_print(t_inlet *x);
 
 /* ---- Default treatments ---- */
 /* A list: to the object's "list" method, or spread over its inlets. */
 VYL_EXPORT void stdlist(t_object *x, t_symbol *s, short ac, t_atom *av);
-/* A float to an object that has only "int": truncated toward zero. */
-void stdfloat(t_object *x, double f);
-
-/* The class of inlets (made on first use). */
-t_class *inlet_getclass(void);
-/* Whether the object is an inlet. */
-long object_isinlet(void *x);
 
 VYL_EXTERN_C_END
 

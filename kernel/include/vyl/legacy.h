@@ -50,11 +50,8 @@ typedef struct install_record {
 enum { INSTALL_GROWTH = 10 };
 
 /* ---- Describing a class ---- */
-void c_setup(t_messlist *loaderentry, t_symbol *name, short loadingpath, t_symbol *filename);
 VYL_EXPORT void setup(t_legacy_class *holder, method mnew, method mfree, long size, method mmenu, short type, ...);
-void c_new(t_symbol *name, method mfree, long size, long bare, long noinlet);
 VYL_EXPORT void addmess(method fn, const char *name, short type, ...);
-void c_addmess(method fn, t_symbol *s, short type, ...);
 VYL_EXPORT void addbang(method fn);
 VYL_EXPORT void addint(method fn);
 VYL_EXPORT void addfloat(method fn);
@@ -63,37 +60,11 @@ VYL_EXPORT void addftx(method fn, short n);
 VYL_EXPORT void alias(const char *name);
 VYL_EXPORT void class_setname(const char *name, const char *filename);
 VYL_EXPORT void class_noinlet(t_legacy_class c);
-void class_setnoinlet(t_class *c);
-t_messlist *install_add(t_install_record *x);
-void install_free(t_install_record *x);
-short install_loadingpath(void);
-/* The record on top of the stack, or NULL. */
-t_install_record *install_current(void);
-void check_alias(t_symbol *filename, t_symbol *classname);
-t_kernel_err box_class_register(t_class *c);
-
-/* ---- Installing ---- */
-t_atom_long c_install(t_legacy_class *holder);
-void *obj_new(t_legacy_class *holder, method setupfn);
-void *box_obj_new(t_legacy_class *holder, method setupfn);
-void *c_newobject(t_legacy_class list);
-/* The class record of an object of the legacy layout, or NULL for any
-   other object (also one whose list was not made by c_install). */
-t_class *legacy_class_of(const void *x);
 
 /* ---- The creator "#N" ---- */
-t_class *qnew_getclass(void);
-void c_qnew(void);
-/* Installs "#N", fills the static creator object and binds "#N" to it;
-   once. */
-void legacy_creator_init(void);
-/* The static creator object, or NULL before legacy_creator_init. */
-t_object *legacy_creator(void);
 /* The comment that old patchers give the next inlet or outlet box with
    "comlet"; NULL until one was given. */
 struct binbuf *legacy_comlet_buffer(void);
-void *vtable_new(void *ignored, long argc, t_atom *argv);
-void *vpatcher_new(long left, long top, long right, long bottom);
 
 /* ---- Stubs kept for old plug-ins ---- */
 VYL_EXPORT void *ed_new(t_object *x);
@@ -108,7 +79,6 @@ VYL_EXPORT long isbpatcher(t_object *x);
 VYL_EXPORT long newex_knows(t_object *box, t_symbol *s);
 VYL_EXPORT t_object *object_subpatcher(t_object *x, long *index, void *arg);
 VYL_EXPORT void patcher_eachdo(method fn, void *arg);
-long patcher_doeachdo(t_object *windowowner, void *context);
 
 VYL_EXTERN_C_END
 

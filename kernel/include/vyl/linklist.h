@@ -53,25 +53,18 @@ typedef struct linklist {
 typedef long (*t_cmpfn)(void *, void *);
 
 VYL_EXPORT t_linklist *linklist_new(void);
-t_linklist *linklist_new_locktype(t_atom_long kind);
-t_linklist *linklist_new_readonly(t_atom_long readonly);
-void linklist_free(t_linklist *x);
 VYL_EXPORT void linklist_chuck(t_linklist *x);
 
 VYL_EXPORT t_atom_long linklist_getsize(t_linklist *x);
 VYL_EXPORT void *linklist_getindex(t_linklist *x, t_atom_long index);
 VYL_EXPORT t_atom_long linklist_objptr2index(t_linklist *x, void *item);
 VYL_EXPORT t_atom_long linklist_makearray(t_linklist *x, void **out, t_atom_long limit);
-t_atom_long linklist_makeatomarray(t_linklist *x, t_atom_long limit, t_atom *atoms);
 VYL_EXPORT void *linklist_next(t_linklist *x, void *item, void **out);
 VYL_EXPORT void *linklist_prev(t_linklist *x, void *item, void **out);
 VYL_EXPORT void *linklist_last(t_linklist *x, void **out);
-t_atom_long linklist_isiterating(t_linklist *x);
 VYL_EXPORT t_atom_long linklist_getflags(t_linklist *x);
-t_atom_long linklist_getobjptrflags(t_linklist *x, void *item);
 
 VYL_EXPORT t_atom_long linklist_append(t_linklist *x, void *item);
-void linklist_append_unique(t_linklist *x, void *item);
 VYL_EXPORT t_atom_long linklist_insertindex(t_linklist *x, void *item, t_atom_long index);
 VYL_EXPORT t_atom_long linklist_insert_sorted(t_linklist *x, void *item, t_cmpfn cmp);
 VYL_EXPORT t_llelem *linklist_insertafterobjptr(t_linklist *x, void *item, void *ref);
@@ -97,8 +90,6 @@ VYL_EXPORT void linklist_clear(t_linklist *x);
 VYL_EXPORT t_atom_long linklist_findfirst(t_linklist *x, void **out, t_cmpfn test, void *arg);
 VYL_EXPORT void linklist_findall(t_linklist *x, t_linklist **out, t_cmpfn test, void *arg);
 VYL_EXPORT long linklist_match(void *a, void *b);
-t_atom_long linklist_findfirst_hashkey(t_linklist *x, void **out, t_symbol *key);
-t_atom_long linklist_issorted(t_linklist *x, t_cmpfn cmp);
 
 VYL_EXPORT t_atom_long linklist_funall(t_linklist *x, method fn, void *arg);
 VYL_EXPORT t_atom_long linklist_funall_break(t_linklist *x, method fn, void *arg);
@@ -111,13 +102,7 @@ VYL_EXPORT void *linklist_methodindex_imp(t_linklist *x, t_atom_long index, t_sy
                                           void *a3, void *a4, void *a5, void *a6, void *a7);
 
 VYL_EXPORT void linklist_flags(t_linklist *x, t_atom_long flags);
-t_atom_long linklist_objptrflags(t_linklist *x, void *item, t_atom_long flags);
 VYL_EXPORT void linklist_readonly(t_linklist *x, t_atom_long readonly);
-
-/* Makes the class "linklist"; called once by the kernel's start-up, which
-   then registers the class it hands out. */
-void linklist_initclass(void);
-t_class *linklist_getclass(void);
 
 VYL_EXTERN_C_END
 

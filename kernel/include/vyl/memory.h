@@ -12,9 +12,6 @@ VYL_EXTERN_C_BEGIN
 typedef char **t_handle;
 typedef struct memoryheap t_memoryheap;
 
-extern short g_vyl_memislow;
-extern short g_vyl_debug;
-
 VYL_EXPORT char *sysmem_newptr(t_ptr_size size);
 VYL_EXPORT char *sysmem_newptrclear(t_ptr_size size);
 VYL_EXPORT t_ptr_size sysmem_ptrsize(void *ptr);
@@ -22,7 +19,6 @@ VYL_EXPORT char *sysmem_resizeptr(void *ptr, t_ptr_size newsize);
 VYL_EXPORT char *sysmem_resizeptrclear(void *ptr, t_ptr_size newsize);
 VYL_EXPORT void sysmem_freeptr(void *ptr);
 VYL_EXPORT void sysmem_copyptr(const void *src, void *dst, t_ptr_size bytes);
-void sysmem_setmempagealign(char flag);
 
 VYL_EXPORT t_handle sysmem_newhandle(t_ptr_int size);
 VYL_EXPORT t_handle sysmem_newhandleclear(t_ptr_int size);
@@ -30,24 +26,12 @@ VYL_EXPORT t_ptr_int sysmem_lockhandle(t_handle handle, int32_t lock);
 VYL_EXPORT t_kernel_err sysmem_resizehandle(t_handle handle, t_ptr_int newsize);
 VYL_EXPORT t_ptr_int sysmem_handlesize(t_handle handle);
 VYL_EXPORT void sysmem_freehandle(t_handle handle);
-void sysmem_hlock(t_handle handle);
-void sysmem_hunlock(t_handle handle);
 VYL_EXPORT t_kernel_err sysmem_ptrandhand(const void *p, t_handle h, t_ptr_int size);
 VYL_EXPORT t_kernel_err sysmem_ptrbeforehand(const void *p, t_handle h, t_ptr_int size);
-t_kernel_err sysmem_appendtextptrtohand(const char *text, t_handle h);
 VYL_EXPORT t_kernel_err sysmem_nullterminatehandle(t_handle h);
 
-void utils_init(void);
-t_memoryheap *memoryheap_new(t_ptr_size chunksize, t_ptr_size granularity, t_ptr_size classes, t_ptr_size shift);
-void memoryheap_poll(t_memoryheap *heap);
-char *memoryheap_getbytes(t_memoryheap *heap, t_ptr_size size);
-void memoryheap_freebytes(t_memoryheap *heap, void *block, t_ptr_size size);
 VYL_EXPORT char *getbytes(t_ptr_size size);
 VYL_EXPORT void freebytes(void *block, t_ptr_size size);
-VYL_EXPORT char *getbytes16(t_ptr_size size);
-VYL_EXPORT void freebytes16(void *block, t_ptr_size size);
-void utils_report(void);
-void utils_resetcount(void);
 VYL_EXPORT void freeraw(void *object, t_class *cls);
 
 VYL_EXTERN_C_END

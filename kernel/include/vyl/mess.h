@@ -30,9 +30,6 @@ enum {
     MESS_ARGS_MISSING = -3
 };
 
-/* The newest object made through the class factory "#N". */
-extern void *g_vyl_newest;
-
 /* ---- Direct calls ---- */
 VYL_EXPORT void *object_method_imp(void *x, t_symbol *s, void *a1, void *a2, void *a3, void *a4, void *a5,
                                    void *a6, void *a7, void *a8);
@@ -42,10 +39,8 @@ VYL_EXPORT t_kernel_err object_method_typedfun(void *x, t_messlist *entry, t_sym
                                                t_atom *rv);
 VYL_EXPORT method object_method_direct_getmethod(t_object *x, t_symbol *s);
 VYL_EXPORT void *object_method_direct_getobject(t_object *x, t_symbol *s);
-t_kernel_err object_sendbox(t_object *x, t_symbol *s, long ac, t_atom *av);
 
 /* ---- Lookups ---- */
-t_messlist *class_fastmess(t_class *c, t_symbol *s);
 VYL_EXPORT t_messlist *class_mess(t_class *c, t_symbol *s);
 VYL_EXPORT t_messlist *object_mess(t_object *x, t_symbol *s);
 VYL_EXPORT method class_method(t_class *c, t_symbol *s);
@@ -53,25 +48,13 @@ VYL_EXPORT method object_getmethod(void *x, t_symbol *s);
 VYL_EXPORT void *object_getmethod_object(t_object *x, t_symbol *s);
 VYL_EXPORT method object_attr_method(t_object *x, t_symbol *s, void **attr, long *get);
 VYL_EXPORT method class_attr_method(t_class *c, t_symbol *s, void **attr, long *get);
-/* Forgets what the lookup remembers of a class; the class code calls it
-   whenever a method list or method table changes in place. */
-void class_methodindex_forget(t_class *c);
 
 /* ---- Typed messages ---- */
 VYL_EXPORT void *typedmess(t_object *x, t_symbol *s, short ac, t_atom *av);
-t_messlist *typedmess_lookup(t_object *x, t_symbol *s, long nofallback);
-void *typedmess_fun(t_object *x, t_messlist *entry, t_symbol *s, short ac, t_atom *av);
-/* `converted` has room for MESS_CONVERTED_SLOTS atoms. */
-t_kernel_err typedmess_checkandconverttypes(t_messlist *entry, short ac, t_atom *av, short *convertedcount,
-                                            t_atom *converted);
 VYL_EXPORT method getfn(t_object *x, t_symbol *s);
 VYL_EXPORT method egetfn(t_object *x, t_symbol *s);
 VYL_EXPORT method zgetfn(t_object *x, t_symbol *s);
-method getfn_shared(t_object *x, t_symbol *s);
-t_messlist *getml(t_object *x, t_symbol *s);
 VYL_EXPORT void *nullfn(void *x, ...);
-void *funcall(method fn, t_symbol *s, short ac, t_atom *av);
-void *ob_funcall(method fn, void *x, t_symbol *s, short ac, t_atom *av);
 
 /* ---- Per-object methods ---- */
 VYL_EXPORT t_kernel_err object_addmethod(t_object *x, method fn, const char *name, ...);
@@ -85,7 +68,6 @@ VYL_EXPORT t_kernel_err object_chuckattr(t_object *x, t_symbol *name);
 
 /* ---- Attributes by name ---- */
 VYL_EXPORT t_object *object_attr_get(t_object *x, t_symbol *name);
-t_object *object_attr_gettarget(t_object *x, t_symbol *name);
 VYL_EXPORT t_kernel_err object_attr_getnames(t_object *x, long *count, t_symbol ***names);
 VYL_EXPORT t_kernel_err object_attr_getvalueof(t_object *x, t_symbol *name, long *count, t_atom **atoms);
 VYL_EXPORT t_kernel_err object_attr_setvalueof(t_object *x, t_symbol *name, long count, t_atom *atoms);
@@ -99,24 +81,11 @@ VYL_EXPORT t_kernel_err attr_typedfun_set(t_object *x, t_object *attr, long ac, 
 /* ---- Attribute lock ---- */
 VYL_EXPORT t_kernel_err object_attr_lock(t_object *x);
 VYL_EXPORT t_kernel_err object_attr_unlock(t_object *x);
-void mutex_object_init(void);
-t_object *mutex_object_new(long type);
-void mutex_object_free(t_object *x);
-
-/* ---- Reference class: forwards every message to the object it refers to ---- */
-t_object *object_reference_new(t_object *referent);
-t_object *object_reference_decorator(t_object *reference);
-void object_reference_init(void);
-void object_reference_free(t_object *reference);
 
 /* ---- Symbol helpers ---- */
-long symbol_compare(t_symbol *a, t_symbol *b);
 VYL_EXPORT t_kernel_err symbolarray_sort(long count, t_symbol **symbols);
-t_symbol *symbol_stripquotes(t_symbol *s);
 VYL_EXPORT void error_sym(void *x, t_symbol *s);
 VYL_EXPORT void post_sym(void *x, t_symbol *s);
-void error_dosym(void *x, t_symbol *s, short ac, t_atom *av);
-void post_dosym(void *x, t_symbol *s, short ac, t_atom *av);
 
 VYL_EXTERN_C_END
 

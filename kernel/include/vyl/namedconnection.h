@@ -39,15 +39,6 @@ VYL_EXPORT void *connection_client(t_object *client, t_symbol *name, t_symbol *c
 VYL_EXPORT void connection_send(t_object *server, t_symbol *name, t_symbol *selector, void *arg);
 VYL_EXPORT void connection_delete(t_object *x, t_symbol *name);
 
-/* Kernel-internal. */
-t_symbol *connection_name(t_symbol *name);
-void connection_deleteserver(t_connection *x);
-void connection_deleteclient(t_connection *x, t_object *client);
-void connection_message(t_connection *x, t_symbol *selector, void *arg);
-void connection_free(t_connection *x);
-/* Describes the legacy class "connection" (installed on first use). */
-void c_connection(void);
-
 VYL_EXTERN_C_END
 
 #ifdef __cplusplus

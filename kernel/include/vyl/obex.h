@@ -89,20 +89,6 @@ VYL_EXPORT void object_obex_quickref(void *x, long *numitems, t_symbol **items);
 /* Release. */
 VYL_EXPORT void object_obex_free(void *x);
 
-/* Kernel-internal: flags, making and releasing tables, the container. */
-t_hashtab *obex_new(void);
-void obex_free(t_hashtab *obex);
-t_obex_record *object_obex_record(void *x);
-t_kernel_err object_obex_set_sneaky(void *x, t_hashtab *obex);
-void object_obex_free_internal(void *x);
-uint64_t object_obex_flags_get(void *x);
-t_kernel_err object_obex_needsschedpurge_set(void *x, long on);
-t_kernel_err object_obex_needsqueuepurge_set(void *x, long on);
-t_kernel_err object_obex_autostimulate_set(void *x, long on);
-uint64_t object_obex_needsconsolepurge_get(void *x);
-t_object *obex_container_new(t_object *owner);
-void obex_container_init(void);
-
 VYL_EXTERN_C_END
 
 #ifdef __cplusplus

@@ -25,8 +25,6 @@ VYL_EXPORT void *object_new_imp(t_symbol *name_space, t_symbol *classname, void 
                                 void *a4, void *a5, void *a6, void *a7, void *a8);
 VYL_EXPORT void *object_new(t_symbol *name_space, t_symbol *classname, ...);
 VYL_EXPORT void *object_new_typed(t_symbol *name_space, t_symbol *classname, long argc, t_atom *argv);
-/* Flag bit 1: every creation argument goes to the class's "stdargs". */
-void *object_new_typed_flags(t_symbol *name_space, t_symbol *classname, long argc, t_atom *argv, long flags);
 VYL_EXPORT struct dictionary *object_dictionary_fromnewargs(t_object *patcher, t_class *c, long argc, t_atom *argv,
                                                             long flags, char *created);
 VYL_EXPORT struct dictionary *object_dictionaryarg(long argc, t_atom *argv);
@@ -35,8 +33,6 @@ VYL_EXPORT void object_zero(void *x);
 /* Freeing. */
 VYL_EXPORT t_kernel_err object_free(void *x);
 VYL_EXPORT void freeobject(void *x);
-void *freeobject_lock_enter(void *x);
-long within_freeobject(void);
 
 /* Cloning. */
 VYL_EXPORT void *object_clone(void *x);
@@ -49,7 +45,6 @@ VYL_EXPORT t_kernel_err object_getvalueof(void *x, long *count, t_atom **atoms);
 VYL_EXPORT t_kernel_err object_setvalueof(void *x, long count, t_atom *atoms);
 VYL_EXPORT t_kernel_err object_getvalueof_ext(void *x, long *count, t_atom **atoms, void *extra);
 VYL_EXPORT t_kernel_err object_setvalueof_ext(void *x, long count, t_atom *atoms, void *extra);
-t_kernel_err object_getvalueof_default(void *x, long *count, t_atom **atoms);
 
 VYL_EXTERN_C_END
 

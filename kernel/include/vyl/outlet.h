@@ -72,29 +72,19 @@ typedef struct outlet {
 /* ---- Making and listing outlets ---- */
 /* A new outlet at the head of the owner's list (objects that make their
    outlets this way make them from right to left). */
-t_outlet *c_outlet_new(t_object *owner, t_symbol *type);
 VYL_EXPORT t_outlet *outlet_append(t_object *owner, t_symbol *ignored, t_symbol *type);
 VYL_EXPORT t_outlet *outlet_insert_after(t_object *owner, t_symbol *ignored, t_symbol *type, t_outlet *previous);
-void outlet_enable(t_outlet *x, long on);
 VYL_EXPORT long outlet_count(t_object *owner);
 VYL_EXPORT t_outlet *outlet_nth(t_object *owner, long n);
 VYL_EXPORT void outlet_delete(t_outlet *x);
-void outlet_free(t_outlet *x);
 
 /* ---- Connections ---- */
 /* 0 connected, 1 refused. */
 VYL_EXPORT long outlet_add(t_outlet *x, t_object *destination);
-long outlet_docheck(t_outlet *x, t_object *destination, long post);
-long outlet_doadd(t_outlet *x, t_object *destination);
 /* 1 when outlet_add would connect; posts nothing, locks nothing. */
 VYL_EXPORT long outlet_canadd(t_outlet *x, t_object *destination);
 VYL_EXPORT void outlet_rm(t_outlet *x, t_object *destination);
-long outlet_connected(t_outlet *x, t_object *object);
-t_object *outlet_get(t_outlet *x);
-long outlet_getorder(t_outlet *x, t_object *destination);
-long outlet_hasmultipleconnections(t_outlet *x);
 VYL_EXPORT void outlet_notify(t_outlet *x);
-void checkchain(t_outlet *x);
 /* The type an outlet carries: its own, or for an outlet fed through an
    inlet chain (a subpatcher box's outlet) the first type found along the
    outlets feeding it; null when none.  *owner and *ordinal (either may be
@@ -118,42 +108,7 @@ VYL_EXPORT void *outlet_int(t_outlet *x, t_atom_long n);
 VYL_EXPORT void *outlet_float(t_outlet *x, double f);
 VYL_EXPORT void *outlet_list(t_outlet *x, t_symbol *s, short ac, t_atom *av);
 VYL_EXPORT void *outlet_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av);
-void *outlet_anything_exact(t_outlet *x, t_symbol *s, short ac, t_atom *av);
-void *outlet_substmess(t_outlet *x, t_outlet *first, t_symbol *s, short ac, t_atom *av);
-void *outlet_fanmess(t_outlet *x, t_outlet *first, t_symbol *s, short ac, t_atom *av);
 VYL_EXPORT void *outlet_msg(t_outlet *x, t_symbol *classname, t_symbol *s, short ac, t_atom *av);
-/* Sends to `object` while its outlets carry the connections and types of
-   the outlet chain from `first` up to `stop`. */
-void *substmess(t_object *object, t_outlet *stop, t_outlet *first, t_symbol *s, short ac, t_atom *av);
-/* The report for a receiver without the method. */
-void nomess(t_object *object, t_symbol *s);
-
-/* ---- Patchers silenced after a stack overflow ---- */
-t_object *object_top_patcher(t_object *x);
-t_object *object_top_patcher_with_fallback(t_object *x);
-long object_patcher_outletsdisabled(t_object *x);
-void object_patcher_disableoutlets(t_object *x);
-/* Called by the thread layer when a thread ends: forgets its depth record. */
-void outlet_thread_destroy(void);
-
-/* ---- Message cache read by the event probe of patch cords ---- */
-void outlet_cache(t_outlet *x, t_symbol *s, long ac, t_atom *av);
-/* The truncated flag (OUTLET_FLAG_TRUNCATED or 0). */
-long outlet_cache_getdata(t_outlet *x, t_symbol **s, long *ac, t_atom **av, t_atom_long *serial);
-void outlet_cache_clear(t_outlet *x);
-/* Whether the sends record into the cache (off by default). */
-void outlet_cache_setenabled(long on);
-
-/* ---- Connection records ---- */
-void dll_initclass(void);
-t_dll *dll_new(t_dll *next);
-void dll_free(t_dll *x);
-void dll_addentry(t_dll *x, long flags, t_symbol *name, t_object *monitor);
-void dll_removeentry(t_dll *x, long flags, t_symbol *name);
-void dll_notify(t_dll *x, t_symbol *name, t_symbol *s, long ac, t_atom *av);
-
-/* The class of outlets (made on first use) and the classes' start-up. */
-t_class *outlet_getclass(void);
 
 VYL_EXTERN_C_END
 

@@ -12,8 +12,6 @@ VYL_EXTERN_C_BEGIN
 enum { POST_KIND_POST = 0, POST_KIND_ERROR = 1, POST_KIND_WARNING = 2, POST_KIND_BUG = 3, POST_KIND_INFO = 4 };
 enum { POST_TEXT_MAX = 2048 };
 
-extern char g_vyl_mirrortoconsole;
-
 #define VYL_PRINTF(f, a) __attribute__((format(printf, f, a)))
 
 VYL_EXPORT void object_post(t_object *x, const char *fmt, ...) VYL_PRINTF(2, 3);
@@ -22,13 +20,10 @@ VYL_EXPORT void object_warn(t_object *x, const char *fmt, ...) VYL_PRINTF(2, 3);
 VYL_EXPORT void object_bug(t_object *x, const char *fmt, ...) VYL_PRINTF(2, 3);
 VYL_EXPORT void post(const char *fmt, ...) VYL_PRINTF(1, 2);
 VYL_EXPORT void error(const char *fmt, ...) VYL_PRINTF(1, 2);
-void warn(const char *fmt, ...) VYL_PRINTF(1, 2);
-void bug(const char *fmt, ...) VYL_PRINTF(1, 2);
 VYL_EXPORT void poststring(const char *text);
 VYL_EXPORT void postatom(const t_atom *a);
 VYL_EXPORT void xsetpost(void);
 VYL_EXPORT void cpost(const char *fmt, ...) VYL_PRINTF(1, 2);
-
 
 VYL_EXTERN_C_END
 

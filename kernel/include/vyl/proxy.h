@@ -33,7 +33,6 @@ typedef struct proxy {
 } t_proxy;
 
 /* ---- Proxies ---- */
-void proxy_initclass(void);
 VYL_EXPORT void *proxy_new(void *owner, long number, long *currentinlet);
 VYL_EXPORT void *proxy_append(void *owner, long number, long *currentinlet);
 VYL_EXPORT void *proxy_insert(void *owner, long number, long *currentinlet, void *previous);
@@ -42,15 +41,8 @@ VYL_EXPORT t_inlet *proxy_setinletptr(void *proxy, t_inlet *inlet);
 VYL_EXPORT t_inlet *proxy_getinletptr(void *proxy);
 VYL_EXPORT void proxy_delete(void *proxy);
 VYL_EXPORT long proxy_getinlet(t_object *owner);
-void proxy_anythingmap(void *proxy, t_symbol *s);
-/* 0: an outlet of the type may connect; 1: refused. */
-long proxy_checkin(void *proxy, t_symbol *type);
-/* Whether the object is a proxy. */
-long object_isproxy(void *x);
 
 /* ---- Around the sends of an object that owns proxies ---- */
-long proxy_enteroutlet_formaster(t_object *owner);
-void proxy_exitoutlet_formaster(t_object *owner, long saved);
 
 /* The standard answer to "inletinfo": every inlet but the leftmost is cold. */
 VYL_EXPORT void stdinletinfo(t_object *x, void *box, long index, char *result);
@@ -73,7 +65,6 @@ VYL_EXPORT long getexttime(void);
 VYL_EXPORT double gettime_forobject(t_object *x);
 VYL_EXPORT short defvolume(void);
 VYL_EXPORT long vylversion(void);
-void vylversion_set(long value);
 VYL_EXPORT void *newinstance(t_symbol *name, short argc, t_atom *argv);
 VYL_EXPORT void evnum_incr(void);
 VYL_EXPORT long evnum_get(void);

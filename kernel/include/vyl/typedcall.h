@@ -90,8 +90,6 @@ VYL_EXPORT t_object *attribute_new_attrval(const char *name, t_symbol *type, lon
                                            t_object *obj);
 VYL_EXPORT t_object *attribute_new_objval(const char *name, t_symbol *type, long flags, t_object *obj);
 VYL_EXPORT t_object *attribute_new_format(const char *name, t_symbol *type, long flags, const char *fmt, ...);
-t_object *attribute_new_format_valist(const char *name, t_symbol *type, long flags, const char *fmt,
-                                      va_list args);
 
 /* ---- Making an object (answer object_new_typed) ---- */
 VYL_EXPORT void *object_new_parse(t_symbol *name_space, t_symbol *classname, const char *parsestr);

@@ -57,16 +57,6 @@ typedef struct expr {
     t_ex_ex exp_res;                   /* the last result */
 } t_expr;
 
-/* Compiles `text` into the owner's node array: 0 done, 1 failed (the
-   reasons posted; the owner keeps no array). */
-long ex_new(t_expr *owner, const char *text);
-/* Evaluates the subexpression at `node` into `result`; the position after
-   it, or NULL on failure (reason posted). */
-t_ex_ex *ex_eval(t_expr *owner, t_ex_ex *node, t_ex_ex *result);
-
-/* Registers the box class "expr" (once). */
-void expr_initclass(void);
-
 /* An expression written by atoms, compiled for another object.  The type of
    each of the nine atoms of `types` is set to the kind of the variables
    numbered 1 to 9 (0 unused, 1 integer, 2 float, 3 symbol, 4 signal).

@@ -27,15 +27,6 @@ VYL_EXPORT void loadbang_dequeue(void);
 /* Sends the load bang of a patcher tree now, without touching the queue. */
 VYL_EXPORT void loadbang_patcher(t_object *patcher);
 
-/* The visiting functions of the two walks; each answers 0 so the walk
-   goes on. */
-long jpatcher_doloadbang(t_object *patcher, void *arg);
-long jpatcher_doloadbang_dequeue(t_object *patcher, void *arg);
-
-/* The box classes "loadbang" and "closebang". */
-void loadbang_initclass(void);
-void closebang_initclass(void);
-
 VYL_EXTERN_C_END
 
 #endif

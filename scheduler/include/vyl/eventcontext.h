@@ -72,39 +72,6 @@ VYL_EXPORT t_eventcontext *eventcontext_get(void);
 VYL_EXPORT void eventcontext_free(t_eventcontext *ctx);
 VYL_EXPORT void eventcontext_purge(t_object *obj);
 
-/* The variant of class 2 for the interface's event kinds 0 to 4 (mouse,
-   keyboard, command, paint, window); 0 for any other kind. */
-long eventcontext_ui_variant(long kind);
-/* When the current context names `from` (a queue element's argument), it
-   names `to` instead: deferred calls and main-thread clocks put their real
-   receiver there. */
-void eventcontext_retarget(void *from, t_object *to);
-
-/* The reporter's names of a class and of a variant. */
-t_symbol *eventcontext_classname(long ec_class);
-t_symbol *eventcontext_variantname(long variant);
-
-/* Registers the box class "eventreporter". */
-void eventreporter_init(void);
-
 VYL_EXTERN_C_END
-
-#ifdef __cplusplus
-namespace vyl {
-
-/* One dispatch's context, begun on construction and ended on destruction. */
-class EventScope {
-public:
-    EventScope(long ec_class, long variant, long extra, void *obj)
-    {
-        eventcontext_begin(ec_class, variant, extra, static_cast<t_object *>(obj));
-    }
-    ~EventScope() { eventcontext_end(); }
-    EventScope(const EventScope &) = delete;
-    EventScope &operator=(const EventScope &) = delete;
-};
-
-} // namespace vyl
-#endif
 
 #endif

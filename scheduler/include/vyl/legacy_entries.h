@@ -26,13 +26,11 @@ VYL_EXPORT unsigned long rescopy(long type, short id);
 /* Do nothing. */
 VYL_EXPORT void notify_free(t_object *x);
 VYL_EXPORT void inspector_open(t_object *x, void *target, long flags);
-VYL_EXPORT void wind_noworrymove(void *window);
 VYL_EXPORT void sched_suspend(void);
 VYL_EXPORT void sched_resume(void);
 VYL_EXPORT void plug_init(void);
 VYL_EXPORT void plug_free(void);
 VYL_EXPORT void errorcount_set(long count);
-VYL_EXPORT void collective_load(void *collective);
 
 /* Stores 0 in both and answers 0. */
 VYL_EXPORT long post_getpos(long *x, long *y);

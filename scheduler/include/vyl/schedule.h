@@ -74,9 +74,6 @@ VYL_EXPORT void schedule_queue_free(t_schedule_queue *q);
    them; the object teardown calls it for objects marked needs-clock-purge. */
 VYL_EXPORT void schedule_purgefree(t_object *object);
 
-VYL_EXPORT t_spawn_record *spawn_new(void *object, method fn, method freefn, t_symbol *selector, short argc,
-                                     t_atom *argv, short front);
-VYL_EXPORT void spawn_kill(t_spawn_record *record);
 VYL_EXPORT void spawn_free(t_spawn_record *record);
 
 VYL_EXTERN_C_END

@@ -70,7 +70,6 @@
 #include "vyl/jsonreader.h"
 #include "vyl/jsonwriter.h"
 #include "vyl/dictobj.h"
-#include "vyl/yaml.h"
 #include "vyl/dictobj_class.h"
 #include "vyl/xml.h"
 #include "vyl/charset_macroman.h"

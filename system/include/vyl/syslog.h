@@ -13,7 +13,6 @@ VYL_EXPORT void cocoa_utils_outputdebugstring(const char *text);
 
 /* Tests capture the log through this hook; NULL restores standard error. */
 typedef void (*t_syslog_sink)(const char *text);
-void syslog_setsink(t_syslog_sink sink);
 
 VYL_EXTERN_C_END
 

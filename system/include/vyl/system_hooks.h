@@ -16,12 +16,6 @@ typedef struct _system_hooks {
     void (*error)(const char *text);
 } t_system_hooks;
 
-/* The one table; entries are set at start-up, before other threads run. */
-extern t_system_hooks g_system_hooks;
-
-/* Reports through the error hook, else to the system log. */
-void system_error(const char *text);
-
 VYL_EXTERN_C_END
 
 #endif

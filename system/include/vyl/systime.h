@@ -38,9 +38,6 @@ VYL_EXPORT uint32_t systime_ticks(void);
 VYL_EXPORT void systime_jucetime_to_datetime(int64_t time, t_datetime *d);
 VYL_EXPORT int64_t systime_datetime_to_jucetime(const t_datetime *d);
 
-/* Seeds the C library's generator and starts the crypto library; 0. */
-long syscrypto_init(void);
-
 VYL_EXTERN_C_END
 
 #ifdef __cplusplus

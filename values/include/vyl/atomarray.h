@@ -27,24 +27,17 @@ typedef struct _atomarray {
     t_atom_long flags; /* ATOMARRAY_FLAG_... */
 } t_atomarray;
 
-void atomarray_init(void);
-t_class *atomarray_getclass(void);
-
 VYL_EXPORT t_atomarray *atomarray_new(long ac, t_atom *av);
-void atomarray_free(t_atomarray *x);
 VYL_EXPORT void atomarray_flags(t_atomarray *x, long flags);
 VYL_EXPORT long atomarray_getflags(t_atomarray *x);
 
 VYL_EXPORT t_kernel_err atomarray_setatoms(t_atomarray *x, long ac, t_atom *av);
-t_kernel_err atomarray_setatoms64(t_atomarray *x, t_atom_long ac, t_atom *av);
 /* The array's own block, not a copy. */
 VYL_EXPORT t_kernel_err atomarray_getatoms(t_atomarray *x, long *ac, t_atom **av);
-t_kernel_err atomarray_getatoms64(t_atomarray *x, t_atom_long *ac, t_atom **av);
 /* Out-array protocol: the caller's array when *ac and *av are set. */
 VYL_EXPORT t_kernel_err atomarray_copyatoms(t_atomarray *x, long *ac, t_atom **av);
 VYL_EXPORT t_atom_long atomarray_getsize(t_atomarray *x);
 VYL_EXPORT t_kernel_err atomarray_getindex(t_atomarray *x, long index, t_atom *av);
-t_kernel_err atomarray_setindex(t_atomarray *x, long index, t_atom *av);
 
 /* A copy sharing the objects, flags 0. */
 VYL_EXPORT void *atomarray_duplicate(t_atomarray *x);
@@ -53,18 +46,10 @@ VYL_EXPORT void *atomarray_clone(t_atomarray *x);
 
 VYL_EXPORT t_kernel_err atomarray_appendatom(t_atomarray *x, t_atom *a);
 VYL_EXPORT t_kernel_err atomarray_appendatoms(t_atomarray *x, long ac, t_atom *av);
-t_kernel_err atomarray_insertatom(t_atomarray *x, t_atom *a);
 VYL_EXPORT t_kernel_err atomarray_chuckindex(t_atomarray *x, long index);
 VYL_EXPORT void atomarray_clear(t_atomarray *x);
 /* fn(t_atom *atom, void *arg) for each atom in order. */
 VYL_EXPORT void atomarray_funall(t_atomarray *x, method fn, void *arg);
-/* Moves atoms by one place toward the front (amount < 0) or the end
-   (amount > 0); the count stays. */
-long atomarray_shift(t_atomarray *x, long index, long amount);
-
-/* JSON form: the handle holds the writer's text. */
-t_kernel_err atomarray_serializeblob(t_atomarray *x, t_handle *out);
-t_kernel_err atomarray_deserializeblob(t_atomarray *x, long size, const char *text);
 
 /* Binary data under a dictionary key. */
 VYL_EXPORT t_kernel_err binarydata_appendtodictionary(const char *data, long size, t_symbol *key, t_symbol *tag,
@@ -72,13 +57,6 @@ VYL_EXPORT t_kernel_err binarydata_appendtodictionary(const char *data, long siz
 /* array: any object answering "getatoms"; *data is freed with
    sysmem_freeptr. */
 VYL_EXPORT t_kernel_err atomarray_decodebinarydata(t_object *array, char **data, long *size, t_symbol **tag);
-
-/* The 6-bit text of size bytes: a new NUL-terminated block of
-   (8 * size + 5) / 6 characters, or null when it cannot be allocated. */
-char *bytes_atoms_encode(const char *data, long size);
-/* Bit fields of a byte block, least significant bit first. */
-void setBitRange(unsigned char *bytes, long size, long bitpos, long nbits, unsigned long value);
-unsigned long getBitRange(const unsigned char *bytes, long size, long bitpos, long nbits);
 
 VYL_EXTERN_C_END
 

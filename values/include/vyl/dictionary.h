@@ -49,26 +49,15 @@ typedef struct dictionary_entry {
 
 /* Creation and lifetime. */
 VYL_EXPORT t_dictionary *dictionary_new(void);
-t_dictionary *dictionary_new_hashsize(long slots);
-/* The same, made in read-only mode (as dictionary_readonly(d, 1) would
-   switch it), for data built once and then only read, such as JSON text. */
-t_dictionary *dictionary_new_readonly(long slots);
-void dictionary_free(t_dictionary *d);
 VYL_EXPORT t_kernel_err dictionary_clear(t_dictionary *d);
-t_kernel_err dictionary_readonly(t_dictionary *d, long flag);
 VYL_EXPORT t_dictionary *dictionary_prototypefromclass(t_class *c);
 
 /* The entry class. */
-t_dictionary_entry *dictionary_entry_new(t_symbol *key, const t_atom *value);
-void dictionary_entry_free(t_dictionary_entry *entry);
-void dictionary_entry_freevalue(t_dictionary_entry *entry);
 VYL_EXPORT t_symbol *dictionary_entry_getkey(t_dictionary_entry *entry);
 VYL_EXPORT void dictionary_entry_getvalue(t_dictionary_entry *entry, t_atom *value);
 VYL_EXPORT void dictionary_entry_getvalues(t_dictionary_entry *entry, long *count, t_atom **atoms);
-void dictionary_entry_getvalues_ext(t_dictionary_entry *entry, long convert, long *count, t_atom **atoms);
 
 /* Storing.  A key already present keeps its place; a new key goes last. */
-t_kernel_err dictionary_appendatom_flags(t_dictionary *d, t_symbol *key, const t_atom *value, t_atom_long flags);
 VYL_EXPORT t_kernel_err dictionary_appendatom(t_dictionary *d, t_symbol *key, const t_atom *value);
 VYL_EXPORT t_kernel_err dictionary_appendlong(t_dictionary *d, t_symbol *key, t_atom_long value);
 VYL_EXPORT t_kernel_err dictionary_appendfloat(t_dictionary *d, t_symbol *key, double value);
@@ -85,8 +74,6 @@ VYL_EXPORT t_kernel_err dictionary_appendbinbuf(t_dictionary *d, t_symbol *key, 
 VYL_EXPORT t_kernel_err dictionary_appendstring(t_dictionary *d, t_symbol *key, const char *text);
 VYL_EXPORT t_kernel_err dictionary_appendattribute(t_dictionary *d, t_symbol *key, t_symbol *attrname,
                                                    t_object *obj);
-t_kernel_err dictionary_appendattribute_frozen(t_dictionary *d, t_symbol *key, t_symbol *attrname, long frozen,
-                                               t_object *obj);
 
 /* Reading.  Unless said otherwise a read is converting: string objects
    among the atoms read become symbols in the dictionary itself. */
@@ -129,7 +116,6 @@ VYL_EXPORT t_atom_long dictionary_getentrycount(t_dictionary *d);
 VYL_EXPORT t_kernel_err dictionary_getkeys(t_dictionary *d, long *count, t_symbol ***keys);
 VYL_EXPORT void dictionary_freekeys(t_dictionary *d, long count, t_symbol **keys);
 VYL_EXPORT t_kernel_err dictionary_getkeys_ordered(t_dictionary *d, long *count, t_symbol ***keys);
-t_symbol *dictionary_getorderedkey(t_dictionary *d, long index);
 /* Calls fn(entry, arg) for each entry in insertion order, under the lock. */
 VYL_EXPORT t_kernel_err dictionary_funall(t_dictionary *d, method fn, void *arg);
 
@@ -140,7 +126,6 @@ VYL_EXPORT t_kernel_err dictionary_chuckentry(t_dictionary *d, t_symbol *key);
 /* Copying: owned object values are cloned; references and data are shared. */
 VYL_EXPORT t_dictionary *dictionary_clone(t_dictionary *d);
 VYL_EXPORT t_kernel_err dictionary_clone_to_existing(t_dictionary *src, t_dictionary *dst);
-t_kernel_err dictionary_copy_to_existing(t_dictionary *src, t_dictionary *dst);
 VYL_EXPORT t_kernel_err dictionary_merge_to_existing(t_dictionary *src, t_dictionary *dst);
 VYL_EXPORT t_kernel_err dictionary_copyunique(t_dictionary *dst, t_dictionary *src);
 VYL_EXPORT t_kernel_err dictionary_copyentries(t_dictionary *src, t_dictionary *dst, t_symbol **keys);
@@ -154,16 +139,9 @@ VYL_EXPORT t_kernel_err dictionary_transaction_unlock(t_dictionary *d);
    than errorsize bytes. */
 VYL_EXPORT t_kernel_err dictionary_get_ex(t_dictionary *d, t_symbol *path, long *count, t_atom **atoms,
                                           char *errortext);
-t_kernel_err dictionary_get_ex_sized(t_dictionary *d, t_symbol *path, long *count, t_atom **atoms,
-                                     char *errortext, size_t errorsize);
 
 /* Text and JSON forms. */
-t_dictionary *dictionary_fromtext(const char *text);
 VYL_EXPORT t_dictionary *dictionary_sprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
-t_dictionary *dictionary_vsprintf(const char *format, va_list args);
-t_dictionary *dictionary_fromjson(const char *text);
-t_kernel_err dictionary_serializeblob(t_dictionary *d, t_handle *text);
-t_kernel_err dictionary_deserializeblob(t_dictionary *d, long size, const char *text);
 
 /* JSON files in a folder of the path table. */
 VYL_EXPORT t_kernel_err dictionary_read(const char *filename, short path, t_dictionary **d);
@@ -171,18 +149,6 @@ VYL_EXPORT t_kernel_err dictionary_write(t_dictionary *d, const char *filename, 
 
 /* Posts every entry to the console, or to the system log when tolog is set. */
 VYL_EXPORT t_kernel_err dictionary_dump(t_dictionary *d, long recurse, long tolog);
-/* Indented text in a new block that the caller frees with sysmem_freeptr. */
-t_kernel_err dictionary_stringify(t_dictionary *d, char **text);
-
-/* Replaces marker arguments ("#1") in the atoms under key; see the source. */
-t_kernel_err dictionary_replaceargs(t_dictionary *d, t_symbol *key, long argc, t_atom *argv, char marker,
-                                    long keepmarker, long *origcount, t_atom **origatoms);
-
-/* Makes the classes "dictionary" and "dictionary_entry"; the constructors
-   call it themselves when needed. */
-void dictionary_initclass(void);
-t_class *dictionary_getclass(void);
-t_class *dictionary_entry_getclass(void);
 
 VYL_EXTERN_C_END
 

@@ -32,16 +32,7 @@ VYL_EXPORT t_kernel_err quickmap_add(t_quickmap *x, void *p1, void *p2);
 VYL_EXPORT t_kernel_err quickmap_drop(t_quickmap *x, void *p1, void *p2);
 VYL_EXPORT t_kernel_err quickmap_lookup_key1(t_quickmap *x, void *p1, void **p2);
 VYL_EXPORT t_kernel_err quickmap_lookup_key2(t_quickmap *x, void *p2, void **p1);
-t_kernel_err quickmap_lookup_key2_approximate(t_quickmap *x, void *p2, void **p1, void **foundkey);
 VYL_EXPORT void quickmap_readonly(t_quickmap *x, long readonly);
-
-/* Search helpers of the ceiling lookup. */
-long quickmap_compare_keys_numeric(void *a, void *b);
-void quickmap_find_p2(t_hashtab_entry *entry, t_quickmap_search *state);
-
-/* Makes the class "quickmap" and registers it in "nobox"; at kernel start. */
-void quickmap_initclass(void);
-t_class *quickmap_getclass(void);
 
 VYL_EXTERN_C_END
 

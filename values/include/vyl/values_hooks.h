@@ -31,13 +31,6 @@ typedef struct _values_hooks {
     short (*binbuf_getatom)(void *binbuf, long *typeindex, long *valueoffset, t_atom *out);
 } t_values_hooks;
 
-/* The one table; entries are set at start-up, before other threads run. */
-extern t_values_hooks g_values_hooks;
-
-/* Makes the values layer's classes in order: atom arrays, the kernel's
-   self-test classes, string objects, dictionaries. */
-void values_initclasses(void);
-
 VYL_EXTERN_C_END
 
 #endif

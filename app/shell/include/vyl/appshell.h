@@ -11,18 +11,10 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* Set while the application is quitting. */
-extern char g_vyl_quit;
-
 /* Switches the message debugger's tracing.  Switching it on takes the
    overdrive lock; switching it off while the debugger steps continues the
    message instead, and tracing ends when that message is done. */
 VYL_EXPORT void trace_enable(long on);
-
-/* Releases the overdrive lock that switching tracing on took. */
-void vyl_unlockoverdrive(void);
-/* 1 while tracing holds the overdrive lock. */
-long vyl_overdrivelocked(void);
 
 /* The application option "noloadbangdisable": while on, holding Command
    and Shift during a load does not hold back the load bangs. */

@@ -27,6 +27,11 @@ void startup_kernel(void);
    symbols and the event reporter. */
 void startup_application(void);
 
+/* Inside the start-up event context, once the scheduler's services exist:
+   the path start-up, the search-path slots, the examples copy and the
+   fast path cache. */
+void startup_paths(void);
+
 VYL_EXTERN_C_END
 
 #endif

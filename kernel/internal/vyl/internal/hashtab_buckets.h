@@ -13,7 +13,7 @@
 
 #include "vyl/hashtab.h"
 
-#include "linklist_internal.h"
+#include "vyl/internal/linklist_elements.h"
 
 namespace vyl::hashtab_detail {
 

@@ -1,0 +1,131 @@
+/*
+ * Bundles on this platform.  The application's bundle is its folder with
+ * the compiled-in identifier, and holds the application's own executable.
+ * Other bundles are folders whose "Contents" folder holds the loaded
+ * image, named by the "CFBundleIdentifier" entry of their
+ * "Contents/Info.plist".
+ */
+#include "vyl/bundle.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <strings.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "path_internal.h"
+#include "vyl/internal/special_folders.h"
+
+struct _vylbundle {
+    std::string path;
+    std::string identifier;
+};
+
+namespace {
+
+std::string trimmed(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+/* The <string> right after the <key>CFBundleIdentifier</key> entry. */
+std::string identifier_of(const std::string &bundle)
+{
+    std::ifstream in(bundle + "/Contents/Info.plist");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "<key>CFBundleIdentifier</key>", open = "<string>", close = "</string>";
+    const size_t at = text.find(key);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = text.find_first_not_of(" \t\r\n", at + key.size());
+    if (start == std::string::npos || text.compare(start, open.size(), open) != 0)
+        return "";
+    const size_t end = text.find(close, start + open.size());
+    return end == std::string::npos ? "" : trimmed(text.substr(start + open.size(), end - start - open.size()));
+}
+
+t_vylbundle *application_bundle()
+{
+    static t_vylbundle bundle{vyl::files::application_folder(), VYL_BUNDLE_IDENTIFIER};
+    return &bundle;
+}
+
+} // namespace
+
+extern "C" {
+
+t_vylbundle *cocoa_utils_get_vyl_bundle(long *flag)
+{
+    if (flag)
+        *flag = 0;
+    return application_bundle();
+}
+
+long BundleIsVyl(const t_vylbundle *bundle)
+{
+    return bundle && strcasecmp(bundle->identifier.c_str(), VYL_BUNDLE_IDENTIFIER) == 0 ? 1 : 0;
+}
+
+t_vylbundle *GetCurrentlyExecutingBundleOfFunction(const void *address)
+{
+    Dl_info info;
+    if (!address || !dladdr(address, &info) || !info.dli_fname)
+        return nullptr;
+    char real[4096];
+    const std::string image = realpath(info.dli_fname, real) ? real : info.dli_fname;
+    if (image == vyl::files::application_file())
+        return application_bundle();
+    const std::string marker = "/Contents/";
+    size_t cut = image.rfind(marker);
+    if (cut == std::string::npos)
+        return nullptr;
+    auto innermost = std::make_unique<t_vylbundle>(t_vylbundle{image.substr(0, cut), ""});
+    innermost->identifier = identifier_of(innermost->path);
+    if (!vyl::files::is_folder(innermost->path))
+        return nullptr;
+    for (size_t at = cut; at != std::string::npos && at > 0; at = image.rfind(marker, at - 1)) {
+        t_vylbundle outer{image.substr(0, at), ""};
+        outer.identifier = identifier_of(outer.path);
+        if (BundleIsVyl(&outer))
+            return application_bundle();
+    }
+    return innermost.release();
+}
+
+t_vylbundle *GetCurrentlyExecutingBundle(void)
+{
+    return GetCurrentlyExecutingBundleOfFunction(reinterpret_cast<const void *>(&GetCurrentlyExecutingBundle));
+}
+
+void vylbundle_free(t_vylbundle *bundle)
+{
+    if (bundle != application_bundle())
+        delete bundle;
+}
+
+const char *vylbundle_path(const t_vylbundle *bundle)
+{
+    return bundle ? bundle->path.c_str() : "";
+}
+
+const char *vylbundle_identifier(const t_vylbundle *bundle)
+{
+    return bundle ? bundle->identifier.c_str() : "";
+}
+
+long vyl_debug_is_debugger_attached(void)
+{
+    return 0;
+}
+
+void appbuilder_register(const char *, void *) {}
+
+void appbuilder_keyword(const char *, void *) {}
+
+} // extern "C"

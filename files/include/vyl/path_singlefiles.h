@@ -1,0 +1,32 @@
+/*
+ * Single files in the search path: a file the user adds on its own (the
+ * application's "addfiletosearchpath" and "removefilefromsearchpath") is
+ * found by name like the files of search-path folders, without its folder
+ * joining the search path.  All of these need the fast path cache and fail
+ * harmlessly before it exists.
+ */
+#ifndef VYL_PATH_SINGLEFILES_H
+#define VYL_PATH_SINGLEFILES_H
+
+#include "vyl/atomarray.h"
+#include "vyl/pathobject.h"
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* 0 when added; -1 when the folder may not be added, or an error when the
+   file is gone (it is then removed). */
+VYL_EXPORT short path_addfile(const char *pathname);
+/* 0 when removed; -1 when refused or nothing was removed. */
+VYL_EXPORT short path_removefile(const char *pathname);
+/* For every path-name symbol: path_addfiles answers how many were added,
+   path_removefiles 0. */
+VYL_EXPORT long path_addfiles(t_atomarray *names);
+VYL_EXPORT long path_removefiles(t_atomarray *names);
+/* Each folder the search path may take becomes a "setsearchpath" of the
+   application, labelled with its last name; the count added. */
+VYL_EXPORT long path_addfolders(t_atomarray *names);
+
+VYL_EXTERN_C_END
+
+#endif

@@ -1,0 +1,29 @@
+/*
+ * The internal side of vyl/attr_attr.h: what the libraries of Vyl share about
+ * this family beyond the plug-in interface.
+ */
+#ifndef VYL_INTERNAL_ATTR_ATTR_H
+#define VYL_INTERNAL_ATTR_ATTR_H
+
+#include "vyl/attr_attr.h"
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* ---- Attributes of an object's or a class's attribute ---- */
+t_atom_long object_attr_attr_getlong(t_object *x, t_symbol *attrname, t_symbol *name);
+t_symbol *object_attr_attr_getsym(t_object *x, t_symbol *attrname, t_symbol *name);
+
+/* ---- Per-object switches ---- */
+t_kernel_err object_attr_setinvisible(t_object *x, t_symbol *attrname, long way);
+t_kernel_err object_attr_freeze(t_object *x, t_symbol *attrname, long way);
+/* The frozen value when frozen; otherwise -1 with `frozenonly`, else the
+   current value. */
+t_kernel_err object_attr_getvalueof_frozen(t_object *x, t_symbol *attrname, long frozenonly, long *count,
+                                           t_atom **atoms);
+t_kernel_err object_attr_getenumenabled(t_object *x, t_symbol *attrname, long *count, t_atom **atoms);
+t_kernel_err object_attr_setenumenabled(t_object *x, t_symbol *attrname, long count, t_atom *atoms);
+
+VYL_EXTERN_C_END
+
+#endif

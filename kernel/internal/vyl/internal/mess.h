@@ -1,0 +1,58 @@
+/*
+ * The internal side of vyl/mess.h: what the libraries of Vyl share about
+ * this family beyond the plug-in interface.
+ */
+#ifndef VYL_INTERNAL_MESS_H
+#define VYL_INTERNAL_MESS_H
+
+#include "vyl/mess.h"
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* The newest object made through the class factory "#N". */
+extern void *g_vyl_newest;
+
+/* ---- Direct calls ---- */
+t_kernel_err object_sendbox(t_object *x, t_symbol *s, long ac, t_atom *av);
+
+/* ---- Lookups ---- */
+t_messlist *class_fastmess(t_class *c, t_symbol *s);
+/* Forgets what the lookup remembers of a class; the class code calls it
+   whenever a method list or method table changes in place. */
+void class_methodindex_forget(t_class *c);
+
+/* ---- Typed messages ---- */
+t_messlist *typedmess_lookup(t_object *x, t_symbol *s, long nofallback);
+void *typedmess_fun(t_object *x, t_messlist *entry, t_symbol *s, short ac, t_atom *av);
+/* `converted` has room for MESS_CONVERTED_SLOTS atoms. */
+t_kernel_err typedmess_checkandconverttypes(t_messlist *entry, short ac, t_atom *av, short *convertedcount,
+                                            t_atom *converted);
+method getfn_shared(t_object *x, t_symbol *s);
+t_messlist *getml(t_object *x, t_symbol *s);
+void *funcall(method fn, t_symbol *s, short ac, t_atom *av);
+void *ob_funcall(method fn, void *x, t_symbol *s, short ac, t_atom *av);
+
+/* ---- Attributes by name ---- */
+t_object *object_attr_gettarget(t_object *x, t_symbol *name);
+
+/* ---- Attribute lock ---- */
+void mutex_object_init(void);
+t_object *mutex_object_new(long type);
+void mutex_object_free(t_object *x);
+
+/* ---- Reference class: forwards every message to the object it refers to ---- */
+t_object *object_reference_new(t_object *referent);
+t_object *object_reference_decorator(t_object *reference);
+void object_reference_init(void);
+void object_reference_free(t_object *reference);
+
+/* ---- Symbol helpers ---- */
+long symbol_compare(t_symbol *a, t_symbol *b);
+t_symbol *symbol_stripquotes(t_symbol *s);
+void error_dosym(void *x, t_symbol *s, short ac, t_atom *av);
+void post_dosym(void *x, t_symbol *s, short ac, t_atom *av);
+
+VYL_EXTERN_C_END
+
+#endif

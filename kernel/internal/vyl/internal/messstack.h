@@ -1,0 +1,79 @@
+/*
+ * The internal side of vyl/messstack.h: what the libraries of Vyl share about
+ * this family beyond the plug-in interface.
+ */
+#ifndef VYL_INTERNAL_MESSSTACK_H
+#define VYL_INTERNAL_MESSSTACK_H
+
+#include "vyl/messstack.h"
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* ---- Process-wide switches; plain bytes and words ---- */
+extern char g_vyl_trace;                      /* tracing switch */
+extern t_hashtab *g_msg_debug_stack_hash;     /* thread handle -> its stack */
+extern char g_msg_debug_intraceloop;          /* 1 while the pause loop runs */
+extern char g_msg_debug_stepping;             /* 1 while stepping one message at a time */
+extern char g_msg_debug_ignorebreaks;         /* 1 after "continue" */
+extern char g_msg_debug_wantabort;            /* 1 when the message in flight is to be abandoned */
+extern char g_msg_debug_autostep;             /* automatic stepping on */
+extern long g_msg_debug_autostepinterval;     /* MSG_DEBUG_AUTOSTEP_INTERVAL */
+extern long g_msg_debug_nextsteptime;         /* system time of the next automatic step */
+
+/* ---- Start-up ---- */
+long msg_stack_init(void);
+
+/* ---- Stacks ---- */
+t_msg_stack *msg_stack_current(void);
+t_msg_stack_node *msg_stack_push(t_msg_stack *x, t_object *destination, t_symbol *s, long argc, t_atom *argv);
+long msg_stack_pop(t_msg_stack *x);
+t_msg_stack_node *msg_stack_getstackbase(t_msg_stack *x);
+t_msg_stack_node *msg_stack_getstacktop(t_msg_stack *x);
+t_atom_long msg_stack_addclient(t_msg_stack *x);
+t_atom_long msg_stack_removeclient(t_msg_stack *x);
+
+/* ---- What the outlet sends call ---- */
+long message_debug_push_outlet(t_msg_stack *x, t_outlet *outlet, t_symbol *s, long argc, t_atom *argv);
+/* Before each delivery: `record` is the connection about to be served;
+   may pause in the debugger. */
+long message_debug_outlet_target(t_msg_stack *x, void *ignored, t_dll *record);
+long message_debug_pop_outlet(t_msg_stack *x, t_outlet *outlet);
+/* Pops every node (a stack overflow unwinds the whole call tree). */
+void message_debug_unwind(t_msg_stack *x);
+long outlet_ordinal(t_outlet *outlet);
+
+/* ---- Nodes ---- */
+t_msg_stack_node *msg_stack_node_new(t_object *destination, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_stack_node_getsize(t_msg_stack_node *x);
+t_msg_stack_node *msg_stack_node_getindex(t_msg_stack_node *x, t_atom_long n);
+t_object *msg_stack_node_getsrc(t_msg_stack_node *x);
+t_object *msg_stack_node_getdst(t_msg_stack_node *x);
+t_object *msg_stack_node_hilite(t_msg_stack_node *x);
+
+/* The values that the debugger shows of a node; "<none>" where there is
+   no destination or no patcher. */
+t_symbol *msg_stack_node_classsym(t_msg_stack_node *x);
+t_symbol *msg_stack_node_senderclasssym(t_msg_stack_node *x);
+t_symbol *msg_stack_node_patchersym(t_msg_stack_node *x);
+/* The watchpoint number as a long atom, or the empty symbol when none. */
+void msg_stack_node_breakpoint(t_msg_stack_node *x, t_atom *value);
+
+/* The unused statistics record; registered with the other two classes. */
+t_object *msg_stack_stats_new(t_object *x, t_symbol *s, long argc, t_atom *argv);
+
+/* ---- Queries of the current thread's stack ---- */
+long msg_stack_contains_object(t_object *x);
+t_atom_long msg_stack_objectcount(void);
+
+/* ---- Stepping ---- */
+void msg_stack_traceloop(t_msg_stack *x);
+void msg_debug_step(void);
+void msg_debug_autocontinue(void);
+long msg_debug_canstep(void);
+long msg_debug_canpause(void);
+void msg_debug_pollautostep(void);
+
+VYL_EXTERN_C_END
+
+#endif

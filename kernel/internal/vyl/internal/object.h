@@ -1,0 +1,26 @@
+/*
+ * The internal side of vyl/object.h: what the libraries of Vyl share about
+ * this family beyond the plug-in interface.
+ */
+#ifndef VYL_INTERNAL_OBJECT_H
+#define VYL_INTERNAL_OBJECT_H
+
+#include "vyl/object.h"
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* Allocation and construction. */
+/* Flag bit 1: every creation argument goes to the class's "stdargs". */
+void *object_new_typed_flags(t_symbol *name_space, t_symbol *classname, long argc, t_atom *argv, long flags);
+
+/* Freeing. */
+void *freeobject_lock_enter(void *x);
+long within_freeobject(void);
+
+/* Value protocol. */
+t_kernel_err object_getvalueof_default(void *x, long *count, t_atom **atoms);
+
+VYL_EXTERN_C_END
+
+#endif
