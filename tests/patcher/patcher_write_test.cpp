@@ -24,6 +24,9 @@
 #include "vyl/internal/memory.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_names.h"
+#include "vyl/pathcache.h"
+#include "vyl/internal/loader.h"
+#include "vyl/preferences.h"
 
 namespace {
 
@@ -590,6 +593,33 @@ TEST_F(PatcherWrite, ADocumentDeepInFoldersIsSavedWhereItBelongs)
     ASSERT_NE(here, 0);
     ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "song.vylpat", static_cast<short>(here), 0), 0);
     EXPECT_TRUE(fs::exists(home.folder(deep) + "/song.vylpat")) << "a path longer than 512 bytes is not cut";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatcherWrite, ASavedPatcherJoinsTheFastPathCacheWhenThePreferenceAsks)
+{
+    vylapp_initclass(); // the application object carries the preferences
+    preferences_defaults(); // "savesingletons" is on by default
+    path_buildcache();
+    ASSERT_NE(path_getcache(), nullptr);
+    ASSERT_EQ(preferences_getchar("savesingletons"), 1);
+    const t_pathid here = folder("elsewhere");
+    ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "single.vylpat", static_cast<short>(here), 0), 0);
+    char name[MAX_PATH_CHARS] = "single.vylpat";
+    t_pathid found = 0;
+    t_fourcc type = 0;
+    EXPECT_EQ(pathcache_fast_locatefile(path_getcache(), name, &found, &type, nullptr, 0), 0);
+    EXPECT_EQ(found, here);
+    preferences_setchar("savesingletons", 0);
+    ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "other.vylpat", static_cast<short>(here), 0), 0);
+    char other[MAX_PATH_CHARS] = "other.vylpat";
+    EXPECT_NE(pathcache_fast_locatefile(path_getcache(), other, &found, &type, nullptr, 0), 0);
+    preferences_setchar("savesingletons", 1);
+    path_freecache();
+    preferences_shutdown();
 }
 
 } // namespace
