@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "vyl/jbox.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/jpatcher.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/common_symbols.h"

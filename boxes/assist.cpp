@@ -13,15 +13,15 @@
 #include <string>
 
 #include "jbox_internal.h"
-#include "vyl/attr_args.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/inlet.h"
+#include "vyl/internal/inlet.h"
 #include "vyl/jpatcher.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/outlet.h"
-#include "vyl/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

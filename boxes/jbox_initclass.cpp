@@ -8,15 +8,15 @@
 #include <initializer_list>
 
 #include "jbox_internal.h"
-#include "vyl/atom.h"
-#include "vyl/attr_attr.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
-#include "vyl/translation.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 
 namespace vyl::boxes {

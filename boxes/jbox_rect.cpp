@@ -5,16 +5,16 @@
  * rules of jbox_checksize, and the re-validation when a box becomes ready.
  */
 #include "jbox_internal.h"
-#include "vyl/atom.h"
-#include "vyl/attr_attr.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/jpatcher.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::boxes {
 namespace {

@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "jbox_internal.h"
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
-#include "vyl/hashtab.h"
-#include "vyl/jbox_classes.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/jbox_classes.h"
 #include "vyl/jpatcher.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/obex.h"
-#include "vyl/string_object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::boxes {
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "jbox_internal.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/jpatcher.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "vyl/critical.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/jpatcher.h"
-#include "vyl/object.h"
-#include "vyl/outlet.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
 #include "vyl/scheduler.h"
 
 namespace {

@@ -10,15 +10,15 @@
 
 #include <initializer_list>
 
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 #include "vyl/prototype.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

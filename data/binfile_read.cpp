@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "binfile_internal.h"
-#include "vyl/atom.h"
-#include "vyl/object.h"
-#include "vyl/path.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path.h"
 #include "vyl/internal/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/sysfile.h"
 #include "vyl/toolfile.h"
 #include "vyl/internal/binfile.h"

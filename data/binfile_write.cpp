@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "binfile_internal.h"
-#include "vyl/object.h"
-#include "vyl/path.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path.h"
 #include "vyl/internal/post.h"
 #include "vyl/toolfile.h"
 #include "vyl/internal/binfile.h"

@@ -9,8 +9,8 @@
 
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
-#include "vyl/jsonreader.h"
-#include "vyl/object.h"
+#include "vyl/internal/jsonreader.h"
+#include "vyl/internal/object.h"
 #include "json_internal.h"
 
 namespace {

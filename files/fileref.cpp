@@ -13,9 +13,9 @@
 
 #include "path_internal.h"
 #include "vyl/charset_convert.h"
-#include "vyl/memory.h"
-#include "vyl/path_names.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

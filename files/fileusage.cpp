@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "path_internal.h"
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
-#include "vyl/locatefile.h"
-#include "vyl/path_names.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/locatefile.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

@@ -18,7 +18,7 @@
 
 #include "path_internal.h"
 #include "sysfile_internal.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/path_folder.h"
 #include "vyl/sysfile.h"
 #include "vyl/internal/special_folders.h"

@@ -18,7 +18,7 @@
 
 #include "path_internal.h"
 #include "vyl/internal/fileformat.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

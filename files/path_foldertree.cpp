@@ -19,11 +19,11 @@
 
 #include "path_internal.h"
 #include "sysfile_internal.h"
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/internal/path.h"
 #include "vyl/path_folder.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
 

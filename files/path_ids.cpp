@@ -11,7 +11,7 @@
 #include <string>
 
 #include "path_internal.h"
-#include "vyl/path_names.h"
+#include "vyl/internal/path_names.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

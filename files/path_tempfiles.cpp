@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "path_internal.h"
-#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/internal/path.h"
 #include "vyl/path_folder.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
 

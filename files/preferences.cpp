@@ -10,13 +10,13 @@
  */
 #include "vyl/preferences.h"
 
-#include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 #include <string>

@@ -3,7 +3,7 @@
  * outlines, measured, searched and listed element by element.
  */
 #include "graphics_internal.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/jgraphics_juce.h"
 
 using vyl::graphics::all_finite;

@@ -13,13 +13,13 @@
 #include <unordered_map>
 
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/jbox.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 
 using vyl::patcher::as_patcher;
 

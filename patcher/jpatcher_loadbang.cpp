@@ -9,13 +9,13 @@
  */
 #include "jpatcher_messages.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/eventcontext.h"
-#include "vyl/jbox.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
 #include "vyl/qelem.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::patcher {
 namespace {

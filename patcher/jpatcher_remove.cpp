@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "jpatcher_messages.h"
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
-#include "vyl/dictionary.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/jpatchline.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/messstack.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 namespace vyl::patcher {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "jpatcher_messages.h"
-#include "vyl/hashtab.h"
-#include "vyl/jbox.h"
-#include "vyl/legacy.h"
-#include "vyl/linklist.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/legacy.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::patcher {
 namespace {
@@ -28,14 +28,7 @@ constexpr long k_max_subpatchers = 1 << 16;
 
 std::vector<t_object *> boxes_of(t_jpatcher *x)
 {
-    std::vector<t_object *> boxes;
-    t_atom_long size = x->p_boxes ? linklist_getsize(x->p_boxes) : 0;
-    if (size <= 0)
-        return boxes;
-    boxes.resize(static_cast<size_t>(size));
-    t_atom_long made = linklist_makearray(x->p_boxes, reinterpret_cast<void **>(boxes.data()), size);
-    boxes.resize(static_cast<size_t>(made < 0 ? 0 : made));
-    return boxes;
+    return list_items(x->p_boxes);
 }
 
 struct PatcherWalk {
@@ -177,6 +170,18 @@ bool for_each_subpatcher(t_object *box, const std::function<bool(t_object *)> &f
             return true;
     }
     return false;
+}
+
+std::vector<t_object *> list_items(t_linklist *list)
+{
+    std::vector<t_object *> items;
+    t_atom_long size = list ? linklist_getsize(list) : 0;
+    if (size <= 0)
+        return items;
+    items.resize(static_cast<size_t>(size));
+    t_atom_long made = linklist_makearray(list, reinterpret_cast<void **>(items.data()), size);
+    items.resize(static_cast<size_t>(made < 0 ? 0 : made));
+    return items;
 }
 
 BoxSnapshot patcher_boxes(t_jpatcher *x)

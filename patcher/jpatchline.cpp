@@ -12,22 +12,22 @@
 #include "jpatcher_lineindex.h"
 #include "jpatcher_record.h"
 #include "jpatchline_record.h"
-#include "vyl/atom.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/inlet.h"
-#include "vyl/attribute.h"
-#include "vyl/jbox.h"
-#include "vyl/jbox_classes.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jbox_classes.h"
 #include "vyl/jpatchline.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/outlet.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
-#include "vyl/translation.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 
 namespace {
@@ -128,9 +128,9 @@ void apply_namespace_rule(t_jpatchline *x)
         outlet_enable(x->l_outlet, 0);
 }
 
-/* Kind 0 disconnected, 1 connected: each end's object that asks is told,
-   the source first, and so are the views. */
-void connection_update(t_jpatchline *x, long kind)
+/* Kind 0 disconnected, 1 connected, 2 reordered: each end's object that
+   asks is told, the source first. */
+void tell_ends(t_jpatchline *x, long kind)
 {
     t_object *source = jbox_get_object(x->l_box1), *destination = jbox_get_object(x->l_box2);
     for (t_object *o : {source, destination})
@@ -138,6 +138,12 @@ void connection_update(t_jpatchline *x, long kind)
             object_method(o, gensym("patchlineupdate"), x, reinterpret_cast<void *>(kind), source,
                           reinterpret_cast<void *>(x->l_outletnum), destination,
                           reinterpret_cast<void *>(x->l_inletnum));
+}
+
+/* Connecting and disconnecting are told to the ends and to the views. */
+void connection_update(t_jpatchline *x, long kind)
+{
+    tell_ends(x, kind);
     jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym(kind ? "lineconnected" : "linedisconnected"));
 }
 
@@ -352,6 +358,13 @@ void patchline_set_midpoints(t_object *line, long count, const t_pt *points)
         return;
     std::memcpy(x->l_midpoints, points, static_cast<size_t>(count) * sizeof(t_pt));
     x->l_midcount = count;
+}
+
+void patchline_tell_reordered(t_object *line)
+{
+    t_jpatchline *x = as_line(line);
+    if (x && x->l_plugged)
+        tell_ends(x, 2);
 }
 
 bool patchline_joins(t_object *line, t_object *box1, long outlet, t_object *box2, long inlet)

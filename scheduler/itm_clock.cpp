@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "itm_internal.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/eventcontext.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <mutex>
 
 #include "stored_call.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/lockfreequeue.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/schedule.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/schedule.h"
 #include "vyl/internal/types.h"
 
 namespace {

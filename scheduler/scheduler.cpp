@@ -23,15 +23,15 @@
 
 #include "clock_list.h"
 #include "timer_control.h"
-#include "vyl/atom.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/internal/types.h"
 
 namespace {

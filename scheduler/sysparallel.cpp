@@ -7,13 +7,13 @@
  * "sysparallel_task" and "sysparallel_worker".
  */
 #include "vyl/sysparallel.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/systimer.h"
 #include "vyl/internal/types.h"
 

@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "itm_internal.h"
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 namespace {

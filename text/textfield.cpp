@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "vyl/textfield.h"
-#include "vyl/atom.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 namespace {

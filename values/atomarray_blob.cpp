@@ -7,7 +7,7 @@
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/values_hooks.h"
 
 namespace {

@@ -6,10 +6,10 @@
  */
 #include <cstring>
 
-#include "vyl/atom.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/values_hooks.h"
 #include "vyl/internal/dictionary.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 
 namespace {
 

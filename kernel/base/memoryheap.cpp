@@ -10,8 +10,8 @@
 #include <initializer_list>
 
 #include "vyl/internal/memory.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/systhread.h"
 
 struct memoryheap {

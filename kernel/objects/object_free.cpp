@@ -16,12 +16,12 @@
 #include "vyl/internal/native_call.h"
 #include "vyl/critical.h"
 #include "vyl/internal/kernel_hooks.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/common_symbols.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "patcher_fixtures.h"
 #include "temp_home.h"
-#include "vyl/classfactory.h"
+#include "vyl/internal/classfactory.h"
 #include "vyl/internal/loader.h"
-#include "vyl/jbox_classes.h"
+#include "vyl/internal/jbox_classes.h"
 #include "vyl/jnewobj.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/nametab.h"

@@ -11,8 +11,8 @@
 #include "patcher_fixtures.h"
 #include "vyl/jbox_paint.h"
 #include "vyl/internal/kernel_hooks.h"
-#include "vyl/jbox_classes.h"
-#include "vyl/jsonwriter.h"
+#include "vyl/internal/jbox_classes.h"
+#include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/dictionary.h"
 
 namespace {

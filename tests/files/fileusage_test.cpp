@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "locate_fixtures.h"
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/fileusage.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/path_names.h"
 

@@ -10,15 +10,15 @@
 #include <string>
 
 #include "locate_fixtures.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
-#include "vyl/eventcontext.h"
-#include "vyl/fileformat.h"
-#include "vyl/locatefile.h"
-#include "vyl/object.h"
-#include "vyl/path_names.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/locatefile.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

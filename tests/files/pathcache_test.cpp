@@ -14,11 +14,11 @@
 
 #include "locate_fixtures.h"
 #include "vyl/internal/console.h"
-#include "vyl/fileformat.h"
-#include "vyl/locatefile.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/locatefile.h"
 #include "vyl/pathcache.h"
-#include "vyl/pathlist.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

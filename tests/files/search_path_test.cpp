@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/atom.h"
-#include "vyl/class.h"
-#include "vyl/object.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/console.h"
-#include "vyl/eventcontext.h"
-#include "vyl/path.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/path.h"
 #include "vyl/internal/pathlist.h"
-#include "vyl/special_folders.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/special_folders.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/strings.h"
 
 namespace fs = std::filesystem;

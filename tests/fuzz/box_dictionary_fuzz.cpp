@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatchline.h"
 #include "vyl/vyl.h"

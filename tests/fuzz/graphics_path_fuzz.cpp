@@ -14,7 +14,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/internal/jgraphics_juce.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 
 namespace {
 

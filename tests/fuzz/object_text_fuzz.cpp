@@ -12,7 +12,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/internal/classfactory.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/jpatcher.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/vyl.h"

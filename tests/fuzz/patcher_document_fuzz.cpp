@@ -10,10 +10,10 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "vyl/jbox.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatchline.h"
-#include "vyl/loadbang.h"
+#include "vyl/internal/loadbang.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/types.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "graphics_fixtures.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jgraphics_juce.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "graphics_fixtures.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/jgraphics_juce.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "container_probes.h"
 #include "dictionary_fixtures.h"
 #include "log_capture.h"
-#include "vyl/binbuf.h"
+#include "vyl/internal/binbuf.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/types.h"
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/memory.h"

@@ -6,8 +6,8 @@
 // named after the patcher, so the console's rows show who fired, in order.
 #include "vyl/internal/loadbang_walk.h"
 #include "objects_fixtures.h"
-#include "vyl/appshell.h"
-#include "vyl/loadbang.h"
+#include "vyl/internal/appshell.h"
+#include "vyl/internal/loadbang.h"
 #include "vyl/internal/loader.h"
 #include "vyl/modifierkeys.h"
 #include "vyl/internal/common_symbols.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "objects_fixtures.h"
-#include "vyl/dictobj.h"
+#include "vyl/internal/dictobj.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/console.h"

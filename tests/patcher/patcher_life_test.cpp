@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "vyl/loadbang.h"
-#include "vyl/loader.h"
+#include "vyl/internal/loadbang.h"
+#include "vyl/internal/loader.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/types.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vyl/internal/dictionary.h"
-#include "vyl/outlet.h"
+#include "vyl/internal/outlet.h"
 
 namespace {
 

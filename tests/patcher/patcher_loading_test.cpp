@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vyl/loadbang.h"
+#include "vyl/internal/loadbang.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/types.h"

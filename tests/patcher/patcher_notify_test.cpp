@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/pathobject.h"
 #include "vyl/qelem.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/types.h"
 
 namespace {
@@ -229,6 +229,23 @@ TEST_F(PatcherPreview, NotifyPreviewReachesTheWholeTreeFromTheTopOnly)
         EXPECT_EQ(heard_one.second, &token);
     EXPECT_TRUE((previews()[0].first == outer && previews()[1].first == inner) ||
                 (previews()[0].first == inner && previews()[1].first == outer));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatcherNotify, ThePatcherHearsItsOwnAttributeChanges)
+{
+    watch();
+    object_notify(patcher, gensym("patcherattrchange"), gensym("enabletransparentbgwithtitlebar"));
+    sched_dequeue();
+    EXPECT_EQ(count("patcher:bgcolor", patcher), 1);
+    EXPECT_EQ(count("patcher:redraw", patcher), 1);
+    heard().clear();
+    object_notify(patcher, gensym("something_else"), nullptr);
+    sched_dequeue();
+    EXPECT_TRUE(heard().empty()) << "other messages do nothing";
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "vyl/attribute.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/dictionary.h"
-#include "vyl/mess.h"
-#include "vyl/outlet.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/outlet.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // (the last on the calling thread), own pools for higher priorities, and
 // a task executed from several threads on separate pools.
 #include "vyl/sysparallel.h"
-#include "vyl/attr_args.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/console.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "itm_fixtures.h"
-#include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/types.h"
 
 namespace {

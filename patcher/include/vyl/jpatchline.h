@@ -41,6 +41,10 @@ VYL_EXPORT struct dictionary *jpatchline_getformatting(t_object *line);
 VYL_EXPORT void jpatchline_applyformatting(t_object *line, struct dictionary *d);
 /* Writes the line's "patchline" dictionary into d. */
 VYL_EXPORT void jpatchline_appendtodictionary(t_object *line, struct dictionary *d);
+/* The type the cord carries (its outlet's, through subpatcher outlets),
+   or null; whether any source of the cord carries the type. */
+VYL_EXPORT t_symbol *jpatchline_gettype(t_object *line);
+VYL_EXPORT long jpatchline_istype(t_object *line, t_symbol *type);
 
 VYL_EXTERN_C_END
 
