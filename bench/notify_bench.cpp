@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/types.h"

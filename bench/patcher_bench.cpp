@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "vyl/jbox.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"

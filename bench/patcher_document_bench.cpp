@@ -2,7 +2,10 @@
 // ".vylpat" of N boxes and N lines (test-only box classes), read as a file
 // is opened (JSON into a dictionary, the dictionary into a patcher, the
 // queued load bangs sent) and then freed.  Items are boxes; the cost per
-// box must stay flat as N grows (compare N = 1,000 and N = 10,000).
+// box must stay flat as N grows (compare N = 1,000 and N = 10,000).  And
+// the other way: the same patcher saved to its file (document, JSON text,
+// temporary file renamed over the document), which should cost no more
+// than reading it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,10 +15,10 @@
 #include <unistd.h>
 #include <string>
 
-#include "vyl/jbox.h"
-#include "vyl/jpatcher.h"
-#include "vyl/loadbang.h"
-#include "vyl/pathobject.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/loadbang.h"
+#include "vyl/internal/pathobject.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/types.h"
 
@@ -74,6 +77,21 @@ std::string write_document(long n)
     return path;
 }
 
+/* The document read as a file is opened: JSON into a dictionary, the
+   dictionary into a patcher, the queued load bangs sent; null on failure. */
+t_object *open_document(const char *filename, t_pathid folder)
+{
+    t_dictionary *d = nullptr;
+    if (dictionary_read(filename, static_cast<short>(folder), &d) != KERNEL_ERR_NONE || !d)
+        return nullptr;
+    t_atom arg;
+    atom_setobj(&arg, d);
+    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
+    object_free(d);
+    loadbang_dequeue();
+    return patcher;
+}
+
 void BM_patcher_document_read_and_free(benchmark::State &state)
 {
     setup();
@@ -86,16 +104,11 @@ void BM_patcher_document_read_and_free(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        t_dictionary *d = nullptr;
-        if (dictionary_read(filename, folder, &d) != KERNEL_ERR_NONE || !d) {
+        t_object *patcher = open_document(filename, folder);
+        if (!patcher) {
             state.SkipWithError("the generated document could not be read");
             return;
         }
-        t_atom arg;
-        atom_setobj(&arg, d);
-        auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &arg));
-        object_free(d);
-        loadbang_dequeue();
         if (jpatcher_get_count(patcher) != n || !jpatcher_get_firstline(patcher)) {
             state.SkipWithError("the document did not give its boxes and lines");
             object_free(patcher);
@@ -107,5 +120,30 @@ void BM_patcher_document_read_and_free(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_patcher_document_read_and_free)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_patcher_document_save(benchmark::State &state)
+{
+    setup();
+    const long n = static_cast<long>(state.range(0));
+    std::string path = write_document(n);
+    t_pathid folder = 0;
+    char filename[4096] = "";
+    t_object *patcher = path_frompathname(path.c_str(), &folder, filename) == 0 ? open_document(filename, folder)
+                                                                               : nullptr;
+    if (!patcher) {
+        state.SkipWithError("the generated document could not be read");
+        return;
+    }
+    for (auto _ : state) {
+        if (jpatcher_saveto(patcher, nullptr, filename, static_cast<short>(folder), 0) != 0) {
+            state.SkipWithError("the patcher could not be saved");
+            break;
+        }
+    }
+    object_free(patcher);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_patcher_document_save)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "vyl/path.h"
+#include "vyl/internal/path.h"
 #include "vyl/internal/pathlist.h"
 
 namespace {

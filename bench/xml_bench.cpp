@@ -8,7 +8,7 @@
 #include <string>
 
 #include "vyl/vyl.h"
-#include "vyl/xml.h"
+#include "vyl/internal/xml.h"
 #include "vyl/internal/fileformat.h"
 
 namespace {

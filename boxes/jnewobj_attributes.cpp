@@ -8,15 +8,15 @@
 #include <utility>
 
 #include "jbox_internal.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "jnewobj_internal.h"
-#include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
-#include "vyl/dictionary.h"
-#include "vyl/jgraphics_util.h"
-#include "vyl/symbol.h"
-#include "vyl/translation.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jgraphics_util.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -8,8 +8,8 @@
  */
 #include <atomic>
 
-#include "vyl/memory.h"
-#include "vyl/post.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 

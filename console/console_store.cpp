@@ -4,7 +4,7 @@
  * drain first: a test that posts and then reads sees its rows at once.
  * They also make the global store when start-up has not yet done so.
  */
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 

@@ -8,12 +8,12 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/object.h"
-#include "vyl/obex.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/console.h"
 
 namespace vyl::console {

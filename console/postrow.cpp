@@ -8,16 +8,16 @@
 #include <atomic>
 #include <cstring>
 
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/clock.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 

@@ -9,14 +9,14 @@
 #include <mutex>
 #include <new>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/linklist.h"
-#include "vyl/memory.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/types.h"
 #include "vylwindow_internal.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "vyl/defer.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/types.h"
 #include "vylwindow_internal.h"

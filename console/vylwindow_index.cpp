@@ -6,10 +6,10 @@
  * when the kernel purges them.
  */
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 

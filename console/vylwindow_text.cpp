@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
 

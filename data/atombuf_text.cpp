@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "binbuf_internal.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/atombuf.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/post.h"
-#include "vyl/readatom.h"
+#include "vyl/internal/readatom.h"
 #include "vyl/internal/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "binbuf_internal.h"
-#include "vyl/atom.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/types.h"
 

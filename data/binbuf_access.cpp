@@ -8,8 +8,8 @@
 
 #include "binbuf_internal.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

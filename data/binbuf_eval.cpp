@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "binbuf_internal.h"
-#include "vyl/atom.h"
-#include "vyl/atombuf.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atombuf.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 
 namespace {

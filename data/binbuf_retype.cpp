@@ -6,7 +6,7 @@
  */
 #include "binbuf_internal.h"
 #include "vyl/internal/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

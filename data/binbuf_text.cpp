@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "binbuf_internal.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/charset.h"
 #include "vyl/charset_macroman.h"
-#include "vyl/readatom.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/readatom.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

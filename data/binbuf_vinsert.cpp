@@ -6,8 +6,8 @@
  */
 #include "vyl/internal/binbuf.h"
 
-#include "vyl/atom.h"
-#include "vyl/post.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/post.h"
 
 namespace {
 

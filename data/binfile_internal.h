@@ -3,7 +3,7 @@
 #ifndef VYL_DATA_BINFILE_INTERNAL_H
 #define VYL_DATA_BINFILE_INTERNAL_H
 
-#include "vyl/binfile.h"
+#include "vyl/internal/binfile.h"
 #include "vyl/internal/fileformat.h"
 
 namespace vyl::binfile {

@@ -7,14 +7,14 @@
  */
 #include <string>
 
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictobj.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
  * modification notice walks it to reach every object of one name, since
  * clients attach to the objects as well as to the shared dictionary.
  */
-#include "vyl/attr_args.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/linklist.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/types.h"
 
 #include "dictobj_internal.h"

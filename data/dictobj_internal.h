@@ -9,9 +9,9 @@
 
 #include "dictionary_transaction.h"
 #include "vyl/internal/dictobj.h"
-#include "vyl/class.h"
-#include "vyl/dictobj_class.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/dictobj_class.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::dictobj_detail {
 

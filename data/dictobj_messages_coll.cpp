@@ -8,15 +8,15 @@
  */
 #include <vector>
 
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
-#include "vyl/linklist.h"
-#include "vyl/mess.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/dictobj_class.h"
 #include "vyl/internal/types.h"
 

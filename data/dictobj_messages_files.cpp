@@ -14,15 +14,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
 #include "vyl/internal/fileformat.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
-#include "vyl/post.h"
-#include "vyl/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/dictobj_class.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

@@ -8,15 +8,15 @@
 #include <cstring>
 #include <vector>
 
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/proxy.h"
-#include "vyl/registration.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/proxy.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/dictobj.h"
 #include "vyl/internal/dictobj_class.h"
 #include "vyl/internal/types.h"

@@ -7,12 +7,12 @@
 #include <mutex>
 
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
 
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/dictobj_class.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
  * wrappers and plug-ins share one dictionary by name.  Names never made by
  * the caller come from symbol_unique ("u" and nine digits).
  */
-#include "vyl/dictobj.h"
+#include "vyl/internal/dictobj.h"
 
 #include "vyl/internal/common_symbols.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <climits>
 #include <vector>
 
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictobj.h"
-#include "vyl/object.h"
-#include "vyl/proxy.h"
-#include "vyl/registration.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/proxy.h"
+#include "vyl/internal/registration.h"
 
 namespace {
 

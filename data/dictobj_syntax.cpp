@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "vyl/dictobj.h"
-#include "vyl/memory.h"
+#include "vyl/internal/dictobj.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/numtext.h"
 
 namespace {

@@ -9,17 +9,17 @@
 #include <cstring>
 #include <vector>
 
-#include "vyl/atom.h"
-#include "vyl/atom_format.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atom_format.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/compression.h"
-#include "vyl/dictobj.h"
+#include "vyl/internal/compression.h"
+#include "vyl/internal/dictobj.h"
 #include "vyl/internal/jsonreader.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/string_object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

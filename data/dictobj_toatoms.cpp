@@ -9,12 +9,12 @@
 #include <string>
 
 #include "dictionary_transaction.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictobj.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

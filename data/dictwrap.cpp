@@ -8,14 +8,14 @@
  */
 #include <vector>
 
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/jsonwriter.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/jsonwriter.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/dictobj_class.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/types.h"

@@ -15,14 +15,14 @@
 #include <mutex>
 #include <string>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/critical.h"
-#include "vyl/hashtab.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/critical.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 namespace {

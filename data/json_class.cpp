@@ -2,7 +2,7 @@
  * Registration of the JSON reader and writer classes: both are nobox
  * classes whose methods all take their own arguments (raw calls).
  */
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "json_internal.h"
 

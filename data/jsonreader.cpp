@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/types.h"
 #include "json_internal.h"
 

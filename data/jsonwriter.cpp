@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/types.h"
 #include "json_internal.h"
 

@@ -10,8 +10,8 @@
 #include "binbuf_internal.h"
 #include "vyl/internal/atombuf.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
-#include "vyl/readatom.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/readatom.h"
 #include "vyl/internal/strings.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "multigraph_internal.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/multigraph.h"
 
 using namespace vyl::multigraph;

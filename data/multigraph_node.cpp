@@ -10,10 +10,10 @@
 #include <mutex>
 
 #include "multigraph_internal.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/multigraph.h"
 #include "vyl/internal/types.h"
 

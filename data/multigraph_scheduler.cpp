@@ -11,9 +11,9 @@
 #include <initializer_list>
 
 #include "multigraph_internal.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/multigraph.h"
 
 using namespace vyl::multigraph;

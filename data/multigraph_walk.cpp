@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "multigraph_internal.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/multigraph.h"
 
 using namespace vyl::multigraph;

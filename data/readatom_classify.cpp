@@ -9,10 +9,10 @@
 #include <limits>
 
 #include "reader_scan.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/string_object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::reader {
 namespace {

@@ -6,11 +6,11 @@
  */
 #include "vyl/internal/symfifo.h"
 
-#include "vyl/atom.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -5,8 +5,8 @@
  */
 #include <cstring>
 
-#include "vyl/atom.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/xml.h"
 #include "xml_internal.h"
 

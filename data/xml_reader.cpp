@@ -20,11 +20,11 @@
 
 #include <expat.h>
 
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/sysfile.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "vyl/atom.h"
-#include "vyl/memory.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
-#include "vyl/readatom.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/readatom.h"
 #include "xml_internal.h"
 
 namespace {

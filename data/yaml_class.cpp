@@ -6,13 +6,13 @@
  */
 #include <cstring>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/fileformat.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/path.h"
-#include "vyl/post.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/post.h"
 #include "vyl/sysfile.h"
 #include "vyl/internal/yaml.h"
 #include "vyl/internal/types.h"

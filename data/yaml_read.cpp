@@ -16,13 +16,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/charset.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
-#include "vyl/string_object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/yaml.h"
 #include "yaml_internal.h"
 

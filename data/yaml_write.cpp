@@ -15,15 +15,15 @@
 #include <string>
 
 #include "dictionary_transaction.h"
-#include "vyl/atomarray.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/charset.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/linklist.h"
-#include "vyl/memory.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
-#include "vyl/string_object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/yaml.h"
 #include "yaml_internal.h"
 

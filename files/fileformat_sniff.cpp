@@ -18,9 +18,9 @@
 
 #include "fileformat_internal.h"
 #include "path_internal.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/sysfile.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"

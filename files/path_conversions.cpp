@@ -6,8 +6,8 @@
 
 #include "path_internal.h"
 #include "vyl/charset_convert.h"
-#include "vyl/locatefile.h"
-#include "vyl/memory.h"
+#include "vyl/internal/locatefile.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/path_names.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"

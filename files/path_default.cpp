@@ -18,8 +18,8 @@
 
 #include "path_internal.h"
 #include "sysfile_internal.h"
-#include "vyl/post.h"
-#include "vyl/path_folder.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/path_folder.h"
 #include "vyl/sysfile.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

@@ -15,7 +15,7 @@
 
 #include "path_internal.h"
 #include "vyl/internal/path_names.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

@@ -8,15 +8,15 @@
  * a change.  The file, the watcher and the life cycle live in
  * preferences_file.cpp.
  */
-#include "vyl/preferences.h"
+#include "vyl/internal/preferences.h"
 
-#include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 #include <string>

@@ -6,10 +6,10 @@
  */
 #include "preferences_internal.h"
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/qelem.h"
-#include "vyl/registration.h"
+#include "vyl/internal/qelem.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"

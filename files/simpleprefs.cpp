@@ -7,8 +7,8 @@
 #include "vyl/internal/simpleprefs.h"
 
 #include "vyl/internal/common_symbols.h"
-#include "vyl/dictionary.h"
-#include "vyl/preferences.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/preferences.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"

@@ -6,16 +6,16 @@
  */
 #include "vyl/textpreferences.h"
 
-#include "vyl/atom.h"
-#include "vyl/atom_format.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atom_format.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/files_hooks.h"
-#include "vyl/locatefile.h"
-#include "vyl/memory.h"
-#include "vyl/path.h"
-#include "vyl/pathlist.h"
-#include "vyl/preferences.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/locatefile.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/preferences.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/sysfile.h"
 
 #include <cstdarg>

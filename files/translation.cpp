@@ -7,8 +7,8 @@
  */
 #include "vyl/internal/translation.h"
 
-#include "vyl/hashtab.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/symbol.h"
 
 #include <atomic>
 #include <cstdarg>

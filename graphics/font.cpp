@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "graphics_internal.h"
-#include "vyl/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/jgraphics_juce.h"
 
 namespace {

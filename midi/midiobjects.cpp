@@ -10,13 +10,13 @@
 
 #include <initializer_list>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/object.h"
-#include "vyl/obex.h"
-#include "vyl/post.h"
-#include "vyl/registration.h"
-#include "vyl/sched.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/sched.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -4,7 +4,7 @@
  * sends the held value rounded half away from zero as an integer.
  */
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 
 namespace {

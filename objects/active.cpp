@@ -3,7 +3,7 @@
  * when it stops being so; the patcher view tells it with an "int".
  */
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "number_send.h"
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/types.h"

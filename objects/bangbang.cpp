@@ -3,7 +3,7 @@
  * outlets, from the rightmost to the leftmost.
  */
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -5,7 +5,7 @@
  * floats; otherwise floats are truncated to integers first.
  */
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "expr_internal.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/expr.h"
 
 namespace vyl::expr {

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "expr_internal.h"
-#include "vyl/mess.h"
-#include "vyl/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/expr.h"
 
 namespace vyl::expr {

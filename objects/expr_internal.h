@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "objects_internal.h"
-#include "vyl/class.h"
-#include "vyl/expr.h"
-#include "vyl/post.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/expr.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/types.h"
 
 namespace vyl::expr {

@@ -11,8 +11,8 @@
 #include <new>
 
 #include "expr_internal.h"
-#include "vyl/memory.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/expr.h"
 
 namespace vyl::expr {

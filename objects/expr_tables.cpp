@@ -7,10 +7,10 @@
  * inside them; the table functions never fail an evaluation.
  */
 #include "expr_internal.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/table_access.h"
 #include "vyl/internal/expr.h"
 

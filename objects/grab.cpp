@@ -9,7 +9,7 @@
 #include "objects_internal.h"
 #include "through_internal.h"
 #include "vyl/internal/through.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/types.h"

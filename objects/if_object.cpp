@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "expr_internal.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/binbuf.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/ifthen.h"
-#include "vyl/inlet.h"
-#include "vyl/object.h"
-#include "vyl/outlet.h"
-#include "vyl/proxy.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/proxy.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -14,14 +14,14 @@
  */
 #include <mutex>
 
-#include "vyl/atom.h"
-#include "vyl/binbuf.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/binbuf.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/midiobjects.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 /* Constructors of the loader, the built-in objects and the preset holder. */

@@ -5,10 +5,10 @@
  * is held back unless the application option "noloadbangdisable" is on.
  */
 #include "objects_internal.h"
-#include "vyl/appshell.h"
+#include "vyl/internal/appshell.h"
 #include "vyl/internal/loadbang.h"
-#include "vyl/modifierkeys.h"
-#include "vyl/translation.h"
+#include "vyl/internal/modifierkeys.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 
 namespace {

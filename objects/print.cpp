@@ -11,8 +11,8 @@
 #include <string>
 
 #include "objects_internal.h"
-#include "vyl/dictobj.h"
-#include "vyl/translation.h"
+#include "vyl/internal/dictobj.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/types.h"

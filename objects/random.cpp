@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/strings.h"
 #include "vyl/internal/types.h"
 

@@ -5,7 +5,7 @@
  * float; an argument that is a float makes the right side float.
  */
 #include "objects_internal.h"
-#include "vyl/translation.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/types.h"

@@ -129,9 +129,9 @@ void delete_pvar(t_jpatcher *x, t_object *pvar)
     linklist_chuckobject(x->p_pvars, pvar);
 }
 
-t_atom_long get_linecount(t_jpatcher *)
+t_atom_long get_linecount(t_jpatcher *x)
 {
-    return 0;
+    return x->p_linecount;
 }
 
 } // namespace

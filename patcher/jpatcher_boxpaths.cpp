@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "jpatcher_names.h"
+#include "vyl/internal/types.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
@@ -18,7 +19,6 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/path_names.h"
 #include "vyl/internal/symbol.h"
-#include "vyl/internal/types.h"
 
 using vyl::patcher::as_patcher;
 
@@ -39,7 +39,8 @@ t_object *box_of(t_object *object)
 /* The patcher's queued reaction to its file having moved. */
 void file_moved(t_object *patcher, t_symbol *, short, t_atom *)
 {
-    object_method(patcher, gensym("filechanged"));
+    if (zgetfn(patcher, gensym("filechanged")))
+        object_method(patcher, gensym("filechanged"));
 }
 
 } // namespace

@@ -54,7 +54,8 @@ const Keys &patcher_keys()
         "boxanimatetime", "imprint", "enablehscroll", "enablevscroll", "devicewidth", "description", "digest",
         "tags", "style", "subpatcher_template", "showrootpatcherontab", "showontab", "helpsidebarclosed",
         "workspacedisabled", "isolateaudio", "assistshowspatchername", "enabletransparentbgwithtitlebar",
-        "globalpatchername", "defaultfocusbox", "title", "visible", "boxes", "lines",
+        "globalpatchername", "defaultfocusbox", "title", "visible", "boxes", "lines", "toolbaradditions",
+        "toolbarexclusions",
         // what a holding box adds while it makes its subpatcher
         "vol", "#B", "arguments", nullptr};
     static const Keys keys = key_set(names);

@@ -22,6 +22,7 @@
 #include "jpatcher_messages.h"
 #include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/jnewobj.h"
+#include "jpatcher_vis.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jpatcher.h"
 
@@ -90,7 +91,6 @@ const Row k_rows[] = {
     {"default_multichannelplcolor", "float64", F(p_default_multichannelplcolor), 4, 0, nullptr, "Color", "rgba"},
     {"locked_iocolor", "float64", F(p_locked_iocolor), 4, 0, nullptr, "Color", "rgba"},
     {"unlocked_iocolor", "float64", F(p_unlocked_iocolor), 4, 0, nullptr, "Color", "rgba"},
-    {"boguscolor", "float64", F(p_boguscolor), 4, 0, nullptr, "Color", "rgba"},
     {"locked_bgcolor", "float64", F(p_locked_bgcolor), 4, 0, nullptr, "Color", "rgba"},
     {"editing_bgcolor", "float64", F(p_editing_bgcolor), 4, 0, nullptr, "Color", "rgba"},
     {"box", "object", F(p_box), 0, READONLY, nullptr, nullptr, nullptr},
@@ -168,23 +168,6 @@ void add_row(t_class *c, const Row &row)
         add_symbol_attr_attr(c, row.name, "style", row.style);
 }
 
-/* A computed attribute: a getter, and a setter when it is not read-only. */
-void add_computed(t_class *c, const char *name, const char *type, method get, method set, long flags)
-{
-    t_object *attr = attribute_new(name, gensym(type), flags | (set ? 0L : long(READONLY)), get, set);
-    if (!attr)
-        return;
-    class_addattr(c, attr);
-    add_long_attr_attr(c, name, "invisible", 1);
-}
-
-void set_setter(t_class *c, const char *name, method set)
-{
-    t_object *attr = class_attr_get(c, gensym(name));
-    if (attr)
-        object_method(attr, _sym_(setmethod), _sym_(set), set);
-}
-
 void add_attributes(t_class *c)
 {
     for (const Row &row : k_rows)
@@ -242,6 +225,8 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_dumpboxes), "dumpboxes", 0);
     class_addmethod(c, as_method(jpatcher_appendtodictionary), "appendtodictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_savetohandle), "savetohandle", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jpatcher_pastefrompatcher), "pastefrompatcher", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_getoverriddenprototype), "getoverriddenprototype", ATOMTYPE_CANT, 0);
     // Saving from a window and building devices end in jpatcher_saveto
     // and the project; the messages themselves only need to be understood.
     class_addmethod(c, as_method(msg_nothing), "write", 0);
@@ -266,9 +251,33 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(jpatcher_iterate), "iterate", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_traverseclear), "traverseclear", 0);
     add_accessor_messages(c);
+    vis_addmessages(c);
+    titles_addmessages(c);
+    viewservices_addmessages(c);
 }
 
 } // namespace
+
+void add_computed(t_class *c, const char *name, const char *type, method get, method set, long flags)
+{
+    t_object *attr = attribute_new(name, gensym(type), flags | (set ? 0L : long(READONLY)), get, set);
+    if (!attr)
+        return;
+    class_addattr(c, attr);
+    add_long_attr_attr(c, name, "invisible", 1);
+}
+
+void set_accessor(t_class *c, const char *name, t_symbol *which, method fn)
+{
+    t_object *attr = class_attr_get(c, gensym(name));
+    if (attr)
+        object_method(attr, _sym_(setmethod), which, fn);
+}
+
+void set_setter(t_class *c, const char *name, method set)
+{
+    set_accessor(c, name, _sym_(set), set);
+}
 
 t_class *patcher_class()
 {
@@ -283,8 +292,13 @@ void patcher_initclass()
                            ATOMTYPE_GIMME, 0);
     class_obexoffset_set(c, offsetof(t_jpatcher, p_obex));
     add_attributes(c);
+    colors_addattributes(c);
+    viewattributes_add(c);
+    vis_addattributes(c);
+    titles_addattributes(c);
     add_messages(c);
     class_register(_sym_(nobox), c);
+    globalname_make_table();
     s_class = c;
 }
 

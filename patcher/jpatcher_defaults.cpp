@@ -58,12 +58,15 @@ void transaction_ended(t_jpatcher *x, t_object *sender)
 
 } // namespace
 
-void msg_notify(t_jpatcher *x, t_symbol *, t_symbol *msg, void *sender, void *data)
+bool defaults_notify(t_jpatcher *x, t_symbol *msg, t_object *sender, void *data)
 {
     if (msg == _sym_(defaultvaluechanged))
-        default_changed(x, static_cast<t_object *>(sender), static_cast<t_defaults_change *>(data));
+        default_changed(x, sender, static_cast<t_defaults_change *>(data));
     else if (msg == gensym("defaultupdatetransaction"))
-        transaction_ended(x, static_cast<t_object *>(sender));
+        transaction_ended(x, sender);
+    else
+        return false;
+    return true;
 }
 
 void defaults_attach(t_jpatcher *x)

@@ -30,8 +30,7 @@ bool any_in_tree(t_jpatcher *x, Visit visit, int depth = 0)
         return true;
     if (depth >= k_max_depth)
         return false;
-    for (t_atom_long k = 0; k < linklist_getsize(x->p_boxes); ++k) {
-        auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, k));
+    for (t_object *box : list_items(x->p_boxes)) {
         bool hit = false;
         for_each_subpatcher(box, [&](t_object *sub) {
             t_jpatcher *s = as_patcher(sub);

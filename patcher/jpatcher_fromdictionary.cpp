@@ -5,6 +5,8 @@
  * key of the wrong type is refused by the attribute's setter and leaves
  * the default, and nothing here trusts a count it reads.
  */
+#include <utility>
+
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_attr.h"
@@ -151,6 +153,22 @@ void read_arguments(t_jpatcher *x, t_dictionary *d)
     object_attr_addattr_atoms(&x->p_ob, "arguments", "invisible", gensym("long"), 0, 1, &on);
 }
 
+/* The toolbar items a document adds and leaves out. */
+void read_toolbar_items(t_jpatcher *x, t_dictionary *d)
+{
+    const std::pair<const char *, const char *> lists[] = {{"toolbaradditions", "includetoolbaritem"},
+                                                           {"toolbarexclusions", "excludetoolbaritem"}};
+    for (const auto &entry : lists) {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (dictionary_getatoms(d, gensym(entry.first), &count, &atoms) != KERNEL_ERR_NONE)
+            continue;
+        for (long k = 0; k < count; ++k)
+            if (atom_gettype(atoms + k) == ATOMTYPE_SYM)
+                object_method(&x->p_ob, gensym(entry.second), atom_getsym(atoms + k));
+    }
+}
+
 } // namespace
 
 void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
@@ -176,6 +194,7 @@ void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
     read_flags(x, d);
     read_gridsize(x, d);
     read_identity(x, d);
+    read_toolbar_items(x, d);
     apply_openrect(x);
     carry_patcher_entries(x, d);
     jpatcher_pastefromdictionary(&x->p_ob, d);

@@ -87,10 +87,7 @@ bool outlet_side(t_jpatcher *x, t_object *line)
 
 std::vector<t_object *> lines_in_order(t_jpatcher *x)
 {
-    std::vector<t_object *> lines;
-    for (t_atom_long k = 0; x->p_lines && k < linklist_getsize(x->p_lines); ++k)
-        lines.push_back(static_cast<t_object *>(linklist_getindex(x->p_lines, k)));
-    return lines;
+    return list_items(x->p_lines);
 }
 
 /* A new block of object atoms, one per object; no block for none. */
@@ -133,10 +130,7 @@ t_kernel_err query(t_object *patcher, long argc, t_object **boxes, long *count, 
 
 std::vector<t_object *> boxes_in_order(t_jpatcher *x)
 {
-    std::vector<t_object *> boxes;
-    for (t_atom_long k = 0; k < linklist_getsize(x->p_boxes); ++k)
-        boxes.push_back(static_cast<t_object *>(linklist_getindex(x->p_boxes, k)));
-    return boxes;
+    return list_items(x->p_boxes);
 }
 
 } // namespace

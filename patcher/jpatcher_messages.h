@@ -12,6 +12,18 @@ namespace vyl::patcher {
 using Getter = t_kernel_err(t_jpatcher *x, t_object *attr, long *count, t_atom **atoms);
 using Setter = t_kernel_err(t_jpatcher *x, t_object *attr, long count, t_atom *atoms);
 
+/* Class-table helpers (jpatcher_class.cpp): a computed attribute (read-only
+   without a setter, not in the inspector), and replacing the getter or
+   setter ("get" or "set") of a stored one. */
+void add_computed(t_class *c, const char *name, const char *type, method get, method set, long flags);
+void set_accessor(t_class *c, const char *name, t_symbol *which, method fn);
+void set_setter(t_class *c, const char *name, method set);
+
+/* The colour attributes' setters (jpatcher_colors.cpp). */
+void colors_addattributes(t_class *c);
+/* The window attributes' setters (jpatcher_viewattributes.cpp). */
+void viewattributes_add(t_class *c);
+
 /* Attributes (jpatcher_attributes.cpp). */
 Setter attr_set_locked, attr_set_bglocked, attr_set_noedit, attr_set_tallnewobj, attr_set_boxidprefix,
     attr_set_collective;
@@ -36,8 +48,9 @@ t_atom_long msg_deleteobj(t_jpatcher *x, t_object *box);
 t_atom_long msg_replace(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
 void msg_dispose(t_jpatcher *x);
 
-/* The object defaults (jpatcher_defaults.cpp). */
-void msg_notify(t_jpatcher *x, t_symbol *s, t_symbol *msg, void *sender, void *data);
+/* The object defaults (jpatcher_defaults.cpp): true when the notice was
+   the defaults store's. */
+bool defaults_notify(t_jpatcher *x, t_symbol *msg, t_object *sender, void *data);
 void defaults_attach(t_jpatcher *x);
 void defaults_detach(t_jpatcher *x);
 
@@ -55,6 +68,14 @@ void msg_allowedit(t_jpatcher *x);
 /* The accessor messages of the old plug-in interface ("getname",
    "extension", ...). */
 void add_accessor_messages(t_class *c);
+
+/* The prototype of a class from the patcher's own object defaults
+   (jpatcher_paste.cpp). */
+struct dictionary *msg_getoverriddenprototype(t_jpatcher *x, t_symbol *classname);
+
+/* Notifications the patcher receives (jpatcher_incoming.cpp). */
+void msg_notify(t_jpatcher *x, t_symbol *sender_name, t_symbol *message, t_object *sender, void *data);
+void attach_to_itself(t_jpatcher *x);
 
 /* Box ids (jpatcher_boxids.cpp). */
 void boxids_make(t_jpatcher *x);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "jpatcher_names.h"
+#include "vyl/internal/types.h"
 #include "vyl/defer.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
@@ -25,7 +26,6 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
-#include "vyl/internal/types.h"
 
 using vyl::patcher::as_patcher;
 

@@ -20,6 +20,7 @@
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
+#include "jpatcher_vis.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/eventcontext.h"
@@ -90,7 +91,6 @@ void init_defaults(t_jpatcher *x, t_jpatcher *creator)
     set_color(x->p_default_multichannelplcolor, 0.43, 0.85, 1.0, 1.0);
     set_color(x->p_locked_iocolor, 0.45, 0.45, 0.45, 1.0);
     set_color(x->p_unlocked_iocolor, 0.33, 0.33, 0.33, 1.0);
-    set_color(x->p_boguscolor, 0.73, 0.62, 0.52, 0.35);
     x->p_locked = 1;
     x->p_cansave = 1;
     x->p_gridsize[0] = x->p_gridsize[1] = 15;
@@ -110,6 +110,8 @@ void init_defaults(t_jpatcher *x, t_jpatcher *creator)
     x->p_fontname = gensym("Arial");
     x->p_fontsize = 12;
     x->p_globalpatchername = empty;
+    x->p_oldfilename = x->p_legacyfontname = empty;
+    x->p_legacyfontnumber = -1;
     x->p_defaultfocusbox = empty;
     x->p_save_frozen_text = 1;
     x->p_inletinset = 6;
@@ -251,6 +253,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     init_defaults(x, creator);
     defaults_attach(x);
     redrawq_make(x);
+    attach_to_itself(x);
     if (t_dictionary *d = patcher_dictionary(argc, argv))
         read_dictionary(x, d);
     else if (argc > 0)
@@ -304,6 +307,9 @@ void patcher_free(t_jpatcher *x)
     object_free(x->p_names);
     boxids_free(x);
     marks_free(x);
+    vis_free(x);
+    viewservices_free(x);
+    globalname_forget(x);
     bulkupdate_free(x);
     redrawq_free(x);
     object_free(x->p_pvars);

@@ -138,9 +138,13 @@ void update_line(t_jpatcher *x, t_object *line, bool destination_moved)
         t_object *source = jpatchline_get_box1(line);
         auto *outlet = static_cast<t_outlet *>(
             jbox_getoutlet(reinterpret_cast<t_jbox *>(source), jpatchline_get_outletnum(line)));
-        if (outlet)
+        if (outlet) {
             jbox_sort_outlet(source, outlet);
+            patchline_tell_reordered(line);
+        }
     }
+    if (zgetfn(line, gensym("straighten")))
+        object_method(line, gensym("straighten"));
     jpatcher_linenotify(&x->p_ob, line, gensym("linechanged"));
 }
 

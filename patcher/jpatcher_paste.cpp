@@ -2,8 +2,12 @@
  * Pasting a patcher dictionary into a patcher: every entry of "boxes"
  * becomes a box ("newobject"), then every entry of "lines" a patch line.
  * While the paste runs the patcher records the ids it had to change, so
- * that the lines find the boxes they were saved with.
+ * that the lines find the boxes they were saved with.  Pasting another
+ * patcher's contents writes them first, as a copy would.  And the
+ * prototypes a patcher's own object defaults make for the boxes pasted.
  */
+#include <vector>
+
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
@@ -11,6 +15,9 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
 
 using vyl::patcher::as_patcher;
 
@@ -74,3 +81,47 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     pound_pd->s_thing = saved;
     return KERNEL_ERR_NONE;
 }
+
+t_kernel_err jpatcher_pastefrompatcher(t_object *patcher, t_object *source)
+{
+    t_jpatcher *from = as_patcher(source);
+    if (!as_patcher(patcher) || !from)
+        return KERNEL_ERR_INVALID_PTR;
+    std::vector<t_object *> boxes = vyl::patcher::list_items(from->p_boxes);
+    std::vector<t_object *> lines = vyl::patcher::list_items(from->p_lines);
+    t_dictionary *d = dictionary_new();
+    jpatcher_appendboxestodictionary(source, d, static_cast<long>(boxes.size()), boxes.data());
+    jpatcher_appendlinestodictionary(source, d, static_cast<long>(lines.size()), lines.data());
+    t_kernel_err err = jpatcher_pastefromdictionary(patcher, d);
+    object_free(d);
+    return err;
+}
+
+namespace vyl::patcher {
+
+/* The prototype the patcher's own object-defaults set makes for a class,
+   made on first use and kept in a read-only table of the patcher; null
+   without a defaults set of its own. */
+t_dictionary *msg_getoverriddenprototype(t_jpatcher *x, t_symbol *classname)
+{
+    t_object *defaults = nullptr;
+    if (!classname || object_obex_lookup(x, gensym("defaults"), &defaults) != KERNEL_ERR_NONE || !defaults)
+        return nullptr;
+    t_object *table = nullptr;
+    if (object_obex_lookup(x, gensym("overriddenprototypes"), &table) != KERNEL_ERR_NONE || !table) {
+        table = reinterpret_cast<t_object *>(hashtab_new(0));
+        object_obex_store(x, gensym("overriddenprototypes"), table);
+    }
+    auto *kept = reinterpret_cast<t_hashtab *>(table);
+    t_object *prototype = nullptr;
+    if (hashtab_lookup(kept, classname, &prototype) == KERNEL_ERR_NONE && prototype)
+        return reinterpret_cast<t_dictionary *>(prototype);
+    auto *made = static_cast<t_dictionary *>(object_method(defaults, gensym("createoverriddenprototype"), classname));
+    if (!made)
+        return nullptr;
+    dictionary_appendobject_flags(made, gensym("#P"), &x->p_ob, OBJ_FLAG_REF);
+    hashtab_store(kept, classname, reinterpret_cast<t_object *>(made));
+    return made;
+}
+
+} // namespace vyl::patcher

@@ -40,7 +40,6 @@ struct t_jpatcher {
     t_jrgba p_default_multichannelplcolor;
     t_jrgba p_locked_iocolor;
     t_jrgba p_unlocked_iocolor;
-    t_jrgba p_boguscolor;
     t_object *p_controller;
     t_hashtab *p_names;      /* varname -> box, not owned */
     void *p_boxids;          /* box id -> box of every linked box (jpatcher_boxids.cpp) */
@@ -139,6 +138,15 @@ struct t_jpatcher {
     t_object *p_savingview;   /* the view that asked for the save under way */
     t_atom_long p_editserial; /* edits announced, while no undo history gives serials */
     t_atom_long p_savedserial; /* the top undo serial at the last save */
+    void *p_vismessages;      /* messages kept for the next showing (jpatcher_vis.cpp) */
+    t_atom_long p_linecount;  /* "window" "linecount" of old text documents */
+    t_symbol *p_legacyfontname; /* "window" "setfont" of old text documents */
+    int16_t p_legacyfontnumber;
+    double p_legacyfontsize;
+    t_symbol *p_oldfilename;  /* full file name of an old text document */
+    char p_dragging;          /* a view drags boxes (two or more views) */
+    t_linklist *p_toolbaradditions; /* toolbar item symbols, made on first use */
+    t_linklist *p_toolbarexclusions;
 };
 
 namespace vyl::patcher {
@@ -186,6 +194,8 @@ t_symbol *file_folder_pathname(short path);
 void patchline_set_hidden(t_object *line, bool hidden);
 void patchline_set_color(t_object *line, const t_jrgba &color);
 void patchline_set_midpoints(t_object *line, long count, const t_pt *points);
+/* The line's ends are told its outlet's connections were re-sorted. */
+void patchline_tell_reordered(t_object *line);
 /* Whether the line's ends are exactly these. */
 bool patchline_joins(t_object *line, t_object *box1, long outlet, t_object *box2, long inlet);
 
@@ -203,6 +213,10 @@ t_kernel_err answer(long *count, t_atom **atoms, const t_atom &value);
 t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value);
 t_kernel_err answer_object(long *count, t_atom **atoms, t_object *value);
 t_kernel_err answer_symbol(long *count, t_atom **atoms, t_symbol *value);
+
+/* The items of a list in list order, as a copy: one walk of the list
+   (reading index k of a linked list walks k elements). */
+std::vector<t_object *> list_items(t_linklist *list);
 
 /* The patcher's boxes, newest first, as a copy (jpatcher_traverse.cpp).  A
    visit may free other boxes of the patcher, so a walk asks holds() before

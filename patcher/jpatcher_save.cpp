@@ -24,6 +24,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/path_names.h"
 #include "vyl/internal/pathcache.h"
+#include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/preferences.h"
 #include "vyl/internal/symbol.h"
@@ -31,8 +32,6 @@
 using vyl::patcher::as_patcher;
 
 namespace {
-
-constexpr size_t k_max_path = 4096;
 
 t_object *file_owner(t_object *patcher)
 {
@@ -122,10 +121,27 @@ bool is_plain_name(const char *name)
     return name && name[0] && !std::strchr(name, '/') && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
+/* The file's full POSIX path; false when it cannot be made whole (a path
+   cut short would name another file). */
+bool full_path_of(const char *name, short path, char *full)
+{
+    char potential[MAX_PATH_CHARS];
+    if (path_topotentialname(path, name, potential, 0) != 0 ||
+        std::strlen(potential) + 1 >= sizeof potential)
+        return false;
+    if (!std::strchr(potential, ':'))
+        std::memcpy(full, potential, std::strlen(potential) + 1);
+    else if (path_nameconform(potential, full, PATH_STYLE_SLASH, PATH_TYPE_BOOT) != 0)
+        return false;
+    size_t length = std::strlen(full);
+    return full[0] == '/' && length + 1 < MAX_PATH_CHARS &&
+           std::strcmp(full + length - std::strlen(name), name) == 0;
+}
+
 int write_document(t_object *patcher, const char *name, short path)
 {
-    char full[k_max_path];
-    if (!is_plain_name(name) || path_toabsolutesystempath(path, name, full) != 0)
+    char full[MAX_PATH_CHARS];
+    if (!is_plain_name(name) || !full_path_of(name, path, full))
         return ENOENT;
     t_handle text = document_text(patcher);
     if (!text)
@@ -180,8 +196,10 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
         long done = 0;
         object_method(x->p_saver, gensym("goandsave"), patcher, handle, &done);
         sysmem_freehandle(handle);
-        if (done)
+        if (done) {
+            x->p_savingview = nullptr;
             return 0;
+        }
     }
     bool rename = is_rename(x, name, path);
     int err = write_document(patcher, name, path);

@@ -29,14 +29,7 @@ constexpr long k_max_subpatchers = 1 << 16;
 
 std::vector<t_object *> boxes_of(t_jpatcher *x)
 {
-    std::vector<t_object *> boxes;
-    t_atom_long size = x->p_boxes ? linklist_getsize(x->p_boxes) : 0;
-    if (size <= 0)
-        return boxes;
-    boxes.resize(static_cast<size_t>(size));
-    t_atom_long made = linklist_makearray(x->p_boxes, reinterpret_cast<void **>(boxes.data()), size);
-    boxes.resize(static_cast<size_t>(made < 0 ? 0 : made));
-    return boxes;
+    return list_items(x->p_boxes);
 }
 
 struct PatcherWalk {
@@ -178,6 +171,18 @@ bool for_each_subpatcher(t_object *box, const std::function<bool(t_object *)> &f
             return true;
     }
     return false;
+}
+
+std::vector<t_object *> list_items(t_linklist *list)
+{
+    std::vector<t_object *> items;
+    t_atom_long size = list ? linklist_getsize(list) : 0;
+    if (size <= 0)
+        return items;
+    items.resize(static_cast<size_t>(size));
+    t_atom_long made = linklist_makearray(list, reinterpret_cast<void **>(items.data()), size);
+    items.resize(static_cast<size_t>(made < 0 ? 0 : made));
+    return items;
 }
 
 BoxSnapshot patcher_boxes(t_jpatcher *x)

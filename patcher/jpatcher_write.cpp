@@ -11,6 +11,7 @@
 
 #include "jpatcher_record.h"
 #include "jpatchline_record.h"
+#include "jpatcher_vis.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/atomarray.h"
@@ -155,11 +156,9 @@ bool view_visible(t_object *view)
 /* The first view that is the root view of its own window. */
 t_object *own_root_view(t_jpatcher *x)
 {
-    for (t_atom_long k = 0; x->p_views && k < linklist_getsize(x->p_views); ++k) {
-        auto *view = static_cast<t_object *>(linklist_getindex(x->p_views, k));
+    for (t_object *view : list_items(x->p_views))
         if (object_method(view, sym("rootpatcherview")) == view)
             return view;
-    }
     return nullptr;
 }
 
@@ -221,22 +220,19 @@ void append_array(t_dictionary *d, const char *key, const std::vector<t_object *
 std::vector<t_object *> boxes_front_first(t_jpatcher *x, bool marked)
 {
     std::vector<t_object *> boxes;
-    for (t_atom_long k = linklist_getsize(x->p_boxes); k-- > 0;) {
-        auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, k));
-        if (!marked || jpatcher_box_checktemp(&x->p_ob, box))
-            boxes.push_back(box);
-    }
+    std::vector<t_object *> listed = list_items(x->p_boxes);
+    for (auto box = listed.rbegin(); box != listed.rend(); ++box)
+        if (!marked || jpatcher_box_checktemp(&x->p_ob, *box))
+            boxes.push_back(*box);
     return boxes;
 }
 
 std::vector<t_object *> lines_newest_first(t_jpatcher *x, bool marked)
 {
     std::vector<t_object *> lines;
-    for (t_atom_long k = 0; x->p_lines && k < linklist_getsize(x->p_lines); ++k) {
-        auto *line = static_cast<t_object *>(linklist_getindex(x->p_lines, k));
+    for (t_object *line : list_items(x->p_lines))
         if (!marked || jpatchline_checktemp(line))
             lines.push_back(line);
-    }
     return lines;
 }
 
@@ -261,6 +257,7 @@ void write_patcher(t_jpatcher *x, t_dictionary *d, bool outermost)
     x->p_savingview = nullptr;
     write_contents(x, d, false, false);
     jpatcher_boxstyles_appendtodictionary(&x->p_ob, d);
+    write_toolbar_items(x, d);
     write_carried_entries(&x->p_ob, d);
 }
 

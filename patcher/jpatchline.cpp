@@ -129,9 +129,9 @@ void apply_namespace_rule(t_jpatchline *x)
         outlet_enable(x->l_outlet, 0);
 }
 
-/* Kind 0 disconnected, 1 connected: each end's object that asks is told,
-   the source first, and so are the views. */
-void connection_update(t_jpatchline *x, long kind)
+/* Kind 0 disconnected, 1 connected, 2 reordered: each end's object that
+   asks is told, the source first. */
+void tell_ends(t_jpatchline *x, long kind)
 {
     t_object *source = jbox_get_object(x->l_box1), *destination = jbox_get_object(x->l_box2);
     for (t_object *o : {source, destination})
@@ -139,6 +139,12 @@ void connection_update(t_jpatchline *x, long kind)
             object_method(o, gensym("patchlineupdate"), x, reinterpret_cast<void *>(kind), source,
                           reinterpret_cast<void *>(x->l_outletnum), destination,
                           reinterpret_cast<void *>(x->l_inletnum));
+}
+
+/* Connecting and disconnecting are told to the ends and to the views. */
+void connection_update(t_jpatchline *x, long kind)
+{
+    tell_ends(x, kind);
     jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym(kind ? "lineconnected" : "linedisconnected"));
 }
 
@@ -353,6 +359,13 @@ void patchline_set_midpoints(t_object *line, long count, const t_pt *points)
         return;
     std::memcpy(x->l_midpoints, points, static_cast<size_t>(count) * sizeof(t_pt));
     x->l_midcount = count;
+}
+
+void patchline_tell_reordered(t_object *line)
+{
+    t_jpatchline *x = as_line(line);
+    if (x && x->l_plugged)
+        tell_ends(x, 2);
 }
 
 bool patchline_joins(t_object *line, t_object *box1, long outlet, t_object *box2, long inlet)

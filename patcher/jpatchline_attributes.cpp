@@ -2,8 +2,9 @@
  * The attributes of a patch line: its ends (read only), whether it is
  * pending, the next line of its patcher, its mid-points, its colour (its
  * own, or its patcher's until it has one), its flags, and the setters that
- * tell the views what changed.  Drawing attributes that need the cord's
- * geometry or painting are not here.
+ * tell the views what changed, and the type of data the cord carries.
+ * Drawing attributes that need the cord's geometry or painting are not
+ * here.
  */
 #include <cstddef>
 #include <vector>
@@ -181,3 +182,21 @@ void patchline_addattributes(t_class *c)
 }
 
 } // namespace vyl::patcher
+
+t_symbol *jpatchline_gettype(t_object *line)
+{
+    t_jpatchline *x = vyl::patcher::as_line(line);
+    return x && x->l_plugged && x->l_outlet ? outlet_gets2(x->l_outlet, nullptr, nullptr) : nullptr;
+}
+
+long jpatchline_istype(t_object *line, t_symbol *type)
+{
+    t_jpatchline *x = vyl::patcher::as_line(line);
+    if (!x || !type || !x->l_plugged || !x->l_outlet)
+        return 0;
+    t_symbol *found = nullptr;
+    for (long n = 0; outlet_gets2_nth(x->l_outlet, n, nullptr, &found, nullptr, 0); ++n)
+        if (found == type)
+            return 1;
+    return 0;
+}

@@ -7,7 +7,9 @@
  * (no "modernui" in the "appversion" of the patcher dictionary being
  * pasted) takes an attribute's "legacydefault" where it has one.  Object
  * values are cloned, never shared; one that cannot be cloned is logged and
- * left out, so no later read meets a null object.
+ * left out, so no later read meets a null object.  A patcher with an
+ * object-defaults set of its own gives boxes made in it that set's
+ * prototype for the class instead, made once per class and kept.
  */
 #include "vyl/internal/prototype.h"
 
@@ -26,6 +28,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/syslog.h"
+#include "vyl/internal/mess.h"
 
 namespace {
 
@@ -193,9 +196,20 @@ struct dictionary *class_cloneprototype(t_class *c)
     return dictionary_clone(prototype);
 }
 
+/* The prototype for a box of the class made now: the overridden one of
+   the patcher being loaded into, else the class's. */
+t_dictionary *prototype_for(t_class *c)
+{
+    t_object *patcher = gensym("#P")->s_thing;
+    if (patcher && zgetfn(patcher, gensym("getoverriddenprototype")))
+        if (auto *own = static_cast<t_dictionary *>(object_method(patcher, gensym("getoverriddenprototype"), c->c_sym)))
+            return own;
+    return prototype_of(c);
+}
+
 t_kernel_err dictionary_copyunique_defaults(struct dictionary *d, t_class *c)
 {
-    t_dictionary *prototype = c ? prototype_of(c) : nullptr;
+    t_dictionary *prototype = c ? prototype_for(c) : nullptr;
     if (!d || !prototype)
         return KERNEL_ERR_NONE;
     long count = 0;
@@ -204,7 +218,7 @@ t_kernel_err dictionary_copyunique_defaults(struct dictionary *d, t_class *c)
         return KERNEL_ERR_NONE;
     bool legacy = legacy_document();
     for (long k = 0; k < count; ++k) {
-        if (dictionary_hasentry(d, keys[k]))
+        if (dictionary_hasentry(d, keys[k]) || keys[k] == gensym("#P")) // "#P" marks an overridden prototype's owner
             continue;
         if (legacy && store_legacy_default(d, c, keys[k]))
             continue;

@@ -6,18 +6,18 @@
  */
 #include <iterator>
 
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/kernel_hooks.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/outlet.h"
-#include "vyl/post.h"
-#include "vyl/proxy.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/proxy.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "spawn_purge.h"
 #include "stored_call.h"
 #include "vyl/internal/eventcontext.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/defer.h"
 #include "vyl/internal/obex.h"
-#include "vyl/object.h"
-#include "vyl/schedule.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/schedule.h"
 #include "vyl/scheduler.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "call_atoms.h"
 #include "spawn_purge.h"
 #include "stored_call.h"
-#include "vyl/class.h"
-#include "vyl/object.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/schedule.h"
 #include "vyl/internal/types.h"
 

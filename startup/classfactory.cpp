@@ -13,22 +13,22 @@
 #include <cstring>
 #include <string>
 
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/nametab.h"
-#include "vyl/object.h"
-#include "vyl/path_names.h"
-#include "vyl/post.h"
-#include "vyl/strings.h"
-#include "vyl/symbol.h"
-#include "vyl/translation.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/translation.h"
 #include "vyl/typelist.h"
 
 namespace {

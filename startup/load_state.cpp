@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "vyl/loadbang.h"
-#include "vyl/atom.h"
+#include "vyl/internal/loadbang.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

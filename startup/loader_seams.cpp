@@ -6,11 +6,11 @@
 #include "loader_seams.h"
 
 #include "vyl/internal/loader.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/pathobject.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
  */
 #include "vyl/internal/classfactory.h"
 
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 
 short external_load(char *filename, short, t_symbol **)
 {

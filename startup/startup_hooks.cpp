@@ -283,6 +283,10 @@ void install_patcher_hooks()
     jbogus_sethelpnames(nametab_helpname);
     static const vyl::objects::LoadbangWalk walk = {walk_patcher_tree, jpatcher_loadbang_parameter};
     vyl::objects::set_loadbang_walk(&walk);
+    // Old-font maps and the "thispatcher" object join these as they land.
+    t_jpatcher_showing_hooks showing = {};
+    showing.fileload = fileload;
+    jpatcher_set_showing_hooks(&showing);
 }
 
 void report_system_error(const char *text)

@@ -3,7 +3,7 @@
  */
 #include <string>
 
-#include "vyl/syslog.h"
+#include "vyl/internal/syslog.h"
 #include "vyl/internal/system_hooks.h"
 
 t_system_hooks g_system_hooks{};

@@ -6,7 +6,7 @@
 #include <pthread.h>
 
 #include "vyl/internal/system_hooks.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 static_assert(sizeof(pthread_key_t) == sizeof(t_systhread_key), "a key is a POSIX key");
 

@@ -9,12 +9,12 @@
 #include <iterator>
 
 #include "vyl/internal/linklist_elements.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/types.h"
 
 using vyl::linklist_detail::container_class_new;

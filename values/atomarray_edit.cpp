@@ -9,7 +9,7 @@
 
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/atomarray.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
  * available now, which the inspector reads when it shows the menu.
  */
 #include "vyl/internal/attr_attr.h"
-#include "vyl/dictionary.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

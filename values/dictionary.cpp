@@ -8,10 +8,10 @@
 #include <iterator>
 #include <mutex>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 
 #include "dictionary_internal.h"
 #include "vyl/internal/hashtab_buckets.h"

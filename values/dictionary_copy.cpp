@@ -15,10 +15,10 @@
 #include <cstring>
 #include <deque>
 
-#include "vyl/atom.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"

@@ -10,8 +10,8 @@
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/dictionary.h"
 

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 namespace vyl::dictionary_detail {
 

@@ -2,8 +2,8 @@
  * The keys of a dictionary (in slot order or in insertion order), walking
  * its entries, and removing an entry with or without its value.
  */
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "vyl/internal/numtext.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"

@@ -6,14 +6,14 @@
  */
 #include <cstdio>
 
-#include "vyl/atom.h"
-#include "vyl/atomarray.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/string_object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/symbol.h"
 
 #include "dictionary_internal.h"
 

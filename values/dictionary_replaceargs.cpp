@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "vyl/internal/atom.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/string_object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/string_object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"

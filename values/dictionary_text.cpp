@@ -15,12 +15,12 @@
 #include <exception>
 #include <string>
 
-#include "vyl/atom.h"
-#include "vyl/atom_format.h"
-#include "vyl/atomarray.h"
-#include "vyl/attr_args.h"
-#include "vyl/memory.h"
-#include "vyl/post.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atom_format.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"

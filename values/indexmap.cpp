@@ -6,10 +6,10 @@
  */
 #include "indexmap_internal.h"
 
-#include "vyl/class.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/internal/indexmap.h"
 #include "vyl/internal/types.h"
 

@@ -15,17 +15,17 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "vyl/atom.h"
-#include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
-#include "vyl/typedcall.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/typedcall.h"
 #include "vyl/internal/types.h"
 
 namespace {

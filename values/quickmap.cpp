@@ -6,9 +6,9 @@
  */
 #include "vyl/internal/quickmap.h"
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/types.h"
 

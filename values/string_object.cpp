@@ -8,10 +8,10 @@
 #include <iterator>
 
 #include "vyl/internal/linklist_elements.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/types.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/strings.h"
 

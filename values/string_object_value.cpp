@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vyl/atom_format.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/atom_format.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/string_object.h"
 
 namespace {

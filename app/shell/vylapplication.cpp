@@ -8,12 +8,12 @@
 
 #include <atomic>
 
-#include "vyl/attr_args.h"
-#include "vyl/class.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 namespace {

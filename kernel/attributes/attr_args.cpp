@@ -7,11 +7,11 @@
  * runs as for a message typed by the user.
  */
 #include "vyl/internal/attr_args_scan.h"
-#include "vyl/attr_args.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 
 using namespace vyl::attrargs;
 

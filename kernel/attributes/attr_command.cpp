@@ -6,11 +6,11 @@
  * items; they hold function pointers, so the tables never free their values.
  */
 #include "vyl/internal/native_call.h"
-#include "vyl/attr_attr.h"
-#include "vyl/class.h"
-#include "vyl/hashtab.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 
 using namespace vyl;
 

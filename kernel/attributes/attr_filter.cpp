@@ -14,12 +14,12 @@
 
 #include "attribute_internal.h"
 #include "vyl/internal/native_call.h"
-#include "vyl/attr_args.h"
-#include "vyl/class.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/types.h"
 

@@ -4,9 +4,9 @@
  * owner guards its own memory (object_attr_lock).
  */
 #include "attribute_internal.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/object.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/types.h"
 

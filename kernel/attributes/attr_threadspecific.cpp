@@ -7,13 +7,13 @@
 #include <cstdint>
 
 #include "attribute_internal.h"
-#include "vyl/atom.h"
-#include "vyl/atom_format.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atom_format.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/types.h"
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "attribute_internal.h"
-#include "vyl/class.h"
-#include "vyl/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/systhread.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/types.h"

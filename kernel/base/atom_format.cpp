@@ -17,11 +17,11 @@
  */
 #include <cstring>
 
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/atom_format.h"
-#include "vyl/memory.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <cstring>
 
-#include "vyl/memory.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include <cstring>
 
-#include "vyl/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

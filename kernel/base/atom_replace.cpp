@@ -10,8 +10,8 @@
 #include <string>
 
 #include "vyl/internal/numtext.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
  */
 #include "vyl/internal/common_symbols.h"
 
-#include "vyl/memory.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/symbol.h"
 #include "symtab_static.h"
 
 t_common_symbols *_common_symbols = nullptr;

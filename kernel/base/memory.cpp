@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "vyl/internal/memory.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 
 #include "memory_pool.h"
 

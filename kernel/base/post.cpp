@@ -13,7 +13,7 @@
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/strings.h"
-#include "vyl/syslog.h"
+#include "vyl/internal/syslog.h"
 
 char g_vyl_mirrortoconsole = 0;
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

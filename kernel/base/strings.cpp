@@ -9,7 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 
 namespace {
 

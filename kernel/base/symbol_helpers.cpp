@@ -12,8 +12,8 @@
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/types.h"
 

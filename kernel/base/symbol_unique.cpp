@@ -13,10 +13,10 @@
 #include <unordered_set>
 
 #include "vyl/internal/memory.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
-#include "vyl/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/symbol.h"
 
 #include "registration_state.h"
 

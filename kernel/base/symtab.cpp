@@ -24,11 +24,11 @@
 #include <sys/mman.h>
 
 #include "symtab_static.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/post.h"
-#include "vyl/strings.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/strings.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/systhread.h"
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 
 extern "C" {
 

@@ -7,7 +7,7 @@
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/types.h"
 

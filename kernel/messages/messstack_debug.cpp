@@ -14,9 +14,9 @@
 #include "messstack_internal.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/symbol.h"
-#include "vyl/systimer.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/systimer.h"
 #include "vyl/internal/messstack.h"
 #include "vyl/internal/systhread.h"
 

@@ -15,10 +15,10 @@
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
-#include "vyl/obex.h"
+#include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
-#include "vyl/registration.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/types.h"
 

@@ -9,8 +9,8 @@
 
 #include "dispatch_internal.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/types.h"
 

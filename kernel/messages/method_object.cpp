@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "class_internal.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 

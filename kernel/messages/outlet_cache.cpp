@@ -12,8 +12,8 @@
 
 #include "outlet_guard.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/outlet.h"
 
 namespace vyl::outlets {

@@ -349,3 +349,79 @@ void dll_notify(t_dll *x, t_symbol *name, t_symbol *s, long ac, t_atom *av)
     if (x && name && object_obex_lookup(x, name, &monitor) == KERNEL_ERR_NONE && monitor)
         object_method(monitor, name, s, reinterpret_cast<void *>(ac), av);
 }
+
+namespace {
+
+long ordinal_of(t_outlet *x)
+{
+    long n = 0;
+    for (t_outlet *o = x && x->o_owner ? outlet_nth(x->o_owner, 0) : nullptr; o; o = o->o_nextout, ++n)
+        if (o == x)
+            return n;
+    return -1;
+}
+
+void report(t_outlet *x, t_object **owner, long *ordinal)
+{
+    if (owner)
+        *owner = x->o_owner;
+    if (ordinal)
+        *ordinal = ordinal_of(x);
+}
+
+/* Feeder chains can form rings (feedback around subpatchers): each outlet
+   is looked at once. */
+t_symbol *type_along(t_outlet *x, t_object **owner, long *ordinal, std::vector<t_outlet *> &seen)
+{
+    if (std::find(seen.begin(), seen.end(), x) != seen.end())
+        return nullptr;
+    seen.push_back(x);
+    if (!x->o_feeder) {
+        report(x, owner, ordinal);
+        return x->o_sym;
+    }
+    for (t_dll *r = x->o_feeder->i_sources; r; r = r->d_next)
+        if (auto *source = static_cast<t_outlet *>(r->d_x))
+            if (t_symbol *type = type_along(source, owner, ordinal, seen))
+                return type;
+    return nullptr;
+}
+
+} // namespace
+
+t_symbol *outlet_gets2(t_outlet *x, t_object **owner, long *ordinal)
+{
+    if (!x)
+        return nullptr;
+    std::vector<t_outlet *> seen;
+    return type_along(x, owner, ordinal, seen);
+}
+
+long outlet_gets2_nth(t_outlet *x, long n, t_object **owner, t_symbol **type, long *ordinal, long any)
+{
+    if (!x || n < 0)
+        return 0;
+    if (!x->o_feeder && n > 0 && !any)
+        return 0;
+    std::vector<t_outlet *> seen;
+    // Nesting is short; the walk stops at a ring or past any real depth.
+    while (x->o_feeder && seen.size() < 4096) {
+        if (std::find(seen.begin(), seen.end(), x) != seen.end())
+            return 0;
+        seen.push_back(x);
+        long position = 0;
+        t_outlet *next = nullptr;
+        for (t_dll *r = x->o_feeder->i_sources; r && !next; r = r->d_next, ++position)
+            if (position >= n)
+                next = static_cast<t_outlet *>(r->d_x);
+        if (!next)
+            return 0;
+        x = next;
+    }
+    if (x->o_feeder)
+        return 0;
+    report(x, owner, ordinal);
+    if (type)
+        *type = x->o_sym;
+    return 1;
+}

@@ -19,12 +19,12 @@
 
 #include "outlet_guard.h"
 #include "outlet_internal.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/kernel_hooks.h"
-#include "vyl/obex.h"
-#include "vyl/object.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/types.h"
 

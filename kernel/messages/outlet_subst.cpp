@@ -7,9 +7,9 @@
  */
 #include "outlet_guard.h"
 #include "outlet_internal.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/outlet.h"
 
 using namespace vyl::outlets;

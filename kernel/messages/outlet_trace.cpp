@@ -5,7 +5,7 @@
 #include "outlet_trace.h"
 
 #include "vyl/internal/kernel_hooks.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/internal/messstack.h"
 
 namespace vyl::outlets::trace {

@@ -9,7 +9,7 @@
 #define VYL_KERNEL_OUTLET_TRACE_H
 
 #include "vyl/internal/messstack.h"
-#include "vyl/outlet.h"
+#include "vyl/internal/outlet.h"
 
 namespace vyl::outlets::trace {
 

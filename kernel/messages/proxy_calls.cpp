@@ -7,15 +7,15 @@
  */
 #include <atomic>
 
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/legacy.h"
-#include "vyl/mess.h"
-#include "vyl/post.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/proxy.h"
-#include "vyl/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/outlet.h"
 

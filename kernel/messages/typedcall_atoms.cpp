@@ -6,7 +6,7 @@
 #include "hook_calls.h"
 #include "typedcall_atoms.h"
 
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/atom_format.h"
 
 namespace vyl {

@@ -5,12 +5,12 @@
  * object_method_typed as the function, so that the lookup and the argument
  * checks run.
  */
-#include "vyl/typedcall.h"
+#include "vyl/internal/typedcall.h"
 
 #include "vyl/internal/native_call.h"
 #include "typedcall_atoms.h"
-#include "vyl/atom.h"
-#include "vyl/mess.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/types.h"
 
 using vyl::typedcall::fill_array;

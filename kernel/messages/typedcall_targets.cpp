@@ -9,11 +9,11 @@
  * or a format.
  */
 #include "typedcall_atoms.h"
-#include "vyl/atom.h"
-#include "vyl/attribute.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/typedcall.h"
 
 using vyl::typedcall::TempAtoms;

@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "class_internal.h"
-#include "vyl/linklist.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/obex.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/common_symbols.h"
 
 namespace {

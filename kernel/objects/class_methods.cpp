@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "class_internal.h"
-#include "vyl/hashtab.h"
-#include "vyl/memory.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
-#include "vyl/obex.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 

@@ -9,10 +9,10 @@
 
 #include "hook_calls.h"
 #include "class_internal.h"
-#include "vyl/linklist.h"
-#include "vyl/mess.h"
-#include "vyl/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 

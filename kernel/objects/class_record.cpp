@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "class_internal.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 

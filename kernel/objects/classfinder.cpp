@@ -8,8 +8,8 @@
 
 #include <strings.h>
 
-#include "vyl/memory.h"
-#include "vyl/post.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/types.h"
 
 namespace {

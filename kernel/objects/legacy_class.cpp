@@ -21,9 +21,9 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/types.h"
 

@@ -12,10 +12,10 @@
 #include "legacy_class_internal.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/post.h"
-#include "vyl/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/legacy.h"
 
 namespace {

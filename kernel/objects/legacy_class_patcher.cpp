@@ -8,16 +8,16 @@
 
 #include "legacy_class_internal.h"
 #include "vyl/internal/native_call.h"
-#include "vyl/atom.h"
-#include "vyl/class.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/hashtab.h"
+#include "vyl/internal/hashtab.h"
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/mess.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
 using vyl::native::call_as;

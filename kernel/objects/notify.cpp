@@ -14,10 +14,10 @@
 #include <array>
 #include <vector>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
 
 #include "vyl/internal/native_call.h"

@@ -20,12 +20,12 @@
 
 #include "obex_record.h"
 #include "registration_state.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/types.h"
 

@@ -6,10 +6,10 @@
  * kept under a category key.
  */
 #include "vyl/internal/common_symbols.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cstring>
 
 #include "class_internal.h"
-#include "vyl/memory.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/kernel_hooks.h"
-#include "vyl/post.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 

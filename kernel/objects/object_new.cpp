@@ -8,14 +8,14 @@
 
 #include "class_internal.h"
 #include "vyl/internal/native_call.h"
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/kernel_hooks.h"
-#include "vyl/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/common_symbols.h"
 #include "variadic_words.h"
 

@@ -8,10 +8,10 @@
 #include <mutex>
 
 #include "vyl/internal/native_call.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
-#include "vyl/object.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/types.h"
 
 namespace {

@@ -4,13 +4,13 @@
  * without a method of their own with the symbol "object (<class name>)".
  */
 #include "class_internal.h"
-#include "vyl/atom.h"
-#include "vyl/memory.h"
-#include "vyl/mess.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
-#include "vyl/registration.h"
-#include "vyl/strings.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/strings.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/common_symbols.h"
 
 namespace {

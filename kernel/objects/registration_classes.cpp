@@ -8,10 +8,10 @@
  */
 #include <mutex>
 
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/types.h"

@@ -6,8 +6,8 @@
  * one, which goes with the object's unregistering).
  */
 #include "vyl/internal/memory.h"
-#include "vyl/object.h"
-#include "vyl/post.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/obex.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "vyl/internal/common_symbols.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/symbol.h"
 
 #include "registration_state.h"
 

@@ -9,8 +9,8 @@
 
 #include "vyl/internal/native_call.h"
 #include "video_bindings.h"
-#include "vyl/mess.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/symbol.h"
 
 namespace {
 

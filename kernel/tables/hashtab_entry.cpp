@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "vyl/internal/hashtab.h"
-#include "vyl/mess.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/registration.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
 
 #include "vyl/internal/hashtab_buckets.h"
 

@@ -10,11 +10,11 @@
 #include <iterator>
 
 #include "vyl/internal/linklist_elements.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/linklist.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/systhread.h"
 #include "vyl/internal/types.h"
 
 using namespace vyl::linklist_detail;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "vyl/internal/linklist_elements.h"
-#include "vyl/memory.h"
-#include "vyl/strings.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/strings.h"
 #include "vyl/internal/linklist.h"
 
 using namespace vyl::linklist_detail;

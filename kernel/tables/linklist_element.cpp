@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "vyl/internal/linklist_elements.h"
-#include "vyl/memory.h"
-#include "vyl/object.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
 
 namespace vyl::linklist_detail {
 

@@ -11,8 +11,8 @@
  */
 #include "vyl/internal/linklist_elements.h"
 #include "variadic_words.h"
-#include "vyl/atom.h"
-#include "vyl/mess.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/linklist.h"
 
 using namespace vyl::linklist_detail;

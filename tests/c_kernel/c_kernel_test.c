@@ -8,15 +8,15 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "vyl/atom.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
-#include "vyl/inlet.h"
+#include "vyl/internal/inlet.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/memory.h"
-#include "vyl/mess.h"
-#include "vyl/object.h"
-#include "vyl/outlet.h"
-#include "vyl/post.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 
 typedef struct probe {

@@ -13,7 +13,7 @@
 
 #include "atom_fixtures.h"
 #include "json_fixtures.h"
-#include "vyl/dictobj_class.h"
+#include "vyl/internal/dictobj_class.h"
 #include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/common_symbols.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "notice_listener.h"
-#include "vyl/multigraph.h"
+#include "vyl/internal/multigraph.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/types.h"
 

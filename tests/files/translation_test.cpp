@@ -2,10 +2,10 @@
 // matching, and a translated format used only when its conversions match.
 #include <gtest/gtest.h>
 
-#include "vyl/hashtab.h"
-#include "vyl/linklist.h"
-#include "vyl/object.h"
-#include "vyl/symbol.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/translation.h"
 
 namespace {

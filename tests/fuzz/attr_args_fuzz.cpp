@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "vyl/attribute.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/console.h"
-#include "vyl/dictionary.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/atom.h"
 

@@ -12,8 +12,8 @@
 
 #include "fuzz_support.h"
 #include "vyl/internal/classfactory.h"
-#include "vyl/jbox.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/legacy.h"

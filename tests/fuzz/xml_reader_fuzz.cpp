@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "vyl/vyl.h"
-#include "vyl/xml.h"
+#include "vyl/internal/xml.h"
 #include "vyl/internal/fileformat.h"
 
 namespace {

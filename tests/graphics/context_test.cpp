@@ -2,7 +2,7 @@
 // reference counts, saved states, groups and the transform of the state.
 #include "graphics_fixtures.h"
 #include "vyl/internal/console.h"
-#include "vyl/post.h"
+#include "vyl/internal/post.h"
 
 namespace {
 

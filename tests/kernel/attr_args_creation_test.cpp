@@ -8,7 +8,7 @@
 
 #include "atom_fixtures.h"
 #include "method_fixtures.h"
-#include "vyl/attr_args.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/types.h"
 
 using namespace fixtures;

@@ -6,9 +6,9 @@
 
 #include "atom_fixtures.h"
 #include "attr_attr_fixtures.h"
-#include "vyl/atomarray.h"
-#include "vyl/dictionary.h"
-#include "vyl/string_object.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/string_object.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"

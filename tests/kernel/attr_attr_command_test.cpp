@@ -5,7 +5,7 @@
 
 #include "atom_fixtures.h"
 #include "method_fixtures.h"
-#include "vyl/attr_attr.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/internal/types.h"
 
 using namespace fixtures;

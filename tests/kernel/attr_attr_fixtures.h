@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "method_fixtures.h"
-#include "vyl/attr_args.h"
-#include "vyl/attr_attr.h"
-#include "vyl/attribute.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/types.h"
 
 namespace attrattrtest {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "vyl/attribute.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 

@@ -11,7 +11,7 @@
 
 #include "vyl/vyl.h"
 #include "vyl/internal/class.h"
-#include "vyl/mess.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/types.h"
 
 namespace probes {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "log_capture.h"
-#include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/obex.h"

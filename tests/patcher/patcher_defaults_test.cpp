@@ -11,6 +11,7 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/prototype.h"
+#include "vyl/internal/obex.h"
 
 namespace {
 
@@ -137,6 +138,60 @@ TEST_F(PatcherDefaults, ADefaultThatCannotBeClonedIsLoggedAndLeftOut)
     object_free(d);
     set_thing_default(nullptr);
     object_free(uncloneable);
+}
+
+} // namespace
+
+namespace {
+
+// An object-defaults set of a patcher's own: its prototypes set "level" 9.
+struct OwnDefaults {
+    t_object ob;
+    long made;
+};
+
+t_dictionary *own_prototype(OwnDefaults *x, t_symbol *)
+{
+    ++x->made;
+    return dictionary_fromtext("@level 9");
+}
+
+t_class *own_defaults_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testowndefaults", nullptr, nullptr, sizeof(OwnDefaults), nullptr, 0);
+        class_addmethod(made, as_method(own_prototype), "createoverriddenprototype", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+TEST_F(PatcherDefaults, APatchersOwnDefaultsReplaceTheClassPrototypeForItsBoxes)
+{
+    t_class *c = defaulted_class();
+    class_buildprototype(c);
+    EXPECT_EQ(object_method(patcher, gensym("getoverriddenprototype"), c->c_sym), nullptr)
+        << "no defaults set of its own";
+    auto *own = static_cast<OwnDefaults *>(object_alloc(own_defaults_class()));
+    own->made = 0;
+    object_obex_store(patcher, gensym("defaults"), &own->ob); // the patcher frees it
+
+    t_object *saved = gensym("#P")->s_thing;
+    gensym("#P")->s_thing = patcher;
+    for (int k = 0; k < 2; ++k) {
+        t_dictionary *d = dictionary_new();
+        dictionary_copyunique_defaults(d, c);
+        EXPECT_EQ(level_of(d), 9);
+        EXPECT_FALSE(dictionary_hasentry(d, gensym("#P"))) << "the owner mark is not a default";
+        object_free(d);
+    }
+    gensym("#P")->s_thing = saved;
+    EXPECT_EQ(own->made, 1) << "made once per class and kept";
+    t_dictionary *d = dictionary_new();
+    dictionary_copyunique_defaults(d, c);
+    EXPECT_EQ(level_of(d), 5) << "outside the patcher, the class prototype";
+    object_free(d);
 }
 
 } // namespace

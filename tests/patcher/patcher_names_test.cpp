@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "temp_home.h"
+#include "vyl/internal/types.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/dictionary.h"

@@ -234,3 +234,20 @@ TEST_F(PatcherPreview, NotifyPreviewReachesTheWholeTreeFromTheTopOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PatcherNotify, ThePatcherHearsItsOwnAttributeChanges)
+{
+    watch();
+    object_notify(patcher, gensym("patcherattrchange"), gensym("enabletransparentbgwithtitlebar"));
+    sched_dequeue();
+    EXPECT_EQ(count("patcher:bgcolor", patcher), 1);
+    EXPECT_EQ(count("patcher:redraw", patcher), 1);
+    heard().clear();
+    object_notify(patcher, gensym("something_else"), nullptr);
+    sched_dequeue();
+    EXPECT_TRUE(heard().empty()) << "other messages do nothing";
+}
+
+} // namespace

@@ -18,10 +18,16 @@
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_names.h"
+#include "vyl/internal/pathcache.h"
+#include "vyl/internal/loader.h"
+#include "vyl/internal/preferences.h"
 
 namespace {
 
@@ -292,6 +298,23 @@ TEST_F(PatcherWrite, PartialWritersWriteOnlyWhatTheyAreGiven)
     EXPECT_EQ(jpatcher_linestodictionaries(patcher, 1, nullptr, &out), -1);
 }
 
+TEST_F(PatcherWrite, PastingAPatcherCopiesItsBoxesAndLines)
+{
+    t_object *source = new_patcher();
+    extra.push_back(source);
+    t_object *a = box("obj-1", source), *b = box("obj-2", source);
+    jpatcher_connectobj(source, a, 0, b, 1, 0, nullptr, 0);
+    box("obj-1"); // the pasted box asking for obj-1 gets another id
+    ASSERT_EQ(jpatcher_pastefrompatcher(patcher, source), KERNEL_ERR_NONE);
+    EXPECT_EQ(jpatcher_get_count(patcher), 3);
+    t_object *line = jpatcher_get_firstline(patcher);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(jbox_get_id(jpatchline_get_box1(line)), gensym("obj-1")) << "the line follows the renamed box";
+    EXPECT_EQ(jpatchline_get_inletnum(line), 1);
+    EXPECT_EQ(jpatcher_get_count(source), 2) << "the source is left as it was";
+    EXPECT_EQ(jpatcher_pastefrompatcher(patcher, nullptr), KERNEL_ERR_INVALID_PTR);
+}
+
 TEST_F(PatcherWrite, SortingOrdersKeysAndLinesAsStrings)
 {
     EXPECT_LT(jpatcher_string_cmpfn("obj-10", "obj-9"), 0);
@@ -428,16 +451,29 @@ TEST_F(PatcherWrite, ASavingProcessKilledAtAnyMomentLeavesOneWholeDocument)
     std::mt19937 random(12345);
     int saw_second = 0;
     for (int round = 0; round < 12; ++round) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int n = 0;; ++n)
+            close(progress[0]);
+            for (int n = 0;; ++n) {
                 jpatcher_saveto(n % 2 ? patcher : other, nullptr, "song.vylpat", static_cast<short>(here), 0);
+                if (::write(progress[1], "s", 1) != 1)
+                    _exit(1);
+            }
         }
-        usleep(1000 + random() % 150000); // a save takes some milliseconds
+        close(progress[1]);
+        // Let the child finish one to three saves (however slow the build),
+        // then kill it somewhere in a later one.
+        char saved = 0;
+        for (unsigned k = 1 + random() % 3; k > 0; --k)
+            ASSERT_EQ(::read(progress[0], &saved, 1), 1);
+        usleep(random() % 20000);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        close(progress[0]);
         const std::string now = file_contents(file);
         EXPECT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
         saw_second += now == second ? 1 : 0;
@@ -477,6 +513,121 @@ TEST_F(PatcherWrite, EveryPatcherFileOfTheTestsRoundTrips)
         object_free(original);
     }
     EXPECT_GE(files, 8);
+}
+
+} // namespace
+
+namespace {
+
+struct Saver {
+    t_object ob;
+    long asked;
+};
+
+void saver_goandsave(Saver *x, t_object *, t_handle, long *done)
+{
+    ++x->asked;
+    *done = 1;
+}
+
+struct ShownView {
+    t_object ob;
+    t_atom_long visible;
+};
+
+t_class *shown_view_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testshownview", nullptr, nullptr, sizeof(ShownView), nullptr, 0);
+        class_addattr(made, attr_offset_new("visible", gensym("long"), 0, nullptr, nullptr,
+                                            static_cast<long>(offsetof(ShownView, visible))));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+TEST_F(PatcherWrite, ASaverObjectTakesTheSaveOver)
+{
+    static t_class *saver_class = [] {
+        t_class *c = class_new("testsaver", nullptr, nullptr, sizeof(Saver), nullptr, 0);
+        class_addmethod(c, as_method(saver_goandsave), "goandsave", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), c);
+        return c;
+    }();
+    auto *saver = static_cast<Saver *>(object_alloc(saver_class));
+    saver->asked = 0;
+    extra.push_back(&saver->ob);
+    object_attr_setobj(patcher, gensym("saver"), &saver->ob);
+    const t_pathid here = folder("songs");
+    EXPECT_EQ(jpatcher_saveto(patcher, nullptr, "song.vylpat", static_cast<short>(here), 0), 0);
+    EXPECT_EQ(saver->asked, 1);
+    EXPECT_FALSE(fs::exists(home.folder("songs") + "/song.vylpat")) << "the saver did it";
+    object_attr_setobj(patcher, gensym("saver"), nullptr);
+}
+
+TEST_F(PatcherWrite, AShownSubpatcherIsWrittenVisibleInsideItsOwner)
+{
+    t_object *sub = make_subpatcher(patcher, "sub");
+    ASSERT_NE(sub, nullptr);
+    auto *view = static_cast<ShownView *>(object_alloc(shown_view_class()));
+    view->visible = 1;
+    extra.push_back(&view->ob);
+    jpatcher_set_savingview(sub, &view->ob);
+    t_dictionary *top = write();
+    auto boxes = entries(top, "boxes", "box");
+    ASSERT_EQ(boxes.size(), 1u);
+    t_atom_long visible = 0;
+    EXPECT_EQ(dictionary_getlong(inner(boxes[0], "patcher"), gensym("visible"), &visible), KERNEL_ERR_NONE);
+    EXPECT_EQ(visible, 1);
+    EXPECT_FALSE(dictionary_hasentry(top, gensym("visible"))) << "never on the outermost patcher";
+
+    jpatcher_set_savingview(sub, &view->ob);
+    t_dictionary *alone = write(sub);
+    EXPECT_FALSE(dictionary_hasentry(alone, gensym("visible"))) << "the subpatcher written alone is outermost";
+    t_dictionary *again = write();
+    EXPECT_FALSE(dictionary_hasentry(inner(entries(again, "boxes", "box")[0], "patcher"), gensym("visible")))
+        << "the saving view is cleared by the write";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatcherWrite, ADocumentDeepInFoldersIsSavedWhereItBelongs)
+{
+    const std::string deep = std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(200, 'c');
+    const t_pathid here = folder(deep);
+    ASSERT_NE(here, 0);
+    ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "song.vylpat", static_cast<short>(here), 0), 0);
+    EXPECT_TRUE(fs::exists(home.folder(deep) + "/song.vylpat")) << "a path longer than 512 bytes is not cut";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatcherWrite, ASavedPatcherJoinsTheFastPathCacheWhenThePreferenceAsks)
+{
+    vylapp_initclass(); // the application object carries the preferences
+    preferences_defaults(); // "savesingletons" is on by default
+    path_buildcache();
+    ASSERT_NE(path_getcache(), nullptr);
+    ASSERT_EQ(preferences_getchar("savesingletons"), 1);
+    const t_pathid here = folder("elsewhere");
+    ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "single.vylpat", static_cast<short>(here), 0), 0);
+    char name[MAX_PATH_CHARS] = "single.vylpat";
+    t_pathid found = 0;
+    t_fourcc type = 0;
+    EXPECT_EQ(pathcache_fast_locatefile(path_getcache(), name, &found, &type, nullptr, 0), 0);
+    EXPECT_EQ(found, here);
+    preferences_setchar("savesingletons", 0);
+    ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "other.vylpat", static_cast<short>(here), 0), 0);
+    char other[MAX_PATH_CHARS] = "other.vylpat";
+    EXPECT_NE(pathcache_fast_locatefile(path_getcache(), other, &found, &type, nullptr, 0), 0);
+    preferences_setchar("savesingletons", 1);
+    path_freecache();
+    preferences_shutdown();
 }
 
 } // namespace

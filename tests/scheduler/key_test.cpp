@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "vyl/internal/console.h"
-#include "vyl/systhread.h"
+#include "vyl/internal/systhread.h"
 
 namespace {
 

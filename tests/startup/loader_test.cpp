@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "temp_home.h"
-#include "vyl/jbox.h"
-#include "vyl/jpatcher.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/startup.h"
 #include "vyl/vyl.h"

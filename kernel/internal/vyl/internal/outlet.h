@@ -66,6 +66,19 @@ void dll_notify(t_dll *x, t_symbol *name, t_symbol *s, long ac, t_atom *av);
 /* The class of outlets (made on first use) and the classes' start-up. */
 t_class *outlet_getclass(void);
 
+/* The type an outlet carries: its own, or for an outlet fed through an
+   inlet chain (a subpatcher box's outlet) the first type found along the
+   outlets feeding it; null when none.  *owner and *ordinal (either may be
+   null) get the outlet that gave the type and its place among its
+   owner's outlets. */
+t_symbol *outlet_gets2(t_outlet *x, t_object **owner, long *ordinal);
+/* The n-th source of a chained outlet: at each level the feeding outlet
+   at position n or later; reports the owner, type and ordinal of the
+   outlet at the end of the chain.  An outlet without a chain reports
+   itself for n 0 only, unless `any` is set.  1 when something was
+   reported; callers count n up from 0 until 0. */
+long outlet_gets2_nth(t_outlet *x, long n, t_object **owner, t_symbol **type, long *ordinal, long any);
+
 VYL_EXTERN_C_END
 
 #endif

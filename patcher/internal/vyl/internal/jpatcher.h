@@ -260,6 +260,39 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
 /* The document's text into the handle. */
 t_atom_long jpatcher_savetohandle(t_object *patcher, char **handle);
 
+/* Pastes a copy of every box and line of the source patcher. */
+t_kernel_err jpatcher_pastefrompatcher(t_object *patcher, t_object *source);
+/* ---- Showing a patcher ---- */
+/* Shows the patcher: a window view ("patcherview") made when it has none,
+   the messages kept for its showing replayed in order, views moved onto a
+   display when `correct` is 1, "vis" told; the first view. */
+t_object *jpatcher_vis_imp(t_object *patcher, long correct);
+/* Keeps a message to the patcher itself for its next showing. */
+void jpatcher_appendvismessage(t_object *patcher, t_symbol *selector, long argc, t_atom *argv);
+/* The first view (flags 1: visible only, 2: with a frame, 4: else ask the
+   parent patcher), or null. */
+t_object *jpatcher_getview(t_object *patcher, long flags);
+long jpatcher_canbevisible(t_object *patcher);
+/* Called by a view just before it shows: the text layout each box kept
+   from its document is applied once. */
+void jpatcher_update_boxes_before_vis(t_object *patcher);
+/* The title when set (*is_title 1), else the name. */
+t_symbol *jpatcher_get_windowtitle(t_object *patcher, long *is_title);
+/* The name without a document suffix, else the title, else "patcher";
+   the buffer holds at least 512 bytes. */
+void jpatcher_namestring(t_object *patcher, char *buffer);
+
+/* What showing needs of higher layers, filled at start-up: loading a
+   document file, the old-font map and font numbers of old documents, and
+   the outlet of the "thispatcher" object being served. */
+typedef struct jpatcher_showing_hooks {
+    t_object *(*fileload)(char *name, short path);
+    t_symbol *(*fontmap)(t_symbol *name);  /* null: no mapping */
+    long (*fontnumber)(t_symbol *name);    /* 65535: no such font */
+    void *(*thispatcher_outlet)(void);
+} t_jpatcher_showing_hooks;
+void jpatcher_set_showing_hooks(const t_jpatcher_showing_hooks *hooks);
+
 VYL_EXTERN_C_END
 
 #endif

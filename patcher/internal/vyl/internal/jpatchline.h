@@ -29,6 +29,11 @@ struct dictionary *jpatchline_getformatting(t_object *line);
 /* Writes the line's "patchline" dictionary into d. */
 void jpatchline_appendtodictionary(t_object *line, struct dictionary *d);
 
+/* The type the cord carries (its outlet's, through subpatcher outlets),
+   or null; whether any source of the cord carries the type. */
+t_symbol *jpatchline_gettype(t_object *line);
+long jpatchline_istype(t_object *line, t_symbol *type);
+
 VYL_EXTERN_C_END
 
 #endif

@@ -1,0 +1,236 @@
+/*
+ * Small services the patcher offers its views, its inspector and old
+ * documents: what the inspector window looks like, the toolbar items a
+ * document adds or leaves out, enabling every object at once ("setrock"),
+ * the holding box's border, the colour of the cord an old document made
+ * last ("lcolor"), making the newest box a background box, and selecting
+ * a box's text for editing (kept for the next showing without a view),
+ * and showing a patcher opened from a collective.
+ */
+#include <string>
+#include <vector>
+
+#include "jpatcher_messages.h"
+#include "jpatcher_vis.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+
+namespace vyl::patcher {
+namespace {
+
+t_symbol *sym(const char *text)
+{
+    return gensym(text);
+}
+
+void msg_inspector_rect(t_jpatcher *, t_rect *rect)
+{
+    if (rect)
+        *rect = {100, 100, 560, 500};
+}
+
+void msg_inspector_color(t_jpatcher *, t_jrgba *color)
+{
+    if (color)
+        *color = {243 / 255.0, 237 / 255.0, 235 / 255.0, 1};
+}
+
+t_symbol *msg_inspector_title(t_jpatcher *x)
+{
+    char name[512];
+    jpatcher_namestring(&x->p_ob, name);
+    return gensym((std::string(name) + " inspector").c_str());
+}
+
+void msg_inspector_customize(t_jpatcher *, t_object *inspector)
+{
+    if (inspector)
+        object_attr_setlong(inspector, sym("name_width"), 260);
+}
+
+void msg_inspector_fontattr(t_jpatcher *, t_symbol **names)
+{
+    if (!names)
+        return;
+    names[0] = sym("default_fontname");
+    names[1] = sym("default_fontsize");
+    names[2] = sym("default_fontface");
+}
+
+t_symbol *msg_inspector_toolbarid(t_jpatcher *)
+{
+    return sym("patcherinspector");
+}
+
+t_linklist *symbol_list()
+{
+    t_linklist *list = linklist_new();
+    linklist_flags(list, OBJ_FLAG_DATA);
+    return list;
+}
+
+/* An item in the opposite list leaves it; otherwise it joins this one. */
+void toggle_item(t_linklist *&mine, t_linklist *&opposite, t_symbol *item)
+{
+    if (!item)
+        return;
+    if (opposite && linklist_objptr2index(opposite, item) >= 0) {
+        linklist_chuckobject(opposite, item);
+        return;
+    }
+    if (!mine)
+        mine = symbol_list();
+    if (linklist_objptr2index(mine, item) < 0)
+        linklist_append(mine, item);
+}
+
+void msg_excludetoolbaritem(t_jpatcher *x, t_symbol *item)
+{
+    toggle_item(x->p_toolbarexclusions, x->p_toolbaradditions, item);
+}
+
+void msg_includetoolbaritem(t_jpatcher *x, t_symbol *item)
+{
+    toggle_item(x->p_toolbaradditions, x->p_toolbarexclusions, item);
+}
+
+void enable_objects(t_jpatcher *x, t_atom_long value, bool deep, int depth)
+{
+    for (t_object *box : list_items(x->p_boxes)) {
+        t_object *object = jbox_get_object(box);
+        if (!object)
+            continue;
+        if (zgetfn(object, sym("enable")))
+            object_method(object, sym("enable"), reinterpret_cast<void *>(static_cast<intptr_t>(value)));
+        // Far deeper than any document nests: the bound guards a looped tree.
+        if (deep && depth < 1024)
+            for_each_subpatcher(box, [&](t_object *sub) {
+                if (t_jpatcher *s = as_patcher(sub))
+                    enable_objects(s, value, deep, depth + 1);
+                return false;
+            });
+    }
+}
+
+void msg_setrock(t_jpatcher *x, t_atom_long value, t_atom_long deep)
+{
+    enable_objects(x, value, deep != 0, 0);
+}
+
+void msg_border(t_jpatcher *x, t_atom_long value)
+{
+    if (x->p_box && object_attr_get(x->p_box, sym("border")))
+        object_attr_setlong(x->p_box, sym("border"), value);
+}
+
+void msg_background(t_jpatcher *x)
+{
+    if (x->p_lastbox)
+        object_attr_setchar(x->p_lastbox, _sym_(background), 1);
+}
+
+void msg_lcolor(t_jpatcher *x, t_atom_long index)
+{
+    if (!x->p_lastline)
+        return;
+    t_jrgba color = x->p_default_plcolor;
+    if (index == 1)
+        color = {0.6667, 0.6667, 0.6667, 1.0};
+    else if (index >= 2)
+        set_jrgba_from_boxcolor_index(static_cast<long>(index), &color);
+    patchline_set_color(x->p_lastline, color);
+}
+
+void msg_selectbox(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
+{
+    t_object *box = nullptr;
+    if (argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM)
+        box = jpatcher_getnamedbox(&x->p_ob, atom_getsym(argv));
+    else if (argc > 0)
+        box = jpatcher_boxfromatom(&x->p_ob, argv);
+    if (!box)
+        return;
+    if (t_object *view = jpatcher_get_firstview(&x->p_ob)) {
+        object_method(view, sym("begineditbox"), box);
+        object_method(view, sym("seteditboxhighlightedregion"), 0, -1);
+        return;
+    }
+    // The box is named by moniker: it may be remade before the showing.
+    if (t_dictionary *moniker = jpatcher_monikerforobject(&x->p_ob, box))
+        keep_vis_message_owning(x, sym("selectbox"), reinterpret_cast<t_object *>(moniker));
+}
+
+/* A patcher opened from a collective: its window shown and held from
+   editing, without a close box when asked. */
+void msg_frontcoll(t_jpatcher *x, t_object *collective, t_atom_long noclose)
+{
+    t_atom value;
+    atom_setobj(&value, collective);
+    object_attr_setvalueof(&x->p_ob, sym("collective"), 1, &value);
+    if (noclose) {
+        t_atom flags[2], exec;
+        atom_setsym(flags, sym("flags"));
+        atom_setsym(flags + 1, sym("noclose"));
+        atom_setsym(&exec, sym("exec"));
+        object_method_typed(&x->p_ob, sym("window"), 2, flags, nullptr);
+        object_method_typed(&x->p_ob, sym("window"), 1, &exec, nullptr);
+    }
+    object_method(&x->p_ob, _sym_(vis));
+    x->p_noedit = 1;
+}
+
+} // namespace
+
+void viewservices_addmessages(t_class *c)
+{
+    class_addmethod(c, as_method(msg_frontcoll), "frontcoll", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_inspector_rect), "inspector_rect", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_inspector_color), "inspector_color", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_inspector_title), "inspector_title", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_inspector_customize), "inspector_customize", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_inspector_fontattr), "inspector_fontattr", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_inspector_toolbarid), "inspector_toolbarid", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_excludetoolbaritem), "excludetoolbaritem", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_includetoolbaritem), "includetoolbaritem", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_setrock), "setrock", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_border), "border", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(msg_background), "background", 0);
+    class_addmethod(c, as_method(msg_lcolor), "lcolor", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(msg_selectbox), "selectbox", ATOMTYPE_GIMME, 0);
+}
+
+void viewservices_free(t_jpatcher *x)
+{
+    for (t_linklist **list : {&x->p_toolbaradditions, &x->p_toolbarexclusions}) {
+        if (*list)
+            object_free(*list);
+        *list = nullptr;
+    }
+}
+
+void write_toolbar_items(t_jpatcher *x, t_dictionary *d)
+{
+    const std::pair<const char *, t_linklist *> lists[] = {{"toolbaradditions", x->p_toolbaradditions},
+                                                           {"toolbarexclusions", x->p_toolbarexclusions}};
+    for (const auto &entry : lists) {
+        std::vector<t_object *> items = list_items(entry.second);
+        if (items.empty())
+            continue;
+        std::vector<t_atom> atoms(items.size());
+        for (size_t k = 0; k < items.size(); ++k)
+            atom_setsym(&atoms[k], reinterpret_cast<t_symbol *>(items[k]));
+        dictionary_appendatoms(d, sym(entry.first), static_cast<long>(atoms.size()), atoms.data());
+    }
+}
+
+} // namespace vyl::patcher
