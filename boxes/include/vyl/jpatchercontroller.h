@@ -3,7 +3,7 @@
  * patcher has one, made with the patcher (jpatcher_get_controller), and
  * every user edit of the patcher reaches it as a message.  The controller
  * brackets each edit in a named transaction and records one undoable
- * command (vyl/undo.h) while it runs: messages to itself, naming boxes by
+ * command while it runs: messages to itself, naming boxes by
  * moniker, that perform the edit again and revert it.  Undo and redo send
  * those messages back to the same edit methods, which then only apply the
  * change.  Main thread only.

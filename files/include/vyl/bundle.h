@@ -1,8 +1,7 @@
 /*
- * Bundles: the application's own, the bundle that holds a piece of loaded
- * code (a folder whose "Contents" holds the image), and whether a bundle
- * is the application (by its identifier, without regard to case).  Also
- * the few diagnostics calls plug-ins expect beside them.
+ * Bundles: the application builder's registration calls plug-ins make.
+ * The bundles themselves (the application's own, the one that holds a
+ * piece of loaded code) are the libraries' business (vyl/internal/bundle.h).
  */
 #ifndef VYL_BUNDLE_H
 #define VYL_BUNDLE_H
@@ -10,8 +9,6 @@
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
-
-typedef struct _vylbundle t_vylbundle;
 
 VYL_EXPORT void appbuilder_register(const char *name, void *data);
 VYL_EXPORT void appbuilder_keyword(const char *name, void *data);

@@ -10,6 +10,8 @@
 
 VYL_EXTERN_C_BEGIN
 
+typedef struct _vylbundle t_vylbundle;
+
 /* The application's bundle (never freed); clears flag. */
 t_vylbundle *cocoa_utils_get_vyl_bundle(long *flag);
 long BundleIsVyl(const t_vylbundle *bundle);
