@@ -3,7 +3,8 @@
 # of exported names kept next to this script: every listed name must be
 # exported, and nothing else of Vyl may be (C names outside the list, or
 # C++ names of Vyl's own namespaces).  The run-time start-up symbols of
-# every executable are not ours and are left out.
+# every executable and the sanitizers' own symbols are not ours and are
+# left out.
 # Each external given after the list may call only listed names (besides
 # the C library's).
 #   check_exports.sh <vyl executable> <exported_names.txt> [external...]
@@ -26,7 +27,8 @@ if [ -n "$missing" ]; then
     echo "$missing" | sed 's/^/  /'
     status=1
 fi
-leaked=$(comm -13 "$work/expected" "$work/defined" | grep -v '^_Z' | comm -23 - "$work/runtime" || true)
+leaked=$(comm -13 "$work/expected" "$work/defined" | grep -v '^_Z' | comm -23 - "$work/runtime" |
+    grep -v -E '^__(asan|odr_asan|ubsan|tsan|lsan|sanitizer)' || true)
 if [ -n "$leaked" ]; then
     echo "exported but not listed (mark it internal, or list it when a Part exports it):"
     echo "$leaked" | sed 's/^/  /'
