@@ -30,7 +30,7 @@ fi
 leaked=$(comm -13 "$work/expected" "$work/defined" | grep -v '^_Z' | comm -23 - "$work/runtime" |
     grep -v -E '^__(asan|odr_asan|ubsan|tsan|lsan|sanitizer)' || true)
 if [ -n "$leaked" ]; then
-    echo "exported but not listed (mark it internal, or list it when a Part exports it):"
+    echo "exported but not listed (mark it internal, or list it when plug-ins may call it):"
     echo "$leaked" | sed 's/^/  /'
     status=1
 fi
