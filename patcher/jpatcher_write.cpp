@@ -170,18 +170,28 @@ bool writes_visible(t_jpatcher *x, bool outermost)
     return !(zgetfn(x->p_box, sym("displaycontainingview")) && object_method(x->p_box, sym("displaycontainingview")));
 }
 
-/* A read-only {"key": inner} entry. */
+/* A read-only {"key": inner} entry, made read-only (without a lock) from
+   the start and with the one slot its one key needs: a document has two
+   such entries per box and per line, and their tables and locks were most
+   of what freeing it cost. */
+t_dictionary *one_key_entry()
+{
+    return dictionary_new_readonly(1);
+}
+
 t_dictionary *wrapped(const char *key, t_dictionary *inner)
 {
-    t_dictionary *entry = dictionary_new();
+    t_dictionary *entry = one_key_entry();
     dictionary_appenddictionary(entry, sym(key), reinterpret_cast<t_object *>(inner));
-    dictionary_readonly(entry, 1);
     return entry;
 }
 
+/* Room for the keys of an ordinary box; the table grows for more. */
+constexpr long k_box_slots = 13;
+
 t_dictionary *box_entry(t_object *box)
 {
-    t_dictionary *inner = dictionary_new();
+    t_dictionary *inner = dictionary_new_hashsize(k_box_slots);
     object_method(box, sym("appendtodictionary"), inner);
     write_carried_entries(box, inner);
     return wrapped("box", inner);
@@ -190,9 +200,8 @@ t_dictionary *box_entry(t_object *box)
 /* The line writes its own {"patchline": L}. */
 t_dictionary *line_entry(t_object *line)
 {
-    t_dictionary *entry = dictionary_new();
+    t_dictionary *entry = one_key_entry();
     jpatchline_appendtodictionary(line, entry);
-    dictionary_readonly(entry, 1);
     return entry;
 }
 
