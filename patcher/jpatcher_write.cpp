@@ -170,10 +170,11 @@ bool writes_visible(t_jpatcher *x, bool outermost)
     return !(zgetfn(x->p_box, sym("displaycontainingview")) && object_method(x->p_box, sym("displaycontainingview")));
 }
 
-/* A read-only {"key": inner} entry, made read-only (without a lock) from
-   the start and with the one slot its one key needs: a document has two
-   such entries per box and per line, and their tables and locks were most
-   of what freeing it cost. */
+/* The dictionaries of box and line entries are made read-only (without a
+   lock: only the writing thread sees them, as with a document read from
+   its file) and with tables sized for their keys; a document has four of
+   them per box and per line, and making, locking and freeing big locked
+   tables was most of what writing it cost. */
 t_dictionary *one_key_entry()
 {
     return dictionary_new_readonly(1);
@@ -191,7 +192,7 @@ constexpr long k_box_slots = 13;
 
 t_dictionary *box_entry(t_object *box)
 {
-    t_dictionary *inner = dictionary_new_hashsize(k_box_slots);
+    t_dictionary *inner = dictionary_new_readonly(k_box_slots);
     object_method(box, sym("appendtodictionary"), inner);
     write_carried_entries(box, inner);
     return wrapped("box", inner);
