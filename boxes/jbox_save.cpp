@@ -11,7 +11,6 @@
 #include "jbox_internal.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
-#include "vyl/internal/attr_attr.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
@@ -38,31 +37,50 @@ struct Pass {
     bool found_instance = false;
 };
 
+/* Whether the object's value of the attribute `attr` (its attribute
+   `name`) equals the attribute's default. */
+bool holds_default(t_object *x, t_symbol *name, t_object *attr)
+{
+    long dcount = 0, vcount = 0;
+    t_atom *dflt = nullptr, *value = nullptr;
+    bool equal = false;
+    if (object_attr_getvalueof(attr, syms().dflt, &dcount, &dflt) == KERNEL_ERR_NONE &&
+        object_attr_getvalueof(x, name, &vcount, &value) == KERNEL_ERR_NONE && dcount == vcount) {
+        equal = true;
+        for (long k = 0; k < dcount && equal; ++k)
+            equal = atom_equal(dflt + k, value + k) != 0;
+    }
+    sysmem_freeptr(dflt);
+    sysmem_freeptr(value);
+    return equal;
+}
+
 void visit(Pass &pass, t_symbol *name)
 {
     t_object *x = &pass.box->b_ob;
     t_object *attr = object_attr_get(x, name);
     if (!attr)
         return;
-    bool frozen = false, autofrozen = false, save = false;
+    // The attribute's own attributes are read from the attribute found
+    // once, rather than looked up again by name for each of them.
+    bool save = false;
     if (pass.instance) {
-        if (!object_attr_attr_getlong(x, name, syms().instanceattr))
+        if (!object_attr_getlong(attr, syms().instanceattr))
             return;
         pass.found_instance = true;
         if (!pass.target)
             return;
         save = true;
     } else {
-        save = object_attr_attr_getlong(x, name, syms().save) != 0;
+        save = object_attr_getlong(attr, syms().save) != 0;
     }
-    frozen = object_attr_attr_getlong(x, name, syms().frozen) != 0;
-    autofrozen = object_attr_attr_getlong(x, name, syms().autofrozen) != 0;
+    const bool frozen = object_attr_getlong(attr, syms().frozen) != 0;
     if (!save && !frozen)
         return;
-    if (!frozen && !pass.imprint && jbox_isdefaultattribute(x, name))
+    if (!frozen && !pass.imprint && holds_default(x, name, attr))
         return;
     dictionary_appendattribute_frozen(pass.target, name, name, frozen ? 1 : 0, x);
-    if (frozen && !autofrozen)
+    if (frozen && !object_attr_getlong(attr, syms().autofrozen))
         pass.frozen_names.push_back(name);
 }
 
@@ -190,18 +208,6 @@ void jbox_appendtodictionary(t_jbox *b, t_dictionary *d)
 
 long jbox_isdefaultattribute(t_object *object, t_symbol *name)
 {
-    if (!object || !name || !object_attr_get(object, name))
-        return 0;
-    long dcount = 0, vcount = 0;
-    t_atom *dflt = nullptr, *value = nullptr;
-    long result = 0;
-    if (object_attr_attr_getvalueof(object, name, syms().dflt, &dcount, &dflt) == KERNEL_ERR_NONE &&
-        object_attr_getvalueof(object, name, &vcount, &value) == KERNEL_ERR_NONE && dcount == vcount) {
-        result = 1;
-        for (long k = 0; k < dcount && result; ++k)
-            result = atom_equal(dflt + k, value + k) ? 1 : 0;
-    }
-    sysmem_freeptr(dflt);
-    sysmem_freeptr(value);
-    return result;
+    t_object *attr = object && name ? object_attr_get(object, name) : nullptr;
+    return attr && holds_default(object, name, attr) ? 1 : 0;
 }

@@ -170,18 +170,29 @@ bool writes_visible(t_jpatcher *x, bool outermost)
     return !(zgetfn(x->p_box, sym("displaycontainingview")) && object_method(x->p_box, sym("displaycontainingview")));
 }
 
-/* A read-only {"key": inner} entry. */
+/* The dictionaries of box and line entries are made read-only (without a
+   lock: only the writing thread sees them, as with a document read from
+   its file) and with tables sized for their keys; a document has four of
+   them per box and per line, and making, locking and freeing big locked
+   tables was most of what writing it cost. */
+t_dictionary *one_key_entry()
+{
+    return dictionary_new_readonly(1);
+}
+
 t_dictionary *wrapped(const char *key, t_dictionary *inner)
 {
-    t_dictionary *entry = dictionary_new();
+    t_dictionary *entry = one_key_entry();
     dictionary_appenddictionary(entry, sym(key), reinterpret_cast<t_object *>(inner));
-    dictionary_readonly(entry, 1);
     return entry;
 }
 
+/* Room for the keys of an ordinary box; the table grows for more. */
+constexpr long k_box_slots = 13;
+
 t_dictionary *box_entry(t_object *box)
 {
-    t_dictionary *inner = dictionary_new();
+    t_dictionary *inner = dictionary_new_readonly(k_box_slots);
     object_method(box, sym("appendtodictionary"), inner);
     write_carried_entries(box, inner);
     return wrapped("box", inner);
@@ -190,9 +201,8 @@ t_dictionary *box_entry(t_object *box)
 /* The line writes its own {"patchline": L}. */
 t_dictionary *line_entry(t_object *line)
 {
-    t_dictionary *entry = dictionary_new();
+    t_dictionary *entry = one_key_entry();
     jpatchline_appendtodictionary(line, entry);
-    dictionary_readonly(entry, 1);
     return entry;
 }
 

@@ -497,7 +497,9 @@ void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
     t_jpatchline *x = as_line(line);
     if (!x || !d || !x->l_box1 || !x->l_box2)
         return;
-    t_dictionary *inner = dictionary_new();
+    // A line has a few keys, and only the writing thread sees them: a small
+    // table without a lock is cheaper to make and to free.
+    t_dictionary *inner = dictionary_new_readonly(7);
     t_atom end[2];
     atom_setsym(end, jbox_get_id(x->l_box1));
     atom_setlong(end + 1, x->l_outletnum);
