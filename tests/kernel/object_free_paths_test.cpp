@@ -31,6 +31,14 @@ void note_free(t_object *)
     g_freeing_seen = within_freeobject();
 }
 
+// Classes made once for the whole program.
+t_class *kept_class(const char *stem)
+{
+    static t_class *const client = probe_class("freepath_client");
+    static t_class *const item = probe_class("freepath_item");
+    return std::string(stem) == "client" ? client : item;
+}
+
 class ObjectFreePaths : public ObjectSystem {
 protected:
     void SetUp() override
@@ -40,7 +48,7 @@ protected:
         g_steps.clear();
         g_freeing_seen = -1;
         c = probe_class("freepath", as_method(note_free));
-        client = static_cast<t_object *>(object_alloc(probe_class("freepath_client")));
+        client = static_cast<t_object *>(object_alloc(kept_class("client")));
     }
     void TearDown() override
     {
@@ -74,7 +82,7 @@ TEST_F(ObjectFreePaths, AnObjectNobodyHoldsSkipsTheListeners)
     // Items on its extension table still go with it (the sanitizer builds
     // see a leak otherwise), and so does the table itself.
     auto *with_items = static_cast<t_object *>(object_alloc(c));
-    auto *item = static_cast<t_object *>(object_alloc(probe_class("freepath_item")));
+    auto *item = static_cast<t_object *>(object_alloc(kept_class("item")));
     ASSERT_EQ(object_obex_store(with_items, gensym("freepath_item"), item), KERNEL_ERR_NONE);
     g_steps.clear();
     EXPECT_TRUE(free_watched(with_items).empty());
