@@ -12,6 +12,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/object_referred.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/console.h"
@@ -51,6 +52,16 @@ void attach_store(t_object *x)
         object_attach_byptr(store, x);
 }
 
+/* Attached or not, the kernel's purge must reach the object's rows; a
+   record that only looks like an object is marked by its address. */
+void mark_referent(t_object *x)
+{
+    if (of_registered_class(x))
+        object_mark_referred(x);
+    else
+        object_refer(x);
+}
+
 } // namespace
 
 t_object *vylwindow_getlivereference(t_object *x, long create)
@@ -66,6 +77,7 @@ t_object *vylwindow_getlivereference(t_object *x, long create)
         table().insert(x);
     }
     attach_store(x);
+    mark_referent(x);
     return x;
 }
 

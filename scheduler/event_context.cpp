@@ -4,7 +4,9 @@
  * pushes and pops without a lock and without allocating while the pool
  * lasts; beyond it a record is allocated and freed again on its pop.  Each
  * thread's stack runs through the records' previous fields from its
- * current context.
+ * current context.  Each record marks its object (vyl/internal/
+ * object_referred.h) while it names it, so that the object's end runs the
+ * purge below.
  */
 #include "vyl/internal/eventcontext.h"
 
@@ -12,6 +14,7 @@
 #include <cstring>
 
 #include "vyl/internal/memory.h"
+#include "vyl/internal/object_referred.h"
 
 namespace {
 
@@ -61,6 +64,7 @@ t_eventcontext *eventcontext_new(long ec_class, long variant, long extra, t_obje
     ctx->ec_variant = variant;
     ctx->ec_extra = extra;
     ctx->ec_object = obj;
+    object_refer(obj);
     ctx->ec_serial = s_serial.fetch_add(1, std::memory_order_relaxed) + 1;
     ctx->ec_previous = nullptr;
     return ctx;
@@ -70,6 +74,7 @@ void eventcontext_free(t_eventcontext *ctx)
 {
     if (!ctx)
         return;
+    object_unrefer(ctx->ec_object);
     if (from_pool(ctx))
         __atomic_store_n(&ctx->ec_inuse, 0, __ATOMIC_RELEASE);
     else
@@ -112,15 +117,20 @@ void eventcontext_purge(t_object *obj)
     if (!obj)
         return;
     for (t_eventcontext *ctx = t_current; ctx; ctx = ctx->ec_previous)
-        if (ctx->ec_object == obj)
+        if (ctx->ec_object == obj) {
+            object_unrefer(obj);
             ctx->ec_object = nullptr;
+        }
 }
 
 void eventcontext_retarget(void *from, t_object *to)
 {
     t_eventcontext *ctx = t_current;
-    if (ctx && from && ctx->ec_object == from)
+    if (ctx && from && ctx->ec_object == from) {
+        object_unrefer(ctx->ec_object);
         ctx->ec_object = to;
+        object_refer(to);
+    }
 }
 
 long eventcontext_ui_variant(long kind)

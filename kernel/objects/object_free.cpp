@@ -9,6 +9,10 @@
  * extension table.  What the layers above keep of an object (console rows,
  * clocks, queued and scheduled calls, event contexts) goes through the
  * free listeners they register (vyl/internal/kernel_hooks.h), at fixed steps.
+ * Those steps are for objects someone registered, attached to, scheduled
+ * or marked (vyl/internal/object_referred.h); every other object, the
+ * bulk of a freed document, goes from its free functions straight to the
+ * release of its table, its inlets and outlets and its memory.
  */
 #include <atomic>
 
@@ -19,6 +23,7 @@
 #include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/object_referred.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
@@ -78,14 +83,12 @@ void *scheduler_of(t_object *x)
     return g_kernel_hooks.object_scheduler ? g_kernel_hooks.object_scheduler(x) : nullptr;
 }
 
-/* The steps before the class's free functions; false when the object stays
-   (still retained, or still registered under a name). */
+/* The whole way's steps before the class's free functions; false when the
+   object stays (still registered under a name). */
 bool prepare_teardown(t_object *x, Teardown &t)
 {
-    if (!object_release_canfree(x))
-        return false;
-    // Every object: rows may credit objects that could not be attached to
-    // the console store, and no row may keep a freed object.
+    // Rows may credit objects that could not be attached to the console
+    // store (those are marked), and no row may keep a freed object.
     kernel_hooks_object_freeing(x, OBJECT_FREE_START, nullptr);
     object_notify(x, sym_willfree(), nullptr);
     t.region = freeobject_lock_enter(x);
@@ -96,6 +99,18 @@ bool prepare_teardown(t_object *x, Teardown &t)
         leave_free_lock(t.region);
         return false;
     }
+    return true;
+}
+
+/* Whether the object ends now, and whether the whole way (whole). */
+bool begin_teardown(t_object *x, bool &whole, Teardown &t)
+{
+    if (!object_release_canfree(x))
+        return false;
+    whole = object_referred(x) != 0;
+    if (whole)
+        return prepare_teardown(x, t);
+    s_freeing.fetch_add(1);
     return true;
 }
 
@@ -112,6 +127,25 @@ void release_extension(t_object *x, const Teardown &t)
     free_chain(reinterpret_cast<void **>(&x->o_outlet));
     free_chain(reinterpret_cast<void **>(&x->o_inlet));
     kernel_hooks_object_freeing(x, OBJECT_FREE_END, nullptr);
+}
+
+/* The cheap path's release: nothing above the kernel holds the object. */
+void release_unreferred(t_object *x)
+{
+    object_obex_free_internal(x);
+    s_freeing.fetch_sub(1);
+    free_chain(reinterpret_cast<void **>(&x->o_outlet));
+    free_chain(reinterpret_cast<void **>(&x->o_inlet));
+}
+
+/* Releases what the free functions left: the whole way for an object
+   someone holds, the cheap way otherwise. */
+void release_object(t_object *x, bool whole, const Teardown &t)
+{
+    if (whole)
+        release_extension(x, t);
+    else
+        release_unreferred(x);
 }
 
 void release_memory(t_object *x)
@@ -145,12 +179,13 @@ void freeobject(void *p)
     t_class *c = object_class(x);
     bool bare = c && c->c_tiny;
     Teardown teardown;
-    if (!bare && !prepare_teardown(x, teardown))
+    bool whole = false;
+    if (!bare && !begin_teardown(x, whole, teardown))
         return;
     object_infree(x, 1);
     run_free_functions(x, c);
     if (!bare)
-        release_extension(x, teardown);
+        release_object(x, whole, teardown);
     release_memory(x);
 }
 

@@ -17,6 +17,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 
 typedef struct probe {
@@ -146,9 +147,11 @@ int main(void)
     CHECK(strcmp(s_posted, "c_probe: an error") == 0 && s_posted_kind == POST_KIND_ERROR);
 
     outlet_rm(a->out, inlet_nth(&b->ob, 1));
+    /* Listeners hear the objects someone holds: a registered one, not b. */
+    CHECK(object_register(gensym("nobox"), gensym("c_probe_a"), a) == a);
     object_free(b);
     object_free(a);
-    CHECK(s_freed == 2);
+    CHECK(s_freed == 1);
     if (s_failures == 0)
         printf("the kernel runs alone\n");
     return s_failures ? 1 : 0;

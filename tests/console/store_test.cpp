@@ -6,6 +6,7 @@
 
 #include "console_fixtures.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/object_referred.h"
 
 using consoletest::ConsoleStore;
 
@@ -124,6 +125,22 @@ TEST_F(ConsoleStore, FreedObjectLeavesTheIndexes)
     post(&x->ob, 7, "row");
     drain();
     ASSERT_TRUE(vyl::console::object_indexed(store, &x->ob));
+    object_free(x);
+    EXPECT_FALSE(vyl::console::object_indexed(store, &x->ob));
+    EXPECT_EQ(vylwindow_getlivereference(&x->ob, 0), nullptr);
+}
+
+// A row's object stays marked when the store no longer hears it, so its
+// end still clears the rows instead of taking the kernel's short way.
+TEST_F(ConsoleStore, ARowKeepsItsObjectOnTheWholeTeardown)
+{
+    consoletest::Poster *x = consoletest::new_poster();
+    EXPECT_EQ(object_referred(&x->ob), 0) << "a fresh object goes the short way";
+    post(&x->ob, 7, "row");
+    drain();
+    object_detach_byptr(store, x);
+    object_unregister(x);
+    EXPECT_NE(object_referred(&x->ob), 0);
     object_free(x);
     EXPECT_FALSE(vyl::console::object_indexed(store, &x->ob));
     EXPECT_EQ(vylwindow_getlivereference(&x->ob, 0), nullptr);

@@ -1,6 +1,7 @@
 // The event-context stack: nesting on one thread, separate stacks per
 // thread, the pool and its heap overflow, serial numbers across threads,
-// setting the current context directly, and the purge of a freed object.
+// setting the current context directly, the purge of a freed object and the
+// mark that keeps a named object on the teardown that purges it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "vyl/internal/eventcontext.h"
+#include "vyl/internal/object_referred.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -180,6 +182,35 @@ TEST(EventContextNames, ClassesAndVariants)
     for (long kind = 0; kind < 6; ++kind)
         EXPECT_EQ(eventcontext_ui_variant(kind), ui[kind]) << kind;
     EXPECT_EQ(eventcontext_ui_variant(-1), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A context marks its object while it names it, so that the object's end
+// runs the purge even though nobody registered or scheduled it.
+TEST_F(EventContexts, AContextKeepsItsObjectOnTheWholeTeardown)
+{
+    static t_class *const c = class_new("eventcontext_probe", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+    auto *x = static_cast<t_object *>(object_alloc(c));
+    auto *from = static_cast<t_object *>(object_alloc(c));
+    auto *to = static_cast<t_object *>(object_alloc(c));
+    EXPECT_EQ(object_referred(x), 0);
+    t_eventcontext *ctx = eventcontext_begin(EVENTCONTEXT_CLASS_QUEUE, 0, 0, x);
+    EXPECT_NE(object_referred(x), 0);
+    object_free(x);
+    EXPECT_EQ(ctx->ec_object, nullptr) << "the purge ran";
+    eventcontext_end();
+
+    t_eventcontext *moved = eventcontext_begin(EVENTCONTEXT_CLASS_QUEUE, 0, 0, from);
+    eventcontext_retarget(from, to);
+    EXPECT_EQ(object_referred(from), 0) << "the mark moved with the retarget";
+    EXPECT_NE(object_referred(to), 0);
+    object_free(to);
+    EXPECT_EQ(moved->ec_object, nullptr);
+    eventcontext_end();
+    object_free(from);
 }
 
 } // namespace

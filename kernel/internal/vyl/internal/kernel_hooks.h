@@ -24,7 +24,8 @@ enum {
     OBJECT_FREE_END = 3       /* inlets and outlets gone, memory not yet */
 };
 
-/* Told of every object that ends; scheduler is the object's scheduler
+/* Told of every object that ends that someone registered, attached to,
+   scheduled or marked (others end without the listeners); scheduler is the object's scheduler
    (as object_scheduler gave it) in the PENDING and RELEASED steps. */
 enum { KERNEL_READATOM_BUFFER = 32768 };
 

@@ -1,0 +1,34 @@
+/*
+ * Marks on objects that a layer above the kernel keeps a pointer to
+ * without registering or attaching to them (the console's rows, event
+ * contexts).  freeobject gives the whole teardown, with every free
+ * listener, only to objects that someone registered, attached to,
+ * scheduled or marked here; any other object goes from its class's free
+ * functions straight to the release of its memory.
+ */
+#ifndef VYL_INTERNAL_OBJECT_REFERRED_H
+#define VYL_INTERNAL_OBJECT_REFERRED_H
+
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* The extension-record bit of an object marked while it had a record; it
+   stays until the object ends. */
+enum { OBEX_FLAG_REFERRED = 128 };
+
+/* Marks the object x until it ends: in its extension record when it has
+   one, else as object_refer does. */
+void object_mark_referred(t_object *x);
+
+/* Counted marks by address alone (x is never read, so it may be any
+   pointer); each object_refer is undone by one object_unrefer.  Lock-free. */
+void object_refer(t_object *x);
+void object_unrefer(t_object *x);
+
+/* True when the end of x must run the whole teardown. */
+long object_referred(t_object *x);
+
+VYL_EXTERN_C_END
+
+#endif
