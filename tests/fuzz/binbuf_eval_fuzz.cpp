@@ -89,6 +89,10 @@ void evaluate_image(const uint8_t *bytes, size_t length, short argc, t_atom *arg
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     vyl::fuzz::start_kernel();
+    // "#N" makes objects for the patcher that is being read; text evaluated
+    // here has no patcher to own them, so each would stay alive.  The
+    // patcher-file targets fuzz object creation with an owner.
+    gensym("#N")->s_thing = nullptr;
     bind_receivers();
     return 0;
 }
