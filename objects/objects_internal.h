@@ -53,19 +53,9 @@
 
 namespace vyl::objects {
 
-/* A float as an integer, truncated toward zero and saturating at the
-   integer range; NaN reads as 0 (a plain cast of such floats is undefined). */
-inline t_atom_long float_to_long(double f)
-{
-    if (std::isnan(f))
-        return 0;
-    constexpr double top = 9223372036854775807.0; // rounds to 2^63
-    if (f >= top)
-        return std::numeric_limits<t_atom_long>::max();
-    if (f <= -top)
-        return std::numeric_limits<t_atom_long>::min();
-    return static_cast<t_atom_long>(f);
-}
+/* A float as an integer, truncated toward zero and saturating: the
+   kernel's own conversion, as inlets make it. */
+using vyl::atoms::float_to_long;
 
 /* Whether an argument atom is the symbol: read from the atom itself, as
    route and select test every argument against every message. */

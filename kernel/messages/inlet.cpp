@@ -323,17 +323,6 @@ void inlet_print(t_inlet *x)
 
 namespace vyl::outlets {
 
-t_atom_long truncate_toward_zero(double f)
-{
-    if (std::isnan(f))
-        return 0;
-    constexpr double top = 9223372036854775807.0; // rounds to 2^63
-    if (f >= top)
-        return std::numeric_limits<t_atom_long>::max();
-    if (f <= -top)
-        return std::numeric_limits<t_atom_long>::min();
-    return static_cast<t_atom_long>(f);
-}
 
 short short_count(t_object *owner, long ac)
 {

@@ -15,6 +15,7 @@
 
 #include "vyl/internal/native_call.h"
 #include "outlet_internal.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
@@ -72,7 +73,7 @@ void inlet_float(t_inlet *x, double f)
     if (x->i_from == ps_float)
         call_as<void *>(x->i_fn, x->i_dest, f);
     else if (x->i_from == ps_int)
-        call_as<void *>(x->i_fn, x->i_dest, vyl::outlets::truncate_toward_zero(f));
+        call_as<void *>(x->i_fn, x->i_dest, vyl::atoms::float_to_long(f));
     else if (!x->i_from) {
         if (method fn = passed_method(x, ps_float))
             call_as<void *>(fn, x->i_dest, f);
@@ -218,5 +219,5 @@ void stdlist(t_object *x, t_symbol *s, short ac, t_atom *av)
 
 void stdfloat(t_object *x, double f)
 {
-    call_as<void *>(egetfn(x, ps_int), x, vyl::outlets::truncate_toward_zero(f));
+    call_as<void *>(egetfn(x, ps_int), x, vyl::atoms::float_to_long(f));
 }

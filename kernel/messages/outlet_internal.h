@@ -41,10 +41,6 @@ bool owner_may_hand_over(t_object *owner);
    field is `x`, or null. */
 t_dll *find_record(t_dll *head, const void *x);
 
-/* A float made an int the way inlets and the int-only classes take it:
-   truncated toward zero, held inside the 64-bit range, 0 for NaN. */
-t_atom_long truncate_toward_zero(double f);
-
 /* A count of atoms passed on to a call that takes a 16-bit count; a longer
    list is cut with an error on `owner`. */
 short short_count(t_object *owner, long ac);

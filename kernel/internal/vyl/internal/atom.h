@@ -26,4 +26,28 @@ long atom_replacearg(t_atom *a, long argc, const t_atom *argv, char marker, long
 
 VYL_EXTERN_C_END
 
+#ifdef __cplusplus
+#include <cmath>
+#include <limits>
+
+namespace vyl::atoms {
+
+/* A float made an int the way inlets and the int-only classes take it:
+   truncated toward zero, held inside the 64-bit range, 0 for NaN (a plain
+   cast of such floats is undefined). */
+inline t_atom_long float_to_long(double f)
+{
+    if (std::isnan(f))
+        return 0;
+    constexpr double top = 9223372036854775807.0; // rounds to 2^63
+    if (f >= top)
+        return std::numeric_limits<t_atom_long>::max();
+    if (f <= -top)
+        return std::numeric_limits<t_atom_long>::min();
+    return static_cast<t_atom_long>(f);
+}
+
+} // namespace vyl::atoms
+#endif
+
 #endif
