@@ -2,29 +2,25 @@
  * The file messages of "dict": reading and writing JSON and YAML files, the
  * suffix rule that picks the format from the name, remembering the file last
  * read or written (for "readagain", "writeagain" and the file watcher), and
- * handing all file work to the main thread.
- *
- * The files layer does not yet have a search path, file dialogs or file
- * watchers: files are found by name in the default folder (path id 0), a
- * dialog counts as cancelled, and no watcher is started.
+ * handing all file work to the main thread.  Names are looked up along the
+ * search path, a missing name asks the open or save dialog, and the file
+ * last read or written is watched so that an outside change reads it again.
  */
 #include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <unistd.h>
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
+#include "vyl/internal/dialogs.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/filewatch.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/strings.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/dictobj_class.h"
-#include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
 #include "vyl/internal/types.h"
 
@@ -36,7 +32,6 @@ namespace {
 
 constexpr uint32_t kTypeJSON = vyl_fourcc("JSON");
 constexpr uint32_t kTypeYAML = vyl_fourcc("YAML");
-constexpr short kDialogCancelled = 1;
 
 const char *suffix_of(const char *name)
 {
@@ -46,31 +41,45 @@ const char *suffix_of(const char *name)
 
 bool is_yaml_suffix(const char *suffix) { return !std::strcmp(suffix, ".yaml") || !std::strcmp(suffix, ".yml"); }
 
-// The file type of a found file, from its suffix: the files layer has no
-// table of types yet.
-uint32_t type_of_file(const char *name)
+// A found file is read as JSON or YAML by its suffix unless the file-type
+// table itself says JSON or YAML: the table knows ".yaml" only when a
+// start-up file adds it, and guesses other types from the first bytes.
+uint32_t type_of_file(const char *name, uint32_t found)
 {
+    if (found == kTypeJSON || found == kTypeYAML)
+        return found;
     const char *suffix = suffix_of(name);
     if (is_yaml_suffix(suffix))
         return kTypeYAML;
-    return !std::strcmp(suffix, ".json") ? kTypeJSON : 0;
+    return !std::strcmp(suffix, ".json") ? kTypeJSON : found;
 }
 
-// Finds a file by name; the search path comes with the files layer.
-short locate_file(const char *name, short *pathid, uint32_t *type)
+short locate_file(char *name, short *pathid, uint32_t *type)
 {
-    std::string resolved;
-    if (!vyl::files::resolve(0, name, resolved) || access(resolved.c_str(), R_OK) != 0)
+    t_pathid found = 0;
+    t_fourcc found_type = 0;
+    if (locatefile_extended(name, &found, &found_type, nullptr, 0) != 0)
         return 1;
-    *pathid = 0;
-    *type = type_of_file(name);
+    *pathid = found;
+    *type = type_of_file(name, found_type);
     return 0;
 }
 
-// The open and save dialogs are interface of the application shell; without
-// one every dialog is cancelled.
-short choose_file_to_open(char *, short *, uint32_t *) { return kDialogCancelled; }
-short choose_file_to_save(char *, short *, uint32_t *) { return kDialogCancelled; }
+short choose_file_to_open(char *name, short *pathid, uint32_t *type)
+{
+    t_fourcc chosen = 0;
+    if (short cancelled = open_dialog(name, pathid, &chosen, nullptr, 0))
+        return cancelled;
+    *type = type_of_file(name, chosen);
+    return 0;
+}
+
+short choose_file_to_save(char *name, short *pathid, uint32_t *type)
+{
+    static const t_fourcc types[] = {vyl_fourcc("DICT"), kTypeJSON, kTypeYAML};
+    saveas_promptset("Export as file...");
+    return saveasdialog_extended(name, pathid, type, types, 3);
+}
 
 t_symbol *readany_symbol() { return gensym("readany"); }
 t_symbol *readagain_symbol() { return gensym("readagain"); }
@@ -231,13 +240,13 @@ t_kernel_err dictobj_doexport(t_dictobj *x, t_symbol *name)
 
 short dictobj_cache_filepath(t_dictobj *x, short pathid, const char *filename)
 {
-    std::string resolved;
-    char absolute[PATH_MAX];
-    if (!x || !filename || !vyl::files::resolve(pathid, filename, resolved) ||
-        !realpath(resolved.c_str(), absolute)) {
-        if (x)
-            forget_file(x);
-        return 1;
+    char absolute[MAX_PATH_CHARS];
+    short err = x && filename ? path_toabsolutesystempath(pathid, filename, absolute) : short(1);
+    if (!x)
+        return err;
+    if (err != 0) {
+        forget_file(x);
+        return err;
     }
     x->d_file_path = gensym(absolute);
     x->d_file_pathid = pathid;
@@ -245,12 +254,21 @@ short dictobj_cache_filepath(t_dictobj *x, short pathid, const char *filename)
     return 0;
 }
 
-// The file watcher of the files layer attaches here; until it exists a
-// changed file is read again only by "readagain".
-void dictobj_watch_begin(t_dictobj *x, short, const char *)
+// The watcher is given the remembered file's own folder and name, since a
+// file written under a full name in the default folder has no path id of
+// its own.
+void dictobj_watch_begin(t_dictobj *x, short pathid, const char *filename)
 {
-    if (x && x->d_watcher) {
+    if (!x)
+        return;
+    if (x->d_watcher)
         object_free(x->d_watcher);
-        x->d_watcher = nullptr;
-    }
+    x->d_watcher = nullptr;
+    t_pathid folder = pathid;
+    char leaf[MAX_PATH_CHARS];
+    if (x->d_file_path && path_frompathname(x->d_file_path->s_name, &folder, leaf) == 0)
+        filename = leaf;
+    x->d_watcher = static_cast<t_object *>(filewatcher_new(&x->d_ob, folder, filename));
+    if (x->d_watcher)
+        filewatcher_start(x->d_watcher);
 }

@@ -1,13 +1,16 @@
 // The file and coll messages of "dict": the suffix rule, reading and writing
 // JSON and YAML files (in a temporary folder), remembering the file for
-// "readagain" and "writeagain", the read errors, and exchanging entries
+// "readagain" and "writeagain", watching the remembered file, finding names
+// along the search path, the read errors, and exchanging entries
 // with a test-only "coll" class laid out as the exchange expects.
 #include <fstream>
 #include <map>
 
 #include "dictobj_class_fixtures.h"
+#include "watch_fixtures.h"
 #include "vyl/internal/dictobj_class.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/path.h"
 #include "vyl/internal/types.h"
 
 using namespace dicttest;
@@ -159,7 +162,7 @@ TEST_F(DictObjects, WriteThenReadAJsonFileAndRememberIt)
     Dict &reader = make("files_reader");
     send(reader.x, "set stale 1");
     send(reader.x, "read " + path("out"));
-    EXPECT_TRUE(console_texts().empty());
+    EXPECT_EQ(console_texts(), std::vector<std::string>{});
     EXPECT_TRUE(dictionary_hasentry(reader.x->d_dictionary, gensym("a")));
     EXPECT_FALSE(dictionary_hasentry(reader.x->d_dictionary, gensym("stale")));
 
@@ -171,6 +174,46 @@ TEST_F(DictObjects, WriteThenReadAJsonFileAndRememberIt)
     send(writer.x, "writeagain");
     send(reader.x, "readagain");
     EXPECT_TRUE(dictionary_hasentry(reader.x->d_dictionary, gensym("b")));
+}
+
+TEST_F(DictObjects, AnOutsideChangeToTheRememberedFileReadsItAgain)
+{
+    write_text(path("watched.json"), "{ \"first\" : 1 }");
+    // Dated a day back, so that the change below gets a later date.
+    std::filesystem::last_write_time(path("watched.json"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    Dict &d = make("files_watched");
+    send(d.x, "read " + path("watched"));
+    ASSERT_NE(d.x->d_watcher, nullptr);
+    t_object *watcher = d.x->d_watcher;
+
+    write_text(path("watched.json"), "{ \"second\" : 2 }");
+    watchtest::pump([&] { return dictionary_hasentry(d.x->d_dictionary, gensym("second")); },
+                    std::chrono::seconds(10));
+    EXPECT_TRUE(dictionary_hasentry(d.x->d_dictionary, gensym("second")));
+    EXPECT_FALSE(dictionary_hasentry(d.x->d_dictionary, gensym("first")));
+    EXPECT_EQ(d.x->d_watcher, watcher) << "a read the watcher asked for keeps the watcher";
+
+    send(d.x, "write " + path("elsewhere"));
+    EXPECT_NE(d.x->d_watcher, nullptr);
+    EXPECT_EQ(std::string(d.x->d_file_name->s_name), path("elsewhere.json"));
+}
+
+TEST_F(DictObjects, NamesAreFoundAlongTheSearchPath)
+{
+    std::filesystem::create_directories(path("lib"));
+    write_text(path("lib/found.json"), "{ \"far\" : 1 }");
+    t_pathid lib = 0;
+    char leaf[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(path("lib").c_str(), &lib, leaf), 0);
+    const t_pathid before = path_getdefault();
+    path_setdefault(lib, 0);
+    Dict &d = make("files_searched");
+    send(d.x, "read found");
+    path_setdefault(before, 0);
+    EXPECT_EQ(console_texts(), std::vector<std::string>{});
+    EXPECT_TRUE(dictionary_hasentry(d.x->d_dictionary, gensym("far")));
+    EXPECT_EQ(d.x->d_file_pathid, lib);
 }
 
 TEST_F(DictObjects, ReadLooksForTheNameWithItsSuffixRule)
@@ -212,7 +255,7 @@ TEST_F(DictObjects, YamlFilesGoThroughTheYamlClass)
 
     Dict &reader = make("files_yaml_reader");
     send(reader.x, "import " + path("y.yaml"));
-    EXPECT_TRUE(console_texts().empty());
+    EXPECT_EQ(console_texts(), std::vector<std::string>{});
     send(reader.x, "get n");
     send(reader.x, "get sub::s");
     EXPECT_EQ(reader.heard(1), (std::vector<std::string>{"n 3", "sub::s word"}));
