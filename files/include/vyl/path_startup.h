@@ -1,11 +1,7 @@
 /*
- * The path start-up: where the application, its resources and its Wuz
- * root (the support folder "Wuz:/" names) are, the search path's first
- * folders, the search-path slots kept in "vylsearchpaths.txt", the
- * first-run copy of the examples and the shared product folder.  The
- * start-up calls, in order, path_getappfileref, path_init, path_initprefs
- * (inside the start-up event context), path_copyexamples and
- * path_buildcache.
+ * The folders the path start-up finds: the application's own folder and
+ * the support folder (the Wuz root that "Wuz:/" names).  The start-up
+ * itself and its search-path slots are internal (vyl/internal/path_startup.h).
  */
 #ifndef VYL_PATH_STARTUP_H
 #define VYL_PATH_STARTUP_H

@@ -1,6 +1,10 @@
 /*
- * The internal side of vyl/path_startup.h: what the libraries of Vyl share about
- * this family beyond the plug-in interface.
+ * The path start-up: where the application, its resources and its Wuz
+ * root are, the search path's first folders, the search-path slots kept in
+ * "vylsearchpaths.txt", the first-run copy of the examples and the shared
+ * product folder.  The start-up calls, in order, path_getappfileref,
+ * path_init, path_initprefs (inside the start-up event context),
+ * path_copyexamples and path_buildcache.
  */
 #ifndef VYL_INTERNAL_PATH_STARTUP_H
 #define VYL_INTERNAL_PATH_STARTUP_H
