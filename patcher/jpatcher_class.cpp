@@ -15,6 +15,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -216,6 +217,7 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_remove), "remove", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_deleteobj), "deleteobj", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_replace), "replace", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(jpatcher_newboxgroup), "newboxgroup", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_imbed), "imbed", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_dispose), "dispose", 0);
     class_addmethod(c, as_method(msg_clean), "clean", 0);
@@ -310,5 +312,6 @@ void jpatcher_api_init(void)
     patcher_initclass();
     patchline_initclass();
     classfactory_initclass();
+    jboxgroup_initclass();
     jnewobj_initclass(); // with the placeholders "jbogus" and "juibogus"
 }

@@ -16,6 +16,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/hashtab.h"
+#include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 
@@ -74,6 +75,7 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     vyl::patcher::add_fallback_appversion(d);
     for_each_entry(d, "boxes", paste_box, x);
     for_each_entry(d, "lines", paste_line, x);
+    jboxgroup_restorefromdictionary(patcher, d);
     if (opened) {
         object_free(x->p_renames);
         x->p_renames = nullptr;

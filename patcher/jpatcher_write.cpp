@@ -18,6 +18,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
@@ -266,6 +267,7 @@ void write_patcher(t_jpatcher *x, t_dictionary *d, bool outermost)
         put_long(d, "visible", 1);
     x->p_savingview = nullptr;
     write_contents(x, d, false, false);
+    jboxgroup_appendtodictionary(&x->p_ob, d);
     jpatcher_boxstyles_appendtodictionary(&x->p_ob, d);
     write_toolbar_items(x, d);
     write_carried_entries(&x->p_ob, d);
