@@ -19,6 +19,7 @@
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
@@ -225,20 +226,21 @@ t_symbol *id_of(t_atom *a)
     return text ? gensym(text) : nullptr;
 }
 
-/* One saved entry: {"boxes": ids} or the ids themselves. */
-void restore_group(t_object *patcher, const t_atom *entry)
+/* One saved entry: {"boxes": ids} or the ids themselves; false when it
+   is neither. */
+bool restore_group(t_object *patcher, t_atom *entry)
 {
     long count = 0;
     t_atom *ids = nullptr;
     auto *held = static_cast<t_object *>(atom_getobj(entry));
-    if (atomisdictionary(const_cast<t_atom *>(entry))) {
+    if (atomisdictionary(entry)) {
         if (dictionary_getatoms(reinterpret_cast<t_dictionary *>(held), gensym("boxes"), &count, &ids) !=
             KERNEL_ERR_NONE)
-            return;
-    } else if (atomisatomarray(const_cast<t_atom *>(entry))) {
+            return false;
+    } else if (atomisatomarray(entry)) {
         atomarray_getatoms(reinterpret_cast<t_atomarray *>(held), &count, &ids);
     } else {
-        return;
+        return false;
     }
     std::vector<t_object *> boxes;
     for (long k = 0; k < count; ++k)
@@ -247,6 +249,7 @@ void restore_group(t_object *patcher, const t_atom *entry)
                 boxes.push_back(box);
     jboxgroup_newforpatcherview(jpatcher_get_firstview(patcher), patcher, static_cast<long>(boxes.size()),
                                 boxes.data());
+    return true;
 }
 
 } // namespace
@@ -429,15 +432,19 @@ void patcherview_appendgroupstodictionary(t_object *, t_dictionary *d, long coun
 
 void jboxgroup_restorefromdictionary(t_object *patcher, t_dictionary *d)
 {
-    t_object *array = nullptr;
-    if (!patcher || !d || dictionary_getatomarray(d, gensym("boxgroups"), &array) != KERNEL_ERR_NONE || !array)
+    if (!patcher || !d || !dictionary_hasentry(d, gensym("boxgroups")))
         return;
+    t_object *array = nullptr;
+    if (dictionary_getatomarray(d, gensym("boxgroups"), &array) != KERNEL_ERR_NONE || !array) {
+        object_error(patcher, "\"boxgroups\" is not an array: no groups read");
+        return;
+    }
     long count = 0;
     t_atom *entries = nullptr;
     atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &entries);
     for (long k = 0; k < count; ++k)
-        if (atom_gettype(entries + k) == ATOMTYPE_OBJ)
-            restore_group(patcher, entries + k);
+        if (atom_gettype(entries + k) != ATOMTYPE_OBJ || !restore_group(patcher, entries + k))
+            object_error(patcher, "box group %ld is not readable: left out", k + 1);
 }
 
 void jboxgroup_beginlognewgroups(void)

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "jpatcher_record.h"
+#include "jpatcher_messages.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
@@ -127,7 +127,8 @@ void store(t_object *owner, t_dictionary *carried)
 
 void carry_patcher_entries(t_jpatcher *x, t_dictionary *d)
 {
-    store(&x->p_ob, entries_of(d, [](t_symbol *key) { return patcher_keys().count(key) == 0; }));
+    store(&x->p_ob,
+          entries_of(d, [x](t_symbol *key) { return patcher_keys().count(key) == 0 && !parameters_keeps(x, key); }));
 }
 
 void carry_box_entries(t_object *box, t_dictionary *d)

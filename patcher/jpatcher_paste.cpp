@@ -73,6 +73,7 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     d = patcher_entry(d);
     pound_pd->s_thing = reinterpret_cast<t_object *>(d);
     vyl::patcher::add_fallback_appversion(d);
+    vyl::patcher::parameters_paste(x, d);
     for_each_entry(d, "boxes", paste_box, x);
     for_each_entry(d, "lines", paste_line, x);
     jboxgroup_restorefromdictionary(patcher, d);

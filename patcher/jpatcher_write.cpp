@@ -9,7 +9,7 @@
  */
 #include <vector>
 
-#include "jpatcher_record.h"
+#include "jpatcher_messages.h"
 #include "jpatchline_record.h"
 #include "jpatcher_vis.h"
 #include "vyl/internal/atom.h"
@@ -267,6 +267,7 @@ void write_patcher(t_jpatcher *x, t_dictionary *d, bool outermost)
         put_long(d, "visible", 1);
     x->p_savingview = nullptr;
     write_contents(x, d, false, false);
+    parameters_write(x, d);
     jboxgroup_appendtodictionary(&x->p_ob, d);
     jpatcher_boxstyles_appendtodictionary(&x->p_ob, d);
     write_toolbar_items(x, d);

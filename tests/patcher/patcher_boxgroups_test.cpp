@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "log_capture.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jboxgroup.h"
@@ -220,18 +221,26 @@ TEST_F(BoxGroups, TheMessageAndTheLogMakeAndCountGroups)
 
 TEST_F(BoxGroups, BoxGroupsOfTheWrongShapeMakeNoGroups)
 {
-    const char *const bad[] = {
-        R"("boxgroups":5)",
-        R"("boxgroups":"obj-1")",
-        R"("boxgroups":{"boxes":["obj-1","obj-2"]})",
-        R"("boxgroups":[1,"obj-1",null,{"boxes":3},{"boxes":{"a":1}},{"boxes":["nope",7]},[[["obj-1"]]]])",
+    struct Case {
+        const char *keys;
+        size_t errors;
+    } cases[] = {
+        {R"("boxgroups":5)", 1},
+        {R"("boxgroups":"obj-1")", 1},
+        {R"("boxgroups":{"boxes":["obj-1","obj-2"]})", 1},
+        // Entries that are no group, and groups whose ids find no box.
+        {R"("boxgroups":[1,"obj-1",null,{"ids":["obj-1"]},{"boxes":3},{"boxes":["nope",7]},[[["obj-1"]]]])", 4},
     };
-    for (const char *keys : bad) {
+    for (const Case &c : cases) {
         LogCapture log;
-        t_object *p = read(std::string(k_three_boxes) + "," + keys);
-        ASSERT_NE(p, nullptr) << keys;
-        EXPECT_EQ(jpatcher_get_count(p), 3) << keys;
-        EXPECT_EQ(group_count(p), 0) << keys;
+        t_object *p = read(std::string(k_three_boxes) + "," + c.keys);
+        ASSERT_NE(p, nullptr) << c.keys;
+        EXPECT_EQ(jpatcher_get_count(p), 3) << c.keys;
+        EXPECT_EQ(group_count(p), 0) << c.keys;
+        size_t reported = 0;
+        for (const std::string &line : log.lines())
+            reported += line.find("group") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(reported, c.errors) << c.keys;
     }
 }
 
