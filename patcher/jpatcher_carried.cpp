@@ -55,7 +55,7 @@ const Keys &patcher_keys()
         "tags", "style", "subpatcher_template", "showrootpatcherontab", "showontab", "helpsidebarclosed",
         "workspacedisabled", "isolateaudio", "assistshowspatchername", "enabletransparentbgwithtitlebar",
         "globalpatchername", "defaultfocusbox", "title", "visible", "boxes", "lines", "toolbaradditions",
-        "toolbarexclusions", "boxgroups",
+        "toolbarexclusions", "boxgroups", "styles",
         // what a holding box adds while it makes its subpatcher
         "vol", "#B", "arguments", nullptr};
     static const Keys keys = key_set(names);

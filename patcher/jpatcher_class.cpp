@@ -16,6 +16,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jboxgroup.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -298,6 +299,7 @@ void patcher_initclass()
     viewattributes_add(c);
     vis_addattributes(c);
     titles_addattributes(c);
+    jpatcher_class_style_init(c);
     add_messages(c);
     class_register(_sym_(nobox), c);
     globalname_make_table();
@@ -309,6 +311,8 @@ void patcher_initclass()
 void jpatcher_api_init(void)
 {
     using namespace vyl::patcher;
+    style_initclass();
+    style_set_box_patcher_hook(jbox_get_patcher);
     patcher_initclass();
     patchline_initclass();
     classfactory_initclass();

@@ -368,12 +368,6 @@ void jpatcher_appendclassnamespacetodictionary(t_object *patcher, t_dictionary *
         put_symbol(d, "classnamespace", x->p_classnamespace ? x->p_classnamespace : _sym_(box));
 }
 
-void jpatcher_boxstyles_appendtodictionary(t_object *, t_dictionary *)
-{
-    // Named styles come with the style layer; until then no box uses one
-    // the patcher can look up, and "styles" is not written.
-}
-
 void jpatcher_set_savingview(t_object *patcher, t_object *view)
 {
     if (t_jpatcher *x = as_patcher(patcher))

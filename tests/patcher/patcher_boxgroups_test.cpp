@@ -78,23 +78,6 @@ protected:
         }
         return text;
     }
-    // The "patcher" dictionary of a new document of p, owned by the test.
-    t_dictionary *write(t_object *p)
-    {
-        t_dictionary *document = dictionary_new();
-        documents.push_back(document);
-        jpatcher_appendtodictionary(p, document);
-        t_object *inner = nullptr;
-        dictionary_getdictionary(document, gensym("patcher"), &inner);
-        return reinterpret_cast<t_dictionary *>(inner);
-    }
-    void TearDown() override
-    {
-        for (t_dictionary *d : documents)
-            object_free(d);
-        PatcherTest::TearDown();
-    }
-    std::vector<t_dictionary *> documents;
 };
 
 TEST_F(BoxGroups, GroupsAreReadWrittenAndReadBack)
@@ -105,13 +88,13 @@ TEST_F(BoxGroups, GroupsAreReadWrittenAndReadBack)
     EXPECT_EQ(group_of(box(p, "obj-1")), (std::vector<std::string>{"obj-1", "obj-2"}));
     EXPECT_EQ(group_of(box(p, "obj-2")), (std::vector<std::string>{"obj-2", "obj-3"})) << "the newer group answers";
     EXPECT_TRUE(jboxgroup_boxisgrouped(box(p, "obj-3")));
-    t_dictionary *saved = write(p);
+    t_dictionary *saved = save_patcher(p);
     EXPECT_EQ(saved_groups(saved), "[obj-1 obj-2][obj-2 obj-3]");
     t_object *again = read(std::string(k_three_boxes) + R"(,"boxgroups":)" +
                            R"([{"boxes":["obj-1","obj-2"]},{"boxes":["obj-2","obj-3"]}])");
-    EXPECT_EQ(saved_groups(write(again)), saved_groups(saved));
+    EXPECT_EQ(saved_groups(save_patcher(again)), saved_groups(saved));
     t_object *none = read(k_three_boxes);
-    EXPECT_EQ(saved_groups(write(none)), "none") << "no groups, no key";
+    EXPECT_EQ(saved_groups(save_patcher(none)), "none") << "no groups, no key";
 }
 
 TEST_F(BoxGroups, ASecondPasteGroupsTheSecondCopy)

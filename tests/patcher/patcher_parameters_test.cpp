@@ -48,8 +48,6 @@ protected:
     }
     void TearDown() override
     {
-        for (t_dictionary *d : documents)
-            object_free(d);
         PatcherTest::TearDown();
         jpatcher_set_parameter_hooks(nullptr);
     }
@@ -63,16 +61,11 @@ protected:
     // The entry of the saved "patcher" dictionary as compact JSON, "" when absent.
     std::string saved(t_object *p, const char *key)
     {
-        t_dictionary *document = dictionary_new();
-        documents.push_back(document);
-        jpatcher_appendtodictionary(p, document);
-        t_object *inner = nullptr, *entry = nullptr;
-        dictionary_getdictionary(document, gensym("patcher"), &inner);
-        if (dictionary_getdictionary(reinterpret_cast<t_dictionary *>(inner), gensym(key), &entry) != KERNEL_ERR_NONE)
+        t_object *entry = nullptr;
+        if (dictionary_getdictionary(save_patcher(p), gensym(key), &entry) != KERNEL_ERR_NONE)
             return "";
         return json_of(entry);
     }
-    std::vector<t_dictionary *> documents;
 };
 
 TEST_F(PatcherParameters, SavedParametersComeBackWithTheArgumentsInPlace)
