@@ -6,6 +6,7 @@
  * the default, and nothing here trusts a count it reads.
  */
 #include <utility>
+#include <vector>
 
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
@@ -15,6 +16,8 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/preferences.h"
 
 namespace vyl::patcher {
 namespace {
@@ -169,6 +172,18 @@ void read_toolbar_items(t_jpatcher *x, t_dictionary *d)
     }
 }
 
+/* A document saved with every value written ("imprint") is read with
+   the current object defaults instead, when the preference asks so. */
+void apply_imprinted_defaults(t_jpatcher *x, t_dictionary *d)
+{
+    t_atom_long imprint = 0;
+    if (!long_of(d, "imprint", &imprint) || !imprint || !preferences_getchar("imprint_setdefaults"))
+        return;
+    std::vector<t_object *> boxes = list_items(x->p_boxes);
+    if (!boxes.empty())
+        jpatchercontroller_setdefaults(x->p_controller, static_cast<long>(boxes.size()), boxes.data(), 0);
+}
+
 } // namespace
 
 void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
@@ -198,6 +213,7 @@ void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
     apply_openrect(x);
     carry_patcher_entries(x, d);
     jpatcher_pastefromdictionary(&x->p_ob, d);
+    apply_imprinted_defaults(x, d);
     x->p_fileversion = 1;
 }
 

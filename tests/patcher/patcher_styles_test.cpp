@@ -16,7 +16,10 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jstyle.h"
+#include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/loader.h"
+#include "vyl/preferences.h"
 
 namespace {
 
@@ -220,6 +223,34 @@ TEST_F(PatcherStyles, StylesOfTheWrongShapeAreReportedAndLeftOut)
         EXPECT_EQ(reported, c.reported) << c.styles;
         EXPECT_EQ(color(box_of(p, "obj-1"), "bgcolor").size(), 4u) << c.styles;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatcherStyles, AnImprintedDocumentTakesTheDefaultLookWhenThePreferenceAsks)
+{
+    const std::string document = std::string(R"({"patcher":{"imprint":1,"styles":[)") + k_red +
+                                 R"(],"boxes":[{"box":{"vylclass":"sbox","id":"obj-1","style":"red",)"
+                                 R"("bgcolor":[0.5,0.5,0.5,1.0]}}]}})";
+    t_object *kept = read_patcher(document);
+    extra.push_back(kept);
+    EXPECT_FALSE(object_attr_getinherited(box_of(kept, "obj-1"), gensym("bgcolor"))) << "the preference is off";
+    vylapp_initclass(); // the application object carries the preferences
+    preferences_defaults();
+    preferences_setchar("imprint_setdefaults", 1);
+    ASSERT_EQ(preferences_getchar("imprint_setdefaults"), 1);
+    t_object *reset = read_patcher(document);
+    preferences_setchar("imprint_setdefaults", 0);
+    extra.push_back(reset);
+    t_object *b = box_of(reset, "obj-1");
+    EXPECT_TRUE(object_attr_getinherited(b, gensym("bgcolor")));
+    EXPECT_EQ(object_attr_getsym(b, gensym("style")), gensym("")) << "its style is cleared too";
+    EXPECT_EQ(color(b, "bgcolor"), (std::vector<double>{74 / 255.0, 79 / 255.0, 77 / 255.0, 1}));
+    EXPECT_EQ(jpatchercontroller_undo(jpatcher_get_controller(reset)), 0) << "one edit that can be undone";
+    EXPECT_EQ(color(b, "bgcolor"), (std::vector<double>{0.5, 0.5, 0.5, 1}));
+    EXPECT_FALSE(object_attr_getinherited(b, gensym("bgcolor")));
 }
 
 } // namespace
