@@ -290,8 +290,11 @@ long style_equal(t_style *a, t_style *b)
         return 0;
     for (t_symbol *attribute : attributes) {
         t_dictionary *ia = inner_of(a->s_values, attribute), *ib = inner_of(b->s_values, attribute);
-        if (!ia || !ib)
-            return ia == ib;
+        if (!ia || !ib) {
+            if (ia != ib)
+                return 0;
+            continue;
+        }
         std::vector<t_symbol *> ka = sorted_keys(ia), kb = sorted_keys(ib);
         if (ka.size() != kb.size())
             return 0;

@@ -92,7 +92,7 @@ void read_flags(t_jpatcher *x, t_dictionary *d)
         "lefttoolbarpinned", "toptoolbarpinned", "righttoolbarpinned", "bottomtoolbarpinned",
         "toolbars_unpinned_last_save", "enablehscroll", "enablevscroll", "defaultfocusbox", "imprint",
         "devicewidth", "showrootpatcherontab", "workspacedisabled", "helpsidebarclosed", "description",
-        "digest", "tags", "assistshowspatchername", "isolateaudio", "enabletransparentbgwithtitlebar"};
+        "digest", "tags", "assistshowspatchername", "isolateaudio", "enabletransparentbgwithtitlebar", "style"};
     for (const char *key : keys)
         attr_from(x, d, key);
     x->p_presentation = x->p_openinpresentation;

@@ -92,11 +92,14 @@ void parameters_paste(t_jpatcher *x, t_dictionary *d)
 
 void parameters_write(t_jpatcher *x, t_dictionary *d)
 {
-    if (!reads_parameters(x))
+    if (!s_hooks.get_hub_for_patcher)
         return;
-    if (t_object *hub = s_hooks.get_hub_for_patcher(&x->p_ob, 0))
+    // The hub the patcher holds itself: also one it made while it was read
+    // on its own, before it came to sit inside another tree.
+    t_object *hub = nullptr;
+    if (object_obex_lookup(&x->p_ob, gensym("_parameter_hub"), &hub) == KERNEL_ERR_NONE && hub)
         object_method(hub, gensym("appendtodictionary"), d);
-    if (s_hooks.map_appendtodictionary)
+    if (s_hooks.map_appendtodictionary && jpatcher_get_toppatcher(&x->p_ob) == &x->p_ob)
         s_hooks.map_appendtodictionary(&x->p_ob, d);
 }
 

@@ -144,3 +144,33 @@ TEST_F(PatcherParameters, ParametersAndMappingsOfTheWrongShapeAreReportedAndLeft
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PatcherParameters, ASubpatcherPastedIntoATreeKeepsTheParametersItWasReadWith)
+{
+    holder_class();
+    t_dictionary *d = dictionary_fromjson(
+        (std::string(R"({"boxes":[{"box":{"vylclass":"testholder","id":"obj-1","patcher":{)") + k_parameters + "}}}]}")
+            .c_str());
+    ASSERT_NE(d, nullptr);
+    jpatcher_pastefromdictionary(patcher, d);
+    object_free(d);
+    t_dictionary *saved = save_patcher(patcher);
+    t_object *boxes = nullptr;
+    ASSERT_EQ(dictionary_getatomarray(saved, gensym("boxes"), &boxes), KERNEL_ERR_NONE);
+    long count = 0;
+    t_atom *entries = nullptr;
+    atomarray_getatoms(reinterpret_cast<t_atomarray *>(boxes), &count, &entries);
+    ASSERT_EQ(count, 1);
+    t_object *box = nullptr, *inner = nullptr, *parameters = nullptr;
+    dictionary_getdictionary(static_cast<t_dictionary *>(atom_getobj(entries)), gensym("box"), &box);
+    ASSERT_NE(box, nullptr);
+    dictionary_getdictionary(reinterpret_cast<t_dictionary *>(box), gensym("patcher"), &inner);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(dictionary_getdictionary(reinterpret_cast<t_dictionary *>(inner), gensym("parameters"), &parameters),
+              KERNEL_ERR_NONE);
+    EXPECT_NE(json_of(parameters).find("#1_gain"), std::string::npos);
+}
+
+} // namespace

@@ -254,3 +254,18 @@ TEST_F(PatcherStyles, AnImprintedDocumentTakesTheDefaultLookWhenThePreferenceAsk
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PatcherStyles, APatcherKeepsItsOwnStyleName)
+{
+    t_object *p = read_patcher(R"({"patcher":{"style":"dark"}})");
+    ASSERT_NE(p, nullptr);
+    extra.push_back(p);
+    EXPECT_EQ(object_attr_getsym(p, gensym("style")), gensym("dark"));
+    t_symbol *saved = nullptr;
+    dictionary_getsym(save_patcher(p), gensym("style"), &saved);
+    EXPECT_EQ(saved, gensym("dark"));
+}
+
+} // namespace
