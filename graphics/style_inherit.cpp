@@ -346,9 +346,9 @@ extern "C" t_kernel_err object_style_setter(t_object *x, t_object *attr, long co
     auto saved = s_saved.find(attr);
     method set = saved != s_saved.end() && saved->second.second ? saved->second.second
                                                                 : object_getmethod(attr, gensym("set_default"));
-    if (set)
-        vyl::native::call_as<t_kernel_err>(set, x, attr, count, atoms);
-    if (changed)
+    // A value the class refuses leaves the attribute as it was.
+    t_kernel_err err = set ? vyl::native::call_as<t_kernel_err>(set, x, attr, count, atoms) : -1;
+    if (changed && err == KERNEL_ERR_NONE)
         inheritab_setflag(x, n, 1, 1, 0);
     return KERNEL_ERR_NONE;
 }
@@ -426,11 +426,6 @@ void object_attr_style_process(t_object *x, t_dictionary *d)
     t_atom *atoms = nullptr;
     if (dictionary_getatoms(d, _sym_(style), &count, &atoms) == KERNEL_ERR_NONE && count > 0)
         object_attr_setvalueof(x, _sym_(style), count, atoms);
-}
-
-void jpatcher_class_style_init(t_class *c)
-{
-    class_addstyleattr(c);
 }
 
 void jpatcher_initstyle(t_object *patcher)

@@ -56,6 +56,9 @@ const Keys &patcher_keys()
         "workspacedisabled", "isolateaudio", "assistshowspatchername", "enabletransparentbgwithtitlebar",
         "globalpatchername", "defaultfocusbox", "title", "visible", "boxes", "lines", "toolbaradditions",
         "toolbarexclusions", "boxgroups", "styles",
+        // the style colours the patcher sets itself
+        "default_bgcolor", "color", "elementcolor", "accentcolor", "selectioncolor", "textcolor",
+        "textcolor_inverse", "patchlinecolor", "clearcolor", "stripecolor", "darkcolor", "lightcolor",
         // what a holding box adds while it makes its subpatcher
         "vol", "#B", "arguments", nullptr};
     static const Keys keys = key_set(names);

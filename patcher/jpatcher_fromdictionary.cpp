@@ -17,6 +17,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/preferences.h"
 
 namespace vyl::patcher {
@@ -209,8 +210,9 @@ void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
     read_flags(x, d);
     read_gridsize(x, d);
     read_identity(x, d);
-    read_toolbar_items(x, d);
     apply_openrect(x);
+    jpatcher_stylecolors_fromdictionary(&x->p_ob, d);
+    read_toolbar_items(x, d);
     carry_patcher_entries(x, d);
     jpatcher_pastefromdictionary(&x->p_ob, d);
     apply_imprinted_defaults(x, d);

@@ -20,6 +20,7 @@
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
@@ -271,6 +272,7 @@ void write_patcher(t_jpatcher *x, t_dictionary *d, bool outermost)
     jboxgroup_appendtodictionary(&x->p_ob, d);
     jpatcher_boxstyles_appendtodictionary(&x->p_ob, d);
     write_toolbar_items(x, d);
+    jpatcher_stylecolors_appendtodictionary(&x->p_ob, d);
     write_carried_entries(&x->p_ob, d);
 }
 

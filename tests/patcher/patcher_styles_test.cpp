@@ -269,3 +269,29 @@ TEST_F(PatcherStyles, APatcherKeepsItsOwnStyleName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PatcherStyles, APatchersOwnColoursReachItsBoxesAndAreSavedOnlyWhereSet)
+{
+    t_object *p = read_patcher(R"({"patcher":{"textcolor":[0.0,1.0,0.0,1.0],"default_bgcolor":[0.2,0.2,0.2,1.0],)"
+                               R"("color":[0.803921568627451,0.8980392156862745,0.9098039215686274,1.0],)"
+                               R"("accentcolor":"pink","stripecolor":[1,2],)"
+                               R"("boxes":[{"box":{"vylclass":"sbox","id":"obj-1"}}]}})");
+    ASSERT_NE(p, nullptr);
+    extra.push_back(p);
+    t_object *b = box_of(p, "obj-1");
+    EXPECT_EQ(color(b, "textcolor"), (std::vector<double>{0, 1, 0, 1})) << "from its patcher";
+    EXPECT_EQ(color(b, "bgcolor"), (std::vector<double>{0.2, 0.2, 0.2, 1}));
+    EXPECT_FALSE(object_attr_getinherited(p, gensym("textcolor")));
+    EXPECT_TRUE(object_attr_getinherited(p, gensym("color"))) << "the value it inherits anyway";
+    EXPECT_TRUE(object_attr_getinherited(p, gensym("accentcolor"))) << "no colour";
+    EXPECT_EQ(color(p, "accentcolor").size(), 4u);
+    t_dictionary *saved = save_patcher(p);
+    for (const char *key : {"textcolor", "default_bgcolor"})
+        EXPECT_TRUE(dictionary_hasentry(saved, gensym(key))) << key;
+    for (const char *key : {"color", "accentcolor", "stripecolor", "bgcolor"})
+        EXPECT_FALSE(dictionary_hasentry(saved, gensym(key))) << key;
+}
+
+} // namespace

@@ -53,10 +53,14 @@ void style_mergetopatcher(t_object *patcher, struct dictionary *d, long *conflic
    value becomes the box's own. */
 void style_applydifferences(t_object *patcher, t_object *box, t_symbol *name, struct dictionary *d);
 
-/* The patcher class's "style" and "parentstyle" with the patcher's way to
-   its parent style; a new patcher's record of set-locally flags. */
+/* The patcher class's style colours, "style" and "parentstyle" with the
+   patcher's way to its parent style; a new patcher's record of
+   set-locally flags. */
 void jpatcher_class_style_init(t_class *c);
 void jpatcher_initstyle(t_object *patcher);
+/* The style colours a patcher sets itself, in its document. */
+void jpatcher_stylecolors_fromdictionary(t_object *patcher, struct dictionary *d);
+void jpatcher_stylecolors_appendtodictionary(t_object *patcher, struct dictionary *d);
 
 /* Set-locally flags (bit 1: set locally, or defined for a style). */
 t_atom_long inheritab_getflags(t_object *x, t_symbol *name);
