@@ -295,3 +295,46 @@ TEST_F(PatcherStyles, APatchersOwnColoursReachItsBoxesAndAreSavedOnlyWhereSet)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PatcherStyles, StyleTablesNamesAndComparisons)
+{
+    long count = 7;
+    t_symbol **names = nullptr;
+    EXPECT_EQ(style_getnames(patcher, &count, &names), KERNEL_ERR_NONE);
+    EXPECT_EQ(count, 0) << "a patcher that never stored a style has no names of its own";
+    EXPECT_EQ(names, nullptr);
+    EXPECT_EQ(style_uniquename(patcher, gensym("red")), gensym("red-1"));
+    style_store(patcher, gensym("red-1"), style_new(gensym("red-1")));
+    EXPECT_EQ(style_uniquename(patcher, gensym("red")), gensym("red-2"));
+    EXPECT_EQ(local_names(patcher), (std::vector<std::string>{"red-1"}));
+
+    t_dictionary *a = dictionary_fromjson(R"({"name":"a","default":{"bgcolor":[0.4,0.4,0.4,1.0]}})");
+    t_dictionary *b = dictionary_fromjson(R"({"name":"b","default":{"bgcolor":[0.4015,0.3985,0.4,1.0]}})");
+    t_dictionary *c = dictionary_fromjson(R"({"name":"c","default":{"bgcolor":[0.42,0.4,0.4,1.0]}})");
+    t_dictionary *m = dictionary_fromjson(R"({"name":"m","multi":1,"sbox":{"bgcolor":[0.0,0.0,1.0,1.0]}})");
+    t_style *sa = style_fromdictionary(a), *sb = style_fromdictionary(b), *sc = style_fromdictionary(c);
+    t_style *sm = style_fromdictionary(m);
+    EXPECT_TRUE(style_equal(sa, sb)) << "closer than half of 1/255";
+    EXPECT_FALSE(style_equal(sa, sc));
+    EXPECT_FALSE(style_equal(sa, sm));
+    long n = 0;
+    t_atom *atoms = nullptr;
+    EXPECT_EQ(style_getvalueof(sm, gensym("bgcolor"), gensym("bgcolor"), gensym("sbox"), &n, &atoms, nullptr), 0);
+    EXPECT_EQ(n, 4);
+    sysmem_freeptr(atoms);
+    atoms = nullptr;
+    EXPECT_NE(style_getvalueof(sm, gensym("bgcolor"), gensym("bgcolor"), gensym("other"), &n, &atoms, nullptr), 0)
+        << "a multi style answers only the classes it holds";
+    atoms = nullptr;
+    EXPECT_EQ(style_getvalueof(sa, gensym("bgcolor"), gensym("bgcolor"), gensym("other"), &n, &atoms, nullptr), 0)
+        << "a single-valued style answers every class";
+    sysmem_freeptr(atoms);
+    for (t_style *s : {sa, sb, sc, sm})
+        object_free(s);
+    for (t_dictionary *d : {a, b, c, m})
+        object_free(d);
+}
+
+} // namespace
