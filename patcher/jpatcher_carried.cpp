@@ -13,7 +13,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "jpatcher_record.h"
+#include "jpatcher_messages.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
@@ -55,7 +55,10 @@ const Keys &patcher_keys()
         "tags", "style", "subpatcher_template", "showrootpatcherontab", "showontab", "helpsidebarclosed",
         "workspacedisabled", "isolateaudio", "assistshowspatchername", "enabletransparentbgwithtitlebar",
         "globalpatchername", "defaultfocusbox", "title", "visible", "boxes", "lines", "toolbaradditions",
-        "toolbarexclusions",
+        "toolbarexclusions", "boxgroups", "styles",
+        // the style colours the patcher sets itself
+        "default_bgcolor", "color", "elementcolor", "accentcolor", "selectioncolor", "textcolor",
+        "textcolor_inverse", "patchlinecolor", "clearcolor", "stripecolor", "darkcolor", "lightcolor",
         // what a holding box adds while it makes its subpatcher
         "vol", "#B", "arguments", nullptr};
     static const Keys keys = key_set(names);
@@ -127,7 +130,8 @@ void store(t_object *owner, t_dictionary *carried)
 
 void carry_patcher_entries(t_jpatcher *x, t_dictionary *d)
 {
-    store(&x->p_ob, entries_of(d, [](t_symbol *key) { return patcher_keys().count(key) == 0; }));
+    store(&x->p_ob,
+          entries_of(d, [x](t_symbol *key) { return patcher_keys().count(key) == 0 && !parameters_keeps(x, key); }));
 }
 
 void carry_box_entries(t_object *box, t_dictionary *d)

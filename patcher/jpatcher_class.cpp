@@ -15,6 +15,8 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jboxgroup.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -216,6 +218,7 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_remove), "remove", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_deleteobj), "deleteobj", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_replace), "replace", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(jpatcher_newboxgroup), "newboxgroup", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_imbed), "imbed", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_dispose), "dispose", 0);
     class_addmethod(c, as_method(msg_clean), "clean", 0);
@@ -296,6 +299,7 @@ void patcher_initclass()
     viewattributes_add(c);
     vis_addattributes(c);
     titles_addattributes(c);
+    jpatcher_class_style_init(c);
     add_messages(c);
     class_register(_sym_(nobox), c);
     globalname_make_table();
@@ -307,8 +311,11 @@ void patcher_initclass()
 void jpatcher_api_init(void)
 {
     using namespace vyl::patcher;
+    style_initclass();
+    style_set_box_patcher_hook(jbox_get_patcher);
     patcher_initclass();
     patchline_initclass();
     classfactory_initclass();
+    jboxgroup_initclass();
     jnewobj_initclass(); // with the placeholders "jbogus" and "juibogus"
 }

@@ -6,6 +6,7 @@
  * the default, and nothing here trusts a count it reads.
  */
 #include <utility>
+#include <vector>
 
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
@@ -15,6 +16,9 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/jstyle.h"
+#include "vyl/preferences.h"
 
 namespace vyl::patcher {
 namespace {
@@ -89,7 +93,7 @@ void read_flags(t_jpatcher *x, t_dictionary *d)
         "lefttoolbarpinned", "toptoolbarpinned", "righttoolbarpinned", "bottomtoolbarpinned",
         "toolbars_unpinned_last_save", "enablehscroll", "enablevscroll", "defaultfocusbox", "imprint",
         "devicewidth", "showrootpatcherontab", "workspacedisabled", "helpsidebarclosed", "description",
-        "digest", "tags", "assistshowspatchername", "isolateaudio", "enabletransparentbgwithtitlebar"};
+        "digest", "tags", "assistshowspatchername", "isolateaudio", "enabletransparentbgwithtitlebar", "style"};
     for (const char *key : keys)
         attr_from(x, d, key);
     x->p_presentation = x->p_openinpresentation;
@@ -169,6 +173,18 @@ void read_toolbar_items(t_jpatcher *x, t_dictionary *d)
     }
 }
 
+/* A document saved with every value written ("imprint") is read with
+   the current object defaults instead, when the preference asks so. */
+void apply_imprinted_defaults(t_jpatcher *x, t_dictionary *d)
+{
+    t_atom_long imprint = 0;
+    if (!long_of(d, "imprint", &imprint) || !imprint || !preferences_getchar("imprint_setdefaults"))
+        return;
+    std::vector<t_object *> boxes = list_items(x->p_boxes);
+    if (!boxes.empty())
+        jpatchercontroller_setdefaults(x->p_controller, static_cast<long>(boxes.size()), boxes.data(), 0);
+}
+
 } // namespace
 
 void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
@@ -194,10 +210,12 @@ void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
     read_flags(x, d);
     read_gridsize(x, d);
     read_identity(x, d);
-    read_toolbar_items(x, d);
     apply_openrect(x);
+    jpatcher_stylecolors_fromdictionary(&x->p_ob, d);
+    read_toolbar_items(x, d);
     carry_patcher_entries(x, d);
     jpatcher_pastefromdictionary(&x->p_ob, d);
+    apply_imprinted_defaults(x, d);
     x->p_fileversion = 1;
 }
 

@@ -32,6 +32,13 @@ Getter attr_get_boxidprefix, attr_get_count, attr_get_fgcount, attr_get_bgcount,
     attr_get_toppatcher, attr_get_filepath, attr_get_savefilepath, attr_get_pathname, attr_get_filetype,
     attr_get_vylclass, attr_get_parentclass, attr_get_vol, attr_get_dirty;
 
+/* Parameters in documents (jpatcher_parameters.cpp): whether the
+   parameter library reads the key for this patcher (else it is carried),
+   the paste's parameters and mappings, and their saved form. */
+bool parameters_keeps(t_jpatcher *x, t_symbol *key);
+void parameters_paste(t_jpatcher *x, struct dictionary *d);
+void parameters_write(t_jpatcher *x, struct dictionary *d);
+
 /* Messages of lines (jpatcher_lines.cpp). */
 t_atom_long msg_newpatchline(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv, t_atom *rv);
 t_atom_long msg_connect(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);

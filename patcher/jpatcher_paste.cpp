@@ -1,6 +1,7 @@
 /*
- * Pasting a patcher dictionary into a patcher: every entry of "boxes"
- * becomes a box ("newobject"), then every entry of "lines" a patch line.
+ * Pasting a patcher dictionary into a patcher: its styles and parameters
+ * first, then every entry of "boxes" becomes a box ("newobject"), every
+ * entry of "lines" a patch line, and "boxgroups" groups of the new boxes.
  * While the paste runs the patcher records the ids it had to change, so
  * that the lines find the boxes they were saved with.  Pasting another
  * patcher's contents writes them first, as a copy would.  And the
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "jpatcher_messages.h"
+#include "jpatcher_styles.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
@@ -16,6 +18,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/hashtab.h"
+#include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 
@@ -23,7 +26,7 @@ using vyl::patcher::as_patcher;
 
 namespace {
 
-void for_each_entry(t_dictionary *d, const char *key, void (*fn)(t_jpatcher *, t_dictionary *), t_jpatcher *x)
+template <typename Fn> void for_each_entry(t_dictionary *d, const char *key, Fn &&fn)
 {
     t_object *array = nullptr;
     if (dictionary_getatomarray(d, gensym(key), &array) != KERNEL_ERR_NONE || !array)
@@ -33,12 +36,7 @@ void for_each_entry(t_dictionary *d, const char *key, void (*fn)(t_jpatcher *, t
     atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
     for (long k = 0; k < count; ++k)
         if (atomisdictionary(atoms + k))
-            fn(x, static_cast<t_dictionary *>(atom_getobj(atoms + k)));
-}
-
-void paste_box(t_jpatcher *x, t_dictionary *entry)
-{
-    newobject_fromdictionary(&x->p_ob, entry);
+            fn(static_cast<t_dictionary *>(atom_getobj(atoms + k)));
 }
 
 void paste_line(t_jpatcher *x, t_dictionary *entry)
@@ -72,8 +70,13 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     d = patcher_entry(d);
     pound_pd->s_thing = reinterpret_cast<t_object *>(d);
     vyl::patcher::add_fallback_appversion(d);
-    for_each_entry(d, "boxes", paste_box, x);
-    for_each_entry(d, "lines", paste_line, x);
+    vyl::patcher::parameters_paste(x, d);
+    {
+        vyl::patcher::PasteStyles styles(x, d);
+        for_each_entry(d, "boxes", [&](t_dictionary *entry) { styles.box_made(newobject_fromdictionary(patcher, entry)); });
+    }
+    for_each_entry(d, "lines", [x](t_dictionary *entry) { paste_line(x, entry); });
+    jboxgroup_restorefromdictionary(patcher, d);
     if (opened) {
         object_free(x->p_renames);
         x->p_renames = nullptr;

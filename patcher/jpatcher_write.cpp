@@ -9,7 +9,7 @@
  */
 #include <vector>
 
-#include "jpatcher_record.h"
+#include "jpatcher_messages.h"
 #include "jpatchline_record.h"
 #include "jpatcher_vis.h"
 #include "vyl/internal/atom.h"
@@ -18,7 +18,9 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
@@ -266,8 +268,11 @@ void write_patcher(t_jpatcher *x, t_dictionary *d, bool outermost)
         put_long(d, "visible", 1);
     x->p_savingview = nullptr;
     write_contents(x, d, false, false);
+    parameters_write(x, d);
+    jboxgroup_appendtodictionary(&x->p_ob, d);
     jpatcher_boxstyles_appendtodictionary(&x->p_ob, d);
     write_toolbar_items(x, d);
+    jpatcher_stylecolors_appendtodictionary(&x->p_ob, d);
     write_carried_entries(&x->p_ob, d);
 }
 
@@ -363,12 +368,6 @@ void jpatcher_appendclassnamespacetodictionary(t_object *patcher, t_dictionary *
     t_jpatcher *x = as_patcher(patcher);
     if (x && d)
         put_symbol(d, "classnamespace", x->p_classnamespace ? x->p_classnamespace : _sym_(box));
-}
-
-void jpatcher_boxstyles_appendtodictionary(t_object *, t_dictionary *)
-{
-    // Named styles come with the style layer; until then no box uses one
-    // the patcher can look up, and "styles" is not written.
 }
 
 void jpatcher_set_savingview(t_object *patcher, t_object *view)

@@ -35,6 +35,7 @@
 #include "vyl/internal/internals.h"
 #include "vyl/internal/itm.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/parameter.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/loader.h"
@@ -164,6 +165,7 @@ void main_startup(Reach reach)
         fileutils_init();
     vylwindow_initclass();
     jpatcher_api_init();
+    parameter_init(); // the hub and mapping classes, and the patcher's hooks into them
     classfactory_init(); // the object-name table; "#N" hands unknown names to the factory
     textfield_initclass();
     start_file_objects();

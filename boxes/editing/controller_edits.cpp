@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controller_internal.h"
+#include "vyl/jstyle.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
@@ -208,6 +209,7 @@ t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *
     if (argc < 4 || !argv)
         return -1;
     t_symbol *attribute = atom_getsym(argv);
+    const t_atom_long inherited = atom_getlong(argv + 1);
     const t_atom_long n = atom_getlong(argv + 2);
     if (!attribute || attribute == gensym("") || n < 0 || 3 + n >= argc)
         return -1;
@@ -220,8 +222,11 @@ t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *
         jpatchercontroller_saveattr(&x->c_ob, 0, count, objects, attribute);
     }
     for (long k = 0; k < count; ++k)
-        if (t_object *object = resolve_target(x->c_patcher, objects + k))
+        if (t_object *object = resolve_target(x->c_patcher, objects + k)) {
             object_attr_setvalueof(object, attribute, static_cast<long>(n), values);
+            if (inherited != -1)
+                object_attr_setinherited(object, attribute, inherited == 1, inherited == 1);
+        }
     if (record) {
         jpatchercontroller_saveattr(&x->c_ob, 1, count, objects, attribute);
         jpatchercontroller_endtransaction(&x->c_ob);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controller_internal.h"
+#include "vyl/jstyle.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
@@ -191,8 +192,10 @@ long jpatchercontroller_saveattr(t_object *controller, long which, long n, t_ato
             free_atoms(count, copies);
             continue;
         }
-        // Inheriting from a style is not known yet: every value is local.
-        std::vector<t_atom> atoms = {sym_atom(attribute), long_atom(-1), long_atom(count)};
+        // An attribute that follows the box's style is restored with its
+        // inheritance; any other keeps whatever it has.
+        long inherited = object_attr_isstyleattr(object, attribute) ? object_attr_getinherited(object, attribute) : -1;
+        std::vector<t_atom> atoms = {sym_atom(attribute), long_atom(inherited), long_atom(count)};
         atoms.insert(atoms.end(), copies, copies + count);
         atoms.push_back(moniker);
         sysmem_freeptr(copies);

@@ -1,15 +1,21 @@
 // Fuzzes the reading of patcher documents: the input is the JSON of a
 // document, read into a new top-level patcher the way a file is opened,
 // with subpatchers made by a holder box class from their "patcher"
-// entries and boxes of every inlet and outlet count up to two.  Besides
-// the memory checkers: the read ends, nesting stays within the bound,
-// every line joins two boxes of its own patcher, the load bangs run, and
-// freeing the tree ends.
+// entries and boxes of every inlet and outlet count up to two, each with
+// a style-inheritable colour; the parameter library reads "parameters"
+// and "parameter_map".  Besides the memory checkers: the read ends,
+// nesting stays within the bound, every line joins two boxes of its own
+// patcher, the load bangs run, the patcher saves, and freeing the tree
+// ends.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fuzz_support.h"
+#include "vyl/attribute.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/jstyle.h"
+#include "vyl/internal/parameter.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
@@ -25,6 +31,7 @@ namespace {
 struct FuzzBox {
     t_jbox box;
     t_object *sub; // the holder's subpatcher
+    double color[4];
 };
 
 t_object *holder_subpatcher(FuzzBox *x, t_atom_long index, void *)
@@ -49,6 +56,10 @@ void *fuzzbox_new(t_symbol *s, long argc, t_atom *argv)
     }
     jbox_ready(&x->box);
     auto *d = static_cast<t_dictionary *>(object_dictionaryarg(argc, argv));
+    if (d) {
+        object_attr_style_process(&x->box.b_ob, d);
+        attr_dictionary_process(&x->box.b_ob, d);
+    }
     t_object *inner = nullptr;
     if (holder && d && dictionary_getdictionary(d, gensym("patcher"), &inner) == KERNEL_ERR_NONE && inner) {
         t_atom arg;
@@ -71,11 +82,13 @@ void make_class(const std::string &name, bool holder)
 {
     t_class *c = class_new(name.c_str(), as_method(fuzzbox_new), as_method(fuzzbox_free), sizeof(FuzzBox), nullptr,
                            ATOMTYPE_GIMME, 0);
-    if (holder) {
-        c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    if (holder)
         class_addmethod(c, as_method(holder_subpatcher), "subpatcher", ATOMTYPE_CANT, 0);
-    }
     jbox_initclass(c, BOXFLAG_DRAWFIRSTIN);
+    class_addattr(c, attr_offset_array_new("bgcolor", gensym("float64"), 4, 0, nullptr, nullptr, 0,
+                                           offsetof(FuzzBox, color)));
+    class_attr_setstyle(c, "bgcolor");
     class_register(gensym("box"), c);
 }
 
@@ -103,6 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     vyl::fuzz::start_kernel();
     scheduler_init();
     jpatcher_api_init();
+    parameter_init();
     make_classes();
     return 0;
 }
@@ -121,6 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     loadbang_dequeue();
     long patchers = 0, result = 0;
     jpatcher_traverse(patcher, check_patcher, &patchers, &result);
+    t_dictionary *saved = dictionary_new();
+    require(jpatcher_appendtodictionary(patcher, saved) == 0);
+    object_free(saved);
     object_free(patcher);
     return 0;
 }

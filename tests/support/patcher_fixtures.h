@@ -306,10 +306,24 @@ protected:
     }
     void TearDown() override
     {
+        for (t_dictionary *d : saved_documents)
+            object_free(d);
+        saved_documents.clear();
         for (auto it = extra.rbegin(); it != extra.rend(); ++it)
             object_free(*it);
         extra.clear();
         object_free(patcher);
+    }
+
+    // The "patcher" dictionary of a new document of p, freed after the test.
+    t_dictionary *save_patcher(t_object *p)
+    {
+        t_dictionary *document = dictionary_new();
+        saved_documents.push_back(document);
+        jpatcher_appendtodictionary(p, document);
+        t_object *inner = nullptr;
+        dictionary_getdictionary(document, gensym("patcher"), &inner);
+        return reinterpret_cast<t_dictionary *>(inner);
     }
 
     static t_object *new_patcher()
@@ -384,6 +398,7 @@ protected:
     t_object *patcher = nullptr;
     View *view = nullptr;
     std::vector<t_object *> extra; // freed after each test, newest first
+    std::vector<t_dictionary *> saved_documents;
 };
 
 } // namespace patchertest

@@ -113,6 +113,7 @@
 #include "vyl/jgraphics_util.h"
 #include "vyl/jnewobj.h"
 #include "vyl/jpatcher.h"
+#include "vyl/jstyle.h"
 #include "vyl/jpatcher_error.h"
 #include "vyl/jpatchline.h"
 #include "vyl/loadbang.h"

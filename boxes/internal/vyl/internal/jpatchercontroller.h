@@ -100,6 +100,10 @@ t_atom_long jpatchercontroller_setpatcherattr(t_object *controller, t_symbol *at
 /* "removelines": cords (or their monikers). */
 t_atom_long jpatchercontroller_removelines(t_object *controller, long n, t_atom *cords);
 /* "setattr": attribute, inherited, count, values, then the objects. */
+/* The default look of the boxes as one edit: style attributes follow the
+   box's style again (its style is cleared unless keepstyle), appearance
+   attributes with a default of their own take it.  -1 for no boxes. */
+t_atom_long jpatchercontroller_setdefaults(t_object *controller, long n, t_object **boxes, long keepstyle);
 t_atom_long jpatchercontroller_setattr(t_object *controller, long n, t_atom *boxes, t_symbol *attribute,
                                                   long inherited, long count, t_atom *values);
 void jpatchercontroller_set_hooks(const t_jpatchercontroller_hooks *hooks);

@@ -14,6 +14,25 @@ VYL_EXTERN_C_BEGIN
 /* Frees the parameter system at shutdown. */
 void parameter_free(void);
 
+struct dictionary;
+
+/* Registers the hub and mapping classes and fills the patcher's parameter
+   hooks; once, after the patcher classes. */
+void parameter_init(void);
+void param_hub_init(void);
+void parameter_map_init(void);
+
+/* The hub of the patcher's hub holder; made when create is 1, else null
+   when there is none.  It answers "restorefromdictionary" (the saved
+   "parameters", kept as a copy) and "appendtodictionary" (writes
+   "parameters" into a patcher dictionary). */
+t_object *parameter_get_hub_for_patcher(t_object *patcher, long create);
+/* The mapping table of a top-level patcher from a patcher dictionary's
+   "parameter_map" (replacing every mapping), and into one; -1 for a
+   patcher that is not top-level or a table that is missing. */
+t_kernel_err parameter_map_fromdictionary_direct(t_object *patcher, struct dictionary *d, long onlyexisting);
+t_kernel_err parameter_map_appendtodictionary(t_object *patcher, struct dictionary *d);
+
 VYL_EXTERN_C_END
 
 #endif

@@ -94,6 +94,20 @@ t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long argc, t_obje
    be made (the size is kept).  Until one is set every size is kept. */
 void jpatcher_set_font_ratio_hook(double (*ratio)(t_symbol *font, double size));
 
+/* ---- Parameters ---- */
+/* What the parameter library, above this one, does for documents. */
+typedef struct jpatcher_parameter_hooks {
+    /* The hub of the patcher's hub holder, made when create is 1; null. */
+    t_object *(*get_hub_for_patcher)(t_object *patcher, long create);
+    /* The mapping table from, and into, a patcher dictionary. */
+    t_kernel_err (*map_fromdictionary_direct)(t_object *patcher, struct dictionary *d, long onlyexisting);
+    t_kernel_err (*map_appendtodictionary)(t_object *patcher, struct dictionary *d);
+} t_jpatcher_parameter_hooks;
+void jpatcher_set_parameter_hooks(const t_jpatcher_parameter_hooks *hooks);
+/* The outermost patcher of the patcher's plug device, else the top-level
+   patcher: the one whose hub serves the patcher's parameters. */
+t_object *jpatcher_get_hubholder(t_object *patcher);
+
 /* ---- Walking the tree ---- */
 /* Patcher walk flags. */
 /* Calls fn on the patcher and every subpatcher below it; *result is the

@@ -1,0 +1,434 @@
+/*
+ * Attribute inheritance through styles.  A style-inheritable attribute is
+ * set locally on its object (flag 1 in the object's "inheritab" record) or
+ * inherited: its value is then looked for in the object's named style and
+ * that style's parents, then in the object's parent (a box's patcher, a
+ * patcher's override style or the global style), until a holder has it.
+ * Here the getter and setter every such attribute uses, the "style" and
+ * "parentstyle" attributes, and how a class makes an attribute follow
+ * styles.  Fills (gradient dictionaries) are not followed yet.
+ */
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "style_internal.h"
+#include "vyl/attribute.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
+
+namespace vyl::style {
+namespace {
+
+/* The inheritance record of an object: attribute -> flags. */
+struct t_inheritab {
+    t_object ob;
+    t_hashtab *flags;
+    t_hashtab *fills;
+};
+
+t_class *s_inheritab_class = nullptr;
+/* The accessors a class gave an attribute before it followed styles. */
+std::unordered_map<t_object *, std::pair<method, method>> s_saved;
+/* Per class, its style-inheritable attribute names. */
+std::unordered_map<t_class *, std::vector<t_symbol *>> s_stylenames;
+/* A walk that meets no holder of the value ends here. */
+constexpr int k_max_walk = 256;
+
+t_symbol *sym_inheritab()
+{
+    static t_symbol *const s = gensym("inheritab");
+    return s;
+}
+
+void *inheritab_new()
+{
+    return object_alloc(s_inheritab_class);
+}
+
+void inheritab_free(t_inheritab *x)
+{
+    if (x->flags)
+        object_free(x->flags);
+    if (x->fills)
+        object_free(x->fills);
+}
+
+t_inheritab *record_of(t_object *x, bool create)
+{
+    t_object *found = nullptr;
+    if (x && object_obex_lookup(x, sym_inheritab(), &found) == KERNEL_ERR_NONE && found)
+        return reinterpret_cast<t_inheritab *>(found);
+    if (!create || !x || !(is_style(x) || object_attr_get(x, _sym_(style))))
+        return nullptr;
+    auto *made = static_cast<t_inheritab *>(inheritab_new());
+    if (made)
+        object_obex_store(x, sym_inheritab(), &made->ob);
+    return made;
+}
+
+t_symbol *attr_name(t_object *attr)
+{
+    return reinterpret_cast<t_attr *>(attr)->name;
+}
+
+t_symbol *style_name_of(t_object *x)
+{
+    if (is_style(x))
+        return reinterpret_cast<t_style *>(x)->s_parentstyle;
+    t_symbol *name = nullptr;
+    object_obex_lookupsym(x, _sym_(style), &name);
+    return name;
+}
+
+bool set_locally(t_object *x, t_symbol *name)
+{
+    return (inheritab_getflags(x, name) & 1) != 0;
+}
+
+bool holds_value(t_object *holder, t_object *x, t_symbol *m)
+{
+    if (holder == &style_getglobal()->s_ob)
+        return style_has_attribute(m);
+    if (is_style(holder)) {
+        auto *s = reinterpret_cast<t_style *>(holder);
+        if (!set_locally(holder, m) || !style_has_attribute(m))
+            return false;
+        long count = 0;
+        t_atom *atoms = nullptr;
+        t_kernel_err err = style_getvalueof(s, m, m, object_classname(x), &count, &atoms, x);
+        sysmem_freeptr(atoms);
+        return err == KERNEL_ERR_NONE;
+    }
+    return object_attr_get(holder, m) && set_locally(holder, m);
+}
+
+/* The holder's own stored value, through the getter its class gave it. */
+t_kernel_err own_value(t_object *holder, t_symbol *m, long *count, t_atom **atoms)
+{
+    t_object *attr = object_attr_get(holder, m);
+    if (!attr)
+        return -1;
+    auto saved = s_saved.find(attr);
+    method get = saved != s_saved.end() && saved->second.first ? saved->second.first
+                                                               : object_getmethod(attr, gensym("get_default"));
+    if (!get)
+        return -1;
+    return vyl::native::call_as<t_kernel_err>(get, holder, attr, count, atoms);
+}
+
+t_kernel_err call_parent(t_object *last, t_object *x, t_object **parent)
+{
+    *parent = nullptr;
+    method fn = object_getmethod(last, gensym("style_getparent"));
+    if (!fn)
+        return -1;
+    return static_cast<t_kernel_err>(vyl::native::call_as<t_atom_long>(fn, last, x, parent));
+}
+
+void notify_modified(t_object *x, t_symbol *name)
+{
+    if (t_object *attr = object_attr_get(x, name))
+        object_notify(x, _sym_(attr_modified), attr);
+}
+
+bool atoms_equal(long na, const t_atom *a, long nb, const t_atom *b)
+{
+    if (na != nb)
+        return false;
+    for (long k = 0; k < na; ++k)
+        if (!atom_equal(a + k, b + k))
+            return false;
+    return true;
+}
+
+t_kernel_err give_one_symbol(t_symbol *s, long *count, t_atom **atoms)
+{
+    if (!*atoms || *count < 1) {
+        *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(sizeof(t_atom)));
+        if (!*atoms)
+            return -1;
+    }
+    *count = 1;
+    atom_setsym(*atoms, s ? s : _sym_(nothing));
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err style_attr_getnamedstyle(t_object *x, t_object *, long *count, t_atom **atoms)
+{
+    return give_one_symbol(style_name_of(x), count, atoms);
+}
+
+t_kernel_err style_attr_setnamedstyle(t_object *x, t_object *, long count, t_atom *atoms)
+{
+    if (count < 1 || atom_gettype(atoms) != ATOMTYPE_SYM)
+        return -1;
+    t_symbol *s = atom_getsym(atoms);
+    t_symbol *had = style_name_of(x);
+    if (s == _sym_(nothing) && (!had || had == _sym_(nothing)))
+        return KERNEL_ERR_NONE;
+    object_obex_storesym(x, _sym_(style), s);
+    if (style_lookup(x, s)) {
+        long n = 0;
+        t_symbol **names = nullptr;
+        object_attr_getstylenames(x, &n, &names);
+        for (long k = 0; k < n; ++k)
+            object_attr_setinherited(x, names[k], 1, 1);
+        sysmem_freeptr(names);
+    }
+    inheritab_setflag(x, _sym_(style), 1, 1, 0);
+    notify_modified(x, _sym_(style));
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err style_attr_getparentstyle(t_object *x, t_object *, long *count, t_atom **atoms)
+{
+    t_symbol *name = style_name_of(x);
+    if (!name || name == _sym_(nothing))
+        return give_one_symbol(_sym_(nothing), count, atoms);
+    t_object *found = style_lookup(x, name);
+    return give_one_symbol(found ? reinterpret_cast<t_style *>(found)->s_parentstyle : name, count, atoms);
+}
+
+t_object *object_style_attrlookup(t_object *x, t_symbol *attribute)
+{
+    if (set_locally(x, attribute))
+        return object_attr_get(x, attribute) ? x : nullptr;
+    return style_lookup(x, style_name_of(x));
+}
+
+t_atom_long object_style_getparent(t_object *x, t_object *, t_object **parent)
+{
+    *parent = box_patcher(x);
+    return *parent ? 0 : -1;
+}
+
+/* A patcher falls back on its override style, else the global style. */
+t_atom_long jpatcher_style_getparent(t_object *patcher, t_object *, t_object **parent)
+{
+    t_object *override = nullptr;
+    object_obex_lookup(patcher, gensym("styleoverride"), &override);
+    *parent = override && is_style(override) ? override : &style_getglobal()->s_ob;
+    return 0;
+}
+
+/* The class's own accessor, kept when it is not the attribute's default. */
+void keep_custom_accessor(t_object *attr)
+{
+    if (s_saved.count(attr) || object_method(attr, gensym("get_filterset")))
+        return;
+    auto *a = reinterpret_cast<t_attr *>(attr);
+    method get = a->get == object_getmethod(attr, gensym("get_default")) ? nullptr : a->get;
+    method set = a->set == object_getmethod(attr, gensym("set_default")) ? nullptr : a->set;
+    s_saved[attr] = {get, set};
+}
+
+} // namespace
+
+void inherit_initclass()
+{
+    if (s_inheritab_class)
+        return;
+    t_class *c = class_new("inheritab", as_method(inheritab_new), as_method(inheritab_free), sizeof(t_inheritab),
+                           nullptr, 0);
+    class_register(_sym_(nobox), c);
+    s_inheritab_class = c;
+}
+
+} // namespace vyl::style
+
+using namespace vyl::style;
+
+t_atom_long inheritab_getflags(t_object *x, t_symbol *name)
+{
+    t_inheritab *r = record_of(x, false);
+    t_atom_long flags = 0;
+    if (r && r->flags && name)
+        hashtab_lookuplong(r->flags, name, &flags);
+    return flags;
+}
+
+void inheritab_setflag(t_object *x, t_symbol *name, t_atom_long bits, long on, long notify)
+{
+    t_inheritab *r = name ? record_of(x, on != 0) : nullptr;
+    if (!r)
+        return;
+    if (!r->flags) {
+        r->flags = hashtab_new(0);
+        hashtab_flags(r->flags, OBJ_FLAG_DATA);
+    }
+    t_atom_long flags = 0;
+    hashtab_lookuplong(r->flags, name, &flags);
+    flags = on ? (flags | bits) : (flags & ~bits);
+    if (flags)
+        hashtab_storelong(r->flags, name, flags);
+    else
+        hashtab_chuckkey(r->flags, name);
+    if (notify)
+        notify_modified(x, name);
+}
+
+long object_attr_getinherited(t_object *x, t_symbol *name)
+{
+    return set_locally(x, name) ? 0 : 1;
+}
+
+void object_attr_setinherited(t_object *x, t_symbol *name, long inherited, long notify)
+{
+    inheritab_setflag(x, name, 1, inherited ? 0 : 1, notify);
+}
+
+void object_style_init(t_object *x)
+{
+    record_of(x, true);
+}
+
+long object_hasstyle(t_object *x)
+{
+    return record_of(x, false) || (x && object_attr_get(x, _sym_(style)));
+}
+
+extern "C" t_kernel_err object_style_getter(t_object *x, t_object *attr, long *count, t_atom **atoms)
+{
+    t_symbol *n = attr_name(attr);
+    t_symbol *m = n;
+    if (!set_locally(x, n))
+        if (t_symbol *mapped = object_attr_attr_getsym(x, n, gensym("stylemap")); mapped && mapped != _sym_(nothing))
+            m = mapped;
+    t_object *holder = x, *last = x;
+    int steps = 0;
+    for (; steps < k_max_walk && !holds_value(holder, x, m); ++steps) {
+        t_symbol *name = style_name_of(holder);
+        if (name && name != _sym_(nothing))
+            if (t_object *found = style_lookup(holder, name); found && found != holder) {
+                holder = found;
+                continue;
+            }
+        t_object *parent = nullptr;
+        if (t_kernel_err err = call_parent(last, x, &parent); err != KERNEL_ERR_NONE || !parent)
+            return err ? err : -1;
+        if (parent == last && holder == last)
+            return -1;
+        holder = last = parent;
+    }
+    if (steps == k_max_walk)
+        return -1;
+    if (is_style(holder))
+        return style_getvalueof(reinterpret_cast<t_style *>(holder), m, n, object_classname(x), count, atoms, x);
+    return own_value(holder, m, count, atoms);
+}
+
+extern "C" t_kernel_err object_style_setter(t_object *x, t_object *attr, long count, t_atom *atoms)
+{
+    t_symbol *n = attr_name(attr);
+    bool changed = false;
+    if (!set_locally(x, n)) {
+        long had = 0;
+        t_atom *now = nullptr;
+        object_attr_getvalueof(x, n, &had, &now);
+        changed = !atoms_equal(had, now, count, atoms);
+        sysmem_freeptr(now);
+    }
+    auto saved = s_saved.find(attr);
+    method set = saved != s_saved.end() && saved->second.second ? saved->second.second
+                                                                : object_getmethod(attr, gensym("set_default"));
+    // A value the class refuses leaves the attribute as it was.
+    t_kernel_err err = set ? vyl::native::call_as<t_kernel_err>(set, x, attr, count, atoms) : -1;
+    if (changed && err == KERNEL_ERR_NONE)
+        inheritab_setflag(x, n, 1, 1, 0);
+    return KERNEL_ERR_NONE;
+}
+
+long object_attr_isstyleattr(t_object *x, t_symbol *name)
+{
+    if (!x || !name || name == _sym_(style) || name == gensym("parentstyle"))
+        return 0;
+    t_object *attr = object_attr_get(x, name);
+    return attr && reinterpret_cast<t_attr *>(attr)->get == as_method(object_style_getter);
+}
+
+t_kernel_err object_attr_getstylenames(t_object *x, long *count, t_symbol ***names)
+{
+    if (!count || !names)
+        return -1;
+    *count = 0;
+    *names = nullptr;
+    auto found = x ? s_stylenames.find(object_class(x)) : s_stylenames.end();
+    if (found == s_stylenames.end() || found->second.empty())
+        return KERNEL_ERR_NONE;
+    const std::vector<t_symbol *> &kept = found->second;
+    *names = reinterpret_cast<t_symbol **>(sysmem_newptr(static_cast<long>(kept.size() * sizeof(t_symbol *))));
+    if (!*names)
+        return -1;
+    std::copy(kept.begin(), kept.end(), *names);
+    *count = static_cast<long>(kept.size());
+    symbolarray_sort(*count, *names);
+    return KERNEL_ERR_NONE;
+}
+
+void class_addstyleattr(t_class *c)
+{
+    if (!c || class_attr_get(c, _sym_(style)))
+        return;
+    class_addattr(c, attribute_new("style", _sym_(symbol), 0, as_method(style_attr_getnamedstyle),
+                                   as_method(style_attr_setnamedstyle)));
+    class_attr_addattr_parse(c, "style", "label", _sym_(symbol), 0, "Style");
+    class_attr_addattr_parse(c, "style", "category", _sym_(symbol), 0, "Appearance");
+    class_attr_addattr_parse(c, "style", "paint", _sym_(long), 0, "1");
+    class_attr_addattr_parse(c, "style", "save", _sym_(long), 0, "1");
+    class_addattr(c, attribute_new("parentstyle", _sym_(symbol), 0x302, as_method(style_attr_getparentstyle),
+                                   nullptr));
+    class_attr_addattr_parse(c, "parentstyle", "label", _sym_(symbol), 0, "\"Parent Style\"");
+    class_attr_addattr_parse(c, "parentstyle", "category", _sym_(symbol), 0, "Appearance");
+    bool patcher = c->c_sym == gensym("jpatcher");
+    class_addmethod(c, patcher ? as_method(object_style_attrlookup) : as_method(object_style_attrlookup),
+                    "style_attrlookup", ATOMTYPE_CANT, 0);
+    class_addmethod(c, patcher ? as_method(jpatcher_style_getparent) : as_method(object_style_getparent),
+                    "style_getparent", ATOMTYPE_CANT, 0);
+}
+
+void class_attr_setstyle(t_class *c, const char *name)
+{
+    t_object *attr = c && name ? class_attr_get(c, gensym(name)) : nullptr;
+    if (!attr)
+        return;
+    keep_custom_accessor(attr);
+    object_method(attr, _sym_(setmethod), _sym_(get), as_method(object_style_getter));
+    object_method(attr, _sym_(setmethod), _sym_(set), as_method(object_style_setter));
+    class_attr_addattr_parse(c, name, "paint", _sym_(long), 0, "1");
+    if (!class_attr_attr_get(c, gensym(name), _sym_(save)))
+        class_attr_addattr_parse(c, name, "save", _sym_(long), 0, "1");
+    std::vector<t_symbol *> &names = s_stylenames[c];
+    if (std::find(names.begin(), names.end(), gensym(name)) == names.end())
+        names.push_back(gensym(name));
+    class_addstyleattr(c);
+}
+
+void object_attr_style_process(t_object *x, t_dictionary *d)
+{
+    if (!x || !d || !object_attr_get(x, _sym_(style)) || !dictionary_hasentry(d, _sym_(style)))
+        return;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(d, _sym_(style), &count, &atoms) == KERNEL_ERR_NONE && count > 0)
+        object_attr_setvalueof(x, _sym_(style), count, atoms);
+}
+
+void jpatcher_initstyle(t_object *patcher)
+{
+    object_style_init(patcher);
+}

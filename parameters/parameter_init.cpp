@@ -1,0 +1,18 @@
+/*
+ * Starting the parameter system: its classes, and the hooks through which
+ * the patcher, a layer below, hands documents' parameters and mappings
+ * here.
+ */
+#include "vyl/internal/parameter.h"
+#include "vyl/internal/jpatcher.h"
+
+void parameter_init(void)
+{
+    param_hub_init();
+    parameter_map_init();
+    t_jpatcher_parameter_hooks hooks = {};
+    hooks.get_hub_for_patcher = parameter_get_hub_for_patcher;
+    hooks.map_fromdictionary_direct = parameter_map_fromdictionary_direct;
+    hooks.map_appendtodictionary = parameter_map_appendtodictionary;
+    jpatcher_set_parameter_hooks(&hooks);
+}

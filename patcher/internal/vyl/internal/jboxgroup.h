@@ -1,0 +1,79 @@
+/*
+ * Box groups: boxes of one patcher tied together so that the editor
+ * selects and moves them as one.  The patcher keeps its groups, oldest
+ * first, in the list "##jboxgrouplist##" of its extension record; each
+ * group refers to its member boxes and goes when fewer than two remain.
+ * The view-level calls take the patcher of the boxes they are given, so
+ * that they work with a null view.
+ */
+#ifndef VYL_INTERNAL_JBOXGROUP_H
+#define VYL_INTERNAL_JBOXGROUP_H
+
+#include "vyl/types.h"
+
+struct linklist;
+struct dictionary;
+
+VYL_EXTERN_C_BEGIN
+
+/* The group record. */
+typedef struct jboxgroup {
+    t_object g_ob;
+    long g_index;                    /* 1-based place in the patcher's list */
+    long g_flag;                     /* 1: made by the patcher-level constructor */
+    struct linklist *g_boxes;        /* members, not owned */
+    struct linklist *g_components;   /* one frame per showing view, owned */
+    t_object *g_patcher;             /* the patcher whose list holds the group */
+} t_jboxgroup;
+
+/* Registers "jboxgroup" in "nobox" once. */
+void jboxgroup_initclass(void);
+
+/* A group of the boxes (null entries skipped) appended to the patcher's
+   list.  -1 for a missing patcher, count or boxes. */
+t_atom_long jboxgroup_newforpatcherview(t_object *view, t_object *patcher, long count, t_object **boxes);
+/* The patcher message "newboxgroup": boxes of the patcher as objects or
+   by scripting name. */
+t_atom_long jpatcher_newboxgroup(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+t_atom_long patcherview_creategroup_withboxes(t_object *view, long count, t_object **boxes);
+
+/* The members of the newest group holding the box, as a new atom array
+   when both outputs are given; -1 when no group holds it. */
+t_atom_long jboxgroup_boxes_forbox(t_object *box, long *count, t_atom **atoms);
+long jboxgroup_boxisgrouped(t_object *box);
+/* The members as a new atom array; -1 without members. */
+t_atom_long jboxgroup_boxes_forgroup(t_object *group, long *count, t_atom **atoms);
+
+/* The groups holding at least one of the boxes, newest first, as a new
+   list that does not own them; null when none. */
+struct linklist *patcherview_getgroupsforboxes(t_object *view, long count, t_object **boxes);
+/* How many groups would keep fewer than two members without the boxes;
+   those groups are appended to *list (made when null). */
+long patcherview_removalwoulddeletegroup(t_object *view, long count, t_object **boxes, struct linklist **list);
+/* Takes each box out of every group holding it; when exactly one group
+   held any of them and the outputs are given, its members before. */
+t_atom_long patcherview_removefromgroup_withboxes(t_object *view, long count, t_object **boxes, long *outcount,
+                                                  t_atom **outatoms);
+/* Adds the boxes that are not members to the one group that holds any of
+   them; the added boxes through the outputs.  -1 when no single group
+   holds them or nothing was added. */
+t_atom_long patcherview_appendtogroup_withboxes(t_object *view, long count, t_object **boxes, long *outcount,
+                                                t_atom **outatoms);
+
+/* The saved form "boxgroups": every group with members, or only those
+   lying wholly within the given boxes (a copy). */
+void jboxgroup_appendtodictionary(t_object *patcher, struct dictionary *d);
+void patcherview_appendgroupstodictionary(t_object *view, struct dictionary *d, long count, t_object **boxes);
+/* Makes the groups of "boxgroups", ids through the open paste's renames. */
+void jboxgroup_restorefromdictionary(t_object *patcher, struct dictionary *d);
+
+/* The log of groups made between begin and end (the controller reads it
+   after a paste). */
+void jboxgroup_beginlognewgroups(void);
+long jboxgroup_loggedgroupscount(void);
+t_atom_long jboxgroup_boxes_forloggedgroup(long n, long *count, t_atom **atoms);
+void jboxgroup_endlognewgroups(void);
+
+VYL_EXTERN_C_END
+
+#endif

@@ -1,0 +1,176 @@
+// A document's parameters and mappings in the patcher: read into the hub
+// of the patcher tree (argument markers replaced by the patcher's
+// arguments) and written back on save; without the parameter library both
+// are carried through as read; wrong shapes are reported and left out.
+#include "patcher_fixtures.h"
+
+#include <string>
+
+#include "log_capture.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jsonwriter.h"
+#include "vyl/internal/parameter.h"
+
+namespace {
+
+using namespace patchertest;
+
+std::string json_of(t_object *value)
+{
+    t_jsonwriter *w = jsonwriter_new();
+    jsonwriter_writedictionary(w, value);
+    t_handle h = nullptr;
+    jsonwriter_getoutput(w, &h);
+    std::string text = h ? *h : "";
+    object_free(w);
+    std::string compact;
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '\t')
+            compact += c;
+    return compact;
+}
+
+const char *const k_parameters =
+    R"("parameters":{"obj-1":["#1_gain","gain",0],"obj-2":["#2_pan","pan",1],)"
+    R"("parameter_overrides":{"obj-1":{"parameter_longname":"#1_gain"}},"inherited_shortname":1})";
+const char *const k_mappings =
+    R"("parameter_map":{"midi":{"synth_gain":{"srcname":"7.ctrl.0.chan.midi","min":0.0,"max":100.0,"flags":2}},)"
+    R"("key":{"pan":{"srcname":"a","min":1.0,"max":0.0,"scale":2.0,"steps":4,"active":0,"toggle":1}}})";
+
+class PatcherParameters : public PatcherTest {
+protected:
+    void SetUp() override
+    {
+        PatcherTest::SetUp();
+        parameter_init();
+    }
+    void TearDown() override
+    {
+        PatcherTest::TearDown();
+        jpatcher_set_parameter_hooks(nullptr);
+    }
+    t_object *read(const std::string &keys)
+    {
+        t_object *p = read_patcher("{\"patcher\":{" + keys + "}}");
+        if (p)
+            extra.push_back(p);
+        return p;
+    }
+    // The entry of the saved "patcher" dictionary as compact JSON, "" when absent.
+    std::string saved(t_object *p, const char *key)
+    {
+        t_object *entry = nullptr;
+        if (dictionary_getdictionary(save_patcher(p), gensym(key), &entry) != KERNEL_ERR_NONE)
+            return "";
+        return json_of(entry);
+    }
+};
+
+TEST_F(PatcherParameters, SavedParametersComeBackWithTheArgumentsInPlace)
+{
+    t_object *p = read(std::string(R"("arguments":["myabs","synth"],)") + k_parameters);
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(parameter_get_hub_for_patcher(p, 0), nullptr) << "reading parameters made the hub";
+    EXPECT_EQ(saved(p, "parameters"),
+              R"({"obj-1":["synth_gain","gain",0],"obj-2":["#2_pan","pan",1],)"
+              R"("parameter_overrides":{"obj-1":{"parameter_longname":"#1_gain"}},"inherited_shortname":1})")
+        << "a marker without its argument stays";
+    t_object *plain = read(k_parameters);
+    EXPECT_EQ(saved(plain, "parameters"),
+              R"({"obj-1":["#1_gain","gain",0],"obj-2":["#2_pan","pan",1],)"
+              R"("parameter_overrides":{"obj-1":{"parameter_longname":"#1_gain"}},"inherited_shortname":1})");
+    t_object *none = read("");
+    EXPECT_EQ(parameter_get_hub_for_patcher(none, 0), nullptr);
+    EXPECT_EQ(saved(none, "parameters"), "");
+}
+
+TEST_F(PatcherParameters, TheHubBelongsToTheTopLevelPatcher)
+{
+    t_object *sub = make_subpatcher(patcher, "inner");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(jpatcher_get_hubholder(sub), patcher);
+    EXPECT_EQ(jpatcher_get_hubholder(patcher), patcher);
+    t_object *hub = parameter_get_hub_for_patcher(sub, 1);
+    EXPECT_EQ(hub, parameter_get_hub_for_patcher(patcher, 0));
+    EXPECT_EQ(object_method(hub, gensym("getowner")), patcher);
+    EXPECT_EQ(jpatcher_get_hubholder(nullptr), nullptr);
+}
+
+TEST_F(PatcherParameters, MappingsAreReadAndWrittenInTheirSettledForm)
+{
+    t_object *p = read(std::string(k_parameters) + "," + k_mappings);
+    EXPECT_EQ(saved(p, "parameter_map"),
+              R"({"midi":{"synth_gain":{"srcname":"7.ctrl.0.chan.midi","min":0.0,"max":100.0,"flags":2}},)"
+              R"("key":{"pan":{"srcname":"a","min":1.0,"max":0.0,"scale":2.0,"steps":4.0,"active":0,"trigger":1}}})");
+    EXPECT_EQ(parameter_map_fromdictionary_direct(make_subpatcher(p, "inner"), nullptr, 0), -1)
+        << "only a top-level patcher has a mapping table";
+}
+
+TEST_F(PatcherParameters, WithoutTheParameterLibraryBothKeysAreCarried)
+{
+    jpatcher_set_parameter_hooks(nullptr);
+    t_object *p = read(std::string(k_parameters) + "," + k_mappings);
+    EXPECT_NE(saved(p, "parameters").find("#1_gain"), std::string::npos);
+    EXPECT_NE(saved(p, "parameter_map").find("7.ctrl.0.chan.midi"), std::string::npos);
+}
+
+TEST_F(PatcherParameters, ParametersAndMappingsOfTheWrongShapeAreReportedAndLeftOut)
+{
+    struct Case {
+        const char *keys;
+        const char *parameters;
+        const char *mappings;
+        const char *error;
+    } cases[] = {
+        {R"("parameters":[1,2],"parameter_map":5)", "", "", "\"parameters\" is not a dictionary"},
+        {R"("parameters":"x","parameter_map":{"midi":7,"joystick":{"a":{"srcname":"b"}}})", "", "",
+         "source type joystick is not known"},
+        {R"("parameter_map":{"midi":{"a":{"min":1},"b":3,"c":{"srcname":"c1","min":"low"}}})", "",
+         R"({"midi":{"c":{"srcname":"c1","min":0.0,"max":1.0}}})", "mapping of b is not readable"},
+    };
+    for (const Case &c : cases) {
+        LogCapture log;
+        t_object *p = read(std::string(R"("arguments":["myabs",1],)") + c.keys);
+        ASSERT_NE(p, nullptr) << c.keys;
+        EXPECT_EQ(saved(p, "parameters"), c.parameters) << c.keys;
+        EXPECT_EQ(saved(p, "parameter_map"), c.mappings) << c.keys;
+        bool reported = false;
+        for (const std::string &line : log.lines())
+            reported |= line.find(c.error) != std::string::npos;
+        EXPECT_TRUE(reported) << c.keys;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatcherParameters, ASubpatcherPastedIntoATreeKeepsTheParametersItWasReadWith)
+{
+    holder_class();
+    t_dictionary *d = dictionary_fromjson(
+        (std::string(R"({"boxes":[{"box":{"vylclass":"testholder","id":"obj-1","patcher":{)") + k_parameters + "}}}]}")
+            .c_str());
+    ASSERT_NE(d, nullptr);
+    jpatcher_pastefromdictionary(patcher, d);
+    object_free(d);
+    t_dictionary *saved = save_patcher(patcher);
+    t_object *boxes = nullptr;
+    ASSERT_EQ(dictionary_getatomarray(saved, gensym("boxes"), &boxes), KERNEL_ERR_NONE);
+    long count = 0;
+    t_atom *entries = nullptr;
+    atomarray_getatoms(reinterpret_cast<t_atomarray *>(boxes), &count, &entries);
+    ASSERT_EQ(count, 1);
+    t_object *box = nullptr, *inner = nullptr, *parameters = nullptr;
+    dictionary_getdictionary(static_cast<t_dictionary *>(atom_getobj(entries)), gensym("box"), &box);
+    ASSERT_NE(box, nullptr);
+    dictionary_getdictionary(reinterpret_cast<t_dictionary *>(box), gensym("patcher"), &inner);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(dictionary_getdictionary(reinterpret_cast<t_dictionary *>(inner), gensym("parameters"), &parameters),
+              KERNEL_ERR_NONE);
+    EXPECT_NE(json_of(parameters).find("#1_gain"), std::string::npos);
+}
+
+} // namespace
