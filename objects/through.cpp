@@ -457,7 +457,9 @@ bool send_planned(t_through *target, t_symbol *s, long argc, t_atom *argv)
 template <typename Out>
 void send_from_main(t_through *bus, const Out &value)
 {
-    send_at_once(bus, value);
+    /* Receives hang on peers only: the bus has its own outlet alone. */
+    if (t_outlet *own = outlet_of(bus); own->o_dll)
+        value.plain(own);
     main_walk(bus, [&value](t_through *peer) { send_at_once(peer, value); });
 }
 

@@ -4,6 +4,9 @@
  * looks its receiver's method up on every send; a plan keeps, in chain
  * order, each connection's destination and the entry it calls, so that a
  * send that finds its plan holding only calls, as typed outlets do.
+ * Every change of a method's function counts as a delivery change (the
+ * index forgets the class, or the method object's setter counts it), so a
+ * plan may keep the functions themselves.
  *
  * A plan holds while nothing it rests on changed: the caller's outlets
  * and its version of them, the selector, the kernel's count of delivery
@@ -41,7 +44,7 @@ namespace {
 
 struct Delivery {
     void *destination;
-    const t_messlist *entry;
+    method fn;
     t_dll *record;
     long outlet; /* its place in the caller's list */
 };
@@ -109,7 +112,7 @@ bool plan_record(t_outlet_plan &p, t_dll *r, long place, t_symbol *s)
     t_messlist *entry = vyl::dispatch::entry_for(x, c, s);
     if (!entry || entry == &g_mess_nonmethod || !entry->m_fun)
         return false;
-    p.deliveries.push_back({x, entry, r, place});
+    p.deliveries.push_back({x, entry->m_fun, r, place});
     for (const ClassState &k : p.classes)
         if (k.c == c)
             return true;
@@ -259,7 +262,7 @@ __attribute__((always_inline)) inline void send_planned(t_outlet *const *outlets
     }
     ++t.depth;
     for (const Delivery &d : plan->deliveries) {
-        m.call(d.entry->m_fun, d.destination);
+        m.call(d.fn, d.destination);
         if (__builtin_expect(!unchanged(changes), 0)) {
             finish_unplanned(t, outlets, count, d, m);
             break;
