@@ -530,3 +530,87 @@ TEST_F(Bus, FourThreadsSendWhileTheMainThreadMakesAndFreesReceives)
     EXPECT_EQ(through_findpeer(bus, scheduler_getglobal()), nullptr);
     EXPECT_EQ(completions().load(), 4 * kSends) << "each send completed once";
 }
+
+TEST_F(Bus, TheMainThreadSendsWhileOtherThreadsSendAndPeersComeAndGo)
+{
+    // Main-thread sends walk the peers without the lock, while the main
+    // thread makes and frees receives of two schedulers (so peers are made
+    // and freed) and two threads send as the global scheduler's thread.
+    constexpr int kSends = 2000;
+    t_scheduler *other = scheduler();
+    t_object *s = box("send bustest_m");
+    t_through *bus = reinterpret_cast<t_through *>(gensym("bustest_m")->s_thing);
+    ASSERT_NE(bus, nullptr);
+    completions() = 0;
+    std::atomic<int> running{2};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 2; t++)
+        senders.emplace_back([&] {
+            t_scheduler *global = scheduler_getglobal();
+            t_critical region = scheduler_get_timer_critical(global);
+            for (int i = 0; i < kSends; i++) {
+                critical_enter(region);
+                through_scheduler_sendit_extended(bus, global, nullptr, 0, _sym_(bang), 0, nullptr,
+                                                  count_completion, nullptr);
+                critical_exit(region);
+            }
+            running.fetch_sub(1);
+        });
+    std::vector<t_object *> receives;
+    int main_sends = 0;
+    for (int i = 0; running.load() > 0; i++) {
+        receives.push_back(i % 2 ? box_on(other, "r bustest_m") : objectstest::make("r bustest_m"));
+        t_atom a;
+        atom_setfloat(&a, i);
+        through_scheduler_sendit_extended(bus, nullptr, nullptr, 0, _sym_(float), 1, &a, count_completion,
+                                          nullptr);
+        main_sends++;
+        through_scheduler_float(bus, nullptr, nullptr, 0, i);
+        if (receives.size() > 2) {
+            t_object *r = receives.front();
+            receives.erase(receives.begin());
+            if (std::find(owned.begin(), owned.end(), r) != owned.end())
+                owned.erase(std::find(owned.begin(), owned.end(), r));
+            object_free(r);
+        }
+    }
+    for (auto &t : senders)
+        t.join();
+    for (int pass = 0; pass < 100; pass++)
+        sched_dequeue();
+    for (t_object *r : receives)
+        outlet_add(outlet_nth(r, 0), box("print alive"));
+    vyl::console::clear();
+    send(s, "1.5");
+    EXPECT_EQ(rows(), Rows(receives.size(), Row{"alive", "1.500000"}));
+    // Sends waiting for the other scheduler complete when its peer goes.
+    for (t_object *r : receives) {
+        if (std::find(owned.begin(), owned.end(), r) != owned.end())
+            owned.erase(std::find(owned.begin(), owned.end(), r));
+        object_free(r);
+    }
+    EXPECT_EQ(through_findpeer(bus, other), nullptr);
+    EXPECT_EQ(completions().load(), 2 * kSends + main_sends) << "each send completed once";
+}
+
+TEST_F(Bus, AReceiveFreedByAnEarlierReceiverOfTheSameSendHearsNothing)
+{
+    t_object *s = box("s bustest_n");
+    t_object *first = box("r bustest_n");
+    t_object *second = box("r bustest_n");
+    t_object *third = box("r bustest_n");
+    outlet_add(outlet_nth(second, 0), box("print second"));
+    outlet_add(outlet_nth(third, 0), box("print third"));
+    send(s, "bang");
+    EXPECT_EQ(rows(), (Rows{{"second", "bang"}, {"third", "bang"}}));
+    outlet_add(outlet_nth(first, 0), own(objectstest::new_action([&] {
+                   if (!second)
+                       return;
+                   owned.erase(std::find(owned.begin(), owned.end(), second));
+                   object_free(second);
+                   second = nullptr;
+               })));
+    vyl::console::clear();
+    send(s, "bang");
+    EXPECT_EQ(rows(), (Rows{{"third", "bang"}}));
+}
