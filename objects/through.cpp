@@ -30,6 +30,7 @@
 #include <atomic>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "objects_internal.h"
@@ -335,22 +336,34 @@ private:
     std::vector<t_through *> more_;
 };
 
-/* A main-thread send's walk of the peers: no peer is freed before the
-   outermost walk ends, so none needs holding. */
+/* Marks a stretch of the main thread during which no peer is freed: the
+   peers freed meanwhile go when the outermost stretch ends. */
+class MainWalk {
+public:
+    MainWalk() { s_main_walks++; }
+    ~MainWalk()
+    {
+        if (--s_main_walks == 0)
+            while (!s_freed_while_walking.empty()) {
+                t_through *peer = s_freed_while_walking.back();
+                s_freed_while_walking.pop_back();
+                free_peer_now(peer);
+            }
+    }
+    MainWalk(const MainWalk &) = delete;
+    MainWalk &operator=(const MainWalk &) = delete;
+};
+
+/* A main-thread send's walk of the peers: none is freed before the walk
+   ends, so none needs holding. */
 template <typename Visit>
 void main_walk(t_through *bus, Visit visit)
 {
-    s_main_walks++;
+    MainWalk walking;
     each_peer(bus, [&visit](std::atomic<t_through *> &, t_through *peer) {
         visit(peer);
         return false;
     });
-    if (--s_main_walks == 0)
-        while (!s_freed_while_walking.empty()) {
-            t_through *peer = s_freed_while_walking.back();
-            s_freed_while_walking.pop_back();
-            free_peer_now(peer);
-        }
 }
 
 /* Finds or makes the peer of a scheduler and holds it for a receiver. */
@@ -489,6 +502,9 @@ void through_sendpending(t_through *x)
     waiting.swap(x->state->pending);
     critical_exit(x->pendinglock);
     const bool main = systhread_ismainthread();
+    std::optional<MainWalk> walking; /* a receiver may free the last receive of x */
+    if (main)
+        walking.emplace();
     for (Dispatch *d : waiting)
         send_now(x, d->selector, long(d->atoms.size()), d->atoms.data(), main);
     for (Dispatch *d : waiting)

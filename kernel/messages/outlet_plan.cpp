@@ -100,6 +100,14 @@ inline bool classes_hold(const t_outlet_plan &p)
     return true;
 }
 
+/* The receiver's own method for the selector, as an untyped send finds
+   it (never "anything"), or null. */
+method method_of(t_object *x, t_class *c, t_symbol *s)
+{
+    t_messlist *entry = c ? vyl::dispatch::entry_for(x, c, s) : nullptr;
+    return entry && entry != &g_mess_nonmethod ? entry->m_fun : nullptr;
+}
+
 /* Adds the connection's delivery; false when it is not the short send's. */
 bool plan_record(t_outlet_plan &p, t_dll *r, long place, t_symbol *s)
 {
@@ -107,12 +115,12 @@ bool plan_record(t_outlet_plan &p, t_dll *r, long place, t_symbol *s)
         return false;
     auto *x = static_cast<t_object *>(r->d_x);
     t_class *c = vyl::dispatch::kernel_class(x);
-    if (!c || !c->c_messlist || vyl::dispatch::has_object_methods(c))
+    if (!c || vyl::dispatch::has_object_methods(c))
         return false;
-    t_messlist *entry = vyl::dispatch::entry_for(x, c, s);
-    if (!entry || entry == &g_mess_nonmethod || !entry->m_fun)
+    method fn = method_of(x, c, s);
+    if (!fn)
         return false;
-    p.deliveries.push_back({x, entry->m_fun, r, place});
+    p.deliveries.push_back({x, fn, r, place});
     for (const ClassState &k : p.classes)
         if (k.c == c)
             return true;
@@ -207,9 +215,8 @@ bool deliver_rest(ThreadRecord &t, t_outlet *x, t_dll *r, const Message &m)
         auto *destination = static_cast<t_object *>(r->d_x);
         if (!destination)
             continue;
-        t_class *c = vyl::dispatch::kernel_class(destination);
-        t_messlist *entry = c ? vyl::dispatch::entry_for(destination, c, m.selector()) : nullptr;
-        if (!entry || entry == &g_mess_nonmethod || !entry->m_fun) {
+        method fn = method_of(destination, vyl::dispatch::kernel_class(destination), m.selector());
+        if (!fn) {
             nomess(destination, m.selector());
             continue;
         }
@@ -218,7 +225,7 @@ bool deliver_rest(ThreadRecord &t, t_outlet *x, t_dll *r, const Message &m)
             long ac = m.atoms(&a);
             dll_notify(r, ps_monitor, m.selector(), ac, &a);
         }
-        m.call(entry->m_fun, destination);
+        m.call(fn, destination);
         if (s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0 && silenced_by_overflow(t, x->o_owner))
             return false;
     }
@@ -231,11 +238,13 @@ template <typename Message>
 __attribute__((noinline, cold)) void finish_unplanned(ThreadRecord &t, t_outlet *const *outlets, long count,
                                                       const Delivery &d, const Message &m)
 {
-    t_outlet *x = outlets[d.outlet];
-    bool silenced = s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0 &&
-                    silenced_by_overflow(t, x->o_owner);
-    if (!silenced)
-        deliver_rest(t, x, d.record, m);
+    /* The outlet itself may have gone from the caller's list. */
+    if (t_outlet *x = outlets[d.outlet]) {
+        bool silenced = s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0 &&
+                        silenced_by_overflow(t, x->o_owner);
+        if (!silenced)
+            deliver_rest(t, x, d.record, m);
+    }
     send_plainly(outlets, d.outlet + 1, count, m);
 }
 

@@ -595,6 +595,7 @@ TEST_F(Bus, TheMainThreadSendsWhileOtherThreadsSendAndPeersComeAndGo)
 
 TEST_F(Bus, AReceiveFreedByAnEarlierReceiverOfTheSameSendHearsNothing)
 {
+    // The first receive's receiver frees its own receive and the next one.
     t_object *s = box("s bustest_n");
     t_object *first = box("r bustest_n");
     t_object *second = box("r bustest_n");
@@ -606,8 +607,10 @@ TEST_F(Bus, AReceiveFreedByAnEarlierReceiverOfTheSameSendHearsNothing)
     outlet_add(outlet_nth(first, 0), own(objectstest::new_action([&] {
                    if (!second)
                        return;
-                   owned.erase(std::find(owned.begin(), owned.end(), second));
-                   object_free(second);
+                   for (t_object *r : {first, second}) {
+                       owned.erase(std::find(owned.begin(), owned.end(), r));
+                       object_free(r);
+                   }
                    second = nullptr;
                })));
     vyl::console::clear();
