@@ -10,21 +10,29 @@
  * that the sends to every such peer share; the last delivery of a record
  * frees it and runs the send's completion.
  *
- * The peer list is read under the read lock only while a send takes its
- * peers (each held by a count for the length of the send), never while it
- * delivers.  So adding a receiver can wait for the write lock, and a
- * receiver that adds or removes receives while it is being delivered to
- * cannot lock itself out.  A peer's count is its receivers plus the sends
- * holding it; whoever drops it to zero takes the peer out of the list and
- * has it freed on the main thread inside its scheduler's timer region, so
- * no clock of the peer is running meanwhile.
+ * The peer list is kept in slots that are written under the write lock and
+ * read atomically.  A send from another thread than the main one takes its
+ * peers under the read lock (each held by a count for the length of the
+ * send), never delivering under it.  So adding a receiver can wait for the
+ * write lock, and a receiver that adds or removes receives while it is
+ * being delivered to cannot lock itself out.  A peer's count is its
+ * receivers plus the sends holding it; whoever drops it to zero takes the
+ * peer out of the list and has it freed on the main thread inside its
+ * scheduler's timer region, so no clock of the peer is running meanwhile.
+ * Since peers are freed on the main thread only, a main-thread send reads
+ * the slots without the lock and holds nothing: a peer the main thread
+ * would free during such a send is freed when the send ends.
  *
  * The outlets of "receive" objects are kept in a list of their own in the
  * peer and sent to straight from it, saving the kernel's hop from one
  * outlet into another.  The list follows the kernel's rule for outlets: it
  * changes only inside the timer region of the peer's scheduler, and slots
  * are emptied, never moved, so a send walking it on the thread that edits
- * it walks on safely.
+ * it walks on safely.  On the main thread, bang, int and float reach them
+ * through the kernel's plan of their deliveries (vyl/internal/outlet.h),
+ * which calls each receiver's method without looking it up; a send from
+ * the main thread that no sender object hears needs neither a request nor
+ * atoms, since every target takes it at once.
  */
 #include <algorithm>
 #include <atomic>
