@@ -362,6 +362,19 @@ public:
     MainWalk &operator=(const MainWalk &) = delete;
 };
 
+/* Runs `deliver(main)`, which sends to one target at once; on the main
+   thread a receiver may free the last receive of that target, whose peer
+   then waits until the delivery ends. */
+template <typename Deliver>
+void deliver_at_once(Deliver deliver)
+{
+    const bool main = systhread_ismainthread();
+    std::optional<MainWalk> walking;
+    if (main)
+        walking.emplace();
+    deliver(main);
+}
+
 /* A main-thread send's walk of the peers: none is freed before the walk
    ends, so none needs holding. */
 template <typename Visit>
@@ -509,12 +522,10 @@ void through_sendpending(t_through *x)
     critical_enter(x->pendinglock);
     waiting.swap(x->state->pending);
     critical_exit(x->pendinglock);
-    const bool main = systhread_ismainthread();
-    std::optional<MainWalk> walking; /* a receiver may free the last receive of x */
-    if (main)
-        walking.emplace();
-    for (Dispatch *d : waiting)
-        send_now(x, d->selector, long(d->atoms.size()), d->atoms.data(), main);
+    deliver_at_once([&](bool main) {
+        for (Dispatch *d : waiting)
+            send_now(x, d->selector, long(d->atoms.size()), d->atoms.data(), main);
+    });
     for (Dispatch *d : waiting)
         release(d);
 }
@@ -721,7 +732,7 @@ void through_scheduler_anything(t_through *bus, t_scheduler *scheduler, t_object
 
 void through_sendit(t_through *target, t_symbol *s, long argc, t_atom *argv)
 {
-    send_now(target, s, argc, argv, systhread_ismainthread());
+    deliver_at_once([&](bool main) { send_now(target, s, argc, argv, main); });
 }
 
 

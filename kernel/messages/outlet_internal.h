@@ -42,7 +42,8 @@ bool owner_may_hand_over(t_object *owner);
 
 /* A count of every change that can alter what a send of an untyped outlet
    delivers: connections made or removed, record and outlet flags, a class
-   forgotten by the method index, a method object's function replaced.
+   forgotten by the method index, a method object's function replaced, an
+   overflow beginning.
    Plans of deliveries (outlet_plan.cpp)
    hold while it stays. */
 extern std::atomic<uint64_t> g_delivery_changes;

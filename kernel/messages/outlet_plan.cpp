@@ -74,6 +74,9 @@ struct outlet_plan {
     uint64_t changes = 0;
     /* False when the outlets cannot be planned as they are now. */
     bool planned = false;
+    /* Runs under way: a receiver may send through the same plan again, and
+       the deliveries must then stay as they are. */
+    int running = 0;
     std::vector<Delivery> deliveries;
     std::vector<ClassState> classes;
 };
@@ -164,7 +167,7 @@ inline bool plan_serves(t_outlet_plan &p, t_outlet *const *outlets, long count, 
 {
     if (__builtin_expect(made_for(p, outlets, count, version, s, changes) && (!p.planned || classes_hold(p)), 1))
         return p.planned;
-    return replan(p, outlets, count, version, s, changes);
+    return !p.running && replan(p, outlets, count, version, s, changes);
 }
 
 /* One value and what it takes to send it. */
@@ -248,13 +251,13 @@ __attribute__((noinline, cold)) void finish_unplanned(ThreadRecord &t, t_outlet 
     send_plainly(outlets, d.outlet + 1, count, m);
 }
 
-/* Whether the run may go on after a call: no delivery changed and no
-   overflow is pending.  The debugger and the message cache are looked at
-   once per run, as one outlet's send looks at them once. */
+/* Whether the run may go on after a call: no delivery changed (an
+   overflow that begins counts as a change).  The debugger and the message
+   cache are looked at once per run, as one outlet's send looks at them
+   once. */
 inline bool unchanged(uint64_t changes)
 {
-    return g_delivery_changes.load(std::memory_order_relaxed) == changes &&
-           !__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0);
+    return g_delivery_changes.load(std::memory_order_relaxed) == changes;
 }
 
 template <typename Message>
@@ -270,6 +273,7 @@ __attribute__((always_inline)) inline void send_planned(t_outlet *const *outlets
         return;
     }
     ++t.depth;
+    ++plan->running;
     for (const Delivery &d : plan->deliveries) {
         m.call(d.fn, d.destination);
         if (__builtin_expect(!unchanged(changes), 0)) {
@@ -277,6 +281,7 @@ __attribute__((always_inline)) inline void send_planned(t_outlet *const *outlets
             break;
         }
     }
+    --plan->running;
     leave_depth(t, nullptr, false, 0);
 }
 

@@ -229,3 +229,44 @@ TEST_F(Plans, EditsMadeByAReceiverDuringARunAreHeeded)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Plans, AReceiverMaySendThroughTheSamePlanAgain)
+{
+    // A run whose first receiver sends through the same plan for a longer
+    // list of outlets (a feedback loop through one bus): the inner send
+    // cannot make the plan again while the outer run walks it, and both
+    // deliver in full.
+    std::function<void()> action;
+    auto *echo = static_cast<Acting *>(object_alloc(acting_class()));
+    echo->node.name = "echo";
+    echo->action = &action;
+    Node *b = full("B");
+    Node *c = full("C");
+    t_outlet *first = outlet();
+    t_outlet *second = outlet();
+    t_outlet *third = outlet();
+    outlet_add(first, &echo->node.ob);
+    outlet_add(second, &b->ob);
+    outlet_add(third, &c->ob);
+    std::vector<t_outlet *> outs{first, second};
+    std::vector<t_outlet *> more{first, second, third};
+    send_int(outs, 1);
+    bool once = false;
+    action = [&] {
+        if (once)
+            return;
+        once = true;
+        outlets_int_planned(more.data(), long(more.size()), plan_, version_, 5);
+    };
+    clear();
+    EXPECT_EQ(send_int(outs, 2),
+              (std::vector<std::string>{"echo int 2", "echo int 5", "B int 5", "C int 5", "B int 2"}));
+    clear();
+    EXPECT_EQ(send_int(more, 3), (std::vector<std::string>{"echo int 3", "B int 3", "C int 3"}));
+    outlet_rm(first, &echo->node.ob);
+    freeobject(echo);
+}
+
+} // namespace

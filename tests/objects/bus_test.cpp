@@ -617,3 +617,29 @@ TEST_F(Bus, AReceiveFreedByAnEarlierReceiverOfTheSameSendHearsNothing)
     send(s, "bang");
     EXPECT_EQ(rows(), (Rows{{"third", "bang"}}));
 }
+
+TEST_F(Bus, AReceiverMaySendToItsOwnBusWhileHearingIt)
+{
+    // A bang whose first receiver sends a float to the same bus: the float
+    // reaches every receive (the first one refuses it) before the bang
+    // goes on.
+    t_object *s = box("s bustest_o");
+    t_object *looping = box("r bustest_o");
+    t_object *hearing = box("r bustest_o");
+    outlet_add(outlet_nth(hearing, 0), box("print heard"));
+    send(s, "2");
+    bool once = false;
+    outlet_add(outlet_nth(looping, 0), own(objectstest::new_action([&] {
+                   if (once)
+                       return;
+                   once = true;
+                   send(s, "1.5");
+               })));
+    vyl::console::clear();
+    send(s, "bang");
+    send(s, "bang");
+    EXPECT_EQ(rows(), (Rows{{"objectstest_action", "doesn't understand \"float\""},
+                            {"heard", "1.500000"},
+                            {"heard", "bang"},
+                            {"heard", "bang"}}));
+}
