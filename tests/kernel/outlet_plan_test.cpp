@@ -53,6 +53,13 @@ protected:
 
     t_outlet *outlet() { return c_outlet_new(&owner_->ob, nullptr); }
 
+    Acting *acting(const char *name, std::function<void()> *action)
+    {
+        auto *x = reinterpret_cast<Acting *>(node(acting_class(), name));
+        x->action = action;
+        return x;
+    }
+
     /* Sends n as int through the plan and answers the journal. */
     std::vector<std::string> send_int(std::vector<t_outlet *> &outs, t_atom_long n)
     {
@@ -195,9 +202,7 @@ TEST_F(Plans, EditsMadeByAReceiverDuringARunAreHeeded)
     // receiver of the next outlet; neither is delivered to, and the outlet
     // after them still is.
     std::function<void()> action;
-    auto *cutter = static_cast<Acting *>(object_alloc(acting_class()));
-    cutter->node.name = "cutter";
-    cutter->action = &action;
+    Acting *cutter = acting("cutter", &action);
     Node *cut = full("cut");
     Node *kept = full("kept");
     Node *last = full("last");
@@ -224,13 +229,7 @@ TEST_F(Plans, EditsMadeByAReceiverDuringARunAreHeeded)
     EXPECT_EQ(send_int(outs, 3), (std::vector<std::string>{"cutter int 3", "kept int 3", "last int 3"}));
     clear();
     EXPECT_EQ(send_int(outs, 4), (std::vector<std::string>{"cutter int 4", "kept int 4", "last int 4"}));
-    outlet_rm(first, &cutter->node.ob);
-    freeobject(cutter);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(Plans, AReceiverMaySendThroughTheSamePlanAgain)
 {
@@ -239,9 +238,7 @@ TEST_F(Plans, AReceiverMaySendThroughTheSamePlanAgain)
     // cannot make the plan again while the outer run walks it, and both
     // deliver in full.
     std::function<void()> action;
-    auto *echo = static_cast<Acting *>(object_alloc(acting_class()));
-    echo->node.name = "echo";
-    echo->action = &action;
+    Acting *echo = acting("echo", &action);
     Node *b = full("B");
     Node *c = full("C");
     t_outlet *first = outlet();
@@ -265,8 +262,6 @@ TEST_F(Plans, AReceiverMaySendThroughTheSamePlanAgain)
               (std::vector<std::string>{"echo int 2", "echo int 5", "B int 5", "C int 5", "B int 2"}));
     clear();
     EXPECT_EQ(send_int(more, 3), (std::vector<std::string>{"echo int 3", "B int 3", "C int 3"}));
-    outlet_rm(first, &echo->node.ob);
-    freeobject(echo);
 }
 
 } // namespace
