@@ -458,7 +458,7 @@ struct FloatOut {
 
 /* Delivers a one-value message to a target at once, on the main thread. */
 template <typename Out>
-void send_at_once(t_through *target, const Out &value)
+__attribute__((always_inline)) inline void send_at_once(t_through *target, const Out &value)
 {
     if (t_outlet *own = outlet_of(target); own->o_dll)
         value.plain(own);
