@@ -643,3 +643,31 @@ TEST_F(Bus, AReceiverMaySendToItsOwnBusWhileHearingIt)
                             {"heard", "bang"},
                             {"heard", "bang"}}));
 }
+
+TEST_F(Bus, AReceiveFreedByItsReceiverDuringALaterDeliveryTakesItsPeerSafely)
+{
+    // A send from one scheduler's thread reaches the receive of another
+    // later, when that scheduler runs its clocks (here on the main thread);
+    // the receiver then frees its receive, the last of that scheduler, so
+    // the peer being delivered from goes.
+    t_scheduler *a = scheduler();
+    t_scheduler *b = scheduler();
+    t_object *s = box_on(a, "send bustest_p");
+    t_object *leaving = box_on(b, "receive bustest_p");
+    outlet_add(outlet_nth(leaving, 0), own(objectstest::new_action([&] {
+                   if (!leaving)
+                       return;
+                   owned.erase(std::find(owned.begin(), owned.end(), leaving));
+                   object_free(leaving);
+                   leaving = nullptr;
+               })));
+    t_through *bus = reinterpret_cast<t_through *>(gensym("bustest_p")->s_thing);
+    on_scheduler_thread(a, 10.0, [&] { typedmess(s, _sym_(bang), 0, nullptr); });
+    ASSERT_NE(leaving, nullptr);
+    scheduler_run(b, 10.0);
+    for (int pass = 0; pass < 10; pass++)
+        sched_dequeue();
+    EXPECT_EQ(leaving, nullptr);
+    EXPECT_EQ(through_findpeer(bus, b), nullptr);
+    send(s, "bang");
+}
