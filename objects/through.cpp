@@ -72,18 +72,26 @@ void release(Dispatch *d)
 }
 
 /* The receive outlets of a peer, in chunks that never move.  Slots past
-   `used` have never held an outlet, so a send stops there.  Sends on the
-   main thread deliver through the chunk's plan, which holds while the
-   version (counting the edits) stays. */
+   `used` have never held an outlet, so a send stops there.  One-value
+   sends deliver through the chunk's plans, which hold while the version
+   (counting the edits) stays: the main thread has one of its own, and the
+   other threads share one, taken by one thread at a time (the others, and
+   the same thread sending again from inside, take the plain sends). */
 struct ReceiverChunk {
     ReceiverChunk() = default;
     ReceiverChunk(const ReceiverChunk &) = delete;
     ReceiverChunk &operator=(const ReceiverChunk &) = delete;
-    ~ReceiverChunk() { outlet_plan_free(plan); }
+    ~ReceiverChunk()
+    {
+        outlet_plan_free(plan);
+        outlet_plan_free(shared_plan);
+    }
     t_outlet *slots[15] = {};
     int used = 0;
     std::atomic<unsigned long> version{0};
-    t_outlet_plan *plan = nullptr; /* made and used by the main thread */
+    t_outlet_plan *plan = nullptr;        /* made and used by the main thread */
+    t_outlet_plan *shared_plan = nullptr; /* made and used while `shared_taken` is held */
+    std::atomic<bool> shared_taken{false};
     ReceiverChunk *next = nullptr;
 };
 
@@ -471,16 +479,47 @@ __attribute__((always_inline)) inline void send_at_once(t_through *target, const
     }
 }
 
-/* A one-value message to a target on the main thread, through the plans;
-   false for other messages. */
-bool send_planned(t_through *target, t_symbol *s, long argc, t_atom *argv)
+/* The same on another thread, through the shared plans when they are free
+   (a null plan stands for the plain sends). */
+template <typename Out>
+void send_at_once_shared(t_through *target, const Out &value)
+{
+    if (t_outlet *own = outlet_of(target); own->o_dll)
+        value.plain(own);
+    for (ReceiverChunk *c = &target->state->receivers; c; c = c->next) {
+        if (!c->used)
+            continue;
+        const unsigned long version = c->version.load(std::memory_order_relaxed);
+        if (c->shared_taken.exchange(true, std::memory_order_acquire)) {
+            value.planned(c->slots, long(c->used), nullptr, version);
+            continue;
+        }
+        if (!c->shared_plan)
+            c->shared_plan = outlet_plan_new();
+        value.planned(c->slots, long(c->used), c->shared_plan, version);
+        c->shared_taken.store(false, std::memory_order_release);
+    }
+}
+
+template <typename Out>
+void send_value_at_once(t_through *target, const Out &value, bool main)
+{
+    if (main)
+        send_at_once(target, value);
+    else
+        send_at_once_shared(target, value);
+}
+
+/* A one-value message to a target at once, through the plans; false for
+   other messages. */
+bool send_planned(t_through *target, t_symbol *s, long argc, t_atom *argv, bool main)
 {
     if (s == _sym_(float))
-        send_at_once(target, FloatOut{argc > 0 ? atom_getfloat(argv) : 0.0});
+        send_value_at_once(target, FloatOut{argc > 0 ? atom_getfloat(argv) : 0.0}, main);
     else if (s == _sym_(int))
-        send_at_once(target, IntOut{argc > 0 ? atom_getlong(argv) : 0});
+        send_value_at_once(target, IntOut{argc > 0 ? atom_getlong(argv) : 0}, main);
     else if (s == _sym_(bang))
-        send_at_once(target, BangOut{});
+        send_value_at_once(target, BangOut{}, main);
     else
         return false;
     return true;
@@ -499,7 +538,7 @@ void send_from_main(t_through *bus, const Out &value)
 
 void send_now(t_through *target, t_symbol *s, long argc, t_atom *argv, bool main)
 {
-    if (main && send_planned(target, s, argc, argv))
+    if (send_planned(target, s, argc, argv, main))
         return;
     if (s == _sym_(bang)) {
         each_outlet(target, [](t_outlet *out) { outlet_bang(out); });
