@@ -671,3 +671,53 @@ TEST_F(Bus, AReceiveFreedByItsReceiverDuringALaterDeliveryTakesItsPeerSafely)
     EXPECT_EQ(through_findpeer(bus, b), nullptr);
     send(s, "bang");
 }
+
+namespace {
+
+/* A receiver that counts the floats it hears, from any thread. */
+struct Counter {
+    t_object ob;
+    std::atomic<long> heard;
+};
+
+void counter_float(Counter *x, double)
+{
+    x->heard.fetch_add(1, std::memory_order_relaxed);
+}
+
+Counter *new_counter()
+{
+    static t_class *const c = objectstest::test_class("objectstest_counter", sizeof(Counter), nullptr,
+                                                       {{"float", as_method(counter_float), ATOMTYPE_FLOAT}});
+    auto *x = static_cast<Counter *>(object_alloc(c));
+    new (&x->heard) std::atomic<long>(0);
+    return x;
+}
+
+} // namespace
+
+TEST_F(Bus, ThreadsThatSendAtTheSameMomentShareThePlansOfTheReceives)
+{
+    // Two threads send to the same receives at once (no scheduler: no
+    // clock to wait for, no region to share): they take those receives'
+    // shared plan one at a time, the other meanwhile sending plainly, and
+    // every receive hears every send.
+    constexpr int kSends = 3000;
+    std::vector<Counter *> counters;
+    for (int i = 0; i < 3; i++) {
+        counters.push_back(new_counter());
+        extra.push_back(&counters.back()->ob);
+        outlet_add(outlet_nth(box("r bustest_q"), 0), &counters.back()->ob);
+    }
+    t_through *bus = reinterpret_cast<t_through *>(gensym("bustest_q")->s_thing);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; t++)
+        threads.emplace_back([bus] {
+            for (int i = 0; i < kSends; i++)
+                through_scheduler_float(bus, nullptr, nullptr, 0, i);
+        });
+    for (auto &t : threads)
+        t.join();
+    for (Counter *c : counters)
+        EXPECT_EQ(c->heard.load(), 2 * kSends);
+}
