@@ -28,11 +28,12 @@
  * outlet into another.  The list follows the kernel's rule for outlets: it
  * changes only inside the timer region of the peer's scheduler, and slots
  * are emptied, never moved, so a send walking it on the thread that edits
- * it walks on safely.  On the main thread, bang, int and float reach them
- * through the kernel's plan of their deliveries (vyl/internal/outlet.h),
- * which calls each receiver's method without looking it up; a send from
- * the main thread that no sender object hears needs neither a request nor
- * atoms, since every target takes it at once.
+ * it walks on safely.  Bang, int and float reach them through the
+ * kernel's plans of their deliveries (vyl/internal/outlet.h), which call
+ * each receiver's method without looking it up: the main thread has a plan
+ * of its own, the other threads share one (see ReceiverChunk).  A send
+ * from the main thread that no sender object hears needs neither a request
+ * nor atoms, since every target takes it at once.
  */
 #include <algorithm>
 #include <atomic>
