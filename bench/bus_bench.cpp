@@ -1,10 +1,12 @@
 // Receptions per second: a float through one "send" to ten "receive"
-// objects, beside one outlet wired to ten inlets and single deliveries
-// from a typed and an untyped outlet; and through a chain of 1,000 "t f"
-// beside a chain of 1,000 bare forwarding hops.  Items are receptions
-// (deliveries to a receiver).
+// objects (sent from the main thread, and from a scheduler thread), beside
+// one outlet wired to ten inlets and single deliveries from a typed and an
+// untyped outlet; and through a chain of 1,000 "t f" beside a chain of
+// 1,000 bare forwarding hops.  Items are receptions (deliveries to a
+// receiver).
 #include <benchmark/benchmark.h>
 
+#include <thread>
 #include <vector>
 
 #include "builtin_start.h"
@@ -43,6 +45,28 @@ t_object *make(const char *name, const char *arg)
 
 constexpr int kReceivers = 10;
 
+/* Runs the benchmark loop on the main thread, or on a thread of its own
+   as the global scheduler's timer thread runs clocks (inside its timer
+   region). */
+template <typename Body>
+void run_loop(benchmark::State &state, bool scheduler_thread, Body body)
+{
+    if (!scheduler_thread) {
+        for (auto _ : state)
+            body();
+        return;
+    }
+    std::thread runner([&] {
+        t_critical region = scheduler_get_timer_critical(scheduler_getglobal());
+        critical_enter(region);
+        for (auto _ : state)
+            body();
+        critical_exit(region);
+    });
+    runner.join();
+}
+
+/* Argument 1: sent from a scheduler thread rather than the main one. */
 void BM_SendToTenReceives(benchmark::State &state)
 {
     start_builtins_once();
@@ -59,15 +83,14 @@ void BM_SendToTenReceives(benchmark::State &state)
     t_object *source = new_sink();
     t_outlet *cord = outlet_new(source, "float");
     outlet_add(cord, send);
-    for (auto _ : state)
-        outlet_float(cord, 0.5);
+    run_loop(state, state.range(0) != 0, [cord] { outlet_float(cord, 0.5); });
     state.SetItemsProcessed(state.iterations() * kReceivers);
     object_free(source);
     for (t_object *x : objects)
         object_free(x);
     object_free(send);
 }
-BENCHMARK(BM_SendToTenReceives);
+BENCHMARK(BM_SendToTenReceives)->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_OutletToTenInlets(benchmark::State &state)
 {

@@ -10,26 +10,36 @@
  * that the sends to every such peer share; the last delivery of a record
  * frees it and runs the send's completion.
  *
- * The peer list is read under the read lock only while a send takes its
- * peers (each held by a count for the length of the send), never while it
- * delivers.  So adding a receiver can wait for the write lock, and a
- * receiver that adds or removes receives while it is being delivered to
- * cannot lock itself out.  A peer's count is its receivers plus the sends
- * holding it; whoever drops it to zero takes the peer out of the list and
- * has it freed on the main thread inside its scheduler's timer region, so
- * no clock of the peer is running meanwhile.
+ * The peer list is kept in slots that are written under the write lock and
+ * read atomically.  A send from another thread than the main one takes its
+ * peers under the read lock (each held by a count for the length of the
+ * send), never delivering under it.  So adding a receiver can wait for the
+ * write lock, and a receiver that adds or removes receives while it is
+ * being delivered to cannot lock itself out.  A peer's count is its
+ * receivers plus the sends holding it; whoever drops it to zero takes the
+ * peer out of the list and has it freed on the main thread inside its
+ * scheduler's timer region, so no clock of the peer is running meanwhile.
+ * Since peers are freed on the main thread only, a main-thread send reads
+ * the slots without the lock and holds nothing: a peer the main thread
+ * would free during such a send is freed when the send ends.
  *
  * The outlets of "receive" objects are kept in a list of their own in the
  * peer and sent to straight from it, saving the kernel's hop from one
  * outlet into another.  The list follows the kernel's rule for outlets: it
  * changes only inside the timer region of the peer's scheduler, and slots
  * are emptied, never moved, so a send walking it on the thread that edits
- * it walks on safely.
+ * it walks on safely.  Bang, int and float reach them through the
+ * kernel's plans of their deliveries (vyl/internal/outlet.h), which call
+ * each receiver's method without looking it up: the main thread has a plan
+ * of its own, the other threads share one (see ReceiverChunk).  A send
+ * from the main thread that no sender object hears needs neither a request
+ * nor atoms, since every target takes it at once.
  */
 #include <algorithm>
 #include <atomic>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "objects_internal.h"
@@ -37,6 +47,7 @@
 #include "vyl/internal/through.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/outlet.h"
 #include "vyl/internal/types.h"
 
 namespace {
@@ -62,18 +73,44 @@ void release(Dispatch *d)
 }
 
 /* The receive outlets of a peer, in chunks that never move.  Slots past
-   `used` have never held an outlet, so a send stops there. */
+   `used` have never held an outlet, so a send stops there.  One-value
+   sends deliver through the chunk's plans, which hold while the version
+   (counting the edits) stays: the main thread has one of its own, and the
+   other threads share one, taken by one thread at a time (the others, and
+   the same thread sending again from inside, take the plain sends). */
 struct ReceiverChunk {
+    ReceiverChunk() = default;
+    ReceiverChunk(const ReceiverChunk &) = delete;
+    ReceiverChunk &operator=(const ReceiverChunk &) = delete;
+    ~ReceiverChunk()
+    {
+        outlet_plan_free(plan);
+        outlet_plan_free(shared_plan);
+    }
     t_outlet *slots[15] = {};
     int used = 0;
+    std::atomic<unsigned long> version{0};
+    t_outlet_plan *plan = nullptr;        /* made and used by the main thread */
+    t_outlet_plan *shared_plan = nullptr; /* made and used while `shared_taken` is held */
+    std::atomic<bool> shared_taken{false};
     ReceiverChunk *next = nullptr;
+};
+
+/* The peers of a bus, in chunks that never move: written under the write
+   lock, read without a lock by main-thread sends (slots past `used` have
+   never held a peer). */
+struct PeerChunk {
+    static constexpr int kSlots = 6;
+    std::atomic<t_through *> slots[kSlots] = {};
+    std::atomic<int> used{0};
+    std::atomic<PeerChunk *> next{nullptr};
 };
 
 /* The parts of a bus or peer that need construction. */
 struct State {
     ReceiverChunk receivers;                 /* under the owner's timer region */
     std::vector<Dispatch *> pending;         /* under the pending region */
-    std::vector<t_through *> peers;          /* the bus's, under the peer lock */
+    PeerChunk peers;                         /* the bus's; see PeerChunk */
     std::vector<t_atom> data;                /* the common value, under the data lock */
     t_systhread_mutex datalock = nullptr;
 };
@@ -85,6 +122,7 @@ struct through {
     t_symbol *name;
     std::atomic<int32_t> references;
     t_scheduler *owner;
+    t_outlet *out; /* the object's own outlet */
     t_critical pendinglock;
     t_clock *clock;
     t_systhread_rwlock peerlock;
@@ -98,7 +136,7 @@ t_symbol *s_handlesend = nullptr;
 
 t_outlet *outlet_of(t_through *x)
 {
-    return outlet_nth(&x->ob, 0);
+    return x->out;
 }
 
 void through_sendpending(t_through *x);
@@ -121,12 +159,27 @@ void through_free(t_through *x)
         delete c;
         c = next;
     }
+    for (PeerChunk *c = x->state->peers.next.load(std::memory_order_relaxed); c;) {
+        PeerChunk *next = c->next.load(std::memory_order_relaxed);
+        delete c;
+        c = next;
+    }
     delete x->state;
 }
+
+/* Main-thread sends walk the peers without holding them; a peer the main
+   thread would free meanwhile waits until the outermost such send ends.
+   Both are touched by the main thread only. */
+int s_main_walks = 0;
+std::vector<t_through *> s_freed_while_walking;
 
 /* Frees a peer on the main thread, inside its scheduler's timer region. */
 void free_peer_now(t_through *peer)
 {
+    if (s_main_walks) {
+        s_freed_while_walking.push_back(peer);
+        return;
+    }
     t_critical region = scheduler_get_timer_critical(peer->owner);
     critical_enter(region);
     object_free(peer);
@@ -146,6 +199,39 @@ void hold(t_through *x)
     x->references.fetch_add(1, std::memory_order_relaxed);
 }
 
+/* Calls `visit` for each peer of the bus until it answers true; true when
+   one did.  Safe without the peer lock, as the slots are atomic and chunks
+   never move or go away before the bus. */
+template <typename Visit>
+bool each_peer(t_through *bus, Visit visit)
+{
+    for (PeerChunk *c = &bus->state->peers; c; c = c->next.load(std::memory_order_acquire)) {
+        const int used = c->used.load(std::memory_order_acquire);
+        for (int i = 0; i < used; i++)
+            if (t_through *peer = c->slots[i].load(std::memory_order_acquire); peer && visit(c->slots[i], peer))
+                return true;
+    }
+    return false;
+}
+
+/* Puts a peer into the first free slot; under the write lock. */
+void append_peer_locked(t_through *bus, t_through *peer)
+{
+    PeerChunk *last = nullptr;
+    for (PeerChunk *c = &bus->state->peers; c; last = c, c = c->next.load(std::memory_order_relaxed))
+        for (int i = 0; i < PeerChunk::kSlots; i++)
+            if (!c->slots[i].load(std::memory_order_relaxed)) {
+                c->slots[i].store(peer, std::memory_order_release);
+                if (c->used.load(std::memory_order_relaxed) <= i)
+                    c->used.store(i + 1, std::memory_order_release);
+                return;
+            }
+    auto *fresh = new PeerChunk;
+    fresh->slots[0].store(peer, std::memory_order_relaxed);
+    fresh->used.store(1, std::memory_order_relaxed);
+    last->next.store(fresh, std::memory_order_release);
+}
+
 /* Drops one count of a peer; the last takes it out of the bus and frees
    it.  The peer is only read after it is found in the list, where it stays
    alive until it is taken out. */
@@ -155,12 +241,15 @@ void release_peer(t_through *bus, t_through *peer)
         return;
     bool remove = false;
     systhread_rwlock_wrlock(bus->peerlock);
-    auto &peers = bus->state->peers;
-    auto found = std::find(peers.begin(), peers.end(), peer);
-    if (found != peers.end() && peer->references.load(std::memory_order_acquire) == 0) {
-        peers.erase(found);
-        remove = true;
-    }
+    each_peer(bus, [&](std::atomic<t_through *> &slot, t_through *found) {
+        if (found != peer)
+            return false;
+        if (peer->references.load(std::memory_order_acquire) == 0) {
+            slot.store(nullptr, std::memory_order_release);
+            remove = true;
+        }
+        return true;
+    });
     systhread_rwlock_wrunlock(bus->peerlock);
     if (remove)
         free_peer(peer);
@@ -168,14 +257,18 @@ void release_peer(t_through *bus, t_through *peer)
 
 t_through *find_peer_locked(t_through *bus, t_scheduler *scheduler)
 {
-    for (t_through *peer : bus->state->peers)
+    t_through *match = nullptr;
+    each_peer(bus, [&](std::atomic<t_through *> &, t_through *peer) {
         if (peer->owner == scheduler)
-            return peer;
-    return nullptr;
+            match = peer;
+        return match != nullptr;
+    });
+    return match;
 }
 
 /* What one send carries to every target. */
 struct Request {
+    bool main;           /* sent on the main thread */
     t_scheduler *sender; /* none on the main thread */
     long flags;
     t_symbol *selector;
@@ -206,6 +299,8 @@ void defer_to(t_through *target, Request &r)
     clock_fdelay(target->clock, sender_time - target_time);
 }
 
+void send_now(t_through *target, t_symbol *s, long argc, t_atom *argv, bool main);
+
 void dispatch_to(t_through *target, Request &r)
 {
     t_scheduler *owner = target->owner;
@@ -214,25 +309,28 @@ void dispatch_to(t_through *target, Request &r)
             defer_to(target, r);
         return;
     }
-    through_sendit(target, r.selector, r.count, r.atoms);
+    send_now(target, r.selector, r.count, r.atoms, r.main);
 }
 
-/* The peers of a send, held for its length; a bus rarely has more than a
-   few, kept without a heap block. */
+/* The peers of a send from another thread than the main one, held for its
+   length, since the main thread may free them meanwhile; a bus rarely has
+   more than a few, kept without a heap block. */
 class HeldPeers {
 public:
     explicit HeldPeers(t_through *bus) : bus_(bus)
     {
         systhread_rwlock_rdlock(bus->peerlock);
-        const auto &peers = bus->state->peers;
-        count_ = peers.size();
-        if (count_ > kInline)
-            more_.assign(peers.begin(), peers.end());
-        t_through **held = items();
-        for (size_t i = 0; i < count_; i++) {
-            held[i] = peers[i];
-            hold(peers[i]);
-        }
+        each_peer(bus, [this](std::atomic<t_through *> &, t_through *peer) {
+            if (count_ == kInline)
+                more_.assign(inline_, inline_ + kInline);
+            if (count_ >= kInline)
+                more_.push_back(peer);
+            else
+                inline_[count_] = peer;
+            count_++;
+            hold(peer);
+            return false;
+        });
         systhread_rwlock_rdunlock(bus->peerlock);
     }
     ~HeldPeers()
@@ -255,13 +353,56 @@ private:
     std::vector<t_through *> more_;
 };
 
+/* Marks a stretch of the main thread during which no peer is freed: the
+   peers freed meanwhile go when the outermost stretch ends. */
+class MainWalk {
+public:
+    MainWalk() { s_main_walks++; }
+    ~MainWalk()
+    {
+        if (--s_main_walks == 0)
+            while (!s_freed_while_walking.empty()) {
+                t_through *peer = s_freed_while_walking.back();
+                s_freed_while_walking.pop_back();
+                free_peer_now(peer);
+            }
+    }
+    MainWalk(const MainWalk &) = delete;
+    MainWalk &operator=(const MainWalk &) = delete;
+};
+
+/* Runs `deliver(main)`, which sends to one target at once; on the main
+   thread a receiver may free the last receive of that target, whose peer
+   then waits until the delivery ends. */
+template <typename Deliver>
+void deliver_at_once(Deliver deliver)
+{
+    const bool main = systhread_ismainthread();
+    std::optional<MainWalk> walking;
+    if (main)
+        walking.emplace();
+    deliver(main);
+}
+
+/* A main-thread send's walk of the peers: none is freed before the walk
+   ends, so none needs holding. */
+template <typename Visit>
+void main_walk(t_through *bus, Visit visit)
+{
+    MainWalk walking;
+    each_peer(bus, [&visit](std::atomic<t_through *> &, t_through *peer) {
+        visit(peer);
+        return false;
+    });
+}
+
 /* Finds or makes the peer of a scheduler and holds it for a receiver. */
 t_through *hold_peer(t_through *bus, t_scheduler *scheduler)
 {
     systhread_rwlock_wrlock(bus->peerlock);
     t_through *peer = find_peer_locked(bus, scheduler);
     if (!peer && (peer = through_alloc(scheduler, bus->name)))
-        bus->state->peers.push_back(peer);
+        append_peer_locked(bus, peer);
     if (peer)
         hold(peer);
     systhread_rwlock_wrunlock(bus->peerlock);
@@ -277,6 +418,8 @@ void edit_receivers(t_through *peer, Edit edit)
     t_critical region = scheduler_get_timer_critical(peer->owner);
     critical_enter(region);
     edit(peer->state->receivers);
+    for (ReceiverChunk *c = &peer->state->receivers; c; c = c->next)
+        c->version.fetch_add(1, std::memory_order_relaxed);
     critical_exit(region);
 }
 
@@ -294,14 +437,135 @@ void each_outlet(t_through *target, Send send)
                 send(out);
 }
 
+/* One value as the sends of a target deliver it: out of the target's own
+   outlet plainly, out of its receive outlets through their plans. */
+struct BangOut {
+    void plain(t_outlet *out) const { outlet_bang(out); }
+    void planned(t_outlet **outs, long n, t_outlet_plan *plan, unsigned long version) const
+    {
+        outlets_bang_planned(outs, n, plan, version);
+    }
+};
+
+struct IntOut {
+    t_atom_long n;
+    void plain(t_outlet *out) const { outlet_int(out, n); }
+    void planned(t_outlet **outs, long count, t_outlet_plan *plan, unsigned long version) const
+    {
+        outlets_int_planned(outs, count, plan, version, n);
+    }
+};
+
+struct FloatOut {
+    double f;
+    void plain(t_outlet *out) const { outlet_float(out, f); }
+    void planned(t_outlet **outs, long n, t_outlet_plan *plan, unsigned long version) const
+    {
+        outlets_float_planned(outs, n, plan, version, f);
+    }
+};
+
+/* Delivers a one-value message to a target at once, on the main thread. */
+template <typename Out>
+__attribute__((always_inline)) inline void send_at_once(t_through *target, const Out &value)
+{
+    if (t_outlet *own = outlet_of(target); own->o_dll)
+        value.plain(own);
+    for (ReceiverChunk *c = &target->state->receivers; c; c = c->next) {
+        if (!c->used)
+            continue;
+        if (!c->plan)
+            c->plan = outlet_plan_new();
+        value.planned(c->slots, long(c->used), c->plan, c->version.load(std::memory_order_relaxed));
+    }
+}
+
+/* The same on another thread, through the shared plans when they are free
+   (a null plan stands for the plain sends). */
+template <typename Out>
+void send_at_once_shared(t_through *target, const Out &value)
+{
+    if (t_outlet *own = outlet_of(target); own->o_dll)
+        value.plain(own);
+    for (ReceiverChunk *c = &target->state->receivers; c; c = c->next) {
+        if (!c->used)
+            continue;
+        const unsigned long version = c->version.load(std::memory_order_relaxed);
+        if (c->shared_taken.exchange(true, std::memory_order_acquire)) {
+            value.planned(c->slots, long(c->used), nullptr, version);
+            continue;
+        }
+        if (!c->shared_plan)
+            c->shared_plan = outlet_plan_new();
+        value.planned(c->slots, long(c->used), c->shared_plan, version);
+        c->shared_taken.store(false, std::memory_order_release);
+    }
+}
+
+template <typename Out>
+void send_value_at_once(t_through *target, const Out &value, bool main)
+{
+    if (main)
+        send_at_once(target, value);
+    else
+        send_at_once_shared(target, value);
+}
+
+/* A one-value message to a target at once, through the plans; false for
+   other messages. */
+bool send_planned(t_through *target, t_symbol *s, long argc, t_atom *argv, bool main)
+{
+    if (s == _sym_(float))
+        send_value_at_once(target, FloatOut{argc > 0 ? atom_getfloat(argv) : 0.0}, main);
+    else if (s == _sym_(int))
+        send_value_at_once(target, IntOut{argc > 0 ? atom_getlong(argv) : 0}, main);
+    else if (s == _sym_(bang))
+        send_value_at_once(target, BangOut{}, main);
+    else
+        return false;
+    return true;
+}
+
+/* A one-value send from the main thread that no sender object hears:
+   every target takes it at once, so it needs no request and no atoms. */
+template <typename Out>
+void send_from_main(t_through *bus, const Out &value)
+{
+    /* Receives hang on peers only: the bus has its own outlet alone. */
+    if (t_outlet *own = outlet_of(bus); own->o_dll)
+        value.plain(own);
+    main_walk(bus, [&value](t_through *peer) { send_at_once(peer, value); });
+}
+
+void send_now(t_through *target, t_symbol *s, long argc, t_atom *argv, bool main)
+{
+    if (send_planned(target, s, argc, argv, main))
+        return;
+    if (s == _sym_(bang)) {
+        each_outlet(target, [](t_outlet *out) { outlet_bang(out); });
+    } else if (s == _sym_(int)) {
+        const t_atom_long n = argc > 0 ? atom_getlong(argv) : 0;
+        each_outlet(target, [n](t_outlet *out) { outlet_int(out, n); });
+    } else if (s == _sym_(float)) {
+        const double f = argc > 0 ? atom_getfloat(argv) : 0.0;
+        each_outlet(target, [f](t_outlet *out) { outlet_float(out, f); });
+    } else if (s == _sym_(list)) {
+        each_outlet(target, [&](t_outlet *out) { outlet_list(out, _sym_(list), short(argc), argv); });
+    } else {
+        each_outlet(target, [&](t_outlet *out) { outlet_anything(out, s, short(argc), argv); });
+    }
+}
+
 void through_sendpending(t_through *x)
 {
     std::vector<Dispatch *> waiting;
     critical_enter(x->pendinglock);
     waiting.swap(x->state->pending);
     critical_exit(x->pendinglock);
-    for (Dispatch *d : waiting)
-        through_sendit(x, d->selector, long(d->atoms.size()), d->atoms.data());
+    deliver_at_once([&](bool main) {
+        for (Dispatch *d : waiting)
+            send_now(x, d->selector, long(d->atoms.size()), d->atoms.data(), main);
+    });
     for (Dispatch *d : waiting)
         release(d);
 }
@@ -357,7 +621,7 @@ t_through *through_alloc(t_scheduler *owner, t_symbol *name)
         return nullptr;
     new (&x->references) std::atomic<int32_t>(0);
     x->state = new State;
-    outlet_new(x, nullptr);
+    x->out = outlet_new(x, nullptr);
     x->name = name;
     x->owner = owner;
     if (owner)
@@ -445,9 +709,12 @@ void through_scheduler_sendit_extended(t_through *bus, t_scheduler *scheduler, t
 {
     if (!bus)
         return;
-    Request r{systhread_ismainthread() ? nullptr : scheduler, flags, s, argc, argv, completion, arg, nullptr};
+    const bool main = systhread_ismainthread();
+    Request r{main, main ? nullptr : scheduler, flags, s, argc, argv, completion, arg, nullptr};
     dispatch_to(bus, r);
-    {
+    if (main) {
+        main_walk(bus, [&r](t_through *peer) { dispatch_to(peer, r); });
+    } else {
         HeldPeers held(bus);
         for (t_through *peer : held)
             dispatch_to(peer, r);
@@ -468,11 +735,15 @@ void through_scheduler_sendit(t_through *bus, t_scheduler *scheduler, t_object *
 
 void through_scheduler_bang(t_through *bus, t_scheduler *scheduler, t_object *sender, long flags)
 {
+    if (bus && !sender && systhread_ismainthread())
+        return send_from_main(bus, BangOut{});
     through_scheduler_sendit(bus, scheduler, sender, flags, _sym_(bang), 0, nullptr);
 }
 
 void through_scheduler_int(t_through *bus, t_scheduler *scheduler, t_object *sender, long flags, t_atom_long n)
 {
+    if (bus && !sender && systhread_ismainthread())
+        return send_from_main(bus, IntOut{n});
     t_atom a;
     atom_setlong(&a, n);
     through_scheduler_sendit(bus, scheduler, sender, flags, _sym_(int), 1, &a);
@@ -480,6 +751,8 @@ void through_scheduler_int(t_through *bus, t_scheduler *scheduler, t_object *sen
 
 void through_scheduler_float(t_through *bus, t_scheduler *scheduler, t_object *sender, long flags, double f)
 {
+    if (bus && !sender && systhread_ismainthread())
+        return send_from_main(bus, FloatOut{f});
     t_atom a;
     atom_setfloat(&a, f);
     through_scheduler_sendit(bus, scheduler, sender, flags, _sym_(float), 1, &a);
@@ -499,20 +772,9 @@ void through_scheduler_anything(t_through *bus, t_scheduler *scheduler, t_object
 
 void through_sendit(t_through *target, t_symbol *s, long argc, t_atom *argv)
 {
-    if (s == _sym_(bang)) {
-        each_outlet(target, [](t_outlet *out) { outlet_bang(out); });
-    } else if (s == _sym_(int)) {
-        const t_atom_long n = argc > 0 ? atom_getlong(argv) : 0;
-        each_outlet(target, [n](t_outlet *out) { outlet_int(out, n); });
-    } else if (s == _sym_(float)) {
-        const double f = argc > 0 ? atom_getfloat(argv) : 0.0;
-        each_outlet(target, [f](t_outlet *out) { outlet_float(out, f); });
-    } else if (s == _sym_(list)) {
-        each_outlet(target, [&](t_outlet *out) { outlet_list(out, _sym_(list), short(argc), argv); });
-    } else {
-        each_outlet(target, [&](t_outlet *out) { outlet_anything(out, s, short(argc), argv); });
-    }
+    deliver_at_once([&](bool main) { send_now(target, s, argc, argv, main); });
 }
+
 
 namespace vyl::objects {
 

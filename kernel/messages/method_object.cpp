@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "class_internal.h"
+#include "outlet_internal.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/common_symbols.h"
@@ -108,8 +109,10 @@ t_messlist *method_object_getmesslist(t_method_object *x)
 
 void method_object_setmesslist(t_method_object *x, t_messlist *entry)
 {
-    if (x && entry)
+    if (x && entry) {
         x->mo_entry = *entry;
+        vyl::outlets::note_delivery_change();
+    }
 }
 
 method method_object_getmethod(t_method_object *x)
@@ -119,8 +122,10 @@ method method_object_getmethod(t_method_object *x)
 
 void method_object_setmethod(t_method_object *x, method m)
 {
-    if (x)
+    if (x) {
         x->mo_entry.m_fun = m;
+        vyl::outlets::note_delivery_change();
+    }
 }
 
 void method_object_free(t_method_object *x) {}

@@ -111,6 +111,7 @@ void note_inlet_destination(t_object *owner, const t_object *destination)
         return;
     for (t_outlet *o = *outlet_slot(owner); o; o = o->o_nextout)
         __atomic_fetch_or(&o->o_flags, kOutletFlagProxyOwner, __ATOMIC_RELAXED);
+    note_delivery_change();
 }
 
 t_object *destination_owner(void *destination)
@@ -168,6 +169,7 @@ void outlet_enable(t_outlet *x, long on)
         x->o_flags &= ~OUTLET_FLAG_DISABLED;
     else
         x->o_flags |= OUTLET_FLAG_DISABLED;
+    vyl::outlets::note_delivery_change();
 }
 
 long outlet_count(t_object *owner)

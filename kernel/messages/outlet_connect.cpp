@@ -119,6 +119,7 @@ bool accepts_type(t_outlet *x, t_object *destination, long post)
 
 void unlink_record(t_outlet *x, t_dll *r)
 {
+    vyl::outlets::note_delivery_change();
     if (x->o_dll == r)
         x->o_dll = r->d_next;
     if (r->d_prev)
@@ -177,6 +178,7 @@ long outlet_doadd(t_outlet *x, t_object *destination)
     r->d_x = destination;
     r->d_fn = x->o_sym ? egetfn(destination, x->o_sym) : nullptr;
     __atomic_store_n(&x->o_dll, r, __ATOMIC_RELEASE);
+    vyl::outlets::note_delivery_change();
     if (is_inlet(destination))
         inlet_notify(reinterpret_cast<t_inlet *>(destination), x, r);
     return 0;
@@ -330,6 +332,7 @@ void dll_addentry(t_dll *x, long flags, t_symbol *name, t_object *monitor)
     if (!x || !name)
         return;
     x->d_flags = flags;
+    vyl::outlets::note_delivery_change();
     object_obex_chuck(x, name);
     object_obex_storeflags(x, name, monitor, OBJ_FLAG_REF);
 }
@@ -339,6 +342,7 @@ void dll_removeentry(t_dll *x, long flags, t_symbol *name)
     if (!x)
         return;
     x->d_flags &= ~static_cast<t_atom_long>(flags);
+    vyl::outlets::note_delivery_change();
     if (name)
         object_obex_chuck(x, name);
 }

@@ -100,6 +100,7 @@ void *overflow_exit(t_outlet *x, ThreadRecord *t, bool tracing, bool master, lon
     if (!t->overflow) {
         t->overflow = 1;
         s_outlet_insideoverflow.fetch_add(1);
+        note_delivery_change();
     }
     leave_depth(*t, x->o_owner, master, saved_proxy);
     return nullptr;
@@ -263,6 +264,7 @@ void object_patcher_disableoutlets(t_object *x)
             return;
         set_outletsdisabled(top, 1);
         s_outlet_insideoverflow.fetch_add(1);
+        vyl::outlets::note_delivery_change();
     }
     listener_new(x, top);
 }

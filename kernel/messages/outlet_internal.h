@@ -7,6 +7,9 @@
 #ifndef VYL_KERNEL_OUTLET_INTERNAL_H
 #define VYL_KERNEL_OUTLET_INTERNAL_H
 
+#include <atomic>
+#include <cstdint>
+
 #include "vyl/internal/critical.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/outlet.h"
@@ -36,6 +39,18 @@ void note_inlet_destination(t_object *owner, const t_object *destination);
 
 /* Whether an outlet made now for `owner` gets the bit. */
 bool owner_may_hand_over(t_object *owner);
+
+/* A count of every change that can alter what a send of an untyped outlet
+   delivers: connections made or removed, record and outlet flags, a class
+   forgotten by the method index, a method object's function replaced, an
+   overflow beginning.
+   Plans of deliveries (outlet_plan.cpp)
+   hold while it stays. */
+extern std::atomic<uint64_t> g_delivery_changes;
+inline void note_delivery_change()
+{
+    g_delivery_changes.fetch_add(1, std::memory_order_release);
+}
 
 /* The first record of a chain (connections or sources) whose destination
    field is `x`, or null. */

@@ -530,3 +530,194 @@ TEST_F(Bus, FourThreadsSendWhileTheMainThreadMakesAndFreesReceives)
     EXPECT_EQ(through_findpeer(bus, scheduler_getglobal()), nullptr);
     EXPECT_EQ(completions().load(), 4 * kSends) << "each send completed once";
 }
+
+TEST_F(Bus, TheMainThreadSendsWhileOtherThreadsSendAndPeersComeAndGo)
+{
+    // Main-thread sends walk the peers without the lock, while the main
+    // thread makes and frees receives of two schedulers (so peers are made
+    // and freed) and two threads send as the global scheduler's thread.
+    constexpr int kSends = 2000;
+    t_scheduler *other = scheduler();
+    t_object *s = box("send bustest_m");
+    t_through *bus = reinterpret_cast<t_through *>(gensym("bustest_m")->s_thing);
+    ASSERT_NE(bus, nullptr);
+    completions() = 0;
+    std::atomic<int> running{2};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 2; t++)
+        senders.emplace_back([&] {
+            t_scheduler *global = scheduler_getglobal();
+            t_critical region = scheduler_get_timer_critical(global);
+            for (int i = 0; i < kSends; i++) {
+                critical_enter(region);
+                through_scheduler_sendit_extended(bus, global, nullptr, 0, _sym_(bang), 0, nullptr,
+                                                  count_completion, nullptr);
+                critical_exit(region);
+            }
+            running.fetch_sub(1);
+        });
+    std::vector<t_object *> receives;
+    int main_sends = 0;
+    for (int i = 0; running.load() > 0; i++) {
+        receives.push_back(i % 2 ? box_on(other, "r bustest_m") : objectstest::make("r bustest_m"));
+        t_atom a;
+        atom_setfloat(&a, i);
+        through_scheduler_sendit_extended(bus, nullptr, nullptr, 0, _sym_(float), 1, &a, count_completion,
+                                          nullptr);
+        main_sends++;
+        through_scheduler_float(bus, nullptr, nullptr, 0, i);
+        if (receives.size() > 2) {
+            t_object *r = receives.front();
+            receives.erase(receives.begin());
+            if (std::find(owned.begin(), owned.end(), r) != owned.end())
+                owned.erase(std::find(owned.begin(), owned.end(), r));
+            object_free(r);
+        }
+    }
+    for (auto &t : senders)
+        t.join();
+    for (int pass = 0; pass < 100; pass++)
+        sched_dequeue();
+    for (t_object *r : receives)
+        outlet_add(outlet_nth(r, 0), box("print alive"));
+    vyl::console::clear();
+    send(s, "1.5");
+    EXPECT_EQ(rows(), Rows(receives.size(), Row{"alive", "1.500000"}));
+    // Sends waiting for the other scheduler complete when its peer goes.
+    for (t_object *r : receives) {
+        if (std::find(owned.begin(), owned.end(), r) != owned.end())
+            owned.erase(std::find(owned.begin(), owned.end(), r));
+        object_free(r);
+    }
+    EXPECT_EQ(through_findpeer(bus, other), nullptr);
+    EXPECT_EQ(completions().load(), 2 * kSends + main_sends) << "each send completed once";
+}
+
+TEST_F(Bus, AReceiveFreedByAnEarlierReceiverOfTheSameSendHearsNothing)
+{
+    // The first receive's receiver frees its own receive and the next one.
+    t_object *s = box("s bustest_n");
+    t_object *first = box("r bustest_n");
+    t_object *second = box("r bustest_n");
+    t_object *third = box("r bustest_n");
+    outlet_add(outlet_nth(second, 0), box("print second"));
+    outlet_add(outlet_nth(third, 0), box("print third"));
+    send(s, "bang");
+    EXPECT_EQ(rows(), (Rows{{"second", "bang"}, {"third", "bang"}}));
+    outlet_add(outlet_nth(first, 0), own(objectstest::new_action([&] {
+                   if (!second)
+                       return;
+                   for (t_object *r : {first, second}) {
+                       owned.erase(std::find(owned.begin(), owned.end(), r));
+                       object_free(r);
+                   }
+                   second = nullptr;
+               })));
+    vyl::console::clear();
+    send(s, "bang");
+    EXPECT_EQ(rows(), (Rows{{"third", "bang"}}));
+}
+
+TEST_F(Bus, AReceiverMaySendToItsOwnBusWhileHearingIt)
+{
+    // A bang whose first receiver sends a float to the same bus: the float
+    // reaches every receive (the first one refuses it) before the bang
+    // goes on.
+    t_object *s = box("s bustest_o");
+    t_object *looping = box("r bustest_o");
+    t_object *hearing = box("r bustest_o");
+    outlet_add(outlet_nth(hearing, 0), box("print heard"));
+    send(s, "2");
+    bool once = false;
+    outlet_add(outlet_nth(looping, 0), own(objectstest::new_action([&] {
+                   if (once)
+                       return;
+                   once = true;
+                   send(s, "1.5");
+               })));
+    vyl::console::clear();
+    send(s, "bang");
+    send(s, "bang");
+    EXPECT_EQ(rows(), (Rows{{"objectstest_action", "doesn't understand \"float\""},
+                            {"heard", "1.500000"},
+                            {"heard", "bang"},
+                            {"heard", "bang"}}));
+}
+
+TEST_F(Bus, AReceiveFreedByItsReceiverDuringALaterDeliveryTakesItsPeerSafely)
+{
+    // A send from one scheduler's thread reaches the receive of another
+    // later, when that scheduler runs its clocks (here on the main thread);
+    // the receiver then frees its receive, the last of that scheduler, so
+    // the peer being delivered from goes.
+    t_scheduler *a = scheduler();
+    t_scheduler *b = scheduler();
+    t_object *s = box_on(a, "send bustest_p");
+    t_object *leaving = box_on(b, "receive bustest_p");
+    outlet_add(outlet_nth(leaving, 0), own(objectstest::new_action([&] {
+                   if (!leaving)
+                       return;
+                   owned.erase(std::find(owned.begin(), owned.end(), leaving));
+                   object_free(leaving);
+                   leaving = nullptr;
+               })));
+    t_through *bus = reinterpret_cast<t_through *>(gensym("bustest_p")->s_thing);
+    on_scheduler_thread(a, 10.0, [&] { typedmess(s, _sym_(bang), 0, nullptr); });
+    ASSERT_NE(leaving, nullptr);
+    scheduler_run(b, 10.0);
+    for (int pass = 0; pass < 10; pass++)
+        sched_dequeue();
+    EXPECT_EQ(leaving, nullptr);
+    EXPECT_EQ(through_findpeer(bus, b), nullptr);
+    send(s, "bang");
+}
+
+namespace {
+
+/* A receiver that counts the floats it hears, from any thread. */
+struct Counter {
+    t_object ob;
+    std::atomic<long> heard;
+};
+
+void counter_float(Counter *x, double)
+{
+    x->heard.fetch_add(1, std::memory_order_relaxed);
+}
+
+Counter *new_counter()
+{
+    static t_class *const c = objectstest::test_class("objectstest_counter", sizeof(Counter), nullptr,
+                                                       {{"float", as_method(counter_float), ATOMTYPE_FLOAT}});
+    auto *x = static_cast<Counter *>(object_alloc(c));
+    new (&x->heard) std::atomic<long>(0);
+    return x;
+}
+
+} // namespace
+
+TEST_F(Bus, ThreadsThatSendAtTheSameMomentShareThePlansOfTheReceives)
+{
+    // Two threads send to the same receives at once (no scheduler: no
+    // clock to wait for, no region to share): they take those receives'
+    // shared plan one at a time, the other meanwhile sending plainly, and
+    // every receive hears every send.
+    constexpr int kSends = 3000;
+    std::vector<Counter *> counters;
+    for (int i = 0; i < 3; i++) {
+        counters.push_back(new_counter());
+        extra.push_back(&counters.back()->ob);
+        outlet_add(outlet_nth(box("r bustest_q"), 0), &counters.back()->ob);
+    }
+    t_through *bus = reinterpret_cast<t_through *>(gensym("bustest_q")->s_thing);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; t++)
+        threads.emplace_back([bus] {
+            for (int i = 0; i < kSends; i++)
+                through_scheduler_float(bus, nullptr, nullptr, 0, i);
+        });
+    for (auto &t : threads)
+        t.join();
+    for (Counter *c : counters)
+        EXPECT_EQ(c->heard.load(), 2 * kSends);
+}

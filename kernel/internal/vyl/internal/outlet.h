@@ -39,6 +39,24 @@ void *substmess(t_object *object, t_outlet *stop, t_outlet *first, t_symbol *s, 
 /* The report for a receiver without the method. */
 void nomess(t_object *object, t_symbol *s);
 
+/* ---- Sends of one value through many untyped outlets of one owner ----
+   An object that sends one value out of many untyped outlets of its own
+   (the named bus) keeps a plan beside them: the deliveries the outlets
+   make and the method each calls, so that a send is a run of calls, as on
+   typed outlets.  The plan is checked before each send (the caller's
+   version of its outlet list, any change to connections, outlet flags or
+   classes since it was made) and made again when it no longer holds; the
+   sends are those of outlet_bang, outlet_int and outlet_float, one outlet
+   after the other, null outlets skipped.  One plan serves one thread. */
+typedef struct outlet_plan t_outlet_plan;
+t_outlet_plan *outlet_plan_new(void);
+void outlet_plan_free(t_outlet_plan *plan);
+void outlets_bang_planned(t_outlet *const *outlets, long count, t_outlet_plan *plan, unsigned long version);
+void outlets_int_planned(t_outlet *const *outlets, long count, t_outlet_plan *plan, unsigned long version,
+                         t_atom_long n);
+void outlets_float_planned(t_outlet *const *outlets, long count, t_outlet_plan *plan, unsigned long version,
+                           double f);
+
 /* ---- Patchers silenced after a stack overflow ---- */
 t_object *object_top_patcher(t_object *x);
 t_object *object_top_patcher_with_fallback(t_object *x);
