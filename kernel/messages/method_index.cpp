@@ -18,6 +18,7 @@
  * they are used.
  */
 #include "method_index.h"
+#include "answer_cache.h"
 
 #include <cstring>
 #include <mutex>
@@ -306,6 +307,7 @@ void forget(t_class *c)
     detail::State &st = detail::state();
     std::lock_guard<std::mutex> hold(st.lock);
     detail::remove_answers(st, c);
+    answers::invalidate();
 }
 
 } // namespace method_index

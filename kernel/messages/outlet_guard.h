@@ -237,6 +237,9 @@ __attribute__((always_inline)) inline int fast_send(t_outlet *x, Find find, Call
     ThreadRecord &t = t_thread_record;
     if (__builtin_expect(!short_frame_open(t), 0))
         return kTakeGeneralPath;
+    /* Nothing to deliver: no depth to count, no stack to guard. */
+    if (!x->o_dll)
+        return 1;
     ++t.depth;
     if (__builtin_expect(stack_position() <= t.limit, 0)) {
         overflow_exit(x, &t, false, false, 0);

@@ -11,6 +11,7 @@
  * walk reads each record's successor after the delivery and skips emptied
  * records.
  */
+#include "answer_cache.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
 #include "outlet_guard.h"
@@ -77,13 +78,19 @@ t_messlist *indexed_entry(const t_object *x, t_class *c, t_symbol *s)
 method exact_method(void *destination, t_symbol *s)
 {
     auto *x = static_cast<t_object *>(destination);
+    /* A remembered answer is the class's own method when it bears the
+       selector (else it is the class's "anything"). */
+    if (const t_messlist *known = vyl::answers::find(x, s); known && known->m_sym == s && known->m_fun)
+        return known->m_fun;
     t_class *c = vyl::dispatch::kernel_class(x);
     t_messlist *entry = nullptr;
     if (c && c->c_messlist) {
+        const uint64_t seen = vyl::answers::epoch();
         if (__builtin_expect(vyl::dispatch::has_object_methods(c), 0))
             entry = vyl::dispatch::entry_for(x, c, s);
-        else
-            entry = indexed_entry(x, c, s);
+        else if ((entry = indexed_entry(x, c, s)) && entry->m_sym == s &&
+                 vyl::dispatch::first_type(entry) != ATOMTYPE_CANT)
+            vyl::answers::remember(x, s, entry, seen); /* what a typed message would find too */
     }
     if (!entry || entry == &g_mess_nonmethod || !entry->m_fun) {
         nomess(static_cast<t_object *>(destination), s);
@@ -160,15 +167,23 @@ __attribute__((noinline, cold)) void notify_message(t_dll *r, t_symbol *s, short
     dll_notify(r, ps_monitor, s, ac, av);
 }
 
-void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallback)
+__attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av,
+                                                         long nofallback)
 {
     if (bad_atoms(x, s, ac, av))
         return nullptr;
-    auto find = [&](void *destination) {
-        return typedmess_lookup(static_cast<t_object *>(destination), s, nofallback);
+    auto find = [&](void *destination) __attribute__((always_inline)) {
+        auto *receiver = static_cast<t_object *>(destination);
+        if (!nofallback && receiver->o_magic == OB_MAGIC)
+            if (t_messlist *entry = vyl::answers::find(receiver, s))
+                return entry;
+        return typedmess_lookup(receiver, s, nofallback);
     };
-    auto call = [&](t_messlist *entry, void *destination) {
-        typedmess_fun(static_cast<t_object *>(destination), entry, s, ac, av);
+    auto call = [&](t_messlist *entry, void *destination) __attribute__((always_inline)) {
+        auto *receiver = static_cast<t_object *>(destination);
+        void *result = nullptr;
+        if (!vyl::dispatch::call_plainly(receiver, entry, s, ac, av, &result))
+            typedmess_fun(receiver, entry, s, ac, av);
     };
     int done = fast_send<false>(x, find, call, [&](t_dll *r) { notify_message(r, s, ac, av); });
     if (done != kTakeGeneralPath)
@@ -221,13 +236,19 @@ auto call_number(Number value)
 }
 
 
-/* The general sends, for whatever the typed fast path leaves to them:
-   first the short frame of an untyped outlet, then the whole frame. */
+/* The short frame of a one-value send, through an outlet of the value's
+   type or an untyped one. */
+template <t_symbol **Selector, typename Call, typename Notify>
+__attribute__((always_inline)) inline int fast_one_value(t_outlet *x, Call call, Notify notify)
+{
+    if (x && !x->o_sym)
+        return fast_send<false>(x, find_exact<Selector>, call, notify);
+    return fast_value_send<true>(x, *Selector, find_exact<Selector>, call, notify);
+}
+
+/* The general sends, for whatever the short frame leaves to them. */
 __attribute__((noinline)) void *send_bang(t_outlet *x)
 {
-    int done = fast_value_send<false>(x, ps_bang, find_exact<&ps_bang>, call_bang(), notify_bang);
-    if (done != kTakeGeneralPath)
-        return as_result(done);
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
         outlet_cache(x, ps_bang, 0, nullptr);
     auto shown = [] { return trace::Message{ps_bang, 0, nullptr}; };
@@ -238,9 +259,6 @@ __attribute__((noinline)) void *send_bang(t_outlet *x)
 
 __attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_value_send<false>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of<&ps_int>(n));
-    if (done != kTakeGeneralPath)
-        return as_result(done);
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
         record_number(x, ps_int, n);
     const NumberShown<t_atom_long> shown(ps_int, n);
@@ -251,9 +269,6 @@ __attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
 
 __attribute__((noinline)) void *send_float(t_outlet *x, double f)
 {
-    int done = fast_value_send<false>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of<&ps_float>(f));
-    if (done != kTakeGeneralPath)
-        return as_result(done);
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
         record_number(x, ps_float, f);
     const NumberShown<double> shown(ps_float, f);
@@ -267,19 +282,19 @@ __attribute__((noinline)) void *send_float(t_outlet *x, double f)
 
 void *outlet_bang(t_outlet *x)
 {
-    int done = fast_value_send<true>(x, ps_bang, find_exact<&ps_bang>, call_bang(), notify_bang);
+    int done = fast_one_value<&ps_bang>(x, call_bang(), notify_bang);
     return done == kTakeGeneralPath ? send_bang(x) : as_result(done);
 }
 
 void *outlet_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_value_send<true>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of<&ps_int>(n));
+    int done = fast_one_value<&ps_int>(x, call_number(n), notify_of<&ps_int>(n));
     return done == kTakeGeneralPath ? send_int(x, n) : as_result(done);
 }
 
 void *outlet_float(t_outlet *x, double f)
 {
-    int done = fast_value_send<true>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of<&ps_float>(f));
+    int done = fast_one_value<&ps_float>(x, call_number(f), notify_of<&ps_float>(f));
     return done == kTakeGeneralPath ? send_float(x, f) : as_result(done);
 }
 
