@@ -78,10 +78,6 @@ t_messlist *indexed_entry(const t_object *x, t_class *c, t_symbol *s)
 method exact_method(void *destination, t_symbol *s)
 {
     auto *x = static_cast<t_object *>(destination);
-    /* A remembered answer is the class's own method when it bears the
-       selector (else it is the class's "anything"). */
-    if (const t_messlist *known = vyl::answers::find(x, s); known && known->m_sym == s && known->m_fun)
-        return known->m_fun;
     t_class *c = vyl::dispatch::kernel_class(x);
     t_messlist *entry = nullptr;
     if (c && c->c_messlist) {
@@ -167,31 +163,56 @@ __attribute__((noinline, cold)) void notify_message(t_dll *r, t_symbol *s, short
     dll_notify(r, ps_monitor, s, ac, av);
 }
 
-__attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av,
-                                                         long nofallback)
-{
-    if (bad_atoms(x, s, ac, av))
-        return nullptr;
-    auto find = [&](void *destination) __attribute__((always_inline)) {
+/* What an untyped send of any message delivers to one receiver: the
+   method its class was found to answer the selector with, called plainly
+   when it can be.  By value, so that the short frame keeps it in
+   registers. */
+struct AnyMessage {
+    t_symbol *s;
+    short ac;
+    t_atom *av;
+    long nofallback;
+
+    __attribute__((always_inline)) t_messlist *find(void *destination) const
+    {
         auto *receiver = static_cast<t_object *>(destination);
         if (!nofallback && receiver->o_magic == OB_MAGIC)
             if (t_messlist *entry = vyl::answers::find(receiver, s))
                 return entry;
         return typedmess_lookup(receiver, s, nofallback);
-    };
-    auto call = [&](t_messlist *entry, void *destination) __attribute__((always_inline)) {
+    }
+
+    __attribute__((always_inline)) void call(t_messlist *entry, void *destination) const
+    {
         auto *receiver = static_cast<t_object *>(destination);
         void *result = nullptr;
         if (!vyl::dispatch::call_plainly(receiver, entry, s, ac, av, &result))
             typedmess_fun(receiver, entry, s, ac, av);
-    };
-    int done = fast_send<false>(x, find, call, [&](t_dll *r) { notify_message(r, s, ac, av); });
-    if (done != kTakeGeneralPath)
-        return as_result(done);
-    auto shown = [&] { return trace::Message{s, ac, av}; };
+    }
+};
+
+/* The whole frame of such a send, for what the short frame leaves. */
+__attribute__((noinline)) void *send_anything_framed(t_outlet *x, AnyMessage m)
+{
+    auto shown = [&] { return trace::Message{m.s, m.ac, m.av}; };
     return run_send(x, shown, [&](Send send) {
-        return walk_chain(send, shown, [&](t_dll *, void *destination) { return find(destination); }, call);
+        return walk_chain(
+            send, shown, [m](t_dll *, void *destination) { return m.find(destination); },
+            [m](t_messlist *entry, void *destination) { m.call(entry, destination); });
     });
+}
+
+__attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av,
+                                                         long nofallback)
+{
+    if (bad_atoms(x, s, ac, av))
+        return nullptr;
+    const AnyMessage m{s, ac, av, nofallback};
+    int done = fast_send<false>(
+        x, [m](void *destination) __attribute__((always_inline)) { return m.find(destination); },
+        [m](t_messlist *entry, void *destination) __attribute__((always_inline)) { m.call(entry, destination); },
+        [m](t_dll *r) { notify_message(r, m.s, m.ac, m.av); });
+    return done == kTakeGeneralPath ? send_anything_framed(x, m) : as_result(done);
 }
 
 /* Tells a monitored record's monitor of a one-value message. */
@@ -219,8 +240,13 @@ auto notify_of(Number value)
 /* What the short frame needs for each kind of value: the lookup for
    untyped outlets, the call and the monitor's notice. */
 template <t_symbol **Selector>
-method find_exact(void *destination)
+__attribute__((always_inline)) inline method find_exact(void *destination)
 {
+    /* A remembered answer is the class's own method when it bears the
+       selector (else it is the class's "anything"). */
+    const t_messlist *known = vyl::answers::find(static_cast<t_object *>(destination), *Selector);
+    if (known && known->m_sym == *Selector && known->m_fun)
+        return known->m_fun;
     return exact_method(destination, *Selector);
 }
 
