@@ -267,9 +267,11 @@ auto call_number(Number value)
 template <t_symbol **Selector, typename Call, typename Notify>
 __attribute__((always_inline)) inline int fast_one_value(t_outlet *x, Call call, Notify notify)
 {
+    if (__builtin_expect(x && x->o_sym == *Selector, 1))
+        return fast_send<true>(x, find_exact<Selector>, call, notify);
     if (x && !x->o_sym)
         return fast_send<false>(x, find_exact<Selector>, call, notify);
-    return fast_value_send<true>(x, *Selector, find_exact<Selector>, call, notify);
+    return kTakeGeneralPath;
 }
 
 /* The general sends, for whatever the short frame leaves to them. */
