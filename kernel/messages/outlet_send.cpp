@@ -263,19 +263,17 @@ auto call_number(Number value)
 
 
 /* The short frame of a one-value send, through an outlet of the value's
-   type or an untyped one. */
-template <t_symbol **Selector, typename Call, typename Notify>
+   type (`Typed`) or an untyped one. */
+template <bool Typed, t_symbol **Selector, typename Call, typename Notify>
 __attribute__((always_inline)) inline int fast_one_value(t_outlet *x, Call call, Notify notify)
 {
-    if (__builtin_expect(x && x->o_sym == *Selector, 1))
-        return fast_send<true>(x, find_exact<Selector>, call, notify);
-    if (x && !x->o_sym)
-        return fast_send<false>(x, find_exact<Selector>, call, notify);
-    return kTakeGeneralPath;
+    if (__builtin_expect(!x || x->o_sym != (Typed ? *Selector : nullptr), 0))
+        return kTakeGeneralPath;
+    return fast_send<Typed>(x, find_exact<Selector>, call, notify);
 }
 
-/* The general sends, for whatever the short frame leaves to them. */
-__attribute__((noinline)) void *send_bang(t_outlet *x)
+/* The whole frames, for what the short frames leave. */
+__attribute__((noinline)) void *framed_bang(t_outlet *x)
 {
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
         outlet_cache(x, ps_bang, 0, nullptr);
@@ -285,7 +283,7 @@ __attribute__((noinline)) void *send_bang(t_outlet *x)
     });
 }
 
-__attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
+__attribute__((noinline)) void *framed_int(t_outlet *x, t_atom_long n)
 {
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
         record_number(x, ps_int, n);
@@ -295,7 +293,7 @@ __attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
     });
 }
 
-__attribute__((noinline)) void *send_float(t_outlet *x, double f)
+__attribute__((noinline)) void *framed_float(t_outlet *x, double f)
 {
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
         record_number(x, ps_float, f);
@@ -306,23 +304,44 @@ __attribute__((noinline)) void *send_float(t_outlet *x, double f)
     });
 }
 
+/* The sends the typed short frame leaves, out of line so that the typed
+   frame stays small, and apart from the whole frames so that the untyped
+   short frame does too. */
+__attribute__((noinline)) void *send_bang(t_outlet *x)
+{
+    int done = fast_one_value<false, &ps_bang>(x, call_bang(), notify_bang);
+    return done == kTakeGeneralPath ? framed_bang(x) : as_result(done);
+}
+
+__attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
+{
+    int done = fast_one_value<false, &ps_int>(x, call_number(n), notify_of<&ps_int>(n));
+    return done == kTakeGeneralPath ? framed_int(x, n) : as_result(done);
+}
+
+__attribute__((noinline)) void *send_float(t_outlet *x, double f)
+{
+    int done = fast_one_value<false, &ps_float>(x, call_number(f), notify_of<&ps_float>(f));
+    return done == kTakeGeneralPath ? framed_float(x, f) : as_result(done);
+}
+
 } // namespace
 
 void *outlet_bang(t_outlet *x)
 {
-    int done = fast_one_value<&ps_bang>(x, call_bang(), notify_bang);
+    int done = fast_one_value<true, &ps_bang>(x, call_bang(), notify_bang);
     return done == kTakeGeneralPath ? send_bang(x) : as_result(done);
 }
 
 void *outlet_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_one_value<&ps_int>(x, call_number(n), notify_of<&ps_int>(n));
+    int done = fast_one_value<true, &ps_int>(x, call_number(n), notify_of<&ps_int>(n));
     return done == kTakeGeneralPath ? send_int(x, n) : as_result(done);
 }
 
 void *outlet_float(t_outlet *x, double f)
 {
-    int done = fast_one_value<&ps_float>(x, call_number(f), notify_of<&ps_float>(f));
+    int done = fast_one_value<true, &ps_float>(x, call_number(f), notify_of<&ps_float>(f));
     return done == kTakeGeneralPath ? send_float(x, f) : as_result(done);
 }
 
