@@ -3,7 +3,8 @@
  * outlet, delivered to every connection in chain order, depth first, on
  * the calling thread.  A typed outlet calls the method cached in each
  * connection record; any other outlet looks the receiver's method up for
- * each connection.  Also the report for a receiver without the method and
+ * each connection, first in the thread's memory of answers
+ * (answer_cache.h).  Also the report for a receiver without the method and
  * the send to the owners of one class.
  *
  * A connection removed while a send walks its chain is kept, emptied,

@@ -4,8 +4,9 @@
  * finds the entry (class methods, per-object methods, typed wrappers for
  * methods that cannot take atoms, attributes by name, the "obj:" naming of
  * registered objects, and last "anything"), posting why when nothing fits;
- * the call converts the atoms against the declared types and calls the
- * function natively.
+ * an answer that only the class decides is remembered for the thread
+ * (answer_cache.h).  The call converts the atoms against the declared
+ * types and calls the function natively.
  */
 #include "answer_cache.h"
 #include "attr_names.h"
