@@ -216,11 +216,12 @@ __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol 
     return done == kTakeGeneralPath ? send_anything_framed(x, m) : as_result(done);
 }
 
-/* Tells a monitored record's monitor of a one-value message. */
-template <typename Number>
-__attribute__((noinline, cold)) void notify_number(t_dll *r, t_symbol *selector, Number value)
+/* Tells a monitored record's monitor of a one-value message.  The selector
+   is read here, not by the send, so that the send keeps no register for it. */
+template <t_symbol **Selector, typename Number>
+__attribute__((noinline, cold)) void notify_number(t_dll *r, Number value)
 {
-    const NumberShown<Number> shown(selector, value);
+    const NumberShown<Number> shown(*Selector, value);
     const trace::Message message = shown();
     dll_notify(r, ps_monitor, message.selector, message.ac, message.av);
 }
@@ -235,7 +236,7 @@ __attribute__((noinline, cold)) void notify_bang(t_dll *r)
 template <t_symbol **Selector, typename Number>
 auto notify_of(Number value)
 {
-    return [value](t_dll *r) { notify_number(r, *Selector, value); };
+    return [value](t_dll *r) { notify_number<Selector>(r, value); };
 }
 
 /* What the short frame needs for each kind of value: the lookup for
