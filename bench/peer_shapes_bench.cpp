@@ -10,6 +10,8 @@
 //   of a b c d and "symbol a" .. "symbol d" into a select of a b c d; the
 //   first three outlets of each bang a bang object, the fourth a counter
 //   feeding a closed gate: 8 selector-keyed messages and 25 deliveries.
+//   PeerSymbolsBuiltin is the same with the built-in "route" and "select"
+//   in place of the small route- and select-like classes.
 //
 // Items are deliveries, so items per second compare with the peer's
 // "deliveries" rates.
@@ -17,6 +19,7 @@
 
 #include <vector>
 
+#include "builtin_start.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/common_symbols.h"
 
@@ -376,31 +379,33 @@ BENCHMARK(BM_PeerDispatch);
 
 /* One branch of the symbol case: a message into a router whose first three
    outlets bang a bang object and whose fourth counts into a closed gate. */
-Store *symbol_branch(std::vector<t_object *> &made, t_outlet *from, bool select)
+Store *symbol_branch(std::vector<t_object *> &made, t_outlet *from, bool select, t_object *router)
 {
     Message *m = keep(made, new_message(select));
-    Router *r = keep(made, new_router(select));
+    made.push_back(router);
     Banger *b = keep(made, new_banger());
     Store *counter = new_counter(made);
     Gate *gate = keep(made, new_gate());
     connect(from, m);
-    connect(m->out, r);
+    connect(m->out, router);
     for (int i = 0; i < kKeys - 1; i++)
-        connect(r->outs[i], b);
-    connect(r->outs[kKeys - 1], counter);
+        connect(outlet_nth(router, i), b);
+    connect(outlet_nth(router, kKeys - 1), counter);
     connect(counter->out, gate);
     return counter;
 }
 
-void BM_PeerSymbols(benchmark::State &state)
+/* The symbol case with routers made by `route` and `select`. */
+template <typename MakeRoute, typename MakeSelect>
+void peer_symbols(benchmark::State &state, MakeRoute route, MakeSelect select)
 {
     make_keys();
     std::vector<t_object *> made;
     t_outlet *until = new_driver(made);
     Split *t = keep(made, new_split());
     connect(until, t);
-    Store *routed = symbol_branch(made, t->right, false);
-    Store *selected = symbol_branch(made, t->left, true);
+    Store *routed = symbol_branch(made, t->right, false, route());
+    Store *selected = symbol_branch(made, t->left, true, select());
     for (auto _ : state)
         outlet_bang(until);
     if (routed->value != static_cast<t_atom_long>(state.iterations()) || selected->value != routed->value)
@@ -410,6 +415,21 @@ void BM_PeerSymbols(benchmark::State &state)
         benchmark::Counter(static_cast<double>(state.iterations() * 8), benchmark::Counter::kIsRate);
     free_all(made);
 }
+
+void BM_PeerSymbols(benchmark::State &state)
+{
+    peer_symbols(
+        state, [] { return &new_router(false)->ob; }, [] { return &new_router(true)->ob; });
+}
 BENCHMARK(BM_PeerSymbols);
+
+/* The same with the built-in "route" and "select". */
+void BM_PeerSymbolsBuiltin(benchmark::State &state)
+{
+    start_builtins_once();
+    peer_symbols(
+        state, [] { return make_box("route a b c d"); }, [] { return make_box("select a b c d"); });
+}
+BENCHMARK(BM_PeerSymbolsBuiltin);
 
 } // namespace

@@ -49,14 +49,6 @@ t_object *make_sink()
     return static_cast<t_object *>(object_alloc(sink_class()));
 }
 
-t_object *make_box(const char *text)
-{
-    short count = 0;
-    t_atom atoms[16];
-    text_toatoms(text, &count, atoms);
-    return static_cast<t_object *>(object_new_typed(_sym_(box), atom_getsym(atoms), count - 1, atoms + 1));
-}
-
 /* A sender whose one untyped outlet leads to `to`. */
 t_outlet *outlet_into(t_object *to, t_object **sender)
 {

@@ -249,15 +249,19 @@ void route_anything(Route *x, t_symbol *s, long argc, t_atom *argv)
     }
     if (!atleft)
         return;
+    /* The arguments never change in number, so the walk keeps its bounds
+       across the sends. */
     bool matched = false;
-    for (short i = 0; i < x->count; i++) {
-        if (!vyl::objects::holds_symbol(x->entries[i].match, s))
+    for (const Entry *e = x->entries, *end = e + x->count; e != end; ++e) {
+        if (!vyl::objects::holds_symbol(e->match, s))
             continue;
         matched = true;
         if (x->pass)
-            outlet_anything(x->entries[i].outlet, s, short(argc), argv);
+            outlet_anything(e->outlet, s, short(argc), argv);
+        else if (argc <= 0)
+            outlet_bang(e->outlet);
         else
-            send_stripped(x->entries[i].outlet, argc, argv);
+            send_stripped(e->outlet, argc, argv);
     }
     if (!matched)
         outlet_anything(x->reject, s, short(argc), argv);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "answer_cache.h"
 #include "vyl/internal/types.h"
 
 namespace vyl {
@@ -29,11 +30,15 @@ inline size_t bit_of(const t_symbol *name)
     return static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
 }
 
-/* Called before an attribute is filed under `name`. */
+/* Called before an attribute is filed under `name`.  A name new to the set
+   may now answer messages that fell back to "anything" before, so the
+   threads' remembered answers are given up. */
 inline void note(const t_symbol *name)
 {
     size_t bit = bit_of(name);
-    g_names[bit / 64].fetch_or(uint64_t(1) << (bit % 64), std::memory_order_relaxed);
+    const uint64_t mask = uint64_t(1) << (bit % 64);
+    if (!(g_names[bit / 64].fetch_or(mask, std::memory_order_relaxed) & mask))
+        answers::invalidate();
 }
 
 /* False when no attribute was ever filed under `name`. */

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "method_index.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/hashtab.h"
@@ -137,6 +138,52 @@ t_object *delegate_of(t_object *x, t_symbol *s, bool *has_decorator);
 inline bool is_class_factory(const void *x)
 {
     return x && _sym_(pound_N)->s_thing == x;
+}
+
+/* The typed calls most messages make, one argument already of the one
+   declared type, straight to the method: the conversion would only copy
+   the atom.  False, without calling, for every other shape. */
+__attribute__((always_inline)) inline bool call_one_typed(t_object *x, const t_messlist *entry, short ac, const t_atom *av, void **result)
+{
+    if (ac != 1 || !av || entry->m_type[1] != ATOMTYPE_NOTHING)
+        return false;
+    const int declared = first_type(entry);
+    switch (av[0].a_type) {
+    case ATOMTYPE_SYM:
+        if (declared != ATOMTYPE_SYM && declared != ATOMTYPE_DEFSYM)
+            return false;
+        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_sym);
+        return true;
+    case ATOMTYPE_LONG:
+        if (declared != ATOMTYPE_LONG && declared != ATOMTYPE_DEFLONG)
+            return false;
+        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_long);
+        return true;
+    case ATOMTYPE_FLOAT:
+        if (declared != ATOMTYPE_FLOAT && declared != ATOMTYPE_DEFFLOAT)
+            return false;
+        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_float);
+        return true;
+    default:
+        return false;
+    }
+}
+
+/* The typed call of an entry when it needs no conversion: an atom-list
+   method (unless a lone "obj:..." selector is to be rewritten into an
+   argument), or one atom of the one declared type.  Never for the class
+   factory, whose methods make objects.  False, without calling, when the
+   call needs the whole of typedmess_fun; sends ask this first. */
+__attribute__((always_inline)) inline bool call_plainly(t_object *x, const t_messlist *entry, t_symbol *s, short ac, t_atom *av, void **result)
+{
+    if (is_class_factory(x))
+        return false;
+    if (first_type(entry) != ATOMTYPE_GIMME)
+        return call_one_typed(x, entry, ac, av, result);
+    if (ac < 0 || (ac == 0 && starts_with(s, "obj:")))
+        return false;
+    *result = native::call_gimme(entry->m_fun, x, s, ac, av);
+    return true;
 }
 
 /* An attribute's getter ("get") or setter ("set"), or null. */

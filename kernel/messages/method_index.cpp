@@ -18,7 +18,7 @@
  * they are used.
  */
 #include "method_index.h"
-#include "outlet_internal.h"
+#include "answer_cache.h"
 
 #include <cstring>
 #include <mutex>
@@ -307,7 +307,7 @@ void forget(t_class *c)
     detail::State &st = detail::state();
     std::lock_guard<std::mutex> hold(st.lock);
     detail::remove_answers(st, c);
-    vyl::outlets::note_delivery_change();
+    answers::invalidate();
 }
 
 } // namespace method_index

@@ -194,12 +194,12 @@ inline bool short_frame_open(const ThreadRecord &t)
    the connection is skipped).  `notify(r)` tells a monitored record's
    monitor.  False when an overflow silenced the outlet. */
 template <bool Typed, typename Find, typename Call, typename Notify>
-__attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outlet *x, Find find, Call call,
-                                                         Notify notify)
+__attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outlet *x, t_dll *first, Find find,
+                                                         Call call, Notify notify)
 {
     /* The record's fields are read again after the notice rather than kept
        across it, which keeps the frame small. */
-    for (t_dll *r = x->o_dll; r; r = r->d_next) {
+    for (t_dll *r = first; r; r = r->d_next) {
         if (__builtin_expect(!r->d_x, 0))
             continue;
         if constexpr (Typed) {
@@ -237,25 +237,18 @@ __attribute__((always_inline)) inline int fast_send(t_outlet *x, Find find, Call
     ThreadRecord &t = t_thread_record;
     if (__builtin_expect(!short_frame_open(t), 0))
         return kTakeGeneralPath;
+    /* Nothing to deliver: no depth to count, no stack to guard. */
+    t_dll *first = x->o_dll;
+    if (!first)
+        return 1;
     ++t.depth;
     if (__builtin_expect(stack_position() <= t.limit, 0)) {
         overflow_exit(x, &t, false, false, 0);
         return 0;
     }
-    const int ran_through = deliver_value<Typed>(t, x, find, call, notify) ? 1 : 0;
+    const int ran_through = deliver_value<Typed>(t, x, first, find, call, notify) ? 1 : 0;
     leave_depth(t, nullptr, false, 0);
     return ran_through;
-}
-
-/* The same for a one-value send, when the outlet has the message's type
-   (`Typed`) or none. */
-template <bool Typed, typename Find, typename Call, typename Notify>
-__attribute__((always_inline)) inline int fast_value_send(t_outlet *x, t_symbol *type, Find find, Call call,
-                                                          Notify notify)
-{
-    if (__builtin_expect(!x || x->o_sym != (Typed ? type : nullptr), 0))
-        return kTakeGeneralPath;
-    return fast_send<Typed>(x, find, call, notify);
 }
 
 } // namespace vyl::outlets

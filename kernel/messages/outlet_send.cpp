@@ -3,7 +3,8 @@
  * outlet, delivered to every connection in chain order, depth first, on
  * the calling thread.  A typed outlet calls the method cached in each
  * connection record; any other outlet looks the receiver's method up for
- * each connection.  Also the report for a receiver without the method and
+ * each connection, first in the thread's memory of answers
+ * (answer_cache.h).  Also the report for a receiver without the method and
  * the send to the owners of one class.
  *
  * A connection removed while a send walks its chain is kept, emptied,
@@ -11,6 +12,7 @@
  * walk reads each record's successor after the delivery and skips emptied
  * records.
  */
+#include "answer_cache.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
 #include "outlet_guard.h"
@@ -80,10 +82,12 @@ method exact_method(void *destination, t_symbol *s)
     t_class *c = vyl::dispatch::kernel_class(x);
     t_messlist *entry = nullptr;
     if (c && c->c_messlist) {
+        const uint64_t seen = vyl::answers::epoch();
         if (__builtin_expect(vyl::dispatch::has_object_methods(c), 0))
             entry = vyl::dispatch::entry_for(x, c, s);
-        else
-            entry = indexed_entry(x, c, s);
+        else if ((entry = indexed_entry(x, c, s)) && entry->m_sym == s &&
+                 vyl::dispatch::first_type(entry) != ATOMTYPE_CANT)
+            vyl::answers::remember(x, s, entry, seen); /* what a typed message would find too */
     }
     if (!entry || entry == &g_mess_nonmethod || !entry->m_fun) {
         nomess(static_cast<t_object *>(destination), s);
@@ -160,30 +164,64 @@ __attribute__((noinline, cold)) void notify_message(t_dll *r, t_symbol *s, short
     dll_notify(r, ps_monitor, s, ac, av);
 }
 
-void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallback)
+/* What an untyped send of any message delivers to one receiver: the
+   method its class was found to answer the selector with, called plainly
+   when it can be.  By value, so that the short frame keeps it in
+   registers. */
+struct AnyMessage {
+    t_symbol *s;
+    short ac;
+    t_atom *av;
+    long nofallback;
+
+    __attribute__((always_inline)) t_messlist *find(void *destination) const
+    {
+        auto *receiver = static_cast<t_object *>(destination);
+        if (!nofallback && receiver->o_magic == OB_MAGIC)
+            if (t_messlist *entry = vyl::answers::find(receiver, s))
+                return entry;
+        return typedmess_lookup(receiver, s, nofallback);
+    }
+
+    __attribute__((always_inline)) void call(t_messlist *entry, void *destination) const
+    {
+        auto *receiver = static_cast<t_object *>(destination);
+        void *result = nullptr;
+        if (!vyl::dispatch::call_plainly(receiver, entry, s, ac, av, &result))
+            typedmess_fun(receiver, entry, s, ac, av);
+    }
+};
+
+/* The whole frame of such a send, for what the short frame leaves. */
+__attribute__((noinline)) void *send_anything_framed(t_outlet *x, AnyMessage m)
 {
-    if (bad_atoms(x, s, ac, av))
-        return nullptr;
-    auto find = [&](void *destination) {
-        return typedmess_lookup(static_cast<t_object *>(destination), s, nofallback);
-    };
-    auto call = [&](t_messlist *entry, void *destination) {
-        typedmess_fun(static_cast<t_object *>(destination), entry, s, ac, av);
-    };
-    int done = fast_send<false>(x, find, call, [&](t_dll *r) { notify_message(r, s, ac, av); });
-    if (done != kTakeGeneralPath)
-        return as_result(done);
-    auto shown = [&] { return trace::Message{s, ac, av}; };
+    auto shown = [&] { return trace::Message{m.s, m.ac, m.av}; };
     return run_send(x, shown, [&](Send send) {
-        return walk_chain(send, shown, [&](t_dll *, void *destination) { return find(destination); }, call);
+        return walk_chain(
+            send, shown, [m](t_dll *, void *destination) { return m.find(destination); },
+            [m](t_messlist *entry, void *destination) { m.call(entry, destination); });
     });
 }
 
-/* Tells a monitored record's monitor of a one-value message. */
-template <typename Number>
-__attribute__((noinline, cold)) void notify_number(t_dll *r, t_symbol *selector, Number value)
+__attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av,
+                                                         long nofallback)
 {
-    const NumberShown<Number> shown(selector, value);
+    if (bad_atoms(x, s, ac, av))
+        return nullptr;
+    const AnyMessage m{s, ac, av, nofallback};
+    int done = fast_send<false>(
+        x, [m](void *destination) __attribute__((always_inline)) { return m.find(destination); },
+        [m](t_messlist *entry, void *destination) __attribute__((always_inline)) { m.call(entry, destination); },
+        [m](t_dll *r) { notify_message(r, m.s, m.ac, m.av); });
+    return done == kTakeGeneralPath ? send_anything_framed(x, m) : as_result(done);
+}
+
+/* Tells a monitored record's monitor of a one-value message.  The selector
+   is read here, not by the send, so that the send keeps no register for it. */
+template <t_symbol **Selector, typename Number>
+__attribute__((noinline, cold)) void notify_number(t_dll *r, Number value)
+{
+    const NumberShown<Number> shown(*Selector, value);
     const trace::Message message = shown();
     dll_notify(r, ps_monitor, message.selector, message.ac, message.av);
 }
@@ -198,14 +236,19 @@ __attribute__((noinline, cold)) void notify_bang(t_dll *r)
 template <t_symbol **Selector, typename Number>
 auto notify_of(Number value)
 {
-    return [value](t_dll *r) { notify_number(r, *Selector, value); };
+    return [value](t_dll *r) { notify_number<Selector>(r, value); };
 }
 
 /* What the short frame needs for each kind of value: the lookup for
    untyped outlets, the call and the monitor's notice. */
 template <t_symbol **Selector>
-method find_exact(void *destination)
+__attribute__((always_inline)) inline method find_exact(void *destination)
 {
+    /* A remembered answer is the class's own method when it bears the
+       selector (else it is the class's "anything"). */
+    const t_messlist *known = vyl::answers::find(static_cast<t_object *>(destination), *Selector);
+    if (known && known->m_sym == *Selector && known->m_fun)
+        return known->m_fun;
     return exact_method(destination, *Selector);
 }
 
@@ -221,13 +264,19 @@ auto call_number(Number value)
 }
 
 
-/* The general sends, for whatever the typed fast path leaves to them:
-   first the short frame of an untyped outlet, then the whole frame. */
-__attribute__((noinline)) void *send_bang(t_outlet *x)
+/* The short frame of a one-value send, through an outlet of the value's
+   type (`Typed`) or an untyped one. */
+template <bool Typed, t_symbol **Selector, typename Call, typename Notify>
+__attribute__((always_inline)) inline int fast_one_value(t_outlet *x, Call call, Notify notify)
 {
-    int done = fast_value_send<false>(x, ps_bang, find_exact<&ps_bang>, call_bang(), notify_bang);
-    if (done != kTakeGeneralPath)
-        return as_result(done);
+    if (__builtin_expect(!x || x->o_sym != (Typed ? *Selector : nullptr), 0))
+        return kTakeGeneralPath;
+    return fast_send<Typed>(x, find_exact<Selector>, call, notify);
+}
+
+/* The whole frames, for what the short frames leave. */
+__attribute__((noinline)) void *framed_bang(t_outlet *x)
+{
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
         outlet_cache(x, ps_bang, 0, nullptr);
     auto shown = [] { return trace::Message{ps_bang, 0, nullptr}; };
@@ -236,11 +285,8 @@ __attribute__((noinline)) void *send_bang(t_outlet *x)
     });
 }
 
-__attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
+__attribute__((noinline)) void *framed_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_value_send<false>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of<&ps_int>(n));
-    if (done != kTakeGeneralPath)
-        return as_result(done);
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
         record_number(x, ps_int, n);
     const NumberShown<t_atom_long> shown(ps_int, n);
@@ -249,11 +295,8 @@ __attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
     });
 }
 
-__attribute__((noinline)) void *send_float(t_outlet *x, double f)
+__attribute__((noinline)) void *framed_float(t_outlet *x, double f)
 {
-    int done = fast_value_send<false>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of<&ps_float>(f));
-    if (done != kTakeGeneralPath)
-        return as_result(done);
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
         record_number(x, ps_float, f);
     const NumberShown<double> shown(ps_float, f);
@@ -263,23 +306,44 @@ __attribute__((noinline)) void *send_float(t_outlet *x, double f)
     });
 }
 
+/* The sends the typed short frame leaves, out of line so that the typed
+   frame stays small, and apart from the whole frames so that the untyped
+   short frame does too. */
+__attribute__((noinline)) void *send_bang(t_outlet *x)
+{
+    int done = fast_one_value<false, &ps_bang>(x, call_bang(), notify_bang);
+    return done == kTakeGeneralPath ? framed_bang(x) : as_result(done);
+}
+
+__attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
+{
+    int done = fast_one_value<false, &ps_int>(x, call_number(n), notify_of<&ps_int>(n));
+    return done == kTakeGeneralPath ? framed_int(x, n) : as_result(done);
+}
+
+__attribute__((noinline)) void *send_float(t_outlet *x, double f)
+{
+    int done = fast_one_value<false, &ps_float>(x, call_number(f), notify_of<&ps_float>(f));
+    return done == kTakeGeneralPath ? framed_float(x, f) : as_result(done);
+}
+
 } // namespace
 
 void *outlet_bang(t_outlet *x)
 {
-    int done = fast_value_send<true>(x, ps_bang, find_exact<&ps_bang>, call_bang(), notify_bang);
+    int done = fast_one_value<true, &ps_bang>(x, call_bang(), notify_bang);
     return done == kTakeGeneralPath ? send_bang(x) : as_result(done);
 }
 
 void *outlet_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_value_send<true>(x, ps_int, find_exact<&ps_int>, call_number(n), notify_of<&ps_int>(n));
+    int done = fast_one_value<true, &ps_int>(x, call_number(n), notify_of<&ps_int>(n));
     return done == kTakeGeneralPath ? send_int(x, n) : as_result(done);
 }
 
 void *outlet_float(t_outlet *x, double f)
 {
-    int done = fast_value_send<true>(x, ps_float, find_exact<&ps_float>, call_number(f), notify_of<&ps_float>(f));
+    int done = fast_one_value<true, &ps_float>(x, call_number(f), notify_of<&ps_float>(f));
     return done == kTakeGeneralPath ? send_float(x, f) : as_result(done);
 }
 

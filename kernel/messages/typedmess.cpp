@@ -4,9 +4,11 @@
  * finds the entry (class methods, per-object methods, typed wrappers for
  * methods that cannot take atoms, attributes by name, the "obj:" naming of
  * registered objects, and last "anything"), posting why when nothing fits;
- * the call converts the atoms against the declared types and calls the
- * function natively.
+ * an answer that only the class decides is remembered for the thread
+ * (answer_cache.h).  The call converts the atoms against the declared
+ * types and calls the function natively.
  */
+#include "answer_cache.h"
 #include "attr_names.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
@@ -107,7 +109,7 @@ t_messlist *registered_name_entry(t_object *x, t_symbol *s)
     return entry && entry != anything_entry(x) ? entry : nullptr;
 }
 
-t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names)
+t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names, bool *of_class)
 {
     if (!x || x->o_magic != OB_MAGIC) {
         bug("typedmess: %s: corrupt object", dispatch::name_of(s));
@@ -118,6 +120,9 @@ t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names)
         return nullptr;
     }
     t_class *c = dispatch::kernel_class(x);
+    /* Whether the answer can only be the class's own: no per-object
+       methods, and a kernel class rather than a legacy one. */
+    const bool class_decides = c && !dispatch::has_object_methods(c);
     if (!c)
         c = legacy_class_of(x);
     if (!c) {
@@ -125,8 +130,10 @@ t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names)
         return nullptr;
     }
     t_messlist *fallback = nullptr;
-    if (t_messlist *entry = declared_entry(x, c, s, &fallback))
+    if (t_messlist *entry = declared_entry(x, c, s, &fallback)) {
+        *of_class = class_decides && dispatch::first_type(entry) != ATOMTYPE_CANT && entry->m_sym == s;
         return entry;
+    }
     bool named = false;
     if (t_messlist *entry = attribute_entry(x, c, s, &named))
         return entry;
@@ -139,10 +146,36 @@ t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names)
     if (follow_names && dispatch::starts_with(s, OBJ_PREFIX))
         if (t_messlist *entry = registered_name_entry(x, s))
             return entry;
-    if (t_messlist *entry = fallback ? fallback : anything_entry_of(c))
+    if (t_messlist *entry = fallback ? fallback : anything_entry_of(c)) {
+        /* No attribute may ever answer a name outside the set, and no
+           getter or registered-object name is involved. */
+        *of_class = class_decides && !attribute_names::maybe(s) && !dispatch::starts_with(s, GETTER_PREFIX) &&
+                    !dispatch::starts_with(s, OBJ_PREFIX);
         return entry;
+    }
     post_not_understood(x, s);
     return nullptr;
+}
+
+t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names)
+{
+    bool of_class = false;
+    return lookup(x, s, nofallback, follow_names, &of_class);
+}
+
+/* The lookup of a message that may fall back to "anything", through the
+   thread's memory of such answers. */
+t_messlist *remembered_lookup(t_object *x, t_symbol *s)
+{
+    if (x && s && x->o_magic == OB_MAGIC)
+        if (t_messlist *entry = answers::find(x, s))
+            return entry;
+    const uint64_t seen = answers::epoch();
+    bool of_class = false;
+    t_messlist *entry = lookup(x, s, false, true, &of_class);
+    if (of_class)
+        answers::remember(x, s, entry, seen);
+    return entry;
 }
 
 void *publish_newest(void *made)
@@ -151,39 +184,13 @@ void *publish_newest(void *made)
     return made;
 }
 
-/* The typed calls most messages make, one argument already of the one
-   declared type, straight to the method: the conversion would only copy
-   the atom.  False, without calling, for every other shape. */
-bool call_one_typed(t_object *x, const t_messlist *entry, short ac, const t_atom *av, void **result)
-{
-    if (ac != 1 || !av || entry->m_type[1] != ATOMTYPE_NOTHING)
-        return false;
-    const int declared = dispatch::first_type(entry);
-    switch (av[0].a_type) {
-    case ATOMTYPE_SYM:
-        if (declared != ATOMTYPE_SYM && declared != ATOMTYPE_DEFSYM)
-            return false;
-        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_sym);
-        return true;
-    case ATOMTYPE_LONG:
-        if (declared != ATOMTYPE_LONG && declared != ATOMTYPE_DEFLONG)
-            return false;
-        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_long);
-        return true;
-    case ATOMTYPE_FLOAT:
-        if (declared != ATOMTYPE_FLOAT && declared != ATOMTYPE_DEFFLOAT)
-            return false;
-        *result = native::call_as<void *>(entry->m_fun, static_cast<void *>(x), av[0].a_w.w_float);
-        return true;
-    default:
-        return false;
-    }
-}
-
 void *call_typed(t_object *x, t_messlist *entry, t_symbol *s, short ac, t_atom *av)
 {
     if (!entry)
         return nullptr;
+    void *result = nullptr;
+    if (dispatch::call_plainly(x, entry, s, ac, av, &result))
+        return result;
     if (ac < 0) {
         object_error(x, "bad arguments for message \"%s\"", dispatch::name_of(s));
         return nullptr;
@@ -205,9 +212,6 @@ void *call_typed(t_object *x, t_messlist *entry, t_symbol *s, short ac, t_atom *
             return publish_newest(native::call_as<void *>(entry->m_fun, s, static_cast<long>(ac), av));
         return native::call_gimme(entry->m_fun, x, s, ac, av);
     }
-    void *result = nullptr;
-    if (!factory && call_one_typed(x, entry, ac, av, &result))
-        return result;
     t_atom converted[MESS_CONVERTED_SLOTS];
     short count = 0;
     switch (typedmess_checkandconverttypes(entry, ac, av, &count, converted)) {
@@ -235,7 +239,7 @@ void *call_typed(t_object *x, t_messlist *entry, t_symbol *s, short ac, t_atom *
 
 t_messlist *typedmess_lookup(t_object *x, t_symbol *s, long nofallback)
 {
-    return lookup(x, s, nofallback != 0, true);
+    return nofallback ? lookup(x, s, true, true) : remembered_lookup(x, s);
 }
 
 void *typedmess_fun(t_object *x, t_messlist *entry, t_symbol *s, short ac, t_atom *av)
@@ -245,6 +249,6 @@ void *typedmess_fun(t_object *x, t_messlist *entry, t_symbol *s, short ac, t_ato
 
 void *typedmess(t_object *x, t_symbol *s, short ac, t_atom *av)
 {
-    t_messlist *entry = lookup(x, s, false, true);
+    t_messlist *entry = remembered_lookup(x, s);
     return entry ? call_typed(x, entry, s, ac, av) : nullptr;
 }

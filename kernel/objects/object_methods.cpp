@@ -5,6 +5,7 @@
  */
 #include <cstdarg>
 
+#include "answer_cache.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
@@ -52,6 +53,7 @@ t_kernel_err object_addmethod(t_object *x, method fn, const char *name, ...)
     if (!x || !c || !name)
         return KERNEL_ERR_INVALID_PTR;
     dispatch::class_flags_set(c, CLASS_FLAG_OBJECTMETHOD);
+    answers::invalidate();
     t_messlist entry{gensym(name), fn, {0}};
     va_list ap;
     va_start(ap, name);

@@ -312,6 +312,48 @@ TEST_F(Outlets, UntypedSendsFollowAMethodReplacedBetweenThem)
     }
 }
 
+// A bare selector an untyped outlet sends again after the receiver's class
+// gained a method of that name, the receiver a method of its own, or an
+// attribute of that name: each send finds what answers it now, not what
+// answered the last one ("anything").
+TEST_F(Outlets, UntypedSelectorSendsFollowWhatNowAnswersThem)
+{
+    const std::vector<MethodSpec> anything_only{{as_method(&node_anything), "anything", {ATOMTYPE_GIMME}}};
+    Node *src = full("src");
+    t_outlet *out = c_outlet_new(&src->ob, nullptr);
+    t_atom five;
+    atom_setlong(&five, 5);
+
+    t_class *grows = make_class("grows", anything_only);
+    Node *a = node(grows, "A");
+    outlet_add(out, &a->ob);
+    t_symbol *hop = gensym("answers_hop");
+    outlet_anything(out, hop, 0, nullptr);
+    class_addmethod(grows, as_method(&node_bang), "answers_hop", 0);
+    outlet_anything(out, hop, 0, nullptr);
+
+    Node *b = node(make_class("own", anything_only), "B");
+    outlet_rm(out, &a->ob);
+    outlet_add(out, &b->ob);
+    outlet_anything(out, hop, 0, nullptr);
+    ASSERT_EQ(object_addmethod(&b->ob, as_method(&node_bang), "answers_hop", 0), KERNEL_ERR_NONE);
+    outlet_anything(out, hop, 0, nullptr);
+
+    Node *c = node(make_class("attributed", anything_only), "C");
+    outlet_rm(out, &b->ob);
+    outlet_add(out, &c->ob);
+    t_symbol *level = gensym("answers_level");
+    outlet_anything(out, level, 1, &five);
+    ASSERT_EQ(object_addattr(&c->ob, attribute_new("answers_level", gensym("long"), 0, nullptr, nullptr)), 0);
+    t_atom seven;
+    atom_setlong(&seven, 7);
+    outlet_anything(out, level, 1, &seven);
+    EXPECT_EQ(object_attr_getlong(&c->ob, level), 7);
+
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A anything answers_hop", "A bang", "B anything answers_hop",
+                                                   "B bang", "C anything answers_level 5"}));
+}
+
 // ---- Monitors ----
 
 void monitor_method(Node *x, t_symbol *s, long ac, t_atom *av)

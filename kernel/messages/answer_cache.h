@@ -1,0 +1,95 @@
+/*
+ * The thread's memory of recent typed-message lookups: which entry a class
+ * answers a selector with, "anything" included, for the lookups whose
+ * answer depends on the class and the selector alone.  A send of a bare
+ * selector through an untyped outlet asks this before the full lookup, so
+ * the common case is one small probe instead of the lookup's steps (object
+ * methods, attribute names, registered-object names, the fallback).
+ *
+ * Every change that could alter such an answer moves one process-wide
+ * count: the method index forgetting a class (every change of a class's
+ * methods does that), a class gaining per-object methods, and a name filed
+ * for an attribute the first time.  An answer remembered under an older
+ * count is not used.  The plans of deliveries (outlet_plan.cpp) hold such
+ * answers too, so every such change is also a delivery change for them.  Each thread keeps its own small table, so reading and
+ * filling it takes no lock.
+ */
+#ifndef VYL_KERNEL_ANSWER_CACHE_H
+#define VYL_KERNEL_ANSWER_CACHE_H
+
+#include <atomic>
+#include <cstdint>
+
+#include "outlet_internal.h"
+#include "vyl/internal/types.h"
+
+namespace vyl {
+namespace answers {
+
+/* Moved by every change that may alter a remembered answer. */
+extern std::atomic<uint64_t> g_epoch;
+
+inline void invalidate()
+{
+    g_epoch.fetch_add(1, std::memory_order_acq_rel);
+    vyl::outlets::note_delivery_change();
+}
+
+/* The count as a lookup about to be remembered reads it first. */
+inline uint64_t epoch()
+{
+    return g_epoch.load(std::memory_order_acquire);
+}
+
+struct Answer {
+    const t_messlist *list; /* the object's method list: its class */
+    const t_symbol *sel;
+    t_messlist *entry;
+    uint64_t epoch;
+};
+
+/* Sets of two answers each: the most recent first. */
+constexpr unsigned kBits = 7;
+
+struct Set {
+    Answer way[2];
+};
+
+extern __thread Set t_answers[1u << kBits] __attribute__((tls_model("initial-exec"), visibility("hidden")));
+
+inline Set &set_for(const t_messlist *list, const t_symbol *s)
+{
+    uint64_t h = (reinterpret_cast<uintptr_t>(list) + reinterpret_cast<uintptr_t>(s) * 0xC2B2AE3D27D4EB4FULL) *
+                 0x9E3779B97F4A7C15ULL;
+    return t_answers[h >> (64 - kBits)];
+}
+
+inline bool answers_for(const Answer &a, const t_messlist *list, const t_symbol *s, uint64_t now)
+{
+    return a.list == list && a.sel == s && a.epoch == now;
+}
+
+/* The remembered entry of the object's class for the selector, or null. */
+inline t_messlist *find(const t_object *x, const t_symbol *s)
+{
+    const Set &set = set_for(x->o_messlist, s);
+    const uint64_t now = epoch();
+    if (answers_for(set.way[0], x->o_messlist, s, now))
+        return set.way[0].entry;
+    if (answers_for(set.way[1], x->o_messlist, s, now))
+        return set.way[1].entry;
+    return nullptr;
+}
+
+/* Remembers an answer found while the count was `seen`. */
+inline void remember(const t_object *x, const t_symbol *s, t_messlist *entry, uint64_t seen)
+{
+    Set &set = set_for(x->o_messlist, s);
+    set.way[1] = set.way[0];
+    set.way[0] = Answer{x->o_messlist, s, entry, seen};
+}
+
+} // namespace answers
+} // namespace vyl
+
+#endif
