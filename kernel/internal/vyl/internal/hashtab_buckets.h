@@ -69,7 +69,7 @@ void block_free(SlotBlock *block);
 void free_retired(t_hashtab *x);
 
 // Marks the calling thread as inside the table: what it read of the table
-// stays allocated until it leaves.
+// stays allocated until it leaves.  Readers of read-only tables need no mark.
 class Pin {
 public:
     explicit Pin(const t_hashtab *x);
