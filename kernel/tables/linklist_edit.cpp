@@ -266,6 +266,9 @@ void linklist_clear(t_linklist *x)
         walking = walks_of(x) != 0;
         for (t_llelem *e = head; e; e = e->l_next) {
             Release r = take_item(x, e, false);
+            // Released in order once the lock is gone; start loading them now.
+            if (r.item)
+                __builtin_prefetch(r.item);
             if (walking && r.item && holders_of(x, e, nullptr).visited_elsewhere)
                 defer_release(x, r);
             else
