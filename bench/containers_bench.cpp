@@ -1,5 +1,6 @@
 // The kernel containers at 10, 1,000 and 100,000 items: hash-table lookups
-// (default slot count and a slot count sized to the items), list appends
+// (default slot count, a slot count sized to the items, and a sized
+// read-only table), list appends
 // and list access by index.
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,7 @@ const std::vector<t_symbol *> &keys_upto(int64_t n)
     return keys;
 }
 
-void lookup_in(benchmark::State &state, t_atom_long slots)
+void lookup_in(benchmark::State &state, t_atom_long slots, bool readonly = false)
 {
     int64_t n = state.range(0);
     const std::vector<t_symbol *> &all_keys = keys_upto(n);
@@ -31,6 +32,7 @@ void lookup_in(benchmark::State &state, t_atom_long slots)
     hashtab_flags(table, OBJ_FLAG_SILENT);
     for (int64_t i = 0; i < n; ++i)
         hashtab_storelong(table, keys[static_cast<size_t>(i)], i);
+    hashtab_readonly(table, readonly ? 1 : 0);
     size_t next = 0;
     for (auto _ : state) {
         t_object *value = nullptr;
@@ -54,6 +56,13 @@ void BM_hashtab_lookup_sized_slots(benchmark::State &state)
     lookup_in(state, state.range(0));
 }
 BENCHMARK(BM_hashtab_lookup_sized_slots)->Arg(10)->Arg(1000)->Arg(100000);
+
+// A read-only table, as the JSON reader makes them: no bucket locks.
+void BM_hashtab_lookup_readonly(benchmark::State &state)
+{
+    lookup_in(state, state.range(0), true);
+}
+BENCHMARK(BM_hashtab_lookup_readonly)->Arg(10)->Arg(1000)->Arg(100000);
 
 void *as_item(int64_t i)
 {

@@ -287,7 +287,11 @@ void BM_write(benchmark::State &state)
 }
 
 // Bytes are those of the text that was read, so the figure compares with
-// reading it.
+// reading it.  The count of frees is fixed: a tree that frees in
+// microseconds (RapidJSON's) would otherwise take thousands of untimed
+// reads to fill the framework's minimum time.
+constexpr int kFrees = 8;
+
 template <class Tree>
 void BM_free(benchmark::State &state)
 {
@@ -312,7 +316,7 @@ void BM_free(benchmark::State &state)
         ->Iterations(3)                                                                                           \
         ->Unit(benchmark::kMillisecond);                                                                          \
     BENCHMARK_TEMPLATE(BM_write, Tree)->Arg(kOneMB)->Arg(kSixteenMB)->Unit(benchmark::kMillisecond);              \
-    BENCHMARK_TEMPLATE(BM_free, Tree)->Arg(kOneMB)->Arg(kSixteenMB)->Unit(benchmark::kMillisecond)
+    BENCHMARK_TEMPLATE(BM_free, Tree)->Arg(kOneMB)->Arg(kSixteenMB)->Iterations(kFrees)->Unit(benchmark::kMillisecond)
 
 PEER_BENCHMARKS(VylTree, 'v');
 PEER_BENCHMARKS(NlohmannTree, 'n');

@@ -58,22 +58,35 @@ void discard_entry(t_dictionary_entry *entry)
     object_free(entry);
 }
 
-// A new entry in the table and at the end of the list; the caller holds
-// the lock and found no entry of the key, so the table need not look again.
-t_kernel_err append_entry(t_dictionary *d, t_symbol *key, const t_atom *value, t_atom_long flags)
+// What a new entry is made of, while the table holds its bucket for it.
+struct NewEntry {
+    t_symbol *key;
+    const t_atom *value;
+    t_atom_long flags;
+};
+
+t_object *make_entry(void *arg)
 {
-    t_dictionary_entry *entry = dictionary_entry_new(key, value);
-    if (!entry)
+    const auto *n = static_cast<const NewEntry *>(arg);
+    t_dictionary_entry *entry = dictionary_entry_new(n->key, n->value);
+    if (entry)
+        entry->e_flags = n->flags;
+    return reinterpret_cast<t_object *>(entry);
+}
+
+// The key's entry, or a new one in the table and at the end of the list
+// (*made); the caller holds the lock.  One search of the table does both.
+t_kernel_err find_or_append(t_dictionary *d, t_symbol *key, const t_atom *value, t_atom_long flags,
+                            t_dictionary_entry **entry, bool *made)
+{
+    NewEntry n{key, value, flags};
+    t_object *found = nullptr;
+    if (vyl::hashtab_detail::find_or_store(d->d_table, key, OBJ_FLAG_OBJ, make_entry, &n, &found, made) != 0)
         return -1;
-    entry->e_flags = flags;
-    if (hashtab_storeflags(d->d_table, key, reinterpret_cast<t_object *>(entry),
-                           OBJ_FLAG_OBJ | HASHTAB_STORE_APPEND) != 0) {
-        discard_entry(entry);
-        return -1;
-    }
-    if (linklist_append(d->d_entries, entry) < 0) {
+    *entry = reinterpret_cast<t_dictionary_entry *>(found);
+    if (*made && linklist_append(d->d_entries, found) < 0) {
         hashtab_chuckkey(d->d_table, key);
-        discard_entry(entry);
+        discard_entry(*entry);
         return -1;
     }
     return 0;
@@ -106,13 +119,15 @@ t_kernel_err dictionary_appendatom_flags(t_dictionary *d, t_symbol *key, const t
     t_atom_long entryflags;
     prepare_value(atom, flags, &value, &entryflags);
     Lock lock(d);
-    t_dictionary_entry *entry = find_entry(d, key);
-    if (!entry) {
-        t_kernel_err err = append_entry(d, key, &value, entryflags);
-        if (err != 0 && value.a_w.w_obj != atom->a_w.w_obj)
+    t_dictionary_entry *entry = nullptr;
+    bool made = false;
+    if (find_or_append(d, key, &value, entryflags, &entry, &made) != 0) {
+        if (value.a_w.w_obj != atom->a_w.w_obj)
             object_free(value.a_w.w_obj); // the clone made for this store
-        return err;
+        return -1;
     }
+    if (made)
+        return 0;
     dictionary_entry_freevalue(entry);
     entry->e_value = value;
     entry->e_flags = entryflags;

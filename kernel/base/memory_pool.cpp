@@ -10,6 +10,13 @@
  * a large tree was freed.  A block's own words are never used by the pool,
  * so a block released twice is still recognised by its cleared tag.  The
  * size class of a block is read from the slab map of its arena.
+ *
+ * A slab's live count covers the blocks handed out and those waiting in
+ * threads' own stacks, and a thread's uncarved rest of a slab: taking a
+ * block from the own stack or the carving region, and giving one back to
+ * the own stack, change no shared count.  Counts change when blocks move
+ * between a thread and the shared stacks, one atomic addition per run of
+ * blocks from the same slab.
  */
 #include "memory_pool.h"
 
@@ -64,49 +71,6 @@ struct ThreadCache {
 // the shared stacks.
 thread_local ThreadCache *t_cache = nullptr;
 thread_local bool t_ended = false;
-
-void put_shared(size_t cls, void *const *blocks, size_t n)
-{
-    SharedClass &s = shared_classes()[cls];
-    std::lock_guard<std::mutex> hold(s.lock);
-    s.blocks.insert(s.blocks.end(), blocks, blocks + n);
-}
-
-size_t get_shared(size_t cls, void **out, size_t most)
-{
-    SharedClass &s = shared_classes()[cls];
-    std::lock_guard<std::mutex> hold(s.lock);
-    const size_t n = std::min(most, s.blocks.size());
-    const size_t from = s.blocks.size() - n;
-    std::copy(s.blocks.begin() + static_cast<ptrdiff_t>(from), s.blocks.end(), out);
-    s.blocks.resize(from);
-    return n;
-}
-
-struct CacheOwner {
-    ~CacheOwner()
-    {
-        ThreadCache *cache = t_cache;
-        t_cache = nullptr;
-        t_ended = true;
-        if (!cache)
-            return;
-        for (size_t cls = 0; cls < kClasses; ++cls)
-            put_shared(cls, cache->classes[cls].blocks, cache->classes[cls].count);
-        // Uncarved rest of the regions is dropped with the cache.
-        std::free(cache);
-    }
-};
-
-ThreadCache *cache()
-{
-    if (t_cache || t_ended)
-        return t_cache;
-    static thread_local CacheOwner owner;
-    (void)owner;
-    t_cache = static_cast<ThreadCache *>(std::calloc(1, sizeof(ThreadCache)));
-    return t_cache;
-}
 
 // Every arena starts on a multiple of its own size, so the arena of any
 // address is one shift away; the map from arena number to the arena's
@@ -241,15 +205,6 @@ char *slab_from_arena(size_t cls)
     return slab;
 }
 
-bool new_slab(LocalClass &local, size_t cls)
-{
-    char *slab = slab_from_arena(cls);
-    if (!slab)
-        return false;
-    local.carve = slab;
-    local.carve_end = slab + kSlabBytes - kSlabBytes % class_bytes(cls);
-    return true;
-}
 
 // The slab's return is waited out before the caller writes to the block;
 // a returned slab counts as in use again.
@@ -260,17 +215,108 @@ void wait_for_return(std::atomic<uint32_t> &live)
     live.fetch_and(~kReturned, std::memory_order_acq_rel);
 }
 
+// Adds blocks to the slab's live count (or takes them off, negative n).  A
+// count that rises waits out a return of the slab before the caller may
+// write to its blocks; one that falls to zero starts the slab's idle time.
+void add_live(SlabState &slab, int64_t n)
+{
+    if (n > 0) {
+        if (slab.live.fetch_add(static_cast<uint32_t>(n), std::memory_order_acq_rel) & (kReturning | kReturned))
+            wait_for_return(slab.live);
+    } else if (n < 0) {
+        const auto taken = static_cast<uint32_t>(-n);
+        if ((slab.live.fetch_sub(taken, std::memory_order_acq_rel) & kCountMask) == taken)
+            slab.idle_since.store(g_sweeps.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    }
+}
+
+SlabState &slab_of(const void *block)
+{
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    return arena_of(address)->slabs[slab_index(address)];
+}
+
+// Counts blocks entering (+1) or leaving (-1) the threads' side, one
+// addition per run of blocks from one slab.
+void count_blocks(void *const *blocks, size_t n, int sign)
+{
+    for (size_t i = 0; i < n;) {
+        SlabState &slab = slab_of(blocks[i]);
+        size_t run = 1;
+        while (i + run < n && &slab_of(blocks[i + run]) == &slab)
+            ++run;
+        add_live(slab, sign * static_cast<int64_t>(run));
+        i += run;
+    }
+}
+
 // Counts a block as handed out: before its first write, so a return of
 // its slab never runs under the caller's feet.
 void *counted(void *block)
 {
-    if (!block)
-        return nullptr;
-    const auto address = reinterpret_cast<uintptr_t>(block);
-    std::atomic<uint32_t> &live = arena_of(address)->slabs[slab_index(address)].live;
-    if (live.fetch_add(1, std::memory_order_acq_rel) & (kReturning | kReturned))
-        wait_for_return(live);
+    if (block)
+        add_live(slab_of(block), 1);
     return block;
+}
+
+void put_shared(size_t cls, void *const *blocks, size_t n)
+{
+    SharedClass &s = shared_classes()[cls];
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.blocks.insert(s.blocks.end(), blocks, blocks + n);
+}
+
+size_t get_shared(size_t cls, void **out, size_t most)
+{
+    SharedClass &s = shared_classes()[cls];
+    std::lock_guard<std::mutex> hold(s.lock);
+    const size_t n = std::min(most, s.blocks.size());
+    const size_t from = s.blocks.size() - n;
+    std::copy(s.blocks.begin() + static_cast<ptrdiff_t>(from), s.blocks.end(), out);
+    s.blocks.resize(from);
+    return n;
+}
+
+// Blocks leaving a thread for the shared stack.
+void hand_to_shared(size_t cls, void *const *blocks, size_t n)
+{
+    count_blocks(blocks, n, -1);
+    put_shared(cls, blocks, n);
+}
+
+// The blocks of a carving region not yet carved.
+size_t uncarved(const LocalClass &local, size_t cls)
+{
+    return static_cast<size_t>(local.carve_end - local.carve) / class_bytes(cls);
+}
+
+struct CacheOwner {
+    ~CacheOwner()
+    {
+        ThreadCache *cache = t_cache;
+        t_cache = nullptr;
+        t_ended = true;
+        if (!cache)
+            return;
+        for (size_t cls = 0; cls < kClasses; ++cls) {
+            LocalClass &local = cache->classes[cls];
+            hand_to_shared(cls, local.blocks, local.count);
+            // The uncarved rest of the region is dropped with the cache.
+            if (const size_t rest = uncarved(local, cls))
+                add_live(slab_of(local.carve), -static_cast<int64_t>(rest));
+        }
+        std::free(cache);
+    }
+};
+
+ThreadCache *cache()
+{
+    if (t_cache || t_ended)
+        return t_cache;
+    static thread_local CacheOwner owner;
+    (void)owner;
+    t_cache = static_cast<ThreadCache *>(std::calloc(1, sizeof(ThreadCache)));
+    return t_cache;
 }
 
 // The return itself: only from a count of exactly zero, so no block of the
@@ -286,15 +332,33 @@ size_t return_slab(Arena *arena, size_t slab)
     return kSlabBytes;
 }
 
+// A fresh slab to carve; its blocks count as live from the start.
+bool new_slab(LocalClass &local, size_t cls)
+{
+    char *slab = slab_from_arena(cls);
+    if (!slab)
+        return false;
+    local.carve = slab;
+    local.carve_end = slab + kSlabBytes - kSlabBytes % class_bytes(cls);
+    add_live(slab_of(slab), static_cast<int64_t>(uncarved(local, cls)));
+    return true;
+}
+
+// Takes a block for a thread without a cache: counted on its own.
+void *take_uncached(size_t cls)
+{
+    void *one = nullptr;
+    return get_shared(cls, &one, 1) ? counted(one) : nullptr;
+}
+
 void *take_slow(size_t cls)
 {
     ThreadCache *c = cache();
-    if (!c) {
-        void *one = nullptr;
-        return get_shared(cls, &one, 1) ? one : nullptr;
-    }
+    if (!c)
+        return take_uncached(cls);
     LocalClass &local = c->classes[cls];
     local.count = get_shared(cls, local.blocks, kTransfer);
+    count_blocks(local.blocks, local.count, +1);
     if (local.count)
         return local.blocks[--local.count];
     if (local.carve == local.carve_end && !new_slab(local, cls))
@@ -349,16 +413,16 @@ void *take(size_t cls)
             void *block = local.blocks[--local.count];
             if (local.count >= kFetchAhead)
                 __builtin_prefetch(local.blocks[local.count - kFetchAhead], 1);
-            return counted(block);
+            return block;
         }
         if (local.carve != local.carve_end) {
             char *block = local.carve;
             local.carve += class_bytes(cls);
-            return counted(block);
+            return block;
         }
     }
     sweep_now_and_then();
-    return counted(take_slow(cls));
+    return take_slow(cls);
 }
 
 bool give_back(void *block)
@@ -369,19 +433,16 @@ bool give_back(void *block)
     const size_t stored = arena ? arena->slab_class[index].load(std::memory_order_acquire) : 0;
     if (!stored)
         return false;
-    SlabState &slab = arena->slabs[index];
-    if (slab.live.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        slab.idle_since.store(g_sweeps.load(std::memory_order_relaxed), std::memory_order_relaxed);
     const size_t cls = stored - 1;
     ThreadCache *c = cache();
     if (!c) {
-        put_shared(cls, &block, 1);
+        hand_to_shared(cls, &block, 1);
         return true;
     }
     LocalClass &local = c->classes[cls];
     if (local.count == kLocalCapacity) {
         // The oldest half goes; the recently freed blocks stay, still warm.
-        put_shared(cls, local.blocks, kTransfer);
+        hand_to_shared(cls, local.blocks, kTransfer);
         std::memmove(local.blocks, local.blocks + kTransfer, (local.count - kTransfer) * sizeof(void *));
         local.count -= kTransfer;
         sweep_now_and_then();

@@ -107,7 +107,9 @@ namespace vyl::classes {
 
 void class_stack_forget(t_object *x)
 {
-    t_running_class.erase(x);
+    // Called for every freed object; the map is empty but for a constructor chain.
+    if (!t_running_class.empty())
+        t_running_class.erase(x);
 }
 
 } // namespace vyl::classes

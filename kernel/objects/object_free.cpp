@@ -102,9 +102,26 @@ bool prepare_teardown(t_object *x, Teardown &t)
     return true;
 }
 
-/* Whether the object ends now, and whether the whole way (whole). */
-bool begin_teardown(t_object *x, bool &whole, Teardown &t)
+/* Whether the object has an extension table: in the instance at the class's
+   offset, or in the first record of its inlet slot.  Without one nobody
+   registered, retained, attached to or scheduled it. */
+bool has_table(t_object *x, const t_class *c)
 {
+    return c->c_obexoffset > 0 ? object_obex_get(x) != nullptr : x->o_inlet != nullptr;
+}
+
+/* Whether the object ends now, and whether the whole way (whole).  Most
+   freed objects (the entries and containers of a document) have no table
+   and no box class, and only an address mark can refer to them. */
+bool begin_teardown(t_object *x, const t_class *c, bool &whole, Teardown &t)
+{
+    if (c && !has_table(x, c) && !class_is_box(const_cast<t_class *>(c))) {
+        whole = object_referred_by_address(x) != 0;
+        if (whole)
+            return prepare_teardown(x, t);
+        s_freeing.fetch_add(1);
+        return true;
+    }
     if (!object_release_canfree(x))
         return false;
     whole = object_referred(x) != 0;
@@ -129,10 +146,12 @@ void release_extension(t_object *x, const Teardown &t)
     kernel_hooks_object_freeing(x, OBJECT_FREE_END, nullptr);
 }
 
-/* The cheap path's release: nothing above the kernel holds the object. */
-void release_unreferred(t_object *x)
+/* The cheap path's release: nothing above the kernel holds the object.  A
+   table made by the free functions is released too. */
+void release_unreferred(t_object *x, const t_class *c)
 {
-    object_obex_free_internal(x);
+    if (!c || has_table(x, c))
+        object_obex_free_internal(x);
     s_freeing.fetch_sub(1);
     free_chain(reinterpret_cast<void **>(&x->o_outlet));
     free_chain(reinterpret_cast<void **>(&x->o_inlet));
@@ -140,21 +159,21 @@ void release_unreferred(t_object *x)
 
 /* Releases what the free functions left: the whole way for an object
    someone holds, the cheap way otherwise. */
-void release_object(t_object *x, bool whole, const Teardown &t)
+void release_object(t_object *x, const t_class *c, bool whole, const Teardown &t)
 {
     if (whole)
         release_extension(x, t);
     else
-        release_unreferred(x);
+        release_unreferred(x, c);
 }
 
-void release_memory(t_object *x)
+void release_memory(t_object *x, t_class *c)
 {
     t_symbol *marker = _sym_(pound_X);
     if (marker->s_thing == x)
         marker->s_thing = nullptr;
     vyl::classes::class_stack_forget(x);
-    object_infree(x, 0);
+    object_infree_of_class(x, c, 0);
     x->o_magic = 0;
     sysmem_freeptr(x);
 }
@@ -180,13 +199,13 @@ void freeobject(void *p)
     bool bare = c && c->c_tiny;
     Teardown teardown;
     bool whole = false;
-    if (!bare && !begin_teardown(x, whole, teardown))
+    if (!bare && !begin_teardown(x, c, whole, teardown))
         return;
-    object_infree(x, 1);
+    object_infree_of_class(x, c, 1);
     run_free_functions(x, c);
     if (!bare)
-        release_object(x, whole, teardown);
-    release_memory(x);
+        release_object(x, c, whole, teardown);
+    release_memory(x, c);
 }
 
 // Boxes, and every object whose clocks or scheduled calls may call it

@@ -69,5 +69,10 @@ void object_unrefer(t_object *x)
 
 long object_referred(t_object *x)
 {
-    return record_asks_whole_teardown(x) || counter_of(x).load(std::memory_order_acquire) != 0;
+    return record_asks_whole_teardown(x) || object_referred_by_address(x);
+}
+
+long object_referred_by_address(t_object *x)
+{
+    return counter_of(x).load(std::memory_order_acquire) != 0;
 }

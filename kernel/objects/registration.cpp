@@ -395,8 +395,13 @@ t_kernel_err object_register_getnames(t_symbol *name_space, t_atom_long *namecou
 
 t_kernel_err object_infree(void *x, long on)
 {
+    return object_infree_of_class(x, object_class(x), on);
+}
+
+t_kernel_err object_infree_of_class(void *x, t_class *c, long on)
+{
     static t_symbol *const entry_class = gensym("hashtab_entry");
-    if (object_classname(x) == entry_class)
+    if (c && c->c_sym == entry_class)
         return KERNEL_ERR_NONE;
     if (on)
         vyl::free_map::mark(x);

@@ -167,14 +167,20 @@ void free_retired(t_hashtab *x)
     current->retired = nullptr;
 }
 
-Pin::Pin(const t_hashtab *x) : stripe_(&stripe_of(x))
+// A read-only table takes no bucket locks, so no other thread may store into
+// it while one reads it: it never grows under a reader, and its readers
+// skip the count (two atomic operations on a shared line per look-up).
+Pin::Pin(const t_hashtab *x)
+    : stripe_(__atomic_load_n(&x->readonly, __ATOMIC_RELAXED) ? nullptr : &stripe_of(x))
 {
-    stripe_->fetch_add(1, std::memory_order_seq_cst);
+    if (stripe_)
+        stripe_->fetch_add(1, std::memory_order_seq_cst);
 }
 
 Pin::~Pin()
 {
-    stripe_->fetch_sub(1, std::memory_order_release);
+    if (stripe_)
+        stripe_->fetch_sub(1, std::memory_order_release);
 }
 
 Walk::Walk(const t_hashtab *x) : pin_(x)

@@ -222,11 +222,42 @@ t_atom_long linklist_chuckptr(t_linklist *x, t_llelem *element)
     return remove_element(x, element, true, kept) ? count_of(x) : -1;
 }
 
+namespace {
+
+// The items a clear releases once its lock is gone.  Most lists (hash-table
+// buckets, the entries of small dictionaries) hold a few items, which need
+// no allocation.
+class Releases {
+public:
+    void add(const Release &r)
+    {
+        if (count_ < kInline)
+            inline_[count_++] = r;
+        else
+            more_.push_back(r);
+    }
+    void release_all() const
+    {
+        for (size_t i = 0; i < count_; ++i)
+            release_item(inline_[i]);
+        for (const Release &r : more_)
+            release_item(r);
+    }
+
+private:
+    static constexpr size_t kInline = 16;
+    Release inline_[kInline];
+    size_t count_ = 0;
+    std::vector<Release> more_;
+};
+
+} // namespace
+
 void linklist_clear(t_linklist *x)
 {
     if (!x)
         return;
-    std::vector<Release> released;
+    Releases released;
     t_llelem *head;
     bool walking;
     {
@@ -235,10 +266,13 @@ void linklist_clear(t_linklist *x)
         walking = walks_of(x) != 0;
         for (t_llelem *e = head; e; e = e->l_next) {
             Release r = take_item(x, e, false);
+            // Released in order once the lock is gone; start loading them now.
+            if (r.item)
+                __builtin_prefetch(r.item);
             if (walking && r.item && holders_of(x, e, nullptr).visited_elsewhere)
                 defer_release(x, r);
             else
-                released.push_back(r);
+                released.add(r);
         }
         x->l_head = x->l_tail = nullptr;
         set_count(x, 0);
@@ -248,8 +282,7 @@ void linklist_clear(t_linklist *x)
     }
     if (!walking)
         free_chain(head);
-    for (const Release &r : released)
-        release_item(r);
+    released.release_all();
 }
 
 using namespace vyl::linklist_detail;

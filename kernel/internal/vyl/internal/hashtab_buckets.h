@@ -69,7 +69,7 @@ void block_free(SlotBlock *block);
 void free_retired(t_hashtab *x);
 
 // Marks the calling thread as inside the table: what it read of the table
-// stays allocated until it leaves.
+// stays allocated until it leaves.  Readers of read-only tables need no mark.
 class Pin {
 public:
     explicit Pin(const t_hashtab *x);
@@ -158,6 +158,15 @@ auto with_store_bucket(t_hashtab *x, const t_symbol *key, Use &&use)
 
 // Grows the table when its entries passed the bound and nothing walks it.
 void grow_if_crowded(t_hashtab *x);
+
+// The key's value when the key is present; otherwise the value make(arg)
+// returns is stored under it with the flags (announced as any store is),
+// all under one hold of the bucket's lock, so that a caller that would
+// look first and then store searches once.  make runs under that lock and
+// must not use the table.  Answers 0 with *value and *made set; -1 when no
+// bucket, entry or value could be made (nothing is stored then).
+t_kernel_err find_or_store(t_hashtab *x, t_symbol *key, t_atom_long flags, t_object *(*make)(void *), void *arg,
+                           t_object **value, bool *made);
 
 // The first entry with the key; the caller holds the bucket's lock.
 t_hashtab_entry *find_entry(const t_linklist *bucket, const t_symbol *key);

@@ -29,6 +29,10 @@ void object_unrefer(t_object *x);
 /* True when the end of x must run the whole teardown. */
 long object_referred(t_object *x);
 
+/* The same for an object known to have no extension record and no box
+   class: whether object_refer marked its address. */
+long object_referred_by_address(t_object *x);
+
 VYL_EXTERN_C_END
 
 #endif
