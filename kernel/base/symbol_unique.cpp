@@ -65,11 +65,31 @@ UniquePool &pool()
 
 std::atomic<t_atom_long> g_made_count{0};
 
+/* Writes the digits of n, at least `width` of them, and returns the end:
+   a box of a loading document takes a name each, so no printf. */
+char *put_digits(char *at, unsigned long long n, int width)
+{
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n);
+    while (count < width)
+        digits[count++] = '0';
+    while (count)
+        *at++ = digits[--count];
+    return at;
+}
+
 t_symbol *make_fresh_name()
 {
     t_atom_long n = ++g_made_count;
     char text[kNameBytes];
-    snprintf_zero(text, sizeof text, "u%03d%06lld", static_cast<int>(rerand() % 1000), static_cast<long long>(n));
+    char *end = put_digits(text + 1, static_cast<unsigned long long>(rerand()) % 1000, 3);
+    end = put_digits(end, static_cast<unsigned long long>(n), 6);
+    text[0] = 'u';
+    *end = '\0';
     return gensym(text);
 }
 
