@@ -97,57 +97,25 @@ bool entry(t_jbox *b, t_dictionary *d, t_symbol *key, Shape shape, long *count, 
 
 /* Where a box's saved values come from: its dictionary, then its class's
    prototype, looked up once per box (and left out when it is empty, as it
-   is for most classes).  The dictionary's keys are taken once too: most of
-   the entries a box reads are absent, and a look at the key list is much
-   cheaper than a look-up in the table. */
-class Sources {
-public:
-    Sources(t_jbox *b, t_dictionary *box_dictionary) : d(box_dictionary)
+   is for most classes). */
+struct Sources {
+    Sources(t_jbox *b, t_dictionary *box_dictionary, const SavedKeys &saved_keys) : d(box_dictionary), keys(saved_keys)
     {
         // The entry list's size, not dictionary_getentrycount, which walks
         // every slot of the table.
         prototype = dictionary_prototypefromclass(object_class(b));
         if (prototype && linklist_getsize(prototype->d_entries) == 0)
             prototype = nullptr;
-        if (d && dictionary_getkeys_ordered(d, &m_count, &m_keys) != KERNEL_ERR_NONE)
-            m_count = 0, m_keys = nullptr;
-    }
-    ~Sources()
-    {
-        if (m_keys)
-            dictionary_freekeys(d, m_count, m_keys);
-    }
-    Sources(const Sources &) = delete;
-    Sources &operator=(const Sources &) = delete;
-
-    bool has(t_symbol *key) const
-    {
-        if (key == m_appended)
-            return true;
-        for (long k = 0; k < m_count; ++k)
-            if (m_keys[k] == key)
-                return true;
-        return false;
     }
     /* The dictionary's entry when it is there and fits. */
     bool get(t_jbox *b, t_symbol *key, Shape shape, long *count, t_atom **atoms) const
     {
-        return has(key) && entry(b, d, key, shape, count, atoms);
-    }
-    /* Appends to the dictionary, keeping the key list whole. */
-    void append(t_symbol *key, long count, t_atom *atoms)
-    {
-        dictionary_appendatoms(d, key, count, atoms);
-        m_appended = key;
+        return keys.has(key) && entry(b, d, key, shape, count, atoms);
     }
 
     t_dictionary *const d;
+    const SavedKeys &keys;
     t_dictionary *prototype;
-
-private:
-    long m_count = 0;
-    t_symbol **m_keys = nullptr;
-    t_symbol *m_appended = nullptr;
 };
 
 /* Sets the attribute from the dictionary, or from the class's prototype
@@ -156,7 +124,7 @@ void set_from(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
 {
     long count = 0;
     t_atom *atoms = nullptr;
-    if (from.has(key) && dictionary_getatoms(from.d, key, &count, &atoms) == KERNEL_ERR_NONE) {
+    if (from.keys.has(key) && dictionary_getatoms(from.d, key, &count, &atoms) == KERNEL_ERR_NONE) {
         if (checked(b, key, shape, count, atoms))
             object_attr_setvalueof(&b->b_ob, key, count, atoms);
         return;
@@ -179,15 +147,17 @@ t_symbol *symbol_of(t_jbox *b, const Sources &from, t_symbol *key)
     return from.get(b, key, Shape::SYMBOL, &count, &atoms) ? atom_getsym(atoms) : nullptr;
 }
 
-void read_rects(t_jbox *b, Sources &from)
+void read_rects(t_jbox *b, const Sources &from, SavedKeys &keys)
 {
     const Symbols &s = syms();
     long count = 0;
     t_atom *atoms = nullptr;
-    if (!from.has(_sym_(patching_rect))) {
+    if (!keys.has(_sym_(patching_rect))) {
         if (from.get(b, s.rect, Shape::RECT, &count, &atoms) ||
-            entry(b, from.prototype, s.rect, Shape::RECT, &count, &atoms))
-            from.append(_sym_(patching_rect), 4, atoms);
+            entry(b, from.prototype, s.rect, Shape::RECT, &count, &atoms)) {
+            dictionary_appendatoms(from.d, _sym_(patching_rect), 4, atoms);
+            keys.appended(_sym_(patching_rect));
+        }
     }
     set_from(b, from, _sym_(patching_rect), Shape::RECT);
     set_from(b, from, _sym_(patching_position), Shape::POSITION);
@@ -309,13 +279,13 @@ const char *text_entry(t_dictionary *d)
     return dictionary_getsym(d, _sym_(text), &s) == KERNEL_ERR_NONE && s ? s->s_name : nullptr;
 }
 
-} // namespace
-
-void read_text(t_jbox *b, t_dictionary *d, Saved *saved)
+/* Reads the text and replaces "#" arguments by the patcher's. */
+void read_text(t_jbox *b, t_dictionary *d, const SavedKeys &keys, Saved *saved)
 {
     t_object *field = nullptr;
-    const char *text = text_entry(d);
-    if (!text && dictionary_getdictionary(d, syms().textfield, &field) == KERNEL_ERR_NONE && field)
+    const char *text = keys.has(_sym_(text)) ? text_entry(d) : nullptr;
+    if (!text && keys.has(syms().textfield) && dictionary_getdictionary(d, syms().textfield, &field) == KERNEL_ERR_NONE &&
+        field)
         text = text_entry(reinterpret_cast<t_dictionary *>(field));
     saved->text = text ? text : "";
     long argc = 0;
@@ -336,18 +306,42 @@ void read_text(t_jbox *b, t_dictionary *d, Saved *saved)
     sysmem_freeptr(argv);
 }
 
-void read_textfield_entries(t_jbox *b, t_dictionary *d)
+} // namespace
+
+SavedKeys::SavedKeys(t_dictionary *d) : m_d(d)
 {
-    Sources from(b, d);
+    if (d && dictionary_getkeys_ordered(d, &m_count, &m_keys) != KERNEL_ERR_NONE)
+        m_count = 0, m_keys = nullptr;
+}
+
+SavedKeys::~SavedKeys()
+{
+    if (m_keys)
+        dictionary_freekeys(m_d, m_count, m_keys);
+}
+
+bool SavedKeys::has(t_symbol *key) const
+{
+    if (key && key == m_appended)
+        return true;
+    for (long k = 0; k < m_count; ++k)
+        if (m_keys[k] == key)
+            return true;
+    return false;
+}
+
+void read_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
+{
+    Sources from(b, d, keys);
     set_from(b, from, syms().textjustification, Shape::JUSTIFICATION);
     set_from(b, from, syms().textcolor, Shape::COLOR);
 }
 
-void read_dictionary(t_jbox *b, t_dictionary *d, Saved *saved)
+void read_dictionary(t_jbox *b, t_dictionary *d, SavedKeys &keys, Saved *saved)
 {
-    read_text(b, d, saved);
-    Sources from(b, d);
-    read_rects(b, from);
+    read_text(b, d, keys, saved);
+    Sources from(b, d, keys);
+    read_rects(b, from, keys);
     read_entries(b, from, saved);
     if (b->b_state & JBOX_STATE_DEFERRED)
         keep_text_info(b, *saved);
