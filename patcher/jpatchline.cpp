@@ -103,8 +103,13 @@ bool read_ends(t_jpatchline *x, t_jpatcher *p, long argc, t_atom *argv, t_dictio
            !(x->l_box2 && x->l_inletnum < 0);
 }
 
+/* The optional entries of a saved line whose two ends were read. */
 void read_format(t_jpatchline *x, t_jpatcher *p, t_dictionary *d)
 {
+    // Most saved lines hold their two ends only (the entry list's size is
+    // cheaper to read than four look-ups that miss).
+    if (linklist_getsize(d->d_entries) <= 2)
+        return;
     static t_symbol *const sym_disabled = gensym("disabled"), *const sym_color = gensym("color"),
                            *const sym_midpoints = gensym("midpoints");
     t_atom_long disabled = 0;
