@@ -27,6 +27,7 @@
 #include "vyl/internal/qelem.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/systhread.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jpatcher.h"
 
@@ -126,6 +127,14 @@ void patcher_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
         tell_views(x, patchernotify, atom_getsym(argv), &x->p_ob);
 }
 
+/* Line and patcher events only fan out to the views: on the main thread,
+   where the deferred call would run at once, a patcher without views has
+   nobody to tell (a box event also keeps the patcher's own books). */
+bool nobody_to_tell(t_jpatcher *x)
+{
+    return systhread_ismainthread() && (!x->p_views || linklist_getsize(x->p_views) == 0);
+}
+
 void defer_event(t_jpatcher *x, method fn, t_symbol *event, t_object *changed)
 {
     t_atom args[2];
@@ -217,14 +226,14 @@ void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event)
 void jpatcher_linenotify(t_object *patcher, t_object *line, t_symbol *event)
 {
     t_jpatcher *x = as_patcher(patcher);
-    if (x && line && event)
+    if (x && line && event && !vyl::patcher::nobody_to_tell(x))
         vyl::patcher::defer_event(x, as_method(vyl::patcher::line_event), event, line);
 }
 
 void jpatcher_patchernotify(t_object *patcher, t_symbol *event)
 {
     t_jpatcher *x = as_patcher(patcher);
-    if (x && event)
+    if (x && event && !vyl::patcher::nobody_to_tell(x))
         vyl::patcher::defer_event(x, as_method(vyl::patcher::patcher_event), event, patcher);
 }
 
