@@ -95,19 +95,19 @@ t_symbol *make_fresh_name()
 
 /* A pooled name may have been registered again by name since it was freed
    (a saved document can bring it back); handing it out would make the next
-   registration join that object instead of getting a name of its own. */
+   registration join that object instead of getting a name of its own.  Once
+   the pool is full every box of a loading document asks, so the name tables
+   are searched directly. */
 bool registered_anywhere(t_symbol *name)
 {
-    t_hashtab *namespaces = vyl::registration::state().namespaces;
-    t_atom_long count = 0;
-    t_symbol **keys = nullptr;
     vyl::registration::Lock lock;
-    hashtab_getkeys(namespaces, &count, &keys);
-    bool found = false;
-    for (t_atom_long i = 0; i < count && !found; ++i)
-        found = object_findregistered(keys[i], name) != nullptr;
-    sysmem_freeptr(keys);
-    return found;
+    for (t_hashtab *names : vyl::registration::state().name_tables) {
+        t_object *found = nullptr;
+        if (hashtab_lookup(names, name, &found) == KERNEL_ERR_NONE && found &&
+            reinterpret_cast<t_reg_object *>(found)->r_object)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

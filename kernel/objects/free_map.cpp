@@ -1,29 +1,73 @@
 /*
- * The free map's shards: a mutex and a short vector of addresses each.
+ * The free map's shards: a few address slots each, behind a spin lock.
+ * Every object freed enters and leaves its shard once and a hold lasts a
+ * search of a handful of pointers, so a system mutex would cost more than
+ * the work it guards; a waiter spins on a plain load before it tries again.
+ * The shards are plain static storage with nothing to destroy, since
+ * objects are still freed during process exit; a shard whose slots are all
+ * taken (frees nested deeply at colliding addresses) spills into a list
+ * made on first need and kept.
  */
 #include "free_map.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace vyl::free_map {
 namespace {
 
 constexpr size_t kShards = 64;
+constexpr size_t kSlots = 6;
+constexpr int kSpinsBeforeYield = 64;
 
 struct alignas(64) Shard {
-    std::mutex lock;
-    std::vector<const void *> objects;
+    std::atomic<bool> held;
+    unsigned count;                    /* slots in use, from the first */
+    const void *slots[kSlots];
+    std::vector<const void *> *spill; /* past the slots; never freed */
+};
+
+Shard g_shards[kShards];
+
+class Hold {
+public:
+    explicit Hold(Shard &s) : shard_(s)
+    {
+        while (shard_.held.exchange(true, std::memory_order_acquire))
+            wait_until_free();
+    }
+    ~Hold() { shard_.held.store(false, std::memory_order_release); }
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+
+private:
+    void wait_until_free()
+    {
+        for (int spins = 0; shard_.held.load(std::memory_order_relaxed); ++spins)
+            if (spins >= kSpinsBeforeYield)
+                std::this_thread::yield();
+    }
+
+    Shard &shard_;
 };
 
 Shard &shard_of(const void *x)
 {
-    // Never destroyed: objects are still freed during process exit.
-    static Shard *const shards = new Shard[kShards];
     const auto bits = reinterpret_cast<uintptr_t>(x);
-    return shards[(bits >> 4 ^ bits >> 12) % kShards];
+    return g_shards[(bits >> 4 ^ bits >> 12) % kShards];
+}
+
+bool in_slots(const Shard &s, const void *x)
+{
+    return std::find(s.slots, s.slots + s.count, x) != s.slots + s.count;
+}
+
+bool in_spill(const Shard &s, const void *x)
+{
+    return s.spill && std::find(s.spill->begin(), s.spill->end(), x) != s.spill->end();
 }
 
 } // namespace
@@ -31,27 +75,41 @@ Shard &shard_of(const void *x)
 void mark(const void *x)
 {
     Shard &s = shard_of(x);
-    std::lock_guard<std::mutex> hold(s.lock);
-    if (std::find(s.objects.begin(), s.objects.end(), x) == s.objects.end())
-        s.objects.push_back(x);
+    Hold hold(s);
+    if (in_slots(s, x) || in_spill(s, x))
+        return;
+    if (s.count < kSlots) {
+        s.slots[s.count++] = x;
+        return;
+    }
+    if (!s.spill)
+        s.spill = new std::vector<const void *>();
+    s.spill->push_back(x);
 }
 
 void unmark(const void *x)
 {
     Shard &s = shard_of(x);
-    std::lock_guard<std::mutex> hold(s.lock);
-    auto found = std::find(s.objects.rbegin(), s.objects.rend(), x);
-    if (found == s.objects.rend())
+    Hold hold(s);
+    const void **found = std::find(s.slots, s.slots + s.count, x);
+    if (found != s.slots + s.count) {
+        *found = s.slots[--s.count];
         return;
-    *found = s.objects.back();
-    s.objects.pop_back();
+    }
+    if (!s.spill)
+        return;
+    auto spilled = std::find(s.spill->begin(), s.spill->end(), x);
+    if (spilled == s.spill->end())
+        return;
+    *spilled = s.spill->back();
+    s.spill->pop_back();
 }
 
 bool contains(const void *x)
 {
     Shard &s = shard_of(x);
-    std::lock_guard<std::mutex> hold(s.lock);
-    return std::find(s.objects.begin(), s.objects.end(), x) != s.objects.end();
+    Hold hold(s);
+    return in_slots(s, x) || in_spill(s, x);
 }
 
 } // namespace vyl::free_map

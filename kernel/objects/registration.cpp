@@ -24,7 +24,6 @@
 #include "obex_record.h"
 #include "registration_state.h"
 
-using vyl::registration::key_of;
 using vyl::registration::Lock;
 using vyl::registration::state;
 
@@ -103,11 +102,6 @@ Outcome claim_free_name(t_symbol *name_space, t_symbol *s, void *x, t_hashtab *n
     t_obex_record *r = object_obex_record(x);
     vyl::obex::set_registered_name(r, name_space, s);
     vyl::obex::set_flag(r, OBEX_FLAG_REGISTERED, true);
-    t_reg_object_pmap *pmap = reg_object_pmap_new(static_cast<t_object *>(x), name_space, s);
-    if (pmap)
-        hashtab_store(state().pointers, key_of(x), &pmap->p_ob);
-    else
-        error("object_register: could not create pointer map object for %s", s->s_name);
     return {x, nullptr, true};
 }
 
@@ -191,8 +185,10 @@ t_hashtab *reg_object_namespace_fromsym(t_symbol *name_space)
     if (t_hashtab *names = reg_object_namespace_lookup(name_space))
         return names;
     t_hashtab *names = hashtab_new(name_table_slots(name_space));
-    if (names)
+    if (names) {
         hashtab_store(state().namespaces, name_space, &names->ob);
+        state().name_tables.push_back(names);
+    }
     return names;
 }
 
@@ -306,7 +302,6 @@ void remove_name(void *x, t_obex_record *r, const Dropped &d)
     vyl::obex::set_flag(r, OBEX_FLAG_REGISTERED | OBEX_FLAG_HASCLIENTS, false);
     vyl::obex::set_registration(r, nullptr);
     vyl::obex::set_registered_name(r, nullptr, nullptr);
-    hashtab_delete(state().pointers, key_of(x));
     hashtab_delete(d.names, d.name);
     vyl::registration::pool_unique_name(d.name);
 }
@@ -393,10 +388,14 @@ t_kernel_err object_register_getnames(t_symbol *name_space, t_atom_long *namecou
     return hashtab_getkeys(table, namecount, names);
 }
 
+/* Every object freed comes here twice.  A bare object without an extension
+   field can carry no extension record, so registration refuses it before it
+   asks the free map. */
 t_kernel_err object_infree(void *x, long on)
 {
     static t_symbol *const entry_class = gensym("hashtab_entry");
-    if (object_classname(x) == entry_class)
+    t_class *c = object_class(x);
+    if (c && ((c->c_tiny && c->c_obexoffset <= 0) || c->c_sym == entry_class))
         return KERNEL_ERR_NONE;
     if (on)
         vyl::free_map::mark(x);
