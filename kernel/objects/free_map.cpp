@@ -1,115 +1,159 @@
 /*
- * The free map's shards: a few address slots each, behind a spin lock.
- * Every object freed enters and leaves its shard once and a hold lasts a
- * search of a handful of pointers, so a system mutex would cost more than
- * the work it guards; a waiter spins on a plain load before it tries again.
- * The shards are plain static storage with nothing to destroy, since
- * objects are still freed during process exit; a shard whose slots are all
- * taken (frees nested deeply at colliding addresses) spills into a list
- * made on first need and kept.
+ * The free map: each thread lists the objects whose free it is running, in
+ * a record of its own that only it writes, so entering and leaving cost no
+ * lock and no shared cache line; every object freed does both.  A free
+ * nests only a few levels deep (containers release their contents from a
+ * worklist), so a record holds a short stack and searches it from the top;
+ * deeper nesting spills into a list under the record's own lock.  Asking
+ * whether an object is being freed, which registration does once per name,
+ * reads every thread's record.  Records are kept for the process: a thread
+ * that ends hands its record to the next thread that needs one, since
+ * objects are still freed during process exit and a reader may be inside.
  */
 #include "free_map.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 namespace vyl::free_map {
 namespace {
 
-constexpr size_t kShards = 64;
-constexpr size_t kSlots = 6;
-constexpr int kSpinsBeforeYield = 64;
+constexpr size_t kStackDepth = 32;
 
-struct alignas(64) Shard {
-    std::atomic<bool> held;
-    unsigned count;                    /* slots in use, from the first */
-    const void *slots[kSlots];
-    std::vector<const void *> *spill; /* past the slots; never freed */
+struct Record {
+    std::atomic<size_t> depth{0};
+    std::atomic<const void *> stack[kStackDepth];
+    std::atomic<bool> spilled{false};
+    std::mutex spill_lock;
+    std::vector<const void *> spill;
+    std::atomic<bool> in_use{true};
 };
 
-Shard g_shards[kShards];
+struct Records {
+    std::mutex lock;
+    std::vector<Record *> all;
+};
 
-class Hold {
-public:
-    explicit Hold(Shard &s) : shard_(s)
-    {
-        while (shard_.held.exchange(true, std::memory_order_acquire))
-            wait_until_free();
+Records &records()
+{
+    // Never destroyed: objects are still freed during process exit.
+    static Records *const made = new Records;
+    return *made;
+}
+
+Record *claim_record()
+{
+    Records &r = records();
+    std::lock_guard<std::mutex> hold(r.lock);
+    for (Record *kept : r.all) {
+        bool idle = false;
+        if (kept->in_use.compare_exchange_strong(idle, true))
+            return kept;
     }
-    ~Hold() { shard_.held.store(false, std::memory_order_release); }
-    Hold(const Hold &) = delete;
-    Hold &operator=(const Hold &) = delete;
+    r.all.push_back(new Record);
+    return r.all.back();
+}
+
+/* The calling thread's record, handed back when the thread ends. */
+class Owner {
+public:
+    Record &record()
+    {
+        if (!record_)
+            record_ = claim_record();
+        return *record_;
+    }
+    ~Owner()
+    {
+        if (record_)
+            record_->in_use.store(false);
+    }
 
 private:
-    void wait_until_free()
-    {
-        for (int spins = 0; shard_.held.load(std::memory_order_relaxed); ++spins)
-            if (spins >= kSpinsBeforeYield)
-                std::this_thread::yield();
-    }
-
-    Shard &shard_;
+    Record *record_ = nullptr;
 };
 
-Shard &shard_of(const void *x)
+thread_local Owner t_owner;
+
+bool spill_holds(Record &r, const void *x)
 {
-    const auto bits = reinterpret_cast<uintptr_t>(x);
-    return g_shards[(bits >> 4 ^ bits >> 12) % kShards];
+    std::lock_guard<std::mutex> hold(r.spill_lock);
+    return std::find(r.spill.begin(), r.spill.end(), x) != r.spill.end();
 }
 
-bool in_slots(const Shard &s, const void *x)
+bool stack_holds(const Record &r, const void *x)
 {
-    return std::find(s.slots, s.slots + s.count, x) != s.slots + s.count;
+    const size_t depth = std::min(r.depth.load(std::memory_order_acquire), kStackDepth);
+    for (size_t k = depth; k-- > 0;)
+        if (r.stack[k].load(std::memory_order_relaxed) == x)
+            return true;
+    return false;
 }
 
-bool in_spill(const Shard &s, const void *x)
+bool record_holds(Record &r, const void *x)
 {
-    return s.spill && std::find(s.spill->begin(), s.spill->end(), x) != s.spill->end();
+    return stack_holds(r, x) || (r.spilled.load(std::memory_order_acquire) && spill_holds(r, x));
+}
+
+void spill(Record &r, const void *x)
+{
+    std::lock_guard<std::mutex> hold(r.spill_lock);
+    r.spill.push_back(x);
+    r.spilled.store(true, std::memory_order_release);
+}
+
+void unspill(Record &r, const void *x)
+{
+    std::lock_guard<std::mutex> hold(r.spill_lock);
+    auto found = std::find(r.spill.rbegin(), r.spill.rend(), x);
+    if (found != r.spill.rend())
+        r.spill.erase(std::next(found).base());
+    r.spilled.store(!r.spill.empty(), std::memory_order_release);
 }
 
 } // namespace
 
+/* An object whose free starts again inside its own free is entered twice
+   and left twice, so it counts as being freed until the outer free ends. */
 void mark(const void *x)
 {
-    Shard &s = shard_of(x);
-    Hold hold(s);
-    if (in_slots(s, x) || in_spill(s, x))
-        return;
-    if (s.count < kSlots) {
-        s.slots[s.count++] = x;
+    Record &r = t_owner.record();
+    const size_t depth = r.depth.load(std::memory_order_relaxed);
+    if (depth == kStackDepth) {
+        spill(r, x);
         return;
     }
-    if (!s.spill)
-        s.spill = new std::vector<const void *>();
-    s.spill->push_back(x);
+    r.stack[depth].store(x, std::memory_order_relaxed);
+    r.depth.store(depth + 1, std::memory_order_release);
 }
 
 void unmark(const void *x)
 {
-    Shard &s = shard_of(x);
-    Hold hold(s);
-    const void **found = std::find(s.slots, s.slots + s.count, x);
-    if (found != s.slots + s.count) {
-        *found = s.slots[--s.count];
+    Record &r = t_owner.record();
+    const size_t depth = r.depth.load(std::memory_order_relaxed);
+    for (size_t k = depth; k-- > 0;) {
+        if (r.stack[k].load(std::memory_order_relaxed) != x)
+            continue;
+        // Frees end in the reverse order they began, so this is nearly
+        // always the top; otherwise the top moves into the hole.
+        r.stack[k].store(r.stack[depth - 1].load(std::memory_order_relaxed), std::memory_order_relaxed);
+        r.depth.store(depth - 1, std::memory_order_release);
         return;
     }
-    if (!s.spill)
-        return;
-    auto spilled = std::find(s.spill->begin(), s.spill->end(), x);
-    if (spilled == s.spill->end())
-        return;
-    *spilled = s.spill->back();
-    s.spill->pop_back();
+    if (r.spilled.load(std::memory_order_relaxed))
+        unspill(r, x);
 }
 
 bool contains(const void *x)
 {
-    Shard &s = shard_of(x);
-    Hold hold(s);
-    return in_slots(s, x) || in_spill(s, x);
+    Records &all = records();
+    std::lock_guard<std::mutex> hold(all.lock);
+    for (Record *r : all.all)
+        if (record_holds(*r, x))
+            return true;
+    return false;
 }
 
 } // namespace vyl::free_map

@@ -132,12 +132,12 @@ t_kernel_err attach_subscriber(t_hashtab_entry *entry, t_reg_object *reg)
 }
 
 /* Attaches the clients waiting for the name, then tells everyone. */
-void announce_registration(t_symbol *name_space, t_symbol *s, void *x)
+void announce_registration(t_symbol *name_space, t_hashtab *names, t_symbol *s, void *x)
 {
     {
         Lock lock;
         t_reg_object_subscription_entry *entry = object_regob_subscription_entry_lookup(name_space, s);
-        t_reg_object *reg = lookup_reg(reg_object_namespace_lookup(name_space), s);
+        t_reg_object *reg = entry ? lookup_reg(names, s) : nullptr;
         if (!entry || !reg)
             return;
         hashtab_funall(entry->e_subscribers, as_method(attach_subscriber), reg);
@@ -221,7 +221,7 @@ void *object_register(t_symbol *name_space, t_symbol *s, void *x)
     if (outcome.discard)
         freeobject(outcome.discard);
     if (outcome.announce)
-        announce_registration(name_space, s, outcome.holder);
+        announce_registration(name_space, names, s, outcome.holder);
     return outcome.holder;
 }
 
