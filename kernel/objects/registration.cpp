@@ -167,13 +167,24 @@ bool leave_old_name(t_symbol *name_space, t_symbol *s, void *x, bool *stays_else
 
 } // namespace
 
+/* A namespace's name table, once made, stays for the process, so each
+   thread keeps the last one it found: registering and unregistering a box
+   each ask for the same namespace several times. */
 t_hashtab *reg_object_namespace_lookup(t_symbol *name_space)
 {
     if (!name_space || name_space == ps_)
         return nullptr;
+    thread_local t_symbol *last_space = nullptr;
+    thread_local t_hashtab *last_names = nullptr;
+    if (name_space == last_space)
+        return last_names;
     Lock lock;
     t_object *names = nullptr;
     hashtab_lookup(state().namespaces, name_space, &names);
+    if (names) {
+        last_space = name_space;
+        last_names = reinterpret_cast<t_hashtab *>(names);
+    }
     return reinterpret_cast<t_hashtab *>(names);
 }
 
