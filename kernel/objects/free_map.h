@@ -1,9 +1,8 @@
 /*
  * The free map: the objects whose free is under way, which registration
- * refuses to register.  A free nests only a few levels deep on a thread
- * (containers release their contents from a worklist), so each shard holds
- * a handful of pointers and a short search beats any table; sharding by
- * address keeps threads that free at once off each other's lock.
+ * refuses to register.  Each thread lists the frees it runs in a record of
+ * its own (free_map.cpp), so entering and leaving take no lock; asking reads
+ * every thread's record.
  */
 #ifndef VYL_KERNEL_FREE_MAP_H
 #define VYL_KERNEL_FREE_MAP_H
