@@ -80,93 +80,120 @@ bool fits(Shape shape, long count, const t_atom *atoms)
     return false;
 }
 
-/* The entry's atoms when it is there and fits; a bad entry is reported. */
-bool entry(t_jbox *b, t_dictionary *d, t_symbol *key, Shape shape, long *count, t_atom **atoms)
+/* Whether the values fit the shape; a bad entry is reported. */
+bool checked(t_jbox *b, t_symbol *key, Shape shape, long count, t_atom *atoms)
 {
-    if (!d || dictionary_getatoms(d, key, count, atoms) != KERNEL_ERR_NONE)
-        return false;
-    if (fits(shape, *count, *atoms))
+    if (fits(shape, count, atoms))
         return true;
     object_error(&b->b_ob, "saved box: bad value for \"%s\", the default is kept", key->s_name);
     return false;
 }
 
+/* The entry's atoms when it is there and fits; a bad entry is reported. */
+bool entry(t_jbox *b, t_dictionary *d, t_symbol *key, Shape shape, long *count, t_atom **atoms)
+{
+    return d && dictionary_getatoms(d, key, count, atoms) == KERNEL_ERR_NONE && checked(b, key, shape, *count, *atoms);
+}
+
+/* Where a box's saved values come from: its dictionary, then its class's
+   prototype, looked up once per box (and left out when it is empty, as it
+   is for most classes). */
+struct Sources {
+    Sources(t_jbox *b, t_dictionary *box_dictionary, const SavedKeys &saved_keys) : d(box_dictionary), keys(saved_keys)
+    {
+        // The entry list's size, not dictionary_getentrycount, which walks
+        // every slot of the table.
+        prototype = dictionary_prototypefromclass(object_class(b));
+        if (prototype && linklist_getsize(prototype->d_entries) == 0)
+            prototype = nullptr;
+    }
+    /* The dictionary's entry when it is there and fits. */
+    bool get(t_jbox *b, t_symbol *key, Shape shape, long *count, t_atom **atoms) const
+    {
+        return keys.has(key) && entry(b, d, key, shape, count, atoms);
+    }
+
+    t_dictionary *const d;
+    const SavedKeys &keys;
+    t_dictionary *prototype;
+};
+
 /* Sets the attribute from the dictionary, or from the class's prototype
    when the dictionary has no such entry. */
-void set_from(t_jbox *b, t_dictionary *d, t_symbol *key, Shape shape)
+void set_from(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
 {
     long count = 0;
     t_atom *atoms = nullptr;
-    if (dictionary_hasentry(d, key)) {
-        if (entry(b, d, key, shape, &count, &atoms))
+    if (from.keys.has(key) && dictionary_getatoms(from.d, key, &count, &atoms) == KERNEL_ERR_NONE) {
+        if (checked(b, key, shape, count, atoms))
             object_attr_setvalueof(&b->b_ob, key, count, atoms);
         return;
     }
-    t_dictionary *prototype = dictionary_prototypefromclass(object_class(b));
-    if (prototype && entry(b, prototype, key, shape, &count, &atoms))
+    if (entry(b, from.prototype, key, shape, &count, &atoms))
         object_attr_setvalueof(&b->b_ob, key, count, atoms);
 }
 
-t_atom_long long_of(t_jbox *b, t_dictionary *d, t_symbol *key)
+t_atom_long long_of(t_jbox *b, const Sources &from, t_symbol *key)
 {
     long count = 0;
     t_atom *atoms = nullptr;
-    return entry(b, d, key, Shape::COUNT, &count, &atoms) ? atom_getlong(atoms) : 0;
+    return from.get(b, key, Shape::COUNT, &count, &atoms) ? atom_getlong(atoms) : 0;
 }
 
-t_symbol *symbol_of(t_jbox *b, t_dictionary *d, t_symbol *key)
+t_symbol *symbol_of(t_jbox *b, const Sources &from, t_symbol *key)
 {
     long count = 0;
     t_atom *atoms = nullptr;
-    return entry(b, d, key, Shape::SYMBOL, &count, &atoms) ? atom_getsym(atoms) : nullptr;
+    return from.get(b, key, Shape::SYMBOL, &count, &atoms) ? atom_getsym(atoms) : nullptr;
 }
 
-void read_rects(t_jbox *b, t_dictionary *d)
+void read_rects(t_jbox *b, const Sources &from, SavedKeys &keys)
 {
     const Symbols &s = syms();
     long count = 0;
     t_atom *atoms = nullptr;
-    if (!dictionary_hasentry(d, _sym_(patching_rect))) {
-        t_dictionary *prototype = dictionary_prototypefromclass(object_class(b));
-        if (entry(b, d, s.rect, Shape::RECT, &count, &atoms) ||
-            (prototype && entry(b, prototype, s.rect, Shape::RECT, &count, &atoms)))
-            dictionary_appendatoms(d, _sym_(patching_rect), 4, atoms);
+    if (!keys.has(_sym_(patching_rect))) {
+        if (from.get(b, s.rect, Shape::RECT, &count, &atoms) ||
+            entry(b, from.prototype, s.rect, Shape::RECT, &count, &atoms)) {
+            dictionary_appendatoms(from.d, _sym_(patching_rect), 4, atoms);
+            keys.appended(_sym_(patching_rect));
+        }
     }
-    set_from(b, d, _sym_(patching_rect), Shape::RECT);
-    set_from(b, d, _sym_(patching_position), Shape::POSITION);
-    set_from(b, d, s.presentation, Shape::FLAG);
-    if (entry(b, d, _sym_(presentation_rect), Shape::RECT, &count, &atoms) && atom_getfloat(atoms + 2) > 0 &&
+    set_from(b, from, _sym_(patching_rect), Shape::RECT);
+    set_from(b, from, _sym_(patching_position), Shape::POSITION);
+    set_from(b, from, s.presentation, Shape::FLAG);
+    if (from.get(b, _sym_(presentation_rect), Shape::RECT, &count, &atoms) && atom_getfloat(atoms + 2) > 0 &&
         atom_getfloat(atoms + 3) > 0)
         object_attr_setvalueof(&b->b_ob, _sym_(presentation_rect), 4, atoms);
 }
 
-void read_entries(t_jbox *b, t_dictionary *d, Saved *saved)
+void read_entries(t_jbox *b, const Sources &from, Saved *saved)
 {
     const Symbols &s = syms();
-    set_from(b, d, s.presentation_position, Shape::POSITION);
-    set_from(b, d, s.hint, Shape::SYMBOL);
-    set_from(b, d, _sym_(hidden), Shape::FLAG);
-    set_from(b, d, s.fontname, Shape::SYMBOL);
-    set_from(b, d, s.fontface, Shape::FACE);
-    set_from(b, d, s.fontsize, Shape::SIZE);
-    set_from(b, d, s.color, Shape::COLOR);
-    set_from(b, d, s.varname, Shape::SYMBOL);
-    saved->id = symbol_of(b, d, _sym_(id));
-    set_from(b, d, s.background, Shape::FLAG);
-    set_from(b, d, s.ignoreclick, Shape::FLAG);
-    set_from(b, d, s.boxalpha, Shape::FLAG);
-    set_from(b, d, s.annotation, Shape::SYMBOL);
-    set_from(b, d, s.hinttrack, Shape::FLAG);
-    if (t_symbol *name = symbol_of(b, d, s.prototypename))
+    set_from(b, from, s.presentation_position, Shape::POSITION);
+    set_from(b, from, s.hint, Shape::SYMBOL);
+    set_from(b, from, _sym_(hidden), Shape::FLAG);
+    set_from(b, from, s.fontname, Shape::SYMBOL);
+    set_from(b, from, s.fontface, Shape::FACE);
+    set_from(b, from, s.fontsize, Shape::SIZE);
+    set_from(b, from, s.color, Shape::COLOR);
+    set_from(b, from, s.varname, Shape::SYMBOL);
+    saved->id = symbol_of(b, from, _sym_(id));
+    set_from(b, from, s.background, Shape::FLAG);
+    set_from(b, from, s.ignoreclick, Shape::FLAG);
+    set_from(b, from, s.boxalpha, Shape::FLAG);
+    set_from(b, from, s.annotation, Shape::SYMBOL);
+    set_from(b, from, s.hinttrack, Shape::FLAG);
+    if (t_symbol *name = symbol_of(b, from, s.prototypename))
         b->b_prototypename = name;
-    if (t_symbol *before = symbol_of(b, d, s.orderbefore))
+    if (t_symbol *before = symbol_of(b, from, s.orderbefore))
         saved->orderbefore = jpatcher_getboxfromid(b->b_patcher, before);
-    saved->orderfront = long_of(b, d, s.orderfront);
-    saved->fixwidth = long_of(b, d, s.fixwidth);
-    saved->linecount = long_of(b, d, s.linecount);
-    saved->presentation_linecount = long_of(b, d, s.presentation_linecount);
-    set_from(b, d, s.nextfocus, Shape::SYMBOL);
-    set_from(b, d, s.prevfocus, Shape::SYMBOL);
+    saved->orderfront = long_of(b, from, s.orderfront);
+    saved->fixwidth = long_of(b, from, s.fixwidth);
+    saved->linecount = long_of(b, from, s.linecount);
+    saved->presentation_linecount = long_of(b, from, s.presentation_linecount);
+    set_from(b, from, s.nextfocus, Shape::SYMBOL);
+    set_from(b, from, s.prevfocus, Shape::SYMBOL);
 }
 
 void keep_text_info(t_jbox *b, const Saved &saved)
@@ -252,13 +279,13 @@ const char *text_entry(t_dictionary *d)
     return dictionary_getsym(d, _sym_(text), &s) == KERNEL_ERR_NONE && s ? s->s_name : nullptr;
 }
 
-} // namespace
-
-void read_text(t_jbox *b, t_dictionary *d, Saved *saved)
+/* Reads the text and replaces "#" arguments by the patcher's. */
+void read_text(t_jbox *b, t_dictionary *d, const SavedKeys &keys, Saved *saved)
 {
     t_object *field = nullptr;
-    const char *text = text_entry(d);
-    if (!text && dictionary_getdictionary(d, syms().textfield, &field) == KERNEL_ERR_NONE && field)
+    const char *text = keys.has(_sym_(text)) ? text_entry(d) : nullptr;
+    if (!text && keys.has(syms().textfield) && dictionary_getdictionary(d, syms().textfield, &field) == KERNEL_ERR_NONE &&
+        field)
         text = text_entry(reinterpret_cast<t_dictionary *>(field));
     saved->text = text ? text : "";
     long argc = 0;
@@ -279,17 +306,43 @@ void read_text(t_jbox *b, t_dictionary *d, Saved *saved)
     sysmem_freeptr(argv);
 }
 
-void read_textfield_entries(t_jbox *b, t_dictionary *d)
+} // namespace
+
+SavedKeys::SavedKeys(t_dictionary *d) : m_d(d)
 {
-    set_from(b, d, syms().textjustification, Shape::JUSTIFICATION);
-    set_from(b, d, syms().textcolor, Shape::COLOR);
+    if (d && dictionary_getkeys_ordered(d, &m_count, &m_keys) != KERNEL_ERR_NONE)
+        m_count = 0, m_keys = nullptr;
 }
 
-void read_dictionary(t_jbox *b, t_dictionary *d, Saved *saved)
+SavedKeys::~SavedKeys()
 {
-    read_text(b, d, saved);
-    read_rects(b, d);
-    read_entries(b, d, saved);
+    if (m_keys)
+        dictionary_freekeys(m_d, m_count, m_keys);
+}
+
+bool SavedKeys::has(t_symbol *key) const
+{
+    if (key && key == m_appended)
+        return true;
+    for (long k = 0; k < m_count; ++k)
+        if (m_keys[k] == key)
+            return true;
+    return false;
+}
+
+void read_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
+{
+    Sources from(b, d, keys);
+    set_from(b, from, syms().textjustification, Shape::JUSTIFICATION);
+    set_from(b, from, syms().textcolor, Shape::COLOR);
+}
+
+void read_dictionary(t_jbox *b, t_dictionary *d, SavedKeys &keys, Saved *saved)
+{
+    read_text(b, d, keys, saved);
+    Sources from(b, d, keys);
+    read_rects(b, from, keys);
+    read_entries(b, from, saved);
     if (b->b_state & JBOX_STATE_DEFERRED)
         keep_text_info(b, *saved);
 }

@@ -67,19 +67,37 @@ struct Saved {
     std::string text; /* the text as read, before "#" arguments were put in */
 };
 
+/* The keys of a saved box dictionary, taken once when a box is made: most
+   of the entries a box looks for are absent, and a look at the key list
+   costs much less than a look-up in the dictionary's table. */
+class SavedKeys {
+public:
+    explicit SavedKeys(struct dictionary *d);
+    ~SavedKeys();
+    SavedKeys(const SavedKeys &) = delete;
+    SavedKeys &operator=(const SavedKeys &) = delete;
+
+    bool has(t_symbol *key) const;
+    /* The box added the key to the dictionary itself. */
+    void appended(t_symbol *key) { m_appended = key; }
+
+private:
+    struct dictionary *m_d;
+    long m_count = 0;
+    t_symbol **m_keys = nullptr;
+    t_symbol *m_appended = nullptr;
+};
+
 /* Reads a saved box dictionary's entries into the box, checking each
    against what the box accepts: an entry of the wrong type or out of range
    posts one error naming it and leaves the value as it was
    (jbox_dictionary.cpp). */
-void read_dictionary(t_jbox *b, struct dictionary *d, Saved *saved);
+void read_dictionary(t_jbox *b, struct dictionary *d, SavedKeys &keys, Saved *saved);
 /* The box's text atoms written as message text, whole (jbox_seams.cpp). */
 std::string text_of_atoms(t_atombuf *atoms);
 
 /* "textjustification" and "textcolor", read once the text field exists. */
-void read_textfield_entries(t_jbox *b, struct dictionary *d);
-
-/* Reads the text and replaces "#" arguments by the patcher's. */
-void read_text(t_jbox *b, struct dictionary *d, Saved *saved);
+void read_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &keys);
 
 /* "int", "float", "bang", "list" and "anything", taken and ignored, as
    placeholders take every message silently. */

@@ -32,12 +32,14 @@ struct Placement {
 
 Placement placement_of(t_jbox *b)
 {
+    static t_symbol *const target = gensym("inlettargetwidth"), *const ratio = gensym("inletscaleratio"),
+                           *const inset = gensym("inletinset");
     Placement p;
     if (!b->b_patcher)
         return p;
-    p.target = object_attr_getfloat(b->b_patcher, gensym("inlettargetwidth"));
-    p.ratio = object_attr_getfloat(b->b_patcher, gensym("inletscaleratio"));
-    p.inset = object_attr_getfloat(b->b_patcher, gensym("inletinset"));
+    p.target = object_attr_getfloat(b->b_patcher, target);
+    p.ratio = object_attr_getfloat(b->b_patcher, ratio);
+    p.inset = object_attr_getfloat(b->b_patcher, inset);
     return p;
 }
 

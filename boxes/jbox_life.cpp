@@ -133,30 +133,33 @@ void add_instance_attribute(t_jbox *b, t_symbol *name, long count, t_atom *atoms
     }
 }
 
-void read_instance_attributes(t_jbox *b, t_dictionary *d)
+void read_instance_attributes(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
 {
     t_object *sub = nullptr;
-    if (dictionary_getdictionary(d, syms().instance_attributes, &sub) != KERNEL_ERR_NONE || !sub)
+    if (!keys.has(syms().instance_attributes) ||
+        dictionary_getdictionary(d, syms().instance_attributes, &sub) != KERNEL_ERR_NONE || !sub)
         return;
     each_plain_entry(b, reinterpret_cast<t_dictionary *>(sub), "instance_attributes",
                      [b](t_symbol *name, long count, t_atom *atoms) { add_instance_attribute(b, name, count, atoms); });
 }
 
-void read_frozen_names(t_jbox *b, t_dictionary *d)
+void read_frozen_names(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
 {
     long count = 0;
     t_atom *atoms = nullptr;
-    if (dictionary_getatoms(d, syms().frozen_box_attributes, &count, &atoms) != KERNEL_ERR_NONE)
+    if (!keys.has(syms().frozen_box_attributes) ||
+        dictionary_getatoms(d, syms().frozen_box_attributes, &count, &atoms) != KERNEL_ERR_NONE)
         return;
     for (long k = 0; k < count; ++k)
         if (atoms[k].a_type == ATOMTYPE_SYM)
             jbox_markattributefrozen(b, atom_getsym(atoms + k));
 }
 
-void cache_attr_attributes(t_jbox *b, t_dictionary *d)
+void cache_attr_attributes(t_jbox *b, t_dictionary *d, const SavedKeys &keys)
 {
     t_object *sub = nullptr;
-    if (dictionary_getdictionary(d, syms().saved_attribute_attributes, &sub) != KERNEL_ERR_NONE || !sub)
+    if (!keys.has(syms().saved_attribute_attributes) ||
+        dictionary_getdictionary(d, syms().saved_attribute_attributes, &sub) != KERNEL_ERR_NONE || !sub)
         return;
     t_dictionary *copy = dictionary_clone(reinterpret_cast<t_dictionary *>(sub));
     if (copy)
@@ -268,18 +271,19 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
     if (jpatcher_get_visibleviewcount(b->b_patcher) < 1)
         b->b_state = JBOX_STATE_DEFERRED;
     Saved saved;
+    SavedKeys keys(d);
     if (d)
-        read_dictionary(b, d, &saved);
+        read_dictionary(b, d, keys, &saved);
     take_id(b, saved.id);
     if (d) {
-        read_instance_attributes(b, d);
-        read_frozen_names(b, d);
-        cache_attr_attributes(b, d);
+        read_instance_attributes(b, d, keys);
+        read_frozen_names(b, d, keys);
+        cache_attr_attributes(b, d, keys);
     }
     if (flags & BOXFLAG_TEXTFIELD) {
         make_textfield(b, saved);
         if (d)
-            read_textfield_entries(b, d);
+            read_textfield_entries(b, d, keys);
     }
     link_into_patcher(b, saved);
     g_vyl_newest = newest;

@@ -96,6 +96,10 @@ void jbox_sort_outlet(t_object *box, t_outlet *x)
     t_object *patcher = jbox_get_patcher(box);
     t_critical region = scheduler_get_timer_critical(scheduler_fromobject(x->o_owner));
     critical_enter(region);
+    if (!x->o_dll || !x->o_dll->d_next) { // nothing to order
+        critical_exit(region);
+        return;
+    }
     std::vector<Node> sorted;
     for (t_dll *r = x->o_dll; r; r = r->d_next) {
         Node n = locate(patcher, r);

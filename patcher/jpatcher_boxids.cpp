@@ -127,8 +127,10 @@ t_symbol *jpatcher_getnamechange(t_object *patcher, t_symbol *requested)
 {
     t_jpatcher *x = as_patcher(patcher);
     t_symbol *given = nullptr;
-    if (x && x->p_renames && requested && dictionary_getsym(x->p_renames, requested, &given) == KERNEL_ERR_NONE &&
-        given)
+    // Every cord end of a document asks; most documents rename nothing,
+    // and the entry list's size is cheaper to read than a look-up.
+    if (x && x->p_renames && requested && linklist_getsize(x->p_renames->d_entries) > 0 &&
+        dictionary_getsym(x->p_renames, requested, &given) == KERNEL_ERR_NONE && given)
         return given;
     return requested;
 }

@@ -29,6 +29,15 @@ void drop(Index &index, t_object *box, t_object *line)
         index.erase(found);
 }
 
+/* Most boxes have a cord in and a cord out: room for two at once. */
+void add_to(Index &index, t_object *box, t_object *line)
+{
+    std::vector<t_object *> &lines = index[box];
+    if (lines.empty())
+        lines.reserve(2);
+    lines.push_back(line);
+}
+
 } // namespace
 
 void lineindex_make(t_jpatcher *x)
@@ -48,9 +57,9 @@ void lineindex_add(t_jpatcher *x, t_object *line)
     if (!index)
         return;
     t_object *a = jpatchline_get_box1(line), *b = jpatchline_get_box2(line);
-    (*index)[a].push_back(line);
+    add_to(*index, a, line);
     if (b != a)
-        (*index)[b].push_back(line);
+        add_to(*index, b, line);
 }
 
 void lineindex_remove(t_jpatcher *x, t_object *line)

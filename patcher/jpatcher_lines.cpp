@@ -88,10 +88,11 @@ namespace vyl::patcher {
 
 t_atom_long msg_newpatchline(t_jpatcher *x, t_symbol *, long argc, t_atom *argv, t_atom *rv)
 {
+    static t_symbol *const patchline = gensym("patchline");
     t_object *entry = nullptr;
     t_object *line = nullptr;
     if (argc >= 1 && atomisdictionary(argv) &&
-        dictionary_getdictionary(static_cast<t_dictionary *>(atom_getobj(argv)), gensym("patchline"), &entry) ==
+        dictionary_getdictionary(static_cast<t_dictionary *>(atom_getobj(argv)), patchline, &entry) ==
             KERNEL_ERR_NONE &&
         entry) {
         t_atom args[2];

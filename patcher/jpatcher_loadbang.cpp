@@ -25,10 +25,12 @@ enum class LoadPass { presets, others, loaders };
 
 LoadPass pass_of(t_object *object)
 {
+    static t_symbol *const preset = gensym("preset"), *const loadbang = gensym("loadbang"),
+                           *const loadmess = gensym("loadmess"), *const patcherargs = gensym("patcherargs");
     t_symbol *name = object_classname(object);
-    if (name == gensym("preset"))
+    if (name == preset)
         return LoadPass::presets;
-    if (name == gensym("loadbang") || name == gensym("loadmess") || name == gensym("patcherargs"))
+    if (name == loadbang || name == loadmess || name == patcherargs)
         return LoadPass::loaders;
     return LoadPass::others;
 }
@@ -129,10 +131,11 @@ void jpatcher_loadbang(t_object *patcher)
     send_pass(boxes, LoadPass::loaders);
     notify(x, "loadbang_end");
     // No snapshot list restores itself yet: every box gets the after-restore call.
+    static t_symbol *const aftersnapshotrestore = gensym("aftersnapshotrestore");
     notify(x, "aftersnapshotrestore");
     for (t_object *box : boxes.boxes)
         if (boxes.holds(box))
-            call_box_or_object(box, gensym("aftersnapshotrestore"));
+            call_box_or_object(box, aftersnapshotrestore);
 }
 
 void jpatcher_closebang(t_object *patcher)

@@ -12,6 +12,7 @@
  * host that drives it unchains it itself.  The scheduler names the patcher
  * as its owner, so the kernel frees it with the patcher.
  */
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <unordered_map>
@@ -206,10 +207,29 @@ void read_oldform(t_jpatcher *x, long argc, t_atom *argv)
 
 } // namespace
 
+/* Every box and line asks after its patcher many times while a document
+   loads: each thread keeps the last patcher it found live, good until any
+   patcher is unregistered. */
+namespace {
+
+std::atomic<unsigned long> s_unregistered{0};
+thread_local const void *t_found = nullptr;
+thread_local unsigned long t_found_as_of = 0;
+
+} // namespace
+
 bool is_live_patcher(const void *x)
 {
+    if (!x)
+        return false;
+    if (x == t_found && t_found_as_of == s_unregistered.load(std::memory_order_acquire))
+        return true;
     std::lock_guard<std::mutex> hold(s_live_mutex);
-    return x && s_live.count(x) != 0;
+    if (s_live.count(x) == 0)
+        return false;
+    t_found = x;
+    t_found_as_of = s_unregistered.load(std::memory_order_relaxed);
+    return true;
 }
 
 void register_live(t_jpatcher *x)
@@ -222,6 +242,7 @@ void unregister_live(t_jpatcher *x)
 {
     std::lock_guard<std::mutex> hold(s_live_mutex);
     s_live.erase(x);
+    s_unregistered.fetch_add(1, std::memory_order_release);
 }
 
 t_jpatcher *as_patcher(t_object *x)

@@ -52,6 +52,18 @@ private:
     t_object *m_previous;
 };
 
+t_symbol *sym_replaced_args()
+{
+    static t_symbol *const s = gensym("replaced_args");
+    return s;
+}
+
+t_symbol *sym_vylclass()
+{
+    static t_symbol *const s = gensym("vylclass");
+    return s;
+}
+
 t_dictionary *box_dictionary(t_dictionary *d)
 {
     t_object *inner = nullptr;
@@ -65,7 +77,7 @@ t_dictionary *box_dictionary(t_dictionary *d)
 void put_back_replaced_args(t_dictionary *d)
 {
     t_object *found = nullptr;
-    if (dictionary_getdictionary(d, gensym("replaced_args"), &found) != KERNEL_ERR_NONE || !found)
+    if (dictionary_getdictionary(d, sym_replaced_args(), &found) != KERNEL_ERR_NONE || !found)
         return;
     auto *replaced = reinterpret_cast<t_dictionary *>(found);
     long nkeys = 0;
@@ -80,7 +92,7 @@ void put_back_replaced_args(t_dictionary *d)
     }
     if (keys)
         dictionary_freekeys(replaced, nkeys, keys);
-    dictionary_deleteentry(d, gensym("replaced_args"));
+    dictionary_deleteentry(d, sym_replaced_args());
 }
 
 t_object *make_real(t_jpatcher *x, t_class *c, t_dictionary *d)
@@ -137,7 +149,7 @@ t_object *box_from_dictionary(t_jpatcher *x, t_dictionary *given)
 {
     t_dictionary *d = box_dictionary(given);
     t_symbol *classname = nullptr;
-    if (dictionary_getsym(d, gensym("vylclass"), &classname) != KERNEL_ERR_NONE || !classname)
+    if (dictionary_getsym(d, sym_vylclass(), &classname) != KERNEL_ERR_NONE || !classname)
         return nullptr;
     t_class *c = class_findbyname_casefree(x->p_classnamespace, classname);
     t_object *box = c ? make_real(x, c, d) : nullptr;
@@ -197,7 +209,8 @@ t_object *newobject_fromdictionary(t_object *patcher, t_dictionary *d)
     t_atom arg, result;
     atom_setobj(&arg, d);
     atom_setobj(&result, nullptr);
-    if (jpatcher_newobject(patcher, gensym("newobject"), 1, &arg, &result) != 0)
+    static t_symbol *const newobject = gensym("newobject");
+    if (jpatcher_newobject(patcher, newobject, 1, &arg, &result) != 0)
         return nullptr;
     return static_cast<t_object *>(atom_getobj(&result));
 }
@@ -230,7 +243,7 @@ t_object *newobject_fromboxtext(t_object *patcher, const char *text)
     if (!as_patcher(patcher) || !text)
         return nullptr;
     t_dictionary *d = dictionary_new();
-    dictionary_appendsym(d, gensym("vylclass"), _sym_(newobj));
+    dictionary_appendsym(d, sym_vylclass(), _sym_(newobj));
     dictionary_appendstring(d, _sym_(text), text);
     t_object *box = newobject_fromdictionary(patcher, d);
     object_free(d);

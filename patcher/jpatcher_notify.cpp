@@ -27,6 +27,7 @@
 #include "vyl/internal/qelem.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/systhread.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jpatcher.h"
 
@@ -35,14 +36,19 @@ namespace {
 
 using BoxSet = std::unordered_set<t_object *>;
 
-void tell_views(t_jpatcher *x, const char *message, t_symbol *event, t_object *changed)
+t_symbol *sym_varname_unset()
+{
+    static t_symbol *const s = gensym("varname_unset");
+    return s;
+}
+
+void tell_views(t_jpatcher *x, t_symbol *selector, t_symbol *event, t_object *changed)
 {
     if (!x->p_views)
         return;
     t_atom args[2];
     atom_setsym(args, event);
     atom_setobj(args + 1, changed);
-    t_symbol *selector = gensym(message);
     for (t_atom_long k = 0; k < linklist_getsize(x->p_views); ++k)
         object_method_typed(linklist_getindex(x->p_views, k), selector, 2, args, nullptr);
 }
@@ -77,12 +83,13 @@ void box_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
         return;
     if (event == _sym_(free) && x->p_newobjects)
         linklist_chuckobject(x->p_newobjects, box);
-    if (event == _sym_(free) || event == gensym("varname_unset")) {
+    static t_symbol *const varname_set = gensym("varname_set");
+    if (event == _sym_(free) || event == sym_varname_unset()) {
         if (t_symbol *name = forget_name(x, box)) {
-            object_notify(x, gensym("varname_unset"), name);
-            names_varname_event(x, gensym("varname_unset"), name);
+            object_notify(x, sym_varname_unset(), name);
+            names_varname_event(x, sym_varname_unset(), name);
         }
-    } else if (event == gensym("varname_set")) {
+    } else if (event == varname_set) {
         remember_name(x, box);
         // Boxes named while the document loads are connected by the
         // "pvar" objects' own load bangs.
@@ -90,7 +97,8 @@ void box_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
         if (name && name != _sym_(nothing) && x->p_loadserial >= 0 && !jpatcher_in_toplevel_load(&x->p_ob))
             names_varname_event(x, event, name);
     }
-    tell_views(x, "boxnotify", event, box);
+    static t_symbol *const boxnotify = gensym("boxnotify");
+    tell_views(x, boxnotify, event, box);
     if (!x->p_lines || x->p_freeing)
         return;
     if (event == _sym_(free)) {
@@ -107,14 +115,24 @@ void box_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
 
 void line_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
 {
+    static t_symbol *const linenotify = gensym("linenotify");
     if (argc >= 2 && as_patcher(&x->p_ob))
-        tell_views(x, "linenotify", atom_getsym(argv), static_cast<t_object *>(atom_getobj(argv + 1)));
+        tell_views(x, linenotify, atom_getsym(argv), static_cast<t_object *>(atom_getobj(argv + 1)));
 }
 
 void patcher_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
 {
+    static t_symbol *const patchernotify = gensym("patchernotify");
     if (argc >= 2 && as_patcher(&x->p_ob))
-        tell_views(x, "patchernotify", atom_getsym(argv), &x->p_ob);
+        tell_views(x, patchernotify, atom_getsym(argv), &x->p_ob);
+}
+
+/* Line and patcher events only fan out to the views: on the main thread,
+   where the deferred call would run at once, a patcher without views has
+   nobody to tell (a box event also keeps the patcher's own books). */
+bool nobody_to_tell(t_jpatcher *x)
+{
+    return systhread_ismainthread() && (!x->p_views || linklist_getsize(x->p_views) == 0);
 }
 
 void defer_event(t_jpatcher *x, method fn, t_symbol *event, t_object *changed)
@@ -208,14 +226,14 @@ void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event)
 void jpatcher_linenotify(t_object *patcher, t_object *line, t_symbol *event)
 {
     t_jpatcher *x = as_patcher(patcher);
-    if (x && line && event)
+    if (x && line && event && !vyl::patcher::nobody_to_tell(x))
         vyl::patcher::defer_event(x, as_method(vyl::patcher::line_event), event, line);
 }
 
 void jpatcher_patchernotify(t_object *patcher, t_symbol *event)
 {
     t_jpatcher *x = as_patcher(patcher);
-    if (x && event)
+    if (x && event && !vyl::patcher::nobody_to_tell(x))
         vyl::patcher::defer_event(x, as_method(vyl::patcher::patcher_event), event, patcher);
 }
 

@@ -40,6 +40,12 @@ constexpr long k_most_midpoints = 512;
 
 using vyl::patcher::as_line;
 
+t_symbol *sym_linechanged()
+{
+    static t_symbol *const s = gensym("linechanged");
+    return s;
+}
+
 /* A box named by a symbol: through the paste's renaming, then by id, then
    by scripting name. */
 t_object *box_named(t_jpatcher *p, t_symbol *name)
@@ -84,8 +90,9 @@ bool read_ends(t_jpatchline *x, t_jpatcher *p, long argc, t_atom *argv, t_dictio
     bool found = true;
     if (argc >= 2 && atomisdictionary(argv + 1)) {
         *saved = static_cast<t_dictionary *>(atom_getobj(argv + 1));
-        found = read_end(p, *saved, gensym("source"), &x->l_box1, &x->l_outletnum) &&
-                read_end(p, *saved, gensym("destination"), &x->l_box2, &x->l_inletnum);
+        static t_symbol *const source = gensym("source"), *const destination = gensym("destination");
+        found = read_end(p, *saved, source, &x->l_box1, &x->l_outletnum) &&
+                read_end(p, *saved, destination, &x->l_box2, &x->l_inletnum);
     } else {
         if (argc >= 3)
             found = read_end_atoms(p, argv + 1, &x->l_box1, &x->l_outletnum);
@@ -96,21 +103,28 @@ bool read_ends(t_jpatchline *x, t_jpatcher *p, long argc, t_atom *argv, t_dictio
            !(x->l_box2 && x->l_inletnum < 0);
 }
 
+/* The optional entries of a saved line whose two ends were read. */
 void read_format(t_jpatchline *x, t_jpatcher *p, t_dictionary *d)
 {
+    // Most saved lines hold their two ends only (the entry list's size is
+    // cheaper to read than four look-ups that miss).
+    if (linklist_getsize(d->d_entries) <= 2)
+        return;
+    static t_symbol *const sym_disabled = gensym("disabled"), *const sym_color = gensym("color"),
+                           *const sym_midpoints = gensym("midpoints");
     t_atom_long disabled = 0;
-    if (dictionary_getlong(d, gensym("disabled"), &disabled) == KERNEL_ERR_NONE)
+    if (dictionary_getlong(d, sym_disabled, &disabled) == KERNEL_ERR_NONE)
         vyl::patcher::patchline_setdisabled(x, disabled != 0);
     t_atom_long hidden = 0;
     if (dictionary_getlong(d, _sym_(hidden), &hidden) == KERNEL_ERR_NONE)
         x->l_hidden = hidden ? 1 : 0;
     long count = 0;
     t_atom *atoms = nullptr;
-    if (dictionary_getatoms(d, gensym("color"), &count, &atoms) == KERNEL_ERR_NONE && count >= 4) {
+    if (dictionary_getatoms(d, sym_color, &count, &atoms) == KERNEL_ERR_NONE && count >= 4) {
         vyl::patcher::patchline_set_color(&x->l_ob, {atom_getfloat(atoms), atom_getfloat(atoms + 1),
                                                      atom_getfloat(atoms + 2), atom_getfloat(atoms + 3)});
     }
-    if (dictionary_getatoms(d, gensym("midpoints"), &count, &atoms) == KERNEL_ERR_NONE && count >= 2) {
+    if (dictionary_getatoms(d, sym_midpoints, &count, &atoms) == KERNEL_ERR_NONE && count >= 2) {
         long n = count / 2 > k_most_midpoints ? k_most_midpoints : count / 2;
         t_pt *points = reinterpret_cast<t_pt *>(sysmem_newptr(static_cast<long>(n * sizeof(t_pt))));
         for (long k = 0; points && k < n; ++k)
@@ -125,7 +139,8 @@ void read_format(t_jpatchline *x, t_jpatcher *p, t_dictionary *d)
 void apply_namespace_rule(t_jpatchline *x)
 {
     t_jpatcher *p = vyl::patcher::as_patcher(x->l_patcher);
-    if (p && p->p_classnamespace == gensym("quop") && x->l_outlet)
+    static t_symbol *const quop = gensym("quop");
+    if (p && p->p_classnamespace == quop && x->l_outlet)
         outlet_enable(x->l_outlet, 0);
 }
 
@@ -133,10 +148,11 @@ void apply_namespace_rule(t_jpatchline *x)
    asks is told, the source first. */
 void tell_ends(t_jpatchline *x, long kind)
 {
+    static t_symbol *const patchlineupdate = gensym("patchlineupdate");
     t_object *source = jbox_get_object(x->l_box1), *destination = jbox_get_object(x->l_box2);
     for (t_object *o : {source, destination})
-        if (o && zgetfn(o, gensym("patchlineupdate")))
-            object_method(o, gensym("patchlineupdate"), x, reinterpret_cast<void *>(kind), source,
+        if (o && zgetfn(o, patchlineupdate))
+            object_method(o, patchlineupdate, x, reinterpret_cast<void *>(kind), source,
                           reinterpret_cast<void *>(x->l_outletnum), destination,
                           reinterpret_cast<void *>(x->l_inletnum));
 }
@@ -144,8 +160,9 @@ void tell_ends(t_jpatchline *x, long kind)
 /* Connecting and disconnecting are told to the ends and to the views. */
 void connection_update(t_jpatchline *x, long kind)
 {
+    static t_symbol *const connected = gensym("lineconnected"), *const disconnected = gensym("linedisconnected");
     tell_ends(x, kind);
-    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym(kind ? "lineconnected" : "linedisconnected"));
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, kind ? connected : disconnected);
 }
 
 bool plug_in(t_jpatchline *x)
@@ -181,7 +198,7 @@ bool plug_in(t_jpatchline *x)
     x->l_plugged = 1;
     apply_namespace_rule(x);
     jbox_sort_outlet(x->l_box1, x->l_outlet);
-    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("linechanged"));
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, sym_linechanged());
     connection_update(x, 1);
     return true;
 }
@@ -235,8 +252,9 @@ void *patchline_new(t_symbol *, long argc, t_atom *argv)
     }
     if (saved)
         read_format(x, p, saved);
+    static t_symbol *const newobject = gensym("newobject");
     jpatcher_linkline(x->l_patcher, &x->l_ob);
-    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("newobject"));
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, newobject);
     return x;
 }
 
@@ -323,7 +341,7 @@ void patchline_setdisabled(t_jpatchline *x, bool disabled)
     } else if (!disabled && x->l_box1 && x->l_box2) {
         plug_in(x);
     }
-    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("linechanged"));
+    jpatcher_linenotify(x->l_patcher, &x->l_ob, sym_linechanged());
 }
 
 void patchline_set_hidden(t_object *line, bool hidden)

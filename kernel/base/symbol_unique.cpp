@@ -65,29 +65,49 @@ UniquePool &pool()
 
 std::atomic<t_atom_long> g_made_count{0};
 
+/* Writes the digits of n, at least `width` of them, and returns the end:
+   a box of a loading document takes a name each, so no printf. */
+char *put_digits(char *at, unsigned long long n, int width)
+{
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n);
+    while (count < width)
+        digits[count++] = '0';
+    while (count)
+        *at++ = digits[--count];
+    return at;
+}
+
 t_symbol *make_fresh_name()
 {
     t_atom_long n = ++g_made_count;
     char text[kNameBytes];
-    snprintf_zero(text, sizeof text, "u%03d%06lld", static_cast<int>(rerand() % 1000), static_cast<long long>(n));
+    char *end = put_digits(text + 1, static_cast<unsigned long long>(rerand()) % 1000, 3);
+    end = put_digits(end, static_cast<unsigned long long>(n), 6);
+    text[0] = 'u';
+    *end = '\0';
     return gensym(text);
 }
 
 /* A pooled name may have been registered again by name since it was freed
    (a saved document can bring it back); handing it out would make the next
-   registration join that object instead of getting a name of its own. */
+   registration join that object instead of getting a name of its own.  Once
+   the pool is full every box of a loading document asks, so the name tables
+   are searched directly. */
 bool registered_anywhere(t_symbol *name)
 {
-    t_hashtab *namespaces = vyl::registration::state().namespaces;
-    t_atom_long count = 0;
-    t_symbol **keys = nullptr;
     vyl::registration::Lock lock;
-    hashtab_getkeys(namespaces, &count, &keys);
-    bool found = false;
-    for (t_atom_long i = 0; i < count && !found; ++i)
-        found = object_findregistered(keys[i], name) != nullptr;
-    sysmem_freeptr(keys);
-    return found;
+    for (t_hashtab *names : vyl::registration::state().name_tables) {
+        t_object *found = nullptr;
+        if (hashtab_lookup(names, name, &found) == KERNEL_ERR_NONE && found &&
+            reinterpret_cast<t_reg_object *>(found)->r_object)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

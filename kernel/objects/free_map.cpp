@@ -1,147 +1,159 @@
 /*
- * The free map's storage.  A free nests only a few levels deep on a thread
- * (containers release their contents from a worklist), so each thread
- * keeps the objects it is freeing in a short stack of its own: marking and
- * unmarking, once per freed object, take no lock and touch no shared line.
- * The stacks of all threads are listed under one mutex, which only the
- * rare question "is this object being freed?" takes, to search every
- * stack.  Deeper nesting than a stack holds goes to a shared overflow
- * list under that mutex.
+ * The free map: each thread lists the objects whose free it is running, in
+ * a record of its own that only it writes, so entering and leaving cost no
+ * lock and no shared cache line; every object freed does both.  A free
+ * nests only a few levels deep (containers release their contents from a
+ * worklist), so a record holds a short stack and searches it from the top;
+ * deeper nesting spills into a list under the record's own lock.  Asking
+ * whether an object is being freed, which registration does once per name,
+ * reads every thread's record.  Records are kept for the process: a thread
+ * that ends hands its record to the next thread that needs one, since
+ * objects are still freed during process exit and a reader may be inside.
  */
 #include "free_map.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstddef>
 #include <mutex>
 #include <vector>
 
 namespace vyl::free_map {
 namespace {
 
-constexpr size_t kDepth = 32;
+constexpr size_t kStackDepth = 32;
 
-struct ThreadStack;
-
-struct Registry {
-    std::mutex lock;
-    std::vector<ThreadStack *> stacks;
-    std::vector<const void *> overflow;
+struct Record {
+    std::atomic<size_t> depth{0};
+    std::atomic<const void *> stack[kStackDepth];
+    std::atomic<bool> spilled{false};
+    std::mutex spill_lock;
+    std::vector<const void *> spill;
+    std::atomic<bool> in_use{true};
 };
 
-Registry &registry()
+struct Records {
+    std::mutex lock;
+    std::vector<Record *> all;
+};
+
+Records &records()
 {
     // Never destroyed: objects are still freed during process exit.
-    static Registry *const r = new Registry;
-    return *r;
+    static Records *const made = new Records;
+    return *made;
 }
 
-// Written only by its own thread; read by others under the registry lock.
-struct ThreadStack {
-    std::atomic<const void *> objects[kDepth] = {};
-    std::atomic<size_t> count{0};
+Record *claim_record()
+{
+    Records &r = records();
+    std::lock_guard<std::mutex> hold(r.lock);
+    for (Record *kept : r.all) {
+        bool idle = false;
+        if (kept->in_use.compare_exchange_strong(idle, true))
+            return kept;
+    }
+    r.all.push_back(new Record);
+    return r.all.back();
+}
 
-    ThreadStack()
+/* The calling thread's record, handed back when the thread ends. */
+class Owner {
+public:
+    Record &record()
     {
-        Registry &r = registry();
-        std::lock_guard<std::mutex> hold(r.lock);
-        r.stacks.push_back(this);
+        if (!record_)
+            record_ = claim_record();
+        return *record_;
     }
-    ~ThreadStack()
+    ~Owner()
     {
-        Registry &r = registry();
-        std::lock_guard<std::mutex> hold(r.lock);
-        r.stacks.erase(std::find(r.stacks.begin(), r.stacks.end(), this));
+        if (record_)
+            record_->in_use.store(false);
     }
-    bool holds(const void *x) const
-    {
-        const size_t n = count.load(std::memory_order_acquire);
-        for (size_t i = 0; i < n; ++i)
-            if (objects[i].load(std::memory_order_relaxed) == x)
-                return true;
-        return false;
-    }
+
+private:
+    Record *record_ = nullptr;
 };
 
-thread_local ThreadStack *t_stack = nullptr;
-thread_local bool t_ended = false;
+thread_local Owner t_owner;
 
-ThreadStack *make_own_stack()
+bool spill_holds(Record &r, const void *x)
 {
-    struct Owner {
-        ThreadStack stack;
-        ~Owner()
-        {
-            t_stack = nullptr;
-            t_ended = true;
-        }
-    };
-    static thread_local Owner owner;
-    t_stack = &owner.stack;
-    return t_stack;
+    std::lock_guard<std::mutex> hold(r.spill_lock);
+    return std::find(r.spill.begin(), r.spill.end(), x) != r.spill.end();
 }
 
-// Null once the thread's stack is gone (frees from late destructors).
-inline ThreadStack *own_stack()
+bool stack_holds(const Record &r, const void *x)
 {
-    if (ThreadStack *s = t_stack)
-        return s;
-    return t_ended ? nullptr : make_own_stack();
+    const size_t depth = std::min(r.depth.load(std::memory_order_acquire), kStackDepth);
+    for (size_t k = depth; k-- > 0;)
+        if (r.stack[k].load(std::memory_order_relaxed) == x)
+            return true;
+    return false;
 }
 
-bool overflow_holds(Registry &r, const void *x)
+bool record_holds(Record &r, const void *x)
 {
-    return std::find(r.overflow.begin(), r.overflow.end(), x) != r.overflow.end();
+    return stack_holds(r, x) || (r.spilled.load(std::memory_order_acquire) && spill_holds(r, x));
+}
+
+void spill(Record &r, const void *x)
+{
+    std::lock_guard<std::mutex> hold(r.spill_lock);
+    r.spill.push_back(x);
+    r.spilled.store(true, std::memory_order_release);
+}
+
+void unspill(Record &r, const void *x)
+{
+    std::lock_guard<std::mutex> hold(r.spill_lock);
+    auto found = std::find(r.spill.rbegin(), r.spill.rend(), x);
+    if (found != r.spill.rend())
+        r.spill.erase(std::next(found).base());
+    r.spilled.store(!r.spill.empty(), std::memory_order_release);
 }
 
 } // namespace
 
+/* An object whose free starts again inside its own free is entered twice
+   and left twice, so it counts as being freed until the outer free ends. */
 void mark(const void *x)
 {
-    ThreadStack *s = own_stack();
-    const size_t n = s ? s->count.load(std::memory_order_relaxed) : kDepth;
-    if (s && s->holds(x))
-        return;
-    if (n < kDepth) {
-        s->objects[n].store(x, std::memory_order_relaxed);
-        s->count.store(n + 1, std::memory_order_release);
+    Record &r = t_owner.record();
+    const size_t depth = r.depth.load(std::memory_order_relaxed);
+    if (depth == kStackDepth) {
+        spill(r, x);
         return;
     }
-    Registry &r = registry();
-    std::lock_guard<std::mutex> hold(r.lock);
-    if (!overflow_holds(r, x))
-        r.overflow.push_back(x);
+    r.stack[depth].store(x, std::memory_order_relaxed);
+    r.depth.store(depth + 1, std::memory_order_release);
 }
 
 void unmark(const void *x)
 {
-    if (ThreadStack *s = own_stack()) {
-        const size_t n = s->count.load(std::memory_order_relaxed);
-        for (size_t i = n; i-- > 0;) {
-            if (s->objects[i].load(std::memory_order_relaxed) != x)
-                continue;
-            s->objects[i].store(s->objects[n - 1].load(std::memory_order_relaxed), std::memory_order_relaxed);
-            s->count.store(n - 1, std::memory_order_release);
-            return;
-        }
-    }
-    Registry &r = registry();
-    std::lock_guard<std::mutex> hold(r.lock);
-    auto found = std::find(r.overflow.rbegin(), r.overflow.rend(), x);
-    if (found == r.overflow.rend())
+    Record &r = t_owner.record();
+    const size_t depth = r.depth.load(std::memory_order_relaxed);
+    for (size_t k = depth; k-- > 0;) {
+        if (r.stack[k].load(std::memory_order_relaxed) != x)
+            continue;
+        // Frees end in the reverse order they began, so this is nearly
+        // always the top; otherwise the top moves into the hole.
+        r.stack[k].store(r.stack[depth - 1].load(std::memory_order_relaxed), std::memory_order_relaxed);
+        r.depth.store(depth - 1, std::memory_order_release);
         return;
-    *found = r.overflow.back();
-    r.overflow.pop_back();
+    }
+    if (r.spilled.load(std::memory_order_relaxed))
+        unspill(r, x);
 }
 
 bool contains(const void *x)
 {
-    if (ThreadStack *s = own_stack(); s && s->holds(x))
-        return true;
-    Registry &r = registry();
-    std::lock_guard<std::mutex> hold(r.lock);
-    return overflow_holds(r, x) ||
-           std::any_of(r.stacks.begin(), r.stacks.end(), [x](const ThreadStack *t) { return t->holds(x); });
+    Records &all = records();
+    std::lock_guard<std::mutex> hold(all.lock);
+    for (Record *r : all.all)
+        if (record_holds(*r, x))
+            return true;
+    return false;
 }
 
 } // namespace vyl::free_map

@@ -1,7 +1,8 @@
 /*
  * The free map: the objects whose free is under way, which registration
- * refuses to register.  Marks are kept per thread (free_map.cpp), so the
- * mark and unmark of every freed object take no lock.
+ * refuses to register.  Each thread lists the frees it runs in a record of
+ * its own (free_map.cpp), so entering and leaving take no lock; asking reads
+ * every thread's record.
  */
 #ifndef VYL_KERNEL_FREE_MAP_H
 #define VYL_KERNEL_FREE_MAP_H

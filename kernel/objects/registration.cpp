@@ -24,7 +24,6 @@
 #include "obex_record.h"
 #include "registration_state.h"
 
-using vyl::registration::key_of;
 using vyl::registration::Lock;
 using vyl::registration::state;
 
@@ -103,11 +102,6 @@ Outcome claim_free_name(t_symbol *name_space, t_symbol *s, void *x, t_hashtab *n
     t_obex_record *r = object_obex_record(x);
     vyl::obex::set_registered_name(r, name_space, s);
     vyl::obex::set_flag(r, OBEX_FLAG_REGISTERED, true);
-    t_reg_object_pmap *pmap = reg_object_pmap_new(static_cast<t_object *>(x), name_space, s);
-    if (pmap)
-        hashtab_store(state().pointers, key_of(x), &pmap->p_ob);
-    else
-        error("object_register: could not create pointer map object for %s", s->s_name);
     return {x, nullptr, true};
 }
 
@@ -138,12 +132,12 @@ t_kernel_err attach_subscriber(t_hashtab_entry *entry, t_reg_object *reg)
 }
 
 /* Attaches the clients waiting for the name, then tells everyone. */
-void announce_registration(t_symbol *name_space, t_symbol *s, void *x)
+void announce_registration(t_symbol *name_space, t_hashtab *names, t_symbol *s, void *x)
 {
     {
         Lock lock;
         t_reg_object_subscription_entry *entry = object_regob_subscription_entry_lookup(name_space, s);
-        t_reg_object *reg = lookup_reg(reg_object_namespace_lookup(name_space), s);
+        t_reg_object *reg = entry ? lookup_reg(names, s) : nullptr;
         if (!entry || !reg)
             return;
         hashtab_funall(entry->e_subscribers, as_method(attach_subscriber), reg);
@@ -173,13 +167,24 @@ bool leave_old_name(t_symbol *name_space, t_symbol *s, void *x, bool *stays_else
 
 } // namespace
 
+/* A namespace's name table, once made, stays for the process, so each
+   thread keeps the last one it found: registering and unregistering a box
+   each ask for the same namespace several times. */
 t_hashtab *reg_object_namespace_lookup(t_symbol *name_space)
 {
     if (!name_space || name_space == ps_)
         return nullptr;
+    thread_local t_symbol *last_space = nullptr;
+    thread_local t_hashtab *last_names = nullptr;
+    if (name_space == last_space)
+        return last_names;
     Lock lock;
     t_object *names = nullptr;
     hashtab_lookup(state().namespaces, name_space, &names);
+    if (names) {
+        last_space = name_space;
+        last_names = reinterpret_cast<t_hashtab *>(names);
+    }
     return reinterpret_cast<t_hashtab *>(names);
 }
 
@@ -191,8 +196,10 @@ t_hashtab *reg_object_namespace_fromsym(t_symbol *name_space)
     if (t_hashtab *names = reg_object_namespace_lookup(name_space))
         return names;
     t_hashtab *names = hashtab_new(name_table_slots(name_space));
-    if (names)
+    if (names) {
         hashtab_store(state().namespaces, name_space, &names->ob);
+        state().name_tables.push_back(names);
+    }
     return names;
 }
 
@@ -225,7 +232,7 @@ void *object_register(t_symbol *name_space, t_symbol *s, void *x)
     if (outcome.discard)
         freeobject(outcome.discard);
     if (outcome.announce)
-        announce_registration(name_space, s, outcome.holder);
+        announce_registration(name_space, names, s, outcome.holder);
     return outcome.holder;
 }
 
@@ -306,7 +313,6 @@ void remove_name(void *x, t_obex_record *r, const Dropped &d)
     vyl::obex::set_flag(r, OBEX_FLAG_REGISTERED | OBEX_FLAG_HASCLIENTS, false);
     vyl::obex::set_registration(r, nullptr);
     vyl::obex::set_registered_name(r, nullptr, nullptr);
-    hashtab_delete(state().pointers, key_of(x));
     hashtab_delete(d.names, d.name);
     vyl::registration::pool_unique_name(d.name);
 }
@@ -393,6 +399,9 @@ t_kernel_err object_register_getnames(t_symbol *name_space, t_atom_long *namecou
     return hashtab_getkeys(table, namecount, names);
 }
 
+/* Every object freed comes here twice.  A bare object without an extension
+   field can carry no extension record, so registration refuses it before it
+   asks the free map. */
 t_kernel_err object_infree(void *x, long on)
 {
     return object_infree_of_class(x, object_class(x), on);
@@ -401,7 +410,7 @@ t_kernel_err object_infree(void *x, long on)
 t_kernel_err object_infree_of_class(void *x, t_class *c, long on)
 {
     static t_symbol *const entry_class = gensym("hashtab_entry");
-    if (c && c->c_sym == entry_class)
+    if (c && ((c->c_tiny && c->c_obexoffset <= 0) || c->c_sym == entry_class))
         return KERNEL_ERR_NONE;
     if (on)
         vyl::free_map::mark(x);

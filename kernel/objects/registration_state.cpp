@@ -15,8 +15,6 @@ namespace vyl::registration {
 
 namespace {
 
-constexpr t_atom_long kPointerMapSlots = 3499;
-
 State g_state;
 std::mutex g_making;
 std::atomic<bool> g_ready{false};
@@ -58,10 +56,7 @@ long registration_init(void)
         systhread_mutex_new(&g_state.mutex, SYSTHREAD_MUTEX_RECURSIVE);
     if (!g_state.namespaces)
         g_state.namespaces = silent_table(0, OBJ_FLAG_SILENT);
-    /* The pointer map owns its records. */
-    if (!g_state.pointers)
-        g_state.pointers = silent_table(kPointerMapSlots, OBJ_FLAG_SILENT);
-    bool ready = g_state.mutex && g_state.namespaces && g_state.pointers;
+    bool ready = g_state.mutex && g_state.namespaces;
     g_ready.store(ready, std::memory_order_release);
     return g_state.namespaces ? 0 : -1;
 }

@@ -1,12 +1,15 @@
 /*
  * The process-wide state of registration: the recursive registration mutex
- * and the tables it guards (namespace -> name table, the pointer map of
- * registered objects and the subscriptions).  The free map of objects
- * being freed keeps its own locks (free_map.h).  Made once by the kernel's start-up, or on first use by
- * whatever runs before it.
+ * and the tables it guards (namespace -> name table and the subscriptions).
+ * An object's own extension record names where it is registered, so there
+ * is no table from object to registration.  The free map of objects being
+ * freed keeps its own locks (free_map.h).  Made once by the kernel's
+ * start-up, or on first use by whatever runs before it.
  */
 #ifndef VYL_KERNEL_REGISTRATION_STATE_H
 #define VYL_KERNEL_REGISTRATION_STATE_H
+
+#include <vector>
 
 #include "vyl/registration.h"
 #include "vyl/systhread.h"
@@ -16,7 +19,7 @@ namespace vyl::registration {
 struct State {
     t_systhread_mutex mutex;
     t_hashtab *namespaces;    /* namespace -> name table */
-    t_hashtab *pointers;      /* object -> reg_object_pmap */
+    std::vector<t_hashtab *> name_tables; /* the same tables in the order made; never removed */
     t_hashtab *subscriptions; /* namespace -> (name -> subscription entry); made on first use */
 };
 

@@ -770,3 +770,65 @@ TEST_F(Registration, ObjectsBeingFreedCannotRegister)
     EXPECT_EQ(g_phoenix_refused.load(), 4 * kPerThread * 2);
     EXPECT_EQ(object_findregistered(nobox(), gensym("regtest_phoenix")), nullptr);
 }
+
+namespace {
+
+/* A link of a chain whose free frees the next link, so that the frees nest
+   as deep as the chain is long; the innermost free tries to register every
+   link. */
+struct ChainLink {
+    t_object ob;
+    t_object *next;
+};
+
+std::vector<t_object *> g_chain;
+int g_chain_refused = 0;
+
+void chain_free(ChainLink *x)
+{
+    if (x->next) {
+        object_free(x->next);
+        return;
+    }
+    for (t_object *link : g_chain)
+        if (!object_register(nobox(), gensym("regtest_chain"), link))
+            ++g_chain_refused;
+}
+
+t_class *chain_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("regtest_chain", nullptr, as_method(chain_free), sizeof(ChainLink), nullptr, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+} // namespace
+
+/* Frees nested far deeper than a free usually nests: every link is refused
+   while its free runs, and none stays marked once the chain is gone (a new
+   link, most likely at a freed link's address, registers). */
+TEST_F(Registration, DeeplyNestedFreesAreAllRefused)
+{
+    constexpr int kLinks = 80;
+    g_chain.clear();
+    g_chain_refused = 0;
+    for (int i = 0; i < kLinks; ++i) {
+        auto *link = reinterpret_cast<ChainLink *>(make(chain_class()));
+        link->next = nullptr;
+        if (!g_chain.empty())
+            reinterpret_cast<ChainLink *>(g_chain.back())->next = &link->ob;
+        g_chain.push_back(&link->ob);
+    }
+    object_free(g_chain.front());
+    EXPECT_EQ(g_chain_refused, kLinks);
+    EXPECT_EQ(object_findregistered(nobox(), gensym("regtest_chain")), nullptr);
+    g_chain.clear();
+
+    auto *later = reinterpret_cast<ChainLink *>(make(chain_class()));
+    later->next = nullptr;
+    EXPECT_EQ(object_register(nobox(), gensym("regtest_chain"), later), later);
+    object_free(later);
+}

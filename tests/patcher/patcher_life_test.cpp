@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "vyl/internal/loadbang.h"
@@ -64,6 +66,32 @@ TEST_F(PatcherLife, ANewPatcherHasItsDefaultsAnIdAndIsQueuedForLoadbang)
     object_free(next);
     EXPECT_EQ(jpatcher_frompatcherid(id), nullptr) << "a freed patcher's id finds nothing";
     EXPECT_EQ(loadbangs.deleted, std::vector<t_object *>{next}) << "freeing leaves the queue";
+}
+
+// Each thread remembers the last patcher it found live; freeing a patcher
+// must end that on every thread, the one that asked last included.
+TEST_F(PatcherLife, AFreedPatcherIsNoLongerTakenForOneOnAnyThread)
+{
+    t_object *next = new_patcher();
+    auto live = [next] { return jpatcher_get_patcherid(next) != nullptr; };
+    std::promise<bool> seen;
+    std::promise<void> freed;
+    std::future<bool> seen_live = seen.get_future();
+    std::future<void> was_freed = freed.get_future();
+    bool live_after = true;
+    std::thread other([&] {
+        seen.set_value(live());
+        was_freed.wait();
+        live_after = live();
+    });
+    EXPECT_TRUE(seen_live.get());
+    EXPECT_TRUE(live());
+    object_free(next);
+    freed.set_value();
+    other.join();
+    EXPECT_FALSE(live_after) << "the other thread asked last while it was live";
+    EXPECT_FALSE(live());
+    EXPECT_TRUE(jpatcher_get_patcherid(patcher) != nullptr) << "the fixture's patcher is still one";
 }
 
 TEST_F(PatcherLife, ASubpatcherMadeWhilePoundPIsBoundInheritsSchedulerAndPrefix)
