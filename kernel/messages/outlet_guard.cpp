@@ -37,6 +37,9 @@ std::atomic<uint32_t> g_send_switches __attribute__((visibility("hidden"))){0};
 
 namespace {
 
+/* What a removed record delivers to: any typed value, ignored. */
+void deliver_nothing() {}
+
 void free_record(t_dll *r)
 {
     r->d_prev = nullptr;
@@ -76,8 +79,13 @@ void release_record(t_dll *r)
         free_record(r);
         return;
     }
-    /* The send in flight may stand on this record: keep its way on. */
+    /* The send in flight may stand on this record: keep its way on.  A
+       typed send calls the record's method without testing the
+       destination first, so the method becomes one that does nothing and
+       the record stops telling its monitor. */
     r->d_x = nullptr;
+    r->d_fn = as_method(deliver_nothing);
+    r->d_flags = 0;
     r->d_prev = t.retired;
     t.retired = r;
 }

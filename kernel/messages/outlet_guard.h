@@ -238,13 +238,14 @@ __attribute__((always_inline)) inline bool deliver_value(t_outlet *x, t_dll *fir
     /* The record's fields are read again after the notice rather than kept
        across it, which keeps the frame small. */
     for (t_dll *r = first; r; r = r->d_next) {
-        if (__builtin_expect(!r->d_x, 0))
-            continue;
         if constexpr (Typed) {
+            /* A record removed meanwhile delivers nothing (release_record). */
             if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
                 notify(r);
             call(r->d_fn, r->d_x);
         } else {
+            if (__builtin_expect(!r->d_x, 0))
+                continue;
             auto target = find(r->d_x);
             if (!target)
                 continue;
