@@ -23,7 +23,7 @@ void trace_enable(long on)
     }
     if (on)
         s_overdrive_locked.store(true, std::memory_order_relaxed);
-    __atomic_store_n(&g_vyl_trace, static_cast<char>(on ? 1 : 0), __ATOMIC_RELAXED);
+    msg_debug_settrace(on);
 }
 
 void vyl_unlockoverdrive(void)

@@ -55,17 +55,25 @@ void inlet_bang(t_inlet *x)
         object_error(x->i_owner, "inlet: bang: wrong message %s", name_of(x->i_from));
 }
 
-void inlet_int(t_inlet *x, t_atom_long n)
+/* An int into an inlet that does not take ints as such. */
+__attribute__((noinline)) void inlet_int_converted(t_inlet *x, t_atom_long n)
 {
-    if (x->i_from == ps_int)
-        call_as<void *>(x->i_fn, x->i_dest, n);
-    else if (x->i_from == ps_float)
+    if (x->i_from == ps_float)
         call_as<void *>(x->i_fn, x->i_dest, static_cast<double>(n));
     else if (!x->i_from) {
         if (method fn = passed_method(x, ps_int))
             call_as<void *>(fn, x->i_dest, n);
     } else
         object_error(x->i_owner, "inlet: int: wrong message or type %s", name_of(x->i_from));
+}
+
+/* The typed case alone, so that it is a plain jump to the method. */
+void inlet_int(t_inlet *x, t_atom_long n)
+{
+    if (x->i_from == ps_int)
+        call_as<void *>(x->i_fn, x->i_dest, n);
+    else
+        inlet_int_converted(x, n);
 }
 
 void inlet_float(t_inlet *x, double f)

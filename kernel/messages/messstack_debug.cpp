@@ -12,6 +12,7 @@
  * added.
  */
 #include "messstack_internal.h"
+#include "send_switches.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
@@ -40,7 +41,7 @@ namespace {
 /* After a "continue", the end of the outermost message ends tracing. */
 void finish_continue()
 {
-    __atomic_store_n(&g_vyl_trace, 0, __ATOMIC_RELAXED);
+    msg_debug_settrace(0);
     g_msg_debug_ignorebreaks = 0;
     if (wiretap_redraw)
         wiretap_redraw();
@@ -59,6 +60,12 @@ bool stops_at(const t_dll *record)
 }
 
 } // namespace
+
+void msg_debug_settrace(long on)
+{
+    __atomic_store_n(&g_vyl_trace, static_cast<char>(on ? 1 : 0), __ATOMIC_RELAXED);
+    vyl::outlets::set_send_switch(vyl::outlets::kSwitchTrace, on != 0);
+}
 
 long message_debug_push_outlet(t_msg_stack *x, t_outlet *outlet, t_symbol *s, long argc, t_atom *argv)
 {

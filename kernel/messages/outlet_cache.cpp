@@ -73,6 +73,7 @@ void store_atoms(t_outlet *x, long n, const t_atom *av)
 void outlet_cache_setenabled(long on)
 {
     vyl::outlets::g_outlet_cache = on ? 1 : 0;
+    vyl::outlets::set_send_switch(vyl::outlets::kSwitchCache, on != 0);
 }
 
 void outlet_cache(t_outlet *x, t_symbol *s, long ac, t_atom *av)

@@ -30,10 +30,15 @@
 
 namespace vyl::outlets {
 
-__thread ThreadRecord t_thread_record __attribute__((tls_model("initial-exec"), visibility("hidden")));
+__thread ThreadRecord t_thread_record asm("vyl_outlets_thread_record")
+    __attribute__((tls_model("initial-exec"), visibility("hidden"))) = kUnstartedRecord;
 std::atomic<int32_t> s_outlet_insideoverflow __attribute__((visibility("hidden"))){0};
+std::atomic<uint32_t> g_send_switches __attribute__((visibility("hidden"))){0};
 
 namespace {
+
+/* What a removed record delivers to: any typed value, ignored. */
+void deliver_nothing() {}
 
 void free_record(t_dll *r)
 {
@@ -56,7 +61,7 @@ void end_overflow(ThreadRecord &t)
     t.overflow = 0;
     t.overflow_owner = nullptr;
     object_patcher_disableoutlets(owner);
-    s_outlet_insideoverflow.fetch_sub(1);
+    lower_overflow_count();
 }
 
 } // namespace
@@ -74,8 +79,13 @@ void release_record(t_dll *r)
         free_record(r);
         return;
     }
-    /* The send in flight may stand on this record: keep its way on. */
+    /* The send in flight may stand on this record: keep its way on.  A
+       typed send calls the record's method without testing the
+       destination first, so the method becomes one that does nothing and
+       the record stops telling its monitor. */
     r->d_x = nullptr;
+    r->d_fn = as_method(deliver_nothing);
+    r->d_flags = 0;
     r->d_prev = t.retired;
     t.retired = r;
 }
@@ -99,11 +109,40 @@ void *overflow_exit(t_outlet *x, ThreadRecord *t, bool tracing, bool master, lon
     t->overflow_owner = x->o_owner;
     if (!t->overflow) {
         t->overflow = 1;
-        s_outlet_insideoverflow.fetch_add(1);
+        raise_overflow_count();
         note_delivery_change();
     }
     leave_depth(*t, x->o_owner, master, saved_proxy);
     return nullptr;
+}
+
+int short_stack_exit(t_outlet *x)
+{
+    ThreadRecord &t = t_thread_record;
+    if (t.limit == kUnstartedLimit) {
+        init_thread_record(t);
+        return kTakeGeneralPath;
+    }
+    ++t.depth;
+    overflow_exit(x, &t, false, false, 0);
+    return 0;
+}
+
+bool short_silenced(t_outlet *x)
+{
+    return silenced_by_overflow(t_thread_record, x->o_owner);
+}
+
+int short_settle(int ran_through)
+{
+    settle_outermost(t_thread_record);
+    return ran_through;
+}
+
+int short_leave(int ran_through)
+{
+    leave_depth(t_thread_record, nullptr, false, 0);
+    return ran_through;
 }
 
 void *abort_exit(t_outlet *x, ThreadRecord *t, bool master, long saved_proxy)
@@ -121,13 +160,14 @@ void outlet_thread_destroy(void)
     ThreadRecord &t = t_thread_record;
     if (t.overflow) {
         t.overflow = 0;
-        s_outlet_insideoverflow.fetch_sub(1);
+        lower_overflow_count();
     }
     free_retired(t);
-    t = ThreadRecord{};
+    t = kUnstartedRecord;
 }
 
-using vyl::outlets::s_outlet_insideoverflow;
+using vyl::outlets::lower_overflow_count;
+using vyl::outlets::raise_overflow_count;
 
 namespace {
 
@@ -175,7 +215,7 @@ void listener_errordismissed(ErrorListener *x, void *)
 void listener_free(ErrorListener *x)
 {
     set_outletsdisabled(x->top, 0);
-    s_outlet_insideoverflow.fetch_sub(1);
+    lower_overflow_count();
     if (x->qelem && g_kernel_hooks.qelem_free)
         g_kernel_hooks.qelem_free(x->qelem);
 }
@@ -198,7 +238,7 @@ void listener_new(t_object *object, t_object *top)
     auto *x = s_listener_class ? static_cast<ErrorListener *>(object_alloc(s_listener_class)) : nullptr;
     if (!x) {
         set_outletsdisabled(top, 0);
-        s_outlet_insideoverflow.fetch_sub(1);
+        lower_overflow_count();
         return;
     }
     x->top = top;
@@ -263,7 +303,7 @@ void object_patcher_disableoutlets(t_object *x)
         if (outletsdisabled(top))
             return;
         set_outletsdisabled(top, 1);
-        s_outlet_insideoverflow.fetch_add(1);
+        raise_overflow_count();
         vyl::outlets::note_delivery_change();
     }
     listener_new(x, top);

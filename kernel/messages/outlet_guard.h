@@ -18,6 +18,7 @@
 
 #include "outlet_internal.h"
 #include "outlet_trace.h"
+#include "send_switches.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/outlet.h"
@@ -26,8 +27,10 @@
 
 namespace vyl::outlets {
 
-/* One per thread that has sent; cleared when a thread of the thread layer
-   ends. */
+/* One per thread; cleared when a thread of the thread layer ends.  Until
+   the thread first sends, its limit is kUnstartedLimit, above every stack
+   position, so that the first send finds it out in the stack comparison
+   and no send tests for it apart. */
 struct ThreadRecord {
     t_atom_long depth;          /* outlet calls in progress on this thread */
     uintptr_t limit;            /* lowest stack address a send may use; 0 until the first send */
@@ -36,9 +39,25 @@ struct ThreadRecord {
     t_dll *retired;             /* records removed while this thread was sending */
 };
 
-/* Plain thread storage: the record needs no construction, so reaching it
-   is one access relative to the thread pointer. */
-extern __thread ThreadRecord t_thread_record __attribute__((tls_model("initial-exec"), visibility("hidden")));
+constexpr uintptr_t kUnstartedLimit = UINTPTR_MAX;
+constexpr ThreadRecord kUnstartedRecord{0, kUnstartedLimit, nullptr, 0, nullptr};
+
+/* Plain thread storage with a constant start: the record needs no
+   construction, so reaching it is one access relative to the thread
+   pointer.  The assembler name lets thread_record_here() name it. */
+extern __thread ThreadRecord t_thread_record asm("vyl_outlets_thread_record")
+    __attribute__((tls_model("initial-exec"), visibility("hidden")));
+
+/* The address of the thread's record, worked out where it is asked for
+   (the thread pointer plus the record's offset) instead of being kept in a
+   register across the deliveries of a send: the short frame then saves one
+   register fewer and needs no stack of its own. */
+__attribute__((always_inline)) inline ThreadRecord *thread_record_here()
+{
+    ThreadRecord *t;
+    asm volatile("mov %%fs:0, %0\n\tadd vyl_outlets_thread_record@gottpoff(%%rip), %0" : "=r"(t));
+    return t;
+}
 
 /* The proxy through which the message now delivered on this thread
    entered its owner, or null (proxy.cpp).  While it is null, the proxy
@@ -46,8 +65,21 @@ extern __thread ThreadRecord t_thread_record __attribute__((tls_model("initial-e
 extern __thread t_proxy *t_activeproxy __attribute__((tls_model("initial-exec"), visibility("hidden")));
 
 /* Non-zero while some thread unwinds an overflow or some patcher has its
-   outlets disabled. */
+   outlets disabled.  Changed only through the two calls below, which keep
+   the send switches' count with it. */
 extern std::atomic<int32_t> s_outlet_insideoverflow __attribute__((visibility("hidden")));
+
+inline void raise_overflow_count()
+{
+    s_outlet_insideoverflow.fetch_add(1);
+    g_send_switches.fetch_add(kSwitchOverflowUnit);
+}
+
+inline void lower_overflow_count()
+{
+    s_outlet_insideoverflow.fetch_sub(1);
+    g_send_switches.fetch_sub(kSwitchOverflowUnit);
+}
 
 /* The stack pointer of the calling frame, the position the guard compares
    with the limit (x86-64: the kernel runs on nothing else).  Read from
@@ -69,7 +101,7 @@ void init_thread_record(ThreadRecord &t);
 inline ThreadRecord &thread_record()
 {
     ThreadRecord &t = t_thread_record;
-    if (__builtin_expect(t.limit == 0, 0))
+    if (__builtin_expect(t.limit == kUnstartedLimit, 0))
         init_thread_record(t);
     return t;
 }
@@ -133,8 +165,7 @@ __attribute__((always_inline)) inline void *run_send(t_outlet *x, Shown shown, W
         return nullptr;
     Send send{x, x->o_owner, &thread_record(), false};
     ThreadRecord &t = *send.thread;
-    if (__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
-        silenced_by_overflow(t, send.owner))
+    if (overflow_pending() && silenced_by_overflow(t, send.owner))
         return nullptr;
     const bool master = is_master(send.owner);
     long saved_proxy = 0;
@@ -157,8 +188,7 @@ __attribute__((always_inline)) inline void *run_send(t_outlet *x, Shown shown, W
    owner's patcher went silent. */
 inline bool keep_delivering(Send send)
 {
-    return !__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) ||
-           !silenced_by_overflow(*send.thread, send.owner);
+    return !overflow_pending() || !silenced_by_overflow(*send.thread, send.owner);
 }
 
 /* Before each delivery: the monitor, told the message `shown()` makes, and
@@ -178,15 +208,23 @@ __attribute__((always_inline)) inline bool announce_delivery(Send send, t_dll *r
 /* What the fast path leaves to the general one. */
 constexpr int kTakeGeneralPath = -1;
 
-/* Whether the short frame below may serve the thread's sends now: nothing
-   is traced or recorded, no overflow is pending and the thread has sent
-   before. */
-inline bool short_frame_open(const ThreadRecord &t)
+/* Whether the short frames may serve sends now: nothing is traced or
+   recorded and no overflow is pending. */
+inline bool short_frame_open()
 {
-    return !__builtin_expect((g_outlet_cache | __atomic_load_n(&g_vyl_trace, __ATOMIC_RELAXED)) != 0, 0) &&
-           !__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
-           !__builtin_expect(t.limit == 0, 0);
+    return __builtin_expect(send_switches_off(), 1);
 }
+
+/* The short frame's exits, out of line: the stack comparison failed (the
+   thread's first send, which leaves the send to the general frame, or an
+   overflow: 0), an overflow is pending after a delivery (whether the
+   outlet goes on), the outermost send settling what its thread left
+   pending, and leaving the depth after an outlet was silenced (both answer
+   `ran_through`). */
+__attribute__((noinline, cold)) int short_stack_exit(t_outlet *x);
+__attribute__((noinline, cold)) bool short_silenced(t_outlet *x);
+__attribute__((noinline, cold)) int short_settle(int ran_through);
+__attribute__((noinline, cold)) int short_leave(int ran_through);
 
 /* The deliveries of one outlet inside the short frame, each one call:
    through the cached method on a typed outlet, through what
@@ -194,19 +232,20 @@ inline bool short_frame_open(const ThreadRecord &t)
    the connection is skipped).  `notify(r)` tells a monitored record's
    monitor.  False when an overflow silenced the outlet. */
 template <bool Typed, typename Find, typename Call, typename Notify>
-__attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outlet *x, t_dll *first, Find find,
-                                                         Call call, Notify notify)
+__attribute__((always_inline)) inline bool deliver_value(t_outlet *x, t_dll *first, Find find, Call call,
+                                                         Notify notify)
 {
     /* The record's fields are read again after the notice rather than kept
        across it, which keeps the frame small. */
     for (t_dll *r = first; r; r = r->d_next) {
-        if (__builtin_expect(!r->d_x, 0))
-            continue;
         if constexpr (Typed) {
+            /* A record removed meanwhile delivers nothing (release_record). */
             if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
                 notify(r);
             call(r->d_fn, r->d_x);
         } else {
+            if (__builtin_expect(!r->d_x, 0))
+                continue;
             auto target = find(r->d_x);
             if (!target)
                 continue;
@@ -214,8 +253,7 @@ __attribute__((always_inline)) inline bool deliver_value(ThreadRecord &t, t_outl
                 notify(r);
             call(target, r->d_x);
         }
-        if (__builtin_expect(s_outlet_insideoverflow.load(std::memory_order_relaxed) != 0, 0) &&
-            silenced_by_overflow(t, x->o_owner))
+        if (overflow_pending() && short_silenced(x))
             return false;
     }
     return true;
@@ -234,21 +272,22 @@ __attribute__((always_inline)) inline int fast_send(t_outlet *x, Find find, Call
     if (__builtin_expect(!x || (x->o_flags & (OUTLET_FLAG_DISABLED | kOutletFlagProxyOwner)), 0))
         if (!x || (x->o_flags & OUTLET_FLAG_DISABLED) || t_activeproxy)
             return kTakeGeneralPath;
-    ThreadRecord &t = t_thread_record;
-    if (__builtin_expect(!short_frame_open(t), 0))
+    if (!short_frame_open())
         return kTakeGeneralPath;
     /* Nothing to deliver: no depth to count, no stack to guard. */
     t_dll *first = x->o_dll;
     if (!first)
         return 1;
-    ++t.depth;
-    if (__builtin_expect(stack_position() <= t.limit, 0)) {
-        overflow_exit(x, &t, false, false, 0);
-        return 0;
-    }
-    const int ran_through = deliver_value<Typed>(t, x, first, find, call, notify) ? 1 : 0;
-    leave_depth(t, nullptr, false, 0);
-    return ran_through;
+    ThreadRecord *t = thread_record_here();
+    if (__builtin_expect(stack_position() <= t->limit, 0))
+        return short_stack_exit(x);
+    ++t->depth;
+    if (__builtin_expect(!deliver_value<Typed>(x, first, find, call, notify), 0))
+        return short_leave(0);
+    t = thread_record_here();
+    if (--t->depth == 0 && __builtin_expect(t->overflow || t->retired, 0))
+        return short_settle(1);
+    return 1;
 }
 
 } // namespace vyl::outlets

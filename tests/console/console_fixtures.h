@@ -97,7 +97,7 @@ protected:
         vylwindow_free(store);
         for (t_object *x : owned)
             object_free(x);
-        g_vyl_trace = 0;
+        msg_debug_settrace(0);
     }
 
     Poster *poster(bool answers = true)

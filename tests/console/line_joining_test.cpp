@@ -151,7 +151,7 @@ TEST_F(ConsoleStore, FreedObjectKeepsItsRowsWithANullReferent)
 
 TEST_F(ConsoleStore, TracingDrainsThroughTheSystemQueue)
 {
-    g_vyl_trace = 1;
+    msg_debug_settrace(1);
     post(nullptr, 7, "traced");
     sysqelem_dequeue();
     EXPECT_EQ(vylwindow_getsize(store), 1);

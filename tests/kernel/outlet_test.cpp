@@ -605,6 +605,27 @@ TEST_F(StackGuard, AFeedbackLoopOnAWorkerThreadStopsAtTheThreadsRealStackEnd)
     }
 }
 
+TEST_F(StackGuard, AThreadWhoseRecordWasClearedFindsItsStackEndAgain)
+{
+    // The thread layer clears a thread's record when the thread ends; a
+    // thread that sends afterwards starts it afresh at its next send.
+    t_object *p = patcher();
+    Node *loop = loop_in(p);
+    Node *b = full("B");
+    t_outlet *out = c_outlet_new(&b->ob, nullptr);
+    outlet_add(out, &full("C")->ob);
+    void *first = nullptr, *result = kRanThrough;
+    uintptr_t base = on_thread_with_stack(kWorkerStack, [&] {
+        first = outlet_bang(out);
+        outlet_thread_destroy();
+        result = outlet_bang(loop->relay);
+    });
+    EXPECT_EQ(first, kRanThrough);
+    EXPECT_EQ(result, nullptr);
+    expect_used_down_to(base, "after the record was cleared");
+    expect_silenced_until_cleared(loop, p);
+}
+
 // ---- Message debugger ----
 
 // What the receiver of the traced int saw on its thread's message stack.
@@ -650,8 +671,8 @@ TEST_F(Outlets, WhileTracingEachOutletCallIsOnTheThreadsMessageStack)
     outlet_add(a->relay, &c->ob);
 
     struct Tracing {
-        Tracing() { g_vyl_trace = 1; }
-        ~Tracing() { g_vyl_trace = 0; }
+        Tracing() { msg_debug_settrace(1); }
+        ~Tracing() { msg_debug_settrace(0); }
     } tracing;
     g_seen = StackSeen{};
     EXPECT_EQ(outlet_bang(out), kRanThrough);
@@ -670,12 +691,12 @@ TEST_F(StackGuard, AnOverflowWhileTracingEmptiesTheMessageStack)
     Node *loop = loop_in(p);
     void *result = kRanThrough;
     long left = -1;
-    g_vyl_trace = 1;
+    msg_debug_settrace(1);
     on_main_thread([&] {
         result = outlet_bang(loop->relay);
         left = msg_stack_objectcount();
     });
-    g_vyl_trace = 0;
+    msg_debug_settrace(0);
     EXPECT_EQ(result, nullptr);
     EXPECT_EQ(left, 0);
     expect_silenced_until_cleared(loop, p);

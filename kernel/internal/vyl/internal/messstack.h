@@ -76,6 +76,10 @@ extern long g_msg_debug_nextsteptime;         /* system time of the next automat
 /* ---- Start-up ---- */
 long msg_stack_init(void);
 
+/* Switches tracing: sets g_vyl_trace and tells the sends, which test one
+   word for all their switches.  Writers of the switch use this. */
+void msg_debug_settrace(long on);
+
 /* ---- Stacks ---- */
 t_msg_stack *msg_stack_current(void);
 t_msg_stack_node *msg_stack_push(t_msg_stack *x, t_object *destination, t_symbol *s, long argc, t_atom *argv);
