@@ -2,11 +2,14 @@
  * The hash table's slot arrays and their growth: the block in front of an
  * array, the pins that keep a replaced array allocated while some thread
  * may still read it, the walk count that keeps an array from growing under
- * a walk, and the growth itself, which links every entry into the buckets
- * of a fourfold array and then empties the old buckets (see
- * vyl/internal/hashtab_buckets.h for the rules).  No entry is made, freed or announced.
+ * a walk, and the growth itself, which moves the entries and their buckets
+ * into a fourfold array when it can hold every old bucket's lock at once,
+ * and otherwise links every entry into new buckets and then empties the old
+ * ones (see vyl/internal/hashtab_buckets.h for the rules).  No entry is
+ * made, freed or announced.
  */
 #include <thread>
+#include <vector>
 
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
@@ -84,6 +87,151 @@ bool copy_entries(t_hashtab *x, SlotBlock *from, SlotBlock *to)
     return true;
 }
 
+// Every bucket of an array with its write lock held, taken without waiting.
+class HeldBuckets {
+public:
+    HeldBuckets() = default;
+    HeldBuckets(const HeldBuckets &) = delete;
+    HeldBuckets &operator=(const HeldBuckets &) = delete;
+    ~HeldBuckets() { release(); }
+
+    // False, holding none, when a lock is taken elsewhere or a bucket is in
+    // a state a move cannot carry over (a walk inside it, elements waiting
+    // for its sweep).
+    bool take(SlotBlock *block)
+    {
+        t_linklist **slots = block->slots();
+        for (t_atom_long slot = 0; slot < block->count; ++slot) {
+            t_linklist *bucket = bucket_at(slots, slot);
+            if (!bucket)
+                continue;
+            linklist_detail::Hold hold;
+            if (!linklist_detail::try_lock_write(bucket, hold)) {
+                release();
+                return false;
+            }
+            holds_.push_back(hold);
+            if (!movable(bucket)) {
+                release();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void release()
+    {
+        for (const linklist_detail::Hold &hold : holds_)
+            linklist_detail::unlock(hold);
+        holds_.clear();
+    }
+
+private:
+    static bool movable(const t_linklist *bucket)
+    {
+        if (bucket->l_pending || linklist_detail::walks_of(bucket) || linklist_detail::visiting_of(bucket))
+            return false;
+        for (const t_llelem *e = bucket->l_head; e; e = e->l_next)
+            if (!e->l_thing || e->l_marked)
+                return false;
+        return true;
+    }
+
+    std::vector<linklist_detail::Hold> holds_;
+};
+
+t_linklist s_wanted; // marks a new slot that is still to get a bucket
+
+t_linklist *&new_slot_of(SlotBlock *to, const t_llelem *e)
+{
+    return to->slots()[slot_in(to->count, static_cast<t_hashtab_entry *>(e->l_thing)->key)];
+}
+
+// Marks the new slots the entries go to and answers how many; the old
+// buckets go into spare.
+size_t mark_wanted(SlotBlock *from, SlotBlock *to, std::vector<t_linklist *> &spare)
+{
+    size_t wanted = 0;
+    t_linklist **old_slots = from->slots();
+    for (t_atom_long slot = 0; slot < from->count; ++slot) {
+        t_linklist *bucket = bucket_at(old_slots, slot);
+        if (!bucket)
+            continue;
+        spare.push_back(bucket);
+        for (const t_llelem *e = bucket->l_head; e; e = e->l_next) {
+            t_linklist *&into = new_slot_of(to, e);
+            if (!into) {
+                into = &s_wanted;
+                ++wanted;
+            }
+        }
+    }
+    return wanted;
+}
+
+// Takes every old bucket's elements out, in slot order, and remembers which
+// old slots now lend their bucket to the new array.
+std::vector<t_llelem *> take_chains(SlotBlock *from)
+{
+    std::vector<t_llelem *> chains;
+    t_linklist **old_slots = from->slots();
+    from->moved_on.assign(static_cast<size_t>(from->count), false);
+    for (t_atom_long slot = 0; slot < from->count; ++slot) {
+        t_linklist *bucket = bucket_at(old_slots, slot);
+        if (!bucket)
+            continue;
+        from->moved_on[static_cast<size_t>(slot)] = true;
+        chains.push_back(bucket->l_head);
+        bucket->l_head = bucket->l_tail = nullptr;
+        linklist_detail::set_count(bucket, 0);
+        linklist_detail::set_cursor(bucket, nullptr);
+    }
+    return chains;
+}
+
+// Moves the elements and buckets of the old array, whose bucket locks the
+// caller holds, into the new one; false, with nothing changed, when memory
+// for the extra buckets ran out.
+bool move_entries(t_hashtab *x, SlotBlock *from, SlotBlock *to)
+{
+    std::vector<t_linklist *> pool;
+    const size_t wanted = mark_wanted(from, to, pool);
+    std::vector<t_linklist *> made;
+    while (pool.size() + made.size() < wanted) {
+        t_linklist *bucket = linklist_new_readonly(x->readonly);
+        if (!bucket) {
+            for (t_linklist *unused : made)
+                linklist_chuck(unused);
+            t_linklist **new_slots = to->slots();
+            for (t_atom_long slot = 0; slot < to->count; ++slot)
+                new_slots[slot] = nullptr;
+            return false;
+        }
+        made.push_back(bucket);
+    }
+    // The old buckets are handed out first.
+    pool.insert(pool.begin(), made.begin(), made.end());
+    for (t_llelem *e : take_chains(from))
+        for (t_llelem *next = nullptr; e; e = next) {
+            next = e->l_next;
+            t_linklist *&into = new_slot_of(to, e);
+            if (into == &s_wanted) {
+                into = pool.back();
+                pool.pop_back();
+            }
+            linklist_detail::append_nolock(into, e);
+        }
+    // Old buckets left over stay in the new array, empty.
+    t_linklist **new_slots = to->slots();
+    for (t_atom_long slot = 0; !pool.empty(); ++slot)
+        if (!new_slots[slot]) {
+            new_slots[slot] = pool.back();
+            pool.pop_back();
+        }
+    to->entries.store(from->entries.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    return true;
+}
+
 // Waits out every lookup still inside an old bucket and empties it; lookups
 // that lock it later find the array replaced and start again.
 void drain(SlotBlock *old)
@@ -115,15 +263,26 @@ void grow(t_hashtab *x, SlotBlock *old)
         return;
     }
     SlotBlock *grown = block_new(old->count * kGrowth + 1);
-    if (!grown || !copy_entries(x, old, grown)) {
-        if (grown)
-            abandon(grown);
+    if (!grown) {
         old->frozen.store(0, std::memory_order_seq_cst);
         return;
     }
+    HeldBuckets held;
+    const bool moved = held.take(old) && move_entries(x, old, grown);
+    if (!moved) {
+        held.release();
+        if (!copy_entries(x, old, grown)) {
+            abandon(grown);
+            old->frozen.store(0, std::memory_order_seq_cst);
+            return;
+        }
+    }
     __atomic_store_n(&x->slots, grown->slots(), __ATOMIC_SEQ_CST);
     __atomic_store_n(&x->slotcount, grown->count, __ATOMIC_RELAXED);
-    drain(old);
+    if (moved)
+        held.release();
+    else
+        drain(old);
     // The old array stays frozen: stores that still hold it start again.
     grown->retired = old;
     if (stripe_of(x).load(std::memory_order_seq_cst) == 0) {
@@ -152,7 +311,7 @@ void block_free(SlotBlock *block)
         return;
     t_linklist **slots = block->slots();
     for (t_atom_long slot = 0; slot < block->count; ++slot)
-        if (slots[slot])
+        if (slots[slot] && !(slot < static_cast<t_atom_long>(block->moved_on.size()) && block->moved_on[slot]))
             freeobject(slots[slot]);
     block->~SlotBlock();
     sysmem_freeptr(block);

@@ -14,7 +14,11 @@
  * entry is linked into new buckets of a complete new array, the new array
  * is published with one atomic store, and the old buckets are emptied
  * under their locks, so that every lookup that found its bucket in the old
- * array has ended.  Lookups that take a bucket's lock check that the array
+ * array has ended.  When every old bucket's lock is free at once, growth
+ * holds them all instead and moves the elements and the buckets themselves
+ * into the new array (no element or bucket made or freed for them); a
+ * lookup that reaches a moved bucket through the old array finds the array
+ * replaced once it has the lock, and starts again.  Lookups that take a bucket's lock check that the array
  * they read is still the table's and otherwise start again.  Whole-table
  * walks count themselves on the array, and an array being walked does not
  * grow.  The old array and its empty buckets are freed once no thread is
@@ -26,6 +30,7 @@
 #include <atomic>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "vyl/hashtab.h"
 
@@ -46,6 +51,9 @@ struct SlotBlock {
     std::atomic<int32_t> frozen{0};      // 1 while (or once) it is replaced
     SlotBlock *retired = nullptr;        // replaced arrays still to be freed
     t_atom_long count = 0;
+    // Slots whose bucket a growth moved on into the newer array; empty
+    // unless one did.  Their buckets are not this array's to free.
+    std::vector<bool> moved_on;
 
     t_linklist **slots() { return reinterpret_cast<t_linklist **>(this + 1); }
 };
