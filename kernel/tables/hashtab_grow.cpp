@@ -3,8 +3,7 @@
  * array, the pins that keep a replaced array allocated while some thread
  * may still read it, the walk count that keeps an array from growing under
  * a walk, and the growth itself, which moves the entries and their buckets
- * into a fourfold array when it can hold every old bucket's lock at once,
- * and otherwise links every entry into new buckets and then empties the old
+ * into a fourfold array while nobody else is inside the table, and otherwise links every entry into new buckets and then empties the old
  * ones (see vyl/internal/hashtab_buckets.h for the rules).  No entry is
  * made, freed or announced.
  */
@@ -87,58 +86,33 @@ bool copy_entries(t_hashtab *x, SlotBlock *from, SlotBlock *to)
     return true;
 }
 
-// Every bucket of an array with its write lock held, taken without waiting.
-class HeldBuckets {
-public:
-    HeldBuckets() = default;
-    HeldBuckets(const HeldBuckets &) = delete;
-    HeldBuckets &operator=(const HeldBuckets &) = delete;
-    ~HeldBuckets() { release(); }
-
-    // False, holding none, when a lock is taken elsewhere or a bucket is in
-    // a state a move cannot carry over (a walk inside it, elements waiting
-    // for its sweep).
-    bool take(SlotBlock *block)
-    {
-        t_linklist **slots = block->slots();
-        for (t_atom_long slot = 0; slot < block->count; ++slot) {
-            t_linklist *bucket = bucket_at(slots, slot);
-            if (!bucket)
-                continue;
-            linklist_detail::Hold hold;
-            if (!linklist_detail::try_lock_write(bucket, hold)) {
-                release();
-                return false;
-            }
-            holds_.push_back(hold);
-            if (!movable(bucket)) {
-                release();
-                return false;
-            }
-        }
-        return true;
-    }
-
-    void release()
-    {
-        for (const linklist_detail::Hold &hold : holds_)
-            linklist_detail::unlock(hold);
-        holds_.clear();
-    }
-
-private:
-    static bool movable(const t_linklist *bucket)
-    {
-        if (bucket->l_pending || linklist_detail::walks_of(bucket) || linklist_detail::visiting_of(bucket))
+bool movable(const t_linklist *bucket)
+{
+    if (bucket->l_pending || linklist_detail::walks_of(bucket) || linklist_detail::visiting_of(bucket))
+        return false;
+    for (const t_llelem *e = bucket->l_head; e; e = e->l_next)
+        if (!e->l_thing || e->l_marked)
             return false;
-        for (const t_llelem *e = bucket->l_head; e; e = e->l_next)
-            if (!e->l_thing || e->l_marked)
-                return false;
-        return true;
-    }
+    return true;
+}
 
-    std::vector<linklist_detail::Hold> holds_;
-};
+// Whether a move may change the old buckets in place: nobody else is inside
+// the table, and none that enters now reads its array (lookups wait while
+// it is moving), and no bucket is in a state a move cannot carry over (a
+// walk inside it, elements waiting for its sweep).  Clears the moving mark
+// when not.
+bool begin_move(t_hashtab *x, SlotBlock *old)
+{
+    old->moving.store(1, std::memory_order_seq_cst);
+    bool quiet = __atomic_load_n(&x->readonly, __ATOMIC_RELAXED) || stripe_of(x).load(std::memory_order_seq_cst) == 0;
+    t_linklist **slots = old->slots();
+    for (t_atom_long slot = 0; quiet && slot < old->count; ++slot)
+        if (const t_linklist *bucket = bucket_at(slots, slot))
+            quiet = movable(bucket);
+    if (!quiet)
+        old->moving.store(0, std::memory_order_seq_cst);
+    return quiet;
+}
 
 t_linklist s_wanted; // marks a new slot that is still to get a bucket
 
@@ -189,8 +163,8 @@ std::vector<t_llelem *> take_chains(SlotBlock *from)
     return chains;
 }
 
-// Moves the elements and buckets of the old array, whose bucket locks the
-// caller holds, into the new one; false, with nothing changed, when memory
+// Moves the elements and buckets of the old array, which nobody else reads
+// (begin_move), into the new one; false, with nothing changed, when memory
 // for the extra buckets ran out.
 bool move_entries(t_hashtab *x, SlotBlock *from, SlotBlock *to)
 {
@@ -267,10 +241,9 @@ void grow(t_hashtab *x, SlotBlock *old)
         old->frozen.store(0, std::memory_order_seq_cst);
         return;
     }
-    HeldBuckets held;
-    const bool moved = held.take(old) && move_entries(x, old, grown);
+    const bool moved = begin_move(x, old) && move_entries(x, old, grown);
     if (!moved) {
-        held.release();
+        old->moving.store(0, std::memory_order_seq_cst);
         if (!copy_entries(x, old, grown)) {
             abandon(grown);
             old->frozen.store(0, std::memory_order_seq_cst);
@@ -279,9 +252,7 @@ void grow(t_hashtab *x, SlotBlock *old)
     }
     __atomic_store_n(&x->slots, grown->slots(), __ATOMIC_SEQ_CST);
     __atomic_store_n(&x->slotcount, grown->count, __ATOMIC_RELAXED);
-    if (moved)
-        held.release();
-    else
+    if (!moved)
         drain(old);
     // The old array stays frozen: stores that still hold it start again.
     grown->retired = old;
@@ -363,6 +334,13 @@ Walk::~Walk()
 {
     if (block_)
         block_->walks.fetch_sub(1, std::memory_order_release);
+}
+
+void wait_for_move(const t_hashtab *x, t_linklist **slots)
+{
+    SlotBlock *block = block_of(slots);
+    while (slots_of(x) == slots && block->moving.load(std::memory_order_seq_cst))
+        std::this_thread::yield();
 }
 
 void wait_for_growth(const t_hashtab *x, t_linklist **slots)

@@ -225,22 +225,6 @@ Hold lock(t_linklist *x, Mode mode)
     return hold;
 }
 
-bool try_lock_write(t_linklist *x, Hold &hold)
-{
-    hold = Hold{};
-    if (!takes_lock(x))
-        return true;
-    const long busy = x->l_locktype == LINKLIST_LOCK_MUTEX
-                          ? systhread_mutex_trylock(static_cast<t_systhread_mutex>(x->l_lock))
-                          : systhread_rwlock_trywrlock(static_cast<t_systhread_rwlock>(x->l_lock));
-    if (busy)
-        return false;
-    hold.lock = x->l_lock;
-    hold.kind = x->l_locktype;
-    hold.mode = Mode::write;
-    return true;
-}
-
 void unlock(const Hold &hold)
 {
     if (!hold.lock)

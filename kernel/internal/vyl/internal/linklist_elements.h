@@ -48,9 +48,6 @@ struct Hold {
 
 Hold lock(t_linklist *x, Mode mode);
 void unlock(const Hold &hold);
-// Takes the write lock only when nobody holds it; true when it is held then
-// (or when the list takes no lock).
-bool try_lock_write(t_linklist *x, Hold &hold);
 void make_lock(t_linklist *x);
 void free_lock(t_linklist *x);
 
