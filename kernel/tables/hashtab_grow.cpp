@@ -122,8 +122,8 @@ t_linklist *&new_slot_of(SlotBlock *to, const t_llelem *e)
 }
 
 // Marks the new slots the entries go to and answers how many; the old
-// buckets go into spare.
-size_t mark_wanted(SlotBlock *from, SlotBlock *to, std::vector<t_linklist *> &spare)
+// array's slots that hold a bucket go into spare.
+size_t mark_wanted(SlotBlock *from, SlotBlock *to, std::vector<t_atom_long> &spare)
 {
     size_t wanted = 0;
     t_linklist **old_slots = from->slots();
@@ -131,7 +131,7 @@ size_t mark_wanted(SlotBlock *from, SlotBlock *to, std::vector<t_linklist *> &sp
         t_linklist *bucket = bucket_at(old_slots, slot);
         if (!bucket)
             continue;
-        spare.push_back(bucket);
+        spare.push_back(slot);
         for (const t_llelem *e = bucket->l_head; e; e = e->l_next) {
             t_linklist *&into = new_slot_of(to, e);
             if (!into) {
@@ -143,49 +143,74 @@ size_t mark_wanted(SlotBlock *from, SlotBlock *to, std::vector<t_linklist *> &sp
     return wanted;
 }
 
-// Takes every old bucket's elements out, in slot order, and remembers which
-// old slots now lend their bucket to the new array.
-std::vector<t_llelem *> take_chains(SlotBlock *from)
+// Takes the elements out of the spare slots' buckets, in slot order, into
+// chains; those slots now lend their bucket to the new array.
+void take_chains(SlotBlock *from, const std::vector<t_atom_long> &spare, std::vector<t_llelem *> &chains)
 {
-    std::vector<t_llelem *> chains;
-    t_linklist **old_slots = from->slots();
     from->moved_on.assign(static_cast<size_t>(from->count), false);
-    for (t_atom_long slot = 0; slot < from->count; ++slot) {
-        t_linklist *bucket = bucket_at(old_slots, slot);
-        if (!bucket)
-            continue;
+    for (t_atom_long slot : spare) {
+        t_linklist *bucket = bucket_at(from->slots(), slot);
         from->moved_on[static_cast<size_t>(slot)] = true;
         chains.push_back(bucket->l_head);
         bucket->l_head = bucket->l_tail = nullptr;
         linklist_detail::set_count(bucket, 0);
         linklist_detail::set_cursor(bucket, nullptr);
     }
-    return chains;
 }
 
-// Moves the elements and buckets of the old array, which nobody else reads
-// (begin_move), into the new one; false, with nothing changed, when memory
-// for the extra buckets ran out.
-bool move_entries(t_hashtab *x, SlotBlock *from, SlotBlock *to)
+// Buckets for the wanted slots that the old buckets do not cover; false,
+// with none kept, when memory ran out.
+bool make_buckets(t_hashtab *x, size_t count, std::vector<t_linklist *> &pool)
 {
-    std::vector<t_linklist *> pool;
-    const size_t wanted = mark_wanted(from, to, pool);
-    std::vector<t_linklist *> made;
-    while (pool.size() + made.size() < wanted) {
+    while (count-- > 0) {
         t_linklist *bucket = linklist_new_readonly(x->readonly);
         if (!bucket) {
-            for (t_linklist *unused : made)
+            for (t_linklist *unused : pool)
                 linklist_chuck(unused);
-            t_linklist **new_slots = to->slots();
-            for (t_atom_long slot = 0; slot < to->count; ++slot)
-                new_slots[slot] = nullptr;
+            pool.clear();
             return false;
         }
-        made.push_back(bucket);
+        pool.push_back(bucket);
+    }
+    return true;
+}
+
+void clear_slots(SlotBlock *block)
+{
+    t_linklist **slots = block->slots();
+    for (t_atom_long slot = 0; slot < block->count; ++slot)
+        slots[slot] = nullptr;
+}
+
+// Moves the elements and buckets of the old array into the new one while
+// nobody else reads it (begin_move); false, with nothing changed and the
+// old array not moving, when another thread is inside or memory ran out.
+// The extra buckets are made while lookups go on, since making one may
+// look into this very table; the stores still wait, so the old buckets
+// keep their entries meanwhile.
+bool move_entries(t_hashtab *x, SlotBlock *from, SlotBlock *to)
+{
+    if (!begin_move(x, from))
+        return false;
+    std::vector<t_atom_long> spare;
+    const size_t wanted = mark_wanted(from, to, spare);
+    from->moving.store(0, std::memory_order_seq_cst);
+    std::vector<t_linklist *> pool;
+    std::vector<t_llelem *> chains;
+    chains.reserve(spare.size());
+    const size_t extra = wanted > spare.size() ? wanted - spare.size() : 0;
+    pool.reserve(extra + spare.size());
+    if (!make_buckets(x, extra, pool) || !begin_move(x, from)) {
+        for (t_linklist *unused : pool)
+            linklist_chuck(unused);
+        clear_slots(to);
+        return false;
     }
     // The old buckets are handed out first.
-    pool.insert(pool.begin(), made.begin(), made.end());
-    for (t_llelem *e : take_chains(from))
+    for (t_atom_long slot : spare)
+        pool.push_back(bucket_at(from->slots(), slot));
+    take_chains(from, spare, chains);
+    for (t_llelem *e : chains)
         for (t_llelem *next = nullptr; e; e = next) {
             next = e->l_next;
             t_linklist *&into = new_slot_of(to, e);
@@ -241,9 +266,8 @@ void grow(t_hashtab *x, SlotBlock *old)
         old->frozen.store(0, std::memory_order_seq_cst);
         return;
     }
-    const bool moved = begin_move(x, old) && move_entries(x, old, grown);
+    const bool moved = move_entries(x, old, grown);
     if (!moved) {
-        old->moving.store(0, std::memory_order_seq_cst);
         if (!copy_entries(x, old, grown)) {
             abandon(grown);
             old->frozen.store(0, std::memory_order_seq_cst);
