@@ -2,11 +2,13 @@
  * The hash table's slot arrays and their growth: the block in front of an
  * array, the pins that keep a replaced array allocated while some thread
  * may still read it, the walk count that keeps an array from growing under
- * a walk, and the growth itself, which links every entry into the buckets
- * of a fourfold array and then empties the old buckets (see
- * vyl/internal/hashtab_buckets.h for the rules).  No entry is made, freed or announced.
+ * a walk, and the growth itself, which moves the entries and their buckets
+ * into a fourfold array while nobody else is inside the table, and otherwise links every entry into new buckets and then empties the old
+ * ones (see vyl/internal/hashtab_buckets.h for the rules).  No entry is
+ * made, freed or announced.
  */
 #include <thread>
+#include <vector>
 
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
@@ -84,6 +86,151 @@ bool copy_entries(t_hashtab *x, SlotBlock *from, SlotBlock *to)
     return true;
 }
 
+bool movable(const t_linklist *bucket)
+{
+    if (bucket->l_pending || linklist_detail::walks_of(bucket) || linklist_detail::visiting_of(bucket))
+        return false;
+    for (const t_llelem *e = bucket->l_head; e; e = e->l_next)
+        if (!e->l_thing || e->l_marked)
+            return false;
+    return true;
+}
+
+// Whether a move may change the old buckets in place: nobody else is inside
+// the table, and none that enters now reads its array (lookups wait while
+// it is moving), and no bucket is in a state a move cannot carry over (a
+// walk inside it, elements waiting for its sweep).  Clears the moving mark
+// when not.
+bool begin_move(t_hashtab *x, SlotBlock *old)
+{
+    old->moving.store(1, std::memory_order_seq_cst);
+    bool quiet = __atomic_load_n(&x->readonly, __ATOMIC_RELAXED) || stripe_of(x).load(std::memory_order_seq_cst) == 0;
+    t_linklist **slots = old->slots();
+    for (t_atom_long slot = 0; quiet && slot < old->count; ++slot)
+        if (const t_linklist *bucket = bucket_at(slots, slot))
+            quiet = movable(bucket);
+    if (!quiet)
+        old->moving.store(0, std::memory_order_seq_cst);
+    return quiet;
+}
+
+t_linklist s_wanted; // marks a new slot that is still to get a bucket
+
+t_linklist *&new_slot_of(SlotBlock *to, const t_llelem *e)
+{
+    return to->slots()[slot_in(to->count, static_cast<t_hashtab_entry *>(e->l_thing)->key)];
+}
+
+// Marks the new slots the entries go to and answers how many; the old
+// array's slots that hold a bucket go into spare.
+size_t mark_wanted(SlotBlock *from, SlotBlock *to, std::vector<t_atom_long> &spare)
+{
+    size_t wanted = 0;
+    t_linklist **old_slots = from->slots();
+    for (t_atom_long slot = 0; slot < from->count; ++slot) {
+        t_linklist *bucket = bucket_at(old_slots, slot);
+        if (!bucket)
+            continue;
+        spare.push_back(slot);
+        for (const t_llelem *e = bucket->l_head; e; e = e->l_next) {
+            t_linklist *&into = new_slot_of(to, e);
+            if (!into) {
+                into = &s_wanted;
+                ++wanted;
+            }
+        }
+    }
+    return wanted;
+}
+
+// Takes the elements out of the spare slots' buckets, in slot order, into
+// chains; those slots now lend their bucket to the new array.
+void take_chains(SlotBlock *from, const std::vector<t_atom_long> &spare, std::vector<t_llelem *> &chains)
+{
+    from->moved_on.assign(static_cast<size_t>(from->count), false);
+    for (t_atom_long slot : spare) {
+        t_linklist *bucket = bucket_at(from->slots(), slot);
+        from->moved_on[static_cast<size_t>(slot)] = true;
+        chains.push_back(bucket->l_head);
+        bucket->l_head = bucket->l_tail = nullptr;
+        linklist_detail::set_count(bucket, 0);
+        linklist_detail::set_cursor(bucket, nullptr);
+    }
+}
+
+// Buckets for the wanted slots that the old buckets do not cover; false,
+// with none kept, when memory ran out.
+bool make_buckets(t_hashtab *x, size_t count, std::vector<t_linklist *> &pool)
+{
+    while (count-- > 0) {
+        t_linklist *bucket = linklist_new_readonly(x->readonly);
+        if (!bucket) {
+            for (t_linklist *unused : pool)
+                linklist_chuck(unused);
+            pool.clear();
+            return false;
+        }
+        pool.push_back(bucket);
+    }
+    return true;
+}
+
+void clear_slots(SlotBlock *block)
+{
+    t_linklist **slots = block->slots();
+    for (t_atom_long slot = 0; slot < block->count; ++slot)
+        slots[slot] = nullptr;
+}
+
+// Moves the elements and buckets of the old array into the new one while
+// nobody else reads it (begin_move); false, with nothing changed and the
+// old array not moving, when another thread is inside or memory ran out.
+// The extra buckets are made while lookups go on, since making one may
+// look into this very table; the stores still wait, so the old buckets
+// keep their entries meanwhile.
+bool move_entries(t_hashtab *x, SlotBlock *from, SlotBlock *to)
+{
+    if (!begin_move(x, from))
+        return false;
+    std::vector<t_atom_long> spare;
+    const size_t wanted = mark_wanted(from, to, spare);
+    from->moving.store(0, std::memory_order_seq_cst);
+    std::vector<t_linklist *> pool;
+    std::vector<t_llelem *> chains;
+    chains.reserve(spare.size());
+    const size_t extra = wanted > spare.size() ? wanted - spare.size() : 0;
+    pool.reserve(extra + spare.size());
+    if (!make_buckets(x, extra, pool) || !begin_move(x, from)) {
+        for (t_linklist *unused : pool)
+            linklist_chuck(unused);
+        clear_slots(to);
+        return false;
+    }
+    // The old buckets are handed out first.
+    for (t_atom_long slot : spare)
+        pool.push_back(bucket_at(from->slots(), slot));
+    take_chains(from, spare, chains);
+    for (t_llelem *e : chains)
+        for (t_llelem *next = nullptr; e; e = next) {
+            next = e->l_next;
+            t_linklist *&into = new_slot_of(to, e);
+            if (into == &s_wanted) {
+                into = pool.back();
+                pool.pop_back();
+            }
+            linklist_detail::append_nolock(into, e);
+        }
+    // Old buckets left over stay in the new array, empty.
+    t_linklist **new_slots = to->slots();
+    for (t_atom_long slot = 0; !pool.empty(); ++slot)
+        if (!new_slots[slot]) {
+            new_slots[slot] = pool.back();
+            pool.pop_back();
+        }
+    to->entries.store(from->entries.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    return true;
+}
+
 // Waits out every lookup still inside an old bucket and empties it; lookups
 // that lock it later find the array replaced and start again.
 void drain(SlotBlock *old)
@@ -115,15 +262,22 @@ void grow(t_hashtab *x, SlotBlock *old)
         return;
     }
     SlotBlock *grown = block_new(old->count * kGrowth + 1);
-    if (!grown || !copy_entries(x, old, grown)) {
-        if (grown)
-            abandon(grown);
+    if (!grown) {
         old->frozen.store(0, std::memory_order_seq_cst);
         return;
     }
+    const bool moved = move_entries(x, old, grown);
+    if (!moved) {
+        if (!copy_entries(x, old, grown)) {
+            abandon(grown);
+            old->frozen.store(0, std::memory_order_seq_cst);
+            return;
+        }
+    }
     __atomic_store_n(&x->slots, grown->slots(), __ATOMIC_SEQ_CST);
     __atomic_store_n(&x->slotcount, grown->count, __ATOMIC_RELAXED);
-    drain(old);
+    if (!moved)
+        drain(old);
     // The old array stays frozen: stores that still hold it start again.
     grown->retired = old;
     if (stripe_of(x).load(std::memory_order_seq_cst) == 0) {
@@ -152,7 +306,7 @@ void block_free(SlotBlock *block)
         return;
     t_linklist **slots = block->slots();
     for (t_atom_long slot = 0; slot < block->count; ++slot)
-        if (slots[slot])
+        if (slots[slot] && !(slot < static_cast<t_atom_long>(block->moved_on.size()) && block->moved_on[slot]))
             freeobject(slots[slot]);
     block->~SlotBlock();
     sysmem_freeptr(block);
@@ -204,6 +358,13 @@ Walk::~Walk()
 {
     if (block_)
         block_->walks.fetch_sub(1, std::memory_order_release);
+}
+
+void wait_for_move(const t_hashtab *x, t_linklist **slots)
+{
+    SlotBlock *block = block_of(slots);
+    while (slots_of(x) == slots && block->moving.load(std::memory_order_seq_cst))
+        std::this_thread::yield();
 }
 
 void wait_for_growth(const t_hashtab *x, t_linklist **slots)

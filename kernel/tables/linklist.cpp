@@ -131,8 +131,11 @@ void linklist_free(t_linklist *x)
         return;
     linklist_clear(x);
     // A list is not freed while walks run over it, so no walk can still
-    // need what a clear during an earlier walk set aside.
-    sweep(x);
+    // need what a clear during an earlier walk set aside.  The clear held
+    // the lock last, so the pending mark reads without it; most lists have
+    // nothing set aside.
+    if (x->l_pending)
+        sweep(x);
     free_lock(x);
 }
 

@@ -106,13 +106,15 @@ TEST(HashtabGrowth, DoesNotGrowUnderAWalk)
     object_free(x);
 }
 
-// One thread stores and deletes keys, growing the table many times; other
-// threads keep looking up keys that are present the whole time, and keys
-// that the storing thread says it has stored.
-TEST(HashtabGrowth, LookupsOnOtherThreadsNeverMissAPresentKey)
+// One thread stores keys, growing the table many times; other threads keep
+// looking up keys that are present the whole time, and keys that the
+// storing thread says it has stored.  Readers that pause between lookups
+// let growths find nobody inside and move the buckets in place while
+// lookups keep arriving; busy readers make them copy.
+void lookups_during_growth(const char *prefix, bool pausing)
 {
-    const auto fixed = keys("growth_threads_fixed_", 50);
-    const auto added = keys("growth_threads_added_", 20000);
+    const auto fixed = keys((std::string(prefix) + "fixed_").c_str(), 50);
+    const auto added = keys((std::string(prefix) + "added_").c_str(), 20000);
     t_hashtab *x = hashtab_new(0);
     hashtab_flags(x, OBJ_FLAG_DATA);
     for (size_t i = 0; i < fixed.size(); ++i)
@@ -133,6 +135,8 @@ TEST(HashtabGrowth, LookupsOnOtherThreadsNeverMissAPresentKey)
                 if (upto > 0 && hashtab_lookuplong(x, added[(round * 7919) % upto], &v) != 0)
                     ++misses;
                 ++round;
+                if (pausing)
+                    std::this_thread::yield();
             }
         });
     for (size_t i = 0; i < added.size(); ++i) {
@@ -145,6 +149,12 @@ TEST(HashtabGrowth, LookupsOnOtherThreadsNeverMissAPresentKey)
     EXPECT_EQ(misses.load(), 0);
     EXPECT_EQ(hashtab_getsize(x), static_cast<t_atom_long>(fixed.size() + added.size()));
     object_free(x);
+}
+
+TEST(HashtabGrowth, LookupsOnOtherThreadsNeverMissAPresentKey)
+{
+    lookups_during_growth("growth_busy_", false);
+    lookups_during_growth("growth_pausing_", true);
 }
 
 // Several threads store at once, so growths meet stores, removals and each

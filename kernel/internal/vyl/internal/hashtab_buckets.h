@@ -14,7 +14,11 @@
  * entry is linked into new buckets of a complete new array, the new array
  * is published with one atomic store, and the old buckets are emptied
  * under their locks, so that every lookup that found its bucket in the old
- * array has ended.  Lookups that take a bucket's lock check that the array
+ * array has ended.  When no other thread is inside the table (the pin
+ * stripe shows none once the array is marked moving, and lookups that
+ * enter later wait while it is), growth moves the elements and the
+ * buckets themselves into the new array instead: no element or bucket is
+ * made or freed for them.  Lookups that take a bucket's lock check that the array
  * they read is still the table's and otherwise start again.  Whole-table
  * walks count themselves on the array, and an array being walked does not
  * grow.  The old array and its empty buckets are freed once no thread is
@@ -26,6 +30,7 @@
 #include <atomic>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "vyl/hashtab.h"
 
@@ -44,8 +49,12 @@ struct SlotBlock {
     std::atomic<t_atom_long> entries{0}; // entries stored through this array
     std::atomic<int32_t> walks{0};       // whole-table walks over this array
     std::atomic<int32_t> frozen{0};      // 1 while (or once) it is replaced
+    std::atomic<int32_t> moving{0};      // 1 while growth changes its buckets in place
     SlotBlock *retired = nullptr;        // replaced arrays still to be freed
     t_atom_long count = 0;
+    // Slots whose bucket a growth moved on into the newer array; empty
+    // unless one did.  Their buckets are not this array's to free.
+    std::vector<bool> moved_on;
 
     t_linklist **slots() { return reinterpret_cast<t_linklist **>(this + 1); }
 };
@@ -91,6 +100,9 @@ inline t_linklist *bucket_at(t_linklist **slots, t_atom_long slot)
     return __atomic_load_n(&slots[slot], __ATOMIC_ACQUIRE);
 }
 
+// Waits while growth changes the array's buckets in place.
+void wait_for_move(const t_hashtab *x, t_linklist **slots);
+
 // Runs use(bucket, block) on the key's bucket with its lock held in mode,
 // in the table's current array; null bucket when the slot has none.
 // Answers what use answers.
@@ -101,6 +113,10 @@ auto with_bucket(const t_hashtab *x, const t_symbol *key, Mode mode, Use &&use)
     for (;;) {
         t_linklist **slots = slots_of(x);
         SlotBlock *block = block_of(slots);
+        if (block->moving.load(std::memory_order_seq_cst)) {
+            wait_for_move(x, slots);
+            continue;
+        }
         t_linklist *bucket = bucket_at(slots, slot_in(block->count, key));
         if (!bucket)
             return use(static_cast<t_linklist *>(nullptr), block);
