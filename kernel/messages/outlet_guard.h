@@ -33,7 +33,7 @@ namespace vyl::outlets {
    and no send tests for it apart. */
 struct ThreadRecord {
     t_atom_long depth;          /* outlet calls in progress on this thread */
-    uintptr_t limit;            /* lowest stack address a send may use; 0 until the first send */
+    uintptr_t limit;            /* lowest stack address a send may use; above every address until the first send */
     t_object *overflow_owner;   /* owner of the outlet that found the stack exhausted */
     t_atom_long overflow;       /* 1 from the overflow until the outermost send returns */
     t_dll *retired;             /* records removed while this thread was sending */
