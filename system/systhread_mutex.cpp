@@ -52,12 +52,23 @@ long systhread_mutex_new(t_systhread_mutex *pmutex, long flags)
 {
     if (!pmutex)
         return EINVAL;
+    int kind = kind_of(flags);
+    // A plain mutex is the default kind: the static initialiser makes it
+    // without the attribute calls, which cost more than the mutex itself
+    // for tables that make one per bucket.
+    if (kind == PTHREAD_MUTEX_NORMAL) {
+        auto *mutex = new (std::nothrow) systhread_mutex{PTHREAD_MUTEX_INITIALIZER};
+        if (!mutex)
+            return ENOMEM;
+        *pmutex = mutex;
+        return 0;
+    }
     auto *mutex = new (std::nothrow) systhread_mutex;
     if (!mutex)
         return ENOMEM;
     pthread_mutexattr_t attr;
     pthread_mutexattr_init(&attr);
-    pthread_mutexattr_settype(&attr, kind_of(flags));
+    pthread_mutexattr_settype(&attr, kind);
     int err = pthread_mutex_init(&mutex->m, &attr);
     pthread_mutexattr_destroy(&attr);
     if (err) {
