@@ -316,11 +316,18 @@ void open_and_show(const char *name, short path)
         object_method(x, gensym("vis"));
 }
 
+void *small_alloc(size_t size)
+{
+    return sysmem_newptr(static_cast<t_ptr_size>(size));
+}
+
 } // namespace
 
 void startup_hooks_install(void)
 {
     g_system_hooks.error = report_system_error;
+    g_system_hooks.small_alloc = small_alloc;
+    g_system_hooks.small_free = sysmem_freeptr;
     install_kernel_hooks();
     install_values_hooks();
     install_data_hooks();

@@ -9,9 +9,11 @@
 #include <pthread.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <new>
 
 #include "mutex_record.h"
+#include "vyl/internal/system_hooks.h"
 
 namespace {
 
@@ -30,6 +32,26 @@ int kind_of(long flags)
 t_systhread_mutex load(t_systhread_mutex *pmutex)
 {
     return __atomic_load_n(pmutex, __ATOMIC_ACQUIRE);
+}
+
+// A record from the small-block heap once the start-up provides one.
+systhread_mutex *record_new()
+{
+    void *(*alloc)(size_t) = g_system_hooks.small_alloc;
+    void (*release)(void *) = g_system_hooks.small_free;
+    if (!alloc || !release) {
+        alloc = std::malloc;
+        release = std::free;
+    }
+    auto *mutex = static_cast<systhread_mutex *>(alloc(sizeof(systhread_mutex)));
+    if (mutex)
+        mutex->release = release;
+    return mutex;
+}
+
+void record_free(systhread_mutex *mutex)
+{
+    mutex->release(mutex);
 }
 
 long make_if_missing(t_systhread_mutex *pmutex, long flags)
@@ -52,27 +74,25 @@ long systhread_mutex_new(t_systhread_mutex *pmutex, long flags)
 {
     if (!pmutex)
         return EINVAL;
+    systhread_mutex *mutex = record_new();
+    if (!mutex)
+        return ENOMEM;
     int kind = kind_of(flags);
     // A plain mutex is the default kind: the static initialiser makes it
     // without the attribute calls, which cost more than the mutex itself
     // for tables that make one per bucket.
     if (kind == PTHREAD_MUTEX_NORMAL) {
-        auto *mutex = new (std::nothrow) systhread_mutex{PTHREAD_MUTEX_INITIALIZER};
-        if (!mutex)
-            return ENOMEM;
+        new (&mutex->m) pthread_mutex_t PTHREAD_MUTEX_INITIALIZER;
         *pmutex = mutex;
         return 0;
     }
-    auto *mutex = new (std::nothrow) systhread_mutex;
-    if (!mutex)
-        return ENOMEM;
     pthread_mutexattr_t attr;
     pthread_mutexattr_init(&attr);
     pthread_mutexattr_settype(&attr, kind);
     int err = pthread_mutex_init(&mutex->m, &attr);
     pthread_mutexattr_destroy(&attr);
     if (err) {
-        delete mutex;
+        record_free(mutex);
         return err;
     }
     *pmutex = mutex;
@@ -83,7 +103,7 @@ long systhread_mutex_free(t_systhread_mutex mutex)
 {
     if (mutex) {
         pthread_mutex_destroy(&mutex->m);
-        delete mutex;
+        record_free(mutex);
     }
     return 0;
 }

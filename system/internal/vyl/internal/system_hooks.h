@@ -1,8 +1,9 @@
 /*
  * What the system layer asks of the layers above it: where it reports a
- * caller's mistake.  The start-up (startup/startup_hooks.cpp) points it at
- * the kernel's error posting; while it is empty, reports go to the system
- * log.
+ * caller's mistake, and the heap its small records (mutexes) come from,
+ * which tables that make a mutex per bucket make by the million.  The start-up (startup/startup_hooks.cpp) points it at
+ * the kernel's error posting and small-block pool; while it is empty,
+ * reports go to the system log and records to the C heap.
  */
 #ifndef VYL_INTERNAL_SYSTEM_HOOKS_H
 #define VYL_INTERNAL_SYSTEM_HOOKS_H
@@ -14,6 +15,9 @@ VYL_EXTERN_C_BEGIN
 typedef struct _system_hooks {
     /* Reports a caller's mistake, one line of text. */
     void (*error)(const char *text);
+    /* A block of the size, or null; and its release. */
+    void *(*small_alloc)(size_t size);
+    void (*small_free)(void *block);
 } t_system_hooks;
 
 
