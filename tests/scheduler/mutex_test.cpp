@@ -1,12 +1,14 @@
-// Mutexes: the kinds chosen by flag bits, the mutex made on first use, and
-// bad handles.
+// Mutexes: the kinds chosen by flag bits, the mutex made on first use, the
+// heap their records come from, and bad handles.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include "vyl/systhread.h"
+#include "vyl/internal/system_hooks.h"
 
 namespace {
 
@@ -79,6 +81,46 @@ TEST(Mutex, NewlockRaceMakesOneMutexThatAllThreadsShare)
         EXPECT_EQ(counter, threads_per_round);
         systhread_mutex_free(shared);
     }
+}
+
+// A heap that counts its blocks, standing in for the start-up's pool.
+int s_counted_blocks = 0;
+void *counted_alloc(size_t size)
+{
+    ++s_counted_blocks;
+    return std::malloc(size);
+}
+void counted_free(void *block)
+{
+    --s_counted_blocks;
+    std::free(block);
+}
+
+TEST(Mutex, RecordGoesBackToTheHeapItCameFrom)
+{
+    const t_system_hooks saved = g_system_hooks;
+    g_system_hooks.small_alloc = nullptr;
+    g_system_hooks.small_free = nullptr;
+    t_systhread_mutex early = nullptr;
+    ASSERT_EQ(systhread_mutex_new(&early, SYSTHREAD_MUTEX_NORMAL), 0);
+
+    g_system_hooks.small_alloc = counted_alloc;
+    g_system_hooks.small_free = counted_free;
+    t_systhread_mutex plain = nullptr;
+    t_systhread_mutex recursive = nullptr;
+    ASSERT_EQ(systhread_mutex_new(&plain, SYSTHREAD_MUTEX_NORMAL), 0);
+    ASSERT_EQ(systhread_mutex_new(&recursive, SYSTHREAD_MUTEX_RECURSIVE), 0);
+    EXPECT_EQ(s_counted_blocks, 2);
+    EXPECT_EQ(systhread_mutex_lock(plain), 0);
+    EXPECT_EQ(systhread_mutex_trylock(plain), EBUSY);
+    EXPECT_EQ(systhread_mutex_unlock(plain), 0);
+
+    // Freed after the hooks changed back: each record still finds its heap.
+    g_system_hooks = saved;
+    EXPECT_EQ(systhread_mutex_free(early), 0);
+    EXPECT_EQ(systhread_mutex_free(plain), 0);
+    EXPECT_EQ(systhread_mutex_free(recursive), 0);
+    EXPECT_EQ(s_counted_blocks, 0);
 }
 
 TEST(Mutex, NullHandlesAreRefused)
