@@ -1,9 +1,10 @@
 /*
  * What the system layer asks of the layers above it: where it reports a
  * caller's mistake, and the heap its small records (mutexes) come from,
- * which tables that make a mutex per bucket make by the million.  The start-up (startup/startup_hooks.cpp) points it at
- * the kernel's error posting and small-block pool; while it is empty,
- * reports go to the system log and records to the C heap.
+ * which tables that make a mutex per bucket make by the million.  The
+ * start-up (startup/startup_hooks.cpp) points it at the kernel's error
+ * posting and small-block pool; while it is empty, reports go to the system
+ * log and records to the C heap.
  */
 #ifndef VYL_INTERNAL_SYSTEM_HOOKS_H
 #define VYL_INTERNAL_SYSTEM_HOOKS_H
