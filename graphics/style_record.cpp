@@ -42,6 +42,16 @@ t_dictionary *inner_of(t_dictionary *d, t_symbol *key)
     return reinterpret_cast<t_dictionary *>(found);
 }
 
+/* The dictionary under key, made and appended when there is none. */
+t_dictionary *inner_made(t_dictionary *d, t_symbol *key)
+{
+    if (t_dictionary *inner = inner_of(d, key))
+        return inner;
+    t_dictionary *made = dictionary_new();
+    dictionary_appenddictionary(d, key, reinterpret_cast<t_object *>(made));
+    return made;
+}
+
 void *style_object_new(t_symbol *name)
 {
     auto *x = static_cast<t_style *>(object_alloc(s_class));
@@ -228,11 +238,7 @@ void style_setvalueof(t_style *style, t_symbol *attribute, t_symbol *classname, 
 {
     if (!style || !attribute || count < 0)
         return;
-    t_dictionary *inner = inner_of(style->s_values, attribute);
-    if (!inner) {
-        inner = dictionary_new();
-        dictionary_appenddictionary(style->s_values, attribute, reinterpret_cast<t_object *>(inner));
-    }
+    t_dictionary *inner = inner_made(style->s_values, attribute);
     t_symbol *key = style->s_multi ? (classname ? classname : _sym_(default)) : _sym_(default);
     if (!style->s_multi && classname)
         style->s_classname = classname;
@@ -340,11 +346,7 @@ t_style *style_fromdictionary(t_dictionary *d)
             if (dictionary_getatoms(byattribute, attributes[i], &vc, &va) != KERNEL_ERR_NONE || vc < 1)
                 continue;
             // Stored as it was saved: the class key of the saved form.
-            t_dictionary *inner = inner_of(x->s_values, attributes[i]);
-            if (!inner) {
-                inner = dictionary_new();
-                dictionary_appenddictionary(x->s_values, attributes[i], reinterpret_cast<t_object *>(inner));
-            }
+            t_dictionary *inner = inner_made(x->s_values, attributes[i]);
             if (vc == 1 && atomisdictionary(va))
                 dictionary_appenddictionary(inner, keys[k],
                                             reinterpret_cast<t_object *>(dictionary_clone(
@@ -384,11 +386,7 @@ void style_appendtodictionary(t_style *style, t_dictionary *d)
         t_symbol **classes = nullptr;
         dictionary_getkeys_ordered(inner, &n, &classes);
         for (long k = 0; k < n; ++k) {
-            t_dictionary *out = inner_of(d, classes[k]);
-            if (!out) {
-                out = dictionary_new();
-                dictionary_appenddictionary(d, classes[k], reinterpret_cast<t_object *>(out));
-            }
+            t_dictionary *out = inner_made(d, classes[k]);
             long vc = 0;
             t_atom *va = nullptr;
             dictionary_getatoms(inner, classes[k], &vc, &va);
