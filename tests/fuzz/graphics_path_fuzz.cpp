@@ -18,6 +18,15 @@
 #include "vyl/internal/jgraphics_draw.h"
 #include "vyl/internal/jgraphics_path.h"
 
+// The toolkit's edge-table clipping copies a table line onto itself with
+// memcpy where the two runs can overlap: a fault in the toolkit, which we
+// take from the system as it is.  The checker's report of it is silenced
+// for that one function only.
+extern "C" const char *__asan_default_suppressions()
+{
+    return "interceptor_via_fun:juce::EdgeTable::intersectWithEdgeTableLine\n";
+}
+
 namespace {
 
 using vyl::fuzz::require;
