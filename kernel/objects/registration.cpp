@@ -192,6 +192,9 @@ t_hashtab *reg_object_namespace_fromsym(t_symbol *name_space)
 {
     if (!name_space || name_space == ps_)
         return nullptr;
+    // A table once made stays, so a table found needs no mutex.
+    if (t_hashtab *names = reg_object_namespace_lookup(name_space))
+        return names;
     Lock lock;
     if (t_hashtab *names = reg_object_namespace_lookup(name_space))
         return names;
@@ -271,13 +274,22 @@ struct Dropped {
     t_symbol *name = nullptr;
 };
 
+/* The entry of the name: the record points at its object's entry while
+   the object is registered, so the table is searched only when the object
+   has moved to another name meanwhile. */
+t_reg_object *registration_named(const t_obex_record *r, t_hashtab *names, t_symbol *name)
+{
+    t_reg_object *reg = vyl::obex::registration_of(r);
+    return reg && reg->r_name == name ? reg : lookup_reg(names, name);
+}
+
 Dropped drop_reference(void *x, t_obex_record *r)
 {
     Lock lock;
     if (!vyl::obex::has_flag(r, OBEX_FLAG_REGISTERED) || !r->r_namespace || !r->r_name)
         return {};
     Dropped d{Drop::NotRegistered, reg_object_namespace_lookup(r->r_namespace), r->r_name};
-    t_reg_object *reg = lookup_reg(d.names, d.name);
+    t_reg_object *reg = registration_named(r, d.names, d.name);
     if (!reg)
         return d;
     if (reg->r_refcount <= 0) {
@@ -305,7 +317,7 @@ void *remove_server_of_client(t_hashtab_entry *entry, void *server)
 void remove_name(void *x, t_obex_record *r, const Dropped &d)
 {
     Lock lock;
-    t_reg_object *reg = lookup_reg(d.names, d.name);
+    t_reg_object *reg = registration_named(r, d.names, d.name);
     if (!reg || reg->r_object != x || reg->r_refcount > 0)
         return;
     if (vyl::obex::has_flag(r, OBEX_FLAG_HASCLIENTS))
