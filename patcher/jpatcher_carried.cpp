@@ -70,6 +70,9 @@ const Keys &box_layer_keys()
     static const char *const names[] = {"vylclass", "maxclass", "hint", "annotation", "varname", "prototypename",
                                         "text", "presentation_rect", "instance_attributes",
                                         "frozen_box_attributes", "realclass", "#P",
+                                        // attributes of every box, named here so that the
+                                        // keys of every saved box need no attribute search
+                                        "id", "patching_rect",
                                         // where a box re-made by undo goes in the stacking order
                                         "orderbefore", "orderfront", nullptr};
     static const Keys keys = key_set(names);
