@@ -41,9 +41,10 @@ template <typename Fn> void for_each_entry(t_dictionary *d, const char *key, Fn 
 
 void paste_line(t_jpatcher *x, t_dictionary *entry)
 {
+    static t_symbol *const newpatchline = gensym("newpatchline");
     t_atom arg, result;
     atom_setobj(&arg, entry);
-    vyl::patcher::msg_newpatchline(x, gensym("newpatchline"), 1, &arg, &result);
+    vyl::patcher::msg_newpatchline(x, newpatchline, 1, &arg, &result);
 }
 
 /* The "patcher" entry of a document, else the dictionary itself. */
