@@ -28,9 +28,11 @@ struct DocBox {
     t_jbox box;
 };
 
-void *docbox_new(t_symbol *s, long argc, t_atom *argv)
+t_class *s_docbox_class = nullptr;
+
+void *docbox_new(t_symbol *, long argc, t_atom *argv)
 {
-    auto *x = static_cast<DocBox *>(object_alloc(class_findbyname(gensym("box"), s)));
+    auto *x = static_cast<DocBox *>(object_alloc(s_docbox_class));
     inlet_append(&x->box.b_ob, &x->box.b_ob, nullptr, nullptr);
     outlet_append(&x->box.b_ob, nullptr, nullptr);
     jbox_new(&x->box, BOXFLAG_DRAWFIRSTIN, argc, argv);
@@ -52,6 +54,7 @@ void setup()
                                ATOMTYPE_GIMME, 0);
         jbox_initclass(c, BOXFLAG_DRAWFIRSTIN);
         class_register(gensym("box"), c);
+        s_docbox_class = c;
         return true;
     }();
     (void)done;
