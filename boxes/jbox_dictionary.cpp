@@ -312,6 +312,8 @@ SavedKeys::SavedKeys(t_dictionary *d) : m_d(d)
 {
     if (d && dictionary_getkeys_ordered(d, &m_count, &m_keys) != KERNEL_ERR_NONE)
         m_count = 0, m_keys = nullptr;
+    for (long k = 0; k < m_count; ++k)
+        m_bits |= bit_of(m_keys[k]);
 }
 
 SavedKeys::~SavedKeys()
@@ -320,8 +322,16 @@ SavedKeys::~SavedKeys()
         dictionary_freekeys(m_d, m_count, m_keys);
 }
 
+void SavedKeys::appended(t_symbol *key)
+{
+    m_appended = key;
+    m_bits |= bit_of(key);
+}
+
 bool SavedKeys::has(t_symbol *key) const
 {
+    if (!(m_bits & bit_of(key)))
+        return false;
     if (key && key == m_appended)
         return true;
     for (long k = 0; k < m_count; ++k)

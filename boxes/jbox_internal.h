@@ -6,6 +6,7 @@
 #ifndef VYL_BOXES_JBOX_INTERNAL_H
 #define VYL_BOXES_JBOX_INTERNAL_H
 
+#include <cstdint>
 #include <string>
 
 #include "vyl/jbox.h"
@@ -79,13 +80,18 @@ public:
 
     bool has(t_symbol *key) const;
     /* The box added the key to the dictionary itself. */
-    void appended(t_symbol *key) { m_appended = key; }
+    void appended(t_symbol *key);
 
 private:
+    /* One bit of the key's address: a key whose bit is clear is absent,
+       which answers most questions without walking the list. */
+    static uint64_t bit_of(const t_symbol *key) { return uint64_t{1} << ((reinterpret_cast<uintptr_t>(key) >> 4) & 63); }
+
     struct dictionary *m_d;
     long m_count = 0;
     t_symbol **m_keys = nullptr;
     t_symbol *m_appended = nullptr;
+    uint64_t m_bits = 0;
 };
 
 /* Reads a saved box dictionary's entries into the box, checking each
