@@ -235,8 +235,13 @@ void apply_saved_attributes(t_jbox *b)
     object_free(saved);
 }
 
+/* The frozen text is an attribute of the box's own: a box without
+   instance attributes (most boxes) has none to free. */
 void free_frozen_text(t_jbox *b)
 {
+    t_object *own = nullptr;
+    if (object_obex_lookup(b, _sym_(attributes), &own) != KERNEL_ERR_NONE || !own)
+        return;
     t_object *text = object_attr_get(&b->b_ob, syms().frozen_text) ? object_attr_getobj(b, syms().frozen_text) : nullptr;
     if (!text)
         return;
