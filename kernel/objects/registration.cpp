@@ -149,8 +149,11 @@ void announce_registration(t_symbol *name_space, t_hashtab *names, t_symbol *s, 
 /* Registering an object that already holds another name of the same
    namespace moves it there; false when it is registered in another
    namespace and may not move. */
-bool leave_old_name(t_symbol *name_space, t_symbol *s, void *x, bool *stays_elsewhere)
+bool leave_old_name(t_symbol *name_space, t_symbol *s, void *x, const t_obex_record *r, bool *stays_elsewhere)
 {
+    // Most objects register once: without a name there is nothing to leave.
+    if (!vyl::obex::registered_name(r))
+        return true;
     t_symbol *old_space = nullptr;
     t_symbol *old_name = nullptr;
     if (object_findregisteredbyptr(&old_space, &old_name, x) != 0)
@@ -208,7 +211,8 @@ t_hashtab *reg_object_namespace_fromsym(t_symbol *name_space)
 
 void *object_register(t_symbol *name_space, t_symbol *s, void *x)
 {
-    if (!x || !record_for_registration(x))
+    const t_obex_record *r = x ? record_for_registration(x) : nullptr;
+    if (!r)
         return x;
     if (s == ps_) {
         object_unregister(x);
@@ -229,7 +233,7 @@ void *object_register(t_symbol *name_space, t_symbol *s, void *x)
     if (!names)
         return nullptr;
     bool stays_elsewhere = false;
-    if (!leave_old_name(name_space, s, x, &stays_elsewhere))
+    if (!leave_old_name(name_space, s, x, r, &stays_elsewhere))
         return nullptr;
     Outcome outcome = register_locked(name_space, s, x, names, stays_elsewhere);
     if (outcome.discard)
