@@ -153,8 +153,12 @@ t_obex_record *object_obex_record(void *x)
 void obex_free(t_hashtab *obex)
 {
     hashtab_chuckkey(obex, _sym_(dumpout));
-    hashtab_chuckkey(obex, _sym_(pound_P));
-    hashtab_chuckkey(obex, _sym_(pound_B));
+    // The patcher and the box are held only in the record; a table that
+    // came without one may hold them as ordinary items.
+    if (!obex->extra) {
+        hashtab_chuckkey(obex, _sym_(pound_P));
+        hashtab_chuckkey(obex, _sym_(pound_B));
+    }
     sysmem_freeptr(obex->extra);
     obex->extra = nullptr;
     if (obex->ob.o_messlist)
