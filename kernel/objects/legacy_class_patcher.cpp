@@ -136,7 +136,9 @@ long newex_knows(t_object *box, t_symbol *s)
 
 t_object *object_subpatcher(t_object *x, long *index, void *arg)
 {
-    t_messlist *entry = x && index ? getml(x, gensym("subpatcher")) : nullptr;
+    // Asked of every box by each walk through a patcher.
+    static t_symbol *const subpatcher = gensym("subpatcher");
+    t_messlist *entry = x && index ? getml(x, subpatcher) : nullptr;
     if (!entry)
         return nullptr;
     t_object *found = nullptr;
@@ -145,7 +147,7 @@ t_object *object_subpatcher(t_object *x, long *index, void *arg)
         t_atom result;
         atom_setlong(&position, *index);
         atom_setobj(&result, nullptr);
-        call_as<t_kernel_err>(entry->m_fun, static_cast<void *>(x), gensym("subpatcher"), 1L, &position, &result);
+        call_as<t_kernel_err>(entry->m_fun, static_cast<void *>(x), subpatcher, 1L, &position, &result);
         found = static_cast<t_object *>(atom_getobj(&result));
     } else {
         found = call_as<t_object *>(entry->m_fun, static_cast<void *>(x), *index, arg);
