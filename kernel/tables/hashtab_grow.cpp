@@ -37,6 +37,12 @@ std::atomic<long> &stripe_of(const t_hashtab *x)
     return g_stripes[(reinterpret_cast<uintptr_t>(x) >> 6) % kStripes].inside;
 }
 
+// Whether no thread but the one holding own is inside the table.
+bool alone_in(const t_hashtab *x, const Pin &own)
+{
+    return stripe_of(x).load(std::memory_order_seq_cst) == own.held();
+}
+
 // Empties a bucket's element chain, leaving the entries to whoever holds
 // them elsewhere.
 void drop_elements(t_linklist *bucket)
@@ -101,10 +107,10 @@ bool movable(const t_linklist *bucket)
 // it is moving), and no bucket is in a state a move cannot carry over (a
 // walk inside it, elements waiting for its sweep).  Clears the moving mark
 // when not.
-bool begin_move(t_hashtab *x, SlotBlock *old)
+bool begin_move(t_hashtab *x, SlotBlock *old, const Pin &own)
 {
     old->moving.store(1, std::memory_order_seq_cst);
-    bool quiet = __atomic_load_n(&x->readonly, __ATOMIC_RELAXED) || stripe_of(x).load(std::memory_order_seq_cst) == 0;
+    bool quiet = __atomic_load_n(&x->readonly, __ATOMIC_RELAXED) || alone_in(x, own);
     t_linklist **slots = old->slots();
     for (t_atom_long slot = 0; quiet && slot < old->count; ++slot)
         if (const t_linklist *bucket = bucket_at(slots, slot))
@@ -188,9 +194,9 @@ void clear_slots(SlotBlock *block)
 // The extra buckets are made while lookups go on, since making one may
 // look into this very table; the stores still wait, so the old buckets
 // keep their entries meanwhile.
-bool move_entries(t_hashtab *x, SlotBlock *from, SlotBlock *to)
+bool move_entries(t_hashtab *x, SlotBlock *from, SlotBlock *to, const Pin &own)
 {
-    if (!begin_move(x, from))
+    if (!begin_move(x, from, own))
         return false;
     std::vector<t_atom_long> spare;
     const size_t wanted = mark_wanted(from, to, spare);
@@ -200,7 +206,7 @@ bool move_entries(t_hashtab *x, SlotBlock *from, SlotBlock *to)
     chains.reserve(spare.size());
     const size_t extra = wanted > spare.size() ? wanted - spare.size() : 0;
     pool.reserve(extra + spare.size());
-    if (!make_buckets(x, extra, pool) || !begin_move(x, from)) {
+    if (!make_buckets(x, extra, pool) || !begin_move(x, from, own)) {
         for (t_linklist *unused : pool)
             linklist_chuck(unused);
         clear_slots(to);
@@ -252,7 +258,7 @@ void free_chain_of_blocks(SlotBlock *block)
     }
 }
 
-void grow(t_hashtab *x, SlotBlock *old)
+void grow(t_hashtab *x, SlotBlock *old, const Pin &own)
 {
     int32_t idle = 0;
     if (!old->frozen.compare_exchange_strong(idle, 1, std::memory_order_seq_cst))
@@ -266,7 +272,7 @@ void grow(t_hashtab *x, SlotBlock *old)
         old->frozen.store(0, std::memory_order_seq_cst);
         return;
     }
-    const bool moved = move_entries(x, old, grown);
+    const bool moved = move_entries(x, old, grown, own);
     if (!moved) {
         if (!copy_entries(x, old, grown)) {
             abandon(grown);
@@ -280,7 +286,7 @@ void grow(t_hashtab *x, SlotBlock *old)
         drain(old);
     // The old array stays frozen: stores that still hold it start again.
     grown->retired = old;
-    if (stripe_of(x).load(std::memory_order_seq_cst) == 0) {
+    if (alone_in(x, own)) {
         grown->retired = nullptr;
         free_chain_of_blocks(old);
     }
@@ -389,12 +395,15 @@ t_linklist *bucket_or_make(t_hashtab *x, t_linklist **slots, t_atom_long slot)
     return expected;
 }
 
+// The grower is pinned like any reader: another thread growing the same
+// array at the same moment must not free it under this one's test.
 void grow_if_crowded(t_hashtab *x)
 {
+    Pin own(x);
     SlotBlock *block = block_of(slots_of(x));
     if (block && block->entries.load(std::memory_order_relaxed) > kMostPerSlot * block->count &&
         static_cast<size_t>(block->count) < (SIZE_MAX / sizeof(t_linklist *)) / (kGrowth * 2))
-        grow(x, block);
+        grow(x, block, own);
 }
 
 } // namespace vyl::hashtab_detail

@@ -86,6 +86,10 @@ public:
     Pin(const Pin &) = delete;
     Pin &operator=(const Pin &) = delete;
 
+    // What this pin adds to its stripe's count (a read-only table's adds
+    // nothing).
+    long held() const { return stripe_ ? 1 : 0; }
+
 private:
     std::atomic<long> *stripe_;
 };
