@@ -205,11 +205,11 @@ void release_memory(t_object *x, t_class *c)
 
 /* A container record that nobody registered, attached to or marked
    (CLASS_FLAG_CONTAINER_RECORD): an instance of the record class itself,
-   without a table or an address mark. */
+   without a table (kept in the inlet slot) or an address mark. */
 bool is_unheld_record(t_object *x, const t_class *c)
 {
     return (c->c_flags & (CLASS_FLAG_CONTAINER_RECORD | CLASS_FLAG_BOX)) == CLASS_FLAG_CONTAINER_RECORD &&
-           !c->c_superclass && !has_table(x, c) && !object_referred_by_address(x);
+           !c->c_superclass && c->c_obexoffset <= 0 && !x->o_inlet && !object_referred_by_address(x);
 }
 
 /* The record's own free function, then what it left and its memory; the
@@ -219,7 +219,12 @@ void free_record(t_object *x, t_class *c)
     count_free();
     if (c->c_freefun)
         vyl::native::call_as<void *>(c->c_freefun, x);
-    release_unreferred(x, c);
+    // The inlet slot holds a table or an inlet only if the free function
+    // made one.
+    if (x->o_inlet || x->o_outlet)
+        release_unreferred(x, c);
+    else
+        uncount_free();
     release_block(x);
 }
 

@@ -136,7 +136,9 @@ void hashtab_free(t_hashtab *x)
 {
     if (!x)
         return;
-    free_buckets(x);
+    // Nothing else may use a table being freed: its buckets go with their
+    // arrays in one pass, without the exchanges that a clear needs.
+    free_retired(x);
     block_free(block_of(x->slots));
     x->slots = nullptr;
     notify_table_freed(x);
