@@ -12,7 +12,10 @@
  * Those steps are for objects someone registered, attached to, scheduled
  * or marked (vyl/internal/object_referred.h); every other object, the
  * bulk of a freed document, goes from its free functions straight to the
- * release of its table, its inlets and outlets and its memory.
+ * release of its table, its inlets and outlets and its memory; the
+ * containers' own records (CLASS_FLAG_CONTAINER_RECORD) skip the free map
+ * as well.  The free counter counts threads with a free under way, not
+ * frees, so that nested frees take no atomic operation.
  */
 #include <atomic>
 
@@ -32,6 +35,23 @@
 namespace {
 
 std::atomic<int32_t> s_freeing{0};
+
+// Frees under way on this thread.  The counter says whether some object is
+// being freed, so only a thread's outermost free moves it: the frees nested
+// in it (most of a freed document) take no atomic operation.
+thread_local int32_t t_frees_running = 0;
+
+void count_free()
+{
+    if (t_frees_running++ == 0)
+        s_freeing.fetch_add(1);
+}
+
+void uncount_free()
+{
+    if (--t_frees_running == 0)
+        s_freeing.fetch_sub(1);
+}
 
 t_symbol *sym_willfree()
 {
@@ -93,9 +113,9 @@ bool prepare_teardown(t_object *x, Teardown &t)
     object_notify(x, sym_willfree(), nullptr);
     t.region = freeobject_lock_enter(x);
     t.scheduler = scheduler_of(x);
-    s_freeing.fetch_add(1);
+    count_free();
     if (object_unregister(x) != KERNEL_ERR_NONE) {
-        s_freeing.fetch_sub(1);
+        uncount_free();
         leave_free_lock(t.region);
         return false;
     }
@@ -119,7 +139,7 @@ bool begin_teardown(t_object *x, const t_class *c, bool &whole, Teardown &t)
         whole = object_referred_by_address(x) != 0;
         if (whole)
             return prepare_teardown(x, t);
-        s_freeing.fetch_add(1);
+        count_free();
         return true;
     }
     if (!object_release_canfree(x))
@@ -127,7 +147,7 @@ bool begin_teardown(t_object *x, const t_class *c, bool &whole, Teardown &t)
     whole = object_referred(x) != 0;
     if (whole)
         return prepare_teardown(x, t);
-    s_freeing.fetch_add(1);
+    count_free();
     return true;
 }
 
@@ -138,7 +158,7 @@ void release_extension(t_object *x, const Teardown &t)
 {
     kernel_hooks_object_freeing(x, OBJECT_FREE_PENDING, t.scheduler);
     object_obex_free_internal(x);
-    s_freeing.fetch_sub(1);
+    uncount_free();
     leave_free_lock(t.region);
     kernel_hooks_object_freeing(x, OBJECT_FREE_RELEASED, t.scheduler);
     free_chain(reinterpret_cast<void **>(&x->o_outlet));
@@ -152,7 +172,7 @@ void release_unreferred(t_object *x, const t_class *c)
 {
     if (!c || has_table(x, c))
         object_obex_free_internal(x);
-    s_freeing.fetch_sub(1);
+    uncount_free();
     free_chain(reinterpret_cast<void **>(&x->o_outlet));
     free_chain(reinterpret_cast<void **>(&x->o_inlet));
 }
@@ -167,15 +187,45 @@ void release_object(t_object *x, const t_class *c, bool whole, const Teardown &t
         release_unreferred(x, c);
 }
 
-void release_memory(t_object *x, t_class *c)
+void release_block(t_object *x)
 {
     t_symbol *marker = _sym_(pound_X);
     if (marker->s_thing == x)
         marker->s_thing = nullptr;
     vyl::classes::class_stack_forget(x);
-    object_infree_of_class(x, c, 0);
     x->o_magic = 0;
     sysmem_freeptr(x);
+}
+
+void release_memory(t_object *x, t_class *c)
+{
+    object_infree_of_class(x, c, 0);
+    release_block(x);
+}
+
+/* A container record that nobody registered, attached to or marked
+   (CLASS_FLAG_CONTAINER_RECORD): an instance of the record class itself,
+   without a table (kept in the inlet slot) or an address mark. */
+bool is_unheld_record(t_object *x, const t_class *c)
+{
+    return (c->c_flags & (CLASS_FLAG_CONTAINER_RECORD | CLASS_FLAG_BOX)) == CLASS_FLAG_CONTAINER_RECORD &&
+           !c->c_superclass && c->c_obexoffset <= 0 && !x->o_inlet && !object_referred_by_address(x);
+}
+
+/* The record's own free function, then what it left and its memory; the
+   free map is not asked. */
+void free_record(t_object *x, t_class *c)
+{
+    count_free();
+    if (c->c_freefun)
+        vyl::native::call_as<void *>(c->c_freefun, x);
+    // The inlet slot holds a table or an inlet only if the free function
+    // made one.
+    if (x->o_inlet || x->o_outlet)
+        release_unreferred(x, c);
+    else
+        uncount_free();
+    release_block(x);
 }
 
 } // namespace
@@ -196,6 +246,10 @@ void freeobject(void *p)
         return;
     }
     t_class *c = object_class(x);
+    if (c && is_unheld_record(x, c)) {
+        free_record(x, c);
+        return;
+    }
     bool bare = c && c->c_tiny;
     Teardown teardown;
     bool whole = false;

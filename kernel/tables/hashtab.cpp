@@ -136,7 +136,9 @@ void hashtab_free(t_hashtab *x)
 {
     if (!x)
         return;
-    free_buckets(x);
+    // Nothing else may use a table being freed: its buckets go with their
+    // arrays in one pass, without the exchanges that a clear needs.
+    free_retired(x);
     block_free(block_of(x->slots));
     x->slots = nullptr;
     notify_table_freed(x);
@@ -146,7 +148,13 @@ t_kernel_err hashtab_chuck(t_hashtab *x)
 {
     if (!x)
         return -1;
-    for_each_entry(x, [](t_hashtab_entry *entry) { entry->value = nullptr; });
+    // Clients (kept in the extension record in the inlet slot) may look at
+    // the entries until the table ends; without any, the entries let go of
+    // their values as they are freed.
+    if (x->ob.o_inlet)
+        for_each_entry(x, [](t_hashtab_entry *entry) { entry->value = nullptr; });
+    else
+        x->flags |= kChucked;
     notify_table_freed(x);
     object_free(x);
     return 0;

@@ -49,7 +49,9 @@ void release_replaced(t_object *value, t_atom_long table_flags, t_atom_long entr
 
 void notify_key(t_hashtab *x, t_symbol *word, t_symbol *key, t_atom_long entry_flags)
 {
-    if (!((x->flags | entry_flags) & OBJ_FLAG_SILENT))
+    // A table without an extension record (kept in its inlet slot) has no
+    // clients to tell; most tables never get one.
+    if (x->ob.o_inlet && !((x->flags | entry_flags) & OBJ_FLAG_SILENT))
         object_notify(x, word, key);
 }
 
@@ -74,6 +76,9 @@ void hashtab_entry_free(t_hashtab_entry *x)
     if (!x)
         return;
     t_atom_long table_flags = owner_flags(x);
+    // The values of a chucked table outlive it.
+    if (table_flags & kChucked)
+        x->value = nullptr;
     if ((x->flags | table_flags) & OBJ_FLAG_MEMORY) {
         if (x->value)
             sysmem_freeptr(x->value);

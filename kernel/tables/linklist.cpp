@@ -14,6 +14,7 @@
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/object_referred.h"
 #include "vyl/internal/systhread.h"
 #include "vyl/internal/types.h"
 
@@ -90,7 +91,7 @@ t_class *container_class_new(const char *name, method constructor, method destru
     t_class *c = class_new(name, constructor, destructor, size, nullptr, ATOMTYPE_CANT, 0);
     if (!c)
         return nullptr;
-    c->c_flags |= CLASS_FLAG_NOCLEAR;
+    c->c_flags |= CLASS_FLAG_NOCLEAR | CLASS_FLAG_CONTAINER_RECORD;
     for (size_t i = 0; i < count; ++i)
         class_addmethod(c, methods[i].fn, methods[i].name, ATOMTYPE_CANT, 0);
     return c;
@@ -125,17 +126,57 @@ t_linklist *linklist_new_readonly(t_atom_long readonly)
     return list_alloc(LINKLIST_LOCK_MUTEX, readonly);
 }
 
+namespace {
+
+// Empties a list that no walk runs over and nothing was set aside for;
+// answers its elements, or false (nothing taken) when walks or set-aside
+// items need the clear's rules.
+bool take_elements(t_linklist *x, t_llelem **head)
+{
+    Guard guard(x, Mode::write);
+    if (walks_of(x) != 0 || x->l_pending)
+        return false;
+    *head = x->l_head;
+    x->l_head = x->l_tail = nullptr;
+    set_count(x, 0);
+    set_cursor(x, nullptr);
+    return true;
+}
+
+// Frees the elements taken from a list, releasing each item by the flags
+// in list order right after its element; the list is already empty, as an
+// item's free function finds it after a clear.  The next element loads
+// while the item is released.
+void free_taken(t_linklist *x, t_llelem *e)
+{
+    while (e) {
+        t_llelem *next = e->l_next;
+        if (next)
+            __builtin_prefetch(next);
+        const Release r = take_item(x, e, false);
+        sysmem_freeptr(e);
+        release_item(r);
+        e = next;
+    }
+}
+
+} // namespace
+
 void linklist_free(t_linklist *x)
 {
     if (!x)
         return;
-    linklist_clear(x);
-    // A list is not freed while walks run over it, so no walk can still
-    // need what a clear during an earlier walk set aside.  The clear held
-    // the lock last, so the pending mark reads without it; most lists have
-    // nothing set aside.
-    if (x->l_pending)
-        sweep(x);
+    t_llelem *head = nullptr;
+    if (take_elements(x, &head)) {
+        free_taken(x, head);
+    } else {
+        linklist_clear(x);
+        // A list is not freed while walks run over it, so no walk can still
+        // need what a clear during an earlier walk set aside.  The clear
+        // held the lock last, so the pending mark reads without it.
+        if (x->l_pending)
+            sweep(x);
+    }
     free_lock(x);
 }
 

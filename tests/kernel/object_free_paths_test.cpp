@@ -7,6 +7,9 @@
 
 #include "class_fixtures.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/linklist.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
@@ -74,6 +77,49 @@ protected:
 
 const std::vector<long> kWhole{OBJECT_FREE_START, OBJECT_FREE_PENDING, OBJECT_FREE_RELEASED, OBJECT_FREE_END};
 
+// The ways an object comes to be held.
+struct HoldCase {
+    const char *what;
+    void (*hold)(t_object *x, t_object *client);
+    bool by_address; // the mark is a count on the address, undone after
+};
+
+const HoldCase kHoldCases[] = {
+    {"registered", [](t_object *x, t_object *) { object_register(_sym_(nobox), symbol_unique(), x); }, false},
+    {"attached to",
+     [](t_object *x, t_object *client) {
+         object_register(_sym_(nobox), symbol_unique(), x);
+         object_attach_byptr(client, x);
+     },
+     false},
+    {"scheduled", [](t_object *x, t_object *) { object_obex_needsschedpurge_set(x, 1); }, false},
+    {"queued", [](t_object *x, t_object *) { object_obex_needsqueuepurge_set(x, 1); }, false},
+    {"marked with a table", [](t_object *x, t_object *) {
+         object_obex_enforce(x);
+         object_mark_referred(x);
+     },
+     false},
+    {"marked without a table", [](t_object *x, t_object *) {
+         EXPECT_EQ(object_obex_get(x), nullptr);
+         object_mark_referred(x);
+     },
+     true},
+    {"referred to by address", [](t_object *x, t_object *) { object_refer(x); }, true},
+};
+
+// The containers' own records, each made as its users make it.
+struct RecordCase {
+    const char *what;
+    t_object *(*make)();
+};
+
+const RecordCase kRecords[] = {
+    {"dictionary", [] { return reinterpret_cast<t_object *>(dictionary_new()); }},
+    {"read-only dictionary", [] { return reinterpret_cast<t_object *>(dictionary_new_readonly(1)); }},
+    {"list", [] { return reinterpret_cast<t_object *>(linklist_new()); }},
+    {"table", [] { return reinterpret_cast<t_object *>(hashtab_new(0)); }},
+};
+
 TEST_F(ObjectFreePaths, AnObjectNobodyHoldsSkipsTheListeners)
 {
     auto *plain = static_cast<t_object *>(object_alloc(c));
@@ -91,34 +137,7 @@ TEST_F(ObjectFreePaths, AnObjectNobodyHoldsSkipsTheListeners)
 // Each way an object comes to be held sends it the whole way.
 TEST_F(ObjectFreePaths, EveryKindOfHeldObjectGetsTheWholeTeardown)
 {
-    struct Case {
-        const char *what;
-        void (*hold)(t_object *x, t_object *client);
-        bool by_address; // the mark is a count on the address, undone after
-    };
-    const Case cases[] = {
-        {"registered", [](t_object *x, t_object *) { object_register(_sym_(nobox), symbol_unique(), x); }, false},
-        {"attached to",
-         [](t_object *x, t_object *client) {
-             object_register(_sym_(nobox), symbol_unique(), x);
-             object_attach_byptr(client, x);
-         },
-         false},
-        {"scheduled", [](t_object *x, t_object *) { object_obex_needsschedpurge_set(x, 1); }, false},
-        {"queued", [](t_object *x, t_object *) { object_obex_needsqueuepurge_set(x, 1); }, false},
-        {"marked with a table", [](t_object *x, t_object *) {
-             object_obex_enforce(x);
-             object_mark_referred(x);
-         },
-         false},
-        {"marked without a table", [](t_object *x, t_object *) {
-             EXPECT_EQ(object_obex_get(x), nullptr);
-             object_mark_referred(x);
-         },
-         true},
-        {"referred to by address", [](t_object *x, t_object *) { object_refer(x); }, true},
-    };
-    for (const Case &k : cases) {
+    for (const HoldCase &k : kHoldCases) {
         SCOPED_TRACE(k.what);
         auto *x = static_cast<t_object *>(object_alloc(c));
         k.hold(x, client);
@@ -129,6 +148,47 @@ TEST_F(ObjectFreePaths, EveryKindOfHeldObjectGetsTheWholeTeardown)
         if (k.by_address)
             object_unrefer(address);
     }
+}
+
+// The containers' records skip the free map too, so they take the short
+// way only while nobody holds them; held, they go the whole way.
+TEST_F(ObjectFreePaths, ContainerRecordsGoTheWholeWayOnlyWhenHeld)
+{
+    for (const RecordCase &r : kRecords) {
+        SCOPED_TRACE(r.what);
+        t_object *plain = r.make();
+        g_steps.clear();
+        g_watched = plain;
+        freeobject(plain);
+        g_watched = nullptr;
+        EXPECT_TRUE(g_steps.empty());
+        for (const HoldCase &k : kHoldCases) {
+            SCOPED_TRACE(k.what);
+            t_object *x = r.make();
+            k.hold(x, client);
+            g_steps.clear();
+            g_watched = x;
+            freeobject(x);
+            g_watched = nullptr;
+            EXPECT_EQ(g_steps, kWhole);
+            if (k.by_address)
+                object_unrefer(x);
+        }
+    }
+}
+
+// A free nested in a record's free (a value its dictionary owned) still
+// runs with the free counter up, and the counter is down once all end.
+TEST_F(ObjectFreePaths, FreesNestedInARecordCountAsUnderWay)
+{
+    t_dictionary *outer = dictionary_new_readonly(1);
+    t_dictionary *inner = dictionary_new();
+    ASSERT_EQ(dictionary_appendobject(inner, gensym("probe"), static_cast<t_object *>(object_alloc(c))), 0);
+    ASSERT_EQ(dictionary_appenddictionary(outer, gensym("inner"), reinterpret_cast<t_object *>(inner)), 0);
+    g_freeing_seen = -1;
+    object_free(outer);
+    EXPECT_GT(g_freeing_seen, 0);
+    EXPECT_EQ(within_freeobject(), 0);
 }
 
 TEST_F(ObjectFreePaths, AnAddressMarkLastsUntilItIsUndone)

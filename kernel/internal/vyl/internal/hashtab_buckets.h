@@ -43,6 +43,10 @@ using linklist_detail::Mode;
 
 constexpr t_atom_long kKeepFlags = OBJ_FLAG_REF | OBJ_FLAG_DATA;
 constexpr t_atom_long kNoMessages = OBJ_FLAG_DATA | OBJ_FLAG_MEMORY;
+// Set by hashtab_chuck on a table without clients just before its free:
+// its entries let go of their values instead of releasing them, which
+// spares a walk over every entry beforehand.
+constexpr t_atom_long kChucked = static_cast<t_atom_long>(1) << 62;
 
 // The block in front of a table's slot array.
 struct SlotBlock {

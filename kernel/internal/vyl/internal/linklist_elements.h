@@ -31,8 +31,8 @@ struct Selector {
     method fn;
 };
 
-// Makes one of the container classes: uncleared instances, every method of
-// argument type cant.
+// Makes one of the container classes: uncleared instances freed the short
+// way (CLASS_FLAG_CONTAINER_RECORD), every method of argument type cant.
 t_class *container_class_new(const char *name, method constructor, method destructor, long size,
                              const Selector *methods, size_t count);
 

@@ -17,6 +17,16 @@ VYL_EXTERN_C_BEGIN
    stays until the object ends. */
 enum { OBEX_FLAG_REFERRED = 128 };
 
+/* Class flag of the records the containers are built of (lists, tables and
+   their entries, dictionaries and their entries, atom arrays, strings),
+   set when such a class is made.  An instance of one of these classes
+   itself (not of a subclass) that nobody registered, attached to or marked
+   ends with its class's free function and the release of its memory.  It
+   is not entered in the free map: the free functions of these classes
+   never register the record, and what they release (an entry's value, an
+   array's items) holds no pointer back to it. */
+#define CLASS_FLAG_CONTAINER_RECORD 0x10000000000ULL
+
 /* Marks the object x until it ends: in its extension record when it has
    one, else as object_refer does. */
 void object_mark_referred(t_object *x);
