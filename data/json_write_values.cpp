@@ -23,17 +23,13 @@
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/native_call.h"
 #include "json_internal.h"
+#include "json_write_internal.h"
 
 namespace {
 
 using vyl::json::writer_append;
 using vyl::json::writer_end;
 using vyl::json::writer_reserve;
-
-/* "%0.15f" of the largest double: sign, 309 digits, point, 15 decimals. */
-constexpr size_t kNumberText = 400;
-
-constexpr int kDecimals = 15;
 
 bool put(t_jsonwriter *w, const char *text, size_t n)
 {
@@ -222,84 +218,33 @@ bool put_symbol(t_jsonwriter *w, t_symbol *s)
            put(w, "\"");
 }
 
-bool all_digits_zero(const char *text, const char *end)
-{
-    for (; text < end; ++text)
-        if (*text >= '1' && *text <= '9')
-            return false;
-    return true;
-}
-
-/* Drops trailing zeros after the point, keeping one digit there. */
-char *trim_zeros(char *begin, char *end)
-{
-    while (end - begin > 2 && end[-1] == '0' && end[-2] != '.')
-        --end;
-    return end;
-}
-
-/* A magnitude below 2^53 whose fraction is a multiple of 2^-15 has an
-   exact decimal expansion of at most fifteen places, so "%0.15f" shows it
-   without rounding, and fraction * 10^15 is an exact integer below 10^15.
-   Such values (integers, halves, quarters, coordinates) are written from
-   two integers; returns the end of the text, or null for any other value. */
-char *format_short_fraction(double value, char *text)
-{
-    constexpr double kExactIntegers = 9007199254740992.0; /* 2^53 */
-    constexpr double kFractionUnits = 32768.0;            /* 2^15 */
-    constexpr uint64_t kScale = 1000000000000000ULL;      /* 10^15 */
-    const double magnitude = std::fabs(value);
-    if (!(magnitude < kExactIntegers))
-        return nullptr;
-    const auto whole = static_cast<uint64_t>(magnitude);
-    const double fraction = magnitude - static_cast<double>(whole);
-    const double units = fraction * kFractionUnits;
-    if (units != static_cast<double>(static_cast<int32_t>(units)))
-        return nullptr;
-    char *p = text;
-    if (std::signbit(value))
-        *p++ = '-';
-    p = std::to_chars(p, p + 20, whole).ptr;
-    *p++ = '.';
-    const auto decimals = static_cast<uint64_t>(fraction * static_cast<double>(kScale));
-    /* Adding 10^15 gives "1" and the fifteen digits with their leading zeros. */
-    char padded[kDecimals + 1];
-    std::to_chars(padded, padded + sizeof padded, decimals + kScale);
-    std::memcpy(p, padded + 1, kDecimals);
-    return trim_zeros(text, p + kDecimals);
-}
-
-/* "%0.15f" and the trimming of its zeros for any finite value; a value
-   too small to show a digit there is written in its shortest exact form
-   instead of as zero. */
-char *format_any_float(double value, char *text)
-{
-    char *end = std::to_chars(text, text + kNumberText, value, std::chars_format::fixed, kDecimals).ptr;
-    end = trim_zeros(text, end);
-    if (value != 0 && all_digits_zero(text, end))
-        end = std::to_chars(text, text + kNumberText, value).ptr;
-    return end;
-}
-
-/* Fifteen decimals without trailing zeros (one kept after the point). */
+/* Fifteen decimals without trailing zeros (one kept after the point),
+   formatted straight into the output. */
 bool put_float(t_jsonwriter *w, double value)
 {
     if (!std::isfinite(value)) {
         object_warn(nullptr, "detected out-of-range float value (inf or nan) when writing JSON file, replacing with 0");
         return put(w, "0.");
     }
-    char text[kNumberText];
-    char *end = format_short_fraction(value, text);
-    if (!end)
-        end = format_any_float(value, text);
-    return put(w, text, static_cast<size_t>(end - text));
+    if (!writer_reserve(w, static_cast<t_atom_long>(vyl::json::kFloatTextMax)))
+        return false;
+    char *out = writer_end(w);
+    char *end = vyl::json::float_text(value, out);
+    *end = '\0';
+    w->w_used += end - out;
+    return true;
 }
 
 bool put_long(t_jsonwriter *w, t_atom_long value)
 {
-    char text[24];
-    const char *end = std::to_chars(text, text + sizeof text, value).ptr;
-    return put(w, text, static_cast<size_t>(end - text));
+    constexpr size_t kLongText = 20;
+    if (!writer_reserve(w, kLongText))
+        return false;
+    char *out = writer_end(w);
+    char *end = std::to_chars(out, out + kLongText, value).ptr;
+    *end = '\0';
+    w->w_used += end - out;
+    return true;
 }
 
 /* The text "$" and the number, as a string; it needs no escapes. */
