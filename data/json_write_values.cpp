@@ -315,44 +315,9 @@ bool put_dollsym(t_jsonwriter *w, t_symbol *s)
            put(w, "\"");
 }
 
-enum class Kind { Dictionary, AtomArray, String, OtherArray, Other };
-
-Kind kind_of(t_object *o)
-{
-    t_class *c = object_class(o);
-    if (c && c == dictionary_getclass())
-        return Kind::Dictionary;
-    if (c && c == atomarray_getclass())
-        return Kind::AtomArray;
-    if (c && c == string_getclass())
-        return Kind::String;
-    return Kind::Other;
-}
-
-/* The kinds met in a walk, by method list: objects of the classes made
-   by the kernel share their class's method list, so each of these
-   classes is looked up once per walk rather than once per value. */
-class KindMemo {
-public:
-    Kind of(t_object *o)
-    {
-        for (const Known &k : known)
-            if (k.list == o->o_messlist)
-                return k.kind;
-        const Kind kind = kind_of(o);
-        if (kind != Kind::Other && o->o_messlist)
-            known[static_cast<size_t>(kind)] = {o->o_messlist, kind};
-        return kind;
-    }
-
-private:
-    struct Known {
-        const t_messlist *list;
-        Kind kind;
-    };
-    /* One slot for each of the kinds that kind_of finds by class. */
-    std::array<Known, 3> known{{{nullptr, Kind::Other}, {nullptr, Kind::Other}, {nullptr, Kind::Other}}};
-};
+using vyl::json::Kind;
+using vyl::json::KindMemo;
+using vyl::json::kind_of;
 
 /* Handed to jsonwriter_writeatomarray, any object that answers "getsize"
    and "getindex" with an atom to fill is written as an array.  Values
@@ -365,48 +330,6 @@ Kind array_kind_of(t_object *o)
     if (maybe_array && object_getmethod(o, _sym_(getsize)) && object_getmethod(o, _sym_(getindex)))
         return Kind::OtherArray;
     return kind;
-}
-
-/* Arrays of dictionaries (the boxes and lines of a patcher) are bound by
-   memory latency, one dependent load after another.  Elements further on
-   are loaded in stages while the current one is written: the object, then
-   the list and lock behind it, then the list's first link.  Ahead of a
-   dictionary's lock only fields fixed for its life are read, and what may
-   change under the lock is only handed to the prefetcher, never followed. */
-constexpr t_atom_long kObjectsAhead = 12;
-constexpr t_atom_long kPartsAhead = 6;
-constexpr t_atom_long kFirstLinkAhead = 3;
-
-t_dictionary *dictionary_at(const t_atom &a, KindMemo &kinds)
-{
-    if (a.a_type != ATOMTYPE_OBJ || !a.a_w.w_obj || kinds.of(a.a_w.w_obj) != Kind::Dictionary)
-        return nullptr;
-    return reinterpret_cast<t_dictionary *>(a.a_w.w_obj);
-}
-
-void prefetch_dictionary_parts(const t_atom &a, KindMemo &kinds)
-{
-    if (t_dictionary *d = dictionary_at(a, kinds)) {
-        __builtin_prefetch(d->d_entries);
-        __builtin_prefetch(__atomic_load_n(&d->d_lock, __ATOMIC_ACQUIRE));
-    }
-}
-
-void prefetch_first_link(const t_atom &a, KindMemo &kinds)
-{
-    t_dictionary *d = dictionary_at(a, kinds);
-    if (d && d->d_entries)
-        __builtin_prefetch(__atomic_load_n(&d->d_entries->l_head, __ATOMIC_RELAXED));
-}
-
-void prefetch_elements_ahead(const t_atom *atoms, t_atom_long index, t_atom_long count, KindMemo &kinds)
-{
-    if (index + kObjectsAhead < count && atoms[index + kObjectsAhead].a_type == ATOMTYPE_OBJ)
-        __builtin_prefetch(atoms[index + kObjectsAhead].a_w.w_obj);
-    if (index + kPartsAhead < count)
-        prefetch_dictionary_parts(atoms[index + kPartsAhead], kinds);
-    if (index + kFirstLinkAhead < count)
-        prefetch_first_link(atoms[index + kFirstLinkAhead], kinds);
 }
 
 /* One open container: where its walk stands and what it must restore. */
@@ -432,6 +355,7 @@ private:
     std::vector<Open> open;
     KindMemo kinds;
     KeyMemo keys;
+    vyl::json::Lookahead ahead;
 
     t_kernel_err scalar(const t_atom &a);
     void drain();
@@ -472,6 +396,8 @@ void ValueWriter::end()
         if (o.locked)
             dictionary_transaction_unlock(reinterpret_cast<t_dictionary *>(o.container));
     } else {
+        if (o.kind == Kind::AtomArray)
+            ahead.unbind(reinterpret_cast<t_atomarray *>(o.container)->av);
         put(w, " ]");
     }
 }
@@ -505,7 +431,11 @@ bool ValueWriter::next_item(Open &o, t_atom &item)
     if (o.kind == Kind::AtomArray) {
         const t_atom *atoms = reinterpret_cast<t_atomarray *>(o.container)->av;
         item = atoms[o.index];
-        prefetch_elements_ahead(atoms, o.index, o.count, kinds);
+        if (o.count >= vyl::json::Lookahead::kLongArray) {
+            if (!ahead.bound_to(atoms))
+                ahead.bind(atoms, o.count);
+            ahead.reached(o.index);
+        }
     } else {
         item.a_type = ATOMTYPE_NOTHING;
         vyl::native::call_as<t_kernel_err>(object_getmethod(o.container, _sym_(getindex)), o.container,
@@ -537,6 +467,7 @@ void ValueWriter::drain()
             end();
         else
             scalar(item);
+        ahead.step(kinds);
     }
 }
 
@@ -604,6 +535,22 @@ t_atom object_atom(t_object *o)
 }
 
 } // namespace
+
+namespace vyl::json {
+
+Kind kind_of(t_object *o)
+{
+    t_class *c = object_class(o);
+    if (c && c == dictionary_getclass())
+        return Kind::Dictionary;
+    if (c && c == atomarray_getclass())
+        return Kind::AtomArray;
+    if (c && c == string_getclass())
+        return Kind::String;
+    return Kind::Other;
+}
+
+} // namespace vyl::json
 
 t_kernel_err jsonwriter_writeatom(t_jsonwriter *writer, const t_atom *atom)
 {
