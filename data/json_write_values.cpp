@@ -192,10 +192,12 @@ public:
     /* The key's length when it has nothing to escape; npos otherwise. */
     size_t plain_length(t_symbol *key)
     {
+        if (!key)
+            return kNotPlain;
         Slot &slot = slots[(reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ULL) >> (64 - kBits)];
         if (slot.key == key)
             return slot.length;
-        const char *name = key ? key->s_name : nullptr;
+        const char *name = key->s_name;
         const size_t length = name ? std::strlen(name) : 0;
         if (!name || !is_clean(reinterpret_cast<const unsigned char *>(name), length))
             return kNotPlain;
