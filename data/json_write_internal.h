@@ -86,7 +86,7 @@ private:
         t_atom_long count; /* atoms */
         Record record;
     };
-    static constexpr int kLanes = 8;
+    static constexpr unsigned kLanes = 8; /* a power of two */
     static constexpr int kDepth = 24;
     struct Lane {
         t_atom_long element = -1;
@@ -101,7 +101,8 @@ private:
 
     void step_lanes(KindMemo &kinds);
     void start(Lane &lane);
-    void expand(Lane &lane, const Node &node, KindMemo &kinds);
+    /* Inline: the lanes' one step, taken a few times for every item. */
+    [[gnu::always_inline]] inline void expand(Lane &lane, const Node &node, KindMemo &kinds);
 };
 
 } // namespace vyl::json

@@ -70,21 +70,7 @@ void Lookahead::start(Lane &lane)
     }
 }
 
-void Lookahead::step_lanes(KindMemo &kinds)
-{
-    for (int i = 0; i < kStepsPerItem; ++i) {
-        Lane &lane = lanes_[turn_++ % kLanes];
-        if (lane.depth == 0) {
-            if (lane.element >= 0)
-                start(lane);
-            continue;
-        }
-        const Node node = lane.stack[--lane.depth];
-        expand(lane, node, kinds);
-    }
-}
-
-void Lookahead::expand(Lane &lane, const Node &node, KindMemo &kinds)
+inline void Lookahead::expand(Lane &lane, const Node &node, KindMemo &kinds)
 {
     /* A full stack drops what it cannot hold: the writer reads it anyway. */
     auto push = [&lane](const void *at, Record record, t_atom_long count = 0) {
@@ -142,6 +128,20 @@ void Lookahead::expand(Lane &lane, const Node &node, KindMemo &kinds)
                 push(atoms[i].a_w.w_obj, Record::Object);
         break;
     }
+    }
+}
+
+void Lookahead::step_lanes(KindMemo &kinds)
+{
+    for (int i = 0; i < kStepsPerItem; ++i) {
+        Lane &lane = lanes_[turn_];
+        turn_ = (turn_ + 1) & (kLanes - 1);
+        if (lane.depth > 0) {
+            const Node node = lane.stack[--lane.depth];
+            expand(lane, node, kinds);
+        } else if (lane.element >= 0) {
+            start(lane);
+        }
     }
 }
 
