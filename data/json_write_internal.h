@@ -1,7 +1,6 @@
 /*
- * Private pieces of the JSON writer's files: the text of floats, the kinds
- * of values a walk tells apart, and the loading of records ahead of the
- * walk through long arrays of containers.
+ * Private pieces of the JSON writer's files: the text of floats and the
+ * kinds of values a walk tells apart.
  */
 #ifndef VYL_DATA_JSON_WRITE_INTERNAL_H
 #define VYL_DATA_JSON_WRITE_INTERNAL_H
@@ -50,59 +49,6 @@ private:
     };
     /* One slot for each of the kinds that kind_of finds by class. */
     std::array<Known, 3> known{{{nullptr, Kind::Other}, {nullptr, Kind::Other}, {nullptr, Kind::Other}}};
-};
-
-/* Writing a long array of containers (the boxes and lines of a patcher)
-   is bound by memory latency: every record is reached through the one
-   before.  The elements after the writer's are walked by a few lanes at
-   once, each a small walk of its own that hands the records it will read
-   next to the prefetcher and reads them only steps later, so that several
-   chains of loads are under way while the writer formats.  Lanes follow
-   only read-only dictionaries: what may change under a dictionary's lock
-   is never read ahead of it. */
-class Lookahead {
-public:
-    /* Arrays this long are walked ahead. */
-    static constexpr t_atom_long kLongArray = 16;
-
-    /* Follows the elements of atoms; forgets any array followed before. */
-    void bind(const t_atom *atoms, t_atom_long count);
-    /* Forgets atoms if it is the array followed. */
-    void unbind(const t_atom *atoms);
-    bool bound_to(const t_atom *atoms) const { return atoms_ == atoms; }
-    /* The writer has reached element index of the array followed. */
-    void reached(t_atom_long index);
-    /* A few steps of the lanes, between two items the writer writes. */
-    void step(KindMemo &kinds)
-    {
-        if (atoms_)
-            step_lanes(kinds);
-    }
-
-private:
-    enum class Record : uint8_t { Object, List, Link, Entry, Atoms };
-    struct Node {
-        const void *at;
-        t_atom_long count; /* atoms */
-        Record record;
-    };
-    static constexpr unsigned kLanes = 8; /* a power of two */
-    static constexpr int kDepth = 24;
-    struct Lane {
-        t_atom_long element = -1;
-        int depth = 0;
-        Node stack[kDepth];
-    };
-
-    const t_atom *atoms_ = nullptr;
-    t_atom_long count_ = 0, next_ = 0, reached_ = 0;
-    unsigned turn_ = 0;
-    std::array<Lane, kLanes> lanes_;
-
-    void step_lanes(KindMemo &kinds);
-    void start(Lane &lane);
-    /* Inline: the lanes' one step, taken a few times for every item. */
-    [[gnu::always_inline]] inline void expand(Lane &lane, const Node &node, KindMemo &kinds);
 };
 
 } // namespace vyl::json

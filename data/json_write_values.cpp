@@ -334,6 +334,22 @@ Kind array_kind_of(t_object *o)
     return kind;
 }
 
+/* The walk is bound by memory latency, each record reached through the
+   one before.  But the reader makes a document's records in the order of
+   its text, so records of one size lie one after the other in the order
+   the writer reads them: past each record read, the lines that the
+   records of its size some keys on will take are loaded.  The address is
+   only a hint to the prefetcher, never read, and costs nothing where the
+   records lie elsewhere. */
+constexpr uintptr_t kFurther = 2048;
+
+void prefetch_further(const void *record)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(record) + kFurther;
+    __builtin_prefetch(reinterpret_cast<const void *>(at));
+    __builtin_prefetch(reinterpret_cast<const void *>(at + 64));
+}
+
 /* One open container: where its walk stands and what it must restore. */
 struct Open {
     t_object *container;
@@ -357,7 +373,6 @@ private:
     std::vector<Open> open;
     KindMemo kinds;
     KeyMemo keys;
-    vyl::json::Lookahead ahead;
 
     t_kernel_err scalar(const t_atom &a);
     void drain();
@@ -375,6 +390,8 @@ void ValueWriter::begin(t_object *container, Kind kind)
            dictionary the reader makes) is walked without its lock. */
         o.locked = d->d_locking && dictionary_transaction_lock(d) == 0;
         o.next_entry = d->d_entries ? d->d_entries->l_head : nullptr;
+        prefetch_further(d);
+        prefetch_further(d->d_entries);
         put_around_indent(w, "", "{\n");
         w->w_entrywritten = 0;
     } else {
@@ -398,8 +415,6 @@ void ValueWriter::end()
         if (o.locked)
             dictionary_transaction_unlock(reinterpret_cast<t_dictionary *>(o.container));
     } else {
-        if (o.kind == Kind::AtomArray)
-            ahead.unbind(reinterpret_cast<t_atomarray *>(o.container)->av);
         put(w, " ]");
     }
 }
@@ -420,8 +435,12 @@ bool ValueWriter::next_item(Open &o, t_atom &item)
            following steps read while this entry is written. */
         if (o.next_entry)
             __builtin_prefetch(o.next_entry);
-        if (entry->e_value.a_type == ATOMTYPE_OBJ)
+        prefetch_further(o.next_entry);
+        prefetch_further(entry);
+        if (entry->e_value.a_type == ATOMTYPE_OBJ) {
             __builtin_prefetch(entry->e_value.a_w.w_obj);
+            prefetch_further(entry->e_value.a_w.w_obj);
+        }
         put_entry_start(w, entry->e_key, keys);
         item = entry->e_value;
         return true;
@@ -433,11 +452,8 @@ bool ValueWriter::next_item(Open &o, t_atom &item)
     if (o.kind == Kind::AtomArray) {
         const t_atom *atoms = reinterpret_cast<t_atomarray *>(o.container)->av;
         item = atoms[o.index];
-        if (o.count >= vyl::json::Lookahead::kLongArray) {
-            if (!ahead.bound_to(atoms))
-                ahead.bind(atoms, o.count);
-            ahead.reached(o.index);
-        }
+        if (item.a_type == ATOMTYPE_OBJ)
+            prefetch_further(item.a_w.w_obj);
     } else {
         item.a_type = ATOMTYPE_NOTHING;
         vyl::native::call_as<t_kernel_err>(object_getmethod(o.container, _sym_(getindex)), o.container,
@@ -469,7 +485,6 @@ void ValueWriter::drain()
             end();
         else
             scalar(item);
-        ahead.step(kinds);
     }
 }
 

@@ -79,8 +79,7 @@ TEST_F(JsonWriter, WritesArraysOnOneLine)
     object_free(mixed);
 }
 
-/* An element's text inside an array, from an array of that one element
-   (too short to be read ahead). */
+/* An element's text inside an array, from an array of that one element. */
 std::string element_text(const t_atom &a)
 {
     t_atomarray *one = atomarray_new(1, const_cast<t_atom *>(&a));
@@ -89,11 +88,10 @@ std::string element_text(const t_atom &a)
     return text.substr(2, text.size() - 4);
 }
 
-// Long arrays of containers are read ahead of the writer; their text is
-// still that of their elements one by one, for dictionaries the reader made
-// (read-only, with long arrays of their own inside), dictionaries that lock,
-// strings and numbers, at every length around the one that starts reading
-// ahead.
+// A long array of containers (whose records the writer loads ahead) is
+// written as its elements one by one: dictionaries the reader made
+// (read-only), dictionaries that lock and hold those, and numbers, at
+// several lengths.
 TEST_F(JsonWriter, WritesLongArraysOfContainersAsTheirElementsOneByOne)
 {
     Parsed read;
