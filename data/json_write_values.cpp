@@ -350,6 +350,48 @@ void prefetch_further(const void *record)
     __builtin_prefetch(reinterpret_cast<const void *>(at + 64));
 }
 
+/* Arrays of dictionaries (the boxes and lines of a patcher) are bound by
+   memory latency, one dependent load after another.  Elements further on
+   are loaded in stages while the current one is written: the object, then
+   the list and lock behind it, then the list's first link.  Ahead of a
+   dictionary's lock only fields fixed for its life are read, and what may
+   change under the lock is only handed to the prefetcher, never followed. */
+constexpr t_atom_long kObjectsAhead = 12;
+constexpr t_atom_long kPartsAhead = 6;
+constexpr t_atom_long kFirstLinkAhead = 3;
+
+t_dictionary *dictionary_at(const t_atom &a, KindMemo &kinds)
+{
+    if (a.a_type != ATOMTYPE_OBJ || !a.a_w.w_obj || kinds.of(a.a_w.w_obj) != Kind::Dictionary)
+        return nullptr;
+    return reinterpret_cast<t_dictionary *>(a.a_w.w_obj);
+}
+
+void prefetch_dictionary_parts(const t_atom &a, KindMemo &kinds)
+{
+    if (t_dictionary *d = dictionary_at(a, kinds)) {
+        __builtin_prefetch(d->d_entries);
+        __builtin_prefetch(__atomic_load_n(&d->d_lock, __ATOMIC_ACQUIRE));
+    }
+}
+
+void prefetch_first_link(const t_atom &a, KindMemo &kinds)
+{
+    t_dictionary *d = dictionary_at(a, kinds);
+    if (d && d->d_entries)
+        __builtin_prefetch(__atomic_load_n(&d->d_entries->l_head, __ATOMIC_RELAXED));
+}
+
+void prefetch_elements_ahead(const t_atom *atoms, t_atom_long index, t_atom_long count, KindMemo &kinds)
+{
+    if (index + kObjectsAhead < count && atoms[index + kObjectsAhead].a_type == ATOMTYPE_OBJ)
+        __builtin_prefetch(atoms[index + kObjectsAhead].a_w.w_obj);
+    if (index + kPartsAhead < count)
+        prefetch_dictionary_parts(atoms[index + kPartsAhead], kinds);
+    if (index + kFirstLinkAhead < count)
+        prefetch_first_link(atoms[index + kFirstLinkAhead], kinds);
+}
+
 /* One open container: where its walk stands and what it must restore. */
 struct Open {
     t_object *container;
@@ -454,6 +496,7 @@ bool ValueWriter::next_item(Open &o, t_atom &item)
         item = atoms[o.index];
         if (item.a_type == ATOMTYPE_OBJ)
             prefetch_further(item.a_w.w_obj);
+        prefetch_elements_ahead(atoms, o.index, o.count, kinds);
     } else {
         item.a_type = ATOMTYPE_NOTHING;
         vyl::native::call_as<t_kernel_err>(object_getmethod(o.container, _sym_(getindex)), o.container,
