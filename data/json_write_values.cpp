@@ -23,17 +23,13 @@
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/native_call.h"
 #include "json_internal.h"
+#include "json_write_internal.h"
 
 namespace {
 
 using vyl::json::writer_append;
 using vyl::json::writer_end;
 using vyl::json::writer_reserve;
-
-/* "%0.15f" of the largest double: sign, 309 digits, point, 15 decimals. */
-constexpr size_t kNumberText = 400;
-
-constexpr int kDecimals = 15;
 
 bool put(t_jsonwriter *w, const char *text, size_t n)
 {
@@ -51,10 +47,21 @@ bool put_indent(t_jsonwriter *w)
     return put(w, vyl::json::writer_tabs(), vyl::json::writer_indent_width(w));
 }
 
-template <size_t N>
-bool put_line(t_jsonwriter *w, const char (&literal)[N])
+/* Lead, the indentation, then tail, with one check for room. */
+template <size_t L, size_t T>
+bool put_around_indent(t_jsonwriter *w, const char (&lead)[L], const char (&tail)[T])
 {
-    return put_indent(w) && put(w, literal) && put(w, "\n");
+    const size_t level = vyl::json::writer_indent_width(w);
+    const size_t total = L - 1 + level + T - 1;
+    if (!writer_reserve(w, static_cast<t_atom_long>(total)))
+        return false;
+    char *out = writer_end(w);
+    std::memcpy(out, lead, L - 1);
+    std::memcpy(out + L - 1, vyl::json::writer_tabs(), level);
+    std::memcpy(out + L - 1 + level, tail, T - 1);
+    out[total] = '\0';
+    w->w_used += static_cast<t_atom_long>(total);
+    return true;
 }
 
 /* How each byte is written inside a string: 0 as it is, 1 by the rule for
@@ -127,20 +134,28 @@ constexpr bool may_need_escape(uint64_t word)
            has_zero_byte(word ^ (kOnes * 0xA0));
 }
 
-/* Whether the text has nothing to escape, eight bytes at a time. */
+bool word_may_need_escape(const unsigned char *text)
+{
+    uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    return may_need_escape(word);
+}
+
+/* Whether the text has nothing to escape, eight bytes at a time; a text
+   of eight bytes or more ends with the eight bytes before its end, which
+   may overlap the word before. */
 bool is_clean(const unsigned char *text, size_t length)
 {
-    size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text + i, sizeof word);
-        if (may_need_escape(word))
-            return false;
+    if (length < 8) {
+        for (size_t i = 0; i < length; ++i)
+            if (kEscapes[text[i]])
+                return false;
+        return true;
     }
-    for (; i < length; ++i)
-        if (kEscapes[text[i]])
+    for (size_t i = 0; i + 8 < length; i += 8)
+        if (word_may_need_escape(text + i))
             return false;
-    return true;
+    return !word_may_need_escape(text + length - 8);
 }
 
 /* Quote, text, quote.  Most texts need no escape and go out with one copy. */
@@ -169,17 +184,50 @@ bool put_string(t_jsonwriter *w, const char *text)
     return text ? put_quoted(w, text) : put(w, "\"\"");
 }
 
+/* Keys repeat throughout a document: the length of each key met lately
+   that has nothing to escape, found once.  Symbols never change their
+   names, so a symbol's slot stays right for the whole walk. */
+class KeyMemo {
+public:
+    /* The key's length when it has nothing to escape; npos otherwise. */
+    size_t plain_length(t_symbol *key)
+    {
+        if (!key)
+            return kNotPlain;
+        Slot &slot = slots[(reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ULL) >> (64 - kBits)];
+        if (slot.key == key)
+            return slot.length;
+        const char *name = key->s_name;
+        const size_t length = name ? std::strlen(name) : 0;
+        if (!name || !is_clean(reinterpret_cast<const unsigned char *>(name), length))
+            return kNotPlain;
+        slot = {key, length};
+        return length;
+    }
+
+    static constexpr size_t kNotPlain = SIZE_MAX;
+
+private:
+    static constexpr unsigned kBits = 6;
+    struct Slot {
+        t_symbol *key = nullptr;
+        size_t length = 0;
+    };
+    std::array<Slot, size_t{1} << kBits> slots{};
+};
+
 /* What stands before an entry's value: the comma after the entry before,
    the indentation, the key and " : ".  A key with nothing to escape (all
    but a few) goes out in one piece. */
-bool put_entry_start(t_jsonwriter *w, t_symbol *key)
+bool put_entry_start(t_jsonwriter *w, t_symbol *key, KeyMemo &keys)
 {
-    const char *name = key ? key->s_name : nullptr;
-    const size_t length = name ? std::strlen(name) : 0;
+    const size_t length = keys.plain_length(key);
     const bool comma = w->w_entrywritten != 0;
     w->w_entrywritten = 1;
-    if (!name || !is_clean(reinterpret_cast<const unsigned char *>(name), length))
-        return (!comma || put(w, ",\n")) && put_indent(w) && put_string(w, name) && put(w, " : ");
+    if (length == KeyMemo::kNotPlain)
+        return (!comma || put(w, ",\n")) && put_indent(w) && put_string(w, key ? key->s_name : nullptr) &&
+               put(w, " : ");
+    const char *name = key->s_name;
     const size_t level = vyl::json::writer_indent_width(w);
     const size_t total = (comma ? 2 : 0) + level + length + 5;
     if (!writer_reserve(w, static_cast<t_atom_long>(total)))
@@ -222,84 +270,33 @@ bool put_symbol(t_jsonwriter *w, t_symbol *s)
            put(w, "\"");
 }
 
-bool all_digits_zero(const char *text, const char *end)
-{
-    for (; text < end; ++text)
-        if (*text >= '1' && *text <= '9')
-            return false;
-    return true;
-}
-
-/* Drops trailing zeros after the point, keeping one digit there. */
-char *trim_zeros(char *begin, char *end)
-{
-    while (end - begin > 2 && end[-1] == '0' && end[-2] != '.')
-        --end;
-    return end;
-}
-
-/* A magnitude below 2^53 whose fraction is a multiple of 2^-15 has an
-   exact decimal expansion of at most fifteen places, so "%0.15f" shows it
-   without rounding, and fraction * 10^15 is an exact integer below 10^15.
-   Such values (integers, halves, quarters, coordinates) are written from
-   two integers; returns the end of the text, or null for any other value. */
-char *format_short_fraction(double value, char *text)
-{
-    constexpr double kExactIntegers = 9007199254740992.0; /* 2^53 */
-    constexpr double kFractionUnits = 32768.0;            /* 2^15 */
-    constexpr uint64_t kScale = 1000000000000000ULL;      /* 10^15 */
-    const double magnitude = std::fabs(value);
-    if (!(magnitude < kExactIntegers))
-        return nullptr;
-    const auto whole = static_cast<uint64_t>(magnitude);
-    const double fraction = magnitude - static_cast<double>(whole);
-    const double units = fraction * kFractionUnits;
-    if (units != static_cast<double>(static_cast<int32_t>(units)))
-        return nullptr;
-    char *p = text;
-    if (std::signbit(value))
-        *p++ = '-';
-    p = std::to_chars(p, p + 20, whole).ptr;
-    *p++ = '.';
-    const auto decimals = static_cast<uint64_t>(fraction * static_cast<double>(kScale));
-    /* Adding 10^15 gives "1" and the fifteen digits with their leading zeros. */
-    char padded[kDecimals + 1];
-    std::to_chars(padded, padded + sizeof padded, decimals + kScale);
-    std::memcpy(p, padded + 1, kDecimals);
-    return trim_zeros(text, p + kDecimals);
-}
-
-/* "%0.15f" and the trimming of its zeros for any finite value; a value
-   too small to show a digit there is written in its shortest exact form
-   instead of as zero. */
-char *format_any_float(double value, char *text)
-{
-    char *end = std::to_chars(text, text + kNumberText, value, std::chars_format::fixed, kDecimals).ptr;
-    end = trim_zeros(text, end);
-    if (value != 0 && all_digits_zero(text, end))
-        end = std::to_chars(text, text + kNumberText, value).ptr;
-    return end;
-}
-
-/* Fifteen decimals without trailing zeros (one kept after the point). */
+/* Fifteen decimals without trailing zeros (one kept after the point),
+   formatted straight into the output. */
 bool put_float(t_jsonwriter *w, double value)
 {
     if (!std::isfinite(value)) {
         object_warn(nullptr, "detected out-of-range float value (inf or nan) when writing JSON file, replacing with 0");
         return put(w, "0.");
     }
-    char text[kNumberText];
-    char *end = format_short_fraction(value, text);
-    if (!end)
-        end = format_any_float(value, text);
-    return put(w, text, static_cast<size_t>(end - text));
+    if (!writer_reserve(w, static_cast<t_atom_long>(vyl::json::kFloatTextMax)))
+        return false;
+    char *out = writer_end(w);
+    char *end = vyl::json::float_text(value, out);
+    *end = '\0';
+    w->w_used += end - out;
+    return true;
 }
 
 bool put_long(t_jsonwriter *w, t_atom_long value)
 {
-    char text[24];
-    const char *end = std::to_chars(text, text + sizeof text, value).ptr;
-    return put(w, text, static_cast<size_t>(end - text));
+    constexpr size_t kLongText = 20;
+    if (!writer_reserve(w, kLongText))
+        return false;
+    char *out = writer_end(w);
+    char *end = std::to_chars(out, out + kLongText, value).ptr;
+    *end = '\0';
+    w->w_used += end - out;
+    return true;
 }
 
 /* The text "$" and the number, as a string; it needs no escapes. */
@@ -320,17 +317,9 @@ bool put_dollsym(t_jsonwriter *w, t_symbol *s)
            put(w, "\"");
 }
 
-enum class Kind { Dictionary, AtomArray, OtherArray, Other };
-
-Kind kind_of(t_object *o)
-{
-    t_class *c = object_class(o);
-    if (c && c == dictionary_getclass())
-        return Kind::Dictionary;
-    if (c && c == atomarray_getclass())
-        return Kind::AtomArray;
-    return Kind::Other;
-}
+using vyl::json::Kind;
+using vyl::json::KindMemo;
+using vyl::json::kind_of;
 
 /* Handed to jsonwriter_writeatomarray, any object that answers "getsize"
    and "getindex" with an atom to fill is written as an array.  Values
@@ -339,9 +328,26 @@ Kind kind_of(t_object *o)
 Kind array_kind_of(t_object *o)
 {
     const Kind kind = kind_of(o);
-    if (kind == Kind::Other && object_getmethod(o, _sym_(getsize)) && object_getmethod(o, _sym_(getindex)))
+    const bool maybe_array = kind == Kind::Other || kind == Kind::String;
+    if (maybe_array && object_getmethod(o, _sym_(getsize)) && object_getmethod(o, _sym_(getindex)))
         return Kind::OtherArray;
     return kind;
+}
+
+/* The walk is bound by memory latency, each record reached through the
+   one before.  But the reader makes a document's records in the order of
+   its text, so records of one size lie one after the other in the order
+   the writer reads them: past each record read, the lines that the
+   records of its size some keys on will take are loaded.  The address is
+   only a hint to the prefetcher, never read, and costs nothing where the
+   records lie elsewhere. */
+constexpr uintptr_t kFurther = 2048;
+
+void prefetch_further(const void *record)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(record) + kFurther;
+    __builtin_prefetch(reinterpret_cast<const void *>(at));
+    __builtin_prefetch(reinterpret_cast<const void *>(at + 64));
 }
 
 /* Arrays of dictionaries (the boxes and lines of a patcher) are bound by
@@ -354,36 +360,36 @@ constexpr t_atom_long kObjectsAhead = 12;
 constexpr t_atom_long kPartsAhead = 6;
 constexpr t_atom_long kFirstLinkAhead = 3;
 
-t_dictionary *dictionary_at(const t_atom &a)
+t_dictionary *dictionary_at(const t_atom &a, KindMemo &kinds)
 {
-    if (a.a_type != ATOMTYPE_OBJ || !a.a_w.w_obj || kind_of(a.a_w.w_obj) != Kind::Dictionary)
+    if (a.a_type != ATOMTYPE_OBJ || !a.a_w.w_obj || kinds.of(a.a_w.w_obj) != Kind::Dictionary)
         return nullptr;
     return reinterpret_cast<t_dictionary *>(a.a_w.w_obj);
 }
 
-void prefetch_dictionary_parts(const t_atom &a)
+void prefetch_dictionary_parts(const t_atom &a, KindMemo &kinds)
 {
-    if (t_dictionary *d = dictionary_at(a)) {
+    if (t_dictionary *d = dictionary_at(a, kinds)) {
         __builtin_prefetch(d->d_entries);
         __builtin_prefetch(__atomic_load_n(&d->d_lock, __ATOMIC_ACQUIRE));
     }
 }
 
-void prefetch_first_link(const t_atom &a)
+void prefetch_first_link(const t_atom &a, KindMemo &kinds)
 {
-    t_dictionary *d = dictionary_at(a);
+    t_dictionary *d = dictionary_at(a, kinds);
     if (d && d->d_entries)
         __builtin_prefetch(__atomic_load_n(&d->d_entries->l_head, __ATOMIC_RELAXED));
 }
 
-void prefetch_elements_ahead(const t_atom *atoms, t_atom_long index, t_atom_long count)
+void prefetch_elements_ahead(const t_atom *atoms, t_atom_long index, t_atom_long count, KindMemo &kinds)
 {
     if (index + kObjectsAhead < count && atoms[index + kObjectsAhead].a_type == ATOMTYPE_OBJ)
         __builtin_prefetch(atoms[index + kObjectsAhead].a_w.w_obj);
     if (index + kPartsAhead < count)
-        prefetch_dictionary_parts(atoms[index + kPartsAhead]);
+        prefetch_dictionary_parts(atoms[index + kPartsAhead], kinds);
     if (index + kFirstLinkAhead < count)
-        prefetch_first_link(atoms[index + kFirstLinkAhead]);
+        prefetch_first_link(atoms[index + kFirstLinkAhead], kinds);
 }
 
 /* One open container: where its walk stands and what it must restore. */
@@ -407,6 +413,8 @@ public:
 private:
     t_jsonwriter *w;
     std::vector<Open> open;
+    KindMemo kinds;
+    KeyMemo keys;
 
     t_kernel_err scalar(const t_atom &a);
     void drain();
@@ -424,7 +432,9 @@ void ValueWriter::begin(t_object *container, Kind kind)
            dictionary the reader makes) is walked without its lock. */
         o.locked = d->d_locking && dictionary_transaction_lock(d) == 0;
         o.next_entry = d->d_entries ? d->d_entries->l_head : nullptr;
-        put_line(w, "{");
+        prefetch_further(d);
+        prefetch_further(d->d_entries);
+        put_around_indent(w, "", "{\n");
         w->w_entrywritten = 0;
     } else {
         o.count = kind == Kind::AtomArray
@@ -443,8 +453,7 @@ void ValueWriter::end()
     --w->w_level;
     if (o.kind == Kind::Dictionary) {
         w->w_entrywritten = o.saved_written;
-        put(w, "\n");
-        put_line(w, "}");
+        put_around_indent(w, "\n", "}\n");
         if (o.locked)
             dictionary_transaction_unlock(reinterpret_cast<t_dictionary *>(o.container));
     } else {
@@ -468,9 +477,13 @@ bool ValueWriter::next_item(Open &o, t_atom &item)
            following steps read while this entry is written. */
         if (o.next_entry)
             __builtin_prefetch(o.next_entry);
-        if (entry->e_value.a_type == ATOMTYPE_OBJ)
+        prefetch_further(o.next_entry);
+        prefetch_further(entry);
+        if (entry->e_value.a_type == ATOMTYPE_OBJ) {
             __builtin_prefetch(entry->e_value.a_w.w_obj);
-        put_entry_start(w, entry->e_key);
+            prefetch_further(entry->e_value.a_w.w_obj);
+        }
+        put_entry_start(w, entry->e_key, keys);
         item = entry->e_value;
         return true;
     }
@@ -481,7 +494,9 @@ bool ValueWriter::next_item(Open &o, t_atom &item)
     if (o.kind == Kind::AtomArray) {
         const t_atom *atoms = reinterpret_cast<t_atomarray *>(o.container)->av;
         item = atoms[o.index];
-        prefetch_elements_ahead(atoms, o.index, o.count);
+        if (item.a_type == ATOMTYPE_OBJ)
+            prefetch_further(item.a_w.w_obj);
+        prefetch_elements_ahead(atoms, o.index, o.count, kinds);
     } else {
         item.a_type = ATOMTYPE_NOTHING;
         vyl::native::call_as<t_kernel_err>(object_getmethod(o.container, _sym_(getindex)), o.container,
@@ -538,12 +553,12 @@ t_kernel_err ValueWriter::scalar(const t_atom &a)
             put(w, "null");
             return -1;
         }
-        const Kind kind = kind_of(o);
-        if (kind != Kind::Other) {
+        const Kind kind = kinds.of(o);
+        if (kind == Kind::Dictionary || kind == Kind::AtomArray) {
             begin(o, kind);
             return 0;
         }
-        if (object_class(o) == string_getclass()) {
+        if (kind == Kind::String) {
             const char *text = string_getptr(reinterpret_cast<t_string *>(o));
             put_string(w, text ? text : "");
             return 0;
@@ -580,6 +595,22 @@ t_atom object_atom(t_object *o)
 }
 
 } // namespace
+
+namespace vyl::json {
+
+Kind kind_of(t_object *o)
+{
+    t_class *c = object_class(o);
+    if (c && c == dictionary_getclass())
+        return Kind::Dictionary;
+    if (c && c == atomarray_getclass())
+        return Kind::AtomArray;
+    if (c && c == string_getclass())
+        return Kind::String;
+    return Kind::Other;
+}
+
+} // namespace vyl::json
 
 t_kernel_err jsonwriter_writeatom(t_jsonwriter *writer, const t_atom *atom)
 {

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 #include "vyl/internal/console.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/types.h"
@@ -75,6 +77,60 @@ TEST_F(JsonWriter, WritesArraysOnOneLine)
     object_free(array);
     object_free(empty);
     object_free(mixed);
+}
+
+/* An element's text inside an array, from an array of that one element. */
+std::string element_text(const t_atom &a)
+{
+    t_atomarray *one = atomarray_new(1, const_cast<t_atom *>(&a));
+    const std::string text = write_atom(obj_atom(one));
+    object_free(one);
+    return text.substr(2, text.size() - 4);
+}
+
+// A long array of containers (whose records the writer loads ahead) is
+// written as its elements one by one: dictionaries the reader made
+// (read-only), dictionaries that lock and hold those, and numbers, at
+// several lengths.
+TEST_F(JsonWriter, WritesLongArraysOfContainersAsTheirElementsOneByOne)
+{
+    Parsed read;
+    std::string text = "{ \"boxes\" : [";
+    for (int i = 0; i < 40; ++i)
+        text += std::string(i ? ", " : "") + "{ \"box\" : { \"id\" : \"obj-" + std::to_string(i) +
+                "\", \"rect\" : [ 1.5, 2, 3.25, 4 ], \"on\" : [ \"a\", { \"k\" : " + std::to_string(i) + " } ] } }";
+    parse_into(read, text + "] }");
+    ASSERT_EQ(read.err, 0);
+    t_atom *boxes = nullptr;
+    long count = 0;
+    dictionary_getatoms(reinterpret_cast<t_dictionary *>(read.result.a_w.w_obj), gensym("boxes"), &count, &boxes);
+    ASSERT_EQ(count, 40);
+
+    std::vector<t_atom> items;
+    std::vector<t_object *> made;
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 != 1) {
+            items.push_back(i % 3 == 0 ? boxes[i % 40] : long_atom(i));
+            continue;
+        }
+        t_dictionary *d = dictionary_new();
+        dictionary_appendlong(d, gensym("n"), i);
+        dictionary_appenddictionary(d, gensym("in"), boxes[i % 40].a_w.w_obj);
+        made.push_back(reinterpret_cast<t_object *>(d));
+        items.push_back(obj_atom(d));
+    }
+    for (size_t length : {size_t{15}, size_t{16}, size_t{17}, size_t{60}}) {
+        std::string expected = "[ ";
+        for (size_t i = 0; i < length; ++i)
+            expected += (i ? ", " : "") + element_text(items[i]);
+        t_atomarray *array = atomarray_new(static_cast<long>(length), items.data());
+        EXPECT_EQ(write_atom(obj_atom(array)), expected + " ]") << length << " elements";
+        object_free(array);
+    }
+    for (t_object *d : made) {
+        dictionary_chuckentry(reinterpret_cast<t_dictionary *>(d), gensym("in"));
+        object_free(d);
+    }
 }
 
 TEST_F(JsonWriter, WritesFloatsWithFifteenDecimalsAtMost)
