@@ -1,9 +1,12 @@
 // Memory blocks, handles and the small-block heaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <set>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -356,3 +359,51 @@ TEST(Memory, BlocksMoveBetweenThreads)
     for (char *p : made)
         sysmem_freeptr(p);
 }
+
+#if !defined(VYL_PLAIN_HEAPS) && !defined(__SANITIZE_ADDRESS__) && !defined(MEMORY_TEST_ADDRESS_CHECKER)
+/* Blocks freed in a scattered order, on the thread that made them or on
+   another one, come back in address order slab by slab: what is made
+   together lies together, however the blocks before it were freed. */
+TEST(Memory, FreedBlocksComeBackInAddressOrder)
+{
+    constexpr size_t kBlocks = 4096; // four slabs of 64-byte blocks
+    constexpr size_t kSlab = 64 * 1024;
+    for (bool freed_elsewhere : {false, true}) {
+        std::thread([freed_elsewhere] {
+            std::vector<char *> made(kBlocks);
+            for (char *&p : made)
+                p = sysmem_newptr(48);
+            std::vector<char *> freed(made.begin(), made.end());
+            std::mt19937 shuffle(7);
+            std::shuffle(freed.begin(), freed.end(), shuffle);
+            freed.resize(kBlocks / 2);
+            auto free_all = [&freed] {
+                for (char *p : freed)
+                    sysmem_freeptr(p);
+            };
+            if (freed_elsewhere)
+                std::thread(free_all).join();
+            else
+                free_all();
+            std::set<char *> free_set(freed.begin(), freed.end());
+            std::set<uintptr_t> slabs;
+            size_t reused = 0, descents = 0;
+            char *last = nullptr;
+            for (char *&p : freed) {
+                p = sysmem_newptr(48);
+                ASSERT_NE(p, nullptr);
+                reused += free_set.count(p);
+                descents += last && p < last;
+                slabs.insert(reinterpret_cast<uintptr_t>(p) / kSlab);
+                last = p;
+            }
+            EXPECT_GE(reused, freed.size() * 9 / 10) << "the freed blocks serve again";
+            EXPECT_LE(descents, slabs.size()) << "one slab after another, each from its lowest block";
+            for (char *p : made)
+                if (!free_set.count(p))
+                    sysmem_freeptr(p);
+            free_all();
+        }).join();
+    }
+}
+#endif
