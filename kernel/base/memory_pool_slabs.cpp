@@ -123,11 +123,14 @@ Slab *fresh_slab(Slabs &all)
     return slab;
 }
 
-Slab *spare_or_fresh_slab()
+// The most recent spare slab, else a fresh one; untouched tells whether its
+// pages are out of memory (never used, or returned).
+Slab *spare_or_fresh_slab(bool &untouched)
 {
     Slabs &all = slabs();
     std::lock_guard<std::mutex> hold(all.lock);
     Slab *slab = all.spare;
+    untouched = !slab || slab->returned;
     if (!slab)
         return fresh_slab(all);
     all.spare = slab->next;
@@ -156,9 +159,15 @@ Slab *slab_at(const void *address)
 
 Slab *acquire_slab(size_t cls, ThreadCache *owner)
 {
-    Slab *slab = spare_or_fresh_slab();
+    bool untouched = false;
+    Slab *slab = spare_or_fresh_slab(untouched);
     if (!slab)
         return nullptr;
+    // The slab is about to be filled: its pages come in with one system call
+    // rather than a fault each (where the system lacks the call, they fault
+    // in as they are used).
+    if (untouched)
+        madvise(slab->base, kSlabBytes, MADV_POPULATE_WRITE);
     slab->blocks = static_cast<uint32_t>(kSlabBytes / class_bytes(cls));
     slab->used = 0;
     slab->in_list = false;
