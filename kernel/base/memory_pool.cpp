@@ -256,7 +256,8 @@ int64_t now_ms()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// At most once a second, when a slab changes hands.
+// At most once a second, when a thread begins a slab (never under a lock
+// of the pool: the sweep takes them).
 void sweep_now_and_then()
 {
     const int64_t now = now_ms();

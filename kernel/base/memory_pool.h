@@ -64,11 +64,11 @@ size_t class_at(const void *block);
 bool give_back(void *block);
 
 // Returns to the system the pages of every slab none of whose blocks has
-// been in use for idle_sweeps sweeps or more; the bytes returned.  The pool
-// sweeps itself from its slow paths at most once a second and returns slabs
-// idle for ten sweeps.
+// been in use for idle_sweeps sweeps or more (first taking over the blocks
+// other threads gave back to the caches of threads that ended); the bytes
+// returned.  The pool sweeps itself at most once a second, when a thread
+// begins a slab, and returns slabs idle for ten sweeps.
 size_t return_idle_slabs(uint32_t idle_sweeps);
-
 
 } // namespace vyl::memory_pool
 
