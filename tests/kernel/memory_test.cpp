@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <thread>
@@ -407,3 +410,55 @@ TEST(Memory, FreedBlocksComeBackInAddressOrder)
     }
 }
 #endif
+
+/* One thread makes blocks while another frees them as they arrive (as a
+   queue's consumer does), and the maker frees some of its own: no block is
+   handed out while still in use, and every block keeps what was written
+   into it until it is freed. */
+TEST(Memory, BlocksFreedWhileTheirMakerGoesOn)
+{
+    constexpr int kBlocks = 200000;
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<char *> queue;
+    std::map<char *, int> live; // each block in use and the number written into it
+    bool done = false, reused_live = false;
+    std::thread freer([&] {
+        for (;;) {
+            std::vector<char *> batch;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                arrived.wait(hold, [&] { return done || !queue.empty(); });
+                if (queue.empty())
+                    return;
+                batch.swap(queue);
+                for (char *p : batch) {
+                    EXPECT_EQ(std::memcmp(p, &live[p], sizeof(int)), 0) << "a block changed while in use";
+                    live.erase(p);
+                }
+            }
+            for (char *p : batch)
+                sysmem_freeptr(p);
+        }
+    });
+    for (int i = 0; i < kBlocks; ++i) {
+        char *p = sysmem_newptr(sizeof(int) + i % 200);
+        ASSERT_NE(p, nullptr);
+        std::memcpy(p, &i, sizeof i);
+        if (i % 3 == 0) { // one of the maker's own, freed at once
+            sysmem_freeptr(p);
+            continue;
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        reused_live |= !live.emplace(p, i).second;
+        queue.push_back(p);
+        arrived.notify_one();
+    }
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        done = true;
+        arrived.notify_one();
+    }
+    freer.join();
+    EXPECT_FALSE(reused_live) << "a block was handed out again before it was freed";
+}
