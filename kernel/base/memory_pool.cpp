@@ -127,7 +127,8 @@ bool may_release(const Slab &slab)
     return slab.used == 0 && slab.releasing.load() == 0 && !slab.announced.load();
 }
 
-void settle(LocalClass &local, Slab *slab, size_t word)
+// Out of line: the common release never comes here.
+__attribute__((noinline)) void settle(LocalClass &local, Slab *slab, size_t word)
 {
     if (slab == local.current) {
         if (word < local.word)
@@ -180,7 +181,8 @@ void announce(ThreadCache *owner, Slab *slab)
     while (!owner->announced.compare_exchange_weak(head, slab, std::memory_order_release, std::memory_order_relaxed));
 }
 
-void give_back_elsewhere(Slab *slab, uint32_t index)
+// Out of line, so that the common release saves no registers.
+__attribute__((noinline)) void give_back_elsewhere(Slab *slab, uint32_t index)
 {
     ThreadCache *owner = slab->owner.load(std::memory_order_acquire);
     if (!owner)
@@ -295,7 +297,8 @@ bool next_slab(ThreadCache &cache, LocalClass &local, size_t cls)
     return local.current != nullptr;
 }
 
-void *take_slow(size_t cls)
+// Kept out of line, so that the common take saves no registers.
+__attribute__((noinline)) void *take_slow(size_t cls)
 {
     ThreadCache *c = cache();
     if (!c)

@@ -1,9 +1,8 @@
 /*
  * Arenas, the map from an address to its slab, and the spare slabs.
  *
- * Every arena starts on a multiple of its own size, so the arena of any
- * address is one shift away; the map from arena number to the arena's
- * records is reserved once and filled as arenas appear.  Spare slabs are
+ * The map from arena number to the arena's slab records is reserved once
+ * and filled as arenas appear.  Spare slabs are
  * taken last-in-first-out, so the slab freed most recently (still warm)
  * serves first; those idle for a while give their pages back (the
  * addresses stay mapped and read as zeros afterwards).
@@ -19,21 +18,16 @@
 namespace vyl::memory_pool {
 
 std::atomic<uint32_t> g_sweeps{0};
+std::atomic<std::atomic<Slab *> *> g_arena_map{nullptr};
 
 namespace {
 
-constexpr size_t kArenaBytes = 64 * 1024 * 1024;
-constexpr unsigned kArenaShift = 26;
-static_assert(size_t(1) << kArenaShift == kArenaBytes, "arenas are 64 MB");
-constexpr size_t kSlabsPerArena = kArenaBytes / kSlabBytes;
-constexpr size_t kArenaNumbers = size_t(1) << (48 - kArenaShift);
 constexpr size_t kMostArenas = kArenaNumbers / 1024;
 
 struct Arena {
     Slab slabs[kSlabsPerArena];
 };
 
-std::atomic<std::atomic<Arena *> *> g_arena_map{nullptr};
 
 // Slabs not yet cut from the newest arena, the spare slabs, and the count
 // of arenas made, all under one lock: a slab changes hands here only once
@@ -53,9 +47,9 @@ Slabs &slabs()
     return *all;
 }
 
-std::atomic<Arena *> *arena_map()
+std::atomic<Slab *> *arena_map()
 {
-    std::atomic<Arena *> *map = g_arena_map.load(std::memory_order_acquire);
+    std::atomic<Slab *> *map = g_arena_map.load(std::memory_order_acquire);
     if (map)
         return map;
     // Reserved, not committed: only the pages of arenas in use are touched.
@@ -63,7 +57,7 @@ std::atomic<Arena *> *arena_map()
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
-    map = static_cast<std::atomic<Arena *> *>(mapped);
+    map = static_cast<std::atomic<Slab *> *>(mapped);
     g_arena_map.store(map, std::memory_order_release);
     return map;
 }
@@ -93,7 +87,7 @@ char *map_aligned_arena()
 // Called under the slabs' lock.
 char *new_arena(Slabs &all)
 {
-    std::atomic<Arena *> *map = arena_map();
+    std::atomic<Slab *> *map = arena_map();
     if (!map || all.arenas == kMostArenas)
         return nullptr;
     auto *arena = static_cast<Arena *>(std::calloc(1, sizeof(Arena)));
@@ -104,7 +98,7 @@ char *new_arena(Slabs &all)
     }
     for (size_t i = 0; i < kSlabsPerArena; ++i)
         arena->slabs[i].base = base + i * kSlabBytes;
-    map[reinterpret_cast<uintptr_t>(base) >> kArenaShift].store(arena, std::memory_order_release);
+    map[reinterpret_cast<uintptr_t>(base) >> kArenaShift].store(arena->slabs, std::memory_order_release);
     ++all.arenas;
     return base;
 }
@@ -147,15 +141,6 @@ void set_all_free(Slab *slab, size_t blocks)
 }
 
 } // namespace
-
-Slab *slab_at(const void *address)
-{
-    const auto at = reinterpret_cast<uintptr_t>(address);
-    std::atomic<Arena *> *map = g_arena_map.load(std::memory_order_acquire);
-    const uintptr_t number = at >> kArenaShift;
-    Arena *arena = map && number < kArenaNumbers ? map[number].load(std::memory_order_acquire) : nullptr;
-    return arena ? &arena->slabs[(at & (kArenaBytes - 1)) / kSlabBytes] : nullptr;
-}
 
 Slab *acquire_slab(size_t cls, ThreadCache *owner)
 {

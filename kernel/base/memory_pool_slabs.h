@@ -52,8 +52,25 @@ struct alignas(64) Slab {
     std::atomic<uint64_t> shared_bits[kBitWords];
 };
 
+// Every arena starts on a multiple of its own size, so the arena of any
+// address is one shift away: the map holds each arena's first slab record
+// at the arena's number.
+constexpr size_t kArenaBytes = 64 * 1024 * 1024;
+constexpr unsigned kArenaShift = 26;
+static_assert(size_t(1) << kArenaShift == kArenaBytes, "arenas are 64 MB");
+constexpr size_t kSlabsPerArena = kArenaBytes / kSlabBytes;
+constexpr size_t kArenaNumbers = size_t(1) << (48 - kArenaShift);
+extern std::atomic<std::atomic<Slab *> *> g_arena_map;
+
 // The slab a pool address lies in, or null for any other address.
-Slab *slab_at(const void *address);
+inline Slab *slab_at(const void *address)
+{
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    std::atomic<Slab *> *map = g_arena_map.load(std::memory_order_acquire);
+    const uintptr_t number = at >> kArenaShift;
+    Slab *first = map && number < kArenaNumbers ? map[number].load(std::memory_order_acquire) : nullptr;
+    return first ? first + (at & (kArenaBytes - 1)) / kSlabBytes : nullptr;
+}
 
 // A slab for the class, every block free, belonging to the owner; null
 // when no memory is left for one.
