@@ -1,11 +1,11 @@
 /*
  * The small-block pool behind sysmem_newptr.  Blocks of up to kPoolLargest
- * bytes (the block header included) come from size classes 16 bytes apart;
- * each thread keeps its own stack of free blocks per class, so the common
- * allocation and release take no lock.  A full stack hands its older half
- * to a shared stack per class, where other threads find the blocks again.
- * Pool memory is kept for reuse; slabs left wholly free for a while give
- * their pages back to the system.  Built with VYL_PLAIN_HEAPS
+ * bytes (the block header included) come from size classes 16 bytes apart,
+ * cut from slabs that each belong to one thread, so the common allocation
+ * and release take no lock; a block is handed out at the lowest free
+ * address of the slab its thread is filling.  Pool memory is kept for
+ * reuse; slabs left wholly free serve any class, and give their pages back
+ * to the system after a while.  Built with VYL_PLAIN_HEAPS
  * or with the address checker the pool is off and every block is a plain
  * allocation, so memory checkers see each one (the checker's leak search
  * does not look inside the pool's arenas either).
@@ -29,6 +29,7 @@ namespace vyl::memory_pool {
 constexpr size_t kGranule = 16;
 constexpr size_t kPoolLargest = 512;
 constexpr size_t kClasses = kPoolLargest / kGranule;
+constexpr size_t kSmallestClass = 1; // a block holds the 16-byte header and at least one byte
 
 // The class of a block of total bytes, or kClasses when the pool does not
 // serve it.
@@ -38,7 +39,10 @@ inline size_t class_of(size_t total)
     (void)total;
     return kClasses;
 #else
-    return total <= kPoolLargest ? (total + kGranule - 1) / kGranule - 1 : kClasses;
+    if (total > kPoolLargest)
+        return kClasses;
+    const size_t cls = (total + kGranule - 1) / kGranule - 1;
+    return cls < kSmallestClass ? kSmallestClass : cls;
 #endif
 }
 
@@ -60,11 +64,11 @@ size_t class_at(const void *block);
 bool give_back(void *block);
 
 // Returns to the system the pages of every slab none of whose blocks has
-// been in use for idle_sweeps sweeps or more; the bytes returned.  The pool
-// sweeps itself from its slow paths at most once a second and returns slabs
-// idle for ten sweeps.
+// been in use for idle_sweeps sweeps or more (first taking over the blocks
+// other threads gave back to the caches of threads that ended); the bytes
+// returned.  The pool sweeps itself at most once a second, when a thread
+// begins a slab, and returns slabs idle for ten sweeps.
 size_t return_idle_slabs(uint32_t idle_sweeps);
-
 
 } // namespace vyl::memory_pool
 

@@ -1,9 +1,15 @@
 // Memory blocks, handles and the small-block heaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -355,4 +361,104 @@ TEST(Memory, BlocksMoveBetweenThreads)
     }
     for (char *p : made)
         sysmem_freeptr(p);
+}
+
+#if !defined(VYL_PLAIN_HEAPS) && !defined(__SANITIZE_ADDRESS__) && !defined(MEMORY_TEST_ADDRESS_CHECKER)
+/* Blocks freed in a scattered order, on the thread that made them or on
+   another one, come back in address order slab by slab: what is made
+   together lies together, however the blocks before it were freed. */
+TEST(Memory, FreedBlocksComeBackInAddressOrder)
+{
+    constexpr size_t kBlocks = 4096; // four slabs of 64-byte blocks
+    constexpr size_t kSlab = 64 * 1024;
+    for (bool freed_elsewhere : {false, true}) {
+        std::thread([freed_elsewhere] {
+            std::vector<char *> made(kBlocks);
+            for (char *&p : made)
+                p = sysmem_newptr(48);
+            std::vector<char *> freed(made.begin(), made.end());
+            std::mt19937 shuffle(7);
+            std::shuffle(freed.begin(), freed.end(), shuffle);
+            freed.resize(kBlocks / 2);
+            auto free_all = [&freed] {
+                for (char *p : freed)
+                    sysmem_freeptr(p);
+            };
+            if (freed_elsewhere)
+                std::thread(free_all).join();
+            else
+                free_all();
+            std::set<char *> free_set(freed.begin(), freed.end());
+            std::set<uintptr_t> slabs;
+            size_t reused = 0, descents = 0;
+            char *last = nullptr;
+            for (char *&p : freed) {
+                p = sysmem_newptr(48);
+                ASSERT_NE(p, nullptr);
+                reused += free_set.count(p);
+                descents += last && p < last;
+                slabs.insert(reinterpret_cast<uintptr_t>(p) / kSlab);
+                last = p;
+            }
+            EXPECT_GE(reused, freed.size() * 9 / 10) << "the freed blocks serve again";
+            EXPECT_LE(descents, slabs.size()) << "one slab after another, each from its lowest block";
+            for (char *p : made)
+                if (!free_set.count(p))
+                    sysmem_freeptr(p);
+            free_all();
+        }).join();
+    }
+}
+#endif
+
+/* One thread makes blocks while another frees them as they arrive (as a
+   queue's consumer does), and the maker frees some of its own: no block is
+   handed out while still in use, and every block keeps what was written
+   into it until it is freed. */
+TEST(Memory, BlocksFreedWhileTheirMakerGoesOn)
+{
+    constexpr int kBlocks = 200000;
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<char *> queue;
+    std::map<char *, int> live; // each block in use and the number written into it
+    bool done = false, reused_live = false;
+    std::thread freer([&] {
+        for (;;) {
+            std::vector<char *> batch;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                arrived.wait(hold, [&] { return done || !queue.empty(); });
+                if (queue.empty())
+                    return;
+                batch.swap(queue);
+                for (char *p : batch) {
+                    EXPECT_EQ(std::memcmp(p, &live[p], sizeof(int)), 0) << "a block changed while in use";
+                    live.erase(p);
+                }
+            }
+            for (char *p : batch)
+                sysmem_freeptr(p);
+        }
+    });
+    for (int i = 0; i < kBlocks; ++i) {
+        char *p = sysmem_newptr(sizeof(int) + i % 200);
+        ASSERT_NE(p, nullptr);
+        std::memcpy(p, &i, sizeof i);
+        if (i % 3 == 0) { // one of the maker's own, freed at once
+            sysmem_freeptr(p);
+            continue;
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        reused_live |= !live.emplace(p, i).second;
+        queue.push_back(p);
+        arrived.notify_one();
+    }
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        done = true;
+        arrived.notify_one();
+    }
+    freer.join();
+    EXPECT_FALSE(reused_live) << "a block was handed out again before it was freed";
 }

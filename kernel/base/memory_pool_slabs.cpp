@@ -1,0 +1,193 @@
+/*
+ * Arenas, the map from an address to its slab, and the spare slabs.
+ *
+ * The map from arena number to the arena's slab records is reserved once
+ * and filled as arenas appear.  Spare slabs are
+ * taken last-in-first-out, so the slab freed most recently (still warm)
+ * serves first; those idle for a while give their pages back (the
+ * addresses stay mapped and read as zeros afterwards).
+ */
+#include "memory_pool_slabs.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include <sys/mman.h>
+
+namespace vyl::memory_pool {
+
+std::atomic<uint32_t> g_sweeps{0};
+std::atomic<std::atomic<Slab *> *> g_arena_map{nullptr};
+
+namespace {
+
+constexpr size_t kMostArenas = kArenaNumbers / 1024;
+
+struct Arena {
+    Slab slabs[kSlabsPerArena];
+};
+
+
+// Slabs not yet cut from the newest arena, the spare slabs, and the count
+// of arenas made, all under one lock: a slab changes hands here only once
+// per 64 KB of blocks.
+struct Slabs {
+    std::mutex lock;
+    char *next = nullptr;
+    char *end = nullptr;
+    Slab *spare = nullptr;
+    size_t arenas = 0;
+};
+
+Slabs &slabs()
+{
+    // Never destroyed: threads still release blocks during process exit.
+    static Slabs *const all = new Slabs;
+    return *all;
+}
+
+std::atomic<Slab *> *arena_map()
+{
+    std::atomic<Slab *> *map = g_arena_map.load(std::memory_order_acquire);
+    if (map)
+        return map;
+    // Reserved, not committed: only the pages of arenas in use are touched.
+    void *mapped = mmap(nullptr, kArenaNumbers * sizeof(*map), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    map = static_cast<std::atomic<Slab *> *>(mapped);
+    g_arena_map.store(map, std::memory_order_release);
+    return map;
+}
+
+char *map_aligned_arena()
+{
+    const size_t reserved = 2 * kArenaBytes;
+    void *mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kArenaBytes - 1) & ~(uintptr_t(kArenaBytes) - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const size_t tail = start + reserved - (aligned + kArenaBytes))
+        munmap(reinterpret_cast<void *>(aligned + kArenaBytes), tail);
+    return reinterpret_cast<char *>(aligned);
+}
+
+// A region of address space on huge-page boundaries.  It is not marked for
+// huge pages: with the system's usual "madvise" setting every first touch
+// of such a region would fault in (and clear, and often first compact
+// memory for) a whole 2 MB page, which made a program's first large read
+// pay mostly in system time; the system may still back the region with
+// huge pages when its setting is "always".  The records are allocated
+// cleared, so their pages too are touched only as slabs come into use.
+// Called under the slabs' lock.
+char *new_arena(Slabs &all)
+{
+    std::atomic<Slab *> *map = arena_map();
+    if (!map || all.arenas == kMostArenas)
+        return nullptr;
+    auto *arena = static_cast<Arena *>(std::calloc(1, sizeof(Arena)));
+    char *base = arena ? map_aligned_arena() : nullptr;
+    if (!base) {
+        std::free(arena);
+        return nullptr;
+    }
+    for (size_t i = 0; i < kSlabsPerArena; ++i)
+        arena->slabs[i].base = base + i * kSlabBytes;
+    map[reinterpret_cast<uintptr_t>(base) >> kArenaShift].store(arena->slabs, std::memory_order_release);
+    ++all.arenas;
+    return base;
+}
+
+// A slab nobody has had yet; called under the slabs' lock.
+Slab *fresh_slab(Slabs &all)
+{
+    if (all.next == all.end) {
+        all.next = new_arena(all);
+        all.end = all.next ? all.next + kArenaBytes : nullptr;
+        if (!all.next)
+            return nullptr;
+    }
+    Slab *slab = slab_at(all.next);
+    all.next += kSlabBytes;
+    return slab;
+}
+
+// The most recent spare slab, else a fresh one; untouched tells whether its
+// pages are out of memory (never used, or returned).
+Slab *spare_or_fresh_slab(bool &untouched)
+{
+    Slabs &all = slabs();
+    std::lock_guard<std::mutex> hold(all.lock);
+    Slab *slab = all.spare;
+    untouched = !slab || slab->returned;
+    if (!slab)
+        return fresh_slab(all);
+    all.spare = slab->next;
+    return slab;
+}
+
+void set_all_free(Slab *slab, size_t blocks)
+{
+    const size_t whole = blocks / 64;
+    std::memset(slab->free_bits, 0xFF, whole * sizeof(uint64_t));
+    std::memset(slab->free_bits + whole, 0, (kBitWords - whole) * sizeof(uint64_t));
+    if (const size_t rest = blocks % 64)
+        slab->free_bits[whole] = (uint64_t(1) << rest) - 1;
+}
+
+} // namespace
+
+Slab *acquire_slab(size_t cls, ThreadCache *owner)
+{
+    bool untouched = false;
+    Slab *slab = spare_or_fresh_slab(untouched);
+    if (!slab)
+        return nullptr;
+    // The slab is about to be filled: its pages come in with one system call
+    // rather than a fault each (where the system lacks the call, they fault
+    // in as they are used).
+    if (untouched)
+        madvise(slab->base, kSlabBytes, MADV_POPULATE_WRITE);
+    slab->blocks = static_cast<uint32_t>(kSlabBytes / class_bytes(cls));
+    slab->used = 0;
+    slab->in_list = false;
+    slab->prev = slab->next = nullptr;
+    set_all_free(slab, slab->blocks);
+    slab->owner.store(owner, std::memory_order_release);
+    slab->class_plus_one.store(static_cast<uint8_t>(cls + 1), std::memory_order_release);
+    return slab;
+}
+
+void release_slab(Slab *slab)
+{
+    Slabs &all = slabs();
+    slab->owner.store(nullptr, std::memory_order_release);
+    std::lock_guard<std::mutex> hold(all.lock);
+    slab->idle_since = g_sweeps.load(std::memory_order_relaxed);
+    slab->returned = false;
+    slab->next = all.spare;
+    all.spare = slab;
+}
+
+size_t return_spare_slabs(uint32_t idle_sweeps)
+{
+    Slabs &all = slabs();
+    const uint32_t now = g_sweeps.load(std::memory_order_relaxed);
+    size_t returned = 0;
+    std::lock_guard<std::mutex> hold(all.lock);
+    for (Slab *slab = all.spare; slab; slab = slab->next) {
+        if (slab->returned || now - slab->idle_since < idle_sweeps)
+            continue;
+        madvise(slab->base, kSlabBytes, MADV_DONTNEED);
+        slab->returned = true;
+        returned += kSlabBytes;
+    }
+    return returned;
+}
+
+} // namespace vyl::memory_pool
