@@ -31,7 +31,7 @@
 namespace vyl::outlets {
 
 __thread ThreadRecord t_thread_record asm("vyl_outlets_thread_record")
-    __attribute__((tls_model("initial-exec"), visibility("hidden"))) = kUnstartedRecord;
+    __attribute__((tls_model("local-exec"), visibility("hidden"))) = kUnstartedRecord;
 std::atomic<int32_t> s_outlet_insideoverflow __attribute__((visibility("hidden"))){0};
 std::atomic<uint32_t> g_send_switches __attribute__((visibility("hidden"))){0};
 
@@ -116,16 +116,16 @@ void *overflow_exit(t_outlet *x, ThreadRecord *t, bool tracing, bool master, lon
     return nullptr;
 }
 
-int short_stack_exit(t_outlet *x)
+bool short_first_send(t_outlet *x)
 {
     ThreadRecord &t = t_thread_record;
     if (t.limit == kUnstartedLimit) {
         init_thread_record(t);
-        return kTakeGeneralPath;
+        return true;
     }
     ++t.depth;
     overflow_exit(x, &t, false, false, 0);
-    return 0;
+    return false;
 }
 
 bool short_silenced(t_outlet *x)
@@ -133,16 +133,16 @@ bool short_silenced(t_outlet *x)
     return silenced_by_overflow(t_thread_record, x->o_owner);
 }
 
-int short_settle(int ran_through)
+void *short_settle()
 {
     settle_outermost(t_thread_record);
-    return ran_through;
+    return ran_through();
 }
 
-int short_leave(int ran_through)
+void *short_leave()
 {
     leave_depth(t_thread_record, nullptr, false, 0);
-    return ran_through;
+    return nullptr;
 }
 
 void *abort_exit(t_outlet *x, ThreadRecord *t, bool master, long saved_proxy)
