@@ -273,14 +273,16 @@ inline bool short_goes_on(t_outlet *x)
    through the cached method on a typed outlet, through what
    `find(destination)` answers otherwise (null: it reported the miss, and
    the connection is skipped).  `notify(r)` tells a monitored record's
-   monitor.  False when an overflow silenced the outlet. */
+   monitor.  `first` is the outlet's first record, never null.  False when
+   an overflow silenced the outlet. */
 template <bool Typed, typename Find, typename Call, typename Notify>
 __attribute__((always_inline)) inline bool deliver_value(t_outlet *x, t_dll *first, Find find, Call call,
                                                          Notify notify)
 {
     /* The record's fields are read again after the notice rather than kept
        across it, which keeps the frame small. */
-    for (t_dll *r = first; r; r = r->d_next) {
+    t_dll *r = first;
+    do {
         if constexpr (Typed) {
             /* A record removed meanwhile delivers nothing (release_record). */
             if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
@@ -298,7 +300,7 @@ __attribute__((always_inline)) inline bool deliver_value(t_outlet *x, t_dll *fir
         }
         if (!short_goes_on(x))
             return false;
-    }
+    } while ((r = r->d_next));
     return true;
 }
 
@@ -316,7 +318,8 @@ __attribute__((always_inline)) inline void *fast_send(t_outlet *x, Find find, Ca
     if (!first)
         return ran_through();
     return in_short_frame(
-        x, [&] { return deliver_value<Typed>(x, first, find, call, notify); }, general);
+        x, [&]() __attribute__((always_inline)) { return deliver_value<Typed>(x, first, find, call, notify); },
+        general);
 }
 
 } // namespace vyl::outlets

@@ -260,17 +260,20 @@ auto call_with(Value... value)
     return [value...](method fn, void *destination) { call_as<void *>(fn, destination, value...); };
 }
 
-/* The lookup of the untyped short frame. */
+/* The lookup of the untyped short frame; an object, so that it is
+   inlined where the frame calls it. */
 template <t_symbol **Selector>
-__attribute__((always_inline)) inline method find_exact(void *destination)
-{
-    /* A remembered answer is the class's own method when it bears the
-       selector (else it is the class's "anything"). */
-    const t_messlist *known = vyl::answers::find(static_cast<t_object *>(destination), *Selector);
-    if (known && known->m_sym == *Selector && known->m_fun)
-        return known->m_fun;
-    return exact_method(destination, *Selector);
-}
+struct FindExact {
+    __attribute__((always_inline)) method operator()(void *destination) const
+    {
+        /* A remembered answer is the class's own method when it bears the
+           selector (else it is the class's "anything"). */
+        const t_messlist *known = vyl::answers::find(static_cast<t_object *>(destination), *Selector);
+        if (known && known->m_sym == *Selector && known->m_fun)
+            return known->m_fun;
+        return exact_method(destination, *Selector);
+    }
+};
 
 /* The whole frame of a one-value send (bang carries no value), for what
    the short frames leave. */
@@ -299,7 +302,7 @@ __attribute__((noinline)) void *send_untyped(t_outlet *x, Value... value)
 {
     if (__builtin_expect(!x || x->o_sym, 0))
         return framed<Selector>(x, value...);
-    return fast_send<false>(x, find_exact<Selector>, call_with(value...), notify_of<Selector>(value...),
+    return fast_send<false>(x, FindExact<Selector>{}, call_with(value...), notify_of<Selector>(value...),
                             framed_later<Selector>(x, value...));
 }
 
@@ -310,8 +313,8 @@ __attribute__((noinline)) void *send_typed_fan(t_outlet *x, Value... value)
     t_dll *first = x->o_dll;
     return in_short_frame(
         x,
-        [&] {
-            return deliver_value<true>(x, first, find_exact<Selector>, call_with(value...),
+        [&]() __attribute__((always_inline)) {
+            return deliver_value<true>(x, first, FindExact<Selector>{}, call_with(value...),
                                        notify_of<Selector>(value...));
         },
         framed_later<Selector>(x, value...));
@@ -333,7 +336,7 @@ __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... val
         return send_typed_fan<Selector>(x, value...);
     return in_short_frame(
         x,
-        [&] {
+        [&]() __attribute__((always_inline)) {
             call_as<void *>(only->d_fn, only->d_x, value...);
             return short_goes_on(x);
         },
