@@ -245,10 +245,11 @@ __attribute__((noinline, cold)) void *short_stack_exit(General general, t_outlet
 
 /* The short frame around `deliver()`: the stack comparison, which also
    finds the thread's first send (then `general()` serves it), and the
-   depth count; the outermost send settles what its thread left pending.
-   `deliver()` answers false when an overflow silenced the outlet.  The
-   record's fields are each reached relative to the thread pointer, so the
-   frame keeps no register for the record. */
+   depth count; the outermost send frees the records removed meanwhile.
+   `deliver()` answers false when an overflow silenced the outlet, and so
+   always when the thread overflowed: an overflow it answers true for has
+   nothing left to settle.  The record's fields are each reached relative
+   to the thread pointer, so the frame keeps no register for the record. */
 template <typename Deliver, typename General>
 __attribute__((always_inline)) inline void *in_short_frame(t_outlet *x, Deliver deliver, General general)
 {
@@ -257,8 +258,7 @@ __attribute__((always_inline)) inline void *in_short_frame(t_outlet *x, Deliver 
     ++t_thread_record.depth;
     if (__builtin_expect(!deliver(), 0))
         return short_leave();
-    if (--t_thread_record.depth == 0 &&
-        __builtin_expect(t_thread_record.overflow || t_thread_record.retired, 0))
+    if (--t_thread_record.depth == 0 && __builtin_expect(t_thread_record.retired != nullptr, 0))
         return short_settle();
     return ran_through();
 }
@@ -267,6 +267,14 @@ __attribute__((always_inline)) inline void *in_short_frame(t_outlet *x, Deliver 
 inline bool short_goes_on(t_outlet *x)
 {
     return !overflow_pending() || !short_silenced(x);
+}
+
+/* After the last delivery of a send there is nothing left to cut short:
+   only the thread's own overflow, which every enclosing send answers
+   with 0, is looked at, and the outlet is not needed any more. */
+inline bool short_last_went_through()
+{
+    return __builtin_expect(t_thread_record.overflow == 0, 1);
 }
 
 /* The deliveries of one outlet inside the short frame, each one call:

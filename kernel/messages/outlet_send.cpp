@@ -321,9 +321,8 @@ __attribute__((noinline)) void *send_typed_fan(t_outlet *x, Value... value)
 }
 
 /* A send through an outlet of the value's type.  The usual cord, one
-   connection without a monitor, is delivered here: the frame keeps only
-   the outlet across the call (for the overflow test after it), and the
-   value stays where the caller put it. */
+   connection without a monitor, is delivered here: the frame keeps
+   nothing across the call, and the value stays where the caller put it. */
 template <t_symbol **Selector, typename... Value>
 __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... value)
 {
@@ -338,7 +337,7 @@ __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... val
         x,
         [&]() __attribute__((always_inline)) {
             call_as<void *>(only->d_fn, only->d_x, value...);
-            return short_goes_on(x);
+            return short_last_went_through();
         },
         framed_later<Selector>(x, value...));
 }
