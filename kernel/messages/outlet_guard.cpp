@@ -59,6 +59,7 @@ void end_overflow(ThreadRecord &t)
 {
     t_object *owner = t.overflow_owner;
     t.overflow = 0;
+    t.depth -= kUnwinding;
     t.overflow_owner = nullptr;
     object_patcher_disableoutlets(owner);
     lower_overflow_count();
@@ -75,7 +76,7 @@ void init_thread_record(ThreadRecord &t)
 void release_record(t_dll *r)
 {
     ThreadRecord &t = t_thread_record;
-    if (t.depth == 0) {
+    if (depth_count(t) == 0) {
         free_record(r);
         return;
     }
@@ -109,6 +110,7 @@ void *overflow_exit(t_outlet *x, ThreadRecord *t, bool tracing, bool master, lon
     t->overflow_owner = x->o_owner;
     if (!t->overflow) {
         t->overflow = 1;
+        t->depth += kUnwinding;
         raise_overflow_count();
         note_delivery_change();
     }
@@ -133,10 +135,13 @@ bool short_silenced(t_outlet *x)
     return silenced_by_overflow(t_thread_record, x->o_owner);
 }
 
-void *short_settle()
+void *short_end()
 {
-    settle_outermost(t_thread_record);
-    return ran_through();
+    ThreadRecord &t = t_thread_record;
+    const bool overflowed = t.overflow != 0;
+    if (depth_count(t) == 0)
+        settle_outermost(t);
+    return overflowed ? nullptr : ran_through();
 }
 
 void *short_leave()
@@ -148,7 +153,7 @@ void *short_leave()
 void *abort_exit(t_outlet *x, ThreadRecord *t, bool master, long saved_proxy)
 {
     leave_depth(*t, x->o_owner, master, saved_proxy);
-    trace::after_abort(x, t->depth);
+    trace::after_abort(x, depth_count(*t));
     return nullptr;
 }
 

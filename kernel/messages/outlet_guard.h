@@ -32,7 +32,7 @@ namespace vyl::outlets {
    position, so that the first send finds it out in the stack comparison
    and no send tests for it apart. */
 struct ThreadRecord {
-    t_atom_long depth;          /* outlet calls in progress on this thread */
+    t_atom_long depth;          /* outlet calls in progress on this thread, see kUnwinding */
     uintptr_t limit;            /* lowest stack address a send may use; above every address until the first send */
     t_object *overflow_owner;   /* owner of the outlet that found the stack exhausted */
     t_atom_long overflow;       /* 1 from the overflow until the outermost send returns */
@@ -41,6 +41,17 @@ struct ThreadRecord {
 
 constexpr uintptr_t kUnstartedLimit = UINTPTR_MAX;
 constexpr ThreadRecord kUnstartedRecord{0, kUnstartedLimit, nullptr, 0, nullptr};
+
+/* Added to the depth while the overflow flag is set, which makes it
+   negative: the short frame's one test of the depth it leaves finds both
+   the outermost send and an overflow to answer.  depth_count() is the
+   number of calls. */
+constexpr t_atom_long kUnwinding = INT64_MIN;
+
+inline t_atom_long depth_count(const ThreadRecord &t)
+{
+    return t.depth & INT64_MAX;
+}
 
 /* Plain thread storage with a constant start: the record needs no
    construction.  The kernel is linked into the application itself, never
@@ -137,7 +148,8 @@ inline void leave_depth(ThreadRecord &t, t_object *owner, bool master, long save
 {
     if (__builtin_expect(master, 0))
         proxy_exitoutlet_formaster(owner, saved_proxy);
-    if (--t.depth == 0 && __builtin_expect(t.overflow || t.retired, 0))
+    --t.depth;
+    if (depth_count(t) == 0 && __builtin_expect(t.overflow || t.retired, 0))
         settle_outermost(t);
 }
 
@@ -225,12 +237,13 @@ __attribute__((always_inline)) inline bool short_frame_serves(const t_outlet *x)
 /* The short frame's exits, out of line: the stack comparison failed
    (true: it was the thread's first send, whose limit is now known; false:
    an overflow, whose exit was taken), an overflow is pending after a
-   delivery (whether the outlet goes on), the outermost send settling what
-   its thread left pending (the send ran through), and leaving the depth
-   after an outlet was silenced (the send was cut short). */
+   delivery (whether the outlet goes on), the end of a send that left the
+   depth at 0 with records to free or below 0 (the thread overflowed: it
+   was cut short), and leaving the depth after an outlet was silenced (the
+   send was cut short). */
 __attribute__((noinline, cold)) bool short_first_send(t_outlet *x);
 __attribute__((noinline, cold)) bool short_silenced(t_outlet *x);
-__attribute__((noinline, cold)) void *short_settle();
+__attribute__((noinline, cold)) void *short_end();
 __attribute__((noinline, cold)) void *short_leave();
 
 /* The thread's first send or an overflow.  `general()`, which serves the
@@ -243,13 +256,25 @@ __attribute__((noinline, cold)) void *short_stack_exit(General general, t_outlet
     return short_first_send(x) ? general() : nullptr;
 }
 
+/* Leaves one level of the thread's depth and answers whether the send was
+   nested in another and its thread did not overflow: one instruction on
+   the field, whose flags answer, so that the test needs no copy of it. */
+__attribute__((always_inline)) inline bool leave_nested()
+{
+    bool nested;
+    asm("subq $1, %0" : "+m"(t_thread_record.depth), "=@ccg"(nested));
+    return nested;
+}
+
 /* The short frame around `deliver()`: the stack comparison, which also
    finds the thread's first send (then `general()` serves it), and the
-   depth count; the outermost send frees the records removed meanwhile.
-   `deliver()` answers false when an overflow silenced the outlet, and so
-   always when the thread overflowed: an overflow it answers true for has
-   nothing left to settle.  The record's fields are each reached relative
-   to the thread pointer, so the frame keeps no register for the record. */
+   depth count.  `deliver()` answers false when an overflow silenced the
+   outlet; after the last delivery of a send there is nothing left to cut
+   short, and the one test of the depth it leaves finds the thread's own
+   overflow (which every enclosing send answers with 0) and the outermost
+   send, which frees the records removed meanwhile.  The record's fields
+   are each reached relative to the thread pointer, so the frame keeps no
+   register for the record. */
 template <typename Deliver, typename General>
 __attribute__((always_inline)) inline void *in_short_frame(t_outlet *x, Deliver deliver, General general)
 {
@@ -258,8 +283,9 @@ __attribute__((always_inline)) inline void *in_short_frame(t_outlet *x, Deliver 
     ++t_thread_record.depth;
     if (__builtin_expect(!deliver(), 0))
         return short_leave();
-    if (--t_thread_record.depth == 0 && __builtin_expect(t_thread_record.retired != nullptr, 0))
-        return short_settle();
+    if (__builtin_expect(!leave_nested(), 0))
+        if (t_thread_record.depth != 0 || t_thread_record.retired)
+            return short_end();
     return ran_through();
 }
 
@@ -269,13 +295,6 @@ inline bool short_goes_on(t_outlet *x)
     return !overflow_pending() || !short_silenced(x);
 }
 
-/* After the last delivery of a send there is nothing left to cut short:
-   only the thread's own overflow, which every enclosing send answers
-   with 0, is looked at, and the outlet is not needed any more. */
-inline bool short_last_went_through()
-{
-    return __builtin_expect(t_thread_record.overflow == 0, 1);
-}
 
 /* The deliveries of one outlet inside the short frame, each one call:
    through the cached method on a typed outlet, through what

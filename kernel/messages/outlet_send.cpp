@@ -337,7 +337,7 @@ __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... val
         x,
         [&]() __attribute__((always_inline)) {
             call_as<void *>(only->d_fn, only->d_x, value...);
-            return short_last_went_through();
+            return true;
         },
         framed_later<Selector>(x, value...));
 }
