@@ -1,7 +1,8 @@
 // The shapes of the side-by-side benchmarks against a peer patching system,
 // built from small classes of the kind plug-ins write (a number store with
-// a cold inlet, arithmetic with an argument inlet, a gate, a bang splitter,
-// a message that sends four selectors, route- and select-like objects):
+// a cold inlet, one class per arithmetic operator with an argument inlet,
+// a gate, a bang splitter, a message that sends four selectors, route- and
+// select-like objects):
 //
 // - PeerDispatch: one iteration is a bang into "t b b" whose right outlet
 //   bangs a counter (f x + 1) and whose left bangs a store that the counter
@@ -82,20 +83,31 @@ Store *new_store()
 }
 
 /* "+ n", "* n", "- n": the left inlet computes and sends, the right one
-   sets the argument. */
+   sets the argument.  Each operator is a class of its own, as in the
+   peer. */
 enum class Op { add, multiply, subtract };
 
 struct Arith {
     t_object ob;
-    Op op;
     t_atom_long arg;
     t_outlet *out;
 };
 
+template <Op op>
+t_atom_long apply(t_atom_long n, t_atom_long arg)
+{
+    if constexpr (op == Op::add)
+        return n + arg;
+    else if constexpr (op == Op::multiply)
+        return n * arg;
+    else
+        return n - arg;
+}
+
+template <Op op>
 void arith_int(Arith *x, t_atom_long n)
 {
-    t_atom_long r = x->op == Op::add ? n + x->arg : x->op == Op::multiply ? n * x->arg : n - x->arg;
-    outlet_int(x->out, r);
+    outlet_int(x->out, apply<op>(n, x->arg));
 }
 
 void arith_in1(Arith *x, t_atom_long n)
@@ -103,19 +115,24 @@ void arith_in1(Arith *x, t_atom_long n)
     x->arg = n;
 }
 
+template <Op op>
+t_class *arith_class(const char *name)
+{
+    t_class *made = make_class(name, sizeof(Arith));
+    class_addmethod(made, as_fn(arith_int<op>), "int", ATOMTYPE_LONG, 0);
+    class_addmethod(made, as_fn(arith_in1), "in1", ATOMTYPE_LONG, 0);
+    finish_class(made);
+    return made;
+}
+
 Arith *new_arith(Op op, t_atom_long arg)
 {
-    static t_class *c = [] {
-        t_class *made = make_class("peer_arith", sizeof(Arith));
-        class_addmethod(made, as_fn(arith_int), "int", ATOMTYPE_LONG, 0);
-        class_addmethod(made, as_fn(arith_in1), "in1", ATOMTYPE_LONG, 0);
-        finish_class(made);
-        return made;
-    }();
-    auto *x = static_cast<Arith *>(object_alloc(c));
+    static t_class *plus = arith_class<Op::add>("peer_plus");
+    static t_class *times = arith_class<Op::multiply>("peer_times");
+    static t_class *minus = arith_class<Op::subtract>("peer_minus");
+    auto *x = static_cast<Arith *>(object_alloc(op == Op::add ? plus : op == Op::multiply ? times : minus));
     intin(x, 1);
     x->out = intout(x);
-    x->op = op;
     x->arg = arg;
     return x;
 }

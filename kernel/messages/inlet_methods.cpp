@@ -44,15 +44,24 @@ method passed_method(t_inlet *x, t_symbol *s)
     return x->i_dest ? getfn(x->i_dest, s) : nullptr;
 }
 
-void inlet_bang(t_inlet *x)
+/* A bang into an inlet made for no selector or for another one. */
+__attribute__((noinline)) void inlet_bang_passed(t_inlet *x)
 {
-    if (x->i_from == ps_bang)
-        call_as<void *>(x->i_fn, x->i_dest);
-    else if (!x->i_from) {
+    if (!x->i_from) {
         if (method fn = passed_method(x, ps_bang))
             call_as<void *>(fn, x->i_dest);
     } else
         object_error(x->i_owner, "inlet: bang: wrong message %s", name_of(x->i_from));
+}
+
+/* Each number method keeps the inlet's own selector apart, so that the
+   common case is a plain jump to the method. */
+void inlet_bang(t_inlet *x)
+{
+    if (x->i_from == ps_bang)
+        call_as<void *>(x->i_fn, x->i_dest);
+    else
+        inlet_bang_passed(x);
 }
 
 /* An int into an inlet that does not take ints as such. */
@@ -67,7 +76,6 @@ __attribute__((noinline)) void inlet_int_converted(t_inlet *x, t_atom_long n)
         object_error(x->i_owner, "inlet: int: wrong message or type %s", name_of(x->i_from));
 }
 
-/* The typed case alone, so that it is a plain jump to the method. */
 void inlet_int(t_inlet *x, t_atom_long n)
 {
     if (x->i_from == ps_int)
@@ -76,17 +84,24 @@ void inlet_int(t_inlet *x, t_atom_long n)
         inlet_int_converted(x, n);
 }
 
-void inlet_float(t_inlet *x, double f)
+/* A float into an inlet that does not take floats as such. */
+__attribute__((noinline)) void inlet_float_converted(t_inlet *x, double f)
 {
-    if (x->i_from == ps_float)
-        call_as<void *>(x->i_fn, x->i_dest, f);
-    else if (x->i_from == ps_int)
+    if (x->i_from == ps_int)
         call_as<void *>(x->i_fn, x->i_dest, vyl::atoms::float_to_long(f));
     else if (!x->i_from) {
         if (method fn = passed_method(x, ps_float))
             call_as<void *>(fn, x->i_dest, f);
     } else
         object_error(x->i_owner, "inlet: float: wrong message or type %s", name_of(x->i_from));
+}
+
+void inlet_float(t_inlet *x, double f)
+{
+    if (x->i_from == ps_float)
+        call_as<void *>(x->i_fn, x->i_dest, f);
+    else
+        inlet_float_converted(x, f);
 }
 
 void inlet_fixfix(t_inlet *x, t_atom_long a, t_atom_long b)

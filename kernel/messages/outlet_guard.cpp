@@ -31,7 +31,7 @@
 namespace vyl::outlets {
 
 __thread ThreadRecord t_thread_record asm("vyl_outlets_thread_record")
-    __attribute__((tls_model("initial-exec"), visibility("hidden"))) = kUnstartedRecord;
+    __attribute__((tls_model("local-exec"), visibility("hidden"))) = kUnstartedRecord;
 std::atomic<int32_t> s_outlet_insideoverflow __attribute__((visibility("hidden"))){0};
 std::atomic<uint32_t> g_send_switches __attribute__((visibility("hidden"))){0};
 
@@ -59,6 +59,7 @@ void end_overflow(ThreadRecord &t)
 {
     t_object *owner = t.overflow_owner;
     t.overflow = 0;
+    t.depth -= kUnwinding;
     t.overflow_owner = nullptr;
     object_patcher_disableoutlets(owner);
     lower_overflow_count();
@@ -75,7 +76,7 @@ void init_thread_record(ThreadRecord &t)
 void release_record(t_dll *r)
 {
     ThreadRecord &t = t_thread_record;
-    if (t.depth == 0) {
+    if (depth_count(t) == 0) {
         free_record(r);
         return;
     }
@@ -109,6 +110,7 @@ void *overflow_exit(t_outlet *x, ThreadRecord *t, bool tracing, bool master, lon
     t->overflow_owner = x->o_owner;
     if (!t->overflow) {
         t->overflow = 1;
+        t->depth += kUnwinding;
         raise_overflow_count();
         note_delivery_change();
     }
@@ -116,16 +118,16 @@ void *overflow_exit(t_outlet *x, ThreadRecord *t, bool tracing, bool master, lon
     return nullptr;
 }
 
-int short_stack_exit(t_outlet *x)
+bool short_first_send(t_outlet *x)
 {
     ThreadRecord &t = t_thread_record;
     if (t.limit == kUnstartedLimit) {
         init_thread_record(t);
-        return kTakeGeneralPath;
+        return true;
     }
     ++t.depth;
     overflow_exit(x, &t, false, false, 0);
-    return 0;
+    return false;
 }
 
 bool short_silenced(t_outlet *x)
@@ -133,22 +135,25 @@ bool short_silenced(t_outlet *x)
     return silenced_by_overflow(t_thread_record, x->o_owner);
 }
 
-int short_settle(int ran_through)
+void *short_end()
 {
-    settle_outermost(t_thread_record);
-    return ran_through;
+    ThreadRecord &t = t_thread_record;
+    const bool overflowed = t.overflow != 0;
+    if (depth_count(t) == 0)
+        settle_outermost(t);
+    return overflowed ? nullptr : ran_through();
 }
 
-int short_leave(int ran_through)
+void *short_leave()
 {
     leave_depth(t_thread_record, nullptr, false, 0);
-    return ran_through;
+    return nullptr;
 }
 
 void *abort_exit(t_outlet *x, ThreadRecord *t, bool master, long saved_proxy)
 {
     leave_depth(*t, x->o_owner, master, saved_proxy);
-    trace::after_abort(x, t->depth);
+    trace::after_abort(x, depth_count(*t));
     return nullptr;
 }
 

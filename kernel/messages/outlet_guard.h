@@ -32,7 +32,7 @@ namespace vyl::outlets {
    position, so that the first send finds it out in the stack comparison
    and no send tests for it apart. */
 struct ThreadRecord {
-    t_atom_long depth;          /* outlet calls in progress on this thread */
+    t_atom_long depth;          /* outlet calls in progress on this thread, see kUnwinding */
     uintptr_t limit;            /* lowest stack address a send may use; above every address until the first send */
     t_object *overflow_owner;   /* owner of the outlet that found the stack exhausted */
     t_atom_long overflow;       /* 1 from the overflow until the outermost send returns */
@@ -42,27 +42,30 @@ struct ThreadRecord {
 constexpr uintptr_t kUnstartedLimit = UINTPTR_MAX;
 constexpr ThreadRecord kUnstartedRecord{0, kUnstartedLimit, nullptr, 0, nullptr};
 
-/* Plain thread storage with a constant start: the record needs no
-   construction, so reaching it is one access relative to the thread
-   pointer.  The assembler name lets thread_record_here() name it. */
-extern __thread ThreadRecord t_thread_record asm("vyl_outlets_thread_record")
-    __attribute__((tls_model("initial-exec"), visibility("hidden")));
+/* Added to the depth while the overflow flag is set, which makes it
+   negative: the short frame's one test of the depth it leaves finds both
+   the outermost send and an overflow to answer.  depth_count() is the
+   number of calls. */
+constexpr t_atom_long kUnwinding = INT64_MIN;
 
-/* The address of the thread's record, worked out where it is asked for
-   (the thread pointer plus the record's offset) instead of being kept in a
-   register across the deliveries of a send: the short frame then saves one
-   register fewer and needs no stack of its own. */
-__attribute__((always_inline)) inline ThreadRecord *thread_record_here()
+inline t_atom_long depth_count(const ThreadRecord &t)
 {
-    ThreadRecord *t;
-    asm volatile("mov %%fs:0, %0\n\tadd vyl_outlets_thread_record@gottpoff(%%rip), %0" : "=r"(t));
-    return t;
+    return t.depth & INT64_MAX;
 }
+
+/* Plain thread storage with a constant start: the record needs no
+   construction.  The kernel is linked into the application itself, never
+   into a shared object, so the record lies at an offset from the thread
+   pointer that the link fixes (the local-exec model): each field is one
+   operand relative to the thread pointer, and no send keeps the record's
+   address in a register.  The assembler name keeps the symbol plain. */
+extern __thread ThreadRecord t_thread_record asm("vyl_outlets_thread_record")
+    __attribute__((tls_model("local-exec"), visibility("hidden")));
 
 /* The proxy through which the message now delivered on this thread
    entered its owner, or null (proxy.cpp).  While it is null, the proxy
    hand-over of a send changes nothing. */
-extern __thread t_proxy *t_activeproxy __attribute__((tls_model("initial-exec"), visibility("hidden")));
+extern __thread t_proxy *t_activeproxy __attribute__((tls_model("local-exec"), visibility("hidden")));
 
 /* Non-zero while some thread unwinds an overflow or some patcher has its
    outlets disabled.  Changed only through the two calls below, which keep
@@ -81,15 +84,15 @@ inline void lower_overflow_count()
     g_send_switches.fetch_sub(kSwitchOverflowUnit);
 }
 
-/* The stack pointer of the calling frame, the position the guard compares
-   with the limit (x86-64: the kernel runs on nothing else).  Read from
-   the register, so that it is the real stack even where a checker moves
-   locals elsewhere. */
-__attribute__((always_inline)) inline uintptr_t stack_position()
+/* Whether the calling frame lies at or below the thread's stack limit
+   (x86-64: the kernel runs on nothing else).  The stack pointer is
+   compared in its register with the field in memory, one instruction, and
+   it is the real stack even where a checker moves locals elsewhere. */
+__attribute__((always_inline)) inline bool stack_exhausted(const ThreadRecord &t)
 {
-    uintptr_t sp;
-    asm("mov %%rsp, %0" : "=r"(sp));
-    return sp;
+    bool exhausted;
+    asm("cmp %%rsp, %1" : "=@ccae"(exhausted) : "m"(t.limit));
+    return exhausted;
 }
 
 /* The "eventprobing" switch: whether sends record into their outlet's
@@ -145,7 +148,8 @@ inline void leave_depth(ThreadRecord &t, t_object *owner, bool master, long save
 {
     if (__builtin_expect(master, 0))
         proxy_exitoutlet_formaster(owner, saved_proxy);
-    if (--t.depth == 0 && __builtin_expect(t.overflow || t.retired, 0))
+    --t.depth;
+    if (depth_count(t) == 0 && __builtin_expect(t.overflow || t.retired, 0))
         settle_outermost(t);
 }
 
@@ -175,7 +179,7 @@ __attribute__((always_inline)) inline void *run_send(t_outlet *x, Shown shown, W
     send.tracing = trace::active();
     if (__builtin_expect(send.tracing, 0) && !trace::push(x, shown()))
         return abort_exit(x, &t, master, saved_proxy);
-    if (__builtin_expect(stack_position() <= t.limit, 0))
+    if (__builtin_expect(stack_exhausted(t), 0))
         return overflow_exit(x, &t, send.tracing, master, saved_proxy);
     const bool ran_through = walk(send);
     if (__builtin_expect(send.tracing, 0))
@@ -205,8 +209,11 @@ __attribute__((always_inline)) inline bool announce_delivery(Send send, t_dll *r
     return true;
 }
 
-/* What the fast path leaves to the general one. */
-constexpr int kTakeGeneralPath = -1;
+/* The value of a send that ran through. */
+inline void *ran_through()
+{
+    return reinterpret_cast<void *>(1);
+}
 
 /* Whether the short frames may serve sends now: nothing is traced or
    recorded and no overflow is pending. */
@@ -215,29 +222,94 @@ inline bool short_frame_open()
     return __builtin_expect(send_switches_off(), 1);
 }
 
-/* The short frame's exits, out of line: the stack comparison failed (the
-   thread's first send, which leaves the send to the general frame, or an
-   overflow: 0), an overflow is pending after a delivery (whether the
-   outlet goes on), the outermost send settling what its thread left
-   pending, and leaving the depth after an outlet was silenced (both answer
-   `ran_through`). */
-__attribute__((noinline, cold)) int short_stack_exit(t_outlet *x);
+/* Whether the short frame serves a send out of `x` (not null): the outlet
+   is enabled, its owner hands no proxy number over (the outlet's own bit
+   says it never does, see kOutletFlagProxyOwner, or no proxy is
+   delivering on this thread) and the short frame is open. */
+__attribute__((always_inline)) inline bool short_frame_serves(const t_outlet *x)
+{
+    if (__builtin_expect(x->o_flags & (OUTLET_FLAG_DISABLED | kOutletFlagProxyOwner), 0))
+        if ((x->o_flags & OUTLET_FLAG_DISABLED) || t_activeproxy)
+            return false;
+    return short_frame_open();
+}
+
+/* The short frame's exits, out of line: the stack comparison failed
+   (true: it was the thread's first send, whose limit is now known; false:
+   an overflow, whose exit was taken), an overflow is pending after a
+   delivery (whether the outlet goes on), the end of a send that left the
+   depth at 0 with records to free or below 0 (the thread overflowed: it
+   was cut short), and leaving the depth after an outlet was silenced (the
+   send was cut short). */
+__attribute__((noinline, cold)) bool short_first_send(t_outlet *x);
 __attribute__((noinline, cold)) bool short_silenced(t_outlet *x);
-__attribute__((noinline, cold)) int short_settle(int ran_through);
-__attribute__((noinline, cold)) int short_leave(int ran_through);
+__attribute__((noinline, cold)) void *short_end();
+__attribute__((noinline, cold)) void *short_leave();
+
+/* The thread's first send or an overflow.  `general()`, which serves the
+   first send, comes by value with what it sends, so that the short frame
+   keeps nothing of it across this call; it comes first, so that the send's
+   own words stay in the registers they came in. */
+template <typename General>
+__attribute__((noinline, cold)) void *short_stack_exit(General general, t_outlet *x)
+{
+    return short_first_send(x) ? general() : nullptr;
+}
+
+/* Leaves one level of the thread's depth and answers whether the send was
+   nested in another and its thread did not overflow: one instruction on
+   the field, whose flags answer, so that the test needs no copy of it. */
+__attribute__((always_inline)) inline bool leave_nested()
+{
+    bool nested;
+    asm("subq $1, %0" : "+m"(t_thread_record.depth), "=@ccg"(nested));
+    return nested;
+}
+
+/* The short frame around `deliver()`: the stack comparison, which also
+   finds the thread's first send (then `general()` serves it), and the
+   depth count.  `deliver()` answers false when an overflow silenced the
+   outlet; after the last delivery of a send there is nothing left to cut
+   short, and the one test of the depth it leaves finds the thread's own
+   overflow (which every enclosing send answers with 0) and the outermost
+   send, which frees the records removed meanwhile.  The record's fields
+   are each reached relative to the thread pointer, so the frame keeps no
+   register for the record. */
+template <typename Deliver, typename General>
+__attribute__((always_inline)) inline void *in_short_frame(t_outlet *x, Deliver deliver, General general)
+{
+    if (__builtin_expect(stack_exhausted(t_thread_record), 0))
+        return short_stack_exit(general, x);
+    ++t_thread_record.depth;
+    if (__builtin_expect(!deliver(), 0))
+        return short_leave();
+    if (__builtin_expect(!leave_nested(), 0))
+        if (t_thread_record.depth != 0 || t_thread_record.retired)
+            return short_end();
+    return ran_through();
+}
+
+/* After a delivery in the short frame: whether the outlet goes on. */
+inline bool short_goes_on(t_outlet *x)
+{
+    return !overflow_pending() || !short_silenced(x);
+}
+
 
 /* The deliveries of one outlet inside the short frame, each one call:
    through the cached method on a typed outlet, through what
    `find(destination)` answers otherwise (null: it reported the miss, and
    the connection is skipped).  `notify(r)` tells a monitored record's
-   monitor.  False when an overflow silenced the outlet. */
+   monitor.  `first` is the outlet's first record, never null.  False when
+   an overflow silenced the outlet. */
 template <bool Typed, typename Find, typename Call, typename Notify>
 __attribute__((always_inline)) inline bool deliver_value(t_outlet *x, t_dll *first, Find find, Call call,
                                                          Notify notify)
 {
     /* The record's fields are read again after the notice rather than kept
        across it, which keeps the frame small. */
-    for (t_dll *r = first; r; r = r->d_next) {
+    t_dll *r = first;
+    do {
         if constexpr (Typed) {
             /* A record removed meanwhile delivers nothing (release_record). */
             if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
@@ -253,41 +325,28 @@ __attribute__((always_inline)) inline bool deliver_value(t_outlet *x, t_dll *fir
                 notify(r);
             call(target, r->d_x);
         }
-        if (overflow_pending() && short_silenced(x))
+        if (!short_goes_on(x))
             return false;
-    }
+    } while ((r = r->d_next));
     return true;
 }
 
-/* The common case of a send, before the general frame: the outlet is
-   enabled, its owner hands no proxy number over (the outlet's own bit says
-   it never does, see kOutletFlagProxyOwner, or no proxy is delivering on
-   this thread) and the short frame is open.  Then the frame is the depth
-   count and the stack comparison around the deliveries.  Answers 1 or 0 as
-   a send does, or kTakeGeneralPath, before doing anything, when the case
-   does not hold. */
-template <bool Typed, typename Find, typename Call, typename Notify>
-__attribute__((always_inline)) inline int fast_send(t_outlet *x, Find find, Call call, Notify notify)
+/* The common case of a send, before the general frame: the short frame
+   serves it (short_frame_serves), and an outlet without connections is
+   done with at once, with no depth to count and no stack to guard.
+   Otherwise `general()` serves the send. */
+template <bool Typed, typename Find, typename Call, typename Notify, typename General>
+__attribute__((always_inline)) inline void *fast_send(t_outlet *x, Find find, Call call, Notify notify,
+                                                      General general)
 {
-    if (__builtin_expect(!x || (x->o_flags & (OUTLET_FLAG_DISABLED | kOutletFlagProxyOwner)), 0))
-        if (!x || (x->o_flags & OUTLET_FLAG_DISABLED) || t_activeproxy)
-            return kTakeGeneralPath;
-    if (!short_frame_open())
-        return kTakeGeneralPath;
-    /* Nothing to deliver: no depth to count, no stack to guard. */
+    if (__builtin_expect(!x || !short_frame_serves(x), 0))
+        return general();
     t_dll *first = x->o_dll;
     if (!first)
-        return 1;
-    ThreadRecord *t = thread_record_here();
-    if (__builtin_expect(stack_position() <= t->limit, 0))
-        return short_stack_exit(x);
-    ++t->depth;
-    if (__builtin_expect(!deliver_value<Typed>(x, first, find, call, notify), 0))
-        return short_leave(0);
-    t = thread_record_here();
-    if (--t->depth == 0 && __builtin_expect(t->overflow || t->retired, 0))
-        return short_settle(1);
-    return 1;
+        return ran_through();
+    return in_short_frame(
+        x, [&]() __attribute__((always_inline)) { return deliver_value<Typed>(x, first, find, call, notify); },
+        general);
 }
 
 } // namespace vyl::outlets

@@ -266,7 +266,7 @@ __attribute__((always_inline)) inline void send_planned(t_outlet *const *outlets
 {
     ThreadRecord &t = thread_record();
     const uint64_t changes = delivery_changes();
-    if (__builtin_expect(!plan || !short_frame_open() || stack_position() <= t.limit ||
+    if (__builtin_expect(!plan || !short_frame_open() || stack_exhausted(t) ||
                              !plan_serves(*plan, outlets, count, version, m.selector(), changes),
                          0)) {
         send_plainly(outlets, 0, count, m);

@@ -136,18 +136,39 @@ private:
     mutable t_atom atom_;
 };
 
-/* Records a number send into the outlet's cache. */
+/* The message a bang send shows. */
+class BangShown {
+public:
+    explicit BangShown(t_symbol *selector) : selector_(selector) {}
+    trace::Message operator()() const { return {selector_, 0, nullptr}; }
+
+private:
+    t_symbol *selector_;
+};
+
+BangShown shown_of(t_symbol *selector)
+{
+    return BangShown(selector);
+}
+
 template <typename Number>
-void record_number(t_outlet *x, t_symbol *selector, Number value)
+NumberShown<Number> shown_of(t_symbol *selector, Number value)
+{
+    return NumberShown<Number>(selector, value);
+}
+
+/* Records a one-value send into the outlet's cache. */
+void record_value(t_outlet *x, t_symbol *selector)
+{
+    outlet_cache(x, selector, 0, nullptr);
+}
+
+template <typename Number>
+void record_value(t_outlet *x, t_symbol *selector, Number value)
 {
     t_atom a;
     set_number(&a, value);
     outlet_cache(x, selector, 1, &a);
-}
-
-void *as_result(int ran_through)
-{
-    return ran_through ? reinterpret_cast<void *>(1) : nullptr;
 }
 
 bool bad_atoms(t_outlet *x, t_symbol *s, short ac, t_atom *av)
@@ -209,142 +230,133 @@ __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol 
     if (bad_atoms(x, s, ac, av))
         return nullptr;
     const AnyMessage m{s, ac, av, nofallback};
-    int done = fast_send<false>(
+    return fast_send<false>(
         x, [m](void *destination) __attribute__((always_inline)) { return m.find(destination); },
         [m](t_messlist *entry, void *destination) __attribute__((always_inline)) { m.call(entry, destination); },
-        [m](t_dll *r) { notify_message(r, m.s, m.ac, m.av); });
-    return done == kTakeGeneralPath ? send_anything_framed(x, m) : as_result(done);
+        [m](t_dll *r) { notify_message(r, m.s, m.ac, m.av); }, [x, m] { return send_anything_framed(x, m); });
 }
 
 /* Tells a monitored record's monitor of a one-value message.  The selector
    is read here, not by the send, so that the send keeps no register for it. */
-template <t_symbol **Selector, typename Number>
-__attribute__((noinline, cold)) void notify_number(t_dll *r, Number value)
+template <t_symbol **Selector, typename... Value>
+__attribute__((noinline, cold)) void notify_value(t_dll *r, Value... value)
 {
-    const NumberShown<Number> shown(*Selector, value);
+    const auto shown = shown_of(*Selector, value...);
     const trace::Message message = shown();
     dll_notify(r, ps_monitor, message.selector, message.ac, message.av);
 }
 
-__attribute__((noinline, cold)) void notify_bang(t_dll *r)
-{
-    dll_notify(r, ps_monitor, ps_bang, 0, nullptr);
-}
-
 /* The selector is a template argument so that the notice carries only the
    value: the send's frame then needs no stack beyond its saved registers. */
-template <t_symbol **Selector, typename Number>
-auto notify_of(Number value)
+template <t_symbol **Selector, typename... Value>
+auto notify_of(Value... value)
 {
-    return [value](t_dll *r) { notify_number<Selector>(r, value); };
+    return [value...](t_dll *r) { notify_value<Selector>(r, value...); };
 }
 
-/* What the short frame needs for each kind of value: the lookup for
-   untyped outlets, the call and the monitor's notice. */
+template <typename... Value>
+auto call_with(Value... value)
+{
+    return [value...](method fn, void *destination) { call_as<void *>(fn, destination, value...); };
+}
+
+/* The lookup of the untyped short frame; an object, so that it is
+   inlined where the frame calls it. */
 template <t_symbol **Selector>
-__attribute__((always_inline)) inline method find_exact(void *destination)
-{
-    /* A remembered answer is the class's own method when it bears the
-       selector (else it is the class's "anything"). */
-    const t_messlist *known = vyl::answers::find(static_cast<t_object *>(destination), *Selector);
-    if (known && known->m_sym == *Selector && known->m_fun)
-        return known->m_fun;
-    return exact_method(destination, *Selector);
-}
+struct FindExact {
+    __attribute__((always_inline)) method operator()(void *destination) const
+    {
+        /* A remembered answer is the class's own method when it bears the
+           selector (else it is the class's "anything"). */
+        const t_messlist *known = vyl::answers::find(static_cast<t_object *>(destination), *Selector);
+        if (known && known->m_sym == *Selector && known->m_fun)
+            return known->m_fun;
+        return exact_method(destination, *Selector);
+    }
+};
 
-auto call_bang()
-{
-    return [](method fn, void *destination) { call_as<void *>(fn, destination); };
-}
-
-template <typename Number>
-auto call_number(Number value)
-{
-    return [value](method fn, void *destination) { call_as<void *>(fn, destination, value); };
-}
-
-
-/* The short frame of a one-value send, through an outlet of the value's
-   type (`Typed`) or an untyped one. */
-template <bool Typed, t_symbol **Selector, typename Call, typename Notify>
-__attribute__((always_inline)) inline int fast_one_value(t_outlet *x, Call call, Notify notify)
-{
-    if (__builtin_expect(!x || x->o_sym != (Typed ? *Selector : nullptr), 0))
-        return kTakeGeneralPath;
-    return fast_send<Typed>(x, find_exact<Selector>, call, notify);
-}
-
-/* The whole frames, for what the short frames leave. */
-__attribute__((noinline)) void *framed_bang(t_outlet *x)
+/* The whole frame of a one-value send (bang carries no value), for what
+   the short frames leave. */
+template <t_symbol **Selector, typename... Value>
+__attribute__((noinline)) void *framed(t_outlet *x, Value... value)
 {
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
-        outlet_cache(x, ps_bang, 0, nullptr);
-    auto shown = [] { return trace::Message{ps_bang, 0, nullptr}; };
-    return run_send(x, shown, [&](Send send) {
-        return walk_value(send, ps_bang, shown, [](method fn, void *destination) { call_as<void *>(fn, destination); });
-    });
+        record_value(x, *Selector, value...);
+    const auto shown = shown_of(*Selector, value...);
+    return run_send(x, shown, [&](Send send) { return walk_value(send, *Selector, shown, call_with(value...)); });
 }
 
-__attribute__((noinline)) void *framed_int(t_outlet *x, t_atom_long n)
+/* The whole frame as what a short frame falls back on; it carries the
+   send's words by value. */
+template <t_symbol **Selector, typename... Value>
+auto framed_later(t_outlet *x, Value... value)
 {
-    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
-        record_number(x, ps_int, n);
-    const NumberShown<t_atom_long> shown(ps_int, n);
-    return run_send(x, shown, [&](Send send) {
-        return walk_value(send, ps_int, shown, [n](method fn, void *destination) { call_as<void *>(fn, destination, n); });
-    });
+    return [x, value...] { return framed<Selector>(x, value...); };
 }
 
-__attribute__((noinline)) void *framed_float(t_outlet *x, double f)
+/* The short frame of a one-value send through an untyped outlet, and what
+   a typed one leaves (an outlet of another type goes to the whole frame).
+   Out of line, so that the typed frame stays small. */
+template <t_symbol **Selector, typename... Value>
+__attribute__((noinline)) void *send_untyped(t_outlet *x, Value... value)
 {
-    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
-        record_number(x, ps_float, f);
-    const NumberShown<double> shown(ps_float, f);
-    return run_send(x, shown, [&](Send send) {
-        return walk_value(send, ps_float, shown,
-                          [f](method fn, void *destination) { call_as<void *>(fn, destination, f); });
-    });
+    if (__builtin_expect(!x || x->o_sym, 0))
+        return framed<Selector>(x, value...);
+    return fast_send<false>(x, FindExact<Selector>{}, call_with(value...), notify_of<Selector>(value...),
+                            framed_later<Selector>(x, value...));
 }
 
-/* The sends the typed short frame leaves, out of line so that the typed
-   frame stays small, and apart from the whole frames so that the untyped
-   short frame does too. */
-__attribute__((noinline)) void *send_bang(t_outlet *x)
+/* A typed outlet with several connections or a monitored one. */
+template <t_symbol **Selector, typename... Value>
+__attribute__((noinline)) void *send_typed_fan(t_outlet *x, Value... value)
 {
-    int done = fast_one_value<false, &ps_bang>(x, call_bang(), notify_bang);
-    return done == kTakeGeneralPath ? framed_bang(x) : as_result(done);
+    t_dll *first = x->o_dll;
+    return in_short_frame(
+        x,
+        [&]() __attribute__((always_inline)) {
+            return deliver_value<true>(x, first, FindExact<Selector>{}, call_with(value...),
+                                       notify_of<Selector>(value...));
+        },
+        framed_later<Selector>(x, value...));
 }
 
-__attribute__((noinline)) void *send_int(t_outlet *x, t_atom_long n)
+/* A send through an outlet of the value's type.  The usual cord, one
+   connection without a monitor, is delivered here: the frame keeps
+   nothing across the call, and the value stays where the caller put it. */
+template <t_symbol **Selector, typename... Value>
+__attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... value)
 {
-    int done = fast_one_value<false, &ps_int>(x, call_number(n), notify_of<&ps_int>(n));
-    return done == kTakeGeneralPath ? framed_int(x, n) : as_result(done);
-}
-
-__attribute__((noinline)) void *send_float(t_outlet *x, double f)
-{
-    int done = fast_one_value<false, &ps_float>(x, call_number(f), notify_of<&ps_float>(f));
-    return done == kTakeGeneralPath ? framed_float(x, f) : as_result(done);
+    if (__builtin_expect(!x || x->o_sym != *Selector || !short_frame_serves(x), 0))
+        return send_untyped<Selector>(x, value...);
+    t_dll *only = x->o_dll;
+    if (!only)
+        return ran_through();
+    if (only->d_next || __builtin_expect(only->d_flags & DLL_FLAG_MONITOR, 0))
+        return send_typed_fan<Selector>(x, value...);
+    return in_short_frame(
+        x,
+        [&]() __attribute__((always_inline)) {
+            call_as<void *>(only->d_fn, only->d_x, value...);
+            return true;
+        },
+        framed_later<Selector>(x, value...));
 }
 
 } // namespace
 
 void *outlet_bang(t_outlet *x)
 {
-    int done = fast_one_value<true, &ps_bang>(x, call_bang(), notify_bang);
-    return done == kTakeGeneralPath ? send_bang(x) : as_result(done);
+    return send_typed<&ps_bang>(x);
 }
 
 void *outlet_int(t_outlet *x, t_atom_long n)
 {
-    int done = fast_one_value<true, &ps_int>(x, call_number(n), notify_of<&ps_int>(n));
-    return done == kTakeGeneralPath ? send_int(x, n) : as_result(done);
+    return send_typed<&ps_int>(x, n);
 }
 
 void *outlet_float(t_outlet *x, double f)
 {
-    int done = fast_one_value<true, &ps_float>(x, call_number(f), notify_of<&ps_float>(f));
-    return done == kTakeGeneralPath ? send_float(x, f) : as_result(done);
+    return send_typed<&ps_float>(x, f);
 }
 
 void *outlet_list(t_outlet *x, t_symbol *s, short ac, t_atom *av)

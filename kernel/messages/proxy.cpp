@@ -30,7 +30,7 @@
 using vyl::native::call_as;
 
 namespace vyl::outlets {
-__thread t_proxy *t_activeproxy __attribute__((tls_model("initial-exec"), visibility("hidden"))) = nullptr;
+__thread t_proxy *t_activeproxy __attribute__((tls_model("local-exec"), visibility("hidden"))) = nullptr;
 }
 
 namespace {

@@ -407,22 +407,24 @@ TEST_F(Outlets, AConnectionRemovedDuringASendIsSkippedSafely)
     static t_class *cutter_class = make_class("cutter", {{as_method(&cutter_int), "int", {ATOMTYPE_LONG}}});
     struct Case {
         const char *victim;
+        bool alone; // the cutter is the outlet's only connection
         std::vector<std::string> delivered;
     };
-    for (const Case &c : {Case{"next", {"K int 1", "C int 1"}}, Case{"self", {"K int 1", "B int 1", "C int 1"}}}) {
+    for (const Case &c : {Case{"next", false, {"K int 1", "C int 1"}},
+                          Case{"self", false, {"K int 1", "B int 1", "C int 1"}}, Case{"self", true, {"K int 1"}}}) {
         SetUp();
         Node *src = full("src");
         Node *k = node(cutter_class, "K");
         Node *b = full("B");
         Node *cc = full("C");
         t_outlet *out = c_outlet_new(&src->ob, ps_int);
-        for (Node *n : {cc, b, k})
+        for (Node *n : c.alone ? std::vector<Node *>{k} : std::vector<Node *>{cc, b, k})
             outlet_add(out, &n->ob);
         g_cut = {out, std::string(c.victim) == "next" ? &b->ob : &k->ob};
         EXPECT_EQ(outlet_int(out, 1), kRanThrough) << c.victim;
         EXPECT_EQ(journal(), c.delivered) << c.victim;
         EXPECT_EQ(outlet_getorder(out, g_cut.victim), -1) << c.victim;
-        EXPECT_EQ(outlet_getorder(out, &cc->ob), 1) << c.victim;
+        EXPECT_EQ(outlet_getorder(out, &cc->ob), c.alone ? -1 : 1) << c.victim;
     }
 }
 
