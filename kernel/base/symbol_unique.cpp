@@ -6,8 +6,6 @@
  * without bound.
  */
 #include <atomic>
-#include <cctype>
-#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -129,12 +127,13 @@ t_symbol *symbol_unique(void)
 
 long symbol_is_unique(t_symbol *s)
 {
-    if (!s || s->s_name[0] != 'u' || std::strlen(s->s_name) != 1 + kUniqueDigits)
+    if (!s || s->s_name[0] != 'u')
         return 0;
+    // The end of a shorter name is not a digit, so the walk stops there.
     for (size_t i = 1; i <= kUniqueDigits; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(s->s_name[i])))
+        if (s->s_name[i] < '0' || s->s_name[i] > '9')
             return 0;
-    return 1;
+    return s->s_name[1 + kUniqueDigits] == '\0';
 }
 
 /* Called with the registration mutex held, after the name's last
