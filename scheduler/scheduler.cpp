@@ -50,6 +50,13 @@ thread_local t_scheduler *t_current = nullptr;
 std::mutex s_live_mutex;
 std::unordered_map<const t_scheduler *, std::unordered_set<t_clock *>> s_live;
 
+/* Bumped, under s_live_mutex, whenever a scheduler leaves s_live.  A thread
+   that found a scheduler live may answer "live" again without the mutex
+   while the count is unchanged: every outlet edit asks about the same one. */
+std::atomic<unsigned long> s_forgotten{0};
+thread_local const void *t_known_live = nullptr;
+thread_local unsigned long t_known_epoch = 0;
+
 void remember_live(const t_scheduler *s)
 {
     std::lock_guard<std::mutex> hold(s_live_mutex);
@@ -65,6 +72,7 @@ void forget_live(t_scheduler *s)
     if (found == s_live.end())
         return;
     std::unordered_set<t_clock *> orphans = std::move(found->second);
+    s_forgotten.fetch_add(1, std::memory_order_release);
     s_live.erase(found);
     for (t_clock *c : orphans)
         c->c_scheduler = heir;
@@ -74,8 +82,15 @@ void forget_live(t_scheduler *s)
 
 bool is_live(const void *s)
 {
+    unsigned long epoch = s_forgotten.load(std::memory_order_acquire);
+    if (s && s == t_known_live && epoch == t_known_epoch)
+        return true;
     std::lock_guard<std::mutex> hold(s_live_mutex);
-    return s_live.count(static_cast<const t_scheduler *>(s)) != 0;
+    if (s_live.count(static_cast<const t_scheduler *>(s)) == 0)
+        return false;
+    t_known_live = s;
+    t_known_epoch = epoch;
+    return true;
 }
 
 /* Unsets the clocks of s; its chained clocks sit in the global list among

@@ -6,11 +6,8 @@
  * without bound.
  */
 #include <atomic>
-#include <cctype>
-#include <cstring>
 #include <deque>
 #include <mutex>
-#include <unordered_set>
 
 #include "vyl/internal/memory.h"
 #include "vyl/internal/post.h"
@@ -18,6 +15,7 @@
 #include "vyl/internal/strings.h"
 #include "vyl/internal/symbol.h"
 
+#include "pointer_set.h"
 #include "registration_state.h"
 
 namespace {
@@ -32,12 +30,16 @@ public:
     /* The oldest name once the pool is full enough, else null. */
     t_symbol *take_oldest()
     {
+        // Until the pool first fills, the count alone answers.
+        if (pooled_.load(std::memory_order_relaxed) < kReuseThreshold)
+            return nullptr;
         std::lock_guard<std::mutex> guard(mutex_);
         if (order_.size() < kReuseThreshold)
             return nullptr;
         t_symbol *s = order_.front();
         order_.pop_front();
         members_.erase(s);
+        pooled_.store(order_.size(), std::memory_order_relaxed);
         return s;
     }
 
@@ -45,16 +47,18 @@ public:
     bool put(t_symbol *s)
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (!members_.insert(s).second)
+        if (!members_.insert(s))
             return false;
         order_.push_back(s);
+        pooled_.store(order_.size(), std::memory_order_relaxed);
         return true;
     }
 
 private:
     std::mutex mutex_;
     std::deque<t_symbol *> order_;
-    std::unordered_set<t_symbol *> members_;
+    vyl::PointerSet members_;
+    std::atomic<size_t> pooled_{0};
 };
 
 UniquePool &pool()
@@ -65,31 +69,28 @@ UniquePool &pool()
 
 std::atomic<t_atom_long> g_made_count{0};
 
-/* Writes the digits of n, at least `width` of them, and returns the end:
-   a box of a loading document takes a name each, so no printf. */
-char *put_digits(char *at, unsigned long long n, int width)
+/* Writes "u", the three digits of r and at least six of n, from the right
+   straight into place: a box of a loading document takes a name each. */
+void put_name(char *text, unsigned r, unsigned long long n)
 {
-    char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n);
-    while (count < width)
-        digits[count++] = '0';
-    while (count)
-        *at++ = digits[--count];
-    return at;
+    size_t width = 6;
+    for (unsigned long long rest = n / 1000000; rest; rest /= 10)
+        ++width;
+    char *at = text + 4 + width;
+    *at = '\0';
+    for (size_t i = 0; i < width; ++i, n /= 10)
+        *--at = static_cast<char>('0' + n % 10);
+    for (int i = 0; i < 3; ++i, r /= 10)
+        *--at = static_cast<char>('0' + r % 10);
+    *--at = 'u';
 }
 
 t_symbol *make_fresh_name()
 {
     t_atom_long n = ++g_made_count;
     char text[kNameBytes];
-    char *end = put_digits(text + 1, static_cast<unsigned long long>(rerand()) % 1000, 3);
-    end = put_digits(end, static_cast<unsigned long long>(n), 6);
-    text[0] = 'u';
-    *end = '\0';
+    put_name(text, static_cast<unsigned>(static_cast<unsigned long long>(rerand()) % 1000),
+             static_cast<unsigned long long>(n));
     return gensym(text);
 }
 
@@ -126,12 +127,13 @@ t_symbol *symbol_unique(void)
 
 long symbol_is_unique(t_symbol *s)
 {
-    if (!s || s->s_name[0] != 'u' || std::strlen(s->s_name) != 1 + kUniqueDigits)
+    if (!s || s->s_name[0] != 'u')
         return 0;
+    // The end of a shorter name is not a digit, so the walk stops there.
     for (size_t i = 1; i <= kUniqueDigits; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(s->s_name[i])))
+        if (s->s_name[i] < '0' || s->s_name[i] > '9')
             return 0;
-    return 1;
+    return s->s_name[1 + kUniqueDigits] == '\0';
 }
 
 /* Called with the registration mutex held, after the name's last

@@ -103,6 +103,23 @@ void *scheduler_of(t_object *x)
     return g_kernel_hooks.object_scheduler ? g_kernel_hooks.object_scheduler(x) : nullptr;
 }
 
+// Boxes, and every object whose clocks or scheduled calls may call it
+// (the schedule-purge flag), wait in the free lock until a poll running on
+// another thread (the timer thread in overdrive) has finished with them; the
+// region is recursive, so a clock function may free its own owner.
+bool waits_for_polls(void *x)
+{
+    return class_is_box(object_class(x)) || (object_obex_flags_get(x) & OBEX_FLAG_SCHEDPURGE);
+}
+
+void *enter_free_lock(void *s)
+{
+    t_critical region = s && g_kernel_hooks.scheduler_critical ? g_kernel_hooks.scheduler_critical(s) : nullptr;
+    if (region)
+        critical_enter(region);
+    return region;
+}
+
 /* The whole way's steps before the class's free functions; false when the
    object stays (still registered under a name). */
 bool prepare_teardown(t_object *x, Teardown &t)
@@ -111,8 +128,9 @@ bool prepare_teardown(t_object *x, Teardown &t)
     // store (those are marked), and no row may keep a freed object.
     kernel_hooks_object_freeing(x, OBJECT_FREE_START, nullptr);
     object_notify(x, sym_willfree(), nullptr);
-    t.region = freeobject_lock_enter(x);
+    // One look for the scheduler serves both the lock and the teardown.
     t.scheduler = scheduler_of(x);
+    t.region = waits_for_polls(x) ? enter_free_lock(t.scheduler) : nullptr;
     count_free();
     if (object_unregister(x) != KERNEL_ERR_NONE) {
         uncount_free();
@@ -262,19 +280,11 @@ void freeobject(void *p)
     release_memory(x, c);
 }
 
-// Boxes, and every object whose clocks or scheduled calls may call it
-// (the schedule-purge flag), wait here until a poll running on another
-// thread (the timer thread in overdrive) has finished with them; the
-// region is recursive, so a clock function may free its own owner.
 void *freeobject_lock_enter(void *x)
 {
-    if (!class_is_box(object_class(x)) && !(object_obex_flags_get(x) & OBEX_FLAG_SCHEDPURGE))
+    if (!waits_for_polls(x))
         return nullptr;
-    void *s = scheduler_of(static_cast<t_object *>(x));
-    t_critical region = s && g_kernel_hooks.scheduler_critical ? g_kernel_hooks.scheduler_critical(s) : nullptr;
-    if (region)
-        critical_enter(region);
-    return region;
+    return enter_free_lock(scheduler_of(static_cast<t_object *>(x)));
 }
 
 long within_freeobject(void)

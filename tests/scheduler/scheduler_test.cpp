@@ -236,10 +236,26 @@ TEST_F(Schedulers, AnObjectWithoutExtensionTableIsServedByTheGlobalOneAndGetsNoT
 
 TEST_F(Schedulers, AFreedSchedulerRememberedByAnObjectIsNotUsed)
 {
-    t_scheduler *doomed = scheduler_new();
-    object_obex_store(first, gensym("#S"), &doomed->s_ob);
-    object_free(doomed);
-    EXPECT_EQ(scheduler_fromobject(&first->ob), scheduler_getglobal());
+    /* An answer found once must not outlive the scheduler, whichever thread
+       frees it. */
+    struct Case {
+        bool asked_before;
+        bool freed_elsewhere;
+    };
+    for (Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        t_scheduler *doomed = scheduler_new();
+        object_obex_store(first, gensym("#S"), &doomed->s_ob);
+        if (c.asked_before) {
+            EXPECT_EQ(scheduler_fromobject(&first->ob), doomed);
+        }
+        if (c.freed_elsewhere) {
+            std::thread([doomed] { object_free(doomed); }).join();
+        } else {
+            object_free(doomed);
+        }
+        EXPECT_EQ(scheduler_fromobject(&first->ob), scheduler_getglobal())
+            << c.asked_before << c.freed_elsewhere;
+    }
 }
 
 TEST_F(Schedulers, TheCurrentSchedulerIsPerThread)
