@@ -137,6 +137,14 @@ void count_completion(void *)
     completions().fetch_add(1);
 }
 
+// Sender threads start once the main thread has made its first receive, so
+// that their sends overlap its making and freeing however fast they are.
+void wait_for(const std::atomic<bool> &go)
+{
+    while (!go.load())
+        std::this_thread::yield();
+}
+
 } // namespace
 
 TEST_F(Bus, AMainThreadSendReachesTheReceivesOfEverySchedulerAtOnce)
@@ -484,6 +492,7 @@ TEST_F(Bus, FourThreadsSendWhileTheMainThreadMakesAndFreesReceives)
     ASSERT_NE(bus, nullptr);
     completions() = 0;
     std::atomic<int> running{4};
+    std::atomic<bool> go{false};
     std::vector<std::thread> senders;
     // Two threads send as the global scheduler's thread (holding its timer
     // region, as clocks do): delivered at once.  Two send from unchained
@@ -491,6 +500,7 @@ TEST_F(Bus, FourThreadsSendWhileTheMainThreadMakesAndFreesReceives)
     for (int t = 0; t < 4; t++) {
         t_scheduler *own_scheduler = t < 2 ? scheduler_getglobal() : scheduler();
         senders.emplace_back([&, own_scheduler] {
+            wait_for(go);
             t_critical region = scheduler_get_timer_critical(own_scheduler);
             for (int i = 0; i < kSends; i++) {
                 critical_enter(region);
@@ -506,14 +516,15 @@ TEST_F(Bus, FourThreadsSendWhileTheMainThreadMakesAndFreesReceives)
     std::vector<t_object *> receives;
     std::vector<t_object *> counters;
     int made = 0;
-    while (running.load() > 0) {
+    do {
         receives.push_back(objectstest::make("receive bustest_j"));
         ++made;
+        go.store(true);
         if (receives.size() > 3) {
             object_free(receives.front());
             receives.erase(receives.begin());
         }
-    }
+    } while (running.load() > 0);
     for (auto &t : senders)
         t.join();
     for (int pass = 0; pass < 100; pass++)
@@ -543,9 +554,11 @@ TEST_F(Bus, TheMainThreadSendsWhileOtherThreadsSendAndPeersComeAndGo)
     ASSERT_NE(bus, nullptr);
     completions() = 0;
     std::atomic<int> running{2};
+    std::atomic<bool> go{false};
     std::vector<std::thread> senders;
     for (int t = 0; t < 2; t++)
         senders.emplace_back([&] {
+            wait_for(go);
             t_scheduler *global = scheduler_getglobal();
             t_critical region = scheduler_get_timer_critical(global);
             for (int i = 0; i < kSends; i++) {
@@ -558,8 +571,10 @@ TEST_F(Bus, TheMainThreadSendsWhileOtherThreadsSendAndPeersComeAndGo)
         });
     std::vector<t_object *> receives;
     int main_sends = 0;
-    for (int i = 0; running.load() > 0; i++) {
+    int i = 0;
+    do {
         receives.push_back(i % 2 ? box_on(other, "r bustest_m") : objectstest::make("r bustest_m"));
+        go.store(true);
         t_atom a;
         atom_setfloat(&a, i);
         through_scheduler_sendit_extended(bus, nullptr, nullptr, 0, _sym_(float), 1, &a, count_completion,
@@ -573,7 +588,8 @@ TEST_F(Bus, TheMainThreadSendsWhileOtherThreadsSendAndPeersComeAndGo)
                 owned.erase(std::find(owned.begin(), owned.end(), r));
             object_free(r);
         }
-    }
+        i++;
+    } while (running.load() > 0);
     for (auto &t : senders)
         t.join();
     for (int pass = 0; pass < 100; pass++)
