@@ -168,10 +168,10 @@ t_symbol *sym_scheduler_key()
     return s;
 }
 
-t_scheduler *stored_scheduler(void *x)
+t_scheduler *stored_scheduler(t_hashtab *table)
 {
     t_object *found = nullptr;
-    object_obex_lookup(x, sym_scheduler_key(), &found);
+    obex_lookup_in(table, sym_scheduler_key(), &found);
     return found && is_live(found) ? reinterpret_cast<t_scheduler *>(found) : nullptr;
 }
 
@@ -212,17 +212,17 @@ t_scheduler *scheduler_fromobject(t_object *x)
 {
     // Without an extension table the object remembers neither a scheduler
     // nor a patcher; every object freed passes here, most of them such.
-    if (object_isnogood(x) || !object_obex_get(x))
+    t_hashtab *table = object_isnogood(x) ? nullptr : object_obex_get(x);
+    if (!table)
         return scheduler_getglobal();
-    if (t_scheduler *own = stored_scheduler(x))
+    if (t_scheduler *own = stored_scheduler(table))
         return own;
     t_object *patcher = nullptr;
-    object_obex_lookup(x, _sym_(pound_P), &patcher);
-    if (patcher && patcher != x) {
-        if (t_scheduler *inherited = stored_scheduler(patcher)) {
-            object_obex_store(x, sym_scheduler_key(), &inherited->s_ob);
-            return inherited;
-        }
+    obex_lookup_in(table, _sym_(pound_P), &patcher);
+    t_hashtab *patcher_table = patcher && patcher != x ? object_obex_get(patcher) : nullptr;
+    if (t_scheduler *inherited = patcher_table ? stored_scheduler(patcher_table) : nullptr) {
+        object_obex_store(x, sym_scheduler_key(), &inherited->s_ob);
+        return inherited;
     }
     return scheduler_getglobal();
 }

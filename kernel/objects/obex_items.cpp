@@ -6,6 +6,7 @@
  * kept under a category key.
  */
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
@@ -58,6 +59,16 @@ t_hashtab *category_table(void *x, t_symbol *category)
 
 } // namespace
 
+t_kernel_err obex_lookup_in(t_hashtab *table, t_symbol *key, t_object **value)
+{
+    *value = nullptr;
+    if (t_object **field = fast_field(record_of(table), key)) {
+        *value = *field;
+        return KERNEL_ERR_NONE;
+    }
+    return hashtab_lookup(table, key, value);
+}
+
 t_kernel_err object_obex_lookup(void *x, t_symbol *key, t_object **value)
 {
     if (!value)
@@ -66,11 +77,7 @@ t_kernel_err object_obex_lookup(void *x, t_symbol *key, t_object **value)
     t_hashtab *table = object_obex_get(x);
     if (!table)
         return KERNEL_ERR_GENERIC;
-    if (t_object **field = fast_field(record_of(table), key)) {
-        *value = *field;
-        return KERNEL_ERR_NONE;
-    }
-    return hashtab_lookup(table, key, value);
+    return obex_lookup_in(table, key, value);
 }
 
 t_kernel_err object_obex_lookuplong(void *x, t_symbol *key, t_atom_long *value)

@@ -14,6 +14,10 @@ VYL_EXTERN_C_BEGIN
 t_hashtab *obex_new(void);
 void obex_free(t_hashtab *obex);
 t_obex_record *object_obex_record(void *x);
+/* The item of an extension table already found (object_obex_get), as
+   object_obex_lookup reads it: callers that need several items of one
+   object find the table once. */
+t_kernel_err obex_lookup_in(t_hashtab *table, t_symbol *key, t_object **value);
 t_kernel_err object_obex_set_sneaky(void *x, t_hashtab *obex);
 void object_obex_free_internal(void *x);
 uint64_t object_obex_flags_get(void *x);
