@@ -123,7 +123,13 @@ Outcome register_locked(t_symbol *name_space, t_symbol *s, void *x, t_hashtab *n
         return {};
     if (t_reg_object *held = lookup_reg(names, s))
         return join_held_name(held, x, stays_elsewhere);
-    return claim_free_name(name_space, s, x, names, stays_elsewhere);
+    Outcome claimed = claim_free_name(name_space, s, x, names, stays_elsewhere);
+    // Most names have nobody waiting for them: that is settled here, under
+    // the same hold, instead of taking the mutex again to find out.  A
+    // client subscribing after this finds the name registered.
+    if (claimed.announce && !object_regob_subscription_entry_lookup(name_space, s))
+        claimed.announce = false;
+    return claimed;
 }
 
 t_kernel_err attach_subscriber(t_hashtab_entry *entry, t_reg_object *reg)
