@@ -3,7 +3,6 @@
  */
 #include "jpatcher_lineindex.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "vyl/jpatchline.h"
@@ -11,7 +10,53 @@
 namespace vyl::patcher {
 namespace {
 
-using Index = std::unordered_map<t_object *, std::vector<t_object *>>;
+/* The lines of one box, oldest first.  Most boxes have a cord in and a
+   cord out: two are kept without allocating. */
+class BoxLines {
+public:
+    bool empty() const { return count_ == 0; }
+
+    void add(t_object *line)
+    {
+        if (count_ < kInline)
+            inline_[count_] = line;
+        else
+            more_.push_back(line);
+        ++count_;
+    }
+
+    /* Drops every entry of the line, keeping the others in order. */
+    void remove(t_object *line)
+    {
+        size_t kept = 0;
+        for (size_t k = 0; k < count_; ++k)
+            if (at(k) != line)
+                at(kept++) = at(k);
+        count_ = kept;
+        more_.resize(kept > kInline ? kept - kInline : 0);
+    }
+
+    std::vector<t_object *> newest_first() const
+    {
+        std::vector<t_object *> lines;
+        lines.reserve(count_);
+        for (size_t k = count_; k-- > 0;)
+            lines.push_back(at(k));
+        return lines;
+    }
+
+private:
+    static constexpr size_t kInline = 2;
+
+    t_object *&at(size_t k) { return k < kInline ? inline_[k] : more_[k - kInline]; }
+    t_object *at(size_t k) const { return k < kInline ? inline_[k] : more_[k - kInline]; }
+
+    t_object *inline_[kInline] = {};
+    std::vector<t_object *> more_;
+    size_t count_ = 0;
+};
+
+using Index = std::unordered_map<t_object *, BoxLines>;
 
 Index *index_of(t_jpatcher *x)
 {
@@ -23,19 +68,9 @@ void drop(Index &index, t_object *box, t_object *line)
     auto found = index.find(box);
     if (found == index.end())
         return;
-    std::vector<t_object *> &lines = found->second;
-    lines.erase(std::remove(lines.begin(), lines.end(), line), lines.end());
-    if (lines.empty())
+    found->second.remove(line);
+    if (found->second.empty())
         index.erase(found);
-}
-
-/* Most boxes have a cord in and a cord out: room for two at once. */
-void add_to(Index &index, t_object *box, t_object *line)
-{
-    std::vector<t_object *> &lines = index[box];
-    if (lines.empty())
-        lines.reserve(2);
-    lines.push_back(line);
 }
 
 } // namespace
@@ -57,9 +92,9 @@ void lineindex_add(t_jpatcher *x, t_object *line)
     if (!index)
         return;
     t_object *a = jpatchline_get_box1(line), *b = jpatchline_get_box2(line);
-    add_to(*index, a, line);
+    (*index)[a].add(line);
     if (b != a)
-        add_to(*index, b, line);
+        (*index)[b].add(line);
 }
 
 void lineindex_remove(t_jpatcher *x, t_object *line)
@@ -79,7 +114,7 @@ std::vector<t_object *> lines_of(t_jpatcher *x, t_object *box)
     auto found = index->find(box);
     if (found == index->end())
         return {};
-    return std::vector<t_object *>(found->second.rbegin(), found->second.rend());
+    return found->second.newest_first();
 }
 
 } // namespace vyl::patcher

@@ -139,6 +139,41 @@ TEST_F(PatcherLines, CordsFannedFromOneOutletSaveTheirOrder)
     EXPECT_EQ(orders, (std::vector<t_atom_long>{-1, 0, 1})) << "a single cord saves no order";
 }
 
+/* A hub box with five cords (three out, two in) and one cord between two
+   of its neighbours: whichever of the hub's cords goes first, freeing the
+   hub then takes exactly its remaining four. */
+TEST_F(PatcherLines, FreeingABoxTakesExactlyItsRemainingCords)
+{
+    for (size_t first_gone : {0u, 2u, 4u}) {
+        SCOPED_TRACE("cord freed first: " + std::to_string(first_gone));
+        std::string boxes = R"("boxes":[{"box":{"vylclass":"linebox","id":"hub"}})";
+        for (int k = 1; k <= 5; ++k)
+            boxes += R"(,{"box":{"vylclass":"linebox","id":"obj-)" + std::to_string(k) + R"("}})";
+        paste(boxes + R"(],"lines":[)"
+                      R"({"patchline":{"source":["hub",0],"destination":["obj-1",0]}},)"
+                      R"({"patchline":{"source":["hub",0],"destination":["obj-2",0]}},)"
+                      R"({"patchline":{"source":["hub",1],"destination":["obj-3",0]}},)"
+                      R"({"patchline":{"source":["obj-4",0],"destination":["hub",0]}},)"
+                      R"({"patchline":{"source":["obj-5",1],"destination":["hub",1]}},)"
+                      R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",1]}}])");
+        t_object *hub = jpatcher_getboxfromid(patcher, gensym("hub"));
+        ASSERT_NE(hub, nullptr);
+        std::vector<t_object *> at_hub;
+        for (t_object *line : lines())
+            if (jpatchline_get_box1(line) == hub || jpatchline_get_box2(line) == hub)
+                at_hub.push_back(line);
+        ASSERT_EQ(at_hub.size(), 5u);
+        ASSERT_EQ(lines().size(), 6u);
+        object_free(at_hub[first_gone]);
+        EXPECT_EQ(lines().size(), 5u);
+        object_free(hub);
+        ASSERT_EQ(lines().size(), 1u) << "only the cord between the neighbours stays";
+        EXPECT_EQ(jpatchline_get_box1(lines()[0]), jpatcher_getboxfromid(patcher, gensym("obj-1")));
+        for (t_object *box = jpatcher_get_firstobject(patcher); box; box = jpatcher_get_firstobject(patcher))
+            object_free(box);
+    }
+}
+
 TEST_F(PatcherLines, PastingADictionaryTwiceConnectsEachCopyToItsOwnBoxes)
 {
     const std::string doc = two_boxes() + R"(,"lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",1]}}])";
