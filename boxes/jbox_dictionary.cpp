@@ -120,7 +120,7 @@ struct Sources {
 
 /* Sets the attribute from the dictionary, or from the class's prototype
    when the dictionary has no such entry. */
-void set_from(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
+void set_present(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
 {
     long count = 0;
     t_atom *atoms = nullptr;
@@ -131,6 +131,14 @@ void set_from(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
     }
     if (entry(b, from.prototype, key, shape, &count, &atoms))
         object_attr_setvalueof(&b->b_ob, key, count, atoms);
+}
+
+/* Most of the keys a box reads are in neither source: those cost a bit
+   test here rather than a call. */
+inline void set_from(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
+{
+    if (from.prototype || from.keys.has(key))
+        set_present(b, from, key, shape);
 }
 
 t_atom_long long_of(t_jbox *b, const Sources &from, t_symbol *key)
@@ -328,10 +336,8 @@ void SavedKeys::appended(t_symbol *key)
     m_bits |= bit_of(key);
 }
 
-bool SavedKeys::has(t_symbol *key) const
+bool SavedKeys::listed(t_symbol *key) const
 {
-    if (!(m_bits & bit_of(key)))
-        return false;
     if (key && key == m_appended)
         return true;
     for (long k = 0; k < m_count; ++k)

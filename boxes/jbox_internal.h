@@ -78,7 +78,7 @@ public:
     SavedKeys(const SavedKeys &) = delete;
     SavedKeys &operator=(const SavedKeys &) = delete;
 
-    bool has(t_symbol *key) const;
+    bool has(t_symbol *key) const { return (m_bits & bit_of(key)) && listed(key); }
     /* The box added the key to the dictionary itself. */
     void appended(t_symbol *key);
 
@@ -86,6 +86,7 @@ private:
     /* One bit of the key's address: a key whose bit is clear is absent,
        which answers most questions without walking the list. */
     static uint64_t bit_of(const t_symbol *key) { return uint64_t{1} << ((reinterpret_cast<uintptr_t>(key) >> 4) & 63); }
+    bool listed(t_symbol *key) const;
 
     struct dictionary *m_d;
     long m_count = 0;
