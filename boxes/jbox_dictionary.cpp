@@ -14,7 +14,6 @@
 #include "jbox_internal.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
-#include "vyl/internal/atomarray.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
@@ -204,15 +203,19 @@ void read_entries(t_jbox *b, const Sources &from, Saved *saved)
     set_from(b, from, s.prevfocus, Shape::SYMBOL);
 }
 
+/* A memory block of three longs, owned (and freed) by the extension
+   table: fixed width, line count, presentation line count. */
 void keep_text_info(t_jbox *b, const Saved &saved)
 {
-    t_atom info[3];
-    atom_setlong(info, saved.fixwidth);
-    atom_setlong(info + 1, saved.linecount);
-    atom_setlong(info + 2, saved.presentation_linecount);
-    t_object *kept = reinterpret_cast<t_object *>(atomarray_new(3, info));
-    if (kept)
-        object_obex_storeflags(b, syms().boxtextinfo, kept, 0);
+    auto *info = reinterpret_cast<t_atom_long *>(sysmem_newptr(3 * sizeof(t_atom_long)));
+    if (!info)
+        return;
+    info[0] = saved.fixwidth;
+    info[1] = saved.linecount;
+    info[2] = saved.presentation_linecount;
+    if (object_obex_storeflags(b, syms().boxtextinfo, reinterpret_cast<t_object *>(info), OBJ_FLAG_MEMORY) !=
+        KERNEL_ERR_NONE)
+        sysmem_freeptr(info);
 }
 
 /* The patcher's "arguments", owned by the caller; false when it has none. */

@@ -13,7 +13,6 @@
 #include "jpatcher_vis.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/atom.h"
-#include "vyl/internal/atomarray.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
@@ -466,15 +465,14 @@ void jpatcher_update_boxes_before_vis(t_object *patcher)
         t_object *kept = nullptr;
         if (object_obex_lookup(box, key, &kept) != KERNEL_ERR_NONE || !kept)
             continue;
-        t_atom fixwidth;
-        atom_setlong(&fixwidth, 0);
-        atomarray_getindex(reinterpret_cast<t_atomarray *>(kept), 0, &fixwidth);
+        // Three longs: fixed width, line count, presentation line count.
+        t_atom_long fixwidth = reinterpret_cast<t_atom_long *>(kept)[0];
         object_obex_chuck(box, key);
-        object_free(kept);
+        sysmem_freeptr(kept);
         // The box's own layout fits a fixed width to its text; heights from
         // the saved line counts need the text's metrics, which the view
         // gives once the box is laid out.
-        if (atom_getlong(&fixwidth) && zgetfn(box, sym("fixwidth")))
+        if (fixwidth && zgetfn(box, sym("fixwidth")))
             object_method(box, sym("fixwidth"));
         jbox_validaterects(reinterpret_cast<t_jbox *>(box));
     }

@@ -438,6 +438,10 @@ TEST_F(PatcherVis, TextLayoutKeptFromTheDocumentIsTakenOnceBeforeShowing)
     t_object *kept = nullptr;
     object_obex_lookup(box, gensym("boxtextinfo"), &kept);
     ASSERT_NE(kept, nullptr) << "made while no view was visible";
+    const auto *info = reinterpret_cast<const t_atom_long *>(kept);
+    EXPECT_EQ(info[0], 1) << "fixed width";
+    EXPECT_EQ(info[1], 2) << "line count";
+    EXPECT_EQ(info[2], 0) << "presentation line count";
     jpatcher_update_boxes_before_vis(patcher);
     kept = nullptr;
     EXPECT_NE(object_obex_lookup(box, gensym("boxtextinfo"), &kept), KERNEL_ERR_NONE);
