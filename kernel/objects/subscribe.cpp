@@ -7,6 +7,7 @@
  * client: freeing a client cancels its subscriptions, so that no later
  * registration attaches a freed object.
  */
+#include <atomic>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -58,12 +59,19 @@ t_reg_object_subscriber *find_subscriber(t_reg_object_subscription_entry *entry,
    object that has none costs one lookup.  Guarded by the registration mutex. */
 std::unordered_map<void *, long> g_subscriptions_of;
 
+/* The map's size, readable without the mutex: while no client holds a
+   subscription, freeing an object (every object with an extension table)
+   need not take the mutex to find it holds none.  A client subscribed
+   before its free began is counted by then. */
+std::atomic<size_t> g_subscribed_clients{0};
+
 void count_subscription(void *x, long delta)
 {
     long &count = g_subscriptions_of[x];
     count += delta;
     if (count <= 0)
         g_subscriptions_of.erase(x);
+    g_subscribed_clients.store(g_subscriptions_of.size(), std::memory_order_release);
 }
 
 /* Every (namespace, name) under which the client is subscribed. */
@@ -188,6 +196,8 @@ t_kernel_err reg_object_subscriber_attach(t_reg_object_subscriber *subscriber, t
 
 void vyl::registration::cancel_subscriptions(void *x)
 {
+    if (g_subscribed_clients.load(std::memory_order_acquire) == 0)
+        return;
     Lock lock;
     if (g_subscriptions_of.find(x) == g_subscriptions_of.end())
         return;

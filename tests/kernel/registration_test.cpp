@@ -580,17 +580,27 @@ TEST_F(Registration, SubscribeToARegisteredNameAttachesAtOnce)
     freeobject(server);
 }
 
+/* Subscribed on this thread or on another one, then freed here: either
+   way the free cancels the subscription. */
 TEST_F(Registration, FreedSubscriberIsNotAttachedLater)
 {
-    t_symbol *name = gensym("regtest_forgotten");
-    t_object *subscriber = make(beta_class());
-    object_subscribe(nobox(), name, nullptr, subscriber);
-    freeobject(subscriber);
-    EXPECT_EQ(object_regob_subscription_entry_lookup(nobox(), name), nullptr);
-    t_object *server = make(alpha_class());
-    ASSERT_EQ(object_register(nobox(), name, server), server);
-    EXPECT_EQ(record(server)->r_flags & OBEX_FLAG_HASCLIENTS, 0u);
-    freeobject(server);
+    for (bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "subscribed on another thread" : "subscribed here");
+        t_symbol *name = gensym("regtest_forgotten");
+        t_object *subscriber = make(beta_class());
+        auto subscribe = [&] { object_subscribe(nobox(), name, nullptr, subscriber); };
+        if (elsewhere)
+            std::thread(subscribe).join();
+        else
+            subscribe();
+        ASSERT_NE(object_regob_subscription_entry_lookup(nobox(), name), nullptr);
+        freeobject(subscriber);
+        EXPECT_EQ(object_regob_subscription_entry_lookup(nobox(), name), nullptr);
+        t_object *server = make(alpha_class());
+        ASSERT_EQ(object_register(nobox(), name, server), server);
+        EXPECT_EQ(record(server)->r_flags & OBEX_FLAG_HASCLIENTS, 0u);
+        freeobject(server);
+    }
 }
 
 TEST_F(Registration, NotifyMethodsRunWithoutTheRegistrationMutex)
