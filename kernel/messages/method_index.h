@@ -20,7 +20,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "vyl/internal/types.h"
 
@@ -51,20 +50,32 @@ struct Slot {
     }
 };
 
+/* Read by object_method's main road in assembly too (method_call.cpp,
+   which checks the layout). */
 struct Table {
     explicit Table(unsigned bits);
-    unsigned shift;
-    size_t mask;
-    std::unique_ptr<Slot[]> slots;
+    ~Table()
+    {
+        delete[] slots;
+    }
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+    unsigned shift; /* 64 less the bits of the slot count */
+    size_t mask;    /* slot count minus one */
+    Slot *const slots;
 };
 
-/* The table readers use; null until the first class is indexed. */
-extern std::atomic<const Table *> current;
+/* The table readers use; null until the first class is indexed.  The
+   assembler name lets the assembly reach it. */
+extern std::atomic<const Table *> current asm("vyl_method_index_current") __attribute__((visibility("hidden")));
 
+constexpr uint64_t kListFactor = 0x9E3779B97F4A7C15ULL;
+constexpr uint64_t kSelectorFactor = 0xC2B2AE3D27D4EB4FULL;
+
+/* The top bits of the product sum, which depend on every bit of both. */
 inline size_t home_slot(const Table &t, const t_messlist *list, const t_symbol *s)
 {
-    uint64_t h = reinterpret_cast<uintptr_t>(list) * 0x9E3779B97F4A7C15ULL +
-                 reinterpret_cast<uintptr_t>(s) * 0xC2B2AE3D27D4EB4FULL;
+    uint64_t h = reinterpret_cast<uintptr_t>(list) * kListFactor + reinterpret_cast<uintptr_t>(s) * kSelectorFactor;
     return static_cast<size_t>(h >> t.shift);
 }
 
@@ -90,12 +101,11 @@ t_messlist *find_slow(t_class *c, t_symbol *s);
    the current one, the slot is not buried and the class has not changed.
    Lets a caller that met the same selector and class just before skip the
    probe. */
-inline bool still_answers(const detail::Table *t, const detail::Slot *slot, const t_messlist *list,
-                          const t_class *c, const t_symbol *s)
+inline bool still_answers(const detail::Table *t, const detail::Slot *slot, const t_messlist *list, const t_class *c,
+                          const t_symbol *s)
 {
-    return t == detail::current.load(std::memory_order_acquire) &&
-           slot->list.load(std::memory_order_acquire) == list && slot->sel == s && slot->holds_for(c, list) &&
-           (!slot->entry || slot->entry->m_sym == s);
+    return t == detail::current.load(std::memory_order_acquire) && slot->list.load(std::memory_order_acquire) == list &&
+           slot->sel == s && slot->holds_for(c, list) && (!slot->entry || slot->entry->m_sym == s);
 }
 
 /* The slot of the current table holding a current answer for the
