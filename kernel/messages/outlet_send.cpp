@@ -103,9 +103,10 @@ template <typename Shown, typename Call>
 __attribute__((always_inline)) inline bool walk_value(Send send, t_symbol *selector, Shown shown, Call call)
 {
     if (send.outlet->o_sym == selector)
-        return walk_chain(send, shown, [](t_dll *r, void *) { return r->d_fn; }, call);
-    return walk_chain(send, shown, [&](t_dll *, void *destination) { return exact_method(destination, selector); },
-                      call);
+        return walk_chain(
+            send, shown, [](t_dll *r, void *) { return r->d_fn; }, call);
+    return walk_chain(
+        send, shown, [&](t_dll *, void *destination) { return exact_method(destination, selector); }, call);
 }
 
 void set_number(t_atom *a, t_atom_long n)
@@ -140,7 +141,10 @@ private:
 class BangShown {
 public:
     explicit BangShown(t_symbol *selector) : selector_(selector) {}
-    trace::Message operator()() const { return {selector_, 0, nullptr}; }
+    trace::Message operator()() const
+    {
+        return {selector_, 0, nullptr};
+    }
 
 private:
     t_symbol *selector_;
@@ -178,11 +182,6 @@ bool bad_atoms(t_outlet *x, t_symbol *s, short ac, t_atom *av)
     object_error(x ? x->o_owner : nullptr, "%s: bad atom list (%d atoms)", s && s->s_name ? s->s_name : "list",
                  static_cast<int>(ac));
     return true;
-}
-
-__attribute__((noinline, cold)) void notify_message(t_dll *r, t_symbol *s, short ac, t_atom *av)
-{
-    dll_notify(r, ps_monitor, s, ac, av);
 }
 
 /* What an untyped send of any message delivers to one receiver: the
@@ -225,33 +224,15 @@ __attribute__((noinline)) void *send_anything_framed(t_outlet *x, AnyMessage m)
 }
 
 __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av,
-                                                         long nofallback)
+                                                          long nofallback)
 {
     if (bad_atoms(x, s, ac, av))
         return nullptr;
     const AnyMessage m{s, ac, av, nofallback};
     return fast_send<false>(
         x, [m](void *destination) __attribute__((always_inline)) { return m.find(destination); },
-        [m](t_messlist *entry, void *destination) __attribute__((always_inline)) { m.call(entry, destination); },
-        [m](t_dll *r) { notify_message(r, m.s, m.ac, m.av); }, [x, m] { return send_anything_framed(x, m); });
-}
-
-/* Tells a monitored record's monitor of a one-value message.  The selector
-   is read here, not by the send, so that the send keeps no register for it. */
-template <t_symbol **Selector, typename... Value>
-__attribute__((noinline, cold)) void notify_value(t_dll *r, Value... value)
-{
-    const auto shown = shown_of(*Selector, value...);
-    const trace::Message message = shown();
-    dll_notify(r, ps_monitor, message.selector, message.ac, message.av);
-}
-
-/* The selector is a template argument so that the notice carries only the
-   value: the send's frame then needs no stack beyond its saved registers. */
-template <t_symbol **Selector, typename... Value>
-auto notify_of(Value... value)
-{
-    return [value...](t_dll *r) { notify_value<Selector>(r, value...); };
+        [m](t_messlist * entry, void *destination) __attribute__((always_inline)) { m.call(entry, destination); },
+        [x, m] { return send_anything_framed(x, m); });
 }
 
 template <typename... Value>
@@ -302,11 +283,10 @@ __attribute__((noinline)) void *send_untyped(t_outlet *x, Value... value)
 {
     if (__builtin_expect(!x || x->o_sym, 0))
         return framed<Selector>(x, value...);
-    return fast_send<false>(x, FindExact<Selector>{}, call_with(value...), notify_of<Selector>(value...),
-                            framed_later<Selector>(x, value...));
+    return fast_send<false>(x, FindExact<Selector>{}, call_with(value...), framed_later<Selector>(x, value...));
 }
 
-/* A typed outlet with several connections or a monitored one. */
+/* A typed outlet with several connections. */
 template <t_symbol **Selector, typename... Value>
 __attribute__((noinline)) void *send_typed_fan(t_outlet *x, Value... value)
 {
@@ -314,15 +294,14 @@ __attribute__((noinline)) void *send_typed_fan(t_outlet *x, Value... value)
     return in_short_frame(
         x,
         [&]() __attribute__((always_inline)) {
-            return deliver_value<true>(x, first, FindExact<Selector>{}, call_with(value...),
-                                       notify_of<Selector>(value...));
+            return deliver_value<true>(x, first, FindExact<Selector>{}, call_with(value...));
         },
         framed_later<Selector>(x, value...));
 }
 
 /* A send through an outlet of the value's type.  The usual cord, one
-   connection without a monitor, is delivered here: the frame keeps
-   nothing across the call, and the value stays where the caller put it. */
+   connection, is delivered here: the frame keeps nothing across the call,
+   and the value stays where the caller put it. */
 template <t_symbol **Selector, typename... Value>
 __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... value)
 {
@@ -331,7 +310,7 @@ __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... val
     t_dll *only = x->o_dll;
     if (!only)
         return ran_through();
-    if (only->d_next || __builtin_expect(only->d_flags & DLL_FLAG_MONITOR, 0))
+    if (only->d_next)
         return send_typed_fan<Selector>(x, value...);
     return in_short_frame(
         x,
