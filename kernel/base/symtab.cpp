@@ -72,10 +72,12 @@ constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighs = 0x8080808080808080ull;
 constexpr uintptr_t kPage = 4096; // the smallest page: a word within one is readable
 
-// An eight-byte word read at any address.
+// An eight-byte word read at any address.  The scan below reads words that
+// reach past a text's end, so the read is not shown to the sanitizers
+// (where this is not inlined, it is a function of its own).
 typedef uint64_t __attribute__((may_alias, aligned(1))) unaligned_word;
 
-inline uint64_t word_at(const char *p)
+__attribute__((no_sanitize_address, no_sanitize_thread)) inline uint64_t word_at(const char *p)
 {
     return *reinterpret_cast<const unaligned_word *>(p);
 }

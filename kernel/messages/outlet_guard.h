@@ -225,14 +225,15 @@ inline bool short_frame_open()
 /* Whether any of the flags is set on the outlet: one test of the byte in
    memory, which the compiler would otherwise load apart to test again on
    the cold path. */
-__attribute__((always_inline)) inline bool any_outlet_flag(const t_outlet *x, char flags)
+template <char Flags>
+__attribute__((always_inline)) inline bool any_outlet_flag(const t_outlet *x)
 {
 #if defined(__x86_64__)
     bool any;
-    asm("testb %2, %1" : "=@ccnz"(any) : "m"(x->o_flags), "i"(flags));
+    asm("testb %2, %1" : "=@ccnz"(any) : "m"(x->o_flags), "i"(Flags));
     return any;
 #else
-    return x->o_flags & flags;
+    return x->o_flags & Flags;
 #endif
 }
 
@@ -242,7 +243,7 @@ __attribute__((always_inline)) inline bool any_outlet_flag(const t_outlet *x, ch
    delivering on this thread) and the short frame is open. */
 __attribute__((always_inline)) inline bool short_frame_serves(const t_outlet *x)
 {
-    if (__builtin_expect(any_outlet_flag(x, OUTLET_FLAG_DISABLED | kOutletFlagProxyOwner), 0))
+    if (__builtin_expect(any_outlet_flag<OUTLET_FLAG_DISABLED | kOutletFlagProxyOwner>(x), 0))
         if ((x->o_flags & OUTLET_FLAG_DISABLED) || t_activeproxy)
             return false;
     return short_frame_open();
