@@ -310,7 +310,7 @@ __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... val
     t_dll *only = x->o_dll;
     if (!only)
         return ran_through();
-    if (only->d_next)
+    if (__builtin_expect(only->d_next != nullptr, 0))
         return send_typed_fan<Selector>(x, value...);
     return in_short_frame(
         x,
