@@ -54,8 +54,8 @@ __attribute__((always_inline)) inline bool walk_chain(Send send, Shown shown, Fi
 /* The index answer the thread's last untyped one-value delivery used: a
    fan-out to objects of one class, the usual case, asks the same question
    of every connection. */
-__thread const vyl::method_index::detail::Table *t_exact_table __attribute__((tls_model("initial-exec"))) = nullptr;
-__thread const vyl::method_index::detail::Slot *t_exact_slot __attribute__((tls_model("initial-exec"))) = nullptr;
+__thread const vyl::method_index::detail::Table *t_exact_table __attribute__((tls_model("local-exec"))) = nullptr;
+__thread const vyl::method_index::detail::Slot *t_exact_slot __attribute__((tls_model("local-exec"))) = nullptr;
 
 /* The class's entry for the selector through the index. */
 t_messlist *indexed_entry(const t_object *x, t_class *c, t_symbol *s)
