@@ -34,13 +34,13 @@
 
 namespace {
 
-using vyl::symtab::STATIC_SYMBOL_COUNT;
 using vyl::symtab::static_symbols;
+using vyl::symtab::STATIC_SYMBOL_COUNT;
 
-constexpr size_t kMaxText = 32767;    // longer texts are cut to this length
-constexpr size_t kStoreBlock = 32768; // records and their texts
-constexpr size_t kFirstSlots = 32768; // a power of two
-constexpr size_t kStaticSlots = 1973; // what the count reports for the static part
+constexpr size_t kMaxText = 32767;       // longer texts are cut to this length
+constexpr size_t kStoreBlock = 32768;    // records and their texts
+constexpr size_t kFirstSlots = 32768;    // a power of two
+constexpr size_t kStaticSlots = 1973;    // what the count reports for the static part
 
 // A slot of the index: the record, published last, with the low half of
 // its text's hash (growing never hashes a text again) and the text's
@@ -52,8 +52,8 @@ struct Slot {
 };
 
 struct DynamicIndex {
-    DynamicIndex *previous; // the array this one replaced, kept for readers still in it
-    size_t mask;            // slot count minus one
+    DynamicIndex *previous;    // the array this one replaced, kept for readers still in it
+    size_t mask;               // slot count minus one
     Slot slots[1];
 };
 
@@ -62,9 +62,9 @@ std::atomic<DynamicIndex *> dynamic_index{nullptr};
 // Storage, touched only under the mutex.
 t_systhread_mutex g_symtab_critical;
 char *store_next, *store_end;
-size_t dynamic_count; // made at run time; the index also holds the static ones
+size_t dynamic_count;                  // made at run time; the index also holds the static ones
 
-std::atomic<int> context_digits{0}; // three digits, 0..999
+std::atomic<int> context_digits{0};   // three digits, 0..999
 std::atomic<int> context_in_use{0};
 
 constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;

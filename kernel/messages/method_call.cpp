@@ -78,8 +78,8 @@ void *call_attribute(t_object *x, t_symbol *s, const Words &w, bool *found)
     *found = fn != nullptr;
     if (!fn)
         return nullptr;
-    void *result = native::call_as<void *>(fn, static_cast<void *>(x), attr, w.a[0], w.a[1], w.a[2], w.a[3], w.a[4],
-                                           w.a[5], w.a[6], w.a[7]);
+    void *result = native::call_as<void *>(fn, static_cast<void *>(x), attr, w.a[0], w.a[1], w.a[2], w.a[3],
+                                            w.a[4], w.a[5], w.a[6], w.a[7]);
     if (!get)
         object_notify(x, _sym_(attr_modified), attr);
     return result;
@@ -177,14 +177,14 @@ t_object *delegate_of(t_object *x, t_symbol *s, bool *has_decorator)
 
 /* Kept out of object_method_imp, so that the main road there needs no
    saved registers and ends in a jump to the method. */
-__attribute__((noinline)) void *dispatch_full(void *x, t_symbol *s, void *a1, void *a2, void *a3, void *a4, void *a5,
-                                              void *a6, void *a7, void *a8)
+__attribute__((noinline)) void *dispatch_full(void *x, t_symbol *s, void *a1, void *a2, void *a3, void *a4,
+                                              void *a5, void *a6, void *a7, void *a8)
 {
     return dispatch_direct(static_cast<t_object *>(x), s, Words{{a1, a2, a3, a4, a5, a6, a7, a8}}, 0);
 }
 
-void *object_method_imp(void *x, t_symbol *s, void *a1, void *a2, void *a3, void *a4, void *a5, void *a6, void *a7,
-                        void *a8)
+void *object_method_imp(void *x, t_symbol *s, void *a1, void *a2, void *a3, void *a4, void *a5, void *a6,
+                        void *a7, void *a8)
 {
     if (t_messlist *entry = declared_entry(static_cast<t_object *>(x), s))
         return native::call_words(entry->m_fun, x, a1, a2, a3, a4, a5, a6, a7, a8);

@@ -80,7 +80,7 @@ struct ClassAnswers {
 struct State {
     Table *table;
     std::mutex lock;
-    size_t used = 0;               /* slots holding an answer or buried */
+    size_t used = 0; /* slots holding an answer or buried */
     std::atomic<size_t> misses{0}; /* miss slots of every class */
     std::unordered_map<const t_class *, ClassAnswers> live;
     std::vector<std::unique_ptr<Table>> tables;
@@ -118,8 +118,9 @@ t_messlist *matching_list_entry(const t_class *c, const t_messlist *mo_entry)
     const t_messlist *end = c->c_messlist + c->c_messcount;
     for (t_messlist *e = c->c_messlist + 1; e < end && e->m_sym; ++e)
         if (e->m_sym == mo_entry->m_sym)
-            return e->m_fun == mo_entry->m_fun && !std::memcmp(e->m_type, mo_entry->m_type, sizeof e->m_type) ? e
-                                                                                                              : nullptr;
+            return e->m_fun == mo_entry->m_fun && !std::memcmp(e->m_type, mo_entry->m_type, sizeof e->m_type)
+                       ? e
+                       : nullptr;
     return nullptr;
 }
 

@@ -54,10 +54,7 @@ struct Slot {
    which checks the layout). */
 struct Table {
     explicit Table(unsigned bits);
-    ~Table()
-    {
-        delete[] slots;
-    }
+    ~Table() { delete[] slots; }
     Table(const Table &) = delete;
     Table &operator=(const Table &) = delete;
     unsigned shift; /* 64 less the bits of the slot count */
@@ -101,11 +98,12 @@ t_messlist *find_slow(t_class *c, t_symbol *s);
    the current one, the slot is not buried and the class has not changed.
    Lets a caller that met the same selector and class just before skip the
    probe. */
-inline bool still_answers(const detail::Table *t, const detail::Slot *slot, const t_messlist *list, const t_class *c,
-                          const t_symbol *s)
+inline bool still_answers(const detail::Table *t, const detail::Slot *slot, const t_messlist *list,
+                          const t_class *c, const t_symbol *s)
 {
-    return t == detail::current.load(std::memory_order_acquire) && slot->list.load(std::memory_order_acquire) == list &&
-           slot->sel == s && slot->holds_for(c, list) && (!slot->entry || slot->entry->m_sym == s);
+    return t == detail::current.load(std::memory_order_acquire) &&
+           slot->list.load(std::memory_order_acquire) == list && slot->sel == s && slot->holds_for(c, list) &&
+           (!slot->entry || slot->entry->m_sym == s);
 }
 
 /* The slot of the current table holding a current answer for the

@@ -103,10 +103,9 @@ template <typename Shown, typename Call>
 __attribute__((always_inline)) inline bool walk_value(Send send, t_symbol *selector, Shown shown, Call call)
 {
     if (send.outlet->o_sym == selector)
-        return walk_chain(
-            send, shown, [](t_dll *r, void *) { return r->d_fn; }, call);
-    return walk_chain(
-        send, shown, [&](t_dll *, void *destination) { return exact_method(destination, selector); }, call);
+        return walk_chain(send, shown, [](t_dll *r, void *) { return r->d_fn; }, call);
+    return walk_chain(send, shown, [&](t_dll *, void *destination) { return exact_method(destination, selector); },
+                      call);
 }
 
 void set_number(t_atom *a, t_atom_long n)
@@ -141,10 +140,7 @@ private:
 class BangShown {
 public:
     explicit BangShown(t_symbol *selector) : selector_(selector) {}
-    trace::Message operator()() const
-    {
-        return {selector_, 0, nullptr};
-    }
+    trace::Message operator()() const { return {selector_, 0, nullptr}; }
 
 private:
     t_symbol *selector_;
@@ -224,7 +220,7 @@ __attribute__((noinline)) void *send_anything_framed(t_outlet *x, AnyMessage m)
 }
 
 __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av,
-                                                          long nofallback)
+                                                         long nofallback)
 {
     if (bad_atoms(x, s, ac, av))
         return nullptr;

@@ -32,7 +32,8 @@ TEST_F(MethodCall, EightWordsReachTheMethodUnchanged)
     t_class *c = make_class("call_words", {{as_method(&words_method), "words", ATOMTYPE_CANT}});
     probe *x = make_probe(c);
     EXPECT_EQ(object_method(x, gensym("words"), w(1), w(2), w(3), w(4), w(5), w(6), w(7), w(8)), ANSWER);
-    EXPECT_EQ(object_method_imp(x, gensym("words"), w(11), w(12), w(13), w(14), w(15), w(16), w(17), w(18)), ANSWER);
+    EXPECT_EQ(object_method_imp(x, gensym("words"), w(11), w(12), w(13), w(14), w(15), w(16), w(17), w(18)),
+              ANSWER);
     EXPECT_EQ(object_method(x, gensym("words"), w(21), w(22), w(23), w(24), w(25), w(26), w(27), w(28)), ANSWER);
     EXPECT_EQ(object_method(x, gensym("words"), w(31), w(32), w(33), w(34), w(35), w(36), w(37), w(38)), ANSWER);
     ASSERT_EQ(calls().size(), 4u);
@@ -267,9 +268,9 @@ TEST_F(MethodCall, DirectGetmethodRefusesAttributesAndGetvalueof)
     EXPECT_EQ(object_method_direct_getmethod(&x->ob, gensym("call_nothing_here")), as_method(&nullfn));
     EXPECT_EQ(object_method_direct_getmethod(&x->ob, nullptr), as_method(&nullfn));
     EXPECT_EQ(posted(), (std::vector<std::string>{"not allowed to get attr method value with object_method_get",
-                                                  "not allowed to get getvalueof method getvalueof with "
-                                                  "object_method_get",
-                                                  "trying to call NULL method"}));
+                                                   "not allowed to get getvalueof method getvalueof with "
+                                                   "object_method_get",
+                                                   "trying to call NULL method"}));
     object_free(x);
 }
 

@@ -175,10 +175,7 @@ TEST(Symtab, DollarSymbols)
 TEST(Symtab, Ispound)
 {
     t_atom a;
-    struct Case {
-        const char *text;
-        long expected;
-    } cases[] = {{"#1", 1}, {"#0x", 1}, {"#a", 0}, {"1", 0}, {"#", 0}};
+    struct Case { const char *text; long expected; } cases[] = {{"#1", 1}, {"#0x", 1}, {"#a", 0}, {"1", 0}, {"#", 0}};
     for (const auto &c : cases) {
         atom_setsym(&a, gensym(c.text));
         EXPECT_EQ(ispound(&a), c.expected) << c.text;
