@@ -44,12 +44,11 @@ constexpr size_t kStaticSlots = 1973;    // what the count reports for the stati
 
 // A slot of the index: the record, published last, with the low half of
 // its text's hash (growing never hashes a text again) and the text's
-// length, so that a probe compares texts only when both agree, and then
-// with one fixed-length compare.
+// length in one word (key_of), so that a probe compares texts only when
+// both agree, and then with one fixed-length compare.
 struct Slot {
     std::atomic<t_symbol *> record;
-    uint32_t hash;
-    uint32_t length;
+    uint64_t key;
 };
 
 struct DynamicIndex {
@@ -68,56 +67,123 @@ size_t dynamic_count;                  // made at run time; the index also holds
 std::atomic<int> context_digits{0};   // three digits, 0..999
 std::atomic<int> context_in_use{0};
 
-// The last bytes of a text that the eight-byte steps left over, read
-// without a loop: a text of eight bytes or more gives its last eight (which
-// overlap the steps), a shorter one overlapping halves or three picked
-// bytes.  For texts of one length the word tells them apart.
-uint64_t tail_of(const char *text, size_t n)
+constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+constexpr uintptr_t kPage = 4096; // the smallest page: a word within one is readable
+
+// An eight-byte word read at any address.  The scan below reads words that
+// reach past a text's end, so the read is not shown to the sanitizers
+// (where this is not inlined, it is a function of its own).
+typedef uint64_t __attribute__((may_alias, aligned(1))) unaligned_word;
+
+__attribute__((no_sanitize_address, no_sanitize_thread)) inline uint64_t word_at(const char *p)
 {
-    if (n >= 8) {
-        uint64_t w;
-        std::memcpy(&w, text + n - 8, 8);
-        return w;
-    }
-    if (n >= 4) {
-        uint32_t low, high;
-        std::memcpy(&low, text, 4);
-        std::memcpy(&high, text + n - 4, 4);
-        return uint64_t(high) << 32 | low;
-    }
-    if (n == 0)
-        return 0;
-    const auto *u = reinterpret_cast<const unsigned char *>(text);
-    return uint64_t(u[0]) | uint64_t(u[n / 2]) << 8 | uint64_t(u[n - 1]) << 16;
+    return *reinterpret_cast<const unaligned_word *>(p);
 }
 
-// The hash of a text of n bytes: all of its bytes count, eight at a time,
-// with a final mix so that the low bits, which pick the slot, depend on
-// every byte.
+// The high bit of each zero byte of w; the lowest one set marks the first
+// zero byte exactly (a borrow can only mark bytes after it).
+inline uint64_t zero_bytes(uint64_t w)
+{
+    return (w - kOnes) & ~w & kHighs;
+}
+
+// The hash is taken over the text's whole eight-byte words, then over what
+// is left (fewer than eight bytes, zero-padded), so that the scan below,
+// which finds the length and the words in one pass, and the hash of a text
+// of known length agree.  (The length need not count: a text has no zero
+// byte, so its words tell it.)  The rotation carries each word's high bits
+// down into what the next multiplication spreads.
+inline uint64_t mix_word(uint64_t h, uint64_t w)
+{
+    h = (h ^ w) * kMul;
+    return h << 29 | h >> 35;
+}
+
+// The final mix makes the low bits, which pick the slot, depend on every
+// byte: the high half is folded down before the multiplication, whose high
+// half, folded down again, depends on all of it.
+inline uint64_t finish(uint64_t h, uint64_t rest)
+{
+    h ^= rest;
+    h = (h ^ (h >> 32)) * kMul;
+    return h ^ (h >> 32);
+}
+
 uint64_t hash_of(const char *text, size_t n)
 {
-    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    uint64_t h = n * kMul;
-    for (size_t i = 0; i + 8 < n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, text + i, 8);
-        h = (h ^ w) * kMul;
-        h ^= h >> 29;
+    uint64_t h = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        h = mix_word(h, word_at(text + i));
+    uint64_t rest = 0;
+    std::memcpy(&rest, text + i, n - i);
+    return finish(h, rest);
+}
+
+// Length and hash of a text in one pass of whole words, or false.  A word
+// may reach past the text's end (those bytes are masked out), never past
+// the page the text's first byte lies in: for a text that runs to within a
+// word of that page's end, and so for every text of a page or more (far
+// below the cut), the answer is false.  The bytes past the end are no
+// one's business, so the sanitizers are not asked about them.
+__attribute__((no_sanitize_address, no_sanitize_thread)) inline bool scan(const char *text, size_t *n, uint64_t *hash)
+{
+    const uintptr_t page_end = (reinterpret_cast<uintptr_t>(text) | (kPage - 1)) + 1;
+    uint64_t h = 0;
+    for (const char *p = text; reinterpret_cast<uintptr_t>(p) + 8 <= page_end; p += 8) {
+        const uint64_t w = word_at(p);
+        if (const uint64_t z = zero_bytes(w)) {
+            *n = static_cast<size_t>(p - text) + static_cast<size_t>(__builtin_ctzll(z)) / 8;
+            *hash = finish(h, w & ((z ^ (z - 1)) >> 8));
+            return true;
+        }
+        h = mix_word(h, w);
     }
-    h = (h ^ tail_of(text, n)) * kMul;
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ull;
-    return h ^ (h >> 32);
+    return false;
 }
 
 // Length (cut at kMaxText) and hash of a text.
 size_t measure(const char *text, uint64_t *hash)
 {
-    size_t n = strnlen(text, kMaxText);
+    size_t n;
+    if (scan(text, &n, hash))
+        return n;
+    n = strnlen(text, kMaxText);
     *hash = hash_of(text, n);
     return n;
 }
 
+// Whether two texts of n bytes are the same: whole words, the last two
+// (which may overlap) at once; a text under eight bytes as two overlapping
+// halves or three picked bytes.
+inline bool same_text(const char *a, const char *b, size_t n)
+{
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 16 < n; i += 8)
+            if (word_at(a + i) != word_at(b + i))
+                return false;
+        return ((word_at(a + i) ^ word_at(b + i)) | (word_at(a + n - 8) ^ word_at(b + n - 8))) == 0;
+    }
+    if (n >= 4) {
+        uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&a1, a + n - 4, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&b1, b + n - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
+// What a slot compares before the texts: the low half of the hash and the
+// length, as one word.
+inline uint64_t key_of(uint64_t hash, size_t n)
+{
+    return uint64_t(n) << 32 | static_cast<uint32_t>(hash);
+}
 
 // A large index is asked to live in huge pages: lookups in a big table
 // land on random slots, and with small pages each one would also miss the
@@ -139,33 +205,32 @@ DynamicIndex *new_index(size_t slots, DynamicIndex *previous)
     return x;
 }
 
-// Texts of one length are compared with one fixed-length compare.
-t_symbol *find_in(const DynamicIndex *x, const char *text, size_t n, uint64_t hash)
+__attribute__((always_inline)) inline t_symbol *find_in(const DynamicIndex *x, const char *text, size_t n,
+                                                        uint64_t hash)
 {
-    const auto key = static_cast<uint32_t>(hash);
+    const uint64_t key = key_of(hash, n);
     for (size_t slot = hash & x->mask;; slot = (slot + 1) & x->mask) {
         const Slot &here = x->slots[slot];
         t_symbol *r = here.record.load(std::memory_order_acquire);
         if (!r)
             return nullptr;
-        if (here.hash == key && here.length == n && std::memcmp(r->s_name, text, n) == 0)
+        if (here.key == key && same_text(r->s_name, text, n))
             return r;
     }
 }
 
-t_symbol *find_indexed(const char *text, size_t n, uint64_t hash)
+__attribute__((always_inline)) inline t_symbol *find_indexed(const char *text, size_t n, uint64_t hash)
 {
     return find_in(dynamic_index.load(std::memory_order_acquire), text, n, hash);
 }
 
 // Puts a record in the first free slot of its run; under the mutex.
-void place(DynamicIndex *x, t_symbol *r, uint32_t hash, uint32_t length, std::memory_order order)
+void place(DynamicIndex *x, t_symbol *r, uint64_t key, std::memory_order order)
 {
-    size_t slot = hash & x->mask;
+    size_t slot = key & x->mask;
     while (x->slots[slot].record.load(std::memory_order_relaxed))
         slot = (slot + 1) & x->mask;
-    x->slots[slot].hash = hash;
-    x->slots[slot].length = length;
+    x->slots[slot].key = key;
     x->slots[slot].record.store(r, order);
 }
 
@@ -181,7 +246,7 @@ bool make_room()
         return false;
     for (size_t i = 0; i <= old->mask; i++)
         if (t_symbol *r = old->slots[i].record.load(std::memory_order_relaxed))
-            place(grown, r, old->slots[i].hash, old->slots[i].length, std::memory_order_relaxed);
+            place(grown, r, old->slots[i].key, std::memory_order_relaxed);
     dynamic_index.store(grown, std::memory_order_release);
     return true;
 }
@@ -212,7 +277,7 @@ t_symbol *new_record(const char *text, size_t n)
     return r;
 }
 
-t_symbol *make_symbol(const char *text, size_t n, uint64_t hash)
+__attribute__((noinline)) t_symbol *make_symbol(const char *text, size_t n, uint64_t hash)
 {
     vyl::SysMutexLock lock(&g_symtab_critical, SYSTHREAD_MUTEX_NORMAL);
     if (t_symbol *found = find_indexed(text, n, hash))
@@ -223,8 +288,7 @@ t_symbol *make_symbol(const char *text, size_t n, uint64_t hash)
         return nullptr;
     }
     r->s_thing = nullptr;
-    place(dynamic_index.load(std::memory_order_relaxed), r, static_cast<uint32_t>(hash), static_cast<uint32_t>(n),
-          std::memory_order_release);
+    place(dynamic_index.load(std::memory_order_relaxed), r, key_of(hash, n), std::memory_order_release);
     dynamic_count++;
     return r;
 }
@@ -246,19 +310,40 @@ std::string with_context_digits(const char *text)
 
 // The symbol of a text when it exists; otherwise NULL, with the text's
 // length and hash for making it.
-t_symbol *find(const char *text, size_t *n, uint64_t *hash)
+inline t_symbol *find(const char *text, size_t *n, uint64_t *hash)
 {
     *n = measure(text, hash);
     return find_indexed(text, *n, *hash);
 }
 
-t_symbol *find_or_make(const char *text)
+__attribute__((noinline)) t_symbol *find_or_make_measured(const char *text)
 {
     size_t n;
     uint64_t hash;
     if (t_symbol *s = find(text, &n, &hash))
         return s;
     return make_symbol(text, n, hash);
+}
+
+// The common case, a text well within its page, calls nothing but the
+// maker of a new symbol, so that it keeps all it needs in the registers it
+// may use freely.
+inline t_symbol *find_or_make(const char *text)
+{
+    size_t n;
+    uint64_t hash;
+    if (__builtin_expect(!scan(text, &n, &hash), 0))
+        return find_or_make_measured(text);
+    if (t_symbol *s = find_indexed(text, n, hash))
+        return s;
+    return make_symbol(text, n, hash);
+}
+
+// A text whose prefix takes the context digits: out of line, so that the
+// common case needs no frame.
+__attribute__((noinline, cold)) t_symbol *find_or_make_in_context(const char *text)
+{
+    return find_or_make_measured(with_context_digits(text).c_str());
 }
 
 } // namespace
@@ -295,8 +380,7 @@ void mess_init(void)
     symbols_init();
     for (t_symbol &s : static_symbols) {
         size_t n = std::strlen(s.s_name);
-        place(first, &s, static_cast<uint32_t>(hash_of(s.s_name, n)), static_cast<uint32_t>(n),
-              std::memory_order_release);
+        place(first, &s, key_of(hash_of(s.s_name, n), n), std::memory_order_release);
     }
     common_symbols_init();
 }
@@ -305,8 +389,8 @@ t_symbol *gensym(const char *text)
 {
     if (!text)
         text = "";
-    if (context_in_use.load(std::memory_order_relaxed) && has_context_prefix(text))
-        return find_or_make(with_context_digits(text).c_str());
+    if (__builtin_expect(context_in_use.load(std::memory_order_relaxed) != 0, 0) && has_context_prefix(text))
+        return find_or_make_in_context(text);
     return find_or_make(text);
 }
 

@@ -8,6 +8,6 @@ namespace vyl::answers {
 
 std::atomic<uint64_t> g_epoch{1};
 
-__thread Set t_answers[1u << kBits] __attribute__((tls_model("initial-exec"), visibility("hidden")));
+__thread Set t_answers[1u << kBits] __attribute__((tls_model("local-exec"), visibility("hidden")));
 
 } // namespace vyl::answers

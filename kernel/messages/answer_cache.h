@@ -55,7 +55,9 @@ struct Set {
     Answer way[2];
 };
 
-extern __thread Set t_answers[1u << kBits] __attribute__((tls_model("initial-exec"), visibility("hidden")));
+/* Local-exec, as the send record (outlet_guard.h): the kernel is linked
+   into the application, so each way is one operand off the thread pointer. */
+extern __thread Set t_answers[1u << kBits] __attribute__((tls_model("local-exec"), visibility("hidden")));
 
 inline Set &set_for(const t_messlist *list, const t_symbol *s)
 {

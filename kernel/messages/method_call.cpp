@@ -9,6 +9,7 @@
  */
 #include <climits>
 #include <cstdarg>
+#include <cstddef>
 
 #include "dispatch_internal.h"
 #include "method_index.h"
@@ -191,20 +192,116 @@ void *object_method_imp(void *x, t_symbol *s, void *a1, void *a2, void *a3, void
 }
 
 #if defined(__x86_64__) && defined(__ELF__)
+/* What the assembly below reads, where it reads it. */
+static_assert(offsetof(t_object, o_messlist) == 0);
+static_assert(sizeof(t_messlist) == 24 && offsetof(t_messlist, m_sym) == 0 && offsetof(t_messlist, m_fun) == 8 &&
+              offsetof(t_messlist, m_type) == 16);
+static_assert(offsetof(t_class, c_flags) == 0x38 && offsetof(t_class, c_messcount) == 0x40 &&
+              offsetof(t_class, c_messlist) == 0x48 && offsetof(t_class, c_methods) == 0x68);
+static_assert(CLASS_FLAG_OBJECTMETHOD == 0x100000 && VYL_TAG_OBEX == 0x6f626578);
+static_assert(offsetof(method_index::detail::Table, shift) == 0 && offsetof(method_index::detail::Table, slots) == 16);
+static_assert(sizeof(method_index::detail::Slot) == 48 && offsetof(method_index::detail::Slot, sel) == 8 &&
+              offsetof(method_index::detail::Slot, entry) == 16 && offsetof(method_index::detail::Slot, count) == 24 &&
+              offsetof(method_index::detail::Slot, methods) == 32);
+static_assert(method_index::detail::kListFactor == 0x9E3779B97F4A7C15ULL &&
+              method_index::detail::kSelectorFactor == 0xC2B2AE3D27D4EB4FULL);
+
 /* The x86-64 System V convention passes variadic arguments where the same
-   arguments of a prototyped function go, so object_method only has to give
-   object_method_imp a frame of its own: the first four words stay in their
-   registers and the last four are copied from the caller's argument area
-   into ours.  (Jumping straight on would let object_method_imp write into
-   argument slots the caller never reserved.)  The words a caller did not
-   pass are whatever lies there; the method ignores them. */
+   arguments of a prototyped function go, so object_method takes the eight
+   words as they come: the first four in registers, the last four in the
+   caller's argument area.
+
+   The main road (declared_entry, when the selector's home slot in the
+   index answers it) runs first, in the three registers that carry no
+   argument, so that nothing is stored before it: the object's method
+   list, its class (a kernel object without per-object methods), the
+   index's current table, the home slot for (list, selector), and the
+   slot's answer checked against the class record and the entry's own
+   selector as find_current does.  The method is then called with the
+   words moved one place down: the fifth into the last register, the last
+   three into the frame's argument area (the caller's may not be written).
+
+   Anything else (a slot taken by another key included) takes the old
+   road: a frame of its own for object_method_imp, the first four words
+   staying in their registers and the last four copied from the caller's
+   argument area into ours.  The words a caller did not pass are whatever
+   lies there; the method ignores them. */
 __asm__(".text\n"
         ".p2align 4\n"
         ".globl object_method\n"
         ".type object_method, @function\n"
         "object_method:\n"
         "    .cfi_startproc\n"
+        "    testq %rsi, %rsi\n"
+        "    jz 1f\n"
+        "    testq %rdi, %rdi\n"
+        "    jz 1f\n"
+        "    movq (%rdi), %r10\n" /* the method list */
+        "    testq %r10, %r10\n"
+        "    jz 1f\n"
+        "    cmpq $0x6f626578, -8(%r10)\n" /* entry 0's tag: a kernel class */
+        "    jne 1f\n"
+        "    subq $24, %r10\n"    /* entry 0, the index's key */
+        "    movq (%r10), %r11\n" /* the class */
+        "    testq %r11, %r11\n"
+        "    jz 1f\n"
+        "    testl $0x100000, 0x38(%r11)\n" /* no per-object methods */
+        "    jnz 1f\n"
+        "    movabsq $0x9E3779B97F4A7C15, %rax\n" /* the home slot, home_slot() */
+        "    imulq %r10, %rax\n"
+        "    movabsq $0xC2B2AE3D27D4EB4F, %r11\n"
+        "    imulq %rsi, %r11\n"
+        "    addq %r11, %rax\n"
+        "    movq %rcx, %r11\n" /* the second word, while %cl shifts */
+        "    movq vyl_method_index_current(%rip), %rcx\n"
+        "    testq %rcx, %rcx\n"
+        "    jz 2f\n"
+        "    movl (%rcx), %ecx\n"
+        "    shrq %cl, %rax\n"
+        "    movq %r11, %rcx\n"
+        "    movq vyl_method_index_current(%rip), %r11\n"
+        "    leaq (%rax,%rax,2), %rax\n"
+        "    shlq $4, %rax\n"
+        "    addq 16(%r11), %rax\n"
+        "    cmpq %r10, (%rax)\n" /* the slot's key */
+        "    jne 1f\n"
+        "    cmpq %rsi, 8(%rax)\n"
+        "    jne 1f\n"
+        "    movq (%r10), %r11\n" /* holds_for() */
+        "    cmpq %r10, 0x48(%r11)\n"
+        "    jne 1f\n"
+        "    movq 0x40(%r11), %r11\n"
+        "    cmpq 24(%rax), %r11\n"
+        "    jne 1f\n"
+        "    movq (%r10), %r11\n"
+        "    movq 0x68(%r11), %r11\n"
+        "    cmpq 32(%rax), %r11\n"
+        "    jne 1f\n"
+        "    movq 16(%rax), %rax\n" /* the entry, bearing the selector */
+        "    testq %rax, %rax\n"
+        "    jz 1f\n"
+        "    cmpq %rsi, (%rax)\n"
+        "    jne 1f\n"
+        "    movq 8(%rax), %rax\n"
         "    subq $40, %rsp\n"
+        "    .cfi_adjust_cfa_offset 40\n"
+        "    movq 56(%rsp), %r10\n"
+        "    movq %r10, 0(%rsp)\n"
+        "    movq 64(%rsp), %r10\n"
+        "    movq %r10, 8(%rsp)\n"
+        "    movq 72(%rsp), %r10\n"
+        "    movq %r10, 16(%rsp)\n"
+        "    movq %rdx, %rsi\n"
+        "    movq %rcx, %rdx\n"
+        "    movq %r8, %rcx\n"
+        "    movq %r9, %r8\n"
+        "    movq 48(%rsp), %r9\n"
+        "    call *%rax\n"
+        "    addq $40, %rsp\n"
+        "    .cfi_adjust_cfa_offset -40\n"
+        "    ret\n"
+        "2:  movq %r11, %rcx\n"
+        "1:  subq $40, %rsp\n"
         "    .cfi_adjust_cfa_offset 40\n"
         "    movq 48(%rsp), %rax\n"
         "    movq %rax, 0(%rsp)\n"

@@ -21,6 +21,7 @@
 #include "answer_cache.h"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>

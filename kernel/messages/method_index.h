@@ -20,7 +20,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "vyl/internal/types.h"
 
@@ -51,20 +50,29 @@ struct Slot {
     }
 };
 
+/* Read by object_method's main road in assembly too (method_call.cpp,
+   which checks the layout). */
 struct Table {
     explicit Table(unsigned bits);
-    unsigned shift;
-    size_t mask;
-    std::unique_ptr<Slot[]> slots;
+    ~Table() { delete[] slots; }
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+    unsigned shift; /* 64 less the bits of the slot count */
+    size_t mask;    /* slot count minus one */
+    Slot *const slots;
 };
 
-/* The table readers use; null until the first class is indexed. */
-extern std::atomic<const Table *> current;
+/* The table readers use; null until the first class is indexed.  The
+   assembler name lets the assembly reach it. */
+extern std::atomic<const Table *> current asm("vyl_method_index_current") __attribute__((visibility("hidden")));
 
+constexpr uint64_t kListFactor = 0x9E3779B97F4A7C15ULL;
+constexpr uint64_t kSelectorFactor = 0xC2B2AE3D27D4EB4FULL;
+
+/* The top bits of the product sum, which depend on every bit of both. */
 inline size_t home_slot(const Table &t, const t_messlist *list, const t_symbol *s)
 {
-    uint64_t h = reinterpret_cast<uintptr_t>(list) * 0x9E3779B97F4A7C15ULL +
-                 reinterpret_cast<uintptr_t>(s) * 0xC2B2AE3D27D4EB4FULL;
+    uint64_t h = reinterpret_cast<uintptr_t>(list) * kListFactor + reinterpret_cast<uintptr_t>(s) * kSelectorFactor;
     return static_cast<size_t>(h >> t.shift);
 }
 

@@ -319,6 +319,7 @@ t_dll *dll_new(t_dll *next)
 
 void dll_free(t_dll *x)
 {
+    vyl::outlets::set_record_flags(x, 0);
     if (x->d_prev)
         x->d_prev->d_next = x->d_next;
     if (x->d_next)
@@ -331,7 +332,7 @@ void dll_addentry(t_dll *x, long flags, t_symbol *name, t_object *monitor)
 {
     if (!x || !name)
         return;
-    x->d_flags = flags;
+    vyl::outlets::set_record_flags(x, flags);
     vyl::outlets::note_delivery_change();
     object_obex_chuck(x, name);
     object_obex_storeflags(x, name, monitor, OBJ_FLAG_REF);
@@ -341,7 +342,7 @@ void dll_removeentry(t_dll *x, long flags, t_symbol *name)
 {
     if (!x)
         return;
-    x->d_flags &= ~static_cast<t_atom_long>(flags);
+    vyl::outlets::set_record_flags(x, x->d_flags & ~static_cast<t_atom_long>(flags));
     vyl::outlets::note_delivery_change();
     if (name)
         object_obex_chuck(x, name);

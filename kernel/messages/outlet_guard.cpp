@@ -73,6 +73,17 @@ void init_thread_record(ThreadRecord &t)
     t.limit = limit ? limit : 1;
 }
 
+void set_record_flags(t_dll *r, t_atom_long flags)
+{
+    const bool was = r->d_flags & DLL_FLAG_MONITOR;
+    const bool is = flags & DLL_FLAG_MONITOR;
+    r->d_flags = flags;
+    if (is && !was)
+        g_send_switches.fetch_add(kSwitchMonitorUnit);
+    else if (was && !is)
+        g_send_switches.fetch_sub(kSwitchMonitorUnit);
+}
+
 void release_record(t_dll *r)
 {
     ThreadRecord &t = t_thread_record;
@@ -86,7 +97,7 @@ void release_record(t_dll *r)
        the record stops telling its monitor. */
     r->d_x = nullptr;
     r->d_fn = as_method(deliver_nothing);
-    r->d_flags = 0;
+    set_record_flags(r, 0);
     r->d_prev = t.retired;
     t.retired = r;
 }

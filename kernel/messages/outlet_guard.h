@@ -222,13 +222,28 @@ inline bool short_frame_open()
     return __builtin_expect(send_switches_off(), 1);
 }
 
+/* Whether any of the flags is set on the outlet: one test of the byte in
+   memory, which the compiler would otherwise load apart to test again on
+   the cold path. */
+template <char Flags>
+__attribute__((always_inline)) inline bool any_outlet_flag(const t_outlet *x)
+{
+#if defined(__x86_64__)
+    bool any;
+    asm("testb %2, %1" : "=@ccnz"(any) : "m"(x->o_flags), "i"(Flags));
+    return any;
+#else
+    return x->o_flags & Flags;
+#endif
+}
+
 /* Whether the short frame serves a send out of `x` (not null): the outlet
    is enabled, its owner hands no proxy number over (the outlet's own bit
    says it never does, see kOutletFlagProxyOwner, or no proxy is
    delivering on this thread) and the short frame is open. */
 __attribute__((always_inline)) inline bool short_frame_serves(const t_outlet *x)
 {
-    if (__builtin_expect(x->o_flags & (OUTLET_FLAG_DISABLED | kOutletFlagProxyOwner), 0))
+    if (__builtin_expect(any_outlet_flag<OUTLET_FLAG_DISABLED | kOutletFlagProxyOwner>(x), 0))
         if ((x->o_flags & OUTLET_FLAG_DISABLED) || t_activeproxy)
             return false;
     return short_frame_open();
@@ -295,25 +310,19 @@ inline bool short_goes_on(t_outlet *x)
     return !overflow_pending() || !short_silenced(x);
 }
 
-
 /* The deliveries of one outlet inside the short frame, each one call:
    through the cached method on a typed outlet, through what
    `find(destination)` answers otherwise (null: it reported the miss, and
-   the connection is skipped).  `notify(r)` tells a monitored record's
-   monitor.  `first` is the outlet's first record, never null.  False when
-   an overflow silenced the outlet. */
-template <bool Typed, typename Find, typename Call, typename Notify>
-__attribute__((always_inline)) inline bool deliver_value(t_outlet *x, t_dll *first, Find find, Call call,
-                                                         Notify notify)
+   the connection is skipped).  No record tells a monitor while the short
+   frame is open (send_switches.h).  `first` is the outlet's first record,
+   never null.  False when an overflow silenced the outlet. */
+template <bool Typed, typename Find, typename Call>
+__attribute__((always_inline)) inline bool deliver_value(t_outlet *x, t_dll *first, Find find, Call call)
 {
-    /* The record's fields are read again after the notice rather than kept
-       across it, which keeps the frame small. */
     t_dll *r = first;
     do {
         if constexpr (Typed) {
             /* A record removed meanwhile delivers nothing (release_record). */
-            if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
-                notify(r);
             call(r->d_fn, r->d_x);
         } else {
             if (__builtin_expect(!r->d_x, 0))
@@ -321,8 +330,6 @@ __attribute__((always_inline)) inline bool deliver_value(t_outlet *x, t_dll *fir
             auto target = find(r->d_x);
             if (!target)
                 continue;
-            if (__builtin_expect(r->d_flags & DLL_FLAG_MONITOR, 0))
-                notify(r);
             call(target, r->d_x);
         }
         if (!short_goes_on(x))
@@ -335,9 +342,8 @@ __attribute__((always_inline)) inline bool deliver_value(t_outlet *x, t_dll *fir
    serves it (short_frame_serves), and an outlet without connections is
    done with at once, with no depth to count and no stack to guard.
    Otherwise `general()` serves the send. */
-template <bool Typed, typename Find, typename Call, typename Notify, typename General>
-__attribute__((always_inline)) inline void *fast_send(t_outlet *x, Find find, Call call, Notify notify,
-                                                      General general)
+template <bool Typed, typename Find, typename Call, typename General>
+__attribute__((always_inline)) inline void *fast_send(t_outlet *x, Find find, Call call, General general)
 {
     if (__builtin_expect(!x || !short_frame_serves(x), 0))
         return general();
@@ -345,8 +351,7 @@ __attribute__((always_inline)) inline void *fast_send(t_outlet *x, Find find, Ca
     if (!first)
         return ran_through();
     return in_short_frame(
-        x, [&]() __attribute__((always_inline)) { return deliver_value<Typed>(x, first, find, call, notify); },
-        general);
+        x, [&]() __attribute__((always_inline)) { return deliver_value<Typed>(x, first, find, call); }, general);
 }
 
 } // namespace vyl::outlets

@@ -47,6 +47,11 @@ bool owner_may_hand_over(t_object *owner);
    Plans of deliveries (outlet_plan.cpp)
    hold while it stays. */
 extern std::atomic<uint64_t> g_delivery_changes;
+/* Sets a connection record's flags, keeping the count of monitored
+   records (send_switches.h) with them.  Every change of a record's flags
+   goes through here, its freeing included (flags 0). */
+void set_record_flags(t_dll *r, t_atom_long flags);
+
 inline void note_delivery_change()
 {
     g_delivery_changes.fetch_add(1, std::memory_order_release);

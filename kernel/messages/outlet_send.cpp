@@ -54,8 +54,8 @@ __attribute__((always_inline)) inline bool walk_chain(Send send, Shown shown, Fi
 /* The index answer the thread's last untyped one-value delivery used: a
    fan-out to objects of one class, the usual case, asks the same question
    of every connection. */
-__thread const vyl::method_index::detail::Table *t_exact_table __attribute__((tls_model("initial-exec"))) = nullptr;
-__thread const vyl::method_index::detail::Slot *t_exact_slot __attribute__((tls_model("initial-exec"))) = nullptr;
+__thread const vyl::method_index::detail::Table *t_exact_table __attribute__((tls_model("local-exec"))) = nullptr;
+__thread const vyl::method_index::detail::Slot *t_exact_slot __attribute__((tls_model("local-exec"))) = nullptr;
 
 /* The class's entry for the selector through the index. */
 t_messlist *indexed_entry(const t_object *x, t_class *c, t_symbol *s)
@@ -180,11 +180,6 @@ bool bad_atoms(t_outlet *x, t_symbol *s, short ac, t_atom *av)
     return true;
 }
 
-__attribute__((noinline, cold)) void notify_message(t_dll *r, t_symbol *s, short ac, t_atom *av)
-{
-    dll_notify(r, ps_monitor, s, ac, av);
-}
-
 /* What an untyped send of any message delivers to one receiver: the
    method its class was found to answer the selector with, called plainly
    when it can be.  By value, so that the short frame keeps it in
@@ -232,26 +227,8 @@ __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol 
     const AnyMessage m{s, ac, av, nofallback};
     return fast_send<false>(
         x, [m](void *destination) __attribute__((always_inline)) { return m.find(destination); },
-        [m](t_messlist *entry, void *destination) __attribute__((always_inline)) { m.call(entry, destination); },
-        [m](t_dll *r) { notify_message(r, m.s, m.ac, m.av); }, [x, m] { return send_anything_framed(x, m); });
-}
-
-/* Tells a monitored record's monitor of a one-value message.  The selector
-   is read here, not by the send, so that the send keeps no register for it. */
-template <t_symbol **Selector, typename... Value>
-__attribute__((noinline, cold)) void notify_value(t_dll *r, Value... value)
-{
-    const auto shown = shown_of(*Selector, value...);
-    const trace::Message message = shown();
-    dll_notify(r, ps_monitor, message.selector, message.ac, message.av);
-}
-
-/* The selector is a template argument so that the notice carries only the
-   value: the send's frame then needs no stack beyond its saved registers. */
-template <t_symbol **Selector, typename... Value>
-auto notify_of(Value... value)
-{
-    return [value...](t_dll *r) { notify_value<Selector>(r, value...); };
+        [m](t_messlist * entry, void *destination) __attribute__((always_inline)) { m.call(entry, destination); },
+        [x, m] { return send_anything_framed(x, m); });
 }
 
 template <typename... Value>
@@ -302,11 +279,10 @@ __attribute__((noinline)) void *send_untyped(t_outlet *x, Value... value)
 {
     if (__builtin_expect(!x || x->o_sym, 0))
         return framed<Selector>(x, value...);
-    return fast_send<false>(x, FindExact<Selector>{}, call_with(value...), notify_of<Selector>(value...),
-                            framed_later<Selector>(x, value...));
+    return fast_send<false>(x, FindExact<Selector>{}, call_with(value...), framed_later<Selector>(x, value...));
 }
 
-/* A typed outlet with several connections or a monitored one. */
+/* A typed outlet with several connections. */
 template <t_symbol **Selector, typename... Value>
 __attribute__((noinline)) void *send_typed_fan(t_outlet *x, Value... value)
 {
@@ -314,15 +290,14 @@ __attribute__((noinline)) void *send_typed_fan(t_outlet *x, Value... value)
     return in_short_frame(
         x,
         [&]() __attribute__((always_inline)) {
-            return deliver_value<true>(x, first, FindExact<Selector>{}, call_with(value...),
-                                       notify_of<Selector>(value...));
+            return deliver_value<true>(x, first, FindExact<Selector>{}, call_with(value...));
         },
         framed_later<Selector>(x, value...));
 }
 
 /* A send through an outlet of the value's type.  The usual cord, one
-   connection without a monitor, is delivered here: the frame keeps
-   nothing across the call, and the value stays where the caller put it. */
+   connection, is delivered here: the frame keeps nothing across the call,
+   and the value stays where the caller put it. */
 template <t_symbol **Selector, typename... Value>
 __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... value)
 {
@@ -331,7 +306,7 @@ __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... val
     t_dll *only = x->o_dll;
     if (!only)
         return ran_through();
-    if (only->d_next || __builtin_expect(only->d_flags & DLL_FLAG_MONITOR, 0))
+    if (__builtin_expect(only->d_next != nullptr, 0))
         return send_typed_fan<Selector>(x, value...);
     return in_short_frame(
         x,

@@ -24,6 +24,9 @@ void probe_free(probe *x)
     record("freed", x);
 }
 
+// The first call finds the method the long way and files it in the
+// selector index; the later ones take the short road through the index.
+// Either way the words arrive as given.
 TEST_F(MethodCall, EightWordsReachTheMethodUnchanged)
 {
     t_class *c = make_class("call_words", {{as_method(&words_method), "words", ATOMTYPE_CANT}});
@@ -31,12 +34,37 @@ TEST_F(MethodCall, EightWordsReachTheMethodUnchanged)
     EXPECT_EQ(object_method(x, gensym("words"), w(1), w(2), w(3), w(4), w(5), w(6), w(7), w(8)), ANSWER);
     EXPECT_EQ(object_method_imp(x, gensym("words"), w(11), w(12), w(13), w(14), w(15), w(16), w(17), w(18)),
               ANSWER);
-    ASSERT_EQ(calls().size(), 2u);
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(calls()[0].words[i], w(i + 1));
-        EXPECT_EQ(calls()[1].words[i], w(i + 11));
+    EXPECT_EQ(object_method(x, gensym("words"), w(21), w(22), w(23), w(24), w(25), w(26), w(27), w(28)), ANSWER);
+    EXPECT_EQ(object_method(x, gensym("words"), w(31), w(32), w(33), w(34), w(35), w(36), w(37), w(38)), ANSWER);
+    ASSERT_EQ(calls().size(), 4u);
+    for (size_t call = 0; call < 4; ++call) {
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(calls()[call].words[i], w(static_cast<int>(call) * 10 + i + 1)) << "call " << call;
+        EXPECT_EQ(calls()[call].receiver, x);
     }
-    EXPECT_EQ(calls()[0].receiver, x);
+    object_free(x);
+}
+
+// A class changed after its methods were filed: the calls that follow
+// reach what the class now holds, a replaced function or a method added.
+TEST_F(MethodCall, CallsFollowAClassChangedAfterItsFirstCalls)
+{
+    t_class *c = make_class("call_changed", {{as_method(&bang_method), "poke", ATOMTYPE_CANT}});
+    probe *x = make_probe(c);
+    EXPECT_EQ(object_method(x, gensym("poke")), ANSWER);
+    EXPECT_EQ(object_method(x, gensym("poke")), ANSWER);
+    class_addmethod(c, as_method(&other_bang_method), "poke", ATOMTYPE_CANT, 0);
+    EXPECT_EQ(object_method(x, gensym("poke")), ANSWER);
+    for (int i = 0; i < 30; ++i)
+        class_addmethod(c, as_method(&words_method), ("call_changed_" + std::to_string(i)).c_str(), ATOMTYPE_CANT, 0);
+    EXPECT_EQ(object_method(x, gensym("call_changed_29"), w(7)), ANSWER);
+    EXPECT_EQ(object_method(x, gensym("poke")), ANSWER);
+    ASSERT_EQ(calls().size(), 5u);
+    EXPECT_EQ(calls()[1].what, "bang");
+    EXPECT_EQ(calls()[2].what, "other bang");
+    EXPECT_EQ(calls()[3].what, "words");
+    EXPECT_EQ(calls()[3].words[0], w(7));
+    EXPECT_EQ(calls()[4].what, "other bang");
     object_free(x);
 }
 

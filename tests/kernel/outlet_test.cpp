@@ -388,6 +388,41 @@ TEST_F(Outlets, AMonitorHearsEachMessageBeforeItsConnectionIsServed)
     EXPECT_EQ(journal(), (std::vector<std::string>{"B int 6", "C int 6"}));
 }
 
+// A typed outlet's only connection, monitored: its sends leave the short
+// road while the monitor is on, and take it again once it is off.
+TEST_F(Outlets, AMonitorOnTheOnlyConnectionOfATypedOutletHearsEachMessage)
+{
+    static t_class *monitor_class =
+        make_class("typed_monitor", {{as_method(&monitor_method), "monitor", {ATOMTYPE_CANT}}});
+    struct Case {
+        const char *type;
+        std::function<void(t_outlet *)> send;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"bang", [](t_outlet *o) { outlet_bang(o); }, {"M saw bang", "C bang"}},
+        {"int", [](t_outlet *o) { outlet_int(o, 5); }, {"M saw int 5", "C int 5"}},
+        {"float", [](t_outlet *o) { outlet_float(o, 0.25); }, {"M saw float f0.25", "C float 0.25"}},
+    };
+    for (const Case &k : cases) {
+        SetUp();
+        Node *src = full("src");
+        Node *c = full("C");
+        Node *m = node(monitor_class, "M");
+        t_outlet *out = c_outlet_new(&src->ob, gensym(k.type));
+        outlet_add(out, &c->ob);
+        k.send(out); /* a thread's first send always takes the whole frame */
+        SetUp();
+        outlet_addmonitor(out, &m->ob, &c->ob, ps_monitor, DLL_FLAG_MONITOR);
+        k.send(out);
+        EXPECT_EQ(journal(), k.heard) << k.type;
+        outlet_removemonitor(out, &c->ob, ps_monitor, DLL_FLAG_MONITOR);
+        SetUp();
+        k.send(out);
+        EXPECT_EQ(journal(), std::vector<std::string>{k.heard.back()}) << k.type;
+    }
+}
+
 // ---- Edits during a send ----
 
 struct Cut {

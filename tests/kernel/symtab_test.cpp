@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <set>
 #include <string>
 #include <thread>
@@ -73,6 +75,39 @@ TEST(Symtab, OverlongTextIsCutAndStillOneSymbol)
     EXPECT_EQ(gensym(text.c_str()), s);
     EXPECT_EQ(gensym(std::string(32767, 'q').c_str()), s);
     EXPECT_NE(gensym(std::string(32766, 'q').c_str()), s);
+}
+
+// A text is read in whole words: wherever it lies, even with its end
+// against a page no one may read, it finds the one record of its text, and
+// a text differing from it in any one byte finds another.  Lengths cover
+// every remainder of eight and the word counts around the short-text case.
+TEST(Symtab, TextsOfEveryLengthAndPlaceFindTheirOwnRecord)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    auto *area =
+        static_cast<char *>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(area, MAP_FAILED);
+    ASSERT_EQ(mprotect(area + page, page, PROT_NONE), 0);
+    char *page_end = area + page;
+    for (size_t n = 0; n <= 40; n++) {
+        std::string text;
+        for (size_t i = 0; i < n; i++)
+            text += static_cast<char>('a' + (n * 7 + i * 3) % 26);
+        t_symbol *s = gensym(text.c_str());
+        ASSERT_EQ(std::string(s->s_name), text);
+        for (size_t shift = 0; shift < 8; shift++) {
+            char *placed = page_end - 1 - n - shift;
+            std::memcpy(placed, text.c_str(), n + 1);
+            EXPECT_EQ(gensym(placed), s) << "length " << n << ", " << shift << " bytes before the page end";
+            EXPECT_EQ(lookupsym(placed, nullptr), s);
+        }
+        for (size_t i = 0; i < n; i++) {
+            std::string other = text;
+            other[i] = static_cast<char>(other[i] ^ 0x20);
+            EXPECT_NE(gensym(other.c_str()), s) << "length " << n << ", byte " << i;
+        }
+    }
+    munmap(area, 2 * page);
 }
 
 TEST(Symtab, ContextDigits)
