@@ -461,11 +461,7 @@ bool Parser::close_dictionary(Entry *e, Entry *parent)
     t_dictionary *d = dictionary_new_readonly(slots);
     if (!d)
         return false;
-    t_atom_long i = 0;
-    for (; i < keys; ++i) {
-        if (dictionary_appendatom(d, e->atoms[2 * i].a_w.w_sym, &e->atoms[2 * i + 1]) != 0)
-            break;
-    }
+    const t_atom_long i = dictionary_fill_unshared(d, e->atoms, keys);
     if (i < keys) {
         /* Values not yet stored are still the entry's to free. */
         free_atoms_tree(e->atoms + 2 * i, e->count - 2 * i);

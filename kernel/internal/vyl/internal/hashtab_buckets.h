@@ -192,6 +192,13 @@ void grow_if_crowded(t_hashtab *x);
 t_kernel_err find_or_store(t_hashtab *x, t_symbol *key, t_atom_long flags, t_object *(*make)(void *), void *arg,
                            t_object **value, bool *made);
 
+// find_or_store for a table that only the calling thread can reach and
+// that has no clients, such as one its maker is still filling: no pin, no
+// lock, no notice and no growth (the caller calls grow_if_crowded once it
+// has stored all it had).
+t_kernel_err find_or_store_unshared(t_hashtab *x, t_symbol *key, t_atom_long flags, t_object *(*make)(void *),
+                                    void *arg, t_object **value, bool *made);
+
 // The first entry with the key; the caller holds the bucket's lock.
 t_hashtab_entry *find_entry(const t_linklist *bucket, const t_symbol *key);
 
