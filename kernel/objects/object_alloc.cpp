@@ -107,14 +107,10 @@ void *record_alloc(t_class *c)
     return x;
 }
 
-} // namespace
-
-void *object_alloc(t_class *requested)
+/* Every other instance; kept out of line so that a record's allocation
+   saves no registers for it. */
+__attribute__((noinline)) void *instance_alloc(t_class *requested)
 {
-    if (!requested)
-        return nullptr;
-    if (is_plain_record(requested))
-        return record_alloc(requested);
     bool substituted = false;
     t_class *c = class_to_make(requested, &substituted);
     t_ptr_int header = header_size(c);
@@ -139,4 +135,13 @@ void *object_alloc(t_class *requested)
     if ((c->c_flags & CLASS_FLAG_PARAMETER) && g_kernel_hooks.object_parameter_alloc)
         g_kernel_hooks.object_parameter_alloc(x);
     return x;
+}
+
+} // namespace
+
+void *object_alloc(t_class *requested)
+{
+    if (!requested)
+        return nullptr;
+    return is_plain_record(requested) ? record_alloc(requested) : instance_alloc(requested);
 }
