@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -56,9 +57,12 @@ struct SlotBlock {
     std::atomic<int32_t> moving{0};      // 1 while growth changes its buckets in place
     SlotBlock *retired = nullptr;        // replaced arrays still to be freed
     t_atom_long count = 0;
-    // Slots whose bucket a growth moved on into the newer array; empty
-    // unless one did.  Their buckets are not this array's to free.
-    std::vector<bool> moved_on;
+    // Slots whose bucket a growth moved on into the newer array; null
+    // unless one did (one word, not a whole vector, in every table's
+    // block).  Their buckets are not this array's to free.
+    std::unique_ptr<std::vector<bool>> moved_on;
+
+    bool bucket_moved_on(t_atom_long slot) const { return moved_on && (*moved_on)[static_cast<size_t>(slot)]; }
 
     t_linklist **slots() { return reinterpret_cast<t_linklist **>(this + 1); }
 };
