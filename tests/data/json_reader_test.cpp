@@ -109,6 +109,9 @@ TEST_F(JsonReader, DecodesEscapesIntoUtf8)
         {"[\"\\ude00\\ud83d\"]", "[\"\xEF\xBF\xBD\xEF\xBF\xBD\"]"},
         // UTF-8 passes through unchanged.
         {"[\"\xC3\xA9\xF0\x9F\x98\x80\"]", "[\"\xC3\xA9\xF0\x9F\x98\x80\"]"},
+        // An escaped NUL ends the text of a string or a key.
+        {"[\"a\\u0000b\", \"c\"]", "[\"a\", \"c\"]"},
+        {"{\"k\\u0000x\": \"v\\u0000w\"}", "{k: \"v\"}"},
     });
 }
 
