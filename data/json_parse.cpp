@@ -344,6 +344,13 @@ private:
     bool close_string();
     t_atom string_value();
     t_symbol *key_symbol();
+    /* The length of the token's text.  Only a backslash-u escape can put a
+       NUL into the token, and the text (a symbol's name, a string's text)
+       ends there. */
+    size_t token_text_length() const
+    {
+        return r->r_escaped ? std::strlen(r->r_token) : static_cast<size_t>(r->r_tokenlength);
+    }
 
     t_kernel_err finish_value(t_atom *result);
 };
@@ -461,11 +468,7 @@ bool Parser::close_dictionary(Entry *e, Entry *parent)
     t_dictionary *d = dictionary_new_readonly(slots);
     if (!d)
         return false;
-    t_atom_long i = 0;
-    for (; i < keys; ++i) {
-        if (dictionary_appendatom(d, e->atoms[2 * i].a_w.w_sym, &e->atoms[2 * i + 1]) != 0)
-            break;
-    }
+    const t_atom_long i = dictionary_fill_unshared(d, e->atoms, keys);
     if (i < keys) {
         /* Values not yet stored are still the entry's to free. */
         free_atoms_tree(e->atoms + 2 * i, e->count - 2 * i);
@@ -786,9 +789,7 @@ bool Parser::end_literal()
 t_symbol *Parser::key_symbol()
 {
     const char *key = r->r_token;
-    /* Only a backslash-u escape can put a NUL into the token, and the
-       symbol's name ends there. */
-    const size_t length = r->r_escaped ? std::strlen(key) : static_cast<size_t>(r->r_tokenlength);
+    const size_t length = token_text_length();
     const uint64_t hash = key_hash(key, length);
     KeyCache::Slot &slot = w->keys.slots[hash & (KeyCache::kSlots - 1)];
     if (slot.symbol && slot.hash == hash && slot.length == length && std::memcmp(slot.symbol->s_name, key, length) == 0)
@@ -821,7 +822,7 @@ t_atom Parser::string_value()
             }
         }
     }
-    t_string *s = string_new(t);
+    t_string *s = string_new_sized(t, token_text_length());
     return s ? object_atom(s) : typed_atom(ATOMTYPE_NOTHING);
 }
 

@@ -5,6 +5,7 @@
  * The entry class lives in dictionary_entry.cpp, storing, reading and
  * copying in the other dictionary files.
  */
+#include <atomic>
 #include <iterator>
 #include <mutex>
 
@@ -168,7 +169,13 @@ void release_contents(t_dictionary *d)
 
 void dictionary_initclass(void)
 {
+    // Every new dictionary and entry comes here: once the classes exist,
+    // one load answers instead of the once-call.
+    static std::atomic<bool> made{false};
+    if (made.load(std::memory_order_acquire))
+        return;
     std::call_once(s_classes_made, make_classes);
+    made.store(true, std::memory_order_release);
 }
 
 t_class *dictionary_getclass(void)

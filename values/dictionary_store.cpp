@@ -21,6 +21,7 @@
 #include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/hashtab.h"
+#include "vyl/internal/linklist_elements.h"
 
 using namespace vyl::dictionary_detail;
 
@@ -74,17 +75,30 @@ t_object *make_entry(void *arg)
     return reinterpret_cast<t_object *>(entry);
 }
 
-// The key's entry, or a new one in the table and at the end of the list
-// (*made); the caller holds the lock.  One search of the table does both.
-t_kernel_err find_or_append(t_dictionary *d, t_symbol *key, const t_atom *value, t_atom_long flags,
-                            t_dictionary_entry **entry, bool *made)
+// Appends a new entry to the list of a dictionary no other thread can
+// reach yet; -1 when its element cannot be made.
+t_atom_long append_unshared(t_linklist *entries, t_object *entry)
 {
+    using namespace vyl::linklist_detail;
+    t_llelem *e = element_new(entry);
+    return e ? append_nolock(entries, e) : -1;
+}
+
+// The key's entry, or a new one in the table and at the end of the list
+// (*made); the caller holds the lock, or is the only thread that can reach
+// the dictionary (unshared).  One search of the table does both.
+t_kernel_err find_or_append(t_dictionary *d, t_symbol *key, const t_atom *value, t_atom_long flags,
+                            t_dictionary_entry **entry, bool *made, bool unshared = false)
+{
+    using namespace vyl::hashtab_detail;
     NewEntry n{key, value, flags};
     t_object *found = nullptr;
-    if (vyl::hashtab_detail::find_or_store(d->d_table, key, OBJ_FLAG_OBJ, make_entry, &n, &found, made) != 0)
+    const t_kernel_err err = unshared ? find_or_store_unshared(d->d_table, key, OBJ_FLAG_OBJ, make_entry, &n, &found, made)
+                                      : find_or_store(d->d_table, key, OBJ_FLAG_OBJ, make_entry, &n, &found, made);
+    if (err != 0)
         return -1;
     *entry = reinterpret_cast<t_dictionary_entry *>(found);
-    if (*made && linklist_append(d->d_entries, found) < 0) {
+    if (*made && (unshared ? append_unshared(d->d_entries, found) : linklist_append(d->d_entries, found)) < 0) {
         hashtab_chuckkey(d->d_table, key);
         discard_entry(*entry);
         return -1;
@@ -134,6 +148,28 @@ t_kernel_err dictionary_appendatom_flags(t_dictionary *d, t_symbol *key, const t
     lock.release();
     notify_replaced(d, key);
     return 0;
+}
+
+t_atom_long dictionary_fill_unshared(t_dictionary *d, const t_atom *pairs, t_atom_long count)
+{
+    if (!d || d->d_locking || !d->d_table || d->d_table->ob.o_inlet)
+        return 0;
+    t_atom_long stored = 0;
+    for (; stored < count; ++stored) {
+        t_symbol *key = pairs[2 * stored].a_w.w_sym;
+        const t_atom *value = &pairs[2 * stored + 1];
+        t_dictionary_entry *entry = nullptr;
+        bool made = false;
+        if (!key || find_or_append(d, key, value, 0, &entry, &made, true) != 0)
+            break;
+        if (!made) {
+            dictionary_entry_freevalue(entry);
+            entry->e_value = *value;
+            entry->e_flags = 0;
+        }
+    }
+    vyl::hashtab_detail::grow_if_crowded(d->d_table);
+    return stored;
 }
 
 t_kernel_err dictionary_appendatom(t_dictionary *d, t_symbol *key, const t_atom *value)

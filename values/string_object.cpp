@@ -82,7 +82,9 @@ t_class *string_getclass(void)
     return s_string_class;
 }
 
-t_string *string_new(const char *text)
+namespace {
+
+t_string *string_alloc()
 {
     string_initclass();
     auto *x = static_cast<t_string *>(object_alloc(s_string_class));
@@ -91,8 +93,31 @@ t_string *string_new(const char *text)
     // The class leaves instances uncleared: every field is set here.
     x->s_text = nullptr;
     x->s_size = 0;
-    if (text)
+    return x;
+}
+
+} // namespace
+
+t_string *string_new(const char *text)
+{
+    t_string *x = string_alloc();
+    if (x && text)
         string_setvaluetext(x, text);
+    return x;
+}
+
+t_string *string_new_sized(const char *text, size_t length)
+{
+    char *block = sysmem_newptr(length + 1);
+    t_string *x = block ? string_alloc() : nullptr;
+    if (!x) {
+        sysmem_freeptr(block);
+        return nullptr;
+    }
+    std::memcpy(block, text, length);
+    block[length] = '\0';
+    x->s_text = block;
+    x->s_size = static_cast<t_atom_long>(length + 1);
     return x;
 }
 

@@ -25,20 +25,9 @@
 #include <mutex>
 
 #include "memory_pool_slabs.h"
+#include "memory_pool_inline.h"
 
 namespace vyl::memory_pool {
-
-struct LocalClass {
-    Slab *current;  // the slab being drained, or null
-    size_t word;    // no free bit of the current slab lies below this word
-    Slab *with_free; // the owner's other slabs with free blocks
-};
-
-struct ThreadCache {
-    LocalClass classes[kClasses];
-    std::atomic<Slab *> announced; // slabs with blocks given back elsewhere
-    ThreadCache *next_idle;
-};
 
 namespace {
 
@@ -60,43 +49,15 @@ IdleCaches &idle_caches()
     return *idle;
 }
 
-// The cache pointer is trivially destructible, so a release from a late
-// destructor on an ending thread still finds it cleared and takes the
-// other threads' way.
-thread_local ThreadCache *t_cache = nullptr;
 thread_local bool t_ended = false;
 
-// The index of a block from its offset in the slab, without a division:
-// offsets are below 64 KB, so the rounded-up 32-bit reciprocal of the
-// class's size in granules gives the exact quotient.
-struct Reciprocals {
-    uint64_t of[kClasses];
-};
+} // namespace
 
-constexpr Reciprocals make_reciprocals()
-{
-    Reciprocals r{};
-    for (size_t cls = 0; cls < kClasses; ++cls)
-        r.of[cls] = ((uint64_t(1) << 32) + cls) / (cls + 1);
-    return r;
-}
+// Trivially destructible, so a release from a late destructor on an ending
+// thread still finds it cleared and takes the other threads' way.
+__thread ThreadCache *t_cache = nullptr;
 
-constexpr Reciprocals kReciprocals = make_reciprocals();
-
-uint32_t block_index(const Slab &slab, const void *block, size_t cls)
-{
-    const auto granules = static_cast<uint64_t>(static_cast<const char *>(block) - slab.base) / kGranule;
-    return static_cast<uint32_t>((granules * kReciprocals.of[cls]) >> 32);
-}
-
-// Takes the lowest block of a non-empty word of the current slab.
-inline void *take_lowest(LocalClass &local, Slab *slab, uint64_t &bits, size_t cls)
-{
-    const auto bit = static_cast<size_t>(__builtin_ctzll(bits));
-    bits &= bits - 1;
-    ++slab->used;
-    return slab->base + (local.word * 64 + bit) * class_bytes(cls);
-}
+namespace {
 
 void list_with_free(LocalClass &local, Slab *slab)
 {
@@ -127,6 +88,8 @@ bool may_release(const Slab &slab)
     return slab.used == 0 && slab.releasing.load() == 0 && !slab.announced.load();
 }
 
+} // namespace
+
 // Out of line: the common release never comes here.
 __attribute__((noinline)) void settle(LocalClass &local, Slab *slab, size_t word)
 {
@@ -143,6 +106,8 @@ __attribute__((noinline)) void settle(LocalClass &local, Slab *slab, size_t word
         list_with_free(local, slab);
     }
 }
+
+namespace {
 
 // The owner takes over the blocks other threads gave back to a slab.
 void take_over(ThreadCache &cache, Slab *slab)
@@ -181,6 +146,8 @@ void announce(ThreadCache *owner, Slab *slab)
     while (!owner->announced.compare_exchange_weak(head, slab, std::memory_order_release, std::memory_order_relaxed));
 }
 
+} // namespace
+
 // Out of line, so that the common release saves no registers.
 __attribute__((noinline)) void give_back_elsewhere(Slab *slab, uint32_t index)
 {
@@ -194,16 +161,7 @@ __attribute__((noinline)) void give_back_elsewhere(Slab *slab, uint32_t index)
     slab->releasing.fetch_sub(1);
 }
 
-void give_back_own(ThreadCache &cache, size_t cls, Slab *slab, uint32_t index)
-{
-    const size_t word = index / 64;
-    slab->free_bits[word] |= uint64_t(1) << (index % 64);
-    --slab->used;
-    LocalClass &local = cache.classes[cls];
-    if (slab != local.current && slab->in_list && slab->used)
-        return;
-    settle(local, slab, word);
-}
+namespace {
 
 // The idle caches' slabs get the blocks other threads gave back, so that
 // wholly free ones become spare.
@@ -297,6 +255,8 @@ bool next_slab(ThreadCache &cache, LocalClass &local, size_t cls)
     return local.current != nullptr;
 }
 
+} // namespace
+
 // Kept out of line, so that the common take saves no registers.
 __attribute__((noinline)) void *take_slow(size_t cls)
 {
@@ -314,7 +274,6 @@ __attribute__((noinline)) void *take_slow(size_t cls)
     }
 }
 
-} // namespace
 
 size_t return_idle_slabs(uint32_t idle_sweeps)
 {
@@ -327,34 +286,6 @@ size_t class_at(const void *block)
     const Slab *slab = slab_at(block);
     const size_t stored = slab ? slab->class_plus_one.load(std::memory_order_acquire) : 0;
     return stored ? stored - 1 : kClasses;
-}
-
-void *take(size_t cls)
-{
-    if (ThreadCache *c = t_cache) {
-        LocalClass &local = c->classes[cls];
-        if (Slab *slab = local.current) {
-            if (uint64_t &bits = slab->free_bits[local.word])
-                return take_lowest(local, slab, bits, cls);
-        }
-    }
-    return take_slow(cls);
-}
-
-bool give_back(void *block)
-{
-    Slab *slab = slab_at(block);
-    const size_t stored = slab ? slab->class_plus_one.load(std::memory_order_acquire) : 0;
-    if (!stored)
-        return false;
-    const size_t cls = stored - 1;
-    const uint32_t index = block_index(*slab, block, cls);
-    ThreadCache *c = t_cache;
-    if (c && slab->owner.load(std::memory_order_relaxed) == c)
-        give_back_own(*c, cls, slab, index);
-    else
-        give_back_elsewhere(slab, index);
-    return true;
 }
 
 } // namespace vyl::memory_pool

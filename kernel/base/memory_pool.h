@@ -52,16 +52,10 @@ constexpr size_t class_bytes(size_t cls)
     return (cls + 1) * kGranule;
 }
 
-// A block of the class, or null when the pool cannot serve it (the caller
-// then allocates plainly).
-void *take(size_t cls);
-
 // The class of a block the pool handed out, or kClasses for any other
 // address; found from the address, as pool blocks carry the plain header.
 // (With the pool off no arena exists and every block is a plain one.)
 size_t class_at(const void *block);
-// Gives a block back to the pool; false when the pool did not make it.
-bool give_back(void *block);
 
 // Returns to the system the pages of every slab none of whose blocks has
 // been in use for idle_sweeps sweeps or more (first taking over the blocks
@@ -71,5 +65,12 @@ bool give_back(void *block);
 size_t return_idle_slabs(uint32_t idle_sweeps);
 
 } // namespace vyl::memory_pool
+
+// take and give_back, inline for sysmem_newptr and sysmem_freeptr.  They
+// need the slab records, whose header includes this one first: the slab
+// files that begin there have no use for them.
+#ifndef VYL_KERNEL_MEMORY_POOL_SLABS_H
+#include "memory_pool_inline.h"
+#endif
 
 #endif

@@ -17,6 +17,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/object_referred.h"
 
 namespace {
 
@@ -81,12 +82,35 @@ void remember_box_context(t_object *x, const t_class *c)
     fresh->s_thing = nullptr;
 }
 
-} // namespace
-
-void *object_alloc(t_class *requested)
+/* The containers' own records (lists, tables and their entries,
+   dictionaries, atom arrays, strings) are made by the hundred thousand
+   when a document is read.  Such a class itself, outside any constructor
+   chain, has no extension table, box context or parameter to set up and
+   leaves its fields to its constructor: the header is all there is to
+   write. */
+bool is_plain_record(const t_class *c)
 {
-    if (!requested)
+    constexpr t_atom_long kOther = CLASS_FLAG_BOX | CLASS_FLAG_PARAMETER;
+    return (c->c_flags & (CLASS_FLAG_CONTAINER_RECORD | CLASS_FLAG_NOCLEAR | kOther)) ==
+               (CLASS_FLAG_CONTAINER_RECORD | CLASS_FLAG_NOCLEAR) &&
+           !c->c_tiny && c->c_obexoffset <= 0 && !c->c_superclass && !class_inheritance_stack_get();
+}
+
+void *record_alloc(t_class *c)
+{
+    auto *x = reinterpret_cast<t_object *>(sysmem_newptr(std::max<t_ptr_int>(c->c_size, kHeader)));
+    if (!x)
         return nullptr;
+    write_header(x, c);
+    if (!obex_initialized())
+        cpost("trying to do this too early\n");
+    return x;
+}
+
+/* Every other instance; kept out of line so that a record's allocation
+   saves no registers for it. */
+__attribute__((noinline)) void *instance_alloc(t_class *requested)
+{
     bool substituted = false;
     t_class *c = class_to_make(requested, &substituted);
     t_ptr_int header = header_size(c);
@@ -111,4 +135,13 @@ void *object_alloc(t_class *requested)
     if ((c->c_flags & CLASS_FLAG_PARAMETER) && g_kernel_hooks.object_parameter_alloc)
         g_kernel_hooks.object_parameter_alloc(x);
     return x;
+}
+
+} // namespace
+
+void *object_alloc(t_class *requested)
+{
+    if (!requested)
+        return nullptr;
+    return is_plain_record(requested) ? record_alloc(requested) : instance_alloc(requested);
 }

@@ -259,7 +259,8 @@ t_kernel_err object_free(void *x)
 void freeobject(void *p)
 {
     auto *x = static_cast<t_object *>(p);
-    if (object_isnogood(x)) {
+    // object_isnogood's test, made here without a call for every object freed.
+    if (!x || x->o_magic != OB_MAGIC) {
         error("freeobject: %lx: bad object", reinterpret_cast<unsigned long>(x));
         return;
     }

@@ -153,10 +153,10 @@ size_t mark_wanted(SlotBlock *from, SlotBlock *to, std::vector<t_atom_long> &spa
 // chains; those slots now lend their bucket to the new array.
 void take_chains(SlotBlock *from, const std::vector<t_atom_long> &spare, std::vector<t_llelem *> &chains)
 {
-    from->moved_on.assign(static_cast<size_t>(from->count), false);
+    from->moved_on = std::make_unique<std::vector<bool>>(static_cast<size_t>(from->count), false);
     for (t_atom_long slot : spare) {
         t_linklist *bucket = bucket_at(from->slots(), slot);
-        from->moved_on[static_cast<size_t>(slot)] = true;
+        (*from->moved_on)[static_cast<size_t>(slot)] = true;
         chains.push_back(bucket->l_head);
         bucket->l_head = bucket->l_tail = nullptr;
         linklist_detail::set_count(bucket, 0);
@@ -312,7 +312,7 @@ void block_free(SlotBlock *block)
         return;
     t_linklist **slots = block->slots();
     for (t_atom_long slot = 0; slot < block->count; ++slot)
-        if (slots[slot] && !(slot < static_cast<t_atom_long>(block->moved_on.size()) && block->moved_on[slot]))
+        if (slots[slot] && !block->bucket_moved_on(slot))
             freeobject(slots[slot]);
     block->~SlotBlock();
     sysmem_freeptr(block);

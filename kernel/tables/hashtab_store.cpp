@@ -165,6 +165,41 @@ t_kernel_err remove_key(t_hashtab *x, t_symbol *key, bool chuck)
 
 namespace vyl::hashtab_detail {
 
+} // namespace vyl::hashtab_detail
+
+namespace {
+
+// find_or_store's work in the key's bucket, which the caller may change.
+t_kernel_err find_or_append(t_hashtab *x, t_linklist *bucket, SlotBlock *block, t_symbol *key, t_atom_long flags,
+                            t_object *(*make)(void *), void *arg, t_object **value, bool *made)
+{
+    if (!bucket)
+        return -1;
+    if (t_hashtab_entry *found = find_entry(bucket, key)) {
+        *value = found->value;
+        return 0;
+    }
+    t_llelem *element = entry_element_new(x, key, nullptr, flags);
+    t_object *v = element ? make(arg) : nullptr;
+    if (!v) {
+        if (element) {
+            freeobject(element->l_thing);
+            sysmem_freeptr(element);
+        }
+        return -1;
+    }
+    static_cast<t_hashtab_entry *>(element->l_thing)->value = v;
+    append_nolock(bucket, element);
+    block->entries.fetch_add(1, std::memory_order_relaxed);
+    *value = v;
+    *made = true;
+    return 0;
+}
+
+} // namespace
+
+namespace vyl::hashtab_detail {
+
 t_kernel_err find_or_store(t_hashtab *x, t_symbol *key, t_atom_long flags, t_object *(*make)(void *), void *arg,
                            t_object **value, bool *made)
 {
@@ -172,34 +207,27 @@ t_kernel_err find_or_store(t_hashtab *x, t_symbol *key, t_atom_long flags, t_obj
     *made = false;
     if (!x || !slots_of(x))
         return -1;
-    const t_kernel_err err = with_store_bucket(x, key, [&](t_linklist *bucket, SlotBlock *block) -> t_kernel_err {
-        if (!bucket)
-            return -1;
-        if (t_hashtab_entry *found = find_entry(bucket, key)) {
-            *value = found->value;
-            return 0;
-        }
-        t_llelem *element = entry_element_new(x, key, nullptr, flags);
-        t_object *v = element ? make(arg) : nullptr;
-        if (!v) {
-            if (element) {
-                freeobject(element->l_thing);
-                sysmem_freeptr(element);
-            }
-            return -1;
-        }
-        static_cast<t_hashtab_entry *>(element->l_thing)->value = v;
-        append_nolock(bucket, element);
-        block->entries.fetch_add(1, std::memory_order_relaxed);
-        *value = v;
-        *made = true;
-        return 0;
+    const t_kernel_err err = with_store_bucket(x, key, [&](t_linklist *bucket, SlotBlock *block) {
+        return find_or_append(x, bucket, block, key, flags, make, arg, value, made);
     });
     if (err || !*made)
         return err;
     notify_key(x, _sym_(hashtab_entry_new), key, flags);
     grow_if_crowded(x);
     return 0;
+}
+
+t_kernel_err find_or_store_unshared(t_hashtab *x, t_symbol *key, t_atom_long flags, t_object *(*make)(void *),
+                                    void *arg, t_object **value, bool *made)
+{
+    *value = nullptr;
+    *made = false;
+    t_linklist **slots = x ? slots_of(x) : nullptr;
+    if (!slots)
+        return -1;
+    SlotBlock *block = block_of(slots);
+    t_linklist *bucket = bucket_or_make(x, slots, slot_in(block->count, key));
+    return find_or_append(x, bucket, block, key, flags, make, arg, value, made);
 }
 
 t_hashtab_entry *find_entry(const t_linklist *bucket, const t_symbol *key)

@@ -38,8 +38,36 @@ TEST_F(JsonReader, BuildsContainersAndScalars)
         {"{\"a\": [1, {\"b\": null}], \"c\": {}, \"d\": \"x y\"}", "{a: [1, {b: null}], c: {}, d: \"x y\"}"},
         {" \t\r\n[ 1 , 2 ]\n ", "[1, 2]"},
         {"{\"b\": 1, \"a\": 2, \"b\": 3}", "{b: 3, a: 2}"},
+        // A repeated key's earlier container value is freed, not leaked.
+        {"{\"b\": [1, {\"x\": \"s\"}], \"a\": \"t\", \"b\": {\"c\": [2]}}", "{b: {c: [2]}, a: \"t\"}"},
         {"[[[]], [{}]]", "[[[]], [{}]]"},
     });
+}
+
+/* A read dictionary's table finds every key, one entry per key however
+   the keys share slots, with repeated keys stored once. */
+TEST_F(JsonReader, ReadDictionariesFindEveryKey)
+{
+    for (int keys : {1, 2, 7, 60, 1000}) {
+        SCOPED_TRACE(keys);
+        std::string text = "{";
+        for (int k = 0; k < keys; ++k)
+            text += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":" + std::to_string(k);
+        text += ",\"k0\":-1}";
+        Parsed p;
+        parse_into(p, text);
+        ASSERT_EQ(p.err, 0) << p.error;
+        ASSERT_EQ(p.result.a_type, ATOMTYPE_OBJ);
+        auto *d = reinterpret_cast<t_dictionary *>(p.result.a_w.w_obj);
+        EXPECT_EQ(dictionary_getentrycount(d), keys);
+        EXPECT_EQ(hashtab_getsize(d->d_table), keys);
+        for (int k = 0; k < keys; ++k) {
+            t_atom_long v = -2;
+            EXPECT_EQ(dictionary_getlong(d, gensym(("k" + std::to_string(k)).c_str()), &v), 0);
+            EXPECT_EQ(v, k ? k : -1);
+        }
+        EXPECT_EQ(dictionary_getorderedkey(d, 0), gensym("k0"));
+    }
 }
 
 TEST_F(JsonReader, ReadsNumbersAsLongsOrFloats)
@@ -81,6 +109,9 @@ TEST_F(JsonReader, DecodesEscapesIntoUtf8)
         {"[\"\\ude00\\ud83d\"]", "[\"\xEF\xBF\xBD\xEF\xBF\xBD\"]"},
         // UTF-8 passes through unchanged.
         {"[\"\xC3\xA9\xF0\x9F\x98\x80\"]", "[\"\xC3\xA9\xF0\x9F\x98\x80\"]"},
+        // An escaped NUL ends the text of a string or a key.
+        {"[\"a\\u0000b\", \"c\"]", "[\"a\", \"c\"]"},
+        {"{\"k\\u0000x\": \"v\\u0000w\"}", "{k: \"v\"}"},
     });
 }
 

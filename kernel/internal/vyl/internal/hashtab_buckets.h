@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -56,9 +57,12 @@ struct SlotBlock {
     std::atomic<int32_t> moving{0};      // 1 while growth changes its buckets in place
     SlotBlock *retired = nullptr;        // replaced arrays still to be freed
     t_atom_long count = 0;
-    // Slots whose bucket a growth moved on into the newer array; empty
-    // unless one did.  Their buckets are not this array's to free.
-    std::vector<bool> moved_on;
+    // Slots whose bucket a growth moved on into the newer array; null
+    // unless one did (one word, not a whole vector, in every table's
+    // block).  Their buckets are not this array's to free.
+    std::unique_ptr<std::vector<bool>> moved_on;
+
+    bool bucket_moved_on(t_atom_long slot) const { return moved_on && (*moved_on)[static_cast<size_t>(slot)]; }
 
     t_linklist **slots() { return reinterpret_cast<t_linklist **>(this + 1); }
 };
@@ -191,6 +195,13 @@ void grow_if_crowded(t_hashtab *x);
 // bucket, entry or value could be made (nothing is stored then).
 t_kernel_err find_or_store(t_hashtab *x, t_symbol *key, t_atom_long flags, t_object *(*make)(void *), void *arg,
                            t_object **value, bool *made);
+
+// find_or_store for a table that only the calling thread can reach and
+// that has no clients, such as one its maker is still filling: no pin, no
+// lock, no notice and no growth (the caller calls grow_if_crowded once it
+// has stored all it had).
+t_kernel_err find_or_store_unshared(t_hashtab *x, t_symbol *key, t_atom_long flags, t_object *(*make)(void *),
+                                    void *arg, t_object **value, bool *made);
 
 // The first entry with the key; the caller holds the bucket's lock.
 t_hashtab_entry *find_entry(const t_linklist *bucket, const t_symbol *key);

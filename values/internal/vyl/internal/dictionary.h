@@ -29,6 +29,14 @@ t_kernel_err dictionary_appendatom_flags(t_dictionary *d, t_symbol *key, const t
 t_kernel_err dictionary_appendattribute_frozen(t_dictionary *d, t_symbol *key, t_symbol *attrname, long frozen,
                                                t_object *obj);
 
+/* Stores count key and value pairs (a symbol atom, then the value atom)
+   into a read-only dictionary that only the calling thread can reach and
+   that has no clients, as one being built from text is, in order: a
+   repeated key keeps its first place and takes the later value.  No
+   notices are sent (there is nobody to tell).  Answers how many pairs were
+   stored; the values of the others are still the caller's. */
+t_atom_long dictionary_fill_unshared(t_dictionary *d, const t_atom *pairs, t_atom_long count);
+
 /* Keys and order. */
 t_symbol *dictionary_getorderedkey(t_dictionary *d, long index);
 

@@ -5,12 +5,17 @@
 #ifndef VYL_INTERNAL_STRING_OBJECT_H
 #define VYL_INTERNAL_STRING_OBJECT_H
 
+#include <stddef.h>
+
 #include "vyl/string_object.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
 
 void string_initclass(void);
+/* A string holding the length bytes of text (which need no NUL of their
+   own); null when it cannot be made. */
+t_string *string_new_sized(const char *text, size_t length);
 t_class *string_getclass(void);
 
 void string_free(t_string *x);
