@@ -283,10 +283,10 @@ TEST_F(Inlets, TypedCordsIntoAnInletFollowWhereTheInletLeads)
         const char *delivered;
     };
     const Case cases[] = {
-        {"bang", "bang", "bang", false, "bang"},      {"int", "int", "in1", false, "in1 5"},
-        {"int", "int", "in1", true, "in1 5"},         {"float", "float", "ft1", false, "ft1 2.50"},
-        {"float", "float", "ft1", true, "ft1 2.50"},  {"int", "float", "ft1", false, "ft1 5.00"},
-        {"float", "int", "in1", false, "in1 2"},      {"int", nullptr, nullptr, false, "int 5"},
+        {"bang", "bang", "bang", false, "bang"},     {"int", "int", "in1", false, "in1 5"},
+        {"int", "int", "in1", true, "in1 5"},        {"float", "float", "ft1", false, "ft1 2.50"},
+        {"float", "float", "ft1", true, "ft1 2.50"}, {"int", "float", "ft1", false, "ft1 5.00"},
+        {"float", "int", "in1", false, "in1 2"},     {"int", nullptr, nullptr, false, "int 5"},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -296,7 +296,8 @@ TEST_F(Inlets, TypedCordsIntoAnInletFollowWhereTheInletLeads)
         t_inlet *in = c_inlet_new(&x->ob, &x->ob, c.from ? gensym(c.from) : nullptr, c.to ? gensym(c.to) : nullptr);
         Node *src = full("src");
         t_outlet *o = c_outlet_new(&src->ob, gensym(c.type));
-        ASSERT_EQ(outlet_add(o, reinterpret_cast<t_object *>(in)), 0) << c.type << " <- " << c.to;
+        const std::string what = std::string(c.type) + " -> " + (c.from ? c.from : "(any)");
+        ASSERT_EQ(outlet_add(o, reinterpret_cast<t_object *>(in)), 0) << what;
         if (c.fan)
             outlet_add(o, &other->ob);
         auto fire = [&] {
@@ -313,10 +314,14 @@ TEST_F(Inlets, TypedCordsIntoAnInletFollowWhereTheInletLeads)
         const std::vector<std::string> expected{std::string("x ") + c.delivered, std::string("y ") + c.delivered};
         std::vector<std::string> seen;
         size_t others = 0;
-        for (const std::string &line : journal())
-            line.rfind("other ", 0) == 0 ? void(++others) : seen.push_back(line);
-        EXPECT_EQ(others, c.fan ? 2u : 0u);
-        EXPECT_EQ(seen, expected) << c.type << " <- " << (c.to ? c.to : "(any)");
+        for (const std::string &line : journal()) {
+            if (line.rfind("other ", 0) == 0)
+                ++others;
+            else
+                seen.push_back(line);
+        }
+        EXPECT_EQ(others, c.fan ? 2u : 0u) << what;
+        EXPECT_EQ(seen, expected) << what;
         EXPECT_TRUE(posted().empty());
     }
 }
