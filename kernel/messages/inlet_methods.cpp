@@ -104,6 +104,26 @@ void inlet_float(t_inlet *x, double f)
         inlet_float_converted(x, f);
 }
 
+/* What a cord from an outlet of the inlet's own selector calls in place
+   of the three above: their common case without the selector test, which
+   the connection made once (an inlet's selector never changes).  The
+   method and the destination are read at each call, so that inlet_to is
+   followed. */
+void inlet_bang_own(t_inlet *x)
+{
+    call_as<void *>(x->i_fn, x->i_dest);
+}
+
+void inlet_int_own(t_inlet *x, t_atom_long n)
+{
+    call_as<void *>(x->i_fn, x->i_dest, n);
+}
+
+void inlet_float_own(t_inlet *x, double f)
+{
+    call_as<void *>(x->i_fn, x->i_dest, f);
+}
+
 void inlet_fixfix(t_inlet *x, t_atom_long a, t_atom_long b)
 {
     t_symbol *fixfix = gensym("fixfix");
@@ -160,6 +180,24 @@ bool numeric(const t_symbol *s)
 }
 
 } // namespace
+
+namespace vyl::outlets {
+
+method typed_method(t_object *destination, t_symbol *type)
+{
+    method fn = egetfn(destination, type);
+    if (!is_inlet(destination) || reinterpret_cast<t_inlet *>(destination)->i_from != type)
+        return fn;
+    if (fn == as_method(inlet_bang))
+        return as_method(inlet_bang_own);
+    if (fn == as_method(inlet_int))
+        return as_method(inlet_int_own);
+    if (fn == as_method(inlet_float))
+        return as_method(inlet_float_own);
+    return fn;
+}
+
+} // namespace vyl::outlets
 
 t_class *inlet_getclass(void)
 {

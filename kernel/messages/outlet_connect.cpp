@@ -176,7 +176,7 @@ long outlet_doadd(t_outlet *x, t_object *destination)
         return 1;
     }
     r->d_x = destination;
-    r->d_fn = x->o_sym ? egetfn(destination, x->o_sym) : nullptr;
+    r->d_fn = x->o_sym ? vyl::outlets::typed_method(destination, x->o_sym) : nullptr;
     __atomic_store_n(&x->o_dll, r, __ATOMIC_RELEASE);
     vyl::outlets::note_delivery_change();
     if (is_inlet(destination))

@@ -20,6 +20,12 @@ namespace vyl::outlets {
 bool is_outlet(const void *x);
 bool is_inlet(const void *x);
 
+/* The method a connection record of an outlet typed `type` keeps for its
+   destination: the destination's own, or for an inlet made for that same
+   selector (and still answering it with the inlet class's method) the
+   inlet's forwarding without its selector test. */
+method typed_method(t_object *destination, t_symbol *type);
+
 /* The object a connection leads into: an inlet's or outlet's owner, any
    other destination itself. */
 t_object *destination_owner(void *destination);

@@ -270,6 +270,62 @@ TEST_F(Inlets, AnInletListsTheOutletsConnectedToIt)
     EXPECT_TRUE(posted().empty());
 }
 
+// A cord from a typed outlet into an inlet goes to the inlet's method at
+// each send, so an inlet led elsewhere afterwards is followed, alone on its
+// outlet or among other cords, whether or not the types match.
+TEST_F(Inlets, TypedCordsIntoAnInletFollowWhereTheInletLeads)
+{
+    struct Case {
+        const char *type;
+        const char *from;
+        const char *to;
+        bool fan;
+        const char *delivered;
+    };
+    const Case cases[] = {
+        {"bang", "bang", "bang", false, "bang"},     {"int", "int", "in1", false, "in1 5"},
+        {"int", "int", "in1", true, "in1 5"},        {"float", "float", "ft1", false, "ft1 2.50"},
+        {"float", "float", "ft1", true, "ft1 2.50"}, {"int", "float", "ft1", false, "ft1 5.00"},
+        {"float", "int", "in1", false, "in1 2"},     {"int", nullptr, nullptr, false, "int 5"},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        Node *x = node(numbered_class(), "x");
+        Node *y = node(numbered_class(), "y");
+        Node *other = full("other");
+        t_inlet *in = c_inlet_new(&x->ob, &x->ob, c.from ? gensym(c.from) : nullptr, c.to ? gensym(c.to) : nullptr);
+        Node *src = full("src");
+        t_outlet *o = c_outlet_new(&src->ob, gensym(c.type));
+        const std::string what = std::string(c.type) + " -> " + (c.from ? c.from : "(any)");
+        ASSERT_EQ(outlet_add(o, reinterpret_cast<t_object *>(in)), 0) << what;
+        if (c.fan)
+            outlet_add(o, &other->ob);
+        auto fire = [&] {
+            if (c.type == std::string("bang"))
+                outlet_bang(o);
+            else if (c.type == std::string("int"))
+                outlet_int(o, 5);
+            else
+                outlet_float(o, 2.5);
+        };
+        fire();
+        inlet_to(in, &y->ob);
+        fire();
+        const std::vector<std::string> expected{std::string("x ") + c.delivered, std::string("y ") + c.delivered};
+        std::vector<std::string> seen;
+        size_t others = 0;
+        for (const std::string &line : journal()) {
+            if (line.rfind("other ", 0) == 0)
+                ++others;
+            else
+                seen.push_back(line);
+        }
+        EXPECT_EQ(others, c.fan ? 2u : 0u) << what;
+        EXPECT_EQ(seen, expected) << what;
+        EXPECT_TRUE(posted().empty());
+    }
+}
+
 TEST_F(Inlets, InconsistentSourcesAreReported)
 {
     Node *x = full("x");
