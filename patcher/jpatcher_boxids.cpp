@@ -10,7 +10,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
@@ -18,6 +17,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/open_table.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
@@ -30,7 +30,13 @@ constexpr size_t k_box_id_size = 256;
 /* "obj-", "-", the digits of the largest box number and the terminator. */
 constexpr size_t k_box_id_frame = 4 + 1 + 20 + 1;
 
-using Ids = std::unordered_map<t_symbol *, t_object *>;
+/* Pasting a document links a box for every saved one: an open table adds
+   and drops an id without a node of its own. */
+struct IdEntry {
+    t_symbol *key;
+    t_object *box;
+};
+using Ids = vyl::OpenTable<IdEntry>;
 
 Ids &ids_of(t_jpatcher *x)
 {
@@ -55,16 +61,17 @@ void boxids_free(t_jpatcher *x)
 void remember_boxid(t_jpatcher *x, t_object *box)
 {
     t_symbol *id = jbox_get_id(box);
+    bool added = false;
     if (id && id != _sym_(nothing))
-        ids_of(x)[id] = box;
+        ids_of(x).insert(id, &added).box = box;
 }
 
 void forget_boxid(t_jpatcher *x, t_object *box)
 {
     t_symbol *id = jbox_get_id(box);
-    auto found = id ? ids_of(x).find(id) : ids_of(x).end();
-    if (found != ids_of(x).end() && found->second == box)
-        ids_of(x).erase(found);
+    IdEntry *found = ids_of(x).find(id);
+    if (found && found->box == box)
+        ids_of(x).erase(id);
 }
 
 t_kernel_err attr_get_boxidprefix(t_jpatcher *x, t_object *, long *count, t_atom **atoms)
@@ -112,8 +119,8 @@ t_object *jpatcher_getboxfromid(t_object *patcher, t_symbol *id)
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !id || !x->p_boxes)
         return nullptr;
-    auto found = ids_of(x).find(id);
-    return found != ids_of(x).end() && jbox_get_id(found->second) == id ? found->second : nullptr;
+    IdEntry *found = ids_of(x).find(id);
+    return found && jbox_get_id(found->box) == id ? found->box : nullptr;
 }
 
 void jpatcher_appendnamechange(t_object *patcher, t_symbol *requested, t_symbol *given)

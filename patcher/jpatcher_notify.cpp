@@ -73,13 +73,10 @@ BoxSet &moved_boxes(t_jpatcher *x)
     return *static_cast<BoxSet *>(x->p_bulkmoved);
 }
 
-void box_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
+/* A box event of a live patcher: its books first, then its views. */
+void box_changed(t_jpatcher *x, t_symbol *event, t_object *box)
 {
-    if (argc < 2 || !as_patcher(&x->p_ob))
-        return;
-    t_symbol *event = atom_getsym(argv);
-    auto *box = static_cast<t_object *>(atom_getobj(argv + 1));
-    if (!event || !box || (event == _sym_(free) && box == x->p_leaving))
+    if (event == _sym_(free) && box == x->p_leaving)
         return;
     if (event == _sym_(free) && x->p_newobjects)
         linklist_chuckobject(x->p_newobjects, box);
@@ -111,6 +108,16 @@ void box_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
         else
             update_lines_of(x, box);
     }
+}
+
+void box_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc < 2 || !as_patcher(&x->p_ob))
+        return;
+    t_symbol *event = atom_getsym(argv);
+    auto *box = static_cast<t_object *>(atom_getobj(argv + 1));
+    if (event && box)
+        box_changed(x, event, box);
 }
 
 void line_event(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
@@ -219,7 +226,13 @@ using vyl::patcher::as_patcher;
 void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event)
 {
     t_jpatcher *x = as_patcher(patcher);
-    if (x && box && event)
+    if (!x || !box || !event)
+        return;
+    // What the deferred call would do at once on the main thread, without
+    // packing the event into atoms and finding the patcher again.
+    if (systhread_ismainthread())
+        vyl::patcher::box_changed(x, event, box);
+    else
         vyl::patcher::defer_event(x, as_method(vyl::patcher::box_event), event, box);
 }
 

@@ -102,10 +102,13 @@ bool access(t_object *x, t_symbol *name, t_symbol *which, Access &a)
     return true;
 }
 
+/* A class's attribute is written for every instance: after the first
+   write the mark is there and setting the same flags again is skipped. */
 void mark_touched(t_object *attr)
 {
     auto flags = reinterpret_cast<t_atom_long>(object_method(attr, _sym_(getflags)));
-    object_method(attr, _sym_(setflags), reinterpret_cast<void *>(flags | kAttrFlagTouched));
+    if (!(flags & kAttrFlagTouched))
+        object_method(attr, _sym_(setflags), reinterpret_cast<void *>(flags | kAttrFlagTouched));
 }
 
 long attribute_answer(t_object *x, t_symbol *name, t_symbol *question)

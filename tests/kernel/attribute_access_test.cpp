@@ -50,11 +50,18 @@ TEST_F(AttributeObjects, WritesByNameMarkTheAttributeTouched)
     Freed f{owner};
     t_object *attr = object_attr_get(&owner->ob, gensym("number"));
     ASSERT_NE(attr, nullptr);
-    attr_setflags(attr, attr_getflags(attr) & ~ATTR_DIRTY);
+    const t_atom_long clean = attr_getflags(attr) & ~ATTR_DIRTY;
     t_atom one = long_atom(1);
-    object_attr_setvalueof(&owner->ob, gensym("number"), 1, &one);
-    EXPECT_TRUE(attr_getflags(attr) & ATTR_DIRTY);
-    attr_setflags(attr, attr_getflags(attr) & ~ATTR_DIRTY);
+    // Cleaned between writes, each write marks it again; a write to a
+    // marked attribute leaves its other flags as they were.
+    for (int round = 0; round < 2; ++round) {
+        attr_setflags(attr, clean);
+        object_attr_setvalueof(&owner->ob, gensym("number"), 1, &one);
+        EXPECT_EQ(attr_getflags(attr), clean | ATTR_DIRTY) << "round " << round;
+        object_attr_setvalueof(&owner->ob, gensym("number"), 1, &one);
+        EXPECT_EQ(attr_getflags(attr), clean | ATTR_DIRTY) << "round " << round;
+    }
+    attr_setflags(attr, clean);
 }
 
 TEST_F(AttributeObjects, UserPermissionsComeFromTheFlags)

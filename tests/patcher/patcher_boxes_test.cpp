@@ -3,6 +3,8 @@
 // "fasten", "disconnect", "remove" and "replace".
 #include "atom_fixtures.h"
 #include "patcher_fixtures.h"
+
+#include <vector>
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatchline.h"
@@ -105,6 +107,26 @@ TEST_F(PatcherBoxes, BoxIdsCountUpSkippingTakenOnesAndTakeThePrefix)
     EXPECT_EQ(jpatcher_getboxfromid(patcher, gensym("obj-4")), c);
     object_attr_setsym(patcher, gensym("boxidprefix"), gensym("P"));
     EXPECT_EQ(jbox_get_id(make_text("@vylclass pbox")), gensym("obj-P-5"));
+}
+
+// The id table keeps every linked box findable while boxes leave from
+// anywhere in it, through its growth; a removed box's id finds nothing.
+TEST_F(PatcherBoxes, EveryLinkedBoxIsFoundByItsIdWhileOthersAreRemoved)
+{
+    std::vector<t_object *> boxes;
+    std::vector<t_symbol *> ids;
+    for (int k = 0; k < 400; ++k) {
+        boxes.push_back(make_text("@vylclass pbox"));
+        ids.push_back(jbox_get_id(boxes.back()));
+    }
+    for (size_t k : {size_t(0), size_t(399), size_t(200)})
+        object_method(patcher, gensym("deleteobj"), boxes[k]), boxes[k] = nullptr;
+    for (size_t k = 1; k < boxes.size(); k += 3)
+        if (boxes[k])
+            object_method(patcher, gensym("deleteobj"), boxes[k]), boxes[k] = nullptr;
+    for (size_t k = 0; k < boxes.size(); ++k)
+        EXPECT_EQ(jpatcher_getboxfromid(patcher, ids[k]), boxes[k]) << ids[k]->s_name;
+    EXPECT_EQ(jbox_get_id(make_text("@vylclass pbox @id obj-1")), gensym("obj-1")) << "a freed id is free";
 }
 
 TEST_F(PatcherBoxes, ConnectMakesOneLineAndReadsHiddenAndColour)

@@ -5,6 +5,7 @@
 #include "patcher_fixtures.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "temp_home.h"
@@ -110,6 +111,26 @@ TEST_F(PatcherNotify, ABulkUpdateTouchesEachLineOnceAtItsEnd)
     EXPECT_EQ(count("patching_rect", b), 5) << "views still hear every move";
     jpatcher_finishbulkupdate(patcher);
     EXPECT_EQ(count("line:linechanged", line), 1);
+}
+
+// On the main thread a box event is handled at once; from another thread
+// it waits for the main queue, books (the moved box's line) included.
+TEST_F(PatcherNotify, ABoxMovedOnAnotherThreadIsHandledWhenTheQueueRuns)
+{
+    t_object *a = box_at("obj-a", 0), *b = box_at("obj-b", 100);
+    connect(a, 0, b, 0);
+    t_object *line = jpatcher_get_firstline(patcher);
+    watch();
+    std::thread other([b] { jbox_setrect(reinterpret_cast<t_jbox *>(b), gensym("patching_rect"), 50, 0, 40, 20); });
+    other.join();
+    EXPECT_EQ(count("patching_rect", b), 0);
+    EXPECT_EQ(count("line:linechanged", line), 0);
+    sched_dequeue();
+    EXPECT_EQ(count("patching_rect", b), 1);
+    EXPECT_EQ(count("line:linechanged", line), 1);
+    jbox_setrect(reinterpret_cast<t_jbox *>(b), gensym("patching_rect"), 60, 0, 40, 20);
+    EXPECT_EQ(count("patching_rect", b), 2) << "on the main thread at once";
+    EXPECT_EQ(count("line:linechanged", line), 2);
 }
 
 TEST_F(PatcherNotify, DirtyClimbsToThePatcherThatOwnsTheFile)
