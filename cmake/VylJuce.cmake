@@ -34,3 +34,15 @@ if(VYL_WITH_GUI)
     target_link_libraries(vyl_juce PUBLIC PkgConfig::VYL_CODECS)
 endif()
 set_target_properties(vyl_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# The toolkit's edge table turns a segment's slope into an int before it
+# limits it; a nearly level segment's slope does not fit, the conversion
+# gives the most negative int on this processor and the table then takes its
+# smallest steps, which is the right rasterisation.  That conversion is the
+# toolkit's, which we take from the system as it is, so the checker of
+# float-to-int conversions is off in the graphics module's code alone.
+get_target_property(_vyl_graphics_sources juce::juce_graphics INTERFACE_SOURCES)
+foreach(_source IN LISTS _vyl_graphics_sources)
+    if(_source MATCHES "juce_graphics\\.cpp$")
+        set_source_files_properties(${_source} PROPERTIES COMPILE_OPTIONS -fno-sanitize=float-cast-overflow)
+    endif()
+endforeach()
