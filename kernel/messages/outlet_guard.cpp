@@ -65,6 +65,19 @@ void end_overflow(ThreadRecord &t)
     lower_overflow_count();
 }
 
+/* The count of monitored records, kept beside the switch word rather than
+   in it, so that no number of monitors can reach into the overflow count;
+   the word only says whether there is one.  Attaching and removing a
+   monitor is rare, so a mutex keeps the count and the switch together. */
+void count_monitored(int change)
+{
+    static std::mutex lock;
+    static size_t monitored = 0;
+    std::lock_guard<std::mutex> hold(lock);
+    monitored += change;
+    set_send_switch(kSwitchMonitor, monitored != 0);
+}
+
 } // namespace
 
 void init_thread_record(ThreadRecord &t)
@@ -78,10 +91,8 @@ void set_record_flags(t_dll *r, t_atom_long flags)
     const bool was = r->d_flags & DLL_FLAG_MONITOR;
     const bool is = flags & DLL_FLAG_MONITOR;
     r->d_flags = flags;
-    if (is && !was)
-        g_send_switches.fetch_add(kSwitchMonitorUnit);
-    else if (was && !is)
-        g_send_switches.fetch_sub(kSwitchMonitorUnit);
+    if (is != was)
+        count_monitored(is ? 1 : -1);
 }
 
 void release_record(t_dll *r)

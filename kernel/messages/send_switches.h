@@ -2,7 +2,7 @@
  * The one word a send tests for every process-wide switch that takes it
  * off its short frame: tracing (the byte g_vyl_trace), recording into the
  * outlets' message caches (the byte g_outlet_cache), connection records
- * that tell a monitor (their count: while there is one, every send takes
+ * that tell a monitor (while there is one, every send takes
  * the whole frame, which tells monitors, so the short frames never look
  * at a record's flags) and the overflow state (the count
  * s_outlet_insideoverflow).  Those keep their own names and
@@ -20,10 +20,10 @@ namespace vyl::outlets {
 
 constexpr uint32_t kSwitchTrace = 1;
 constexpr uint32_t kSwitchCache = 2;
-/* The count of monitored records is kept above the two flags, one unit per
-   record, and the overflow count above that. */
-constexpr uint32_t kSwitchMonitorUnit = 4;
-constexpr uint32_t kSwitchOverflowUnit = uint32_t(1) << 20;
+/* Whether some record tells a monitor; the overflow count is kept above
+   the three flags, one unit per count. */
+constexpr uint32_t kSwitchMonitor = 4;
+constexpr uint32_t kSwitchOverflowUnit = 8;
 
 extern std::atomic<uint32_t> g_send_switches __attribute__((visibility("hidden")));
 
