@@ -161,14 +161,6 @@ t_kernel_err remove_key(t_hashtab *x, t_symbol *key, bool chuck)
     return 0;
 }
 
-} // namespace
-
-namespace vyl::hashtab_detail {
-
-} // namespace vyl::hashtab_detail
-
-namespace {
-
 // find_or_store's work in the key's bucket, which the caller may change.
 t_kernel_err find_or_append(t_hashtab *x, t_linklist *bucket, SlotBlock *block, t_symbol *key, t_atom_long flags,
                             t_object *(*make)(void *), void *arg, t_object **value, bool *made)
