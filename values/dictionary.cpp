@@ -71,8 +71,14 @@ const Selector k_entry_methods[] = {
     {"getvalues", as_method(dictionary_entry_getvalues)},
 };
 
+t_symbol *entry_key(const void *entry)
+{
+    return static_cast<const t_dictionary_entry *>(entry)->e_key;
+}
+
 void make_classes()
 {
+    vyl::hashtab_detail::set_deferred_key(entry_key);
     s_dictionary_class =
         container_class_new("dictionary", as_method(dictionary_new), as_method(dictionary_free),
                             sizeof(t_dictionary), k_dictionary_methods, std::size(k_dictionary_methods));
@@ -144,8 +150,8 @@ bool is_dictionary(const t_object *o)
 bool make_contents(t_dictionary *d, long slots)
 {
     const bool readonly = !d->d_locking;
-    d->d_table = hashtab_new(slots);
     d->d_entries = linklist_new_readonly(readonly);
+    d->d_table = vyl::hashtab_detail::table_new_deferred(slots, d->d_entries);
     if (!d->d_table || !d->d_entries)
         return false;
     // A fresh table has no buckets yet to switch: the mode alone is set.

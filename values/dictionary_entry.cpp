@@ -16,6 +16,8 @@
 #include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"
+#include "vyl/internal/hashtab_buckets.h"
+#include "vyl/internal/linklist_elements.h"
 
 using namespace vyl::dictionary_detail;
 
@@ -63,10 +65,32 @@ void release_object(t_object *o)
     t_pending_releases = nullptr;
 }
 
+bool finds_in_list(const t_dictionary *d)
+{
+    return d->d_table && vyl::hashtab_detail::is_deferred(d->d_table) && entry_count(d) <= kListedMost;
+}
+
+t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key)
+{
+    for (t_llelem *e = next_live(d->d_entries->l_head); e; e = next_live(e->l_next))
+        if (auto *entry = static_cast<t_dictionary_entry *>(e->l_thing); entry->e_key == key)
+            return entry;
+    return nullptr;
+}
+
+t_atom_long entry_count(const t_dictionary *d)
+{
+    return d->d_entries ? vyl::linklist_detail::count_of(d->d_entries) : 0;
+}
+
 t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key)
 {
+    if (!d || !key)
+        return nullptr;
+    if (finds_in_list(d))
+        return listed_entry(d, key);
     t_object *found = nullptr;
-    if (!d || !key || hashtab_lookup(d->d_table, key, &found) != 0)
+    if (hashtab_lookup(d->d_table, key, &found) != 0)
         return nullptr;
     return reinterpret_cast<t_dictionary_entry *>(found);
 }

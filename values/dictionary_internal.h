@@ -50,6 +50,21 @@ bool is_string(const t_object *o);
 // The entry under key; the caller holds the dictionary's lock.
 t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key);
 
+// Up to this many entries, a lookup compares keys along the entry list
+// rather than build the table.
+constexpr t_atom_long kListedMost = 16;
+
+// Whether the dictionary's entries are found in its entry list: its table
+// still waits for them (see make_contents), and there are few enough that
+// comparing their keys costs less than building the table.
+bool finds_in_list(const t_dictionary *d);
+
+// The entry under key found in the entry list; the caller holds the lock.
+t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key);
+
+// The number of entries, from the list, which holds them all.
+t_atom_long entry_count(const t_dictionary *d);
+
 // Runs fn(entry) on the entry of key under the dictionary's lock and
 // returns its result; -1 when the key is absent.
 template <class Fn>
@@ -116,7 +131,10 @@ void release_object(t_object *o);
 // Drops the table and frees the entry list with every owned value.
 void release_contents(t_dictionary *d);
 
-// A new, empty table and entry list in the dictionary's locking mode.
+// A new, empty entry list and table in the dictionary's locking mode.  The
+// table waits for its entries: it gets buckets only when something needs
+// them, so that a dictionary that is only read and walked (most of those
+// read from text) never makes them.
 bool make_contents(t_dictionary *d, long slots);
 
 // Sends "hashtab_entry_new" for a replaced value, after the lock is gone.

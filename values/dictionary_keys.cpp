@@ -7,17 +7,30 @@
 #include "vyl/internal/dictionary.h"
 
 #include "dictionary_internal.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hashtab_buckets.h"
 
 using namespace vyl::dictionary_detail;
 
 namespace {
+
+// Takes the key out of the table; one still waiting for its entries only
+// tells its clients, as taking the entry out would.
+void forget_key(t_dictionary *d, t_symbol *key)
+{
+    using namespace vyl::hashtab_detail;
+    if (is_deferred(d->d_table))
+        notify_key(d->d_table, _sym_(hashtab_entry_free), key, OBJ_FLAG_OBJ);
+    else
+        hashtab_chuckkey(d->d_table, key);
+}
 
 // Removes the entry of key from the table and the list; with keep the
 // value is swapped for the long 0 first, so that it survives the entry.
 t_kernel_err remove_entry(t_dictionary *d, t_symbol *key, bool keep)
 {
     return with_entry(d, key, [&](t_dictionary_entry *entry) {
-        hashtab_chuckkey(d->d_table, key);
+        forget_key(d, key);
         if (keep) {
             entry->e_value.a_type = ATOMTYPE_LONG;
             entry->e_value.a_w.w_long = 0;
@@ -53,7 +66,7 @@ t_kernel_err dictionary_getkeys_ordered(t_dictionary *d, long *count, t_symbol *
     Lock lock(d);
     *count = 0;
     *keys = nullptr;
-    t_atom_long size = hashtab_getsize(d->d_table);
+    t_atom_long size = entry_count(d);
     if (size <= 0)
         return 0;
     auto *made = reinterpret_cast<t_symbol **>(sysmem_newptr(sizeof(t_symbol *) * static_cast<size_t>(size)));

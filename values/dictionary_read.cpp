@@ -307,5 +307,5 @@ t_atom_long dictionary_getentrycount(t_dictionary *d)
     if (!d)
         return 0;
     Lock lock(d);
-    return hashtab_getsize(d->d_table);
+    return entry_count(d);
 }

@@ -106,6 +106,24 @@ t_kernel_err find_or_append(t_dictionary *d, t_symbol *key, const t_atom *value,
     return 0;
 }
 
+// find_or_append of an unshared dictionary whose entries are found in its
+// list: the table goes on waiting.
+t_kernel_err find_or_list(t_dictionary *d, t_symbol *key, const t_atom *value, t_dictionary_entry **entry,
+                          bool *made)
+{
+    if ((*entry = listed_entry(d, key)))
+        return 0;
+    *entry = dictionary_entry_new(key, value);
+    if (!*entry)
+        return -1;
+    if (append_unshared(d->d_entries, reinterpret_cast<t_object *>(*entry)) < 0) {
+        discard_entry(*entry);
+        return -1;
+    }
+    *made = true;
+    return 0;
+}
+
 bool attribute_is_offset_array(t_object *attr)
 {
     static t_symbol *const name = gensym("attr_offset_array");
@@ -154,13 +172,17 @@ t_atom_long dictionary_fill_unshared(t_dictionary *d, const t_atom *pairs, t_ato
 {
     if (!d || d->d_locking || !d->d_table || d->d_table->ob.o_inlet)
         return 0;
+    // A table that waits for its entries keeps waiting while its keys
+    // are found in the list.
+    const bool listed = count <= kListedMost && finds_in_list(d);
     t_atom_long stored = 0;
     for (; stored < count; ++stored) {
         t_symbol *key = pairs[2 * stored].a_w.w_sym;
         const t_atom *value = &pairs[2 * stored + 1];
         t_dictionary_entry *entry = nullptr;
         bool made = false;
-        if (!key || find_or_append(d, key, value, 0, &entry, &made, true) != 0)
+        if (!key || (listed ? find_or_list(d, key, value, &entry, &made)
+                            : find_or_append(d, key, value, 0, &entry, &made, true)) != 0)
             break;
         if (!made) {
             dictionary_entry_freevalue(entry);
@@ -168,7 +190,8 @@ t_atom_long dictionary_fill_unshared(t_dictionary *d, const t_atom *pairs, t_ato
             entry->e_flags = 0;
         }
     }
-    vyl::hashtab_detail::grow_if_crowded(d->d_table);
+    if (!listed)
+        vyl::hashtab_detail::grow_if_crowded(d->d_table);
     return stored;
 }
 

@@ -113,16 +113,35 @@ t_class *hashtab_entry_getclass(void)
     return s_entry_class;
 }
 
-t_hashtab *hashtab_new(t_atom_long slotcount)
+namespace {
+
+// A table without slots yet; the class leaves instances uncleared, so
+// every field is set here.
+t_hashtab *table_alloc(t_atom_long slotcount, t_linklist *source)
 {
     auto *x = static_cast<t_hashtab *>(object_alloc(s_hashtab_class));
     if (!x)
         return nullptr;
-    // The class leaves instances uncleared: every field is set here.
     x->slotcount = odd_slot_count(slotcount);
+    x->slots = nullptr;
     x->readonly = 0;
     x->flags = 0;
-    x->extra = nullptr;
+    x->extra = source;
+    return x;
+}
+
+} // namespace
+
+t_hashtab *vyl::hashtab_detail::table_new_deferred(t_atom_long slotcount, t_linklist *source)
+{
+    return source ? table_alloc(slotcount, source) : nullptr;
+}
+
+t_hashtab *hashtab_new(t_atom_long slotcount)
+{
+    t_hashtab *x = table_alloc(slotcount, nullptr);
+    if (!x)
+        return nullptr;
     SlotBlock *block = block_new(x->slotcount);
     x->slots = block ? block->slots() : nullptr;
     if (!x->slots) {
@@ -141,6 +160,7 @@ void hashtab_free(t_hashtab *x)
     free_retired(x);
     block_free(block_of(x->slots));
     x->slots = nullptr;
+    x->extra = nullptr; // its source goes too: a freed table is never filled
     notify_table_freed(x);
 }
 
@@ -151,7 +171,8 @@ t_kernel_err hashtab_chuck(t_hashtab *x)
     // Clients (kept in the extension record in the inlet slot) may look at
     // the entries until the table ends; without any, the entries let go of
     // their values as they are freed.
-    if (x->ob.o_inlet)
+    // A deferred table has no entries of its own to hold values.
+    if (x->ob.o_inlet && !is_deferred(x))
         for_each_entry(x, [](t_hashtab_entry *entry) { entry->value = nullptr; });
     else
         x->flags |= kChucked;
@@ -164,6 +185,8 @@ t_kernel_err hashtab_clear(t_hashtab *x)
 {
     if (!x)
         return -1;
+    // The entries the table would have had go the way stored ones go.
+    live_slots(x);
     free_buckets(x);
     notify_table_freed(x);
     return 0;
@@ -171,7 +194,7 @@ t_kernel_err hashtab_clear(t_hashtab *x)
 
 t_atom_long hashtab_getsize(t_hashtab *x)
 {
-    if (!x || !slots_of(x))
+    if (!x || !live_slots(x))
         return 0;
     Walk walk(x);
     t_atom_long size = 0;
@@ -206,7 +229,7 @@ void hashtab_readonly(t_hashtab *x, t_atom_long readonly)
 
 void hashtab_print(t_hashtab *x)
 {
-    if (!x || !slots_of(x))
+    if (!x || !live_slots(x))
         return;
     Walk walk(x);
     t_atom_long total = 0, used = 0, most = 0;

@@ -16,6 +16,24 @@ using namespace vyl::hashtab_detail;
 using vyl::linklist_detail::append_nolock;
 using vyl::linklist_detail::element_new;
 
+namespace vyl::hashtab_detail {
+
+t_llelem *entry_element_new(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags)
+{
+    t_hashtab_entry *entry = hashtab_entry_new(key, value);
+    t_llelem *element = entry ? element_new(entry) : nullptr;
+    if (!element) {
+        if (entry)
+            freeobject(entry);
+        return nullptr;
+    }
+    entry->flags = flags;
+    entry->owner = x;
+    return element;
+}
+
+} // namespace vyl::hashtab_detail
+
 namespace {
 
 enum class Store { replace, keep_old, append };
@@ -44,21 +62,6 @@ Replaced replace_value(t_hashtab_entry *entry, t_object *value, t_atom_long flag
     return r;
 }
 
-// A new entry and its bucket element, or null when either cannot be made.
-t_llelem *entry_element_new(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags)
-{
-    t_hashtab_entry *entry = hashtab_entry_new(key, value);
-    t_llelem *element = entry ? element_new(entry) : nullptr;
-    if (!element) {
-        if (entry)
-            freeobject(entry);
-        return nullptr;
-    }
-    entry->flags = flags;
-    entry->owner = x;
-    return element;
-}
-
 // Replaces the value of the key's entry when there is one, else appends a
 // new entry, all under one hold of the bucket's lock.  Answers -1 when no
 // bucket or entry could be made.
@@ -84,7 +87,7 @@ t_kernel_err store_in_bucket(t_hashtab *x, t_symbol *key, t_object *value, t_ato
 
 t_kernel_err store(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags, Store how)
 {
-    if (!x || !slots_of(x))
+    if (!x || !live_slots(x))
         return -1;
     Replaced r;
     bool appended = false;
@@ -103,7 +106,7 @@ t_kernel_err store(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long fla
 template <class Use>
 t_kernel_err with_entry(t_hashtab *x, t_symbol *key, Mode mode, Use &&use)
 {
-    if (!x || !slots_of(x))
+    if (!x || !live_slots(x))
         return -1;
     return with_bucket(x, key, mode, [&](t_linklist *bucket, SlotBlock *) -> t_kernel_err {
         t_hashtab_entry *entry = bucket ? find_entry(bucket, key) : nullptr;
@@ -142,7 +145,7 @@ void remove_entry(t_hashtab *x, t_symbol *key, t_hashtab_entry *entry, bool empt
 
 t_kernel_err remove_key(t_hashtab *x, t_symbol *key, bool chuck)
 {
-    if (!x || !slots_of(x))
+    if (!x || !live_slots(x))
         return -1;
     t_atom_long entry_flags = 0;
     t_hashtab_entry *entry = with_bucket(x, key, Mode::write, [&](t_linklist *bucket, SlotBlock *) {
@@ -197,7 +200,7 @@ t_kernel_err find_or_store(t_hashtab *x, t_symbol *key, t_atom_long flags, t_obj
 {
     *value = nullptr;
     *made = false;
-    if (!x || !slots_of(x))
+    if (!x || !live_slots(x))
         return -1;
     const t_kernel_err err = with_store_bucket(x, key, [&](t_linklist *bucket, SlotBlock *block) {
         return find_or_append(x, bucket, block, key, flags, make, arg, value, made);
@@ -214,7 +217,7 @@ t_kernel_err find_or_store_unshared(t_hashtab *x, t_symbol *key, t_atom_long fla
 {
     *value = nullptr;
     *made = false;
-    t_linklist **slots = x ? slots_of(x) : nullptr;
+    t_linklist **slots = x ? live_slots(x) : nullptr;
     if (!slots)
         return -1;
     SlotBlock *block = block_of(slots);

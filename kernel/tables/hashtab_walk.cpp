@@ -23,7 +23,7 @@ namespace {
 template <class Visit>
 void walk_entries(t_hashtab *x, Visit &&visit)
 {
-    if (!x || !slots_of(x))
+    if (!x || !live_slots(x))
         return;
     Walk whole(x);
     for (t_atom_long slot = 0; slot < whole.count(); ++slot)
@@ -134,7 +134,7 @@ t_kernel_err hashtab_methodall(t_hashtab *x, t_symbol *selector, ...)
 
 t_kernel_err hashtab_findfirst(t_hashtab *x, void **out, t_cmpfn test, void *arg)
 {
-    if (!x || !slots_of(x) || !out || !test)
+    if (!x || !live_slots(x) || !out || !test)
         return -1;
     ValueTest t{test, arg};
     Walk whole(x);

@@ -85,6 +85,24 @@ void block_free(SlotBlock *block);
 // Frees the replaced arrays kept behind the table's current one.
 void free_retired(t_hashtab *x);
 
+// A table may wait for its entries.  Made deferred, its slots stay null and
+// `extra` names a list whose items are the values of its entries, each
+// under the key the key hook reads from it (set at start-up by the layer
+// whose tables these are).  The first operation that needs the slots
+// builds the buckets privately and publishes them with one compare-exchange,
+// without notices: no client can have heard of those entries.  Until then
+// the list's owner finds its items in the list itself.
+using KeyOfItem = t_symbol *(*)(const void *item);
+void set_deferred_key(KeyOfItem key_of);
+t_hashtab *table_new_deferred(t_atom_long slotcount, t_linklist *source);
+inline bool is_deferred(const t_hashtab *x)
+{
+    return !__atomic_load_n(&x->slots, __ATOMIC_ACQUIRE) && x->extra;
+}
+// The table's slots, filled first when it was deferred; null for a table
+// without any (freed, or out of memory).
+t_linklist **live_slots(t_hashtab *x);
+
 // Marks the calling thread as inside the table: what it read of the table
 // stays allocated until it leaves.  Readers of read-only tables need no mark.
 class Pin {
@@ -203,15 +221,18 @@ t_kernel_err find_or_store(t_hashtab *x, t_symbol *key, t_atom_long flags, t_obj
 t_kernel_err find_or_store_unshared(t_hashtab *x, t_symbol *key, t_atom_long flags, t_object *(*make)(void *),
                                     void *arg, t_object **value, bool *made);
 
+// A new entry and its bucket element, or null when either cannot be made.
+t_llelem *entry_element_new(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags);
+
 // The first entry with the key; the caller holds the bucket's lock.
 t_hashtab_entry *find_entry(const t_linklist *bucket, const t_symbol *key);
 
 // Calls fn(entry) for every entry in slot order, each bucket under its read
 // lock; fn must not use the table.
 template <class Fn>
-void for_each_entry(const t_hashtab *x, Fn &&fn)
+void for_each_entry(t_hashtab *x, Fn &&fn)
 {
-    if (!x || !slots_of(x))
+    if (!x || !live_slots(x))
         return;
     Walk walk(x);
     t_linklist **slots = walk.slots();

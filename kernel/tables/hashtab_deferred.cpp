@@ -1,0 +1,94 @@
+/*
+ * Tables that wait for their entries: the hook that reads an item's key,
+ * and the fill that builds a deferred table's buckets from its source list
+ * the first time something needs them.  Two threads may fill at once (the
+ * table may be read-only, without locks): each builds its own buckets, one
+ * compare-exchange publishes the first, and the other lets its go.
+ */
+#include <atomic>
+
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/object.h"
+
+#include "vyl/internal/hashtab_buckets.h"
+#include "vyl/internal/linklist.h"
+
+namespace vyl::hashtab_detail {
+
+namespace {
+
+std::atomic<KeyOfItem> g_key_of{nullptr};
+
+// Frees buckets that were never published: their entries' values are the
+// source's items, which must outlive them.
+void discard(SlotBlock *block)
+{
+    t_linklist **slots = block->slots();
+    for (t_atom_long slot = 0; slot < block->count; ++slot)
+        if (slots[slot])
+            for (t_llelem *e = slots[slot]->l_head; e; e = e->l_next)
+                if (e->l_thing)
+                    static_cast<t_hashtab_entry *>(e->l_thing)->value = nullptr;
+    block_free(block);
+}
+
+// One entry per item of the source, in the source's order, each in its
+// slot's bucket; false when memory ran out.
+bool add_items(t_hashtab *x, t_linklist *source, KeyOfItem key_of, SlotBlock *block)
+{
+    t_linklist **slots = block->slots();
+    t_atom_long added = 0;
+    Guard guard(source, Mode::read);
+    for (t_llelem *e = source->l_head; e; e = e->l_next) {
+        if (!e->l_thing)
+            continue;
+        t_symbol *key = key_of(e->l_thing);
+        t_linklist *&bucket = slots[slot_in(block->count, key)];
+        if (!bucket && !(bucket = linklist_new_readonly(x->readonly)))
+            return false;
+        t_llelem *element = entry_element_new(x, key, static_cast<t_object *>(e->l_thing), OBJ_FLAG_OBJ);
+        if (!element)
+            return false;
+        linklist_detail::append_nolock(bucket, element);
+        ++added;
+    }
+    block->entries.store(added, std::memory_order_relaxed);
+    return true;
+}
+
+// The slots of a deferred table's first fill, or of whichever fill a
+// racing thread published first.
+t_linklist **fill(t_hashtab *x, t_linklist *source)
+{
+    KeyOfItem key_of = g_key_of.load(std::memory_order_acquire);
+    SlotBlock *block = key_of ? block_new(x->slotcount) : nullptr;
+    if (!block)
+        return nullptr;
+    if (!add_items(x, source, key_of, block)) {
+        discard(block);
+        return slots_of(x);
+    }
+    t_linklist **expected = nullptr;
+    if (__atomic_compare_exchange_n(&x->slots, &expected, block->slots(), false, __ATOMIC_ACQ_REL,
+                                    __ATOMIC_ACQUIRE))
+        return block->slots();
+    discard(block);
+    return expected;
+}
+
+} // namespace
+
+void set_deferred_key(KeyOfItem key_of)
+{
+    g_key_of.store(key_of, std::memory_order_release);
+}
+
+t_linklist **live_slots(t_hashtab *x)
+{
+    if (t_linklist **slots = slots_of(x))
+        return slots;
+    auto *source = static_cast<t_linklist *>(x->extra);
+    return source ? fill(x, source) : nullptr;
+}
+
+} // namespace vyl::hashtab_detail
