@@ -83,10 +83,8 @@ void set_deferred_key(KeyOfItem key_of)
     g_key_of.store(key_of, std::memory_order_release);
 }
 
-t_linklist **live_slots(t_hashtab *x)
+t_linklist **fill_deferred(t_hashtab *x)
 {
-    if (t_linklist **slots = slots_of(x))
-        return slots;
     auto *source = static_cast<t_linklist *>(x->extra);
     return source ? fill(x, source) : nullptr;
 }

@@ -25,10 +25,11 @@ enum { HASHTAB_DEFAULT_SLOTS = 59 };
 typedef struct hashtab {
     t_object ob;
     t_atom_long slotcount;  /* always odd; grows with the table */
-    t_linklist **slots;     /* a slot stays null until the first store into it */
+    t_linklist **slots;     /* a slot stays null until the first store into it; all of them
+                               until a table made to wait for its entries is first used */
     t_atom_long readonly;   /* buckets are made, and switched, read-only */
     t_atom_long flags;      /* ownership flags of the table */
-    void *extra;            /* kept for the object extension machinery */
+    void *extra;            /* a table still without slots: the list its entries come from */
 } t_hashtab;
 
 typedef struct hashtab_entry {

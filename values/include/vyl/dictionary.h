@@ -34,7 +34,8 @@ enum { DICTIONARY_ERRTEXT_SIZE = 2048 + 128 };
 
 typedef struct dictionary {
     t_object d_ob;
-    t_hashtab *d_table;     /* key -> entry; dropped with hashtab_chuck, the list owns the entries */
+    t_hashtab *d_table;     /* key -> entry, its buckets made when first needed; dropped with
+                               hashtab_chuck, the list owns the entries */
     t_linklist *d_entries;  /* the entries in insertion order */
     void *d_lock;           /* recursive t_systhread_mutex, made at its first use */
     char d_locking;         /* 1: operations take the lock; 0: read-only */

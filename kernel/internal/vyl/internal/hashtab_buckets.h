@@ -99,9 +99,16 @@ inline bool is_deferred(const t_hashtab *x)
 {
     return !__atomic_load_n(&x->slots, __ATOMIC_ACQUIRE) && x->extra;
 }
-// The table's slots, filled first when it was deferred; null for a table
-// without any (freed, or out of memory).
-t_linklist **live_slots(t_hashtab *x);
+// The slots of a deferred table after its fill; null when it has no source
+// (freed) or memory ran out.
+t_linklist **fill_deferred(t_hashtab *x);
+
+// The table's slots, filled first when it was deferred.
+inline t_linklist **live_slots(t_hashtab *x)
+{
+    t_linklist **slots = slots_of(x);
+    return slots ? slots : fill_deferred(x);
+}
 
 // Marks the calling thread as inside the table: what it read of the table
 // stays allocated until it leaves.  Readers of read-only tables need no mark.
