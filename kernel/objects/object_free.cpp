@@ -38,8 +38,10 @@ std::atomic<int32_t> s_freeing{0};
 
 // Frees under way on this thread.  The counter says whether some object is
 // being freed, so only a thread's outermost free moves it: the frees nested
-// in it (most of a freed document) take no atomic operation.
-thread_local int32_t t_frees_running = 0;
+// in it (most of a freed document) take no atomic operation.  The
+// libraries are part of the program, so the counter sits in the program's
+// own thread block and reading it takes no call.
+thread_local int32_t t_frees_running __attribute__((tls_model("initial-exec"))) = 0;
 
 void count_free()
 {
