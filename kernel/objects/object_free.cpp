@@ -248,6 +248,22 @@ void free_record(t_object *x, t_class *c)
     release_block(x);
 }
 
+/* Every object but an unheld record; kept out of line so that a record's
+   free saves no registers for it. */
+__attribute__((noinline)) void free_instance(t_object *x, t_class *c)
+{
+    bool bare = c && c->c_tiny;
+    Teardown teardown;
+    bool whole = false;
+    if (!bare && !begin_teardown(x, c, whole, teardown))
+        return;
+    object_infree_of_class(x, c, 1);
+    run_free_functions(x, c);
+    if (!bare)
+        release_object(x, c, whole, teardown);
+    release_memory(x, c);
+}
+
 } // namespace
 
 t_kernel_err object_free(void *x)
@@ -267,20 +283,10 @@ void freeobject(void *p)
         return;
     }
     t_class *c = object_class(x);
-    if (c && is_unheld_record(x, c)) {
+    if (c && is_unheld_record(x, c))
         free_record(x, c);
-        return;
-    }
-    bool bare = c && c->c_tiny;
-    Teardown teardown;
-    bool whole = false;
-    if (!bare && !begin_teardown(x, c, whole, teardown))
-        return;
-    object_infree_of_class(x, c, 1);
-    run_free_functions(x, c);
-    if (!bare)
-        release_object(x, c, whole, teardown);
-    release_memory(x, c);
+    else
+        free_instance(x, c);
 }
 
 void *freeobject_lock_enter(void *x)
