@@ -48,16 +48,6 @@ t_llelem *element_new(void *item)
     return e;
 }
 
-t_llelem *element_at(const t_linklist *x, t_atom_long index)
-{
-    if (index < 0)
-        return nullptr;
-    t_llelem *e = x->l_head;
-    for (; e && index > 0; --index)
-        e = e->l_next;
-    return e;
-}
-
 t_llelem *element_holding_from_head(const t_linklist *x, void *item)
 {
     if (!item)

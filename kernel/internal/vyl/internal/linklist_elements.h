@@ -133,7 +133,17 @@ inline int32_t walks_of(const t_linklist *x) { return __atomic_load_n(&x->l_iter
 
 // Element operations; the caller holds the write lock unless noted.
 t_llelem *element_new(void *item);
-t_llelem *element_at(const t_linklist *x, t_atom_long index);          // read lock is enough
+// The element at the index (read lock is enough); inline, as taking the
+// head (index 0) is how lists are emptied one item at a time.
+inline t_llelem *element_at(const t_linklist *x, t_atom_long index)
+{
+    if (index < 0)
+        return nullptr;
+    t_llelem *e = x->l_head;
+    for (; e && index > 0; --index)
+        e = e->l_next;
+    return e;
+}
 t_llelem *element_holding(const t_linklist *x, void *item);            // cursor first; read lock
 t_llelem *element_holding_from_head(const t_linklist *x, void *item);  // read lock
 bool element_belongs(const t_linklist *x, const t_llelem *e);          // read lock
