@@ -126,7 +126,18 @@ char *resize_pooled(BlockHeader *old, size_t cls, t_ptr_size newsize)
 
 } // namespace
 
-char *sysmem_newptr(t_ptr_size size)
+namespace {
+
+char *with_header(BlockHeader *h, t_ptr_size size)
+{
+    h->size = size;
+    h->tag = kBlockTag;
+    return contents_of(h);
+}
+
+// Every block but one of the thread's current slab: out of line, so that
+// the common allocation saves no registers.
+__attribute__((noinline)) char *newptr_elsewhere(t_ptr_size size)
 {
     if (size == 0)
         return nullptr;
@@ -142,9 +153,21 @@ char *sysmem_newptr(t_ptr_size size)
         cpost("sysmem_newptr: unable to allocate block of size %llu!\n", static_cast<unsigned long long>(size));
         return nullptr;
     }
-    h->size = size;
-    h->tag = kBlockTag;
-    return contents_of(h);
+    return with_header(h, size);
+}
+
+} // namespace
+
+char *sysmem_newptr(t_ptr_size size)
+{
+    // size - 1 wraps for 0, which goes the long way and gets null.
+    if (size - 1 < pool::kPoolLargest - sizeof(BlockHeader)) {
+        const size_t cls = pool::class_of(size + sizeof(BlockHeader));
+        if (cls < pool::kClasses)
+            if (void *block = pool::take_current(cls))
+                return with_header(static_cast<BlockHeader *>(block), size);
+    }
+    return newptr_elsewhere(size);
 }
 
 char *sysmem_newptrclear(t_ptr_size size)

@@ -55,7 +55,7 @@ thread_local bool t_ended = false;
 
 // Trivially destructible, so a release from a late destructor on an ending
 // thread still finds it cleared and takes the other threads' way.
-__thread ThreadCache *t_cache = nullptr;
+__thread ThreadCache *t_cache VYL_POOL_TLS = nullptr;
 
 namespace {
 

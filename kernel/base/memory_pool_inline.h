@@ -24,8 +24,11 @@ struct ThreadCache {
 };
 
 // The calling thread's cache; null before its first take and once the
-// thread is ending.
-extern __thread ThreadCache *t_cache;
+// thread is ending.  The libraries are linked into the program itself, so
+// the variable lives in the program's own thread block: reading it takes
+// no call, and the inline take and give-back need save no registers.
+#define VYL_POOL_TLS __attribute__((tls_model("initial-exec")))
+extern __thread ThreadCache *t_cache VYL_POOL_TLS;
 
 // The index of a block from its offset in the slab, without a division:
 // offsets are below 64 KB, so the rounded-up 32-bit reciprocal of the
@@ -70,9 +73,9 @@ void settle(LocalClass &local, Slab *slab, size_t word);
 // A block given back on a thread that does not own its slab.
 void give_back_elsewhere(Slab *slab, uint32_t index);
 
-// A block of the class, or null when the pool cannot serve it (the caller
-// then allocates plainly).
-inline void *take(size_t cls)
+// A block of the class from the calling thread's current slab, or null
+// when that has none to give (take then goes the slow way).
+inline void *take_current(size_t cls)
 {
     if (ThreadCache *c = t_cache) {
         LocalClass &local = c->classes[cls];
@@ -81,7 +84,15 @@ inline void *take(size_t cls)
                 return take_lowest(local, slab, bits, cls);
         }
     }
-    return take_slow(cls);
+    return nullptr;
+}
+
+// A block of the class, or null when the pool cannot serve it (the caller
+// then allocates plainly).
+inline void *take(size_t cls)
+{
+    void *block = take_current(cls);
+    return block ? block : take_slow(cls);
 }
 
 inline void give_back_own(ThreadCache &cache, size_t cls, Slab *slab, uint32_t index)

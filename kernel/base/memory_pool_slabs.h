@@ -62,13 +62,14 @@ constexpr size_t kSlabsPerArena = kArenaBytes / kSlabBytes;
 constexpr size_t kArenaNumbers = size_t(1) << (48 - kArenaShift);
 extern std::atomic<std::atomic<Slab *> *> g_arena_map;
 
-// The slab a pool address lies in, or null for any other address.
+// The slab a pool address lies in, or null for any other address of the
+// program's memory.  Such addresses lie below 2^47 (the map covers 2^48),
+// so the arena number needs no bound check.
 inline Slab *slab_at(const void *address)
 {
     const auto at = reinterpret_cast<uintptr_t>(address);
     std::atomic<Slab *> *map = g_arena_map.load(std::memory_order_acquire);
-    const uintptr_t number = at >> kArenaShift;
-    Slab *first = map && number < kArenaNumbers ? map[number].load(std::memory_order_acquire) : nullptr;
+    Slab *first = map ? map[at >> kArenaShift].load(std::memory_order_acquire) : nullptr;
     return first ? first + (at & (kArenaBytes - 1)) / kSlabBytes : nullptr;
 }
 

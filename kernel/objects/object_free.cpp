@@ -38,8 +38,10 @@ std::atomic<int32_t> s_freeing{0};
 
 // Frees under way on this thread.  The counter says whether some object is
 // being freed, so only a thread's outermost free moves it: the frees nested
-// in it (most of a freed document) take no atomic operation.
-thread_local int32_t t_frees_running = 0;
+// in it (most of a freed document) take no atomic operation.  The
+// libraries are part of the program, so the counter sits in the program's
+// own thread block and reading it takes no call.
+thread_local int32_t t_frees_running __attribute__((tls_model("initial-exec"))) = 0;
 
 void count_free()
 {
@@ -246,6 +248,22 @@ void free_record(t_object *x, t_class *c)
     release_block(x);
 }
 
+/* Every object but an unheld record; kept out of line so that a record's
+   free saves no registers for it. */
+__attribute__((noinline)) void free_instance(t_object *x, t_class *c)
+{
+    bool bare = c && c->c_tiny;
+    Teardown teardown;
+    bool whole = false;
+    if (!bare && !begin_teardown(x, c, whole, teardown))
+        return;
+    object_infree_of_class(x, c, 1);
+    run_free_functions(x, c);
+    if (!bare)
+        release_object(x, c, whole, teardown);
+    release_memory(x, c);
+}
+
 } // namespace
 
 t_kernel_err object_free(void *x)
@@ -265,20 +283,10 @@ void freeobject(void *p)
         return;
     }
     t_class *c = object_class(x);
-    if (c && is_unheld_record(x, c)) {
+    if (c && is_unheld_record(x, c))
         free_record(x, c);
-        return;
-    }
-    bool bare = c && c->c_tiny;
-    Teardown teardown;
-    bool whole = false;
-    if (!bare && !begin_teardown(x, c, whole, teardown))
-        return;
-    object_infree_of_class(x, c, 1);
-    run_free_functions(x, c);
-    if (!bare)
-        release_object(x, c, whole, teardown);
-    release_memory(x, c);
+    else
+        free_instance(x, c);
 }
 
 void *freeobject_lock_enter(void *x)

@@ -23,14 +23,7 @@ constexpr uint64_t kWholeTeardown = OBEX_FLAG_NOTIFYSELF | OBEX_FLAG_REGISTERED 
                                     OBEX_FLAG_SCHEDPURGE | OBEX_FLAG_QUEUEPURGE | OBEX_FLAG_CONSOLEPURGE |
                                     OBEX_FLAG_REFERRED;
 
-constexpr unsigned kCounterBits = 12;
-std::atomic<int32_t> s_counters[1u << kCounterBits];
-
-std::atomic<int32_t> &counter_of(const t_object *x)
-{
-    auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(x));
-    return s_counters[(address * 0x9E3779B97F4A7C15ull) >> (64 - kCounterBits)];
-}
+using vyl::referred::counter_of;
 
 /* Boxes forward "willfree" to their box and take the free lock; a record
    holding a box or an owned scheduler needs the listeners too. */
@@ -44,6 +37,8 @@ bool record_asks_whole_teardown(t_object *x)
 }
 
 } // namespace
+
+std::atomic<int32_t> vyl::referred::g_counters[1u << vyl::referred::kCounterBits];
 
 void object_mark_referred(t_object *x)
 {
@@ -72,7 +67,3 @@ long object_referred(t_object *x)
     return record_asks_whole_teardown(x) || object_referred_by_address(x);
 }
 
-long object_referred_by_address(t_object *x)
-{
-    return counter_of(x).load(std::memory_order_acquire) != 0;
-}

@@ -241,45 +241,7 @@ namespace {
 // The system reader-writer lock, not the spinning one.
 constexpr long kSystemRwlock = SYSTHREAD_RWLOCK_NORMAL;
 
-bool takes_lock(const t_linklist *x)
-{
-    if (!x->l_lock)
-        return false;
-    if (x->l_locktype == LINKLIST_LOCK_MUTEX)
-        return !x->l_readonly;
-    return x->l_locktype == LINKLIST_LOCK_RWLOCK;
-}
-
 } // namespace
-
-Hold lock(t_linklist *x, Mode mode)
-{
-    Hold hold;
-    if (!takes_lock(x))
-        return hold;
-    hold.lock = x->l_lock;
-    hold.kind = x->l_locktype;
-    hold.mode = mode;
-    if (hold.kind == LINKLIST_LOCK_MUTEX)
-        systhread_mutex_lock(static_cast<t_systhread_mutex>(hold.lock));
-    else if (mode == Mode::read)
-        systhread_rwlock_rdlock(static_cast<t_systhread_rwlock>(hold.lock));
-    else
-        systhread_rwlock_wrlock(static_cast<t_systhread_rwlock>(hold.lock));
-    return hold;
-}
-
-void unlock(const Hold &hold)
-{
-    if (!hold.lock)
-        return;
-    if (hold.kind == LINKLIST_LOCK_MUTEX)
-        systhread_mutex_unlock(static_cast<t_systhread_mutex>(hold.lock));
-    else if (hold.mode == Mode::read)
-        systhread_rwlock_rdunlock(static_cast<t_systhread_rwlock>(hold.lock));
-    else
-        systhread_rwlock_wrunlock(static_cast<t_systhread_rwlock>(hold.lock));
-}
 
 void make_lock(t_linklist *x)
 {

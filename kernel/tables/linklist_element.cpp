@@ -23,8 +23,6 @@ namespace vyl::linklist_detail {
 
 namespace {
 
-constexpr t_atom_long kKeepFlags = OBJ_FLAG_REF | OBJ_FLAG_DATA;
-
 void sweep_marked(t_linklist *x)
 {
     for (t_llelem *e = x->l_head, *next = nullptr; e; e = next) {
@@ -47,16 +45,6 @@ t_llelem *element_new(void *item)
     e->l_next = e->l_prev = nullptr;
     e->l_flags = 0;
     e->l_marked = 0;
-    return e;
-}
-
-t_llelem *element_at(const t_linklist *x, t_atom_long index)
-{
-    if (index < 0)
-        return nullptr;
-    t_llelem *e = x->l_head;
-    for (; e && index > 0; --index)
-        e = e->l_next;
     return e;
 }
 
@@ -112,29 +100,6 @@ t_atom_long append_nolock(t_linklist *x, t_llelem *e)
 {
     link_before(x, e, nullptr);
     return count_of(x);
-}
-
-Release take_item(t_linklist *x, t_llelem *e, bool keep_item)
-{
-    Release r;
-    if (cursor_of(x) == e)
-        set_cursor(x, nullptr);
-    if (e->l_thing && !keep_item && !(x->l_flags & kKeepFlags) && !(e->l_flags & kKeepFlags)) {
-        r.item = e->l_thing;
-        r.as_block = (x->l_flags & OBJ_FLAG_MEMORY) != 0;
-    }
-    e->l_thing = nullptr;
-    return r;
-}
-
-void release_item(const Release &r)
-{
-    if (!r.item)
-        return;
-    if (r.as_block)
-        sysmem_freeptr(r.item);
-    else
-        freeobject(r.item);
 }
 
 bool remove_element(t_linklist *x, t_llelem *e, bool keep_item, Release &out, const WalkRecord *self)

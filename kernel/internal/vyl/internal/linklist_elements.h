@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "vyl/linklist.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/systhread.h"
 
 namespace vyl::linklist_detail {
 
@@ -46,8 +49,46 @@ struct Hold {
     Mode mode = Mode::read;
 };
 
-Hold lock(t_linklist *x, Mode mode);
-void unlock(const Hold &hold);
+inline bool takes_lock(const t_linklist *x)
+{
+    if (!x->l_lock)
+        return false;
+    if (x->l_locktype == LINKLIST_LOCK_MUTEX)
+        return !x->l_readonly;
+    return x->l_locktype == LINKLIST_LOCK_RWLOCK;
+}
+
+// Inline: every list and hash-table call takes one, so the hold stays in
+// registers instead of going through memory.
+inline Hold lock(t_linklist *x, Mode mode)
+{
+    Hold hold;
+    if (!takes_lock(x))
+        return hold;
+    hold.lock = x->l_lock;
+    hold.kind = x->l_locktype;
+    hold.mode = mode;
+    if (hold.kind == LINKLIST_LOCK_MUTEX)
+        systhread_mutex_lock(static_cast<t_systhread_mutex>(hold.lock));
+    else if (mode == Mode::read)
+        systhread_rwlock_rdlock(static_cast<t_systhread_rwlock>(hold.lock));
+    else
+        systhread_rwlock_wrlock(static_cast<t_systhread_rwlock>(hold.lock));
+    return hold;
+}
+
+inline void unlock(const Hold &hold)
+{
+    if (!hold.lock)
+        return;
+    if (hold.kind == LINKLIST_LOCK_MUTEX)
+        systhread_mutex_unlock(static_cast<t_systhread_mutex>(hold.lock));
+    else if (hold.mode == Mode::read)
+        systhread_rwlock_rdunlock(static_cast<t_systhread_rwlock>(hold.lock));
+    else
+        systhread_rwlock_wrunlock(static_cast<t_systhread_rwlock>(hold.lock));
+}
+
 void make_lock(t_linklist *x);
 void free_lock(t_linklist *x);
 
@@ -92,7 +133,17 @@ inline int32_t walks_of(const t_linklist *x) { return __atomic_load_n(&x->l_iter
 
 // Element operations; the caller holds the write lock unless noted.
 t_llelem *element_new(void *item);
-t_llelem *element_at(const t_linklist *x, t_atom_long index);          // read lock is enough
+// The element at the index (read lock is enough); inline, as taking the
+// head (index 0) is how lists are emptied one item at a time.
+inline t_llelem *element_at(const t_linklist *x, t_atom_long index)
+{
+    if (index < 0)
+        return nullptr;
+    t_llelem *e = x->l_head;
+    for (; e && index > 0; --index)
+        e = e->l_next;
+    return e;
+}
 t_llelem *element_holding(const t_linklist *x, void *item);            // cursor first; read lock
 t_llelem *element_holding_from_head(const t_linklist *x, void *item);  // read lock
 bool element_belongs(const t_linklist *x, const t_llelem *e);          // read lock
@@ -105,10 +156,35 @@ struct Release {
     void *item = nullptr;
     bool as_block = false;
 };
+// Items under these flags are never released by the list.
+constexpr t_atom_long kItemKept = OBJ_FLAG_REF | OBJ_FLAG_DATA;
+
 // Empties the element's item field (and the cursor, when it points there);
 // the item is handed back for release unless the flags or keep_item say no.
-Release take_item(t_linklist *x, t_llelem *e, bool keep_item);
-void release_item(const Release &r);
+// Inline, with release_item: a freed document passes every element of its
+// lists through both.
+inline Release take_item(t_linklist *x, t_llelem *e, bool keep_item)
+{
+    Release r;
+    if (cursor_of(x) == e)
+        set_cursor(x, nullptr);
+    if (e->l_thing && !keep_item && !(x->l_flags & kItemKept) && !(e->l_flags & kItemKept)) {
+        r.item = e->l_thing;
+        r.as_block = (x->l_flags & OBJ_FLAG_MEMORY) != 0;
+    }
+    e->l_thing = nullptr;
+    return r;
+}
+
+inline void release_item(const Release &r)
+{
+    if (!r.item)
+        return;
+    if (r.as_block)
+        sysmem_freeptr(r.item);
+    else
+        freeobject(r.item);
+}
 
 // What one running walk holds, written by the walk under the list's lock
 // and read by removals under the write lock.

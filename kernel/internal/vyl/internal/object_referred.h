@@ -39,10 +39,33 @@ void object_unrefer(t_object *x);
 /* True when the end of x must run the whole teardown. */
 long object_referred(t_object *x);
 
-/* The same for an object known to have no extension record and no box
-   class: whether object_refer marked its address. */
-long object_referred_by_address(t_object *x);
-
 VYL_EXTERN_C_END
+
+#ifdef __cplusplus
+#include <atomic>
+#include <cstdint>
+
+namespace vyl::referred {
+
+/* The counters behind object_refer, indexed by a hash of the address. */
+constexpr unsigned kCounterBits = 12;
+extern std::atomic<int32_t> g_counters[1u << kCounterBits];
+
+inline std::atomic<int32_t> &counter_of(const t_object *x)
+{
+    auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(x));
+    return g_counters[(address * 0x9E3779B97F4A7C15ull) >> (64 - kCounterBits)];
+}
+
+} // namespace vyl::referred
+
+/* The same for an object known to have no extension record and no box
+   class: whether object_refer marked its address.  Inline, as every freed
+   object of a document asks it. */
+inline long object_referred_by_address(t_object *x)
+{
+    return vyl::referred::counter_of(x).load(std::memory_order_acquire) != 0;
+}
+#endif
 
 #endif
