@@ -67,7 +67,10 @@ constexpr std::array<uint8_t, 256> make_classes()
 
 constexpr std::array<uint8_t, 256> kClasses = make_classes();
 
-using Table = std::array<std::array<int8_t, kClassCount>, kStateCount>;
+/* Rows are padded to a power of two, so a step indexes with a shift. */
+constexpr int kRowWidth = 32;
+static_assert(kClassCount <= kRowWidth, "a row holds every class");
+using Table = std::array<std::array<int8_t, kRowWidth>, kStateCount>;
 
 constexpr void set(Table &t, int state, std::initializer_list<int> classes, int next)
 {
@@ -306,6 +309,8 @@ private:
     bool push(int32_t mode);
     bool pop(int32_t mode);
     bool hand_down(Entry *e, Entry *parent);
+    bool key_to_value();
+    bool value_to_key();
     bool close_dictionary(Entry *e, Entry *parent);
 
     bool grow_token(t_atom_long needed);
@@ -418,6 +423,42 @@ bool Parser::pop(int32_t mode)
         free_atoms_tree(e->atoms, e->count);
     e->count = 0;
     return handed;
+}
+
+/* ':' after a key.  The key's entry becomes its value's entry where it
+   lies, holding the key as its first atom: what popping the key and
+   pushing the value would leave, without the two steps. */
+bool Parser::key_to_value()
+{
+    Entry *e = top();
+    if (!e || e->mode != JSONREADER_MODE_KEY || !e->count)
+        return pop(JSONREADER_MODE_KEY) && push(JSONREADER_MODE_DICTVALUE);
+    t_atom &key = e->atoms[0];
+    r->r_key = key.a_type == ATOMTYPE_SYM ? key.a_w.w_sym : nullptr;
+    key.a_type = ATOMTYPE_SYM;
+    key.a_w.w_sym = r->r_key;
+    e->mode = JSONREADER_MODE_DICTVALUE;
+    e->count = 1;
+    return true;
+}
+
+/* ',' after a value in a dictionary: the pair goes down to the dictionary
+   and the entry takes the next key where it lies.  Anything unusual (no
+   dictionary below, no room) takes the pop and push, which fail as the
+   reader always has. */
+bool Parser::value_to_key()
+{
+    Entry *e = top();
+    Entry *parent = w->depth > 1 ? e - 1 : nullptr;
+    if (!parent || parent->mode != JSONREADER_MODE_DICTIONARY || !make_room(parent, 2))
+        return pop(JSONREADER_MODE_DICTVALUE) && push(JSONREADER_MODE_KEY);
+    t_atom *pair = parent->atoms + parent->count;
+    pair[0] = e->atoms[0];
+    pair[1] = e->count > 1 ? e->atoms[1] : typed_atom(ATOMTYPE_NOTHING);
+    parent->count += 2;
+    e->mode = JSONREADER_MODE_KEY;
+    e->count = 0;
+    return true;
 }
 
 bool Parser::hand_down(Entry *e, Entry *parent)
@@ -877,12 +918,12 @@ bool Parser::perform(int32_t action)
         }
         if (top_mode() == JSONREADER_MODE_DICTVALUE) {
             state = kKeyExpected;
-            return pop(JSONREADER_MODE_DICTVALUE) && push(JSONREADER_MODE_KEY);
+            return value_to_key();
         }
         return false;
     case kColon:
         state = kValueExpected;
-        return pop(JSONREADER_MODE_KEY) && push(JSONREADER_MODE_DICTVALUE);
+        return key_to_value();
     default:
         return false;
     }
@@ -974,11 +1015,17 @@ bool Parser::take_string()
     return advance(kCloseString);
 }
 
-/* The states in which blanks leave the state as it is. */
-constexpr bool keeps_blanks(int32_t state)
+/* The states in which blanks leave the state as it is, looked up once per
+   token rather than worked out from the table. */
+constexpr std::array<bool, kStateCount> make_keeps_blanks()
 {
-    return state != kString && kTable[state][kSpace] == state;
+    std::array<bool, kStateCount> t{};
+    for (int state = 0; state < kStateCount; ++state)
+        t[state] = state != kString && kTable[state][kSpace] == state;
+    return t;
 }
+
+constexpr std::array<bool, kStateCount> kKeepsBlanks = make_keeps_blanks();
 
 /* Between tokens the text takes no step of the main loop: blank runs,
    strings, numbers and punctuation are each taken whole, with the same
@@ -989,14 +1036,15 @@ constexpr bool keeps_blanks(int32_t state)
 bool Parser::shortcut()
 {
     for (;;) {
-        if (keeps_blanks(state))
-            skip_blanks();
-        else if (!number_ready)
-            return true;
-        if (pos + 1 >= length)
+        const bool between = kKeepsBlanks[state];
+        if ((!between && !number_ready) || pos + 1 >= length)
             return true;
         const unsigned char byte = text[pos + 1];
         const int cls = kClasses[byte];
+        if (cls <= kWhite && between) {
+            skip_blanks();
+            continue;
+        }
         if (cls >= kClassCount)
             return true;
         const int32_t next = kTable[state][cls];
@@ -1015,7 +1063,8 @@ bool Parser::shortcut()
             return true;
         ++pos;
         ++column;
-        count_break(byte);
+        if (cls == kWhite)
+            count_break(byte);
         if (!advance(next))
             return false;
     }
