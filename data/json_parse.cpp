@@ -224,7 +224,10 @@ bool is_blank(unsigned char c)
 }
 
 /* Keys are hashed eight bytes at a time, the last few bytes as one more
-   word. */
+   word.  That word is read whole: the last eight bytes of a longer key,
+   shifted down to the bytes not yet hashed, or the first eight bytes of
+   the token for a shorter one (the token's block is never that small), cut
+   to the key. */
 uint64_t key_hash(const char *key, size_t length)
 {
     auto mix = [](uint64_t hash, uint64_t word) {
@@ -238,13 +241,20 @@ uint64_t key_hash(const char *key, size_t length)
         std::memcpy(&word, key + i, 8);
         hash = mix(hash, word);
     }
-    uint64_t rest = 0;
-    for (size_t k = length; k > i; --k)
-        rest = rest << 8 | static_cast<unsigned char>(key[k - 1]);
-    return i < length ? mix(hash, rest) : hash;
+    const size_t left = length - i;
+    if (!left)
+        return hash;
+    uint64_t rest;
+    if (i) {
+        std::memcpy(&rest, key + length - 8, 8);
+        return mix(hash, rest >> 8 * (8 - left));
+    }
+    std::memcpy(&rest, key, 8);
+    return mix(hash, rest & ~(~uint64_t{0} << 8 * left));
 }
 
 constexpr t_atom_long kTokenStart = 8192;
+static_assert(kTokenStart >= 8, "a short key's hash reads the first word of the token");
 constexpr t_atom_long kEntryStart = 8;
 
 /* A read dictionary's slot count: one slot per key (the table makes the
@@ -314,6 +324,16 @@ private:
     bool close_dictionary(Entry *e, Entry *parent);
 
     bool grow_token(t_atom_long needed);
+    /* Room for one more byte (or one escape's character); false when the
+       token could not grow. */
+    bool token_room() { return r->r_tokenlength < r->r_tokencapacity - 8 || grow_token(r->r_tokenlength + 1); }
+    /* A string or number begins. */
+    void reset_token()
+    {
+        r->r_tokenlength = 0;
+        r->r_escaped = 0;
+        w->surrogate_end = -1;
+    }
     void store_token(int32_t before, unsigned char byte);
     void store_unicode();
     void store_utf8(uint32_t code);
@@ -603,7 +623,7 @@ void Parser::store_unicode()
 
 void Parser::store_token(int32_t before, unsigned char byte)
 {
-    if (r->r_tokenlength >= r->r_tokencapacity - 8 && !grow_token(r->r_tokenlength + 1))
+    if (!token_room())
         return;
     switch (before) {
     case kString:
@@ -630,9 +650,7 @@ void Parser::store_token(int32_t before, unsigned char byte)
             r->r_token[r->r_tokenlength++] = static_cast<char>(byte);
             return;
         }
-        r->r_tokenlength = 0;
-        r->r_escaped = 0;
-        w->surrogate_end = -1;
+        reset_token();
         if (byte != '"')
             r->r_token[r->r_tokenlength++] = static_cast<char>(byte);
     }
@@ -721,7 +739,7 @@ void Parser::copy_number_run()
         const int32_t next = cls < kClassCount ? int32_t{kTable[state][cls]} : int32_t{kError};
         if (!is_number_state(next))
             return;
-        if (r->r_tokenlength >= r->r_tokencapacity - 8 && !grow_token(r->r_tokenlength + 1))
+        if (!token_room())
             return;
         r->r_token[r->r_tokenlength++] = static_cast<char>(text[++pos]);
         ++column;
@@ -1005,7 +1023,8 @@ bool Parser::take_string()
 {
     ++pos;
     ++column;
-    store_token(state, '"');
+    if (token_room())
+        reset_token();
     state = kString;
     copy_plain_run();
     if (pos + 1 >= length || text[pos + 1] != '"')
