@@ -223,38 +223,49 @@ bool is_blank(unsigned char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-/* Keys are hashed eight bytes at a time, the last few bytes as one more
-   word.  That word is read whole: the last eight bytes of a longer key,
-   shifted down to the bytes not yet hashed, or the first eight bytes of
-   the token for a shorter one (the token's block is never that small), cut
-   to the key. */
-uint64_t key_hash(const char *key, size_t length)
+uint64_t mix_word(uint64_t hash, uint64_t word)
 {
-    auto mix = [](uint64_t hash, uint64_t word) {
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
-        return hash ^ hash >> 29;
-    };
-    uint64_t hash = length * 0x9E3779B97F4A7C15ULL;
-    size_t i = 0;
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+    return hash ^ hash >> 29;
+}
+
+/* The first sixteen bytes of a key, zero past its end, read whole: the
+   key is the token, whose block is never that small. */
+KeyCache::Head key_head(const char *key, size_t length)
+{
+    KeyCache::Head head;
+    std::memcpy(head.word, key, KeyCache::kHeadBytes);
+    auto keep = [](uint64_t word, size_t bytes) { return word & ~(~uint64_t{0} << 8 * bytes); };
+    if (length < 8) {
+        head.word[0] = keep(head.word[0], length);
+        head.word[1] = 0;
+    } else if (length < KeyCache::kHeadBytes) {
+        head.word[1] = keep(head.word[1], length - 8);
+    }
+    return head;
+}
+
+/* Keys are hashed eight bytes at a time from their head on; the last few
+   bytes of a longer key are the last eight bytes of the key, shifted down
+   to those not yet hashed. */
+uint64_t key_hash(const char *key, size_t length, const KeyCache::Head &head)
+{
+    uint64_t hash = mix_word(mix_word(length * 0x9E3779B97F4A7C15ULL, head.word[0]), head.word[1]);
+    size_t i = KeyCache::kHeadBytes;
     for (; i + 8 <= length; i += 8) {
         uint64_t word;
         std::memcpy(&word, key + i, 8);
-        hash = mix(hash, word);
+        hash = mix_word(hash, word);
     }
-    const size_t left = length - i;
-    if (!left)
+    if (i >= length)
         return hash;
     uint64_t rest;
-    if (i) {
-        std::memcpy(&rest, key + length - 8, 8);
-        return mix(hash, rest >> 8 * (8 - left));
-    }
-    std::memcpy(&rest, key, 8);
-    return mix(hash, rest & ~(~uint64_t{0} << 8 * left));
+    std::memcpy(&rest, key + length - 8, 8);
+    return mix_word(hash, rest >> 8 * (8 - (length - i)));
 }
 
 constexpr t_atom_long kTokenStart = 8192;
-static_assert(kTokenStart >= 8, "a short key's hash reads the first word of the token");
+static_assert(kTokenStart >= KeyCache::kHeadBytes, "a key's head is read from the token whole");
 constexpr t_atom_long kEntryStart = 8;
 
 /* A read dictionary's slot count: one slot per key (the table makes the
@@ -345,9 +356,10 @@ private:
             ++pos;
             ++column;
         }
-        if (pos + 1 < length && is_blank(text[pos + 1]))
+        if (pos + 1 < length && is_blank(text[pos + 1]) && !skip_line_indent())
             skip_blank_run();
     }
+    bool skip_line_indent();
     void skip_blank_run();
     void count_breaks(unsigned cr, unsigned lf, int run, bool cr_before);
     void copy_number_run();
@@ -681,6 +693,23 @@ void Parser::copy_plain_run()
     pos = end - 1;
 }
 
+/* A line feed and the tabs after it, as written text is laid out, when
+   the next token follows them: one more line, and the column counts the
+   tabs.  False (nothing taken) for any other run. */
+bool Parser::skip_line_indent()
+{
+    const t_atom_long k = pos + 1;
+    if (text[k] != '\n' || text[pos] == '\r' || k + 17 >= length)
+        return false;
+    const int tabs = __builtin_ctz(~bytes_equal(load16(text + k + 1), '\t'));
+    if (is_blank(text[k + 1 + tabs]))
+        return false;
+    ++line;
+    column = 1 + tabs;
+    pos = k + tabs;
+    return true;
+}
+
 /* Blanks, tabs and line breaks between tokens change no state; they are
    counted sixteen at a time with the main loop's rules for lines and
    columns. */
@@ -849,12 +878,14 @@ t_symbol *Parser::key_symbol()
 {
     const char *key = r->r_token;
     const size_t length = token_text_length();
-    const uint64_t hash = key_hash(key, length);
-    KeyCache::Slot &slot = w->keys.slots[hash & (KeyCache::kSlots - 1)];
-    if (slot.symbol && slot.hash == hash && slot.length == length && std::memcmp(slot.symbol->s_name, key, length) == 0)
+    const KeyCache::Head head = key_head(key, length);
+    KeyCache::Slot &slot = w->keys.slots[key_hash(key, length, head) & (KeyCache::kSlots - 1)];
+    constexpr size_t kHead = KeyCache::kHeadBytes;
+    if (slot.symbol && slot.length == length && slot.head == head &&
+        (length <= kHead || std::memcmp(slot.symbol->s_name + kHead, key + kHead, length - kHead) == 0))
         return slot.symbol;
     t_symbol *s = gensym(key);
-    slot = {hash, static_cast<uint32_t>(length), s};
+    slot = {head, static_cast<uint32_t>(length), s};
     return s;
 }
 

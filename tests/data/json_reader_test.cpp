@@ -5,6 +5,9 @@
 #include "json_fixtures.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
+#include "vyl/internal/atomarray.h"
 #include "vyl/internal/jsonreader.h"
 
 namespace {
@@ -67,6 +70,37 @@ TEST_F(JsonReader, ReadDictionariesFindEveryKey)
             EXPECT_EQ(v, k ? k : -1);
         }
         EXPECT_EQ(dictionary_getorderedkey(d, 0), gensym("k0"));
+    }
+}
+
+/* Keys of every length around the word sizes keys are compared by, keys
+   sharing long heads and differing only further on, and more keys than the
+   reader remembers, each read twice: every key reads as the symbol of its
+   own text, however remembered keys collide. */
+TEST_F(JsonReader, EveryKeyReadsAsTheSymbolOfItsText)
+{
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEF";
+    std::vector<std::string> keys;
+    for (size_t length = 0; length <= letters.size(); ++length) {
+        keys.push_back(letters.substr(0, length));
+        if (length)
+            keys.push_back(letters.substr(0, length - 1) + "#");
+    }
+    for (int n = 0; n < 3000; ++n)
+        keys.push_back(std::string(17, 'p') + std::to_string(n));
+    std::string text = "[";
+    for (size_t i = 0; i < 2 * keys.size(); ++i)
+        text += (i ? ",{\"" : "{\"") + keys[i % keys.size()] + "\":" + std::to_string(i) + "}";
+    text += "]";
+    Parsed p;
+    parse_into(p, text);
+    ASSERT_EQ(p.err, 0) << p.error;
+    ASSERT_EQ(p.result.a_type, ATOMTYPE_OBJ);
+    auto *array = reinterpret_cast<t_atomarray *>(p.result.a_w.w_obj);
+    ASSERT_EQ(array->ac, static_cast<long>(2 * keys.size()));
+    for (size_t i = 0; i < 2 * keys.size(); ++i) {
+        auto *d = reinterpret_cast<t_dictionary *>(array->av[i].a_w.w_obj);
+        ASSERT_EQ(dictionary_getorderedkey(d, 0), gensym(keys[i % keys.size()].c_str())) << i;
     }
 }
 
