@@ -687,7 +687,14 @@ void Parser::copy_plain_run()
         return;
     if (r->r_tokenlength + run >= r->r_tokencapacity - 8 && !grow_token(r->r_tokenlength + run + 1))
         return;
-    std::memcpy(r->r_token + r->r_tokenlength, text + pos + 1, run);
+    /* Most runs are short: the sixteen bytes they start are stored whole
+       where the token has room for them (what lies past the run is not the
+       token's and is written over or ignored). */
+    char *to = r->r_token + r->r_tokenlength;
+    if (run <= 16 && pos + 17 <= length && r->r_tokenlength + 16 <= r->r_tokencapacity)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), load16(text + pos + 1));
+    else
+        std::memcpy(to, text + pos + 1, run);
     r->r_tokenlength += run;
     column += run;
     pos = end - 1;
