@@ -331,7 +331,9 @@ private:
     bool pop(int32_t mode);
     bool hand_down(Entry *e, Entry *parent);
     bool key_to_value();
+    bool pair_down(Entry *e);
     bool value_to_key();
+    bool close_object();
     bool close_dictionary(Entry *e, Entry *parent);
 
     bool grow_token(t_atom_long needed);
@@ -474,23 +476,42 @@ bool Parser::key_to_value()
     return true;
 }
 
-/* ',' after a value in a dictionary: the pair goes down to the dictionary
-   and the entry takes the next key where it lies.  Anything unusual (no
-   dictionary below, no room) takes the pop and push, which fail as the
-   reader always has. */
-bool Parser::value_to_key()
+/* The pair of the value's entry goes down to the dictionary below, as
+   popping the entry would hand it.  False, with nothing done, when there
+   is no dictionary below or no room in it: the pop's general path then
+   fails as the reader always has. */
+bool Parser::pair_down(Entry *e)
 {
-    Entry *e = top();
     Entry *parent = w->depth > 1 ? e - 1 : nullptr;
     if (!parent || parent->mode != JSONREADER_MODE_DICTIONARY || !make_room(parent, 2))
-        return pop(JSONREADER_MODE_DICTVALUE) && push(JSONREADER_MODE_KEY);
+        return false;
     t_atom *pair = parent->atoms + parent->count;
     pair[0] = e->atoms[0];
     pair[1] = e->count > 1 ? e->atoms[1] : typed_atom(ATOMTYPE_NOTHING);
     parent->count += 2;
-    e->mode = JSONREADER_MODE_KEY;
     e->count = 0;
     return true;
+}
+
+/* ',' after a value in a dictionary: the entry takes the next key where
+   it lies. */
+bool Parser::value_to_key()
+{
+    Entry *e = top();
+    if (!pair_down(e))
+        return pop(JSONREADER_MODE_DICTVALUE) && push(JSONREADER_MODE_KEY);
+    e->mode = JSONREADER_MODE_KEY;
+    return true;
+}
+
+/* '}' after a value: its pair goes down and the dictionary closes. */
+bool Parser::close_object()
+{
+    Entry *e = top();
+    if (!e || e->mode != JSONREADER_MODE_DICTVALUE || !pair_down(e))
+        return pop(JSONREADER_MODE_DICTVALUE) && pop(JSONREADER_MODE_DICTIONARY);
+    --w->depth;
+    return pop(JSONREADER_MODE_DICTIONARY);
 }
 
 bool Parser::hand_down(Entry *e, Entry *parent)
@@ -958,7 +979,7 @@ bool Parser::perform(int32_t action)
         return pop(JSONREADER_MODE_KEY) && pop(JSONREADER_MODE_DICTIONARY);
     case kCloseObject:
         state = kOk;
-        return pop(JSONREADER_MODE_DICTVALUE) && pop(JSONREADER_MODE_DICTIONARY);
+        return close_object();
     case kOpenArray:
         state = kArrayOpen;
         return push(JSONREADER_MODE_ARRAY);
