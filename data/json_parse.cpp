@@ -1117,11 +1117,15 @@ bool Parser::shortcut()
         const bool between = kKeepsBlanks[state];
         if ((!between && !number_ready) || pos + 1 >= length)
             return true;
-        const unsigned char byte = text[pos + 1];
-        const int cls = kClasses[byte];
+        unsigned char byte = text[pos + 1];
+        int cls = kClasses[byte];
         if (cls <= kWhite && between) {
+            /* The run ends before a byte that is no blank, or the text. */
             skip_blanks();
-            continue;
+            if (pos + 1 >= length)
+                return true;
+            byte = text[pos + 1];
+            cls = kClasses[byte];
         }
         if (cls >= kClassCount)
             return true;
