@@ -123,7 +123,9 @@ struct KeyCache {
         uint32_t length = 0;
         t_symbol *symbol = nullptr;
     };
-    static constexpr size_t kSlots = 1024;
+    /* Documents use a few dozen key texts; the slots are cleared for every
+       parse, so a larger table costs small documents more than it saves. */
+    static constexpr size_t kSlots = 256;
     Slot slots[kSlots];
 };
 
