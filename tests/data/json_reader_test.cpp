@@ -32,6 +32,16 @@ void expect_trees(std::initializer_list<ValueCase> cases)
     }
 }
 
+/* Reads a text whose value is an object: the object, or null when the
+   read failed or gave something else (the failure is reported). */
+template <typename T> T *read_object(Parsed &p, const std::string &text)
+{
+    parse_into(p, text);
+    EXPECT_EQ(p.err, 0) << p.error;
+    EXPECT_EQ(p.result.a_type, ATOMTYPE_OBJ);
+    return p.err == 0 && p.result.a_type == ATOMTYPE_OBJ ? reinterpret_cast<T *>(p.result.a_w.w_obj) : nullptr;
+}
+
 TEST_F(JsonReader, BuildsContainersAndScalars)
 {
     expect_trees({
@@ -58,10 +68,8 @@ TEST_F(JsonReader, ReadDictionariesFindEveryKey)
             text += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":" + std::to_string(k);
         text += ",\"k0\":-1}";
         Parsed p;
-        parse_into(p, text);
-        ASSERT_EQ(p.err, 0) << p.error;
-        ASSERT_EQ(p.result.a_type, ATOMTYPE_OBJ);
-        auto *d = reinterpret_cast<t_dictionary *>(p.result.a_w.w_obj);
+        auto *d = read_object<t_dictionary>(p, text);
+        ASSERT_NE(d, nullptr);
         EXPECT_EQ(dictionary_getentrycount(d), keys);
         EXPECT_EQ(hashtab_getsize(d->d_table), keys);
         for (int k = 0; k < keys; ++k) {
@@ -93,10 +101,8 @@ TEST_F(JsonReader, EveryKeyReadsAsTheSymbolOfItsText)
         text += (i ? ",{\"" : "{\"") + keys[i % keys.size()] + "\":" + std::to_string(i) + "}";
     text += "]";
     Parsed p;
-    parse_into(p, text);
-    ASSERT_EQ(p.err, 0) << p.error;
-    ASSERT_EQ(p.result.a_type, ATOMTYPE_OBJ);
-    auto *array = reinterpret_cast<t_atomarray *>(p.result.a_w.w_obj);
+    auto *array = read_object<t_atomarray>(p, text);
+    ASSERT_NE(array, nullptr);
     ASSERT_EQ(array->ac, static_cast<long>(2 * keys.size()));
     for (size_t i = 0; i < 2 * keys.size(); ++i) {
         auto *d = reinterpret_cast<t_dictionary *>(array->av[i].a_w.w_obj);
