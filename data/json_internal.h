@@ -109,14 +109,23 @@ struct Entry {
 };
 
 /* Keys repeat throughout a document; remembering the symbol of each key
-   text spares the symbol table's lock and hash for all but the first. */
+   text spares the symbol table's lock and hash for all but the first.  A
+   slot keeps the first sixteen bytes of its key, zero past the key's end,
+   so that most keys are told apart by two word compares. */
 struct KeyCache {
+    static constexpr size_t kHeadBytes = 16;
+    struct Head {
+        uint64_t word[2] = {0, 0};
+        bool operator==(const Head &o) const { return word[0] == o.word[0] && word[1] == o.word[1]; }
+    };
     struct Slot {
-        uint64_t hash = 0;
+        Head head;
         uint32_t length = 0;
         t_symbol *symbol = nullptr;
     };
-    static constexpr size_t kSlots = 1024;
+    /* Documents use a few dozen key texts; the slots are cleared for every
+       parse, so a larger table costs small documents more than it saves. */
+    static constexpr size_t kSlots = 256;
     Slot slots[kSlots];
 };
 

@@ -67,7 +67,10 @@ constexpr std::array<uint8_t, 256> make_classes()
 
 constexpr std::array<uint8_t, 256> kClasses = make_classes();
 
-using Table = std::array<std::array<int8_t, kClassCount>, kStateCount>;
+/* Rows are padded to a power of two, so a step indexes with a shift. */
+constexpr int kRowWidth = 32;
+static_assert(kClassCount <= kRowWidth, "a row holds every class");
+using Table = std::array<std::array<int8_t, kRowWidth>, kStateCount>;
 
 constexpr void set(Table &t, int state, std::initializer_list<int> classes, int next)
 {
@@ -220,28 +223,49 @@ bool is_blank(unsigned char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-/* Keys are hashed eight bytes at a time, the last few bytes as one more
-   word. */
-uint64_t key_hash(const char *key, size_t length)
+uint64_t mix_word(uint64_t hash, uint64_t word)
 {
-    auto mix = [](uint64_t hash, uint64_t word) {
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
-        return hash ^ hash >> 29;
-    };
-    uint64_t hash = length * 0x9E3779B97F4A7C15ULL;
-    size_t i = 0;
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+    return hash ^ hash >> 29;
+}
+
+/* The first sixteen bytes of a key, zero past its end, read whole: the
+   key is the token, whose block is never that small. */
+KeyCache::Head key_head(const char *key, size_t length)
+{
+    KeyCache::Head head;
+    std::memcpy(head.word, key, KeyCache::kHeadBytes);
+    auto keep = [](uint64_t word, size_t bytes) { return word & ~(~uint64_t{0} << 8 * bytes); };
+    if (length < 8) {
+        head.word[0] = keep(head.word[0], length);
+        head.word[1] = 0;
+    } else if (length < KeyCache::kHeadBytes) {
+        head.word[1] = keep(head.word[1], length - 8);
+    }
+    return head;
+}
+
+/* Keys are hashed eight bytes at a time from their head on; the last few
+   bytes of a longer key are the last eight bytes of the key, shifted down
+   to those not yet hashed. */
+uint64_t key_hash(const char *key, size_t length, const KeyCache::Head &head)
+{
+    uint64_t hash = mix_word(mix_word(length * 0x9E3779B97F4A7C15ULL, head.word[0]), head.word[1]);
+    size_t i = KeyCache::kHeadBytes;
     for (; i + 8 <= length; i += 8) {
         uint64_t word;
         std::memcpy(&word, key + i, 8);
-        hash = mix(hash, word);
+        hash = mix_word(hash, word);
     }
-    uint64_t rest = 0;
-    for (size_t k = length; k > i; --k)
-        rest = rest << 8 | static_cast<unsigned char>(key[k - 1]);
-    return i < length ? mix(hash, rest) : hash;
+    if (i >= length)
+        return hash;
+    uint64_t rest;
+    std::memcpy(&rest, key + length - 8, 8);
+    return mix_word(hash, rest >> 8 * (8 - (length - i)));
 }
 
 constexpr t_atom_long kTokenStart = 8192;
+static_assert(kTokenStart >= KeyCache::kHeadBytes, "a key's head is read from the token whole");
 constexpr t_atom_long kEntryStart = 8;
 
 /* A read dictionary's slot count: one slot per key (the table makes the
@@ -306,9 +330,23 @@ private:
     bool push(int32_t mode);
     bool pop(int32_t mode);
     bool hand_down(Entry *e, Entry *parent);
+    bool key_to_value();
+    bool pair_down(Entry *e);
+    bool value_to_key();
+    bool close_object();
     bool close_dictionary(Entry *e, Entry *parent);
 
     bool grow_token(t_atom_long needed);
+    /* Room for one more byte (or one escape's character); false when the
+       token could not grow. */
+    bool token_room() { return r->r_tokenlength < r->r_tokencapacity - 8 || grow_token(r->r_tokenlength + 1); }
+    /* A string or number begins. */
+    void reset_token()
+    {
+        r->r_tokenlength = 0;
+        r->r_escaped = 0;
+        w->surrogate_end = -1;
+    }
     void store_token(int32_t before, unsigned char byte);
     void store_unicode();
     void store_utf8(uint32_t code);
@@ -320,9 +358,10 @@ private:
             ++pos;
             ++column;
         }
-        if (pos + 1 < length && is_blank(text[pos + 1]))
+        if (pos + 1 < length && is_blank(text[pos + 1]) && !skip_line_indent())
             skip_blank_run();
     }
+    bool skip_line_indent();
     void skip_blank_run();
     void count_breaks(unsigned cr, unsigned lf, int run, bool cr_before);
     void copy_number_run();
@@ -418,6 +457,61 @@ bool Parser::pop(int32_t mode)
         free_atoms_tree(e->atoms, e->count);
     e->count = 0;
     return handed;
+}
+
+/* ':' after a key.  The key's entry becomes its value's entry where it
+   lies, holding the key as its first atom: what popping the key and
+   pushing the value would leave, without the two steps. */
+bool Parser::key_to_value()
+{
+    Entry *e = top();
+    if (!e || e->mode != JSONREADER_MODE_KEY || !e->count)
+        return pop(JSONREADER_MODE_KEY) && push(JSONREADER_MODE_DICTVALUE);
+    t_atom &key = e->atoms[0];
+    r->r_key = key.a_type == ATOMTYPE_SYM ? key.a_w.w_sym : nullptr;
+    key.a_type = ATOMTYPE_SYM;
+    key.a_w.w_sym = r->r_key;
+    e->mode = JSONREADER_MODE_DICTVALUE;
+    e->count = 1;
+    return true;
+}
+
+/* The pair of the value's entry goes down to the dictionary below, as
+   popping the entry would hand it.  False, with nothing done, when there
+   is no dictionary below or no room in it: the pop's general path then
+   fails as the reader always has. */
+bool Parser::pair_down(Entry *e)
+{
+    Entry *parent = w->depth > 1 ? e - 1 : nullptr;
+    if (!parent || parent->mode != JSONREADER_MODE_DICTIONARY || !make_room(parent, 2))
+        return false;
+    t_atom *pair = parent->atoms + parent->count;
+    pair[0] = e->atoms[0];
+    pair[1] = e->count > 1 ? e->atoms[1] : typed_atom(ATOMTYPE_NOTHING);
+    parent->count += 2;
+    e->count = 0;
+    return true;
+}
+
+/* ',' after a value in a dictionary: the entry takes the next key where
+   it lies. */
+bool Parser::value_to_key()
+{
+    Entry *e = top();
+    if (!pair_down(e))
+        return pop(JSONREADER_MODE_DICTVALUE) && push(JSONREADER_MODE_KEY);
+    e->mode = JSONREADER_MODE_KEY;
+    return true;
+}
+
+/* '}' after a value: its pair goes down and the dictionary closes. */
+bool Parser::close_object()
+{
+    Entry *e = top();
+    if (!e || e->mode != JSONREADER_MODE_DICTVALUE || !pair_down(e))
+        return pop(JSONREADER_MODE_DICTVALUE) && pop(JSONREADER_MODE_DICTIONARY);
+    --w->depth;
+    return pop(JSONREADER_MODE_DICTIONARY);
 }
 
 bool Parser::hand_down(Entry *e, Entry *parent)
@@ -562,7 +656,7 @@ void Parser::store_unicode()
 
 void Parser::store_token(int32_t before, unsigned char byte)
 {
-    if (r->r_tokenlength >= r->r_tokencapacity - 8 && !grow_token(r->r_tokenlength + 1))
+    if (!token_room())
         return;
     switch (before) {
     case kString:
@@ -589,9 +683,7 @@ void Parser::store_token(int32_t before, unsigned char byte)
             r->r_token[r->r_tokenlength++] = static_cast<char>(byte);
             return;
         }
-        r->r_tokenlength = 0;
-        r->r_escaped = 0;
-        w->surrogate_end = -1;
+        reset_token();
         if (byte != '"')
             r->r_token[r->r_tokenlength++] = static_cast<char>(byte);
     }
@@ -616,10 +708,34 @@ void Parser::copy_plain_run()
         return;
     if (r->r_tokenlength + run >= r->r_tokencapacity - 8 && !grow_token(r->r_tokenlength + run + 1))
         return;
-    std::memcpy(r->r_token + r->r_tokenlength, text + pos + 1, run);
+    /* Most runs are short: the sixteen bytes they start are stored whole
+       where the token has room for them (what lies past the run is not the
+       token's and is written over or ignored). */
+    char *to = r->r_token + r->r_tokenlength;
+    if (run <= 16 && pos + 17 <= length && r->r_tokenlength + 16 <= r->r_tokencapacity)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), load16(text + pos + 1));
+    else
+        std::memcpy(to, text + pos + 1, run);
     r->r_tokenlength += run;
     column += run;
     pos = end - 1;
+}
+
+/* A line feed and the tabs after it, as written text is laid out, when
+   the next token follows them: one more line, and the column counts the
+   tabs.  False (nothing taken) for any other run. */
+bool Parser::skip_line_indent()
+{
+    const t_atom_long k = pos + 1;
+    if (text[k] != '\n' || text[pos] == '\r' || k + 17 >= length)
+        return false;
+    const int tabs = __builtin_ctz(~bytes_equal(load16(text + k + 1), '\t'));
+    if (is_blank(text[k + 1 + tabs]))
+        return false;
+    ++line;
+    column = 1 + tabs;
+    pos = k + tabs;
+    return true;
 }
 
 /* Blanks, tabs and line breaks between tokens change no state; they are
@@ -680,7 +796,7 @@ void Parser::copy_number_run()
         const int32_t next = cls < kClassCount ? int32_t{kTable[state][cls]} : int32_t{kError};
         if (!is_number_state(next))
             return;
-        if (r->r_tokenlength >= r->r_tokencapacity - 8 && !grow_token(r->r_tokenlength + 1))
+        if (!token_room())
             return;
         r->r_token[r->r_tokenlength++] = static_cast<char>(text[++pos]);
         ++column;
@@ -790,12 +906,14 @@ t_symbol *Parser::key_symbol()
 {
     const char *key = r->r_token;
     const size_t length = token_text_length();
-    const uint64_t hash = key_hash(key, length);
-    KeyCache::Slot &slot = w->keys.slots[hash & (KeyCache::kSlots - 1)];
-    if (slot.symbol && slot.hash == hash && slot.length == length && std::memcmp(slot.symbol->s_name, key, length) == 0)
+    const KeyCache::Head head = key_head(key, length);
+    KeyCache::Slot &slot = w->keys.slots[key_hash(key, length, head) & (KeyCache::kSlots - 1)];
+    constexpr size_t kHead = KeyCache::kHeadBytes;
+    if (slot.symbol && slot.length == length && slot.head == head &&
+        (length <= kHead || std::memcmp(slot.symbol->s_name + kHead, key + kHead, length - kHead) == 0))
         return slot.symbol;
     t_symbol *s = gensym(key);
-    slot = {hash, static_cast<uint32_t>(length), s};
+    slot = {head, static_cast<uint32_t>(length), s};
     return s;
 }
 
@@ -861,7 +979,7 @@ bool Parser::perform(int32_t action)
         return pop(JSONREADER_MODE_KEY) && pop(JSONREADER_MODE_DICTIONARY);
     case kCloseObject:
         state = kOk;
-        return pop(JSONREADER_MODE_DICTVALUE) && pop(JSONREADER_MODE_DICTIONARY);
+        return close_object();
     case kOpenArray:
         state = kArrayOpen;
         return push(JSONREADER_MODE_ARRAY);
@@ -877,12 +995,12 @@ bool Parser::perform(int32_t action)
         }
         if (top_mode() == JSONREADER_MODE_DICTVALUE) {
             state = kKeyExpected;
-            return pop(JSONREADER_MODE_DICTVALUE) && push(JSONREADER_MODE_KEY);
+            return value_to_key();
         }
         return false;
     case kColon:
         state = kValueExpected;
-        return pop(JSONREADER_MODE_KEY) && push(JSONREADER_MODE_DICTVALUE);
+        return key_to_value();
     default:
         return false;
     }
@@ -964,7 +1082,8 @@ bool Parser::take_string()
 {
     ++pos;
     ++column;
-    store_token(state, '"');
+    if (token_room())
+        reset_token();
     state = kString;
     copy_plain_run();
     if (pos + 1 >= length || text[pos + 1] != '"')
@@ -974,11 +1093,17 @@ bool Parser::take_string()
     return advance(kCloseString);
 }
 
-/* The states in which blanks leave the state as it is. */
-constexpr bool keeps_blanks(int32_t state)
+/* The states in which blanks leave the state as it is, looked up once per
+   token rather than worked out from the table. */
+constexpr std::array<bool, kStateCount> make_keeps_blanks()
 {
-    return state != kString && kTable[state][kSpace] == state;
+    std::array<bool, kStateCount> t{};
+    for (int state = 0; state < kStateCount; ++state)
+        t[state] = state != kString && kTable[state][kSpace] == state;
+    return t;
 }
+
+constexpr std::array<bool, kStateCount> kKeepsBlanks = make_keeps_blanks();
 
 /* Between tokens the text takes no step of the main loop: blank runs,
    strings, numbers and punctuation are each taken whole, with the same
@@ -989,14 +1114,19 @@ constexpr bool keeps_blanks(int32_t state)
 bool Parser::shortcut()
 {
     for (;;) {
-        if (keeps_blanks(state))
+        const bool between = kKeepsBlanks[state];
+        if ((!between && !number_ready) || pos + 1 >= length)
+            return true;
+        unsigned char byte = text[pos + 1];
+        int cls = kClasses[byte];
+        if (cls <= kWhite && between) {
+            /* The run ends before a byte that is no blank, or the text. */
             skip_blanks();
-        else if (!number_ready)
-            return true;
-        if (pos + 1 >= length)
-            return true;
-        const unsigned char byte = text[pos + 1];
-        const int cls = kClasses[byte];
+            if (pos + 1 >= length)
+                return true;
+            byte = text[pos + 1];
+            cls = kClasses[byte];
+        }
         if (cls >= kClassCount)
             return true;
         const int32_t next = kTable[state][cls];
@@ -1015,7 +1145,8 @@ bool Parser::shortcut()
             return true;
         ++pos;
         ++column;
-        count_break(byte);
+        if (cls == kWhite)
+            count_break(byte);
         if (!advance(next))
             return false;
     }

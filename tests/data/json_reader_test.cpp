@@ -5,6 +5,9 @@
 #include "json_fixtures.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
+#include "vyl/internal/atomarray.h"
 #include "vyl/internal/jsonreader.h"
 
 namespace {
@@ -27,6 +30,16 @@ void expect_trees(std::initializer_list<ValueCase> cases)
         EXPECT_EQ(p.err, 0) << p.error;
         EXPECT_EQ(render(p.result), c.tree);
     }
+}
+
+/* Reads a text whose value is an object: the object, or null when the
+   read failed or gave something else (the failure is reported). */
+template <typename T> T *read_object(Parsed &p, const std::string &text)
+{
+    parse_into(p, text);
+    EXPECT_EQ(p.err, 0) << p.error;
+    EXPECT_EQ(p.result.a_type, ATOMTYPE_OBJ);
+    return p.err == 0 && p.result.a_type == ATOMTYPE_OBJ ? reinterpret_cast<T *>(p.result.a_w.w_obj) : nullptr;
 }
 
 TEST_F(JsonReader, BuildsContainersAndScalars)
@@ -55,10 +68,8 @@ TEST_F(JsonReader, ReadDictionariesFindEveryKey)
             text += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":" + std::to_string(k);
         text += ",\"k0\":-1}";
         Parsed p;
-        parse_into(p, text);
-        ASSERT_EQ(p.err, 0) << p.error;
-        ASSERT_EQ(p.result.a_type, ATOMTYPE_OBJ);
-        auto *d = reinterpret_cast<t_dictionary *>(p.result.a_w.w_obj);
+        auto *d = read_object<t_dictionary>(p, text);
+        ASSERT_NE(d, nullptr);
         EXPECT_EQ(dictionary_getentrycount(d), keys);
         EXPECT_EQ(hashtab_getsize(d->d_table), keys);
         for (int k = 0; k < keys; ++k) {
@@ -67,6 +78,35 @@ TEST_F(JsonReader, ReadDictionariesFindEveryKey)
             EXPECT_EQ(v, k ? k : -1);
         }
         EXPECT_EQ(dictionary_getorderedkey(d, 0), gensym("k0"));
+    }
+}
+
+/* Keys of every length around the word sizes keys are compared by, keys
+   sharing long heads and differing only further on, and more keys than the
+   reader remembers, each read twice: every key reads as the symbol of its
+   own text, however remembered keys collide. */
+TEST_F(JsonReader, EveryKeyReadsAsTheSymbolOfItsText)
+{
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEF";
+    std::vector<std::string> keys;
+    for (size_t length = 0; length <= letters.size(); ++length) {
+        keys.push_back(letters.substr(0, length));
+        if (length)
+            keys.push_back(letters.substr(0, length - 1) + "#");
+    }
+    for (int n = 0; n < 3000; ++n)
+        keys.push_back(std::string(17, 'p') + std::to_string(n));
+    std::string text = "[";
+    for (size_t i = 0; i < 2 * keys.size(); ++i)
+        text += (i ? ",{\"" : "{\"") + keys[i % keys.size()] + "\":" + std::to_string(i) + "}";
+    text += "]";
+    Parsed p;
+    auto *array = read_object<t_atomarray>(p, text);
+    ASSERT_NE(array, nullptr);
+    ASSERT_EQ(array->ac, static_cast<long>(2 * keys.size()));
+    for (size_t i = 0; i < 2 * keys.size(); ++i) {
+        auto *d = reinterpret_cast<t_dictionary *>(array->av[i].a_w.w_obj);
+        ASSERT_EQ(dictionary_getorderedkey(d, 0), gensym(keys[i % keys.size()].c_str())) << i;
     }
 }
 

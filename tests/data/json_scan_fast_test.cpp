@@ -157,6 +157,22 @@ TEST(JsonScanFast, NumbersEndWhereSingleStepsEndThem)
         expect_same(text);
 }
 
+TEST(JsonScanFast, IndentedLinesCountLikeSingleSteps)
+{
+    /* A line feed and tabs, as written files lay text out, at every depth
+       to past sixteen tabs: before tokens, after a carriage return, before
+       an error and at the end of the text. */
+    for (int tabs = 0; tabs <= 20; ++tabs) {
+        const std::string indent = "\n" + std::string(static_cast<size_t>(tabs), '\t');
+        expect_same("{" + indent + "\"a\":" + indent + "[" + indent + "1," + indent + "\"s\"" + indent + "]" + indent +
+                    "}" + indent);
+        expect_same("\r" + indent + "[1,\r" + indent + "2]");
+        expect_same("[1," + indent + "x]");
+        expect_same("[1" + indent);
+        expect_same("[1," + indent + " \t" + indent + "\"s\"" + indent + "\n]");
+    }
+}
+
 TEST(JsonScanFast, BlankRunsCountLinesAndColumnsLikeSingleSteps)
 {
     Random random;
