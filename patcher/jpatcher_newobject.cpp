@@ -95,13 +95,15 @@ void put_back_replaced_args(t_dictionary *d)
     dictionary_deleteentry(d, sym_replaced_args());
 }
 
+/* The class found for the box is the one made: looking it up again by its
+   own name could only find it again, or a class the document never named. */
 t_object *make_real(t_jpatcher *x, t_class *c, t_dictionary *d)
 {
     t_atom args[2];
     if (c->c_flags & CLASS_FLAG_NEWDICTIONARY) {
         dictionary_appendobject_flags(d, _sym_(pound_P), &x->p_ob, OBJ_FLAG_REF);
         atom_setobj(args, d);
-        auto *made = static_cast<t_object *>(object_new_typed(x->p_classnamespace, c->c_sym, 1, args));
+        auto *made = static_cast<t_object *>(object_new_typed_class(c, 1, args, 0));
         dictionary_chuckentry(d, _sym_(pound_P));
         put_back_replaced_args(d);
         return made;
@@ -110,7 +112,7 @@ t_object *make_real(t_jpatcher *x, t_class *c, t_dictionary *d)
     // ends as it began either way.
     atom_setobj(args, &x->p_ob);
     atom_setobj(args + 1, d);
-    auto *made = static_cast<t_object *>(object_new_typed(x->p_classnamespace, c->c_sym, 2, args));
+    auto *made = static_cast<t_object *>(object_new_typed_class(c, 2, args, 0));
     put_back_replaced_args(d);
     return made;
 }

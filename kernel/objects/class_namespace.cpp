@@ -7,6 +7,8 @@
  */
 #include <strings.h>
 
+#include <atomic>
+
 #include "hook_calls.h"
 #include "class_internal.h"
 #include "vyl/internal/linklist.h"
@@ -32,11 +34,30 @@ t_symbol *or_nobox(t_symbol *name_space)
     return name_space ? name_space : _sym_(nobox);
 }
 
+/* A namespace's table, once made, stays for the life of the kernel, so the
+   two every box and line is made in are kept once found. */
+std::atomic<t_hashtab *> s_box_space{nullptr};
+std::atomic<t_hashtab *> s_nobox_space{nullptr};
+
+std::atomic<t_hashtab *> *kept_namespace(t_symbol *name_space)
+{
+    if (name_space == _sym_(box))
+        return &s_box_space;
+    return name_space == _sym_(nobox) ? &s_nobox_space : nullptr;
+}
+
 t_hashtab *existing_namespace(t_symbol *name_space)
 {
-    t_object *table = nullptr;
-    hashtab_lookup(s_namespaces, name_space, &table);
-    return reinterpret_cast<t_hashtab *>(table);
+    std::atomic<t_hashtab *> *kept = kept_namespace(name_space);
+    if (kept)
+        if (t_hashtab *table = kept->load(std::memory_order_acquire))
+            return table;
+    t_object *found = nullptr;
+    hashtab_lookup(s_namespaces, name_space, &found);
+    auto *table = reinterpret_cast<t_hashtab *>(found);
+    if (kept && table)
+        kept->store(table, std::memory_order_release);
+    return table;
 }
 
 t_class *lookup_exact(t_hashtab *table, t_symbol *name)

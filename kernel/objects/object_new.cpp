@@ -1,8 +1,9 @@
 /*
- * Making objects by namespace and class name: with raw pointer-sized
- * arguments handed to the constructor, or from atoms, either through the
- * typed call on the object creator "#N" or, for dictionary-constructor
- * classes, from one dictionary built from the creation arguments.
+ * Making objects by namespace and class name, or of a class already found:
+ * with raw pointer-sized arguments handed to the constructor, or from
+ * atoms, either through the typed call on the object creator "#N" or, for
+ * dictionary-constructor classes, from one dictionary built from the
+ * creation arguments.
  */
 #include <cstring>
 
@@ -151,7 +152,11 @@ void *object_new_typed(t_symbol *name_space, t_symbol *classname, long argc, t_a
 
 void *object_new_typed_flags(t_symbol *name_space, t_symbol *classname, long argc, t_atom *argv, long flags)
 {
-    t_class *c = class_findbyname(name_space, classname);
+    return object_new_typed_class(class_findbyname(name_space, classname), argc, argv, flags);
+}
+
+void *object_new_typed_class(t_class *c, long argc, t_atom *argv, long flags)
+{
     if (!constructor_of(c))
         return nullptr;
     t_messlist *entry = typed_constructor(c);

@@ -46,6 +46,25 @@ protected:
     }
 };
 
+// Both kinds of constructor: one given the patcher and the dictionary, one
+// given the dictionary alone.
+TEST_F(PatcherBoxes, TheClassIsFoundWhateverTheCaseOfItsName)
+{
+    box_class("pdictbox", {0, 1, 1, true});
+    struct Case {
+        const char *written;
+        const char *made;
+    };
+    for (const Case &c : {Case{"pbox", "pbox"}, Case{"PBOX", "pbox"}, Case{"pBoX", "pbox"},
+                          Case{"pdictbox", "pdictbox"}, Case{"PDictBox", "pdictbox"}}) {
+        char text[64];
+        std::snprintf(text, sizeof text, "@vylclass %s", c.written);
+        t_object *box = make_text(text);
+        ASSERT_NE(box, nullptr) << c.written;
+        EXPECT_EQ(object_classname(box), gensym(c.made)) << c.written;
+    }
+}
+
 TEST_F(PatcherBoxes, AnUnknownClassMakesAPlaceholderThatKeepsThePlace)
 {
     LogCapture log;

@@ -13,6 +13,8 @@ VYL_EXTERN_C_BEGIN
 /* Allocation and construction. */
 /* Flag bit 1: every creation argument goes to the class's "stdargs". */
 void *object_new_typed_flags(t_symbol *name_space, t_symbol *classname, long argc, t_atom *argv, long flags);
+/* The same for a class already found. */
+void *object_new_typed_class(t_class *c, long argc, t_atom *argv, long flags);
 
 /* Freeing. */
 void *freeobject_lock_enter(void *x);
