@@ -100,10 +100,12 @@ inline void give_back_own(ThreadCache &cache, size_t cls, Slab *slab, uint32_t i
     const size_t word = index / 64;
     slab->free_bits[word] |= uint64_t(1) << (index % 64);
     --slab->used;
-    LocalClass &local = cache.classes[cls];
-    if (slab != local.current && slab->in_list && slab->used)
+    // A listed slab is never the current one (it leaves the list when it
+    // becomes current, and settle lists only others), so a listed slab
+    // still in use needs nothing more.
+    if (slab->in_list && slab->used)
         return;
-    settle(local, slab, word);
+    settle(cache.classes[cls], slab, word);
 }
 
 // Gives a block back to the pool; false when the pool did not make it.

@@ -24,24 +24,6 @@
 
 namespace {
 
-const t_messlist *entry_zero(const t_object *x)
-{
-    return x->o_messlist ? x->o_messlist - 1 : nullptr;
-}
-
-int64_t tag_of(const t_messlist *entry)
-{
-    int64_t tag;
-    std::memcpy(&tag, entry->m_type, sizeof tag);
-    return tag;
-}
-
-bool has_class_record(const t_messlist *entry)
-{
-    int64_t tag = tag_of(entry);
-    return tag == VYL_TAG_OBEX || tag == VYL_TAG_QIV;
-}
-
 long flag_set(const t_class *c, uint64_t bit)
 {
     return c && (c->c_flags & bit) ? 1 : 0;
@@ -53,10 +35,8 @@ t_class *object_class(void *x)
 {
     if (!x)
         return nullptr;
-    const t_messlist *entry = entry_zero(static_cast<t_object *>(x));
-    if (!entry || !has_class_record(entry))
-        return legacy_class_of(x);
-    return reinterpret_cast<t_class *>(entry->m_sym);
+    t_class *c = vyl::classes::kernel_class_of(static_cast<t_object *>(x));
+    return c ? c : legacy_class_of(x);
 }
 
 t_symbol *object_classname(void *x)

@@ -8,9 +8,12 @@
 #define VYL_KERNEL_CLASS_INTERNAL_H
 
 #include <cstdarg>
+#include <cstdint>
+#include <cstring>
 
 #include "vyl/class.h"
 #include "vyl/common_symbols.h"
+#include "vyl/mess.h"
 #include "vyl/object.h"
 
 namespace vyl::classes {
@@ -53,8 +56,44 @@ void method_object_initclass();
 /* The receiver bound to "#N" (the object creator), or null. */
 t_object *object_creator();
 
+/* The record of a kernel-made class (entry 0 of its method list holds it
+   and is tagged 'obex' or 'QIV!'), or null for anything else.  Inline:
+   every freed object asks for its class. */
+inline t_class *kernel_class_of(const t_object *x)
+{
+    if (!x->o_messlist)
+        return nullptr;
+    const t_messlist *entry = x->o_messlist - 1;
+    int64_t tag;
+    std::memcpy(&tag, entry->m_type, sizeof tag);
+    return tag == VYL_TAG_OBEX || tag == VYL_TAG_QIV ? reinterpret_cast<t_class *>(entry->m_sym) : nullptr;
+}
+
+/* object_class with the kernel's own classes found inline. */
+inline t_class *class_of(t_object *x)
+{
+    t_class *c = kernel_class_of(x);
+    return c ? c : object_class(x);
+}
+
+/* The calling thread's markers, read inline by every allocation and free:
+   the subclass whose constructor chain is running, and whether any object
+   has a superclass call running.  Plain thread-locals in the program's own
+   thread block (the libraries are linked into the program), so a read is
+   one load. */
+#define VYL_CLASS_TLS __attribute__((tls_model("initial-exec")))
+extern __thread t_class *t_inheritance_stack VYL_CLASS_TLS;
+extern __thread bool t_classes_running VYL_CLASS_TLS;
+
 /* Forgets the calling thread's superclass-call marker of a freed object. */
-void class_stack_forget(t_object *x);
+void forget_running_class(t_object *x);
+inline void class_stack_forget(t_object *x)
+{
+    // Called for every freed object; there is no marker but inside a
+    // superclass call.
+    if (t_classes_running)
+        forget_running_class(x);
+}
 
 /* Makes the class namespace table; false when it cannot be made. */
 bool class_namespaces_init();

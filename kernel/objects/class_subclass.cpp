@@ -21,10 +21,24 @@
 #include "vyl/internal/types.h"
 #include "variadic_words.h"
 
+namespace vyl::classes {
+
+__thread t_class *t_inheritance_stack VYL_CLASS_TLS = nullptr;
+__thread bool t_classes_running VYL_CLASS_TLS = false;
+
+} // namespace vyl::classes
+
+using vyl::classes::t_inheritance_stack;
+
 namespace {
 
-thread_local t_class *t_inheritance_stack = nullptr;
 thread_local std::unordered_map<t_object *, t_class *> t_running_class;
+
+/* Keeps the inline "any marker?" flag in step with the map. */
+void note_running_classes()
+{
+    vyl::classes::t_classes_running = !t_running_class.empty();
+}
 
 t_class *class_stack_get(t_object *x)
 {
@@ -105,11 +119,10 @@ void *call_as(t_object *x, t_class *c, method fn, void *a1, void *a2, void *a3, 
 
 namespace vyl::classes {
 
-void class_stack_forget(t_object *x)
+void forget_running_class(t_object *x)
 {
-    // Called for every freed object; the map is empty but for a constructor chain.
-    if (!t_running_class.empty())
-        t_running_class.erase(x);
+    t_running_class.erase(x);
+    note_running_classes();
 }
 
 } // namespace vyl::classes
@@ -202,6 +215,7 @@ void object_class_stack_set(t_object *x, t_class *c)
         t_running_class[x] = c;
     else
         t_running_class.erase(x);
+    note_running_classes();
 }
 
 t_class *class_inheritance_stack_get(void)

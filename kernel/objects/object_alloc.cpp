@@ -6,6 +6,7 @@
  * subclass instead of the superclass asked for.
  */
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "class_internal.h"
@@ -41,7 +42,7 @@ bool is_superclass_of(const t_class *ancestor, const t_class *c)
    one of its superclasses' constructors. */
 t_class *class_to_make(t_class *requested, bool *substituted)
 {
-    t_class *stacked = class_inheritance_stack_get();
+    t_class *stacked = vyl::classes::t_inheritance_stack;
     *substituted = stacked && is_superclass_of(requested, stacked);
     if (!*substituted)
         return requested;
@@ -93,7 +94,22 @@ bool is_plain_record(const t_class *c)
     constexpr t_atom_long kOther = CLASS_FLAG_BOX | CLASS_FLAG_PARAMETER;
     return (c->c_flags & (CLASS_FLAG_CONTAINER_RECORD | CLASS_FLAG_NOCLEAR | kOther)) ==
                (CLASS_FLAG_CONTAINER_RECORD | CLASS_FLAG_NOCLEAR) &&
-           !c->c_tiny && c->c_obexoffset <= 0 && !c->c_superclass && !class_inheritance_stack_get();
+           !c->c_tiny && c->c_obexoffset <= 0 && !c->c_superclass &&
+           !vyl::classes::t_inheritance_stack;
+}
+
+/* obex_initialized, asked by every allocation.  The kernel never stops
+   being started, so once it has answered yes the answer is kept here and
+   read without a call. */
+bool kernel_started()
+{
+    static std::atomic<bool> s_known{false};
+    if (s_known.load(std::memory_order_relaxed))
+        return true;
+    if (!obex_initialized())
+        return false;
+    s_known.store(true, std::memory_order_relaxed);
+    return true;
 }
 
 void *record_alloc(t_class *c)
@@ -102,7 +118,7 @@ void *record_alloc(t_class *c)
     if (!x)
         return nullptr;
     write_header(x, c);
-    if (!obex_initialized())
+    if (!kernel_started())
         cpost("trying to do this too early\n");
     return x;
 }
@@ -122,7 +138,7 @@ __attribute__((noinline)) void *instance_alloc(t_class *requested)
     if (!(c->c_flags & CLASS_FLAG_NOCLEAR) || substituted)
         std::memset(reinterpret_cast<char *>(x) + header, 0, size - header);
 
-    if (!obex_initialized()) {
+    if (!kernel_started()) {
         cpost("trying to do this too early\n");
         return x;
     }

@@ -282,7 +282,7 @@ void freeobject(void *p)
         error("freeobject: %lx: bad object", reinterpret_cast<unsigned long>(x));
         return;
     }
-    t_class *c = object_class(x);
+    t_class *c = vyl::classes::class_of(x);
     if (c && is_unheld_record(x, c))
         free_record(x, c);
     else

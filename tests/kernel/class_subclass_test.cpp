@@ -194,3 +194,40 @@ TEST_F(Subclasses, SuperCallsOnSeveralThreadsStayApart)
         th.join();
     EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
 }
+
+// A freed object's marker goes with it, whatever other markers the thread
+// holds: an object later made at the same address resolves "this" from its
+// own class, and the markers of objects still alive stay until cleared.
+TEST_F(Subclasses, AFreedObjectsMarkerGoesWithItAlone)
+{
+    make_classes();
+    struct Case {
+        const char *name;
+        bool other_marked; // a second live object holds a marker too
+    };
+    const Case cases[] = {{"only marker", false}, {"beside another", true}};
+    const auto who = [](t_object *x) { return reinterpret_cast<t_atom_long>(object_this_method(x, gensym("who"))); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *other = static_cast<t_object *>(object_alloc(g_derived));
+        if (c.other_marked)
+            object_class_stack_set(other, g_base);
+        auto *freed = static_cast<t_object *>(object_alloc(g_derived));
+        object_class_stack_set(freed, g_base);
+        EXPECT_EQ(who(freed), 1);
+        void *freed_at = freed;
+        freeobject(freed);
+
+        std::vector<t_object *> made;
+        for (int i = 0; i < 64 && (made.empty() || made.back() != freed_at); ++i)
+            made.push_back(static_cast<t_object *>(object_alloc(g_derived)));
+        for (t_object *x : made)
+            EXPECT_EQ(who(x), 2);
+        EXPECT_EQ(who(other), c.other_marked ? 1 : 2);
+        object_class_stack_set(other, nullptr);
+        EXPECT_EQ(who(other), 2);
+        for (t_object *x : made)
+            freeobject(x);
+        freeobject(other);
+    }
+}
