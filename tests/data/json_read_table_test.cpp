@@ -130,10 +130,10 @@ struct WalkDeleting {
 // Deletes one entry from inside a walk and tells the count each step sees.
 void *delete_while_walking(t_dictionary_entry *entry, WalkDeleting *w)
 {
-    if (dictionary_entry_getkey(entry) == key(0))
+    t_symbol *visited = dictionary_entry_getkey(entry); // the entry may be the one deleted
+    if (visited == key(0))
         dictionary_deleteentry(w->d, w->doomed);
-    w->seen += std::string(dictionary_entry_getkey(entry)->s_name) + ":" +
-               std::to_string(dictionary_getentrycount(w->d)) + " ";
+    w->seen += std::string(visited->s_name) + ":" + std::to_string(dictionary_getentrycount(w->d)) + " ";
     return nullptr;
 }
 
