@@ -80,7 +80,17 @@ t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key)
 
 t_atom_long entry_count(const t_dictionary *d)
 {
-    return d->d_entries ? vyl::linklist_detail::count_of(d->d_entries) : 0;
+    const t_linklist *list = d->d_entries;
+    if (!list)
+        return 0;
+    // An entry taken out during a walk of the list leaves its emptied
+    // element counted until the walk ends.
+    if (!list->l_pending)
+        return vyl::linklist_detail::count_of(list);
+    t_atom_long live = 0;
+    for (t_llelem *e = next_live(list->l_head); e; e = next_live(e->l_next))
+        ++live;
+    return live;
 }
 
 t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key)

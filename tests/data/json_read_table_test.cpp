@@ -121,6 +121,22 @@ std::string heard_changes(t_dictionary *d, int keys, bool delete_first)
     return out;
 }
 
+struct WalkDeleting {
+    t_dictionary *d;
+    t_symbol *doomed; // deleted when the walk reaches the first entry
+    std::string seen;
+};
+
+// Deletes one entry from inside a walk and tells the count each step sees.
+void *delete_while_walking(t_dictionary_entry *entry, WalkDeleting *w)
+{
+    t_symbol *visited = dictionary_entry_getkey(entry); // the entry may be the one deleted
+    if (visited == key(0))
+        dictionary_deleteentry(w->d, w->doomed);
+    w->seen += std::string(visited->s_name) + ":" + std::to_string(dictionary_getentrycount(w->d)) + " ";
+    return nullptr;
+}
+
 using Operation = std::function<std::string(t_dictionary *, int)>;
 
 struct FirstUse {
@@ -154,6 +170,12 @@ const FirstUse kFirstUses[] = {
          std::string out;
          dictionary_funall(d, as_method(collect_key), &out);
          return out;
+     }},
+    {"delete during a walk",
+     [](t_dictionary *d, int keys) {
+         WalkDeleting w{d, key(keys / 2), ""};
+         dictionary_funall(d, as_method(delete_while_walking), &w);
+         return w.seen + std::to_string(dictionary_getentrycount(d)) + " " + lookups(d, keys);
      }},
     {"table used directly", table_answers},
     {"client of the table, a delete first", [](t_dictionary *d, int keys) { return heard_changes(d, keys, true); }},
@@ -195,6 +217,30 @@ TEST_F(JsonReadTable, FirstUseAnswersAsAnAppendedDictionary)
             EXPECT_EQ(read->d_table->slotcount, made->d_table->slotcount);
             object_free(made);
         }
+    }
+}
+
+/* The count seen from inside a walk leaves out an entry the walk deleted
+   before reaching it, whether the table was built or still waits. */
+TEST_F(JsonReadTable, CountInsideAWalkLeavesOutTheDeletedEntry)
+{
+    for (int keys : {5, 40}) {
+        SCOPED_TRACE(keys);
+        Parsed p;
+        parse_into(p, document(keys));
+        ASSERT_EQ(p.err, 0) << p.error;
+        auto *read = reinterpret_cast<t_dictionary *>(p.result.a_w.w_obj);
+        t_dictionary *made = appended(keys);
+        std::string expected;
+        for (int k = 0; k < keys - 1; ++k)
+            expected += "k" + std::to_string(k) + ":" + std::to_string(keys - 1) + " ";
+        for (t_dictionary *d : {read, made}) {
+            WalkDeleting w{d, key(keys - 1), ""};
+            dictionary_funall(d, as_method(delete_while_walking), &w);
+            EXPECT_EQ(w.seen, expected);
+            EXPECT_EQ(dictionary_getentrycount(d), keys - 1);
+        }
+        object_free(made);
     }
 }
 
