@@ -947,13 +947,15 @@ t_atom Parser::string_value()
 bool Parser::close_string()
 {
     r->r_token[r->r_tokenlength] = '\0';
-    const int32_t mode = top_mode();
+    /* Making the symbol or the string leaves the stack as it is. */
+    Entry *e = top();
+    const int32_t mode = e ? e->mode : -1;
     if (mode == JSONREADER_MODE_KEY) {
         t_atom a;
         a.a_type = ATOMTYPE_SYM;
         a.a_w.w_sym = key_symbol();
         state = kColonExpected;
-        return append_top(a);
+        return append(e, &a, 1);
     }
     if (mode != JSONREADER_MODE_ARRAY && mode != JSONREADER_MODE_DICTVALUE)
         return false;
@@ -961,7 +963,7 @@ bool Parser::close_string()
     if (a.a_type == ATOMTYPE_NOTHING)
         return false;
     state = kOk;
-    if (append_top(a))
+    if (append(e, &a, 1))
         return true;
     t_atom lost = a;
     free_atoms_tree(&lost, 1);
