@@ -207,28 +207,15 @@ void read_oldform(t_jpatcher *x, long argc, t_atom *argv)
 
 } // namespace
 
-/* Every box and line asks after its patcher many times while a document
-   loads: each thread keeps the last patcher it found live, good until any
-   patcher is unregistered. */
-namespace {
+thread_local FoundLive t_found_live = {nullptr, 0};
+std::atomic<unsigned long> g_patchers_unregistered{0};
 
-std::atomic<unsigned long> s_unregistered{0};
-thread_local const void *t_found = nullptr;
-thread_local unsigned long t_found_as_of = 0;
-
-} // namespace
-
-bool is_live_patcher(const void *x)
+bool is_live_patcher_in_table(const void *x)
 {
-    if (!x)
-        return false;
-    if (x == t_found && t_found_as_of == s_unregistered.load(std::memory_order_acquire))
-        return true;
     std::lock_guard<std::mutex> hold(s_live_mutex);
     if (s_live.count(x) == 0)
         return false;
-    t_found = x;
-    t_found_as_of = s_unregistered.load(std::memory_order_relaxed);
+    t_found_live = {x, g_patchers_unregistered.load(std::memory_order_relaxed)};
     return true;
 }
 
@@ -242,12 +229,7 @@ void unregister_live(t_jpatcher *x)
 {
     std::lock_guard<std::mutex> hold(s_live_mutex);
     s_live.erase(x);
-    s_unregistered.fetch_add(1, std::memory_order_release);
-}
-
-t_jpatcher *as_patcher(t_object *x)
-{
-    return is_live_patcher(x) ? reinterpret_cast<t_jpatcher *>(x) : nullptr;
+    g_patchers_unregistered.fetch_add(1, std::memory_order_release);
 }
 
 void *patcher_new(t_symbol *, long argc, t_atom *argv)

@@ -6,6 +6,7 @@
 #ifndef VYL_PATCHER_JPATCHER_RECORD_H
 #define VYL_PATCHER_JPATCHER_RECORD_H
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -151,11 +152,34 @@ struct t_jpatcher {
 
 namespace vyl::patcher {
 
-/* The patcher record of x when x is a live patcher, else null. */
-t_jpatcher *as_patcher(t_object *x);
+/* Every box and line asks after its patcher many times while a document
+   loads: each thread keeps the last patcher it found live, good until any
+   patcher is unregistered.  The test is inline, for the calls it answers
+   are most of a load's patcher calls. */
+struct FoundLive {
+    const void *patcher;
+    unsigned long as_of; // patchers unregistered when it was found
+};
+extern thread_local FoundLive t_found_live;
+extern std::atomic<unsigned long> g_patchers_unregistered;
+bool is_live_patcher_in_table(const void *x);
+
 /* Whether x is a patcher that has not been freed (by the live table, never
    by reading x). */
-bool is_live_patcher(const void *x);
+inline bool is_live_patcher(const void *x)
+{
+    if (x && x == t_found_live.patcher &&
+        t_found_live.as_of == g_patchers_unregistered.load(std::memory_order_acquire))
+        return true;
+    return x && is_live_patcher_in_table(x);
+}
+
+/* The patcher record of x when x is a live patcher, else null. */
+inline t_jpatcher *as_patcher(t_object *x)
+{
+    return is_live_patcher(x) ? reinterpret_cast<t_jpatcher *>(x) : nullptr;
+}
+
 void register_live(t_jpatcher *x);
 void unregister_live(t_jpatcher *x);
 
