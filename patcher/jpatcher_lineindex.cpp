@@ -3,8 +3,7 @@
  */
 #include "jpatcher_lineindex.h"
 
-#include <unordered_map>
-
+#include "vyl/internal/open_table.h"
 #include "vyl/jpatchline.h"
 
 namespace vyl::patcher {
@@ -56,21 +55,48 @@ private:
     size_t count_ = 0;
 };
 
-using Index = std::unordered_map<t_object *, BoxLines>;
+/* Reading a document links a line for every saved cord: an open table
+   adds a box's entry without a node of its own.  A line with a missing end
+   is found under a null box like under any other; the table takes no null
+   key, so those lines are kept beside it. */
+struct BoxEntry {
+    t_object *key;
+    BoxLines lines;
+};
+
+struct Index {
+    vyl::OpenTable<BoxEntry> boxes;
+    BoxLines unattached;
+};
 
 Index *index_of(t_jpatcher *x)
 {
     return static_cast<Index *>(x->p_lineindex);
 }
 
+BoxLines *lines_at(Index &index, t_object *box)
+{
+    if (!box)
+        return &index.unattached;
+    BoxEntry *found = index.boxes.find(box);
+    return found ? &found->lines : nullptr;
+}
+
+void add(Index &index, t_object *box, t_object *line)
+{
+    bool added = false;
+    BoxLines &lines = box ? index.boxes.insert(box, &added).lines : index.unattached;
+    lines.add(line);
+}
+
 void drop(Index &index, t_object *box, t_object *line)
 {
-    auto found = index.find(box);
-    if (found == index.end())
+    BoxLines *lines = lines_at(index, box);
+    if (!lines)
         return;
-    found->second.remove(line);
-    if (found->second.empty())
-        index.erase(found);
+    lines->remove(line);
+    if (box && lines->empty())
+        index.boxes.erase(box);
 }
 
 } // namespace
@@ -92,9 +118,9 @@ void lineindex_add(t_jpatcher *x, t_object *line)
     if (!index)
         return;
     t_object *a = jpatchline_get_box1(line), *b = jpatchline_get_box2(line);
-    (*index)[a].add(line);
+    add(*index, a, line);
     if (b != a)
-        (*index)[b].add(line);
+        add(*index, b, line);
 }
 
 void lineindex_remove(t_jpatcher *x, t_object *line)
@@ -111,10 +137,8 @@ std::vector<t_object *> lines_of(t_jpatcher *x, t_object *box)
     Index *index = index_of(x);
     if (!index)
         return {};
-    auto found = index->find(box);
-    if (found == index->end())
-        return {};
-    return found->second.newest_first();
+    const BoxLines *lines = lines_at(*index, box);
+    return lines ? lines->newest_first() : std::vector<t_object *>{};
 }
 
 } // namespace vyl::patcher

@@ -1,10 +1,12 @@
 // Patch lines read from documents: cords out of range post once and make
 // nothing, cords to placeholders survive, disabled cords are saved and
-// deliver nothing until enabled, fanned-out cords save their order, and
-// pasting one dictionary twice connects each copy to its own boxes.
+// deliver nothing until enabled, fanned-out cords save their order,
+// pasting one dictionary twice connects each copy to its own boxes, and
+// every box's cord counts follow cords and boxes as they go.
 #include "patcher_fixtures.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,55 @@ TEST_F(PatcherLines, FreeingABoxTakesExactlyItsRemainingCords)
         for (t_object *box = jpatcher_get_firstobject(patcher); box; box = jpatcher_get_firstobject(patcher))
             object_free(box);
     }
+}
+
+// The cords of each box are counted from the index of lines by box; the
+// model is the list of cords that should remain.
+TEST_F(PatcherLines, EveryBoxKeepsItsCordCountsWhileCordsAndBoxesGo)
+{
+    constexpr int kBoxes = 120;
+    std::string doc = R"("boxes":[)";
+    for (int k = 1; k <= kBoxes; ++k)
+        doc += std::string(k > 1 ? "," : "") + R"({"box":{"vylclass":"linebox","id":"obj-)" + std::to_string(k) +
+               R"("}})";
+    doc += R"(],"lines":[)";
+    for (int k = 1; k < kBoxes; ++k) {
+        for (int step : {1, 2}) {
+            if (k + step > kBoxes)
+                continue;
+            doc += std::string(doc.back() == '[' ? "" : ",") + R"({"patchline":{"source":["obj-)" +
+                   std::to_string(k) + R"(",)" + std::to_string(step - 1) + R"(],"destination":["obj-)" +
+                   std::to_string(k + step) + R"(",)" + std::to_string(step - 1) + "]}}";
+        }
+    }
+    paste(doc + "]");
+    auto box = [this](int k) { return jpatcher_getboxfromid(patcher, gensym(("obj-" + std::to_string(k)).c_str())); };
+    auto check = [&](const char *stage) {
+        SCOPED_TRACE(stage);
+        std::map<t_object *, long> ins, outs;
+        for (t_object *line : lines()) {
+            ++outs[jpatchline_get_box1(line)];
+            ++ins[jpatchline_get_box2(line)];
+        }
+        for (int k = 1; k <= kBoxes; ++k) {
+            t_object *b = box(k);
+            if (!b)
+                continue;
+            long in = -1, out = -1;
+            jpatcher_getboxconnectioncounts(patcher, b, &in, &out);
+            EXPECT_EQ(in, ins[b]) << "obj-" << k;
+            EXPECT_EQ(out, outs[b]) << "obj-" << k;
+        }
+    };
+    check("as read");
+    std::vector<t_object *> all = lines();
+    ASSERT_EQ(all.size(), 2u * kBoxes - 3);
+    for (size_t k = 0; k < all.size(); k += 3)
+        object_free(all[k]);
+    check("every third cord freed");
+    for (int k = 1; k <= kBoxes; k += 5)
+        object_free(box(k));
+    check("every fifth box freed");
 }
 
 TEST_F(PatcherLines, PastingADictionaryTwiceConnectsEachCopyToItsOwnBoxes)
