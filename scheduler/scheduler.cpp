@@ -228,7 +228,9 @@ t_scheduler *scheduler_fromobject(t_object *x)
     obex_lookup_in(table, _sym_(pound_P), &patcher);
     t_hashtab *patcher_table = patcher && patcher != x ? object_obex_get(patcher) : nullptr;
     if (t_scheduler *inherited = patcher_table ? stored_scheduler(patcher_table) : nullptr) {
-        object_obex_store(x, sym_scheduler_key(), &inherited->s_ob);
+        // Remembered, never owned: in a table without a record an owned
+        // item would be freed with the object, the patcher's scheduler with it.
+        object_obex_storeflags(x, sym_scheduler_key(), &inherited->s_ob, OBJ_FLAG_REF);
         return inherited;
     }
     return scheduler_getglobal();
