@@ -243,7 +243,7 @@ TEST_F(Schedulers, ABareExtensionTableHoldsTheSchedulerAsAnOrdinaryItem)
                 ASSERT_EQ(object_obex_set(&x->ob, hashtab_new(OBEX_TABLE_SLOTS)), 0) << c.name;
                 ASSERT_EQ(object_obex_record(&x->ob), nullptr) << c.name;
             }
-        object_obex_store(box, gensym("#P"), &patcher->ob);
+        object_obex_storeflags(box, gensym("#P"), &patcher->ob, OBJ_FLAG_REF);
         object_obex_storeflags(patcher, gensym("#S"), &s->s_ob, OBJ_FLAG_REF);
         EXPECT_EQ(scheduler_fromobject(&box->ob), s) << c.name << ": found through the patcher";
         EXPECT_EQ(scheduler_fromobject(&box->ob), s) << c.name << ": found in the box's own table";
