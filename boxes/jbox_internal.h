@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "vyl/class.h"
 #include "vyl/jbox.h"
+#include "vyl/object.h"
 
 struct dictionary;
 
@@ -40,8 +42,14 @@ t_kernel_err answer_symbol(long *count, t_atom **atoms, t_symbol *value);
 t_kernel_err answer_object(long *count, t_atom **atoms, t_object *value);
 t_kernel_err answer_floats(long *count, t_atom **atoms, const double *values, long n);
 
-/* Whether x is an object of a box class (its record may be read). */
-bool is_box(const t_object *x);
+/* Whether x is an object of a box class (its record may be read).  Every
+   read of a box field asks, many times a box while a document loads, so
+   the class's flag is tested here instead of through a call. */
+inline bool is_box(const t_object *x)
+{
+    const t_class *c = x ? object_class(const_cast<t_object *>(x)) : nullptr;
+    return c && (c->c_flags & CLASS_FLAG_UI);
+}
 
 /* Symbols of the box layer. */
 struct Symbols {

@@ -33,11 +33,6 @@ const Symbols &syms()
     return s;
 }
 
-bool is_box(const t_object *x)
-{
-    return x && class_is_ui(object_class(const_cast<t_object *>(x)));
-}
-
 t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value)
 {
     char alloc = 0;

@@ -179,6 +179,7 @@ inline t_jpatcher *as_patcher(t_object *x)
 {
     return is_live_patcher(x) ? reinterpret_cast<t_jpatcher *>(x) : nullptr;
 }
+
 void register_live(t_jpatcher *x);
 void unregister_live(t_jpatcher *x);
 

@@ -168,10 +168,17 @@ t_symbol *sym_scheduler_key()
     return s;
 }
 
+/* "#S" is held only in the table's record when it has one (the record's
+   layout is public), read there without the look-up's key tests: every
+   cord made or cut asks for its owner's scheduler.  A table without a
+   record holds it as an ordinary item. */
 t_scheduler *stored_scheduler(t_hashtab *table)
 {
     t_object *found = nullptr;
-    obex_lookup_in(table, sym_scheduler_key(), &found);
+    if (auto *record = static_cast<t_obex_record *>(table->extra))
+        found = record->r_scheduler;
+    else
+        obex_lookup_in(table, sym_scheduler_key(), &found);
     return found && is_live(found) ? reinterpret_cast<t_scheduler *>(found) : nullptr;
 }
 
@@ -221,7 +228,9 @@ t_scheduler *scheduler_fromobject(t_object *x)
     obex_lookup_in(table, _sym_(pound_P), &patcher);
     t_hashtab *patcher_table = patcher && patcher != x ? object_obex_get(patcher) : nullptr;
     if (t_scheduler *inherited = patcher_table ? stored_scheduler(patcher_table) : nullptr) {
-        object_obex_store(x, sym_scheduler_key(), &inherited->s_ob);
+        // Remembered, never owned: in a table without a record an owned
+        // item would be freed with the object, the patcher's scheduler with it.
+        object_obex_storeflags(x, sym_scheduler_key(), &inherited->s_ob, OBJ_FLAG_REF);
         return inherited;
     }
     return scheduler_getglobal();

@@ -52,9 +52,11 @@ t_obex_container *first_inlet_record(void *x)
     return reinterpret_cast<t_obex_container *>(static_cast<t_object *>(x)->o_inlet);
 }
 
+/* The magic number is tested here rather than through object_isnogood: a
+   box's table is found tens of times while a document loads it. */
 t_class *class_of_valid(void *x)
 {
-    return object_isnogood(x) ? nullptr : object_class(x);
+    return x && static_cast<t_object *>(x)->o_magic == OB_MAGIC ? object_class(x) : nullptr;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include "vyl/internal/types.h"
 #include "vyl/internal/critical.h"
+#include "vyl/internal/obex.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/systhread.h"
 
@@ -223,6 +224,36 @@ TEST_F(Schedulers, AnObjectIsServedByItsOwnThenItsPatchersScheduler)
     object_obex_lookup(box, gensym("#S"), &stored);
     EXPECT_EQ(stored, &s->s_ob) << "remembered for next time";
     EXPECT_EQ(scheduler_fromobject(nullptr), scheduler_getglobal());
+}
+
+TEST_F(Schedulers, ABareExtensionTableHoldsTheSchedulerAsAnOrdinaryItem)
+{
+    // A plug-in may hand over a hash table without a record: its "#S" is an
+    // item of the table, whether the object's own or its patcher's.
+    struct Case {
+        const char *name;
+        bool bare_box, bare_patcher;
+    };
+    for (const Case &c : {Case{"bare box", true, false}, Case{"bare patcher", false, true}, Case{"both", true, true}}) {
+        Owner *patcher = owner(2);
+        Owner *box = owner(3);
+        for (auto [x, bare] : {std::pair{patcher, c.bare_patcher}, std::pair{box, c.bare_box}})
+            if (bare) {
+                ASSERT_EQ(object_obex_get(&x->ob), nullptr) << c.name;
+                ASSERT_EQ(object_obex_set(&x->ob, hashtab_new(OBEX_TABLE_SLOTS)), 0) << c.name;
+                ASSERT_EQ(object_obex_record(&x->ob), nullptr) << c.name;
+            }
+        object_obex_storeflags(box, gensym("#P"), &patcher->ob, OBJ_FLAG_REF);
+        object_obex_storeflags(patcher, gensym("#S"), &s->s_ob, OBJ_FLAG_REF);
+        EXPECT_EQ(scheduler_fromobject(&box->ob), s) << c.name << ": found through the patcher";
+        EXPECT_EQ(scheduler_fromobject(&box->ob), s) << c.name << ": found in the box's own table";
+        free_owner(box);
+        free_owner(patcher);
+        EXPECT_EQ(scheduler_fromobject(&first->ob), scheduler_getglobal()) << c.name << ": the scheduler outlives them";
+        EXPECT_EQ(object_obex_storeflags(first, gensym("#S"), &s->s_ob, OBJ_FLAG_REF), 0);
+        EXPECT_EQ(scheduler_fromobject(&first->ob), s) << c.name << ": the scheduler outlives them";
+        object_obex_storeflags(first, gensym("#S"), nullptr, OBJ_FLAG_REF);
+    }
 }
 
 TEST_F(Schedulers, AnObjectWithoutExtensionTableIsServedByTheGlobalOneAndGetsNoTable)
