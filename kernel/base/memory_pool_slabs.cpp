@@ -9,6 +9,7 @@
  */
 #include "memory_pool_slabs.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -29,15 +30,28 @@ struct Arena {
 };
 
 
-// Slabs not yet cut from the newest arena, the spare slabs, and the count
-// of arenas made, all under one lock: a slab changes hands here only once
-// per 64 KB of blocks.
+// The longest run of fresh pages brought in at once, and the boundary no
+// run crosses (that of a huge page).
+constexpr size_t kMostRun = 2 * 1024 * 1024;
+
+// Slabs not yet cut from the newest arena (those below populated have their
+// pages in already), the length of the next run of pages to bring in, the
+// spare slabs, and the count of arenas made, all under one lock: a slab
+// changes hands here only once per 64 KB of blocks.
 struct Slabs {
     std::mutex lock;
     char *next = nullptr;
+    char *populated = nullptr;
     char *end = nullptr;
+    size_t run = kSlabBytes;
     Slab *spare = nullptr;
     size_t arenas = 0;
+};
+
+// Pages to bring in before a slab is filled.
+struct Pages {
+    char *start = nullptr;
+    size_t bytes = 0;
 };
 
 Slabs &slabs()
@@ -103,30 +117,49 @@ char *new_arena(Slabs &all)
     return base;
 }
 
-// A slab nobody has had yet; called under the slabs' lock.
-Slab *fresh_slab(Slabs &all)
+// The pages to bring in ahead of the fresh slab at all.next.  A program
+// that keeps taking fresh slabs gets their pages in ever longer runs (one
+// system call each rather than one per slab), doubling up to kMostRun; a
+// small one gets a slab's worth, so it never holds more than about twice
+// the pages it has used.  Called under the slabs' lock.
+Pages pages_ahead(Slabs &all)
+{
+    if (all.next < all.populated)
+        return {};
+    const size_t offset = static_cast<size_t>(all.next - (all.end - kArenaBytes));
+    const Pages ahead{all.next, std::min(all.run, kMostRun - offset % kMostRun)};
+    all.populated = all.next + ahead.bytes;
+    all.run = std::min(2 * all.run, kMostRun);
+    return ahead;
+}
+
+// A slab nobody has had yet, and the pages to bring in for it; called
+// under the slabs' lock.
+Slab *fresh_slab(Slabs &all, Pages &pages)
 {
     if (all.next == all.end) {
-        all.next = new_arena(all);
+        all.next = all.populated = new_arena(all);
         all.end = all.next ? all.next + kArenaBytes : nullptr;
         if (!all.next)
             return nullptr;
     }
+    pages = pages_ahead(all);
     Slab *slab = slab_at(all.next);
     all.next += kSlabBytes;
     return slab;
 }
 
-// The most recent spare slab, else a fresh one; untouched tells whether its
-// pages are out of memory (never used, or returned).
-Slab *spare_or_fresh_slab(bool &untouched)
+// The most recent spare slab, else a fresh one, and the pages to bring in
+// for it (those of a spare slab that went back to the system).
+Slab *spare_or_fresh_slab(Pages &pages)
 {
     Slabs &all = slabs();
     std::lock_guard<std::mutex> hold(all.lock);
     Slab *slab = all.spare;
-    untouched = !slab || slab->returned;
     if (!slab)
-        return fresh_slab(all);
+        return fresh_slab(all, pages);
+    if (slab->returned)
+        pages = {slab->base, kSlabBytes};
     all.spare = slab->next;
     return slab;
 }
@@ -144,15 +177,16 @@ void set_all_free(Slab *slab, size_t blocks)
 
 Slab *acquire_slab(size_t cls, ThreadCache *owner)
 {
-    bool untouched = false;
-    Slab *slab = spare_or_fresh_slab(untouched);
+    Pages pages;
+    Slab *slab = spare_or_fresh_slab(pages);
     if (!slab)
         return nullptr;
     // The slab is about to be filled: its pages come in with one system call
     // rather than a fault each (where the system lacks the call, they fault
-    // in as they are used).
-    if (untouched)
-        madvise(slab->base, kSlabBytes, MADV_POPULATE_WRITE);
+    // in as they are used).  Outside the lock: a thread that takes a slab of
+    // the same run meanwhile merely faults in what is not in yet.
+    if (pages.bytes)
+        madvise(pages.start, pages.bytes, MADV_POPULATE_WRITE);
     slab->blocks = static_cast<uint32_t>(kSlabBytes / class_bytes(cls));
     slab->used = 0;
     slab->in_list = false;
