@@ -133,9 +133,10 @@ char *new_arena(Slabs &all)
 
 // The pages to bring in ahead of the fresh slab at all.next.  A program
 // that keeps taking fresh slabs gets their pages in ever longer runs (one
-// system call each rather than one per slab), doubling up to kMostRun; a
-// small one gets a slab's worth, so it never holds more than about twice
-// the pages it has used.  Called under the slabs' lock.
+// system call each rather than one per slab), doubling until a whole
+// kMostRun is due, which the populating thread then takes over; a small
+// one gets a slab's worth, so it never holds more than about twice the
+// pages it has used.  Called under the slabs' lock.
 Pages pages_ahead(Slabs &all)
 {
     if (all.next < all.populated)
