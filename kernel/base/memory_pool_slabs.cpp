@@ -9,9 +9,13 @@
  */
 #include "memory_pool_slabs.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -29,15 +33,39 @@ struct Arena {
 };
 
 
-// Slabs not yet cut from the newest arena, the spare slabs, and the count
-// of arenas made, all under one lock: a slab changes hands here only once
-// per 64 KB of blocks.
+// The longest run of fresh pages brought in at once, and the boundary no
+// run crosses (that of a huge page).
+constexpr size_t kMostRun = 2 * 1024 * 1024;
+
+// How far ahead of the slabs being cut the populating thread brings pages
+// in, and how much it takes on at a time (little enough that the slabs
+// being cut seldom overtake it inside one piece).
+constexpr size_t kPopulateAhead = 4 * 1024 * 1024;
+constexpr size_t kPopulatePiece = 256 * 1024;
+
+// Slabs not yet cut from the newest arena (those below populated have their
+// pages in already, or being brought in), the length of the next run of
+// pages to bring in, how far the populating thread is asked to bring them
+// in, the spare slabs, and the count of arenas made, all under one lock: a
+// slab changes hands here only once per 64 KB of blocks.
 struct Slabs {
     std::mutex lock;
+    std::condition_variable asked;
     char *next = nullptr;
+    char *populated = nullptr;
+    char *wanted = nullptr;
     char *end = nullptr;
+    size_t run = kSlabBytes;
     Slab *spare = nullptr;
     size_t arenas = 0;
+};
+
+// Pages to bring in before a slab is filled, and whether the populating
+// thread has been asked for more.
+struct Pages {
+    char *start = nullptr;
+    size_t bytes = 0;
+    bool ahead = false;
 };
 
 Slabs &slabs()
@@ -103,30 +131,96 @@ char *new_arena(Slabs &all)
     return base;
 }
 
-// A slab nobody has had yet; called under the slabs' lock.
-Slab *fresh_slab(Slabs &all)
+// The pages to bring in ahead of the fresh slab at all.next.  A program
+// that keeps taking fresh slabs gets their pages in ever longer runs (one
+// system call each rather than one per slab), doubling until a whole
+// kMostRun is due, which the populating thread then takes over; a small
+// one gets a slab's worth, so it never holds more than about twice the
+// pages it has used.  Called under the slabs' lock.
+Pages pages_ahead(Slabs &all)
+{
+    if (all.next < all.populated)
+        return {};
+    const size_t offset = static_cast<size_t>(all.next - (all.end - kArenaBytes));
+    const Pages ahead{all.next, std::min(all.run, kMostRun - offset % kMostRun)};
+    all.populated = all.next + ahead.bytes;
+    all.run = std::min(2 * all.run, kMostRun);
+    return ahead;
+}
+
+// Once a program takes fresh slabs by whole runs it is reading something
+// large: the populating thread then clears the pages a few megabytes ahead
+// on another core while this one fills slabs.  The slab about to be filled
+// is still brought in here when the other thread has not got to it (and is
+// all that is, where that thread could not be started).
+Pages pages_from_elsewhere(Slabs &all)
+{
+    Pages own;
+    if (all.next >= all.populated) {
+        own = {all.next, kSlabBytes};
+        all.populated = all.next + kSlabBytes;
+    }
+    all.wanted = std::min(all.end, all.next + kPopulateAhead);
+    own.ahead = true;
+    all.asked.notify_one();
+    return own;
+}
+
+[[noreturn]] void populate_ahead()
+{
+    Slabs &all = slabs();
+    std::unique_lock<std::mutex> hold(all.lock);
+    for (;;) {
+        all.asked.wait(hold, [&all] { return all.populated < all.wanted; });
+        char *from = all.populated;
+        const size_t bytes = std::min(kPopulatePiece, static_cast<size_t>(all.wanted - from));
+        all.populated = from + bytes;
+        hold.unlock();
+        madvise(from, bytes, MADV_POPULATE_WRITE);
+        hold.lock();
+    }
+}
+
+// Started outside the slabs' lock: making a thread allocates.
+void start_populating_thread()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        try {
+            std::thread(populate_ahead).detach();
+        } catch (const std::system_error &) {
+            // Slabs are then brought in one by one as they are cut.
+        }
+    });
+}
+
+// A slab nobody has had yet, and the pages to bring in for it; called
+// under the slabs' lock.
+Slab *fresh_slab(Slabs &all, Pages &pages)
 {
     if (all.next == all.end) {
-        all.next = new_arena(all);
+        all.next = all.populated = all.wanted = new_arena(all);
         all.end = all.next ? all.next + kArenaBytes : nullptr;
         if (!all.next)
             return nullptr;
     }
+    pages = all.run == kMostRun ? pages_from_elsewhere(all) : pages_ahead(all);
     Slab *slab = slab_at(all.next);
     all.next += kSlabBytes;
     return slab;
 }
 
-// The most recent spare slab, else a fresh one; untouched tells whether its
-// pages are out of memory (never used, or returned).
-Slab *spare_or_fresh_slab(bool &untouched)
+// The most recent spare slab, else a fresh one, and the pages to bring in
+// for it (those of a spare slab that went back to the system).
+Slab *spare_or_fresh_slab(Pages &pages)
 {
     Slabs &all = slabs();
     std::lock_guard<std::mutex> hold(all.lock);
     Slab *slab = all.spare;
-    untouched = !slab || slab->returned;
     if (!slab)
-        return fresh_slab(all);
+        return fresh_slab(all, pages);
+    if (slab->returned)
+        pages = {slab->base, kSlabBytes};
     all.spare = slab->next;
     return slab;
 }
@@ -144,15 +238,18 @@ void set_all_free(Slab *slab, size_t blocks)
 
 Slab *acquire_slab(size_t cls, ThreadCache *owner)
 {
-    bool untouched = false;
-    Slab *slab = spare_or_fresh_slab(untouched);
+    Pages pages;
+    Slab *slab = spare_or_fresh_slab(pages);
     if (!slab)
         return nullptr;
     // The slab is about to be filled: its pages come in with one system call
     // rather than a fault each (where the system lacks the call, they fault
-    // in as they are used).
-    if (untouched)
-        madvise(slab->base, kSlabBytes, MADV_POPULATE_WRITE);
+    // in as they are used).  Outside the lock: a thread that takes a slab of
+    // the same run meanwhile merely faults in what is not in yet.
+    if (pages.bytes)
+        madvise(pages.start, pages.bytes, MADV_POPULATE_WRITE);
+    if (pages.ahead)
+        start_populating_thread();
     slab->blocks = static_cast<uint32_t>(kSlabBytes / class_bytes(cls));
     slab->used = 0;
     slab->in_list = false;
