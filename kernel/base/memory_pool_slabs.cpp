@@ -5,7 +5,11 @@
  * and filled as arenas appear.  Spare slabs are
  * taken last-in-first-out, so the slab freed most recently (still warm)
  * serves first; those idle for a while give their pages back (the
- * addresses stay mapped and read as zeros afterwards).
+ * addresses stay mapped and read as zeros afterwards).  Fresh slabs have
+ * their pages brought in before they are filled: by runs that grow while a
+ * program keeps taking them, and, once it has taken a few megabytes, by a
+ * thread of their own that clears pages a little ahead of the slabs being
+ * cut.
  */
 #include "memory_pool_slabs.h"
 
