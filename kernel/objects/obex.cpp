@@ -45,11 +45,24 @@ bool uses_inlet_slot(const t_class *c)
     return c->c_obexoffset <= 0 && !c->c_tiny;
 }
 
+/* A table, and the container holding it, are published with a release
+   store under the making lock and read without it (see
+   object_obex_enforce), so readers load them with acquire. */
+template <class T> T *load_published(T *const *at)
+{
+    return __atomic_load_n(at, __ATOMIC_ACQUIRE);
+}
+
+template <class T> void publish(T **at, T *value)
+{
+    __atomic_store_n(at, value, __ATOMIC_RELEASE);
+}
+
 /* The first record of the inlet slot: an extra inlet or an obex container.
    Both have the container's layout up to the extension field. */
 t_obex_container *first_inlet_record(void *x)
 {
-    return reinterpret_cast<t_obex_container *>(static_cast<t_object *>(x)->o_inlet);
+    return reinterpret_cast<t_obex_container *>(load_published(&static_cast<t_object *>(x)->o_inlet));
 }
 
 /* The magic number is tested here rather than through object_isnogood: a
@@ -67,11 +80,11 @@ t_hashtab *object_obex_get(void *x)
     if (!c)
         return nullptr;
     if (c->c_obexoffset > 0)
-        return *field_at_offset(x, c->c_obexoffset);
+        return load_published(field_at_offset(x, c->c_obexoffset));
     if (!uses_inlet_slot(c))
         return nullptr;
     t_obex_container *first = first_inlet_record(x);
-    return first ? first->c_extension : nullptr;
+    return first ? load_published(&first->c_extension) : nullptr;
 }
 
 t_kernel_err object_obex_set(void *x, t_hashtab *obex)
@@ -80,7 +93,7 @@ t_kernel_err object_obex_set(void *x, t_hashtab *obex)
     if (!c)
         return KERNEL_ERR_GENERIC;
     if (c->c_obexoffset > 0) {
-        *field_at_offset(x, c->c_obexoffset) = obex;
+        publish(field_at_offset(x, c->c_obexoffset), obex);
         return KERNEL_ERR_NONE;
     }
     if (!uses_inlet_slot(c))
@@ -94,13 +107,14 @@ t_kernel_err object_obex_set_sneaky(void *x, t_hashtab *obex)
     if (!ob->o_inlet) {
         if (!obex)
             return KERNEL_ERR_NONE;
-        ob->o_inlet = reinterpret_cast<struct inlet *>(obex_container_new(ob));
-        if (!ob->o_inlet)
+        auto *container = reinterpret_cast<struct inlet *>(obex_container_new(ob));
+        if (!container)
             return KERNEL_ERR_GENERIC;
+        publish(&ob->o_inlet, container);
     }
     t_obex_container *first = first_inlet_record(x);
     if (!obex || !first->c_extension) {
-        first->c_extension = obex;
+        publish(&first->c_extension, obex);
         return KERNEL_ERR_NONE;
     }
     error("object_obex_set_sneaky: already existing outlet object %s for %s",
