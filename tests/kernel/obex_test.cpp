@@ -290,6 +290,37 @@ TEST_F(Obex, TableWithoutRecordKeepsEveryKeyInTheTable)
     freeobject(box);
 }
 
+TEST_F(Obex, ABareTableLetsGoOfTheContextItsOwnerWasMadeIn)
+{
+    /* A table without a record keeps "#P" and "#B" as items, owned if the
+       plug-in stored them so; they are the patcher and box the object lives
+       in, and freeing the object must not take them along.  Ordinary owned
+       items still go with the table. */
+    struct Case {
+        const char *key;
+        bool freed_with_owner;
+    };
+    for (t_class *owner_class : {inlet_slot_class(), field_class()})
+        for (const Case &c : {Case{"#P", false}, Case{"#B", false}, Case{"dumpout", false}, Case{"owned", true}}) {
+            t_object *x = make(owner_class);
+            if (t_hashtab *made = object_obex_get(x)) {
+                object_obex_set(x, nullptr);
+                obex_free(made);
+            }
+            ASSERT_EQ(object_obex_set(x, hashtab_new(OBEX_TABLE_SLOTS)), 0);
+            ASSERT_EQ(object_obex_record(x), nullptr);
+            t_object *item = make(counted_class());
+            ASSERT_EQ(object_obex_store(x, gensym(c.key), item), 0) << c.key;
+            g_counted_frees = 0;
+            freeobject(x);
+            EXPECT_EQ(g_counted_frees, c.freed_with_owner ? 1 : 0) << c.key << " in " << owner_class->c_sym->s_name;
+            if (!c.freed_with_owner) {
+                EXPECT_FALSE(object_isnogood(item)) << c.key;
+                freeobject(item);
+            }
+        }
+}
+
 TEST_F(Obex, SecondTableForTheInletSlotIsRefused)
 {
     t_object *x = make(inlet_slot_class());
