@@ -56,26 +56,38 @@ Record *claim_record()
     return r.all.back();
 }
 
-/* The calling thread's record, handed back when the thread ends. */
-class Owner {
-public:
-    Record &record()
-    {
-        if (!record_)
-            record_ = claim_record();
-        return *record_;
-    }
-    ~Owner()
-    {
-        if (record_)
-            record_->in_use.store(false);
-    }
+/* The calling thread's record: a plain thread variable in the program's
+   own thread block (the libraries are linked into the program), so that
+   finding it takes one load.  The holder, touched once when the record is
+   claimed, hands it back when the thread ends; a free run after that claims
+   a record of its own, which stays in use. */
+__thread Record *t_record __attribute__((tls_model("initial-exec"))) = nullptr;
 
-private:
-    Record *record_ = nullptr;
+struct Holder {
+    Record *held = nullptr;
+    ~Holder()
+    {
+        if (held)
+            held->in_use.store(false);
+        t_record = nullptr;
+    }
 };
 
-thread_local Owner t_owner;
+thread_local Holder t_holder;
+
+__attribute__((noinline)) Record &claim_for_thread()
+{
+    Record *r = claim_record();
+    t_holder.held = r;
+    t_record = r;
+    return *r;
+}
+
+Record &own_record()
+{
+    Record *r = t_record;
+    return r ? *r : claim_for_thread();
+}
 
 bool spill_holds(Record &r, const void *x)
 {
@@ -119,7 +131,7 @@ void unspill(Record &r, const void *x)
    and left twice, so it counts as being freed until the outer free ends. */
 void mark(const void *x)
 {
-    Record &r = t_owner.record();
+    Record &r = own_record();
     const size_t depth = r.depth.load(std::memory_order_relaxed);
     if (depth == kStackDepth) {
         spill(r, x);
@@ -131,7 +143,7 @@ void mark(const void *x)
 
 void unmark(const void *x)
 {
-    Record &r = t_owner.record();
+    Record &r = own_record();
     const size_t depth = r.depth.load(std::memory_order_relaxed);
     for (size_t k = depth; k-- > 0;) {
         if (r.stack[k].load(std::memory_order_relaxed) != x)
