@@ -14,6 +14,8 @@
 
 namespace {
 
+using vyl::obex::FastKey;
+
 t_symbol *scheduler_key()
 {
     static t_symbol *const s = gensym("#S");
@@ -27,16 +29,9 @@ t_object **fast_field(t_obex_record *r, t_symbol *key)
 {
     if (!r)
         return nullptr;
-    if (key == _sym_(attributes))
-        return &r->r_attributes;
-    if (key == _sym_(pound_P))
-        return &r->r_patcher;
-    if (key == _sym_(pound_B))
-        return &r->r_box;
-    if (key == _sym_(time))
-        return &r->r_time;
-    if (key == scheduler_key())
-        return &r->r_scheduler;
+    for (int k = 0; k < vyl::obex::kFastKeys; ++k)
+        if (key == vyl::obex::fast_key_symbol(FastKey(k)))
+            return vyl::obex::record_field(r, FastKey(k));
     return nullptr;
 }
 
@@ -58,6 +53,23 @@ t_hashtab *category_table(void *x, t_symbol *category)
 }
 
 } // namespace
+
+t_symbol *vyl::obex::fast_key_symbol(FastKey key)
+{
+    switch (key) {
+    case FastKey::attributes:
+        return _sym_(attributes);
+    case FastKey::patcher:
+        return _sym_(pound_P);
+    case FastKey::box:
+        return _sym_(pound_B);
+    case FastKey::time:
+        return _sym_(time);
+    case FastKey::scheduler:
+        break;
+    }
+    return scheduler_key();
+}
 
 t_kernel_err obex_lookup_in(t_hashtab *table, t_symbol *key, t_object **value)
 {

@@ -30,4 +30,46 @@ void obex_container_init(void);
 
 VYL_EXTERN_C_END
 
+#ifdef __cplusplus
+namespace vyl::obex {
+
+/* The keys whose items an extension record keeps in fields of its own. */
+enum class FastKey { attributes, patcher, box, time, scheduler };
+constexpr int kFastKeys = 5;
+
+inline t_object **record_field(t_obex_record *r, FastKey key)
+{
+    switch (key) {
+    case FastKey::attributes:
+        return &r->r_attributes;
+    case FastKey::patcher:
+        return &r->r_patcher;
+    case FastKey::box:
+        return &r->r_box;
+    case FastKey::time:
+        return &r->r_time;
+    case FastKey::scheduler:
+        break;
+    }
+    return &r->r_scheduler;
+}
+
+/* The key's symbol ("attributes", "#P", "#B", "time", "#S"). */
+t_symbol *fast_key_symbol(FastKey key);
+
+/* The item under a fast key of a table found with object_obex_get: read
+   from the record's field, or, in a table a plug-in handed over without a
+   record, looked up as an ordinary item. */
+inline t_object *fast_item(t_hashtab *table, FastKey key)
+{
+    if (auto *r = static_cast<t_obex_record *>(table->extra))
+        return *record_field(r, key);
+    t_object *found = nullptr;
+    obex_lookup_in(table, fast_key_symbol(key), &found);
+    return found;
+}
+
+} // namespace vyl::obex
+#endif
+
 #endif
