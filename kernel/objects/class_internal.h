@@ -7,6 +7,7 @@
 #ifndef VYL_KERNEL_CLASS_INTERNAL_H
 #define VYL_KERNEL_CLASS_INTERNAL_H
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -93,6 +94,14 @@ inline void class_stack_forget(t_object *x)
     // superclass call.
     if (t_classes_running)
         forget_running_class(x);
+}
+
+/* Whether obex_init has begun (obex_init.cpp); it never stops being true.
+   Read inline by every allocation. */
+extern std::atomic<bool> g_kernel_started;
+inline bool kernel_started()
+{
+    return g_kernel_started.load(std::memory_order_acquire);
 }
 
 /* Makes the class namespace table; false when it cannot be made. */

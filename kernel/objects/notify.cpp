@@ -23,6 +23,7 @@
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/types.h"
+#include "class_internal.h"
 #include "obex_record.h"
 #include "registration_state.h"
 
@@ -106,7 +107,7 @@ void notify_clients(void *x, t_obex_record *r, t_symbol *name, t_symbol *word, v
    box holding the object. */
 void *box_to_tell(void *x, t_obex_record *r)
 {
-    t_class *c = object_class(x);
+    t_class *c = vyl::classes::class_of(static_cast<t_object *>(x));
     if (!c || !(c->c_flags & CLASS_FLAG_BOX) || (c->c_flags & CLASS_FLAG_UI))
         return nullptr;
     t_object *box = r->r_box;

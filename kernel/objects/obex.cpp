@@ -18,6 +18,7 @@
  */
 #include <mutex>
 
+#include "class_internal.h"
 #include "obex_record.h"
 #include "registration_state.h"
 #include "vyl/internal/class.h"
@@ -65,11 +66,17 @@ t_obex_container *first_inlet_record(void *x)
     return reinterpret_cast<t_obex_container *>(load_published(&static_cast<t_object *>(x)->o_inlet));
 }
 
-/* The magic number is tested here rather than through object_isnogood: a
-   box's table is found tens of times while a document loads it. */
+t_class *class_of(void *x)
+{
+    return vyl::classes::class_of(static_cast<t_object *>(x));
+}
+
+/* The magic number and the class are tested here rather than through
+   object_isnogood and object_class: a box's table is found tens of times
+   while a document loads it. */
 t_class *class_of_valid(void *x)
 {
-    return x && static_cast<t_object *>(x)->o_magic == OB_MAGIC ? object_class(x) : nullptr;
+    return x && static_cast<t_object *>(x)->o_magic == OB_MAGIC ? class_of(x) : nullptr;
 }
 
 } // namespace
@@ -89,7 +96,7 @@ t_hashtab *object_obex_get(void *x)
 
 t_kernel_err object_obex_set(void *x, t_hashtab *obex)
 {
-    t_class *c = x ? object_class(x) : nullptr;
+    t_class *c = x ? class_of(x) : nullptr;
     if (!c)
         return KERNEL_ERR_GENERIC;
     if (c->c_obexoffset > 0) {

@@ -30,9 +30,10 @@ t_messlist g_mess_free;
 t_messlist g_mess_attr_getdump;
 t_messlist g_mess_attr_setvalueof;
 
+std::atomic<bool> vyl::classes::g_kernel_started{false};
+
 namespace {
 
-std::atomic<bool> s_started{false};
 std::atomic<bool> s_complete{false};
 
 t_messlist static_entry(const char *name, method fn, char type)
@@ -83,7 +84,7 @@ void make_core_classes()
 
 long obex_init(void)
 {
-    if (s_started.exchange(true))
+    if (vyl::classes::g_kernel_started.exchange(true))
         return 0;
     rand_setseed(0);
     rerand();
@@ -115,7 +116,7 @@ void obex_shutdown(void)
 
 long obex_initialized(void)
 {
-    return s_started.load() ? 1 : 0;
+    return vyl::classes::kernel_started() ? 1 : 0;
 }
 
 long obex_init_complete(void)

@@ -6,7 +6,6 @@
  * subclass instead of the superclass asked for.
  */
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "class_internal.h"
@@ -50,14 +49,23 @@ t_class *class_to_make(t_class *requested, bool *substituted)
     return stacked;
 }
 
+void write_bare_header(t_object *x, t_messlist *methods)
+{
+    x->o_messlist = methods + 1;
+    x->o_magic = OB_MAGIC;
+}
+
+void clear_slots(t_object *x)
+{
+    x->o_inlet = nullptr;
+    x->o_outlet = nullptr;
+}
+
 void write_header(t_object *x, const t_class *c)
 {
-    x->o_messlist = c->c_messlist + 1;
-    x->o_magic = OB_MAGIC;
-    if (!c->c_tiny) {
-        x->o_inlet = nullptr;
-        x->o_outlet = nullptr;
-    }
+    write_bare_header(x, c->c_messlist);
+    if (!c->c_tiny)
+        clear_slots(x);
 }
 
 t_symbol *sym_fresh_box()
@@ -98,29 +106,22 @@ bool is_plain_record(const t_class *c)
            !vyl::classes::t_inheritance_stack;
 }
 
-/* obex_initialized, asked by every allocation.  The kernel never stops
-   being started, so once it has answered yes the answer is kept here and
-   read without a call. */
-bool kernel_started()
+/* Out of line, so that an allocation keeps nothing across a call for it. */
+__attribute__((noinline, cold)) void *made_too_early(void *x)
 {
-    static std::atomic<bool> s_known{false};
-    if (s_known.load(std::memory_order_relaxed))
-        return true;
-    if (!obex_initialized())
-        return false;
-    s_known.store(true, std::memory_order_relaxed);
-    return true;
+    cpost("trying to do this too early\n");
+    return x;
 }
 
 void *record_alloc(t_class *c)
 {
+    t_messlist *methods = c->c_messlist;
     auto *x = reinterpret_cast<t_object *>(sysmem_newptr(std::max<t_ptr_int>(c->c_size, kHeader)));
     if (!x)
         return nullptr;
-    write_header(x, c);
-    if (!kernel_started())
-        cpost("trying to do this too early\n");
-    return x;
+    write_bare_header(x, methods);
+    clear_slots(x);
+    return vyl::classes::kernel_started() ? x : made_too_early(x);
 }
 
 /* Every other instance; kept out of line so that a record's allocation
@@ -138,10 +139,8 @@ __attribute__((noinline)) void *instance_alloc(t_class *requested)
     if (!(c->c_flags & CLASS_FLAG_NOCLEAR) || substituted)
         std::memset(reinterpret_cast<char *>(x) + header, 0, size - header);
 
-    if (!kernel_started()) {
-        cpost("trying to do this too early\n");
-        return x;
-    }
+    if (!vyl::classes::kernel_started())
+        return made_too_early(x);
     if (c->c_obexoffset > 0)
         object_obex_set(x, obex_new());
     else if (c->c_tiny)

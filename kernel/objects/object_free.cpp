@@ -111,7 +111,8 @@ void *scheduler_of(t_object *x)
 // region is recursive, so a clock function may free its own owner.
 bool waits_for_polls(void *x)
 {
-    return class_is_box(object_class(x)) || (object_obex_flags_get(x) & OBEX_FLAG_SCHEDPURGE);
+    return class_is_box(vyl::classes::class_of(static_cast<t_object *>(x))) ||
+           (object_obex_flags_get(x) & OBEX_FLAG_SCHEDPURGE);
 }
 
 void *enter_free_lock(void *s)
@@ -217,10 +218,12 @@ void release_block(t_object *x)
     sysmem_freeptr(x);
 }
 
-void release_memory(t_object *x, t_class *c)
+/* An object of a bare class has nowhere to keep an extension record
+   unless it has a table field, so registration refuses it without asking
+   the free map. */
+bool listed_while_freed(const t_class *c)
 {
-    object_infree_of_class(x, c, 0);
-    release_block(x);
+    return !c || !c->c_tiny || c->c_obexoffset > 0;
 }
 
 /* A container record that nobody registered, attached to or marked
@@ -257,11 +260,15 @@ __attribute__((noinline)) void free_instance(t_object *x, t_class *c)
     bool whole = false;
     if (!bare && !begin_teardown(x, c, whole, teardown))
         return;
-    object_infree_of_class(x, c, 1);
+    bool listed = listed_while_freed(c);
+    if (listed)
+        object_infree_of_class(x, c, 1);
     run_free_functions(x, c);
     if (!bare)
         release_object(x, c, whole, teardown);
-    release_memory(x, c);
+    if (listed)
+        object_infree_of_class(x, c, 0);
+    release_block(x);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "class_internal.h"
 #include "obex_record.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/obex.h"
@@ -29,7 +30,7 @@ using vyl::referred::counter_of;
    holding a box or an owned scheduler needs the listeners too. */
 bool record_asks_whole_teardown(t_object *x)
 {
-    t_class *c = object_class(x);
+    t_class *c = vyl::classes::class_of(x);
     if (c && class_is_box(c))
         return true;
     t_obex_record *r = object_obex_record(x);
