@@ -20,6 +20,7 @@
 #include <atomic>
 
 #include "class_internal.h"
+#include "free_map.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/critical.h"
 #include "vyl/internal/kernel_hooks.h"
@@ -226,6 +227,20 @@ bool listed_while_freed(const t_class *c)
     return !c || !c->c_tiny || c->c_obexoffset > 0;
 }
 
+/* Enters the object in the free map (or takes it out) for the length of
+   its free.  A container record held by someone is the rare case with
+   exceptions of its own (object_infree_of_class); every other listed
+   object goes to the map directly, without that call's register saves. */
+void list_while_freed(t_object *x, t_class *c, bool on)
+{
+    if (c && (c->c_flags & CLASS_FLAG_CONTAINER_RECORD))
+        object_infree_of_class(x, c, on);
+    else if (on)
+        vyl::free_map::mark(x);
+    else
+        vyl::free_map::unmark(x);
+}
+
 /* A container record that nobody registered, attached to or marked
    (CLASS_FLAG_CONTAINER_RECORD): an instance of the record class itself,
    without a table (kept in the inlet slot) or an address mark. */
@@ -262,12 +277,12 @@ __attribute__((noinline)) void free_instance(t_object *x, t_class *c)
         return;
     bool listed = listed_while_freed(c);
     if (listed)
-        object_infree_of_class(x, c, 1);
+        list_while_freed(x, c, true);
     run_free_functions(x, c);
     if (!bare)
         release_object(x, c, whole, teardown);
     if (listed)
-        object_infree_of_class(x, c, 0);
+        list_while_freed(x, c, false);
     release_block(x);
 }
 
