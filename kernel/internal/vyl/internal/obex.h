@@ -33,7 +33,9 @@ VYL_EXTERN_C_END
 #ifdef __cplusplus
 namespace vyl::obex {
 
-/* The keys whose items an extension record keeps in fields of its own. */
+/* The keys whose items an extension record keeps in fields of its own;
+   record_field is where a reader that has the record finds one without
+   comparing key symbols. */
 enum class FastKey { attributes, patcher, box, time, scheduler };
 constexpr int kFastKeys = 5;
 
@@ -54,20 +56,9 @@ inline t_object **record_field(t_obex_record *r, FastKey key)
     return &r->r_scheduler;
 }
 
-/* The key's symbol ("attributes", "#P", "#B", "time", "#S"). */
+/* The key's symbol ("attributes", "#P", "#B", "time", "#S"), for a table
+   that came without a record and holds the item as an ordinary one. */
 t_symbol *fast_key_symbol(FastKey key);
-
-/* The item under a fast key of a table found with object_obex_get: read
-   from the record's field, or, in a table a plug-in handed over without a
-   record, looked up as an ordinary item. */
-inline t_object *fast_item(t_hashtab *table, FastKey key)
-{
-    if (auto *r = static_cast<t_obex_record *>(table->extra))
-        return *record_field(r, key);
-    t_object *found = nullptr;
-    obex_lookup_in(table, fast_key_symbol(key), &found);
-    return found;
-}
 
 } // namespace vyl::obex
 #endif
