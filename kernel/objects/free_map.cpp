@@ -109,14 +109,16 @@ bool record_holds(Record &r, const void *x)
     return stack_holds(r, x) || (r.spilled.load(std::memory_order_acquire) && spill_holds(r, x));
 }
 
-void spill(Record &r, const void *x)
+// Out of line, as the spill is rare: marking and unmarking then save no
+// registers.
+__attribute__((noinline)) void spill(Record &r, const void *x)
 {
     std::lock_guard<std::mutex> hold(r.spill_lock);
     r.spill.push_back(x);
     r.spilled.store(true, std::memory_order_release);
 }
 
-void unspill(Record &r, const void *x)
+__attribute__((noinline)) void unspill(Record &r, const void *x)
 {
     std::lock_guard<std::mutex> hold(r.spill_lock);
     auto found = std::find(r.spill.rbegin(), r.spill.rend(), x);
