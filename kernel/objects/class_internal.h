@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "vyl/class.h"
+#include "vyl/internal/class.h"
 #include "vyl/common_symbols.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -56,26 +57,6 @@ void method_object_initclass();
 
 /* The receiver bound to "#N" (the object creator), or null. */
 t_object *object_creator();
-
-/* The record of a kernel-made class (entry 0 of its method list holds it
-   and is tagged 'obex' or 'QIV!'), or null for anything else.  Inline:
-   every freed object asks for its class. */
-inline t_class *kernel_class_of(const t_object *x)
-{
-    if (!x->o_messlist)
-        return nullptr;
-    const t_messlist *entry = x->o_messlist - 1;
-    int64_t tag;
-    std::memcpy(&tag, entry->m_type, sizeof tag);
-    return tag == VYL_TAG_OBEX || tag == VYL_TAG_QIV ? reinterpret_cast<t_class *>(entry->m_sym) : nullptr;
-}
-
-/* object_class with the kernel's own classes found inline. */
-inline t_class *class_of(t_object *x)
-{
-    t_class *c = kernel_class_of(x);
-    return c ? c : object_class(x);
-}
 
 /* The calling thread's markers, read inline by every allocation and free:
    the subclass whose constructor chain is running, and whether any object

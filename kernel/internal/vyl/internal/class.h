@@ -49,4 +49,37 @@ extern t_messlist g_mess_attr_setvalueof;
 
 VYL_EXTERN_C_END
 
+#ifdef __cplusplus
+#include <cstdint>
+#include <cstring>
+
+#include "vyl/mess.h"
+#include "vyl/object.h"
+
+namespace vyl::classes {
+
+/* The record of a kernel-made class (entry 0 of its method list holds it
+   and is tagged 'obex' or 'QIV!'), or null for anything else.  Inline:
+   every freed object asks for its class. */
+inline t_class *kernel_class_of(const t_object *x)
+{
+    if (!x->o_messlist)
+        return nullptr;
+    const t_messlist *entry = x->o_messlist - 1;
+    int64_t tag;
+    std::memcpy(&tag, entry->m_type, sizeof tag);
+    return tag == VYL_TAG_OBEX || tag == VYL_TAG_QIV ? reinterpret_cast<t_class *>(entry->m_sym) : nullptr;
+}
+
+/* object_class (for an object that is not null) with the kernel's own
+   classes found inline, for the layers' hot paths. */
+inline t_class *class_of(t_object *x)
+{
+    t_class *c = kernel_class_of(x);
+    return c ? c : object_class(x);
+}
+
+} // namespace vyl::classes
+#endif
+
 #endif
