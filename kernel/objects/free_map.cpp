@@ -6,7 +6,9 @@
  * worklist), so a record holds a short stack and searches it from the top;
  * deeper nesting spills into a list under the record's own lock.  Asking
  * whether an object is being freed, which registration does once per name,
- * reads every thread's record.  Records are kept for the process: a thread
+ * reads every thread's record without a lock: records are only ever added,
+ * at the front of a list, so a reader walks what was published when it
+ * began.  Records are kept for the process: a thread
  * that ends hands its record to the next thread that needs one, since
  * objects are still freed during process exit and a reader may be inside.
  */
@@ -29,11 +31,12 @@ struct Record {
     std::mutex spill_lock;
     std::vector<const void *> spill;
     std::atomic<bool> in_use{true};
+    Record *next = nullptr; // set before the record is published
 };
 
 struct Records {
-    std::mutex lock;
-    std::vector<Record *> all;
+    std::mutex claiming;
+    std::atomic<Record *> first{nullptr};
 };
 
 Records &records()
@@ -45,15 +48,17 @@ Records &records()
 
 Record *claim_record()
 {
-    Records &r = records();
-    std::lock_guard<std::mutex> hold(r.lock);
-    for (Record *kept : r.all) {
+    Records &all = records();
+    std::lock_guard<std::mutex> hold(all.claiming);
+    for (Record *kept = all.first.load(std::memory_order_acquire); kept; kept = kept->next) {
         bool idle = false;
         if (kept->in_use.compare_exchange_strong(idle, true))
             return kept;
     }
-    r.all.push_back(new Record);
-    return r.all.back();
+    auto *made = new Record;
+    made->next = all.first.load(std::memory_order_relaxed);
+    all.first.store(made, std::memory_order_release);
+    return made;
 }
 
 /* The calling thread's record: a plain thread variable in the program's
@@ -162,9 +167,7 @@ void unmark(const void *x)
 
 bool contains(const void *x)
 {
-    Records &all = records();
-    std::lock_guard<std::mutex> hold(all.lock);
-    for (Record *r : all.all)
+    for (Record *r = records().first.load(std::memory_order_acquire); r; r = r->next)
         if (record_holds(*r, x))
             return true;
     return false;
