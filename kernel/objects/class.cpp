@@ -41,7 +41,7 @@ t_class *object_class(void *x)
 
 t_symbol *object_classname(void *x)
 {
-    t_class *c = x ? vyl::classes::class_of(static_cast<t_object *>(x)) : nullptr;
+    t_class *c = x ? vyl::classes::class_of(x) : nullptr;
     return c && c->c_sym ? c->c_sym : ps_;
 }
 

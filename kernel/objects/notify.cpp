@@ -107,7 +107,7 @@ void notify_clients(void *x, t_obex_record *r, t_symbol *name, t_symbol *word, v
    box holding the object. */
 void *box_to_tell(void *x, t_obex_record *r)
 {
-    t_class *c = vyl::classes::class_of(static_cast<t_object *>(x));
+    t_class *c = vyl::classes::class_of(x);
     if (!c || !(c->c_flags & CLASS_FLAG_BOX) || (c->c_flags & CLASS_FLAG_UI))
         return nullptr;
     t_object *box = r->r_box;

@@ -66,17 +66,12 @@ t_obex_container *first_inlet_record(void *x)
     return reinterpret_cast<t_obex_container *>(load_published(&static_cast<t_object *>(x)->o_inlet));
 }
 
-t_class *class_of(void *x)
-{
-    return vyl::classes::class_of(static_cast<t_object *>(x));
-}
-
 /* The magic number and the class are tested here rather than through
    object_isnogood and object_class: a box's table is found tens of times
    while a document loads it. */
 t_class *class_of_valid(void *x)
 {
-    return x && static_cast<t_object *>(x)->o_magic == OB_MAGIC ? class_of(x) : nullptr;
+    return x && static_cast<t_object *>(x)->o_magic == OB_MAGIC ? vyl::classes::class_of(x) : nullptr;
 }
 
 } // namespace
@@ -96,7 +91,7 @@ t_hashtab *object_obex_get(void *x)
 
 t_kernel_err object_obex_set(void *x, t_hashtab *obex)
 {
-    t_class *c = x ? class_of(x) : nullptr;
+    t_class *c = x ? vyl::classes::class_of(x) : nullptr;
     if (!c)
         return KERNEL_ERR_GENERIC;
     if (c->c_obexoffset > 0) {

@@ -112,8 +112,7 @@ void *scheduler_of(t_object *x)
 // region is recursive, so a clock function may free its own owner.
 bool waits_for_polls(void *x)
 {
-    return class_is_box(vyl::classes::class_of(static_cast<t_object *>(x))) ||
-           (object_obex_flags_get(x) & OBEX_FLAG_SCHEDPURGE);
+    return (x && class_is_box(vyl::classes::class_of(x))) || (object_obex_flags_get(x) & OBEX_FLAG_SCHEDPURGE);
 }
 
 void *enter_free_lock(void *s)

@@ -30,7 +30,7 @@ using vyl::referred::counter_of;
    holding a box or an owned scheduler needs the listeners too. */
 bool record_asks_whole_teardown(t_object *x)
 {
-    t_class *c = vyl::classes::class_of(x);
+    t_class *c = x ? vyl::classes::class_of(x) : nullptr;
     if (c && class_is_box(c))
         return true;
     t_obex_record *r = object_obex_record(x);

@@ -71,11 +71,11 @@ inline t_class *kernel_class_of(const t_object *x)
     return tag == VYL_TAG_OBEX || tag == VYL_TAG_QIV ? reinterpret_cast<t_class *>(entry->m_sym) : nullptr;
 }
 
-/* object_class (for an object that is not null) with the kernel's own
+/* object_class for an object that is not null, with the kernel's own
    classes found inline, for the layers' hot paths. */
-inline t_class *class_of(t_object *x)
+inline t_class *class_of(void *x)
 {
-    t_class *c = kernel_class_of(x);
+    t_class *c = kernel_class_of(static_cast<const t_object *>(x));
     return c ? c : object_class(x);
 }
 
