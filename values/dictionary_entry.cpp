@@ -32,6 +32,21 @@ bool is_object_of(const t_object *o, t_class *c)
     return x && c && !object_isnogood(x) && object_class(x) == c;
 }
 
+// The first entry along the list for which stop answers true, null when
+// none does; *passed counts the entries before it.
+template <class Stop>
+t_dictionary_entry *scan_live(const t_linklist *list, Stop &&stop, t_atom_long *passed = nullptr)
+{
+    for (t_llelem *e = next_live(list->l_head); e; e = next_live(e->l_next)) {
+        auto *entry = static_cast<t_dictionary_entry *>(e->l_thing);
+        if (stop(entry))
+            return entry;
+        if (passed)
+            ++*passed;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 namespace vyl::dictionary_detail {
@@ -65,17 +80,9 @@ void release_object(t_object *o)
     t_pending_releases = nullptr;
 }
 
-bool finds_in_list(const t_dictionary *d)
-{
-    return d->d_table && vyl::hashtab_detail::is_deferred(d->d_table) && entry_count(d) <= kListedMost;
-}
-
 t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key)
 {
-    for (t_llelem *e = next_live(d->d_entries->l_head); e; e = next_live(e->l_next))
-        if (auto *entry = static_cast<t_dictionary_entry *>(e->l_thing); entry->e_key == key)
-            return entry;
-    return nullptr;
+    return scan_live(d->d_entries, [key](const t_dictionary_entry *entry) { return entry->e_key == key; });
 }
 
 t_atom_long entry_count(const t_dictionary *d)
@@ -88,8 +95,7 @@ t_atom_long entry_count(const t_dictionary *d)
     if (!list->l_pending)
         return vyl::linklist_detail::count_of(list);
     t_atom_long live = 0;
-    for (t_llelem *e = next_live(list->l_head); e; e = next_live(e->l_next))
-        ++live;
+    scan_live(list, [](const t_dictionary_entry *) { return false; }, &live);
     return live;
 }
 
@@ -97,8 +103,8 @@ t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key)
 {
     if (!d || !key)
         return nullptr;
-    if (finds_in_list(d))
-        return listed_entry(d, key);
+    if (waits(d))
+        return waiting_entry(d, key);
     t_object *found = nullptr;
     if (hashtab_lookup(d->d_table, key, &found) != 0)
         return nullptr;

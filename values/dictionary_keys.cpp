@@ -14,15 +14,18 @@ using namespace vyl::dictionary_detail;
 
 namespace {
 
-// Takes the key out of the table; one still waiting for its entries only
-// tells its clients, as taking the entry out would.
-void forget_key(t_dictionary *d, t_symbol *key)
+// Takes the entry's key out of the table; one still waiting for its
+// entries forgets it in the dictionary's index and tells its clients, as
+// taking the entry out would.
+void forget_key(t_dictionary *d, const t_dictionary_entry *entry)
 {
     using namespace vyl::hashtab_detail;
-    if (is_deferred(d->d_table))
-        notify_key(d->d_table, _sym_(hashtab_entry_free), key, OBJ_FLAG_OBJ);
-    else
-        hashtab_chuckkey(d->d_table, key);
+    if (is_deferred(d->d_table)) {
+        index_forget(d, entry);
+        notify_key(d->d_table, _sym_(hashtab_entry_free), entry->e_key, OBJ_FLAG_OBJ);
+    } else {
+        hashtab_chuckkey(d->d_table, entry->e_key);
+    }
 }
 
 // Removes the entry of key from the table and the list; with keep the
@@ -30,7 +33,7 @@ void forget_key(t_dictionary *d, t_symbol *key)
 t_kernel_err remove_entry(t_dictionary *d, t_symbol *key, bool keep)
 {
     return with_entry(d, key, [&](t_dictionary_entry *entry) {
-        forget_key(d, key);
+        forget_key(d, entry);
         if (keep) {
             entry->e_value.a_type = ATOMTYPE_LONG;
             entry->e_value.a_w.w_long = 0;

@@ -38,7 +38,6 @@ bool add_items(t_hashtab *x, t_linklist *source, KeyOfItem key_of, SlotBlock *bl
 {
     t_linklist **slots = block->slots();
     t_atom_long added = 0;
-    Guard guard(source, Mode::read);
     for (t_llelem *e = source->l_head; e; e = e->l_next) {
         if (!e->l_thing)
             continue;
@@ -64,16 +63,18 @@ t_linklist **fill(t_hashtab *x, t_linklist *source)
     SlotBlock *block = key_of ? block_new(x->slotcount) : nullptr;
     if (!block)
         return nullptr;
-    if (!add_items(x, source, key_of, block)) {
-        discard(block);
-        return slots_of(x);
-    }
     t_linklist **expected = nullptr;
-    if (__atomic_compare_exchange_n(&x->slots, &expected, block->slots(), false, __ATOMIC_ACQ_REL,
-                                    __ATOMIC_ACQUIRE))
+    bool published = false;
+    {
+        Guard guard(source, Mode::read);
+        published = add_items(x, source, key_of, block) &&
+                    __atomic_compare_exchange_n(&x->slots, &expected, block->slots(), false, __ATOMIC_ACQ_REL,
+                                                __ATOMIC_ACQUIRE);
+    }
+    if (published)
         return block->slots();
     discard(block);
-    return expected;
+    return slots_of(x);
 }
 
 } // namespace
@@ -85,7 +86,7 @@ void set_deferred_key(KeyOfItem key_of)
 
 t_linklist **fill_deferred(t_hashtab *x)
 {
-    auto *source = static_cast<t_linklist *>(x->extra);
+    t_linklist *source = source_of(x);
     return source ? fill(x, source) : nullptr;
 }
 
