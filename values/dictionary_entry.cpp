@@ -32,21 +32,6 @@ bool is_object_of(const t_object *o, t_class *c)
     return x && c && !object_isnogood(x) && object_class(x) == c;
 }
 
-// The first entry along the list for which stop answers true, null when
-// none does; *passed counts the entries before it.
-template <class Stop>
-t_dictionary_entry *scan_live(const t_linklist *list, Stop &&stop, t_atom_long *passed = nullptr)
-{
-    for (t_llelem *e = next_live(list->l_head); e; e = next_live(e->l_next)) {
-        auto *entry = static_cast<t_dictionary_entry *>(e->l_thing);
-        if (stop(entry))
-            return entry;
-        if (passed)
-            ++*passed;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 namespace vyl::dictionary_detail {
@@ -82,7 +67,10 @@ void release_object(t_object *o)
 
 t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key)
 {
-    return scan_live(d->d_entries, [key](const t_dictionary_entry *entry) { return entry->e_key == key; });
+    for (t_llelem *e = next_live(d->d_entries->l_head); e; e = next_live(e->l_next))
+        if (auto *entry = static_cast<t_dictionary_entry *>(e->l_thing); entry->e_key == key)
+            return entry;
+    return nullptr;
 }
 
 t_atom_long entry_count(const t_dictionary *d)
@@ -95,7 +83,7 @@ t_atom_long entry_count(const t_dictionary *d)
     if (!list->l_pending)
         return vyl::linklist_detail::count_of(list);
     t_atom_long live = 0;
-    scan_live(list, [](const t_dictionary_entry *) { return false; }, &live);
+    for_each_entry(d, [&live](t_dictionary_entry *) { ++live; });
     return live;
 }
 

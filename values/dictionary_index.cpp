@@ -11,8 +11,11 @@
  * dictionary.  Once something fills the table, the table answers and the
  * array goes at the next store.
  */
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "vyl/internal/memory.h"
 #include "vyl/internal/dictionary.h"
@@ -69,13 +72,29 @@ void put(EntryIndex *ix, t_dictionary_entry *entry)
     ++ix->used;
 }
 
+// A cleared array of 2^bits pairs, or null.  One of 2 MB or more is asked
+// to live in huge pages: each store and lookup lands on a random slot,
+// and with small pages nearly each would also miss the processor's
+// address translation cache and, while the array is fresh, fault a page.
+IndexPair *array_new(int bits)
+{
+    constexpr size_t kHugePage = size_t{2} << 20;
+    const size_t bytes = sizeof(IndexPair) << bits;
+    if (bytes < kHugePage)
+        return static_cast<IndexPair *>(std::calloc(1, bytes));
+    void *pairs = std::aligned_alloc(kHugePage, bytes);
+    if (pairs) {
+        madvise(pairs, bytes, MADV_HUGEPAGE);
+        std::memset(pairs, 0, bytes);
+    }
+    return static_cast<IndexPair *>(pairs);
+}
+
 // Gives the index an empty array of 2^bits pairs; false when it cannot be
-// allocated (the old array stays).  The arrays come from calloc: a large
-// one is fresh pages, already clear, where sysmem_newptrclear would write
-// over every byte first.
+// allocated (the old array stays).
 bool make_array(EntryIndex *ix, int bits)
 {
-    auto *pairs = static_cast<IndexPair *>(std::calloc(size_t{1} << bits, sizeof(IndexPair)));
+    IndexPair *pairs = array_new(bits);
     if (!pairs)
         return false;
     ix->pairs = pairs;
@@ -148,15 +167,13 @@ bool waits(const t_dictionary *d)
     return d->d_table && vyl::hashtab_detail::is_deferred(d->d_table);
 }
 
-t_dictionary_entry *waiting_entry(const t_dictionary *d, const t_symbol *key)
+t_dictionary_entry *indexed_entry(const t_dictionary *d, const void *index, const t_symbol *key)
 {
-    const EntryIndex *ix = record_of(d);
-    if (!ix || !ix->pairs)
-        return listed_entry(d, key);
-    return ix->pairs[slot_of(ix, key)].entry;
+    const auto *ix = static_cast<const EntryIndex *>(index);
+    return ix->pairs ? ix->pairs[slot_of(ix, key)].entry : listed_entry(d, key);
 }
 
-void index_add(t_dictionary *d, t_dictionary_entry *entry)
+void index_store(t_dictionary *d, t_dictionary_entry *entry)
 {
     EntryIndex *ix = record_of(d);
     if (ix && ix->pairs) {
@@ -166,9 +183,7 @@ void index_add(t_dictionary *d, t_dictionary_entry *entry)
             drop_array(ix); // searched along the list from now on
         return;
     }
-    if (ix || entry_count(d) <= kListedMost)
-        return;
-    if ((ix = index_new(d)))
+    if (!ix && (ix = index_new(d)))
         vyl::hashtab_detail::set_owned_source(d->d_table, ix, d->d_entries);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/systhread.h"
 
@@ -61,15 +62,31 @@ bool waits(const t_dictionary *d);
 // The entry under key found in the entry list; the caller holds the lock.
 t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key);
 
+// The index of the entries of a dictionary whose table waits, null while
+// it has none (dictionary_index.cpp).
+inline void *index_of(const t_dictionary *d)
+{
+    return vyl::hashtab_detail::owned_source(d->d_table);
+}
+
+// The entry under key in the index (along the list when memory ran out
+// for the index).
+t_dictionary_entry *indexed_entry(const t_dictionary *d, const void *index, const t_symbol *key);
+
 // The entry under key of a dictionary whose table waits, from its index or
 // its list; the caller holds the lock.
-t_dictionary_entry *waiting_entry(const t_dictionary *d, const t_symbol *key);
+inline t_dictionary_entry *waiting_entry(const t_dictionary *d, const t_symbol *key)
+{
+    const void *index = index_of(d);
+    return index ? indexed_entry(d, index, key) : listed_entry(d, key);
+}
 
-// Keeping the index (dictionary_index.cpp); each caller holds the
-// dictionary's lock, or is the only thread that can reach it.
-// Counts an entry just appended to the list of a waiting table, making the
-// index when the list grows past kListedMost.
-void index_add(t_dictionary *d, t_dictionary_entry *entry);
+// Keeping the index; each caller holds the dictionary's lock, or is the
+// only thread that can reach it.
+// Counts an entry just appended to the list of a waiting table in the
+// index, making the index first when there is none; its callers call it
+// while one exists or once the list holds more than kListedMost entries.
+void index_store(t_dictionary *d, t_dictionary_entry *entry);
 // Forgets an entry taken out of a waiting table's list.
 void index_forget(t_dictionary *d, const t_dictionary_entry *entry);
 // Lets the index go once the table was filled and answers for itself.

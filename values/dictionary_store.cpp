@@ -92,9 +92,9 @@ int append_waiting(t_dictionary *d, t_dictionary_entry *entry)
             sysmem_freeptr(e);
             return 1;
         }
-        append_nolock(d->d_entries, e);
+        if (append_nolock(d->d_entries, e) > kListedMost || index_of(d))
+            index_store(d, entry);
     }
-    index_add(d, entry);
     vyl::hashtab_detail::notify_key(d->d_table, _sym_(hashtab_entry_new), entry->e_key, OBJ_FLAG_OBJ);
     return 0;
 }
@@ -113,6 +113,31 @@ int find_or_append_waiting(t_dictionary *d, NewEntry &n, t_dictionary_entry **en
     else if (*entry)
         discard_entry(*entry);
     return appended;
+}
+
+// find_or_append of an unshared dictionary, without clients, whose table
+// waits: nothing can fill the table meanwhile, so the entry goes into the
+// list without a lock or a notice.  The caller keeps the dictionary's
+// index (index_of) in *index from one key to the next.
+t_kernel_err find_or_list(t_dictionary *d, t_symbol *key, const t_atom *value, void **index,
+                          t_dictionary_entry **entry, bool *made)
+{
+    if ((*entry = *index ? indexed_entry(d, *index, key) : listed_entry(d, key)))
+        return 0;
+    *entry = dictionary_entry_new(key, value);
+    if (!*entry)
+        return -1;
+    t_llelem *e = vyl::linklist_detail::element_new(*entry);
+    if (!e) {
+        discard_entry(*entry);
+        return -1;
+    }
+    if (vyl::linklist_detail::append_nolock(d->d_entries, e) > kListedMost || *index) {
+        index_store(d, *entry);
+        *index = index_of(d);
+    }
+    *made = true;
+    return 0;
 }
 
 // The key's entry, or a new one at the end of the list and, once the table
@@ -190,13 +215,16 @@ t_atom_long dictionary_fill_unshared(t_dictionary *d, const t_atom *pairs, t_ato
 {
     if (!d || d->d_locking || !d->d_table || d->d_table->ob.o_inlet)
         return 0;
+    const bool listed = waits(d);
+    void *index = listed ? index_of(d) : nullptr;
     t_atom_long stored = 0;
     for (; stored < count; ++stored) {
         t_symbol *key = pairs[2 * stored].a_w.w_sym;
         const t_atom *value = &pairs[2 * stored + 1];
         t_dictionary_entry *entry = nullptr;
         bool made = false;
-        if (!key || find_or_append(d, key, value, 0, &entry, &made, true) != 0)
+        if (!key || (listed ? find_or_list(d, key, value, &index, &entry, &made)
+                            : find_or_append(d, key, value, 0, &entry, &made, true)) != 0)
             break;
         if (!made) {
             dictionary_entry_freevalue(entry);
@@ -204,7 +232,7 @@ t_atom_long dictionary_fill_unshared(t_dictionary *d, const t_atom *pairs, t_ato
             entry->e_flags = 0;
         }
     }
-    if (!waits(d))
+    if (!listed)
         vyl::hashtab_detail::grow_if_crowded(d->d_table);
     return stored;
 }
