@@ -6,6 +6,7 @@
  * compare-exchange publishes the first, and the other lets its go.
  */
 #include <atomic>
+#include <cstdint>
 
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/object.h"
@@ -55,12 +56,21 @@ bool add_items(t_hashtab *x, t_linklist *source, KeyOfItem key_of, SlotBlock *bl
     return true;
 }
 
+// The slot count the table would have reached by storing the items one
+// by one: its owner may have listed many more than its slots meanwhile.
+t_atom_long grown_count(t_atom_long count, t_atom_long items)
+{
+    while (items > kMostPerSlot * count && count < (PTRDIFF_MAX / static_cast<t_atom_long>(sizeof(void *))) / kGrowth)
+        count = count * kGrowth + 1;
+    return count;
+}
+
 // The slots of a deferred table's first fill, or of whichever fill a
 // racing thread published first.
 t_linklist **fill(t_hashtab *x, t_linklist *source)
 {
     KeyOfItem key_of = g_key_of.load(std::memory_order_acquire);
-    SlotBlock *block = key_of ? block_new(x->slotcount) : nullptr;
+    SlotBlock *block = key_of ? block_new(grown_count(x->slotcount, linklist_detail::count_of(source))) : nullptr;
     if (!block)
         return nullptr;
     t_linklist **expected = nullptr;
@@ -71,8 +81,10 @@ t_linklist **fill(t_hashtab *x, t_linklist *source)
                     __atomic_compare_exchange_n(&x->slots, &expected, block->slots(), false, __ATOMIC_ACQ_REL,
                                                 __ATOMIC_ACQUIRE);
     }
-    if (published)
+    if (published) {
+        __atomic_store_n(&x->slotcount, block->count, __ATOMIC_RELAXED);
         return block->slots();
+    }
     discard(block);
     return slots_of(x);
 }

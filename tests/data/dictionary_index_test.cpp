@@ -1,9 +1,10 @@
 // A dictionary past a handful of keys finds them through its own index
 // while its table waits: after any mix of appends, replacements and
 // deletes it answers as a plain model does, before and after something
-// uses its table directly; clients of the waiting table hear what they
-// would hear from a built one; and a thread that fills the table while
-// another appends loses no key.
+// uses its table directly; the table it then fills has the slots that
+// storing the keys one by one would have grown; clients of the waiting
+// table hear what they would hear from a built one; and a thread that
+// fills the table while another appends loses no key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +112,23 @@ TEST_F(DictionaryIndex, AnswersAsAModelBeforeAndAfterTheTableIsUsed)
             churn(d, m, keys + 10, random);
             object_free(d);
         }
+    }
+}
+
+TEST_F(DictionaryIndex, AFilledTableHasTheSlotsStoresWouldHaveGrownItTo)
+{
+    for (int keys : {100, 118, 119, 500, 5000}) {
+        SCOPED_TRACE(keys);
+        t_dictionary *d = dictionary_new();
+        t_hashtab *stored = hashtab_new(DICTIONARY_DEFAULT_SLOTS);
+        for (int k = 0; k < keys; ++k) {
+            dictionary_appendlong(d, key(k), k);
+            hashtab_storelong(stored, key(k), k);
+        }
+        EXPECT_EQ(hashtab_getsize(d->d_table), keys);
+        EXPECT_EQ(d->d_table->slotcount, stored->slotcount);
+        object_free(stored);
+        object_free(d);
     }
 }
 

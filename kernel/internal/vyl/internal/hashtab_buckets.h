@@ -49,6 +49,11 @@ constexpr t_atom_long kNoMessages = OBJ_FLAG_DATA | OBJ_FLAG_MEMORY;
 // spares a walk over every entry beforehand.
 constexpr t_atom_long kChucked = static_cast<t_atom_long>(1) << 62;
 
+// A table grows once its entries pass kMostPerSlot a slot, to kGrowth
+// times its slots (and one more, to stay odd).
+constexpr t_atom_long kMostPerSlot = 2;
+constexpr t_atom_long kGrowth = 4;
+
 // The block in front of a table's slot array.
 struct SlotBlock {
     std::atomic<t_atom_long> entries{0}; // entries stored through this array
