@@ -70,7 +70,9 @@ t_atom_long grown_count(t_atom_long count, t_atom_long items)
 t_linklist **fill(t_hashtab *x, t_linklist *source)
 {
     KeyOfItem key_of = g_key_of.load(std::memory_order_acquire);
-    SlotBlock *block = key_of ? block_new(grown_count(x->slotcount, linklist_detail::count_of(source))) : nullptr;
+    // Another thread's fill may publish its count meanwhile.
+    const t_atom_long slots = __atomic_load_n(&x->slotcount, __ATOMIC_RELAXED);
+    SlotBlock *block = key_of ? block_new(grown_count(slots, linklist_detail::count_of(source))) : nullptr;
     if (!block)
         return nullptr;
     t_linklist **expected = nullptr;
