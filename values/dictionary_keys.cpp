@@ -14,18 +14,19 @@ using namespace vyl::dictionary_detail;
 
 namespace {
 
-// Takes the entry's key out of the table; one still waiting for its
-// entries forgets it in the dictionary's index and tells its clients, as
-// taking the entry out would.
-void forget_key(t_dictionary *d, const t_dictionary_entry *entry)
+// Takes the entry out of a table that still waits for its entries: the
+// index forgets it, clients hear of it as they would from the table, and
+// it leaves the list under the list's lock while the table still waits,
+// which the table's fill takes too.  False when the table was filled
+// first (the entry is still in the list then).
+bool remove_waiting(t_dictionary *d, t_dictionary_entry *entry)
 {
     using namespace vyl::hashtab_detail;
-    if (is_deferred(d->d_table)) {
-        index_forget(d, entry);
-        notify_key(d->d_table, _sym_(hashtab_entry_free), entry->e_key, OBJ_FLAG_OBJ);
-    } else {
-        hashtab_chuckkey(d->d_table, entry->e_key);
-    }
+    if (!is_deferred(d->d_table))
+        return false;
+    index_forget(d, entry);
+    notify_key(d->d_table, _sym_(hashtab_entry_free), entry->e_key, OBJ_FLAG_OBJ);
+    return vyl::linklist_detail::remove_item_if(d->d_entries, entry, false, [d] { return waits(d); }) != 1;
 }
 
 // Removes the entry of key from the table and the list; with keep the
@@ -33,12 +34,14 @@ void forget_key(t_dictionary *d, const t_dictionary_entry *entry)
 t_kernel_err remove_entry(t_dictionary *d, t_symbol *key, bool keep)
 {
     return with_entry(d, key, [&](t_dictionary_entry *entry) {
-        forget_key(d, entry);
         if (keep) {
             entry->e_value.a_type = ATOMTYPE_LONG;
             entry->e_value.a_w.w_long = 0;
         }
-        linklist_deleteobject(d->d_entries, entry);
+        if (!remove_waiting(d, entry)) {
+            hashtab_chuckkey(d->d_table, key);
+            linklist_deleteobject(d->d_entries, entry);
+        }
         return t_kernel_err{0};
     });
 }

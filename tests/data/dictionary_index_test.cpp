@@ -4,7 +4,7 @@
 // uses its table directly; the table it then fills has the slots that
 // storing the keys one by one would have grown; clients of the waiting
 // table hear what they would hear from a built one; and a thread that
-// fills the table while another appends loses no key.
+// fills the table while another appends and deletes loses nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,7 +162,13 @@ TEST_F(DictionaryIndex, ClientsOfAWaitingTableHearWhatABuiltOneTells)
     }
 }
 
-TEST_F(DictionaryIndex, AppendsWhileAnotherThreadFillsTheTableLoseNoKey)
+// Every third key is deleted again just after the next one is appended.
+bool deleted(int k)
+{
+    return k % 3 == 1;
+}
+
+TEST_F(DictionaryIndex, ChangesWhileAnotherThreadFillsTheTableLoseNothing)
 {
     constexpr int kKeys = 3000;
     for (int round = 0; round < 12; ++round) {
@@ -172,25 +178,32 @@ TEST_F(DictionaryIndex, AppendsWhileAnotherThreadFillsTheTableLoseNoKey)
         std::thread writer([&] {
             for (int k = 0; k < kKeys; ++k) {
                 dictionary_appendlong(d, key(k), k);
+                if (k > 0 && deleted(k - 1))
+                    dictionary_deleteentry(d, key(k - 1));
                 appended.store(k + 1, std::memory_order_release);
             }
         });
         // The first direct use of the table comes at a different point of
-        // the appends each round.
+        // the changes each round.
         const int trigger = round * kKeys / 12;
         while (appended.load(std::memory_order_acquire) < trigger)
             std::this_thread::yield();
         t_object *found = nullptr;
         hashtab_lookup(d->d_table, key(0), &found);
         writer.join();
-        EXPECT_EQ(hashtab_getsize(d->d_table), kKeys);
-        EXPECT_EQ(dictionary_getentrycount(d), kKeys);
-        int missing = 0;
+        int kept = 0;
+        for (int k = 0; k < kKeys; ++k)
+            kept += !deleted(k);
+        EXPECT_EQ(hashtab_getsize(d->d_table), kept);
+        EXPECT_EQ(dictionary_getentrycount(d), kept);
+        int wrong = 0;
         for (int k = 0; k < kKeys; ++k) {
             t_atom_long v = -1;
-            missing += hashtab_lookup(d->d_table, key(k), &found) != 0 || dictionary_getlong(d, key(k), &v) != 0;
+            const t_kernel_err expected = deleted(k) ? -1 : 0;
+            wrong += (hashtab_lookup(d->d_table, key(k), &found) != 0 ? -1 : 0) != expected ||
+                     dictionary_getlong(d, key(k), &v) != expected;
         }
-        EXPECT_EQ(missing, 0);
+        EXPECT_EQ(wrong, 0);
         object_free(d);
     }
 }
