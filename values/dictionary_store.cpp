@@ -179,9 +179,15 @@ namespace vyl::dictionary_detail {
 
 void notify_replaced(t_dictionary *d, t_symbol *key)
 {
+    using namespace vyl::hashtab_detail;
+    // Without clients there is nobody to tell, and asking a waiting table
+    // for the key's flags would fill it: its entries' flags are the
+    // dictionary's own.
     t_hashtab *table = d->d_table;
-    if (table)
-        vyl::hashtab_detail::notify_key(table, _sym_(hashtab_entry_new), key, hashtab_getkeyflags(table, key));
+    if (!table || !table->ob.o_inlet)
+        return;
+    const t_atom_long flags = is_deferred(table) ? t_atom_long{OBJ_FLAG_OBJ} : hashtab_getkeyflags(table, key);
+    notify_key(table, _sym_(hashtab_entry_new), key, flags);
 }
 
 } // namespace vyl::dictionary_detail

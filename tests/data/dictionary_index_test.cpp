@@ -102,6 +102,8 @@ TEST_F(DictionaryIndex, AnswersAsAModelBeforeAndAfterTheTableIsUsed)
             t_dictionary *d = locking ? dictionary_new() : dictionary_new_readonly(59);
             Model m;
             churn(d, m, keys, random);
+            // Nothing the dictionary did for itself needed the table.
+            EXPECT_EQ(d->d_table->slots, nullptr);
             // The table, used directly, sees every entry the index held.
             EXPECT_EQ(hashtab_getsize(d->d_table), static_cast<t_atom_long>(m.values.size()));
             for (const auto &kv : m.values) {
