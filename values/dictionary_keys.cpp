@@ -15,18 +15,20 @@ using namespace vyl::dictionary_detail;
 namespace {
 
 // Takes the entry out of a table that still waits for its entries: the
-// index forgets it, clients hear of it as they would from the table, and
-// it leaves the list under the list's lock while the table still waits,
-// which the table's fill takes too.  False when the table was filled
-// first (the entry is still in the list then).
+// index forgets it, it leaves the list under the list's lock while the
+// table still waits (the table's fill takes that lock too), and clients
+// hear of it as they would from the table, before the entry is freed.
+// False when the table was filled first: the entry is still in the list
+// then, and the table's own removal tells the clients, once.
 bool remove_waiting(t_dictionary *d, t_dictionary_entry *entry)
 {
     using namespace vyl::hashtab_detail;
     if (!is_deferred(d->d_table))
         return false;
     index_forget(d, entry);
-    notify_key(d->d_table, _sym_(hashtab_entry_free), entry->e_key, OBJ_FLAG_OBJ);
-    return vyl::linklist_detail::remove_item_if(d->d_entries, entry, false, [d] { return waits(d); }) != 1;
+    return vyl::linklist_detail::remove_item_if(d->d_entries, entry, false, [d] { return waits(d); }, [&] {
+        notify_key(d->d_table, _sym_(hashtab_entry_free), entry->e_key, OBJ_FLAG_OBJ);
+    }) != 1;
 }
 
 // Removes the entry of key from the table and the list; with keep the

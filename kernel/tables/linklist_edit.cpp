@@ -173,7 +173,7 @@ t_atom_long remove_at(t_linklist *x, t_atom_long index, bool keep_item)
 // thread cannot slip a different item under the index in between.
 t_kernel_err remove_item(t_linklist *x, void *item, bool keep_item)
 {
-    return remove_item_if(x, item, keep_item, [] { return true; });
+    return remove_item_if(x, item, keep_item, [] { return true; }, [] {});
 }
 
 } // namespace

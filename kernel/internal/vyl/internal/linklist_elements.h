@@ -188,11 +188,11 @@ inline void release_item(const Release &r)
 
 // Removes the element holding item when still() answers true under the
 // list's write lock (it tells whether the removal is still wanted, for a
-// caller that races with others reading the list), releasing the item
-// after the lock unless keep_item; -1 when no element holds it, 1 when
-// still() said no.
-template <class Still>
-t_kernel_err remove_item_if(t_linklist *x, void *item, bool keep_item, Still &&still);
+// caller that races with others reading the list), then calls removed()
+// after the lock and before the item is released (unless keep_item); -1
+// when no element holds it, 1 when still() said no.
+template <class Still, class Removed>
+t_kernel_err remove_item_if(t_linklist *x, void *item, bool keep_item, Still &&still, Removed &&removed);
 
 // What one running walk holds, written by the walk under the list's lock
 // and read by removals under the write lock.
@@ -239,8 +239,8 @@ bool remove_element(t_linklist *x, t_llelem *e, bool keep_item, Release &out, co
 // runs.  Takes the write lock.
 void sweep(t_linklist *x);
 
-template <class Still>
-t_kernel_err remove_item_if(t_linklist *x, void *item, bool keep_item, Still &&still)
+template <class Still, class Removed>
+t_kernel_err remove_item_if(t_linklist *x, void *item, bool keep_item, Still &&still, Removed &&removed)
 {
     if (!x || !item)
         return -1;
@@ -254,6 +254,7 @@ t_kernel_err remove_item_if(t_linklist *x, void *item, bool keep_item, Still &&s
             return -1;
         remove_element(x, e, keep_item, released);
     }
+    removed();
     release_item(released);
     return 0;
 }
