@@ -161,6 +161,7 @@ bool make_contents(t_dictionary *d, long slots)
 
 void release_contents(t_dictionary *d)
 {
+    index_release(d);
     t_hashtab *table = d->d_table;
     t_linklist *entries = d->d_entries;
     d->d_table = nullptr;

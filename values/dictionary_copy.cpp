@@ -37,7 +37,9 @@ const char *rule_name(Rule rule)
 
 t_atom_long slot_count(const t_dictionary *d)
 {
-    return d->d_table ? d->d_table->slotcount : t_atom_long{DICTIONARY_DEFAULT_SLOTS};
+    // A fill or growth on another thread may change the count meanwhile.
+    return d->d_table ? __atomic_load_n(&d->d_table->slotcount, __ATOMIC_RELAXED)
+                      : t_atom_long{DICTIONARY_DEFAULT_SLOTS};
 }
 
 // A nested source being copied into its fresh copy.

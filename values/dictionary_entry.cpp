@@ -65,11 +65,6 @@ void release_object(t_object *o)
     t_pending_releases = nullptr;
 }
 
-bool finds_in_list(const t_dictionary *d)
-{
-    return d->d_table && vyl::hashtab_detail::is_deferred(d->d_table) && entry_count(d) <= kListedMost;
-}
-
 t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key)
 {
     for (t_llelem *e = next_live(d->d_entries->l_head); e; e = next_live(e->l_next))
@@ -88,8 +83,7 @@ t_atom_long entry_count(const t_dictionary *d)
     if (!list->l_pending)
         return vyl::linklist_detail::count_of(list);
     t_atom_long live = 0;
-    for (t_llelem *e = next_live(list->l_head); e; e = next_live(e->l_next))
-        ++live;
+    for_each_entry(d, [&live](t_dictionary_entry *) { ++live; });
     return live;
 }
 
@@ -97,8 +91,8 @@ t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key)
 {
     if (!d || !key)
         return nullptr;
-    if (finds_in_list(d))
-        return listed_entry(d, key);
+    if (waits(d))
+        return waiting_entry(d, key);
     t_object *found = nullptr;
     if (hashtab_lookup(d->d_table, key, &found) != 0)
         return nullptr;

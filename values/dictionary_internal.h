@@ -11,6 +11,7 @@
 #include <string>
 
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/systhread.h"
 
@@ -50,17 +51,48 @@ bool is_string(const t_object *o);
 // The entry under key; the caller holds the dictionary's lock.
 t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key);
 
-// Up to this many entries, a lookup compares keys along the entry list
-// rather than build the table.
+// Up to this many entries, a dictionary whose table waits compares keys
+// along the entry list; past it, it keeps an index of them.
 constexpr t_atom_long kListedMost = 16;
 
-// Whether the dictionary's entries are found in its entry list: its table
-// still waits for them (see make_contents), and there are few enough that
-// comparing their keys costs less than building the table.
-bool finds_in_list(const t_dictionary *d);
+// Whether the dictionary's table still waits for its entries (see
+// make_contents): the dictionary finds them itself.
+bool waits(const t_dictionary *d);
 
 // The entry under key found in the entry list; the caller holds the lock.
 t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key);
+
+// The index of the entries of a dictionary whose table waits, null while
+// it has none (dictionary_index.cpp).
+inline void *index_of(const t_dictionary *d)
+{
+    return vyl::hashtab_detail::owned_source(d->d_table);
+}
+
+// The entry under key in the index (along the list when memory ran out
+// for the index).
+t_dictionary_entry *indexed_entry(const t_dictionary *d, const void *index, const t_symbol *key);
+
+// The entry under key of a dictionary whose table waits, from its index or
+// its list; the caller holds the lock.
+inline t_dictionary_entry *waiting_entry(const t_dictionary *d, const t_symbol *key)
+{
+    const void *index = index_of(d);
+    return index ? indexed_entry(d, index, key) : listed_entry(d, key);
+}
+
+// Keeping the index; each caller holds the dictionary's lock, or is the
+// only thread that can reach it.
+// Counts an entry just appended to the list of a waiting table in the
+// index, making the index first when there is none; its callers call it
+// while one exists or once the list holds more than kListedMost entries.
+void index_store(t_dictionary *d, t_dictionary_entry *entry);
+// Forgets an entry taken out of a waiting table's list.
+void index_forget(t_dictionary *d, const t_dictionary_entry *entry);
+// Lets the index go once the table was filled and answers for itself.
+void index_settle(t_dictionary *d);
+// Frees the index before the table goes, leaving the table its bare list.
+void index_release(t_dictionary *d);
 
 // The number of entries, from the list, which holds them all.
 t_atom_long entry_count(const t_dictionary *d);

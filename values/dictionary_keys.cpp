@@ -14,15 +14,21 @@ using namespace vyl::dictionary_detail;
 
 namespace {
 
-// Takes the key out of the table; one still waiting for its entries only
-// tells its clients, as taking the entry out would.
-void forget_key(t_dictionary *d, t_symbol *key)
+// Takes the entry out of a table that still waits for its entries: the
+// index forgets it, it leaves the list under the list's lock while the
+// table still waits (the table's fill takes that lock too), and clients
+// hear of it as they would from the table, before the entry is freed.
+// False when the table was filled first: the entry is still in the list
+// then, and the table's own removal tells the clients, once.
+bool remove_waiting(t_dictionary *d, t_dictionary_entry *entry)
 {
     using namespace vyl::hashtab_detail;
-    if (is_deferred(d->d_table))
-        notify_key(d->d_table, _sym_(hashtab_entry_free), key, OBJ_FLAG_OBJ);
-    else
-        hashtab_chuckkey(d->d_table, key);
+    if (!is_deferred(d->d_table))
+        return false;
+    index_forget(d, entry);
+    return vyl::linklist_detail::remove_item_if(d->d_entries, entry, false, [d] { return waits(d); }, [&] {
+        notify_key(d->d_table, _sym_(hashtab_entry_free), entry->e_key, OBJ_FLAG_OBJ);
+    }) != 1;
 }
 
 // Removes the entry of key from the table and the list; with keep the
@@ -30,12 +36,14 @@ void forget_key(t_dictionary *d, t_symbol *key)
 t_kernel_err remove_entry(t_dictionary *d, t_symbol *key, bool keep)
 {
     return with_entry(d, key, [&](t_dictionary_entry *entry) {
-        forget_key(d, key);
         if (keep) {
             entry->e_value.a_type = ATOMTYPE_LONG;
             entry->e_value.a_w.w_long = 0;
         }
-        linklist_deleteobject(d->d_entries, entry);
+        if (!remove_waiting(d, entry)) {
+            hashtab_chuckkey(d->d_table, key);
+            linklist_deleteobject(d->d_entries, entry);
+        }
         return t_kernel_err{0};
     });
 }

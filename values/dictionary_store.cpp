@@ -75,52 +75,95 @@ t_object *make_entry(void *arg)
     return reinterpret_cast<t_object *>(entry);
 }
 
-// Appends a new entry to the list of a dictionary no other thread can
-// reach yet; -1 when its element cannot be made.
-t_atom_long append_unshared(t_linklist *entries, t_object *entry)
+// Appends a new entry to the list of a dictionary whose table waits, and
+// to its index, under the list's lock, which the table's fill takes too;
+// 1 when the table was filled meanwhile (nothing appended), -1 when the
+// element cannot be made.
+int append_waiting(t_dictionary *d, t_dictionary_entry *entry)
 {
     using namespace vyl::linklist_detail;
     t_llelem *e = element_new(entry);
-    return e ? append_nolock(entries, e) : -1;
+    if (!e)
+        return -1;
+    {
+        Guard guard(d->d_entries, Mode::write);
+        if (!waits(d)) {
+            guard.release();
+            sysmem_freeptr(e);
+            return 1;
+        }
+        if (append_nolock(d->d_entries, e) > kListedMost || index_of(d))
+            index_store(d, entry);
+    }
+    vyl::hashtab_detail::notify_key(d->d_table, _sym_(hashtab_entry_new), entry->e_key, OBJ_FLAG_OBJ);
+    return 0;
 }
 
-// The key's entry, or a new one in the table and at the end of the list
-// (*made); the caller holds the lock, or is the only thread that can reach
-// the dictionary (unshared).  One search of the table does both.
+// find_or_append of a dictionary whose table waits: its own index or list
+// answers, and a new entry goes only into the list; 1 when the table was
+// filled meanwhile and must be asked instead.
+int find_or_append_waiting(t_dictionary *d, NewEntry &n, t_dictionary_entry **entry, bool *made)
+{
+    if ((*entry = waiting_entry(d, n.key)))
+        return 0;
+    *entry = reinterpret_cast<t_dictionary_entry *>(make_entry(&n));
+    const int appended = *entry ? append_waiting(d, *entry) : -1;
+    if (appended == 0)
+        *made = true;
+    else if (*entry)
+        discard_entry(*entry);
+    return appended;
+}
+
+// find_or_append of an unshared dictionary, without clients, whose table
+// waits: nothing can fill the table meanwhile, so the entry goes into the
+// list without a lock or a notice.  The caller keeps the dictionary's
+// index (index_of) in *index from one key to the next.
+t_kernel_err find_or_list(t_dictionary *d, t_symbol *key, const t_atom *value, void **index,
+                          t_dictionary_entry **entry, bool *made)
+{
+    if ((*entry = *index ? indexed_entry(d, *index, key) : listed_entry(d, key)))
+        return 0;
+    *entry = dictionary_entry_new(key, value);
+    if (!*entry)
+        return -1;
+    t_llelem *e = vyl::linklist_detail::element_new(*entry);
+    if (!e) {
+        discard_entry(*entry);
+        return -1;
+    }
+    if (vyl::linklist_detail::append_nolock(d->d_entries, e) > kListedMost || *index) {
+        index_store(d, *entry);
+        *index = index_of(d);
+    }
+    *made = true;
+    return 0;
+}
+
+// The key's entry, or a new one at the end of the list and, once the table
+// is filled, in the table (*made); the caller holds the lock, or is the
+// only thread that can reach the dictionary (unshared).  One search does
+// both.
 t_kernel_err find_or_append(t_dictionary *d, t_symbol *key, const t_atom *value, t_atom_long flags,
                             t_dictionary_entry **entry, bool *made, bool unshared = false)
 {
     using namespace vyl::hashtab_detail;
     NewEntry n{key, value, flags};
+    if (waits(d))
+        if (const int waited = find_or_append_waiting(d, n, entry, made); waited <= 0)
+            return waited;
+    index_settle(d);
     t_object *found = nullptr;
     const t_kernel_err err = unshared ? find_or_store_unshared(d->d_table, key, OBJ_FLAG_OBJ, make_entry, &n, &found, made)
                                       : find_or_store(d->d_table, key, OBJ_FLAG_OBJ, make_entry, &n, &found, made);
     if (err != 0)
         return -1;
     *entry = reinterpret_cast<t_dictionary_entry *>(found);
-    if (*made && (unshared ? append_unshared(d->d_entries, found) : linklist_append(d->d_entries, found)) < 0) {
+    if (*made && linklist_append(d->d_entries, found) < 0) {
         hashtab_chuckkey(d->d_table, key);
         discard_entry(*entry);
         return -1;
     }
-    return 0;
-}
-
-// find_or_append of an unshared dictionary whose entries are found in its
-// list: the table goes on waiting.
-t_kernel_err find_or_list(t_dictionary *d, t_symbol *key, const t_atom *value, t_dictionary_entry **entry,
-                          bool *made)
-{
-    if ((*entry = listed_entry(d, key)))
-        return 0;
-    *entry = dictionary_entry_new(key, value);
-    if (!*entry)
-        return -1;
-    if (append_unshared(d->d_entries, reinterpret_cast<t_object *>(*entry)) < 0) {
-        discard_entry(*entry);
-        return -1;
-    }
-    *made = true;
     return 0;
 }
 
@@ -136,9 +179,15 @@ namespace vyl::dictionary_detail {
 
 void notify_replaced(t_dictionary *d, t_symbol *key)
 {
+    using namespace vyl::hashtab_detail;
+    // Without clients there is nobody to tell, and asking a waiting table
+    // for the key's flags would fill it: its entries' flags are the
+    // dictionary's own.
     t_hashtab *table = d->d_table;
-    if (table)
-        vyl::hashtab_detail::notify_key(table, _sym_(hashtab_entry_new), key, hashtab_getkeyflags(table, key));
+    if (!table || !table->ob.o_inlet)
+        return;
+    const t_atom_long flags = is_deferred(table) ? t_atom_long{OBJ_FLAG_OBJ} : hashtab_getkeyflags(table, key);
+    notify_key(table, _sym_(hashtab_entry_new), key, flags);
 }
 
 } // namespace vyl::dictionary_detail
@@ -172,16 +221,15 @@ t_atom_long dictionary_fill_unshared(t_dictionary *d, const t_atom *pairs, t_ato
 {
     if (!d || d->d_locking || !d->d_table || d->d_table->ob.o_inlet)
         return 0;
-    // A table that waits for its entries keeps waiting while its keys
-    // are found in the list.
-    const bool listed = count <= kListedMost && finds_in_list(d);
+    const bool listed = waits(d);
+    void *index = listed ? index_of(d) : nullptr;
     t_atom_long stored = 0;
     for (; stored < count; ++stored) {
         t_symbol *key = pairs[2 * stored].a_w.w_sym;
         const t_atom *value = &pairs[2 * stored + 1];
         t_dictionary_entry *entry = nullptr;
         bool made = false;
-        if (!key || (listed ? find_or_list(d, key, value, &entry, &made)
+        if (!key || (listed ? find_or_list(d, key, value, &index, &entry, &made)
                             : find_or_append(d, key, value, 0, &entry, &made, true)) != 0)
             break;
         if (!made) {

@@ -6,6 +6,7 @@
  * compare-exchange publishes the first, and the other lets its go.
  */
 #include <atomic>
+#include <cstdint>
 
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/object.h"
@@ -38,7 +39,6 @@ bool add_items(t_hashtab *x, t_linklist *source, KeyOfItem key_of, SlotBlock *bl
 {
     t_linklist **slots = block->slots();
     t_atom_long added = 0;
-    Guard guard(source, Mode::read);
     for (t_llelem *e = source->l_head; e; e = e->l_next) {
         if (!e->l_thing)
             continue;
@@ -56,24 +56,39 @@ bool add_items(t_hashtab *x, t_linklist *source, KeyOfItem key_of, SlotBlock *bl
     return true;
 }
 
+// The slot count the table would have reached by storing the items one
+// by one: its owner may have listed many more than its slots meanwhile.
+t_atom_long grown_count(t_atom_long count, t_atom_long items)
+{
+    while (items > kMostPerSlot * count && count < (PTRDIFF_MAX / static_cast<t_atom_long>(sizeof(void *))) / kGrowth)
+        count = count * kGrowth + 1;
+    return count;
+}
+
 // The slots of a deferred table's first fill, or of whichever fill a
 // racing thread published first.
 t_linklist **fill(t_hashtab *x, t_linklist *source)
 {
     KeyOfItem key_of = g_key_of.load(std::memory_order_acquire);
-    SlotBlock *block = key_of ? block_new(x->slotcount) : nullptr;
+    // Another thread's fill may publish its count meanwhile.
+    const t_atom_long slots = __atomic_load_n(&x->slotcount, __ATOMIC_RELAXED);
+    SlotBlock *block = key_of ? block_new(grown_count(slots, linklist_detail::count_of(source))) : nullptr;
     if (!block)
         return nullptr;
-    if (!add_items(x, source, key_of, block)) {
-        discard(block);
-        return slots_of(x);
-    }
     t_linklist **expected = nullptr;
-    if (__atomic_compare_exchange_n(&x->slots, &expected, block->slots(), false, __ATOMIC_ACQ_REL,
-                                    __ATOMIC_ACQUIRE))
+    bool published = false;
+    {
+        Guard guard(source, Mode::read);
+        published = add_items(x, source, key_of, block) &&
+                    __atomic_compare_exchange_n(&x->slots, &expected, block->slots(), false, __ATOMIC_ACQ_REL,
+                                                __ATOMIC_ACQUIRE);
+    }
+    if (published) {
+        __atomic_store_n(&x->slotcount, block->count, __ATOMIC_RELAXED);
         return block->slots();
+    }
     discard(block);
-    return expected;
+    return slots_of(x);
 }
 
 } // namespace
@@ -85,7 +100,7 @@ void set_deferred_key(KeyOfItem key_of)
 
 t_linklist **fill_deferred(t_hashtab *x)
 {
-    auto *source = static_cast<t_linklist *>(x->extra);
+    t_linklist *source = source_of(x);
     return source ? fill(x, source) : nullptr;
 }
 

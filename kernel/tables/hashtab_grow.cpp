@@ -21,8 +21,6 @@ namespace vyl::hashtab_detail {
 namespace {
 
 // A table grows when it holds more than this many entries per slot.
-constexpr t_atom_long kMostPerSlot = 2;
-constexpr t_atom_long kGrowth = 4;
 
 // Threads inside tables, counted per stripe of table addresses: a replaced
 // array is freed at once when its stripe shows nobody inside.

@@ -173,18 +173,7 @@ t_atom_long remove_at(t_linklist *x, t_atom_long index, bool keep_item)
 // thread cannot slip a different item under the index in between.
 t_kernel_err remove_item(t_linklist *x, void *item, bool keep_item)
 {
-    if (!x || !item)
-        return -1;
-    Release released;
-    {
-        Guard guard(x, Mode::write);
-        t_llelem *e = element_holding_from_head(x, item);
-        if (!e)
-            return -1;
-        remove_element(x, e, keep_item, released);
-    }
-    release_item(released);
-    return 0;
+    return remove_item_if(x, item, keep_item, [] { return true; }, [] {});
 }
 
 } // namespace

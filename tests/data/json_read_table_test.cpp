@@ -104,21 +104,14 @@ std::string table_answers(t_dictionary *d, int keys)
 // delete first or a store first.
 std::string heard_changes(t_dictionary *d, int keys, bool delete_first)
 {
-    notice::Listener *l = notice::listener_new("readtable_listener");
-    object_attach_byptr_register(l, d->d_table, gensym("nobox"));
-    if (delete_first)
-        dictionary_deleteentry(d, key(0));
-    dictionary_appendlong(d, gensym("added"), 1);
-    dictionary_appendlong(d, key(keys - 1), 2);
-    if (!delete_first)
-        dictionary_deleteentry(d, key(0));
-    std::string out;
-    for (const notice::Heard &h : *l->heard)
-        if (h.word.rfind("hashtab_", 0) == 0)
-            out += h.word + " " + static_cast<t_symbol *>(h.data)->s_name + ", ";
-    object_detach_byptr(l, d->d_table);
-    object_free(l);
-    return out;
+    return notice::table_notices(notice::listener_new("readtable_listener"), d->d_table, [&] {
+        if (delete_first)
+            dictionary_deleteentry(d, key(0));
+        dictionary_appendlong(d, gensym("added"), 1);
+        dictionary_appendlong(d, key(keys - 1), 2);
+        if (!delete_first)
+            dictionary_deleteentry(d, key(0));
+    });
 }
 
 struct WalkDeleting {

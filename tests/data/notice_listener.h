@@ -74,6 +74,23 @@ inline std::vector<Heard> heard(Listener *x)
     return *x->heard;
 }
 
+// What a client of a hash table heard while changes ran between attaching
+// and detaching: "word key, " for each table notice, in order.  Detaches
+// and frees the listener.
+template <class Changes>
+std::string table_notices(Listener *x, t_hashtab *table, Changes &&changes)
+{
+    object_attach_byptr_register(x, table, gensym("nobox"));
+    changes();
+    std::string out;
+    for (const Heard &h : heard(x))
+        if (h.word.rfind("hashtab_", 0) == 0)
+            out += h.word + " " + static_cast<t_symbol *>(h.data)->s_name + ", ";
+    object_detach_byptr(x, table);
+    object_free(x);
+    return out;
+}
+
 inline void forget(Listener *x)
 {
     std::lock_guard<std::mutex> hold(*x->lock);

@@ -395,6 +395,9 @@ TEST(DictionaryLife, ReadonlyConstructionMatchesTheSwitch)
     for (const char *key : {"a", "b", "c", "d", "e", "f", "g", "h", "a"})
         dictionary_appendlong(d.get(), s(key), 1);
     EXPECT_EQ(dictionary_getentrycount(d.get()), 8);
+    // The table makes its buckets at its first direct use.
+    EXPECT_EQ(hashtab_getsize(d->d_table), 8);
+    ASSERT_NE(d->d_table->slots, nullptr);
     for (t_atom_long slot = 0; slot < d->d_table->slotcount; ++slot)
         if (t_linklist *bucket = d->d_table->slots[slot]) {
             EXPECT_NE(bucket->l_readonly, 0) << "buckets follow the table's mode";

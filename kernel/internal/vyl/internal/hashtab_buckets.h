@@ -49,6 +49,11 @@ constexpr t_atom_long kNoMessages = OBJ_FLAG_DATA | OBJ_FLAG_MEMORY;
 // spares a walk over every entry beforehand.
 constexpr t_atom_long kChucked = static_cast<t_atom_long>(1) << 62;
 
+// A table grows once its entries pass kMostPerSlot a slot, to kGrowth
+// times its slots (and one more, to stay odd).
+constexpr t_atom_long kMostPerSlot = 2;
+constexpr t_atom_long kGrowth = 4;
+
 // The block in front of a table's slot array.
 struct SlotBlock {
     std::atomic<t_atom_long> entries{0}; // entries stored through this array
@@ -97,7 +102,35 @@ void set_deferred_key(KeyOfItem key_of);
 t_hashtab *table_new_deferred(t_atom_long slotcount, t_linklist *source);
 inline bool is_deferred(const t_hashtab *x)
 {
-    return !__atomic_load_n(&x->slots, __ATOMIC_ACQUIRE) && x->extra;
+    return !__atomic_load_n(&x->slots, __ATOMIC_ACQUIRE) && __atomic_load_n(&x->extra, __ATOMIC_ACQUIRE);
+}
+
+// The owner of a waiting table may hang a record of its own on `extra` in
+// place of the list, marked by the low bit; the record's first field is the
+// list.  The fill holds the list's lock from its walk to the publication
+// of the slots, so an item appended under that lock while the table still
+// waits is always in the fill.
+constexpr uintptr_t kOwnedSource = 1;
+
+inline void *owned_source(const t_hashtab *x)
+{
+    const auto word = reinterpret_cast<uintptr_t>(__atomic_load_n(&x->extra, __ATOMIC_ACQUIRE));
+    return word & kOwnedSource ? reinterpret_cast<void *>(word & ~kOwnedSource) : nullptr;
+}
+
+inline t_linklist *source_of(const t_hashtab *x)
+{
+    if (void *record = owned_source(x))
+        return *static_cast<t_linklist *const *>(record);
+    return static_cast<t_linklist *>(__atomic_load_n(&x->extra, __ATOMIC_ACQUIRE));
+}
+
+// Hangs the owner's record (its first field the source list) on the table,
+// or, with null, the bare list again.
+inline void set_owned_source(t_hashtab *x, void *record, t_linklist *source)
+{
+    void *word = record ? reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(record) | kOwnedSource) : source;
+    __atomic_store_n(&x->extra, word, __ATOMIC_RELEASE);
 }
 // The slots of a deferred table after its fill; null when it has no source
 // (freed) or memory ran out.

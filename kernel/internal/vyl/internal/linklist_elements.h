@@ -186,6 +186,14 @@ inline void release_item(const Release &r)
         freeobject(r.item);
 }
 
+// Removes the element holding item when still() answers true under the
+// list's write lock (it tells whether the removal is still wanted, for a
+// caller that races with others reading the list), then calls removed()
+// after the lock and before the item is released (unless keep_item); -1
+// when no element holds it, 1 when still() said no.
+template <class Still, class Removed>
+t_kernel_err remove_item_if(t_linklist *x, void *item, bool keep_item, Still &&still, Removed &&removed);
+
 // What one running walk holds, written by the walk under the list's lock
 // and read by removals under the write lock.
 struct WalkRecord {
@@ -230,6 +238,26 @@ bool remove_element(t_linklist *x, t_llelem *e, bool keep_item, Release &out, co
 // Frees the marked elements and lets go of what was deferred, once no walk
 // runs.  Takes the write lock.
 void sweep(t_linklist *x);
+
+template <class Still, class Removed>
+t_kernel_err remove_item_if(t_linklist *x, void *item, bool keep_item, Still &&still, Removed &&removed)
+{
+    if (!x || !item)
+        return -1;
+    Release released;
+    {
+        Guard guard(x, Mode::write);
+        if (!still())
+            return 1;
+        t_llelem *e = element_holding_from_head(x, item);
+        if (!e)
+            return -1;
+        remove_element(x, e, keep_item, released);
+    }
+    removed();
+    release_item(released);
+    return 0;
+}
 
 // The walk behind funall, funall_break, methodall and prune: calls
 // visit(e, item, record) for every element with an item, with the lock
