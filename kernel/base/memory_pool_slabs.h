@@ -31,7 +31,7 @@ struct alignas(64) Slab {
     // Read by every thread that gives a block back.
     std::atomic<ThreadCache *> owner;
     std::atomic<uint8_t> class_plus_one; // 0 while the slab serves no class
-    char *base;                          // fixed when the arena is made
+    char *base;                          // fixed when the slab is first cut
 
     // The owner's side.
     uint32_t used;   // blocks out of the owner's bits (handed out or given back elsewhere)
