@@ -34,6 +34,7 @@ constexpr size_t kMostArenas = kArenaNumbers / 1024;
 
 struct Arena {
     Slab slabs[kSlabsPerArena];
+    SlabShared shared[kSlabsPerArena];
 };
 
 
@@ -237,7 +238,9 @@ Slab *fresh_slab(Slabs &all, Pages &pages)
     else
         pages = all.run == kMostRun ? pages_from_elsewhere(all, kPopulateAhead) : pages_ahead(all);
     Slab *slab = slab_at(all.next);
+    const size_t index = static_cast<size_t>(all.next - (all.end - kArenaBytes)) / kSlabBytes;
     slab->base = all.next;
+    slab->shared = &reinterpret_cast<Arena *>(slab - index)->shared[index];
     all.next += kSlabBytes;
     return slab;
 }
