@@ -1242,8 +1242,14 @@ t_kernel_err parse(t_jsonreader *reader, const char *text, t_atom_long length, t
     reader->r_tokenlength = 0;
     reader->r_tokencapacity = kTokenStart;
 
+    /* A tree takes at least about eight bytes of blocks per byte of an
+       indented text (patchers take nearer ten), so this much is sure to be
+       used. */
+    constexpr t_ptr_size kTreeBytesPerTextByte = 8;
+    sysmem_expect(static_cast<t_ptr_size>(reader->r_length) * kTreeBytesPerTextByte);
     Parser parser(reader, work, fast);
     const t_kernel_err err = parser.run(result);
+    sysmem_expect_done();
     reader->r_error = err;
     release_work(reader, work, err != 0);
     return err;

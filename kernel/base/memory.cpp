@@ -178,6 +178,16 @@ char *sysmem_newptrclear(t_ptr_size size)
     return p;
 }
 
+void sysmem_expect(t_ptr_size bytes)
+{
+    pool::expect_blocks(bytes);
+}
+
+void sysmem_expect_done(void)
+{
+    pool::expected_done();
+}
+
 t_ptr_size sysmem_ptrsize(void *ptr)
 {
     return ptr ? header_of(ptr)->size : 0;

@@ -85,7 +85,7 @@ void unlist(LocalClass &local, Slab *slab)
 // stays with its owner, to be looked at again.
 bool may_release(const Slab &slab)
 {
-    return slab.used == 0 && slab.releasing.load() == 0 && !slab.announced.load();
+    return slab.used == 0 && slab.shared->releasing.load() == 0 && !slab.shared->announced.load();
 }
 
 } // namespace
@@ -114,9 +114,9 @@ void take_over(ThreadCache &cache, Slab *slab)
 {
     size_t lowest = kBitWords;
     for (size_t w = 0; w < kBitWords; ++w) {
-        if (!slab->shared_bits[w].load(std::memory_order_relaxed))
+        if (!slab->shared->bits[w].load(std::memory_order_relaxed))
             continue;
-        const uint64_t bits = slab->shared_bits[w].exchange(0);
+        const uint64_t bits = slab->shared->bits[w].exchange(0);
         slab->free_bits[w] |= bits;
         slab->used -= static_cast<uint32_t>(__builtin_popcountll(bits));
         if (w < lowest)
@@ -131,8 +131,8 @@ void take_over_announced(ThreadCache &cache)
     if (!cache.announced.load(std::memory_order_relaxed))
         return;
     for (Slab *slab = cache.announced.exchange(nullptr); slab;) {
-        Slab *next = slab->announced_next.load(std::memory_order_relaxed);
-        slab->announced.store(false);
+        Slab *next = slab->shared->announced_next.load(std::memory_order_relaxed);
+        slab->shared->announced.store(false);
         take_over(cache, slab);
         slab = next;
     }
@@ -142,7 +142,7 @@ void announce(ThreadCache *owner, Slab *slab)
 {
     Slab *head = owner->announced.load(std::memory_order_relaxed);
     do
-        slab->announced_next.store(head, std::memory_order_relaxed);
+        slab->shared->announced_next.store(head, std::memory_order_relaxed);
     while (!owner->announced.compare_exchange_weak(head, slab, std::memory_order_release, std::memory_order_relaxed));
 }
 
@@ -154,11 +154,11 @@ __attribute__((noinline)) void give_back_elsewhere(Slab *slab, uint32_t index)
     ThreadCache *owner = slab->owner.load(std::memory_order_acquire);
     if (!owner)
         return; // a slab no thread has: nothing of it is in use
-    slab->releasing.fetch_add(1);
-    slab->shared_bits[index / 64].fetch_or(uint64_t(1) << (index % 64));
-    if (!slab->announced.exchange(true))
+    slab->shared->releasing.fetch_add(1);
+    slab->shared->bits[index / 64].fetch_or(uint64_t(1) << (index % 64));
+    if (!slab->shared->announced.exchange(true))
         announce(owner, slab);
-    slab->releasing.fetch_sub(1);
+    slab->shared->releasing.fetch_sub(1);
 }
 
 namespace {

@@ -64,6 +64,14 @@ size_t class_at(const void *block);
 // begins a slab, and returns slabs idle for ten sweeps.
 size_t return_idle_slabs(uint32_t idle_sweeps);
 
+// A burst of about bytes of blocks is coming (a document being read into a
+// tree): until expected_done, pages are brought in ahead of the slabs being
+// cut, on another thread and from the start when the burst is large, but no
+// further than the burst is still expected to take, so an estimate on the
+// low side leaves no cleared page unused.  Bursts on several threads add up.
+void expect_blocks(size_t bytes);
+void expected_done();
+
 } // namespace vyl::memory_pool
 
 // take and give_back, inline for sysmem_newptr and sysmem_freeptr.  They

@@ -7,9 +7,9 @@
  * serves first; those idle for a while give their pages back (the
  * addresses stay mapped and read as zeros afterwards).  Fresh slabs have
  * their pages brought in before they are filled: by runs that grow while a
- * program keeps taking them, and, once it has taken a few megabytes, by a
- * thread of their own that clears pages a little ahead of the slabs being
- * cut.
+ * program keeps taking them, and, once it has taken a few megabytes (or
+ * from the start of a large read that announces itself), by a thread of
+ * their own that clears pages a little ahead of the slabs being cut.
  */
 #include "memory_pool_slabs.h"
 
@@ -34,6 +34,7 @@ constexpr size_t kMostArenas = kArenaNumbers / 1024;
 
 struct Arena {
     Slab slabs[kSlabsPerArena];
+    SlabShared shared[kSlabsPerArena];
 };
 
 
@@ -50,8 +51,10 @@ constexpr size_t kPopulatePiece = 256 * 1024;
 // Slabs not yet cut from the newest arena (those below populated have their
 // pages in already, or being brought in), the length of the next run of
 // pages to bring in, how far the populating thread is asked to bring them
-// in, the spare slabs, and the count of arenas made, all under one lock: a
-// slab changes hands here only once per 64 KB of blocks.
+// in, the spare slabs and their count, the count of arenas made, and the
+// bursts announced and the fresh bytes they are still expected to take,
+// all under one lock: a slab changes hands here only once per 64 KB of
+// blocks.
 struct Slabs {
     std::mutex lock;
     std::condition_variable asked;
@@ -61,7 +64,10 @@ struct Slabs {
     char *end = nullptr;
     size_t run = kSlabBytes;
     Slab *spare = nullptr;
+    size_t spares = 0;
     size_t arenas = 0;
+    unsigned bursts = 0;
+    size_t expected = 0;
 };
 
 // Pages to bring in before a slab is filled, and whether the populating
@@ -128,8 +134,6 @@ char *new_arena(Slabs &all)
         std::free(arena);
         return nullptr;
     }
-    for (size_t i = 0; i < kSlabsPerArena; ++i)
-        arena->slabs[i].base = base + i * kSlabBytes;
     map[reinterpret_cast<uintptr_t>(base) >> kArenaShift].store(arena->slabs, std::memory_order_release);
     ++all.arenas;
     return base;
@@ -152,22 +156,43 @@ Pages pages_ahead(Slabs &all)
     return ahead;
 }
 
+// Asks the populating thread for the pages up to distance past all.next;
+// true when that leaves it something to do.
+bool ask_ahead(Slabs &all, size_t distance)
+{
+    all.wanted = std::min(all.end, all.next + distance);
+    if (all.populated >= all.wanted)
+        return false;
+    all.asked.notify_one();
+    return true;
+}
+
 // Once a program takes fresh slabs by whole runs it is reading something
 // large: the populating thread then clears the pages a few megabytes ahead
 // on another core while this one fills slabs.  The slab about to be filled
 // is still brought in here when the other thread has not got to it (and is
-// all that is, where that thread could not be started).
-Pages pages_from_elsewhere(Slabs &all)
+// all that is, where that thread could not be started, or nothing more is
+// to be asked).
+Pages pages_from_elsewhere(Slabs &all, size_t distance)
 {
     Pages own;
     if (all.next >= all.populated) {
         own = {all.next, kSlabBytes};
         all.populated = all.next + kSlabBytes;
     }
-    all.wanted = std::min(all.end, all.next + kPopulateAhead);
-    own.ahead = true;
-    all.asked.notify_one();
+    own.ahead = ask_ahead(all, distance);
     return own;
+}
+
+// While a burst is announced, pages come in no further ahead than it is
+// still expected to take (the slab being cut included): a program that
+// goes on taking more after the estimate runs out gets its slabs one by
+// one, so nothing brought in for a burst is left unused after it.
+Pages pages_for_burst(Slabs &all)
+{
+    const Pages pages = pages_from_elsewhere(all, std::min(all.expected, kPopulateAhead));
+    all.expected -= std::min(all.expected, kSlabBytes);
+    return pages;
 }
 
 [[noreturn]] void populate_ahead()
@@ -208,8 +233,14 @@ Slab *fresh_slab(Slabs &all, Pages &pages)
         if (!all.next)
             return nullptr;
     }
-    pages = all.run == kMostRun ? pages_from_elsewhere(all) : pages_ahead(all);
+    if (all.bursts)
+        pages = pages_for_burst(all);
+    else
+        pages = all.run == kMostRun ? pages_from_elsewhere(all, kPopulateAhead) : pages_ahead(all);
     Slab *slab = slab_at(all.next);
+    const size_t index = static_cast<size_t>(all.next - (all.end - kArenaBytes)) / kSlabBytes;
+    slab->base = all.next;
+    slab->shared = &reinterpret_cast<Arena *>(slab - index)->shared[index];
     all.next += kSlabBytes;
     return slab;
 }
@@ -226,6 +257,7 @@ Slab *spare_or_fresh_slab(Pages &pages)
     if (slab->returned)
         pages = {slab->base, kSlabBytes};
     all.spare = slab->next;
+    --all.spares;
     return slab;
 }
 
@@ -273,6 +305,37 @@ void release_slab(Slab *slab)
     slab->returned = false;
     slab->next = all.spare;
     all.spare = slab;
+    ++all.spares;
+}
+
+void expect_blocks(size_t bytes)
+{
+    Slabs &all = slabs();
+    bool ahead = false;
+    {
+        std::lock_guard<std::mutex> hold(all.lock);
+        ++all.bursts;
+        // Spare slabs serve first; a burst too small to be worth another
+        // thread has its slabs brought in one by one.
+        const size_t spare = all.spares * kSlabBytes;
+        const size_t fresh = bytes > spare ? bytes - spare : 0;
+        if (fresh >= kMostRun) {
+            all.expected += fresh;
+            ahead = all.next && ask_ahead(all, std::min(all.expected, kPopulateAhead));
+        }
+    }
+    if (ahead)
+        start_populating_thread();
+}
+
+void expected_done()
+{
+    Slabs &all = slabs();
+    std::lock_guard<std::mutex> hold(all.lock);
+    if (!all.bursts || --all.bursts)
+        return;
+    all.expected = 0;
+    all.wanted = std::min(all.wanted, all.populated);
 }
 
 size_t return_spare_slabs(uint32_t idle_sweeps)

@@ -19,10 +19,21 @@
 namespace vyl::memory_pool {
 
 struct ThreadCache;
+struct Slab;
 
 constexpr size_t kSlabBytes = 64 * 1024;
 constexpr size_t kMostBlocks = kSlabBytes / class_bytes(kSmallestClass);
 constexpr size_t kBitWords = kMostBlocks / 64;
+
+// Other threads' side of a slab, kept apart from its record: only a slab
+// that gets blocks back from other threads ever writes (and so brings into
+// memory) its own.
+struct alignas(64) SlabShared {
+    std::atomic<uint32_t> releasing; // threads between setting a bit and announcing it
+    std::atomic<bool> announced;     // waiting in the owner's list of slabs to take over
+    std::atomic<Slab *> announced_next;
+    std::atomic<uint64_t> bits[kBitWords];
+};
 
 // One bit per block, set while the block is free.  The owner's bits are
 // plain words only its thread touches; blocks given back on other threads
@@ -31,7 +42,8 @@ struct alignas(64) Slab {
     // Read by every thread that gives a block back.
     std::atomic<ThreadCache *> owner;
     std::atomic<uint8_t> class_plus_one; // 0 while the slab serves no class
-    char *base;                          // fixed when the arena is made
+    char *base;                          // fixed when the slab is first cut
+    SlabShared *shared;                  // likewise
 
     // The owner's side.
     uint32_t used;   // blocks out of the owner's bits (handed out or given back elsewhere)
@@ -44,12 +56,6 @@ struct alignas(64) Slab {
     // The spare slabs' side, under their lock.
     uint32_t idle_since; // the sweep count when the slab became spare
     bool returned;       // its pages went back to the system
-
-    // Other threads' side.
-    alignas(64) std::atomic<uint32_t> releasing; // threads between setting a bit and announcing it
-    std::atomic<bool> announced;                 // waiting in the owner's list of slabs to take over
-    std::atomic<Slab *> announced_next;
-    std::atomic<uint64_t> shared_bits[kBitWords];
 };
 
 // Every arena starts on a multiple of its own size, so the arena of any

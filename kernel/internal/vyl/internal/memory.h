@@ -20,6 +20,14 @@ extern short g_vyl_debug;
 
 void sysmem_setmempagealign(char flag);
 
+/* About bytes of small blocks are about to be taken at a go (a document
+   being read into a tree), until the matching sysmem_expect_done: the
+   blocks' pages are then made ready ahead of use, but not for more than
+   was announced.  An estimate on the low side costs little time; one on
+   the high side leaves memory in use that nobody asked for. */
+void sysmem_expect(t_ptr_size bytes);
+void sysmem_expect_done(void);
+
 void sysmem_hlock(t_handle handle);
 void sysmem_hunlock(t_handle handle);
 t_kernel_err sysmem_appendtextptrtohand(const char *text, t_handle h);
