@@ -331,6 +331,11 @@ private:
     bool pop(int32_t mode);
     bool hand_down(Entry *e, Entry *parent);
     bool key_to_value();
+    bool colon()
+    {
+        state = kValueExpected;
+        return key_to_value();
+    }
     bool pair_down(Entry *e);
     bool value_to_key();
     bool close_object();
@@ -376,6 +381,7 @@ private:
     bool advance(int32_t next);
     bool shortcut();
     bool take_string();
+    bool take_short_string();
 
     bool end_number();
     bool end_literal();
@@ -955,7 +961,15 @@ bool Parser::close_string()
         a.a_type = ATOMTYPE_SYM;
         a.a_w.w_sym = key_symbol();
         state = kColonExpected;
-        return append(e, &a, 1);
+        if (!append(e, &a, 1))
+            return false;
+        /* The colon mostly follows at once; taking it here spares it a
+           turn of the shortcut loop. */
+        if (!fast || pos + 1 >= length || text[pos + 1] != ':')
+            return true;
+        ++pos;
+        ++column;
+        return colon();
     }
     if (mode != JSONREADER_MODE_ARRAY && mode != JSONREADER_MODE_DICTVALUE)
         return false;
@@ -1001,8 +1015,7 @@ bool Parser::perform(int32_t action)
         }
         return false;
     case kColon:
-        state = kValueExpected;
-        return key_to_value();
+        return colon();
     default:
         return false;
     }
@@ -1087,12 +1100,34 @@ bool Parser::take_string()
     if (token_room())
         reset_token();
     state = kString;
-    copy_plain_run();
+    if (!take_short_string())
+        copy_plain_run();
     if (pos + 1 >= length || text[pos + 1] != '"')
         return true;
     ++pos;
     ++column;
     return advance(kCloseString);
+}
+
+/* Most strings are short: when the first run of a string stops within the
+   sixteen bytes after its opening quote, those sixteen bytes go into the
+   fresh token whole (its block is far larger).  False, with nothing
+   taken, for a longer run. */
+bool Parser::take_short_string()
+{
+    const t_atom_long from = pos + 1;
+    if (from + 16 > length || r->r_tokenlength != 0)
+        return false;
+    const __m128i v = load16(text + from);
+    const unsigned stops = string_stops(v);
+    if (!stops)
+        return false;
+    const int run = __builtin_ctz(stops);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(r->r_token), v);
+    r->r_tokenlength = run;
+    column += run;
+    pos += run;
+    return true;
 }
 
 /* The states in which blanks leave the state as it is, looked up once per

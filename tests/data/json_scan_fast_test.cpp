@@ -209,6 +209,28 @@ TEST(JsonScanFast, StringRunsStopWhereSingleStepsDo)
     }
 }
 
+/* Strings of every length around the sixteen bytes read at once, each
+   ended by its quote or by a byte that stops a run, as keys (the colon
+   right after or later) and as values, with the text cut at every byte
+   near the string so that the bytes read at once reach past the end. */
+TEST(JsonScanFast, StringsAroundSixteenBytesReadLikeSingleSteps)
+{
+    const std::vector<std::string> ends = {"\"", "\\n\"", "\x01\"", "\xA0\"", "\t\"", "\\u00e9\""};
+    for (size_t n = 0; n <= 20; ++n) {
+        std::string body;
+        for (size_t i = 0; i < n; ++i)
+            body += static_cast<char>('a' + i % 26);
+        for (const std::string &end : ends) {
+            for (const std::string &text :
+                 {"[\"" + body + end + "]", "[\"" + body + end + ", \"x\"]", "{\"" + body + end + ":" + body + "}",
+                  "{\"" + body + end + " :1}", "{\"" + body + end + ":\"" + body + end + "}"}) {
+                for (size_t cut = 0; cut <= 20 && cut <= text.size(); ++cut)
+                    expect_same(text.substr(0, text.size() - cut));
+            }
+        }
+    }
+}
+
 /* Every prefix of a document and every one of its bytes replaced by each
    byte that changes the way it reads. */
 TEST(JsonScanFast, EveryCutAndEveryByteChangeReadsTheSame)
