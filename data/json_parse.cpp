@@ -336,6 +336,7 @@ private:
         state = kValueExpected;
         return key_to_value();
     }
+    bool comma();
     bool pair_down(Entry *e);
     bool value_to_key();
     bool close_object();
@@ -382,6 +383,7 @@ private:
     bool shortcut();
     bool take_string();
     bool take_short_string();
+    bool take_string_end();
 
     bool end_number();
     bool end_literal();
@@ -508,6 +510,22 @@ bool Parser::value_to_key()
         return pop(JSONREADER_MODE_DICTVALUE) && push(JSONREADER_MODE_KEY);
     e->mode = JSONREADER_MODE_KEY;
     return true;
+}
+
+/* ',' after a value: the next value of an array, the next key of a
+   dictionary. */
+inline bool Parser::comma()
+{
+    const int32_t mode = top_mode();
+    if (mode == JSONREADER_MODE_ARRAY) {
+        state = kValueExpected;
+        return true;
+    }
+    if (mode == JSONREADER_MODE_DICTVALUE) {
+        state = kKeyExpected;
+        return value_to_key();
+    }
+    return false;
 }
 
 /* '}' after a value: its pair goes down and the dictionary closes. */
@@ -961,15 +979,7 @@ bool Parser::close_string()
         a.a_type = ATOMTYPE_SYM;
         a.a_w.w_sym = key_symbol();
         state = kColonExpected;
-        if (!append(e, &a, 1))
-            return false;
-        /* The colon mostly follows at once; taking it here spares it a
-           turn of the shortcut loop. */
-        if (!fast || pos + 1 >= length || text[pos + 1] != ':')
-            return true;
-        ++pos;
-        ++column;
-        return colon();
+        return append(e, &a, 1);
     }
     if (mode != JSONREADER_MODE_ARRAY && mode != JSONREADER_MODE_DICTVALUE)
         return false;
@@ -1005,15 +1015,7 @@ bool Parser::perform(int32_t action)
     case kCloseString:
         return close_string();
     case kComma:
-        if (top_mode() == JSONREADER_MODE_ARRAY) {
-            state = kValueExpected;
-            return true;
-        }
-        if (top_mode() == JSONREADER_MODE_DICTVALUE) {
-            state = kKeyExpected;
-            return value_to_key();
-        }
-        return false;
+        return comma();
     case kColon:
         return colon();
     default:
@@ -1106,7 +1108,28 @@ bool Parser::take_string()
         return true;
     ++pos;
     ++column;
-    return advance(kCloseString);
+    return advance(kCloseString) && take_string_end();
+}
+
+/* The colon after a key, or the comma after a string value, when it
+   comes right after the string: taken as the shortcut loop would take it,
+   without its turn and the action's dispatch. */
+bool Parser::take_string_end()
+{
+    if (pos + 1 >= length)
+        return true;
+    const unsigned char byte = text[pos + 1];
+    if (state == kColonExpected && byte == ':') {
+        ++pos;
+        ++column;
+        return colon();
+    }
+    if (state == kOk && byte == ',') {
+        ++pos;
+        ++column;
+        return comma();
+    }
+    return true;
 }
 
 /* Most strings are short: when the first run of a string stops within the

@@ -211,8 +211,9 @@ TEST(JsonScanFast, StringRunsStopWhereSingleStepsDo)
 
 /* Strings of every length around the sixteen bytes read at once, each
    ended by its quote or by a byte that stops a run, as keys (the colon
-   right after or later) and as values, with the text cut at every byte
-   near the string so that the bytes read at once reach past the end. */
+   right after or later) and as values (a comma right after or not), with
+   the text cut at every byte near the end so that the bytes read at once
+   reach past it. */
 TEST(JsonScanFast, StringsAroundSixteenBytesReadLikeSingleSteps)
 {
     const std::vector<std::string> ends = {"\"", "\\n\"", "\x01\"", "\xA0\"", "\t\"", "\\u00e9\""};
@@ -223,7 +224,8 @@ TEST(JsonScanFast, StringsAroundSixteenBytesReadLikeSingleSteps)
         for (const std::string &end : ends) {
             for (const std::string &text :
                  {"[\"" + body + end + "]", "[\"" + body + end + ", \"x\"]", "{\"" + body + end + ":" + body + "}",
-                  "{\"" + body + end + " :1}", "{\"" + body + end + ":\"" + body + end + "}"}) {
+                  "{\"" + body + end + " :1}", "{\"" + body + end + ":\"" + body + end + "}",
+                  "{\"" + body + end + ":\"" + body + end + ",\"k\":2,3}"}) {
                 for (size_t cut = 0; cut <= 20 && cut <= text.size(); ++cut)
                     expect_same(text.substr(0, text.size() - cut));
             }
