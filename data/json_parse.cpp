@@ -373,6 +373,7 @@ private:
     void copy_number_run();
     enum class Read { kNot, kRead, kFailed };
     Read read_numbers();
+    bool take_number_end();
     bool exact_number_at(t_atom_long from, DirectNumber &out) const;
     void take_number(const DirectNumber &found);
 
@@ -876,7 +877,7 @@ Parser::Read Parser::read_numbers()
         take_number(found);
         if (!in_array || text[pos + 1] != ',') {
             number_ready = true;
-            return Read::kRead;
+            return take_number_end() ? Read::kRead : Read::kFailed;
         }
         ++pos;
         ++column;
@@ -891,6 +892,19 @@ Parser::Read Parser::read_numbers()
             !exact_number_at(pos + 1, found))
             return Read::kRead;
     }
+}
+
+/* A comma or closing bracket right after a number ends it and is taken
+   with its action, as the shortcut loop would take it a turn later (the
+   number was read only with a byte after it). */
+bool Parser::take_number_end()
+{
+    const unsigned char byte = text[pos + 1];
+    if (byte != ',' && byte != '}' && byte != ']')
+        return true;
+    ++pos;
+    ++column;
+    return advance(kTable[state][kClasses[byte]]);
 }
 
 bool Parser::end_number()

@@ -145,6 +145,7 @@ TEST(JsonScanFast, NumbersMatchTheGeneralConversionBitForBit)
         expect_same("[" + n + "]");
         expect_same("[" + n + ", " + n + ",\n" + n + " ]");
         expect_same("{\"k\": " + n + "}");
+        expect_same("{\"k\":" + n + ",\"j\":[" + n + "]}");
     }
 }
 
