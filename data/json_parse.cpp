@@ -209,12 +209,16 @@ __m128i load16(const unsigned char *p)
 }
 
 /* The bytes that stop a run of plain string bytes: those below 0x20, the
-   double quote, the backslash and 0xA0. */
+   double quote, the backslash and 0xA0.  Flipping bit 1 moves the quote
+   (0x22) to 0x20 and keeps the control bytes below it, so one unsigned
+   compare finds them all. */
 unsigned string_stops(__m128i v)
 {
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
-    return static_cast<unsigned>(_mm_movemask_epi8(control)) | bytes_equal(v, '"') | bytes_equal(v, '\\') |
-           bytes_equal(v, static_cast<char>(0xA0));
+    const __m128i flipped = _mm_xor_si128(v, _mm_set1_epi8(0x02));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(flipped, _mm_set1_epi8(0x20)), flipped);
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
+                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xA0))));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, other)));
 }
 
 /* The blanks that never change a state outside strings and numbers. */

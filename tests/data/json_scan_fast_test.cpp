@@ -234,6 +234,21 @@ TEST(JsonScanFast, StringsAroundSixteenBytesReadLikeSingleSteps)
     }
 }
 
+/* Each of the 256 byte values at each place of a string's first
+   seventeen bytes, so that every byte is tried in every lane of the
+   sixteen read at once, as a key and as a value. */
+TEST(JsonScanFast, EveryByteAtEveryPlaceOfAStringReadsLikeSingleSteps)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        for (size_t at = 0; at <= 17; ++at) {
+            std::string body(20, 'k');
+            body[at] = static_cast<char>(byte);
+            expect_same("[\"" + body + "\", 1]");
+            expect_same("{\"" + body + "\":1}");
+        }
+    }
+}
+
 /* Every prefix of a document and every one of its bytes replaced by each
    byte that changes the way it reads. */
 TEST(JsonScanFast, EveryCutAndEveryByteChangeReadsTheSame)
