@@ -224,7 +224,7 @@ unsigned string_stops(__m128i v)
 /* The blanks that never change a state outside strings and numbers. */
 bool is_blank(unsigned char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return kClasses[c] <= kWhite;
 }
 
 uint64_t mix_word(uint64_t hash, uint64_t word)
