@@ -332,6 +332,17 @@ private:
     bool grow_entry(Entry *e, t_atom_long count);
     t_atom *new_top_atom();
     bool push(int32_t mode);
+    /* The entry of a container (or of its next key) on an entry kept from
+       before, as most are, without push's call. */
+    bool push_open(int32_t mode)
+    {
+        if (w->depth == w->entries.size())
+            return push(mode);
+        Entry &e = w->entries[w->depth++];
+        e.mode = mode;
+        e.count = 0;
+        return true;
+    }
     bool pop(int32_t mode);
     bool hand_down(Entry *e, Entry *parent);
     bool key_to_value();
@@ -1017,7 +1028,7 @@ bool Parser::perform(int32_t action)
     switch (action) {
     case kOpenObject:
         state = kObjectOpen;
-        return push(JSONREADER_MODE_DICTIONARY) && push(JSONREADER_MODE_KEY);
+        return push_open(JSONREADER_MODE_DICTIONARY) && push_open(JSONREADER_MODE_KEY);
     case kCloseEmptyObject:
         state = kOk;
         return pop(JSONREADER_MODE_KEY) && pop(JSONREADER_MODE_DICTIONARY);
@@ -1026,7 +1037,7 @@ bool Parser::perform(int32_t action)
         return close_object();
     case kOpenArray:
         state = kArrayOpen;
-        return push(JSONREADER_MODE_ARRAY);
+        return push_open(JSONREADER_MODE_ARRAY);
     case kCloseArray:
         state = kOk;
         return pop(JSONREADER_MODE_ARRAY);
