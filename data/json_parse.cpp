@@ -486,7 +486,7 @@ bool Parser::pop(int32_t mode)
 /* ':' after a key.  The key's entry becomes its value's entry where it
    lies, holding the key as its first atom: what popping the key and
    pushing the value would leave, without the two steps. */
-bool Parser::key_to_value()
+inline bool Parser::key_to_value()
 {
     Entry *e = top();
     if (!e || e->mode != JSONREADER_MODE_KEY || !e->count)
@@ -504,7 +504,7 @@ bool Parser::key_to_value()
    popping the entry would hand it.  False, with nothing done, when there
    is no dictionary below or no room in it: the pop's general path then
    fails as the reader always has. */
-bool Parser::pair_down(Entry *e)
+inline bool Parser::pair_down(Entry *e)
 {
     Entry *parent = w->depth > 1 ? e - 1 : nullptr;
     if (!parent || parent->mode != JSONREADER_MODE_DICTIONARY || !make_room(parent, 2))
