@@ -1137,7 +1137,12 @@ bool Parser::take_string()
         return true;
     ++pos;
     ++column;
-    return advance(kCloseString) && take_string_end();
+    if (!close_string()) {
+        /* As a failed action leaves it, naming what was being read. */
+        state = kString;
+        return false;
+    }
+    return take_string_end();
 }
 
 /* The colon after a key, or the comma after a string value, when it
