@@ -1128,10 +1128,11 @@ bool Parser::take_string()
 {
     ++pos;
     ++column;
-    if (token_room())
+    const bool fresh = token_room();
+    if (fresh)
         reset_token();
     state = kString;
-    if (!take_short_string())
+    if (!fresh || !take_short_string())
         copy_plain_run();
     if (pos + 1 >= length || text[pos + 1] != '"')
         return true;
@@ -1168,12 +1169,12 @@ bool Parser::take_string_end()
 
 /* Most strings are short: when the first run of a string stops within the
    sixteen bytes after its opening quote, those sixteen bytes go into the
-   fresh token whole (its block is far larger).  False, with nothing
-   taken, for a longer run. */
+   token whole, which has just been emptied (its block is far larger).
+   False, with nothing taken, for a longer run. */
 bool Parser::take_short_string()
 {
     const t_atom_long from = pos + 1;
-    if (from + 16 > length || r->r_tokenlength != 0)
+    if (from + 16 > length)
         return false;
     const __m128i v = load16(text + from);
     const unsigned stops = string_stops(v);
