@@ -1154,17 +1154,17 @@ bool Parser::take_string_end()
     if (pos + 1 >= length)
         return true;
     const unsigned char byte = text[pos + 1];
-    if (state == kColonExpected && byte == ':') {
-        ++pos;
-        ++column;
-        return colon();
-    }
-    if (state == kOk && byte == ',') {
-        ++pos;
-        ++column;
-        return comma();
-    }
-    return true;
+    const int32_t before = state;
+    const bool key_ends = before == kColonExpected && byte == ':';
+    if (!key_ends && !(before == kOk && byte == ','))
+        return true;
+    ++pos;
+    ++column;
+    if (key_ends ? colon() : comma())
+        return true;
+    /* As a failed action leaves it. */
+    state = before;
+    return false;
 }
 
 /* Most strings are short: when the first run of a string stops within the
