@@ -209,18 +209,22 @@ __m128i load16(const unsigned char *p)
 }
 
 /* The bytes that stop a run of plain string bytes: those below 0x20, the
-   double quote, the backslash and 0xA0. */
+   double quote, the backslash and 0xA0.  Flipping bit 1 moves the quote
+   (0x22) to 0x20 and keeps the control bytes below it, so one unsigned
+   compare finds them all. */
 unsigned string_stops(__m128i v)
 {
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
-    return static_cast<unsigned>(_mm_movemask_epi8(control)) | bytes_equal(v, '"') | bytes_equal(v, '\\') |
-           bytes_equal(v, static_cast<char>(0xA0));
+    const __m128i flipped = _mm_xor_si128(v, _mm_set1_epi8(0x02));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(flipped, _mm_set1_epi8(0x20)), flipped);
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
+                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xA0))));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, other)));
 }
 
 /* The blanks that never change a state outside strings and numbers. */
 bool is_blank(unsigned char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return kClasses[c] <= kWhite;
 }
 
 uint64_t mix_word(uint64_t hash, uint64_t word)
@@ -328,9 +332,26 @@ private:
     bool grow_entry(Entry *e, t_atom_long count);
     t_atom *new_top_atom();
     bool push(int32_t mode);
+    /* The entry of a container (or of its next key) on an entry kept from
+       before, as most are, without push's call. */
+    bool push_open(int32_t mode)
+    {
+        if (w->depth == w->entries.size())
+            return push(mode);
+        Entry &e = w->entries[w->depth++];
+        e.mode = mode;
+        e.count = 0;
+        return true;
+    }
     bool pop(int32_t mode);
     bool hand_down(Entry *e, Entry *parent);
     bool key_to_value();
+    bool colon()
+    {
+        state = kValueExpected;
+        return key_to_value();
+    }
+    bool comma();
     bool pair_down(Entry *e);
     bool value_to_key();
     bool close_object();
@@ -367,6 +388,7 @@ private:
     void copy_number_run();
     enum class Read { kNot, kRead, kFailed };
     Read read_numbers();
+    bool take_number_end();
     bool exact_number_at(t_atom_long from, DirectNumber &out) const;
     void take_number(const DirectNumber &found);
 
@@ -376,6 +398,8 @@ private:
     bool advance(int32_t next);
     bool shortcut();
     bool take_string();
+    bool take_short_string();
+    bool take_string_end();
 
     bool end_number();
     bool end_literal();
@@ -462,7 +486,7 @@ bool Parser::pop(int32_t mode)
 /* ':' after a key.  The key's entry becomes its value's entry where it
    lies, holding the key as its first atom: what popping the key and
    pushing the value would leave, without the two steps. */
-bool Parser::key_to_value()
+inline bool Parser::key_to_value()
 {
     Entry *e = top();
     if (!e || e->mode != JSONREADER_MODE_KEY || !e->count)
@@ -480,7 +504,7 @@ bool Parser::key_to_value()
    popping the entry would hand it.  False, with nothing done, when there
    is no dictionary below or no room in it: the pop's general path then
    fails as the reader always has. */
-bool Parser::pair_down(Entry *e)
+inline bool Parser::pair_down(Entry *e)
 {
     Entry *parent = w->depth > 1 ? e - 1 : nullptr;
     if (!parent || parent->mode != JSONREADER_MODE_DICTIONARY || !make_room(parent, 2))
@@ -502,6 +526,22 @@ bool Parser::value_to_key()
         return pop(JSONREADER_MODE_DICTVALUE) && push(JSONREADER_MODE_KEY);
     e->mode = JSONREADER_MODE_KEY;
     return true;
+}
+
+/* ',' after a value: the next value of an array, the next key of a
+   dictionary. */
+inline bool Parser::comma()
+{
+    const int32_t mode = top_mode();
+    if (mode == JSONREADER_MODE_ARRAY) {
+        state = kValueExpected;
+        return true;
+    }
+    if (mode == JSONREADER_MODE_DICTVALUE) {
+        state = kKeyExpected;
+        return value_to_key();
+    }
+    return false;
 }
 
 /* '}' after a value: its pair goes down and the dictionary closes. */
@@ -852,7 +892,7 @@ Parser::Read Parser::read_numbers()
         take_number(found);
         if (!in_array || text[pos + 1] != ',') {
             number_ready = true;
-            return Read::kRead;
+            return take_number_end() ? Read::kRead : Read::kFailed;
         }
         ++pos;
         ++column;
@@ -867,6 +907,19 @@ Parser::Read Parser::read_numbers()
             !exact_number_at(pos + 1, found))
             return Read::kRead;
     }
+}
+
+/* A comma or closing bracket right after a number ends it and is taken
+   with its action, as the shortcut loop would take it a turn later (the
+   number was read only with a byte after it). */
+bool Parser::take_number_end()
+{
+    const unsigned char byte = text[pos + 1];
+    if (byte != ',' && byte != '}' && byte != ']')
+        return true;
+    ++pos;
+    ++column;
+    return advance(kTable[state][kClasses[byte]]);
 }
 
 bool Parser::end_number()
@@ -975,7 +1028,7 @@ bool Parser::perform(int32_t action)
     switch (action) {
     case kOpenObject:
         state = kObjectOpen;
-        return push(JSONREADER_MODE_DICTIONARY) && push(JSONREADER_MODE_KEY);
+        return push_open(JSONREADER_MODE_DICTIONARY) && push_open(JSONREADER_MODE_KEY);
     case kCloseEmptyObject:
         state = kOk;
         return pop(JSONREADER_MODE_KEY) && pop(JSONREADER_MODE_DICTIONARY);
@@ -984,25 +1037,16 @@ bool Parser::perform(int32_t action)
         return close_object();
     case kOpenArray:
         state = kArrayOpen;
-        return push(JSONREADER_MODE_ARRAY);
+        return push_open(JSONREADER_MODE_ARRAY);
     case kCloseArray:
         state = kOk;
         return pop(JSONREADER_MODE_ARRAY);
     case kCloseString:
         return close_string();
     case kComma:
-        if (top_mode() == JSONREADER_MODE_ARRAY) {
-            state = kValueExpected;
-            return true;
-        }
-        if (top_mode() == JSONREADER_MODE_DICTVALUE) {
-            state = kKeyExpected;
-            return value_to_key();
-        }
-        return false;
+        return comma();
     case kColon:
-        state = kValueExpected;
-        return key_to_value();
+        return colon();
     default:
         return false;
     }
@@ -1084,15 +1128,64 @@ bool Parser::take_string()
 {
     ++pos;
     ++column;
-    if (token_room())
+    const bool fresh = token_room();
+    if (fresh)
         reset_token();
     state = kString;
-    copy_plain_run();
+    if (!fresh || !take_short_string())
+        copy_plain_run();
     if (pos + 1 >= length || text[pos + 1] != '"')
         return true;
     ++pos;
     ++column;
-    return advance(kCloseString);
+    if (!close_string()) {
+        /* As a failed action leaves it, naming what was being read. */
+        state = kString;
+        return false;
+    }
+    return take_string_end();
+}
+
+/* The colon after a key, or the comma after a string value, when it
+   comes right after the string: taken as the shortcut loop would take it,
+   without its turn and the action's dispatch. */
+bool Parser::take_string_end()
+{
+    if (pos + 1 >= length)
+        return true;
+    const unsigned char byte = text[pos + 1];
+    const int32_t before = state;
+    const bool key_ends = before == kColonExpected && byte == ':';
+    if (!key_ends && !(before == kOk && byte == ','))
+        return true;
+    ++pos;
+    ++column;
+    if (key_ends ? colon() : comma())
+        return true;
+    /* As a failed action leaves it. */
+    state = before;
+    return false;
+}
+
+/* Most strings are short: when the first run of a string stops within the
+   sixteen bytes after its opening quote, those sixteen bytes go into the
+   token whole, which has just been emptied (its block is far larger).
+   False, with nothing taken, for a longer run. */
+bool Parser::take_short_string()
+{
+    const t_atom_long from = pos + 1;
+    if (from + 16 > length)
+        return false;
+    const __m128i v = load16(text + from);
+    const unsigned stops = string_stops(v);
+    if (!stops)
+        return false;
+    const int run = __builtin_ctz(stops);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(r->r_token), v);
+    r->r_tokenlength = run;
+    column += run;
+    pos += run;
+    return true;
 }
 
 /* The states in which blanks leave the state as it is, looked up once per

@@ -145,6 +145,7 @@ TEST(JsonScanFast, NumbersMatchTheGeneralConversionBitForBit)
         expect_same("[" + n + "]");
         expect_same("[" + n + ", " + n + ",\n" + n + " ]");
         expect_same("{\"k\": " + n + "}");
+        expect_same("{\"k\":" + n + ",\"j\":[" + n + "]}");
     }
 }
 
@@ -206,6 +207,45 @@ TEST(JsonScanFast, StringRunsStopWhereSingleStepsDo)
         expect_same("[\"" + body + "\"]");
         expect_same("{\"" + body + "\": 1}");
         expect_same("{\"k\": \"" + body);
+    }
+}
+
+/* Strings of every length around the sixteen bytes read at once, each
+   ended by its quote or by a byte that stops a run, as keys (the colon
+   right after or later) and as values (a comma right after or not), with
+   the text cut at every byte near the end so that the bytes read at once
+   reach past it. */
+TEST(JsonScanFast, StringsAroundSixteenBytesReadLikeSingleSteps)
+{
+    const std::vector<std::string> ends = {"\"", "\\n\"", "\x01\"", "\xA0\"", "\t\"", "\\u00e9\""};
+    for (size_t n = 0; n <= 20; ++n) {
+        std::string body;
+        for (size_t i = 0; i < n; ++i)
+            body += static_cast<char>('a' + i % 26);
+        for (const std::string &end : ends) {
+            for (const std::string &text :
+                 {"[\"" + body + end + "]", "[\"" + body + end + ", \"x\"]", "{\"" + body + end + ":" + body + "}",
+                  "{\"" + body + end + " :1}", "{\"" + body + end + ":\"" + body + end + "}",
+                  "{\"" + body + end + ":\"" + body + end + ",\"k\":2,3}"}) {
+                for (size_t cut = 0; cut <= 20 && cut <= text.size(); ++cut)
+                    expect_same(text.substr(0, text.size() - cut));
+            }
+        }
+    }
+}
+
+/* Each of the 256 byte values at each place of a string's first
+   seventeen bytes, so that every byte is tried in every lane of the
+   sixteen read at once, as a key and as a value. */
+TEST(JsonScanFast, EveryByteAtEveryPlaceOfAStringReadsLikeSingleSteps)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        for (size_t at = 0; at <= 17; ++at) {
+            std::string body(20, 'k');
+            body[at] = static_cast<char>(byte);
+            expect_same("[\"" + body + "\", 1]");
+            expect_same("{\"" + body + "\":1}");
+        }
     }
 }
 
