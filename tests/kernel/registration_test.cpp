@@ -580,6 +580,47 @@ TEST_F(Registration, SubscribeToARegisteredNameAttachesAtOnce)
     freeobject(server);
 }
 
+/* Other names' subscriptions going, in each way they can go, leave a
+   waiting subscription in force: its subscriber is attached when the name
+   is registered. */
+TEST_F(Registration, AWaitingSubscriptionOutlivesOthersGoing)
+{
+    struct Case {
+        const char *how;
+        std::function<void(t_symbol *, t_object *)> drop;
+    };
+    const Case cases[] = {
+        {"unsubscribed", [](t_symbol *name, t_object *x) { object_unsubscribe(nobox(), name, nullptr, x); }},
+        {"subscriber freed", [](t_symbol *, t_object *x) { freeobject(x); }},
+        {"entry deleted, then deleted again",
+         [](t_symbol *name, t_object *) {
+             EXPECT_EQ(object_regob_subscription_entry_delete(nobox(), name), 0);
+             EXPECT_NE(object_regob_subscription_entry_delete(nobox(), name), 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        t_symbol *awaited = gensym("regtest_still_awaited");
+        t_symbol *other = gensym("regtest_given_up");
+        t_object *waiting = make(beta_class());
+        t_object *leaving = make(beta_class());
+        object_subscribe(nobox(), awaited, nullptr, waiting);
+        object_subscribe(nobox(), other, nullptr, leaving);
+        object_subscribe(nobox(), other, nullptr, waiting);
+        object_unsubscribe(nobox(), other, nullptr, waiting);
+        c.drop(other, leaving);
+        EXPECT_EQ(object_regob_subscription_entry_lookup(nobox(), other), nullptr);
+        t_object *server = make(alpha_class());
+        ASSERT_EQ(object_register(nobox(), awaited, server), server);
+        EXPECT_EQ(servers_of(waiting), 1);
+        object_unsubscribe(nobox(), awaited, nullptr, waiting);
+        freeobject(server);
+        freeobject(waiting);
+        if (c.how != std::string("subscriber freed"))
+            freeobject(leaving);
+    }
+}
+
 /* Subscribed on this thread or on another one, then freed here: either
    way the free cancels the subscription. */
 TEST_F(Registration, FreedSubscriberIsNotAttachedLater)
