@@ -9,17 +9,47 @@
 #ifndef VYL_KERNEL_REGISTRATION_STATE_H
 #define VYL_KERNEL_REGISTRATION_STATE_H
 
+#include <cstdint>
 #include <vector>
 
+#include "vyl/internal/open_table.h"
 #include "vyl/registration.h"
 #include "vyl/systhread.h"
 
 namespace vyl::registration {
 
+/* The names of one namespace, under the registration mutex: in a private
+   index until the namespace's name table is handed out, then in the table
+   (registration_names.cpp). */
+class Names {
+public:
+    Names(t_symbol *space, t_hashtab *table) : space_(space), table_(table) {}
+    t_symbol *space() const { return space_; }
+    t_reg_object *find(t_symbol *name);
+    /* Stores the name's record, which the namespace then owns. */
+    void add(t_symbol *name, t_reg_object *reg);
+    /* Takes the name away and frees its record. */
+    void remove(t_symbol *name);
+    /* The name table with every name in it, to be handed out. */
+    t_hashtab *table();
+
+private:
+    struct Entry {
+        t_symbol *key;
+        t_reg_object *reg;
+        uint64_t order;
+    };
+    t_symbol *space_;
+    t_hashtab *table_;
+    bool handed_out_ = false;
+    vyl::OpenTable<Entry> index_;
+    uint64_t next_order_ = 0;
+};
+
 struct State {
     t_systhread_mutex mutex;
     t_hashtab *namespaces;    /* namespace -> name table */
-    std::vector<t_hashtab *> name_tables; /* the same tables in the order made; never removed */
+    std::vector<Names *> names; /* each namespace's names, in the order made; never removed */
     t_hashtab *subscriptions; /* namespace -> (name -> subscription entry); made on first use */
 };
 
