@@ -7,6 +7,7 @@
  * name goes back to the pool).  Notifications are sent after the mutex is
  * released, so notify methods may take other locks freely.
  */
+#include <atomic>
 #include <cstring>
 
 #include "vyl/internal/common_symbols.h"
@@ -449,10 +450,30 @@ t_kernel_err object_infree(void *x, long on)
     return object_infree_of_class(x, object_class(x), on);
 }
 
+namespace {
+
+std::atomic<t_symbol *> g_entry_class{nullptr};
+
+/* Made on the first free, apart from the common road, which then saves
+   no registers around its one call. */
+[[gnu::noinline, gnu::cold]] t_symbol *make_entry_class_name()
+{
+    t_symbol *name = gensym("hashtab_entry");
+    g_entry_class.store(name, std::memory_order_relaxed);
+    return name;
+}
+
+t_symbol *entry_class_name()
+{
+    t_symbol *name = g_entry_class.load(std::memory_order_relaxed);
+    return name ? name : make_entry_class_name();
+}
+
+} // namespace
+
 t_kernel_err object_infree_of_class(void *x, t_class *c, long on)
 {
-    static t_symbol *const entry_class = gensym("hashtab_entry");
-    if (c && ((c->c_tiny && c->c_obexoffset <= 0) || c->c_sym == entry_class))
+    if (c && ((c->c_tiny && c->c_obexoffset <= 0) || c->c_sym == entry_class_name()))
         return KERNEL_ERR_NONE;
     if (on)
         vyl::free_map::mark(x);
