@@ -102,7 +102,7 @@ t_symbol *make_fresh_name()
 bool registered_anywhere(t_symbol *name)
 {
     vyl::registration::Lock lock;
-    for (vyl::registration::Names *names : vyl::registration::state().names) {
+    for (vyl::registration::Names *names = vyl::registration::state().names; names; names = names->next()) {
         t_reg_object *found = names->find(name);
         if (found && found->r_object)
             return true;

@@ -68,7 +68,7 @@ Names *names_of(t_symbol *name_space)
     if (name_space == last_space)
         return last_names;
     Lock lock;
-    for (Names *names : state().names) {
+    for (Names *names = state().names; names; names = names->next()) {
         if (names->space() == name_space) {
             last_space = name_space;
             last_names = names;
@@ -92,9 +92,8 @@ Names *names_made(t_symbol *name_space)
     if (!table)
         return nullptr;
     hashtab_store(state().namespaces, name_space, &table->ob);
-    auto *names = new Names(name_space, table);
-    state().names.push_back(names);
-    return names;
+    state().names = new Names(name_space, table, state().names);
+    return state().names;
 }
 
 /* An object that cannot carry an extension record could never be

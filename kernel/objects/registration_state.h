@@ -11,7 +11,6 @@
 #define VYL_KERNEL_REGISTRATION_STATE_H
 
 #include <cstdint>
-#include <vector>
 
 #include "vyl/internal/open_table.h"
 #include "vyl/registration.h"
@@ -24,8 +23,10 @@ namespace vyl::registration {
    (registration_names.cpp). */
 class Names {
 public:
-    Names(t_symbol *space, t_hashtab *table) : space_(space), table_(table) {}
+    Names(t_symbol *space, t_hashtab *table, Names *next) : space_(space), table_(table), next_(next) {}
     t_symbol *space() const { return space_; }
+    /* The namespace made before this one, or null. */
+    Names *next() const { return next_; }
     t_reg_object *find(t_symbol *name);
     /* Stores the name's record, which the namespace then owns. */
     void add(t_symbol *name, t_reg_object *reg);
@@ -42,6 +43,7 @@ private:
     };
     t_symbol *space_;
     t_hashtab *table_;
+    Names *const next_;
     bool handed_out_ = false;
     vyl::OpenTable<Entry> index_;
     uint64_t next_order_ = 0;
@@ -50,7 +52,7 @@ private:
 struct State {
     t_systhread_mutex mutex;
     t_hashtab *namespaces;    /* namespace -> name table */
-    std::vector<Names *> names; /* each namespace's names, in the order made; never removed */
+    Names *names;             /* each namespace's names, the newest first; never removed */
     t_hashtab *subscriptions; /* namespace -> (name -> subscription entry); made on first use */
 };
 
