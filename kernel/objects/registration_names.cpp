@@ -44,7 +44,8 @@ void Names::add(t_symbol *name, t_reg_object *reg)
     }
     bool added = false;
     Entry &e = index_.insert(name, &added);
-    // A name is added only when it is free, as the table would replace it.
+    // Registration adds only free names; a record stored over another
+    // frees it, as the table's store would.
     if (!added)
         freeobject(&e.reg->r_ob);
     e.reg = reg;
