@@ -1,12 +1,13 @@
 /*
  * Registering objects under names.  Each registration namespace has a name
- * table from name to its reg_object (its names wait in a private index until
- * the table is handed out: registration_names.cpp); registering the same object again, or
- * another object of the same class under a taken name, counts one more
- * reference instead of making a second record.  The last reference going
- * notifies "free" to the clients, detaches them and frees the name (a unique
- * name goes back to the pool).  Notifications are sent after the mutex is
- * released, so notify methods may take other locks freely.
+ * table from name to its reg_object (its names wait in a private index
+ * until the table is handed out: registration_names.cpp); registering the
+ * same object again, or another object of the same class under a taken
+ * name, counts one more reference instead of making a second record.  The
+ * last reference going notifies "free" to the clients, detaches them and
+ * frees the name (a unique name goes back to the pool).  Notifications are
+ * sent after the mutex is released, so notify methods may take other locks
+ * freely.
  */
 #include <atomic>
 #include <cstring>
