@@ -33,9 +33,16 @@ namespace {
 
 enum class Shape { RECT, POSITION, FLAG, SYMBOL, FACE, SIZE, COLOR, COUNT, JUSTIFICATION };
 
+/* The value of an atom already known to be a number: every saved box
+   checks its rectangle, so this is read here rather than by a call. */
+double number_of(const t_atom &a)
+{
+    return a.a_type == ATOMTYPE_LONG ? static_cast<double>(a.a_w.w_long) : a.a_w.w_float;
+}
+
 bool is_number(const t_atom &a)
 {
-    return (a.a_type == ATOMTYPE_LONG || a.a_type == ATOMTYPE_FLOAT) && std::isfinite(atom_getfloat(&a));
+    return a.a_type == ATOMTYPE_LONG || (a.a_type == ATOMTYPE_FLOAT && std::isfinite(a.a_w.w_float));
 }
 
 bool all_numbers(long count, const t_atom *atoms, long least)
@@ -63,12 +70,12 @@ bool fits(Shape shape, long count, const t_atom *atoms)
         return count >= 1 && (atoms[0].a_type == ATOMTYPE_SYM ||
                               (atoms[0].a_type == ATOMTYPE_LONG && atom_getlong(atoms) >= 0 && atom_getlong(atoms) <= 3));
     case Shape::SIZE:
-        return all_numbers(count, atoms, 1) && atom_getfloat(atoms) > 0;
+        return all_numbers(count, atoms, 1) && number_of(atoms[0]) > 0;
     case Shape::COLOR:
         if (count == 1)
             return is_number(atoms[0]);
         for (long k = 0; k < count; ++k)
-            if (!is_number(atoms[k]) || atom_getfloat(atoms + k) < 0 || atom_getfloat(atoms + k) > 1)
+            if (!is_number(atoms[k]) || number_of(atoms[k]) < 0 || number_of(atoms[k]) > 1)
                 return false;
         return count >= 3;
     case Shape::COUNT:

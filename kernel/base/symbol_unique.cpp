@@ -97,15 +97,14 @@ t_symbol *make_fresh_name()
 /* A pooled name may have been registered again by name since it was freed
    (a saved document can bring it back); handing it out would make the next
    registration join that object instead of getting a name of its own.  Once
-   the pool is full every box of a loading document asks, so the name tables
-   are searched directly. */
+   the pool is full every box of a loading document asks, so each namespace's
+   names are searched directly. */
 bool registered_anywhere(t_symbol *name)
 {
     vyl::registration::Lock lock;
-    for (t_hashtab *names : vyl::registration::state().name_tables) {
-        t_object *found = nullptr;
-        if (hashtab_lookup(names, name, &found) == KERNEL_ERR_NONE && found &&
-            reinterpret_cast<t_reg_object *>(found)->r_object)
+    for (vyl::registration::Names *names = vyl::registration::state().names; names; names = names->next()) {
+        t_reg_object *found = names->find(name);
+        if (found && found->r_object)
             return true;
     }
     return false;

@@ -44,9 +44,11 @@ bool has_slots(t_object *owner)
     return c && !c->c_tiny;
 }
 
+/* Asked for every inlet found or added by number. */
 bool is_placeholder(const void *record)
 {
-    return record && object_classname(const_cast<void *>(record)) == gensym("obex_container");
+    static t_symbol *const container = gensym("obex_container");
+    return record && object_classname(const_cast<void *>(record)) == container;
 }
 
 t_inlet *make_inlet(t_object *owner, t_object *destination, t_symbol *from, t_symbol *to)

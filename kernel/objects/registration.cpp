@@ -1,12 +1,15 @@
 /*
  * Registering objects under names.  Each registration namespace has a name
- * table from name to its reg_object; registering the same object again, or
- * another object of the same class under a taken name, counts one more
- * reference instead of making a second record.  The last reference going
- * notifies "free" to the clients, detaches them and frees the name (a unique
- * name goes back to the pool).  Notifications are sent after the mutex is
- * released, so notify methods may take other locks freely.
+ * table from name to its reg_object (its names wait in a private index
+ * until the table is handed out: registration_names.cpp); registering the
+ * same object again, or another object of the same class under a taken
+ * name, counts one more reference instead of making a second record.  The
+ * last reference going notifies "free" to the clients, detaches them and
+ * frees the name (a unique name goes back to the pool).  Notifications are
+ * sent after the mutex is released, so notify methods may take other locks
+ * freely.
  */
+#include <atomic>
 #include <cstring>
 
 #include "vyl/internal/common_symbols.h"
@@ -25,6 +28,7 @@
 #include "registration_state.h"
 
 using vyl::registration::Lock;
+using vyl::registration::Names;
 using vyl::registration::state;
 
 namespace {
@@ -48,11 +52,49 @@ bool is_single_symbol_syntax(t_symbol *s)
     return std::strncmp(s->s_name, kSingleSymbolPrefix, sizeof kSingleSymbolPrefix - 1) == 0;
 }
 
-t_reg_object *lookup_reg(t_hashtab *names, t_symbol *name)
+t_reg_object *lookup_reg(Names *names, t_symbol *name)
 {
-    t_object *found = nullptr;
-    hashtab_lookup(names, name, &found);
-    return reinterpret_cast<t_reg_object *>(found);
+    return names ? names->find(name) : nullptr;
+}
+
+/* A namespace's names, once made, stay for the process, so each thread
+   keeps the last it found: registering and unregistering a box each ask
+   for the same namespace. */
+Names *names_of(t_symbol *name_space)
+{
+    if (!name_space || name_space == ps_)
+        return nullptr;
+    thread_local t_symbol *last_space = nullptr;
+    thread_local Names *last_names = nullptr;
+    if (name_space == last_space)
+        return last_names;
+    Lock lock;
+    for (Names *names = state().names; names; names = names->next()) {
+        if (names->space() == name_space) {
+            last_space = name_space;
+            last_names = names;
+            return names;
+        }
+    }
+    return nullptr;
+}
+
+/* The namespace's names, made with its name table when missing. */
+Names *names_made(t_symbol *name_space)
+{
+    if (Names *names = names_of(name_space))
+        return names;
+    if (!name_space || name_space == ps_)
+        return nullptr;
+    Lock lock;
+    if (Names *names = names_of(name_space))
+        return names;
+    t_hashtab *table = hashtab_new(name_table_slots(name_space));
+    if (!table)
+        return nullptr;
+    hashtab_store(state().namespaces, name_space, &table->ob);
+    state().names = new Names(name_space, table, state().names);
+    return state().names;
 }
 
 /* An object that cannot carry an extension record could never be
@@ -86,7 +128,7 @@ struct Outcome {
     bool announce = false;
 };
 
-Outcome claim_free_name(t_symbol *name_space, t_symbol *s, void *x, t_hashtab *names, bool stays_elsewhere)
+Outcome claim_free_name(t_symbol *name_space, t_symbol *s, void *x, Names *names, bool stays_elsewhere)
 {
     if (stays_elsewhere) {
         x = object_method(x, _sym_(newcopy));
@@ -98,7 +140,7 @@ Outcome claim_free_name(t_symbol *name_space, t_symbol *s, void *x, t_hashtab *n
     t_reg_object *reg = reg_object_new(static_cast<t_object *>(x), s);
     if (!reg)
         return {x};
-    hashtab_store(names, s, &reg->r_ob);
+    names->add(s, reg);
     t_obex_record *r = object_obex_record(x);
     vyl::obex::set_registered_name(r, name_space, s);
     vyl::obex::set_flag(r, OBEX_FLAG_REGISTERED, true);
@@ -116,7 +158,7 @@ Outcome join_held_name(t_reg_object *held, void *x, bool stays_elsewhere)
     return {held->r_object, stays_elsewhere ? nullptr : x};
 }
 
-Outcome register_locked(t_symbol *name_space, t_symbol *s, void *x, t_hashtab *names, bool stays_elsewhere)
+Outcome register_locked(t_symbol *name_space, t_symbol *s, void *x, Names *names, bool stays_elsewhere)
 {
     Lock lock;
     if (being_freed(x))
@@ -138,7 +180,7 @@ t_kernel_err attach_subscriber(t_hashtab_entry *entry, t_reg_object *reg)
 }
 
 /* Attaches the clients waiting for the name, then tells everyone. */
-void announce_registration(t_symbol *name_space, t_hashtab *names, t_symbol *s, void *x)
+void announce_registration(t_symbol *name_space, Names *names, t_symbol *s, void *x)
 {
     {
         Lock lock;
@@ -176,43 +218,23 @@ bool leave_old_name(t_symbol *name_space, t_symbol *s, void *x, const t_obex_rec
 
 } // namespace
 
-/* A namespace's name table, once made, stays for the process, so each
-   thread keeps the last one it found: registering and unregistering a box
-   each ask for the same namespace several times. */
+/* A table handed out holds every name of its namespace from then on. */
 t_hashtab *reg_object_namespace_lookup(t_symbol *name_space)
 {
-    if (!name_space || name_space == ps_)
+    Names *names = names_of(name_space);
+    if (!names)
         return nullptr;
-    thread_local t_symbol *last_space = nullptr;
-    thread_local t_hashtab *last_names = nullptr;
-    if (name_space == last_space)
-        return last_names;
     Lock lock;
-    t_object *names = nullptr;
-    hashtab_lookup(state().namespaces, name_space, &names);
-    if (names) {
-        last_space = name_space;
-        last_names = reinterpret_cast<t_hashtab *>(names);
-    }
-    return reinterpret_cast<t_hashtab *>(names);
+    return names->table();
 }
 
 t_hashtab *reg_object_namespace_fromsym(t_symbol *name_space)
 {
-    if (!name_space || name_space == ps_)
+    Names *names = names_made(name_space);
+    if (!names)
         return nullptr;
-    // A table once made stays, so a table found needs no mutex.
-    if (t_hashtab *names = reg_object_namespace_lookup(name_space))
-        return names;
     Lock lock;
-    if (t_hashtab *names = reg_object_namespace_lookup(name_space))
-        return names;
-    t_hashtab *names = hashtab_new(name_table_slots(name_space));
-    if (names) {
-        hashtab_store(state().namespaces, name_space, &names->ob);
-        state().name_tables.push_back(names);
-    }
-    return names;
+    return names->table();
 }
 
 void *object_register(t_symbol *name_space, t_symbol *s, void *x)
@@ -235,7 +257,7 @@ void *object_register(t_symbol *name_space, t_symbol *s, void *x)
               s->s_name);
         return x;
     }
-    t_hashtab *names = reg_object_namespace_fromsym(name_space);
+    Names *names = names_made(name_space);
     if (!names)
         return nullptr;
     bool stays_elsewhere = false;
@@ -253,7 +275,7 @@ t_symbol *object_register_unique(t_symbol *name_space, t_symbol *s, void *x)
 {
     if (!name_space || !s || !x)
         return nullptr;
-    t_hashtab *names = reg_object_namespace_fromsym(name_space);
+    Names *names = names_made(name_space);
     if (!names)
         return nullptr;
     t_symbol *name = s;
@@ -280,14 +302,14 @@ enum class Drop { NotRegistered, StillHeld, AlreadyGoing, LastGone };
 
 struct Dropped {
     Drop how = Drop::NotRegistered;
-    t_hashtab *names = nullptr;
+    Names *names = nullptr;
     t_symbol *name = nullptr;
 };
 
 /* The entry of the name: the record points at its object's entry while
    the object is registered, so the table is searched only when the object
    has moved to another name meanwhile. */
-t_reg_object *registration_named(const t_obex_record *r, t_hashtab *names, t_symbol *name)
+t_reg_object *registration_named(const t_obex_record *r, Names *names, t_symbol *name)
 {
     t_reg_object *reg = vyl::obex::registration_of(r);
     return reg && reg->r_name == name ? reg : lookup_reg(names, name);
@@ -298,7 +320,7 @@ Dropped drop_reference(void *x, t_obex_record *r)
     Lock lock;
     if (!vyl::obex::has_flag(r, OBEX_FLAG_REGISTERED) || !r->r_namespace || !r->r_name)
         return {};
-    Dropped d{Drop::NotRegistered, reg_object_namespace_lookup(r->r_namespace), r->r_name};
+    Dropped d{Drop::NotRegistered, names_of(r->r_namespace), r->r_name};
     t_reg_object *reg = registration_named(r, d.names, d.name);
     if (!reg)
         return d;
@@ -328,14 +350,14 @@ void remove_name(void *x, t_obex_record *r, const Dropped &d)
 {
     Lock lock;
     t_reg_object *reg = registration_named(r, d.names, d.name);
-    if (!reg || reg->r_object != x || reg->r_refcount > 0)
+    if (!reg || !d.names || reg->r_object != x || reg->r_refcount > 0)
         return;
     if (vyl::obex::has_flag(r, OBEX_FLAG_HASCLIENTS))
         hashtab_funall(reg->r_clients, as_method(remove_server_of_client), x);
     vyl::obex::set_flag(r, OBEX_FLAG_REGISTERED | OBEX_FLAG_HASCLIENTS, false);
     vyl::obex::set_registration(r, nullptr);
     vyl::obex::set_registered_name(r, nullptr, nullptr);
-    hashtab_delete(d.names, d.name);
+    d.names->remove(d.name);
     vyl::registration::pool_unique_name(d.name);
 }
 
@@ -384,7 +406,7 @@ t_reg_object *object_findregistered_regob(t_symbol *name_space, t_symbol *s)
         }
     }
     Lock lock;
-    return lookup_reg(reg_object_namespace_lookup(name_space), s);
+    return lookup_reg(names_of(name_space), s);
 }
 
 void *object_findregistered(t_symbol *name_space, t_symbol *s)
@@ -429,10 +451,30 @@ t_kernel_err object_infree(void *x, long on)
     return object_infree_of_class(x, object_class(x), on);
 }
 
+namespace {
+
+std::atomic<t_symbol *> g_entry_class{nullptr};
+
+/* Made on the first free, apart from the common road, which then saves
+   no registers around its one call. */
+[[gnu::noinline, gnu::cold]] t_symbol *make_entry_class_name()
+{
+    t_symbol *name = gensym("hashtab_entry");
+    g_entry_class.store(name, std::memory_order_relaxed);
+    return name;
+}
+
+t_symbol *entry_class_name()
+{
+    t_symbol *name = g_entry_class.load(std::memory_order_relaxed);
+    return name ? name : make_entry_class_name();
+}
+
+} // namespace
+
 t_kernel_err object_infree_of_class(void *x, t_class *c, long on)
 {
-    static t_symbol *const entry_class = gensym("hashtab_entry");
-    if (c && ((c->c_tiny && c->c_obexoffset <= 0) || c->c_sym == entry_class))
+    if (c && ((c->c_tiny && c->c_obexoffset <= 0) || c->c_sym == entry_class_name()))
         return KERNEL_ERR_NONE;
     if (on)
         vyl::free_map::mark(x);
@@ -472,7 +514,7 @@ t_kernel_err reg_object_singlesym_split(t_symbol *s, t_symbol **name_space, t_sy
     t_symbol *found_space = gensym(space_buffer);
     t_symbol *found_name = gensym(name_text);
     Lock lock;
-    if (!lookup_reg(reg_object_namespace_lookup(found_space), found_name))
+    if (!lookup_reg(names_of(found_space), found_name))
         return KERNEL_ERR_GENERIC;
     *name_space = found_space;
     *name = found_name;

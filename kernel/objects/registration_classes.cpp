@@ -33,11 +33,15 @@ struct RecordClasses {
 RecordClasses g_classes;
 std::once_flag g_made;
 
+/* The clients table is made under the mutex while the name is held; a
+   record freed without one (most names never have a client) has nothing
+   to take away, so the mutex is not asked for. */
 void reg_object_free(t_reg_object *x)
 {
+    if (!x->r_clients)
+        return;
     vyl::registration::Lock lock;
-    if (x->r_clients)
-        hashtab_chuck(x->r_clients);
+    hashtab_chuck(x->r_clients);
     x->r_clients = nullptr;
 }
 

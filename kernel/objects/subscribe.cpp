@@ -65,6 +65,11 @@ std::unordered_map<void *, long> g_subscriptions_of;
    before its free began is counted by then. */
 std::atomic<size_t> g_subscribed_clients{0};
 
+/* How many names have a subscription entry, changed under the registration
+   mutex: registering a name asks, under that mutex, whether the name has
+   one, and mostly no name has any. */
+std::atomic<size_t> g_subscribed_names{0};
+
 void count_subscription(void *x, long delta)
 {
     long &count = g_subscriptions_of[x];
@@ -161,6 +166,8 @@ t_kernel_err object_unsubscribe(t_symbol *name_space, t_symbol *s, t_symbol *cla
 
 t_reg_object_subscription_entry *object_regob_subscription_entry_lookup(t_symbol *name_space, t_symbol *name)
 {
+    if (g_subscribed_names.load(std::memory_order_relaxed) == 0)
+        return nullptr;
     Lock lock;
     t_object *found = nullptr;
     hashtab_lookup(subscription_names(name_space, false), name, &found);
@@ -174,15 +181,18 @@ t_reg_object_subscription_entry *object_regob_subscription_entry_get(t_symbol *n
         return entry;
     t_hashtab *names = subscription_names(name_space, true);
     t_reg_object_subscription_entry *entry = names ? reg_object_subscription_entry_new(name_space, name) : nullptr;
-    if (entry)
-        hashtab_store(names, name, &entry->e_ob);
+    if (entry && hashtab_store(names, name, &entry->e_ob) == KERNEL_ERR_NONE)
+        g_subscribed_names.fetch_add(1, std::memory_order_relaxed);
     return entry;
 }
 
 t_kernel_err object_regob_subscription_entry_delete(t_symbol *name_space, t_symbol *name)
 {
     Lock lock;
-    return hashtab_delete(subscription_names(name_space, false), name);
+    t_kernel_err err = hashtab_delete(subscription_names(name_space, false), name);
+    if (err == KERNEL_ERR_NONE)
+        g_subscribed_names.fetch_sub(1, std::memory_order_relaxed);
+    return err;
 }
 
 t_kernel_err reg_object_subscriber_attach(t_reg_object_subscriber *subscriber, t_reg_object *registration)

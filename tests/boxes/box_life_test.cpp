@@ -11,6 +11,7 @@
 #include "vyl/internal/jpatcher.h"
 
 #include <algorithm>
+#include <limits>
 
 extern "C" long jbox_layout_from_c(long *offsets, long most);
 
@@ -174,6 +175,52 @@ TEST_F(TextBoxes, TextOfAnyLengthIsReadAndSavedWhole)
     EXPECT_EQ(n, 12000);
     EXPECT_EQ(atom_getsym(av + 11999), gensym("word11999"));
     sysmem_freeptr(av);
+}
+
+/* A saved rectangle is taken only when its four values are finite numbers
+   (whole or not) and its size is not negative. */
+TEST_F(BoxLife, ASavedRectangleIsCheckedValueByValue)
+{
+    box_class("lifebox", {BOXFLAG_COLOR | BOXFLAG_FONTATTR});
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char *what;
+        double values[4];
+        bool whole; // the values as longs
+        double width; // what the box ends with
+    } cases[] = {
+        {"whole numbers", {10, 20, 30, 40}, true, 30},
+        {"fractions", {10.5, 20, 30.25, 40}, false, 30.25},
+        {"a size of nothing", {10, 20, 0, 0}, false, 0},
+        {"a negative width", {10, 20, -0.5, 40}, false, 0},
+        {"a negative height", {10, 20, 30, -1}, true, 0},
+        {"an endless place", {inf, 20, 30, 40}, false, 0},
+        {"an endless width", {10, 20, inf, 40}, false, 0},
+        {"no number at all", {10, 20, nan, 40}, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        t_dictionary *d = dictionary_new();
+        dictionary_appendsym(d, gensym("vylclass"), gensym("lifebox"));
+        t_atom rect[4];
+        for (int k = 0; k < 4; ++k) {
+            if (c.whole)
+                atom_setlong(rect + k, static_cast<t_atom_long>(c.values[k]));
+            else
+                atom_setfloat(rect + k, c.values[k]);
+        }
+        dictionary_appendatoms(d, gensym("patching_rect"), 4, rect);
+        t_object *box = make(d);
+        object_free(d);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(rec(box)->b_patching_rect.width, c.width);
+    }
+    t_dictionary *d = dictionary_fromtext("@vylclass lifebox @patching_rect 10 20 thirty 40");
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(rec(box)->b_patching_rect.width, 0) << "a word among the values";
 }
 
 TEST_F(BoxLife, BadSavedEntriesGiveDefaultsAndOneErrorEach)

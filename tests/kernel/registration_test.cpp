@@ -274,6 +274,83 @@ TEST_F(Registration, NamesAndNamespacesOfRegister)
     freeobject(x);
 }
 
+/* However a namespace's name table is first handed out, it holds the
+   names registered before, in the order a table would have them had each
+   been stored when registered and deleted when it went, and it follows
+   every later registration. */
+TEST_F(Registration, TheNameTableHandedOutHoldsEveryNameInTableOrder)
+{
+    struct Way {
+        const char *how;
+        std::function<std::vector<t_symbol *>(t_symbol *)> names;
+    };
+    auto keys_of = [](t_hashtab *table) {
+        t_atom_long count = 0;
+        t_symbol **keys = nullptr;
+        hashtab_getkeys(table, &count, &keys);
+        std::vector<t_symbol *> all(keys, keys + count);
+        sysmem_freeptr(keys);
+        return all;
+    };
+    const Way ways[] = {
+        {"looked up", [&](t_symbol *space) { return keys_of(reg_object_namespace_lookup(space)); }},
+        {"asked for by a maker", [&](t_symbol *space) { return keys_of(reg_object_namespace_fromsym(space)); }},
+        {"listed",
+         [](t_symbol *space) {
+             t_atom_long count = 0;
+             t_symbol **names = nullptr;
+             EXPECT_EQ(object_register_getnames(space, &count, &names), 0);
+             std::vector<t_symbol *> all(names, names + count);
+             sysmem_freeptr(names);
+             return all;
+         }},
+    };
+    // 200 names stay in a 257-slot table; 600 make it grow.
+    std::vector<std::pair<int, const Way *>> cases;
+    for (int count : {200, 600})
+        for (const Way &way : ways)
+            cases.emplace_back(count, &way);
+    for (const auto &[count, way_of_case] : cases) {
+        const Way &way = *way_of_case;
+        SCOPED_TRACE(std::string(way.how) + ", " + std::to_string(count) + " names");
+        t_symbol *space = gensym(("regtest_handed_out_" + std::to_string(count) + way.how).c_str());
+        t_hashtab *expected = hashtab_new(257);
+        std::vector<std::pair<t_symbol *, t_object *>> held;
+        auto hold = [&](t_symbol *name) {
+            t_object *x = make(alpha_class());
+            ASSERT_EQ(object_register(space, name, x), x);
+            hashtab_storeflags(expected, name, x, OBJ_FLAG_REF);
+            held.emplace_back(name, x);
+        };
+        auto let_go = [&](size_t k) {
+            hashtab_chuckkey(expected, held[k].first);
+            freeobject(held[k].second);
+            held.erase(held.begin() + static_cast<long>(k));
+        };
+        for (int i = 0; i < count; ++i)
+            hold(gensym(("regtest_h" + std::to_string(i)).c_str()));
+        for (size_t k = held.size(); k-- > 0;)
+            if (k % 3 == 0)
+                let_go(k);
+        hold(gensym("regtest_h0")); // a name that went, back at the end of its bucket
+        EXPECT_EQ(way.names(space), keys_of(expected));
+        t_hashtab *table = reg_object_namespace_lookup(space);
+        for (const auto &[name, x] : held) {
+            t_object *found = nullptr;
+            ASSERT_EQ(hashtab_lookup(table, name, &found), 0);
+            EXPECT_EQ(reinterpret_cast<t_reg_object *>(found)->r_object, x);
+        }
+        hold(gensym("regtest_after"));
+        let_go(0);
+        EXPECT_EQ(keys_of(table), keys_of(expected));
+        EXPECT_EQ(object_findregistered(space, gensym("regtest_after")), held.back().second);
+        while (!held.empty())
+            let_go(held.size() - 1);
+        EXPECT_TRUE(keys_of(table).empty());
+        freeobject(&expected->ob);
+    }
+}
+
 TEST_F(Registration, UniqueSuffixes)
 {
     t_symbol *space = gensym("regtest_suffixes");
@@ -578,6 +655,47 @@ TEST_F(Registration, SubscribeToARegisteredNameAttachesAtOnce)
     freeobject(subscriber);
     freeobject(bystander);
     freeobject(server);
+}
+
+/* Other names' subscriptions going, in each way they can go, leave a
+   waiting subscription in force: its subscriber is attached when the name
+   is registered. */
+TEST_F(Registration, AWaitingSubscriptionOutlivesOthersGoing)
+{
+    struct Case {
+        const char *how;
+        std::function<void(t_symbol *, t_object *)> drop;
+    };
+    const Case cases[] = {
+        {"unsubscribed", [](t_symbol *name, t_object *x) { object_unsubscribe(nobox(), name, nullptr, x); }},
+        {"subscriber freed", [](t_symbol *, t_object *x) { freeobject(x); }},
+        {"entry deleted, then deleted again",
+         [](t_symbol *name, t_object *) {
+             EXPECT_EQ(object_regob_subscription_entry_delete(nobox(), name), 0);
+             EXPECT_NE(object_regob_subscription_entry_delete(nobox(), name), 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        t_symbol *awaited = gensym("regtest_still_awaited");
+        t_symbol *other = gensym("regtest_given_up");
+        t_object *waiting = make(beta_class());
+        t_object *leaving = make(beta_class());
+        object_subscribe(nobox(), awaited, nullptr, waiting);
+        object_subscribe(nobox(), other, nullptr, leaving);
+        object_subscribe(nobox(), other, nullptr, waiting);
+        object_unsubscribe(nobox(), other, nullptr, waiting);
+        c.drop(other, leaving);
+        EXPECT_EQ(object_regob_subscription_entry_lookup(nobox(), other), nullptr);
+        t_object *server = make(alpha_class());
+        ASSERT_EQ(object_register(nobox(), awaited, server), server);
+        EXPECT_EQ(servers_of(waiting), 1);
+        object_unsubscribe(nobox(), awaited, nullptr, waiting);
+        freeobject(server);
+        freeobject(waiting);
+        if (c.how != std::string("subscriber freed"))
+            freeobject(leaving);
+    }
 }
 
 /* Subscribed on this thread or on another one, then freed here: either

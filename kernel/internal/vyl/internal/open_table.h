@@ -69,6 +69,15 @@ public:
 
     size_t size() const { return count_; }
 
+    /* Calls fn with each entry, in no particular order. */
+    template <typename Fn>
+    void for_each(Fn fn) const
+    {
+        for (const Entry &e : slots_)
+            if (e.key)
+                fn(e);
+    }
+
 private:
     size_t home_of(Key key) const
     {
