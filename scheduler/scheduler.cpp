@@ -164,19 +164,18 @@ void make_global()
 
 t_symbol *sym_scheduler_key()
 {
-    static t_symbol *const s = gensym("#S");
-    return s;
+    return vyl::obex::fast_key_symbol(vyl::obex::FastKey::scheduler);
 }
 
-/* "#S" is held only in the table's record when it has one (the record's
-   layout is public), read there without the look-up's key tests: every
-   cord made or cut asks for its owner's scheduler.  A table without a
-   record holds it as an ordinary item. */
+/* "#S" is held only in the table's record when it has one, read there
+   without the look-up's key tests: every cord made or cut asks for its
+   owner's scheduler.  A table without a record holds it as an ordinary
+   item. */
 t_scheduler *stored_scheduler(t_hashtab *table)
 {
     t_object *found = nullptr;
     if (auto *record = static_cast<t_obex_record *>(table->extra))
-        found = record->r_scheduler;
+        found = *vyl::obex::record_field(record, vyl::obex::FastKey::scheduler);
     else
         obex_lookup_in(table, sym_scheduler_key(), &found);
     return found && is_live(found) ? reinterpret_cast<t_scheduler *>(found) : nullptr;
