@@ -143,8 +143,7 @@ PairLock::PairLock(t_dictionary *a, t_dictionary *b)
 
 bool is_dictionary(const t_object *o)
 {
-    auto *x = const_cast<t_object *>(o);
-    return x && s_dictionary_class && !object_isnogood(x) && object_class(x) == s_dictionary_class;
+    return is_object_of(o, s_dictionary_class);
 }
 
 bool make_contents(t_dictionary *d, long slots)

@@ -26,12 +26,6 @@ namespace {
 // The worklist of the release running on this thread, null when none runs.
 thread_local std::vector<t_object *> *t_pending_releases = nullptr;
 
-bool is_object_of(const t_object *o, t_class *c)
-{
-    auto *x = const_cast<t_object *>(o);
-    return x && c && !object_isnogood(x) && object_class(x) == c;
-}
-
 } // namespace
 
 namespace vyl::dictionary_detail {

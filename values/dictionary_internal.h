@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "vyl/internal/class.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/numtext.h"
@@ -44,6 +45,13 @@ private:
     Lock second_;
 };
 
+// The tests of object_isnogood and object_class, made in line: every
+// value read asks.
+inline bool is_object_of(const t_object *o, t_class *c)
+{
+    auto *x = const_cast<t_object *>(o);
+    return x && c && x->o_magic == OB_MAGIC && vyl::classes::class_of(x) == c;
+}
 bool is_dictionary(const t_object *o);
 bool is_atomarray(const t_object *o);
 bool is_string(const t_object *o);
