@@ -119,16 +119,6 @@ void disconnect_sources(t_inlet *x)
 
 } // namespace
 
-namespace vyl::outlets {
-
-bool is_inlet(const void *x)
-{
-    auto *ob = static_cast<const t_object *>(x);
-    return x && ob->o_magic == OB_MAGIC && object_class(const_cast<void *>(x)) == inlet_getclass();
-}
-
-} // namespace vyl::outlets
-
 long object_isinlet(void *x)
 {
     return vyl::outlets::is_inlet(x) ? 1 : 0;

@@ -11,6 +11,7 @@
  * inlet 0 last), and a float goes to the "int" method of a class that has
  * only that one.
  */
+#include <atomic>
 #include <mutex>
 
 #include "vyl/internal/native_call.h"
@@ -29,7 +30,8 @@ using vyl::native::call_as;
 
 namespace {
 
-t_class *s_inlet_class = nullptr;
+/* Atomic so that the class test can read it without the once-guard. */
+std::atomic<t_class *> s_inlet_class{nullptr};
 std::once_flag s_inlet_class_made;
 
 const char *name_of(const t_symbol *s)
@@ -171,7 +173,7 @@ void make_inlet_class()
     class_addmethod(c, as_method(inlet_list), "list", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(inlet_anything), "anything", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(inlet_checkin), "checkin", ATOMTYPE_CANT, 0);
-    s_inlet_class = c;
+    s_inlet_class.store(c, std::memory_order_release);
 }
 
 bool numeric(const t_symbol *s)
@@ -182,6 +184,15 @@ bool numeric(const t_symbol *s)
 } // namespace
 
 namespace vyl::outlets {
+
+bool is_inlet(const void *x)
+{
+    // As for outlets: no inlet exists before its class, and the test runs
+    // several times for every cord made or cut.
+    auto *ob = static_cast<const t_object *>(x);
+    t_class *c = s_inlet_class.load(std::memory_order_acquire);
+    return x && c && ob->o_magic == OB_MAGIC && vyl::classes::class_of(const_cast<void *>(x)) == c;
+}
 
 method typed_method(t_object *destination, t_symbol *type)
 {
@@ -202,7 +213,7 @@ method typed_method(t_object *destination, t_symbol *type)
 t_class *inlet_getclass(void)
 {
     std::call_once(s_inlet_class_made, make_inlet_class);
-    return s_inlet_class;
+    return s_inlet_class.load(std::memory_order_relaxed);
 }
 
 long inlet_checkin(t_inlet *x, t_symbol *type)

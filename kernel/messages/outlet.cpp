@@ -5,6 +5,7 @@
  * owner's outlet slot, outlet 0 first.  An outlet is itself a destination:
  * what it receives it sends on.
  */
+#include <atomic>
 #include <mutex>
 
 #include "outlet_guard.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-t_class *s_outlet_class = nullptr;
+/* Atomic so that the class test can read it without the once-guard. */
+std::atomic<t_class *> s_outlet_class{nullptr};
 std::once_flag s_outlet_class_made;
 
 void make_outlet_class()
@@ -36,7 +38,7 @@ void make_outlet_class()
     class_addmethod(c, as_method(outlet_float), "float", ATOMTYPE_FLOAT, 0);
     class_addmethod(c, as_method(outlet_list), "list", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(outlet_anything), "anything", ATOMTYPE_GIMME, 0);
-    s_outlet_class = c;
+    s_outlet_class.store(c, std::memory_order_release);
 }
 
 t_outlet **outlet_slot(t_object *owner)
@@ -86,8 +88,12 @@ namespace vyl::outlets {
 
 bool is_outlet(const void *x)
 {
+    // No outlet exists before its class, so a class not made yet matches
+    // nothing: every cord made or cut asks this several times, without the
+    // once-guard.
     auto *ob = static_cast<const t_object *>(x);
-    return x && ob->o_magic == OB_MAGIC && object_class(const_cast<void *>(x)) == outlet_getclass();
+    t_class *c = s_outlet_class.load(std::memory_order_acquire);
+    return x && c && ob->o_magic == OB_MAGIC && vyl::classes::class_of(const_cast<void *>(x)) == c;
 }
 
 bool owner_may_hand_over(t_object *owner)
@@ -128,7 +134,7 @@ t_object *destination_owner(void *destination)
 t_class *outlet_getclass(void)
 {
     std::call_once(s_outlet_class_made, make_outlet_class);
-    return s_outlet_class;
+    return s_outlet_class.load(std::memory_order_relaxed);
 }
 
 t_outlet *c_outlet_new(t_object *owner, t_symbol *type)

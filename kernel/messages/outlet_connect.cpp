@@ -21,6 +21,7 @@
  * message debugger's watchpoints attach themselves as "monitor".
  */
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -277,13 +278,24 @@ void outlet_removemonitor(t_outlet *x, t_object *destination, t_symbol *name, lo
 
 namespace {
 
-t_class *s_dll_class = nullptr;
+std::atomic<t_class *> s_dll_class{nullptr};
 std::once_flag s_dll_class_made;
 
 void make_dll_class()
 {
-    s_dll_class = class_new("dll", as_method(dll_new), as_method(dll_free), sizeof(t_dll), nullptr,
-                            ATOMTYPE_CANT, 0);
+    s_dll_class.store(class_new("dll", as_method(dll_new), as_method(dll_free), sizeof(t_dll), nullptr,
+                                ATOMTYPE_CANT, 0),
+                      std::memory_order_release);
+}
+
+/* Every cord made asks for the class: the once-guard only until it is made. */
+t_class *dll_class()
+{
+    t_class *c = s_dll_class.load(std::memory_order_acquire);
+    if (c)
+        return c;
+    dll_initclass();
+    return s_dll_class.load(std::memory_order_acquire);
 }
 
 } // namespace
@@ -307,8 +319,8 @@ void dll_initclass(void)
 
 t_dll *dll_new(t_dll *next)
 {
-    dll_initclass();
-    auto *x = s_dll_class ? static_cast<t_dll *>(object_alloc(s_dll_class)) : nullptr;
+    t_class *c = dll_class();
+    auto *x = c ? static_cast<t_dll *>(object_alloc(c)) : nullptr;
     if (!x)
         return nullptr;
     x->d_next = next;

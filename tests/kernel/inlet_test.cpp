@@ -81,6 +81,29 @@ TEST_F(Inlets, InletsMadeAtTheHeadCountFromTheLastOneMade)
     EXPECT_EQ(inlet_count(&y->ob), 5);
 }
 
+// Inlets and outlets are told apart from each other and from the objects
+// that own them: only an outlet takes a cord, and only an inlet counts as one.
+TEST_F(Inlets, OnlyInletsAreInletsAndOnlyOutletsTakeCords)
+{
+    Node *x = node(numbered_class(), "x");
+    Node *y = node(numbered_class(), "y");
+    auto *in = reinterpret_cast<t_object *>(inlet_append(&y->ob, &y->ob, ps_int, gensym("in1")));
+    auto *out = reinterpret_cast<t_object *>(outlet_new(&x->ob, nullptr));
+    const struct {
+        t_object *object;
+        long is_inlet;
+        long takes_cord;
+    } cases[] = {{in, 1, 0}, {out, 0, 1}, {&x->ob, 0, 0}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(object_isinlet(c.object), c.is_inlet) << object_classname(c.object)->s_name;
+        EXPECT_EQ(outlet_canadd(reinterpret_cast<t_outlet *>(c.object), in), c.takes_cord)
+            << object_classname(c.object)->s_name;
+    }
+    ASSERT_EQ(outlet_add(reinterpret_cast<t_outlet *>(out), in), 0);
+    EXPECT_EQ(outlet_connected(reinterpret_cast<t_outlet *>(out), &y->ob), 1);
+    EXPECT_EQ(outlet_canadd(reinterpret_cast<t_outlet *>(out), in), 0);
+}
+
 TEST_F(Inlets, EachInletForwardsWhatItWasMadeFor)
 {
     struct Case {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vyl {
@@ -99,9 +100,9 @@ private:
     {
         std::vector<Entry> old(slots_.empty() ? 16 : slots_.size() * 2);
         old.swap(slots_);
-        for (const Entry &e : old)
+        for (Entry &e : old)
             if (e.key)
-                slots_[slot_of(e.key)] = e;
+                slots_[slot_of(e.key)] = std::move(e);
     }
 
     std::vector<Entry> slots_;
