@@ -326,18 +326,10 @@ void read_text(t_jbox *b, t_dictionary *d, const SavedKeys &keys, Saved *saved)
 
 } // namespace
 
-SavedKeys::SavedKeys(t_dictionary *d) : m_d(d)
+SavedKeys::SavedKeys(t_dictionary *d) : m_keys(d)
 {
-    if (d && dictionary_getkeys_ordered(d, &m_count, &m_keys) != KERNEL_ERR_NONE)
-        m_count = 0, m_keys = nullptr;
-    for (long k = 0; k < m_count; ++k)
-        m_bits |= bit_of(m_keys[k]);
-}
-
-SavedKeys::~SavedKeys()
-{
-    if (m_keys)
-        dictionary_freekeys(m_d, m_count, m_keys);
+    for (t_symbol *key : m_keys)
+        m_bits |= bit_of(key);
 }
 
 void SavedKeys::appended(t_symbol *key)
@@ -350,8 +342,8 @@ bool SavedKeys::listed(t_symbol *key) const
 {
     if (key && key == m_appended)
         return true;
-    for (long k = 0; k < m_count; ++k)
-        if (m_keys[k] == key)
+    for (t_symbol *listed_key : m_keys)
+        if (listed_key == key)
             return true;
     return false;
 }

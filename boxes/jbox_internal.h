@@ -10,6 +10,7 @@
 #include <string>
 
 #include "vyl/class.h"
+#include "vyl/internal/dictionary_keys.h"
 #include "vyl/jbox.h"
 #include "vyl/object.h"
 
@@ -82,9 +83,6 @@ struct Saved {
 class SavedKeys {
 public:
     explicit SavedKeys(struct dictionary *d);
-    ~SavedKeys();
-    SavedKeys(const SavedKeys &) = delete;
-    SavedKeys &operator=(const SavedKeys &) = delete;
 
     bool has(t_symbol *key) const { return (m_bits & bit_of(key)) && listed(key); }
     /* The box added the key to the dictionary itself. */
@@ -96,9 +94,7 @@ private:
     static uint64_t bit_of(const t_symbol *key) { return uint64_t{1} << ((reinterpret_cast<uintptr_t>(key) >> 4) & 63); }
     bool listed(t_symbol *key) const;
 
-    struct dictionary *m_d;
-    long m_count = 0;
-    t_symbol **m_keys = nullptr;
+    vyl::patcher::DictionaryKeys m_keys;
     t_symbol *m_appended = nullptr;
     uint64_t m_bits = 0;
 };

@@ -17,6 +17,7 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/dictionary_keys.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/memory.h"
@@ -105,21 +106,15 @@ bool written_by_box(t_object *box, t_symbol *key)
 template <typename Keep>
 t_dictionary *entries_of(t_dictionary *d, Keep keep)
 {
-    long count = 0;
-    t_symbol **keys = nullptr;
-    if (!d || dictionary_getkeys_ordered(d, &count, &keys) != KERNEL_ERR_NONE)
-        return nullptr;
     t_dictionary *kept = nullptr;
-    for (long k = 0; k < count; ++k) {
-        if (!keep(keys[k]))
+    for (t_symbol *key : DictionaryKeys(d)) {
+        if (!keep(key))
             continue;
         if (!kept)
             kept = dictionary_new();
-        t_symbol *one[] = {keys[k], nullptr};
+        t_symbol *one[] = {key, nullptr};
         dictionary_copyentries(d, kept, one);
     }
-    if (keys)
-        dictionary_freekeys(d, count, keys);
     return kept;
 }
 

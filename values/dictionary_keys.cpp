@@ -90,6 +90,20 @@ t_kernel_err dictionary_getkeys_ordered(t_dictionary *d, long *count, t_symbol *
     return 0;
 }
 
+t_atom_long dictionary_getkeys_into(t_dictionary *d, t_symbol **keys, t_atom_long room)
+{
+    if (!d)
+        return 0;
+    Lock lock(d);
+    t_atom_long n = 0;
+    for_each_entry(d, [&](t_dictionary_entry *entry) {
+        if (n < room)
+            keys[n] = entry->e_key;
+        ++n;
+    });
+    return n;
+}
+
 t_symbol *dictionary_getorderedkey(t_dictionary *d, long index)
 {
     if (!d || index < 0)

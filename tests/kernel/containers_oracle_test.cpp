@@ -283,6 +283,16 @@ void expect_dictionary_matches(t_dictionary *d, const DictModel &m)
         &walked);
     EXPECT_EQ(walked, m.order);
 
+    // Into a caller's few places: the first keys in order, the count of all,
+    // and nothing written past the places given.
+    t_symbol *placed[6] = {};
+    const t_atom_long room = 5, total = dictionary_getkeys_into(d, placed, room);
+    EXPECT_EQ(total, static_cast<t_atom_long>(m.order.size()));
+    const size_t held = std::min<size_t>(static_cast<size_t>(room), m.order.size());
+    EXPECT_EQ(std::vector<t_symbol *>(placed, placed + held),
+              std::vector<t_symbol *>(m.order.begin(), m.order.begin() + static_cast<long>(held)));
+    EXPECT_EQ(placed[room], nullptr);
+
     keys = nullptr;
     ASSERT_EQ(dictionary_getkeys(d, &count, &keys), 0);
     std::set<t_symbol *> unordered(keys, keys + count);

@@ -515,6 +515,37 @@ TEST_F(PatcherWrite, EveryPatcherFileOfTheTestsRoundTrips)
     EXPECT_GE(files, 8);
 }
 
+// A box's entries are read or carried through whatever their number: the
+// ones the box reads come last, after as many carried ones as the row asks
+// (a box's keys are held in place up to a bound, then listed apart).
+TEST_F(PatcherWrite, EveryEntryOfABoxIsReadOrCarriedWhateverItsNumber)
+{
+    for (int carried : {0, 12, 13, 30}) {
+        std::string box = "{\"vylclass\":\"wbox\",\"id\":\"obj-1\"";
+        std::vector<std::string> carried_keys;
+        for (int k = 0; k < carried; ++k) {
+            carried_keys.push_back("unread" + std::to_string(k));
+            box += ",\"" + carried_keys.back() + "\":" + std::to_string(k);
+        }
+        box += ",\"patching_rect\":[5,6,70,30],\"hidden\":1}";
+        t_dictionary *original = dictionary_fromjson(("{\"patcher\":{\"boxes\":[{\"box\":" + box + "}]}}").c_str());
+        ASSERT_NE(original, nullptr);
+        t_object *p = patcher_from(dictionary_clone(original));
+        ASSERT_NE(p, nullptr) << carried;
+        t_dictionary *written = write(p);
+        expect_contains(inner(original, "patcher"), written, std::to_string(carried) + " carried", false);
+        auto boxes = entries(written, "boxes", "box");
+        ASSERT_EQ(boxes.size(), 1u);
+        std::vector<std::string> written_carried;
+        for (const std::string &key : keys_of(boxes[0]))
+            if (key.rfind("unread", 0) == 0)
+                written_carried.push_back(key);
+        EXPECT_EQ(written_carried, carried_keys) << "carried in the order read";
+        object_free(p);
+        object_free(original);
+    }
+}
+
 } // namespace
 
 namespace {

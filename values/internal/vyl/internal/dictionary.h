@@ -39,6 +39,9 @@ t_atom_long dictionary_fill_unshared(t_dictionary *d, const t_atom *pairs, t_ato
 
 /* Keys and order. */
 t_symbol *dictionary_getorderedkey(t_dictionary *d, long index);
+/* The first `room` keys in order into the caller's array, without
+   allocating; answers how many keys there are. */
+t_atom_long dictionary_getkeys_into(t_dictionary *d, t_symbol **keys, t_atom_long room);
 
 /* Copying: owned object values are cloned; references and data are shared. */
 t_kernel_err dictionary_copy_to_existing(t_dictionary *src, t_dictionary *dst);
