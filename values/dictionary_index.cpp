@@ -43,7 +43,7 @@ constexpr int kFewestBits = 6;
 
 EntryIndex *record_of(const t_dictionary *d)
 {
-    return d->d_table ? static_cast<EntryIndex *>(vyl::hashtab_detail::owned_source(d->d_table)) : nullptr;
+    return d->d_table ? static_cast<EntryIndex *>(index_of(d)) : nullptr;
 }
 
 uint64_t mask_of(const EntryIndex *ix)

@@ -75,6 +75,17 @@ t_object *make_entry(void *arg)
     return reinterpret_cast<t_object *>(entry);
 }
 
+// Appends the element of a new entry to the list of a dictionary whose
+// table waits and, once the list holds more than kListedMost entries or an
+// index exists, to the index; answers the index (null while there is none).
+void *list_entry(t_dictionary *d, t_llelem *e, t_dictionary_entry *entry, void *index)
+{
+    if (vyl::linklist_detail::append_nolock(d->d_entries, e) <= kListedMost && !index)
+        return nullptr;
+    index_store(d, entry);
+    return index_of(d);
+}
+
 // Appends a new entry to the list of a dictionary whose table waits, and
 // to its index, under the list's lock, which the table's fill takes too;
 // 1 when the table was filled meanwhile (nothing appended), -1 when the
@@ -92,8 +103,7 @@ int append_waiting(t_dictionary *d, t_dictionary_entry *entry)
             sysmem_freeptr(e);
             return 1;
         }
-        if (append_nolock(d->d_entries, e) > kListedMost || index_of(d))
-            index_store(d, entry);
+        list_entry(d, e, entry, index_of(d));
     }
     vyl::hashtab_detail::notify_key(d->d_table, _sym_(hashtab_entry_new), entry->e_key, OBJ_FLAG_OBJ);
     return 0;
@@ -132,10 +142,7 @@ t_kernel_err find_or_list(t_dictionary *d, t_symbol *key, const t_atom *value, v
         discard_entry(*entry);
         return -1;
     }
-    if (vyl::linklist_detail::append_nolock(d->d_entries, e) > kListedMost || *index) {
-        index_store(d, *entry);
-        *index = index_of(d);
-    }
+    *index = list_entry(d, e, *entry, *index);
     *made = true;
     return 0;
 }
