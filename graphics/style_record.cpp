@@ -248,7 +248,7 @@ void style_setvalueof(t_style *style, t_symbol *attribute, t_symbol *classname, 
             dictionary_appendobject(inner, key, copy);
         return;
     }
-    dictionary_appendatoms(inner, key, count, atoms);
+    dictionary_appendatoms_flags(inner, key, count, atoms, DICTIONARY_FLAG_CLONED);
 }
 
 t_kernel_err style_getvalueof(t_style *style, t_symbol *attribute, t_symbol *, t_symbol *classname, long *count,
@@ -354,7 +354,7 @@ t_style *style_fromdictionary(t_dictionary *d)
             else if (vc == 1 && atom_gettype(va) == ATOMTYPE_OBJ)
                 continue;
             else
-                dictionary_appendatoms(inner, keys[k], vc, va);
+                dictionary_appendatoms_flags(inner, keys[k], vc, va, DICTIONARY_FLAG_CLONED);
             inheritab_setflag(&x->s_ob, attributes[i], 1, 1, 0);
         }
         if (attributes)
@@ -395,7 +395,7 @@ void style_appendtodictionary(t_style *style, t_dictionary *d)
                                             reinterpret_cast<t_object *>(dictionary_clone(
                                                 static_cast<t_dictionary *>(atom_getobj(va)))));
             else if (vc > 0)
-                dictionary_appendatoms(out, attribute, vc, va);
+                dictionary_appendatoms_flags(out, attribute, vc, va, DICTIONARY_FLAG_CLONED);
         }
         if (classes)
             dictionary_freekeys(inner, n, classes);

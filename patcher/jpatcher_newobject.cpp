@@ -147,6 +147,19 @@ t_object *make_placeholder(t_jpatcher *x, t_symbol *classname, t_dictionary *d)
     return box;
 }
 
+/* A class of the namespace whose objects are not boxes (a plain object
+   named as a box class) makes something that never joins the patcher: it
+   would be offset and carried as a box it is not, and never freed.  It
+   gives way to a placeholder, like a class that could not be made. */
+t_object *keep_if_box(t_jpatcher *x, t_object *made)
+{
+    if (made && linklist_objptr2index(x->p_boxes, made) < 0) {
+        object_free(made);
+        return nullptr;
+    }
+    return made;
+}
+
 t_object *box_from_dictionary(t_jpatcher *x, t_dictionary *given)
 {
     t_dictionary *d = box_dictionary(given);
@@ -154,7 +167,7 @@ t_object *box_from_dictionary(t_jpatcher *x, t_dictionary *given)
     if (dictionary_getsym(d, sym_vylclass(), &classname) != KERNEL_ERR_NONE || !classname)
         return nullptr;
     t_class *c = class_findbyname_casefree(x->p_classnamespace, classname);
-    t_object *box = c ? make_real(x, c, d) : nullptr;
+    t_object *box = c ? keep_if_box(x, make_real(x, c, d)) : nullptr;
     if (box)
         vyl::patcher::carry_box_entries(box, d);
     else

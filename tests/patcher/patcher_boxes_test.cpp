@@ -90,6 +90,38 @@ TEST_F(PatcherBoxes, AnUnknownClassMakesAPlaceholderThatKeepsThePlace)
     object_free(saved);
 }
 
+// A plain object of the box namespace, not a box, named as a box's class:
+// the document gets a placeholder and the object made on the way is freed.
+TEST_F(PatcherBoxes, AClassWhoseObjectsAreNotBoxesMakesAPlaceholder)
+{
+    static int alive = 0;
+    if (!class_findbyname(gensym("box"), gensym("pplain"))) {
+        t_class *c = class_new("pplain", as_method(+[](t_symbol *, long, t_atom *) {
+                                   ++alive;
+                                   return object_alloc(class_findbyname(gensym("box"), gensym("pplain")));
+                               }),
+                               as_method(+[](t_object *) { --alive; }), sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+        class_register(gensym("box"), c);
+    }
+    LogCapture log;
+    t_dictionary *d = dictionary_fromtext("@vylclass pplain @patching_rect 5 6 70 20 @extra 1");
+    t_atom arg = O(d), rv;
+    EXPECT_EQ(jpatcher_newobject(patcher, gensym("newobject"), 1, &arg, &rv), 0);
+    object_free(d);
+    auto *box = static_cast<t_object *>(atom_getobj(&rv));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(object_classname(box), gensym("juibogus"));
+    EXPECT_EQ(jpatcher_get_firstobject(patcher), box);
+    EXPECT_EQ(jpatcher_get_count(patcher), 1);
+    EXPECT_EQ(alive, 0) << "the plain object was freed";
+    const t_rect &r = rec(box)->b_patching_rect;
+    EXPECT_EQ(std::vector<double>({r.x, r.y, r.width, r.height}), (std::vector<double>{5, 6, 70, 20}));
+    bool said = false;
+    for (const std::string &l : log.lines())
+        said = said || l.find("pplain: no such object") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
 TEST_F(PatcherBoxes, NewobjectAnswersMinusOneWhenNothingCouldBeMade)
 {
     t_dictionary *d = dictionary_fromtext("@patching_rect 0 0 10 10");

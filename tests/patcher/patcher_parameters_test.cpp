@@ -17,21 +17,6 @@ namespace {
 
 using namespace patchertest;
 
-std::string json_of(t_object *value)
-{
-    t_jsonwriter *w = jsonwriter_new();
-    jsonwriter_writedictionary(w, value);
-    t_handle h = nullptr;
-    jsonwriter_getoutput(w, &h);
-    std::string text = h ? *h : "";
-    object_free(w);
-    std::string compact;
-    for (char c : text)
-        if (c != ' ' && c != '\n' && c != '\t')
-            compact += c;
-    return compact;
-}
-
 const char *const k_parameters =
     R"("parameters":{"obj-1":["#1_gain","gain",0],"obj-2":["#2_pan","pan",1],)"
     R"("parameter_overrides":{"obj-1":{"parameter_longname":"#1_gain"}},"inherited_shortname":1})";
@@ -64,7 +49,7 @@ protected:
         t_object *entry = nullptr;
         if (dictionary_getdictionary(save_patcher(p), gensym(key), &entry) != KERNEL_ERR_NONE)
             return "";
-        return json_of(entry);
+        return compact_json(entry);
     }
 };
 
@@ -170,7 +155,7 @@ TEST_F(PatcherParameters, ASubpatcherPastedIntoATreeKeepsTheParametersItWasReadW
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(dictionary_getdictionary(reinterpret_cast<t_dictionary *>(inner), gensym("parameters"), &parameters),
               KERNEL_ERR_NONE);
-    EXPECT_NE(json_of(parameters).find("#1_gain"), std::string::npos);
+    EXPECT_NE(compact_json(parameters).find("#1_gain"), std::string::npos);
 }
 
 } // namespace

@@ -337,4 +337,28 @@ TEST_F(PatcherStyles, StyleTablesNamesAndComparisons)
         object_free(d);
 }
 
+// A value of several atoms holding dictionaries is the style's own copy,
+// and so is the one written back: freeing the document read, or the saved
+// form, leaves the others whole.
+TEST_F(PatcherStyles, AValueHoldingDictionariesIsCopiedInAndOut)
+{
+    t_dictionary *read = dictionary_fromjson(R"({"name":"d","default":{"shapes":[{"a":1},{"b":[2,3]}]}})");
+    t_style *style = style_fromdictionary(read);
+    object_free(read);
+    t_atom one;
+    atom_setobj(&one, dictionary_fromjson(R"({"c":4})"));
+    t_atom two[2] = {one, one};
+    style_setvalueof(style, gensym("pair"), nullptr, 2, two);
+    object_free(atom_getobj(&one));
+    for (int round = 0; round < 2; ++round) {
+        t_dictionary *saved = dictionary_new();
+        style_appendtodictionary(style, saved);
+        const std::string text = compact_json(reinterpret_cast<t_object *>(saved));
+        EXPECT_NE(text.find(R"("shapes":[{"a":1},{"b":[2,3]}])"), std::string::npos) << text;
+        EXPECT_NE(text.find(R"("pair":[{"c":4},{"c":4}])"), std::string::npos) << text;
+        object_free(saved);
+    }
+    object_free(style);
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/dictionary.h"
@@ -42,6 +43,22 @@ struct BoxKind {
     long outlets = 1;
     bool dictionary = false;
 };
+
+// A dictionary's JSON text without blanks, for comparing saved forms.
+inline std::string compact_json(t_object *value)
+{
+    t_jsonwriter *w = jsonwriter_new();
+    jsonwriter_writedictionary(w, value);
+    t_handle h = nullptr;
+    jsonwriter_getoutput(w, &h);
+    std::string text = h ? *h : "";
+    object_free(w);
+    std::string compact;
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '\t')
+            compact += c;
+    return compact;
+}
 
 inline std::map<t_class *, BoxKind> &kinds()
 {
