@@ -78,10 +78,7 @@ TEST_F(PatcherBoxes, AnUnknownClassMakesAPlaceholderThatKeepsThePlace)
     EXPECT_EQ(object_classname(box), gensym("juibogus"));
     const t_rect &r = rec(box)->b_patching_rect;
     EXPECT_EQ(std::vector<double>({r.x, r.y, r.width, r.height}), (std::vector<double>{10, 20, 100, 20}));
-    bool said = false;
-    for (const std::string &l : log.lines())
-        said = said || l.find("nosuchthing: no such object") != std::string::npos;
-    EXPECT_TRUE(said);
+    EXPECT_TRUE(log.holds("nosuchthing: no such object"));
     t_dictionary *saved = dictionary_new();
     jbox_appendtodictionary(rec(box), saved);
     t_symbol *cls = nullptr;
@@ -116,10 +113,7 @@ TEST_F(PatcherBoxes, AClassWhoseObjectsAreNotBoxesMakesAPlaceholder)
     EXPECT_EQ(alive, 0) << "the plain object was freed";
     const t_rect &r = rec(box)->b_patching_rect;
     EXPECT_EQ(std::vector<double>({r.x, r.y, r.width, r.height}), (std::vector<double>{5, 6, 70, 20}));
-    bool said = false;
-    for (const std::string &l : log.lines())
-        said = said || l.find("pplain: no such object") != std::string::npos;
-    EXPECT_TRUE(said);
+    EXPECT_TRUE(log.holds("pplain: no such object"));
 }
 
 TEST_F(PatcherBoxes, NewobjectAnswersMinusOneWhenNothingCouldBeMade)

@@ -24,6 +24,15 @@ public:
         return entries();
     }
 
+    // Whether some line holds the text.
+    bool holds(const std::string &text) const
+    {
+        for (const std::string &line : lines())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
 private:
     static void collect(const char *text)
     {
