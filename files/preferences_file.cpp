@@ -27,6 +27,10 @@
 #include "vyl/internal/strings.h"
 #include "vyl/internal/sysdateformat.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/files_hooks.h"
+#include "vyl/internal/sched.h"
+#include "vyl/internal/sysqelem.h"
+#include "vyl/qelem.h"
 
 #include "path_internal.h"
 #include "preferences_internal.h"
@@ -65,7 +69,6 @@ void tell_clients(long event, short path)
 
 // ---- Built-in preferences whose setting does more than store ----
 
-t_atom_long s_eventinterval = 2;
 t_symbol *s_externaleditor = nullptr;
 
 t_kernel_err one_atom(long *count, t_atom **atoms)
@@ -76,18 +79,105 @@ t_kernel_err one_atom(long *count, t_atom **atoms)
     return KERNEL_ERR_NONE;
 }
 
-t_kernel_err eventinterval_get(t_object *, t_object *, long *count, t_atom **atoms)
+// The "Scheduler" values live in the scheduler: each preference reads and
+// sets its value there, and ignores values below its least (1 for counts).
+template <double (*Read)()>
+t_kernel_err scheduler_float_get(t_object *, t_object *, long *count, t_atom **atoms)
 {
     one_atom(count, atoms);
-    atom_setlong(*atoms, s_eventinterval);
+    atom_setfloat(*atoms, Read());
     return KERNEL_ERR_NONE;
+}
+
+template <void (*Write)(double), int Least>
+t_kernel_err scheduler_float_set(t_object *, t_object *, long count, t_atom *atoms)
+{
+    if (count > 0 && atoms && atom_getfloat(atoms) >= Least)
+        Write(atom_getfloat(atoms));
+    return KERNEL_ERR_NONE;
+}
+
+template <t_atom_long (*Read)()>
+t_kernel_err scheduler_long_get(t_object *, t_object *, long *count, t_atom **atoms)
+{
+    one_atom(count, atoms);
+    atom_setlong(*atoms, Read());
+    return KERNEL_ERR_NONE;
+}
+
+template <void (*Write)(t_atom_long)>
+t_kernel_err scheduler_long_set(t_object *, t_object *, long count, t_atom *atoms)
+{
+    if (count > 0 && atoms && atom_getlong(atoms) >= 1)
+        Write(atom_getlong(atoms));
+    return KERNEL_ERR_NONE;
+}
+
+double read_slop()
+{
+    return sched_getslop();
+}
+void write_slop(double ms)
+{
+    sched_setslop(nullptr, ms);
+}
+// A refresh period of 0 would flush on every pass: only positive ones count.
+double read_refresh()
+{
+    return sysqelem_getrefreshperiod();
+}
+void write_refresh(double ms)
+{
+    if (ms > 0)
+        sysqelem_setrefreshperiod(ms);
+}
+t_atom_long read_pollthrottle()
+{
+    return sched_getpollthrottle();
+}
+void write_pollthrottle(t_atom_long n)
+{
+    sched_setpollthrottle(n, nullptr);
+}
+t_atom_long read_queuethrottle()
+{
+    t_atom_long old = 0;
+    sched_setqueuethrottle(-1, &old);
+    return old;
+}
+void write_queuethrottle(t_atom_long n)
+{
+    sched_setqueuethrottle(n, nullptr);
+}
+t_atom_long read_sysqelemthrottle()
+{
+    t_atom_long old = 0;
+    sysqelem_setthrottle(-1, &old);
+    return old;
+}
+void write_sysqelemthrottle(t_atom_long n)
+{
+    sysqelem_setthrottle(n, nullptr);
+}
+// The event interval is the application object's; values below 1 become 1.
+t_atom_long read_eventinterval()
+{
+    return app() ? object_attr_getlong(app(), gensym("eventinterval")) : 2;
 }
 
 t_kernel_err eventinterval_set(t_object *, t_object *, long count, t_atom *atoms)
 {
-    if (count > 0 && atoms)
-        s_eventinterval = std::max<t_atom_long>(1, atom_getlong(atoms));
+    if (count > 0 && atoms && app())
+        object_attr_setlong(app(), gensym("eventinterval"), std::max<t_atom_long>(1, atom_getlong(atoms)));
     return KERNEL_ERR_NONE;
+}
+
+char s_overdrive = 0;
+
+void preferences_preempt(t_object *owner, char on)
+{
+    if (g_files_hooks.overdrive)
+        g_files_hooks.overdrive(owner, on);
 }
 
 // An editor chosen as a path to an application keeps only the application's name.
@@ -174,9 +264,20 @@ const ValueDefinition kValues[] = {
     {"crashrecovery", "symbol", "Recover Edits After Crash", "enum", "Interface", nullptr, nullptr},
     {"externaleditor", "symbol", "External Text Editor", "application", "Interface", as_method(externaleditor_get),
      as_method(externaleditor_set)},
-    {"refreshrate", "float64", "Refresh Rate (ms)", nullptr, "Scheduler", nullptr, nullptr},
-    {"seteventinterval", "long", "Event Interval (ms)", nullptr, "Scheduler", as_method(eventinterval_get),
-     as_method(eventinterval_set)},
+    {"refreshrate", "float64", "Refresh Rate (ms)", nullptr, "Scheduler",
+     as_method((scheduler_float_get<read_refresh>)), as_method((scheduler_float_set<write_refresh, 0>))},
+    {"setinterval", "float64", "Scheduler Interval (ms)", nullptr, "Scheduler",
+     as_method((scheduler_float_get<systimer_getinterval>)), as_method((scheduler_float_set<systimer_setinterval, 1>))},
+    {"seteventinterval", "long", "Event Interval (ms)", nullptr, "Scheduler",
+     as_method(scheduler_long_get<read_eventinterval>), as_method(eventinterval_set)},
+    {"setslop", "float64", "Scheduler Slop (ms)", nullptr, "Scheduler", as_method((scheduler_float_get<read_slop>)),
+     as_method((scheduler_float_set<write_slop, 1>))},
+    {"setpollthrottle", "long", "Poll Throttle", nullptr, "Scheduler",
+     as_method((scheduler_long_get<read_pollthrottle>)), as_method((scheduler_long_set<write_pollthrottle>))},
+    {"setqueuethrottle", "long", "Queue Throttle", nullptr, "Scheduler",
+     as_method((scheduler_long_get<read_queuethrottle>)), as_method((scheduler_long_set<write_queuethrottle>))},
+    {"setsysqelemthrottle", "long", "Redraw Queue Throttle", nullptr, "Scheduler",
+     as_method((scheduler_long_get<read_sysqelemthrottle>)), as_method((scheduler_long_set<write_sysqelemthrottle>))},
     {"wiggletime", "long", "Patch Cord Wiggle Time (ms)", nullptr, "Patching", nullptr, nullptr},
     {"wheelzoomfactor", "float32", "Mouse Wheel Zoom Sensitivity", nullptr, "Patching", nullptr, nullptr},
     {"defaultprojectsfolder", "symbol", "Default Folder for Projects", "filefolder", "Files and Folders", nullptr,
@@ -370,6 +471,7 @@ void preferences_vylclass(t_class *c)
     set_enumvals(c, "glengine", "gl2");
     for (OptionDefinition &o : s_options)
         preferences_class_defineoption(c, o.name, o.label, o.category, &o.value, nullptr, o.flags);
+    preferences_class_defineoption(c, "overdrive", "Overdrive", "Scheduler", &s_overdrive, preferences_preempt, 0);
     // The lines of the remembered dialog folders' file are messages to this class.
     class_addmethod(c, as_method(vylapp_setdialogpath), "setdialogpath", ATOMTYPE_SYM, ATOMTYPE_SYM, 0);
     vyl::files::preferences_window_initclass(c);

@@ -39,6 +39,12 @@ juce::Colour colour_from_doubles(double red, double green, double blue, double a
     return juce::Colour(channel(red), channel(green), channel(blue), channel(alpha));
 }
 
+juce::Colour colour_truncated(const t_jrgba &c)
+{
+    auto truncated = [](double v) { return static_cast<juce::uint8>(std::clamp(number(v) * 255.0f, 0.0f, 255.0f)); };
+    return juce::Colour(truncated(c.red), truncated(c.green), truncated(c.blue), number(c.alpha));
+}
+
 } // namespace vyl::graphics
 
 juce::Colour juce_color_from_doubles(double red, double green, double blue, double alpha)

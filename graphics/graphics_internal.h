@@ -119,6 +119,9 @@ void use_typeface_lookup();
 void release_fontconfig();
 
 juce::Colour colour_from_doubles(double red, double green, double blue, double alpha);
+/* The toolkit colour of a named interface colour: red, green and blue
+   times 255 truncated into 0..255, alpha as a float. */
+juce::Colour colour_truncated(const t_jrgba &c);
 
 inline bool all_finite(double v) { return std::isfinite(v); }
 template <typename... T>

@@ -334,6 +334,7 @@ void startup_hooks_install(void)
     install_patcher_hooks();
     g_files_hooks.load_messages = load_messages;
     g_files_hooks.file_open = open_and_show;
+    g_files_hooks.overdrive = [](t_object *app, char on) { vyl_overdrive(app, on); };
 }
 
 void startup_kernel(void)

@@ -34,6 +34,7 @@
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/internals.h"
 #include "vyl/internal/itm.h"
+#include "vyl/internal/jcommand.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/jsonreader.h"
@@ -175,6 +176,10 @@ void main_startup(Reach reach)
     }
     itm_initclass(); // musical time: the timeline classes and the global timeline
     proxy_initclass();
+    if (whole)
+        interface_init(); // the interface definition file: colours, commands, menus
+    else
+        jmenu_init();
     if (whole) {
         defaults_startup();
         sched_start();

@@ -34,6 +34,11 @@
 #include "vyl/internal/path_startup.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/sched.h"
+#include "vyl/internal/sysqelem.h"
+#include "vyl/internal/systimer.h"
+#include "vyl/jgraphics.h"
+#include "vyl/qelem.h"
 
 #include "vyl/internal/defaults.h"
 #include "vyl/internal/fontinfo.h"
@@ -156,16 +161,6 @@ t_vyl *vyl_new()
     return x;
 }
 
-void vylapp_loadbangsuspend(t_vyl *)
-{
-    loadbang_suspend();
-}
-
-void vylapp_loadbangresume(t_vyl *)
-{
-    loadbang_resume();
-}
-
 void vylapp_showdoc(t_vyl *, t_symbol *file)
 {
     error("%s: reference pages are not available yet", file ? file->s_name : "");
@@ -177,19 +172,212 @@ t_object *answer_receiver(t_symbol *name)
     return name && name != gensym("") ? name->s_thing : nullptr;
 }
 
-void vylapp_geteventinterval(t_vyl *x, t_symbol *receiver)
+void answer_int(t_symbol *receiver, t_atom_long value)
 {
     if (t_object *to = answer_receiver(receiver))
-        object_method(to, gensym("int"), reinterpret_cast<void *>(x->eventinterval));
+        object_method(to, gensym("int"), reinterpret_cast<void *>(value));
+}
+
+void answer_float(t_symbol *receiver, double value)
+{
+    if (t_object *to = answer_receiver(receiver)) {
+        t_atom a;
+        atom_setfloat(&a, value);
+        object_method_typed(to, gensym("float"), 1, &a, nullptr);
+    }
+}
+
+/* ---- Scheduler and timing ---- */
+
+void vylapp_preempt(t_vyl *x, long on)
+{
+    object_attr_setlong(x, gensym("overdrive"), on ? 1 : 0);
+}
+
+void vylapp_lockoverdrive(t_vyl *, long state)
+{
+    vyl_lockoverdrive(state);
+}
+
+void vylapp_unlockoverdrive(t_vyl *, long)
+{
+    vyl_unlockoverdrive();
+}
+
+void vylapp_checkpreempt(t_vyl *, t_symbol *receiver)
+{
+    answer_int(receiver, g_vyl_wantpreempt);
+}
+
+void vylapp_interval(t_vyl *, double ms)
+{
+    if (ms < 1.0 || ms > 20.0)
+        return;
+    systimer_setinterval(ms);
+    g_vyl_optionsdirty = 1;
+}
+
+void vylapp_sendinterval(t_vyl *, t_symbol *receiver)
+{
+    answer_float(receiver, systimer_getinterval());
+}
+
+void vylapp_geteventinterval(t_vyl *x, t_symbol *receiver)
+{
+    answer_int(receiver, x->eventinterval);
 }
 
 void vylapp_seteventinterval(t_vyl *x, long ms)
 {
-    if (ms < 1) {
-        error("vyl: seteventinterval: %ld is below 1 ms", ms);
+    if (ms >= 1)
+        object_attr_setlong(x, gensym("eventinterval"), ms);
+}
+
+void vylapp_setslop(t_vyl *, double ms)
+{
+    if (ms >= 1.0)
+        sched_setslop(nullptr, ms);
+}
+
+void vylapp_getslop(t_vyl *, t_symbol *receiver)
+{
+    answer_float(receiver, sched_getslop());
+}
+
+void vylapp_setpollthrottle(t_vyl *, long n)
+{
+    if (n >= 1)
+        sched_setpollthrottle(n, nullptr);
+}
+
+void vylapp_getpollthrottle(t_vyl *, t_symbol *receiver)
+{
+    answer_int(receiver, sched_getpollthrottle());
+}
+
+void vylapp_setqueuethrottle(t_vyl *, long n)
+{
+    if (n >= 1)
+        sched_setqueuethrottle(n, nullptr);
+}
+
+void vylapp_getqueuethrottle(t_vyl *, t_symbol *receiver)
+{
+    t_atom_long n = 0;
+    sched_setqueuethrottle(-1, &n);
+    answer_int(receiver, n);
+}
+
+void vylapp_setsysqelemthrottle(t_vyl *, long n)
+{
+    if (n >= 1)
+        sysqelem_setthrottle(n, nullptr);
+}
+
+void vylapp_getsysqelemthrottle(t_vyl *, t_symbol *receiver)
+{
+    t_atom_long n = 0;
+    sysqelem_setthrottle(-1, &n);
+    answer_int(receiver, n);
+}
+
+/* A rate per second; one of 0 or below would make no period (or a negative
+   one, which holds redraws back), so it is ignored. */
+void vylapp_refreshrate(t_vyl *, double rate)
+{
+    if (!(rate > 0))
         return;
-    }
-    object_attr_setlong(x, gensym("eventinterval"), ms);
+    sysqelem_setrefreshperiod(1000.0 / rate);
+    jgraphics_setwindowrefreshperiod(static_cast<long>(sysqelem_getrefreshperiod()));
+}
+
+void vylapp_getrefreshrate(t_vyl *, t_symbol *receiver)
+{
+    const double period = sysqelem_getrefreshperiod();
+    answer_float(receiver, period == 0 ? 0.0 : 1000.0 / period);
+}
+
+void vylapp_enablerefresh(t_vyl *, long on)
+{
+    g_vyl_flush = on ? 1 : 0;
+}
+
+void vylapp_getenablerefresh(t_vyl *, t_symbol *receiver)
+{
+    answer_int(receiver, g_vyl_flush);
+}
+
+void vylapp_stopscheduler(t_vyl *, t_symbol *, long, t_atom *)
+{
+    sched_stop();
+}
+
+void vylapp_resume(t_vyl *, t_symbol *, long, t_atom *)
+{
+    sched_restart();
+}
+
+t_kernel_err vylapp_loadbangsuspend(t_vyl *, t_symbol *, long, t_atom *, t_atom *rv)
+{
+    if (rv)
+        atom_setlong(rv, 0);
+    loadbang_suspend();
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err vylapp_loadbangresume(t_vyl *, t_symbol *, long, t_atom *, t_atom *rv)
+{
+    if (rv)
+        atom_setlong(rv, 0);
+    loadbang_resume();
+    return KERNEL_ERR_NONE;
+}
+
+void vylapp_settime(t_vyl *, double ms)
+{
+    systimer_settime(ms);
+}
+
+void vylapp_optionsdirty(t_vyl *)
+{
+    g_vyl_optionsdirty = 1;
+}
+
+/* Old scheduler messages, accepted without effect. */
+void vylapp_ignored(t_vyl *, long) {}
+
+void add_timing_methods(t_class *c)
+{
+    class_addmethod(c, as_method(vylapp_preempt), "preempt", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(vylapp_lockoverdrive), "lockoverdrive", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vylapp_unlockoverdrive), "unlockoverdrive", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vylapp_checkpreempt), "checkpreempt", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_interval), "interval", ATOMTYPE_FLOAT, 0);
+    class_addmethod(c, as_method(vylapp_sendinterval), "sendinterval", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_geteventinterval), "geteventinterval", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_seteventinterval), "seteventinterval", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(vylapp_setslop), "setslop", ATOMTYPE_FLOAT, 0);
+    class_addmethod(c, as_method(vylapp_getslop), "getslop", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_setpollthrottle), "setpollthrottle", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(vylapp_getpollthrottle), "getpollthrottle", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_setqueuethrottle), "setqueuethrottle", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(vylapp_getqueuethrottle), "getqueuethrottle", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_setsysqelemthrottle), "setsysqelemthrottle", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(vylapp_getsysqelemthrottle), "getsysqelemthrottle", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_refreshrate), "refreshrate", ATOMTYPE_FLOAT, 0);
+    class_addmethod(c, as_method(vylapp_getrefreshrate), "getrefreshrate", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_enablerefresh), "enablerefresh", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(vylapp_getenablerefresh), "getenablerefresh", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_stopscheduler), "stopscheduler", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_resume), "resume", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_loadbangsuspend), "loadbangsuspend", ATOMTYPE_GIMMEBACK, 0);
+    class_addmethod(c, as_method(vylapp_loadbangresume), "loadbangresume", ATOMTYPE_GIMMEBACK, 0);
+    class_addmethod(c, as_method(vylapp_settime), "set", ATOMTYPE_FLOAT, 0);
+    class_addmethod(c, as_method(vylapp_optionsdirty), "optionsdirty", 0);
+    class_addmethod(c, as_method(vylapp_ignored), "start", 0);
+    class_addmethod(c, as_method(vylapp_ignored), "stop", ATOMTYPE_DEFLONG, 0);
+    for (const char *name : {"int", "write", "granularity"})
+        class_addmethod(c, as_method(vylapp_ignored), name, ATOMTYPE_LONG, 0);
 }
 
 /* ---- The quit sequence ---- */
@@ -335,11 +523,8 @@ void vyl_initsupportinfo()
 void vyl_initclass()
 {
     t_class *c = class_new("vyl", nullptr, nullptr, sizeof(t_vyl), nullptr, 0);
-    class_addmethod(c, as_method(vylapp_loadbangsuspend), "loadbangsuspend", 0);
-    class_addmethod(c, as_method(vylapp_loadbangresume), "loadbangresume", 0);
+    add_timing_methods(c);
     class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_SYM, 0);
-    class_addmethod(c, as_method(vylapp_geteventinterval), "geteventinterval", ATOMTYPE_SYM, 0);
-    class_addmethod(c, as_method(vylapp_seteventinterval), "seteventinterval", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(vylapp_debug), "debug", ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(vylapp_quit), "quit", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_quitnow), "quitnow", ATOMTYPE_GIMME, 0);

@@ -1,13 +1,16 @@
 /*
  * Options of the application that other subsystems read: whether holding
- * Command and Shift during a load holds back its load bangs, and the
- * command line the application was started with.
+ * Command and Shift during a load holds back its load bangs, the command
+ * line the application was started with, whether redraws are flushed and
+ * whether a setting changed that the option files should save.
  */
 #include <atomic>
 
 #include "vyl/internal/appshell.h"
 
 char *g_vylapp_commandline = nullptr;
+char g_vyl_flush = 1;
+char g_vyl_optionsdirty = 0;
 
 namespace {
 

@@ -87,6 +87,7 @@
 #include "vyl/path_startup.h"
 #include "vyl/table.h"
 #include "vyl/appshell.h"
+#include "vyl/jcommand.h"
 #include "vyl/assist.h"
 #include "vyl/jpatchercontroller.h"
 #include "vyl/charset_convert.h"

@@ -2,12 +2,15 @@
  * What the files layer needs of higher layers, filled in at start-up:
  * loading a file of message text, each line going to the receiver it
  * names (the loader's own reading, without its old atom reader), opening
- * a file by its kind, and the packages' share of the search path.
+ * a file by its kind, the packages' share of the search path, the file
+ * panels and the switch behind the "overdrive" preference.
  */
 #ifndef VYL_INTERNAL_FILES_HOOKS_H
 #define VYL_INTERNAL_FILES_HOOKS_H
 
 #include <stdint.h>
+
+#include "vyl/types.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -43,6 +46,10 @@ typedef struct files_hooks {
        with initial); 1 with the answer in the buffer, 0 when cancelled or
        when there is no one to ask. */
     long (*ask_text)(const char *prompt, const char *initial, char *answer, long size);
+    /* Switches overdrive as the "overdrive" preference changes (the
+       application object and the new setting); empty: only the setting
+       is stored. */
+    void (*overdrive)(t_object *app, char on);
 } t_files_hooks;
 
 #ifdef __cplusplus

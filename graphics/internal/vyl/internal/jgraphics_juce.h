@@ -26,6 +26,11 @@ juce::Path *jgraphics_juce_path_from_path(t_jpath *p);
 juce::Typeface::Ptr jgraphics_typeface_for_font(const juce::Font &font);
 /* The toolkit font of a font object (or of a context's current font). */
 juce::Font *jfont_juce_font(t_jfont *f);
+/* The toolkit colour of a named interface colour's on colour (and of its
+   off colour, when it has one); false, and nothing changed, for an unknown
+   name. */
+bool jcolor_getjucecolor(t_symbol *id, juce::Colour &colour);
+void jcolor_getjucecolors(t_symbol *id, juce::Colour *on, juce::Colour *off);
 
 #endif
 

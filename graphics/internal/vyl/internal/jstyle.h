@@ -53,6 +53,12 @@ void style_mergetopatcher(t_object *patcher, struct dictionary *d, long *conflic
    value becomes the box's own. */
 void style_applydifferences(t_object *patcher, t_object *box, t_symbol *name, struct dictionary *d);
 
+/* The default colours of the global style, as the interface definition
+   file and colour themes give them ("styledefaults"): kept as a copy of
+   the dictionary and written back from it. */
+void style_defaultcolors_fromdictionary(struct dictionary *d);
+void style_defaultcolors_appendtodictionary(struct dictionary *d);
+
 /* The patcher class's style colours, "style" and "parentstyle" with the
    patcher's way to its parent style; a new patcher's record of
    set-locally flags. */

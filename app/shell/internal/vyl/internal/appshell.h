@@ -17,9 +17,28 @@ extern char *g_vylapp_commandline;
 /* Set while the application is quitting. */
 extern char g_vyl_quit;
 
-/* Releases the overdrive lock that switching tracing on took. */
+/* Overdrive (clocks on the timer thread): on, as last asked for, the
+   number of open locks and the setting the first lock saved. */
+extern char g_vyl_preempt;
+extern char g_vyl_wantpreempt;
+extern uint8_t g_vyl_lockpreempt;
+extern char g_vyl_savepreempt;
+/* Redraw flushing is enabled (the application object's "enablerefresh"). */
+extern char g_vyl_flush;
+/* A setting changed that the option files should save. */
+extern char g_vyl_optionsdirty;
+
+/* The setter behind the "overdrive" preference: switches the scheduler,
+   sets the "overdrive" command's check mark and enables it while no lock
+   is open. */
+void vyl_overdrive(t_object *x, long state);
+/* Opens an overdrive lock: overdrive becomes state when it is non-zero,
+   else off for the first lock and unchanged for a further one. */
+void vyl_lockoverdrive(long state);
+/* Closes one lock; the last brings back the setting the first saved.
+   Without an open lock it does nothing. */
 void vyl_unlockoverdrive(void);
-/* 1 while tracing holds the overdrive lock. */
+/* 1 while a lock is open. */
 long vyl_overdrivelocked(void);
 
 /* Switches the message debugger's tracing.  Switching it on takes the

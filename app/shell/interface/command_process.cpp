@@ -1,0 +1,108 @@
+/*
+ * Running a command: a chosen menu id becomes the command's message to its
+ * receiver, inside an interface event context.  "window" commands go to the
+ * window they were chosen for, "owner" commands to what that window shows,
+ * the others to the object bound to the target's name.  Toggles send their
+ * new check state, enumerated items their text, id and attached value, and
+ * other items their id (the inverted message while the item shows the
+ * inverted label).
+ */
+#include "vyl/internal/jcommand.h"
+
+#include <cstring>
+
+#include "vyl/internal/jmenu.h"
+
+#include "vyl/atom.h"
+#include "vyl/eventcontext.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/symbol.h"
+#include "vyl/internal/common_symbols.h"
+
+namespace {
+
+t_object *s_targetwind = nullptr;
+
+t_object *receiver_of(const t_jcommand *command, t_object *owner)
+{
+    if (command->target == _sym_(window))
+        return owner;
+    if (command->target == _sym_(owner) && owner)
+        return static_cast<t_object *>(object_method(owner, _sym_(getassoc)));
+    return command->target->s_thing;
+}
+
+void send_toggle(t_jcommand *command, t_jmenuitem *item, t_object *receiver)
+{
+    t_jm *native = item->parent->native;
+    const long state = sysmenu_getcheck(native, item->index) ? 0 : 1;
+    sysmenu_checkitem(native, item->index, state);
+    t_atom a;
+    atom_setlong(&a, state);
+    object_method_typed(receiver, command->name, 1, &a, nullptr);
+    if (!(command->flags & JCOMMAND_FLAG_NOOPTIONSDIRTY))
+        if (t_object *app = gensym("vyl")->s_thing)
+            object_method_typed(app, gensym("optionsdirty"), 0, nullptr, nullptr);
+}
+
+} // namespace
+
+short jmenu_process(long id, t_object *owner)
+{
+    t_jcommand *command = jcommand_fromid(id);
+    if (!command)
+        return -1;
+    eventcontext_begin(EVENTCONTEXT_CLASS_UI, EVENTCONTEXT_VARIANT_COMMAND, 0, owner);
+    short result = jmenu_command_process(command, id, owner);
+    eventcontext_end();
+    return result;
+}
+
+short jmenu_command_process(t_jcommand *command, long id, t_object *owner)
+{
+    return jmenuitem_process(command, jmenuitem_fromid(id), id, owner);
+}
+
+short jmenuitem_process(t_jcommand *command, t_jmenuitem *item, long id, t_object *owner)
+{
+    if (!command)
+        return -1;
+    char text[SYSMENU_TEXT_MAX + 1] = "";
+    const bool in_menu = item && item->parent && item->parent->native;
+    if (in_menu)
+        sysmenu_gettext(item->parent->native, item->index, text);
+    t_object *receiver = receiver_of(command, owner);
+    if (!receiver)
+        return -1;
+    s_targetwind = owner;
+    if (command->flags & JCOMMAND_FLAG_TOGGLE) {
+        if (in_menu)
+            send_toggle(command, item, receiver);
+    } else if (command->enummsg->s_name[0]) {
+        t_atom args[3];
+        atom_setsym(args, gensym(text));
+        atom_setlong(args + 1, id);
+        atom_setlong(args + 2, item ? item->value : 0);
+        object_method_typed(receiver, command->name, 3, args, nullptr);
+    } else {
+        const bool inverted =
+            in_menu && command->invmsg->s_name[0] && std::strcmp(text, command->invlabel->s_name) == 0;
+        t_atom a;
+        atom_setlong(&a, id);
+        object_method_typed(receiver, inverted ? command->invmsg : command->name, 1, &a, nullptr);
+    }
+    s_targetwind = nullptr;
+    return 0;
+}
+
+t_object *jmenu_gettargetwind(void)
+{
+    return s_targetwind;
+}
+
+void jmenu_cleartargetwind(t_object *window)
+{
+    if (s_targetwind == window)
+        s_targetwind = nullptr;
+}

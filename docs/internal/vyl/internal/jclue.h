@@ -1,0 +1,22 @@
+/*
+ * The Clue window's texts: a table of named clues by group ("commands",
+ * ...) with a headline and a text each, and the window that shows them.
+ * Until the clue table and window exist no clue has a text and writing
+ * to the window does nothing.
+ */
+#ifndef VYL_INTERNAL_JCLUE_H
+#define VYL_INTERNAL_JCLUE_H
+
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* The headline and text of a named clue; *text null when there is none. */
+void jclue_getmessage(t_symbol *group, t_symbol *name, t_symbol **headline, t_symbol **text);
+void jclue_writetext(long usertext, const char *headline, const char *text);
+/* Resets the Clue window to its default text. */
+void jclue_clear(void);
+
+VYL_EXTERN_C_END
+
+#endif
