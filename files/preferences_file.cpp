@@ -105,11 +105,20 @@ t_kernel_err scheduler_long_get(t_object *, t_object *, long *count, t_atom **at
     return KERNEL_ERR_NONE;
 }
 
-template <void (*Write)(t_atom_long)>
-t_kernel_err scheduler_long_set(t_object *, t_object *, long count, t_atom *atoms)
+// The throttles are exchanged: -1 only reads the old value.
+template <void (*Exchange)(t_atom_long, t_atom_long *)>
+t_atom_long read_throttle()
+{
+    t_atom_long old = 0;
+    Exchange(-1, &old);
+    return old;
+}
+
+template <void (*Exchange)(t_atom_long, t_atom_long *)>
+t_kernel_err throttle_set(t_object *, t_object *, long count, t_atom *atoms)
 {
     if (count > 0 && atoms && atom_getlong(atoms) >= 1)
-        Write(atom_getlong(atoms));
+        Exchange(atom_getlong(atoms), nullptr);
     return KERNEL_ERR_NONE;
 }
 
@@ -130,34 +139,6 @@ void write_refresh(double ms)
 {
     if (ms > 0)
         sysqelem_setrefreshperiod(ms);
-}
-t_atom_long read_pollthrottle()
-{
-    return sched_getpollthrottle();
-}
-void write_pollthrottle(t_atom_long n)
-{
-    sched_setpollthrottle(n, nullptr);
-}
-t_atom_long read_queuethrottle()
-{
-    t_atom_long old = 0;
-    sched_setqueuethrottle(-1, &old);
-    return old;
-}
-void write_queuethrottle(t_atom_long n)
-{
-    sched_setqueuethrottle(n, nullptr);
-}
-t_atom_long read_sysqelemthrottle()
-{
-    t_atom_long old = 0;
-    sysqelem_setthrottle(-1, &old);
-    return old;
-}
-void write_sysqelemthrottle(t_atom_long n)
-{
-    sysqelem_setthrottle(n, nullptr);
 }
 // The event interval is the application object's; values below 1 become 1.
 t_atom_long read_eventinterval()
@@ -273,11 +254,14 @@ const ValueDefinition kValues[] = {
     {"setslop", "float64", "Scheduler Slop (ms)", nullptr, "Scheduler", as_method((scheduler_float_get<read_slop>)),
      as_method((scheduler_float_set<write_slop, 1>))},
     {"setpollthrottle", "long", "Poll Throttle", nullptr, "Scheduler",
-     as_method((scheduler_long_get<read_pollthrottle>)), as_method((scheduler_long_set<write_pollthrottle>))},
+     as_method((scheduler_long_get<read_throttle<sched_setpollthrottle>>)),
+     as_method((throttle_set<sched_setpollthrottle>))},
     {"setqueuethrottle", "long", "Queue Throttle", nullptr, "Scheduler",
-     as_method((scheduler_long_get<read_queuethrottle>)), as_method((scheduler_long_set<write_queuethrottle>))},
+     as_method((scheduler_long_get<read_throttle<sched_setqueuethrottle>>)),
+     as_method((throttle_set<sched_setqueuethrottle>))},
     {"setsysqelemthrottle", "long", "Redraw Queue Throttle", nullptr, "Scheduler",
-     as_method((scheduler_long_get<read_sysqelemthrottle>)), as_method((scheduler_long_set<write_sysqelemthrottle>))},
+     as_method((scheduler_long_get<read_throttle<sysqelem_setthrottle>>)),
+     as_method((throttle_set<sysqelem_setthrottle>))},
     {"wiggletime", "long", "Patch Cord Wiggle Time (ms)", nullptr, "Patching", nullptr, nullptr},
     {"wheelzoomfactor", "float32", "Mouse Wheel Zoom Sensitivity", nullptr, "Patching", nullptr, nullptr},
     {"defaultprojectsfolder", "symbol", "Default Folder for Projects", "filefolder", "Files and Folders", nullptr,

@@ -51,11 +51,27 @@ protected:
         ASSERT_NE(vyl, nullptr);
         reply = static_cast<Reply *>(object_alloc(reply_class()));
         gensym("timingtest")->s_thing = &reply->ob;
+        eventinterval_ = object_attr_getlong(vyl, gensym("eventinterval"));
+        slop_ = sched_getslop();
+        interval_ = systimer_getinterval();
+        refresh_ = sysqelem_getrefreshperiod();
+        sched_setpollthrottle(-1, &throttles_[0]);
+        sched_setqueuethrottle(-1, &throttles_[1]);
+        sysqelem_setthrottle(-1, &throttles_[2]);
     }
     void TearDown() override
     {
         gensym("timingtest")->s_thing = nullptr;
         object_free(reply);
+        // What later tests of the same program see stays as it was.
+        object_attr_setlong(vyl, gensym("eventinterval"), eventinterval_);
+        sched_setslop(nullptr, slop_);
+        systimer_setinterval(interval_);
+        sysqelem_setrefreshperiod(refresh_);
+        sched_setpollthrottle(throttles_[0], nullptr);
+        sched_setqueuethrottle(throttles_[1], nullptr);
+        sysqelem_setthrottle(throttles_[2], nullptr);
+        g_vyl_flush = 1;
     }
     void send(const char *selector, double value, bool as_float = true)
     {
@@ -78,6 +94,9 @@ protected:
 
     t_object *vyl = nullptr;
     Reply *reply = nullptr;
+    t_atom_long eventinterval_ = 2;
+    double slop_ = 0, interval_ = 0, refresh_ = 0;
+    t_atom_long throttles_[3] = {};
 };
 
 TEST_F(TimingMessages, EachSettingTakesOnlyItsRange)
