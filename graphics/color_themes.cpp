@@ -25,6 +25,7 @@
 #include "vyl/preferences.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/pathlist.h"
@@ -42,12 +43,6 @@ struct ThemeRecord {
 std::vector<ThemeRecord> s_themes;
 t_symbol *s_current = nullptr;
 
-bool is_dictionary(const t_atom *a)
-{
-    return atom_gettype(a) == ATOMTYPE_OBJ && atom_getobj(a) &&
-           object_classname(atom_getobj(a)) == gensym("dictionary");
-}
-
 // Defines a colour from every dictionary of the "colors" array.
 t_kernel_err read_colors(t_dictionary *d)
 {
@@ -59,7 +54,7 @@ t_kernel_err read_colors(t_dictionary *d)
     t_atom *atoms = nullptr;
     atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
     for (long i = 0; i < count; ++i)
-        if (is_dictionary(atoms + i))
+        if (atom_isdictionary(atoms + i))
             jcolor_fromdictionary(static_cast<t_dictionary *>(atom_getobj(atoms + i)));
     return KERNEL_ERR_NONE;
 }

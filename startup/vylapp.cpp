@@ -317,20 +317,24 @@ void vylapp_resume(t_vyl *, t_symbol *, long, t_atom *)
     sched_restart();
 }
 
-t_kernel_err vylapp_loadbangsuspend(t_vyl *, t_symbol *, long, t_atom *, t_atom *rv)
+/* Both answer the integer 0, so a message box that sends them gets it. */
+t_kernel_err answer_zero(t_atom *rv)
 {
     if (rv)
         atom_setlong(rv, 0);
-    loadbang_suspend();
     return KERNEL_ERR_NONE;
+}
+
+t_kernel_err vylapp_loadbangsuspend(t_vyl *, t_symbol *, long, t_atom *, t_atom *rv)
+{
+    loadbang_suspend();
+    return answer_zero(rv);
 }
 
 t_kernel_err vylapp_loadbangresume(t_vyl *, t_symbol *, long, t_atom *, t_atom *rv)
 {
-    if (rv)
-        atom_setlong(rv, 0);
     loadbang_resume();
-    return KERNEL_ERR_NONE;
+    return answer_zero(rv);
 }
 
 void vylapp_settime(t_vyl *, double ms)

@@ -295,3 +295,8 @@ t_dictionary *dictionary_prototypefromclass(t_class *c)
     }
     return made;
 }
+
+long atom_isdictionary(const t_atom *a)
+{
+    return a && a->a_type == ATOMTYPE_OBJ && is_dictionary(a->a_w.w_obj) ? 1 : 0;
+}

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "vyl/internal/jcolor.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jstyle.h"
 
@@ -31,12 +32,6 @@ constexpr t_fourcc kTypeJson = 0x4A534F4E; // 'JSON'
 
 t_dictionary *s_interface = nullptr;
 
-bool is_dictionary(const t_atom *a)
-{
-    return atom_gettype(a) == ATOMTYPE_OBJ && atom_getobj(a) &&
-           object_classname(atom_getobj(a)) == gensym("dictionary");
-}
-
 // Hands every object of the array section to the builder, in order.
 void each_element(t_dictionary *interface, const char *section, void (*build)(t_dictionary *))
 {
@@ -47,7 +42,7 @@ void each_element(t_dictionary *interface, const char *section, void (*build)(t_
     t_atom *atoms = nullptr;
     object_method(array, gensym("getatoms"), &count, &atoms);
     for (long i = 0; i < count; ++i)
-        if (is_dictionary(atoms + i))
+        if (atom_isdictionary(atoms + i))
             build(static_cast<t_dictionary *>(atom_getobj(atoms + i)));
 }
 

@@ -21,6 +21,7 @@
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jgraphics_util.h"
 
@@ -114,7 +115,7 @@ t_jcommand *jcommand_new(t_symbol *name, t_symbol *label, t_symbol *target, t_sy
     if (x->enummsg != empty())
         x->mastermenus = reference_list();
     for (long i = 0; i < attrcount; ++i)
-        if (atom_gettype(attrs + i) == ATOMTYPE_OBJ && object_classname(atom_getobj(attrs + i)) == gensym("dictionary"))
+        if (atom_isdictionary(attrs + i))
             jcommand_addattr_fromdictionary(x, static_cast<t_dictionary *>(atom_getobj(attrs + i)));
     auto found = s_names.find(name);
     if (found != s_names.end())

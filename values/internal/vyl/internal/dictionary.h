@@ -72,6 +72,8 @@ t_kernel_err dictionary_replaceargs(t_dictionary *d, t_symbol *key, long argc, t
 void dictionary_initclass(void);
 t_class *dictionary_getclass(void);
 t_class *dictionary_entry_getclass(void);
+/* Whether the atom holds a dictionary (an element of an array of them). */
+long atom_isdictionary(const t_atom *a);
 
 VYL_EXTERN_C_END
 
