@@ -9,6 +9,7 @@
 #include "vyl/internal/jcommand.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "vyl/internal/jmenu.h"
 
@@ -28,10 +29,15 @@
 namespace {
 
 t_class *s_class = nullptr;
-std::unordered_map<t_symbol *, t_jcommand *> s_names;
-std::unordered_map<long, t_jcommand *> s_ids;
-std::unordered_map<long, t_jmenuitem *> s_items;
 long s_last_id = JMENU_ID_BASE;
+
+// The tables last as long as the process: made once and never destroyed,
+// so the commands and items they hold stay reachable to the very end.
+auto &s_names = *new std::unordered_map<t_symbol *, t_jcommand *>;
+auto &s_ids = *new std::unordered_map<long, t_jcommand *>;
+auto &s_items = *new std::unordered_map<long, t_jmenuitem *>;
+// Commands replaced by name: the items made for them still run them.
+auto &s_replaced = *new std::vector<t_jcommand *>;
 
 t_symbol *empty()
 {
@@ -118,8 +124,10 @@ t_jcommand *jcommand_new(t_symbol *name, t_symbol *label, t_symbol *target, t_sy
         if (atom_isdictionary(attrs + i))
             jcommand_addattr_fromdictionary(x, static_cast<t_dictionary *>(atom_getobj(attrs + i)));
     auto found = s_names.find(name);
-    if (found != s_names.end())
+    if (found != s_names.end()) {
         cpost("jcommand_new: duplicate command for %s\n", name->s_name);
+        s_replaced.push_back(found->second);
+    }
     s_names[name] = x;
     return x;
 }

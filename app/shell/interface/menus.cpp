@@ -29,7 +29,8 @@ namespace {
 t_class *s_menu_class = nullptr;
 t_class *s_item_class = nullptr;
 t_jmenuitem *s_separator = nullptr;
-std::unordered_map<t_symbol *, t_jmenu *> s_menus;
+// Made once and never destroyed: menus live until the process ends.
+auto &s_menus = *new std::unordered_map<t_symbol *, t_jmenu *>;
 long s_inhibited = 0;
 
 t_symbol *empty()
