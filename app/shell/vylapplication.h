@@ -25,6 +25,8 @@ struct AppHost {
     std::function<bool(int ms)> run_loop;
     /* Ends the application (the toolkit's quit). */
     std::function<void()> quit_application;
+    /* Sets the toolkit desktop's limit of deferred repaint areas. */
+    std::function<void(long limit)> set_max_deferred_paint_rects;
 };
 
 /* The host vylapplication_init gives the kernel object. */
