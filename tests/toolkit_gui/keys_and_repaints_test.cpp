@@ -55,22 +55,27 @@ protected:
 
 TEST_F(KeysAndRepaints, SuperAndCapsLockReachTheFlags)
 {
-    auto realtime = [] { return juce::ModifierKeys::getCurrentModifiersRealtime(); };
+    // The toolkit's flags as plain numbers, so this builds on a toolkit
+    // without the flags too.
+    auto realtime = [](long flag) {
+        return (juce::ModifierKeys::getCurrentModifiersRealtime().getRawFlags() & flag) != 0;
+    };
+    auto current = [](long flag) { return (juce::ModifierKeys::currentModifiers.getRawFlags() & flag) != 0; };
     xdotool("keydown super");
-    EXPECT_TRUE(dispatch_until([&] { return realtime().isSuperDown(); }));
+    EXPECT_TRUE(dispatch_until([&] { return realtime(MODIFIERKEYS_SUPER); }));
     EXPECT_EQ(jkeyboard_getcurrentmodifiers() & MODIFIER_CONTROL, MODIFIER_CONTROL);
     xdotool("keyup super");
-    EXPECT_TRUE(dispatch_until([&] { return !realtime().isSuperDown(); }));
+    EXPECT_TRUE(dispatch_until([&] { return !realtime(MODIFIERKEYS_SUPER); }));
     EXPECT_EQ(jkeyboard_getcurrentmodifiers() & MODIFIER_CONTROL, 0);
 
     xdotool("key Caps_Lock");
-    EXPECT_TRUE(dispatch_until([&] { return juce::ModifierKeys::currentModifiers.isCapsLockOn(); }));
+    EXPECT_TRUE(dispatch_until([&] { return current(MODIFIERKEYS_CAPSLOCK); }));
     EXPECT_EQ(jkeyboard_getcurrentmodifiers() & MODIFIER_CAPSLOCK, MODIFIER_CAPSLOCK);
     auto shortcut = press("ctrl+s");
     EXPECT_TRUE(shortcut == juce::KeyPress('s', juce::ModifierKeys::ctrlModifier, 0))
         << "caps lock does not stop a shortcut matching";
     xdotool("key Caps_Lock");
-    EXPECT_TRUE(dispatch_until([&] { return !juce::ModifierKeys::currentModifiers.isCapsLockOn(); }));
+    EXPECT_TRUE(dispatch_until([&] { return !current(MODIFIERKEYS_CAPSLOCK); }));
     EXPECT_EQ(jkeyboard_getcurrentmodifiers() & MODIFIER_CAPSLOCK, 0);
 }
 
