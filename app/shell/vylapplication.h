@@ -4,8 +4,9 @@
  * the application object's "eventinterval", and runs the nested message
  * loops of the message debugger and the quit sequence ("run", "quit").
  * The host (the toolkit's application, or the headless loop) gives the
- * pump its sinks and says how to run one slice of its message loop and
- * how to end the application.
+ * pump its sinks and says how to run one slice of its message loop, how
+ * to end the application and how to set the toolkit's limit of deferred
+ * repaint areas (the application object's "setmaxdeferredpaintrects").
  */
 #ifndef VYL_APPSHELL_VYLAPPLICATION_H
 #define VYL_APPSHELL_VYLAPPLICATION_H
