@@ -30,8 +30,11 @@ protected:
     {
         juce::MessageManager::getInstance();
     }
+    // The toolkit's timer thread goes with the rest of what it deletes at
+    // shutdown, before the process's statics end.
     void TearDown() override
     {
+        juce::DeletedAtShutdown::deleteAll();
         juce::MessageManager::deleteInstance();
     }
 

@@ -60,6 +60,11 @@ protected:
     {
         juce::MessageManager::getInstance();
     }
+    static void TearDownTestSuite()
+    {
+        juce::DeletedAtShutdown::deleteAll(); // the timer thread too
+        juce::MessageManager::deleteInstance();
+    }
 };
 
 TEST_F(DeferredRepaints, TenRepaintsInOneEventAreOneHandOverAtTheOutermostEnd)
