@@ -16,6 +16,7 @@
 #include "headless.h"
 #include "console_echo.h"
 #include "file_panels.h"
+#include "patcherview_event_contexts.h"
 #include "quit_signals.h"
 #include "shell/vylapplication.h"
 #include "toolkit_host.h"
@@ -50,6 +51,14 @@ std::vector<std::string> to_strings(const juce::StringArray &arguments)
     for (const juce::String &a : arguments)
         out.emplace_back(a.toStdString());
     return out;
+}
+
+/* The toolkit's modifier flags held now, read on its own thread only. */
+long toolkit_modifiers()
+{
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        return -1;
+    return juce::ModifierKeys::getCurrentModifiersRealtime().getRawFlags();
 }
 
 /* Every 20 ms on the message thread: the console's export, the system's
@@ -123,8 +132,8 @@ bool VylApplication::moreThanOneInstanceAllowed()
 {
     if (!earlyStartupHasRun) {
         earlyStartupHasRun = true;
-        modifierkeys_setheld(juce::ModifierKeys::getCurrentModifiersRealtime().getRawFlags() &
-                             (MODIFIERKEYS_SHIFT | MODIFIERKEYS_CONTROL | MODIFIERKEYS_ALT));
+        modifierkeys_setreader(toolkit_modifiers);
+        modifierkeys_setheld(juce::ModifierKeys::getCurrentModifiersRealtime().getRawFlags());
         phases.early();
         juce::Desktop::getInstance();
     }
@@ -140,6 +149,7 @@ void VylApplication::initialise(const juce::String &)
     vyl::app::install_file_panels();
     pumpHost = std::make_unique<vyl::app::ToolkitPumpHost>();
     vyl::appshell::vylapplication_sethost(pumpHost->host());
+    vyl::app::install_patcherview_event_contexts();
     startupHasRun = true;
     if (phases.main() != 0) {
         quit();
@@ -170,6 +180,7 @@ void VylApplication::shutdown()
 {
     watcher.reset();
     vylapplication_shutdown();
+    vyl::app::remove_patcherview_event_contexts();
     if (startupHasRun)
         phases.shutdown();
     juce::Desktop::getInstance().removeFocusChangeListener(this);

@@ -2,11 +2,18 @@
  * The event pump on the toolkit's message loop (see toolkit_host.h).  The
  * pump may ask for its timer from any thread; the toolkit's timers belong
  * to the message thread, so a request from elsewhere travels there as a
- * message first.
+ * message first.  Each pass is an event of the toolkit's kind "message",
+ * and each slice of a nested "run" runs as the outermost loop, so the
+ * windows keep painting while it runs.
  */
 #include "toolkit_host.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "toolkit_events.h"
 
 namespace vyl::app {
 
@@ -40,13 +47,22 @@ vyl::appshell::AppHost ToolkitPumpHost::host()
     h.sinks.post = [this] { postMessage(new PassMessage); };
     h.sinks.start_timer = [this](int ms) { startTimerFromAnyThread(ms); };
     h.sinks.stop_timer = [this] { stopTimer(); };
+    h.sinks.begin_context = [] {
+        vyl::toolkit::begin_event_context(vyl::toolkit::EventContextListener::messageEvent, nullptr);
+    };
+    h.sinks.end_context = [] { vyl::toolkit::end_event_context(); };
     h.run_loop = [](int ms) {
+        const vyl::toolkit::OutermostLoop outermost;
         if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(ms))
             return false; // the application is quitting
         juce::Timer::callPendingTimersSynchronously();
         return true;
     };
     h.quit_application = [] { juce::JUCEApplicationBase::quit(); };
+    h.set_max_deferred_paint_rects = [](long limit) {
+        long in_range = std::clamp<long>(limit, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        vyl::toolkit::set_max_deferred_paint_rects(static_cast<int>(in_range));
+    };
     return h;
 }
 

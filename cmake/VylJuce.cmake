@@ -5,7 +5,21 @@
 # digests) and juce_graphics with its juce_events (the drawing interface,
 # which renders into software images and needs no display) are built, so
 # headless builds need no window-system packages.
-find_package(JUCE CONFIG REQUIRED)
+#
+# The modules are Debian's JUCE 7.0.5 sources, copied into the build tree at
+# configure time and patched there with cmake/juce-patches/NNNN-*.patch in
+# order: what Vyl adds to the toolkit where it cannot be done from outside
+# (the event contexts of the message loop, the deferred repaints of native
+# windows, modal loops that let windows paint, the X modifier flags).  With
+# -DVYL_JUCE_PATCHED=OFF the unpatched modules are built instead, and every
+# use of the additions is compiled out (VYL_JUCE_PATCHED is 0).
+option(VYL_JUCE_PATCHED "Build the toolkit with the patches of cmake/juce-patches" ON)
+
+find_path(VYL_JUCE_CMAKE_DIR JUCEModuleSupport.cmake
+          PATH_SUFFIXES lib/${CMAKE_LIBRARY_ARCHITECTURE}/cmake/JUCE-7.0.5 lib/cmake/JUCE-7.0.5 REQUIRED)
+find_path(VYL_JUCE_SOURCE_DIR juce_core/juce_core.h PATH_SUFFIXES share/juce/modules REQUIRED)
+include(${VYL_JUCE_CMAKE_DIR}/JUCEModuleSupport.cmake)
+include(${VYL_JUCE_CMAKE_DIR}/JUCEUtils.cmake)
 
 set(VYL_JUCE_MODULES juce_core juce_cryptography juce_events juce_graphics)
 if(VYL_WITH_GUI)
@@ -14,10 +28,62 @@ if(VYL_WITH_GUI)
     list(APPEND VYL_JUCE_MODULES juce_data_structures juce_gui_basics)
 endif()
 
+# vyl_patch_juce_modules(<out: folder of the modules>): copies every module
+# the patches may touch and applies the patches, again whenever the sources,
+# a patch or the set of patches changed since the last configure.  A patch
+# that does not apply stops the configure with its name.
+function(vyl_patch_juce_modules out_dir)
+    set(_copied juce_core juce_cryptography juce_events juce_graphics juce_data_structures juce_gui_basics)
+    set(_dir ${CMAKE_BINARY_DIR}/juce-modules)
+    file(GLOB _patches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/juce-patches/[0-9][0-9][0-9][0-9]-*.patch)
+    list(SORT _patches)
+    set(_stamp_text "${VYL_JUCE_SOURCE_DIR};${_copied}")
+    foreach(_patch IN LISTS _patches)
+        file(SHA256 ${_patch} _hash)
+        string(APPEND _stamp_text ";${_patch}=${_hash}")
+    endforeach()
+    string(SHA256 _stamp "${_stamp_text}")
+    set(_stamp_file ${_dir}/.vyl-patched)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_patches})
+    set(${out_dir} ${_dir} PARENT_SCOPE)
+    if(EXISTS ${_stamp_file})
+        file(READ ${_stamp_file} _old)
+        if(_old STREQUAL _stamp)
+            return()
+        endif()
+    endif()
+
+    find_program(VYL_PATCH_PROGRAM patch REQUIRED)
+    file(REMOVE_RECURSE ${_dir})
+    foreach(_module IN LISTS _copied)
+        file(COPY ${VYL_JUCE_SOURCE_DIR}/${_module} DESTINATION ${_dir})
+    endforeach()
+    foreach(_patch IN LISTS _patches)
+        execute_process(COMMAND ${VYL_PATCH_PROGRAM} -p1 --batch --forward --no-backup-if-mismatch
+                                --reject-file=- -i ${_patch}
+                        WORKING_DIRECTORY ${_dir} RESULT_VARIABLE _failed OUTPUT_VARIABLE _said ERROR_VARIABLE _said)
+        if(_failed)
+            file(RELATIVE_PATH _name ${PROJECT_SOURCE_DIR} ${_patch})
+            file(REMOVE_RECURSE ${_dir})
+            message(FATAL_ERROR "The toolkit patch ${_name} does not apply to ${VYL_JUCE_SOURCE_DIR}:\n${_said}")
+        endif()
+    endforeach()
+    file(WRITE ${_stamp_file} "${_stamp}")
+endfunction()
+
+if(VYL_JUCE_PATCHED)
+    vyl_patch_juce_modules(_vyl_modules_dir)
+else()
+    set(_vyl_modules_dir ${VYL_JUCE_SOURCE_DIR})
+endif()
+foreach(_module IN LISTS VYL_JUCE_MODULES)
+    juce_add_module(${_vyl_modules_dir}/${_module} ALIAS_NAMESPACE juce)
+endforeach()
+
 add_library(vyl_juce STATIC ${PROJECT_SOURCE_DIR}/cmake/vyl_juce.cpp)
 set(_vyl_juce_defs JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1 JUCE_STANDALONE_APPLICATION=1
     JUCE_USE_CURL=0 JUCE_WEB_BROWSER=0 JUCE_DISPLAY_SPLASH_SCREEN=0 JUCE_MODAL_LOOPS_PERMITTED=1
-    JUCE_DISABLE_JUCE_VERSION_PRINTING=1)
+    JUCE_DISABLE_JUCE_VERSION_PRINTING=1 VYL_JUCE_PATCHED=$<BOOL:${VYL_JUCE_PATCHED}>)
 foreach(_module IN LISTS VYL_JUCE_MODULES)
     target_link_libraries(vyl_juce PRIVATE juce::${_module})
     target_include_directories(vyl_juce SYSTEM PUBLIC $<TARGET_PROPERTY:juce::${_module},INTERFACE_INCLUDE_DIRECTORIES>)

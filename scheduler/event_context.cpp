@@ -138,7 +138,8 @@ long eventcontext_ui_variant(long kind)
     static const long variants[] = {EVENTCONTEXT_VARIANT_MOUSE, EVENTCONTEXT_VARIANT_KEYBOARD,
                                     EVENTCONTEXT_VARIANT_COMMAND, EVENTCONTEXT_VARIANT_PAINT,
                                     EVENTCONTEXT_VARIANT_WINDOW};
-    return kind >= 0 && kind < 5 ? variants[kind] : long(EVENTCONTEXT_VARIANT_NONE);
+    return kind >= EVENTCONTEXT_KIND_MOUSE && kind <= EVENTCONTEXT_KIND_WINDOW ? variants[kind]
+                                                                               : long(EVENTCONTEXT_VARIANT_NONE);
 }
 
 } // extern "C"

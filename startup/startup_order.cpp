@@ -103,11 +103,11 @@ void use_english_locale()
     std::setlocale(LC_ALL, "en_US.UTF-8");
 }
 
-/* Shift, Option (Alt) and Control held at launch. */
+/* Shift, Option and Control held at launch. */
 void detect_safemode()
 {
-    constexpr long all = MODIFIERKEYS_SHIFT | MODIFIERKEYS_ALT | MODIFIERKEYS_CONTROL;
-    if ((modifierkeys_getheld() & all) == all) {
+    constexpr long all = MODIFIER_SHIFT | MODIFIER_OPTION | MODIFIER_CONTROL;
+    if ((jkeyboard_getcurrentmodifiers() & all) == all) {
         g_vyl_safemode = 1;
         cpost("Vyl: safemode enabled\n");
     }
@@ -145,6 +145,7 @@ void early_startup(Reach reach)
     if (whole)
         translation_init();
     m_obj_init();
+    modifierkeys_initpreferences();
     if (whole)
         preferences_preload();
     eventcontext_startup();

@@ -12,6 +12,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -144,6 +145,13 @@ void vylapplication_shutdown(void)
     t_vylapplication *x = s_the_app.exchange(nullptr);
     if (x)
         object_free(x);
+}
+
+void vyl_set_maxdeferredpaintrects(t_object *, long n)
+{
+    post("Max of %ld paint rectangles will be deferred", n);
+    if (s_host.set_max_deferred_paint_rects)
+        s_host.set_max_deferred_paint_rects(n);
 }
 
 void vylapplication_triggerscheddequeue(void)

@@ -4,8 +4,9 @@
  * the application object's "eventinterval", and runs the nested message
  * loops of the message debugger and the quit sequence ("run", "quit").
  * The host (the toolkit's application, or the headless loop) gives the
- * pump its sinks and says how to run one slice of its message loop and
- * how to end the application.
+ * pump its sinks and says how to run one slice of its message loop, how
+ * to end the application and how to set the toolkit's limit of deferred
+ * repaint areas (the application object's "setmaxdeferredpaintrects").
  */
 #ifndef VYL_APPSHELL_VYLAPPLICATION_H
 #define VYL_APPSHELL_VYLAPPLICATION_H
@@ -25,6 +26,8 @@ struct AppHost {
     std::function<bool(int ms)> run_loop;
     /* Ends the application (the toolkit's quit). */
     std::function<void()> quit_application;
+    /* Sets the toolkit desktop's limit of deferred repaint areas. */
+    std::function<void(long limit)> set_max_deferred_paint_rects;
 };
 
 /* The host vylapplication_init gives the kernel object. */

@@ -63,24 +63,33 @@ TEST_F(StartupOrder, TheSystemLogFromStartToQuit)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(StartupOrder, ShiftAltAndControlHeldAtLaunchIsSafeMode)
+// Option is Alt and Control is Super; the Ctrl key is Command.
+TEST_F(StartupOrder, ShiftOptionAndControlHeldAtLaunchIsSafeMode)
 {
     EXPECT_EXIT(
         {
             LogCapture log;
-            modifierkeys_setheld(MODIFIERKEYS_SHIFT | MODIFIERKEYS_ALT | MODIFIERKEYS_CONTROL);
+            modifierkeys_setheld(MODIFIERKEYS_SHIFT | MODIFIERKEYS_ALT | MODIFIERKEYS_SUPER);
             vyl_early_startup();
             std::exit(g_vyl_safemode == 1 && line_of(log.lines(), "Vyl: safemode enabled\n") == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(
         {
-            modifierkeys_setheld(MODIFIERKEYS_SHIFT | MODIFIERKEYS_CONTROL);
+            modifierkeys_setheld(MODIFIERKEYS_SHIFT | MODIFIERKEYS_SUPER);
             vyl_early_startup();
             std::exit(g_vyl_safemode == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "")
         << "two of the three keys are not enough";
+    EXPECT_EXIT(
+        {
+            modifierkeys_setheld(MODIFIERKEYS_SHIFT | MODIFIERKEYS_ALT | MODIFIERKEYS_CONTROL);
+            vyl_early_startup();
+            std::exit(g_vyl_safemode == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "Ctrl is Command, not Control";
 }
 
 TEST_F(StartupOrder, PreferencesAndDialogFoldersAreReadAtStartAndWrittenAtShutdown)

@@ -53,6 +53,18 @@ enum {
     EVENTCONTEXT_VARIANT_TYPEDTEXT = 0x2000
 };
 
+/* The kinds of event that the window toolkit dispatches, as it reports
+   their begin and end. */
+enum {
+    EVENTCONTEXT_KIND_MOUSE = 0,
+    EVENTCONTEXT_KIND_KEY = 1,
+    EVENTCONTEXT_KIND_MENU = 2,
+    EVENTCONTEXT_KIND_PAINT = 3,
+    EVENTCONTEXT_KIND_WINDOW = 4,
+    EVENTCONTEXT_KIND_MESSAGE = 5,
+    EVENTCONTEXT_KIND_TIMER = 6
+};
+
 typedef struct _eventcontext {
     long ec_class;
     long ec_variant;

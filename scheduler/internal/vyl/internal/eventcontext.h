@@ -10,8 +10,8 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* The variant of class 2 for the interface's event kinds 0 to 4 (mouse,
-   keyboard, command, paint, window); 0 for any other kind. */
+/* The variant of class 2 for a toolkit event's kind (EVENTCONTEXT_KIND_):
+   mouse, keyboard, command (menu), paint and window; 0 for any other kind. */
 long eventcontext_ui_variant(long kind);
 /* When the current context names `from` (a queue element's argument), it
    names `to` instead: deferred calls and main-thread clocks put their real

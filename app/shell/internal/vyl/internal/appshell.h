@@ -52,6 +52,11 @@ void vylapplication_triggerscheddequeue(void);
 void vylapplication_triggersysqelemdequeue(void);
 void vylapplication_triggerschedpoll(void);
 
+/* The application object's "setmaxdeferredpaintrects": posts the new limit
+   and hands it to the toolkit's desktop (how many separate areas a window
+   keeps while its repaints wait for the end of an event). */
+void vyl_set_maxdeferredpaintrects(t_object *app, long n);
+
 VYL_EXTERN_C_END
 
 #endif
