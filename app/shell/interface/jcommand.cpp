@@ -24,7 +24,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/types.h"
-#include "vyl/internal/jgraphics_util.h"
+#include "vyl/internal/modifierkeys.h"
 
 namespace {
 

@@ -14,11 +14,6 @@ VYL_EXTERN_C_BEGIN
    Style"); the caller frees the array with sysmem_freeptr. */
 long jfont_isfixedwidth(const char *name);
 
-/* The toolkit's standard command id of an edit command: "cut" 4099,
-   "copy" 4100, "paste" 4101, "selectall" 4102, "undo" 4104, "redo" 4105;
-   0 for any other name. */
-long jmenu_jucecommandid(t_symbol *name);
-
 VYL_EXTERN_C_END
 
 #endif
