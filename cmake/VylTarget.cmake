@@ -27,9 +27,13 @@ endif()
 
 find_package(Threads REQUIRED)
 
+# Every folder's public include/ folder, what a plug-in is built against:
+# the interface target vyl_interface (for those that include the umbrella
+# header vyl/vyl.h) and the global property VYL_PUBLIC_INCLUDE_DIRS (for
+# plug-ins, which link nothing of Vyl).
+add_library(vyl_interface INTERFACE)
+
 # vyl_add_subsystem(<folder> [DEPENDS targets...])
-# (The global property VYL_PUBLIC_INCLUDE_DIRS collects every folder's
-# public include/ folder: what a plug-in is built against.)
 # Builds every .cpp of the folder and its subfolders into the static library
 # vyl_<folder>.  The folder's include/vyl/ holds its public headers, the
 # plug-in interface and nothing else; its internal/vyl/internal/ holds what
@@ -44,6 +48,7 @@ function(vyl_add_subsystem folder)
     add_library(vyl_${folder} STATIC ${_sources})
     target_include_directories(vyl_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
     set_property(GLOBAL APPEND PROPERTY VYL_PUBLIC_INCLUDE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    set_property(TARGET vyl_interface APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_CURRENT_SOURCE_DIR}/include)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/internal)
         target_include_directories(vyl_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/internal)
     endif()

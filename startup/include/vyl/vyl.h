@@ -114,6 +114,7 @@
 #include "vyl/jnewobj.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jstyle.h"
+#include "vyl/color_attributes.h"
 #include "vyl/jpatcher_error.h"
 #include "vyl/jpatchline.h"
 #include "vyl/loadbang.h"
