@@ -91,6 +91,7 @@ thread_local bool t_making = false;
 
 void vylwindow_initclass(void)
 {
+    console_install_hooks();
     if (s_global.load(std::memory_order_acquire) || t_making)
         return;
     std::lock_guard<std::mutex> guard(s_init_lock);

@@ -25,7 +25,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/filekind.h"
 #include "vyl/internal/jdialog.h"
-#include "vyl/internal/legacy.h"
+#include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/messstack.h"

@@ -48,6 +48,12 @@ bool object_indexed(t_vylwindow *store, t_object *x);
 
 VYL_EXTERN_C_BEGIN
 
+/* Points the kernel's post hook at the console store and adds the free
+   listener that takes a freed object out of every store's rows; once.
+   vylwindow_initclass calls it, so a program that starts the kernel and
+   the console alone has them. */
+void console_install_hooks(void);
+
 /* Rows. */
 t_object *postrow_device(t_object *x);
 

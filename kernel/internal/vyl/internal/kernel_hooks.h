@@ -87,6 +87,12 @@ typedef struct _kernel_hooks {
     struct dictionary *(*class_info)(t_symbol *classname);
     void (*strip_class_file_suffix)(char *name);
     void (*unlock_overdrive)(void);
+
+    /* The message debugger's views: showing the object a traced message
+       came from (open: bring its patcher forward), and repainting the
+       watched patch cords when tracing ends (empty: nothing shown). */
+    void (*object_reveal)(t_object *x, long open);
+    void (*wiretap_redraw)(void);
 } t_kernel_hooks;
 
 
