@@ -17,7 +17,7 @@
 #include "console_echo.h"
 #include "file_panels.h"
 #include "quit_signals.h"
-#include "shell/vylapplication.h"
+#include "vyl/internal/vylapplication.h"
 #include "toolkit_host.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/memory.h"

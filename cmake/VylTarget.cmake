@@ -40,8 +40,11 @@ add_library(vyl_interface INTERFACE)
 # the libraries of Vyl share beyond that interface (included as
 # "vyl/internal/<name>.h", never by plug-ins).  An internal header of a
 # family split in two includes the family's public header.  DEPENDS
-# names only libraries of lower layers (see tools/check_layers.sh): a lower
-# layer reaches a higher one only through the hooks the higher one fills.
+# names exactly the libraries the folder's includes and symbols use: those
+# of lower layers and the neighbours of its own layer it declares
+# (tools/check_layers.sh checks this against the built libraries).  A lower
+# layer reaches a higher one only through the hooks the higher one fills;
+# the toolkit, where a library uses it, is a private link of its own.
 function(vyl_add_subsystem folder)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -7,12 +7,12 @@
  * pump its sinks and says how to run one slice of its message loop and
  * how to end the application.
  */
-#ifndef VYL_APPSHELL_VYLAPPLICATION_H
-#define VYL_APPSHELL_VYLAPPLICATION_H
+#ifndef VYL_INTERNAL_VYLAPPLICATION_H
+#define VYL_INTERNAL_VYLAPPLICATION_H
 
 #include <functional>
 
-#include "event_pump.h"
+#include "vyl/internal/event_pump.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/types.h"
 
