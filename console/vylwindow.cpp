@@ -168,16 +168,6 @@ t_kernel_err vylwindow_detach(t_object *client)
     return object_detach_byptr(client, store);
 }
 
-void vylwindow_setloop(t_vylwindow *store, t_object *loop)
-{
-    store->loop.store(loop);
-}
-
-t_object *vylwindow_getloop(t_vylwindow *store)
-{
-    return store->loop.load();
-}
-
 namespace vyl::console {
 
 void forget_everywhere(t_object *x)

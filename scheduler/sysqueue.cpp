@@ -197,11 +197,6 @@ void sysqelem_setrefreshperiod(double ms)
     s_refresh_period.store(ms);
 }
 
-double sysqelem_getrefreshperiod(void)
-{
-    return s_refresh_period.load();
-}
-
 namespace vyl {
 namespace sched {
 

@@ -65,8 +65,6 @@ long vylwindow_getsize(t_vylwindow *store);
 t_kernel_err vylwindow_getdata(t_vylwindow *store, long index, void **row, t_object **referent,
                                t_object **loop, char **name, char **text, long *kind);
 void vylwindowcontroller_clearall(void);
-void vylwindow_setloop(t_vylwindow *store, t_object *loop);
-t_object *vylwindow_getloop(t_vylwindow *store);
 
 /* Clients of the global store hear "vylwindow_updated". */
 t_kernel_err vylwindow_detach(t_object *client);

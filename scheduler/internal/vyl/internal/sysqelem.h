@@ -16,7 +16,6 @@ void sysqelem_initclass(void);
 /* The refresh period in ms (33.333333 by default); the preferences set it
    from "refreshrate".  Only a negative period holds passes back. */
 void sysqelem_setrefreshperiod(double ms);
-double sysqelem_getrefreshperiod(void);
 
 VYL_EXTERN_C_END
 
