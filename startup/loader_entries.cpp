@@ -9,7 +9,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "loader_seams.h"
+#include "loader_handoffs.h"
 #include "loader_types.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/binbuf.h"
