@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "c_checks.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/inlet.h"
@@ -38,15 +39,6 @@ static t_class *s_probe_class;
 static char s_posted[256];
 static long s_posted_kind = -1;
 static long s_freed;
-static int s_failures;
-
-#define CHECK(cond)                                                    \
-    do {                                                               \
-        if (!(cond)) {                                                 \
-            fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #cond); \
-            s_failures++;                                              \
-        }                                                              \
-    } while (0)
 
 static void sink(t_object *x, long kind, long flags, const char *text)
 {
@@ -169,7 +161,7 @@ int main(void)
     post("ends its own line\n");
     CHECK(strcmp(s_logged, "ends its own line\n") == 0);
     syslog_setsink(NULL);
-    if (s_failures == 0)
+    if (c_check_failures == 0)
         printf("the kernel runs alone\n");
-    return s_failures ? 1 : 0;
+    return c_check_failures ? 1 : 0;
 }

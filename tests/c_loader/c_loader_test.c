@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "c_checks.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/syslog.h"
@@ -18,15 +19,6 @@
 #include "vyl/qelem.h"
 
 static char s_logged[4096];
-static int s_failures;
-
-#define CHECK(cond)                                                                                                    \
-    do {                                                                                                               \
-        if (!(cond)) {                                                                                                 \
-            fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #cond);                                         \
-            s_failures++;                                                                                              \
-        }                                                                                                              \
-    } while (0)
 
 /* The system log, where the console copies each row. */
 static void log_sink(const char *text)
@@ -60,7 +52,7 @@ int main(int argc, char **argv)
         object_free(patcher);
     }
     syslog_setsink(NULL);
-    if (s_failures == 0)
+    if (c_check_failures == 0)
         printf("a patcher file loads without the toolkit\n");
-    return s_failures ? 1 : 0;
+    return c_check_failures ? 1 : 0;
 }
