@@ -92,7 +92,7 @@ fail() {
 }
 
 declare -A home_of # header name (name.h or internal/name.h) -> folder holding it
-declare -A private_of # file name of a private header -> folder holding it
+declare -A private_of # file name of a private header -> the folders holding one
 for folder in $FOLDERS; do
     for dir in "$folder/include/vyl" "$folder/internal/vyl/internal"; do
         [ -d "$dir" ] || continue
@@ -109,7 +109,7 @@ for folder in $FOLDERS; do
 done
 while IFS= read -r header; do
     folder_of "$header"
-    [ -n "$FOLDER" ] && private_of[${header##*/}]=$FOLDER
+    [ -n "$FOLDER" ] && private_of[${header##*/}]+=" $FOLDER"
 done < <(find $FOLDERS \( -path '*/include/vyl' -o -path '*/internal/vyl/internal' \) -prune -o -name '*.h' -print | sort)
 
 # What each folder uses, one "user used what" a line (what: the file and
@@ -178,7 +178,12 @@ while IFS=$'\t' read -r file form target; do
         elif [ -e "$target" ]; then
             resolved=$target
         elif [ -n "${private_of[${target##*/}]:-}" ] && [[ $form == '"' || $target != */* ]]; then
-            resolved=${private_of[${target##*/}]}/${target##*/}
+            # Found through an include path: the folder's own header of that
+            # name if it has one, else another folder's.
+            holders=${private_of[${target##*/}]}
+            [[ " $holders " == *" $folder "* ]] && continue
+            holders=${holders# }
+            resolved=${holders%% *}/${target##*/}
         fi
         [ -n "$resolved" ] || continue
         folder_of "$resolved"
