@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test Vyl on Debian 12.
 #   ./make.sh run    install what is missing, build, start vyl
-#   ./make.sh test   install what is missing, check that the layers point
-#                    downward, build (a warning in our own code fails the
-#                    plain build), run every test (plain, then AddressSanitizer
-#                    + UBSan, then ThreadSanitizer), then run each fuzz target
-#                    for a short time budget
+#   ./make.sh test   install what is missing, check that the includes and
+#                    links of the layers point downward, build (a warning in
+#                    our own code fails the plain build), run every test
+#                    (plain, then AddressSanitizer + UBSan, then
+#                    ThreadSanitizer; each build's tests check its built
+#                    libraries' symbols against the layers too), then run
+#                    each fuzz target for a short time budget
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -18,7 +18,7 @@
 #include "file_panels.h"
 #include "patcherview_event_contexts.h"
 #include "quit_signals.h"
-#include "shell/vylapplication.h"
+#include "vyl/internal/vylapplication.h"
 #include "toolkit_host.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/memory.h"

@@ -28,7 +28,7 @@
 #include "command_line.h"
 #include "console_echo.h"
 #include "quit_signals.h"
-#include "shell/vylapplication.h"
+#include "vyl/internal/vylapplication.h"
 
 namespace vyl::app {
 

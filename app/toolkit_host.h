@@ -8,7 +8,7 @@
 
 #include <juce_events/juce_events.h>
 
-#include "shell/vylapplication.h"
+#include "vyl/internal/vylapplication.h"
 
 namespace vyl::app {
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "shell/event_pump.h"
+#include "vyl/internal/event_pump.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/types.h"
 

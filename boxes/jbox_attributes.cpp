@@ -1,9 +1,9 @@
 /*
  * The box attributes other than rectangles and colour: names, texts,
  * flags, font, the read-only views of the box's structure, and the
- * accessors other layers read the record through.  Setters that belong to
- * later layers (font measuring, styles, the painter) go through the seams
- * in jbox_seams.cpp.
+ * accessors other layers read the record through.  The setters whose work
+ * the views and the text fields share (redraw, name, flags, font) are in
+ * jbox_setters.cpp.
  */
 #include <cstdio>
 #include <cstring>

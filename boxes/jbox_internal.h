@@ -104,7 +104,7 @@ private:
    posts one error naming it and leaves the value as it was
    (jbox_dictionary.cpp). */
 void read_dictionary(t_jbox *b, struct dictionary *d, SavedKeys &keys, Saved *saved);
-/* The box's text atoms written as message text, whole (jbox_seams.cpp). */
+/* The box's text atoms written as message text, whole (jbox_setters.cpp). */
 std::string text_of_atoms(t_atombuf *atoms);
 
 /* "textjustification" and "textcolor", read once the text field exists. */

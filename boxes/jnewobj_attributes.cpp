@@ -14,7 +14,7 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/dictionary.h"
-#include "vyl/internal/jgraphics_util.h"
+#include "vyl/color_attributes.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"

@@ -8,12 +8,9 @@
  * entry of the dictionary it was made from that the box itself does not
  * write, so a document whose class is missing loses nothing of the box.
  * A cord read to an iolet it lacks makes it grow iolets up to that one
- * (jbogus_makeinlet, jbogus_makeoutlet), within the bound.  It paints
- * itself as a grey frame over diagonal stripes with the missing class's
- * name in parentheses.
+ * (jbogus_makeinlet, jbogus_makeoutlet), within the bound.  The editor
+ * gives it its look.
  */
-#include <cstdio>
-
 #include "jbox_internal.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
@@ -21,8 +18,6 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/inlet.h"
-#include "vyl/internal/jbox_paint.h"
-#include "vyl/jgraphics.h"
 #include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/outlet.h"
@@ -99,42 +94,6 @@ void juibogus_jsave(t_juibogus *x, t_dictionary *d)
         dictionary_copyunique(d, x->j_saved);
 }
 
-/* The placeholder's stripes; the named interface colour takes this over
-   once interface colours exist. */
-constexpr t_jrgba k_bogus_stripes = {0.93, 0.62, 0.62, 0.6};
-
-t_symbol *system_font()
-{
-    char name[256];
-    jfont_copy_juce_default_fontname(name, sizeof(name));
-    return gensym(name);
-}
-
-t_rect rect_for_view(t_juibogus *x, t_object *view)
-{
-    bool presentation = view && object_attr_getlong(view, gensym("presentation"));
-    return presentation ? x->j_box.b_presentation_rect : x->j_box.b_patching_rect;
-}
-
-void juibogus_paint(t_juibogus *x, t_object *view)
-{
-    t_jgraphics *g = patcherview_get_jgraphics(view);
-    if (!g)
-        return;
-    t_rect r = rect_for_view(x, view);
-    r.x = r.y = 0;
-    const t_jrgba frame = {0.8, 0.8, 0.8, 1.0};
-    jgraphics_set_source_jrgba(g, &frame);
-    jgraphics_rectangle(g, 0, 0, r.width, r.height);
-    jgraphics_stroke(g);
-    jgraphics_set_source_jrgba(g, &k_bogus_stripes);
-    jgraphics_diagonal_line_fill(g, 5, 0, 0, r.width, r.height);
-    char text[300];
-    std::snprintf(text, sizeof(text), "(%s)", x->j_realclass != _sym_(nothing) ? x->j_realclass->s_name : "juibogus");
-    t_jrgba ink = {0.4, 0.4, 0.4, 1.0};
-    jgraphics_textbox(g, text, &r, &ink, 9, system_font(), 0, 1, 0.1, 10, 24);
-}
-
 t_symbol *juibogus_postname(t_juibogus *x)
 {
     return x->j_realclass;
@@ -160,7 +119,6 @@ void juibogus_initclass(void)
                            nullptr, ATOMTYPE_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
     class_addmethod(c, as_method(juibogus_jsave), "jsave", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(juibogus_paint), "paint", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(juibogus_postname), "postname", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(juibogus_helpname), "helpname", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(juibogus_mousedown), "mousedown", ATOMTYPE_CANT, 0);

@@ -27,23 +27,31 @@ endif()
 
 find_package(Threads REQUIRED)
 
+# Every folder's public include/ folder, what a plug-in is built against:
+# the interface target vyl_interface (for those that include the umbrella
+# header vyl/vyl.h) and the global property VYL_PUBLIC_INCLUDE_DIRS (for
+# plug-ins, which link nothing of Vyl).
+add_library(vyl_interface INTERFACE)
+
 # vyl_add_subsystem(<folder> [DEPENDS targets...])
-# (The global property VYL_PUBLIC_INCLUDE_DIRS collects every folder's
-# public include/ folder: what a plug-in is built against.)
 # Builds every .cpp of the folder and its subfolders into the static library
 # vyl_<folder>.  The folder's include/vyl/ holds its public headers, the
 # plug-in interface and nothing else; its internal/vyl/internal/ holds what
 # the libraries of Vyl share beyond that interface (included as
 # "vyl/internal/<name>.h", never by plug-ins).  An internal header of a
 # family split in two includes the family's public header.  DEPENDS
-# names only libraries of lower layers (see tools/check_layers.sh): a lower
-# layer reaches a higher one only through the hooks the higher one fills.
+# names exactly the libraries the folder's includes and symbols use: those
+# of lower layers and the neighbours of its own layer it declares
+# (tools/check_layers.sh checks this against the built libraries).  A lower
+# layer reaches a higher one only through the hooks the higher one fills;
+# the toolkit, where a library uses it, is a private link of its own.
 function(vyl_add_subsystem folder)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_library(vyl_${folder} STATIC ${_sources})
     target_include_directories(vyl_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
     set_property(GLOBAL APPEND PROPERTY VYL_PUBLIC_INCLUDE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    set_property(TARGET vyl_interface APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_CURRENT_SOURCE_DIR}/include)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/internal)
         target_include_directories(vyl_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/internal)
     endif()

@@ -91,6 +91,7 @@ thread_local bool t_making = false;
 
 void vylwindow_initclass(void)
 {
+    console_install_hooks();
     if (s_global.load(std::memory_order_acquire) || t_making)
         return;
     std::lock_guard<std::mutex> guard(s_init_lock);
@@ -165,16 +166,6 @@ t_kernel_err vylwindow_detach(t_object *client)
     if (!store)
         return KERNEL_ERR_GENERIC;
     return object_detach_byptr(client, store);
-}
-
-void vylwindow_setloop(t_vylwindow *store, t_object *loop)
-{
-    store->loop.store(loop);
-}
-
-t_object *vylwindow_getloop(t_vylwindow *store)
-{
-    return store->loop.load();
 }
 
 namespace vyl::console {

@@ -1,7 +1,7 @@
 /*
  * What the compressed-text files share: the zlib stream with its memory-
  * block base-64 text, kept behind plain types so that only one file sees
- * the toolkit.
+ * zlib.
  */
 #ifndef VYL_DATA_COMPRESSION_INTERNAL_H
 #define VYL_DATA_COMPRESSION_INTERNAL_H

@@ -44,8 +44,3 @@ void symobject_initclass(void)
     class_register(_sym_(nobox), c);
     s_symobject_class = c;
 }
-
-t_class *symobject_getclass(void)
-{
-    return s_symobject_class;
-}

@@ -420,33 +420,3 @@ void xmltree_cdata_free(t_xmltree_cdata *x)
 {
     xmltree_charnode_free(x);
 }
-
-t_class *xmltree_document_getclass(void)
-{
-    return s_document_class;
-}
-
-t_class *xmltree_element_getclass(void)
-{
-    return s_element_class;
-}
-
-t_class *xmltree_attribute_getclass(void)
-{
-    return s_attribute_class;
-}
-
-t_class *xmltree_text_getclass(void)
-{
-    return s_text_class;
-}
-
-t_class *xmltree_comment_getclass(void)
-{
-    return s_comment_class;
-}
-
-t_class *xmltree_cdata_getclass(void)
-{
-    return s_cdata_class;
-}

@@ -17,7 +17,7 @@
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/path_names.h"
 #include "vyl/internal/symbol.h"
-#include "vyl/internal/systime.h"
+#include "vyl/systime.h"
 
 namespace {
 

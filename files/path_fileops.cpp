@@ -19,7 +19,7 @@
 #include "sysfile_internal.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_folder.h"
-#include "vyl/internal/systime.h"
+#include "vyl/systime.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
 

@@ -441,10 +441,4 @@ void path_setpackagelookup(t_package_lookup lookup)
     s_package_lookup = lookup;
 }
 
-void path_setdatabaseconform(t_database_conform conform)
-{
-    std::lock_guard<std::mutex> lock(s_hooks_mutex);
-    s_database_conform = conform;
-}
-
 } // extern "C"

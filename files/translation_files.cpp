@@ -12,6 +12,7 @@
 #include "translation_internal.h"
 
 #include "path_internal.h"
+#include "vyl/internal/itm.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/dictionary.h"
@@ -457,6 +458,7 @@ void translation_init(void)
     s.table = hashtab_new(0);
     hashtab_flags(s.table, OBJ_FLAG_DATA);
     translation_core_map(s.table);
+    itm_settranslation(gensym_tr); // the timelines' labels and categories
     s.current = gensym("English (en)");
     s.translations_folder = translations_folder();
     for (const std::string &name : entries(s.translations_folder, true)) {

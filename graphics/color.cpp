@@ -1,10 +1,12 @@
 /*
  * Colours: the one rule that turns four doubles into the toolkit's 8-bit
- * channels, and the colour functions that compute through the toolkit.
+ * channels, the colour functions that compute through the toolkit, and the
+ * toolkit colours of the named interface colours.
  */
 #include <cstdio>
 
 #include "graphics_internal.h"
+#include "vyl/internal/jcolor.h"
 #include "vyl/internal/jgraphics_juce.h"
 
 namespace {
@@ -148,4 +150,24 @@ void jgraphics_jrgba_gethsb(const t_jrgba *c, double *hue, double *saturation, d
 t_jrgba jgraphics_jrgba_fromhsb(double hue, double saturation, double brightness, double alpha)
 {
     return jrgba_from_juce_color(juce::Colour::fromHSV(number(hue), number(saturation), number(brightness), number(alpha)));
+}
+
+bool jcolor_getjucecolor(t_symbol *id, juce::Colour &colour)
+{
+    t_jcolor *x = jcolor_lookup(id);
+    if (!x)
+        return false;
+    colour = vyl::graphics::colour_truncated(x->oncolor);
+    return true;
+}
+
+void jcolor_getjucecolors(t_symbol *id, juce::Colour *on, juce::Colour *off)
+{
+    t_jcolor *x = jcolor_lookup(id);
+    if (!x)
+        return;
+    if (on)
+        *on = vyl::graphics::colour_truncated(x->oncolor);
+    if (off && !(x->flags & JCOLOR_FLAG_NOOFFCOLOR))
+        *off = vyl::graphics::colour_truncated(x->offcolor);
 }

@@ -3,14 +3,13 @@
  * whose methods are the constructors of old names.  Old patchers and the
  * box factory send a class name with its arguments to it; the constructor
  * that answers makes the object ("anything" hands every other name to the
- * loader).  Calls on the creator get no receiver argument (the typed call
- * leaves it out for this object) and publish their result as the newest
- * object.
+ * class factory's loader through the objects' hooks).  Calls on the
+ * creator get no receiver argument (the typed call leaves it out for this
+ * object) and publish their result as the newest object.
  *
- * Several constructors belong to subsystems that may not be part of a
- * program (the loader, the built-in objects, the preset holder).  They are
- * reached through weak references: where one is missing the creator still
- * knows the name, and answers it with an error instead of an object.
+ * The constructors of subsystems that are not part of the program yet (the
+ * preset holder "vpreset", "setclock", "opened") answer with an error
+ * instead of an object.
  */
 #include <mutex>
 
@@ -18,24 +17,15 @@
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/legacy.h"
+#include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/midiobjects.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/objects_hooks.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
-/* Constructors of the loader, the built-in objects and the preset holder. */
-extern "C" {
-void *newload(t_symbol *s, long argc, t_atom *argv) __attribute__((weak));
-void *vpreset_new(void) __attribute__((weak));
-void *real_new(double f) __attribute__((weak));
-void *unpack_new(t_symbol *s, long argc, t_atom *argv) __attribute__((weak));
-void *swap_new(t_symbol *s, long argc, t_atom *argv) __attribute__((weak));
-void *fswap_new(t_symbol *s, long argc, t_atom *argv) __attribute__((weak));
-void *select_new(t_symbol *s, long argc, t_atom *argv) __attribute__((weak));
-void *setclock_new(t_symbol *s, long argc, t_atom *argv) __attribute__((weak));
-void *opened_new(t_symbol *a, t_symbol *b) __attribute__((weak));
-}
+t_objects_hooks g_objects_hooks{};
 
 namespace {
 
@@ -51,12 +41,17 @@ void *constructor_missing(t_symbol *s, long, t_atom *)
     return nullptr;
 }
 
-void add_constructor(t_symbol *s, method fn, int type, int second = 0)
+/* A name whose constructor belongs to a subsystem not built yet. */
+void add_missing_constructor(const char *name)
 {
-    if (fn)
-        c_addmess(fn, s, static_cast<short>(type), second, 0);
-    else
-        c_addmess(as_method(constructor_missing), s, ATOMTYPE_GIMME, 0);
+    c_addmess(as_method(constructor_missing), gensym(name), ATOMTYPE_GIMME, 0);
+}
+
+void *load_by_name(t_symbol *s, long argc, t_atom *argv)
+{
+    if (!g_objects_hooks.newload)
+        return constructor_missing(s, argc, argv);
+    return g_objects_hooks.newload(s, argc, argv);
 }
 
 void *picture_new(t_symbol *, long argc, t_atom *argv)
@@ -73,13 +68,6 @@ void *comlet_new(t_symbol *, long argc, t_atom *argv)
     if (s_comlet)
         binbuf_set(s_comlet, nullptr, argc, argv);
     return nullptr;
-}
-
-/* The constructor when its subsystem is part of the program, else NULL. */
-template <typename F>
-method if_linked(F *fn)
-{
-    return fn ? as_method(fn) : nullptr;
 }
 
 void make_creator()
@@ -104,24 +92,24 @@ t_class *qnew_getclass(void)
 void c_qnew(void)
 {
     c_new(_sym_(pound_N), nullptr, sizeof(t_object), 0, 0);
-    add_constructor(ps_anything, if_linked(newload), ATOMTYPE_GIMME);
+    c_addmess(as_method(load_by_name), ps_anything, ATOMTYPE_GIMME, 0);
     c_addmess(as_method(vpatcher_new), gensym("vpatcher"), ATOMTYPE_LONG, ATOMTYPE_LONG, ATOMTYPE_LONG,
               ATOMTYPE_LONG, 0);
-    add_constructor(gensym("vpreset"), if_linked(vpreset_new), ATOMTYPE_DEFLONG);
+    add_missing_constructor("vpreset");
     c_addmess(as_method(picture_new), gensym("picture"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(comlet_new), gensym("comlet"), ATOMTYPE_GIMME, 0);
-    add_constructor(gensym("f"), if_linked(real_new), ATOMTYPE_DEFFLOAT);
-    add_constructor(ps_float, if_linked(real_new), ATOMTYPE_DEFFLOAT);
-    add_constructor(gensym("unpack"), if_linked(unpack_new), ATOMTYPE_GIMME);
-    add_constructor(gensym("swap"), if_linked(swap_new), ATOMTYPE_GIMME);
-    add_constructor(gensym("fswap"), if_linked(fswap_new), ATOMTYPE_GIMME);
-    add_constructor(gensym("select"), if_linked(select_new), ATOMTYPE_GIMME);
-    add_constructor(gensym("sel"), if_linked(select_new), ATOMTYPE_GIMME);
+    c_addmess(as_method(real_new), gensym("f"), ATOMTYPE_DEFFLOAT, 0);
+    c_addmess(as_method(real_new), ps_float, ATOMTYPE_DEFFLOAT, 0);
+    c_addmess(as_method(unpack_new), gensym("unpack"), ATOMTYPE_GIMME, 0);
+    c_addmess(as_method(swap_new), gensym("swap"), ATOMTYPE_GIMME, 0);
+    c_addmess(as_method(fswap_new), gensym("fswap"), ATOMTYPE_GIMME, 0);
+    c_addmess(as_method(select_new), gensym("select"), ATOMTYPE_GIMME, 0);
+    c_addmess(as_method(select_new), gensym("sel"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(vtable_new), gensym("vtable"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(midiseq_new), gensym("seq"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(stripnote_new), gensym("stripnote"), 0);
-    add_constructor(gensym("setclock"), if_linked(setclock_new), ATOMTYPE_GIMME);
-    add_constructor(gensym("opened"), if_linked(opened_new), ATOMTYPE_DEFSYM, ATOMTYPE_DEFSYM);
+    add_missing_constructor("setclock");
+    add_missing_constructor("opened");
 }
 
 void legacy_creator_init(void)
@@ -141,9 +129,7 @@ struct binbuf *legacy_comlet_buffer(void)
 
 void *vtable_new(void *, long argc, t_atom *argv)
 {
-    if (!newload)
-        return constructor_missing(gensym("table"), argc, argv);
-    return newload(gensym("table"), argc, argv);
+    return load_by_name(gensym("table"), argc, argv);
 }
 
 void *vpatcher_new(long left, long top, long right, long bottom)

@@ -539,17 +539,10 @@ void send_from_main(t_through *bus, const Out &value)
 
 void send_now(t_through *target, t_symbol *s, long argc, t_atom *argv, bool main)
 {
+    // One-value messages go through the receive outlets' plans.
     if (send_planned(target, s, argc, argv, main))
         return;
-    if (s == _sym_(bang)) {
-        each_outlet(target, [](t_outlet *out) { outlet_bang(out); });
-    } else if (s == _sym_(int)) {
-        const t_atom_long n = argc > 0 ? atom_getlong(argv) : 0;
-        each_outlet(target, [n](t_outlet *out) { outlet_int(out, n); });
-    } else if (s == _sym_(float)) {
-        const double f = argc > 0 ? atom_getfloat(argv) : 0.0;
-        each_outlet(target, [f](t_outlet *out) { outlet_float(out, f); });
-    } else if (s == _sym_(list)) {
+    if (s == _sym_(list)) {
         each_outlet(target, [&](t_outlet *out) { outlet_list(out, _sym_(list), short(argc), argv); });
     } else {
         each_outlet(target, [&](t_outlet *out) { outlet_anything(out, s, short(argc), argv); });
@@ -769,12 +762,6 @@ void through_scheduler_anything(t_through *bus, t_scheduler *scheduler, t_object
 {
     through_scheduler_sendit(bus, scheduler, sender, flags, s, argc, argv);
 }
-
-void through_sendit(t_through *target, t_symbol *s, long argc, t_atom *argv)
-{
-    deliver_at_once([&](bool main) { send_now(target, s, argc, argv, main); });
-}
-
 
 namespace vyl::objects {
 

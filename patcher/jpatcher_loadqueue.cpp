@@ -67,8 +67,3 @@ void jpatcher_set_loadbang_hooks(const t_jpatcher_loadbang_hooks *hooks)
 {
     s_hooks = hooks ? *hooks : t_jpatcher_loadbang_hooks{};
 }
-
-t_object *jpatcher_loadbang_queue_head(void)
-{
-    return s_head;
-}

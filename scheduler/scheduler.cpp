@@ -30,6 +30,7 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/scheduler.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/systhread.h"
 #include "vyl/internal/types.h"
@@ -185,6 +186,7 @@ t_scheduler *stored_scheduler(t_hashtab *table)
 
 void scheduler_init(void)
 {
+    scheduler_install_hooks();
     std::call_once(s_global_made, make_global);
     gensym("clock_setowner")->s_thing = reinterpret_cast<t_object *>(as_method(clock_setowner));
 }

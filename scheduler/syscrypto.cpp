@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "vyl/internal/systime.h"
+#include "vyl/internal/syscrypto.h"
 
 long syscrypto_init(void)
 {

@@ -39,7 +39,6 @@ struct itm_interface {
 
 t_class *s_time_class = nullptr;
 t_class *s_interface_class = nullptr;
-std::atomic<const t_time_timebase_hooks *> s_timebase{nullptr};
 
 void interface_free(itm_interface *r)
 {
@@ -71,22 +70,12 @@ bool fixed(const t_time_value *x)
     return x->flags & TIME_FLAGS_FIXEDVALUE;
 }
 
-t_object *timebase_object(const t_time_value *x)
-{
-    const t_time_timebase_hooks *h = s_timebase.load();
-    if (!h || !x->timebase || x->timebase == _sym_(nothing))
-        return nullptr;
-    t_object *o = x->timebase->s_thing;
-    return o && !object_isnogood(o) && h->is_timebase(o) ? o : nullptr;
-}
-
+/* A fixed value's delay runs on the scheduler's clocks: the time base it
+   names is kept for the "setclock" objects that will measure it, which are
+   not part of the program yet. */
 void fixed_delay(t_time_value *x, double ms)
 {
-    if (!x->clock)
-        return;
-    if (t_object *base = timebase_object(x))
-        s_timebase.load()->fdelay(base, x->clock, ms);
-    else
+    if (x->clock)
         clock_fdelay(x->clock, ms);
 }
 
@@ -95,13 +84,6 @@ double logical_now(const t_time_value *x)
     double v = 0.0;
     scheduler_gettime(scheduler_fromobject(const_cast<t_object *>(&x->ob)), &v);
     return v;
-}
-
-double base_now(const t_time_value *x)
-{
-    if (t_object *base = timebase_object(x))
-        return s_timebase.load()->gettime(base);
-    return logical_now(x);
 }
 
 void refresh_samples(t_time_value *x)
@@ -252,11 +234,6 @@ void time_timesigchanged(t_time_value *x)
 
 } // namespace itm
 } // namespace vyl
-
-void time_settimebasehooks(const t_time_timebase_hooks *hooks)
-{
-    s_timebase.store(hooks);
-}
 
 t_time_value *time_new_custom(t_object *owner, t_symbol *name, method task, long flags, t_object *taskowner)
 {
@@ -465,7 +442,7 @@ void time_setclock(t_time_value *x, t_symbol *name)
         return;
     double remaining = -1.0;
     if (x->clock && clock_isset_nolock(x->clock)) {
-        remaining = x->clock->c_time - base_now(x);
+        remaining = x->clock->c_time - logical_now(x);
         clock_unset(x->clock);
     }
     x->timebase = name ? name : _sym_(nothing);

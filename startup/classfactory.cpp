@@ -18,7 +18,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/fileformat.h"
-#include "vyl/internal/legacy.h"
+#include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"

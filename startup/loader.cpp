@@ -6,12 +6,12 @@
  * bound on how deeply loads nest, and the post-load step, where an
  * outermost load sends the load bangs of the tree it made.  Kinds of file
  * that other subsystems open (device files, the text editor, reference
- * pages) go through the seams of loader_seams.cpp.
+ * pages) are handed to them (loader_handoffs.cpp).
  */
 #include <cstring>
 #include <initializer_list>
 
-#include "loader_seams.h"
+#include "loader_handoffs.h"
 #include "loader_types.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/binbuf.h"

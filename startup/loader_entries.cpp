@@ -9,7 +9,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "loader_seams.h"
+#include "loader_handoffs.h"
 #include "loader_types.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/binbuf.h"
@@ -155,14 +155,6 @@ t_object *fileload_extended(char *name, short path, long type, short argc, t_ato
     Protected flag(path);
     loader_startrecursecheck();
     return lowload_type(copy, path, long(found), argc, argv, 1);
-}
-
-t_object *primload(char *name, short path)
-{
-    t_fourcc type = 0;
-    if (!name || !file_type(name, path, TYPELIST_PATCHERS, &type))
-        return nullptr;
-    return primload_type(name, path, long(type));
 }
 
 t_object *primload_type(char *name, short path, long type)

@@ -1,9 +1,12 @@
 /*
  * The start-up's wiring of the layers: what each lower layer's hooks call
- * in the layers above, the object-free listeners of the scheduler and the
- * console, the order in which obex_init makes the classes of every layer
- * above the kernel (the kernel's own come first, in obex_init), and the
- * order of the application's services after it.
+ * in the layers above, the order in which obex_init makes the classes of
+ * every layer above the kernel (the kernel's own come first, in obex_init),
+ * and the order of the application's services after it.  The scheduler and
+ * the console install their own entries (their object-free listeners
+ * among them) when they start; the start-up has them install those first,
+ * before obex_init, so the kernel's own classes already defer and post
+ * through them.
  */
 #include <string>
 
@@ -31,7 +34,7 @@
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
-#include "vyl/internal/legacy.h"
+#include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/binop_names.h"
@@ -41,6 +44,7 @@
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/objects_hooks.h"
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_folder.h"
@@ -51,14 +55,13 @@
 #include "vyl/internal/readatom.h"
 #include "vyl/refpage.h"
 #include "vyl/internal/schedule.h"
-#include "vyl/scheduler.h"
+#include "vyl/internal/scheduler.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/symobject.h"
 #include "vyl/sysfile.h"
 #include "vyl/table.h"
 #include "vyl/internal/textfield.h"
-#include "vyl/internal/system_hooks.h"
 #include "vyl/typelist.h"
 #include "vyl/internal/values_hooks.h"
 
@@ -93,39 +96,6 @@ void shut_down()
     parameter_free();
 }
 
-/* ---- Object-free listeners. ---- */
-
-/* Rows may credit objects that could not be attached to the console
-   store, and no row may keep a freed object. */
-void console_forgets(t_object *x, long step, void *)
-{
-    if (step == OBJECT_FREE_START)
-        object_consolepurge(x);
-}
-
-/* Clocks, queued and scheduled calls that would call the object after its
-   end; a scheduler it owns; its event contexts. */
-void scheduler_forgets(t_object *x, long step, void *scheduler)
-{
-    auto *s = static_cast<t_scheduler *>(scheduler);
-    if (step == OBJECT_FREE_PENDING) {
-        uint64_t flags = object_obex_flags_get(x);
-        if (flags & OBEX_FLAG_SCHEDPURGE) {
-            scheduler_purgeclocks(s, x);
-            if (scheduler_getglobal() != s)
-                scheduler_purgeclocks(scheduler_getglobal(), x);
-            schedule_purgefree(x);
-        }
-        if (flags & OBEX_FLAG_QUEUEPURGE)
-            sched_purgeqelems(x);
-    } else if (step == OBJECT_FREE_RELEASED) {
-        if (s && s->s_owner == x)
-            object_free(s);
-    } else if (step == OBJECT_FREE_END) {
-        eventcontext_purge(x);
-    }
-}
-
 /* ---- What the kernel's hooks call. ---- */
 
 void strip_class_file_suffix(char *name)
@@ -140,22 +110,11 @@ static_assert(long(KERNEL_READATOM_BUFFER) == long(READATOM_BUFFER), "the kernel
 
 void install_kernel_hooks()
 {
+    scheduler_install_hooks();
+    console_install_hooks();
     t_kernel_hooks &h = g_kernel_hooks;
-    h.post = object_poststring;
     h.make_classes = make_classes;
     h.shutdown = shut_down;
-
-    h.object_scheduler = [](t_object *x) -> void * { return scheduler_fromobject(x); };
-    h.scheduler_critical = [](void *s) { return scheduler_get_timer_critical(static_cast<t_scheduler *>(s)); };
-    h.threads_possible = scheduler_any_threads_possible;
-    h.clock_now = clock_returntime;
-    h.object_time = object_getftime;
-    h.defer = defer;
-    h.defer_low = defer_low;
-    h.defer_medium = defer_medium;
-    h.qelem_new = [](void *arg, method fn) -> void * { return qelem_new(arg, fn); };
-    h.qelem_set = [](void *q) { qelem_set(static_cast<t_qelem *>(q)); };
-    h.qelem_free = [](void *q) { qelem_free(static_cast<t_qelem *>(q)); };
 
     h.readatom = readatom;
     h.binbuf_countatoms = [](void *b) { return binbuf_countatoms(static_cast<t_binbuf *>(b)); };
@@ -181,9 +140,6 @@ void install_kernel_hooks()
     h.class_info = object_refpage_get_class_info_fromclassname;
     h.strip_class_file_suffix = strip_class_file_suffix;
     h.unlock_overdrive = vyl_unlockoverdrive;
-
-    kernel_hooks_add_free_listener(console_forgets);
-    kernel_hooks_add_free_listener(scheduler_forgets);
 }
 
 /* ---- What the values layer's hooks call. ---- */
@@ -274,7 +230,8 @@ void walk_patcher_tree(t_object *patcher, vyl::objects::LoadbangVisit visit, voi
 }
 
 /* Patchers join and leave the built-in objects' load-bang queue, and the
-   queue walks the patchers' trees. */
+   queue walks the patchers' trees; the creator "#N" hands unknown names to
+   the class factory. */
 void install_patcher_hooks()
 {
     static const t_jpatcher_loadbang_hooks hooks = {loadbang_queueobject, loadbang_deleteobject, loadbang_suspend,
@@ -283,15 +240,11 @@ void install_patcher_hooks()
     jbogus_sethelpnames(nametab_helpname);
     static const vyl::objects::LoadbangWalk walk = {walk_patcher_tree, jpatcher_loadbang_parameter};
     vyl::objects::set_loadbang_walk(&walk);
+    g_objects_hooks.newload = newload;
     // Old-font maps and the "thispatcher" object join these as they land.
     t_jpatcher_showing_hooks showing = {};
     showing.fileload = fileload;
     jpatcher_set_showing_hooks(&showing);
-}
-
-void report_system_error(const char *text)
-{
-    error("%s", text);
 }
 
 // A text preferences file: each line is a message to the receiver it names.
@@ -316,18 +269,10 @@ void open_and_show(const char *name, short path)
         object_method(x, gensym("vis"));
 }
 
-void *small_alloc(size_t size)
-{
-    return sysmem_newptr(static_cast<t_ptr_size>(size));
-}
-
 } // namespace
 
 void startup_hooks_install(void)
 {
-    g_system_hooks.error = report_system_error;
-    g_system_hooks.small_alloc = small_alloc;
-    g_system_hooks.small_free = sysmem_freeptr;
     install_kernel_hooks();
     install_values_hooks();
     install_data_hooks();

@@ -52,7 +52,7 @@
 #include "vyl/internal/startup.h"
 #include "vyl/internal/symobject.h"
 #include "vyl/internal/systhread.h"
-#include "vyl/internal/systime.h"
+#include "vyl/internal/syscrypto.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/translation.h"
 

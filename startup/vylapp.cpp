@@ -25,7 +25,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/filekind.h"
 #include "vyl/internal/jdialog.h"
-#include "vyl/internal/legacy.h"
+#include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/messstack.h"
@@ -37,7 +37,6 @@
 #include "vyl/internal/sched.h"
 #include "vyl/internal/sysqelem.h"
 #include "vyl/internal/systimer.h"
-#include "vyl/jgraphics.h"
 #include "vyl/qelem.h"
 
 #include "vyl/internal/defaults.h"
@@ -288,7 +287,6 @@ void vylapp_refreshrate(t_vyl *, double rate)
     if (!(rate > 0))
         return;
     sysqelem_setrefreshperiod(1000.0 / rate);
-    jgraphics_setwindowrefreshperiod(static_cast<long>(sysqelem_getrefreshperiod()));
 }
 
 void vylapp_getrefreshrate(t_vyl *, t_symbol *receiver)

@@ -21,11 +21,8 @@
 #include <cstdint>
 
 #include "vyl/internal/critical.h"
+#include "vyl/internal/system_hooks.h"
 #include "vyl/internal/systhread.h"
-
-// Frees the ending thread's outlet depth record.  It lives with the
-// outlets; a program that never links the outlets makes no such records.
-extern "C" void outlet_thread_destroy(void) __attribute__((weak));
 
 namespace {
 
@@ -35,8 +32,8 @@ std::atomic<pthread_t> g_main_thread{pthread_self()};
 
 void end_scheduler_thread(void *)
 {
-    if (outlet_thread_destroy)
-        outlet_thread_destroy();
+    if (g_system_hooks.thread_end)
+        g_system_hooks.thread_end();
 }
 
 pthread_key_t make_key(void (*destructor)(void *))

@@ -10,6 +10,7 @@
 #include "vyl/internal/attr_args_scan.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_dictionary.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"

@@ -4,6 +4,7 @@
  * available now, which the inspector reads when it shows the menu.
  */
 #include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attr_dictionary.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"

@@ -19,6 +19,7 @@
 #include "vyl/internal/atom_format.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_dictionary.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/dictionary.h"

@@ -150,8 +150,3 @@ void quickmap_initclass(void)
     class_register(_sym_(nobox), c);
     s_quickmap_class = c;
 }
-
-t_class *quickmap_getclass(void)
-{
-    return s_quickmap_class;
-}

@@ -4,7 +4,7 @@
  * dequeue may set queue elements again: that only sets a flag, and the
  * end of the pass schedules the next one.
  */
-#include "event_pump.h"
+#include "vyl/internal/event_pump.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
  * while the depth is still its own, and "quit" lowers it, so a "run"
  * inside a "run" returns first and the outer one carries on.
  */
-#include "vylapplication.h"
+#include "vyl/internal/vylapplication.h"
 
 #include <atomic>
 

@@ -63,11 +63,6 @@ bool is_real(Kind kind)
 
 } // namespace
 
-t_class *attr_filter_clip_getclass(void)
-{
-    return s_class;
-}
-
 void attr_filter_clip_initclass()
 {
     t_class *c = make_class("attr_filter_clip", as_method(attr_filter_clip_new),

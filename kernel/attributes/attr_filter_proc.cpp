@@ -18,11 +18,6 @@ t_class *s_class = nullptr;
 
 } // namespace
 
-t_class *attr_filter_proc_getclass(void)
-{
-    return s_class;
-}
-
 void attr_filter_proc_initclass()
 {
     t_class *c = make_class("attr_filter_proc", as_method(attr_filter_proc_new),

@@ -28,11 +28,6 @@ char *value_in(t_object *owner, const t_attr_offset *a)
 
 } // namespace
 
-t_class *attr_offset_getclass(void)
-{
-    return s_class;
-}
-
 void attr_offset_initclass()
 {
     t_class *c = make_attribute_class("attr_offset", as_method(attr_offset_new),

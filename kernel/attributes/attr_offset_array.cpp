@@ -62,11 +62,6 @@ long get_field(t_object *attr, Field field)
 
 } // namespace
 
-t_class *attr_offset_array_getclass(void)
-{
-    return s_class;
-}
-
 void attr_offset_array_initclass()
 {
     t_class *c = make_attribute_class("attr_offset_array", as_method(attr_offset_array_new),

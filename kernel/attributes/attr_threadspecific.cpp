@@ -55,11 +55,6 @@ bool make_storage(t_attribute_threadspecific *a)
 
 } // namespace
 
-t_class *attribute_threadspecific_getclass(void)
-{
-    return s_class;
-}
-
 void attribute_threadspecific_initclass()
 {
     t_class *c = make_attribute_class("attribute_threadspecific", as_method(attribute_threadspecific_new),

@@ -41,11 +41,6 @@ char *new_block(Kind kind, t_atom_long count, bool cleared)
 
 } // namespace
 
-t_class *attribute_getclass(void)
-{
-    return s_class;
-}
-
 void attribute_initclass()
 {
     t_class *c = make_attribute_class("attribute", as_method(attribute_new), as_method(attribute_free),

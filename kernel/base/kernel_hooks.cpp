@@ -1,7 +1,7 @@
 /*
  * The kernel's table of hooks into the layers above it, and the object-free
- * listeners each of them registers.  The start-up fills both before any
- * other thread runs, so reading them needs no lock.
+ * listeners each of them registers.  Both are filled while the layers
+ * start, before any other thread runs, so reading them needs no lock.
  */
 #include <array>
 

@@ -1,9 +1,10 @@
 /*
  * Posting: formats a text once into 2,048 bytes and hands it to the post
- * sink (the console, once the start-up installs it; the system log until
- * then) with its kind and object; `cpost` writes to the system log
+ * sink (the console, once the start-up installs it; until then the system
+ * log, one line per post) with its kind and object; `cpost` writes to the system log
  * instead, unless "VYL_LOGGING" says "disabled" (read once per process).
  */
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -30,13 +31,29 @@ bool log_disabled()
     return disabled;
 }
 
+/* A posted text as one line of the system log. */
+void log_line(const char *text)
+{
+    const size_t n = std::strlen(text);
+    if (n > 0 && text[n - 1] == '\n') {
+        cocoa_utils_outputdebugstring(text);
+        return;
+    }
+    char line[POST_TEXT_MAX + 1];
+    const size_t kept = std::min(n, sizeof line - 2);
+    std::memcpy(line, text, kept);
+    line[kept] = '\n';
+    line[kept + 1] = '\0';
+    cocoa_utils_outputdebugstring(line);
+}
+
 /* The sink of every posted line: the installed one, else the system log. */
 void post_line(t_object *x, long kind, long flags, const char *text)
 {
     if (g_kernel_hooks.post)
         g_kernel_hooks.post(x, kind, flags, text);
     else if (!log_disabled())
-        cocoa_utils_outputdebugstring(text);
+        log_line(text);
 }
 
 void vpost_kind(t_object *x, long kind, const char *fmt, va_list args)

@@ -9,7 +9,7 @@
 
 
 #include "vyl/internal/systhread.h"
-#include "vyl/internal/systime.h"
+#include "vyl/systime.h"
 
 namespace {
 

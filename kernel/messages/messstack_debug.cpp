@@ -31,9 +31,6 @@ char g_msg_debug_autostep = 0;
 long g_msg_debug_autostepinterval = MSG_DEBUG_AUTOSTEP_INTERVAL;
 long g_msg_debug_nextsteptime = 0;
 
-/* The console's repaint of the watched patch cords, when part of the program. */
-extern "C" void wiretap_redraw(void) __attribute__((weak));
-
 using namespace vyl::messstack;
 
 namespace {
@@ -43,8 +40,8 @@ void finish_continue()
 {
     msg_debug_settrace(0);
     g_msg_debug_ignorebreaks = 0;
-    if (wiretap_redraw)
-        wiretap_redraw();
+    if (g_kernel_hooks.wiretap_redraw)
+        g_kernel_hooks.wiretap_redraw();
     if (g_kernel_hooks.unlock_overdrive)
         g_kernel_hooks.unlock_overdrive();
 }

@@ -20,11 +20,9 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/messstack.h"
 #include "vyl/internal/types.h"
-
-/* The console's patch-cord and revealing services, when part of the program. */
-extern "C" void object_reveal(t_object *x, long open) __attribute__((weak));
 
 using vyl::legacy::attribute_atom;
 using vyl::legacy::attribute_object;
@@ -205,8 +203,8 @@ t_object *msg_stack_node_hilite(t_msg_stack_node *x)
                                                        reinterpret_cast<void *>(x->n_inlet)));
     if (!line)
         return nullptr;
-    if (object_reveal)
-        object_reveal(x->n_source, 1);
+    if (g_kernel_hooks.object_reveal)
+        g_kernel_hooks.object_reveal(x->n_source, 1);
     object_method(line, _sym_(pulsate), reinterpret_cast<void *>(1));
     t_atom id;
     if (t_object *watchpoint = attribute_object(line, _sym_(wiretap)))

@@ -1,9 +1,11 @@
 /*
  * Start-up of the object system.  obex_init runs once, after the symbol
- * table and the heaps, and makes the kernel's own classes and tables in a
- * fixed order: the containers the class tables are built from, the class
- * namespaces, the registration tables, then the kernel's core classes,
- * and last the classes of the layers above through the start-up's hook
+ * table and the heaps: it points the system layer's hooks at the kernel
+ * (error posting, the small-block pool, the outlets' per-thread records),
+ * then makes the kernel's own classes and tables in a fixed order: the
+ * containers the class tables are built from, the class namespaces, the
+ * registration tables, then the kernel's core classes, and last the
+ * classes of the layers above through the start-up's hook
  * (startup/startup_hooks.cpp), so a kernel used alone still starts.
  * Every other class is made after it returns.
  */
@@ -14,12 +16,15 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/linklist.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/outlet.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/strings.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/system_hooks.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/hashtab.h"
@@ -43,6 +48,19 @@ t_messlist static_entry(const char *name, method fn, char type)
     entry.m_fun = fn;
     entry.m_type[0] = type;
     return entry;
+}
+
+void report_system_error(const char *text)
+{
+    error("%s", text);
+}
+
+void install_system_hooks()
+{
+    g_system_hooks.error = report_system_error;
+    g_system_hooks.small_alloc = [](size_t size) -> void * { return sysmem_newptr(static_cast<t_ptr_size>(size)); };
+    g_system_hooks.small_free = sysmem_freeptr;
+    g_system_hooks.thread_end = outlet_thread_destroy;
 }
 
 void fill_static_entries()
@@ -86,6 +104,7 @@ long obex_init(void)
 {
     if (vyl::classes::g_kernel_started.exchange(true))
         return 0;
+    install_system_hooks();
     rand_setseed(0);
     rerand();
     fill_static_entries();

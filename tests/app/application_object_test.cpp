@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/vylapplication.h"
+#include "vyl/internal/vylapplication.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/startup.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/event_pump.h"
+#include "vyl/internal/event_pump.h"
 #include "vyl/internal/sched.h"
 
 using vyl::appshell::MainThreadEventHandler;

@@ -329,7 +329,7 @@ TEST(ShippedInterfaceFile, DefinesEveryColourTheCodeReads)
     const std::regex read_by_name(
         R"re(jcolor_(?:getcolor|lookup|setcolor|linkcolor|getjucecolors?)\s*\(\s*(?:[^,()]*,\s*)?gensym\("([a-z0-9_]+)"\))re");
     std::set<std::string> names;
-    for (const char *folder : {"app", "editor", "graphics"}) {
+    for (const char *folder : {"app", "editor", "graphics", "styles"}) {
         const std::filesystem::path root = std::filesystem::path(VYL_SOURCE_DIR) / folder;
         if (!std::filesystem::exists(root))
             continue;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/vylapplication.h"
+#include "vyl/internal/vylapplication.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/startup.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "application.h"
-#include "shell/vylapplication.h"
+#include "vyl/internal/vylapplication.h"
 #include "temp_home.h"
 #include "vyl/defer.h"
 #include "vyl/internal/startup.h"

@@ -2,12 +2,13 @@
  * The kernel used alone, from C: this program links only the kernel and
  * the system layer.  It installs a post sink and an object-free listener,
  * makes a class and objects of it, sends them typed messages, connects an
- * outlet to a second inlet, and posts.  It exits non-zero on the first
+ * outlet to a second inlet, and posts, with the sink and without it.  It exits non-zero on the first
  * promise broken.
  */
 #include <stdio.h>
 #include <string.h>
 
+#include "c_checks.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/inlet.h"
@@ -19,6 +20,7 @@
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/syslog.h"
 
 typedef struct probe {
     t_object ob;
@@ -37,15 +39,6 @@ static t_class *s_probe_class;
 static char s_posted[256];
 static long s_posted_kind = -1;
 static long s_freed;
-static int s_failures;
-
-#define CHECK(cond)                                                    \
-    do {                                                               \
-        if (!(cond)) {                                                 \
-            fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #cond); \
-            s_failures++;                                              \
-        }                                                              \
-    } while (0)
 
 static void sink(t_object *x, long kind, long flags, const char *text)
 {
@@ -53,6 +46,13 @@ static void sink(t_object *x, long kind, long flags, const char *text)
     (void)flags;
     s_posted_kind = kind;
     snprintf(s_posted, sizeof s_posted, "%s", text);
+}
+
+static char s_logged[256];
+
+static void log_sink(const char *text)
+{
+    snprintf(s_logged, sizeof s_logged, "%s", text);
 }
 
 static void count_frees(t_object *x, long step, void *scheduler)
@@ -152,7 +152,16 @@ int main(void)
     object_free(b);
     object_free(a);
     CHECK(s_freed == 1);
-    if (s_failures == 0)
+
+    /* Without a post sink a post is one line of the system log. */
+    g_kernel_hooks.post = NULL;
+    syslog_setsink(log_sink);
+    post("alone %d", 1);
+    CHECK(strcmp(s_logged, "alone 1\n") == 0);
+    post("ends its own line\n");
+    CHECK(strcmp(s_logged, "ends its own line\n") == 0);
+    syslog_setsink(NULL);
+    if (c_check_failures == 0)
         printf("the kernel runs alone\n");
-    return s_failures ? 1 : 0;
+    return c_check_failures ? 1 : 0;
 }

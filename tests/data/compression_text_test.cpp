@@ -112,6 +112,26 @@ TEST(CompressedText, LayoutOfASmallPatcher)
     EXPECT_EQ(headless("{}"), data) << "the headless text is the data line alone";
 }
 
+// The encoded data is a zlib stream at level 9 in the memory-block base-64
+// form: the byte count, a point, then 6-bit groups taken from the low bits
+// up; texts written by earlier versions read back the same.
+TEST(CompressedText, KnownBytesHaveKnownData)
+{
+    const struct {
+        std::string bytes, data;
+    } cases[] = {
+        {"{\"patcher\":{\"boxes\":[]}}", "32.3o8pVoBRrjjyH0hTxppUJo7qH0hUxpnis1ZA.r1xHzJ"},
+        {"", "8.3o8......D."},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(headless(c.bytes), c.data);
+        Handle out;
+        ASSERT_EQ(compression_decompressjson_headless(c.data.data(), static_cast<long>(c.data.size()), out.h),
+                  KERNEL_ERR_NONE);
+        EXPECT_EQ(bytes_of(out), c.bytes);
+    }
+}
+
 TEST(CompressedText, DataLinesHoldSixtyCharacters)
 {
     const std::string bytes = noise(3000);

@@ -296,6 +296,10 @@ TEST_F(JsonReader, ErrorTextsStayWithinTheBufferGiven)
     const std::string shown(JSONREADER_KEY_SHOWN, 'k');
     EXPECT_EQ(std::string(full).substr(0, 40), "value expected for key '" + shown.substr(0, 16));
     EXPECT_NE(std::string(full).find(shown + "': line=1"), std::string::npos) << full;
+    char state[JSONREADER_ERRORSTRING_SIZE];
+    ASSERT_EQ(jsonreader_statestring(reader, state), 0);
+    EXPECT_EQ(std::string(full).rfind(state, 0), 0u) << "the state is the description's first part: " << state;
+    EXPECT_EQ(jsonreader_statestring(nullptr, state), -1);
     object_free(reader);
 }
 

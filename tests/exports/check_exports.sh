@@ -5,10 +5,18 @@
 # C++ names of Vyl's own namespaces).  The run-time start-up symbols of
 # every executable and the sanitizers' own symbols are not ours and are
 # left out.
+# With --declared, every function the public headers declare (as GCC's
+# -aux-info lists them for the umbrella header) must be listed too, so a
+# plug-in never compiles against a name it cannot load.
 # Each external given after the list may call only listed names (besides
 # the C library's).
-#   check_exports.sh <vyl executable> <exported_names.txt> [external...]
+#   check_exports.sh [--declared <aux-info file>] <vyl executable> <exported_names.txt> [external...]
 set -euo pipefail
+declared=""
+if [ "${1:-}" = --declared ]; then
+    declared=$2
+    shift 2
+fi
 binary=$1
 list=$2
 shift 2
@@ -39,6 +47,20 @@ if [ -n "$leaked_cxx" ]; then
     echo "C++ names of Vyl or of the toolkit exported:"
     echo "$leaked_cxx" | sed 's/^/  /' | head -50
     status=1
+fi
+if [ -n "$declared" ]; then
+    # One line a declaration: /* folder/include/vyl/name.h:LINE:NC */ extern TYPE NAME (ARGS);
+    # the name is the first identifier followed by its parameter list (not
+    # by the "(*" of a pointer type it returns).
+    grep '/include/vyl/' "$declared" | sed 's|^.*\*/ extern ||' |
+        awk 'match($0, /[A-Za-z_][A-Za-z0-9_]* \([^*]/) { print substr($0, RSTART, RLENGTH - 3) }' |
+        grep -v '^__' | sort -u >"$work/declared"
+    unlisted=$(comm -23 "$work/declared" "$work/expected")
+    if [ -n "$unlisted" ]; then
+        echo "declared in a public header but not exported (export and list it, or move it to an internal header):"
+        echo "$unlisted" | sed 's/^/  /'
+        status=1
+    fi
 fi
 for external in "$@"; do
     # Strong undefined symbols without a version are resolved from the

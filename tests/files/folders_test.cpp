@@ -19,7 +19,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/object.h"
-#include "vyl/internal/systime.h"
+#include "vyl/systime.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_folder.h"

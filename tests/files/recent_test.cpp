@@ -44,6 +44,12 @@ TEST_F(Recent, ListsStayEmpty)
     EXPECT_EQ(atoms, nullptr);
     EXPECT_EQ(recent_fromcmd(3), nullptr);
     EXPECT_EQ(recent_initializing(), 0);
+    // The projects' list is the same list.
+    count = 5;
+    recent_project_getlist(&count, &atoms);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(atoms, nullptr);
+    EXPECT_EQ(recent_project_fromcmd(3), nullptr);
 }
 
 TEST_F(Recent, OpeningByType)

@@ -14,6 +14,7 @@
 #include "fuzz_support.h"
 #include "vyl/attribute.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_dictionary.h"
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/jbox.h"

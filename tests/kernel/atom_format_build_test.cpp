@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "atom_fixtures.h"
+#include "vyl/internal/atom_format.h"
 #include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 
@@ -232,6 +233,14 @@ TEST(AtomArrays, SettersAndGettersReportWhatDidNotFit)
     float floats[1];
     EXPECT_EQ(atom_getfloat_array(1, in + 1, 1, floats), KERNEL_ERR_NONE);
     EXPECT_FLOAT_EQ(floats[0], 2.75f);
+    long platform[2] = {};
+    EXPECT_EQ(atom_getplatformlong_array(2, in, 2, platform), KERNEL_ERR_NONE);
+    EXPECT_EQ(platform[0], 258);
+    EXPECT_EQ(platform[1], 2);
+    const long written[] = {7, 8};
+    EXPECT_EQ(atom_setplatformlong_array(2, atoms, 2, written), KERNEL_ERR_NONE);
+    EXPECT_EQ(atom_gettype(atoms + 1), ATOMTYPE_LONG);
+    EXPECT_EQ(atom_getlong(atoms + 1), 8);
 
     // Nothing is written for null pointers or counts below 1.
     EXPECT_EQ(atom_setlong_array(0, atoms, 1, longs), KERNEL_ERR_NONE);

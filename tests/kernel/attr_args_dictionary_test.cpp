@@ -10,6 +10,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_dictionary.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"

@@ -5,6 +5,7 @@
 #include "atom_fixtures.h"
 #include "attr_attr_fixtures.h"
 #include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attr_dictionary.h"
 #include "vyl/internal/common_symbols.h"
 
 using namespace attrattrtest;

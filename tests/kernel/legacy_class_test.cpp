@@ -12,6 +12,8 @@
 #include "class_fixtures.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/legacy.h"
+#include "vyl/internal/legacy_creator.h"
+#include "vyl/internal/objects_hooks.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
@@ -350,6 +352,23 @@ TEST_F(Legacy, TheCreatorAnswersOldNamesWithTheirConstructors)
         EXPECT_EQ(types_of(e), c.types) << c.selector;
     }
     EXPECT_EQ(getml(creator, gensym("nosuchname")), nullptr);
+    EXPECT_EQ(qnew_getclass(), nullptr) << "the creator's class is not handed out";
+}
+
+TEST_F(Legacy, NamesTheProgramHasNoConstructorForAnswerWithAnError)
+{
+    // Subsystems not built yet, and any other name while no class factory
+    // loads names for the creator.
+    const t_objects_hooks saved = g_objects_hooks;
+    g_objects_hooks.newload = nullptr;
+    for (const char *name : {"vpreset", "setclock", "opened", "nosuchclass"}) {
+        vyl::console::clear();
+        EXPECT_EQ(newinstance(gensym(name), 0, nullptr), nullptr) << name;
+        auto errors = posted_texts(POST_KIND_ERROR);
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_EQ(errors[0], std::string(name) + ": no constructor for this object in this program");
+    }
+    g_objects_hooks = saved;
 }
 
 TEST_F(Legacy, ALegacyClassNamedLikeACreatorEntryBecomesABoxClassWithThatConstructor)

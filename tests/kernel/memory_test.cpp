@@ -144,6 +144,10 @@ TEST(Memory, Handles)
     EXPECT_EQ(std::memcmp(*h, "\0\0\0\0", 4), 0);
     EXPECT_EQ(sysmem_lockhandle(h, 1), 0);
     EXPECT_NE(sysmem_lockhandle(h, 0), 0);
+    sysmem_hlock(h); // the old pair of names for the same lock
+    EXPECT_NE(sysmem_lockhandle(h, 1), 0);
+    sysmem_hunlock(h);
+    EXPECT_EQ(sysmem_lockhandle(h, 0), 0);
 
     EXPECT_EQ(sysmem_ptrandhand("xy", h, 2), 0);
     EXPECT_EQ(sysmem_handlesize(h), 6);

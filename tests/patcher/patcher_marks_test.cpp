@@ -141,6 +141,56 @@ TEST_F(PatcherMarks, LineQueriesTestTheEndsOfEachLineAgainstTheGivenBoxes)
     EXPECT_EQ(out, 1);
 }
 
+// The helpers a walk over the boxes or lines calls once per element: the
+// box marks counted and cleared, lines told their ends changed when an end
+// is the box or marked, and lines freed when they reach a box.
+TEST_F(PatcherMarks, WalkHelpersCountClearUpdateAndFree)
+{
+    t_object *a = box("a"), *b = box("b"), *c = box("c");
+    connect(a, b);
+    connect(b, c);
+    t_object *ab = nullptr, *bc = nullptr;
+    for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line))
+        (jpatchline_get_box1(line) == a ? ab : bc) = line;
+    ASSERT_TRUE(ab && bc);
+
+    jpatcher_box_pushtemp(patcher);
+    EXPECT_EQ(jpatcher_markconnected(patcher, a), 2) << "b and c lie downstream of a";
+    t_jpatcher_tempstate state = {patcher, 0};
+    for (t_object *x : {a, b, c})
+        jbox_counttemp(x, &state);
+    EXPECT_EQ(state.count, 2);
+
+    watch();
+    jpatchline_updateifboxmarked_func(ab);    // b, its destination, is marked
+    jpatchline_updateifconnected_func(bc, a); // a is neither end
+    jpatchline_updateifconnected_func(bc, c);
+    EXPECT_EQ(count_heard("line:linechanged", ab), 1);
+    EXPECT_EQ(count_heard("line:linechanged", bc), 1);
+    heard().clear();
+    jpatcher_updatelines(patcher);
+    EXPECT_EQ(count_heard("line:linechanged", ab) + count_heard("line:linechanged", bc), 2);
+
+    jbox_cleartemp(b, &state);
+    state.count = 0;
+    for (t_object *x : {a, b, c})
+        jbox_counttemp(x, &state);
+    EXPECT_EQ(state.count, 1) << "only c is still marked";
+    jpatcher_box_poptemp(patcher);
+
+    // A line is attached to the outlet that feeds it.
+    auto outlet_of = [](t_object *x) { return static_cast<t_object *>(jbox_getoutlet(rec(x), 0)); };
+    jpatcher_freeifconnected_func(ab, c); // c is not an end of a>b
+    jpatcher_freelineifattached(bc, outlet_of(a));
+    long lines = 0;
+    for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line))
+        ++lines;
+    EXPECT_EQ(lines, 2) << "neither line reaches the box it was given";
+    jpatcher_freeifconnected_func(ab, a);
+    jpatcher_freelineifattached(bc, outlet_of(b));
+    EXPECT_EQ(jpatcher_get_firstline(patcher), nullptr);
+}
+
 TEST_F(PatcherMarks, FindConnectedFollowsLinesDownstreamInBoxOrder)
 {
     t_object *a = box("a");

@@ -13,6 +13,7 @@
 #include "vyl/attribute.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_dictionary.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jstyle.h"

@@ -32,6 +32,43 @@ TEST_F(Timeline, GlobalTimelineStartsStoppedAtZeroAndAnswersTheDefaultNames)
     EXPECT_NE(object_attr_setfloat(t, gensym("sr"), 48000.0), 0);
 }
 
+TEST_F(Timeline, DistancesToTheNextBeatAndUnit)
+{
+    t_itm *t = global();
+    EXPECT_DOUBLE_EQ(itm_getsr(t), 44100.0);
+    const double beat = itm_getresolution(); // a quarter note in 4/4
+    EXPECT_DOUBLE_EQ(itm_nextunit(t, beat), 0.0) << "on the grid nothing is left";
+    itm_seek(t, itm_getticks(t), 100.0);
+    struct Case {
+        long num, denom;
+        double unit, next_unit, next_beat;
+    } cases[] = {
+        {4, 4, beat, beat - 100.0, beat - 100.0},
+        {6, 8, beat, beat - 100.0, beat / 2 - 100.0},
+        {4, 4, 0.0, 0.0, beat - 100.0},
+        {4, 4, -5.0, 0.0, beat - 100.0},
+    };
+    for (const Case &c : cases) {
+        itm_settimesignature(t, c.num, c.denom);
+        EXPECT_DOUBLE_EQ(itm_nextunit(t, c.unit), c.next_unit) << c.num << "/" << c.denom << " unit " << c.unit;
+        EXPECT_DOUBLE_EQ(itm_nextbeat(t), c.next_beat) << c.num << "/" << c.denom;
+    }
+}
+
+TEST_F(Timeline, EventListsArePermanentOrNamedAndMadeOnRequest)
+{
+    t_itm *t = global();
+    EXPECT_NE(itm_getlistforeventlist(t, nullptr, 0), nullptr) << "the permanent list";
+    t_symbol *name = gensym("itmtest_events");
+    EXPECT_EQ(itm_getlistforeventlist(t, name, 0), nullptr);
+    t_linklist *made = itm_getlistforeventlist(t, name, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(itm_getlistforeventlist(t, name, 0), made);
+    EXPECT_NE(made, itm_getlistforeventlist(t, nullptr, 0));
+    itm_deleteeventlist(t, name);
+    EXPECT_EQ(itm_getlistforeventlist(t, name, 0), nullptr);
+}
+
 TEST_F(Timeline, PositionFollowsSchedulerTimeWhileRunningAndHoldsWhilePaused)
 {
     t_itm *t = global();

@@ -5,7 +5,7 @@
 #include <openssl/evp.h>
 
 #include "vyl/vyl.h"
-#include "vyl/internal/systime.h"
+#include "vyl/internal/syscrypto.h"
 
 TEST(Syscrypto, StartsTheCryptoLibrary)
 {

@@ -107,6 +107,8 @@ TEST_F(TimeValues, TicksOnlyAttributeOffersMusicalUnitsAndConvertsFixedOnes)
     sysmem_freeptr(argv);
     EXPECT_EQ(units, "ticks bars.beats.units notevalues");
     Holder *x = holder(c, TIME_FLAGS_TICKSONLY);
+    EXPECT_EQ(time_getowner(x->delay), &x->ob) << "the value's task runs for its owner";
+    EXPECT_EQ(time_getowner(nullptr), nullptr);
     ASSERT_EQ(set(&x->ob, {sym_atom("4n")}), 0);
     EXPECT_DOUBLE_EQ(time_getticks(x->delay), 480.0);
     EXPECT_EQ(words(&x->ob, "delay"), (std::vector<std::string>{"4n", "notevalues"}));

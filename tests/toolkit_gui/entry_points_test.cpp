@@ -15,7 +15,7 @@
 
 #include "console_rows.h"
 #include "event_context_recorder.h"
-#include "shell/vylapplication.h"
+#include "vyl/internal/vylapplication.h"
 #include "test_window.h"
 #include "toolkit_application.h"
 #include "toolkit_events.h"

@@ -168,7 +168,7 @@ VYL_EXPORT void set_jrgba_from_boxcolor_index(long index, t_jrgba *color);
 VYL_EXPORT void *jbox_getinlet(t_jbox *b, long index);
 VYL_EXPORT void *jbox_getoutlet(t_jbox *b, long index);
 
-/* ---- Appearance and name seams: the view and style layers grow them ---- */
+/* ---- Appearance and name: stored, and told to the views ---- */
 VYL_EXPORT void jbox_redraw(t_jbox *b);
 
 VYL_EXTERN_C_END

@@ -19,8 +19,10 @@ struct toolfile;
    is 1 is of the old binary form. */
 enum { BINFILE_HEADER = 2, BINFILE_HEADER_ALT = 3, BINFILE_OLD_MARK = 1 };
 
-/* Reading. */
-struct toolfile *bf_chktype(const char *filename, short path, short *newform);
+/* Reading: the file as a byte stream rewound to its start, *newform 0 when
+   it is of the old binary form; null (the error posted) when it cannot be
+   opened or is shorter than a header word. */
+VYL_EXPORT struct toolfile *bf_chktype(const char *filename, short path, short *newform);
 
 /* Loading and evaluating at once. */
 VYL_EXPORT void *bf_singlefast(t_handle data, long bytes, short argc, t_atom *argv);

@@ -1,7 +1,6 @@
 /*
- * Small functions around painting: the standard setters of colour
- * attributes, colours as attributes and atoms, the installed fonts, the
- * image file types the drawing interface reads, and rectangle tests.
+ * Small functions around painting: the installed fonts, the image file
+ * types the drawing interface reads, and rectangle tests.
  */
 #ifndef VYL_JGRAPHICS_UTIL_H
 #define VYL_JGRAPHICS_UTIL_H
@@ -9,16 +8,6 @@
 #include "vyl/jgraphics_types.h"
 
 VYL_EXTERN_C_BEGIN
-
-/* Attribute setters: four floats (missing ones 0, alpha 1), or three
-   integers from 0 to 255 (red, green, blue) clamped into 0..1. */
-VYL_EXPORT t_kernel_err jgraphics_attr_setrgba(t_object *x, t_object *attr, long argc, t_atom *argv);
-VYL_EXPORT t_kernel_err jgraphics_attr_setrgb_alias(t_object *x, t_object *attr, long argc, t_atom *argv);
-/* Fewer than four values give an error and leave the colour as it was. */
-VYL_EXPORT t_kernel_err object_attr_getjrgba(void *x, t_symbol *name, t_jrgba *colour);
-VYL_EXPORT t_kernel_err object_attr_setjrgba(void *x, t_symbol *name, const t_jrgba *colour);
-VYL_EXPORT void jrgba_to_atoms(const t_jrgba *colour, t_atom *atoms);
-VYL_EXPORT t_kernel_err atoms_to_jrgba(long argc, t_atom *argv, t_jrgba *colour);
 
 /* Every installed family and style ("Family" for Regular, else "Family
    Style"); the caller frees the array with sysmem_freeptr. */

@@ -1,7 +1,8 @@
 /*
  * Setting attributes without touching attribute objects: the "@name value..."
- * arguments of object creation, applying a dictionary of saved state to an
- * object's attributes, typed one-value and array access by attribute name,
+ * arguments of object creation (a dictionary of saved state applied to them
+ * is the values layer's, vyl/attr_dictionary.h), typed one-value and array
+ * access by attribute name,
  * and putting clip or function filters on an attribute.  Every write goes
  * through object_attr_setvalueof, so it marks the attribute touched and
  * notifies "attr_modified".
@@ -13,9 +14,6 @@
 
 VYL_EXTERN_C_BEGIN
 
-struct dictionary;
-struct dictionary_entry;
-
 /* The array writers convert at most this many values; longer arrays are cut. */
 enum { ATTR_ARRAY_MAX = 256 };
 
@@ -24,12 +22,6 @@ enum { ATTR_ARRAY_MAX = 256 };
 VYL_EXPORT long attr_args_offset(short ac, t_atom *av);
 /* Sets every "@name" the user may set from the atoms that follow it. */
 VYL_EXPORT void attr_args_process(void *x, short ac, t_atom *av);
-/* Stores every "@name" that has values in the dictionary under its name. */
-VYL_EXPORT void attr_args_dictionary(struct dictionary *d, short ac, t_atom *av);
-
-/* ---- Dictionaries of attribute values ---- */
-VYL_EXPORT void attr_dictionary_process(void *x, struct dictionary *d);
-VYL_EXPORT t_kernel_err attr_dictionary_check(void *x, struct dictionary *d);
 
 /* ---- Typed access by name ---- */
 VYL_EXPORT t_atom_long object_attr_getlong(void *x, t_symbol *name);

@@ -61,11 +61,6 @@ VYL_EXPORT void alias(const char *name);
 VYL_EXPORT void class_setname(const char *name, const char *filename);
 VYL_EXPORT void class_noinlet(t_legacy_class c);
 
-/* ---- The creator "#N" ---- */
-/* The comment that old patchers give the next inlet or outlet box with
-   "comlet"; NULL until one was given. */
-struct binbuf *legacy_comlet_buffer(void);
-
 /* ---- Stubs kept for old plug-ins ---- */
 VYL_EXPORT void *ed_new(t_object *x);
 VYL_EXPORT void ed_settext(void *ed, t_handle text, long size);

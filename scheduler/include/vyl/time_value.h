@@ -16,7 +16,6 @@
 
 VYL_EXTERN_C_BEGIN
 
-struct clock;
 typedef struct time_value t_time_value;
 
 VYL_EXPORT t_kernel_err class_time_addattr(t_class *c, const char *name, const char *label, long flags);
@@ -41,15 +40,6 @@ VYL_EXPORT void time_schedule_limit(t_time_value *x, t_time_value *quantize);
 VYL_EXPORT void time_now(t_time_value *x, t_time_value *quantize);
 VYL_EXPORT void time_stop(t_time_value *x);
 VYL_EXPORT double time_calcquantize(t_time_value *x, t_itm *t, t_time_value *quantize);
-
-/* Time bases: a symbol whose bound object measures the delays of fixed
-   values.  The class that provides such objects installs these; without
-   them (or for any other bound object) delays use the scheduler's clocks. */
-typedef struct time_timebase_hooks {
-    long (*is_timebase)(t_object *o);
-    void (*fdelay)(t_object *base, struct clock *clock, double ms);
-    double (*gettime)(t_object *base);
-} t_time_timebase_hooks;
 
 VYL_EXTERN_C_END
 

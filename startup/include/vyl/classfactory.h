@@ -15,22 +15,14 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* The creator's "anything": newload_internal with setclass, then the load
-   override is cleared. */
 /* The folder and type the next factory call uses instead of searching. */
 VYL_EXPORT void loader_setpath(long type, short path);
 
-/* A loaded "box" class named s (ignoring case): *found 1 and its new
-   object (null when the constructor refused); low memory: *found 1 and
-   null. */
+/* The name of the loaded "box" class named s, ignoring case, or null. */
 VYL_EXPORT t_symbol *auxtable_checksym(t_symbol *s);
 
-/* ---- Loaders the factory calls that are not built yet ---- */
-
-/* Loads an external bundle; 0 when loaded.  Externals are not loaded yet:
-   posts one row saying so and answers -1. */
 /* The package server's packages: none until the package registry lands. */
-struct dictionary *packages_getserverpackages(void);
+VYL_EXPORT struct dictionary *packages_getserverpackages(void);
 
 VYL_EXTERN_C_END
 

@@ -1,12 +1,15 @@
 /*
  * The one header a plug-in includes: every public header of Vyl, so every
  * exported family of the kernel and of the subsystems around it.  It
- * compiles as C (tests/c_interface) and as C++.
+ * compiles as C (tests/c_interface) and as C++.  VYL_INTERFACE_VERSION
+ * (vyl/interface_version.h) is the interface version it declares; a
+ * plug-in compares it with vyl_interface_version(), the running kernel's.
  */
 #ifndef VYL_VYL_H
 #define VYL_VYL_H
 
 #include "vyl/types.h"
+#include "vyl/interface_version.h"
 #include "vyl/memory.h"
 #include "vyl/symbol.h"
 #include "vyl/common_symbols.h"
@@ -28,6 +31,7 @@
 #include "vyl/classfinder.h"
 #include "vyl/attribute.h"
 #include "vyl/attr_args.h"
+#include "vyl/attr_dictionary.h"
 #include "vyl/attr_attr.h"
 #include "vyl/atom_format.h"
 #include "vyl/typedcall.h"
@@ -115,8 +119,10 @@
 #include "vyl/jnewobj.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jstyle.h"
+#include "vyl/color_attributes.h"
 #include "vyl/jpatcher_error.h"
 #include "vyl/jpatchline.h"
+#include "vyl/legacy_creator.h"
 #include "vyl/loadbang.h"
 #include "vyl/loader.h"
 #include "vyl/locatefile.h"

@@ -55,7 +55,7 @@ long jbox_io_isconnected(t_jbox *b, long index, long isoutlet);
 void jbox_orderbefore(t_jbox *b, t_object *other);
 void jbox_bringtofront(t_jbox *b);
 
-/* ---- Appearance and name seams: the view and style layers grow them ---- */
+/* ---- Appearance and name: stored, and told to the views ---- */
 t_kernel_err jbox_setname(t_jbox *b, t_symbol *name);
 void jbox_setbackground(t_jbox *b, long on);
 void jbox_setignoreclick(t_jbox *b, long on);

@@ -48,6 +48,12 @@ bool object_indexed(t_vylwindow *store, t_object *x);
 
 VYL_EXTERN_C_BEGIN
 
+/* Points the kernel's post hook at the console store and adds the free
+   listener that takes a freed object out of every store's rows; once.
+   vylwindow_initclass calls it, so a program that starts the kernel and
+   the console alone has them. */
+void console_install_hooks(void);
+
 /* Rows. */
 t_object *postrow_device(t_object *x);
 
@@ -59,8 +65,6 @@ long vylwindow_getsize(t_vylwindow *store);
 t_kernel_err vylwindow_getdata(t_vylwindow *store, long index, void **row, t_object **referent,
                                t_object **loop, char **name, char **text, long *kind);
 void vylwindowcontroller_clearall(void);
-void vylwindow_setloop(t_vylwindow *store, t_object *loop);
-t_object *vylwindow_getloop(t_vylwindow *store);
 
 /* Clients of the global store hear "vylwindow_updated". */
 t_kernel_err vylwindow_detach(t_object *client);

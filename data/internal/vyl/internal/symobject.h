@@ -12,7 +12,6 @@ VYL_EXTERN_C_BEGIN
 
 /* Makes the class "symobject" and registers it in "nobox"; at kernel start. */
 void symobject_initclass(void);
-t_class *symobject_getclass(void);
 
 VYL_EXTERN_C_END
 

@@ -16,7 +16,6 @@ short pathname_fromfsref(t_pathid *path, char *name, const FSRef *ref);
    name (no regard to case; 0 when none) and the file database's own form of
    a path name (type 10; without it the name is copied). */
 void path_setpackagelookup(t_package_lookup lookup);
-void path_setdatabaseconform(t_database_conform conform);
 
 void path_normalize(char *name, char separator);
 long path_lastname(const char *name, char *out);

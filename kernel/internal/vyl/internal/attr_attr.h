@@ -21,8 +21,6 @@ t_kernel_err object_attr_freeze(t_object *x, t_symbol *attrname, long way);
    current value. */
 t_kernel_err object_attr_getvalueof_frozen(t_object *x, t_symbol *attrname, long frozenonly, long *count,
                                            t_atom **atoms);
-t_kernel_err object_attr_getenumenabled(t_object *x, t_symbol *attrname, long *count, t_atom **atoms);
-t_kernel_err object_attr_setenumenabled(t_object *x, t_symbol *attrname, long count, t_atom *atoms);
 
 VYL_EXTERN_C_END
 

@@ -12,12 +12,6 @@ VYL_EXTERN_C_BEGIN
 
 /* ---- Start-up: makes the six classes ---- */
 void attr_init(void);
-t_class *attribute_getclass(void);
-t_class *attribute_threadspecific_getclass(void);
-t_class *attr_offset_getclass(void);
-t_class *attr_offset_array_getclass(void);
-t_class *attr_filter_clip_getclass(void);
-t_class *attr_filter_proc_getclass(void);
 
 /* ---- Constructors ---- */
 t_object *attribute_threadspecific_new(const char *name, t_symbol *type, long flags, method mget, method mset);

@@ -2,8 +2,10 @@
  * What the kernel asks of the layers above it.  The kernel links the system
  * layer alone; where it must reach a scheduler, the console, message text,
  * value objects, patchers, boxes, parameters or the documentation, it calls
- * through this table, which the start-up (startup/startup_hooks.cpp) fills
- * before obex_init.  Every entry may stay empty: the kernel then does the
+ * through this table.  The scheduler and the console fill their entries
+ * when they start (scheduler_install_hooks, console_install_hooks), the
+ * start-up (startup/startup_hooks.cpp) the others, all before obex_init in
+ * the application.  Every entry may stay empty: the kernel then does the
  * safe thing written beside it, so a kernel used alone still works.
  */
 #ifndef VYL_INTERNAL_KERNEL_HOOKS_H
@@ -87,6 +89,12 @@ typedef struct _kernel_hooks {
     struct dictionary *(*class_info)(t_symbol *classname);
     void (*strip_class_file_suffix)(char *name);
     void (*unlock_overdrive)(void);
+
+    /* The message debugger's views: showing the object a traced message
+       came from (open: bring its patcher forward), and repainting the
+       watched patch cords when tracing ends (empty: nothing shown). */
+    void (*object_reveal)(t_object *x, long open);
+    void (*wiretap_redraw)(void);
 } t_kernel_hooks;
 
 

@@ -32,17 +32,6 @@ void *c_newobject(t_legacy_class list);
    other object (also one whose list was not made by c_install). */
 t_class *legacy_class_of(const void *x);
 
-/* ---- The creator "#N" ---- */
-t_class *qnew_getclass(void);
-void c_qnew(void);
-/* Installs "#N", fills the static creator object and binds "#N" to it;
-   once. */
-void legacy_creator_init(void);
-/* The static creator object, or NULL before legacy_creator_init. */
-t_object *legacy_creator(void);
-void *vtable_new(void *ignored, long argc, t_atom *argv);
-void *vpatcher_new(long left, long top, long right, long bottom);
-
 /* ---- Patcher functions of the old interface ---- */
 long patcher_doeachdo(t_object *windowowner, void *context);
 

@@ -18,8 +18,6 @@ extern short g_vyl_memislow;
    bangs and the block heaps post what they do. */
 extern short g_vyl_debug;
 
-void sysmem_setmempagealign(char flag);
-
 /* About bytes of small blocks are about to be taken at a go (a document
    being read into a tree), until the matching sysmem_expect_done: the
    blocks' pages are then made ready ahead of use, but not for more than

@@ -66,9 +66,6 @@ void through_scheduler_list(t_through *bus, struct scheduler *scheduler, t_objec
 void through_scheduler_anything(t_through *bus, struct scheduler *scheduler, t_object *sender, long flags,
                                 t_symbol *s, long argc, t_atom *argv);
 
-/* Delivers a message now to the receivers connected to a bus or a peer. */
-void through_sendit(t_through *target, t_symbol *s, long argc, t_atom *argv);
-
 VYL_EXTERN_C_END
 
 #endif

@@ -150,8 +150,6 @@ long jpatcher_loading_eventcontext(void);
    construction and takes itself out when freed.  The built-in objects'
    queue takes these calls over with jpatcher_set_loadbang_hooks. */
 void jpatcher_set_loadbang_hooks(const t_jpatcher_loadbang_hooks *hooks);
-/* Head of the patcher's own queue while no hooks are set. */
-t_object *jpatcher_loadbang_queue_head(void);
 
 /* 1 when the patcher or a patcher nested in it changed since it was last
    saved: its undo history's top serial differs from the saved one. */

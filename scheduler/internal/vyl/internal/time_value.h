@@ -20,11 +20,6 @@ long itm_object_setparse(t_itm *t, t_time_value *x, long argc, t_atom *argv);
 /* Scheduling the owner's task. */
 void time_mayschedule(t_time_value *x, t_time_value *quantize);
 
-/* Time bases: a symbol whose bound object measures the delays of fixed
-   values.  The class that provides such objects installs these; without
-   them (or for any other bound object) delays use the scheduler's clocks. */
-void time_settimebasehooks(const t_time_timebase_hooks *hooks);
-
 VYL_EXTERN_C_END
 
 #endif

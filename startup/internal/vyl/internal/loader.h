@@ -47,7 +47,6 @@ long loader_nesting(void);
 t_object *lowload_type(char *name, short path, long type, short argc, t_atom *argv, short editorfallback);
 
 t_object *fileload_unique(char *name, short path, long type, long unique);
-t_object *primload(char *name, short path);
 t_object *primload_type(char *name, short path, long type);
 long startupfile(char *name, short path, long type);
 t_object *intload_type(char *name, short path, long type, t_symbol *s, short argc, t_atom *argv,

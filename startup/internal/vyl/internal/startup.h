@@ -1,11 +1,12 @@
 /*
  * Start-up composition.  Every lower layer reaches the layers above it
- * through a table of hooks (vyl/internal/system_hooks.h, vyl/internal/kernel_hooks.h,
- * vyl/internal/values_hooks.h); startup_hooks_install fills them all with the
- * subsystems' calls and registers their object-free listeners, and makes
- * obex_init go on to every subsystem's classes.  startup_kernel is the
- * start of every program (the application, the tests, the benchmarks);
- * startup_application is the rest of the application's.
+ * through a table of hooks (the vyl/internal/..._hooks.h headers);
+ * startup_hooks_install has the scheduler and the console install their
+ * own entries (their object-free listeners among them), fills the entries
+ * that join layers, and makes obex_init go on to every subsystem's
+ * classes.  startup_kernel is the start of every program (the
+ * application, the tests, the benchmarks); startup_application is the rest
+ * of the application's.
  */
 #ifndef VYL_STARTUP_H
 #define VYL_STARTUP_H

@@ -1,10 +1,11 @@
 /*
  * What the system layer asks of the layers above it: where it reports a
- * caller's mistake, and the heap its small records (mutexes) come from,
- * which tables that make a mutex per bucket make by the million.  The
- * start-up (startup/startup_hooks.cpp) points it at the kernel's error
- * posting and small-block pool; while it is empty, reports go to the system
- * log and records to the C heap.
+ * caller's mistake, the heap its small records (mutexes) come from, which
+ * tables that make a mutex per bucket make by the million, and what a
+ * thread leaves behind when it ends.  The kernel points it at its error
+ * posting, its small-block pool and its outlets' per-thread records when it
+ * starts (obex_init); while it is empty, reports go to the system log,
+ * records to the C heap, and an ending thread leaves nothing to free.
  */
 #ifndef VYL_INTERNAL_SYSTEM_HOOKS_H
 #define VYL_INTERNAL_SYSTEM_HOOKS_H
@@ -19,6 +20,9 @@ typedef struct _system_hooks {
     /* A block of the size, or null; and its release. */
     void *(*small_alloc)(size_t size);
     void (*small_free)(void *block);
+    /* Frees what the layers above keep for the calling thread, as a thread
+       of systhread_create ends. */
+    void (*thread_end)(void);
 } t_system_hooks;
 
 

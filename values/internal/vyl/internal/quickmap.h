@@ -18,7 +18,6 @@ void quickmap_find_p2(t_hashtab_entry *entry, t_quickmap_search *state);
 
 /* Makes the class "quickmap" and registers it in "nobox"; at kernel start. */
 void quickmap_initclass(void);
-t_class *quickmap_getclass(void);
 
 VYL_EXTERN_C_END
 

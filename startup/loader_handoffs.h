@@ -1,12 +1,11 @@
 /*
  * What the loaders hand to other subsystems: showing a reference page,
  * the text editor, device files, collectives, externals, projects and
- * lessons.  Those that
- * are not part of the program yet answer so with an error and load
- * nothing; each is replaced here when its subsystem arrives.
+ * lessons.  Those that are not part of the program yet answer so with an
+ * error and load nothing.
  */
-#ifndef VYL_STARTUP_LOADER_SEAMS_H
-#define VYL_STARTUP_LOADER_SEAMS_H
+#ifndef VYL_STARTUP_LOADER_HANDOFFS_H
+#define VYL_STARTUP_LOADER_HANDOFFS_H
 
 #include "vyl/binbuf.h"
 #include "vyl/fileformat.h"

@@ -8,8 +8,8 @@
  * message loop in the windowed application, a plain loop headless), and
  * calls timerCallback or handleMessage back on the main thread.
  */
-#ifndef VYL_APPSHELL_EVENT_PUMP_H
-#define VYL_APPSHELL_EVENT_PUMP_H
+#ifndef VYL_INTERNAL_EVENT_PUMP_H
+#define VYL_INTERNAL_EVENT_PUMP_H
 
 #include <functional>
 #include <mutex>

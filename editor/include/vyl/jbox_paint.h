@@ -1,7 +1,6 @@
 /*
  * What boxes draw with: the view's current drawing context (the patcher
- * view fills the hook at start-up; until then no box paints), and a text
- * drawn as large as it fits in a rectangle.
+ * view sets it at start-up; until then no box paints).
  */
 #ifndef VYL_JBOX_PAINT_H
 #define VYL_JBOX_PAINT_H

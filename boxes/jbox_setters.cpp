@@ -1,10 +1,8 @@
 /*
- * The box setters whose full work belongs to layers that come later: the
- * redraw request (views), the scripting name (the patcher's name table,
- * told through box events), background, presentation and click flags,
- * and the font (measuring and re-lining come with text fields).  Each
- * stores its value and tells the views, so the later layers only add to
- * them.
+ * The box setters that store a value and tell the views: the redraw
+ * request, the scripting name (the patcher's name table hears of it
+ * through box events), the background, presentation and click flags, and
+ * the font (measuring and re-lining it come with the text fields).
  */
 #include <algorithm>
 #include <string>

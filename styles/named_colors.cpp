@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-#include "graphics_internal.h"
-#include "vyl/internal/jgraphics_juce.h"
 #include "vyl/atom.h"
 #include "vyl/class.h"
 #include "vyl/hashtab.h"
@@ -159,24 +157,4 @@ t_kernel_err jcolor_fromdictionary(t_dictionary *entry)
     jcolor_new(id, &on, has_off ? &off : nullptr, flags, entry_text(entry, "label"), entry_text(entry, "category"));
     announce(id);
     return KERNEL_ERR_NONE;
-}
-
-bool jcolor_getjucecolor(t_symbol *id, juce::Colour &colour)
-{
-    t_jcolor *x = jcolor_lookup(id);
-    if (!x)
-        return false;
-    colour = vyl::graphics::colour_truncated(x->oncolor);
-    return true;
-}
-
-void jcolor_getjucecolors(t_symbol *id, juce::Colour *on, juce::Colour *off)
-{
-    t_jcolor *x = jcolor_lookup(id);
-    if (!x)
-        return;
-    if (on)
-        *on = vyl::graphics::colour_truncated(x->oncolor);
-    if (off && !(x->flags & JCOLOR_FLAG_NOOFFCOLOR))
-        *off = vyl::graphics::colour_truncated(x->offcolor);
 }

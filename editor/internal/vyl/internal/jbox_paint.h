@@ -1,6 +1,6 @@
 /*
- * The internal side of vyl/jbox_paint.h: what the libraries of Vyl share about
- * this family beyond the plug-in interface.
+ * The internal side of vyl/jbox_paint.h: where the view's drawing context
+ * comes from, and a text drawn as large as it fits in a rectangle.
  */
 #ifndef VYL_INTERNAL_JBOX_PAINT_H
 #define VYL_INTERNAL_JBOX_PAINT_H
@@ -10,7 +10,8 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* The drawing context a view set for its current paint, or null. */
+/* Where patcherview_get_jgraphics finds a view's drawing context (null:
+   no view paints). */
 void jbox_set_patcherview_jgraphics_hook(t_jgraphics *(*get)(t_object *view));
 
 /* Draws the text at the largest size from maxsize down to minsize (steps

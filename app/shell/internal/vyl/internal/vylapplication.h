@@ -8,12 +8,12 @@
  * to end the application and how to set the toolkit's limit of deferred
  * repaint areas (the application object's "setmaxdeferredpaintrects").
  */
-#ifndef VYL_APPSHELL_VYLAPPLICATION_H
-#define VYL_APPSHELL_VYLAPPLICATION_H
+#ifndef VYL_INTERNAL_VYLAPPLICATION_H
+#define VYL_INTERNAL_VYLAPPLICATION_H
 
 #include <functional>
 
-#include "event_pump.h"
+#include "vyl/internal/event_pump.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/types.h"
 

@@ -1,7 +1,7 @@
 /*
- * Box painting helpers: the seam to the view's drawing context, which the
- * patcher view (a higher layer) fills, and the text drawn to fit a box,
- * as placeholder boxes show their missing class's name.
+ * Box painting helpers: the view's drawing context, which the patcher view
+ * sets, and the text drawn to fit a box, as placeholder boxes show their
+ * missing class's name.
  */
 #include "vyl/internal/jbox_paint.h"
 

@@ -11,7 +11,7 @@
 #define VYL_INTERNAL_JCOLOR_H
 
 #include "vyl/dictionary.h"
-#include "vyl/jgraphics_types.h"
+#include "vyl/jgeometry.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN

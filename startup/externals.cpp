@@ -1,7 +1,7 @@
 /*
- * Where the class factory meets loaders that are not built yet: external
- * bundles (not loaded: one row, and the search goes on or ends as after a
- * failed load) and the package server's list (none known).
+ * Externals and packages as the class factory asks for them: external
+ * bundles (not loaded yet: one row, and the search goes on or ends as
+ * after a failed load) and the package server's list (none known).
  */
 #include "vyl/internal/classfactory.h"
 

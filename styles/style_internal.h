@@ -1,9 +1,9 @@
 /*
- * What the style files of the graphics library share: the style class,
+ * What the files of the styles library share: the style class,
  * its attribute names, and the set-up of each part.
  */
-#ifndef VYL_GRAPHICS_STYLE_INTERNAL_H
-#define VYL_GRAPHICS_STYLE_INTERNAL_H
+#ifndef VYL_STYLES_STYLE_INTERNAL_H
+#define VYL_STYLES_STYLE_INTERNAL_H
 
 #include "vyl/internal/jstyle.h"
 

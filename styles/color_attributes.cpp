@@ -3,7 +3,10 @@
  * colour attributes (four floats, or three integers from 0 to 255 as older
  * documents hold them), and colours read, written and converted as atoms.
  */
-#include "graphics_internal.h"
+#include "vyl/color_attributes.h"
+
+#include <algorithm>
+
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"

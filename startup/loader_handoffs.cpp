@@ -1,9 +1,11 @@
 /*
- * The loaders' seams to subsystems that are not part of the program yet:
- * each says so in one error line naming the file, so a user who opens
- * such a file learns why nothing appeared.
+ * What the loaders hand to other subsystems: reference pages go to the
+ * application object; the subsystems that are not part of the program yet
+ * (the text editor, device files, collectives, externals, projects,
+ * lessons) each say so in one error line naming the file, so a user who
+ * opens such a file learns why nothing appeared.
  */
-#include "loader_seams.h"
+#include "loader_handoffs.h"
 
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"

@@ -61,7 +61,11 @@ TEST_F(NamedColors, AnEntryWithoutOffColourHasNoneAndIntegersCountIn255ths)
     t_jrgba on;
     t_jrgba off = {0.25, 0.25, 0.25, 0.25};
     ASSERT_EQ(jcolor_getcolor(gensym("colortest_orange"), &on, &off), 0);
-    EXPECT_EQ(jrgba_compare(&on, &from_floats), 1) << "255 128 0 reads as 1.0 0.5 0.0 with alpha 1";
+    // 255 128 0 reads as 1.0 0.5 0.0 with alpha 1.
+    EXPECT_NEAR(on.red, from_floats.red, 1e-9);
+    EXPECT_NEAR(on.green, from_floats.green, 1e-9);
+    EXPECT_NEAR(on.blue, from_floats.blue, 1e-9);
+    EXPECT_NEAR(on.alpha, from_floats.alpha, 1e-9);
     EXPECT_DOUBLE_EQ(off.red, 0.25) << "no off colour: the buffer is left alone";
     t_jrgba new_off = {1, 1, 1, 1};
     jcolor_setcolor(gensym("colortest_orange"), nullptr, &new_off);
