@@ -134,6 +134,12 @@ t_atom_long get_linecount(t_jpatcher *x)
     return x->p_linecount;
 }
 
+/* The loader names the file a patcher was read from. */
+void set_filename(t_jpatcher *x, const char *name, t_atom_long path)
+{
+    jpatcher_filename(&x->p_ob, name, static_cast<short>(path));
+}
+
 } // namespace
 
 void add_accessor_messages(t_class *c)
@@ -143,15 +149,25 @@ void add_accessor_messages(t_class *c)
         const char *name;
     };
     const Entry entries[] = {
-        {as_method(get_vnewobj), "getvnewobj"},         {as_method(get_vnewobjparent), "getvnewobjparent"},
-        {as_method(get_name), "getname"},               {as_method(set_name), "setname"},
-        {as_method(get_compiledflag), "getcompiledflag"}, {as_method(set_compiledflag), "setcompiledflag"},
-        {as_method(get_freed), "getfreed"},             {as_method(get_locked), "getlocked"},
-        {as_method(get_assoc), "getassoc"},             {as_method(set_assoc), "setassoc"},
-        {as_method(get_parent), "getparent"},           {as_method(subpatcher), "subpatcher"},
-        {as_method(extension), "extension"},            {as_method(get_nextloadbang), "getnextloadbang"},
-        {as_method(set_nextloadbang), "setnextloadbang"}, {as_method(add_pvar), "addpvar"},
-        {as_method(delete_pvar), "deletepvar"},         {as_method(get_linecount), "getlinecount"},
+        {as_method(get_vnewobj), "getvnewobj"},
+        {as_method(get_vnewobjparent), "getvnewobjparent"},
+        {as_method(get_name), "getname"},
+        {as_method(set_name), "setname"},
+        {as_method(get_compiledflag), "getcompiledflag"},
+        {as_method(set_compiledflag), "setcompiledflag"},
+        {as_method(get_freed), "getfreed"},
+        {as_method(get_locked), "getlocked"},
+        {as_method(get_assoc), "getassoc"},
+        {as_method(set_assoc), "setassoc"},
+        {as_method(get_parent), "getparent"},
+        {as_method(subpatcher), "subpatcher"},
+        {as_method(extension), "extension"},
+        {as_method(get_nextloadbang), "getnextloadbang"},
+        {as_method(set_nextloadbang), "setnextloadbang"},
+        {as_method(add_pvar), "addpvar"},
+        {as_method(delete_pvar), "deletepvar"},
+        {as_method(get_linecount), "getlinecount"},
+        {as_method(set_filename), "filename"},
     };
     for (const Entry &e : entries)
         class_addmethod(c, e.fn, e.name, ATOMTYPE_CANT, 0);
@@ -217,16 +233,6 @@ void msg_brgb(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv)
     double scale = bytes ? 255.0 : 1.0;
     x->p_locked_bgcolor = {atom_getfloat(argv) / scale, atom_getfloat(argv + 1) / scale,
                            atom_getfloat(argv + 2) / scale, !bytes && argc > 3 ? atom_getfloat(argv + 3) : 1.0};
-}
-
-void msg_noedit(t_jpatcher *x)
-{
-    x->p_noedit = 1;
-}
-
-void msg_allowedit(t_jpatcher *x)
-{
-    x->p_noedit = 0;
 }
 
 } // namespace vyl::patcher

@@ -73,8 +73,7 @@ const Row k_rows[] = {
     {"lefttoolbarpinned", "char", F(p_lefttoolbarpinned), 0, 0, "Pin Left Toolbar on Open", "View", "enumindex"},
     {"toptoolbarpinned", "char", F(p_toptoolbarpinned), 0, 0, "Pin Top Toolbar on Open", "View", "enumindex"},
     {"righttoolbarpinned", "char", F(p_righttoolbarpinned), 0, 0, "Pin Right Toolbar on Open", "View", "enumindex"},
-    {"bottomtoolbarpinned", "char", F(p_bottomtoolbarpinned), 0, 0, "Pin Bottom Toolbar on Open", "View",
-     "enumindex"},
+    {"bottomtoolbarpinned", "char", F(p_bottomtoolbarpinned), 0, 0, "Pin Bottom Toolbar on Open", "View", "enumindex"},
     {"tallnewobj", "char", F(p_tallnewobj), 0, 0, "Tall Object Box", "Editing", "onoff"},
     {"subpatcher_template", "symbol", F(p_subpatcher_template), 0, 0, "Subpatcher Template", "Editing", "enum"},
     {"helpsidebarclosed", "char", F(p_helpsidebarclosed), 0, 0, "Help File Sidebar Closed", "Editing", "onoff"},
@@ -83,8 +82,7 @@ const Row k_rows[] = {
     {"tags", "symbol", F(p_tags), 0, 0, "Tags", "Description", "text_onesymbol"},
     {"workspacedisabled", "char", F(p_workspacedisabled), 0, 0, "Disable Workspace", "Editing", "onoff"},
     {"globalpatchername", "symbol", F(p_globalpatchername), 0, 0, "Global Patcher Name", "Description", nullptr},
-    {"isolateaudio", "char", F(p_isolateaudio), 0, 0, "Isolate Start and Stop of Patcher Audio", "Editing",
-     "onoff"},
+    {"isolateaudio", "char", F(p_isolateaudio), 0, 0, "Isolate Start and Stop of Patcher Audio", "Editing", "onoff"},
     {"assistshowspatchername", "char", F(p_assistshowspatchername), 0, 0, "Assistance Shows Patcher Name",
      "Description", "onoff"},
     {"default_plcolor", "float64", F(p_default_plcolor), 4, 0, nullptr, "Color", "rgba"},
@@ -103,7 +101,6 @@ const Row k_rows[] = {
     {"abstraction", "char", F(p_abstraction), 0, 0, nullptr, nullptr, nullptr},
     {"editedabstraction", "char", F(p_editedabstraction), 0, 0, nullptr, nullptr, nullptr},
     {"fileversion", "long", F(p_fileversion), 0, 0, nullptr, nullptr, nullptr},
-    {"noedit", "char", F(p_noedit), 0, 0, nullptr, nullptr, nullptr},
     {"collective", "object", F(p_collective), 0, 0, nullptr, nullptr, nullptr},
     {"cansave", "char", F(p_cansave), 0, READONLY, nullptr, nullptr, nullptr},
     {"bglocked", "char", F(p_bglocked), 0, 0, nullptr, nullptr, nullptr},
@@ -177,7 +174,6 @@ void add_attributes(t_class *c)
     attr_addfilterset_clip(class_attr_get(c, gensym("boxanimatetime")), 1, 1, 0, 10000);
     set_setter(c, "locked", as_method(attr_set_locked));
     set_setter(c, "bglocked", as_method(attr_set_bglocked));
-    set_setter(c, "noedit", as_method(attr_set_noedit));
     set_setter(c, "tallnewobj", as_method(attr_set_tallnewobj));
     set_setter(c, "collective", as_method(attr_set_collective));
     add_computed(c, "boxidprefix", "symbol", as_method(attr_get_boxidprefix), as_method(attr_set_boxidprefix), 0);
@@ -244,8 +240,6 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_patchername), "p", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_brgb), "brgb", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_brgb), "brgba", ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(msg_noedit), "noedit", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(msg_allowedit), "allowedit", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_patchernotify), "patchernotify", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(jpatcher_loadbang), "loadbang", 0);
     class_addmethod(c, as_method(jpatcher_closebang), "closebang", 0);
@@ -254,6 +248,8 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(jpatcher_iterate), "iterate", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_traverseclear), "traverseclear", 0);
     add_accessor_messages(c);
+    editlock_addmessages(c);
+    oldform_addmessages(c);
     vis_addmessages(c);
     titles_addmessages(c);
     viewservices_addmessages(c);
@@ -303,6 +299,7 @@ void patcher_initclass()
     add_messages(c);
     class_register(_sym_(nobox), c);
     globalname_make_table();
+    editlock_define_setting();
     s_class = c;
 }
 

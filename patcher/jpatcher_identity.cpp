@@ -189,7 +189,12 @@ void jpatcher_filename(t_object *patcher, const char *name, short path)
     if (char *dot = std::strrchr(base, '.'))
         *dot = 0;
     x->p_name = gensym(base);
-    x->p_filename = gensym(name);
+    // A patcher converted from an old text file keeps that file as its
+    // source; it has no file of the current form until it is saved.
+    if (x->p_converted)
+        x->p_oldfilename = gensym(name);
+    else
+        x->p_filename = gensym(name);
 }
 
 void jpatcher_getdescription(t_object *patcher, char *text, long size)

@@ -16,6 +16,7 @@
 
 VYL_EXTERN_C_BEGIN
 
+struct binbuf;
 struct dictionary;
 struct hashtab;
 
@@ -94,6 +95,13 @@ VYL_EXPORT void jpatcher_beginlognewobjects(t_object *patcher);
 VYL_EXPORT void jpatcher_appendnewobject(t_object *patcher, t_object *box);
 VYL_EXPORT long jpatcher_getnewobjectssize(t_object *patcher);
 VYL_EXPORT void jpatcher_endlognewobjects(t_object *patcher);
+
+/* ---- The old text form ---- */
+/* Evaluates message text of the old form into the patcher, with the ten
+   placeholder arguments "#0" to "#9" (so "$1" stays "#1"); with flag set
+   the text's first "vpatcher" fills this patcher ("#PO").  "#P" and "#PO"
+   are as before afterwards, also when the text lacks its "pop".  0. */
+VYL_EXPORT t_atom_long jpatcher_pastefrombinbuf(t_object *patcher, struct binbuf *buffer, long flag);
 
 /* ---- Names, monikers and box paths ---- */
 /* The text when no box has it as a name, else the first free "%s[%d]";

@@ -83,6 +83,32 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct dictionary *
    as the text of an object box; null for null text. */
 struct dictionary *dictionary_fromboxtext(const char *text);
 
+/* ---- The old text form ---- */
+/* A box from an old-format creation message ("newex", "message", ...):
+   the class of that kind made from the old position, size, font and text
+   arguments, else a 100 by 20 placeholder at the old position; null when
+   the message makes nothing. */
+t_object *jpatcher_newinstance(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+/* The constructor arguments of such a message: *classname is the
+   selector on entry and the class to make on return; *atoms (count
+   *count, the caller frees them) are the patcher and the old arguments.
+   Binds "#P" to the patcher and makes its folder the default: the caller
+   puts both back.  -1 when nothing must be made. */
+long jpatcher_newinstance_prepareargs(t_object *patcher, t_symbol **classname, long argc, t_atom *argv, long *count,
+                                      t_atom **atoms);
+/* The font of an old-form box with the legacy font number: its name
+   (and, when the patcher's "window setfont" set a size, the size); the
+   font number when the patcher has no font of its own, else 0. */
+long jpatcher_getboxfont(t_object *patcher, short fontnumber, double *size, t_symbol **name);
+/* The line count a patcher's old text gave ("window linecount"). */
+long jpatcher_getlinecount(t_object *patcher);
+/* Around an evaluation of old text: the old-form patchers made meanwhile
+   that still wait for their "pop" get it; those that no box took in are
+   freed, except `result` (or, with none, the first not made inside
+   another patcher), which is answered. */
+long jpatcher_oldform_begin(void);
+t_object *jpatcher_oldform_end(long mark, t_object *result);
+
 /* ---- Lines ---- */
 /* 0 when a new line was made, -1 otherwise. */
 t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long argc, t_object **boxes, long *count,
