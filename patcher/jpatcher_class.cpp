@@ -250,6 +250,7 @@ void add_messages(t_class *c)
     add_accessor_messages(c);
     editlock_addmessages(c);
     oldform_addmessages(c);
+    script_addmessages(c);
     vis_addmessages(c);
     titles_addmessages(c);
     viewservices_addmessages(c);

@@ -101,6 +101,13 @@ void oldform_addmessages(t_class *c);
 void oldform_made(t_jpatcher *x, bool nested);
 void oldform_forget(t_jpatcher *x);
 t_object *msg_pop(t_jpatcher *x, t_atom_long show);
+/* The box dictionary of an old-form object-box line ("newex", "newobj"),
+   as the line would make its box from it; null for other messages.  The
+   caller frees it. */
+struct dictionary *oldform_box_dictionary(t_jpatcher *x, t_symbol *selector, long argc, t_atom *argv);
+
+/* "script" (jpatcher_script.cpp). */
+void script_addmessages(t_class *c);
 
 /* Box ids (jpatcher_boxids.cpp). */
 void boxids_make(t_jpatcher *x);

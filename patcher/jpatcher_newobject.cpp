@@ -262,11 +262,10 @@ t_object *newobject_fromboxtext(t_object *patcher, const char *text)
 {
     if (!as_patcher(patcher) || !text)
         return nullptr;
-    t_dictionary *d = dictionary_new();
-    dictionary_appendsym(d, sym_vylclass(), _sym_(newobj));
-    dictionary_appendstring(d, _sym_(text), text);
+    t_dictionary *d = dictionary_fromboxtext(text);
     t_object *box = newobject_fromdictionary(patcher, d);
-    object_free(d);
+    if (d)
+        object_free(d);
     return box;
 }
 

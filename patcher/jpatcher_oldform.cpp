@@ -141,26 +141,34 @@ long leading_arguments(t_symbol *selector, long argc, t_atom *argv)
     return 1;
 }
 
+/* A class made from a dictionary gets one holding "#P" in place of the
+   patcher; an object box's old arguments go into it, and it becomes the
+   only argument.  Answers the dictionary (the caller frees it), or null
+   for a class made from plain arguments. */
+t_dictionary *dictionary_argument(t_jpatcher *x, t_symbol *selector, t_symbol **classname, long *count, t_atom *atoms)
+{
+    t_class *c = class_findbyname_casefree(x->p_classnamespace, *classname);
+    if (!c || !(c->c_flags & CLASS_FLAG_NEWDICTIONARY))
+        return nullptr;
+    t_dictionary *d = dictionary_new();
+    if (!d)
+        return nullptr;
+    *classname = c->c_sym;
+    dictionary_appendobject_flags(d, _sym_(pound_P), &x->p_ob, OBJ_FLAG_REF);
+    if (is_object_box(selector)) {
+        jnewobj_stdargs(d, selector, *count - 1, atoms + 1);
+        *count = 1;
+    }
+    atom_setobj(atoms, d);
+    return d;
+}
+
 t_object *make_box(t_jpatcher *x, t_symbol *selector, t_symbol *classname, long count, t_atom *atoms)
 {
-    t_class *c = class_findbyname_casefree(x->p_classnamespace, classname);
-    t_dictionary *only = nullptr;
-    if (c && (c->c_flags & CLASS_FLAG_NEWDICTIONARY)) {
-        classname = c->c_sym;
-        t_dictionary *d = dictionary_new();
-        dictionary_appendobject_flags(d, _sym_(pound_P), &x->p_ob, OBJ_FLAG_REF);
-        if (is_object_box(selector)) {
-            jnewobj_stdargs(d, selector, count - 1, atoms + 1);
-            only = d;
-            count = 1;
-        }
-        atom_setobj(atoms, d);
-    }
+    t_dictionary *d = dictionary_argument(x, selector, &classname, &count, atoms);
     auto *box = static_cast<t_object *>(object_new_typed_flags(x->p_classnamespace, classname, count, atoms, 1));
-    if (c && (c->c_flags & CLASS_FLAG_NEWDICTIONARY) && !only)
-        object_free(static_cast<t_object *>(atom_getobj(atoms)));
-    if (only)
-        object_free(only);
+    if (d)
+        object_free(d);
     return keep_if_box(x, box);
 }
 
@@ -202,6 +210,28 @@ void msg_noclick(t_jpatcher *x)
 {
     if (x->p_lastbox)
         object_attr_setchar(x->p_lastbox, _sym_(ignoreclick), 1);
+}
+
+t_dictionary *oldform_box_dictionary(t_jpatcher *x, t_symbol *selector, long argc, t_atom *argv)
+{
+    if (!is_object_box(selector) || zgetfn(&x->p_ob, selector) != as_method(jpatcher_newinstance))
+        return nullptr;
+    Binding keep_pound_p(_sym_(pound_P), _sym_(pound_P)->s_thing);
+    DefaultFolder folder(0);
+    t_symbol *classname = selector;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (jpatcher_newinstance_prepareargs(&x->p_ob, &classname, argc, argv, &count, &atoms) != 0)
+        return nullptr;
+    t_dictionary *d = dictionary_argument(x, selector, &classname, &count, atoms);
+    sysmem_freeptr(atoms);
+    if (d && count != 1) {
+        object_free(d);
+        d = nullptr;
+    }
+    if (d)
+        dictionary_chuckentry(d, _sym_(pound_P));
+    return d;
 }
 
 void oldform_addmessages(t_class *c)

@@ -16,6 +16,7 @@
 
 VYL_EXTERN_C_BEGIN
 
+struct atombuf;
 struct binbuf;
 struct dictionary;
 struct hashtab;
@@ -102,6 +103,32 @@ VYL_EXPORT void jpatcher_endlognewobjects(t_object *patcher);
    the text's first "vpatcher" fills this patcher ("#PO").  "#P" and "#PO"
    are as before afterwards, also when the text lacks its "pop".  0. */
 VYL_EXPORT t_atom_long jpatcher_pastefrombinbuf(t_object *patcher, struct binbuf *buffer, long flag);
+
+/* ---- Scripting ---- */
+/* The "script" message: a subcommand ("new", "newdefault", "connect",
+   "send", "move", "replace", "duplicate", ...) and its atoms, optionally
+   after "hidden".  Boxes are named by their scripting names; nothing is
+   recorded for undo. */
+VYL_EXPORT void jpatcher_script(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+/* "replace" name selector atoms: the box takes what the creation message
+   makes, keeping its id, place, stacking position and cords. */
+VYL_EXPORT void jpatcher_script_replace(t_object *patcher, long argc, t_atom *argv);
+/* 1 when argc is at least n and each of the first n atoms has exactly the
+   type code that follows (one long per atom). */
+VYL_EXPORT long jpatcher_script_validate_args(long argc, t_atom *argv, long n, ...);
+/* Gives the box the scripting name, taking it from another box that has
+   it; the attribute setter's result. */
+VYL_EXPORT t_atom_long jpatcher_forceboxname(t_object *patcher, t_object *box, t_symbol *name);
+/* 1 when the atoms are the atom buffer's, type and value alike. */
+VYL_EXPORT long jpatcher_atombuf_match(struct atombuf *atombuf, long argc, t_atom *argv);
+/* The first box (from the back) whose object's class is the first atom
+   and whose text is the atoms; the n-th such box by class (n the second
+   atom, from 1).  Null when none. */
+VYL_EXPORT t_object *jpatcher_classintobox(t_object *patcher, long argc, t_atom *argv);
+VYL_EXPORT t_object *jpatcher_nthintobox(t_object *patcher, long argc, t_atom *argv);
+/* Sends the atoms as a message: a first symbol is the selector; a first
+   number sends "int" or "float" alone, "list" with more atoms. */
+VYL_EXPORT void jpatcher_sendmessage(t_object *object, long argc, t_atom *argv);
 
 /* ---- Names, monikers and box paths ---- */
 /* The text when no box has it as a name, else the first free "%s[%d]";

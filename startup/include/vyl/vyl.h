@@ -29,6 +29,7 @@
 #include "vyl/attribute.h"
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
+#include "vyl/attr_geometry.h"
 #include "vyl/atom_format.h"
 #include "vyl/typedcall.h"
 #include "vyl/atomarray.h"
