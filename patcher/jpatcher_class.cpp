@@ -306,14 +306,34 @@ void patcher_initclass()
 
 } // namespace vyl::patcher
 
+namespace {
+
+void (*s_run_interface_classes)(void) = nullptr;
+bool s_interface_classes_made = false;
+
+} // namespace
+
+void jpatcher_set_api_init_hook(void (*run)(void))
+{
+    s_run_interface_classes = run;
+}
+
 void jpatcher_api_init(void)
 {
-    using namespace vyl::patcher;
-    style_initclass();
-    style_set_box_patcher_hook(jbox_get_patcher);
-    patcher_initclass();
-    patchline_initclass();
-    classfactory_initclass();
-    jboxgroup_initclass();
-    jnewobj_initclass(); // with the placeholders "jbogus" and "juibogus"
+    if (s_interface_classes_made)
+        return;
+    s_interface_classes_made = true;
+    if (s_run_interface_classes)
+        s_run_interface_classes();
+}
+
+void jpatcher_initclass(void)
+{
+    vyl::patcher::patcher_initclass();
+    vyl::patcher::classfactory_initclass();
+}
+
+void jpatchline_initclass(void)
+{
+    vyl::patcher::patchline_initclass();
 }

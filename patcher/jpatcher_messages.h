@@ -31,6 +31,17 @@ Getter attr_get_boxidprefix, attr_get_count, attr_get_fgcount, attr_get_bgcount,
     attr_get_toppatcher, attr_get_filepath, attr_get_savefilepath, attr_get_pathname, attr_get_filetype,
     attr_get_vylclass, attr_get_parentclass, attr_get_vol, attr_get_dirty;
 
+/* The parameter library's hooks, as start-up filled them. */
+const t_jpatcher_parameter_hooks &parameter_hooks();
+
+/* Snapshots (jpatcher_snapshots.cpp): the list of a patcher that owns its
+   load, made before its dictionary is read and freed with it. */
+void snapshots_setup(t_jpatcher *x, struct dictionary *d);
+void snapshots_free(t_jpatcher *x);
+/* "aftersnapshotrestore" to the patcher's clients and to each of its
+   boxes, or its object, that has the method (jpatcher_loadbang.cpp). */
+void after_snapshot_restore(t_jpatcher *x);
+
 /* Parameters in documents (jpatcher_parameters.cpp): whether the
    parameter library reads the key for this patcher (else it is carried),
    the paste's parameters and mappings, and their saved form. */

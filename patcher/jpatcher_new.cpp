@@ -272,7 +272,10 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     defaults_attach(x);
     redrawq_make(x);
     attach_to_itself(x);
-    if (t_dictionary *d = patcher_dictionary(argc, argv))
+    t_dictionary *d = patcher_dictionary(argc, argv);
+    if (owns_context && !creator)
+        snapshots_setup(x, d);
+    if (d)
         read_dictionary(x, d);
     else if (argc > 0)
         read_oldform(x, creator, argc, argv);
@@ -340,6 +343,7 @@ void patcher_free(t_jpatcher *x)
         g_vyl_newest = nullptr;
     drop_patcherid(x);
     clear_obtrusive_errors(&x->p_ob);
+    snapshots_free(x);
     unregister_live(x);
 }
 

@@ -128,6 +128,11 @@ typedef struct jpatcher_parameter_hooks {
     /* The mapping table from, and into, a patcher dictionary. */
     t_kernel_err (*map_fromdictionary_direct)(t_object *patcher, struct dictionary *d, long onlyexisting);
     t_kernel_err (*map_appendtodictionary)(t_object *patcher, struct dictionary *d);
+    /* The snapshot list of a patcher that owns its load: the patcher, the
+       list's name, the patcher's class name, the payload types and the
+       patcher dictionary being read (or null). */
+    t_object *(*snapshotlist_setup)(t_object *patcher, t_symbol *name, t_symbol *classname, long count,
+                                    t_symbol **types, struct dictionary *d, long autosave);
 } t_jpatcher_parameter_hooks;
 void jpatcher_set_parameter_hooks(const t_jpatcher_parameter_hooks *hooks);
 /* The outermost patcher of the patcher's plug device, else the top-level
@@ -321,6 +326,26 @@ t_symbol *jpatcher_get_windowtitle(t_object *patcher, long *is_title);
 /* The name without a document suffix, else the title, else "patcher";
    the buffer holds at least 512 bytes. */
 void jpatcher_namestring(t_object *patcher, char *buffer);
+
+/* What the help and reference entry points ask of higher layers, filled
+   at start-up: the object-name table's help name of a class (non-zero
+   when it has one), the reference page a class name maps to (null: the
+   name itself), and showing a reference page.  Empty: the class names
+   stand for themselves and no page is shown. */
+typedef struct jpatcher_help_hooks {
+    short (*helpname)(char *out, t_symbol *classname);
+    t_symbol *(*refpage_name)(t_symbol *classname);
+    void (*show_refpage)(t_symbol *page);
+} t_jpatcher_help_hooks;
+void jpatcher_set_help_hooks(const t_jpatcher_help_hooks *hooks);
+
+/* The interface classes' start-up: jpatcher_api_init runs it once.  The
+   order and the initialisers belong to the start-up. */
+void jpatcher_set_api_init_hook(void (*run)(void));
+/* The patcher layer's own classes: "jpatcher" with its class factory,
+   "jpatchline". */
+void jpatcher_initclass(void);
+void jpatchline_initclass(void);
 
 /* What showing needs of higher layers, filled at start-up: loading a
    document file, the old-font map and font numbers of old documents, and
