@@ -107,9 +107,9 @@ void editlock_define_setting();
 
 /* The old text form (jpatcher_oldform.cpp): its box-kind messages,
    "pop", "objectname" and "noclick"; the record of the old-form patchers
-   an evaluation made (nested: made inside another patcher). */
+   an evaluation made. */
 void oldform_addmessages(t_class *c);
-void oldform_made(t_jpatcher *x, bool nested);
+void oldform_made(t_jpatcher *x);
 void oldform_forget(t_jpatcher *x);
 t_object *msg_pop(t_jpatcher *x, t_atom_long show);
 /* The box dictionary of an old-form object-box line ("newex", "newobj"),

@@ -207,7 +207,7 @@ void read_oldform(t_jpatcher *x, t_jpatcher *creator, long argc, t_atom *argv)
     x->p_importing = x->p_converted = x->p_awaitingpop = 1;
     if (!creator)
         x->p_path = static_cast<short>(path_getdefault());
-    oldform_made(x, creator != nullptr);
+    oldform_made(x);
 }
 
 /* "#P" and "#B" as they were before the construction, which ends here. */

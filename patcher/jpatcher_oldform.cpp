@@ -41,13 +41,8 @@ namespace {
 constexpr uint16_t k_no_font = 65535;
 
 /* The old-form patchers this thread made, oldest first, until the
-   evaluation that made them ends; `nested` tells that one was made inside
-   another patcher, whose box was to take it in. */
-struct Made {
-    t_jpatcher *patcher;
-    bool nested;
-};
-thread_local std::vector<Made> t_made;
+   evaluation that made them ends (null for one freed meanwhile). */
+thread_local std::vector<t_jpatcher *> t_made;
 
 t_symbol *sym_po()
 {
@@ -174,16 +169,16 @@ t_object *make_box(t_jpatcher *x, t_symbol *selector, t_symbol *classname, long 
 
 } // namespace
 
-void oldform_made(t_jpatcher *x, bool nested)
+void oldform_made(t_jpatcher *x)
 {
-    t_made.push_back({x, nested});
+    t_made.push_back(x);
 }
 
 void oldform_forget(t_jpatcher *x)
 {
-    for (Made &made : t_made)
-        if (made.patcher == x)
-            made.patcher = nullptr;
+    for (t_jpatcher *&made : t_made)
+        if (made == x)
+            made = nullptr;
 }
 
 t_object *msg_pop(t_jpatcher *x, t_atom_long show)
@@ -257,21 +252,21 @@ t_object *jpatcher_oldform_end(long mark, t_object *result)
 {
     if (mark < 0 || static_cast<size_t>(mark) > t_made.size())
         return nullptr;
-    std::vector<Made> made(t_made.begin() + mark, t_made.end());
+    std::vector<t_jpatcher *> made(t_made.begin() + mark, t_made.end());
     t_made.resize(static_cast<size_t>(mark));
     for (auto it = made.rbegin(); it != made.rend(); ++it)
-        if (it->patcher && it->patcher->p_awaitingpop)
-            msg_pop(it->patcher, 0);
+        if (*it && (*it)->p_awaitingpop)
+            msg_pop(*it, 0);
     t_object *kept = nullptr;
-    for (const Made &m : made)
-        if (m.patcher && &m.patcher->p_ob == result)
+    for (t_jpatcher *x : made)
+        if (x && &x->p_ob == result)
             kept = result;
-    for (const Made &m : made)
-        if (!kept && m.patcher && !m.nested)
-            kept = &m.patcher->p_ob;
-    for (const Made &m : made) {
-        // Freeing one patcher frees the subpatchers its boxes hold.
-        t_jpatcher *x = m.patcher;
+    for (t_jpatcher *x : made)
+        if (!kept && x && !x->p_box)
+            kept = &x->p_ob;
+    for (t_jpatcher *x : made) {
+        // Freeing one patcher frees the subpatchers its boxes hold: each is
+        // asked after before it is read.
         if (!x || !as_patcher(&x->p_ob) || x->p_box || &x->p_ob == kept)
             continue;
         object_error(&x->p_ob, "subpatcher of old text without a box: left out");

@@ -81,14 +81,15 @@ Treatment classify(char *name, short path, long type, short *editorfallback)
     return Treatment::None;
 }
 
-/* What the text makes.  A patcher of the old text form that lacks its
-   last "pop" is ended as if it had one, and is what the text made. */
+/* What the text makes.  A patcher of the old text form is what the text
+   made, also when it lacks its last "pop" (it is ended as if it had one,
+   and the last message answered something else). */
 t_object *evaluate(t_binbuf *buffer, short argc, t_atom *argv)
 {
     long mark = jpatcher_oldform_begin();
     auto *result = static_cast<t_object *>(binbuf_loadeval(buffer, argc, argv, nullptr));
     t_object *patcher = jpatcher_oldform_end(mark, result);
-    return result ? result : patcher;
+    return patcher ? patcher : result;
 }
 
 /* Message text: evaluated when it reads like a loadable file, else shown

@@ -104,8 +104,8 @@ long jpatcher_getboxfont(t_object *patcher, short fontnumber, double *size, t_sy
 long jpatcher_getlinecount(t_object *patcher);
 /* Around an evaluation of old text: the old-form patchers made meanwhile
    that still wait for their "pop" get it; those that no box took in are
-   freed, except `result` (or, with none, the first not made inside
-   another patcher), which is answered. */
+   freed, except one, which is answered: `result` when it is one of them,
+   else the first made. */
 long jpatcher_oldform_begin(void);
 t_object *jpatcher_oldform_end(long mark, t_object *result);
 
