@@ -339,8 +339,6 @@ void patcher_free(t_jpatcher *x)
     x->p_freeing = 0;
     if (_sym_(pound_P)->s_thing == &x->p_ob)
         _sym_(pound_P)->s_thing = nullptr;
-    if (g_vyl_newest == x)
-        g_vyl_newest = nullptr;
     drop_patcherid(x);
     clear_obtrusive_errors(&x->p_ob);
     snapshots_free(x);

@@ -243,6 +243,12 @@ void oldform_addmessages(t_class *c)
 
 using namespace vyl::patcher;
 
+long jpatcher_oldform_pending(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x && x->p_awaitingpop;
+}
+
 long jpatcher_oldform_begin(void)
 {
     return static_cast<long>(t_made.size());

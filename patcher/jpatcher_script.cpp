@@ -6,6 +6,7 @@
  * directly and records no undo; argument types are compared exactly, and
  * what does not fit, or names no box, does nothing.
  */
+#include <algorithm>
 #include <cstdarg>
 #include <climits>
 #include <cstring>
@@ -521,28 +522,33 @@ t_dictionary *document_of(t_dictionary *box)
 }
 
 /* What the creation message makes takes the box's place; the boxes it
-   made are written out and the first made is freed again. */
+   made are written out and the first made is freed again.  The message
+   may itself have replaced or freed the box: it is found again by its id,
+   and nothing is done when what has that id now is one of the new boxes. */
 void replace_with_created(t_jpatcher *x, t_object *box, t_symbol *name, t_symbol *selector, long argc, t_atom *argv)
 {
+    t_symbol *id = jbox_get_id(box);
     jpatcher_beginlognewobjects(&x->p_ob);
     if (argc <= SHRT_MAX)
         typedmess(&x->p_ob, selector, static_cast<short>(argc), argv);
+    box = jpatcher_getboxfromid(&x->p_ob, id);
     long count = 0;
     t_atom *made = nullptr;
-    if (jpatcher_getnewobjects(&x->p_ob, &count, &made) == KERNEL_ERR_NONE && count > 0) {
-        std::vector<t_object *> boxes;
+    std::vector<t_object *> boxes;
+    if (box && jpatcher_getnewobjects(&x->p_ob, &count, &made) == KERNEL_ERR_NONE)
         for (long k = 0; k < count; ++k)
             boxes.push_back(static_cast<t_object *>(atom_getobj(made + k)));
+    sysmem_freeptr(made);
+    if (!boxes.empty() && std::find(boxes.begin(), boxes.end(), box) == boxes.end()) {
         object_attr_setsym(box, _sym_(varname), _sym_(nothing));
         jpatcher_forceboxname(&x->p_ob, boxes[0], name);
         t_dictionary *document = dictionary_new();
-        jpatcher_appendboxestodictionary(&x->p_ob, document, count, boxes.data());
+        jpatcher_appendboxestodictionary(&x->p_ob, document, static_cast<long>(boxes.size()), boxes.data());
         jpatcher_boxnotify(&x->p_ob, boxes[0], gensym("free"));
         object_free(boxes[0]);
         replace_with(x, document, box);
         object_free(document);
     }
-    sysmem_freeptr(made);
     jpatcher_endlognewobjects(&x->p_ob);
 }
 

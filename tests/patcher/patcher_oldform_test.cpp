@@ -204,6 +204,49 @@ TEST_F(OldForm, TextPastedWithTheFlagAddsToTheOpenPatcher)
     EXPECT_EQ(jpatcher_get_count(patcher), 2);
 }
 
+// Every object made by class is announced as the newest, patch lines and
+// boxes too: an old "newobj" line wraps only what no one holds.
+TEST_F(OldForm, AnObjectBoxNeverHoldsWhatIsHeldElsewhere)
+{
+    LogCapture log;
+    t_object *p = load("#N vpatcher 0 0 100 100;"
+                       "#P newex 5 5 40 196617 trec;"
+                       "#P newex 5 50 40 196617 trec;"
+                       "#P connect 1 0 0 0;"
+                       "#P newobj 5 90 40 196617 p x;"
+                       "#P pop;");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(jpatcher_get_count(p), 3);
+    t_object *box = jpatcher_getnthobject(p, 0);
+    EXPECT_EQ(reinterpret_cast<t_jbox *>(box)->b_bogus, 1) << "the newest object was the patch line";
+    EXPECT_NE(jpatcher_get_firstline(p), nullptr);
+    EXPECT_TRUE(log.holds("can't be wrapped in an object box"));
+
+    // A line that frees itself (no outlet 5) leaves no newest object behind.
+    t_object *q = load("#N vpatcher 0 0 100 100;"
+                       "#P newex 5 5 40 196617 trec;"
+                       "#P newex 5 50 40 196617 trec;"
+                       "#P connect 1 5 0 0;"
+                       "#P newobj 5 90 40 196617 p x;"
+                       "#P pop;");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(jpatcher_get_firstline(q), nullptr);
+    EXPECT_EQ(reinterpret_cast<t_jbox *>(jpatcher_getnthobject(q, 0))->b_bogus, 1);
+
+    // A box whose text is "vpatcher" in text pasted before any "vpatcher"
+    // line would take the patcher pasted into.
+    paste(patcher, "#P newex 1 1 40 196617 vpatcher 1 1 2 2;", 1);
+    ASSERT_EQ(jpatcher_get_count(patcher), 1);
+    EXPECT_EQ(reinterpret_cast<t_jbox *>(jpatcher_getnthobject(patcher, 0))->b_bogus, 1);
+
+    // Typed on its own the word makes a patcher that ends with its box.
+    t_object *typed = newobject_fromboxtext(patcher, "vpatcher 0 0 50 50");
+    ASSERT_NE(typed, nullptr);
+    EXPECT_TRUE(jpatcher_is_patcher(jbox_get_object(typed)));
+    EXPECT_EQ(jpatcher_get_box(jbox_get_object(typed)), typed);
+    EXPECT_EQ(_sym_(pound_P)->s_thing, nullptr);
+}
+
 TEST_F(OldForm, ObjectNameNoClickAndLineColourNameTheLastMade)
 {
     t_object *p = load("#N vpatcher 0 0 100 100;"

@@ -223,6 +223,18 @@ TEST_F(Script, ReplaceKeepsTheIdNameAndCordsOfTheBox)
     EXPECT_EQ(jpatcher_get_count(patcher), 2);
 }
 
+TEST_F(Script, AReplaceWhoseCreationReplacesTheBoxItselfChangesNothingMore)
+{
+    two_recorders();
+    script("replace a script replace a newex 0 0 40 196617 trec 2 2");
+    ASSERT_NE(named("a"), nullptr);
+    EXPECT_EQ(text_of(named("a")), "trec 2 2") << "the inner replace";
+    EXPECT_EQ(jpatcher_get_count(patcher), 2);
+    script("replace b script delete b");
+    EXPECT_EQ(named("b"), nullptr);
+    EXPECT_EQ(jpatcher_get_count(patcher), 1);
+}
+
 TEST_F(Script, DuplicateCopiesTheBoxesAndLeavesNoUndoStep)
 {
     two_recorders();

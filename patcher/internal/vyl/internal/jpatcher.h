@@ -107,6 +107,8 @@ long jpatcher_getlinecount(t_object *patcher);
    freed, except one, which is answered: `result` when it is one of them,
    else the first made. */
 long jpatcher_oldform_begin(void);
+/* 1 while an old-form patcher waits for its "pop". */
+long jpatcher_oldform_pending(t_object *patcher);
 t_object *jpatcher_oldform_end(long mark, t_object *result);
 
 /* ---- Lines ---- */
