@@ -21,21 +21,9 @@
 
 namespace {
 
-char get_char(t_object *box, t_symbol *name)
-{
-    return box ? object_attr_getchar(box, name) : 0;
-}
-
-t_kernel_err set_char(t_object *box, t_symbol *name, char value)
-{
-    if (!box)
-        return KERNEL_ERR_GENERIC;
-    return object_attr_setchar(box, name, value);
-}
-
 t_symbol *get_sym(t_object *box, t_symbol *name)
 {
-    t_symbol *s = box ? object_attr_getsym(box, name) : nullptr;
+    t_symbol *s = object_attr_getsym(box, name);
     return s ? s : _sym_(nothing);
 }
 
@@ -165,7 +153,7 @@ t_symbol *jbox_get_vylclass(t_object *box)
 
 t_kernel_err jbox_set_hidden(t_object *box, char hidden)
 {
-    return set_char(box, _sym_(hidden), hidden);
+    return object_attr_setchar(box, _sym_(hidden), hidden);
 }
 
 t_symbol *jbox_get_fontname(t_object *box)
@@ -175,15 +163,11 @@ t_symbol *jbox_get_fontname(t_object *box)
 
 t_kernel_err jbox_set_fontname(t_object *box, t_symbol *name)
 {
-    if (!box)
-        return KERNEL_ERR_GENERIC;
     return object_attr_setsym(box, _sym_(fontname), name);
 }
 
 t_kernel_err jbox_set_fontsize(t_object *box, double size)
 {
-    if (!box)
-        return KERNEL_ERR_GENERIC;
     return object_attr_setfloat(box, _sym_(fontsize), size);
 }
 
@@ -204,69 +188,67 @@ t_symbol *jbox_get_hint(t_object *box)
 
 t_kernel_err jbox_set_varname(t_object *box, t_symbol *name)
 {
-    if (!box)
-        return KERNEL_ERR_GENERIC;
     return object_attr_setsym(box, _sym_(varname), name);
 }
 
 char jbox_get_canhilite(t_object *box)
 {
-    return get_char(box, _sym_(canhilite));
+    return object_attr_getchar(box, _sym_(canhilite));
 }
 
 t_kernel_err jbox_set_background(t_object *box, char on)
 {
-    return set_char(box, _sym_(background), on);
+    return object_attr_setchar(box, _sym_(background), on);
 }
 
 t_kernel_err jbox_set_ignoreclick(t_object *box, char on)
 {
-    return set_char(box, _sym_(ignoreclick), on);
+    return object_attr_setchar(box, _sym_(ignoreclick), on);
 }
 
 char jbox_get_drawfirstin(t_object *box)
 {
-    return get_char(box, _sym_(drawfirstin));
+    return object_attr_getchar(box, _sym_(drawfirstin));
 }
 
 char jbox_get_outline(t_object *box)
 {
-    return get_char(box, _sym_(outline));
+    return object_attr_getchar(box, _sym_(outline));
 }
 
 t_kernel_err jbox_set_outline(t_object *box, char on)
 {
-    return set_char(box, _sym_(outline), on);
+    return object_attr_setchar(box, _sym_(outline), on);
 }
 
 char jbox_get_growy(t_object *box)
 {
-    return get_char(box, _sym_(growy));
+    return object_attr_getchar(box, _sym_(growy));
 }
 
 char jbox_get_growboth(t_object *box)
 {
-    return get_char(box, _sym_(growboth));
+    return object_attr_getchar(box, _sym_(growboth));
 }
 
 char jbox_get_nogrow(t_object *box)
 {
-    return get_char(box, _sym_(nogrow));
+    return object_attr_getchar(box, _sym_(nogrow));
 }
 
 char jbox_get_drawinlast(t_object *box)
 {
-    return get_char(box, _sym_(drawinlast));
+    return object_attr_getchar(box, _sym_(drawinlast));
 }
 
 char jbox_get_mousedragdelta(t_object *box)
 {
-    return get_char(box, _sym_(mousedragdelta));
+    return object_attr_getchar(box, _sym_(mousedragdelta));
 }
 
 t_kernel_err jbox_set_mousedragdelta(t_object *box, char on)
 {
-    return set_char(box, _sym_(mousedragdelta), on);
+    return object_attr_setchar(box, _sym_(mousedragdelta), on);
 }
 
 const char *jbox_get_hintstring(t_object *box)

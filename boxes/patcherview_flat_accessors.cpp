@@ -13,23 +13,6 @@
 
 namespace {
 
-char get_char(t_object *view, t_symbol *name)
-{
-    return view ? object_attr_getchar(view, name) : 0;
-}
-
-t_kernel_err set_char(t_object *view, t_symbol *name, char value)
-{
-    if (!view)
-        return KERNEL_ERR_GENERIC;
-    return object_attr_setchar(view, name, value);
-}
-
-t_object *get_obj(t_object *view, t_symbol *name)
-{
-    return view ? object_attr_getobj(view, name) : nullptr;
-}
-
 using t_conversion = t_kernel_err (*)(t_object *view, double x, double y, double *ox, double *oy);
 
 t_kernel_err convert(t_object *view, t_symbol *selector, double x, double y, double *ox, double *oy)
@@ -44,12 +27,12 @@ t_kernel_err convert(t_object *view, t_symbol *selector, double x, double y, dou
 
 char patcherview_get_visible(t_object *view)
 {
-    return get_char(view, _sym_(visible));
+    return object_attr_getchar(view, _sym_(visible));
 }
 
 t_kernel_err patcherview_set_visible(t_object *view, char visible)
 {
-    return set_char(view, _sym_(visible), visible);
+    return object_attr_setchar(view, _sym_(visible), visible);
 }
 
 t_kernel_err patcherview_get_rect(t_object *view, t_rect *rect)
@@ -64,50 +47,48 @@ t_kernel_err patcherview_set_rect(t_object *view, t_rect *rect)
 
 char patcherview_get_locked(t_object *view)
 {
-    return get_char(view, _sym_(locked));
+    return object_attr_getchar(view, _sym_(locked));
 }
 
 t_kernel_err patcherview_set_locked(t_object *view, char locked)
 {
-    return set_char(view, _sym_(locked), locked);
+    return object_attr_setchar(view, _sym_(locked), locked);
 }
 
 char patcherview_get_presentation(t_object *view)
 {
-    return get_char(view, _sym_(presentation));
+    return object_attr_getchar(view, _sym_(presentation));
 }
 
 t_kernel_err patcherview_set_presentation(t_object *view, char on)
 {
-    return set_char(view, _sym_(presentation), on);
+    return object_attr_setchar(view, _sym_(presentation), on);
 }
 
 double patcherview_get_zoomfactor(t_object *view)
 {
-    return view ? object_attr_getfloat(view, _sym_(zoomfactor)) : 0;
+    return object_attr_getfloat(view, _sym_(zoomfactor));
 }
 
 t_kernel_err patcherview_set_zoomfactor(t_object *view, double zoom)
 {
-    if (!view)
-        return KERNEL_ERR_GENERIC;
     return object_attr_setfloat(view, _sym_(zoomfactor), zoom);
 }
 
 t_object *patcherview_get_nextview(t_object *view)
 {
-    return get_obj(view, _sym_(nextview));
+    return object_attr_getobj(view, _sym_(nextview));
 }
 
 t_object *patcherview_get_patcher(t_object *view)
 {
-    return get_obj(view, _sym_(patcher));
+    return object_attr_getobj(view, _sym_(patcher));
 }
 
 t_object *patcherview_get_topview(t_object *view)
 {
     static t_symbol *const topview = gensym("topview");
-    return get_obj(view, topview);
+    return object_attr_getobj(view, topview);
 }
 
 t_kernel_err patcherview_canvas_to_screen(t_object *view, double x, double y, double *sx, double *sy)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "jpatcher_messages.h"
+#include "vyl/attr_geometry.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
@@ -225,14 +226,20 @@ void msg_patchername(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
     x->p_name = gensym(text);
 }
 
+/* "brgb": up to three components 0 to 255, missing ones 0, alpha 1;
+   "brgba": a colour of up to four atoms. */
 void msg_brgb(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv)
 {
-    if (argc < 3)
-        return;
-    bool bytes = s == gensym("brgb");
-    double scale = bytes ? 255.0 : 1.0;
-    x->p_locked_bgcolor = {atom_getfloat(argv) / scale, atom_getfloat(argv + 1) / scale,
-                           atom_getfloat(argv + 2) / scale, !bytes && argc > 3 ? atom_getfloat(argv + 3) : 1.0};
+    t_jrgba color;
+    if (s == gensym("brgba")) {
+        atomstojrgba(argc, argv, &color);
+    } else {
+        double rgb[3] = {0, 0, 0};
+        for (long k = 0; k < argc && k < 3; ++k)
+            rgb[k] = atom_getfloat(argv + k) / 255.0;
+        color = {rgb[0], rgb[1], rgb[2], 1.0};
+    }
+    object_attr_setcolor(&x->p_ob, gensym("locked_bgcolor"), &color);
 }
 
 } // namespace vyl::patcher

@@ -25,27 +25,10 @@ using vyl::patcher::as_patcher;
 
 namespace {
 
-char get_char(t_object *x, t_symbol *name)
-{
-    return x ? object_attr_getchar(x, name) : 0;
-}
-
-t_object *get_obj(t_object *x, t_symbol *name)
-{
-    return x ? object_attr_getobj(x, name) : nullptr;
-}
-
 t_symbol *get_sym(t_object *x, t_symbol *name)
 {
-    t_symbol *s = x ? object_attr_getsym(x, name) : nullptr;
+    t_symbol *s = object_attr_getsym(x, name);
     return s ? s : _sym_(nothing);
-}
-
-t_kernel_err set_char(t_object *x, t_symbol *name, char value)
-{
-    if (!x)
-        return KERNEL_ERR_GENERIC;
-    return object_attr_setchar(x, name, value);
 }
 
 t_symbol *sym_locked_bgcolor()
@@ -58,37 +41,37 @@ t_symbol *sym_locked_bgcolor()
 
 t_object *jpatcher_get_box(t_object *patcher)
 {
-    return get_obj(patcher, _sym_(box));
+    return object_attr_getobj(patcher, _sym_(box));
 }
 
 char jpatcher_get_noedit(t_object *patcher)
 {
-    return get_char(patcher, _sym_(noedit));
+    return object_attr_getchar(patcher, _sym_(noedit));
 }
 
 t_object *jpatcher_get_collective(t_object *patcher)
 {
-    return get_obj(patcher, _sym_(collective));
+    return object_attr_getobj(patcher, _sym_(collective));
 }
 
 char jpatcher_get_locked(t_object *patcher)
 {
-    return get_char(patcher, _sym_(locked));
+    return object_attr_getchar(patcher, _sym_(locked));
 }
 
 t_kernel_err jpatcher_set_locked(t_object *patcher, char locked)
 {
-    return set_char(patcher, _sym_(locked), locked);
+    return object_attr_setchar(patcher, _sym_(locked), locked);
 }
 
 char jpatcher_get_presentation(t_object *patcher)
 {
-    return get_char(patcher, _sym_(presentation));
+    return object_attr_getchar(patcher, _sym_(presentation));
 }
 
 t_kernel_err jpatcher_set_presentation(t_object *patcher, char on)
 {
-    return set_char(patcher, _sym_(presentation), on);
+    return object_attr_setchar(patcher, _sym_(presentation), on);
 }
 
 t_symbol *jpatcher_get_title(t_object *patcher)
@@ -98,8 +81,6 @@ t_symbol *jpatcher_get_title(t_object *patcher)
 
 t_kernel_err jpatcher_set_title(t_object *patcher, t_symbol *title)
 {
-    if (!patcher)
-        return KERNEL_ERR_GENERIC;
     return object_attr_setsym(patcher, _sym_(title), title);
 }
 
@@ -120,17 +101,17 @@ t_symbol *jpatcher_get_filename(t_object *patcher)
 
 char jpatcher_get_dirty(t_object *patcher)
 {
-    return get_char(patcher, _sym_(dirty));
+    return object_attr_getchar(patcher, _sym_(dirty));
 }
 
 t_kernel_err jpatcher_set_dirty(t_object *patcher, char dirty)
 {
-    return set_char(patcher, _sym_(dirty), dirty);
+    return object_attr_setchar(patcher, _sym_(dirty), dirty);
 }
 
 char jpatcher_get_bglocked(t_object *patcher)
 {
-    return get_char(patcher, _sym_(bglocked));
+    return object_attr_getchar(patcher, _sym_(bglocked));
 }
 
 t_kernel_err jpatcher_get_bgcolor(t_object *patcher, t_jrgba *color)
@@ -169,7 +150,7 @@ t_kernel_err jpatcher_set_gridsize(t_object *patcher, double x, double y)
 
 t_object *jpatcher_get_controller(t_object *patcher)
 {
-    return get_obj(patcher, _sym_(controller));
+    return object_attr_getobj(patcher, _sym_(controller));
 }
 
 t_symbol *jpatcher_get_vylclass(t_object *patcher)
@@ -210,23 +191,23 @@ t_symbol *jpatcher_get_default_fontname(t_object *patcher)
 
 double jpatcher_get_default_fontsize(t_object *patcher)
 {
-    return patcher ? object_attr_getfloat(patcher, _sym_(fontsize)) : 0;
+    return object_attr_getfloat(patcher, _sym_(fontsize));
 }
 
 long jpatcher_get_default_fontface(t_object *patcher)
 {
-    return patcher ? static_cast<long>(object_attr_getlong(patcher, _sym_(fontface))) : 0;
+    return static_cast<long>(object_attr_getlong(patcher, _sym_(fontface)));
 }
 
 char jpatcher_get_imprint(t_object *patcher)
 {
-    return get_char(patcher, _sym_(imprint));
+    return object_attr_getchar(patcher, _sym_(imprint));
 }
 
 long jpatcher_get_fileversion(t_object *patcher)
 {
     static t_symbol *const fileversion = gensym("fileversion");
-    return static_cast<signed char>(get_char(patcher, fileversion));
+    return static_cast<signed char>(object_attr_getchar(patcher, fileversion));
 }
 
 long jpatcher_get_currentfileversion(void)
@@ -260,7 +241,7 @@ long jpatcher_is_patcher(t_object *object)
 long jpatcher_is_box_namespace(t_object *patcher)
 {
     static t_symbol *const classnamespace = gensym("classnamespace");
-    t_symbol *space = patcher ? object_attr_getsym(patcher, classnamespace) : nullptr;
+    t_symbol *space = object_attr_getsym(patcher, classnamespace);
     return !space || space == _sym_(nothing) || space == _sym_(box);
 }
 

@@ -11,18 +11,6 @@
 
 namespace {
 
-char get_char(t_object *x, t_symbol *name)
-{
-    return x ? object_attr_getchar(x, name) : 0;
-}
-
-t_kernel_err set_char(t_object *x, t_symbol *name, char value)
-{
-    if (!x)
-        return KERNEL_ERR_GENERIC;
-    return object_attr_setchar(x, name, value);
-}
-
 t_kernel_err get_point(t_object *line, t_symbol *name, double *x, double *y)
 {
     t_pt pt;
@@ -56,17 +44,17 @@ t_kernel_err jpatchline_get_endpoint(t_object *line, double *x, double *y)
 
 long jpatchline_get_nummidpoints(t_object *line)
 {
-    return line ? static_cast<long>(object_attr_getlong(line, _sym_(nummidpoints))) : 0;
+    return static_cast<long>(object_attr_getlong(line, _sym_(nummidpoints)));
 }
 
 char jpatchline_get_pending(t_object *line)
 {
-    return get_char(line, _sym_(pending));
+    return object_attr_getchar(line, _sym_(pending));
 }
 
 t_kernel_err jpatchline_set_hidden(t_object *line, char hidden)
 {
-    return set_char(line, _sym_(hidden), hidden);
+    return object_attr_setchar(line, _sym_(hidden), hidden);
 }
 
 t_kernel_err jpatchline_set_color(t_object *line, t_jrgba *color)
@@ -76,54 +64,50 @@ t_kernel_err jpatchline_set_color(t_object *line, t_jrgba *color)
 
 double jpatchline_get_straightthresh(t_object *line)
 {
-    return line ? object_attr_getfloat(line, _sym_(straightthresh)) : 0;
+    return object_attr_getfloat(line, _sym_(straightthresh));
 }
 
 t_kernel_err jpatchline_set_straightthresh(t_object *line, double threshold)
 {
-    if (!line)
-        return KERNEL_ERR_GENERIC;
     return object_attr_setfloat(line, _sym_(straightthresh), threshold);
 }
 
 char jpatchline_get_straightstart(t_object *line)
 {
-    return get_char(line, _sym_(straightstart));
+    return object_attr_getchar(line, _sym_(straightstart));
 }
 
 t_kernel_err jpatchline_set_straightstart(t_object *line, char straight)
 {
-    return set_char(line, _sym_(straightstart), straight);
+    return object_attr_setchar(line, _sym_(straightstart), straight);
 }
 
 char jpatchline_get_straightend(t_object *line)
 {
-    return get_char(line, _sym_(straightend));
+    return object_attr_getchar(line, _sym_(straightend));
 }
 
 t_kernel_err jpatchline_set_straightend(t_object *line, char straight)
 {
-    return set_char(line, _sym_(straightend), straight);
+    return object_attr_setchar(line, _sym_(straightend), straight);
 }
 
 t_object *jpatchline_get_wiretap(t_object *line)
 {
-    return line ? object_attr_getobj(line, _sym_(wiretap)) : nullptr;
+    return object_attr_getobj(line, _sym_(wiretap));
 }
 
 t_atom_long wiretap_get_id(t_object *wiretap)
 {
-    return wiretap ? object_attr_getlong(wiretap, _sym_(id)) : 0;
+    return object_attr_getlong(wiretap, _sym_(id));
 }
 
 t_atom_long wiretap_get_flags(t_object *wiretap)
 {
-    return wiretap ? object_attr_getlong(wiretap, _sym_(flags)) : 0;
+    return object_attr_getlong(wiretap, _sym_(flags));
 }
 
 t_kernel_err wiretap_set_flags(t_object *wiretap, t_atom_long flags)
 {
-    if (!wiretap)
-        return KERNEL_ERR_GENERIC;
     return object_attr_setlong(wiretap, _sym_(flags), flags);
 }

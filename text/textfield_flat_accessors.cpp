@@ -12,16 +12,10 @@
 
 namespace {
 
-char get_char(t_object *field, const char *name)
+t_symbol *sym_justification()
 {
-    return field ? object_attr_getchar(field, gensym(name)) : 0;
-}
-
-t_kernel_err set_char(t_object *field, const char *name, char value)
-{
-    if (!field)
-        return KERNEL_ERR_GENERIC;
-    return object_attr_setchar(field, gensym(name), value);
+    static t_symbol *const s = gensym("justification");
+    return s;
 }
 
 } // namespace
@@ -67,133 +61,131 @@ t_kernel_err textfield_set_textmargins(t_object *field, double left, double top,
 
 char textfield_get_editonclick(t_object *field)
 {
-    return get_char(field, "editonclick");
+    return object_attr_getchar(field, _sym_(editonclick));
 }
 
 t_kernel_err textfield_set_editonclick(t_object *field, char value)
 {
-    return set_char(field, "editonclick", value);
+    return object_attr_setchar(field, _sym_(editonclick), value);
 }
 
 char textfield_get_selectallonedit(t_object *field)
 {
-    return get_char(field, "selectallonedit");
+    return object_attr_getchar(field, _sym_(selectallonedit));
 }
 
 t_kernel_err textfield_set_selectallonedit(t_object *field, char value)
 {
-    return set_char(field, "selectallonedit", value);
+    return object_attr_setchar(field, _sym_(selectallonedit), value);
 }
 
 char textfield_get_noactivate(t_object *field)
 {
-    return get_char(field, "noactivate");
+    return object_attr_getchar(field, _sym_(noactivate));
 }
 
 t_kernel_err textfield_set_noactivate(t_object *field, char value)
 {
-    return set_char(field, "noactivate", value);
+    return object_attr_setchar(field, _sym_(noactivate), value);
 }
 
 char textfield_get_readonly(t_object *field)
 {
-    return get_char(field, "readonly");
+    return object_attr_getchar(field, _sym_(readonly));
 }
 
 t_kernel_err textfield_set_readonly(t_object *field, char value)
 {
-    return set_char(field, "readonly", value);
+    return object_attr_setchar(field, _sym_(readonly), value);
 }
 
 char textfield_get_wordwrap(t_object *field)
 {
-    return get_char(field, "wordwrap");
+    return object_attr_getchar(field, _sym_(wordwrap));
 }
 
 t_kernel_err textfield_set_wordwrap(t_object *field, char value)
 {
-    return set_char(field, "wordwrap", value);
+    return object_attr_setchar(field, _sym_(wordwrap), value);
 }
 
 char textfield_get_useellipsis(t_object *field)
 {
-    return get_char(field, "useellipsis");
+    return object_attr_getchar(field, _sym_(useellipsis));
 }
 
 t_kernel_err textfield_set_useellipsis(t_object *field, char value)
 {
-    return set_char(field, "useellipsis", value);
+    return object_attr_setchar(field, _sym_(useellipsis), value);
 }
 
 char textfield_get_autoscroll(t_object *field)
 {
-    return get_char(field, "autoscroll");
+    return object_attr_getchar(field, _sym_(autoscroll));
 }
 
 t_kernel_err textfield_set_autoscroll(t_object *field, char value)
 {
-    return set_char(field, "autoscroll", value);
+    return object_attr_setchar(field, _sym_(autoscroll), value);
 }
 
 char textfield_get_wantsreturn(t_object *field)
 {
-    return get_char(field, "wantsreturn");
+    return object_attr_getchar(field, _sym_(wantsreturn));
 }
 
 t_kernel_err textfield_set_wantsreturn(t_object *field, char value)
 {
-    return set_char(field, "wantsreturn", value);
+    return object_attr_setchar(field, _sym_(wantsreturn), value);
 }
 
 char textfield_get_wantstab(t_object *field)
 {
-    return get_char(field, "wantstab");
+    return object_attr_getchar(field, _sym_(wantstab));
 }
 
 t_kernel_err textfield_set_wantstab(t_object *field, char value)
 {
-    return set_char(field, "wantstab", value);
+    return object_attr_setchar(field, _sym_(wantstab), value);
 }
 
 char textfield_get_underline(t_object *field)
 {
-    return get_char(field, "underline");
+    return object_attr_getchar(field, _sym_(underline));
 }
 
 t_kernel_err textfield_set_underline(t_object *field, char value)
 {
-    return set_char(field, "underline", value);
+    return object_attr_setchar(field, _sym_(underline), value);
 }
 
 char textfield_get_justification(t_object *field)
 {
-    return get_char(field, "justification");
+    return object_attr_getchar(field, sym_justification());
 }
 
 t_kernel_err textfield_set_justification(t_object *field, char value)
 {
-    return set_char(field, "justification", value);
+    return object_attr_setchar(field, sym_justification(), value);
 }
 
 char textfield_get_autofixwidth(t_object *field)
 {
-    return get_char(field, "autofixwidth");
+    return object_attr_getchar(field, _sym_(autofixwidth));
 }
 
 t_kernel_err textfield_set_autofixwidth(t_object *field, char value)
 {
-    return set_char(field, "autofixwidth", value);
+    return object_attr_setchar(field, _sym_(autofixwidth), value);
 }
 
 t_symbol *textfield_get_emptytext(t_object *field)
 {
-    t_symbol *s = field ? object_attr_getsym(field, _sym_(emptytext)) : nullptr;
+    t_symbol *s = object_attr_getsym(field, _sym_(emptytext));
     return s ? s : _sym_(nothing);
 }
 
 t_kernel_err textfield_set_emptytext(t_object *field, t_symbol *text)
 {
-    if (!field)
-        return KERNEL_ERR_GENERIC;
     return object_attr_setsym(field, _sym_(emptytext), text);
 }

@@ -266,6 +266,18 @@ TEST_F(OldForm, ObjectNameNoClickAndLineColourNameTheLastMade)
     set_jrgba_from_boxcolor_index(6, &palette);
     EXPECT_EQ(line_color.red, palette.red);
     EXPECT_EQ(line_color.green, palette.green);
+
+    // The background colour of old documents: 0 to 255, or a colour list.
+    t_jrgba bg = {};
+    paste(p, "#P brgb 255 51;", 0);
+    jpatcher_get_bgcolor(p, &bg);
+    EXPECT_EQ(bg.red, 1);
+    EXPECT_EQ(bg.green, 0.2);
+    EXPECT_EQ(bg.blue, 0) << "a missing component is 0";
+    paste(p, "#P brgba 0.5;", 0);
+    jpatcher_get_bgcolor(p, &bg);
+    EXPECT_EQ(bg.red, 0.5);
+    EXPECT_EQ(bg.alpha, 1);
 }
 
 } // namespace
