@@ -300,18 +300,19 @@ t_atom_long jpatcher_pastefrombinbuf(t_object *patcher, t_binbuf *buffer, long f
     }
     long mark = jpatcher_oldform_begin();
     binbuf_make(buffer, 10, placeholders, nullptr);
-    if (t_object *top = jpatcher_oldform_end(mark, nullptr)) {
+    t_object *top = jpatcher_oldform_end(mark, nullptr);
+    // The text may have freed the patcher it was pasted into.
+    bool still_there = as_patcher(patcher) != nullptr;
+    if (top) {
         // Pasted text makes boxes in the patcher; a patcher of its own
         // that it made besides would belong to no one.
-        object_error(patcher, "old text made a patcher of its own: left out");
+        object_error(still_there ? patcher : nullptr, "old text made a patcher of its own: left out");
         object_free(top);
     }
-    if (as_patcher(patcher)) {
+    if (still_there) {
         x->p_legacyfontnumber = -1;
         x->p_linecount = 0;
     }
-    if (flag)
-        sym_po()->s_thing = nullptr;
     return 0;
 }
 
