@@ -4,7 +4,6 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -12,20 +11,6 @@
 
 namespace editorsupport {
 namespace {
-
-std::string json_of(t_dictionary *d)
-{
-    t_jsonwriter *w = jsonwriter_new();
-    jsonwriter_writedictionary(w, reinterpret_cast<t_object *>(d));
-    t_handle h = nullptr;
-    jsonwriter_getoutput(w, &h);
-    std::string text;
-    for (const char *c = h ? *h : ""; *c; ++c)
-        if (*c != ' ' && *c != '\n' && *c != '\t')
-            text += *c;
-    object_free(w);
-    return text;
-}
 
 t_atom_long hub_hasparameters(RecordingHub *x)
 {
@@ -42,12 +27,15 @@ t_atom_long hub_getvaluedictionary(RecordingHub *, t_dictionary *d)
 
 t_atom_long hub_setvaluedictionary(RecordingHub *x, t_dictionary *d)
 {
-    x->values_given->push_back(d ? json_of(d) : "null");
+    if (d)
+        x->values_given->push_back(reinterpret_cast<t_object *>(dictionary_clone(d)));
     return 0;
 }
 
 void hub_free(RecordingHub *x)
 {
+    for (t_object *d : *x->values_given)
+        object_free(d);
     delete x->values_given;
 }
 
@@ -73,7 +61,7 @@ RecordingHub *install_recording_hub(t_object *patcher, bool has_parameters)
     if (!x)
         return nullptr;
     x->has_parameters = has_parameters;
-    x->values_given = new std::vector<std::string>();
+    x->values_given = new std::vector<t_object *>();
     object_obex_store(holder, gensym("_parameter_hub"), &x->ob);
     return x;
 }

@@ -4,7 +4,6 @@
 #ifndef VYL_TESTS_EDITOR_SUPPORT_RECORDING_HUB_H
 #define VYL_TESTS_EDITOR_SUPPORT_RECORDING_HUB_H
 
-#include <string>
 #include <vector>
 
 #include "vyl/types.h"
@@ -14,12 +13,13 @@ namespace editorsupport {
 struct RecordingHub {
     t_object ob;
     bool has_parameters;
-    std::vector<std::string> *values_given; // JSON of each "setvaluedictionary" dictionary
+    std::vector<t_object *> *values_given; // a copy of each "setvaluedictionary" dictionary, owned
 };
 
 // Makes the hub of the patcher's hub holder (which frees it).  It answers
 // "hasparameters" with has_parameters, fills "getvaluedictionary" with
-// "parameter_values" {"gain": 0.5}, and records "setvaluedictionary".
+// "parameter_values" {"gain": 0.5}, and keeps a copy of what each
+// "setvaluedictionary" gives it.
 RecordingHub *install_recording_hub(t_object *patcher, bool has_parameters);
 
 } // namespace editorsupport

@@ -103,7 +103,8 @@ TEST_F(Snapshots, ApplyingGivesValuesToTheHubAndChildrenToTheirBoxes)
     ASSERT_NE(payload, nullptr);
     apply(patcher, payload);
     object_free(payload);
-    EXPECT_EQ(*hub->values_given, std::vector<std::string>{R"({"parameter_values":{"gain":0.25}})"});
+    ASSERT_EQ(hub->values_given->size(), 1u);
+    EXPECT_EQ(compact_json(hub->values_given->front()), R"({"parameter_values":{"gain":0.25}})");
     EXPECT_EQ(editorsupport::heard_by(jbox_get_object(box)), (std::vector<std::string>{"applysnapshot " + path}))
         << "the stale path and the entry that is no dictionary are skipped";
 }
