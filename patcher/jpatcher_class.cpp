@@ -3,6 +3,8 @@
  * row each, read by a loop), the computed attributes and the messages.
  * The behaviour behind the messages lives in the files named after it
  * (identity, new boxes, lines, removal); this file only wires them up.
+ * jpatcher_api_init runs, once, the start-up's ordered list of every
+ * interface class, the patcher's own among them.
  */
 #include <cstddef>
 #include <cstring>
@@ -14,7 +16,6 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/internal/jbox.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/jpatchline.h"
@@ -22,8 +23,6 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "jpatcher_messages.h"
-#include "vyl/internal/jbox_classes.h"
-#include "vyl/internal/jnewobj.h"
 #include "jpatcher_vis.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jpatcher.h"

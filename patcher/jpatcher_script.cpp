@@ -190,7 +190,7 @@ void script_connect(const Call &c, bool colored)
     if (!source || !destination)
         return;
     t_atom_long outlet = c.number(1), inlet = c.number(3);
-    if (outlet < 0 || inlet < 0 || outlet > LONG_MAX || inlet > LONG_MAX ||
+    if (outlet < 0 || inlet < 0 ||
         !jbox_outletcanconnecttoinlet(reinterpret_cast<t_jbox *>(destination), reinterpret_cast<t_jbox *>(source),
                                       static_cast<long>(outlet), static_cast<long>(inlet))) {
         if (!jpatcher_getpatchline(&c.x->p_ob, source, static_cast<long>(outlet), destination,

@@ -102,6 +102,7 @@
 #include "vyl/jbox.h"
 #include "vyl/jbox_classes.h"
 #include "vyl/jbox_paint.h"
+#include "vyl/patcherview.h"
 #include "vyl/jgeometry.h"
 #include "vyl/jgraphics.h"
 #include "vyl/jgraphics_color.h"
