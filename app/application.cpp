@@ -27,6 +27,7 @@
 #include "vyl/internal/pathlist.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/startup.h"
+#include "interface_slots.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -150,6 +151,7 @@ void VylApplication::initialise(const juce::String &)
     pumpHost = std::make_unique<vyl::app::ToolkitPumpHost>();
     vyl::appshell::vylapplication_sethost(pumpHost->host());
     vyl::app::install_patcherview_event_contexts();
+    vyl::app::fill_interface_slots();
     startupHasRun = true;
     if (phases.main() != 0) {
         quit();

@@ -21,6 +21,7 @@
 #include <juce_core/juce_core.h>
 
 #include "vyl/internal/startup.h"
+#include "interface_slots.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
@@ -150,6 +151,7 @@ int run(const CommandLine &line)
     vyl::appshell::vylapplication_sethost(host.host());
     ConsoleEcho echo;
     Opened opened;
+    fill_interface_slots();
     if (vyl_startup() == 0) {
         vylapplication_init();
         opened = open_arguments(line.arguments);

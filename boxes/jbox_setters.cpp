@@ -121,3 +121,10 @@ void jbox_bringtofront(t_jbox *b)
     if (b)
         jpatcher_reorderbox(b->b_patcher, &b->b_ob, nullptr);
 }
+
+void jbox_sendtoback(t_jbox *b)
+{
+    t_object *back = b ? jpatcher_get_firstobject(b->b_patcher) : nullptr;
+    if (back && back != &b->b_ob)
+        jpatcher_reorderbox(b->b_patcher, &b->b_ob, back);
+}

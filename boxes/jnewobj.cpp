@@ -127,6 +127,39 @@ t_object *newest()
     return static_cast<t_object *>(g_vyl_newest);
 }
 
+/* Whether the box may hold the object.  Every object made by class is
+   announced as the newest, so what an old "newobj" line finds may belong
+   to someone already: a box or a patch line of a patcher, a patcher that a
+   box holds already, that waits for its old text's "pop", or that holds
+   this box itself (the patcher the box is in, or one around it).  Held by
+   the box too, it would be freed twice, or from within itself. */
+bool may_wrap(t_object *object, t_object *patcher)
+{
+    if (jbox_get_patcher(object) || object_classname(object) == _sym_(jpatchline))
+        return false;
+    if (!jpatcher_is_patcher(object))
+        return true;
+    if (jpatcher_get_box(object) || jpatcher_oldform_pending(object))
+        return false;
+    t_object *p = patcher;
+    for (int depth = 0; p && depth < 4096; ++depth, p = jpatcher_getparentpatcher(p))
+        if (p == object)
+            return false;
+    return true;
+}
+
+/* What the text makes as one message to the factory.  A patcher of the
+   old text form that the text makes ends with it, as if its "pop" came. */
+t_object *evaluate(t_atombuf *text, t_object *factory)
+{
+    g_vyl_newest = nullptr;
+    long mark = jpatcher_oldform_begin();
+    atombuf_eval(text, 0, nullptr, factory);
+    t_object *made = newest();
+    t_object *ended = jpatcher_oldform_end(mark, made);
+    return ended ? ended : made;
+}
+
 /* Messages of the old document format saved under `key`, with their "$"
    arguments from the patcher's, sent with no default receiver (each names
    its own); false when there are none. */
@@ -186,7 +219,7 @@ bool names_own_kind(t_atombuf *text, t_symbol *name_space)
 /* What the text makes; `requested` tells that an empty or unevaluated text
    asked for a placeholder. */
 t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object *factory, bool donewobj,
-                      bool noeval, bool *requested)
+                      t_object *made_before, bool noeval, bool *requested)
 {
     t_atombuf *text = text_of(x);
     t_symbol *name_space = jnewobj_classnamespace(&x->j_box.b_ob);
@@ -195,7 +228,7 @@ t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object
     if (eval_legacy(d, "save", patcher))
         return newest();
     if (donewobj)
-        return newest();
+        return made_before;
     if (has_separators(x, d)) {
         object_error(&x->j_box.b_ob, "%s", str_tr("object box has comma or semicolon"));
         return nullptr;
@@ -205,11 +238,8 @@ t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object
                      str_tr("can't be made from object box text"));
         return nullptr;
     }
-    if (!noeval && text && text->a_argc > 0 && factory) {
-        g_vyl_newest = nullptr;
-        atombuf_eval(text, 0, nullptr, factory);
-        return newest();
-    }
+    if (!noeval && text && text->a_argc > 0 && factory)
+        return evaluate(text, factory);
     *requested = true;
     return placeholder();
 }
@@ -364,6 +394,8 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
     dictionary_getdeflong(d, sym("donewobj"), &donewobj, 0);
     dictionary_getdeflong(d, sym("noeval"), &noeval, 0);
     t_object *patcher = patcher_of(d);
+    // An old "newobj" line wraps what the lines before it made.
+    t_object *made_before = donewobj ? newest() : nullptr;
     auto *x = static_cast<t_jnewobj *>(object_alloc(s_class));
     if (!x)
         return nullptr;
@@ -376,7 +408,12 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
         if (t_class *ui = interface_class(x, noeval))
             return become_interface(x, building, ui, d, patcher);
         bool requested = false;
-        t_object *object = make_object(x, d, patcher, factory, donewobj, noeval, &requested);
+        t_object *object = make_object(x, d, patcher, factory, donewobj, made_before, noeval, &requested);
+        if (object && !may_wrap(object, patcher)) {
+            object_error(box, "%s: %s", object_classname(object)->s_name,
+                         str_tr("object held already can't be wrapped in an object box"));
+            object = nullptr;
+        }
         // A class loaded by this very evaluation is only known now: its
         // interface box is made once; an interface object that no class of
         // the text's name explains is refused instead of tried again.

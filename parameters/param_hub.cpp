@@ -66,6 +66,22 @@ t_object *hub_getowner(t_param_hub *x)
     return x->owner;
 }
 
+/* The values of the parameters under "parameter_values": none yet. */
+t_atom_long hub_getvaluedictionary(t_param_hub *, t_dictionary *d)
+{
+    if (!d)
+        return -1;
+    dictionary_appenddictionary(d, gensym("parameter_values"), reinterpret_cast<t_object *>(dictionary_new()));
+    return 0;
+}
+
+/* Values given back under "parameter_values"; there are no parameters to
+   take them yet. */
+t_atom_long hub_setvaluedictionary(t_param_hub *, t_dictionary *d)
+{
+    return d && dictionary_hasentry(d, gensym("parameter_values")) ? 0 : -1;
+}
+
 /* No parameter records yet: none gathered, none held. */
 t_atom_long hub_answers_no(t_param_hub *)
 {
@@ -85,6 +101,8 @@ void param_hub_init(void)
     class_addmethod(c, as_method(hub_getowner), "getowner", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_answers_no), "hasparameters", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(hub_answers_no), "has_gathered", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_getvaluedictionary), "getvaluedictionary", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(hub_setvaluedictionary), "setvaluedictionary", ATOMTYPE_CANT, 0);
     class_register(_sym_(nobox), c);
     s_class = c;
 }

@@ -1,10 +1,11 @@
 /*
  * Starting the parameter system: its classes, and the hooks through which
  * the patcher, a layer below, hands documents' parameters and mappings
- * here.
+ * here and sets up its snapshot list.
  */
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/snapshotlist.h"
 
 void parameter_init(void)
 {
@@ -14,5 +15,6 @@ void parameter_init(void)
     hooks.get_hub_for_patcher = parameter_get_hub_for_patcher;
     hooks.map_fromdictionary_direct = parameter_map_fromdictionary_direct;
     hooks.map_appendtodictionary = parameter_map_appendtodictionary;
+    hooks.snapshotlist_setup = snapshotlist_setup;
     jpatcher_set_parameter_hooks(&hooks);
 }

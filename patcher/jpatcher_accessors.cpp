@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "jpatcher_messages.h"
+#include "vyl/attr_geometry.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
@@ -134,6 +135,12 @@ t_atom_long get_linecount(t_jpatcher *x)
     return x->p_linecount;
 }
 
+/* The loader names the file a patcher was read from. */
+void set_filename(t_jpatcher *x, const char *name, t_atom_long path)
+{
+    jpatcher_filename(&x->p_ob, name, static_cast<short>(path));
+}
+
 } // namespace
 
 void add_accessor_messages(t_class *c)
@@ -143,15 +150,25 @@ void add_accessor_messages(t_class *c)
         const char *name;
     };
     const Entry entries[] = {
-        {as_method(get_vnewobj), "getvnewobj"},         {as_method(get_vnewobjparent), "getvnewobjparent"},
-        {as_method(get_name), "getname"},               {as_method(set_name), "setname"},
-        {as_method(get_compiledflag), "getcompiledflag"}, {as_method(set_compiledflag), "setcompiledflag"},
-        {as_method(get_freed), "getfreed"},             {as_method(get_locked), "getlocked"},
-        {as_method(get_assoc), "getassoc"},             {as_method(set_assoc), "setassoc"},
-        {as_method(get_parent), "getparent"},           {as_method(subpatcher), "subpatcher"},
-        {as_method(extension), "extension"},            {as_method(get_nextloadbang), "getnextloadbang"},
-        {as_method(set_nextloadbang), "setnextloadbang"}, {as_method(add_pvar), "addpvar"},
-        {as_method(delete_pvar), "deletepvar"},         {as_method(get_linecount), "getlinecount"},
+        {as_method(get_vnewobj), "getvnewobj"},
+        {as_method(get_vnewobjparent), "getvnewobjparent"},
+        {as_method(get_name), "getname"},
+        {as_method(set_name), "setname"},
+        {as_method(get_compiledflag), "getcompiledflag"},
+        {as_method(set_compiledflag), "setcompiledflag"},
+        {as_method(get_freed), "getfreed"},
+        {as_method(get_locked), "getlocked"},
+        {as_method(get_assoc), "getassoc"},
+        {as_method(set_assoc), "setassoc"},
+        {as_method(get_parent), "getparent"},
+        {as_method(subpatcher), "subpatcher"},
+        {as_method(extension), "extension"},
+        {as_method(get_nextloadbang), "getnextloadbang"},
+        {as_method(set_nextloadbang), "setnextloadbang"},
+        {as_method(add_pvar), "addpvar"},
+        {as_method(delete_pvar), "deletepvar"},
+        {as_method(get_linecount), "getlinecount"},
+        {as_method(set_filename), "filename"},
     };
     for (const Entry &e : entries)
         class_addmethod(c, e.fn, e.name, ATOMTYPE_CANT, 0);
@@ -209,24 +226,20 @@ void msg_patchername(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
     x->p_name = gensym(text);
 }
 
+/* "brgb": up to three components 0 to 255, missing ones 0, alpha 1;
+   "brgba": a colour of up to four atoms. */
 void msg_brgb(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv)
 {
-    if (argc < 3)
-        return;
-    bool bytes = s == gensym("brgb");
-    double scale = bytes ? 255.0 : 1.0;
-    x->p_locked_bgcolor = {atom_getfloat(argv) / scale, atom_getfloat(argv + 1) / scale,
-                           atom_getfloat(argv + 2) / scale, !bytes && argc > 3 ? atom_getfloat(argv + 3) : 1.0};
-}
-
-void msg_noedit(t_jpatcher *x)
-{
-    x->p_noedit = 1;
-}
-
-void msg_allowedit(t_jpatcher *x)
-{
-    x->p_noedit = 0;
+    t_jrgba color;
+    if (s == gensym("brgba")) {
+        atomstojrgba(argc, argv, &color);
+    } else {
+        double rgb[3] = {0, 0, 0};
+        for (long k = 0; k < argc && k < 3; ++k)
+            rgb[k] = atom_getfloat(argv + k) / 255.0;
+        color = {rgb[0], rgb[1], rgb[2], 1.0};
+    }
+    object_attr_setcolor(&x->p_ob, gensym("locked_bgcolor"), &color);
 }
 
 } // namespace vyl::patcher

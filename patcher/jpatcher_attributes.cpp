@@ -1,8 +1,8 @@
 /*
  * The patcher's computed attributes (counts, list ends, parent and top,
  * file identity) and the setters of stored attributes that do more than
- * store ("locked" and "bglocked" store 0 or 1, "noedit" cannot be cleared
- * by setting it, "collective" is referenced while held).
+ * store ("locked" and "bglocked" store 0 or 1, "collective" is referenced
+ * while held).
  */
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
@@ -71,14 +71,6 @@ t_kernel_err attr_set_locked(t_jpatcher *x, t_object *, long count, t_atom *atom
 t_kernel_err attr_set_bglocked(t_jpatcher *x, t_object *, long count, t_atom *atoms)
 {
     x->p_bglocked = flag_of(count, atoms);
-    return KERNEL_ERR_NONE;
-}
-
-t_kernel_err attr_set_noedit(t_jpatcher *x, t_object *, long count, t_atom *atoms)
-{
-    if (!flag_of(count, atoms))
-        return KERNEL_ERR_GENERIC;
-    x->p_noedit = 1;
     return KERNEL_ERR_NONE;
 }
 

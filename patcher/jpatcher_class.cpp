@@ -3,6 +3,8 @@
  * row each, read by a loop), the computed attributes and the messages.
  * The behaviour behind the messages lives in the files named after it
  * (identity, new boxes, lines, removal); this file only wires them up.
+ * jpatcher_api_init runs, once, the start-up's ordered list of every
+ * interface class, the patcher's own among them.
  */
 #include <cstddef>
 #include <cstring>
@@ -14,7 +16,6 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
-#include "vyl/internal/jbox.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/jpatchline.h"
@@ -22,8 +23,6 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "jpatcher_messages.h"
-#include "vyl/internal/jbox_classes.h"
-#include "vyl/internal/jnewobj.h"
 #include "jpatcher_vis.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jpatcher.h"
@@ -73,8 +72,7 @@ const Row k_rows[] = {
     {"lefttoolbarpinned", "char", F(p_lefttoolbarpinned), 0, 0, "Pin Left Toolbar on Open", "View", "enumindex"},
     {"toptoolbarpinned", "char", F(p_toptoolbarpinned), 0, 0, "Pin Top Toolbar on Open", "View", "enumindex"},
     {"righttoolbarpinned", "char", F(p_righttoolbarpinned), 0, 0, "Pin Right Toolbar on Open", "View", "enumindex"},
-    {"bottomtoolbarpinned", "char", F(p_bottomtoolbarpinned), 0, 0, "Pin Bottom Toolbar on Open", "View",
-     "enumindex"},
+    {"bottomtoolbarpinned", "char", F(p_bottomtoolbarpinned), 0, 0, "Pin Bottom Toolbar on Open", "View", "enumindex"},
     {"tallnewobj", "char", F(p_tallnewobj), 0, 0, "Tall Object Box", "Editing", "onoff"},
     {"subpatcher_template", "symbol", F(p_subpatcher_template), 0, 0, "Subpatcher Template", "Editing", "enum"},
     {"helpsidebarclosed", "char", F(p_helpsidebarclosed), 0, 0, "Help File Sidebar Closed", "Editing", "onoff"},
@@ -83,8 +81,7 @@ const Row k_rows[] = {
     {"tags", "symbol", F(p_tags), 0, 0, "Tags", "Description", "text_onesymbol"},
     {"workspacedisabled", "char", F(p_workspacedisabled), 0, 0, "Disable Workspace", "Editing", "onoff"},
     {"globalpatchername", "symbol", F(p_globalpatchername), 0, 0, "Global Patcher Name", "Description", nullptr},
-    {"isolateaudio", "char", F(p_isolateaudio), 0, 0, "Isolate Start and Stop of Patcher Audio", "Editing",
-     "onoff"},
+    {"isolateaudio", "char", F(p_isolateaudio), 0, 0, "Isolate Start and Stop of Patcher Audio", "Editing", "onoff"},
     {"assistshowspatchername", "char", F(p_assistshowspatchername), 0, 0, "Assistance Shows Patcher Name",
      "Description", "onoff"},
     {"default_plcolor", "float64", F(p_default_plcolor), 4, 0, nullptr, "Color", "rgba"},
@@ -103,7 +100,6 @@ const Row k_rows[] = {
     {"abstraction", "char", F(p_abstraction), 0, 0, nullptr, nullptr, nullptr},
     {"editedabstraction", "char", F(p_editedabstraction), 0, 0, nullptr, nullptr, nullptr},
     {"fileversion", "long", F(p_fileversion), 0, 0, nullptr, nullptr, nullptr},
-    {"noedit", "char", F(p_noedit), 0, 0, nullptr, nullptr, nullptr},
     {"collective", "object", F(p_collective), 0, 0, nullptr, nullptr, nullptr},
     {"cansave", "char", F(p_cansave), 0, READONLY, nullptr, nullptr, nullptr},
     {"bglocked", "char", F(p_bglocked), 0, 0, nullptr, nullptr, nullptr},
@@ -177,7 +173,6 @@ void add_attributes(t_class *c)
     attr_addfilterset_clip(class_attr_get(c, gensym("boxanimatetime")), 1, 1, 0, 10000);
     set_setter(c, "locked", as_method(attr_set_locked));
     set_setter(c, "bglocked", as_method(attr_set_bglocked));
-    set_setter(c, "noedit", as_method(attr_set_noedit));
     set_setter(c, "tallnewobj", as_method(attr_set_tallnewobj));
     set_setter(c, "collective", as_method(attr_set_collective));
     add_computed(c, "boxidprefix", "symbol", as_method(attr_get_boxidprefix), as_method(attr_set_boxidprefix), 0);
@@ -244,8 +239,6 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_patchername), "p", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_brgb), "brgb", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_brgb), "brgba", ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(msg_noedit), "noedit", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(msg_allowedit), "allowedit", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_patchernotify), "patchernotify", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(jpatcher_loadbang), "loadbang", 0);
     class_addmethod(c, as_method(jpatcher_closebang), "closebang", 0);
@@ -254,6 +247,9 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(jpatcher_iterate), "iterate", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_traverseclear), "traverseclear", 0);
     add_accessor_messages(c);
+    editlock_addmessages(c);
+    oldform_addmessages(c);
+    script_addmessages(c);
     vis_addmessages(c);
     titles_addmessages(c);
     viewservices_addmessages(c);
@@ -303,19 +299,40 @@ void patcher_initclass()
     add_messages(c);
     class_register(_sym_(nobox), c);
     globalname_make_table();
+    editlock_define_setting();
     s_class = c;
 }
 
 } // namespace vyl::patcher
 
+namespace {
+
+void (*s_run_interface_classes)(void) = nullptr;
+bool s_interface_classes_made = false;
+
+} // namespace
+
+void jpatcher_set_api_init_hook(void (*run)(void))
+{
+    s_run_interface_classes = run;
+}
+
 void jpatcher_api_init(void)
 {
-    using namespace vyl::patcher;
-    style_initclass();
-    style_set_box_patcher_hook(jbox_get_patcher);
-    patcher_initclass();
-    patchline_initclass();
-    classfactory_initclass();
-    jboxgroup_initclass();
-    jnewobj_initclass(); // with the placeholders "jbogus" and "juibogus"
+    if (s_interface_classes_made)
+        return;
+    s_interface_classes_made = true;
+    if (s_run_interface_classes)
+        s_run_interface_classes();
+}
+
+void jpatcher_initclass(void)
+{
+    vyl::patcher::patcher_initclass();
+    vyl::patcher::classfactory_initclass();
+}
+
+void jpatchline_initclass(void)
+{
+    vyl::patcher::patchline_initclass();
 }

@@ -223,12 +223,8 @@ void add_fallback_appversion(t_dictionary *d)
 {
     if (dictionary_hasentry(d, gensym("appversion")))
         return;
-    t_dictionary *version = dictionary_new();
-    dictionary_appendlong(version, gensym("major"), 5);
-    dictionary_appendlong(version, gensym("minor"), 0);
-    dictionary_appendlong(version, gensym("revision"), 0);
-    dictionary_appendsym(version, gensym("architecture"), gensym("x86"));
-    dictionary_appenddictionary(d, gensym("appversion"), reinterpret_cast<t_object *>(version));
+    if (t_dictionary *version = jpatcher_fallback_version())
+        dictionary_appenddictionary(d, gensym("appversion"), reinterpret_cast<t_object *>(version));
 }
 
 } // namespace vyl::patcher

@@ -2,7 +2,7 @@
  * Who a patcher is and where it is stored: its parent and top-level
  * patcher, its holding box, its file name, folder, path and file type, a
  * one-line description, the object that makes its boxes' objects, and the
- * small field accessors the box layer reads.  The outlets-disabled flag is
+ * few fields the box layer reads that no attribute shows.  The outlets-disabled flag is
  * kept here too: the kernel asks for it on whatever object stands for the
  * top patcher, so it lives in the extension table, not the record.
  */
@@ -104,29 +104,9 @@ t_object *jpatcher_get_toppatcher(t_object *patcher)
     return top;
 }
 
-t_object *jpatcher_get_box(t_object *patcher)
-{
-    return field<t_object *>(patcher, &t_jpatcher::p_box, nullptr);
-}
-
-t_object *jpatcher_get_controller(t_object *patcher)
-{
-    return field<t_object *>(patcher, &t_jpatcher::p_controller, nullptr);
-}
-
 t_symbol *jpatcher_get_patcherid(t_object *patcher)
 {
     return field<t_symbol *>(patcher, &t_jpatcher::p_patcherid, nullptr);
-}
-
-t_symbol *jpatcher_get_name(t_object *patcher)
-{
-    return field<t_symbol *>(patcher, &t_jpatcher::p_name, nullptr);
-}
-
-t_symbol *jpatcher_get_filename(t_object *patcher)
-{
-    return field<t_symbol *>(patcher, &t_jpatcher::p_filename, nullptr);
 }
 
 short jpatcher_get_path(t_object *patcher)
@@ -189,7 +169,12 @@ void jpatcher_filename(t_object *patcher, const char *name, short path)
     if (char *dot = std::strrchr(base, '.'))
         *dot = 0;
     x->p_name = gensym(base);
-    x->p_filename = gensym(name);
+    // A patcher converted from an old text file keeps that file as its
+    // source; it has no file of the current form until it is saved.
+    if (x->p_converted)
+        x->p_oldfilename = gensym(name);
+    else
+        x->p_filename = gensym(name);
 }
 
 void jpatcher_getdescription(t_object *patcher, char *text, long size)
@@ -219,51 +204,6 @@ t_object *jpatcher_getclassfactory(t_object *patcher)
     if (!x || x->p_classnamespace == _sym_(box) || x->p_classnamespace == _sym_(nothing))
         return _sym_(pound_N)->s_thing;
     return vyl::patcher::classfactory_for(x->p_classnamespace);
-}
-
-char jpatcher_get_locked(t_object *patcher)
-{
-    return field(patcher, &t_jpatcher::p_locked, char(0));
-}
-
-char jpatcher_get_presentation(t_object *patcher)
-{
-    return field(patcher, &t_jpatcher::p_presentation, char(0));
-}
-
-char jpatcher_get_noedit(t_object *patcher)
-{
-    return field(patcher, &t_jpatcher::p_noedit, char(0));
-}
-
-char jpatcher_get_imprint(t_object *patcher)
-{
-    return field(patcher, &t_jpatcher::p_imprint, char(0));
-}
-
-void jpatcher_get_defrect(t_object *patcher, t_rect *rect)
-{
-    t_jpatcher *x = as_patcher(patcher);
-    if (x && rect)
-        *rect = x->p_defrect;
-}
-
-t_symbol *jpatcher_get_default_fontname(t_object *patcher)
-{
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_fontname : gensym("Arial");
-}
-
-double jpatcher_get_default_fontsize(t_object *patcher)
-{
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? x->p_fontsize : 12;
-}
-
-long jpatcher_get_default_fontface(t_object *patcher)
-{
-    t_jpatcher *x = as_patcher(patcher);
-    return x ? static_cast<long>(x->p_fontface) : 0;
 }
 
 long jpatcher_get_visibleviewcount(t_object *patcher)

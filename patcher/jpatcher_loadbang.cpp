@@ -107,6 +107,17 @@ bool ancestor_being_freed(t_object *patcher)
 }
 
 } // namespace
+
+void after_snapshot_restore(t_jpatcher *x)
+{
+    static t_symbol *const aftersnapshotrestore = gensym("aftersnapshotrestore");
+    BoxSnapshot boxes = patcher_boxes(x);
+    notify(x, "aftersnapshotrestore");
+    for (t_object *box : boxes.boxes)
+        if (boxes.holds(box))
+            call_box_or_object(box, aftersnapshotrestore);
+}
+
 } // namespace vyl::patcher
 
 using vyl::patcher::as_patcher;
@@ -130,12 +141,9 @@ void jpatcher_loadbang(t_object *patcher)
     notify(x, "loadbang_loadbang");
     send_pass(boxes, LoadPass::loaders);
     notify(x, "loadbang_end");
-    // No snapshot list restores itself yet: every box gets the after-restore call.
-    static t_symbol *const aftersnapshotrestore = gensym("aftersnapshotrestore");
-    notify(x, "aftersnapshotrestore");
-    for (t_object *box : boxes.boxes)
-        if (boxes.holds(box))
-            call_box_or_object(box, aftersnapshotrestore);
+    // No snapshot list restores an initial snapshot yet: every box gets
+    // the after-restore call here.
+    after_snapshot_restore(x);
 }
 
 void jpatcher_closebang(t_object *patcher)

@@ -25,12 +25,22 @@ void colors_addattributes(t_class *c);
 void viewattributes_add(t_class *c);
 
 /* Attributes (jpatcher_attributes.cpp). */
-Setter attr_set_locked, attr_set_bglocked, attr_set_noedit, attr_set_tallnewobj, attr_set_boxidprefix,
-    attr_set_collective;
+Setter attr_set_locked, attr_set_bglocked, attr_set_tallnewobj, attr_set_boxidprefix, attr_set_collective;
 Getter attr_get_boxidprefix, attr_get_count, attr_get_fgcount, attr_get_bgcount, attr_get_numviews,
     attr_get_firstobject, attr_get_lastobject, attr_get_firstline, attr_get_firstview, attr_get_parentpatcher,
     attr_get_toppatcher, attr_get_filepath, attr_get_savefilepath, attr_get_pathname, attr_get_filetype,
     attr_get_vylclass, attr_get_parentclass, attr_get_vol, attr_get_dirty;
+
+/* The parameter library's hooks, as start-up filled them. */
+const t_jpatcher_parameter_hooks &parameter_hooks();
+
+/* Snapshots (jpatcher_snapshots.cpp): the list of a patcher that owns its
+   load, made before its dictionary is read and freed with it. */
+void snapshots_setup(t_jpatcher *x, struct dictionary *d);
+void snapshots_free(t_jpatcher *x);
+/* "aftersnapshotrestore" to the patcher's clients and to each of its
+   boxes, or its object, that has the method (jpatcher_loadbang.cpp). */
+void after_snapshot_restore(t_jpatcher *x);
 
 /* Parameters in documents (jpatcher_parameters.cpp): whether the
    parameter library reads the key for this patcher (else it is carried),
@@ -70,8 +80,6 @@ void msg_origin(t_jpatcher *x, t_atom_long h, t_atom_long v);
 void msg_setclassnamespace(t_jpatcher *x, t_symbol *name);
 void msg_patchername(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
 void msg_brgb(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
-void msg_noedit(t_jpatcher *x);
-void msg_allowedit(t_jpatcher *x);
 /* The accessor messages of the old plug-in interface ("getname",
    "extension", ...). */
 void add_accessor_messages(t_class *c);
@@ -83,6 +91,34 @@ struct dictionary *msg_getoverriddenprototype(t_jpatcher *x, t_symbol *classname
 /* Notifications the patcher receives (jpatcher_incoming.cpp). */
 void msg_notify(t_jpatcher *x, t_symbol *sender_name, t_symbol *message, t_object *sender, void *data);
 void attach_to_itself(t_jpatcher *x);
+
+/* Boxes made from dictionaries (jpatcher_newobject.cpp): the placeholder
+   of a class that could not be made (posting "no such object"), and what
+   a class made when it is a box of the patcher, else null (anything else
+   is freed). */
+t_object *make_placeholder(t_jpatcher *x, t_symbol *classname, struct dictionary *d);
+t_object *keep_if_box(t_jpatcher *x, t_object *made);
+
+/* The edit lock (jpatcher_editlock.cpp): the "noedit" attribute, its
+   messages, "setclass" and "clearclass", and the unlock-word setting
+   (defined once the application's preferences exist). */
+void editlock_addmessages(t_class *c);
+void editlock_define_setting();
+
+/* The old text form (jpatcher_oldform.cpp): its box-kind messages,
+   "pop", "objectname" and "noclick"; the record of the old-form patchers
+   an evaluation made. */
+void oldform_addmessages(t_class *c);
+void oldform_made(t_jpatcher *x);
+void oldform_forget(t_jpatcher *x);
+t_object *msg_pop(t_jpatcher *x, t_atom_long show);
+/* The box dictionary of an old-form object-box line ("newex", "newobj"),
+   as the line would make its box from it; null for other messages.  The
+   caller frees it. */
+struct dictionary *oldform_box_dictionary(t_jpatcher *x, t_symbol *selector, long argc, t_atom *argv);
+
+/* "script" (jpatcher_script.cpp). */
+void script_addmessages(t_class *c);
 
 /* Box ids (jpatcher_boxids.cpp). */
 void boxids_make(t_jpatcher *x);

@@ -30,6 +30,7 @@
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/pathlist.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
@@ -194,15 +195,29 @@ void read_dictionary(t_jpatcher *x, t_dictionary *d)
     --depth;
 }
 
-/* Old-form arguments: x y width height, then the locked and visible flags. */
-void read_oldform(t_jpatcher *x, long argc, t_atom *argv)
+/* Old-form arguments: x y width height, then the locked and visible
+   flags.  The patcher stays the thing of "#P" until its "pop". */
+void read_oldform(t_jpatcher *x, t_jpatcher *creator, long argc, t_atom *argv)
 {
     double *rect = &x->p_defrect.x;
     for (long k = 0; k < argc && k < 4; ++k)
         rect[k] = atom_getfloat(argv + k);
     if (argc > 4)
         x->p_locked = atom_getlong(argv + 4) ? 1 : 0;
-    x->p_converted = 1;
+    x->p_importing = x->p_converted = x->p_awaitingpop = 1;
+    if (!creator)
+        x->p_path = static_cast<short>(path_getdefault());
+    oldform_made(x);
+}
+
+/* "#P" and "#B" as they were before the construction, which ends here. */
+void end_construction(t_jpatcher *x, t_object *bound_p)
+{
+    _sym_(pound_P)->s_thing = bound_p;
+    _sym_(pound_B)->s_thing = x->p_creatingbox;
+    x->p_creatingpatcher = x->p_creatingbox = nullptr;
+    loadbang_queue(&x->p_ob);
+    g_vyl_newest = x;
 }
 
 } // namespace
@@ -239,11 +254,11 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
         return nullptr;
     if (object_register(_sym_(nobox), symbol_unique(), x) != x)
         return nullptr;
-    t_symbol *pound_p = _sym_(pound_P), *pound_b = _sym_(pound_B);
+    t_symbol *pound_p = _sym_(pound_P);
     t_object *bound_p = pound_p->s_thing;
     t_jpatcher *creator = as_patcher(bound_p);
     x->p_creatingpatcher = creator ? &creator->p_ob : nullptr;
-    x->p_creatingbox = pound_b->s_thing;
+    x->p_creatingbox = _sym_(pound_B)->s_thing;
     register_live(x);
     pound_p->s_thing = &x->p_ob;
     x->p_constructing = 1;
@@ -257,18 +272,15 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     defaults_attach(x);
     redrawq_make(x);
     attach_to_itself(x);
-    if (t_dictionary *d = patcher_dictionary(argc, argv))
+    t_dictionary *d = patcher_dictionary(argc, argv);
+    if (owns_context && !creator)
+        snapshots_setup(x, d);
+    if (d)
         read_dictionary(x, d);
     else if (argc > 0)
-        read_oldform(x, argc, argv);
-    // A patcher of the old text form would stay "#P" until its "pop"; the
-    // old text form is not read yet, so every patcher ends its
-    // construction here and leaves "#P" as it found it.
-    pound_p->s_thing = bound_p;
-    pound_b->s_thing = x->p_creatingbox;
-    x->p_creatingpatcher = x->p_creatingbox = nullptr;
-    loadbang_queue(&x->p_ob);
-    g_vyl_newest = x;
+        read_oldform(x, creator, argc, argv);
+    if (!x->p_awaitingpop)
+        end_construction(x, bound_p);
     scheduler_set(previous);
     if (owns_context)
         eventcontext_end();
@@ -286,6 +298,7 @@ void patcher_free(t_jpatcher *x)
 {
     jpatcher_freebang(&x->p_ob);
     loadbang_unqueue(&x->p_ob);
+    oldform_forget(x);
     defaults_detach(x);
     x->p_freed = 1;
     if (x->p_assoc)
@@ -326,10 +339,9 @@ void patcher_free(t_jpatcher *x)
     x->p_freeing = 0;
     if (_sym_(pound_P)->s_thing == &x->p_ob)
         _sym_(pound_P)->s_thing = nullptr;
-    if (g_vyl_newest == x)
-        g_vyl_newest = nullptr;
     drop_patcherid(x);
     clear_obtrusive_errors(&x->p_ob);
+    snapshots_free(x);
     unregister_live(x);
 }
 

@@ -5,12 +5,13 @@
  * id; and the shorter roads built on it (a dictionary, "@key value" text,
  * box text).  While a box is made "#P" is the patcher and load bangs wait.
  */
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "jpatcher_record.h"
+#include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/class.h"
@@ -117,6 +118,48 @@ t_object *make_real(t_jpatcher *x, t_class *c, t_dictionary *d)
     return made;
 }
 
+t_object *box_from_dictionary(t_jpatcher *x, t_dictionary *given)
+{
+    t_dictionary *d = box_dictionary(given);
+    t_symbol *classname = nullptr;
+    if (dictionary_getsym(d, sym_vylclass(), &classname) != KERNEL_ERR_NONE || !classname)
+        return nullptr;
+    t_class *c = class_findbyname_casefree(x->p_classnamespace, classname);
+    t_object *box = c ? vyl::patcher::keep_if_box(x, make_real(x, c, d)) : nullptr;
+    if (box)
+        vyl::patcher::carry_box_entries(box, d);
+    else
+        box = vyl::patcher::make_placeholder(x, classname, d); // keeps the whole dictionary itself
+    if (box)
+        jpatcher_offsetobject(&x->p_ob, box);
+    return box;
+}
+
+/* An old-format creation message: the patcher's own method of that name,
+   whose answer is the box. */
+t_object *box_from_message(t_jpatcher *x, t_symbol *selector, long argc, t_atom *argv)
+{
+    if (argc > SHRT_MAX || !zgetfn(&x->p_ob, selector))
+        return nullptr;
+    auto *box = static_cast<t_object *>(typedmess(&x->p_ob, selector, static_cast<short>(argc), argv));
+    return box && linklist_objptr2index(x->p_boxes, box) >= 0 ? box : nullptr;
+}
+
+void complete(t_jpatcher *x, t_object *box, t_atom *rv)
+{
+    if (!box || !rv)
+        return;
+    atom_setobj(rv, box);
+    x->p_lastbox = box;
+    jpatcher_appendnewobject(&x->p_ob, box);
+    if (x->p_hidenext)
+        object_attr_setchar(box, _sym_(hidden), 1);
+}
+
+} // namespace
+
+namespace vyl::patcher {
+
 t_object *make_placeholder(t_jpatcher *x, t_symbol *classname, t_dictionary *d)
 {
     long count = 0;
@@ -160,45 +203,7 @@ t_object *keep_if_box(t_jpatcher *x, t_object *made)
     return made;
 }
 
-t_object *box_from_dictionary(t_jpatcher *x, t_dictionary *given)
-{
-    t_dictionary *d = box_dictionary(given);
-    t_symbol *classname = nullptr;
-    if (dictionary_getsym(d, sym_vylclass(), &classname) != KERNEL_ERR_NONE || !classname)
-        return nullptr;
-    t_class *c = class_findbyname_casefree(x->p_classnamespace, classname);
-    t_object *box = c ? keep_if_box(x, make_real(x, c, d)) : nullptr;
-    if (box)
-        vyl::patcher::carry_box_entries(box, d);
-    else
-        box = make_placeholder(x, classname, d); // keeps the whole dictionary itself
-    if (box)
-        jpatcher_offsetobject(&x->p_ob, box);
-    return box;
-}
-
-/* An old-format creation message: the patcher's own method of that name. */
-t_object *box_from_message(t_jpatcher *x, t_symbol *selector, long argc, t_atom *argv)
-{
-    t_atom result;
-    atom_setobj(&result, nullptr);
-    if (!zgetfn(&x->p_ob, selector) || object_method_typed(x, selector, argc, argv, &result) != KERNEL_ERR_NONE)
-        return nullptr;
-    return result.a_type == ATOMTYPE_OBJ ? static_cast<t_object *>(atom_getobj(&result)) : nullptr;
-}
-
-void complete(t_jpatcher *x, t_object *box, t_atom *rv)
-{
-    if (!box || !rv)
-        return;
-    atom_setobj(rv, box);
-    x->p_lastbox = box;
-    jpatcher_appendnewobject(&x->p_ob, box);
-    if (x->p_hidenext)
-        object_attr_setchar(box, _sym_(hidden), 1);
-}
-
-} // namespace
+} // namespace vyl::patcher
 
 t_atom_long jpatcher_newobject(t_object *patcher, t_symbol *, long argc, t_atom *argv, t_atom *rv)
 {
@@ -257,11 +262,10 @@ t_object *newobject_fromboxtext(t_object *patcher, const char *text)
 {
     if (!as_patcher(patcher) || !text)
         return nullptr;
-    t_dictionary *d = dictionary_new();
-    dictionary_appendsym(d, sym_vylclass(), _sym_(newobj));
-    dictionary_appendstring(d, _sym_(text), text);
+    t_dictionary *d = dictionary_fromboxtext(text);
     t_object *box = newobject_fromdictionary(patcher, d);
-    object_free(d);
+    if (d)
+        object_free(d);
     return box;
 }
 

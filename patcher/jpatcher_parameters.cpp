@@ -103,6 +103,11 @@ void parameters_write(t_jpatcher *x, t_dictionary *d)
         s_hooks.map_appendtodictionary(&x->p_ob, d);
 }
 
+const t_jpatcher_parameter_hooks &parameter_hooks()
+{
+    return s_hooks;
+}
+
 } // namespace vyl::patcher
 
 void jpatcher_set_parameter_hooks(const t_jpatcher_parameter_hooks *hooks)

@@ -67,6 +67,7 @@ struct t_jpatcher {
     char p_gridonopen;
     char p_gridsnaponopen;
     char p_importing;
+    char p_awaitingpop; /* made from old-form arguments, its "pop" still to come */
     char p_converted;
     char p_save_frozen_text;
     char p_showrootpatcherontab;

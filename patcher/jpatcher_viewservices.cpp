@@ -186,7 +186,7 @@ void msg_frontcoll(t_jpatcher *x, t_object *collective, t_atom_long noclose)
         object_method_typed(&x->p_ob, sym("window"), 1, &exec, nullptr);
     }
     object_method(&x->p_ob, _sym_(vis));
-    x->p_noedit = 1;
+    object_attr_setchar(&x->p_ob, sym("noedit"), 1);
 }
 
 } // namespace

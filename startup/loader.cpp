@@ -18,6 +18,7 @@
 #include "vyl/internal/binfile.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/loadbang.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
@@ -80,6 +81,17 @@ Treatment classify(char *name, short path, long type, short *editorfallback)
     return Treatment::None;
 }
 
+/* What the text makes.  A patcher of the old text form is what the text
+   made, also when it lacks its last "pop" (it is ended as if it had one,
+   and the last message answered something else). */
+t_object *evaluate(t_binbuf *buffer, short argc, t_atom *argv)
+{
+    long mark = jpatcher_oldform_begin();
+    auto *result = static_cast<t_object *>(binbuf_loadeval(buffer, argc, argv, nullptr));
+    t_object *patcher = jpatcher_oldform_end(mark, result);
+    return patcher ? patcher : result;
+}
+
 /* Message text: evaluated when it reads like a loadable file, else shown
    in the text editor when the caller allows it. */
 t_object *load_text(char *name, short path, short binary, short argc, t_atom *argv, short editorfallback)
@@ -95,7 +107,7 @@ t_object *load_text(char *name, short path, short binary, short argc, t_atom *ar
     t_object *result = nullptr;
     if (!err) {
         if (binbuf_chkload(buffer))
-            result = static_cast<t_object *>(binbuf_loadeval(buffer, argc, argv, nullptr));
+            result = evaluate(buffer, argc, argv);
         else if (editorfallback)
             loader_open_in_editor(name, path, binary ? buffer : nullptr);
     }

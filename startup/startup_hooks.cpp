@@ -22,10 +22,15 @@
 #include "vyl/defer.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/interface_classes.h"
 #include "vyl/internal/internals.h"
 #include "vyl/internal/itm.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jbox_classes.h"
+#include "vyl/internal/jboxgroup.h"
+#include "vyl/internal/jnewobj.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatcher_error.h"
 #include "vyl/internal/jsonreader.h"
@@ -62,6 +67,7 @@
 #include "vyl/sysfile.h"
 #include "vyl/table.h"
 #include "vyl/internal/textfield.h"
+#include "vyl/internal/indexmap.h"
 #include "vyl/typelist.h"
 #include "vyl/internal/values_hooks.h"
 
@@ -241,10 +247,41 @@ void install_patcher_hooks()
     static const vyl::objects::LoadbangWalk walk = {walk_patcher_tree, jpatcher_loadbang_parameter};
     vyl::objects::set_loadbang_walk(&walk);
     g_objects_hooks.newload = newload;
+    style_set_box_patcher_hook(jbox_get_patcher);
+    t_jpatcher_help_hooks help = {};
+    help.helpname = nametab_helpname;
+    jpatcher_set_help_hooks(&help);
     // Old-font maps and the "thispatcher" object join these as they land.
     t_jpatcher_showing_hooks showing = {};
     showing.fileload = fileload;
     jpatcher_set_showing_hooks(&showing);
+}
+
+/* Each library's initialiser in its slot of the interface classes' order;
+   the editor and the windows fill theirs when they exist. */
+void fill_interface_slots()
+{
+    const struct {
+        const char *name;
+        t_interface_init init;
+    } slots[] = {
+        {"style_initclass", style_initclass},
+        {"jpatcher_initclass", jpatcher_initclass},
+        {"jpatchline_initclass", jpatchline_initclass},
+        {"jboxgroup_initclass", jboxgroup_initclass},
+        {"jpatcher_registerfileformats", jpatcher_registerfileformats},
+        {"jpatchercontroller_initclass", jpatchercontroller_initclass},
+        {"undomanager_initclass", undomanager_initclass},
+        {"jnewobj_initclass", jnewobj_initclass},
+        {"jbogus_initclass", jbogus_initclass},
+        {"textfield_initclass", textfield_initclass},
+        {"vylwindow_initclass", vylwindow_initclass},
+        {"indexmap_initclass", indexmap_initclass},
+        {"parameter_map_init", parameter_map_init},
+    };
+    for (const auto &slot : slots)
+        interface_classes_fill(slot.name, slot.init);
+    jpatcher_set_api_init_hook(interface_classes_run);
 }
 
 // A text preferences file: each line is a message to the receiver it names.
@@ -277,6 +314,7 @@ void startup_hooks_install(void)
     install_values_hooks();
     install_data_hooks();
     install_patcher_hooks();
+    fill_interface_slots();
     g_files_hooks.load_messages = load_messages;
     g_files_hooks.file_open = open_and_show;
     g_files_hooks.overdrive = [](t_object *app, char on) { vyl_overdrive(app, on); };

@@ -165,11 +165,9 @@ void main_startup(Reach reach)
         startup_paths(); // the search path, so that loaded patchers find abstractions by name
     if (whole)
         fileutils_init();
-    vylwindow_initclass();
-    jpatcher_api_init();
+    jpatcher_api_init(); // every interface class, in their order
     parameter_init(); // the hub and mapping classes, and the patcher's hooks into them
     classfactory_init(); // the object-name table; "#N" hands unknown names to the factory
-    textfield_initclass();
     start_file_objects();
     if (whole) {
         preferences_startup();

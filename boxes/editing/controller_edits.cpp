@@ -48,23 +48,6 @@ void record_setboxrect(t_jpatchercontroller *x, t_object *box, long argc, t_atom
                                     jpatchercontroller_hash_setboxrect_invocation);
 }
 
-/* The new boxes' record: the command removes them on undo and makes them
-   again, as they are now, on redo. */
-void record_new_boxes(t_jpatchercontroller *x, long flags)
-{
-    long count = 0;
-    t_atom *boxes = nullptr;
-    if (jpatcher_getnewobjects(x->c_patcher, &count, &boxes) != KERNEL_ERR_NONE || count < 1) {
-        sysmem_freeptr(boxes);
-        return;
-    }
-    undoable_command_add_invocation(x->c_current, x->c_current->c_undo, MODE_KEEP,
-                                    jpatchercontroller_create_removeobjects_invocation(&x->c_ob, count, boxes),
-                                    nullptr, nullptr);
-    jpatchercontroller_saveboxes(&x->c_ob, x->c_current, x->c_current->c_do, flags & ~PLACE_TOOFFSET, count, boxes);
-    sysmem_freeptr(boxes);
-}
-
 /* What the boxes of an undone or redone removal are like now, for the
    replayed command's other list; else the boxes with their cords into
    the current command's undo list. */
@@ -115,6 +98,23 @@ bool held_by_debugger(t_jpatchercontroller *x, long n, t_atom *boxes)
 } // namespace
 
 namespace vyl::editing {
+
+/* The new boxes' record: the command removes them on undo and makes them
+   again, as they are now, on redo. */
+void record_new_boxes(t_jpatchercontroller *x, long flags)
+{
+    long count = 0;
+    t_atom *boxes = nullptr;
+    if (jpatcher_getnewobjects(x->c_patcher, &count, &boxes) != KERNEL_ERR_NONE || count < 1) {
+        sysmem_freeptr(boxes);
+        return;
+    }
+    undoable_command_add_invocation(x->c_current, x->c_current->c_undo, MODE_KEEP,
+                                    jpatchercontroller_create_removeobjects_invocation(&x->c_ob, count, boxes), nullptr,
+                                    nullptr);
+    jpatchercontroller_saveboxes(&x->c_ob, x->c_current, x->c_current->c_do, flags & ~PLACE_TOOFFSET, count, boxes);
+    sysmem_freeptr(boxes);
+}
 
 t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)
 {

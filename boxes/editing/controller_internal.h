@@ -55,6 +55,10 @@ t_invocation *new_record(t_jpatchercontroller *x, t_symbol *selector, std::vecto
 /* A new moniker atom for a box or cord; false when none could be made. */
 bool moniker_atom(t_jpatchercontroller *x, t_object *object, t_atom *into);
 
+/* The boxes of the patcher's open new-objects log into the current
+   command: removed on undo, made again as they are now on redo. */
+void record_new_boxes(t_jpatchercontroller *x, long flags);
+
 /* The edits' atom messages, registered by the class. */
 t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_newobjects(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);

@@ -25,6 +25,7 @@
 #include "vyl/internal/critical.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/object_referred.h"
@@ -265,6 +266,15 @@ void free_record(t_object *x, t_class *c)
     release_block(x);
 }
 
+/* The newest object made by class is taken by whoever asks next (an old
+   "newobj" line, scripting): once freed it must not be found there. */
+inline void forget_newest(t_object *x)
+{
+    void *expected = x;
+    if (__atomic_load_n(&g_vyl_newest, __ATOMIC_RELAXED) == x)
+        __atomic_compare_exchange_n(&g_vyl_newest, &expected, nullptr, false, __ATOMIC_RELEASE, __ATOMIC_RELAXED);
+}
+
 /* Every object but an unheld record; kept out of line so that a record's
    free saves no registers for it. */
 __attribute__((noinline)) void free_instance(t_object *x, t_class *c)
@@ -278,6 +288,7 @@ __attribute__((noinline)) void free_instance(t_object *x, t_class *c)
     if (listed)
         list_while_freed(x, c, true);
     run_free_functions(x, c);
+    forget_newest(x);
     if (!bare)
         release_object(x, c, whole, teardown);
     if (listed)

@@ -104,6 +104,15 @@ loadbang_print)
     expect_status 0
     expect_lines "print: bang"
     ;;
+old_text)
+    # A patcher of the old text form, and one whose text lacks its "pop".
+    run --headless --quit-after-load old_loadbang.txt
+    expect_status 0
+    expect_lines "print: bang"
+    run --headless --quit-after-load old_without_pop.txt
+    expect_status 0
+    expect_lines "print: bang"
+    ;;
 self)
     run --headless --quit-after-load self.vylpat
     expect_status 0

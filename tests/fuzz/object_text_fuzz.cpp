@@ -1,7 +1,9 @@
 // Fuzzes typed object-box text: the input is the text of a new object box
 // in a patcher whose "box" namespace holds a few test classes (one taking
-// any arguments, one whose constructor refuses a first argument of 0 (saying so), one
-// without an inlet of its own, and an interface box class).  Whatever the
+// any arguments, one whose constructor refuses a first argument of 0
+// (saying so), one without an inlet of its own, and an interface box
+// class).  Text that begins with "newobj" names its box's class and keys
+// itself, and may make any box of the patcher or none.  Whatever other
 // bytes, a box must be made: the interface box in the object box's place,
 // or an object box that wraps an object; a box whose text made nothing
 // wraps a placeholder with its bogus flag, and at least one row was posted
@@ -97,6 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(patcher != nullptr);
     s_rows = 0;
     t_object *box = newobject_fromboxtext(patcher, text.c_str());
+    // Text that begins with "newobj" names its box's class and keys
+    // itself: whatever it makes is a box of the patcher, or nothing.
+    if (text.rfind("newobj", 0) == 0) {
+        require(!box || jbox_get_patcher(box) == patcher);
+        object_free(patcher);
+        return 0;
+    }
     require(box != nullptr);
     if (object_classname(box) != gensym("newobj")) {
         require(object_classname(box) == gensym("fui") && jpatcher_get_count(patcher) == 1);

@@ -60,12 +60,11 @@ TEST_F(ClassFactory, PatcherFileLoadsAsAnAbstractionAndLeavesTheOuterPatcherCurr
     // Reached by its file name, and through a name the table maps to it.
     nametab_add(gensym("absname"), gensym(file.c_str()), ps_, ps_);
     for (const std::string &name : {file, std::string("absname")}) {
-        setclass_count() = 0;
         reads().clear();
         t_object *made = create(name.c_str(), longs({7}));
         ASSERT_NE(made, nullptr) << name;
         EXPECT_EQ(object_classname(made), gensym("jpatcher"));
-        EXPECT_EQ(setclass_count(), 1);
+        EXPECT_EQ(object_attr_getlong(made, gensym("abstraction")), 1) << "the file's tree is an abstraction";
         EXPECT_EQ(_sym_(pound_P)->s_thing, outer);
         ASSERT_EQ(reads().size(), 1u);
         EXPECT_EQ(reads()[0].type, vyl_fourcc("JSON"));

@@ -102,17 +102,6 @@ inline std::vector<Read> &reads()
     return r;
 }
 
-inline long &setclass_count()
-{
-    static long n = 0;
-    return n;
-}
-
-inline void patcher_setclass(t_object *)
-{
-    ++setclass_count();
-}
-
 // The patcher-file loader's stand-in: the file's dictionary becomes a
 // patcher; "#P" is left bound to it.
 inline void *read_patcher_file(const char *name, short path, t_fourcc type, short argc, t_atom *)
@@ -140,16 +129,10 @@ protected:
         jpatcher_api_init();
         classfactory_init();
         tfoo_class();
-        // Until patchers know "setclass", a recorder stands in for it.
-        auto *probe = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
-        if (probe && !zgetfn(probe, gensym("setclass")))
-            class_replacemethod(object_class(probe), as_method(patcher_setclass), "setclass", 0);
-        object_free(probe);
     }
     void SetUp() override
     {
         reads().clear();
-        setclass_count() = 0;
         loader_setpatcherfilereader(read_patcher_file);
         folder = home.path() + "/files";
         std::filesystem::create_directories(folder);

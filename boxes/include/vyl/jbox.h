@@ -157,6 +157,65 @@ VYL_EXPORT t_kernel_err jbox_get_presentation_size(t_object *box, t_size *size);
 VYL_EXPORT void jbox_set_hintstring(t_object *box, const char *text);
 VYL_EXPORT void jbox_set_annotation(t_object *box, const char *text);
 
+/* ---- Flat accessors through the box's attributes ---- */
+/* Each reads or writes the attribute of the same name as a message would;
+   records answer 0, or -1 and stay as they were; setters answer the
+   setter's error.  For a view: its presentation rectangle when the view
+   is in presentation, else the patching one (a null view: patching). */
+VYL_EXPORT t_kernel_err jbox_get_rect_for_view(t_object *box, t_object *view, t_rect *rect);
+VYL_EXPORT t_kernel_err jbox_set_rect_for_view(t_object *box, t_object *view, t_rect *rect);
+VYL_EXPORT t_kernel_err jbox_get_rect_for_sym(t_object *box, t_symbol *which, t_rect *rect);
+VYL_EXPORT t_kernel_err jbox_set_rect_for_sym(t_object *box, t_symbol *which, t_rect *rect);
+VYL_EXPORT t_kernel_err jbox_get_patching_rect(t_object *box, t_rect *rect);
+VYL_EXPORT t_kernel_err jbox_set_patching_rect(t_object *box, t_rect *rect);
+VYL_EXPORT t_kernel_err jbox_get_presentation_rect(t_object *box, t_rect *rect);
+VYL_EXPORT t_kernel_err jbox_set_presentation_rect(t_object *box, t_rect *rect);
+VYL_EXPORT t_kernel_err jbox_get_patching_position(t_object *box, t_pt *pos);
+VYL_EXPORT t_kernel_err jbox_set_patching_position(t_object *box, t_pt *pos);
+VYL_EXPORT t_kernel_err jbox_get_presentation_position(t_object *box, t_pt *pos);
+VYL_EXPORT t_kernel_err jbox_set_presentation_position(t_object *box, t_pt *pos);
+VYL_EXPORT t_kernel_err jbox_set_patching_size(t_object *box, t_size *size);
+VYL_EXPORT t_kernel_err jbox_set_presentation_size(t_object *box, t_size *size);
+/* The presentation attribute first, then the patching one; nothing more
+   after the first that fails. */
+VYL_EXPORT t_kernel_err jbox_set_rect(t_object *box, t_rect *rect);
+VYL_EXPORT t_kernel_err jbox_set_position(t_object *box, t_pt *pos);
+VYL_EXPORT t_kernel_err jbox_set_size(t_object *box, t_size *size);
+VYL_EXPORT t_symbol *jbox_get_vylclass(t_object *box);
+VYL_EXPORT t_kernel_err jbox_set_hidden(t_object *box, char hidden);
+VYL_EXPORT t_symbol *jbox_get_fontname(t_object *box);
+VYL_EXPORT t_kernel_err jbox_set_fontname(t_object *box, t_symbol *name);
+VYL_EXPORT t_kernel_err jbox_set_fontsize(t_object *box, double size);
+VYL_EXPORT t_kernel_err jbox_get_color(t_object *box, t_jrgba *color);
+VYL_EXPORT t_kernel_err jbox_set_color(t_object *box, t_jrgba *color);
+VYL_EXPORT t_symbol *jbox_get_hint(t_object *box);
+VYL_EXPORT t_kernel_err jbox_set_varname(t_object *box, t_symbol *name);
+VYL_EXPORT char jbox_get_canhilite(t_object *box);
+VYL_EXPORT t_kernel_err jbox_set_background(t_object *box, char on);
+VYL_EXPORT t_kernel_err jbox_set_ignoreclick(t_object *box, char on);
+VYL_EXPORT char jbox_get_drawfirstin(t_object *box);
+VYL_EXPORT char jbox_get_outline(t_object *box);
+VYL_EXPORT t_kernel_err jbox_set_outline(t_object *box, char on);
+VYL_EXPORT char jbox_get_growy(t_object *box);
+VYL_EXPORT char jbox_get_growboth(t_object *box);
+VYL_EXPORT char jbox_get_nogrow(t_object *box);
+VYL_EXPORT char jbox_get_drawinlast(t_object *box);
+VYL_EXPORT char jbox_get_mousedragdelta(t_object *box);
+VYL_EXPORT t_kernel_err jbox_set_mousedragdelta(t_object *box, char on);
+/* The hint and annotation texts, empty when none is set. */
+VYL_EXPORT const char *jbox_get_hintstring(t_object *box);
+VYL_EXPORT const char *jbox_get_annotation(t_object *box);
+/* Kept for old plug-ins: no longer supported. */
+VYL_EXPORT char jbox_get_hinttrack(t_object *box);
+VYL_EXPORT t_kernel_err jbox_set_hinttrack(t_object *box, char on);
+/* Whether the box answers "understands" for the selector with non-zero. */
+VYL_EXPORT long jbox_get_understanding(t_object *box, t_symbol *selector);
+/* The box's auto-completion, when auto-completion is switched on. */
+VYL_EXPORT t_object *jbox_get_autocompletion(t_object *box);
+VYL_EXPORT void jbox_set_prototypename(t_object *box, t_symbol *name);
+/* The box's "dragtarget" answer, else its object. */
+VYL_EXPORT t_object *jbox_get_dragtarget(t_object *box, long flag);
+
 /* ---- Rectangles ---- */
 VYL_EXPORT void jbox_validaterects(t_jbox *b);
 

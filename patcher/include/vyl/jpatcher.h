@@ -16,12 +16,55 @@
 
 VYL_EXTERN_C_BEGIN
 
+struct atombuf;
+struct binbuf;
 struct dictionary;
 struct hashtab;
 
-/* Registers "jpatcher", "jpatchline", "juibogus" and
-   "jpatcher_classfactory" once; later calls do nothing. */
+/* Initialises every interface class of the system once, in their fixed
+   order (patchers, lines, boxes, views, windows ...); later calls do
+   nothing. */
 VYL_EXPORT void jpatcher_api_init(void);
+/* Sends the application object "fileformat" ".json" "JSON". */
+VYL_EXPORT void jpatcher_registerfileformats(void);
+
+/* ---- Help, reference pages and search ---- */
+/* The help name of the object's class or of a class name (the
+   object-name table's, else the loaded box class's name, else the name
+   itself); no help patcher can be shown yet, which is posted as "no help
+   file found for" the help name. */
+VYL_EXPORT void object_openhelp(t_object *object);
+VYL_EXPORT void classname_openhelp(const char *classname);
+/* The reference page of the class; in a namespace other than "box" the
+   page name has the prefix of that namespace. */
+VYL_EXPORT void object_openrefpage(t_object *object);
+VYL_EXPORT void classname_openrefpage(const char *classname);
+VYL_EXPORT void classname_openrefpage_ext(t_symbol *name_space, const char *classname);
+/* A "unibrowser" searching for the text. */
+VYL_EXPORT void classname_openquery(const char *text);
+/* Kept for old plug-ins: -1, or nothing. */
+VYL_EXPORT long openhelp(void);
+VYL_EXPORT long openrefpage(void);
+VYL_EXPORT void openrefbar(void);
+VYL_EXPORT void object_openquery(t_object *object);
+
+/* ---- Versions and small services ---- */
+/* Of the dictionary (null: the one being loaded): 1 without any, 0
+   without "appversion", else its "modernui". */
+VYL_EXPORT long jpatcher_dictionary_modernui(struct dictionary *d);
+/* The "major" version of the dictionary being loaded, else the
+   program's. */
+VYL_EXPORT long jpatcher_dictionary_version(void);
+/* A new {"major" 5, "minor" 0, "revision" 0, "architecture" "x86"}. */
+VYL_EXPORT struct dictionary *jpatcher_fallback_version(void);
+/* The send-context counter, increased; its new value. */
+VYL_EXPORT t_atom_long jpatcher_inc_vylsendcontext(void);
+/* The system font of the preferences, quoted where it holds blanks, and
+   as it is. */
+VYL_EXPORT t_symbol *systemfontname(void);
+VYL_EXPORT t_symbol *systemfontsym(void);
+/* The clipboard's data types (a "clipboard" object's "datatypes"). */
+VYL_EXPORT t_object *jclipboard_datatypes(void);
 
 /* ---- Identity and queries ---- */
 /* The outermost patcher of the nesting chain (the patcher itself at the top). */
@@ -44,14 +87,64 @@ VYL_EXPORT void jpatcher_getdescription(t_object *patcher, char *text, long size
 /* The receiver of object-box text: the thing of "#N" in the "box"
    namespace, else the namespace's "jpatcher_classfactory". */
 VYL_EXPORT t_object *jpatcher_getclassfactory(t_object *patcher);
+
+/* ---- Flat accessors ---- */
+/* Each reads or writes the patcher's attribute of the same name (the
+   name in brackets where it differs), as a message would.  Scalars read
+   as 0, null or the empty symbol where there is no such attribute;
+   records (colours, rectangles, two values) answer 0, or -1 and stay as
+   they were; setters answer the attribute setter's error. */
+VYL_EXPORT t_object *jpatcher_get_collective(t_object *patcher);
 VYL_EXPORT char jpatcher_get_locked(t_object *patcher);
+VYL_EXPORT t_kernel_err jpatcher_set_locked(t_object *patcher, char locked);
 VYL_EXPORT char jpatcher_get_presentation(t_object *patcher);
+VYL_EXPORT t_kernel_err jpatcher_set_presentation(t_object *patcher, char on);
+/* 1 when the patcher is locked against editing: "noedit" was set on it
+   or above it, or it is an abstraction not marked as edited. */
 VYL_EXPORT char jpatcher_get_noedit(t_object *patcher);
-VYL_EXPORT char jpatcher_get_imprint(t_object *patcher);
-VYL_EXPORT void jpatcher_get_defrect(t_object *patcher, t_rect *rect);
+VYL_EXPORT t_symbol *jpatcher_get_title(t_object *patcher);
+VYL_EXPORT t_kernel_err jpatcher_set_title(t_object *patcher, t_symbol *title);
+VYL_EXPORT t_symbol *jpatcher_get_filepath(t_object *patcher);
+VYL_EXPORT char jpatcher_get_dirty(t_object *patcher);
+VYL_EXPORT t_kernel_err jpatcher_set_dirty(t_object *patcher, char dirty);
+VYL_EXPORT char jpatcher_get_bglocked(t_object *patcher);
+/* "locked_bgcolor" */
+VYL_EXPORT t_kernel_err jpatcher_get_bgcolor(t_object *patcher, t_jrgba *color);
+VYL_EXPORT t_kernel_err jpatcher_set_bgcolor(t_object *patcher, t_jrgba *color);
+VYL_EXPORT t_kernel_err jpatcher_get_editing_bgcolor(t_object *patcher, t_jrgba *color);
+/* Either out-argument may be null. */
+VYL_EXPORT t_kernel_err jpatcher_get_gridsize(t_object *patcher, double *x, double *y);
+VYL_EXPORT t_kernel_err jpatcher_set_gridsize(t_object *patcher, double x, double y);
+VYL_EXPORT t_symbol *jpatcher_get_vylclass(t_object *patcher);
+VYL_EXPORT t_symbol *jpatcher_get_parentclass(t_object *patcher);
+VYL_EXPORT t_kernel_err jpatcher_get_rect(t_object *patcher, t_rect *rect);
+VYL_EXPORT t_kernel_err jpatcher_set_rect(t_object *patcher, t_rect *rect);
+VYL_EXPORT t_kernel_err jpatcher_get_defrect(t_object *patcher, t_rect *rect);
+VYL_EXPORT t_kernel_err jpatcher_set_defrect(t_object *patcher, t_rect *rect);
+/* "fontname", "fontsize", "fontface" */
 VYL_EXPORT t_symbol *jpatcher_get_default_fontname(t_object *patcher);
 VYL_EXPORT double jpatcher_get_default_fontsize(t_object *patcher);
 VYL_EXPORT long jpatcher_get_default_fontface(t_object *patcher);
+VYL_EXPORT char jpatcher_get_imprint(t_object *patcher);
+/* "fileversion", read as a signed byte; the current one is always 1. */
+VYL_EXPORT long jpatcher_get_fileversion(t_object *patcher);
+VYL_EXPORT long jpatcher_get_currentfileversion(void);
+/* The box that holds the patcher, also while its subpatchers are still
+   being built: the "box" attribute, else the "#B" of its extension record,
+   else while it is made the box being built, when that box is still in
+   the patcher being filled. */
+VYL_EXPORT t_object *jpatcher_get_box_loadsafe(t_object *patcher);
+/* An object of the class "jpatcher"; a patcher of the "box" namespace. */
+VYL_EXPORT long jpatcher_is_patcher(t_object *object);
+VYL_EXPORT long jpatcher_is_box_namespace(t_object *patcher);
+/* Copies the atoms into *atoms, allocating argc atoms when it is null;
+   -1 for a null source or destination or a failed allocation. */
+VYL_EXPORT t_kernel_err atom_copyargv(long argc, t_atom *argv, t_atom **atoms);
+/* Makes *atoms hold count atoms and *size count; a failed allocation
+   gives size 0 and -1. */
+VYL_EXPORT t_kernel_err jpatcher_atomrealloc(long count, long *size, t_atom **atoms);
+/* The snapshot list of a top-level patcher that owned its load, or null. */
+VYL_EXPORT t_object *jpatcher_get_snapshotlist(t_object *patcher);
 /* Non-zero while the patcher's outlets are disabled (after a stack overflow). */
 VYL_EXPORT char jpatcher_get_outletsdisabled(t_object *patcher);
 VYL_EXPORT void jpatcher_set_outletsdisabled(t_object *patcher, char value);
@@ -94,6 +187,39 @@ VYL_EXPORT void jpatcher_beginlognewobjects(t_object *patcher);
 VYL_EXPORT void jpatcher_appendnewobject(t_object *patcher, t_object *box);
 VYL_EXPORT long jpatcher_getnewobjectssize(t_object *patcher);
 VYL_EXPORT void jpatcher_endlognewobjects(t_object *patcher);
+
+/* ---- The old text form ---- */
+/* Evaluates message text of the old form into the patcher, with the ten
+   placeholder arguments "#0" to "#9" (so "$1" stays "#1"); with flag set
+   the text's first "vpatcher" fills this patcher ("#PO").  "#P" and "#PO"
+   are as before afterwards, also when the text lacks its "pop".  0. */
+VYL_EXPORT t_atom_long jpatcher_pastefrombinbuf(t_object *patcher, struct binbuf *buffer, long flag);
+
+/* ---- Scripting ---- */
+/* The "script" message: a subcommand ("new", "newdefault", "connect",
+   "send", "move", "replace", "duplicate", ...) and its atoms, optionally
+   after "hidden".  Boxes are named by their scripting names; nothing is
+   recorded for undo. */
+VYL_EXPORT void jpatcher_script(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+/* "replace" name selector atoms: the box takes what the creation message
+   makes, keeping its id, place, stacking position and cords. */
+VYL_EXPORT void jpatcher_script_replace(t_object *patcher, long argc, t_atom *argv);
+/* 1 when argc is at least n and each of the first n atoms has exactly the
+   type code that follows (one long per atom). */
+VYL_EXPORT long jpatcher_script_validate_args(long argc, t_atom *argv, long n, ...);
+/* Gives the box the scripting name, taking it from another box that has
+   it; the attribute setter's result. */
+VYL_EXPORT t_atom_long jpatcher_forceboxname(t_object *patcher, t_object *box, t_symbol *name);
+/* 1 when the atoms are the atom buffer's, type and value alike. */
+VYL_EXPORT long jpatcher_atombuf_match(struct atombuf *atombuf, long argc, t_atom *argv);
+/* The first box (from the back) whose object's class is the first atom
+   and whose text is the atoms; the n-th such box by class (n the second
+   atom, from 1).  Null when none. */
+VYL_EXPORT t_object *jpatcher_classintobox(t_object *patcher, long argc, t_atom *argv);
+VYL_EXPORT t_object *jpatcher_nthintobox(t_object *patcher, long argc, t_atom *argv);
+/* Sends the atoms as a message: a first symbol is the selector; a first
+   number sends "int" or "float" alone, "list" with more atoms. */
+VYL_EXPORT void jpatcher_sendmessage(t_object *object, long argc, t_atom *argv);
 
 /* ---- Names, monikers and box paths ---- */
 /* The text when no box has it as a name, else the first free "%s[%d]";

@@ -16,6 +16,7 @@
 #include <stddef.h>
 
 #include "vyl/hashtab.h"
+#include "vyl/jgeometry.h"
 #include "vyl/linklist.h"
 #include "vyl/memory.h"
 #include "vyl/types.h"
@@ -150,6 +151,16 @@ VYL_EXPORT t_kernel_err dictionary_write(t_dictionary *d, const char *filename, 
 
 /* Posts every entry to the console, or to the system log when tolog is set. */
 VYL_EXPORT t_kernel_err dictionary_dump(t_dictionary *d, long recurse, long tolog);
+
+/* Colours, rectangles and points as four or two floats under a key.  The
+   getters answer the lookup's error, -1 when the entry holds fewer values;
+   the colour getter copies the default when the key is missing. */
+VYL_EXPORT t_kernel_err dictionary_appendjrgba(t_dictionary *d, t_symbol *key, t_jrgba *color);
+VYL_EXPORT t_kernel_err dictionary_getdefjrgba(t_dictionary *d, t_symbol *key, t_jrgba *color, t_jrgba *def);
+VYL_EXPORT t_kernel_err dictionary_appendtrect(t_dictionary *d, t_symbol *key, t_rect *rect);
+VYL_EXPORT t_kernel_err dictionary_gettrect(t_dictionary *d, t_symbol *key, t_rect *rect);
+VYL_EXPORT t_kernel_err dictionary_appendtpt(t_dictionary *d, t_symbol *key, t_pt *pt);
+VYL_EXPORT t_kernel_err dictionary_gettpt(t_dictionary *d, t_symbol *key, t_pt *pt);
 
 VYL_EXTERN_C_END
 

@@ -54,6 +54,7 @@ long jbox_io_isconnected(t_jbox *b, long index, long isoutlet);
 /* ---- Stacking order ---- */
 void jbox_orderbefore(t_jbox *b, t_object *other);
 void jbox_bringtofront(t_jbox *b);
+void jbox_sendtoback(t_jbox *b);
 
 /* ---- Appearance and name: stored, and told to the views ---- */
 t_kernel_err jbox_setname(t_jbox *b, t_symbol *name);

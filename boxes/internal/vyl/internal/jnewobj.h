@@ -10,6 +10,14 @@
 
 VYL_EXTERN_C_BEGIN
 
+struct dictionary;
+
+/* The arguments of an old-form object-box line (x, y, width, font, then
+   the text) as box dictionary entries: "patching_rect" x y width 0,
+   "fontname", "fontsize", "linecount" and "text"; "donewobj" 1 for the
+   selector "newobj", whose object the lines before it made.  The font and
+   line count come from the patcher under "#P".  0. */
+long jnewobj_stdargs(struct dictionary *d, t_symbol *s, long argc, t_atom *argv);
 /* True when the box's text begins with the word "p" or "patcher". */
 long jnewobj_containspatcher(t_object *box);
 /* The box patcher's "classnamespace", or "box". */

@@ -10,6 +10,7 @@
 #include "vyl/jgeometry.h"
 #include "vyl/internal/undo.h"
 
+struct dictionary;
 struct linklist;
 
 VYL_EXTERN_C_BEGIN
@@ -106,6 +107,14 @@ t_atom_long jpatchercontroller_removelines(t_object *controller, long n, t_atom 
 t_atom_long jpatchercontroller_setdefaults(t_object *controller, long n, t_object **boxes, long keepstyle);
 t_atom_long jpatchercontroller_setattr(t_object *controller, long n, t_atom *boxes, t_symbol *attribute,
                                                   long inherited, long count, t_atom *values);
+/* Copies, pastes and duplicates.  The copied dictionary holds the boxes
+   the atoms name and the cords between them (*copy is new; -1 for no
+   boxes).  A paste of a patcher dictionary is one edit, its boxes offset
+   by the controller's paste offset unless offsets are disabled.  A
+   duplicate pastes a copy of the boxes 15 right and 15 down. */
+long jpatchercontroller_copytodictionary(t_object *controller, long n, t_atom *boxes, struct dictionary **copy);
+t_atom_long jpatchercontroller_pastefromdictionary(t_object *controller, struct dictionary *d, long flags);
+t_atom_long jpatchercontroller_duplicateboxes(t_object *controller, long n, t_atom *boxes);
 void jpatchercontroller_set_hooks(const t_jpatchercontroller_hooks *hooks);
 
 VYL_EXTERN_C_END

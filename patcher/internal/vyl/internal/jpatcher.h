@@ -83,6 +83,34 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct dictionary *
    as the text of an object box; null for null text. */
 struct dictionary *dictionary_fromboxtext(const char *text);
 
+/* ---- The old text form ---- */
+/* A box from an old-format creation message ("newex", "message", ...):
+   the class of that kind made from the old position, size, font and text
+   arguments, else a 100 by 20 placeholder at the old position; null when
+   the message makes nothing. */
+t_object *jpatcher_newinstance(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+/* The constructor arguments of such a message: *classname is the
+   selector on entry and the class to make on return; *atoms (count
+   *count, the caller frees them) are the patcher and the old arguments.
+   Binds "#P" to the patcher and makes its folder the default: the caller
+   puts both back.  -1 when nothing must be made. */
+long jpatcher_newinstance_prepareargs(t_object *patcher, t_symbol **classname, long argc, t_atom *argv, long *count,
+                                      t_atom **atoms);
+/* The font of an old-form box with the legacy font number: its name
+   (and, when the patcher's "window setfont" set a size, the size); the
+   font number when the patcher has no font of its own, else 0. */
+long jpatcher_getboxfont(t_object *patcher, short fontnumber, double *size, t_symbol **name);
+/* The line count a patcher's old text gave ("window linecount"). */
+long jpatcher_getlinecount(t_object *patcher);
+/* Around an evaluation of old text: the old-form patchers made meanwhile
+   that still wait for their "pop" get it; those that no box took in are
+   freed, except one, which is answered: `result` when it is one of them,
+   else the first made. */
+long jpatcher_oldform_begin(void);
+/* 1 while an old-form patcher waits for its "pop". */
+long jpatcher_oldform_pending(t_object *patcher);
+t_object *jpatcher_oldform_end(long mark, t_object *result);
+
 /* ---- Lines ---- */
 /* 0 when a new line was made, -1 otherwise. */
 t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long argc, t_object **boxes, long *count,
@@ -102,6 +130,11 @@ typedef struct jpatcher_parameter_hooks {
     /* The mapping table from, and into, a patcher dictionary. */
     t_kernel_err (*map_fromdictionary_direct)(t_object *patcher, struct dictionary *d, long onlyexisting);
     t_kernel_err (*map_appendtodictionary)(t_object *patcher, struct dictionary *d);
+    /* The snapshot list of a patcher that owns its load: the patcher, the
+       list's name, the patcher's class name, the payload types and the
+       patcher dictionary being read (or null). */
+    t_object *(*snapshotlist_setup)(t_object *patcher, t_symbol *name, t_symbol *classname, long count,
+                                    t_symbol **types, struct dictionary *d, long autosave);
 } t_jpatcher_parameter_hooks;
 void jpatcher_set_parameter_hooks(const t_jpatcher_parameter_hooks *hooks);
 /* The outermost patcher of the patcher's plug device, else the top-level
@@ -293,6 +326,26 @@ t_symbol *jpatcher_get_windowtitle(t_object *patcher, long *is_title);
 /* The name without a document suffix, else the title, else "patcher";
    the buffer holds at least 512 bytes. */
 void jpatcher_namestring(t_object *patcher, char *buffer);
+
+/* What the help and reference entry points ask of higher layers, filled
+   at start-up: the object-name table's help name of a class (non-zero
+   when it has one), the reference page a class name maps to (null: the
+   name itself), and showing a reference page.  Empty: the class names
+   stand for themselves and no page is shown. */
+typedef struct jpatcher_help_hooks {
+    short (*helpname)(char *out, t_symbol *classname);
+    t_symbol *(*refpage_name)(t_symbol *classname);
+    void (*show_refpage)(t_symbol *page);
+} t_jpatcher_help_hooks;
+void jpatcher_set_help_hooks(const t_jpatcher_help_hooks *hooks);
+
+/* The interface classes' start-up: jpatcher_api_init runs it once.  The
+   order and the initialisers belong to the start-up. */
+void jpatcher_set_api_init_hook(void (*run)(void));
+/* The patcher layer's own classes: "jpatcher" with its class factory,
+   "jpatchline". */
+void jpatcher_initclass(void);
+void jpatchline_initclass(void);
 
 /* What showing needs of higher layers, filled at start-up: loading a
    document file, the old-font map and font numbers of old documents, and
