@@ -85,15 +85,15 @@ bool holds(t_pathlink *list, t_pathid path)
 /* Caller holds the lock exclusively; false when the folder is there. */
 bool append(t_pathlink **list, t_pathid path, t_pathid top, t_pathid parent, short recursive)
 {
-    if (holds(*list, path))
-        return false;
+    // One walk both looks for the folder and finds the end.
+    t_pathlink **end = list;
+    for (; *end; end = &(*end)->next)
+        if ((*end)->path == path)
+            return false;
     auto *node = reinterpret_cast<t_pathlink *>(sysmem_newptrclear(sizeof(t_pathlink)));
     if (!node)
         return false;
     *node = {path, top, 0, nullptr, parent, recursive};
-    t_pathlink **end = list;
-    while (*end)
-        end = &(*end)->next;
     *end = node;
     return true;
 }

@@ -26,12 +26,11 @@
 namespace {
 
 /* The subfolders of the Wuz root (and of every package) that belong to the
-   search path. */
-const char *const kPackageFolders[] = {"devices",     "examples",    "extensions",    "externals", "patchers",
-                                       "help",        "interfaces",  "java-classes",  "jsextensions",
-                                       "jsui",        "media",       "misc",          "docs",      "lessons",
-                                       "clippings",   "javascript",  "code",          "extras",    "tours",
-                                       "object-icons"};
+   search path, in order, ended by a null. */
+const char *const kPackageFolders[] = {"devices",    "examples",     "extensions",   "externals",  "patchers", "help",
+                                       "interfaces", "java-classes", "jsextensions", "jsui",       "media",    "misc",
+                                       "docs",       "lessons",      "clippings",    "javascript", "code",     "extras",
+                                       "tours",      "object-icons", nullptr};
 
 struct Kept {
     std::mutex lock;
@@ -78,9 +77,9 @@ void build_resources(t_pathid wuz)
     vyl::files::path_build_below(search, wuz, wuz, 0, false);
     path_addtoskiplist("unibrowser");
     path_setskipping(1);
-    for (const char *name : kPackageFolders) {
+    for (const char *const *name = kPackageFolders; *name; ++name) {
         t_pathid sub = 0;
-        if (path_getpath(wuz, name, &sub) == 0 && sub < 0)
+        if (path_getpath(wuz, *name, &sub) == 0 && sub < 0)
             vyl::files::path_build_below(search, sub, wuz, wuz, true);
     }
     path_setskipping(0);
@@ -165,6 +164,11 @@ void path_getprefpaths(void)
     builtin_slots();
     path_sethelppath(gensym("Wuz:/help"));
     path_setreadingprefs(0);
+}
+
+const char *const *path_packagefoldernames(void)
+{
+    return kPackageFolders;
 }
 
 void path_initprefs(void)

@@ -5,11 +5,14 @@
  * new entries and lookups take it exclusively, because a lookup fills the
  * names and keys of entries in place as it compares.
  */
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "path_internal.h"
@@ -34,11 +37,36 @@ constexpr long kInitialSlots = 1024;
 constexpr long kGrowth = 512;
 constexpr long kMostSlots = 32768; /* ids are 16-bit */
 
+/* A folder's identity on disk: device and inode number. */
+struct Identity {
+    uint64_t dev, ino;
+    bool operator==(const Identity &o) const
+    {
+        return dev == o.dev && ino == o.ino;
+    }
+};
+
+struct IdentityHash {
+    size_t operator()(const Identity &i) const
+    {
+        return std::hash<uint64_t>()(i.ino * 31 + i.dev);
+    }
+};
+
 struct Table {
     std::shared_mutex lock;
     std::vector<t_pathobject *> slots; /* slot 0 is never used */
     long highest = 0;
+    /* The slots of each identity, in slot order: a record can only match
+       one of the same identity, so a lookup reads these alone. */
+    std::unordered_map<Identity, std::vector<long>, IdentityHash> by_identity;
 };
+
+Identity identity_of(const t_pathobject *po)
+{
+    const vyl::files::RefData d = vyl::files::ref_data(po->po_ref);
+    return {d.dev, d.ino};
+}
 
 /* Entries live until the process ends, so the table is never taken down. */
 Table &table()
@@ -128,9 +156,20 @@ long equal_locked(t_pathobject *a, t_pathobject *b)
     return vyl::files::same_ref(a->po_ref, b->po_ref) && adopt_new_name(a, b) ? 1 : 0;
 }
 
+/* Equal records name one folder, so only entries of the record's identity
+   are compared (an entry's identity never changes, a move keeps it). */
 t_pathid lookup_locked(Table &t, t_pathobject *po)
 {
-    for (long s = 1; s <= t.highest; ++s) {
+    if (po->po_path) {
+        const long slot = -static_cast<long>(po->po_path);
+        return slot > 0 && slot <= t.highest && t.slots[static_cast<size_t>(slot)] ? po->po_path : 0;
+    }
+    if (!vyl::files::ref_data(po->po_ref).valid)
+        return 0;
+    auto found = t.by_identity.find(identity_of(po));
+    if (found == t.by_identity.end())
+        return 0;
+    for (long s : found->second) {
         t_pathobject *entry = t.slots[static_cast<size_t>(s)];
         if (entry && equal_locked(entry, po)) {
             po->po_path = static_cast<t_pathid>(-s);
@@ -153,6 +192,10 @@ t_pathid enter_locked(Table &t, t_pathobject *po)
             if (t.slots[static_cast<size_t>(s)])
                 continue;
             t.slots[static_cast<size_t>(s)] = entry;
+            if (vyl::files::ref_data(entry->po_ref).valid) {
+                std::vector<long> &same = t.by_identity[identity_of(entry)];
+                same.insert(std::upper_bound(same.begin(), same.end(), s), s);
+            }
             entry->po_path = po->po_path = static_cast<t_pathid>(-s);
             if (s > t.highest)
                 t.highest = s;

@@ -16,6 +16,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
@@ -479,6 +480,9 @@ void translation_init(void)
     read_translation(*t);
     s.current = wanted;
     s.chosen = t;
+    // Packages may hold translated content of their own in the translation's folder.
+    if (g_files_hooks.packages_settranslation)
+        g_files_hooks.packages_settranslation(t->name, folder_id(t->folder));
 }
 
 void translation_initpreferences(void)

@@ -48,6 +48,7 @@
 #include "vyl/internal/nametab.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/packages.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/objects_hooks.h"
 #include "vyl/internal/parameter.h"
@@ -318,6 +319,7 @@ void startup_hooks_install(void)
     g_files_hooks.load_messages = load_messages;
     g_files_hooks.file_open = open_and_show;
     g_files_hooks.overdrive = [](t_object *app, char on) { vyl_overdrive(app, on); };
+    packages_install_hooks();
 }
 
 void startup_kernel(void)

@@ -41,6 +41,7 @@
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/modifierkeys.h"
+#include "vyl/internal/packages.h"
 #include "vyl/internal/path_folder.h"
 #include "vyl/internal/preferences.h"
 #include "vyl/internal/proxy.h"
@@ -60,6 +61,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/globalsymbol.h"
 #include "vyl/internal/yaml.h"
+#include "vyl/internal/zip.h"
 #include "vyl/internal/class.h"
 
 char g_vyl_safemode = 0;
@@ -121,6 +123,13 @@ void log_preferred_language()
     cpost("code: %s, name %s\n", code->s_name, name->s_name);
 }
 
+/* The system's folder of that name, then that of every enabled package. */
+void load_startup_folders(const char *name)
+{
+    startup_load(name);
+    startup_load_from_packages(name);
+}
+
 void early_startup(Reach reach)
 {
     bool whole = reach == Reach::whole_application;
@@ -138,6 +147,7 @@ void early_startup(Reach reach)
     xmltree_init();
     dictobj_initclass();
     yaml_initclass(); // the "dict" object reads and writes YAML files through it
+    zip_initclass();  // packages are installed from archives through it
     charset_init();
     jsonreader_initclass();
     jsonwriter_initclass();
@@ -174,11 +184,19 @@ void main_startup(Reach reach)
         syscrypto_init();
     }
     itm_initclass(); // musical time: the timeline classes and the global timeline
+    if (whole)
+        load_startup_folders("init");
     proxy_initclass();
+    if (whole) {
+        packages_startup(); // the installs and removals queued at the last run
+        startup_load("extensions");
+    }
     if (whole)
         interface_init(); // the interface definition file: colours, commands, menus
     else
         jmenu_init();
+    if (whole)
+        startup_load_from_packages("extensions");
     if (whole) {
         defaults_startup();
         sched_start();

@@ -144,6 +144,24 @@ P: bang"
     [ -d "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl" ] && [ ! -e "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl/left-over" ] ||
         fail "the temporary folder does not start the run empty"
     ;;
+packages_queue)
+    # The last run queued the removal of the user's package "foo", whose
+    # external it held, and the install of a new copy: this start removes
+    # first, then installs, and empties the queue.
+    packages=$home/Documents/vyl/Packages
+    queue=$home/.config/Tolvarn/vyl/Settings/packages_install
+    mkdir -p "$packages/foo/externals/x.vyo" "$queue"
+    echo '{"name": "foo", "wuzinstall": 1}' >"$packages/foo/package-info.json"
+    echo one >"$packages/foo/a.txt"
+    cp queued_foo.vylpack "$queue/foo2.vylpack"
+    echo '{"install": ["foo2.vylpack"], "remove": ["foo"]}' >"$queue/packages_install.json"
+    run --headless --quit-after-load empty.vylpat
+    expect_status 0
+    [ "$(cat "$packages/foo/a.txt" 2>/dev/null)" == "two" ] || fail "the queued copy of foo is not installed"
+    [ ! -e "$packages/foo/externals" ] || fail "the old copy of foo was not removed first"
+    grep -qF '"installdate"' "$packages/foo/package-info.json" || fail "the installed copy is not stamped"
+    [ ! -e "$queue" ] || fail "the queue is left behind"
+    ;;
 windowed_quit)
     # The windowed application opens the patcher and prints; the system's
     # quit request (SIGTERM) goes to the application object as "quit",

@@ -11,6 +11,7 @@
 #include "temp_home.h"
 #include "translation_internal.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/pathlist.h"
@@ -124,6 +125,27 @@ TEST_F(TranslationStartup, TheChosenFolderIsReadByItsCode)
             ::testing::ExitedWithCode(0), "")
             << language;
     }
+}
+
+TEST_F(TranslationStartup, ThePackagesAreToldTheChosenTranslationAndItsFolder)
+{
+    choose("translation2.vylpref", "de");
+    const std::string folder = support() + "/translations/Deutsch (de)";
+    EXPECT_EXIT(
+        {
+            static t_symbol *told = nullptr;
+            static short told_folder = 0;
+            g_files_hooks.packages_settranslation = [](t_symbol *name, short path) {
+                told = name;
+                told_folder = path;
+            };
+            translation_init();
+            t_pathid expected = 0;
+            char rest[MAX_PATH_CHARS] = "";
+            path_frompathname((folder + "/").c_str(), &expected, rest);
+            std::exit(told == gensym("Deutsch (de)") && told_folder == expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TranslationStartup, EnglishOrNoChoiceLeavesTextsAlone)

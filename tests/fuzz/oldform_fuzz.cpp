@@ -19,6 +19,7 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/legacy.h"
+#include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/types.h"
 #include "vyl/vyl.h"
 

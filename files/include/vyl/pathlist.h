@@ -75,6 +75,13 @@ VYL_EXPORT void path_setsearchpath(long recursive, long argc, t_atom *argv);
    its name kept as the help name.  "setactionpath" does nothing. */
 VYL_EXPORT void path_sethelppath(t_symbol *pathname);
 
+/* A new list of the path ids (as data items, which the list does not free)
+   of the folder subname in every enabled package, in package order; with a
+   positive extra the system's own folder of that name comes first (the Wuz
+   root itself for "."), with a negative one that path id.  Empty in safe
+   mode and before the packages are known.  The caller frees the list. */
+VYL_EXPORT struct linklist *packages_createsubpathlist(const char *subname, long extra);
+
 VYL_EXTERN_C_END
 
 #endif

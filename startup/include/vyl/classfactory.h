@@ -21,7 +21,7 @@ VYL_EXPORT void loader_setpath(long type, short path);
 /* The name of the loaded "box" class named s, ignoring case, or null. */
 VYL_EXPORT t_symbol *auxtable_checksym(t_symbol *s);
 
-/* The package server's packages: none until the package registry lands. */
+/* The package server's packages: no server is consulted, so none. */
 VYL_EXPORT struct dictionary *packages_getserverpackages(void);
 
 VYL_EXTERN_C_END

@@ -97,6 +97,7 @@
 #include "vyl/jpatchercontroller.h"
 #include "vyl/charset_convert.h"
 #include "vyl/classfactory.h"
+#include "vyl/packages.h"
 #include "vyl/dialogpaths.h"
 #include "vyl/expr.h"
 #include "vyl/fileformat.h"

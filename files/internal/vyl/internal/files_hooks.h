@@ -2,8 +2,9 @@
  * What the files layer needs of higher layers, filled in at start-up:
  * loading a file of message text, each line going to the receiver it
  * names (the loader's own reading, without its old atom reader), opening
- * a file by its kind, the packages' share of the search path, the file
- * panels and the switch behind the "overdrive" preference.
+ * a file by its kind, the packages' share of the search path and their
+ * folder lists, the file panels and the switch behind the "overdrive"
+ * preference.
  */
 #ifndef VYL_INTERNAL_FILES_HOOKS_H
 #define VYL_INTERNAL_FILES_HOOKS_H
@@ -32,6 +33,11 @@ typedef struct files_hooks {
        when released (on the main thread); empty: nothing to hold. */
     long (*packages_suspend_startup)(void);
     void (*packages_resume_startup)(void);
+    /* The folders of one name in the enabled packages (vyl/pathlist.h);
+       empty: an empty list. */
+    struct linklist *(*packages_createsubpathlist)(const char *subname, long extra);
+    /* The chosen interface translation's name and folder, told once. */
+    void (*packages_settranslation)(t_symbol *name, short folder);
     /* The application's file panels: 0 when the user confirmed.  The open
        panel answers the chosen file's folder, name and type; the save
        panel the folder, name and chosen type; the folder panel the

@@ -18,6 +18,9 @@ void path_getappfileref(void);
 void path_init(void);
 void path_initprefs(void);
 void path_copyexamples(void);
+/* The standard folders of the Wuz root and of every package that belong to
+   the search path ("devices" ... "object-icons"), ended by a null. */
+const char *const *path_packagefoldernames(void);
 t_pathid path_resourcespath(void);
 /* The slots: read at start-up (full edition), written when one is stored. */
 void path_getprefpaths(void);

@@ -15,11 +15,6 @@ void path_addsearchpath(t_pathid path, t_pathid parent);
 
 long path_listcount(t_pathlink **list);
 
-/* The folders named name in the installed packages, as a list of path ids
-   (data items) the caller frees; flags are kept for the package layer.
-   Empty while there is no package layer to list them. */
-struct linklist *packages_createsubpathlist(const char *name, long flags);
-
 /* The address of a list's head, which plug-ins read through their hooks.
    Every function takes a list by that address, so it reads the head under
    the lists' lock. */
