@@ -75,6 +75,9 @@ t_linklist **fill(t_hashtab *x, t_linklist *source)
     SlotBlock *block = key_of ? block_new(grown_count(slots, linklist_detail::count_of(source))) : nullptr;
     if (!block)
         return nullptr;
+    // Once published, the block is the table's: a store on another thread
+    // may grow the table at once and free it, so its count is read before.
+    const t_atom_long count = block->count;
     t_linklist **expected = nullptr;
     bool published = false;
     {
@@ -83,11 +86,13 @@ t_linklist **fill(t_hashtab *x, t_linklist *source)
                     __atomic_compare_exchange_n(&x->slots, &expected, block->slots(), false, __ATOMIC_ACQ_REL,
                                                 __ATOMIC_ACQUIRE);
     }
-    if (published) {
-        __atomic_store_n(&x->slotcount, block->count, __ATOMIC_RELAXED);
-        return block->slots();
+    if (!published) {
+        discard(block);
+        return slots_of(x);
     }
-    discard(block);
+    // Unless such a growth has set its own larger count already.
+    t_atom_long unfilled = slots;
+    __atomic_compare_exchange_n(&x->slotcount, &unfilled, count, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED);
     return slots_of(x);
 }
 
