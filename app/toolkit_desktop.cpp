@@ -11,6 +11,8 @@
 
 #include "top_level_window.h"
 
+#include "vyl/attr_args.h"
+#include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
 
 namespace vyl::app {
@@ -71,6 +73,21 @@ private:
 };
 
 } // namespace
+
+bool jwind_isactivenonfloatingwindow(juce::TopLevelWindow *window)
+{
+    auto *document = dynamic_cast<VylTopLevelWindow *>(window);
+    t_object *app = gensym("vyl")->s_thing;
+    return document && app &&
+           object_attr_getobj(app, gensym("activenonfloatingwindow")) ==
+               vyl::windows::object_of(document->windowObject());
+}
+
+bool jwind_isfloating(juce::TopLevelWindow *window)
+{
+    auto *document = dynamic_cast<VylTopLevelWindow *>(window);
+    return document && document->isFloating();
+}
 
 void install_toolkit_desktop()
 {

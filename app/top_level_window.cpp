@@ -120,6 +120,7 @@ VylTopLevelWindow::VylTopLevelWindow(t_jwind *x, t_object *o)
         slot = vyl::windows::cascade_take(vyl::windows::desktop()->mainUserArea(), &r.x, &r.y);
     setBounds(getBoundsForContentComponentBounds({pixel(r.x), pixel(r.y), pixel(r.width), pixel(r.height)}));
     canonicalSlot = slot; // held from here on: placing the window is not a move
+    placedAt = getPosition();
     addToDesktop(getDesktopWindowStyleFlags());
     updateTitle();
     updateDirty();
@@ -198,9 +199,15 @@ void VylTopLevelWindow::makeInvisible()
     releaseSlot();
 }
 
+/* The window manager framing a new window moves it by its frame, which
+   is no move of the window's. */
 void VylTopLevelWindow::moved()
 {
     juce::DocumentWindow::moved();
+    const vyl::windows::Frame f = frame();
+    const juce::Point<int> at = getPosition();
+    if (at == placedAt || at == placedAt + juce::Point<int>(f.left, f.top))
+        return;
     releaseSlot();
 }
 

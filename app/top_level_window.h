@@ -115,6 +115,7 @@ private:
     t_object *owner;
     PatcherBoundsConstrainer constrainer;
     int canonicalSlot = 127;
+    juce::Point<int> placedAt;
     bool dirtyMark = false;
     bool floating = false, plainBorder = false, hud = false, reallyFullScreen = false;
     bool hasZoomButton = true, hasCloseButton = true, hasMinimiseButton = true;
@@ -123,6 +124,12 @@ private:
     bool fullScreenShown = false;
     juce::MenuBarModel *shownMenuBar = nullptr;
 };
+
+/* Whether a toolkit window is the document window that is the
+   application's active non-floating one, and whether it is a floating
+   document window. */
+bool jwind_isactivenonfloatingwindow(juce::TopLevelWindow *window);
+bool jwind_isfloating(juce::TopLevelWindow *window);
 
 /* The desktop of toolkit windows behind the window objects, from now on. */
 void install_toolkit_desktop();

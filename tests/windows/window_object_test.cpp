@@ -285,6 +285,13 @@ TEST_F(WindowObject, ActivationTellsTheApplicationAndBothCommandTargets)
     EXPECT_EQ(jwind_checkactive(vyl::windows::jwind_of(b)), a);
     EXPECT_EQ(jwind_checkactive(vyl::windows::jwind_of(a)), nullptr);
     EXPECT_EQ(object_attr_getobj(app, gensym("activewindow")), nullptr);
+
+    // A freed window is no longer named by the application.
+    jwind_activation_changed(vyl::windows::jwind_of(b), 1);
+    object_free(b);
+    made.erase(std::find(made.begin(), made.end(), b));
+    EXPECT_EQ(object_attr_getobj(app, gensym("activewindow")), nullptr);
+    EXPECT_EQ(object_attr_getobj(app, gensym("activenonfloatingwindow")), nullptr);
 }
 
 long count_and_stop_at_second(t_object *owner, void *arg, t_jwind *)

@@ -123,9 +123,16 @@ TEST_F(TopLevelWindows, NewWindowsCascadeAndAMoveFreesTheSlot)
         EXPECT_EQ(r.y, area.getY() + 47 + 25 * slot) << k;
         EXPECT_EQ(r.width, 300);
     }
+    // Shown, a window keeps its slot while the window manager frames it:
+    // the next window takes slot 1, not the first window's slot 0.
+    TestFrame frame;
+    owners[0]->component = &frame;
+    object_method(windows[0], gensym("vis"));
+    const juce::Point<int> placed_at = top(windows[0]).getPosition();
+    dispatch_until([&] { return top(windows[0]).getPosition() != placed_at; });
+    EXPECT_EQ(rect_of(window(owner())).x, area.getX() + 50);
     top(windows[0]).setTopLeftPosition(400, 400);
-    t_object *next = window(owner());
-    EXPECT_EQ(rect_of(next).x, area.getX() + 25) << "slot 0 was given up by the move";
+    EXPECT_EQ(rect_of(window(owner())).x, area.getX() + 25) << "slot 0 was given up by the move";
     t_object *placed = window(owner(200, 150));
     EXPECT_EQ(rect_of(placed).x, 200) << "a window with a place keeps it";
 }
@@ -155,6 +162,10 @@ TEST_F(TopLevelWindows, ActivationReachesTheApplicationAndTheCommandTargets)
     object_method(a, gensym("bringtofront"));
     ASSERT_TRUE(dispatch_until([&] { return object_attr_getobj(app, gensym("activewindow")) == a; }));
     EXPECT_EQ(object_attr_getobj(app, gensym("activenonfloatingwindow")), b) << "a floating window never is";
+    EXPECT_TRUE(vyl::app::jwind_isactivenonfloatingwindow(&top(b)));
+    EXPECT_FALSE(vyl::app::jwind_isactivenonfloatingwindow(&top(a)));
+    EXPECT_TRUE(vyl::app::jwind_isfloating(&top(a)));
+    EXPECT_FALSE(vyl::app::jwind_isfloating(&top(b)));
     EXPECT_EQ(x11_transient_for(object_method(a, gensym("getsyswind"))), object_method(b, gensym("getsyswind")))
         << "it floats over the active window";
     object_attr_setlong(a, gensym("floating"), 0);

@@ -10,6 +10,7 @@
 #include "vyl/internal/jcommand.h"
 
 #include "vyl/atom.h"
+#include "vyl/attr_args.h"
 #include "vyl/class.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -68,6 +69,17 @@ void *jwind_new(t_symbol *, long argc, t_atom *argv)
     return x;
 }
 
+/* The application names no freed window as its active one. */
+void forget_active(t_jwind *x)
+{
+    t_object *app = gensym("vyl")->s_thing;
+    if (!app)
+        return;
+    for (t_symbol *name : {_sym_(activewindow), gensym("activenonfloatingwindow")})
+        if (object_attr_getobj(app, name) == &x->ob)
+            object_attr_setobj(app, name, nullptr);
+}
+
 void jwind_free(t_jwind *x)
 {
     qelem_free(x->repaint);
@@ -77,6 +89,7 @@ void jwind_free(t_jwind *x)
     if (x->assoc)
         object_detach_byptr(x, x->assoc);
     vyl::windows::order_remove(x);
+    forget_active(x);
     delete x->component;
     x->component = nullptr;
 }
