@@ -102,6 +102,16 @@ void owner_recreate_vis(TestOwner *x)
     x->heard->push_back("recreate_vis");
 }
 
+void owner_processactive(TestOwner *x, long value)
+{
+    x->heard->push_back("processactive " + std::to_string(value));
+}
+
+void owner_refreshscrollbarmode(TestOwner *x)
+{
+    x->heard->push_back("refreshscrollbarmode");
+}
+
 void owner_getcomponent(TestOwner *x, void **out)
 {
     *out = x->component;
@@ -124,6 +134,8 @@ t_class *owner_class()
         class_addmethod(made, as_method(owner_activate), "activate", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(owner_recreate_invis), "recreate_invis", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(owner_recreate_vis), "recreate_vis", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(owner_processactive), "processactive", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(owner_refreshscrollbarmode), "refreshscrollbarmode", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(owner_getcomponent), "getcomponent", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(owner_getframecomponent), "getframecomponent", ATOMTYPE_CANT, 0);
         for (auto [name, offset] :

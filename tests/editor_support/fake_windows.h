@@ -222,8 +222,9 @@ public:
 // and forwards ("rect", "windowrect", "title", "dirty", "filepath",
 // "visible", "hashorizscroll", "hasvertscroll", "listwindow"), the
 // component it shows and its frame ("getcomponent", "getframecomponent":
-// whatever a test puts there), and every "activate", "recreate_invis" and
-// "recreate_vis" it is sent, kept as "selector value" lines.
+// whatever a test puts there), and every "activate", "processactive",
+// "refreshscrollbarmode", "recreate_invis" and "recreate_vis" it is sent,
+// kept as "selector value" lines.
 struct TestOwner {
     t_object ob;
     double rect[4];

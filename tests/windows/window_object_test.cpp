@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "patcher_fixtures.h"
 #include "temp_home.h"
 #include "vyl/internal/jwind.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/types.h"
@@ -117,6 +120,51 @@ TEST_F(WindowObject, NeedsAnOwnerAndOutlivesItWithoutForwarding)
     EXPECT_EQ(object_attr_setlong(w, gensym("title"), 1), KERNEL_ERR_GENERIC);
     object_method(w, gensym("showinfinder"));
     EXPECT_TRUE(desktop.revealed.empty());
+}
+
+TEST_F(WindowObject, MessagesReachTheWindowTheOwnerAndTheDesktop)
+{
+    TestOwner *owner = nullptr;
+    t_object *w = window(&owner);
+    FakeWindow &f = fake(w);
+    for (int k = 0; k < 3; ++k)
+        object_method(w, gensym("repaint"));
+    EXPECT_EQ(f.repaints, 0) << "a repaint waits for the main thread";
+    sched_dequeue();
+    EXPECT_EQ(f.repaints, 1) << "however often it was asked for";
+
+    object_method(w, gensym("retain"));
+    object_method(w, gensym("imbed"));
+    object_method(w, gensym("release"));
+    EXPECT_EQ(object_attr_getlong(w, gensym("refcount")), 1);
+
+    f.content = {200, 100, 300, 200};
+    double cx = 0, cy = 0;
+    object_method(w, gensym("screentocanvas"), 250L, 130L, &cx, &cy);
+    EXPECT_EQ(std::vector<double>({cx, cy}), (std::vector<double>{50, 30}));
+    // Doubles do not travel through object_method's arguments: callers look it up.
+    long sx = 0, sy = 0;
+    vyl::native::call_as<void>(object_getmethod(w, gensym("canvastoscreen")), w, 50.4, 30.6, &sx, &sy);
+    EXPECT_EQ(std::vector<long>({sx, sy}), (std::vector<long>{250, 131}));
+    object_method(w, gensym("movetomainscreen"));
+    EXPECT_EQ(std::vector<double>({f.content.x, f.content.y, f.content.width}), (std::vector<double>{100, 124, 300}));
+
+    EXPECT_EQ(reinterpret_cast<long>(object_method(w, gensym("externaleditor_enabled"))), 0);
+    const std::string file = std::string(std::getenv("HOME")) + "/doc.vylpat";
+    std::ofstream(file) << "{}";
+    owner->filepath = gensym(file.c_str());
+    EXPECT_EQ(reinterpret_cast<long>(object_method(w, gensym("externaleditor_enabled"))), 1);
+    object_method(w, gensym("showinfinder"));
+    object_method(w, gensym("openexternaleditor"));
+    EXPECT_EQ(desktop.revealed, (std::vector<std::string>{file}));
+    EXPECT_EQ(desktop.opened, (std::vector<std::string>{file}));
+
+    EXPECT_EQ(jwind_canfullscreen(), 1);
+    f.maximised = true;
+    EXPECT_EQ(jwind_canfullscreen(), 0) << "a window is zoomed";
+    jwind_notifyprocessactive(1);
+    jwind_refreshscrollbarmode();
+    EXPECT_EQ(*owner->heard, (std::vector<std::string>{"processactive 1", "refreshscrollbarmode"}));
 }
 
 TEST_F(WindowObject, FlagsReadAndWriteTheWindow)
