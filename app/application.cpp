@@ -28,6 +28,7 @@
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/startup.h"
 #include "interface_slots.h"
+#include "top_level_window.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -152,6 +153,8 @@ void VylApplication::initialise(const juce::String &)
     vyl::appshell::vylapplication_sethost(pumpHost->host());
     vyl::app::install_patcherview_event_contexts();
     vyl::app::fill_interface_slots();
+    vyl::app::install_toolkit_desktop();
+    vyl::app::fill_window_slots();
     startupHasRun = true;
     if (phases.main() != 0) {
         quit();

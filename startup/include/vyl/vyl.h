@@ -93,6 +93,7 @@
 #include "vyl/table.h"
 #include "vyl/appshell.h"
 #include "vyl/jcommand.h"
+#include "vyl/jwind.h"
 #include "vyl/assist.h"
 #include "vyl/jpatchercontroller.h"
 #include "vyl/charset_convert.h"

@@ -1,0 +1,73 @@
+/*
+ * The side windows and small boxes that are not built yet: each class is
+ * registered in its namespace so that it is found, and its constructor
+ * says it is not available and makes nothing.  A document that holds one
+ * of these boxes keeps it as a placeholder and saves it back unchanged.
+ */
+#include "vyl/internal/jwind.h"
+
+#include "vyl/class.h"
+#include "vyl/post.h"
+#include "vyl/symbol.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/types.h"
+
+namespace {
+
+void *not_available(t_symbol *s, long, t_atom *)
+{
+    error("%s: not available yet", s ? s->s_name : "?");
+    return nullptr;
+}
+
+void stub(const char *name, t_symbol *name_space)
+{
+    if (class_findbyname(name_space, gensym(name)))
+        return;
+    t_class *c = class_new(name, as_method(not_available), nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+    class_register(name_space, c);
+}
+
+} // namespace
+
+void jpopupholder_initclass(void)
+{
+    stub("jpopupholder", _sym_(nobox));
+}
+
+void sornwind_initclass(void)
+{
+    stub("sornwind", _sym_(nobox));
+}
+
+void playcircle_initclass(void)
+{
+    stub("playcircle", _sym_(box));
+}
+
+void colorwell_initclass(void)
+{
+    stub("colorwell", _sym_(box));
+}
+
+void closebutton_initclass(void)
+{
+    stub("closebutton", _sym_(box));
+}
+
+void calendargrid_initclass(void)
+{
+    stub("calendargrid", _sym_(box));
+}
+
+void calendarstream_initclass(void)
+{
+    stub("calendarstream", _sym_(box));
+}
+
+void calendar_init(void)
+{
+    stub("calendar", _sym_(nobox));
+    stub("calendarwindow", _sym_(box));
+    stub("saveastemplatewindow", _sym_(box));
+}

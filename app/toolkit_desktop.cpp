@@ -1,0 +1,118 @@
+/*
+ * The desktop behind the window objects in the windowed application: the
+ * toolkit's top-level windows, of which the document windows lead to
+ * their window objects.  Files are revealed and opened by programs started
+ * with their arguments as they are, never through a shell, so no file
+ * name can become a command.
+ */
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "top_level_window.h"
+
+#include "vyl/attr_args.h"
+#include "vyl/symbol.h"
+#include "vyl/internal/interface_classes.h"
+
+namespace vyl::app {
+namespace {
+
+class ToolkitDesktop : public vyl::windows::Desktop {
+public:
+    std::unique_ptr<vyl::windows::Window> makeWindow(t_jwind *jwind, t_object *owner) override
+    {
+        return std::make_unique<VylTopLevelWindow>(jwind, owner);
+    }
+    int count() override
+    {
+        return juce::TopLevelWindow::getNumTopLevelWindows();
+    }
+    t_jwind *at(int index) override
+    {
+        auto *window = dynamic_cast<VylTopLevelWindow *>(juce::TopLevelWindow::getTopLevelWindow(index));
+        return window ? window->windowObject() : nullptr;
+    }
+    t_jwind *active() override
+    {
+        auto *window = dynamic_cast<VylTopLevelWindow *>(juce::TopLevelWindow::getActiveTopLevelWindow());
+        return window ? window->windowObject() : nullptr;
+    }
+    t_rect mainUserArea() override
+    {
+        const auto *display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        const juce::Rectangle<int> area = display ? display->userArea : juce::Rectangle<int>();
+        return {static_cast<double>(area.getX()), static_cast<double>(area.getY()),
+                static_cast<double>(area.getWidth()), static_cast<double>(area.getHeight())};
+    }
+    void reveal(const std::string &path) override
+    {
+        start({"xdg-open", juce::File(juce::String::fromUTF8(path.c_str())).getParentDirectory().getFullPathName()});
+    }
+    void openInEditor(const std::string &path, const std::string &editor) override
+    {
+        start({editor.empty() ? juce::String("xdg-open") : juce::String::fromUTF8(editor.c_str()),
+               juce::String::fromUTF8(path.c_str())});
+    }
+    bool displaysHaveSeparateSpaces() override
+    {
+        return false;
+    }
+
+private:
+    /* Finished programs are reaped at the next start. */
+    void start(const juce::StringArray &arguments)
+    {
+        programs.erase(std::remove_if(programs.begin(), programs.end(), [](const auto &p) { return !p->isRunning(); }),
+                       programs.end());
+        auto program = std::make_unique<juce::ChildProcess>();
+        if (program->start(arguments, 0))
+            programs.push_back(std::move(program));
+    }
+    std::vector<std::unique_ptr<juce::ChildProcess>> programs;
+};
+
+} // namespace
+
+bool jwind_isactivenonfloatingwindow(juce::TopLevelWindow *window)
+{
+    auto *document = dynamic_cast<VylTopLevelWindow *>(window);
+    t_object *app = gensym("vyl")->s_thing;
+    return document && app &&
+           object_attr_getobj(app, gensym("activenonfloatingwindow")) ==
+               vyl::windows::object_of(document->windowObject());
+}
+
+bool jwind_isfloating(juce::TopLevelWindow *window)
+{
+    auto *document = dynamic_cast<VylTopLevelWindow *>(window);
+    return document && document->isFloating();
+}
+
+void install_toolkit_desktop()
+{
+    static ToolkitDesktop desktop;
+    vyl::windows::set_desktop(&desktop);
+}
+
+void fill_window_slots()
+{
+    const struct {
+        const char *name;
+        t_interface_init init;
+    } slots[] = {
+        {"jwind_initclass", jwind_initclass},
+        {"jpopupholder_initclass", jpopupholder_initclass},
+        {"sornwind_initclass", sornwind_initclass},
+        {"playcircle_initclass", playcircle_initclass},
+        {"colorwell_initclass", colorwell_initclass},
+        {"closebutton_initclass", closebutton_initclass},
+        {"calendargrid_initclass", calendargrid_initclass},
+        {"calendarstream_initclass", calendarstream_initclass},
+        {"calendar_init", calendar_init},
+    };
+    for (const auto &slot : slots)
+        interface_classes_fill(slot.name, slot.init);
+}
+
+} // namespace vyl::app
