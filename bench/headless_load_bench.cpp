@@ -13,7 +13,9 @@
 //   (Vyl's memory over Pd's).
 //
 // Without Pd the pd_ and ratio counters are left out, and the benchmark
-// says so once.  The rounds are the benchmark's iterations (3 by default).
+// says so once.  Pd's load grows faster than linearly (100,000 boxes take
+// it many minutes a round), so it loads chains of up to 20,000 boxes
+// unless VYL_LOADBENCH_PD_BOXES names a larger limit.  The rounds are the benchmark's iterations (3 by default).
 //
 // SaveChain loads the same chain inside this program and saves it to its
 // file, once a round: load_s, save_s and save_over_load (medians), since a
@@ -147,6 +149,13 @@ bool have_pd()
     return found;
 }
 
+/* The longest chain Pd is asked to load. */
+long pd_limit()
+{
+    const char *given = std::getenv("VYL_LOADBENCH_PD_BOXES");
+    return given && *given ? std::atol(given) : 20000;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -171,7 +180,9 @@ struct Rows {
 void BM_LoadChain(benchmark::State &state)
 {
     const long boxes = long(state.range(0));
-    const bool pd = have_pd();
+    const bool pd = have_pd() && boxes <= pd_limit();
+    if (have_pd() && !pd)
+        std::fprintf(stderr, "%ld boxes: above VYL_LOADBENCH_PD_BOXES, the Pd row is skipped\n", boxes);
     const std::string vyl_empty = vyl_chain(0), vyl_file = vyl_chain(boxes);
     const std::string pd_empty = pd ? pd_chain(0) : "", pd_file = pd ? pd_chain(boxes) : "";
     Rows vyl, peer;
