@@ -38,11 +38,11 @@ install_missing() {
 
 JOBS=$(nproc)
 
-configure_and_build() { # dir, cmake options...
+configure_and_build() { # dir, cmake options... (BUILD_TARGET: build only that target)
     local dir=$1
     shift
     cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache "$@"
-    cmake --build "$dir" -j "$JOBS"
+    cmake --build "$dir" -j "$JOBS" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
 }
 
 # A decimal-comma locale, so the tests can show that numbers in text never
@@ -67,7 +67,9 @@ test)
     tools/check_layers.sh
     make_test_locale
     # Warnings in Vyl's own code fail the build here (the toolkit's do not).
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=ON \
+    # The benchmarks are run by hand, side by side with the peer, never
+    # here: the test run does not build them.
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=OFF \
         -DVYL_WERROR=ON
     run_tests build/release
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
@@ -76,7 +78,8 @@ test)
     configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE=thread
     run_tests build/tsan
-    configure_and_build build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVYL_WITH_GUI=OFF \
+    # The fuzz build runs its fuzz targets only, so it builds nothing else.
+    BUILD_TARGET=vyl_fuzz_targets configure_and_build build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVYL_WITH_GUI=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_FUZZ=ON
     ctest --test-dir build/fuzz --output-on-failure --no-tests=error -L fuzz -j "$JOBS"
     ;;

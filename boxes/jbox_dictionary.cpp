@@ -211,9 +211,14 @@ void read_entries(t_jbox *b, const Sources &from, Saved *saved)
 }
 
 /* A memory block of three longs, owned (and freed) by the extension
-   table: fixed width, line count, presentation line count. */
+   table: fixed width, line count, presentation line count.  A box that
+   saved none of them (most boxes of a large document) keeps no block:
+   its absence reads as three zeros, and the entry would cost every box
+   an allocation and a table entry. */
 void keep_text_info(t_jbox *b, const Saved &saved)
 {
+    if (!saved.fixwidth && !saved.linecount && !saved.presentation_linecount)
+        return;
     auto *info = reinterpret_cast<t_atom_long *>(sysmem_newptr(3 * sizeof(t_atom_long)));
     if (!info)
         return;

@@ -23,6 +23,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/prototype.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/translation.h"
 #include "vyl/internal/jpatcher.h"
@@ -96,12 +97,35 @@ void put_back_replaced_args(t_dictionary *d)
     dictionary_deleteentry(d, sym_replaced_args());
 }
 
+/* The class's defaults that the making adds to the box dictionary serve
+   the constructor only: they go again afterwards, so that a document
+   being read holds no copy of them for each of its boxes while the rest
+   of it is built. */
+class DefaultsAdded {
+public:
+    DefaultsAdded(t_dictionary *d, t_class *c) : m_d(d) { m_count = dictionary_missing_defaults(d, c, &m_keys); }
+    ~DefaultsAdded()
+    {
+        for (long k = 0; k < m_count; ++k)
+            dictionary_deleteentry(m_d, m_keys[k]);
+        sysmem_freeptr(m_keys);
+    }
+    DefaultsAdded(const DefaultsAdded &) = delete;
+    DefaultsAdded &operator=(const DefaultsAdded &) = delete;
+
+private:
+    t_dictionary *m_d;
+    t_symbol **m_keys = nullptr;
+    long m_count = 0;
+};
+
 /* The class found for the box is the one made: looking it up again by its
    own name could only find it again, or a class the document never named. */
 t_object *make_real(t_jpatcher *x, t_class *c, t_dictionary *d)
 {
     t_atom args[2];
     if (c->c_flags & CLASS_FLAG_NEWDICTIONARY) {
+        DefaultsAdded defaults(d, c);
         dictionary_appendobject_flags(d, _sym_(pound_P), &x->p_ob, OBJ_FLAG_REF);
         atom_setobj(args, d);
         auto *made = static_cast<t_object *>(object_new_typed_class(c, 1, args, 0));

@@ -26,7 +26,11 @@ using vyl::patcher::as_patcher;
 
 namespace {
 
-template <typename Fn> void for_each_entry(t_dictionary *d, const char *key, Fn &&fn)
+t_dictionary *s_consumed = nullptr;
+
+/* Calls fn on each dictionary of the array under the key; with `consume`
+   each is freed once fn is done with it, leaving 0 in its place. */
+template <typename Fn> void for_each_entry(t_dictionary *d, const char *key, bool consume, Fn &&fn)
 {
     t_object *array = nullptr;
     if (dictionary_getatomarray(d, gensym(key), &array) != KERNEL_ERR_NONE || !array)
@@ -34,9 +38,16 @@ template <typename Fn> void for_each_entry(t_dictionary *d, const char *key, Fn 
     long count = 0;
     t_atom *atoms = nullptr;
     atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
-    for (long k = 0; k < count; ++k)
-        if (atomisdictionary(atoms + k))
-            fn(static_cast<t_dictionary *>(atom_getobj(atoms + k)));
+    for (long k = 0; k < count; ++k) {
+        if (!atomisdictionary(atoms + k))
+            continue;
+        auto *entry = static_cast<t_dictionary *>(atom_getobj(atoms + k));
+        fn(entry);
+        if (consume) {
+            atom_setlong(atoms + k, 0);
+            object_free(entry);
+        }
+    }
 }
 
 void paste_line(t_jpatcher *x, t_dictionary *entry)
@@ -69,14 +80,16 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     if (opened)
         x->p_renames = dictionary_new();
     d = patcher_entry(d);
+    const bool consume = d == s_consumed;
     pound_pd->s_thing = reinterpret_cast<t_object *>(d);
     vyl::patcher::add_fallback_appversion(d);
     vyl::patcher::parameters_paste(x, d);
     {
         vyl::patcher::PasteStyles styles(x, d);
-        for_each_entry(d, "boxes", [&](t_dictionary *entry) { styles.box_made(newobject_fromdictionary(patcher, entry)); });
+        for_each_entry(d, "boxes", consume,
+                       [&](t_dictionary *entry) { styles.box_made(newobject_fromdictionary(patcher, entry)); });
     }
-    for_each_entry(d, "lines", [x](t_dictionary *entry) { paste_line(x, entry); });
+    for_each_entry(d, "lines", consume, [x](t_dictionary *entry) { paste_line(x, entry); });
     jboxgroup_restorefromdictionary(patcher, d);
     if (opened) {
         object_free(x->p_renames);
@@ -84,6 +97,13 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     }
     pound_pd->s_thing = saved;
     return KERNEL_ERR_NONE;
+}
+
+t_dictionary *jpatcher_set_consumed_document(t_dictionary *d)
+{
+    t_dictionary *previous = s_consumed;
+    s_consumed = d;
+    return previous;
 }
 
 t_kernel_err jpatcher_pastefrompatcher(t_object *patcher, t_object *source)

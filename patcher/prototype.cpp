@@ -207,6 +207,29 @@ t_dictionary *prototype_for(t_class *c)
     return prototype_of(c);
 }
 
+/* Whether the default of the key goes into a dictionary that lacks it:
+   "#P" marks an overridden prototype's owner. */
+bool takes_default(t_dictionary *d, t_symbol *key)
+{
+    return !dictionary_hasentry(d, key) && key != gensym("#P");
+}
+
+long dictionary_missing_defaults(struct dictionary *d, t_class *c, t_symbol ***missing)
+{
+    *missing = nullptr;
+    t_dictionary *prototype = c && d ? prototype_for(c) : nullptr;
+    long count = 0, found = 0;
+    t_symbol **keys = nullptr;
+    if (!prototype || dictionary_getkeys(prototype, &count, &keys) != KERNEL_ERR_NONE || count <= 0)
+        return 0;
+    *missing = reinterpret_cast<t_symbol **>(sysmem_newptr(count * static_cast<long>(sizeof(t_symbol *))));
+    for (long k = 0; *missing && k < count; ++k)
+        if (takes_default(d, keys[k]))
+            (*missing)[found++] = keys[k];
+    dictionary_freekeys(prototype, count, keys);
+    return found;
+}
+
 t_kernel_err dictionary_copyunique_defaults(struct dictionary *d, t_class *c)
 {
     t_dictionary *prototype = c ? prototype_for(c) : nullptr;
@@ -218,7 +241,7 @@ t_kernel_err dictionary_copyunique_defaults(struct dictionary *d, t_class *c)
         return KERNEL_ERR_NONE;
     bool legacy = legacy_document();
     for (long k = 0; k < count; ++k) {
-        if (dictionary_hasentry(d, keys[k]) || keys[k] == gensym("#P")) // "#P" marks an overridden prototype's owner
+        if (!takes_default(d, keys[k]))
             continue;
         if (legacy && store_legacy_default(d, c, keys[k]))
             continue;

@@ -13,6 +13,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/hashtab.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/memory.h"
@@ -31,6 +32,9 @@ constexpr long k_sniff_bytes = 256;
 
 t_hashtab *s_cache = nullptr;
 bool s_bulk = false;
+/* The load depth of the load that made the cache, which frees it when
+   that load ends. */
+int64_t s_cache_depth = -1;
 
 t_symbol *cache_key(const char *name, short path)
 {
@@ -137,6 +141,8 @@ t_object *jpatcher_load_namespace(char *name, short path, short argc, t_atom *ar
                                                           argc, argv, ns);
     }
     bool made_cache = cache_begin();
+    if (made_cache)
+        s_cache_depth = g_jpatcher_loaddepth;
     t_object *patcher = load_file(name, path, argc, argv, ns);
     if (made_cache)
         cache_end();
@@ -173,11 +179,21 @@ t_object *jpatcher_load_frombuffer_namespace(char *name, short path, char *buffe
         return nullptr;
     }
     t_dictionary *document = atomisdictionary(&parsed) ? static_cast<t_dictionary *>(atom_getobj(&parsed)) : nullptr;
-    t_object *patcher = document ? jpatcher_load_fromdictionary_namespace(name, path, document, argc, argv, ns)
-                                 : nullptr;
+    const bool read_again = document && name && s_cache && (s_bulk || s_cache_depth != g_jpatcher_loaddepth);
+    t_object *patcher = nullptr;
+    if (document) {
+        // A document no later load asks the cache for is taken apart as
+        // its boxes and lines are made.
+        t_object *inner = nullptr;
+        dictionary_getdictionary(document, gensym("patcher"), &inner);
+        t_dictionary *previous =
+            jpatcher_set_consumed_document(read_again ? nullptr : reinterpret_cast<t_dictionary *>(inner));
+        patcher = jpatcher_load_fromdictionary_namespace(name, path, document, argc, argv, ns);
+        jpatcher_set_consumed_document(previous);
+    }
     if (!document)
         error("patcher file %s missing patcher!", name ? name : "");
-    if (document && name && s_cache)
+    if (read_again)
         hashtab_store(s_cache, cache_key(name, path), &document->d_ob);
     else
         json_freeatoms(1, &parsed);

@@ -448,6 +448,16 @@ TEST_F(PatcherVis, TextLayoutKeptFromTheDocumentIsTakenOnceBeforeShowing)
     jpatcher_update_boxes_before_vis(patcher); // nothing left to take
 }
 
+TEST_F(PatcherVis, ABoxThatSavedNoTextLayoutKeepsNoRecordOfIt)
+{
+    box_class("nbox");
+    t_object *box = make_text("@vylclass nbox @linecount 0");
+    ASSERT_NE(box, nullptr);
+    t_object *kept = nullptr;
+    EXPECT_NE(object_obex_lookup(box, gensym("boxtextinfo"), &kept), KERNEL_ERR_NONE) << "three zeros read as none";
+    jpatcher_update_boxes_before_vis(patcher); // a box without the record is passed over
+}
+
 TEST_F(PatcherVis, APatcherFromACollectiveIsShownWithoutCloseBoxAndHeldFromEditing)
 {
     Wrapped *collective = new_wrapped();

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,48 @@ TEST_F(Loader, OneLoadOrABulkLoadParsesAFileOnce)
     }
     EXPECT_EQ(g_jpatcher_loaddepth, 0);
     object_free(top);
+}
+
+TEST_F(Loader, EveryInstanceOfAFileParsedOnceGetsAllItsBoxes)
+{
+    write("pair.vylpat", R"({"patcher":{"rect":[0,0,100,480],"boxes":[{"box":{"vylclass":"nester","id":"obj-1"}},)"
+                         R"({"box":{"vylclass":"nester","id":"obj-2"}}]}})");
+    write("main.vylpat", nesting({"pair.vylpat", "pair.vylpat", "pair.vylpat"}));
+    t_object *top = load("main.vylpat");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(jpatcher_get_count(top), 3);
+    ASSERT_EQ(g_loaded.size(), 3u);
+    for (t_object *p : g_loaded) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(jpatcher_get_count(p), 2) << "every instance is made from the one parse";
+    }
+    object_free(top);
+
+    jpatcher_bulk_load_begin();
+    t_object *first = load("pair.vylpat");
+    t_object *second = load("pair.vylpat");
+    jpatcher_bulk_load_end();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(jpatcher_get_count(first), 2);
+    EXPECT_EQ(jpatcher_get_count(second), 2) << "the bulk load's copy is whole";
+    object_free(first);
+    object_free(second);
+}
+
+TEST_F(Loader, AFileLoadedAndSavedWritesBackEveryEntryItRead)
+{
+    write("carried.vylpat", R"({"patcher":{"rect":[0,0,100,480],"mystery_top":"kept","boxes":[)"
+                            R"({"box":{"vylclass":"nester","id":"obj-1","mystery_box":[1,2,3]}}]}})");
+    t_object *p = load("carried.vylpat");
+    ASSERT_NE(p, nullptr);
+    char out[] = "carried_out.vylpat";
+    ASSERT_EQ(jpatcher_saveto(p, nullptr, out, g_folder, 0), 0);
+    object_free(p);
+    std::ifstream in(home.path() + "/carried_out.vylpat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"mystery_top\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"mystery_box\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"obj-1\""), std::string::npos) << text;
 }
 
 TEST_F(Loader, AFileBeingLoadedIsRefusedAndTheOuterLoadGoesOn)

@@ -79,6 +79,11 @@ t_kernel_err jpatcher_getnewobjects(t_object *patcher, long *count, t_atom **ato
 /* Makes the boxes under "boxes" and the lines under "lines" of a patcher
    dictionary, box ids kept where free. */
 t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct dictionary *d);
+/* Names the patcher dictionary of a document that nothing reads again
+   (null: none): a paste of it frees each entry of its "boxes" and "lines"
+   once that entry is made, so the parse of a large document does not
+   outlive the boxes it became.  The previous one, to put back. */
+struct dictionary *jpatcher_set_consumed_document(struct dictionary *d);
 /* A box dictionary from box text: "newobj ..." as written, any other text
    as the text of an object box; null for null text. */
 struct dictionary *dictionary_fromboxtext(const char *text);
