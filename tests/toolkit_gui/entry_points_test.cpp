@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -63,17 +64,25 @@ TEST_F(EntryPoints, ARealPointerMoveComesThroughThePeer)
 {
     EventContextRecorder r;
     ScopedRecorder scope(r);
-    auto centre = window->getScreenBounds().getCentre();
-    std::string command = "xdotool mousemove " + std::to_string(centre.x) + " " + std::to_string(centre.y) +
-                          " mousemove " + std::to_string(centre.x + 5) + " " + std::to_string(centre.y + 3);
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    // Moved relative to the window itself, and again while nothing came: a
+    // busy server may map the window, or settle where it stands, only after
+    // the first move.
+    const auto id = reinterpret_cast<uintptr_t>(window->peer().getNativeHandle());
+    const std::string command = "xdotool mousemove --window " + std::to_string(id) + " 20 20 mousemove --window " +
+                                std::to_string(id) + " 25 23";
     // The peer's events name the window; the mouse source's own later
     // update of the pointer names none.
     auto from_window = [&] {
         auto mouse = r.begins_of(Listener::mouseEvent);
         return std::any_of(mouse.begin(), mouse.end(), [&](const auto &b) { return b.data == &view; });
     };
-    EXPECT_TRUE(dispatch_until(from_window));
+    bool seen = false;
+    for (int attempt = 0; attempt < 10 && !seen; ++attempt) {
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        for (int k = 0; k < 50 && !(seen = from_window()); ++k)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    }
+    EXPECT_TRUE(seen);
     for (const auto &b : r.begins_of(Listener::mouseEvent))
         EXPECT_TRUE(b.data == &view || b.data == nullptr);
 }
