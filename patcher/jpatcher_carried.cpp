@@ -148,3 +148,9 @@ void write_carried_entries(t_object *owner, t_dictionary *d)
 }
 
 } // namespace vyl::patcher
+
+void jpatcher_box_appendunread(t_object *box, t_dictionary *d)
+{
+    if (box && d)
+        vyl::patcher::write_carried_entries(box, d);
+}

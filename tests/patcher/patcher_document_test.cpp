@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "atom_fixtures.h"
 #include "temp_home.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
@@ -104,6 +105,31 @@ TEST_F(PatcherReading, ArgumentsStayWithThePatcherAsAnInstanceAttribute)
     object_attr_getvalueof(plain, gensym("arguments"), &count, &atoms);
     EXPECT_EQ(count, 0) << "no arguments, no attribute";
     sysmem_freeptr(atoms);
+}
+
+// A key the document lacks takes the class prototype's value, where the
+// prototype has one; a key that is there wins.
+TEST_F(PatcherReading, AbsentKeysTakeThePrototypesValues)
+{
+    t_object *plain = read("");
+    ASSERT_NE(plain, nullptr);
+    t_dictionary *prototype = dictionary_prototypefromclass(object_class(plain));
+    ASSERT_NE(prototype, nullptr);
+    dictionary_readonly(prototype, 0);
+    const t_atom rect[] = {float_atom(5), float_atom(6), float_atom(300), float_atom(200)};
+    dictionary_appendatoms(prototype, gensym("rect"), 4, rect);
+    dictionary_readonly(prototype, 1);
+    auto rect_of = [](t_object *p) {
+        double r[4] = {0, 0, 0, 0};
+        object_attr_getdouble_array(p, gensym("rect"), 4, r);
+        return std::vector<double>(r, r + 4);
+    };
+    EXPECT_EQ(rect_of(read("\"fileversion\":1")), (std::vector<double>{5, 6, 300, 200}));
+    EXPECT_EQ(rect_of(read("\"rect\":[1,2,30,40]")), (std::vector<double>{1, 2, 30, 40}));
+
+    dictionary_readonly(prototype, 0);
+    dictionary_deleteentry(prototype, gensym("rect"));
+    dictionary_readonly(prototype, 1);
 }
 
 TEST_F(PatcherReading, WrongTypesLeaveTheDefaults)

@@ -276,6 +276,12 @@ void jpatcher_freelineifattached(t_object *line, t_object *object);
 /* 1 when a holding box outwards from the patcher (only the nearest one
    with nearestonly) is of the class. */
 long jpatcher_containedwithin(t_object *patcher, t_symbol *classname, long nearestonly);
+/* Appends the entries the box was read with that nothing here reads, so a
+   copy of the box written elsewhere (an undo record) keeps them too. */
+void jpatcher_box_appendunread(t_object *box, struct dictionary *d);
+/* Brings the box's object to a changed object default when the object is
+   of the default's class and its attribute takes its default by name. */
+void jpatcher_box_updatedefaultvalue(t_object *box, struct defaults_change *change);
 /* Appends {"patcher": document} to d; -1 for a null dictionary. */
 t_atom_long jpatcher_appendtodictionary(t_object *patcher, struct dictionary *d);
 /* "boxes" with only the given boxes, oldest first; "lines" with only the
