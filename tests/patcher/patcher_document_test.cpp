@@ -12,10 +12,51 @@
 #include "temp_home.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/obex.h"
+#include "vyl/eventcontext.h"
 
 namespace {
 
 using namespace patchertest;
+
+// A box that notes the event context and the box being read for its
+// patcher at the moment it is made.
+struct Seen {
+    long context = -1;
+    bool building_box = false;
+};
+
+Seen &seen()
+{
+    static Seen s;
+    return s;
+}
+
+void *probe_new(t_symbol *s, long argc, t_atom *argv)
+{
+    t_eventcontext *ctx = eventcontext_get();
+    seen().context = ctx ? ctx->ec_class : -1;
+    t_object *building = nullptr;
+    t_object *patcher = gensym("#P")->s_thing;
+    seen().building_box =
+        patcher && object_obex_lookup(patcher, gensym("###box###"), &building) == KERNEL_ERR_NONE && building;
+    return testbox_new(s, argc, argv);
+}
+
+t_class *probe_class()
+{
+    static t_class *c = [] {
+        BoxKind kind;
+        kind.flags = BOXFLAG_DRAWFIRSTIN;
+        t_class *made = class_new("testreadprobe", as_method(probe_new), as_method(testbox_free), sizeof(TestBox),
+                                  nullptr, ATOMTYPE_GIMME, 0);
+        jbox_initclass(made, kind.flags);
+        kinds()[made] = kind;
+        class_register(gensym("box"), made);
+        return made;
+    }();
+    return c;
+}
 
 class PatcherReading : public PatcherTest {
 protected:
@@ -130,6 +171,36 @@ TEST_F(PatcherReading, AbsentKeysTakeThePrototypesValues)
     dictionary_readonly(prototype, 0);
     dictionary_deleteentry(prototype, gensym("rect"));
     dictionary_readonly(prototype, 1);
+}
+
+// A patcher of a collective (a positive folder) makes its boxes under a
+// paste context; a subpatcher holds the box it is read for while it reads.
+TEST_F(PatcherReading, BoxesKnowWhereTheyAreReadFrom)
+{
+    probe_class();
+    const std::string box = "\"boxes\":[{\"box\":{\"vylclass\":\"testreadprobe\",\"id\":\"obj-1\"}}]";
+    seen() = Seen{};
+    ASSERT_NE(read("\"vol\":3," + box), nullptr);
+    EXPECT_EQ(seen().context, EVENTCONTEXT_CLASS_PASTE);
+    seen() = Seen{};
+    ASSERT_NE(read(box), nullptr);
+    EXPECT_NE(seen().context, EVENTCONTEXT_CLASS_PASTE);
+    EXPECT_FALSE(seen().building_box);
+
+    seen() = Seen{};
+    t_dictionary *d = dictionary_fromjson(("{\"patcher\":{" + box + "}}").c_str());
+    ASSERT_NE(d, nullptr);
+    t_object *inner = nullptr;
+    dictionary_getdictionary(d, gensym("patcher"), &inner);
+    t_dictionary *holder = dictionary_new();
+    dictionary_appenddictionary(reinterpret_cast<t_dictionary *>(inner), gensym("###box###"),
+                                reinterpret_cast<t_object *>(holder));
+    t_object *sub = patcher_from(d);
+    ASSERT_NE(sub, nullptr);
+    extra.push_back(sub);
+    EXPECT_TRUE(seen().building_box);
+    t_object *left = nullptr;
+    EXPECT_NE(object_obex_lookup(sub, gensym("###box###"), &left), KERNEL_ERR_NONE) << "held only while it reads";
 }
 
 TEST_F(PatcherReading, WrongTypesLeaveTheDefaults)
