@@ -61,7 +61,9 @@ const Keys &patcher_keys()
         "default_bgcolor", "color", "elementcolor", "accentcolor", "selectioncolor", "textcolor",
         "textcolor_inverse", "patchlinecolor", "clearcolor", "stripecolor", "darkcolor", "lightcolor",
         // what a holding box adds while it makes its subpatcher
-        "vol", "#B", "arguments", nullptr};
+        "vol", "#B", "arguments",
+        // read and written by the dependency list
+        "dependencies", nullptr};
     static const Keys keys = key_set(names);
     return keys;
 }

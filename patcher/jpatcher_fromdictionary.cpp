@@ -283,6 +283,7 @@ void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
     attr_or_prototype(x, d, "default_fontface", "fontface");
     read_fontsize(x, d);
     read_flags(x, d);
+    jpatcher_restoredependencies(&x->p_ob, d);
     read_gridsize(x, d);
     read_identity(x, d);
     apply_openrect(x);

@@ -13,6 +13,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/atomarray.h"
 #include "vyl/eventcontext.h"
 
 namespace {
@@ -201,6 +202,44 @@ TEST_F(PatcherReading, BoxesKnowWhereTheyAreReadFrom)
     EXPECT_TRUE(seen().building_box);
     t_object *left = nullptr;
     EXPECT_NE(object_obex_lookup(sub, gensym("###box###"), &left), KERNEL_ERR_NONE) << "held only while it reads";
+}
+
+// Declared dependencies survive a read and a write; the same file twice
+// is one dependency, and entries without a name are skipped.
+TEST_F(PatcherReading, DeclaredDependenciesAreKeptAndWrittenBack)
+{
+    t_object *p = read("\"dependencies\":[{\"name\":\"a.txt\",\"type\":\"TEXT\"},"
+                       "{\"name\":\"media\",\"type\":\"fold\"},{\"type\":\"TEXT\"},7,"
+                       "{\"name\":\"a.txt\",\"type\":\"TEXT\"}]");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(jpatcher_getnumdependencies(p), 2);
+    t_symbol *name = nullptr;
+    uint32_t type = 0;
+    ASSERT_EQ(jpatcher_getdependencyat(p, 1, &name, &type), 0);
+    EXPECT_EQ(name, gensym("media"));
+    EXPECT_EQ(type, 0x666F6C64u); // 'fold'
+    EXPECT_EQ(jpatcher_getdependencyat(p, 2, &name, &type), -1);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(jpatcher_adddependency(p, gensym("a.txt"), 0), -1) << "type 0 matches any";
+
+    t_dictionary *written = dictionary_new();
+    jpatcher_appendtodictionary(p, written);
+    t_object *inner = nullptr;
+    ASSERT_EQ(dictionary_getdictionary(written, gensym("patcher"), &inner), KERNEL_ERR_NONE);
+    t_object *array = nullptr;
+    ASSERT_EQ(dictionary_getatomarray(reinterpret_cast<t_dictionary *>(inner), gensym("dependencies"), &array),
+              KERNEL_ERR_NONE);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
+    ASSERT_EQ(count, 2);
+    t_symbol *kind = nullptr;
+    dictionary_getsym(static_cast<t_dictionary *>(atom_getobj(atoms)), gensym("type"), &kind);
+    EXPECT_EQ(kind, gensym("TEXT"));
+    object_free(written);
+
+    t_object *none = read("");
+    EXPECT_EQ(jpatcher_getnumdependencies(none), 0);
 }
 
 TEST_F(PatcherReading, WrongTypesLeaveTheDefaults)
