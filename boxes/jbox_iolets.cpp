@@ -193,7 +193,7 @@ t_atom_long jbox_setinlet(t_jbox *b, t_object *object)
         return 0;
     if (zgetfn(object, syms().imbed))
         return reinterpret_cast<t_atom_long>(object_method(object, syms().imbed, b));
-    if (!object_class(object)->c_noinlet)
+    if (inlet_hasleftmost(object))
         b->b_drawfirstin = 1;
     jbox_io(b);
     return 0;

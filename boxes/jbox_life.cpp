@@ -357,7 +357,7 @@ void jbox_iosetup(t_jbox *b, t_object *object)
 {
     if (!b)
         return;
-    if (object && !object_class(object)->c_noinlet)
+    if (object && inlet_hasleftmost(object))
         b->b_drawfirstin = 1;
     jbox_io(b);
 }

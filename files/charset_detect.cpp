@@ -11,19 +11,6 @@
 
 namespace {
 
-/* Valid UTF-8 up to its end; a zero byte may only be the last byte given. */
-bool is_utf8_text(const unsigned char *text, size_t length, long *asciionly)
-{
-    const void *zero = std::memchr(text, 0, length);
-    size_t before = zero ? static_cast<size_t>(static_cast<const unsigned char *>(zero) - text) : length;
-    long ascii = 0;
-    bool valid = charset_isvalidutf8(reinterpret_cast<const char *>(text), static_cast<long>(before), &ascii) &&
-                 length - before < 2;
-    if (asciionly)
-        *asciionly = valid && ascii ? 1 : 0;
-    return valid;
-}
-
 /* Zero bytes of UTF-16 text fall all on even or all on odd positions; a
    zero pair, or zeros on both, is binary.  A tail of a tenth of the text (at
    least 10 bytes in a text of 41 or more) is left out of the pairs, and a
@@ -60,7 +47,7 @@ extern "C" t_symbol *charset_whichencoding(const char *text, long length, long *
         return names.binary;
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);
     const size_t count = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
-    if (is_utf8_text(bytes, count, asciionly))
+    if (charset_isvalidutf8(text, static_cast<long>(count), asciionly))
         return names.utf8;
     if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
         return names.utf16be;

@@ -13,6 +13,13 @@
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
 
+namespace {
+
+/* Callers of the system-path form hand it buffers of this size. */
+constexpr size_t kSystemPathChars = 512;
+
+} // namespace
+
 extern "C" {
 
 long FSRefMakePathFormC(const FSRef *ref, char *buffer, long size)
@@ -96,7 +103,12 @@ short path_toabsolutesystempath(t_pathid path, const char *name, char *out)
         return -1;
     }
     if (!std::strchr(absolute, ':')) {
-        vyl::files::copy_name(absolute, out, 512);
+        // A cut name would point at some other file: refuse it whole.
+        if (std::strlen(absolute) >= kSystemPathChars) {
+            out[0] = '\0';
+            return -1;
+        }
+        vyl::files::copy_name(absolute, out, kSystemPathChars);
         return 0;
     }
     return path_nameconform(absolute, out, PATH_STYLE_SLASH, PATH_TYPE_BOOT);

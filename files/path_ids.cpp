@@ -21,12 +21,8 @@ namespace {
 
 std::string posix_in(t_pathobject &po, const char *filename)
 {
-    /* Where the folder is now, even when the table has not seen it move. */
-    char path[MAX_PATH_CHARS];
-    const bool live = FSRefMakePathFormC(&po.po_ref, path, sizeof path) == 0;
-    if (!live && !po.po_name[0])
-        return "";
-    return vyl::files::posix_join(live ? path : po.po_name, filename);
+    const std::string folder = vyl::files::current_name(&po);
+    return folder.empty() ? "" : vyl::files::posix_join(folder, filename);
 }
 
 /* A name given with path id 0: a POSIX path (relative to the working

@@ -34,6 +34,9 @@ bool same_ref(const FSRef &a, const FSRef &b);
 std::string ref_live_path(const FSRef &ref);
 /* Points the reference at a new path of the same item. */
 void ref_moved_to(FSRef *ref, const std::string &posix);
+/* A record's POSIX name where its folder is now ("" when the folder is
+   gone); a record without a reference has only the name it was given. */
+std::string current_name(t_pathobject *po);
 
 /* Folders behind the symbolic roots, as POSIX paths (empty when unknown). */
 std::string home_folder();

@@ -235,7 +235,10 @@ bool absolute(const Name &n, const Style &st, std::string &out)
         std::string folder = root_folder(n.kind);
         if (!vyl::files::is_folder(folder))
             return false;
-        out = joined(absolute_of_posix(folder, st), n.rest, st);
+        // The root alone keeps its final separator, so "Desktop:/" still
+        // reads as a folder once made absolute.
+        std::string root = absolute_of_posix(folder, st);
+        out = (root.empty() || root.back() != st.sep ? root + st.sep : root) + n.rest;
         return true;
     }
     }

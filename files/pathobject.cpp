@@ -23,20 +23,6 @@
 
 namespace {
 
-
-/* The record's POSIX name, read from its reference when still empty. */
-std::string name_of(t_pathobject *po)
-{
-    if (!po->po_name[0]) {
-        char path[MAX_PATH_CHARS];
-        if (FSRefMakePathFormC(&po->po_ref, path, sizeof path) != 0)
-            return "";
-        vyl::files::copy_name(path, po->po_name);
-        po->po_key = pathobject_revlowerhash(po->po_name);
-    }
-    return po->po_name;
-}
-
 /* A symbolic link plays the part of an alias and is always followed. */
 std::string followed(const std::string &posix)
 {
@@ -104,7 +90,7 @@ long pathobject_getname(t_pathobject *po, char *out)
 {
     if (!po || !out)
         return -1;
-    const std::string name = name_of(po);
+    const std::string name = vyl::files::current_name(po);
     if (name.empty())
         return -1;
     path_lastname(name.c_str(), out);
@@ -115,7 +101,7 @@ long pathobject_tostring(t_pathobject *po, char *out)
 {
     if (!po || !out)
         return -1;
-    const std::string name = name_of(po);
+    const std::string name = vyl::files::current_name(po);
     if (name.empty())
         return -1;
     return path_nameconform(name.c_str(), out, PATH_STYLE_SYSTEM, PATH_TYPE_ABSOLUTE);
@@ -125,7 +111,7 @@ long pathobject_getparent(t_pathobject *po, t_pathobject *out)
 {
     if (!po || !out)
         return -1;
-    const std::string name = name_of(po);
+    const std::string name = vyl::files::current_name(po);
     if (name.empty() || name == "/")
         return -1;
     size_t slash = name.rfind('/');
@@ -145,7 +131,7 @@ long pathobject_subfolder(t_pathobject *po, const char *name, t_pathobject *out)
 {
     if (!po || !name || !*name || !out)
         return -1;
-    const std::string folder = name_of(po);
+    const std::string folder = vyl::files::current_name(po);
     if (folder.empty())
         return -1;
     return pathobject_fromstring(out, followed(vyl::files::posix_join(folder, name)).c_str());
@@ -164,7 +150,7 @@ long pathobject_isroot(t_pathobject *po)
 {
     if (!po)
         return 1;
-    const std::string name = name_of(po);
+    const std::string name = vyl::files::current_name(po);
     return name.empty() || name == "/" || !vyl::files::is_folder(name) ? 1 : 0;
 }
 
@@ -173,7 +159,7 @@ long pathobject_topotentialname(t_pathobject *po, const char *filename, char *ou
     if (!po || !out)
         return -1;
     out[0] = '\0';
-    const std::string folder = name_of(po);
+    const std::string folder = vyl::files::current_name(po);
     if (folder.empty())
         return -1;
     const std::string posix = vyl::files::posix_join(folder, filename);
@@ -187,7 +173,7 @@ long pathobject_getfileref_name(t_pathobject *po, const char *filename, t_filere
 {
     if (!po || !ref)
         return -1;
-    const std::string folder = name_of(po);
+    const std::string folder = vyl::files::current_name(po);
     if (folder.empty() || fileref_fromstring(ref, vyl::files::posix_join(folder, filename).c_str()) != 0)
         return -1;
     char last[MAX_PATH_CHARS];

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "graphics_internal.h"
+#include "vyl/fontinfo.h"
 #include "vyl/internal/strings.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jgraphics_juce.h"
@@ -55,6 +56,15 @@ t_jfont *jfont_create(const char *family, t_jgraphics_font_slant slant, t_jgraph
     f->font.setBold(weight != 0);
     vyl::graphics::set_point_size(f->font, size);
     return f;
+}
+
+/* Old documents name fonts by number; a number the font table cannot name
+   gets the fixed-width face those documents were mostly set in. */
+t_jfont *jfont_create_from_vylfont(short number, short size)
+{
+    t_symbol *name = fontinfo_getname(number);
+    const char *family = name && name->s_name[0] ? name->s_name : "Courier";
+    return jfont_create(family, JGRAPHICS_FONT_SLANT_NORMAL, JGRAPHICS_FONT_WEIGHT_NORMAL, size);
 }
 
 t_jfont *jfont_reference(t_jfont *f)

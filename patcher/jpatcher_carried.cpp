@@ -61,7 +61,9 @@ const Keys &patcher_keys()
         "default_bgcolor", "color", "elementcolor", "accentcolor", "selectioncolor", "textcolor",
         "textcolor_inverse", "patchlinecolor", "clearcolor", "stripecolor", "darkcolor", "lightcolor",
         // what a holding box adds while it makes its subpatcher
-        "vol", "#B", "arguments", nullptr};
+        "vol", "#B", "arguments",
+        // read and written by the dependency list
+        "dependencies", nullptr};
     static const Keys keys = key_set(names);
     return keys;
 }
@@ -148,3 +150,9 @@ void write_carried_entries(t_object *owner, t_dictionary *d)
 }
 
 } // namespace vyl::patcher
+
+void jpatcher_box_appendunread(t_object *box, t_dictionary *d)
+{
+    if (box && d)
+        vyl::patcher::write_carried_entries(box, d);
+}

@@ -11,6 +11,7 @@
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/defaults.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/registration.h"
 
@@ -28,16 +29,9 @@ bool has_defaultname(t_object *x, t_symbol *attrname)
     return object_attr_attr_get(x, attrname, gensym("defaultname")) != nullptr;
 }
 
-template <typename Apply>
-void each_target(t_jpatcher *x, t_symbol *classname, t_symbol *attrname, Apply apply)
+bool takes_default(t_object *x, t_symbol *classname, t_symbol *attrname)
 {
-    if ((!classname || object_classname(x) == classname) && (!attrname || has_defaultname(&x->p_ob, attrname)))
-        apply(&x->p_ob);
-    for (t_atom_long k = 0; x->p_boxes && k < linklist_getsize(x->p_boxes); ++k) {
-        auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, k));
-        if ((!classname || object_classname(box) == classname) && (!attrname || has_defaultname(box, attrname)))
-            apply(box);
-    }
+    return (!classname || object_classname(x) == classname) && (!attrname || has_defaultname(x, attrname));
 }
 
 void default_changed(t_jpatcher *x, t_object *sender, t_defaults_change *change)
@@ -45,7 +39,10 @@ void default_changed(t_jpatcher *x, t_object *sender, t_defaults_change *change)
     t_object *own = own_store(x);
     if (!change || (own && sender != own && defaults_class_attr_get(own, change->classname, change->attrname)))
         return;
-    each_target(x, change->classname, change->attrname, [change](t_object *o) { defaults_setdefaultvalue(o, change); });
+    if (takes_default(&x->p_ob, change->classname, change->attrname))
+        defaults_setdefaultvalue(&x->p_ob, change);
+    for (t_object *box : list_items(x->p_boxes))
+        jpatcher_box_updatedefaultvalue(box, change);
 }
 
 void transaction_ended(t_jpatcher *x, t_object *sender)
@@ -53,7 +50,9 @@ void transaction_ended(t_jpatcher *x, t_object *sender)
     t_object *own = own_store(x);
     if (own && sender != own)
         return;
-    each_target(x, nullptr, nullptr, [sender](t_object *o) { defaults_update_transaction_object_apply(sender, o); });
+    defaults_update_transaction_object_apply(sender, &x->p_ob);
+    for (t_object *box : list_items(x->p_boxes))
+        defaults_update_transaction_object_apply(sender, box);
 }
 
 } // namespace
@@ -82,3 +81,14 @@ void defaults_detach(t_jpatcher *x)
 }
 
 } // namespace vyl::patcher
+
+void jpatcher_box_updatedefaultvalue(t_object *box, t_defaults_change *change)
+{
+    if (!box || !change)
+        return;
+    t_object *object = jbox_get_object(box);
+    if (!object)
+        object = box;
+    if (vyl::patcher::takes_default(object, change->classname, change->attrname))
+        defaults_setdefaultvalue(object, change);
+}

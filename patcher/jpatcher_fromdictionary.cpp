@@ -19,11 +19,28 @@
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jstyle.h"
 #include "vyl/preferences.h"
+#include "vyl/fileformat.h"
+#include "vyl/locatefile.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/strings.h"
 
 namespace vyl::patcher {
 namespace {
 
 double (*s_font_ratio)(t_symbol *font, double size) = nullptr;
+
+/* An absent key takes the class prototype's value of the attribute. */
+bool from_prototype(t_jpatcher *x, t_dictionary *d, const char *key, const char *attr)
+{
+    if (dictionary_hasentry(d, gensym(key)))
+        return false;
+    t_dictionary *prototype = dictionary_prototypefromclass(object_class(&x->p_ob));
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (prototype && dictionary_getatoms(prototype, gensym(attr), &count, &atoms) == KERNEL_ERR_NONE && count > 0)
+        object_attr_setvalueof(&x->p_ob, gensym(attr), count, atoms);
+    return true;
+}
 
 /* Sets the attribute from the key's atoms when the key is present. */
 void attr_from(t_jpatcher *x, t_dictionary *d, const char *key, const char *attr = nullptr)
@@ -34,11 +51,20 @@ void attr_from(t_jpatcher *x, t_dictionary *d, const char *key, const char *attr
         object_attr_setvalueof(&x->p_ob, gensym(attr ? attr : key), count, atoms);
 }
 
+/* The same with the prototype's value for an absent key. */
+void attr_or_prototype(t_jpatcher *x, t_dictionary *d, const char *key, const char *attr = nullptr)
+{
+    if (!from_prototype(x, d, key, attr ? attr : key))
+        attr_from(x, d, key, attr);
+}
+
 /* A rectangle key: exactly four numbers, else the attribute keeps its value. */
 void rect_from(t_jpatcher *x, t_dictionary *d, const char *key, const char *attr = nullptr)
 {
     long count = 0;
     t_atom *atoms = nullptr;
+    if (from_prototype(x, d, key, attr ? attr : key))
+        return;
     if (dictionary_getatoms(d, gensym(key), &count, &atoms) != KERNEL_ERR_NONE || count != 4)
         return;
     for (long k = 0; k < 4; ++k)
@@ -187,8 +213,57 @@ void apply_imprinted_defaults(t_jpatcher *x, t_dictionary *d)
 
 } // namespace
 
+constexpr t_fourcc kJsonType = 0x4A534F4E;    // 'JSON'
+constexpr t_fourcc kSnippetType = 0x6D536E70; // 'mSnp'
+
+t_symbol *sym_building_box()
+{
+    static t_symbol *const s = gensym("###box###");
+    return s;
+}
+
+/* The box a subpatcher is read for, held (not owned) while it reads. */
+void hold_building_box(t_jpatcher *x, t_dictionary *d)
+{
+    t_object *box = nullptr;
+    if (dictionary_getdictionary(d, sym_building_box(), &box) == KERNEL_ERR_NONE && box)
+        object_obex_storeflags(&x->p_ob, sym_building_box(), box, OBJ_FLAG_REF);
+}
+
+/* A snippet file read without its information is named after the file. */
+void read_snippetinfo(t_jpatcher *x, t_dictionary *d)
+{
+    t_object *info = nullptr;
+    if (dictionary_getdictionary(d, gensym("snippetinfo"), &info) == KERNEL_ERR_NONE && info) {
+        t_dictionary *copy = dictionary_clone(reinterpret_cast<t_dictionary *>(info));
+        if (copy)
+            object_obex_store(&x->p_ob, gensym("snippetinfo"), reinterpret_cast<t_object *>(copy));
+        return;
+    }
+    t_path_fileinfo file{};
+    if (!x->p_name || !x->p_name->s_name[0] || !x->p_path ||
+        path_fileinfo(x->p_name->s_name, x->p_path, &file) != 0 || file.type != kSnippetType)
+        return;
+    char name[512];
+    strncpy_zero(name, x->p_name->s_name, sizeof name);
+    const t_fourcc types[] = {kJsonType, kSnippetType};
+    fileformat_stripsuffix(name, types, 2);
+    t_dictionary *made = dictionary_new();
+    dictionary_appendsym(made, gensym("name"), gensym(name));
+    object_obex_store(&x->p_ob, gensym("snippetinfo"), reinterpret_cast<t_object *>(made));
+}
+
+/* The edit history the document was saved with. */
+void read_undo(t_jpatcher *x, t_dictionary *d)
+{
+    t_object *undo = nullptr;
+    if (x->p_controller && dictionary_getdictionary(d, gensym("undo"), &undo) == KERNEL_ERR_NONE && undo)
+        jpatchercontroller_restoreundofromdictionary(x->p_controller, reinterpret_cast<t_dictionary *>(undo));
+}
+
 void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
 {
+    hold_building_box(x, d);
     add_fallback_appversion(d);
     read_arguments(x, d);
     t_atom_long version = 0;
@@ -204,18 +279,22 @@ void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
     rect_from(x, d, "openrect");
     attr_from(x, d, "bgcolor", "locked_bgcolor");
     attr_from(x, d, "bgcolor", "editing_bgcolor");
-    attr_from(x, d, "default_fontname", "fontname");
-    attr_from(x, d, "default_fontface", "fontface");
+    attr_or_prototype(x, d, "default_fontname", "fontname");
+    attr_or_prototype(x, d, "default_fontface", "fontface");
     read_fontsize(x, d);
     read_flags(x, d);
+    jpatcher_restoredependencies(&x->p_ob, d);
     read_gridsize(x, d);
     read_identity(x, d);
     apply_openrect(x);
+    read_undo(x, d);
+    read_snippetinfo(x, d);
     jpatcher_stylecolors_fromdictionary(&x->p_ob, d);
     read_toolbar_items(x, d);
     carry_patcher_entries(x, d);
     jpatcher_pastefromdictionary(&x->p_ob, d);
     apply_imprinted_defaults(x, d);
+    object_obex_chuck(&x->p_ob, sym_building_box());
     x->p_fileversion = 1;
 }
 

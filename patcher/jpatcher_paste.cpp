@@ -7,6 +7,7 @@
  * patcher's contents writes them first, as a copy would.  And the
  * prototypes a patcher's own object defaults make for the boxes pasted.
  */
+#include <optional>
 #include <vector>
 
 #include "jpatcher_messages.h"
@@ -21,6 +22,8 @@
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
+#include "vyl/eventcontext.h"
+#include "vyl/internal/eventcontext.h"
 
 using vyl::patcher::as_patcher;
 
@@ -74,6 +77,11 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !d)
         return KERNEL_ERR_INVALID_PTR;
+    // A collective's patcher is read under a paste context, so code that
+    // runs while its boxes are made can tell where they come from.
+    std::optional<vyl::EventScope> collective;
+    if (x->p_path > 0)
+        collective.emplace(EVENTCONTEXT_CLASS_PASTE, EVENTCONTEXT_VARIANT_NONE, 0, patcher);
     t_symbol *pound_pd = gensym("#PD");
     t_object *saved = pound_pd->s_thing;
     bool opened = !x->p_renames;

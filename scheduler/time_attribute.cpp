@@ -46,8 +46,13 @@ t_kernel_err get_time(t_object *owner, t_object *attr, long *count, t_atom **ato
 }
 
 /* Text that does not parse keeps the old value and is reported. */
+/* A time value is written in at most this many atoms; more are left out. */
+constexpr long kMostTimeAtoms = 10;
+
 t_kernel_err set_time(t_object *owner, t_object *attr, long count, t_atom *atoms)
 {
+    if (count > kMostTimeAtoms)
+        count = kMostTimeAtoms;
     t_time_value *x = value_of(owner, attr);
     if (!x || itm_object_setparse(time_getitm(x), x, count, atoms) != 0)
         return KERNEL_ERR_GENERIC;

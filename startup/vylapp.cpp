@@ -226,6 +226,12 @@ void vylapp_geteventinterval(t_vyl *x, t_symbol *receiver)
     answer_int(receiver, x->eventinterval);
 }
 
+/* Old documents' font sizes are multiplied by this scale when read. */
+void vylapp_getimportfontscale(t_vyl *, t_symbol *receiver)
+{
+    answer_float(receiver, fontinfo_getsize(1.0));
+}
+
 void vylapp_seteventinterval(t_vyl *x, long ms)
 {
     if (ms >= 1)
@@ -358,6 +364,7 @@ void add_timing_methods(t_class *c)
     class_addmethod(c, as_method(vylapp_sendinterval), "sendinterval", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_geteventinterval), "geteventinterval", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_seteventinterval), "seteventinterval", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(vylapp_getimportfontscale), "getimportfontscale", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_setslop), "setslop", ATOMTYPE_FLOAT, 0);
     class_addmethod(c, as_method(vylapp_getslop), "getslop", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_setpollthrottle), "setpollthrottle", ATOMTYPE_LONG, 0);

@@ -59,15 +59,18 @@ char *charset_utf8_offset(char *text, long index, long *byteoffset)
 {
     if (!text)
         return nullptr;
-    if (index < 0)
-        index += charset_utf8_count(text, nullptr);
     long offset = 0;
-    for (long seen = 0; text[offset]; offset++) {
-        if (!is_continuation(static_cast<unsigned char>(text[offset])) && seen++ == index)
-            break;
+    if (index < 0) {
+        // The caller vouches for that many characters before the position,
+        // so the walk back needs no lower bound of its own.
+        for (long seen = 0; seen < -index;)
+            seen += !is_continuation(static_cast<unsigned char>(text[--offset]));
+    } else {
+        for (long seen = 0; text[offset]; offset++) {
+            if (!is_continuation(static_cast<unsigned char>(text[offset])) && seen++ == index)
+                break;
+        }
     }
-    if (index < 0)
-        offset = 0;
     if (byteoffset)
         *byteoffset = offset;
     return text + offset;
@@ -89,6 +92,9 @@ long charset_isvalidutf8(const char *bytes, long length, long *asciionly)
         ascii = ascii && n == 1;
         p += n;
     }
+    // A zero byte well inside a given length is binary data, not the end of text.
+    if (length >= 0 && end - p >= 2)
+        return 0;
     if (asciionly)
         *asciionly = ascii ? 1 : 0;
     return 1;

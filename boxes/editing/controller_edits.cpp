@@ -27,6 +27,7 @@ namespace {
 using namespace vyl::editing;
 
 enum {
+    PLACE_AUTOCONNECT = 1024,
     PLACE_RECORDNOTHING = 512,
     PLACE_TOOFFSET = 4,
     SETBOXRECT_OWNTRANSACTION = 1
@@ -148,6 +149,9 @@ t_atom_long msg_newobjects(t_jpatchercontroller *x, t_symbol *, long argc, t_ato
     const long flags = static_cast<long>(atom_getlong(argv));
     const long count = argc - 1;
     const bool record = !replaying(x);
+    const bool autoconnect = flags & PLACE_AUTOCONNECT;
+    if (autoconnect)
+        jpatchercontroller_saveselections(&x->c_ob);
     if (record)
         jpatchercontroller_begintransaction_localized(&x->c_ob,
                                                       gensym(count == 1 ? "insertobject" : "insertobjects"));
@@ -155,8 +159,13 @@ t_atom_long msg_newobjects(t_jpatchercontroller *x, t_symbol *, long argc, t_ato
     t_atom made;
     for (long k = 1; k < argc; ++k)
         object_method_typed(x->c_patcher, gensym("newobject"), 1, argv + k, &made);
+    // The record is taken after the connections, so redo makes them too.
+    if (autoconnect)
+        jpatchercontroller_autoconnectnewobjects(&x->c_ob);
     if (x->c_current && !(flags & PLACE_RECORDNOTHING))
         record_new_boxes(x, flags);
+    if (autoconnect)
+        jpatchercontroller_freesavedselections(&x->c_ob);
     x->c_autoeditnextbox = 0;
     if (!x->c_keepnewobjects)
         jpatcher_endlognewobjects(x->c_patcher);

@@ -108,6 +108,7 @@ t_dictionary *box_record(t_object *box)
     if (!d)
         return nullptr;
     object_method(box, gensym("appendtodictionary"), d);
+    jpatcher_box_appendunread(box, d);
     dictionary_deleteentry(d, gensym("orderbefore"));
     dictionary_deleteentry(d, gensym("orderfront"));
     if (t_object *next = jbox_get_nextobject(box))
@@ -351,14 +352,15 @@ long jpatchercontroller_match_setattr_invocation(t_invocation *existing, t_invoc
 {
     if (!existing || !added || existing->i_selector != sym_setattr() || added->i_selector != sym_setattr())
         return 0;
-    const long head = setattr_head(existing);
-    if (head < 0 || head != setattr_head(added) || existing->i_argc != added->i_argc ||
+    // The values may differ in number ("12 0" after 11); the targets decide.
+    const long old_head = setattr_head(existing), new_head = setattr_head(added);
+    if (old_head < 0 || new_head < 0 || existing->i_argc - old_head != added->i_argc - new_head ||
         atom_getsym(existing->i_argv) != atom_getsym(added->i_argv))
         return 0;
     t_object *patcher = patcher_of(added);
-    for (long k = head; k < added->i_argc; ++k)
-        if (!jpatcher_comparemonikers(patcher, static_cast<t_object *>(atom_getobj(existing->i_argv + k)),
-                                      static_cast<t_object *>(atom_getobj(added->i_argv + k))))
+    for (long k = 0; new_head + k < added->i_argc; ++k)
+        if (!jpatcher_comparemonikers(patcher, static_cast<t_object *>(atom_getobj(existing->i_argv + old_head + k)),
+                                      static_cast<t_object *>(atom_getobj(added->i_argv + new_head + k))))
             return 0;
     return 1;
 }

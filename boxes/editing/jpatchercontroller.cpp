@@ -36,14 +36,6 @@ t_jpatchercontroller_hooks s_hooks = {};
 constexpr double k_reopen_window = 200.0;
 constexpr size_t k_name_limit = 2047;
 
-void free_selection(t_jpatchercontroller *x)
-{
-    sysmem_freeptr(x->c_selectedboxes);
-    sysmem_freeptr(x->c_selectedlines);
-    x->c_selectedboxes = x->c_selectedlines = nullptr;
-    x->c_selectedboxcount = x->c_selectedlinecount = 0;
-}
-
 void drop_reopened(t_jpatchercontroller *x)
 {
     if (x->c_reopened)
@@ -62,7 +54,7 @@ void controller_free(t_jpatchercontroller *x)
     if (x->c_undomanager)
         object_free(x->c_undomanager);
     x->c_undomanager = nullptr;
-    free_selection(x);
+    jpatchercontroller_freesavedselections(&x->c_ob);
 }
 
 void *controller_new_typed(t_symbol *, long argc, t_atom *argv)
@@ -128,6 +120,7 @@ void add_messages(t_class *c)
     const Direct direct[] = {
         {"begintransaction", as_method(jpatchercontroller_begintransaction)},
         {"endtransaction", as_method(jpatchercontroller_endtransaction)},
+        {"createobject", as_method(jpatchercontroller_createobject)},
         {"canceltransaction", as_method(jpatchercontroller_canceltransaction)},
         {"canundo", as_method(jpatchercontroller_canundo)},
         {"canredo", as_method(jpatchercontroller_canredo)},

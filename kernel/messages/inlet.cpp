@@ -200,7 +200,7 @@ long inlet_count(t_object *owner)
     t_inlet *first = *inlet_slot(owner);
     if (is_placeholder(first))
         return 0;
-    long n = object_class(owner)->c_noinlet ? 0 : 1;
+    long n = inlet_hasleftmost(owner);
     for (t_inlet *i = first; i; i = i->i_next)
         ++n;
     return n;

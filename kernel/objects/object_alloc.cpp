@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "class_internal.h"
+#include "inlet_first.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
@@ -136,6 +137,8 @@ __attribute__((noinline)) void *instance_alloc(t_class *requested)
     if (!x)
         return nullptr;
     write_header(x, c);
+    if (!c->c_tiny)
+        vyl::inlets::first_inlet_made(x, c);
     if (!(c->c_flags & CLASS_FLAG_NOCLEAR) || substituted)
         std::memset(reinterpret_cast<char *>(x) + header, 0, size - header);
 

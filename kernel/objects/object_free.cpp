@@ -20,6 +20,7 @@
 #include <atomic>
 
 #include "class_internal.h"
+#include "inlet_first.h"
 #include "free_map.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/critical.h"
@@ -215,6 +216,7 @@ void release_block(t_object *x)
     if (marker->s_thing == x)
         marker->s_thing = nullptr;
     vyl::classes::class_stack_forget(x);
+    vyl::inlets::first_inlet_forget(x);
     x->o_magic = 0;
     sysmem_freeptr(x);
 }

@@ -21,6 +21,7 @@ struct Reply {
     t_object ob;
     double value;
     int count;
+    bool as_float;
 };
 
 t_class *reply_class()
@@ -29,11 +30,13 @@ t_class *reply_class()
         t_class *made = class_new("timingtestreply", nullptr, nullptr, sizeof(Reply), nullptr, 0);
         class_addmethod(made, as_method(+[](Reply *x, t_atom_long v) {
                             x->value = static_cast<double>(v);
+                            x->as_float = false;
                             ++x->count;
                         }),
                         "int", ATOMTYPE_LONG, 0);
         class_addmethod(made, as_method(+[](Reply *x, double v) {
                             x->value = v;
+                            x->as_float = true;
                             ++x->count;
                         }),
                         "float", ATOMTYPE_FLOAT, 0);
@@ -129,6 +132,12 @@ TEST_F(TimingMessages, EachSettingTakesOnlyItsRange)
         }
     }
     EXPECT_EQ(object_attr_getlong(vyl, gensym("eventinterval")), 5) << "the pump reads the attribute";
+}
+
+TEST_F(TimingMessages, TheImportFontScaleIsAFloat)
+{
+    EXPECT_DOUBLE_EQ(ask("getimportfontscale"), 1.0);
+    EXPECT_TRUE(reply->as_float);
 }
 
 TEST_F(TimingMessages, TheRefreshRateIsAPeriodAndOnlyPositiveRatesCount)

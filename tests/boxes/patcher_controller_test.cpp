@@ -305,6 +305,67 @@ TEST_F(PatcherController, RemovedBoxesComeBackWithTheirIdsAndPlaces)
     EXPECT_EQ(saved_form(), before);
 }
 
+// A box read with entries nothing here reads comes back with them: undo
+// gives back the saved document exactly.
+TEST_F(PatcherController, ARemovedBoxComesBackWithItsUnreadEntries)
+{
+    t_object *b = make_text("@vylclass ebox @id obj-u @patching_rect 5 5 40 20 @laterkey 7 x @otherkey q");
+    ASSERT_NE(b, nullptr);
+    const std::string before = saved_form();
+    ASSERT_NE(before.find("laterkey"), std::string::npos);
+    t_atom one = atom_of(b);
+    EXPECT_EQ(jpatchercontroller_removeobjects(controller, 1, &one), 0);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(saved_form(), before);
+    jpatchercontroller_redo(controller);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(saved_form(), before);
+}
+
+// A document that carries its edit history under "undo" reopens with the
+// same undo and redo stacks, in the same order, through the JSON text.
+TEST_F(PatcherController, ADocumentsHistoryComesBackWithIt)
+{
+    t_object *b = box("obj-a", 0);
+    for (const char *name : {"one", "two", "three"}) {
+        jpatchercontroller_begintransaction(controller, name);
+        set_hint(b, name);
+        jpatchercontroller_endtransaction(controller);
+        at(2000.0 + 1000.0 * static_cast<double>(std::string(name).size()));
+    }
+    jpatchercontroller_undo(controller);
+    ASSERT_STREQ(jpatchercontroller_topundoname(controller), "two");
+    ASSERT_STREQ(jpatchercontroller_topredoname(controller), "three");
+
+    // The patcher's "undo" entry holds the history's own "undo" object.
+    t_dictionary *history = dictionary_new();
+    ASSERT_EQ(undomanager_appendtodictionary(manager(), history, 1), 0);
+    t_dictionary *keys = dictionary_new();
+    dictionary_appenddictionary(keys, gensym("undo"), reinterpret_cast<t_object *>(history));
+    t_dictionary *document = dictionary_new();
+    dictionary_appenddictionary(document, gensym("patcher"), reinterpret_cast<t_object *>(keys));
+    const std::string text = json_of(document);
+    object_free(document);
+    t_object *reopened = read_patcher(text);
+    ASSERT_NE(reopened, nullptr);
+    t_object *other = jpatcher_get_controller(reopened);
+    EXPECT_STREQ(jpatchercontroller_topundoname(other), "two");
+    EXPECT_STREQ(jpatchercontroller_topredoname(other), "three");
+    t_undoable_command *top = vyl::editing::top_undo(vyl::editing::as_controller(other)->c_undomanager);
+    ASSERT_NE(top, nullptr);
+    EXPECT_GT(linklist_getsize(top->c_do), 0);
+    EXPECT_EQ(entry(top->c_do, 0)->i_receiver, other) << "the records are sent to the reading controller";
+    EXPECT_EQ(entry(top->c_do, 0)->i_selector, gensym("setattr"));
+    jpatchercontroller_undo(other);
+    EXPECT_STREQ(jpatchercontroller_topundoname(other), "one");
+    object_free(reopened);
+
+    t_dictionary *none = dictionary_new();
+    EXPECT_EQ(jpatchercontroller_restoreundofromdictionary(controller, none), -1) << "no \"undo\": nothing changes";
+    EXPECT_STREQ(jpatchercontroller_topundoname(controller), "two");
+    object_free(none);
+}
+
 TEST_F(PatcherController, MadeBoxesGoOnUndoAndComeBackOnRedo)
 {
     box("obj-a", 0);
@@ -321,6 +382,80 @@ TEST_F(PatcherController, MadeBoxesGoOnUndoAndComeBackOnRedo)
     EXPECT_EQ(order(), std::vector<std::string>{"obj-a"});
     jpatchercontroller_redo(controller);
     EXPECT_EQ(saved_form(), made);
+}
+
+// A view stand-in whose selection a test sets.
+struct ChosenView {
+    t_object ob;
+    long boxcount;
+    t_atom boxes[2];
+    long linecount;
+    t_atom lines[2];
+};
+
+t_class *chosen_view_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testchosenview", nullptr, nullptr, sizeof(ChosenView), nullptr, 0);
+        class_addattr(made, attr_offset_array_new("selectedboxes", gensym("atom"), 2, 0, nullptr, nullptr,
+                                                  offsetof(ChosenView, boxcount), offsetof(ChosenView, boxes)));
+        class_addattr(made, attr_offset_array_new("selectedlines", gensym("atom"), 2, 0, nullptr, nullptr,
+                                                  offsetof(ChosenView, linecount), offsetof(ChosenView, lines)));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+// "createobject" answers the box it made; with one box selected before,
+// the upper of the two feeds the lower, and one undo takes both away.
+TEST_F(PatcherController, ANewBoxIsConnectedToTheOneSelectedBefore)
+{
+    auto *view = static_cast<ChosenView *>(object_alloc(chosen_view_class()));
+    jpatchercontroller_setpatcherview(controller, &view->ob);
+    struct Case {
+        double new_y;
+        bool new_feeds;
+    } cases[] = {{100, false}, {-50, true}};
+    for (const Case &c : cases) {
+        t_object *chosen = box("obj-s", 0, 30);
+        view->boxcount = 1;
+        atom_setobj(view->boxes, chosen);
+        view->linecount = 0;
+        t_dictionary *keys = dictionary_fromtext(
+            ("@vylclass ebox @id obj-n @patching_rect 0 " + std::to_string(c.new_y) + " 40 20").c_str());
+        t_object *made = jpatchercontroller_createobject(controller, keys, 1024);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(order().front(), jbox_get_id(made)->s_name);
+        t_object *cord = jpatcher_get_firstline(patcher);
+        ASSERT_NE(cord, nullptr) << c.new_y;
+        EXPECT_EQ(jpatchline_get_box1(cord), c.new_feeds ? made : chosen);
+        EXPECT_EQ(jpatchline_get_box2(cord), c.new_feeds ? chosen : made);
+        EXPECT_EQ(jpatchline_get_outletnum(cord), 0);
+        EXPECT_EQ(jpatchline_get_inletnum(cord), 0);
+        EXPECT_STREQ(jpatchercontroller_topundoname(controller), "insertobject");
+        jpatchercontroller_undo(controller);
+        EXPECT_EQ(order(), std::vector<std::string>{"obj-s"});
+        EXPECT_EQ(jpatcher_get_firstline(patcher), nullptr);
+        jpatchercontroller_redo(controller);
+        EXPECT_NE(jpatcher_get_firstline(patcher), nullptr) << "redo makes the cord again";
+        std::vector<t_atom> all;
+        for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
+            all.push_back(atom_of(b));
+        jpatchercontroller_removeobjects(controller, static_cast<long>(all.size()), all.data());
+        ASSERT_EQ(jpatcher_get_firstline(patcher), nullptr);
+    }
+    // Two boxes selected: nothing to connect.
+    t_object *a = box("obj-a", 0, 0), *b = box("obj-b", 100, 0);
+    view->boxcount = 2;
+    atom_setobj(view->boxes, a);
+    atom_setobj(view->boxes + 1, b);
+    EXPECT_NE(jpatchercontroller_createobject(controller, dictionary_fromtext("@vylclass ebox @id obj-m"), 1024),
+              nullptr);
+    EXPECT_EQ(jpatcher_get_firstline(patcher), nullptr);
+    EXPECT_EQ(jpatchercontroller_createobject(controller, nullptr, 0), nullptr);
+    jpatchercontroller_setpatcherview(controller, nullptr);
+    object_free(view);
 }
 
 TEST_F(PatcherController, PatcherAttributeChangesInOneCommandUndoToTheFirstValue)
@@ -346,6 +481,36 @@ TEST_F(PatcherController, PatcherAttributeChangesInOneCommandUndoToTheFirstValue
     EXPECT_EQ(grid(), before);
     jpatchercontroller_redo(controller);
     EXPECT_EQ(grid(), 20.0);
+}
+
+// Settings of one attribute on one box merge even when they give different
+// numbers of values: the command redoes to the last and undoes to the first.
+TEST_F(PatcherController, AttributeSettingsOfDifferentLengthsMerge)
+{
+    t_object *b = box("obj-a", 0);
+    set_hint(b, "before");
+    at(5000.0);
+    t_atom target = atom_of(b);
+    jpatchercontroller_begintransaction(controller, "hints");
+    for (std::vector<const char *> values : {std::vector<const char *>{"eleven"}, {"twelve", "zero"}, {"thirteen"}}) {
+        std::vector<t_atom> atoms(values.size());
+        for (size_t k = 0; k < values.size(); ++k)
+            atom_setsym(&atoms[k], gensym(values[k]));
+        jpatchercontroller_setattr(controller, 1, &target, gensym("hint"), -1, static_cast<long>(atoms.size()),
+                                   atoms.data());
+    }
+    jpatchercontroller_endtransaction(controller);
+    t_undoable_command *top = top_command();
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(linklist_getsize(top->c_do), 1);
+    EXPECT_EQ(linklist_getsize(top->c_undo), 1);
+    t_invocation *redo = entry(top->c_do, 0);
+    ASSERT_EQ(atom_getlong(redo->i_argv + 2), 1);
+    EXPECT_EQ(atom_getsym(redo->i_argv + 3), gensym("thirteen"));
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(hint_of(b), "before");
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(hint_of(b), "thirteen");
 }
 
 TEST_F(PatcherController, AttributeEditsNameCordsByMoniker)

@@ -17,7 +17,6 @@ TEST(Utf8, CountAndOffset)
     long offset = -1;
     EXPECT_EQ(charset_utf8_offset(text, 2, &offset), text + 3);
     EXPECT_EQ(offset, 3);
-    EXPECT_EQ(charset_utf8_offset(text, -1, &offset), text + 4);
     EXPECT_EQ(charset_utf8_offset(text, 10, &offset), text + 7);
     EXPECT_EQ(charset_utf8_offset(nullptr, 0, nullptr), nullptr);
 }
@@ -43,7 +42,30 @@ TEST(Utf8, Validation)
         }
     }
     EXPECT_EQ(charset_isvalidutf8(nullptr, -1, nullptr), 0);
-    EXPECT_EQ(charset_isvalidutf8("ok\0\xFF", 4, nullptr), 1); // a NUL ends the test
+}
+
+// Stepping back from a position counts every byte that does not continue a
+// sequence, so the distance comes out negative and in bytes.
+TEST(Utf8, OffsetBackwards)
+{
+    char text[] = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"; // a é € 😀
+    struct Case { long n; long distance; } cases[] = {{-1, -4}, {-2, -7}, {-3, -9}, {-4, -10}};
+    for (const auto &c : cases) {
+        long distance = 0;
+        EXPECT_EQ(charset_utf8_offset(text + 10, c.n, &distance), text + 10 + c.distance) << c.n;
+        EXPECT_EQ(distance, c.distance) << c.n;
+    }
+}
+
+// A zero byte ends the text; with a length given, bytes left after it make
+// it binary unless only the zero itself (or one more byte) remained.
+TEST(Utf8, ZeroByteInsideLength)
+{
+    struct Case { const char *bytes; long length; long valid; } cases[] = {
+        {"ab\0\xFF\xFF", 5, 0}, {"ab\0cd", 5, 0}, {"ab\0", 3, 1}, {"ab\0\xFF", 4, 0}, {"ab\0", -1, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(charset_isvalidutf8(c.bytes, c.length, nullptr), c.valid) << c.bytes << " " << c.length;
 }
 
 TEST(Translation, TextsStandForThemselves)

@@ -106,6 +106,10 @@ TEST_F(PathNames, ConversionsBetweenStylesAndTypes)
         {"Wuz_VST3:/My/Plug", 3, 1, kBoot + ":" + h + "/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/VST3s/My&#47;Plug.vst3info"},
         {kBoot + ":" + h + "/.config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/VST3s/My&#47;Plug.vst3info", 3, 11, "Wuz_VST3:/My/Plug"},
         {"Wuz_AU:/x", 3, 1, "(failed)"}, /* no AudioUnits folder */
+        /* a root alone stays a folder name */
+        {"Desktop:/", 3, 1, kBoot + ":" + h + "/Desktop/"},
+        {"./", 3, 1, kBoot + ":" + app + "/"},
+        {"~/", 3, 1, kBoot + ":" + h + "/"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(conform(c.src, c.style, c.type), c.expected) << c.src << " style " << c.style << " type " << c.type;
@@ -121,6 +125,27 @@ TEST_F(PathNames, LongNamesAreCutToTheBuffer)
     ASSERT_EQ(path_nameconform(longer.c_str(), dst, 3, 1), 0);
     EXPECT_LT(std::strlen(dst), static_cast<size_t>(MAX_PATH_CHARS));
     EXPECT_EQ(dst[MAX_PATH_CHARS], 'z');
+}
+
+// A system path is answered whole or not at all: a cut name would name
+// another file.
+TEST_F(PathNames, SystemPathsAreNeverCut)
+{
+    const std::string part(100, 'f');
+    const std::string folder = home.folder(part + "/" + part + "/" + part);
+    t_pathid id = 0;
+    char name[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(folder.c_str(), &id, name), 0);
+    const std::string file(200, 'n');
+    char out[MAX_PATH_CHARS];
+    std::memset(out, 'z', sizeof out);
+    const short err = path_toabsolutesystempath(id, file.c_str(), out);
+    if (err == 0) {
+        EXPECT_EQ(std::string(out), folder + "/" + file);
+    } else {
+        EXPECT_EQ(err, -1);
+        EXPECT_STREQ(out, "");
+    }
 }
 
 TEST_F(PathNames, UrlOfALocatedFile)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,6 +117,31 @@ TEST(PathTable, RenamedFolderKeepsItsId)
     home.folder("first");
     EXPECT_NE(id_of(first), first_id);
     EXPECT_EQ(id_of(home.path() + "/moved"), first_id);
+}
+
+// The id of a folder renamed in place keeps naming it before anyone looks
+// the new name up; one moved to another folder names nothing.
+TEST(PathTable, RenamedFolderIsFoundInItsOldParent)
+{
+    TempHome home;
+    const std::string old_name = home.folder("parent/before");
+    const t_pathid id = id_of(old_name);
+    const std::string new_name = home.path() + "/parent/after";
+    ASSERT_EQ(std::rename(old_name.c_str(), new_name.c_str()), 0);
+    char name[MAX_PATH_CHARS];
+    ASSERT_EQ(path_topathname(id, "", name), 0);
+    EXPECT_EQ(std::string(name), "Macintosh HD:" + new_name);
+    ASSERT_EQ(path_getname(id, name, nullptr), 0);
+    EXPECT_STREQ(name, "after");
+    EXPECT_EQ(id_of(new_name), id);
+
+    home.folder("elsewhere");
+    ASSERT_EQ(std::rename(new_name.c_str(), (home.path() + "/elsewhere/after").c_str()), 0);
+    std::strcpy(name, "unchanged");
+    EXPECT_EQ(path_getname(id, name, nullptr), -1);
+    EXPECT_EQ(path_topathname(id, "", name), -1);
+    EXPECT_EQ(path_topotentialname(id, "x", name, 0), -1);
+    EXPECT_STREQ(name, "");
 }
 
 TEST(PathTable, FileNamesParseIntoFolderAndName)

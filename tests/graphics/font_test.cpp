@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics_fixtures.h"
+#include "vyl/fontinfo.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/jgraphics_textlayout.h"
@@ -119,6 +120,23 @@ TEST(Font, SlantWeightSizeAndUnderline)
     EXPECT_EQ(jfont_get_font_size(nullptr), 0);
     EXPECT_EQ(jfont_get_family(nullptr), gensym(""));
     jfont_destroy(nullptr);
+}
+
+// Fonts of old documents come by number: the font table names them, and
+// whatever it cannot name still gets a face of that name's family.
+TEST(Font, LegacyNumbersNameTheFamily)
+{
+    t_jfont *courier = jfont_create_from_vylfont(4, 10);
+    ASSERT_NE(courier, nullptr);
+    EXPECT_STREQ(jfont_get_family(courier)->s_name, "Courier New");
+    EXPECT_EQ(jfont_juce_font(courier)->getTypefacePtr()->getName(), "Liberation Mono");
+    EXPECT_NEAR(jfont_get_font_size(courier), 10, 1e-4);
+    EXPECT_EQ(jfont_get_slant(courier), JGRAPHICS_FONT_SLANT_NORMAL);
+    EXPECT_EQ(jfont_get_weight(courier), JGRAPHICS_FONT_WEIGHT_NORMAL);
+    jfont_destroy(courier);
+    t_jfont *unnamed = jfont_create_from_vylfont(31000, 12);
+    EXPECT_EQ(jfont_get_family(unnamed), fontinfo_getname(31000));
+    jfont_destroy(unnamed);
 }
 
 TEST(Font, EqualityAndReferences)

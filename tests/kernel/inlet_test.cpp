@@ -232,6 +232,30 @@ TEST_F(Inlets, CountingLeavesOutTheLeftmostInletWhereTheClassHasNone)
     EXPECT_EQ(inlet_count(nullptr), 0);
 }
 
+// A class may change its mark between two constructions (the receive bus
+// does): each object counts by the mark it was made under.
+TEST_F(Inlets, TheMarkHoldsForObjectsMadeAfterIt)
+{
+    static t_class *changing = make_class("markchanges", {});
+    changing->c_noinlet = 0;
+    Node *before = node(changing, "before");
+    changing->c_noinlet = 1;
+    Node *after = node(changing, "after");
+    changing->c_noinlet = 0;
+    Node *again = node(changing, "again");
+    EXPECT_EQ(inlet_count(&before->ob), 1);
+    EXPECT_EQ(inlet_count(&after->ob), 0);
+    EXPECT_EQ(inlet_count(&again->ob), 1);
+    EXPECT_EQ(inlet_hasleftmost(&after->ob), 0);
+
+    /* A later object at a freed one's address is not taken for it. */
+    changing->c_noinlet = 1;
+    object_free(object_alloc(changing));
+    changing->c_noinlet = 0;
+    Node *reused = node(changing, "reused");
+    EXPECT_EQ(inlet_count(&reused->ob), 1);
+}
+
 TEST_F(Inlets, TheExtensionTableMovesBetweenInletsAndThePlaceholder)
 {
     Node *x = full("x");

@@ -246,14 +246,14 @@ TEST_F(Bus, TheCompletionRunsExactlyOnceInEveryCase)
 
 TEST_F(Bus, AReceiveWithoutANameIsSetAndSilenced)
 {
-    // The kernel reads the class's no-inlet mark when it counts, so each
-    // count is taken right after its receive is made.
+    // Each receive keeps the inlet count it was made with, whatever the
+    // receives made after it.
     t_object *s = box("send bustest_e");
     t_object *r = box("receive");
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(inlet_count(r), 1);
     t_object *named = box("receive bustest_e");
     ASSERT_TRUE(s && named);
+    EXPECT_EQ(inlet_count(r), 1);
     EXPECT_EQ(inlet_count(named), 0);
     wire(r, {"r"});
     send(s, "1");

@@ -8,13 +8,56 @@
 #include <fstream>
 #include <string>
 
+#include "atom_fixtures.h"
 #include "temp_home.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/eventcontext.h"
 
 namespace {
 
 using namespace patchertest;
+
+// A box that notes the event context and the box being read for its
+// patcher at the moment it is made.
+struct Seen {
+    long context = -1;
+    bool building_box = false;
+};
+
+Seen &seen()
+{
+    static Seen s;
+    return s;
+}
+
+void *probe_new(t_symbol *s, long argc, t_atom *argv)
+{
+    t_eventcontext *ctx = eventcontext_get();
+    seen().context = ctx ? ctx->ec_class : -1;
+    t_object *building = nullptr;
+    t_object *patcher = gensym("#P")->s_thing;
+    seen().building_box =
+        patcher && object_obex_lookup(patcher, gensym("###box###"), &building) == KERNEL_ERR_NONE && building;
+    return testbox_new(s, argc, argv);
+}
+
+t_class *probe_class()
+{
+    static t_class *c = [] {
+        BoxKind kind;
+        kind.flags = BOXFLAG_DRAWFIRSTIN;
+        t_class *made = class_new("testreadprobe", as_method(probe_new), as_method(testbox_free), sizeof(TestBox),
+                                  nullptr, ATOMTYPE_GIMME, 0);
+        jbox_initclass(made, kind.flags);
+        kinds()[made] = kind;
+        class_register(gensym("box"), made);
+        return made;
+    }();
+    return c;
+}
 
 class PatcherReading : public PatcherTest {
 protected:
@@ -104,6 +147,99 @@ TEST_F(PatcherReading, ArgumentsStayWithThePatcherAsAnInstanceAttribute)
     object_attr_getvalueof(plain, gensym("arguments"), &count, &atoms);
     EXPECT_EQ(count, 0) << "no arguments, no attribute";
     sysmem_freeptr(atoms);
+}
+
+// A key the document lacks takes the class prototype's value, where the
+// prototype has one; a key that is there wins.
+TEST_F(PatcherReading, AbsentKeysTakeThePrototypesValues)
+{
+    t_object *plain = read("");
+    ASSERT_NE(plain, nullptr);
+    t_dictionary *prototype = dictionary_prototypefromclass(object_class(plain));
+    ASSERT_NE(prototype, nullptr);
+    dictionary_readonly(prototype, 0);
+    const t_atom rect[] = {float_atom(5), float_atom(6), float_atom(300), float_atom(200)};
+    dictionary_appendatoms(prototype, gensym("rect"), 4, rect);
+    dictionary_readonly(prototype, 1);
+    auto rect_of = [](t_object *p) {
+        double r[4] = {0, 0, 0, 0};
+        object_attr_getdouble_array(p, gensym("rect"), 4, r);
+        return std::vector<double>(r, r + 4);
+    };
+    EXPECT_EQ(rect_of(read("\"fileversion\":1")), (std::vector<double>{5, 6, 300, 200}));
+    EXPECT_EQ(rect_of(read("\"rect\":[1,2,30,40]")), (std::vector<double>{1, 2, 30, 40}));
+
+    dictionary_readonly(prototype, 0);
+    dictionary_deleteentry(prototype, gensym("rect"));
+    dictionary_readonly(prototype, 1);
+}
+
+// A patcher of a collective (a positive folder) makes its boxes under a
+// paste context; a subpatcher holds the box it is read for while it reads.
+TEST_F(PatcherReading, BoxesKnowWhereTheyAreReadFrom)
+{
+    probe_class();
+    const std::string box = "\"boxes\":[{\"box\":{\"vylclass\":\"testreadprobe\",\"id\":\"obj-1\"}}]";
+    seen() = Seen{};
+    ASSERT_NE(read("\"vol\":3," + box), nullptr);
+    EXPECT_EQ(seen().context, EVENTCONTEXT_CLASS_PASTE);
+    seen() = Seen{};
+    ASSERT_NE(read(box), nullptr);
+    EXPECT_NE(seen().context, EVENTCONTEXT_CLASS_PASTE);
+    EXPECT_FALSE(seen().building_box);
+
+    seen() = Seen{};
+    t_dictionary *d = dictionary_fromjson(("{\"patcher\":{" + box + "}}").c_str());
+    ASSERT_NE(d, nullptr);
+    t_object *inner = nullptr;
+    dictionary_getdictionary(d, gensym("patcher"), &inner);
+    t_dictionary *holder = dictionary_new();
+    dictionary_appenddictionary(reinterpret_cast<t_dictionary *>(inner), gensym("###box###"),
+                                reinterpret_cast<t_object *>(holder));
+    t_object *sub = patcher_from(d);
+    ASSERT_NE(sub, nullptr);
+    extra.push_back(sub);
+    EXPECT_TRUE(seen().building_box);
+    t_object *left = nullptr;
+    EXPECT_NE(object_obex_lookup(sub, gensym("###box###"), &left), KERNEL_ERR_NONE) << "held only while it reads";
+}
+
+// Declared dependencies survive a read and a write; the same file twice
+// is one dependency, and entries without a name are skipped.
+TEST_F(PatcherReading, DeclaredDependenciesAreKeptAndWrittenBack)
+{
+    t_object *p = read("\"dependencies\":[{\"name\":\"a.txt\",\"type\":\"TEXT\"},"
+                       "{\"name\":\"media\",\"type\":\"fold\"},{\"type\":\"TEXT\"},7,"
+                       "{\"name\":\"a.txt\",\"type\":\"TEXT\"}]");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(jpatcher_getnumdependencies(p), 2);
+    t_symbol *name = nullptr;
+    uint32_t type = 0;
+    ASSERT_EQ(jpatcher_getdependencyat(p, 1, &name, &type), 0);
+    EXPECT_EQ(name, gensym("media"));
+    EXPECT_EQ(type, 0x666F6C64u); // 'fold'
+    EXPECT_EQ(jpatcher_getdependencyat(p, 2, &name, &type), -1);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(jpatcher_adddependency(p, gensym("a.txt"), 0), -1) << "type 0 matches any";
+
+    t_dictionary *written = dictionary_new();
+    jpatcher_appendtodictionary(p, written);
+    t_object *inner = nullptr;
+    ASSERT_EQ(dictionary_getdictionary(written, gensym("patcher"), &inner), KERNEL_ERR_NONE);
+    t_object *array = nullptr;
+    ASSERT_EQ(dictionary_getatomarray(reinterpret_cast<t_dictionary *>(inner), gensym("dependencies"), &array),
+              KERNEL_ERR_NONE);
+    long count = 0;
+    t_atom *atoms = nullptr;
+    atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
+    ASSERT_EQ(count, 2);
+    t_symbol *kind = nullptr;
+    dictionary_getsym(static_cast<t_dictionary *>(atom_getobj(atoms)), gensym("type"), &kind);
+    EXPECT_EQ(kind, gensym("TEXT"));
+    object_free(written);
+
+    t_object *none = read("");
+    EXPECT_EQ(jpatcher_getnumdependencies(none), 0);
 }
 
 TEST_F(PatcherReading, WrongTypesLeaveTheDefaults)

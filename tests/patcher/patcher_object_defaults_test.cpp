@@ -168,6 +168,33 @@ TEST_F(ObjectDefaults, ChangeRecoloursBoxesStillOnTheOldDefault)
     object_detach_byptr(other, own); // the patcher's extension record frees the store with it
 }
 
+// The per-box step of the walk: only an object of the default's class,
+// whose attribute takes its default by name and still holds the old one.
+TEST_F(ObjectDefaults, OneBoxTakesAChangedDefaultOfItsOwnClassOnly)
+{
+    struct Case {
+        const char *classname, *attrname;
+        bool moves;
+    } cases[] = {{"testcolored", "color", true}, {"otherclass", "color", false}, {"testcolored", "hint", false}};
+    std::vector<t_atom> old_atoms(4), new_atoms(4);
+    for (size_t i = 0; i < 4; ++i) {
+        atom_setfloat(&old_atoms[i], kFactory[i]);
+        atom_setfloat(&new_atoms[i], kBlue[i]);
+    }
+    for (const Case &c : cases) {
+        t_object *box = colored();
+        t_defaults_change change{};
+        change.classname = gensym(c.classname);
+        change.attrname = gensym(c.attrname);
+        change.oldcount = change.newcount = 4;
+        change.oldatoms = old_atoms.data();
+        change.newatoms = new_atoms.data();
+        jpatcher_box_updatedefaultvalue(box, &change);
+        EXPECT_EQ(color_of(box), c.moves ? kBlue : kFactory) << c.classname << " " << c.attrname;
+    }
+    jpatcher_box_updatedefaultvalue(nullptr, nullptr);
+}
+
 TEST_F(ObjectDefaults, TransactionAppliesTheLastValueOfEachAttribute)
 {
     t_object *box = colored();

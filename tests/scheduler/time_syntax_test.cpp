@@ -144,7 +144,10 @@ TEST_F(Timeline, TextThatIsNoTimeValueFails)
     EXPECT_EQ(parse({sym_atom("100")}).result, -1);
     EXPECT_EQ(parse({sym_atom("fast")}).result, -1);
     EXPECT_EQ(parse({long_atom(1), sym_atom("x"), long_atom(2)}).result, -1);
-    EXPECT_EQ(parse({long_atom(5)}, TIME_FLAGS_TICKSONLY | TIME_FLAGS_FIXEDONLY).result, -1);
+    // Both "ticks only" and "fixed only" contradict each other: refused.
+    for (std::vector<t_atom> atoms : {std::vector<t_atom>{long_atom(5)}, {long_atom(5), sym_atom("ms")},
+                                      {sym_atom("4n")}, {long_atom(1), long_atom(2), long_atom(3)}})
+        EXPECT_EQ(parse(atoms, TIME_FLAGS_TICKSONLY | TIME_FLAGS_FIXEDONLY).result, -1);
     Parsed p = parse({sym_atom("fast"), sym_atom("ms")});
     EXPECT_EQ(p.result, 0) << "a malformed symbol before a unit gives 0";
     EXPECT_DOUBLE_EQ(p.ms, 0.0);

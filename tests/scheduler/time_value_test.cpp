@@ -127,6 +127,28 @@ TEST_F(TimeValues, TextThatDoesNotParseKeepsTheValueAndFails)
     EXPECT_TRUE(time_isfixedunit(x->delay));
 }
 
+// The attribute takes ten atoms at most: an eleventh, here the unit that
+// would make the list a clock time, is left out.
+TEST_F(TimeValues, AnAttributeReadsTenAtomsAtMost)
+{
+    Holder *x = holder(holder_class("itmtest_tenatoms", 0), 0);
+    std::vector<t_atom> atoms;
+    for (long n = 1; n <= 10; ++n)
+        atoms.push_back(long_atom(n));
+    std::vector<t_atom> eleven = atoms;
+    eleven.push_back(sym_atom("ms"));
+    ASSERT_EQ(set(&x->ob, eleven), 0);
+    const double ticks_of_eleven = time_getticks(x->delay);
+    EXPECT_FALSE(time_isfixedunit(x->delay));
+    EXPECT_EQ(words(&x->ob, "delay").back(), "bars.beats.units");
+    ASSERT_EQ(set(&x->ob, atoms), 0);
+    EXPECT_DOUBLE_EQ(time_getticks(x->delay), ticks_of_eleven);
+    atoms.resize(4);
+    atoms.push_back(sym_atom("ms"));
+    ASSERT_EQ(set(&x->ob, atoms), 0);
+    EXPECT_TRUE(time_isfixedunit(x->delay)) << "with room for it the unit counts";
+}
+
 TEST_F(TimeValues, BarsFollowTheTimeSignature)
 {
     Holder *x = holder(holder_class("itmtest_bars", TIME_FLAGS_TICKSONLY), TIME_FLAGS_TICKSONLY);

@@ -13,10 +13,15 @@
 
 #include "vyl/types.h"
 
+struct dictionary;
+
 VYL_EXTERN_C_BEGIN
 
 /* The view the controller's edits refer to. */
 VYL_EXPORT void jpatchercontroller_setpatcherview(t_object *controller, t_object *view);
+/* Makes one box from its keys as an undoable edit ("newobjects" flags) and
+   answers it, or null.  The dictionary is consumed. */
+VYL_EXPORT t_object *jpatchercontroller_createobject(t_object *controller, struct dictionary *box, long flags);
 
 VYL_EXTERN_C_END
 

@@ -12,6 +12,8 @@
 VYL_EXTERN_C_BEGIN
 
 VYL_EXPORT t_jfont *jfont_create(const char *family, t_jgraphics_font_slant slant, t_jgraphics_font_weight weight, double size);
+/* A font by legacy font number (the font table's name, else "Courier"). */
+VYL_EXPORT t_jfont *jfont_create_from_vylfont(short number, short size);
 VYL_EXPORT t_jfont *jfont_reference(t_jfont *f);
 VYL_EXPORT void jfont_destroy(t_jfont *f);
 VYL_EXPORT long jfont_isequalto(t_jfont *a, t_jfont *b);

@@ -93,6 +93,21 @@ t_atom_long jpatchercontroller_setboxrect(t_object *controller, long flags, t_at
                                                      t_symbol *rectname, const t_rect *rect);
 /* "newobjects": flags, then one {"box": keys} dictionary per box. */
 t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
+/* The history saved under a document's "undo" key; -1 without one. */
+long jpatchercontroller_restoreundofromdictionary(t_object *controller, struct dictionary *d);
+/* The history as a dictionary ("undo"): whole, or only the commands
+   between the saved state and the current one (-1 when there are none). */
+long undomanager_appendtodictionary(t_undomanager *x, struct dictionary *d, long whole);
+long undomanager_fromdictionary(t_undomanager *x, struct dictionary *d);
+void undoable_command_appendtodictionary(t_undoable_command *command, struct dictionary *d);
+t_undoable_command *undoable_command_new_fromdictionary(struct dictionary *d, t_object *controller);
+/* The view's selection, saved before boxes are made so that the new ones
+   can be connected to it. */
+void jpatchercontroller_saveselections(t_object *controller);
+void jpatchercontroller_freesavedselections(t_object *controller);
+void jpatchercontroller_autoconnectnewobjects(t_object *controller);
+t_atom_long jpatchercontroller_doconnectobj(t_object *patcher, t_object *box1, long outlet, t_object *box2,
+                                            long inlet);
 /* "removeobjects": boxes, refresh on. */
 t_atom_long jpatchercontroller_removeobjects(t_object *controller, long n, t_atom *boxes);
 /* "setpatcherattr": attribute, count, values. */

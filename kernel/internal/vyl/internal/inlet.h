@@ -28,6 +28,10 @@ void inlet_print(t_inlet *x);
 /* A float to an object that has only "int": truncated toward zero. */
 void stdfloat(t_object *x, double f);
 
+/* 1 when the object was made with its leftmost inlet: its class was not
+   marked as having none at the time. */
+long inlet_hasleftmost(t_object *owner);
+
 /* The class of inlets (made on first use). */
 t_class *inlet_getclass(void);
 /* Whether the object is an inlet. */

@@ -281,6 +281,21 @@ void jpatcher_freelineifattached(t_object *line, t_object *object);
 /* 1 when a holding box outwards from the patcher (only the nearest one
    with nearestonly) is of the class. */
 long jpatcher_containedwithin(t_object *patcher, t_symbol *classname, long nearestonly);
+/* The dependencies the patcher's author declared: -1 when the same one
+   (equal name, and type 0 or equal) is there already. */
+long jpatcher_adddependency(t_object *patcher, t_symbol *name, uint32_t type);
+long jpatcher_getnumdependencies(t_object *patcher);
+long jpatcher_getdependencyat(t_object *patcher, long index, t_symbol **name, uint32_t *type);
+/* The document key "dependencies", written when there are any, and read
+   (replacing the list) by every document. */
+void jpatcher_savedependencies(t_object *patcher, struct dictionary *d);
+void jpatcher_restoredependencies(t_object *patcher, struct dictionary *d);
+/* Appends the entries the box was read with that nothing here reads, so a
+   copy of the box written elsewhere (an undo record) keeps them too. */
+void jpatcher_box_appendunread(t_object *box, struct dictionary *d);
+/* Brings the box's object to a changed object default when the object is
+   of the default's class and its attribute takes its default by name. */
+void jpatcher_box_updatedefaultvalue(t_object *box, struct defaults_change *change);
 /* Appends {"patcher": document} to d; -1 for a null dictionary. */
 t_atom_long jpatcher_appendtodictionary(t_object *patcher, struct dictionary *d);
 /* "boxes" with only the given boxes, oldest first; "lines" with only the

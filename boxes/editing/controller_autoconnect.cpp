@@ -1,0 +1,125 @@
+/*
+ * Making one box as an edit, and connecting new boxes to what was selected
+ * before they were made.  The view's selection is saved before the boxes
+ * appear (making them selects them instead), and the connections are made
+ * inside the creating transaction, so one undo takes away the box and its
+ * cords together.
+ */
+#include "controller_internal.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+
+namespace {
+
+using namespace vyl::editing;
+
+t_jpatchercontroller *controller_of(t_object *controller)
+{
+    return as_controller(controller);
+}
+
+/* A copy of the view's value of a selection attribute. */
+void copy_selection(t_object *view, const char *attribute, long *count, t_atom **atoms)
+{
+    long n = 0;
+    t_atom *got = nullptr;
+    if (object_attr_getvalueof(view, gensym(attribute), &n, &got) != KERNEL_ERR_NONE || n < 1) {
+        sysmem_freeptr(got);
+        return;
+    }
+    *count = n;
+    *atoms = got;
+}
+
+double y_in_view(t_object *box, t_object *view)
+{
+    t_rect r{};
+    jbox_get_rect_for_view(box, view, &r);
+    return r.y;
+}
+
+t_object *first_new_box(t_object *patcher)
+{
+    long count = 0;
+    t_atom *boxes = nullptr;
+    t_object *first = nullptr;
+    if (jpatcher_getnewobjects(patcher, &count, &boxes) == KERNEL_ERR_NONE && count > 0)
+        first = static_cast<t_object *>(atom_getobj(boxes));
+    sysmem_freeptr(boxes);
+    return first;
+}
+
+} // namespace
+
+void jpatchercontroller_saveselections(t_object *controller)
+{
+    t_jpatchercontroller *x = controller_of(controller);
+    if (!x)
+        return;
+    jpatchercontroller_freesavedselections(controller);
+    if (!x->c_view)
+        return;
+    copy_selection(x->c_view, "selectedboxes", &x->c_selectedboxcount, &x->c_selectedboxes);
+    copy_selection(x->c_view, "selectedlines", &x->c_selectedlinecount, &x->c_selectedlines);
+}
+
+void jpatchercontroller_freesavedselections(t_object *controller)
+{
+    t_jpatchercontroller *x = controller_of(controller);
+    if (!x)
+        return;
+    sysmem_freeptr(x->c_selectedboxes);
+    sysmem_freeptr(x->c_selectedlines);
+    x->c_selectedboxes = x->c_selectedlines = nullptr;
+    x->c_selectedboxcount = x->c_selectedlinecount = 0;
+}
+
+t_atom_long jpatchercontroller_doconnectobj(t_object *patcher, t_object *box1, long outlet, t_object *box2,
+                                            long inlet)
+{
+    return jpatcher_connectobj(patcher, box1, outlet, box2, inlet, 1, nullptr, 0);
+}
+
+/* One box selected before: the upper of it and the new box feeds the lower,
+   outlet 0 to inlet 0, and the new box stays where it was made.  Placing
+   the new box by the pointer and splitting a selected cord with it are
+   not done here yet. */
+void jpatchercontroller_autoconnectnewobjects(t_object *controller)
+{
+    t_jpatchercontroller *x = controller_of(controller);
+    if (!x || x->c_selectedboxcount != 1 || !x->c_selectedboxes)
+        return;
+    t_object *made = first_new_box(x->c_patcher);
+    t_object *selected = jpatcher_boxfromatom(x->c_patcher, x->c_selectedboxes);
+    if (!made || !selected || selected == made)
+        return;
+    if (y_in_view(made, x->c_view) < y_in_view(selected, x->c_view))
+        jpatchercontroller_doconnectobj(x->c_patcher, made, 0, selected, 0);
+    else
+        jpatchercontroller_doconnectobj(x->c_patcher, selected, 0, made, 0);
+}
+
+/* The box is read from the patcher's log of new boxes before the log
+   closes; the dictionary goes with the wrapper that carried it. */
+t_object *jpatchercontroller_createobject(t_object *controller, t_dictionary *box, long flags)
+{
+    t_jpatchercontroller *x = controller_of(controller);
+    if (!x || !box)
+        return nullptr;
+    t_dictionary *wrapper = dictionary_new();
+    dictionary_appenddictionary(wrapper, gensym("box"), reinterpret_cast<t_object *>(box));
+    x->c_keepnewobjects = 1;
+    t_object *dictionaries[] = {reinterpret_cast<t_object *>(wrapper)};
+    jpatchercontroller_newobjects(controller, flags, 1, dictionaries);
+    t_object *made = first_new_box(x->c_patcher);
+    x->c_keepnewobjects = 0;
+    jpatcher_endlognewobjects(x->c_patcher);
+    object_free(wrapper);
+    return made;
+}

@@ -1,0 +1,179 @@
+/*
+ * The edit history as a dictionary: each command with its name, serial
+ * number and both lists of messages, and the two stacks with the saved
+ * serial number under "undo".  Documents carry it so that a patcher
+ * reopens with the history it was saved with.  A document is outside
+ * input: entries of the wrong kind are skipped, never trusted.
+ */
+#include <vector>
+
+#include "controller_internal.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+
+namespace {
+
+using namespace vyl::editing;
+
+/* An array that frees the dictionaries it holds. */
+void append_dictionaries(t_dictionary *d, const char *key, std::vector<t_atom> &entries)
+{
+    t_atomarray *array = atomarray_new(static_cast<long>(entries.size()), entries.data());
+    atomarray_flags(array, ATOMARRAY_FLAG_FREECHILDREN);
+    dictionary_appendatomarray(d, gensym(key), reinterpret_cast<t_object *>(array));
+}
+
+void append_invocations(t_dictionary *d, const char *key, t_linklist *list)
+{
+    std::vector<t_atom> entries;
+    for (t_atom_long k = 0; list && k < linklist_getsize(list); ++k) {
+        auto *inv = static_cast<t_invocation *>(linklist_getindex(list, k));
+        t_dictionary *entry = dictionary_new();
+        dictionary_appendsym(entry, gensym("message"), inv->i_selector);
+        if (inv->i_argc > 0)
+            dictionary_appendatoms_flags(entry, gensym("arguments"), static_cast<long>(inv->i_argc), inv->i_argv,
+                                         DICTIONARY_FLAG_CLONED);
+        t_atom a;
+        atom_setobj(&a, entry);
+        entries.push_back(a);
+    }
+    append_dictionaries(d, key, entries);
+}
+
+/* The dictionaries of an array entry. */
+std::vector<t_dictionary *> dictionaries_of(t_dictionary *d, const char *key)
+{
+    std::vector<t_dictionary *> found;
+    t_object *array = nullptr;
+    if (dictionary_getatomarray(d, gensym(key), &array) != KERNEL_ERR_NONE || !array)
+        return found;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
+    for (long k = 0; k < count; ++k)
+        if (atomisdictionary(atoms + k))
+            found.push_back(static_cast<t_dictionary *>(atom_getobj(atoms + k)));
+    return found;
+}
+
+void read_invocations(t_dictionary *d, const char *key, t_undoable_command *command, t_linklist *list,
+                      t_object *controller)
+{
+    for (t_dictionary *entry : dictionaries_of(d, key)) {
+        t_symbol *selector = nullptr;
+        if (dictionary_getsym(entry, gensym("message"), &selector) != KERNEL_ERR_NONE || !selector)
+            continue;
+        long argc = 0;
+        t_atom *argv = nullptr;
+        dictionary_getatoms(entry, gensym("arguments"), &argc, &argv);
+        t_atom *copy = argc > 0 ? clone_atoms(argc, argv) : nullptr;
+        if (argc > 0 && !copy)
+            continue;
+        t_invocation *inv = invocation_new(controller, selector, copy ? argc : 0, copy);
+        sysmem_freeptr(copy);
+        if (inv)
+            undoable_command_add_invocation(command, list, 4, inv, nullptr, nullptr);
+    }
+}
+
+bool passes(t_atom_long serial, t_atom_long lo, t_atom_long hi)
+{
+    return lo < serial && serial <= hi;
+}
+
+void append_stack(t_dictionary *d, const char *key, t_linklist *stack, bool whole, t_atom_long lo, t_atom_long hi,
+                  long &written)
+{
+    std::vector<t_atom> entries;
+    for (t_atom_long k = 0; k < linklist_getsize(stack); ++k) {
+        auto *command = static_cast<t_undoable_command *>(linklist_getindex(stack, k));
+        if (!whole && !passes(command->c_serialnumber, lo, hi))
+            continue;
+        t_dictionary *entry = dictionary_new();
+        undoable_command_appendtodictionary(command, entry);
+        t_atom a;
+        atom_setobj(&a, entry);
+        entries.push_back(a);
+    }
+    written += static_cast<long>(entries.size());
+    append_dictionaries(d, key, entries);
+}
+
+void read_stack(t_dictionary *d, const char *key, t_linklist *stack, t_object *controller)
+{
+    linklist_clear(stack);
+    for (t_dictionary *entry : dictionaries_of(d, key))
+        if (t_undoable_command *command = undoable_command_new_fromdictionary(entry, controller))
+            linklist_append(stack, command);
+}
+
+} // namespace
+
+void undoable_command_appendtodictionary(t_undoable_command *command, t_dictionary *d)
+{
+    if (!command || !d)
+        return;
+    dictionary_appendstring(d, gensym("name"), command->c_name);
+    dictionary_appendlong(d, gensym("serialnumber"), command->c_serialnumber);
+    append_invocations(d, "do_invocations", command->c_do);
+    append_invocations(d, "undo_invocations", command->c_undo);
+}
+
+t_undoable_command *undoable_command_new_fromdictionary(t_dictionary *d, t_object *controller)
+{
+    if (!d)
+        return nullptr;
+    const char *name = "";
+    dictionary_getstring(d, gensym("name"), &name);
+    t_undoable_command *command = undoable_command_new(name ? name : "");
+    if (!command)
+        return nullptr;
+    dictionary_getlong(d, gensym("serialnumber"), &command->c_serialnumber);
+    read_invocations(d, "do_invocations", command, command->c_do, controller);
+    read_invocations(d, "undo_invocations", command, command->c_undo, controller);
+    return command;
+}
+
+long undomanager_appendtodictionary(t_undomanager *x, t_dictionary *d, long whole)
+{
+    if (!x || !d)
+        return -1;
+    const t_atom_long saved = x->u_savedserialnumber, top = undomanager_topserialnumber(x);
+    const t_atom_long lo = saved < top ? saved : top, hi = saved < top ? top : saved;
+    t_dictionary *undo = dictionary_new();
+    dictionary_appendlong(undo, gensym("savedserialnumber"), saved);
+    long written = 0;
+    append_stack(undo, "undostack", x->u_undo, whole != 0, lo, hi, written);
+    append_stack(undo, "redostack", x->u_redo, whole != 0, lo, hi, written);
+    if (!whole && written == 0) {
+        object_free(undo);
+        return -1;
+    }
+    dictionary_appenddictionary(d, gensym("undo"), reinterpret_cast<t_object *>(undo));
+    return 0;
+}
+
+long undomanager_fromdictionary(t_undomanager *x, t_dictionary *d)
+{
+    t_object *undo = nullptr;
+    if (!x || !d || dictionary_getdictionary(d, gensym("undo"), &undo) != KERNEL_ERR_NONE || !undo)
+        return -1;
+    auto *u = reinterpret_cast<t_dictionary *>(undo);
+    t_atom_long saved = 0;
+    dictionary_getlong(u, gensym("savedserialnumber"), &saved);
+    x->u_savedserialnumber = x->u_serial = saved;
+    read_stack(u, "undostack", x->u_undo, x->u_controller);
+    read_stack(u, "redostack", x->u_redo, x->u_controller);
+    return 0;
+}
+
+long jpatchercontroller_restoreundofromdictionary(t_object *controller, t_dictionary *d)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    return x && x->c_undomanager ? undomanager_fromdictionary(x->c_undomanager, d) : -1;
+}
