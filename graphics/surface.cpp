@@ -49,6 +49,8 @@ void jgraphics_surface_destroy(t_jsurface *s)
 {
     if (!s || --s->refcount > 0)
         return;
+    vyl::graphics::surface_forget_name(s);
+    s->locked.reset();
     if (s->owns_graphics)
         delete s->graphics;
     delete s;
@@ -62,6 +64,8 @@ void surface_ensure_graphics(t_jsurface *s)
         return;
     s->graphics = new juce::Graphics(s->image);
     s->owns_graphics = 1;
+    // An offset set before anything drew on the surface holds from the start.
+    s->graphics->setOrigin({jgraphics_round(s->offset_x), jgraphics_round(s->offset_y)});
 }
 
 t_jsurface *surface_wrapping(juce::Graphics &graphics, double width, double height)
