@@ -2,9 +2,11 @@
  * Two-pass filtered rescaling of four-channel byte buffers.  Each
  * destination column's (then row's) contributions are worked out once and
  * reused along the whole buffer; the rows are filtered into floats and the
- * columns from those, so each byte is rounded only once.  Indices outside
+ * columns from those, so each byte is rounded only once.  The filtered
+ * rows are kept only while destination rows still read them.  Indices outside
  * the source are reflected back into it, as often as it takes.
  */
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -96,36 +98,79 @@ bool qualifies(const t_bitwrap_image *b)
     return b->data && b->planecount == 4 && b->width >= 2 && b->height >= 2 && b->rowbytes >= b->width * 4;
 }
 
-void filter_rows(const t_bitwrap_image *src, int dw, const std::vector<std::vector<Contribution>> &columns,
-                 float *rows)
+/* One source row filtered across into dw pixels of four floats. */
+void filter_row(const unsigned char *line, int dw, const std::vector<std::vector<Contribution>> &columns, float *out)
 {
-    for (int y = 0; y < src->height; y++) {
-        const unsigned char *line = src->data + static_cast<ptrdiff_t>(y) * src->rowbytes;
-        float *out = rows + static_cast<size_t>(y) * dw * 4;
-        for (int i = 0; i < dw; i++)
-            for (int c = 0; c < 4; c++) {
-                double sum = 0;
-                for (const Contribution &k : columns[static_cast<size_t>(i)])
-                    sum += line[k.index * 4 + c] * k.weight;
-                out[i * 4 + c] = static_cast<float>(sum);
-            }
+    for (int i = 0; i < dw; i++) {
+        double sum[4] = {0, 0, 0, 0};
+        for (const Contribution &k : columns[static_cast<size_t>(i)]) {
+            const unsigned char *p = line + k.index * 4;
+            for (int c = 0; c < 4; c++)
+                sum[c] += p[c] * k.weight;
+        }
+        for (int c = 0; c < 4; c++)
+            out[i * 4 + c] = static_cast<float>(sum[c]);
     }
 }
 
-void filter_columns(const float *rows, int dw, const std::vector<std::vector<Contribution>> &lines,
-                    t_bitwrap_image *dst)
-{
-    for (int y = 0; y < dst->height; y++) {
-        unsigned char *out = dst->data + static_cast<ptrdiff_t>(y) * dst->rowbytes;
-        const std::vector<Contribution> &list = lines[static_cast<size_t>(y)];
-        for (int i = 0; i < dw; i++)
-            for (int c = 0; c < 4; c++) {
-                double sum = 0;
-                for (const Contribution &k : list)
-                    sum += rows[(static_cast<size_t>(k.index) * dw + i) * 4 + c] * k.weight;
-                out[i * 4 + c] = to_byte(sum);
-            }
+/* The rows of the first pass, each made when a destination row first
+   needs it and kept in a ring as long as the rows after it may: the rows
+   one destination row reads span less than the ring, so the first pass's
+   result never has to be held whole and stays in the cache. */
+class FilteredRows {
+public:
+    FilteredRows(const t_bitwrap_image *src, int dw, const std::vector<std::vector<Contribution>> &columns,
+                 size_t span)
+        : src_(src), dw_(dw), columns_(columns), count_(std::min<size_t>(span, static_cast<size_t>(src->height))),
+          rows_(count_ * dw * 4), held_(count_, -1)
+    {
     }
+    const float *row(int index)
+    {
+        const size_t slot = static_cast<size_t>(index) % count_;
+        float *at = rows_.data() + slot * dw_ * 4;
+        if (held_[slot] != index) {
+            filter_row(src_->data + static_cast<ptrdiff_t>(index) * src_->rowbytes, dw_, columns_, at);
+            held_[slot] = index;
+        }
+        return at;
+    }
+
+private:
+    const t_bitwrap_image *src_;
+    int dw_;
+    const std::vector<std::vector<Contribution>> &columns_;
+    size_t count_;
+    std::vector<float> rows_;
+    std::vector<int> held_;
+};
+
+/* Each destination row sums whole filtered rows, so the reads run along
+   memory; sums is one row of doubles. */
+void filter_columns(FilteredRows &rows, int dw, const std::vector<std::vector<Contribution>> &lines,
+                    std::vector<double> &sums, t_bitwrap_image *dst)
+{
+    const size_t width = static_cast<size_t>(dw) * 4;
+    for (int y = 0; y < dst->height; y++) {
+        std::fill(sums.begin(), sums.end(), 0.0);
+        for (const Contribution &k : lines[static_cast<size_t>(y)]) {
+            const float *row = rows.row(k.index);
+            for (size_t j = 0; j < width; j++)
+                sums[j] += row[j] * k.weight;
+        }
+        unsigned char *out = dst->data + static_cast<ptrdiff_t>(y) * dst->rowbytes;
+        for (size_t j = 0; j < width; j++)
+            out[j] = to_byte(sums[j]);
+    }
+}
+
+/* Rows one destination row reads lie within this many of each other. */
+size_t widest(const std::vector<std::vector<Contribution>> &lists)
+{
+    size_t most = 1;
+    for (const auto &list : lists)
+        most = std::max(most, list.size() + 1);
+    return most;
 }
 
 } // namespace
@@ -224,9 +269,12 @@ long bitwrap_interp(const t_bitwrap_image *src, t_bitwrap_image *dst, t_bitwrap_
         sysmem_freeptr(table);
     try {
         const int dw = dst->width;
-        std::vector<float> rows(static_cast<size_t>(src->height) * dw * 4);
-        filter_rows(src, dw, contributions(src->width, dw, filter, support), rows.data());
-        filter_columns(rows.data(), dw, contributions(src->height, dst->height, filter, support), dst);
+        const auto columns = contributions(src->width, dw, filter, support);
+        const auto lines = contributions(src->height, dst->height, filter, support);
+        // Everything is had before the destination is touched.
+        FilteredRows rows(src, dw, columns, widest(lines));
+        std::vector<double> sums(static_cast<size_t>(dw) * 4);
+        filter_columns(rows, dw, lines, sums, dst);
     } catch (const std::bad_alloc &) {
         return -1;
     }
