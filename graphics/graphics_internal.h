@@ -85,6 +85,8 @@ struct State {
     juce::AffineTransform device() const { return user.followedBy(base); }
 };
 
+/* The toolkit's pixel format of a surface format (any other value: one channel). */
+juce::Image::PixelFormat pixel_format(t_jgraphics_format format);
 /* Gives an image surface its own toolkit graphics when it has none. */
 void surface_ensure_graphics(t_jsurface *s);
 t_jsurface *surface_wrapping(juce::Graphics &graphics, double width, double height);

@@ -70,18 +70,6 @@ juce::ImagePixelData::Ptr RawImageType::create(juce::Image::PixelFormat format, 
 
 namespace {
 
-juce::Image::PixelFormat format_of(t_jgraphics_format format)
-{
-    switch (format) {
-    case JGRAPHICS_FORMAT_ARGB32:
-        return juce::Image::ARGB;
-    case JGRAPHICS_FORMAT_RGB24:
-        return juce::Image::RGB;
-    default:
-        return juce::Image::SingleChannel;
-    }
-}
-
 void premultiply(unsigned char *data, int width, int height, int stride)
 {
     for (int row = 0; row < height; row++) {
@@ -102,7 +90,7 @@ t_jsurface *jgraphics_image_surface_create_for_data(unsigned char *data, t_jgrap
                                                     int height, int stride, t_jsurface_release release, void *arg)
 {
     // The pixels must hold every row the image reads.
-    const juce::Image::PixelFormat toolkit_format = format_of(format);
+    const juce::Image::PixelFormat toolkit_format = vyl::graphics::pixel_format(format);
     if (!data || width < 1 || height < 1 || stride < width * RawImage::pixelStrideOf(toolkit_format))
         return nullptr;
     auto *s = new _jsurface;
