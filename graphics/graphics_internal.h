@@ -90,6 +90,9 @@ juce::Image::PixelFormat pixel_format(t_jgraphics_format format);
 /* Gives an image surface its own toolkit graphics when it has none. */
 void surface_ensure_graphics(t_jsurface *s);
 t_jsurface *surface_wrapping(juce::Graphics &graphics, double width, double height);
+/* The image of PNG or JPEG file bytes; a null image for anything else,
+   for broken files and for sizes no surface may have. */
+juce::Image decode_image(const void *bytes, size_t size);
 /* The built-in stand-in image, PNG as base64 text. */
 const char *fallback_image_base64();
 /* Leaves the table of named surfaces; the last release of a named one. */

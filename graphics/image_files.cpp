@@ -223,16 +223,19 @@ t_jsurface *jgraphics_image_surface_create_from_file(const char *name, t_pathid 
     const std::string posix = posix_path(copy.path(), copy.name(), true);
     if (posix.empty())
         return nullptr;
-    // There is no outside importer or video reader on this system: what the
-    // toolkit's formats cannot decode is not an image.
-    return surface_from_image(juce::ImageFileFormat::loadFrom(file_at(posix)));
+    // There is no outside importer or video reader on this system: what is
+    // no PNG or JPEG file is not an image.
+    juce::MemoryBlock bytes;
+    if (!file_at(posix).loadFileAsData(bytes))
+        return nullptr;
+    return surface_from_image(vyl::graphics::decode_image(bytes.getData(), bytes.getSize()));
 }
 
 t_jsurface *jgraphics_image_surface_create_from_filedata(const void *data, unsigned long size)
 {
     if (!data || size == 0)
         return nullptr;
-    return surface_from_image(juce::ImageFileFormat::loadFrom(data, size));
+    return surface_from_image(vyl::graphics::decode_image(data, size));
 }
 
 t_jsurface *jgraphics_image_surface_create_from_base64(const char *text, unsigned long length)
