@@ -45,6 +45,13 @@ std::unique_ptr<juce::MessageManagerLock> message_lock()
     return std::make_unique<juce::MessageManagerLock>();
 }
 
+/* The toolkit's XML reader walks past the end of text that holds broken
+   UTF-8, so such bytes become U+FFFD first. */
+std::unique_ptr<juce::XmlElement> parse(const char *text)
+{
+    return juce::XmlDocument::parse(vyl::graphics::text_from_utf8(text));
+}
+
 t_jsvg *from_element(const juce::XmlElement *root)
 {
     if (!root)
@@ -63,8 +70,11 @@ t_jsvg *from_file(const char *name, t_pathid path)
     }
     if (path_nameconform(full, conformed, PATH_STYLE_SLASH, PATH_TYPE_BOOT))
         return nullptr;
-    std::unique_ptr<juce::XmlElement> root =
-        juce::XmlDocument::parse(juce::File::createFileWithoutCheckingPath(juce::String::fromUTF8(conformed)));
+    juce::MemoryBlock bytes;
+    if (!juce::File::createFileWithoutCheckingPath(juce::String::fromUTF8(conformed)).loadFileAsData(bytes))
+        return nullptr;
+    bytes.append("", 1); // the terminating byte
+    std::unique_ptr<juce::XmlElement> root = parse(static_cast<const char *>(bytes.getData()));
     if (!root)
         return nullptr;
     const auto lock = message_lock();
@@ -113,7 +123,7 @@ t_jsvg *jsvg_create_from_xmlstring(const char *text)
 {
     if (!text)
         return nullptr;
-    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(juce::String::fromUTF8(text));
+    std::unique_ptr<juce::XmlElement> root = parse(text);
     return from_element(root.get());
 }
 
