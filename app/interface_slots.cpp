@@ -4,14 +4,34 @@
  */
 #include "interface_slots.h"
 
-#include "vyl/jgraphics.h"
+#include "vyl/bitwrap.h"
 #include "vyl/internal/interface_classes.h"
+#include "vyl/internal/sketch_image.h"
+#include "vyl/internal/types.h"
+#include "vyl/jgraphics.h"
+#include "vyl/quittask.h"
 
 namespace vyl::app {
+
+namespace {
+
+void release_graphics(void *)
+{
+    jgraphics_shutdown();
+    bitwrap_quit();
+}
+
+} // namespace
 
 void fill_interface_slots()
 {
     interface_classes_fill("jgraphics_init", jgraphics_init);
+    // The image buffer class, the resampling tables and their release at
+    // quitting belong to the drawing libraries, which the start-up does
+    // not link.
+    sketch_image_init();
+    bitwrap_init();
+    quittask_install(as_method(release_graphics), nullptr);
 }
 
 } // namespace vyl::app

@@ -8,7 +8,8 @@
 
 namespace vyl::app {
 
-/* Fills them; before the main start-up, which runs the list. */
+/* Fills them, registers the image buffer class and makes the resampling
+   tables; before the main start-up, which runs the list. */
 void fill_interface_slots();
 
 } // namespace vyl::app

@@ -25,6 +25,9 @@ struct _jsurface {
     int32_t owns_graphics = 0;
     double area_width = 0, area_height = 0; /* painted area of a component surface */
     int32_t refcount = 1;
+    double offset_x = 0, offset_y = 0;  /* the device offset */
+    t_symbol *name = nullptr;           /* its key in the table of surfaces named after files */
+    std::unique_ptr<juce::Image::BitmapData> locked; /* the pixel lock in force */
 };
 
 /* A standalone path is a toolkit path on the heap, handed out under the
@@ -82,9 +85,18 @@ struct State {
     juce::AffineTransform device() const { return user.followedBy(base); }
 };
 
+/* The toolkit's pixel format of a surface format (any other value: one channel). */
+juce::Image::PixelFormat pixel_format(t_jgraphics_format format);
 /* Gives an image surface its own toolkit graphics when it has none. */
 void surface_ensure_graphics(t_jsurface *s);
 t_jsurface *surface_wrapping(juce::Graphics &graphics, double width, double height);
+/* The image of PNG or JPEG file bytes; a null image for anything else,
+   for broken files and for sizes no surface may have. */
+juce::Image decode_image(const void *bytes, size_t size);
+/* The built-in stand-in image, PNG as base64 text. */
+const char *fallback_image_base64();
+/* Leaves the table of named surfaces; the last release of a named one. */
+void surface_forget_name(t_jsurface *s);
 
 /* Drops the current source and clears the fill it left on the graphics. */
 void drop_source(State &state);

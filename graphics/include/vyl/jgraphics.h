@@ -88,5 +88,7 @@ VYL_EXTERN_C_END
 #include "vyl/jgraphics_font.h"
 #include "vyl/jgraphics_textlayout.h"
 #include "vyl/jgraphics_util.h"
+#include "vyl/jgraphics_image.h"
+#include "vyl/jgraphics_svg.h"
 
 #endif

@@ -14,6 +14,43 @@
 #include "vyl/jgraphics.h"
 
 t_jgraphics *jgraphics_create_internal(juce::Graphics &graphics, const juce::AffineTransform &base, double width, double height);
+/* Surfaces and the toolkit's images: a surface sharing an image's pixels,
+   and the image of a surface. */
+t_jsurface *jgraphics_image_surface_create_from_juce_image(juce::Image &image);
+juce::Image jgraphics_image_from_surface(t_jsurface *s);
+
+/* Pixels in memory the image need not own: rows line stride apart, 3 bytes
+   a pixel for RGB and 4 otherwise; the release function, when given, runs
+   with its argument when the pixel data ends. */
+class RawImage : public juce::ImagePixelData {
+public:
+    RawImage(juce::Image::PixelFormat format, int width, int height, int lineStride, uint8_t *data,
+             void (*release)(void *), void *releaseArg);
+    ~RawImage() override;
+    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override;
+    juce::ImagePixelData::Ptr clone() override;
+    std::unique_ptr<juce::ImageType> createType() const override;
+    void initialiseBitmapData(juce::Image::BitmapData &bitmap, int x, int y,
+                              juce::Image::BitmapData::ReadWriteMode mode) override;
+
+    static int pixelStrideOf(juce::Image::PixelFormat format) { return format == juce::Image::RGB ? 3 : 4; }
+
+private:
+    int32_t pixelStride;
+    int32_t lineStride;
+    uint8_t *data;
+    void (*release)(void *);
+    void *releaseArg;
+};
+
+/* Images whose pixels are a RawImage over a block of their own. */
+class RawImageType : public juce::ImageType {
+public:
+    juce::ImagePixelData::Ptr create(juce::Image::PixelFormat format, int width, int height,
+                                     bool clearImage) const override;
+    int getTypeID() const override { return 101; }
+};
+
 juce::Colour juce_color_from_doubles(double red, double green, double blue, double alpha);
 juce::Colour juce_color_from_jrgba(const t_jrgba *c);
 t_jrgba jrgba_from_juce_color(juce::Colour colour);
