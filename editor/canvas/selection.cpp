@@ -101,6 +101,9 @@ void SelectedComponentSet::deselectAll()
     if (items.isEmpty())
         return;
     sendChangeMessage();
+    // Every grip belongs to a selected box: they go together, at once.
+    if (items.getFirst()->getType() == sym_box())
+        patcherComponent->freeAllBoxSizingComponents();
     while (!items.isEmpty()) {
         SelectableComponent *item = items.removeAndReturn(items.size() - 1);
         members.erase(item);
