@@ -4,7 +4,7 @@
 #   ./make.sh test   install what is missing, check that the includes and
 #                    links of the layers point downward, build (a warning in
 #                    our own code fails the plain build), run every test
-#                    (plain, then AddressSanitizer + UBSan, the editor's
+#                    (plain, then AddressSanitizer + UBSan, the canvas's
 #                    also in a build with the GUI, then ThreadSanitizer;
 #                    each build's tests check its built libraries'
 #                    symbols against the layers too), then run
@@ -74,14 +74,14 @@ test)
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON
     run_tests build/asan
-    # The editor is built on the window toolkit: its tests run under the
-    # same sanitizers in a build with the GUI, without a display.
-    cmake -S . -B build/asan-editor -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+    # The editor's canvas is built on the window toolkit: its tests run
+    # under the same sanitizers in a build with the GUI, without a display.
+    cmake -S . -B build/asan-canvas -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
         -DCMAKE_BUILD_TYPE=Debug -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" \
         -DVYL_PLAIN_HEAPS=ON
-    cmake --build build/asan-editor -j "$JOBS" --target vyl_editor_tests
-    (unset DISPLAY && LOCPATH="$PWD/build/locales" ctest --test-dir build/asan-editor --output-on-failure \
-        --no-tests=error -L '^editor$' -j "$JOBS" --timeout 300)
+    cmake --build build/asan-canvas -j "$JOBS" --target vyl_canvas_tests
+    (unset DISPLAY && LOCPATH="$PWD/build/locales" ctest --test-dir build/asan-canvas --output-on-failure \
+        --no-tests=error -L '^canvas$' -j "$JOBS" --timeout 300)
     configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE=thread
     run_tests build/tsan
