@@ -73,7 +73,7 @@ TEST_F(CanvasModes, PresentationShowsItsBoxesAndNoCords)
     EXPECT_TRUE(cord_visible());
 }
 
-TEST_F(CanvasModes, TheViewHearsOfResizesAndSixListenersWait)
+TEST_F(CanvasModes, TheViewHearsOfResizesAndSixListenersAreInstalled)
 {
     EXPECT_NE(view->calls->end(), std::find(view->calls->begin(), view->calls->end(), "resizenotify"));
     EXPECT_EQ(6u, canvas->getListeners().size());
