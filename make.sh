@@ -4,9 +4,10 @@
 #   ./make.sh test   install what is missing, check that the includes and
 #                    links of the layers point downward, build (a warning in
 #                    our own code fails the plain build), run every test
-#                    (plain, then AddressSanitizer + UBSan, then
-#                    ThreadSanitizer; each build's tests check its built
-#                    libraries' symbols against the layers too), then run
+#                    (plain, then AddressSanitizer + UBSan, the canvas's
+#                    also in a build with the GUI, then ThreadSanitizer;
+#                    each build's tests check its built libraries'
+#                    symbols against the layers too), then run
 #                    each fuzz target for a short time budget
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -75,6 +76,12 @@ test)
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON
     run_tests build/asan
+    # The editor's canvas is built on the window toolkit: its tests run
+    # under the same sanitizers in a build with the GUI, without a display.
+    BUILD_TARGET=vyl_canvas_tests configure_and_build build/asan-canvas -DCMAKE_BUILD_TYPE=Debug \
+        -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON
+    (unset DISPLAY && LOCPATH="$PWD/build/locales" ctest --test-dir build/asan-canvas --output-on-failure \
+        --no-tests=error -L '^canvas$' -j "$JOBS" --timeout 300)
     configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE=thread
     run_tests build/tsan

@@ -36,6 +36,9 @@ long jbox_numoutlets(t_jbox *b);
 long jbox_getinletindex(t_jbox *b, void *inlet);
 long jbox_getoutletindex(t_jbox *b, void *outlet);
 t_atom_long jbox_setinlet(t_jbox *b, t_object *object);
+/* -1 when the box is not shown in the view (hidden in a locked view, or
+   outside the presentation of a presentation view), else 0. */
+long jbox_hiddenforview(t_object *box, t_object *view);
 void jbox_getdrawparams(t_jbox *b, t_object *view, t_jboxdrawparams *params);
 t_kernel_err jbox_ioplacement(t_jbox *b, t_object *view, long index, t_rect *rect, double *extra,
                               long isoutlet);

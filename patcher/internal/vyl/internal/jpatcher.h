@@ -32,6 +32,12 @@ void jpatcher_applytolines(t_object *patcher, method fn, void *arg);
    old-format creation message (first atom a symbol).  0 when a box was
    made (a placeholder counts), -1 when none. */
 t_object *jpatcher_boxfromatom(t_object *patcher, t_atom *a);
+/* The bounding rectangle of the boxes (all of them when count is 0) as the
+   view shows them, boxes hidden there skipped (all zero without any); a
+   view that does not show the presentation also takes in the bounds of the
+   lines between two of the boxes ("getbounds"), hidden ones skipped when
+   it is locked.  -1 for a null patcher or rectangle. */
+t_kernel_err jpatcher_boxspan(t_object *patcher, t_object *view, long count, t_object **boxes, t_rect *rect);
 /* The id a box asked for as `requested` was given in the open paste, or
    `requested` itself. */
 t_symbol *jpatcher_getnamechange(t_object *patcher, t_symbol *requested);

@@ -1,0 +1,160 @@
+/*
+ * The canvas of one patcher view: a viewport scrolling a content
+ * component, which holds the layer container with six layers of box, cord
+ * and tool components; the zoom controller; the box and cord components
+ * the view's notifications make; the two selection sets; the sizing grips
+ * of selected boxes; the canvas listeners.  It switches boxes and cords
+ * between editing, locked and presentation appearance, keeps the
+ * scrollable area large enough for the content and the visible area, and
+ * renders snapshots.  Main thread only.
+ */
+#ifndef VYL_EDITOR_PATCHER_COMPONENT_H
+#define VYL_EDITOR_PATCHER_COMPONENT_H
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "box_component.h"
+#include "box_sizing_component.h"
+#include "canvas_parts.h"
+#include "patcher_component_listener.h"
+#include "selection.h"
+#include "vyl/hittest.h"
+#include "vyl/jgeometry.h"
+#include "vyl/qelem.h"
+
+namespace vyl::editor {
+
+enum PatcherComponentSelection { SELECTION_BOXES = 1, SELECTION_PATCHLINES = 2 };
+
+class PatcherComponent : public juce::Component {
+public:
+    PatcherComponent(t_object *patcher, t_object *patcherView);
+    ~PatcherComponent() override;
+
+    void initBoundsAndVisibility();
+    void updateVisibilityOfContent(bool animate);
+    void resized() override;
+    void doUpdateBounds();
+    static void updateBoundsForPatcherComponent(PatcherComponent *canvas);
+    void scheduleBoundsUpdate() { qelem_set(updateBoundsQelem); }
+
+    // Coordinates, zoom and scrolling.
+    void componentPositionToCanvas(juce::Component *c, int x, int y, double &cx, double &cy) const;
+    void canvasToComponentPosition(juce::Component *c, double cx, double cy, int &x, int &y) const;
+    void worldToCanvas(int wx, int wy, double &cx, double &cy) const;
+    void screenToCanvas(int sx, int sy, double &cx, double &cy) const;
+    void canvasToScreen(double cx, double cy, int &sx, int &sy) const;
+    double getZoomFactor() const { return zoomController.zoomFactor; }
+    void ZoomTo(double zoom, bool aroundPoint, t_pt point);
+    void scrollViewportTo(const t_pt *p, bool animate);
+    void scrollViewportToShow(const t_rect *r, bool animate);
+    void patcherviewnotify_viewspan() { doUpdateBounds(); }
+    void patcherviewnotify_presentation() { updateVisibilityOfContent(true); }
+
+    // The view's notifications of boxes and cords.
+    void boxnotify_newobject(t_object *box);
+    void boxnotify_free(t_object *box);
+    void boxnotify_rect(t_object *box);
+    void boxnotify_hidden(t_object *box);
+    void boxnotify_background(t_object *box);
+    void linenotify_newobject(t_object *line);
+    void linenotify_free(t_object *line);
+    void linenotify_hidden(t_object *line);
+    void linenotify_linechanged(t_object *line);
+    void patchernotify_bglocked();
+
+    // Selection lists, hidden lists and snapshots.
+    long getSelectedBoxes(long *ac, t_atom **av, long leading = 0, long trailing = 0);
+    long getSelectedLines(long *ac, t_atom **av);
+    void setSelectedBoxes(long ac, t_atom *av);
+    void setSelectedLines(long ac, t_atom *av);
+    long getHiddenBoxes(long *ac, t_atom **av);
+    long getHiddenLines(long *ac, t_atom **av);
+    long setHiddenBoxes(long ac, t_atom *av);
+    long setHiddenLines(long ac, t_atom *av);
+    juce::Image createPatcherSnapshot(const t_rect *area, bool selectionOnly, bool noFade);
+    bool getAutoLockUnselected(BoxComponent *box);
+    void deselectAll(PatcherComponentSelection which);
+    void notifySelectionChanged(t_symbol *) {}
+
+    // Sizing grips.
+    void createBoxSizingComponent(BoxComponent *box, SizingMode mode, SizingMode position);
+    void freeBoxSizingComponentsForBoxComponent(BoxComponent *box);
+    void freeAllBoxSizingComponents();
+    bool scalingHandlesActive() const { return false; }
+
+    // A press on a box, its handles or its inlets, and its drag and release.
+    void mouseDown(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit, SizingMode mode, bool, bool);
+    void mouseDrag(const juce::MouseEvent &e, BoxComponent *box);
+    void mouseUp(const juce::MouseEvent &e, BoxComponent *box);
+
+    // Accessors.
+    t_object *getPatcher() const { return patcher; }
+    t_object *getPatcherView() const { return patcherView; }
+    PatcherViewport *getViewport() { return viewport.get(); }
+    ZoomController *getZoomController() { return &zoomController; }
+    PatcherContentComponent *getContentComponent() { return &contentComponent; }
+    juce::Component *getLayerContainer() { return &layerContainer; }
+    PatcherLayerComponent *getBoxLayer() { return &boxLayer; }
+    PatcherLayerComponent *getBackgroundBoxLayer() { return &backgroundBoxLayer; }
+    PatcherLayerComponent *getPatchlineLayer() { return &patchlineLayer; }
+    PatcherLayerComponent *getHideWhenDraggingLayer() { return hideWhenDraggingLayer.get(); }
+    PatcherLayerComponent *getToolsLayer() { return toolsLayer.get(); }
+    PatcherLayerComponent *getPatchingToolsLayer() { return patchingToolsLayer.get(); }
+    bool getLocked() const;
+    bool getPresentation() const;
+    BoxComponent *boxComponentFromBox(t_object *box) const;
+    PatchlineComponent *patchlineComponentFromLine(t_object *line) const;
+    SelectedComponentSet &getSelectedBoxSet() { return selectedBoxes; }
+    SelectedComponentSet &getSelectedPatchlineSet() { return selectedPatchlines; }
+    /* The grips of one box, in the order they were made. */
+    std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
+    const std::vector<std::unique_ptr<PatcherComponentListener>> &getListeners() const { return listeners; }
+
+    static int s_boxfadetime;
+    static int s_scrollanimatetime;
+    static long s_boxsnapmargin;
+
+    bool boundsFrozen = false;
+    // The press that a box, a grip or an inlet handed over.
+    BoxComponent *pressComponent = nullptr;
+    t_hittestresult pressHit = HITTEST_NONE;
+    SizingMode pressSizingMode = SIZING_NONE;
+
+private:
+    void forgetPress();
+    void showBox(BoxComponent *c, bool visible, int duration, const juce::Rectangle<int> &target);
+    void showLine(PatchlineComponent *c, bool visible, int duration);
+    void restackBox(BoxComponent *c);
+    juce::Rectangle<int> contentWorldRect() const;
+
+    t_object *patcher;
+    t_object *patcherView;
+    ZoomController zoomController;
+    std::unique_ptr<PatcherViewport> viewport;
+    PatcherContentComponent contentComponent;
+    juce::Component layerContainer;
+    PatcherLayerComponent boxLayer;
+    PatcherLayerComponent backgroundBoxLayer;
+    PatcherLayerComponent patchlineLayer;
+    std::unique_ptr<PatcherLayerComponent> hideWhenDraggingLayer;
+    std::unique_ptr<PatcherLayerComponent> toolsLayer;
+    std::unique_ptr<PatcherLayerComponent> patchingToolsLayer;
+    // Grips by box, so that making and freeing one box's grips costs no
+    // walk over every grip.
+    std::unordered_map<BoxComponent *, std::vector<std::unique_ptr<BoxSizingComponent>>> boxSizingComponents;
+    std::unordered_map<t_object *, BoxComponent *> boxComponentMap;
+    std::unordered_map<t_object *, PatchlineComponent *> patchlineComponentMap;
+    std::vector<std::unique_ptr<BoxComponent>> boxComponents;
+    std::vector<std::unique_ptr<PatchlineComponent>> patchlineComponents;
+    SelectedComponentSet selectedBoxes;
+    SelectedComponentSet selectedPatchlines;
+    std::vector<std::unique_ptr<PatcherComponentListener>> listeners;
+    t_qelem *updateBoundsQelem = nullptr;
+};
+
+} // namespace vyl::editor
+
+#endif

@@ -1,0 +1,160 @@
+/*
+ * What the view's notifications of boxes and cords do to the canvas: a
+ * new box or cord gets its component, a freed one loses it (fading out
+ * when it was ever painted), a moved box or cord follows, a hidden one
+ * hides, a box turned background changes layers.
+ */
+#include "patcher_component.h"
+
+#include <algorithm>
+
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatchline.h"
+
+namespace vyl::editor {
+
+void PatcherComponent::restackBox(BoxComponent *c)
+{
+    t_object *box = c->box;
+    bool background = jbox_get_background(box);
+    PatcherLayerComponent &layer = background ? backgroundBoxLayer : boxLayer;
+    if (c->getParentComponent() != &layer) {
+        layer.addChildComponent(c);
+        if (!layer.isVisible())
+            selectedBoxes.deselect(c);
+    }
+    BoxComponent *behind = nullptr;
+    for (t_object *next = jbox_get_nextobject(box); next && !behind; next = jbox_get_nextobject(next)) {
+        bool nextBackground = jbox_get_background(next);
+        if (background && !nextBackground)
+            break;
+        if (background == nextBackground)
+            behind = boxComponentFromBox(next);
+    }
+    if (behind && behind->getParentComponent() == &layer)
+        c->toBehind(behind);
+    else
+        c->toFront(false);
+    if (!jbox_hiddenforview(box, patcherView))
+        c->setVisible(true);
+}
+
+void PatcherComponent::boxnotify_newobject(t_object *box)
+{
+    if (boxComponentFromBox(box))
+        return;
+    boxComponents.push_back(std::make_unique<BoxComponent>(this, box));
+    BoxComponent *c = boxComponents.back().get();
+    boxComponentMap[box] = c;
+    restackBox(c);
+    bool locked = getLocked();
+    c->setInterceptsMouseClicks(!(locked && jbox_get_ignoreclick(box)), true);
+    boxnotify_hidden(box);
+    c->updateComponentBounds();
+    scheduleBoundsUpdate();
+}
+
+void PatcherComponent::boxnotify_free(t_object *box)
+{
+    BoxComponent *c = boxComponentFromBox(box);
+    if (!c) {
+        scheduleBoundsUpdate();
+        return;
+    }
+    if (pressComponent == c)
+        forgetPress();
+    c->repaint();
+    if (s_boxfadetime != 0 && c->hasBeenPainted)
+        juce::Desktop::getInstance().getAnimator().fadeOut(c, s_boxfadetime);
+    else
+        c->setVisible(false);
+    selectedBoxes.deselect(c);
+    freeBoxSizingComponentsForBoxComponent(c);
+    boxComponentMap.erase(box);
+    boxComponents.erase(std::find_if(boxComponents.begin(), boxComponents.end(),
+                                     [c](const std::unique_ptr<BoxComponent> &p) { return p.get() == c; }));
+    scheduleBoundsUpdate();
+}
+
+void PatcherComponent::boxnotify_rect(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->notify_rect();
+    scheduleBoundsUpdate();
+}
+
+void PatcherComponent::boxnotify_hidden(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box)) {
+        juce::Desktop::getInstance().getAnimator().cancelAnimation(c, false);
+        c->setAlpha(1.0f);
+        c->setVisible(!jbox_hiddenforview(box, patcherView));
+    }
+    scheduleBoundsUpdate();
+}
+
+void PatcherComponent::boxnotify_background(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        restackBox(c);
+    scheduleBoundsUpdate();
+}
+
+void PatcherComponent::linenotify_newobject(t_object *line)
+{
+    if (patchlineComponentFromLine(line))
+        return;
+    patchlineComponents.push_back(std::make_unique<PatchlineComponent>(this, line));
+    PatchlineComponent *c = patchlineComponents.back().get();
+    patchlineComponentMap[line] = c;
+    patchlineLayer.addChildComponent(c);
+    linenotify_hidden(line);
+    scheduleBoundsUpdate();
+}
+
+void PatcherComponent::linenotify_free(t_object *line)
+{
+    PatchlineComponent *c = patchlineComponentFromLine(line);
+    if (!c) {
+        scheduleBoundsUpdate();
+        return;
+    }
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+        (*it)->freeingLine(this, c);
+    if (s_boxfadetime != 0 && c->hasBeenPainted)
+        juce::Desktop::getInstance().getAnimator().fadeOut(c, s_boxfadetime);
+    else
+        c->setVisible(false);
+    patchlineLayer.removeChildComponent(c);
+    selectedPatchlines.deselect(c);
+    patchlineComponentMap.erase(line);
+    auto owned = std::find_if(patchlineComponents.begin(), patchlineComponents.end(),
+                              [c](const std::unique_ptr<PatchlineComponent> &p) { return p.get() == c; });
+    std::unique_ptr<PatchlineComponent> going = std::move(*owned);
+    patchlineComponents.erase(owned);
+    for (t_object *end : {jpatchline_get_box1(line), jpatchline_get_box2(line)})
+        if (BoxComponent *b = boxComponentFromBox(end))
+            b->repaint();
+    going.reset();
+    scheduleBoundsUpdate();
+}
+
+void PatcherComponent::linenotify_linechanged(t_object *line)
+{
+    if (PatchlineComponent *c = patchlineComponentFromLine(line))
+        c->notify_linechanged();
+    scheduleBoundsUpdate();
+}
+
+void PatcherComponent::linenotify_hidden(t_object *line)
+{
+    if (PatchlineComponent *c = patchlineComponentFromLine(line)) {
+        bool shown = !getPresentation() && (!getLocked() || !jpatchline_get_hidden(line));
+        if (shown)
+            c->updateComponentBounds();
+        c->setVisible(shown);
+    }
+    scheduleBoundsUpdate();
+}
+
+} // namespace vyl::editor

@@ -1,0 +1,145 @@
+// The fake patcher view and the recording client (recording_view.h).
+#include "recording_view.h"
+
+#include <cstddef>
+
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
+
+namespace editorsupport {
+namespace {
+
+void record(RecordingView *x, t_symbol *kind, long argc, t_atom *argv)
+{
+    if (argc < 2)
+        return;
+    t_symbol *event = atom_getsym(argv);
+    auto *object = static_cast<t_object *>(atom_getobj(argv + 1));
+    x->calls->push_back(std::string(kind->s_name) + ":" + event->s_name);
+    if (*x->forward)
+        (*x->forward)(kind, event, object);
+}
+
+void view_boxnotify(RecordingView *x, t_symbol *, long argc, t_atom *argv)
+{
+    record(x, gensym("box"), argc, argv);
+}
+
+void view_linenotify(RecordingView *x, t_symbol *, long argc, t_atom *argv)
+{
+    record(x, gensym("line"), argc, argv);
+}
+
+void view_patchernotify(RecordingView *x, t_symbol *, long argc, t_atom *argv)
+{
+    record(x, gensym("patcher"), argc, argv);
+}
+
+void view_resizenotify(RecordingView *x)
+{
+    x->calls->push_back("resizenotify");
+}
+
+void view_commandupdate(RecordingView *x)
+{
+    x->calls->push_back("commandupdate");
+}
+
+void view_free(RecordingView *x)
+{
+    if (x->patcher)
+        jpatcher_unlinkview(x->patcher, &x->ob);
+    delete x->calls;
+    delete x->forward;
+}
+
+void add_attribute(t_class *c, const char *name, const char *type, long offset)
+{
+    class_addattr(c, attr_offset_new(name, gensym(type), 0, nullptr, nullptr, offset));
+}
+
+t_class *view_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testpatcherview", nullptr, as_method(view_free), sizeof(RecordingView), nullptr, 0);
+        class_addmethod(made, as_method(view_boxnotify), "boxnotify", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(view_linenotify), "linenotify", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(view_patchernotify), "patchernotify", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(view_resizenotify), "resizenotify", 0);
+        class_addmethod(made, as_method(view_commandupdate), "commandupdate", 0);
+        add_attribute(made, "locked", "char", offsetof(RecordingView, locked));
+        add_attribute(made, "presentation", "char", offsetof(RecordingView, presentation));
+        add_attribute(made, "ismappingenabled", "char", offsetof(RecordingView, ismappingenabled));
+        add_attribute(made, "autolockunselected", "long", offsetof(RecordingView, autolockunselected));
+        add_attribute(made, "zoomfactor", "float64", offsetof(RecordingView, zoomfactor));
+        add_attribute(made, "selectedboxes", "long", offsetof(RecordingView, selection_dummy));
+        add_attribute(made, "selectedlines", "long", offsetof(RecordingView, selection_dummy));
+        class_addattr(made, attr_offset_array_new("minimumviewspan", gensym("float64"), 4, 0, nullptr, nullptr,
+                                                  offsetof(RecordingView, minimumviewspan_count),
+                                                  offsetof(RecordingView, minimumviewspan)));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+void client_notify(RecordingClient *x, t_symbol *, t_symbol *msg, void *, void *data)
+{
+    static t_symbol *const attr_modified = gensym("attr_modified");
+    std::string text = msg->s_name;
+    if (msg == attr_modified && data)
+        text += std::string(" ") + static_cast<t_attr *>(data)->name->s_name;
+    x->heard->push_back(text);
+}
+
+void client_free(RecordingClient *x)
+{
+    delete x->heard;
+}
+
+t_class *client_class()
+{
+    static t_class *c = [] {
+        t_class *made =
+            class_new("testrecordingclient", nullptr, as_method(client_free), sizeof(RecordingClient), nullptr, 0);
+        class_addmethod(made, as_method(client_notify), "notify", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+} // namespace
+
+RecordingView *recording_view_new(t_object *patcher)
+{
+    auto *x = static_cast<RecordingView *>(object_alloc(view_class()));
+    if (!x)
+        return nullptr;
+    x->zoomfactor = 1.0;
+    x->calls = new std::vector<std::string>();
+    x->forward = new std::function<void(t_symbol *, t_symbol *, t_object *)>();
+    x->patcher = patcher;
+    if (patcher)
+        jpatcher_linkview(patcher, &x->ob);
+    return x;
+}
+
+RecordingClient *recording_client_new(t_object *watched)
+{
+    auto *x = static_cast<RecordingClient *>(object_alloc(client_class()));
+    if (!x)
+        return nullptr;
+    x->heard = new std::vector<std::string>();
+    object_attach_byptr_register(x, watched, gensym("nobox"));
+    return x;
+}
+
+} // namespace editorsupport

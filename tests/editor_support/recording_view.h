@@ -1,0 +1,52 @@
+// A fake patcher view for the editor tests, until the patcher view class
+// makes its own canvas: a kernel object with the view attributes a canvas
+// reads ("locked", "presentation", "zoomfactor", "minimumviewspan",
+// "ismappingenabled", "autolockunselected", "selectedboxes",
+// "selectedlines"), that records the calls a canvas makes of it
+// ("resizenotify", "commandupdate") and the box, line and patcher events
+// of the patcher it watches, and hands those events on to the test.
+// Beside it a recording client, attached to any object, keeps each
+// notification it is sent with the name of the attribute it concerns.
+#ifndef VYL_TESTS_EDITOR_SUPPORT_RECORDING_VIEW_H
+#define VYL_TESTS_EDITOR_SUPPORT_RECORDING_VIEW_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vyl/types.h"
+
+namespace editorsupport {
+
+struct RecordingView {
+    t_object ob;
+    char locked;
+    char presentation;
+    char ismappingenabled;
+    t_atom_long autolockunselected;
+    double zoomfactor;
+    double minimumviewspan[4];
+    long minimumviewspan_count; // 0: the view has no minimum span
+    t_atom_long selection_dummy;
+    t_object *patcher;
+    std::vector<std::string> *calls; // "resizenotify", "commandupdate", "box:newobject", ...
+    // Each box, line or patcher event: its kind ("box", "line", "patcher"),
+    // the event and the object.
+    std::function<void(t_symbol *kind, t_symbol *event, t_object *object)> *forward;
+};
+
+// A new view watching the patcher (linked as its view); free it with
+// object_free before the patcher.
+RecordingView *recording_view_new(t_object *patcher);
+
+struct RecordingClient {
+    t_object ob;
+    std::vector<std::string> *heard; // "message" or "attr_modified name"
+};
+
+// A client attached to the object until freed.
+RecordingClient *recording_client_new(t_object *watched);
+
+} // namespace editorsupport
+
+#endif

@@ -1,0 +1,125 @@
+// The test-only interface box classes (test_boxes.h).
+#include "test_boxes.h"
+
+#include <string>
+
+#include "recording_objects.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
+
+namespace editorsupport {
+namespace {
+
+struct TestBox {
+    t_jbox box;
+};
+
+struct Kind {
+    const char *name;
+    long inlets, outlets;
+    t_atom_long flags;
+    bool interactive;
+};
+
+const Kind kinds[] = {
+    {"tin", 2, 1, 0, false},
+    {"tout", 1, 2, 0, false},
+    {"tui", 1, 1, 0, true},
+    {"tuigrowy", 1, 1, BOXFLAG_GROWY, true},
+    {"tuigrowboth", 1, 1, BOXFLAG_GROWBOTH, true},
+};
+
+const Kind *kind_of(t_symbol *name)
+{
+    for (const Kind &k : kinds)
+        if (name == gensym(k.name))
+            return &k;
+    return nullptr;
+}
+
+void *testbox_new(t_symbol *s, long argc, t_atom *argv)
+{
+    const Kind *kind = kind_of(s);
+    auto *x = kind ? static_cast<TestBox *>(object_alloc(class_findbyname(gensym("box"), s))) : nullptr;
+    if (!x)
+        return nullptr;
+    for (long k = 1; k < kind->inlets; ++k)
+        inlet_append(&x->box.b_ob, &x->box.b_ob, nullptr, nullptr);
+    for (long k = 0; k < kind->outlets; ++k)
+        outlet_append(&x->box.b_ob, nullptr, nullptr);
+    if (jbox_new(&x->box, kind->flags | BOXFLAG_DRAWFIRSTIN, argc, argv) != KERNEL_ERR_NONE) {
+        object_free(x);
+        return nullptr;
+    }
+    jbox_ready(&x->box);
+    return x;
+}
+
+void testbox_free(TestBox *x)
+{
+    jbox_free(&x->box);
+}
+
+void testbox_anything(TestBox *x, t_symbol *s, long, t_atom *)
+{
+    heard_messages().push_back({&x->box.b_ob, s ? s->s_name : ""});
+}
+
+void testbox_int(TestBox *x, t_atom_long n)
+{
+    heard_messages().push_back({&x->box.b_ob, "int " + std::to_string(n)});
+}
+
+void testbox_paint(TestBox *x, t_object *)
+{
+    heard_messages().push_back({&x->box.b_ob, "paint"});
+}
+
+long testbox_wantsunlockedinteraction(TestBox *)
+{
+    return 1;
+}
+
+} // namespace
+
+void test_boxes_init()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    for (const Kind &k : kinds) {
+        t_class *c = class_new(k.name, as_method(testbox_new), as_method(testbox_free), sizeof(TestBox), nullptr,
+                               ATOMTYPE_GIMME, 0);
+        class_addmethod(c, as_method(testbox_int), "int", ATOMTYPE_LONG, 0);
+        class_addmethod(c, as_method(testbox_anything), "anything", ATOMTYPE_GIMME, 0);
+        if (k.interactive) {
+            class_addmethod(c, as_method(testbox_paint), "paint", ATOMTYPE_CANT, 0);
+            class_addmethod(c, as_method(testbox_wantsunlockedinteraction), "wantsunlockedinteraction",
+                            ATOMTYPE_CANT, 0);
+        }
+        jbox_initclass(c, k.flags | BOXFLAG_DRAWFIRSTIN);
+        class_register(gensym("box"), c);
+    }
+}
+
+t_object *make_test_box(t_object *patcher, const char *vylclass, double x, double y, double width, double height)
+{
+    std::string text = std::string("@vylclass ") + vylclass + " @patching_rect " + std::to_string(x) + " " +
+                       std::to_string(y) + " " + std::to_string(width) + " " + std::to_string(height);
+    t_dictionary *d = dictionary_fromtext(text.c_str());
+    t_object *box = d ? newobject_fromdictionary(patcher, d) : nullptr;
+    if (d)
+        object_free(d);
+    return box;
+}
+
+} // namespace editorsupport

@@ -1,0 +1,20 @@
+// Test-only interface box classes for the editor tests, in the "box"
+// namespace: "tin" (two inlets, one outlet), "tout" (one inlet, two
+// outlets), and "tui" (one of each) with its grow variants "tuigrowy" and
+// "tuigrowboth".  Each records what reaches it in heard_messages(); "tui"
+// also records "paint" and answers "wantsunlockedinteraction" with 1.
+#ifndef VYL_TESTS_EDITOR_SUPPORT_TEST_BOXES_H
+#define VYL_TESTS_EDITOR_SUPPORT_TEST_BOXES_H
+
+#include "vyl/types.h"
+
+namespace editorsupport {
+
+// Registers the classes once.
+void test_boxes_init();
+// A box of the class in the patcher at the rectangle, or null.
+t_object *make_test_box(t_object *patcher, const char *vylclass, double x, double y, double width, double height);
+
+} // namespace editorsupport
+
+#endif
