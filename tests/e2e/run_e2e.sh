@@ -195,9 +195,12 @@ keys)
     expect_lines ""
     ;;
 thispatcher)
+    # Replies leave through the forwarding object: window information on
+    # the left, the folder of the patcher's file on the right.
     run --headless --quit-after-load "$(patcher thispatcher)"
     expect_status 0
-    expect_lines "print: window size 0 0 640 480"
+    expect_lines "print: window size 0 0 640 480
+path: symbol Macintosh HD:$home/"
     ;;
 pcontrol)
     run --headless --quit-after-load "$(patcher pcontrol)"
