@@ -90,7 +90,13 @@ protected:
     {
         Wired::SetUp();
         journal().clear();
-        patcher = own(static_cast<t_object *>(object_alloc(standin_class())));
+        patcher = static_cast<t_object *>(object_alloc(standin_class()));
+    }
+    // The patcher goes last, as a real one outlives the boxes it holds.
+    void TearDown() override
+    {
+        Wired::TearDown();
+        object_free(patcher);
     }
     /* A box made while `patcher` is the one being built. */
     t_object *inside(const char *text)
