@@ -6,6 +6,7 @@
  * message tracing holds the main queue, the system queue carries the drain.
  * A full queue destroys the rejected row and reports the burst once.
  */
+#include <atomic>
 #include <cstdint>
 
 #include "vyl/defer.h"
@@ -23,6 +24,20 @@
 using vyl::console::is_valid_object;
 
 namespace {
+
+std::atomic<t_post_listener> s_error_listener{nullptr};
+std::atomic<t_post_listener> s_post_listener{nullptr};
+
+void tell_listener(t_object *x, long kind, const char *text)
+{
+    t_post_listener listener = nullptr;
+    if (kind == POST_KIND_ERROR)
+        listener = s_error_listener.load(std::memory_order_acquire);
+    else if (kind == POST_KIND_POST)
+        listener = s_post_listener.load(std::memory_order_acquire);
+    if (listener)
+        listener(x, postrow_refname(x)->s_name, text ? text : "");
+}
 
 /* A kind-4 post names the object to credit through the poster's "info". */
 void credit_through_info(t_object *x, t_object **credited, t_atom_long *extra)
@@ -94,6 +109,13 @@ void object_poststring(t_object *x, long kind, long flags, const char *text)
         cpost("%s\n", mirror->text);
         postrow_free(mirror);
     }
+    tell_listener(x, kind, text);
+}
+
+void console_set_post_listeners(t_post_listener errors, t_post_listener posts)
+{
+    s_error_listener.store(errors, std::memory_order_release);
+    s_post_listener.store(posts, std::memory_order_release);
 }
 
 void vylwindow_qset(t_vylwindow *store)

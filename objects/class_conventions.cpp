@@ -1,19 +1,37 @@
 /*
  * Small helpers that carry the conventions every built-in class follows:
  * registration in "box" with its short alias, labels of context-menu
- * methods, and the box that constructor errors are posted on.
+ * methods, methods the reference lists though nothing can send them,
+ * and the box that constructor errors are posted on.
  */
 #include "objects_internal.h"
 #include "vyl/internal/common_symbols.h"
 
 namespace vyl::objects {
 
-void set_method_label(t_class *c, const char *selector, const char *text)
+namespace {
+
+t_object *method_object(t_class *c, const char *selector)
 {
     auto *methods = reinterpret_cast<t_hashtab *>(class_extra_lookup(c, _sym_(methods)));
     t_object *m = nullptr;
-    if (methods && hashtab_lookup(methods, gensym(selector), &m) == KERNEL_ERR_NONE && m)
+    if (methods && hashtab_lookup(methods, gensym(selector), &m) == KERNEL_ERR_NONE)
+        return m;
+    return nullptr;
+}
+
+} // namespace
+
+void set_method_label(t_class *c, const char *selector, const char *text)
+{
+    if (t_object *m = method_object(c, selector))
         object_addattr_format(m, "label", _sym_(symbol), 0, "s", gensym(text));
+}
+
+void set_method_documentable(t_class *c, const char *selector)
+{
+    if (t_object *m = method_object(c, selector))
+        object_addattr_parse(m, "documentable", _sym_(long), 0, "1");
 }
 
 t_object *building_box()

@@ -5,12 +5,15 @@
  * each class joins at its own.
  */
 #include "objects_internal.h"
+#include "vyl/internal/error_listen.h"
 #include "vyl/internal/expr.h"
 #include "vyl/internal/ifthen.h"
 #include "vyl/internal/internals.h"
+#include "vyl/internal/key.h"
 #include "vyl/internal/loadbang.h"
 #include "vyl/internal/midiobjects.h"
 #include "vyl/internal/sched.h"
+#include "vyl/internal/thispatcher.h"
 #include "vyl/internal/through.h"
 
 namespace {
@@ -22,15 +25,15 @@ struct Step {
 
 /* vyl_internals_init, in this order. */
 constexpr Step kInternals[] = {
-    {"abs", nullptr},
+    {"abs", abs_initclass},
     {"accum", accum_initclass},
     {"active", active_initclass},
     {"bag", bag_initclass},
     {"bangbang, alias b", bangbang_initclass},
     {"change", change_initclass},
     {"closebang", closebang_initclass},
-    {"error", nullptr},
-    {"freebang", nullptr},
+    {"error", error_initclass},
+    {"freebang", freebang_initclass},
     {"gate", gate_initclass},
     {"grab", grab_initclass},
     {"int, alias i", int_initclass},
@@ -41,7 +44,7 @@ constexpr Step kInternals[] = {
     {"receive, alias r", receive_initclass},
     {"route and messfilt, route aliased routepass", route_initclass},
     {"send, alias s", send_initclass},
-    {"savebang", nullptr},
+    {"savebang", savebang_initclass},
     {"select", select_initclass},
     {"stripnote", stripnote_initclass},
     {"switch", switch_initclass},
@@ -58,11 +61,11 @@ constexpr Step kAfterInternals[] = {
     {"expr", expr_initclass},
     {"follow", nullptr},
     {"if", ifthen_initclass},
-    {"key and keyup", nullptr},
+    {"key and keyup", key_initclass},
     {"the MIDI port menus of the MIDI objects", nullptr},
-    {"pcontrol", nullptr},
+    {"pcontrol", pcontrol_initclass},
     {"the parameter variable class", nullptr},
-    {"thispatcher", nullptr},
+    {"thispatcher", thispatcher_initclass},
     {"toolfile", nullptr},
     {"seq", nullptr},
     {"the menus of send, receive and through", nullptr},

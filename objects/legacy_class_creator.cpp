@@ -7,14 +7,14 @@
  * creator get no receiver argument (the typed call leaves it out for this
  * object) and publish their result as the newest object.
  *
- * The constructors of subsystems that are not part of the program yet (the
- * preset holder "vpreset", "setclock", "opened") answer with an error
- * instead of an object.
+ * The constructor of a subsystem that is not part of the program yet (the
+ * preset holder "vpreset") answers with an error instead of an object.
  */
 #include <mutex>
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/binbuf.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/legacy_creator.h"
@@ -54,9 +54,13 @@ void *load_by_name(t_symbol *s, long argc, t_atom *argv)
     return g_objects_hooks.newload(s, argc, argv);
 }
 
-void *picture_new(t_symbol *, long argc, t_atom *argv)
+/* "picture" belongs to a class outside this program: made without
+   arguments when it is registered, else nothing. */
+void *picture_new(t_symbol *, long, t_atom *)
 {
-    return object_new_typed(_sym_(nobox), gensym("picture"), argc, argv);
+    if (!class_findbyname(_sym_(nobox), gensym("picture")))
+        return nullptr;
+    return object_new_typed(_sym_(nobox), gensym("picture"), 0, nullptr);
 }
 
 /* Old patchers give the comment of the next inlet or outlet box with this
@@ -108,8 +112,8 @@ void c_qnew(void)
     c_addmess(as_method(vtable_new), gensym("vtable"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(midiseq_new), gensym("seq"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(stripnote_new), gensym("stripnote"), 0);
-    add_missing_constructor("setclock");
-    add_missing_constructor("opened");
+    c_addmess(as_method(setclock_new), gensym("setclock"), ATOMTYPE_GIMME, 0);
+    c_addmess(as_method(opened_new), gensym("opened"), ATOMTYPE_DEFSYM, ATOMTYPE_DEFSYM, 0);
 }
 
 void legacy_creator_init(void)

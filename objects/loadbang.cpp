@@ -1,7 +1,8 @@
 /*
- * "loadbang" and "closebang": boxes that send bang when their patcher has
- * finished loading or when its window closes.  A double-click or a bang
- * sends it again.  While Command and Shift are held, a load's "loadbang"
+ * "loadbang", "closebang", "savebang" and "freebang": boxes that send bang
+ * when their patcher has finished loading, when its window closes, when it
+ * has been saved or when it is freed.  A double-click or a bang sends it
+ * again.  While Command and Shift are held, a load's "loadbang"
  * is held back unless the application option "noloadbangdisable" is on.
  */
 #include "objects_internal.h"
@@ -19,6 +20,8 @@ struct Loadbang {
 
 t_class *s_loadbang_class = nullptr;
 t_class *s_closebang_class = nullptr;
+t_class *s_savebang_class = nullptr;
+t_class *s_freebang_class = nullptr;
 
 void *bang_new(t_class *c)
 {
@@ -36,6 +39,16 @@ void *loadbang_new(void)
 void *closebang_new(void)
 {
     return bang_new(s_closebang_class);
+}
+
+void *savebang_new(void)
+{
+    return bang_new(s_savebang_class);
+}
+
+void *freebang_new(void)
+{
+    return bang_new(s_freebang_class);
 }
 
 void send_bang(Loadbang *x)
@@ -69,6 +82,16 @@ void closebang_assist(Loadbang *, void *, long, long, char *text)
     write_assist(text, " Sends bang When Patcher Window Is Closed");
 }
 
+void savebang_assist(Loadbang *, void *, long, long, char *text)
+{
+    write_assist(text, " Sends bang When Patcher Is Saved");
+}
+
+void freebang_assist(Loadbang *, void *, long, long, char *text)
+{
+    write_assist(text, " Sends bang When Patcher Is Freed");
+}
+
 t_class *new_bang_class(const char *name, method mnew, method assist)
 {
     t_class *c = class_new(name, mnew, nullptr, sizeof(Loadbang), nullptr, 0);
@@ -93,4 +116,18 @@ void closebang_initclass(void)
     t_class *c = new_bang_class("closebang", as_method(closebang_new), as_method(closebang_assist));
     class_addmethod(c, as_method(send_bang), "closebang", 0);
     s_closebang_class = vyl::objects::register_box_class(c);
+}
+
+void savebang_initclass(void)
+{
+    t_class *c = new_bang_class("savebang", as_method(savebang_new), as_method(savebang_assist));
+    class_addmethod(c, as_method(send_bang), "savebang", 0);
+    s_savebang_class = vyl::objects::register_box_class(c);
+}
+
+void freebang_initclass(void)
+{
+    t_class *c = new_bang_class("freebang", as_method(freebang_new), as_method(freebang_assist));
+    class_addmethod(c, as_method(send_bang), "freebang", 0);
+    s_freebang_class = vyl::objects::register_box_class(c);
 }

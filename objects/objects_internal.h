@@ -70,6 +70,9 @@ constexpr long kAssistSize = 512;
 
 /* Gives the class's method for `selector` the context-menu label `text`. */
 void set_method_label(t_class *c, const char *selector, const char *text);
+/* Marks the class's method for `selector` as one the reference lists,
+   though no message can reach it. */
+void set_method_documentable(t_class *c, const char *selector);
 
 /* The box being built ("#B"), on which constructors post their errors; may
    be null outside a box. */
@@ -90,6 +93,7 @@ t_class *register_box_class(t_class *c, const char *alias = nullptr);
 } // namespace vyl::objects
 
 /* Class-init functions of the built-in classes, in the files named after them. */
+void abs_initclass(void);
 void accum_initclass(void);
 void active_initclass(void);
 void bag_initclass(void);

@@ -21,6 +21,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/pathobject.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 
@@ -66,9 +67,12 @@ t_symbol *empty_or(t_symbol *s)
 
 t_symbol *vyl::patcher::file_folder_pathname(short path)
 {
-    // Folders of the path table and collectives come with the files
-    // layer; folder 0 (no file) has no path name.
-    return _sym_(nothing);
+    // A folder of the path table has its path name; folder 0 (no file)
+    // has none, and collectives' folders come with the collective layer.
+    char text[MAX_PATH_CHARS];
+    if (path >= 0 || path_topathname(path, "", text) != 0)
+        return _sym_(nothing);
+    return gensym(text);
 }
 
 t_object *jpatcher_getparentpatcher(t_object *patcher)

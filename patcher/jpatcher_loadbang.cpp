@@ -79,11 +79,18 @@ void notify(t_jpatcher *x, const char *what)
     object_notify(x, gensym(what), nullptr);
 }
 
-long freebang_boxes(t_object *patcher, void *)
+/* Sends the selector `arg` to every box of one patcher of a walk. */
+long call_boxes(t_object *patcher, void *arg)
 {
     if (t_jpatcher *x = as_patcher(patcher))
-        call_each(patcher_boxes(x), gensym("freebang"));
+        call_each(patcher_boxes(x), static_cast<t_symbol *>(arg));
     return 0;
+}
+
+void call_tree(t_object *patcher, const char *selector)
+{
+    long result = 0;
+    jpatcher_traverse_flags(patcher, call_boxes, gensym(selector), &result, JPATCHER_TRAVERSE_CHILDRENFIRST);
 }
 
 long notify_parameter(t_object *patcher, void *)
@@ -156,9 +163,13 @@ void jpatcher_freebang(t_object *patcher)
 {
     if (!as_patcher(patcher) || vyl::patcher::ancestor_being_freed(patcher))
         return;
-    long result = 0;
-    jpatcher_traverse_flags(patcher, vyl::patcher::freebang_boxes, nullptr, &result,
-                            JPATCHER_TRAVERSE_CHILDRENFIRST);
+    vyl::patcher::call_tree(patcher, "freebang");
+}
+
+void jpatcher_savebang(t_object *patcher)
+{
+    if (as_patcher(patcher))
+        vyl::patcher::call_tree(patcher, "savebang");
 }
 
 void jpatcher_loadbang_parameter(t_object *patcher)

@@ -210,6 +210,7 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
     }
     remember_in_path_cache(patcher, name, path);
     take_file(x, name, path, rename);
+    jpatcher_savebang(patcher);
     return 0;
 }
 

@@ -123,6 +123,23 @@ void answer_getsize(t_jpatcher *x)
     outlet_anything(static_cast<t_outlet *>(outlet), sym("window"), 5, size);
 }
 
+/* "path": the folder of the top-level patcher's file, with a final
+   separator, out of the serving "thispatcher" object's second outlet;
+   nothing for a patcher without a file. */
+void msg_path(t_jpatcher *x)
+{
+    void *outlet = s_hooks.thispatcher_pathoutlet ? s_hooks.thispatcher_pathoutlet() : nullptr;
+    t_symbol *folder = jpatcher_getpathname(jpatcher_get_toppatcher(&x->p_ob));
+    if (!outlet || !folder || !folder->s_name[0])
+        return;
+    std::string text = folder->s_name;
+    if (text.back() != '/')
+        text += '/';
+    t_atom a;
+    atom_setsym(&a, gensym(text.c_str()));
+    outlet_anything(static_cast<t_outlet *>(outlet), _sym_(symbol), 1, &a);
+}
+
 /* The legacy font of old text documents: "Sans Serif" is the patcher's
    font; other names go through the old-font map. */
 void set_legacy_font(t_jpatcher *x, long argc, t_atom *argv)
@@ -370,6 +387,7 @@ void vis_addmessages(t_class *c)
     class_addmethod(c, as_method(msg_fullscreen), "fullscreen", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_topmost), "topmost", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_savewindow), "savewindow", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_path), "path", 0);
     class_addmethod(c, as_method(msg_window), "window", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_view), "view", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_hidden), "hidden", ATOMTYPE_GIMME, 0);

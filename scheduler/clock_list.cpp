@@ -82,15 +82,15 @@ bool remove_locked(t_scheduler *list, t_clock *c)
     t_clock **head = load_field(c->c_queuedin);
     if (!head)
         return false;
-    if (head == &list->s_head) {
-        t_clock *previous = nullptr;
-        for (t_clock **link = head; *link; previous = *link, link = &(*link)->c_next) {
-            if (*link == c) {
-                *link = c->c_next;
-                if (list->s_tail == c)
-                    list->s_tail = previous;
-                break;
-            }
+    // A clock may sit in a list of another time base (a "setclock"), which
+    // the owning thread keeps; only the scheduler's own list has a tail.
+    t_clock *previous = nullptr;
+    for (t_clock **link = head; *link; previous = *link, link = &(*link)->c_next) {
+        if (*link == c) {
+            *link = c->c_next;
+            if (head == &list->s_head && list->s_tail == c)
+                list->s_tail = previous;
+            break;
         }
     }
     c->c_next = nullptr;

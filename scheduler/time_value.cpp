@@ -70,12 +70,16 @@ bool fixed(const t_time_value *x)
     return x->flags & TIME_FLAGS_FIXEDVALUE;
 }
 
-/* A fixed value's delay runs on the scheduler's clocks: the time base it
-   names is kept for the "setclock" objects that will measure it, which are
-   not part of the program yet. */
+std::atomic<const t_time_timebase_hooks *> s_timebase{nullptr};
+
+/* A fixed value's delay runs on the time base it names when that is a
+   "setclock", else on the scheduler's clocks. */
 void fixed_delay(t_time_value *x, double ms)
 {
-    if (x->clock)
+    if (!x->clock)
+        return;
+    const t_time_timebase_hooks *base = s_timebase.load(std::memory_order_acquire);
+    if (!base || !base->fdelay || !base->fdelay(x->timebase, x->clock, ms))
         clock_fdelay(x->clock, ms);
 }
 
@@ -84,6 +88,16 @@ double logical_now(const t_time_value *x)
     double v = 0.0;
     scheduler_gettime(scheduler_fromobject(const_cast<t_object *>(&x->ob)), &v);
     return v;
+}
+
+/* The time of the value's time base: a "setclock"'s own, else logical. */
+double base_now(const t_time_value *x)
+{
+    const t_time_timebase_hooks *base = s_timebase.load(std::memory_order_acquire);
+    double v = 0.0;
+    if (base && base->gettime && base->gettime(x->timebase, &v))
+        return v;
+    return logical_now(x);
 }
 
 void refresh_samples(t_time_value *x)
@@ -436,13 +450,18 @@ void time_listen(t_time_value *x, t_symbol *attributename)
     write_listened(x);
 }
 
+void time_settimebasehooks(const t_time_timebase_hooks *hooks)
+{
+    s_timebase.store(hooks, std::memory_order_release);
+}
+
 void time_setclock(t_time_value *x, t_symbol *name)
 {
     if (!x)
         return;
     double remaining = -1.0;
     if (x->clock && clock_isset_nolock(x->clock)) {
-        remaining = x->clock->c_time - logical_now(x);
+        remaining = x->clock->c_time - base_now(x);
         clock_unset(x->clock);
     }
     x->timebase = name ? name : _sym_(nothing);

@@ -15,6 +15,7 @@
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -263,15 +264,19 @@ long dropload_extended(char *name, short path, t_object **opened)
         send_vis(x);
         if (opened)
             *opened = x;
+        if (!x)
+            opened_load(name, path, type);
         return 1;
     }
     if (type == k_lesson) {
         loader_lesson_open(name, path);
+        opened_load(name, path, type);
         return 0;
     }
     if (type == k_project) {
         loader_project_load(name, path);
         return 1;
     }
+    opened_load(name, path, type);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "vyl/internal/console.h"
 #include "vyl/internal/data_hooks.h"
 #include "vyl/defer.h"
+#include "vyl/internal/error_listen.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/interface_classes.h"
@@ -68,6 +69,7 @@
 #include "vyl/sysfile.h"
 #include "vyl/table.h"
 #include "vyl/internal/textfield.h"
+#include "vyl/internal/thispatcher.h"
 #include "vyl/internal/indexmap.h"
 #include "vyl/typelist.h"
 #include "vyl/internal/values_hooks.h"
@@ -248,13 +250,17 @@ void install_patcher_hooks()
     static const vyl::objects::LoadbangWalk walk = {walk_patcher_tree, jpatcher_loadbang_parameter};
     vyl::objects::set_loadbang_walk(&walk);
     g_objects_hooks.newload = newload;
+    g_objects_hooks.nameload = nameload_unique;
+    g_objects_hooks.fileload = fileload;
     style_set_box_patcher_hook(jbox_get_patcher);
     t_jpatcher_help_hooks help = {};
     help.helpname = nametab_helpname;
     jpatcher_set_help_hooks(&help);
-    // Old-font maps and the "thispatcher" object join these as they land.
+    // Old-font maps join these as they land.
     t_jpatcher_showing_hooks showing = {};
     showing.fileload = fileload;
+    showing.thispatcher_outlet = thispatcher_getoutlet1;
+    showing.thispatcher_pathoutlet = thispatcher_getoutlet2;
     jpatcher_set_showing_hooks(&showing);
 }
 
@@ -316,6 +322,7 @@ void startup_hooks_install(void)
     install_data_hooks();
     install_patcher_hooks();
     fill_interface_slots();
+    console_set_post_listeners(error_dispatch, post_dispatch);
     g_files_hooks.load_messages = load_messages;
     g_files_hooks.file_open = open_and_show;
     g_files_hooks.overdrive = [](t_object *app, char on) { vyl_overdrive(app, on); };

@@ -43,6 +43,15 @@ fail() {
 expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
 expect_out() { grep -qF -- "$1" "$out" || fail "standard output lacks: $1"; }
 expect_err() { grep -qF -- "$1" "$err" || fail "standard error lacks: $1"; }
+# patcher NAME: the document NAME.patcher of this folder as a patcher file
+# in the temporary home.  Kept under another suffix, its lines stay in the
+# order the cases were written in, out of reach of the round-trip test of
+# every patcher file of the tests.
+patcher() {
+    cp "$here/$1.patcher" "$home/$1.vylpat"
+    echo "$home/$1.vylpat"
+}
+
 expect_lines() {
     local expected=$1
     local got
@@ -161,6 +170,50 @@ packages_queue)
     [ ! -e "$packages/foo/externals" ] || fail "the old copy of foo was not removed first"
     grep -qF '"installdate"' "$packages/foo/package-info.json" || fail "the installed copy is not stamped"
     [ ! -e "$queue" ] || fail "the queue is left behind"
+    ;;
+abs)
+    run --headless --quit-after-load "$(patcher abs)"
+    expect_status 0
+    expect_lines "print: 3"
+    ;;
+setclock)
+    run --headless --quit-after-load "$(patcher setclock)"
+    expect_status 0
+    expect_lines "print: 150.000000"
+    ;;
+error_listen)
+    # An "error" listening from the load on hears what "abs" posts.
+    run --headless --quit-after-load "$(patcher error_listen)"
+    expect_status 0
+    expect_lines 'abs: doesn'"'"'t understand "foo"
+print: error abs: doesn'"'"'t understand foo'
+    ;;
+keys)
+    # Keys come only from a patcher canvas: the boxes load quietly.
+    run --headless --quit-after-load "$(patcher keys)"
+    expect_status 0
+    expect_lines ""
+    ;;
+thispatcher)
+    # Replies leave through the forwarding object: window information on
+    # the left, the folder of the patcher's file on the right.
+    run --headless --quit-after-load "$(patcher thispatcher)"
+    expect_status 0
+    expect_lines "print: window size 0 0 640 480
+path: symbol Macintosh HD:$home/"
+    ;;
+pcontrol)
+    run --headless --quit-after-load "$(patcher pcontrol)"
+    expect_status 0
+    expect_lines "no help file found for print"
+    ;;
+opened)
+    # A text file handed over that no loader opens reaches "opened TEXT".
+    run --headless --quit-after-load "$(patcher opened)" opened_note.txt
+    expect_status 0
+    expect_out "type: symbol TEXT"
+    expect_out "name: symbol opened_note.txt"
+    expect_out "path: symbol Macintosh HD:$here/opened_note.txt"
     ;;
 windowed_quit)
     # The windowed application opens the patcher and prints; the system's

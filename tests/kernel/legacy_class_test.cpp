@@ -345,7 +345,8 @@ TEST_F(Legacy, TheCreatorAnswersOldNamesWithTheirConstructors)
         const char *selector;
         const char *types;
     } cases[] = {{"anything", "8 "}, {"vpatcher", "1 1 1 1 "}, {"picture", "8 "}, {"comlet", "8 "},
-                 {"vtable", "8 "},   {"seq", "8 "},             {"stripnote", ""}};
+                 {"vtable", "8 "},   {"seq", "8 "},             {"stripnote", ""},
+                 {"setclock", "8 "}, {"opened", "7 7 "}};
     for (const Case &c : cases) {
         t_messlist *e = getml(creator, gensym(c.selector));
         ASSERT_NE(e, nullptr) << c.selector;
@@ -361,7 +362,7 @@ TEST_F(Legacy, NamesTheProgramHasNoConstructorForAnswerWithAnError)
     // loads names for the creator.
     const t_objects_hooks saved = g_objects_hooks;
     g_objects_hooks.newload = nullptr;
-    for (const char *name : {"vpreset", "setclock", "opened", "nosuchclass"}) {
+    for (const char *name : {"vpreset", "nosuchclass"}) {
         vyl::console::clear();
         EXPECT_EQ(newinstance(gensym(name), 0, nullptr), nullptr) << name;
         auto errors = posted_texts(POST_KIND_ERROR);

@@ -397,6 +397,60 @@ TEST_F(PatcherWrite, SavingGivesThePatcherItsFileAndASubpatcherSavesItsOwner)
         << "a name is a file name, never a path";
 }
 
+TEST_F(PatcherWrite, PathSendsTheTopPatchersFolderOutOfTheServingThispatcher)
+{
+    static std::vector<std::string> got;
+    got.clear();
+    static t_class *const c = [] {
+        t_class *made = class_new("pathreceiver", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+        class_addmethod(made, as_method(+[](t_object *, t_symbol *s, long argc, t_atom *argv) {
+                            got.push_back(std::string(s->s_name) + " " + (argc ? atom_getsym(argv)->s_name : ""));
+                        }),
+                        "anything", ATOMTYPE_GIMME, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    static t_outlet *serving = nullptr;
+    serving = outlet_new(nullptr, nullptr);
+    t_object *to = static_cast<t_object *>(object_alloc(c));
+    outlet_add(serving, to);
+    t_jpatcher_showing_hooks hooks = {};
+    hooks.thispatcher_pathoutlet = [] { return static_cast<void *>(serving); };
+    jpatcher_set_showing_hooks(&hooks);
+
+    t_object *sub = make_subpatcher(patcher, "sub");
+    object_method(sub, gensym("path"));
+    EXPECT_TRUE(got.empty()) << "no file, no folder";
+    const t_pathid here = folder("songs");
+    ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "song.vylpat", static_cast<short>(here), 0), 0);
+    object_method(sub, gensym("path"));
+    EXPECT_EQ(got, (std::vector<std::string>{"symbol " + std::string(jpatcher_getpathname(patcher)->s_name) + "/"}));
+
+    jpatcher_set_showing_hooks(nullptr);
+    object_method(sub, gensym("path"));
+    EXPECT_EQ(got.size(), 1u) << "outside a forwarded message the reply goes nowhere";
+    outlet_rm(serving, to);
+    object_free(to);
+    object_free(serving);
+}
+
+TEST_F(PatcherWrite, ASuccessfulSaveBangsTheSavebangsOfTheWholeTree)
+{
+    const t_pathid here = folder("songs");
+    banging_class("savebangbox");
+    make_text("@vylclass savebangbox @id obj-top");
+    t_object *sub = make_subpatcher(patcher, "sub");
+    make_text("@vylclass savebangbox @id obj-in", sub);
+    bangs().clear();
+    ASSERT_NE(jpatcher_saveto(patcher, nullptr, "../nowhere.vylpat", static_cast<short>(here), 0), 0);
+    EXPECT_TRUE(bangs().empty()) << "a failed save bangs nothing";
+    ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "tree.vylpat", static_cast<short>(here), 0), 0);
+    ASSERT_EQ(bangs().size(), 2u);
+    for (const std::string &bang : bangs())
+        EXPECT_EQ(bang.rfind("save:savebangbox@", 0), 0u) << bang;
+    EXPECT_NE(bangs()[0], bangs()[1]) << "once in each patcher";
+}
+
 TEST_F(PatcherWrite, AFullDiskLeavesTheOldDocumentAndTheDirtyFlag)
 {
     const t_pathid here = folder("songs");

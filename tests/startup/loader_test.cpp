@@ -1,11 +1,13 @@
 // The file loaders: patcher files read from JSON (errors, the parse cache
 // of one load or a bulk load), the recursion list and the bound on nested
-// loads, the arguments a loaded file sees, and a start-up file's comment
-// lines reaching the application object.  Files live in a temporary home;
-// a test-only box class "nester" loads the patcher file its dictionary
-// names, as an abstraction's box does, so loads nest for real.
+// loads, the arguments a loaded file sees, a start-up file's comment
+// lines reaching the application object, and key boxes saved and read
+// again.  Files live in a temporary home; a test-only box class "nester"
+// loads the patcher file its dictionary names, as an abstraction's box
+// does, so loads nest for real.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -335,6 +337,37 @@ TEST_F(Loader, FilesFoundByNameOrDroppedLoadAndTheRestAreRefused)
     char noise[] = "noise.zzz";
     EXPECT_EQ(dropload_extended(noise, g_folder, &opened), 0);
     EXPECT_EQ(opened, nullptr);
+}
+
+// Keys reach "key" and "keyup" only from a patcher canvas; what a file
+// can show is that the boxes load, save and load again as themselves.
+TEST_F(Loader, KeyBoxesLoadSaveAndReload)
+{
+    write("keys.vylpat", R"({"patcher":{"rect":[0,0,640,480],"boxes":[)"
+                         R"({"box":{"id":"obj-1","vylclass":"newobj","text":"key"}},)"
+                         R"({"box":{"id":"obj-2","vylclass":"newobj","text":"keyup"}}]}})");
+    auto classes = [](t_object *patcher) {
+        std::vector<std::string> out;
+        for (t_object *box = jpatcher_get_firstobject(patcher); box; box = jbox_get_nextobject(box)) {
+            t_object *o = jbox_get_object(box);
+            if (!o)
+                continue;
+            out.push_back(std::string(object_classname(o)->s_name) + " " + std::to_string(inlet_count(o)) + " " +
+                          std::to_string(outlet_count(o)));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> expected{"key 0 4", "keyup 0 4"};
+    t_object *p = load("keys.vylpat");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(classes(p), expected);
+    ASSERT_EQ(jpatcher_saveto(p, nullptr, "keys2.vylpat", g_folder, 0), 0);
+    object_free(p);
+    t_object *again = load("keys2.vylpat");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(classes(again), expected);
+    object_free(again);
 }
 
 // Argument 0 of a patcher file used as an object is its unique number

@@ -143,7 +143,8 @@ inline void record_bang(TestBox *x, const char *what)
     bangs().push_back(std::string(what) + ":" + object_classname(x)->s_name + "@" + patcher_labels()[p]);
 }
 
-// A test box class that answers "loadbang", "closebang" and "freebang".
+// A test box class that answers "loadbang", "closebang", "freebang" and
+// "savebang".
 inline t_class *banging_class(const char *name)
 {
     t_class *c = class_findbyname(gensym("box"), gensym(name));
@@ -153,6 +154,7 @@ inline t_class *banging_class(const char *name)
     class_addmethod(c, as_method(+[](TestBox *x) { record_bang(x, "load"); }), "loadbang", 0);
     class_addmethod(c, as_method(+[](TestBox *x) { record_bang(x, "close"); }), "closebang", 0);
     class_addmethod(c, as_method(+[](TestBox *x) { record_bang(x, "free"); }), "freebang", 0);
+    class_addmethod(c, as_method(+[](TestBox *x) { record_bang(x, "save"); }), "savebang", 0);
     return c;
 }
 

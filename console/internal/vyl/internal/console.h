@@ -54,6 +54,13 @@ VYL_EXTERN_C_BEGIN
    the console alone has them. */
 void console_install_hooks(void);
 
+/* Who hears posts besides the store: every error row and every ordinary
+   post reach these with the posting object (or NULL), its post name and
+   the text, on the posting thread.  The start-up points them at the
+   "error" objects; NULL hears nothing. */
+typedef void (*t_post_listener)(t_object *x, const char *name, const char *text);
+void console_set_post_listeners(t_post_listener errors, t_post_listener posts);
+
 /* Rows. */
 t_object *postrow_device(t_object *x);
 

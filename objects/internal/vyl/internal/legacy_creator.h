@@ -5,6 +5,7 @@
 #ifndef VYL_INTERNAL_LEGACY_CREATOR_H
 #define VYL_INTERNAL_LEGACY_CREATOR_H
 
+#include "vyl/fileformat.h"
 #include "vyl/legacy.h"
 #include "vyl/legacy_creator.h"
 #include "vyl/types.h"
@@ -29,6 +30,15 @@ void *unpack_new(t_symbol *s, long argc, t_atom *argv);
 void *swap_new(t_symbol *s, long argc, t_atom *argv);
 void *fswap_new(t_symbol *s, long argc, t_atom *argv);
 void *select_new(t_symbol *s, long argc, t_atom *argv);
+void *setclock_new(t_symbol *s, long argc, t_atom *argv);
+/* "opened" with an optional type filter ('----', any, when empty) and a
+   patcher to open in answer. */
+void *opened_new(t_symbol *type, t_symbol *name);
+
+/* A file the drop loader was asked to open and did not open as a
+   document: every "opened" object whose filter takes its type reports it
+   (one is made when none exists).  1 when one took it. */
+long opened_load(const char *filename, short path, t_fourcc type);
 
 VYL_EXTERN_C_END
 

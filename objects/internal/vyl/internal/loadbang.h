@@ -15,9 +15,11 @@ VYL_EXTERN_C_BEGIN
 long jpatcher_doloadbang(t_object *patcher, void *arg);
 long jpatcher_doloadbang_dequeue(t_object *patcher, void *arg);
 
-/* The box classes "loadbang" and "closebang". */
+/* The box classes "loadbang", "closebang", "savebang" and "freebang". */
 void loadbang_initclass(void);
 void closebang_initclass(void);
+void savebang_initclass(void);
+void freebang_initclass(void);
 
 VYL_EXTERN_C_END
 

@@ -1,8 +1,10 @@
 /*
- * What the built-in objects ask of the start-up's class factory, which
- * links them: the loader of a name the creator "#N" has no constructor
- * for.  The start-up (startup/startup_hooks.cpp) fills the table; while it
- * is empty, such a name gets an error and no object.
+ * What the built-in objects ask of the start-up's loaders, which link
+ * them: the loader of a name the creator "#N" has no constructor for, and
+ * the opening of patcher files by name ("pcontrol") or by folder
+ * ("opened").  The start-up (startup/startup_hooks.cpp) fills the table;
+ * while it is empty, such a name gets an error and no object, and nothing
+ * is opened.
  */
 #ifndef VYL_INTERNAL_OBJECTS_HOOKS_H
 #define VYL_INTERNAL_OBJECTS_HOOKS_H
@@ -15,6 +17,12 @@ typedef struct _objects_hooks {
     /* Loads the class or abstraction of that name and makes an object of
        it with the arguments; NULL when there is none. */
     void *(*newload)(t_symbol *s, long argc, t_atom *argv);
+    /* Opens the patcher file found under the name on the search path with
+       the arguments, shown or not; with `unique`, an open window of that
+       file comes to the front instead. */
+    t_object *(*nameload)(char *name, short argc, t_atom *argv, short show, long unique);
+    /* Opens the file of that folder as a document. */
+    t_object *(*fileload)(char *name, short path);
 } t_objects_hooks;
 
 /* The one table; entries are set at start-up, before other threads run. */

@@ -181,6 +181,9 @@ void jpatcher_closebang(t_object *patcher);
 /* "freebang" to the objects of the tree, innermost first; nothing when an
    ancestor is being freed. */
 void jpatcher_freebang(t_object *patcher);
+/* "savebang" to the objects of the tree, innermost first, once the
+   patcher's file has been written. */
+void jpatcher_savebang(t_object *patcher);
 /* Readies the tree's parameters before its load bangs. */
 void jpatcher_loadbang_parameter(t_object *patcher);
 /* Whether a patcher-load context of the patcher's top-level patcher is open
@@ -375,12 +378,13 @@ void jpatchline_initclass(void);
 
 /* What showing needs of higher layers, filled at start-up: loading a
    document file, the old-font map and font numbers of old documents, and
-   the outlet of the "thispatcher" object being served. */
+   the two outlets of the "thispatcher" object being served. */
 typedef struct jpatcher_showing_hooks {
     t_object *(*fileload)(char *name, short path);
     t_symbol *(*fontmap)(t_symbol *name);  /* null: no mapping */
     long (*fontnumber)(t_symbol *name);    /* 65535: no such font */
     void *(*thispatcher_outlet)(void);
+    void *(*thispatcher_pathoutlet)(void);
 } t_jpatcher_showing_hooks;
 void jpatcher_set_showing_hooks(const t_jpatcher_showing_hooks *hooks);
 
