@@ -1,10 +1,12 @@
 /*
  * Small helpers that carry the conventions every built-in class follows:
  * registration in "box" with its short alias, labels of context-menu
- * methods, and the box that constructor errors are posted on.
+ * methods, the box that constructor errors are posted on, and the bound on
+ * what a box's arguments may ask of memory.
  */
 #include "objects_internal.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/post.h"
 
 namespace vyl::objects {
 
@@ -19,6 +21,15 @@ void set_method_label(t_class *c, const char *selector, const char *text)
 t_object *building_box()
 {
     return _sym_(pound_B)->s_thing;
+}
+
+bool iolet_count_allowed(const char *classname, t_atom_long count, t_atom_long most)
+{
+    if (count <= most)
+        return true;
+    object_error(building_box(), "%s: %lld outlets asked for, at most %lld", classname, static_cast<long long>(count),
+                 static_cast<long long>(most));
+    return false;
 }
 
 t_class *register_box_class(t_class *c, const char *alias)

@@ -190,9 +190,11 @@ void read_dictionary(t_jpatcher *x, t_dictionary *d)
                      JPATCHER_MAX_DOCUMENT_DEPTH);
         return;
     }
-    ++depth;
+    struct Nested {
+        Nested() { ++depth; }
+        ~Nested() { --depth; } // also when memory runs out during the read
+    } nested;
     patcher_fromdictionary(x, d);
-    --depth;
 }
 
 /* Old-form arguments: x y width height, then the locked and visible
