@@ -6,14 +6,21 @@
 #include <atomic>
 #include <csignal>
 
+#include "vyl/internal/quit_request.h"
+
 namespace vyl::app {
 
 namespace {
 
 std::atomic<bool> s_requested{false};
 
-void on_quit_signal(int)
+void on_quit_signal(int signo)
 {
+    if (quit_request_set()) {
+        signal(signo, SIG_DFL);
+        raise(signo);
+        return;
+    }
     s_requested.store(true);
 }
 
