@@ -13,6 +13,7 @@
 #include "vyl/internal/loader.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/quit_request.h"
 #include "vyl/vyl.h"
 
 namespace vyl::app {
@@ -52,6 +53,14 @@ bool open_document(const std::string &argument)
 {
     std::error_code ec;
     std::string full = std::filesystem::absolute(argument, ec).lexically_normal().string();
+    // A pipe or device would block the load or never end; folders still open.
+    std::error_code unreadable;
+    std::filesystem::file_status status = std::filesystem::status(full, unreadable);
+    if (!unreadable && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        cpost("Vyl: unable to open %s: not a regular file\n", argument.c_str());
+        return false;
+    }
     char name[MAX_PATH_CHARS] = {};
     t_pathid path = 0;
     if (ec || path_frompathname(full.c_str(), &path, name) != 0 || !name[0]) {
@@ -70,7 +79,7 @@ Opened open_arguments(const std::vector<std::string> &arguments)
     Opened result;
     for (const std::string &raw : arguments) {
         std::string argument = trimmed_and_unquoted(raw);
-        if (ends_the_list(argument))
+        if (ends_the_list(argument) || quit_request_pending())
             break;
         if (argument.empty() || argument[0] == '-')
             continue; // "-psn_<n>_<n>" and every other option
