@@ -85,7 +85,8 @@ bool plain_atoms(long count, const t_atom *atoms)
    under their own keys.  One dictionary's lock is held at a time.  Only
    atoms were set aside: an object there came from a file, and copying its
    pointer out of the dictionary that frees it would leave it dangling, so
-   it is named and left. */
+   it is named and stays under "replaced_args", which the box then carries
+   back to the file as it was read. */
 void put_back_replaced_args(t_jpatcher *x, t_dictionary *d)
 {
     t_object *found = nullptr;
@@ -101,6 +102,7 @@ void put_back_replaced_args(t_jpatcher *x, t_dictionary *d)
         if (dictionary_copyatoms(replaced, keys[k], &count, &atoms) == KERNEL_ERR_NONE) {
             if (plain_atoms(count, atoms)) {
                 dictionary_appendatoms(d, keys[k], count, atoms);
+                dictionary_deleteentry(replaced, keys[k]);
             } else {
                 t_symbol *id = nullptr;
                 dictionary_getsym(d, _sym_(id), &id);
@@ -112,7 +114,8 @@ void put_back_replaced_args(t_jpatcher *x, t_dictionary *d)
     }
     if (keys)
         dictionary_freekeys(replaced, nkeys, keys);
-    dictionary_deleteentry(d, sym_replaced_args());
+    if (dictionary_getentrycount(replaced) == 0)
+        dictionary_deleteentry(d, sym_replaced_args());
 }
 
 /* The class found for the box is the one made: looking it up again by its

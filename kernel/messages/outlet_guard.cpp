@@ -207,6 +207,7 @@ struct ErrorListener {
     t_object *top;    /* the silenced patcher */
     t_object *owner;  /* the object that overflowed */
     void *qelem;      /* shows the error on the main thread */
+    bool attached;    /* hears the silenced patcher's end */
 };
 
 t_class *s_listener_class = nullptr;
@@ -246,8 +247,9 @@ void listener_errordismissed(ErrorListener *x, void *)
     object_free(x);
 }
 
-/* The silenced patcher is attached to, so that its end is heard and the
-   listener never reaches it afterwards. */
+/* The silenced patcher is attached to where it is registered, as every
+   patcher is, so that its end is heard and the listener never reaches it
+   afterwards. */
 void listener_notify(ErrorListener *x, t_symbol *, t_symbol *msg, void *sender, void *)
 {
     static t_symbol *const willfree = gensym("willfree");
@@ -257,10 +259,10 @@ void listener_notify(ErrorListener *x, t_symbol *, t_symbol *msg, void *sender, 
 
 void listener_free(ErrorListener *x)
 {
-    if (x->top) {
+    if (x->top && x->attached)
         object_detach_byptr(x, x->top);
+    if (x->top)
         set_outletsdisabled(x->top, 0);
-    }
     lower_overflow_count();
     if (x->qelem && g_kernel_hooks.qelem_free)
         g_kernel_hooks.qelem_free(x->qelem);
@@ -288,7 +290,8 @@ void listener_new(t_object *object, t_object *top)
         lower_overflow_count();
         return;
     }
-    x->top = object_attach_byptr(x, top) == KERNEL_ERR_NONE ? top : nullptr;
+    x->top = top;
+    x->attached = object_attach_byptr(x, top) == KERNEL_ERR_NONE; // a patcher is registered: it is heard
     x->owner = object;
     x->qelem = g_kernel_hooks.qelem_new ? g_kernel_hooks.qelem_new(x, as_method(listener_putuperror)) : nullptr;
     if (x->qelem && g_kernel_hooks.qelem_set)

@@ -102,7 +102,11 @@ carried_dictionary)
 overflow)
     # A cord from a trigger to itself overflows the message stack: the
     # patcher is silenced and told once, and nothing of the guard is left
-    # at the end of the run.
+    # at the end of the run.  (Written here: the order its cords save in
+    # is not yet stable, so it stays out of the round trip of the files.)
+    printf '{"patcher":{"boxes":[%s,%s,%s,%s],"lines":[%s,%s,%s]}}\n' "$(box_entry obj-1 "t b b")" \
+        "$(box_entry obj-2 loadbang)" "$(box_entry obj-3 loadbang)" "$(box_entry obj-4 print)" \
+        "$(line_entry obj-1 0 obj-1 0)" "$(line_entry obj-2 0 obj-1 0)" "$(line_entry obj-3 0 obj-4 0)" >overflow.vylpat
     run --headless --quit-after-load overflow.vylpat
     expect_status 0
     expect_count 1 "stack overflow -- outlets are disabled until this message is cleared"
@@ -142,7 +146,9 @@ fan_out)
     ;;
 doubled_id)
     # Two boxes saved with one id: the later takes the cords, and the
-    # reader says so.
+    # reader says so.  (Written here: its ids cannot survive a save.)
+    printf '{"patcher":{"boxes":[%s,%s,%s],"lines":[%s]}}\n' "$(box_entry obj-1 loadbang)" "$(box_entry obj-2 print)" \
+        "$(box_entry obj-1 "print other")" "$(line_entry obj-1 0 obj-2 0)" >doubled_id.vylpat
     run --headless --quit-after-load doubled_id.vylpat
     expect_status 0
     expect_count 1 "box id obj-1 is saved with more than one box: its 1 cord ends go to the last of them"
