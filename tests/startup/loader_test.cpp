@@ -331,3 +331,24 @@ TEST_F(Loader, AStartupFileTalksToTheApplicationThroughItsComments)
 }
 
 } // namespace
+
+namespace {
+
+// A cord saved to a box that could not be made waits in the patcher.
+// Freeing the patcher frees its cords first; a box freed after them that
+// drops its inlets as it goes ("route") must find none of them again.
+TEST_F(Loader, AFreedPatcherLetsGoOfItsCordsBeforeItsBoxes)
+{
+    write("pending.vylpat", R"({"patcher":{"boxes":[
+        {"box":{"id":"obj-1","vylclass":"newobj","text":"route a b"}},
+        {"box":{"id":"obj-2","vylclass":"nonesuch"}},
+        {"box":{"id":"obj-3","vylclass":"newobj","text":"print"}}],
+        "lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}},
+                 {"patchline":{"source":["obj-1",1],"destination":["obj-3",0]}}]}})");
+    t_object *top = load("pending.vylpat");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(jpatcher_get_count(top), 3) << "the box that could not be made holds its place";
+    object_free(top);
+}
+
+} // namespace
