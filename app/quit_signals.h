@@ -2,8 +2,9 @@
  * The system's quit request on Linux: SIGTERM, or SIGINT from a terminal.
  * A signal only raises a flag; the main thread takes it and asks the
  * application object to quit, which decides, and a load under way stops
- * at its next box.  A second signal ends the process at once, as it does
- * for other command-line programs.
+ * at its next box.  A second signal, half a second or more after the
+ * first, ends the process at once, as it does for other command-line
+ * programs.
  */
 #ifndef VYL_APP_QUIT_SIGNALS_H
 #define VYL_APP_QUIT_SIGNALS_H

@@ -64,7 +64,7 @@ void cache_end()
 /* Patcher files one document may read, itself and every abstraction in
    it: a few small files that use each other ten times over would make
    millions of patchers and take all memory. */
-constexpr long k_most_patcher_files = 20000;
+constexpr long k_most_patcher_files = 10000;
 long s_files_read = 0;
 bool s_too_many_told = false;
 

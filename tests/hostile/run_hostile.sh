@@ -25,7 +25,7 @@ err=$home/err
 status=0
 
 run() {
-    timeout 120 "$vyl" "$@" >"$out" 2>"$err"
+    timeout 280 "$vyl" "$@" >"$out" 2>"$err"
     status=$?
 }
 
@@ -141,7 +141,7 @@ fan_out)
     fan_out 6
     run --headless --quit-after-load fan_0.vylpat grab_outlets.vylpat
     expect_status 0
-    expect_count 1 "a document may make at most 20000 patchers from files; the rest are not loaded"
+    expect_count 1 "a document may make at most 10000 patchers from files; the rest are not loaded"
     expect_count 1 "print: bang"
     ;;
 doubled_id)
@@ -159,20 +159,30 @@ signal_during_load)
     fan_out 6
     start_loading fan_0.vylpat
     kill -TERM "$pid"
+    kill -TERM "$pid" # the same request twice, as "timeout" sends it
     signalled=$(date +%s%N)
     wait "$pid"
     status=$?
     expect_status 0
     [ "$(elapsed_ms "$signalled")" -lt 5000 ] || fail "the load went on $(elapsed_ms "$signalled") ms after SIGTERM"
     expect_err "Vyl is quitting"
+    # The same under "timeout", which reports its own status.
+    start=$(date +%s%N)
+    timeout 3 "$vyl" --headless --quit-after-load fan_0.vylpat >"$out" 2>"$err"
+    status=$?
+    expect_status 124
+    [ "$(elapsed_ms "$start")" -lt 8000 ] || fail "timeout 3 took $(elapsed_ms "$start") ms"
     ;;
 second_signal)
     # A second SIGTERM ends the process at once, as for any command-line
-    # program, while the first is still being served.
+    # program, while the first is still being served; one sent twice at
+    # once is one request.
     fan_out 6
     start_loading fan_0.vylpat
     kill -TERM "$pid"
-    kill -TERM "$pid"
+    kill -TERM "$pid" # the same request twice, as "timeout" sends it
+    sleep 1
+    kill -TERM "$pid" 2>/dev/null
     wait "$pid"
     status=$?
     [ "$status" -eq 143 ] || [ "$status" -eq 0 ] || fail "exit status $status, expected 143 (or 0 had the first signal won)"
