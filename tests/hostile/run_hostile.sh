@@ -49,16 +49,18 @@ expect_count() { # count text
 box_entry() { printf '{"box":{"id":"%s","vylclass":"newobj","text":"%s"}}' "$1" "$2"; }
 line_entry() { printf '{"patchline":{"source":["%s",%d],"destination":["%s",%d]}}' "$1" "$2" "$3" "$4"; }
 
-# fan_out LEVELS: files fan_0 .. fan_LEVELS, each holding ten boxes of the
-# next; the last holds ten "t b".  Seven files of well under 1 KB ask for
-# ten million patchers.
+# fan_out LEVELS [LEAVES]: files fan_0 .. fan_LEVELS, each holding ten
+# boxes of the next; the last holds LEAVES (ten) "t b".  Seven files of
+# well under 1 KB ask for ten million patchers; four, the last with a
+# thousand boxes, for a million boxes in 1,111 patchers.
 fan_out() {
-    local levels=$1 level child boxes k
+    local levels=$1 leaves=${2:-10} level child boxes k count
     for level in $(seq 0 "$levels"); do
         child="fan_$((level + 1))"
-        [ "$level" -eq "$levels" ] && child="t b"
+        count=10
+        [ "$level" -eq "$levels" ] && child="t b" && count=$leaves
         boxes=""
-        for k in $(seq 10); do
+        for k in $(seq "$count"); do
             boxes="$boxes${boxes:+,}$(box_entry "obj-$k" "$child")"
         done
         printf '{"patcher":{"boxes":[%s]}}\n' "$boxes" >"fan_$level.vylpat"
@@ -156,7 +158,7 @@ doubled_id)
 signal_during_load)
     # SIGTERM while a load that would take minutes runs: the load stops at
     # its next box and the run ends through the shutdown.
-    fan_out 6
+    fan_out 3 1000
     start_loading fan_0.vylpat
     kill -TERM "$pid"
     kill -TERM "$pid" # the same request twice, as "timeout" sends it
@@ -177,7 +179,7 @@ second_signal)
     # A second SIGTERM ends the process at once, as for any command-line
     # program, while the first is still being served; one sent twice at
     # once is one request.
-    fan_out 6
+    fan_out 3 1000
     start_loading fan_0.vylpat
     kill -TERM "$pid"
     kill -TERM "$pid" # the same request twice, as "timeout" sends it
