@@ -48,6 +48,25 @@ bool ends_the_list(const std::string &s)
     return s == "/sms" || numbered(s, "vfs_");
 }
 
+/* The folder and file name of a full path.  Path names read ':' as the end
+   of a volume name and a backslash as a separator, so the name of an existing
+   file that holds either is taken as it is, beside its folder. */
+bool folder_and_name(const std::string &full, const std::filesystem::file_status &status, t_pathid *path,
+                     char name[MAX_PATH_CHARS])
+{
+    const std::filesystem::path given(full);
+    const std::string file = given.filename().string();
+    if (std::filesystem::is_regular_file(status) && file.find_first_of(":\\") != std::string::npos &&
+        file.size() < MAX_PATH_CHARS) {
+        char folder[MAX_PATH_CHARS] = {};
+        if (path_frompathname((given.parent_path().string() + "/").c_str(), path, folder) != 0)
+            return false;
+        std::snprintf(name, MAX_PATH_CHARS, "%s", file.c_str());
+        return true;
+    }
+    return path_frompathname(full.c_str(), path, name) == 0 && name[0];
+}
+
 /* True when the argument was opened; logs a name that is not a file. */
 bool open_document(const std::string &argument)
 {
@@ -63,7 +82,7 @@ bool open_document(const std::string &argument)
     }
     char name[MAX_PATH_CHARS] = {};
     t_pathid path = 0;
-    if (ec || path_frompathname(full.c_str(), &path, name) != 0 || !name[0]) {
+    if (ec || !folder_and_name(full, status, &path, name)) {
         cpost("Vyl: unable to open %s\n", argument.c_str());
         return false;
     }
