@@ -137,10 +137,11 @@ fifo)
     expect_count 1 "print: bang"
     ;;
 fan_out)
-    # Seven small files that use each other ten times over: the document
-    # stops at the bound on patchers made from files, posts it once, and
-    # the application goes on to the next file.
-    fan_out 6
+    # Seven small files that use each other ten times over, a million
+    # patchers in all: the document stops at the bound on patchers made
+    # from files, posts it once, and the application goes on to the next
+    # file.  (One box in each last file keeps the sanitizer build quick.)
+    fan_out 6 1
     run --headless --quit-after-load fan_0.vylpat grab_outlets.vylpat
     expect_status 0
     expect_count 1 "a document may make at most 10000 patchers from files; the rest are not loaded"
