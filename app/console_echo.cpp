@@ -22,7 +22,7 @@ t_object *s_open_referent = nullptr;
 void begin_row(const Postrow *row)
 {
     if (row->refname && row->refname->s_name[0])
-        std::fputs(row->refname->s_name, stdout), std::fputs(": ", stdout);
+        std::printf("%s: ", row->refname->s_name);
 }
 
 /* The console's line joining, on a stream: a closing row ends the open
