@@ -9,6 +9,7 @@
 #include "application.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,16 @@ long toolkit_modifiers()
     return juce::ModifierKeys::getCurrentModifiersRealtime().getRawFlags();
 }
 
+/* Standard output hears every post from the early start-up to the end of
+   the shutdown. */
+std::optional<vyl::app::ConsoleEcho> s_echo;
+
+void flush_echo()
+{
+    if (s_echo)
+        s_echo->flush();
+}
+
 /* Every 20 ms on the message thread: the console's export, the system's
    quit request, and the quiet that ends a run asked to quit after its
    load (two looks in a row at passes that ran no queue). */
@@ -72,12 +83,12 @@ public:
     ~Watcher() override
     {
         stopTimer();
-        m_echo.flush();
+        flush_echo();
     }
 
     void timerCallback() override
     {
-        m_echo.flush();
+        flush_echo();
         if (vyl::app::take_quit_request())
             m_app.systemRequestedQuit();
         if (!s_quit_after_load || m_quitting)
@@ -95,7 +106,6 @@ public:
 
 private:
     VylApplication &m_app;
-    vyl::app::ConsoleEcho m_echo;
     int m_idle = 0;
     bool m_quitting = false;
 };
@@ -134,6 +144,7 @@ bool VylApplication::moreThanOneInstanceAllowed()
 {
     if (!earlyStartupHasRun) {
         earlyStartupHasRun = true;
+        s_echo.emplace();
         modifierkeys_setreader(toolkit_modifiers);
         modifierkeys_setheld(juce::ModifierKeys::getCurrentModifiersRealtime().getRawFlags());
         phases.early();
@@ -188,6 +199,7 @@ void VylApplication::shutdown()
     vyl::app::remove_patcherview_event_contexts();
     if (startupHasRun)
         phases.shutdown();
+    s_echo.reset();
     juce::Desktop::getInstance().removeFocusChangeListener(this);
 }
 

@@ -1,28 +1,71 @@
 /*
- * The console's export on standard output (see console_echo.h).
+ * The console's export on standard output (see console_echo.h).  Posts
+ * come from any thread, so one lock keeps each line whole and the open
+ * line (a row that later rows continue) its own.
  */
 #include "console_echo.h"
 
 #include <cstdio>
-#include <vector>
+#include <mutex>
 
 #include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 
 namespace vyl::app {
 
+namespace {
+
+std::mutex s_lock;
+bool s_open = false; /* a row was begun and not yet ended */
+t_object *s_open_referent = nullptr;
+
+void begin_row(const Postrow *row)
+{
+    if (row->refname && row->refname->s_name[0])
+        std::printf("%s: ", row->refname->s_name);
+}
+
+/* The console's line joining, on a stream: a closing row ends the open
+   line, a continuing row opens one or adds to it. */
+void echo(const Postrow *row)
+{
+    std::lock_guard<std::mutex> held(s_lock);
+    const bool other = s_open && row->referent != s_open_referent;
+    if ((row->flags & POSTROW_FLAG_CLOSE) || ((row->flags & POSTROW_FLAG_CLOSE_ON_OTHER) && other)) {
+        if (!s_open)
+            begin_row(row);
+        std::fputs(row->text, stdout);
+        std::fputc('\n', stdout);
+        s_open = false;
+    } else if (row->flags & POSTROW_FLAG_CONTINUE) {
+        if (!s_open)
+            begin_row(row);
+        std::fputs(row->text, stdout);
+        s_open = true;
+        s_open_referent = row->referent;
+    }
+}
+
+} // namespace
+
+ConsoleEcho::ConsoleEcho()
+{
+    vylwindow_setecho(echo);
+}
+
+ConsoleEcho::~ConsoleEcho()
+{
+    vylwindow_setecho(nullptr);
+    std::lock_guard<std::mutex> held(s_lock);
+    if (s_open)
+        std::fputc('\n', stdout);
+    s_open = false;
+    std::fflush(stdout);
+}
+
 void ConsoleEcho::flush()
 {
-    std::vector<vyl::console::Row> rows = vyl::console::rows();
-    if (rows.size() < m_printed)
-        m_printed = 0; // the store was cleared
-    for (size_t k = m_printed; k < rows.size(); ++k) {
-        const vyl::console::Row &row = rows[k];
-        if (row.refname && row.refname->s_name[0])
-            std::printf("%s: ", row.refname->s_name);
-        std::printf("%s\n", row.text.c_str());
-    }
-    m_printed = rows.size();
+    std::lock_guard<std::mutex> held(s_lock);
     std::fflush(stdout);
 }
 

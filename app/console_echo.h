@@ -1,22 +1,26 @@
 /*
- * The console's text export on standard output: every row posted since
- * the last flush, one line each, made of the posting object's name, a
- * colon and a blank, then the text; so scripts can read what a patcher
- * printed, with or without windows.
+ * The console's text export on standard output: every row posted to the
+ * console, one line each, made of the posting object's name, a colon and a
+ * blank, then the text; so scripts can read what a patcher printed, with
+ * or without windows.  Rows are written as they are posted, so the
+ * console's own limits never drop one here; lines join as the console
+ * joins them.
  */
 #ifndef VYL_APP_CONSOLE_ECHO_H
 #define VYL_APP_CONSOLE_ECHO_H
 
-#include <cstddef>
-
 namespace vyl::app {
 
+/* Writes every row from its making to its end; one at a time. */
 class ConsoleEcho {
 public:
-    void flush();
+    ConsoleEcho();
+    ~ConsoleEcho();
+    ConsoleEcho(const ConsoleEcho &) = delete;
+    ConsoleEcho &operator=(const ConsoleEcho &) = delete;
 
-private:
-    size_t m_printed = 0;
+    /* Pushes what was written to the reader. */
+    void flush();
 };
 
 } // namespace vyl::app

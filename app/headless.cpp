@@ -146,10 +146,10 @@ int exit_status(const Opened &opened)
 int run(const CommandLine &line)
 {
     catch_quit_signals();
+    ConsoleEcho echo;
     vyl_early_startup();
     PumpHost host;
     vyl::appshell::vylapplication_sethost(host.host());
-    ConsoleEcho echo;
     Opened opened;
     fill_interface_slots();
     if (vyl_startup() == 0) {

@@ -284,11 +284,17 @@ void restore_attribute_attributes(t_object *object, t_dictionary *saved)
         dictionary_freekeys(saved, nkeys, keys);
 }
 
-t_dictionary *saved_dictionary(t_dictionary *d, const char *key)
+/* The dictionary saved under key; an entry of another kind is named once
+   and the box is made without it. */
+t_dictionary *saved_dictionary(t_jnewobj *x, t_dictionary *d, const char *key)
 {
     t_object *found = nullptr;
-    dictionary_getdictionary(d, sym(key), &found);
-    return reinterpret_cast<t_dictionary *>(found);
+    if (dictionary_getdictionary(d, sym(key), &found) == KERNEL_ERR_NONE && found)
+        return reinterpret_cast<t_dictionary *>(found);
+    if (dictionary_hasentry(d, sym(key)))
+        object_error(&x->j_box.b_ob, "%s %s: %s", x->j_box.b_id ? x->j_box.b_id->s_name : "", key,
+                     str_tr("saved entry is not a dictionary; ignored"));
+    return nullptr;
 }
 
 void restore_saved_state(t_jnewobj *x, t_dictionary *d)
@@ -296,14 +302,14 @@ void restore_saved_state(t_jnewobj *x, t_dictionary *d)
     t_object *object = x->j_box.b_firstin;
     t_atom_long enable = 0;
     eval_legacy(d, "save2", x->j_box.b_patcher);
-    if (t_dictionary *saved = saved_dictionary(d, "saved_object_attributes")) {
+    if (t_dictionary *saved = saved_dictionary(x, d, "saved_object_attributes")) {
         eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, k_restore_code, 0, &x->j_box.b_ob);
         restore_attributes(object, saved, false, &enable);
         eventcontext_end();
     }
-    if (t_dictionary *frozen = saved_dictionary(d, "frozen_object_attributes"))
+    if (t_dictionary *frozen = saved_dictionary(x, d, "frozen_object_attributes"))
         restore_attributes(object, frozen, true, &enable);
-    if (t_dictionary *attrs = saved_dictionary(d, "saved_attribute_attributes"))
+    if (t_dictionary *attrs = saved_dictionary(x, d, "saved_attribute_attributes"))
         restore_attribute_attributes(object, attrs);
     if (enable)
         object_attr_setlong(object ? object : &x->j_box.b_ob, sym("parameter_enable"), 1);

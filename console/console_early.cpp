@@ -32,6 +32,7 @@ void post_early(t_object *x, long kind, long flags, const char *text)
 {
     t_object *credited = nullptr;
     Postrow *row = make_post_row(x, kind, flags, text, nullptr, &s_nonpost, &credited);
+    echo_row(row);
     if (early_queue().enqueue(&row, 1)) {
         postrow_free(row);
         s_lost.fetch_add(1);

@@ -54,6 +54,10 @@ void make_symbols();
 Postrow *make_post_row(t_object *x, long kind, long flags, const char *text, t_object *loop,
                        std::atomic<int64_t> *nonpost, t_object **credited);
 
+/* Hands a row of the global store to the echo, if one is set, before any
+   queue can refuse it. */
+void echo_row(const Postrow *row);
+
 /* Posts that come before the global store exists wait here; the store
    takes them over when it is made. */
 void post_early(t_object *x, long kind, long flags, const char *text);

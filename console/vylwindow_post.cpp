@@ -4,7 +4,8 @@
  * rows into the store in chunks and joins their lines) and the notifier
  * (which tells patcher windows that output arrived, once per burst).  While
  * message tracing holds the main queue, the system queue carries the drain.
- * A full queue destroys the rejected row and reports the burst once.
+ * A full queue destroys the rejected row and reports the burst once; the
+ * echo (standard output) has seen every row of the global store by then.
  */
 #include <atomic>
 #include <cstdint>
@@ -85,7 +86,24 @@ Postrow *make_post_row(t_object *x, long kind, long flags, const char *text, t_o
     return postrow_new(*credited, kind, flags, text, extra, loop);
 }
 
+namespace {
+
+std::atomic<void (*)(const Postrow *)> s_echo{nullptr};
+
+} // namespace
+
+void echo_row(const Postrow *row)
+{
+    if (auto echo = s_echo.load(std::memory_order_acquire))
+        echo(row);
+}
+
 } // namespace vyl::console
+
+void vylwindow_setecho(void (*echo)(const Postrow *row))
+{
+    vyl::console::s_echo.store(echo, std::memory_order_release);
+}
 
 void vylwindow_poststring(t_vylwindow *store, t_object *x, long kind, long flags, const char *text)
 {
@@ -94,6 +112,8 @@ void vylwindow_poststring(t_vylwindow *store, t_object *x, long kind, long flags
     t_object *credited = nullptr;
     Postrow *row = vyl::console::make_post_row(x, kind, flags, text, store->loop.load(std::memory_order_relaxed),
                                                &store->nonpost_count, &credited);
+    if (store == vylwindow_global())
+        vyl::console::echo_row(row);
     queue_row(store, row, credited);
     vylwindow_qset(store);
 }

@@ -101,9 +101,16 @@ short path_opensysfile(const char *name, short path, t_filehandle *file, short p
     std::string target;
     if (short err = target_of(name, path, file, target))
         return err;
-    int fd = open(target.c_str(), (permission == PATH_READ_PERM ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    /* Without O_NONBLOCK a pipe would wait for a writer forever; only a
+       plain file is opened. */
+    int fd = open(target.c_str(), (permission == PATH_READ_PERM ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return vyl::files::fail(error_code());
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return vyl::files::fail(EINVAL);
+    }
     return hand_out(fd, file);
 }
 
@@ -156,7 +163,7 @@ short path_overwritefile(const char *source, short path, const char *target, t_f
     }
     /* Replacing by rename would get past a read-only file in a writable
        folder: such a file refuses like a read-only folder. */
-    short err = access(to.c_str(), F_OK) == 0 && access(to.c_str(), W_OK) != 0 ? EACCES : 0;
+    short err = vyl::files::read_only(to) ? EACCES : 0;
     t_filehandle out = err ? nullptr : vyl::files::replacing_handle(to, &err);
     if (!out) {
         close(in);

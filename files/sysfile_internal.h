@@ -39,8 +39,12 @@ namespace vyl::files {
 
 /* A new file handle over an open descriptor. */
 t_filehandle handle_for(int fd);
-/* A handle writing a temporary file next to `target`, which replaces the
-   target when the handle closes without a failed write. */
+/* Whether a save must refuse to replace the file: its owner made it
+   read-only, or this process may not write it. */
+bool read_only(const std::string &target);
+/* A handle writing a temporary file next to `target` (the file a symbolic
+   link names), which replaces the target when the handle closes without a
+   failed write; a read-only target is refused with EACCES. */
 t_filehandle replacing_handle(const std::string &target, short *err);
 /* Renames a replacing handle's temporary over its target (with the
    target's permission bits) or removes it after a failure; 0 or a code. */

@@ -2,14 +2,24 @@
  * Replacing whole files safely: the new contents go to a temporary file in
  * the same folder, which is renamed over the old file only when every write
  * succeeded, with the old file's permission bits.  A failed or interrupted
- * write leaves the old file whole.
+ * write leaves the old file whole.  A symbolic link is followed, so the
+ * file it names is replaced and the link stays; a file its owner made
+ * read-only is refused, though a rename in a writable folder could get
+ * past it.  The temporary file's name holds the process id, so the next
+ * save of the file removes what a killed process left behind.
  */
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -22,12 +32,63 @@
 
 namespace {
 
-std::string temporary_next_to(const std::string &target)
+/* The start of the names of the target's temporary files: ".<name>.". */
+std::string temporary_prefix(const std::string &target)
 {
     size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + "." + name + ".XXXXXX";
+    return "." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+}
+
+std::string folder_of(const std::string &target)
+{
+    size_t slash = target.rfind('/');
+    return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+}
+
+std::string temporary_next_to(const std::string &target)
+{
+    return folder_of(target) + temporary_prefix(target) + std::to_string(getpid()) + ".XXXXXX";
+}
+
+/* Removes the temporary files of earlier saves of the target whose process
+   is gone; a live process's file may still become the target. */
+void remove_stale_temporaries(const std::string &target)
+{
+    const std::string folder = folder_of(target), prefix = temporary_prefix(target);
+    DIR *dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    while (dirent *entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        char *end = nullptr;
+        long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || end == name.c_str() + prefix.size() || std::strlen(end) != 7 || *end != '.')
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            unlink((folder + name).c_str());
+    }
+    closedir(dir);
+}
+
+/* What a save of `target` replaces: the file a symbolic link names (a
+   dangling link names a file still to be made), else the target. */
+std::string followed(const std::string &target)
+{
+    std::string current = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        ssize_t n = readlink(current.c_str(), link.data(), link.size() - 1);
+        if (n <= 0)
+            return current;
+        std::string next(link.data(), static_cast<size_t>(n));
+        current = next[0] == '/' ? next : folder_of(current) + next;
+    }
+    return current;
 }
 
 /* The permission bits a new file gets: those of the old file, or what the
@@ -46,8 +107,22 @@ mode_t mode_for(const std::string &target)
 
 namespace vyl::files {
 
-t_filehandle replacing_handle(const std::string &target, short *err)
+bool read_only(const std::string &target)
 {
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0;
+}
+
+t_filehandle replacing_handle(const std::string &requested, short *err)
+{
+    const std::string target = followed(requested);
+    if (read_only(target)) {
+        *err = EACCES;
+        return nullptr;
+    }
+    remove_stale_temporaries(target);
     std::string pattern = temporary_next_to(target);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

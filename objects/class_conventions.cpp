@@ -1,11 +1,13 @@
 /*
  * Small helpers that carry the conventions every built-in class follows:
  * registration in "box" with its short alias, labels of context-menu
- * methods, methods the reference lists though nothing can send them,
- * and the box that constructor errors are posted on.
+ * methods, methods the reference lists though nothing can send them, the
+ * box that constructor errors are posted on, and the bound on what a box's
+ * arguments may ask of memory.
  */
 #include "objects_internal.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/post.h"
 
 namespace vyl::objects {
 
@@ -37,6 +39,15 @@ void set_method_documentable(t_class *c, const char *selector)
 t_object *building_box()
 {
     return _sym_(pound_B)->s_thing;
+}
+
+bool iolet_count_allowed(const char *classname, t_atom_long count, t_atom_long most)
+{
+    if (count <= most)
+        return true;
+    object_error(building_box(), "%s: %lld outlets asked for, at most %lld", classname, static_cast<long long>(count),
+                 static_cast<long long>(most));
+    return false;
 }
 
 t_class *register_box_class(t_class *c, const char *alias)

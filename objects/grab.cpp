@@ -26,8 +26,13 @@ struct Grab {
 
 t_class *s_grab_class = nullptr;
 
+/* More result outlets than anyone could patch. */
+constexpr t_atom_long kMostResults = 1024;
+
 void *grab_new(t_atom_long count, t_symbol *name)
 {
+    if (!vyl::objects::iolet_count_allowed("grab", count, kMostResults))
+        return nullptr;
     auto *x = static_cast<Grab *>(object_alloc(s_grab_class));
     if (!x)
         return nullptr;

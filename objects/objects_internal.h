@@ -78,6 +78,11 @@ void set_method_documentable(t_class *c, const char *selector);
    be null outside a box. */
 t_object *building_box();
 
+/* Whether a box may have `count` inlets or outlets of one kind, as its
+   arguments ask: a count past `most` would take all memory, so it is
+   refused with one error naming the bound and the box is not made. */
+bool iolet_count_allowed(const char *classname, t_atom_long count, t_atom_long most);
+
 /* A zeroed block of `count` records, freed with sysmem_freeptr; null when
    memory runs out. */
 template <typename T>

@@ -17,6 +17,7 @@
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/quit_request.h"
 
 namespace vyl::patcher {
 namespace {
@@ -63,9 +64,12 @@ void call_each(const BoxSnapshot &snap, t_symbol *selector)
             call_object(box, selector);
 }
 
+/* A quit asked for during the load bangs stops them at the next box. */
 void send_pass(const BoxSnapshot &snap, LoadPass pass)
 {
     for (t_object *box : snap.boxes) {
+        if (quit_request_pending())
+            return;
         if (!snap.holds(box))
             continue;
         t_object *o = jbox_get_object(box);

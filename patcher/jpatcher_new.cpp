@@ -190,9 +190,11 @@ void read_dictionary(t_jpatcher *x, t_dictionary *d)
                      JPATCHER_MAX_DOCUMENT_DEPTH);
         return;
     }
-    ++depth;
+    struct Nested {
+        Nested() { ++depth; }
+        ~Nested() { --depth; } // also when memory runs out during the read
+    } nested;
     patcher_fromdictionary(x, d);
-    --depth;
 }
 
 /* Old-form arguments: x y width height, then the locked and visible
@@ -311,6 +313,9 @@ void patcher_free(t_jpatcher *x)
         linklist_chuckindex(x->p_lines, 0);
         object_free(line);
     }
+    // The lines went without leaving the index (the patcher is freeing);
+    // a box that asks for its lines as it goes must find none.
+    lineindex_free(x);
     while (linklist_getsize(x->p_boxes) > 0) {
         auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, 0));
         linklist_chuckindex(x->p_boxes, 0);
@@ -318,7 +323,6 @@ void patcher_free(t_jpatcher *x)
     }
     object_free(x->p_lines);
     object_free(x->p_boxes);
-    lineindex_free(x);
     x->p_lines = x->p_boxes = nullptr;
     object_free(x->p_names);
     boxids_free(x);

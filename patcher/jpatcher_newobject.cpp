@@ -74,9 +74,21 @@ t_dictionary *box_dictionary(t_dictionary *d)
     return d;
 }
 
+bool plain_atoms(long count, const t_atom *atoms)
+{
+    for (long k = 0; k < count; ++k)
+        if (atoms[k].a_type == ATOMTYPE_OBJ)
+            return false;
+    return true;
+}
+
 /* Puts the values a constructor set aside under "replaced_args" back
-   under their own keys.  One dictionary's lock is held at a time. */
-void put_back_replaced_args(t_dictionary *d)
+   under their own keys.  One dictionary's lock is held at a time.  Only
+   atoms were set aside: an object there came from a file, and copying its
+   pointer out of the dictionary that frees it would leave it dangling, so
+   it is named and stays under "replaced_args", which the box then carries
+   back to the file as it was read. */
+void put_back_replaced_args(t_jpatcher *x, t_dictionary *d)
 {
     t_object *found = nullptr;
     if (dictionary_getdictionary(d, sym_replaced_args(), &found) != KERNEL_ERR_NONE || !found)
@@ -88,13 +100,23 @@ void put_back_replaced_args(t_dictionary *d)
     for (long k = 0; k < nkeys; ++k) {
         long count = 0;
         t_atom *atoms = nullptr;
-        if (dictionary_copyatoms(replaced, keys[k], &count, &atoms) == KERNEL_ERR_NONE)
-            dictionary_appendatoms(d, keys[k], count, atoms);
+        if (dictionary_copyatoms(replaced, keys[k], &count, &atoms) == KERNEL_ERR_NONE) {
+            if (plain_atoms(count, atoms)) {
+                dictionary_appendatoms(d, keys[k], count, atoms);
+                dictionary_deleteentry(replaced, keys[k]);
+            } else {
+                t_symbol *id = nullptr;
+                dictionary_getsym(d, _sym_(id), &id);
+                object_error(&x->p_ob, "box %s: replaced_args %s: %s", id ? id->s_name : "", keys[k]->s_name,
+                             "saved entry is not a list of atoms; ignored");
+            }
+        }
         sysmem_freeptr(atoms);
     }
     if (keys)
         dictionary_freekeys(replaced, nkeys, keys);
-    dictionary_deleteentry(d, sym_replaced_args());
+    if (dictionary_getentrycount(replaced) == 0)
+        dictionary_deleteentry(d, sym_replaced_args());
 }
 
 /* The class's defaults that the making adds to the box dictionary serve
@@ -130,7 +152,7 @@ t_object *make_real(t_jpatcher *x, t_class *c, t_dictionary *d)
         atom_setobj(args, d);
         auto *made = static_cast<t_object *>(object_new_typed_class(c, 1, args, 0));
         dictionary_chuckentry(d, _sym_(pound_P));
-        put_back_replaced_args(d);
+        put_back_replaced_args(x, d);
         return made;
     }
     // Boxes of other classes set values aside too; the caller's dictionary
@@ -138,7 +160,7 @@ t_object *make_real(t_jpatcher *x, t_class *c, t_dictionary *d)
     atom_setobj(args, &x->p_ob);
     atom_setobj(args + 1, d);
     auto *made = static_cast<t_object *>(object_new_typed_class(c, 2, args, 0));
-    put_back_replaced_args(d);
+    put_back_replaced_args(x, d);
     return made;
 }
 

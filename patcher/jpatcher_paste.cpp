@@ -6,16 +6,21 @@
  * that the lines find the boxes they were saved with.  Pasting another
  * patcher's contents writes them first, as a copy would.  And the
  * prototypes a patcher's own object defaults make for the boxes pasted.
+ * A document that saves one box id with two boxes is named in one error.
  */
+#include <algorithm>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "jpatcher_messages.h"
 #include "jpatcher_styles.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/hashtab.h"
@@ -24,6 +29,7 @@
 #include "vyl/internal/obex.h"
 #include "vyl/eventcontext.h"
 #include "vyl/internal/eventcontext.h"
+#include "vyl/internal/quit_request.h"
 
 using vyl::patcher::as_patcher;
 
@@ -41,7 +47,8 @@ template <typename Fn> void for_each_entry(t_dictionary *d, const char *key, boo
     long count = 0;
     t_atom *atoms = nullptr;
     atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
-    for (long k = 0; k < count; ++k) {
+    // A quit asked for during a long load stops it at the next entry.
+    for (long k = 0; k < count && !quit_request_pending(); ++k) {
         if (!atomisdictionary(atoms + k))
             continue;
         auto *entry = static_cast<t_dictionary *>(atom_getobj(atoms + k));
@@ -50,6 +57,51 @@ template <typename Fn> void for_each_entry(t_dictionary *d, const char *key, boo
             atom_setlong(atoms + k, 0);
             object_free(entry);
         }
+    }
+}
+
+/* The dictionary under key of d, or null. */
+t_dictionary *inner_of(t_dictionary *d, const char *key)
+{
+    t_object *inner = nullptr;
+    if (dictionary_getdictionary(d, gensym(key), &inner) != KERNEL_ERR_NONE)
+        return nullptr;
+    return reinterpret_cast<t_dictionary *>(inner);
+}
+
+/* The box id at the start of a line's end ("source" or "destination"). */
+t_symbol *end_id(t_dictionary *line, const char *end)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (!line || dictionary_getatoms(line, gensym(end), &count, &atoms) != KERNEL_ERR_NONE || count < 1 ||
+        atoms[0].a_type != ATOMTYPE_SYM)
+        return nullptr;
+    return atoms[0].a_w.w_sym;
+}
+
+/* Two boxes of one document saved with one id: each later box gets a new
+   id and takes the cords saved for it, so the earlier box loses them.  The
+   reader says so, once for each such id. */
+void report_doubled_ids(t_jpatcher *x, t_dictionary *d)
+{
+    std::unordered_set<t_symbol *> seen;
+    std::vector<t_symbol *> doubled;
+    for_each_entry(d, "boxes", false, [&](t_dictionary *entry) {
+        t_symbol *id = nullptr;
+        t_dictionary *box = inner_of(entry, "box");
+        if (box && dictionary_getsym(box, _sym_(id), &id) == KERNEL_ERR_NONE && id != _sym_(nothing) &&
+            !seen.insert(id).second && std::find(doubled.begin(), doubled.end(), id) == doubled.end())
+            doubled.push_back(id);
+    });
+    for (t_symbol *id : doubled) {
+        long cords = 0;
+        for_each_entry(d, "lines", false, [&](t_dictionary *entry) {
+            t_dictionary *line = inner_of(entry, "patchline");
+            cords += (end_id(line, "source") == id) + (end_id(line, "destination") == id);
+        });
+        object_error(&x->p_ob, "box id %s is saved with more than one box: its %ld cord ends go to the last of them",
+                     id->s_name, cords);
     }
 }
 
@@ -64,10 +116,8 @@ void paste_line(t_jpatcher *x, t_dictionary *entry)
 /* The "patcher" entry of a document, else the dictionary itself. */
 t_dictionary *patcher_entry(t_dictionary *d)
 {
-    t_object *inner = nullptr;
-    if (dictionary_getdictionary(d, gensym("patcher"), &inner) == KERNEL_ERR_NONE && inner)
-        return reinterpret_cast<t_dictionary *>(inner);
-    return d;
+    t_dictionary *inner = inner_of(d, "patcher");
+    return inner ? inner : d;
 }
 
 } // namespace
@@ -92,6 +142,7 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     pound_pd->s_thing = reinterpret_cast<t_object *>(d);
     vyl::patcher::add_fallback_appversion(d);
     vyl::patcher::parameters_paste(x, d);
+    report_doubled_ids(x, d);
     {
         vyl::patcher::PasteStyles styles(x, d);
         for_each_entry(d, "boxes", consume,

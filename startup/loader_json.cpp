@@ -6,8 +6,11 @@
  * load) read and parse an abstraction used many times only once.  The
  * patcher dictionary is changed in place, so a cached document reused by
  * a second instance carries that instance's arguments and file name.
+ * One document makes a bounded number of patchers from files, and memory
+ * running out while it loads fails that document only.
  */
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "vyl/internal/atom.h"
@@ -62,13 +65,41 @@ void cache_end()
     s_cache = nullptr;
 }
 
-/* Counts one patcher file being read and made, for its whole scope. */
+/* Patcher files one document may read, itself and every abstraction in
+   it: a few small files that use each other ten times over would make
+   millions of patchers and take all memory. */
+constexpr long k_most_patcher_files = 10000;
+long s_files_read = 0;
+bool s_too_many_told = false;
+
+/* Counts one patcher file being read and made, for its whole scope; the
+   outermost scope starts the document's count of files. */
 struct DepthScope {
-    DepthScope() { ++g_jpatcher_loaddepth; }
+    DepthScope()
+    {
+        if (g_jpatcher_loaddepth++ == 0) {
+            s_files_read = 0;
+            s_too_many_told = false;
+        }
+    }
     ~DepthScope() { --g_jpatcher_loaddepth; }
     DepthScope(const DepthScope &) = delete;
     DepthScope &operator=(const DepthScope &) = delete;
 };
+
+/* Whether the document may read one more patcher file; the first refusal
+   is posted with the bound. */
+bool may_read_another(const char *name)
+{
+    if (++s_files_read <= k_most_patcher_files)
+        return true;
+    if (!s_too_many_told) {
+        s_too_many_told = true;
+        error("%s: a document may make at most %ld patchers from files; the rest are not loaded", name,
+              k_most_patcher_files);
+    }
+    return false;
+}
 
 void post_cant_load(long err, const char *name)
 {
@@ -106,6 +137,23 @@ t_object *load_file(char *name, short path, short argc, t_atom *argv, t_symbol *
     return patcher;
 }
 
+t_object *load_cached_or_file(char *name, short path, short argc, t_atom *argv, t_symbol *ns)
+{
+    if (s_cache) {
+        t_object *cached = nullptr;
+        if (hashtab_lookup(s_cache, cache_key(name, path), &cached) == KERNEL_ERR_NONE && cached)
+            return jpatcher_load_fromdictionary_namespace(name, path, reinterpret_cast<t_dictionary *>(cached),
+                                                          argc, argv, ns);
+    }
+    bool made_cache = cache_begin();
+    if (made_cache)
+        s_cache_depth = g_jpatcher_loaddepth;
+    t_object *patcher = load_file(name, path, argc, argv, ns);
+    if (made_cache)
+        cache_end();
+    return patcher;
+}
+
 } // namespace
 
 long jpatcher_dictionaryfile_isjpatcher(char *name, short path)
@@ -134,19 +182,19 @@ t_object *jpatcher_load_namespace(char *name, short path, short argc, t_atom *ar
     if (!name || !jpatcher_dictionaryfile_isjpatcher(name, path))
         return nullptr;
     DepthScope depth;
-    if (s_cache) {
-        t_object *cached = nullptr;
-        if (hashtab_lookup(s_cache, cache_key(name, path), &cached) == KERNEL_ERR_NONE && cached)
-            return jpatcher_load_fromdictionary_namespace(name, path, reinterpret_cast<t_dictionary *>(cached),
-                                                          argc, argv, ns);
-    }
-    bool made_cache = cache_begin();
-    if (made_cache)
-        s_cache_depth = g_jpatcher_loaddepth;
-    t_object *patcher = load_file(name, path, argc, argv, ns);
-    if (made_cache)
+    if (!may_read_another(name))
+        return nullptr;
+    if (g_jpatcher_loaddepth > 1)
+        return load_cached_or_file(name, path, argc, argv, ns);
+    // Memory running out anywhere in the document fails the document, not
+    // the application.
+    try {
+        return load_cached_or_file(name, path, argc, argv, ns);
+    } catch (const std::bad_alloc &) {
         cache_end();
-    return patcher;
+        error("%s: out of memory; the patcher is not loaded", name);
+        return nullptr;
+    }
 }
 
 t_object *jpatcher_load_frombuffer(char *name, short path, char *buffer, long length, short argc, t_atom *argv)

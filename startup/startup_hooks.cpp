@@ -8,6 +8,7 @@
  * before obex_init, so the kernel's own classes already defer and post
  * through them.
  */
+#include <cerrno>
 #include <string>
 
 #include "vyl/vyl.h"
@@ -199,12 +200,15 @@ t_kernel_err file_write_text(const char *filename, short path, uint32_t type, t_
     if (short err = path_createsysfile(filename, path, type, &file)) {
         char number[32];
         numtext_format_long(number, sizeof number, err);
-        error("error %s writing %s", number, filename);
+        if (err == EACCES)
+            error("%s: file is read-only, not saved", filename);
+        else
+            error("error %s writing %s", number, filename);
         return err;
     }
     t_kernel_err err = sysfile_writetextfile(file, text, TEXT_LB_UNIX);
-    sysfile_close(file);
-    return err;
+    t_kernel_err closed = sysfile_close(file); // the rename over the old file
+    return err ? err : closed;
 }
 
 void install_values_hooks()

@@ -26,6 +26,8 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/systhread.h"
 #include "vyl/internal/outlet.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/registration.h"
 #include "vyl/internal/types.h"
 
 namespace vyl::outlets {
@@ -205,6 +207,7 @@ struct ErrorListener {
     t_object *top;    /* the silenced patcher */
     t_object *owner;  /* the object that overflowed */
     void *qelem;      /* shows the error on the main thread */
+    bool attached;    /* hears the silenced patcher's end */
 };
 
 t_class *s_listener_class = nullptr;
@@ -228,10 +231,15 @@ void set_outletsdisabled(t_object *top, char value)
         g_kernel_hooks.set_outletsdisabled(top, value);
 }
 
+/* A patcher freed before its overflow was shown has nothing to show it
+   in: the listener ends at once.  Without an error list to keep it, it
+   ends too, so no run leaves one behind. */
 void listener_putuperror(ErrorListener *x)
 {
-    if (g_kernel_hooks.error_obtrusive_owner)
+    if (x->top && g_kernel_hooks.error_obtrusive_owner)
         g_kernel_hooks.error_obtrusive_owner(x->top, x->owner, kOverflowText, &x->ob, 0, nullptr, nullptr, 0);
+    else
+        object_free(x);
 }
 
 void listener_errordismissed(ErrorListener *x, void *)
@@ -239,9 +247,22 @@ void listener_errordismissed(ErrorListener *x, void *)
     object_free(x);
 }
 
+/* The silenced patcher is attached to where it is registered, as every
+   patcher is, so that its end is heard and the listener never reaches it
+   afterwards. */
+void listener_notify(ErrorListener *x, t_symbol *, t_symbol *msg, void *sender, void *)
+{
+    static t_symbol *const willfree = gensym("willfree");
+    if (sender == x->top && (msg == _sym_(free) || msg == willfree))
+        x->top = nullptr;
+}
+
 void listener_free(ErrorListener *x)
 {
-    set_outletsdisabled(x->top, 0);
+    if (x->top && x->attached)
+        object_detach_byptr(x, x->top);
+    if (x->top)
+        set_outletsdisabled(x->top, 0);
     lower_overflow_count();
     if (x->qelem && g_kernel_hooks.qelem_free)
         g_kernel_hooks.qelem_free(x->qelem);
@@ -254,6 +275,7 @@ void make_listener_class()
     if (!c)
         return;
     class_addmethod(c, as_method(listener_errordismissed), "errordismissed", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(listener_notify), "notify", ATOMTYPE_CANT, 0);
     class_register(_sym_(nobox), c);
     s_listener_class = c;
 }
@@ -269,6 +291,7 @@ void listener_new(t_object *object, t_object *top)
         return;
     }
     x->top = top;
+    x->attached = object_attach_byptr(x, top) == KERNEL_ERR_NONE; // a patcher is registered: it is heard
     x->owner = object;
     x->qelem = g_kernel_hooks.qelem_new ? g_kernel_hooks.qelem_new(x, as_method(listener_putuperror)) : nullptr;
     if (x->qelem && g_kernel_hooks.qelem_set)

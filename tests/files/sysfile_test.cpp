@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -253,6 +255,103 @@ TEST_F(Sysfile, CopyingAndReadingWholeFiles)
     sysfile_close(to);
     EXPECT_EQ(handle_text(h), "one\r\ntwo");
     sysmem_freehandle(h);
+}
+
+/* Saving over what a user set up: a file made read-only stays as it is,
+   a symbolic link stays a link and its target is replaced, and the
+   temporary file a killed save left behind goes with the next save. */
+class SavingOver : public Sysfile {
+protected:
+    /* Saves the text over path the way every document save does. */
+    short save(const std::string &path, const std::string &text)
+    {
+        t_filehandle f = nullptr;
+        if (short err = path_createsysfile(path.c_str(), 0, 0, &f))
+            return err;
+        t_ptr_size count = text.size();
+        sysfile_write(f, &count, text.data());
+        return static_cast<short>(sysfile_close(f));
+    }
+
+    /* The files of the home folder beside its settings folder. */
+    long entries() const
+    {
+        long n = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(home.path()))
+            n += entry.path().filename() != ".config";
+        return n;
+    }
+};
+
+TEST_F(SavingOver, AReadOnlyFileIsRefused)
+{
+    const std::string path = home.file("kept.vylpat", "the user's");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_NE(save(path, "overwritten"), 0);
+    EXPECT_EQ(file_contents(path), "the user's");
+    EXPECT_EQ(entries(), 1) << "no temporary file is left";
+    t_pathid folder = 0;
+    char name[MAX_PATH_CHARS];
+    home.file("source", "copied");
+    ASSERT_EQ(path_frompathname(path.c_str(), &folder, name), 0);
+    EXPECT_NE(path_overwritefile("source", folder, "kept.vylpat", 0), 0);
+    EXPECT_EQ(file_contents(path), "the user's");
+}
+
+TEST_F(SavingOver, ALinkIsFollowedAndStays)
+{
+    const std::string target = home.file("real/doc.vylpat", "old");
+    const std::string link = home.path() + "/link.vylpat";
+    ASSERT_EQ(symlink("real/doc.vylpat", link.c_str()), 0);
+    EXPECT_EQ(save(link, "new"), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link was replaced by a plain file";
+    EXPECT_EQ(file_contents(target), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path() + "/real"), {}), 1)
+        << "the temporary file was made beside the target and is gone";
+}
+
+TEST_F(SavingOver, AKilledSaveLeavesNothingAfterTheNextSave)
+{
+    const std::string path = home.file("big.vylpat", "old");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        t_filehandle f = nullptr;
+        if (path_createsysfile(path.c_str(), 0, 0, &f) == 0) {
+            std::string chunk(1 << 20, 'x');
+            t_ptr_size count = chunk.size();
+            sysfile_write(f, &count, chunk.data());
+        }
+        raise(SIGKILL); // killed in the middle of the save
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(entries(), 2) << "the killed save's temporary file";
+    EXPECT_EQ(file_contents(path), "old");
+    EXPECT_EQ(save(path, "new"), 0);
+    EXPECT_EQ(file_contents(path), "new");
+    EXPECT_EQ(entries(), 1) << "the stale temporary file is removed";
+}
+
+/* A pipe would make a reader wait for a writer forever: only plain files
+   open. */
+TEST_F(Sysfile, OnlyPlainFilesOpen)
+{
+    const std::string pipe = home.path() + "/pipe.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    t_filehandle f = nullptr;
+    EXPECT_NE(path_opensysfile(pipe.c_str(), 0, &f, PATH_READ_PERM), 0);
+    EXPECT_EQ(f, nullptr);
+    EXPECT_NE(path_opensysfile("/dev/null", 0, &f, PATH_READ_PERM), 0);
+    const std::string plain = home.file("plain.json", "{}");
+    ASSERT_EQ(path_opensysfile(plain.c_str(), 0, &f, PATH_READ_PERM), 0);
+    char buffer[4] = {};
+    t_ptr_size count = 2;
+    EXPECT_EQ(sysfile_read(f, &count, buffer), 0);
+    EXPECT_STREQ(buffer, "{}");
+    sysfile_close(f);
 }
 
 } // namespace

@@ -407,3 +407,94 @@ TEST_F(Loader, AStartupFileTalksToTheApplicationThroughItsComments)
 }
 
 } // namespace
+
+namespace {
+
+// A cord saved to a box that could not be made waits in the patcher.
+// Freeing the patcher frees its cords first; a box freed after them that
+// drops its inlets as it goes ("route") must find none of them again.
+TEST_F(Loader, AFreedPatcherLetsGoOfItsCordsBeforeItsBoxes)
+{
+    write("pending.vylpat", R"({"patcher":{"boxes":[
+        {"box":{"id":"obj-1","vylclass":"newobj","text":"route a b"}},
+        {"box":{"id":"obj-2","vylclass":"nonesuch"}},
+        {"box":{"id":"obj-3","vylclass":"newobj","text":"print"}}],
+        "lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}},
+                 {"patchline":{"source":["obj-1",1],"destination":["obj-3",0]}}]}})");
+    t_object *top = load("pending.vylpat");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(jpatcher_get_count(top), 3) << "the box that could not be made holds its place";
+    object_free(top);
+}
+
+} // namespace
+
+namespace {
+
+// What a hostile file may put under any key a loader reads.
+const char *const k_wrong_values[] = {"7", "\"s\"", "[1,2]", "{\"a\":1}", "null", "true", "[]", "DEEP"};
+
+std::string value_text(const char *value)
+{
+    if (std::string(value) != "DEEP")
+        return value;
+    return std::string(1000, '[') + std::string(1000, ']');
+}
+
+// A loadbang into a print, beside a box, a line and a patcher that carry
+// the key under test; where is "box", "line" or "patcher".
+std::string document_with(const std::string &where, const std::string &key, const std::string &value)
+{
+    const std::string entry = "\"" + key + "\":" + value;
+    const std::string extra = where == "box" ? "," + entry : "";
+    const std::string line_extra = where == "line" ? "," + entry : "";
+    const std::string patcher_extra = where == "patcher" ? entry + "," : "";
+    return "{\"patcher\":{" + patcher_extra + R"("boxes":[
+        {"box":{"id":"obj-1","vylclass":"newobj","text":"loadbang"}},
+        {"box":{"id":"obj-2","vylclass":"newobj","text":"print"}},
+        {"box":{"id":"obj-3","vylclass":"newobj","text":"t b")" + extra + R"(}}],
+        "lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}},
+                 {"patchline":{"source":["obj-3",0],"destination":["obj-2",0])" + line_extra + "}}]}}";
+}
+
+// Every key the loaders read from a box, a line or a patcher, with every
+// kind of value it should not have: the document loads, and the print
+// beside the entry still prints.
+TEST_F(Loader, EveryKeyReadWithAWrongKindOfValueLeavesTheRestLoaded)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> keys = {
+        {"box", {"text", "id", "patching_rect", "presentation_rect", "numinlets", "numoutlets", "outlettype",
+                 "varname", "fontname", "fontsize", "fontface", "bgcolor", "color", "textcolor", "hidden",
+                 "presentation", "ignoreclick", "background", "hint", "annotation", "saved_object_attributes",
+                 "frozen_object_attributes", "saved_attribute_attributes", "replaced_args", "patcher",
+                 "parameter_enable", "style", "args", "embed", "save", "fixwidth", "textjustification"}},
+        {"line", {"source", "destination", "midpoints", "order", "hidden", "color", "disabled"}},
+        {"patcher", {"fileversion", "appversion", "classnamespace", "rect", "openrect", "defrect", "bglocked",
+                     "default_fontsize", "default_fontname", "default_fontface", "gridsize", "gridonopen",
+                     "toolbaradditions", "boxgroups", "styles", "parameters", "dependency_cache", "arguments",
+                     "bgcolor", "editing_bgcolor", "locked_bgcolor", "boxidprefix", "globalpatchername",
+                     "title", "visible", "description", "tags", "style", "assistshowspatchername"}},
+    };
+    int loaded = 0;
+    for (const auto &[where, names] : keys) {
+        for (const std::string &key : names) {
+            for (const char *value : k_wrong_values) {
+                vyl::console::clear();
+                write("wrong.vylpat", document_with(where, key, value_text(value)));
+                t_object *top = load("wrong.vylpat");
+                ASSERT_NE(top, nullptr) << where << " " << key << " " << value;
+                for (int pass = 0; pass < 4; ++pass)
+                    sched_dequeue();
+                int bangs = 0;
+                for (const auto &row : vyl::console::rows())
+                    bangs += row.text == "bang";
+                EXPECT_GE(bangs, 1) << where << " " << key << " = " << value << ": the print beside it is silent";
+                object_free(top);
+                ++loaded;
+            }
+        }
+    }
+    EXPECT_EQ(loaded, 68 * 8);
+}
+
+} // namespace

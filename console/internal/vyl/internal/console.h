@@ -76,6 +76,11 @@ void vylwindowcontroller_clearall(void);
 /* Clients of the global store hear "vylwindow_updated". */
 t_kernel_err vylwindow_detach(t_object *client);
 
+/* Every row posted to the global store, as it is made and on the posting
+   thread, goes to `echo` too (null: none); the store may drop rows, the
+   echo sees them all. */
+void vylwindow_setecho(void (*echo)(const Postrow *row));
+
 /* Settings: the post queue's capacity and the drain's chunk; values below
    their minimum are refused with KERNEL_ERR_GENERIC.  A new capacity
    resizes the global store's queue at once, discarding waiting rows. */
