@@ -18,31 +18,11 @@ esac
 vyl=$(realpath "$1")
 case_name=$2
 here=$(cd "$(dirname "$0")" && pwd)
-home=$(mktemp -d /tmp/vyl-e2e-XXXXXX)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
+run_seconds=60
+# shellcheck source=../support/run_cases.sh
+. "$here/../support/run_cases.sh"
 cd "$here"
 
-out=$home/out
-err=$home/err
-status=0
-
-# run ARGS...: runs vyl, keeping its standard output, error and status.
-run() {
-    timeout 60 "$vyl" "$@" >"$out" 2>"$err"
-    status=$?
-}
-
-fail() {
-    echo "FAIL ($case_name): $*"
-    echo "--- stdout"; cat "$out"
-    echo "--- stderr"; cat "$err"
-    exit 1
-}
-
-expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
-expect_out() { grep -qF -- "$1" "$out" || fail "standard output lacks: $1"; }
-expect_err() { grep -qF -- "$1" "$err" || fail "standard error lacks: $1"; }
 # patcher NAME: the document NAME.patcher of this folder as a patcher file
 # in the temporary home.  Kept under another suffix, its lines stay in the
 # order the cases were written in, out of reach of the round-trip test of

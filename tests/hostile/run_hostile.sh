@@ -12,33 +12,14 @@ unset DISPLAY WAYLAND_DISPLAY
 vyl=$(realpath "$1")
 case_name=$2
 here=$(cd "$(dirname "$0")" && pwd)
-home=$(mktemp -d /tmp/vyl-hostile-XXXXXX)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
+run_seconds=280
+# shellcheck source=../support/run_cases.sh
+. "$here/../support/run_cases.sh"
 work=$home/work
 mkdir -p "$work"
 cp "$here"/*.vylpat "$work"
 cd "$work"
 
-out=$home/out
-err=$home/err
-status=0
-
-run() {
-    timeout 280 "$vyl" "$@" >"$out" 2>"$err"
-    status=$?
-}
-
-fail() {
-    echo "FAIL ($case_name): $*"
-    echo "--- stdout"; head -c 4000 "$out"
-    echo "--- stderr"; head -c 4000 "$err"
-    exit 1
-}
-
-expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
-expect_out() { grep -qF -- "$1" "$out" || fail "standard output lacks: $1"; }
-expect_err() { grep -qF -- "$1" "$err" || fail "standard error lacks: $1"; }
 expect_count() { # count text
     local got
     got=$(grep -cF -- "$2" "$out")
