@@ -43,6 +43,7 @@
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/binop_names.h"
 #include "vyl/internal/fileusage.h"
@@ -268,6 +269,13 @@ void install_patcher_hooks()
     jpatcher_set_showing_hooks(&showing);
 }
 
+/* The window objects answer the old "window" queries out of the serving
+   "thispatcher" object, as the patcher does. */
+void install_shell_hooks()
+{
+    g_appshell_hooks.thispatcher_outlet = thispatcher_getoutlet1;
+}
+
 /* Each library's initialiser in its slot of the interface classes' order;
    the editor and the windows fill theirs when they exist. */
 void fill_interface_slots()
@@ -325,6 +333,7 @@ void startup_hooks_install(void)
     install_values_hooks();
     install_data_hooks();
     install_patcher_hooks();
+    install_shell_hooks();
     fill_interface_slots();
     console_set_post_listeners(error_dispatch, post_dispatch);
     g_files_hooks.load_messages = load_messages;

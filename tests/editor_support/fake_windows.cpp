@@ -139,7 +139,8 @@ t_class *owner_class()
         class_addmethod(made, as_method(owner_getcomponent), "getcomponent", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(owner_getframecomponent), "getframecomponent", ATOMTYPE_CANT, 0);
         for (auto [name, offset] :
-             {std::pair{"rect", offsetof(TestOwner, rect)}, std::pair{"windowrect", offsetof(TestOwner, windowrect)}})
+             {std::pair{"rect", offsetof(TestOwner, rect)}, std::pair{"windowrect", offsetof(TestOwner, windowrect)},
+              std::pair{"visiblecanvasrect", offsetof(TestOwner, visiblecanvasrect)}})
             class_addattr(made, attr_offset_array_new(name, gensym("float64"), 4, 0, nullptr, nullptr, 0,
                                                       static_cast<long>(offset)));
         for (auto [name, offset] :

@@ -219,9 +219,9 @@ public:
 };
 
 // A test owner in place of a patcher view: the attributes a window reads
-// and forwards ("rect", "windowrect", "title", "dirty", "filepath",
-// "visible", "hashorizscroll", "hasvertscroll", "listwindow"), the
-// component it shows and its frame ("getcomponent", "getframecomponent":
+// and forwards ("rect", "windowrect", "visiblecanvasrect", "title",
+// "dirty", "filepath", "visible", "hashorizscroll", "hasvertscroll",
+// "listwindow"), the component it shows and its frame ("getcomponent", "getframecomponent":
 // whatever a test puts there), and every "activate", "processactive",
 // "refreshscrollbarmode", "recreate_invis" and "recreate_vis" it is sent,
 // kept as "selector value" lines.
@@ -229,6 +229,7 @@ struct TestOwner {
     t_object ob;
     double rect[4];
     double windowrect[4];
+    double visiblecanvasrect[4];
     t_symbol *title;
     t_symbol *filepath;
     char dirty, visible, hashorizscroll, hasvertscroll, listwindow;

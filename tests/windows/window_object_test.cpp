@@ -1,5 +1,6 @@
 // The window object without a display: its life beside its owner, its
-// attributes, the old window words and what "savewindow" writes, the list
+// attributes, the old window words, the answers to the old window queries
+// and what "savewindow" writes, the list
 // of windows, their stacking order, activation and untitled names, all on
 // a desktop of fake windows.
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include "fake_windows.h"
 #include "log_capture.h"
 #include "patcher_fixtures.h"
+#include "recording_objects.h"
 #include "temp_home.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/startup.h"
@@ -307,6 +310,139 @@ TEST_F(WindowObject, SavewindowWritesTheOldDescription)
                        "#P window title;\n"
                        "#P window exec;\n");
     object_free(b);
+}
+
+// The old window queries answer "window ..." out of the outlet the shell's
+// hook gives; a test object's outlet stands in for the serving
+// "thispatcher" object's, and a recording object hears the answers.
+class WindowQueries : public WindowObject {
+protected:
+    void SetUp() override
+    {
+        editorsupport::recording_objects_init();
+        sender = static_cast<t_object *>(object_new_typed(gensym("box"), gensym("trec"), 0, nullptr));
+        listener = static_cast<t_object *>(object_new_typed(gensym("box"), gensym("trec"), 0, nullptr));
+        ASSERT_TRUE(sender && listener);
+        s_outlet = outlet_nth(sender, 0);
+        ASSERT_EQ(outlet_add(s_outlet, listener), 0) << "connected";
+        saved_hooks = g_appshell_hooks;
+        g_appshell_hooks.thispatcher_outlet = [] { return static_cast<void *>(s_outlet); };
+    }
+    void TearDown() override
+    {
+        g_appshell_hooks = saved_hooks;
+        WindowObject::TearDown();
+        outlet_rm(s_outlet, listener);
+        object_free(sender);
+        object_free(listener);
+    }
+
+    // What each of the five queries answered, in this order: title, flags,
+    // size, window rectangle, visible canvas rectangle; "-" for nothing.
+    std::vector<std::string> answers(t_object *w, t_object *patcher = nullptr)
+    {
+        std::vector<std::string> out;
+        for (const char *query : {"gettitle", "getflags", "getsize", "getwindowrect", "getvisiblecanvasrect"}) {
+            editorsupport::heard_messages().clear();
+            t_atom word = S(query);
+            object_method(w, gensym("window"), patcher, 1L, &word);
+            std::string heard;
+            for (const std::string &m : editorsupport::heard_by(listener))
+                heard += (heard.empty() ? "" : " | ") + m;
+            out.push_back(heard.empty() ? "-" : heard);
+        }
+        return out;
+    }
+    static void set_rect(double *field, std::vector<double> values)
+    {
+        std::copy(values.begin(), values.end(), field);
+    }
+
+    static inline t_outlet *s_outlet = nullptr;
+    t_object *sender = nullptr, *listener = nullptr;
+    t_appshell_hooks saved_hooks = {};
+};
+
+TEST_F(WindowQueries, TheFlagsComeFromTheWindowAndTheRectanglesFromTheOwner)
+{
+    TestOwner *owner = nullptr;
+    t_object *w = window(&owner);
+    set_rect(owner->rect, {10.6, 20.2, 300.7, 200.9});
+    set_rect(owner->windowrect, {5, 6, 400, 330});
+    set_rect(owner->visiblecanvasrect, {-12.5, 0, 640.5, 480});
+    FakeWindow &f = fake(w);
+    f.resizable = false;
+    f.floating = true;
+    f.buttons[static_cast<int>(vyl::windows::Button::zoom)] = false;
+    EXPECT_EQ(answers(w), (std::vector<std::string>{"window title", "window flags nogrow close nozoom float minimize",
+                                                    "window size 10 20 310 220", "window windowrect 5 6 405 336",
+                                                    "window visiblecanvasrect -12 0 628 480"}))
+        << "position and size truncated, then added";
+
+    f.resizable = true;
+    f.floating = false;
+    f.plain = true;
+    f.buttons[static_cast<int>(vyl::windows::Button::zoom)] = true;
+    f.buttons[static_cast<int>(vyl::windows::Button::close)] = false;
+    f.buttons[static_cast<int>(vyl::windows::Button::minimise)] = false;
+    const std::vector<std::string> flipped = answers(w);
+    EXPECT_EQ(std::vector<std::string>(flipped.begin(), flipped.begin() + 2),
+              (std::vector<std::string>{"window notitle", "window flags grow noclose zoom nofloat nominimize"}));
+}
+
+TEST_F(WindowQueries, WithoutAnOwnerTheSizeIsTheAskingPatchersDefaultAndTheRestZeros)
+{
+    TestOwner *owner = nullptr;
+    t_object *w = window(&owner);
+    object_free(owner);
+    owners.clear();
+    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    ASSERT_NE(patcher, nullptr);
+    t_atom defrect[4];
+    const double r[4] = {30, 40, 500.9, 300};
+    for (int k = 0; k < 4; ++k)
+        atom_setfloat(defrect + k, r[k]);
+    ASSERT_EQ(object_attr_setvalueof(patcher, gensym("defrect"), 4, defrect), KERNEL_ERR_NONE);
+    EXPECT_EQ(answers(w, patcher),
+              (std::vector<std::string>{"window title", "window flags grow close zoom nofloat minimize",
+                                        "window size 30 40 530 340", "window windowrect 0 0 0 0",
+                                        "window visiblecanvasrect 0 0 0 0"}));
+    EXPECT_EQ(answers(w)[2], "-") << "no owner and no patcher: nothing to read";
+    object_free(patcher);
+}
+
+TEST_F(WindowQueries, AFailedReadOrAMissingWindowOrOutletAnswersNothing)
+{
+    // An owner without the rectangles.
+    auto *bare = static_cast<t_object *>(object_new_typed(gensym("box"), gensym("trec"), 0, nullptr));
+    object_register(gensym("nobox"), symbol_unique(), bare);
+    t_atom a;
+    atom_setobj(&a, bare);
+    auto *w = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jwind"), 1, &a));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(answers(w), (std::vector<std::string>{"window title", "window flags grow close zoom nofloat minimize",
+                                                    "-", "-", "-"}));
+    object_free(w);
+    object_free(bare);
+
+    // No desktop: a window object without a window has no flags to tell.
+    vyl::windows::set_desktop(nullptr);
+    TestOwner *owner = nullptr;
+    t_object *frameless = window(&owner);
+    vyl::windows::set_desktop(&desktop);
+    set_rect(owner->rect, {1, 2, 3, 4});
+    EXPECT_EQ(answers(frameless),
+              (std::vector<std::string>{"-", "-", "window size 1 2 4 6", "window windowrect 0 0 0 0",
+                                        "window visiblecanvasrect 0 0 0 0"}));
+
+    // Outside a forwarded message: no outlet, or no hook at all.
+    const std::vector<std::string> silent(5, "-");
+    g_appshell_hooks.thispatcher_outlet = [] { return static_cast<void *>(nullptr); };
+    EXPECT_EQ(answers(frameless), silent);
+    t_object *framed = window();
+    EXPECT_EQ(answers(framed), silent);
+    g_appshell_hooks.thispatcher_outlet = nullptr;
+    EXPECT_EQ(answers(framed), silent);
 }
 
 TEST_F(WindowObject, ActivationTellsTheApplicationAndBothCommandTargets)

@@ -1,8 +1,10 @@
 /*
  * The old window messages of patcher scripting ("window flags nogrow",
  * "window size ...", "window exec"): each "jw_" word waits until
- * "jw_exec" applies them all with one rebuild of the native window; and
- * the old description of a window that "savewindow" writes.
+ * "jw_exec" applies them all with one rebuild of the native window; the
+ * queries ("window getsize", ...), answered out of the "thispatcher"
+ * object that forwarded them; and the old description of a window that
+ * "savewindow" writes.
  */
 #include <algorithm>
 #include <initializer_list>
@@ -17,7 +19,9 @@
 #include "vyl/class.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
+#include "vyl/outlet.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 
@@ -166,7 +170,7 @@ void jw_exec(t_jwind *x, t_object *, long, t_atom *)
     x->npending = 0;
 }
 
-/* ---- "savewindow" ---- */
+/* ---- The words of the answers and of "savewindow" ---- */
 
 t_atom word_of(t_jwind *x, const char *attribute, t_symbol *on, t_symbol *off)
 {
@@ -182,21 +186,94 @@ t_atom number(double v)
     return a;
 }
 
-/* One line "prefix window what ...". */
-void line(t_binbuf *b, t_symbol *prefix, std::initializer_list<t_atom> words)
-{
-    std::vector<t_atom> atoms(2);
-    atom_setsym(&atoms[0], prefix);
-    atom_setsym(&atoms[1], legacy_words().window);
-    atoms.insert(atoms.end(), words);
-    binbuf_insert(b, nullptr, static_cast<long>(atoms.size()), atoms.data());
-}
-
 t_atom word(t_symbol *s)
 {
     t_atom a;
     atom_setsym(&a, s);
     return a;
+}
+
+/* "what x1 y1 x2 y2": the far corner is the truncated position plus the
+   truncated size, as the old scripts expect. */
+std::vector<t_atom> corners(t_symbol *what, const t_rect &r)
+{
+    const auto x = static_cast<t_atom_long>(r.x), y = static_cast<t_atom_long>(r.y);
+    return {word(what), number(x), number(y), number(x + static_cast<t_atom_long>(r.width)),
+            number(y + static_cast<t_atom_long>(r.height))};
+}
+
+t_atom title_word(t_jwind *x)
+{
+    return word_of(x, "hastitlebar", legacy_words().title, legacy_words().notitle);
+}
+
+/* ---- The queries ---- */
+
+/* "window what ..." out of the "thispatcher" object serving this thread;
+   outside a forwarded message the answer goes nowhere. */
+void answer(const std::vector<t_atom> &words)
+{
+    void *outlet = g_appshell_hooks.thispatcher_outlet ? g_appshell_hooks.thispatcher_outlet() : nullptr;
+    if (outlet)
+        outlet_anything(static_cast<t_outlet *>(outlet), legacy_words().window, static_cast<short>(words.size()),
+                        const_cast<t_atom *>(words.data()));
+}
+
+void jw_gettitle(t_jwind *x, t_object *, long, t_atom *)
+{
+    if (x->component)
+        answer({title_word(x)});
+}
+
+void jw_getflags(t_jwind *x, t_object *, long, t_atom *)
+{
+    if (!x->component)
+        return;
+    const LegacyWords &w = legacy_words();
+    answer({word(_sym_(flags)), word_of(x, "hasgrow", w.grow, w.nogrow), word_of(x, "hasclose", w.close, w.noclose),
+            word_of(x, "haszoom", w.zoom, w.nozoom), word_of(x, "floating", w.floating, w.nofloat),
+            word_of(x, "hasminimize", w.minimize, w.nominimize)});
+}
+
+/* The owner's content area; a window that lost its owner answers with the
+   default rectangle of the patcher that asked. */
+void jw_getsize(t_jwind *x, t_object *patcher, long, t_atom *)
+{
+    t_rect r = {};
+    const t_kernel_err err =
+        x->assoc ? object_attr_get_rect(x->assoc, _sym_(rect), &r) : object_attr_get_rect(patcher, _sym_(defrect), &r);
+    if (err == KERNEL_ERR_NONE)
+        answer(corners(_sym_(size), r));
+}
+
+/* The owner's rectangle of that name, zeros without an owner. */
+void answer_owner_rect(t_jwind *x, t_symbol *name)
+{
+    t_rect r = {};
+    if (!x->assoc || object_attr_get_rect(x->assoc, name, &r) == KERNEL_ERR_NONE)
+        answer(corners(name, r));
+}
+
+void jw_getwindowrect(t_jwind *x, t_object *, long, t_atom *)
+{
+    answer_owner_rect(x, _sym_(windowrect));
+}
+
+void jw_getvisiblecanvasrect(t_jwind *x, t_object *, long, t_atom *)
+{
+    answer_owner_rect(x, _sym_(visiblecanvasrect));
+}
+
+/* ---- "savewindow" ---- */
+
+/* One line "prefix window what ...". */
+void line(t_binbuf *b, t_symbol *prefix, const std::vector<t_atom> &words)
+{
+    std::vector<t_atom> atoms(2);
+    atom_setsym(&atoms[0], prefix);
+    atom_setsym(&atoms[1], legacy_words().window);
+    atoms.insert(atoms.end(), words.begin(), words.end());
+    binbuf_insert(b, nullptr, static_cast<long>(atoms.size()), atoms.data());
 }
 
 void savewindow(t_jwind *x, t_binbuf *b, t_symbol *prefix)
@@ -220,11 +297,8 @@ void savewindow(t_jwind *x, t_binbuf *b, t_symbol *prefix)
     t_rect r = {};
     if (!x->assoc || object_attr_get_rect(x->assoc, _sym_(rect), &r) != KERNEL_ERR_NONE)
         jwind_getrect(x, &r);
-    line(b, prefix,
-         {word(gensym("size")), number(r.x), number(r.y),
-          number(static_cast<t_atom_long>(r.x) + static_cast<t_atom_long>(r.width)),
-          number(static_cast<t_atom_long>(r.y) + static_cast<t_atom_long>(r.height))});
-    line(b, prefix, {word_of(x, "hastitlebar", w.title, w.notitle)});
+    line(b, prefix, corners(_sym_(size), r));
+    line(b, prefix, {title_word(x)});
     line(b, prefix, {word(gensym("exec"))});
 }
 
@@ -252,7 +326,9 @@ void add_legacy_messages(t_class *c)
         {as_method(jw_nomenu), "jw_nomenu"},       {as_method(jw_zoom), "jw_zoom"},
         {as_method(jw_size), "jw_size"},           {as_method(jw_windowrect), "jw_windowrect"},
         {as_method(jw_constrain), "jw_constrain"}, {as_method(jw_constraincontent), "jw_constraincontent"},
-        {as_method(jw_exec), "jw_exec"},
+        {as_method(jw_exec), "jw_exec"},           {as_method(jw_gettitle), "jw_gettitle"},
+        {as_method(jw_getsize), "jw_getsize"},     {as_method(jw_getwindowrect), "jw_getwindowrect"},
+        {as_method(jw_getflags), "jw_getflags"},   {as_method(jw_getvisiblecanvasrect), "jw_getvisiblecanvasrect"},
     };
     for (const auto &word : words)
         class_addmethod(c, word.fn, word.name, ATOMTYPE_CANT, 0);
