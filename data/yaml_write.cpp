@@ -66,12 +66,21 @@ std::string float_text(double f)
 // keys need no look.
 constexpr size_t IMPLICIT_KEY_LIMIT = 1024;
 
+// The emitter leaves a carriage return raw in a plain key, where the
+// reader takes it for a line break: such keys are written double-quoted.
+void put_key(YAML::Emitter &out, const std::string &key)
+{
+    if (key.find('\r') != std::string::npos)
+        out << YAML::DoubleQuoted;
+    out << key;
+}
+
 bool needs_explicit_key(const std::string &key)
 {
     if (key.size() * 10 <= IMPLICIT_KEY_LIMIT)
         return false;
     YAML::Emitter probe;
-    probe << key;
+    put_key(probe, key);
     return std::strlen(probe.c_str()) > IMPLICIT_KEY_LIMIT;
 }
 
@@ -80,6 +89,15 @@ bool needs_explicit_key(const std::string &key)
 const char *separator_text(const t_atom &a)
 {
     return a.a_type == ATOMTYPE_SEMI ? ";" : a.a_type == ATOMTYPE_COMMA ? "," : "";
+}
+
+// The emitter would write bytes that are not UTF-8 as U+FFFD, so the text
+// read back would differ from what was stored: such text fails the write.
+const std::string &checked(const std::string &text)
+{
+    if (!charset_isvalidutf8(text.c_str(), static_cast<long>(text.size()), nullptr))
+        throw Refused("text that is not UTF-8");
+    return text;
 }
 
 class Writer {
@@ -101,11 +119,12 @@ public:
             auto *entry = static_cast<t_dictionary_entry *>(el->l_thing);
             if (!entry)
                 continue;
-            std::string key = entry->e_key->s_name;
+            const std::string key = checked(entry->e_key->s_name);
             out_ << YAML::Key;
             if (needs_explicit_key(key))
                 out_ << YAML::LongKey;
-            out_ << key << YAML::Value;
+            put_key(out_, key);
+            out_ << YAML::Value;
             // A pointer stored as plain data is no object to look into.
             if (entry->e_value.a_type == ATOMTYPE_OBJ && (entry->e_flags & OBJ_FLAG_DATA))
                 symbol("<other-object>");
@@ -132,7 +151,7 @@ private:
 
     void symbol(const std::string &text)
     {
-        if (plain_safe(text))
+        if (plain_safe(checked(text)))
             out_ << text;
         else
             out_ << YAML::LocalTag(vyl::yaml::SYMBOL_TAG + 1) << YAML::DoubleQuoted << text;
@@ -149,7 +168,7 @@ private:
             atomarray_getatoms(reinterpret_cast<t_atomarray *>(o), &count, &atoms);
             sequence(count, atoms, depth + 1);
         } else if (cls == _sym_(string))
-            out_ << YAML::DoubleQuoted << std::string(string_getptr(reinterpret_cast<t_string *>(o)));
+            out_ << YAML::DoubleQuoted << checked(string_getptr(reinterpret_cast<t_string *>(o)));
         else
             symbol("<other-object>");
     }
@@ -189,8 +208,7 @@ t_kernel_err yaml_dictionary_totext(t_dictionary *d, char **text)
     try {
         YAML::Emitter out;
         Writer(out).dictionary(d, 1);
-        // Symbols that are not UTF-8 would make a file no reader takes back.
-        if (!out.good() || !charset_isvalidutf8(out.c_str(), -1, nullptr))
+        if (!out.good())
             return -1;
         size_t length = std::strlen(out.c_str());
         *text = sysmem_newptr(length + 2);

@@ -1,5 +1,7 @@
-// YAML keys too long for an implicit key once written (escaping makes a
-// key grow) are written as explicit keys, so every key reads back.
+// The YAML writer: keys too long for an implicit key once written
+// (escaping makes a key grow) are written as explicit keys, and keys with
+// a carriage return are quoted, so every key reads back; text that is not
+// UTF-8 fails the write.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,10 +50,45 @@ TEST(YamlLongKey, KeysOfAnyWrittenLengthReadBack)
         {std::string(600, '"'), true},
         {std::string(3000, '\x7f'), true},
         {std::string(2000, 'a'), true},
+        {"ab\r", false},
+        {std::string(600, 'a') + "\r" + std::string(600, 'b'), true},
+        {std::string(1100, 'a') + "\r", true},
+        {"\r" + std::string(1100, 'a'), true},
+        {std::string(600, 'a') + "\r\n" + std::string(600, 'b'), true},
     };
     for (const Case &c : cases) {
         std::string written;
         EXPECT_TRUE(key_reads_back(c.key, &written)) << c.key.size() << " bytes of " << int(c.key[0]);
         EXPECT_EQ(written.rfind("? ", 0) == 0, c.is_explicit) << c.key.size() << " bytes of " << int(c.key[0]);
+    }
+}
+
+// Text that is not UTF-8 cannot be written as it is stored: the write
+// fails rather than putting U+FFFD in its place.
+TEST(YamlWrite, TextThatIsNotUtf8FailsTheWrite)
+{
+    const char *bad = "caf\xe9";
+    struct Case {
+        const char *what;
+        void (*store)(t_dictionary *, const char *);
+    } cases[] = {
+        {"key", [](t_dictionary *d, const char *t) { dictionary_appendlong(d, gensym(t), 1); }},
+        {"symbol", [](t_dictionary *d, const char *t) { dictionary_appendsym(d, gensym("k"), gensym(t)); }},
+        {"string", [](t_dictionary *d, const char *t) { dictionary_appendstring(d, gensym("k"), t); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        t_dictionary *d = dictionary_new();
+        c.store(d, bad);
+        char *text = reinterpret_cast<char *>(1);
+        EXPECT_EQ(yaml_dictionary_totext(d, &text), -1);
+        EXPECT_EQ(text, nullptr);
+        object_free(d);
+        // The same entry in UTF-8 is written.
+        d = dictionary_new();
+        c.store(d, "caf\xc3\xa9");
+        EXPECT_EQ(yaml_dictionary_totext(d, &text), 0);
+        sysmem_freeptr(text);
+        object_free(d);
     }
 }
