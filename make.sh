@@ -19,7 +19,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config git
     fonts-liberation2 fonts-lato fonts-dejavu-core
     libflac-dev libvorbis-dev libogg-dev xvfb xauth xdotool openbox x11-utils patch locales
     clang libclang-rt-14-dev libssl-dev libexpat1-dev zlib1g-dev libyaml-cpp-dev
-    libutf8proc-dev unicode-data bzip2
+    libutf8proc-dev libpcre3-dev unicode-data bzip2
     nlohmann-json3-dev rapidjson-dev)
 
 install_missing() {

@@ -28,6 +28,7 @@
 #include "vyl/internal/obfile.h"
 #include "vyl/sysinfo.h"
 #include "vyl/internal/toolfile.h"
+#include "vyl/internal/vylpcre.h"
 #include "vyl/defer.h"
 #include "vyl/internal/dialogpaths.h"
 #include "vyl/internal/eventcontext.h"
@@ -83,13 +84,15 @@ void enter_operator_names()
 }
 
 /* The files layer's classes and tables: byte streams, file objects and the
-   legacy font table and font map of old documents. */
+   legacy font table and font map of old documents; then the text layer's
+   regular-expression class. */
 void start_file_objects()
 {
     toolfile_initclass();
     obfile_init();
     fontinfo_init();
     fontmap_init();
+    vylpcre_init();
 }
 
 void install_pump_hooks()
