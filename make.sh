@@ -39,11 +39,12 @@ install_missing() {
 
 JOBS=$(nproc)
 
-configure_and_build() { # dir, cmake options... (BUILD_TARGET: build only that target)
+configure_and_build() { # dir, cmake options... (BUILD_TARGET: build only those targets)
     local dir=$1
     shift
     cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache "$@"
-    cmake --build "$dir" -j "$JOBS" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
+    # shellcheck disable=SC2086 # BUILD_TARGET holds one or more target names
+    cmake --build "$dir" -j "$JOBS" ${BUILD_TARGET:+--target $BUILD_TARGET}
 }
 
 # A decimal-comma locale, so the tests can show that numbers in text never
@@ -76,12 +77,14 @@ test)
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON
     run_tests build/asan
-    # The editor's canvas is built on the window toolkit: its tests run
-    # under the same sanitizers in a build with the GUI, without a display.
-    BUILD_TARGET=vyl_canvas_tests configure_and_build build/asan-canvas -DCMAKE_BUILD_TYPE=Debug \
-        -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON
+    # The editor's canvas and console views are built on the window toolkit:
+    # their tests run under the same sanitizers in a build with the GUI,
+    # without a display.
+    BUILD_TARGET="vyl_canvas_tests vyl_console_view_tests" configure_and_build build/asan-canvas \
+        -DCMAKE_BUILD_TYPE=Debug -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" \
+        -DVYL_PLAIN_HEAPS=ON
     (unset DISPLAY && LOCPATH="$PWD/build/locales" ctest --test-dir build/asan-canvas --output-on-failure \
-        --no-tests=error -L '^canvas$' -j "$JOBS" --timeout 300)
+        --no-tests=error -L '^(canvas|console_view)$' -j "$JOBS" --timeout 300)
     configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE=thread
     run_tests build/tsan

@@ -270,10 +270,12 @@ void install_patcher_hooks()
 }
 
 /* The window objects answer the old "window" queries out of the serving
-   "thispatcher" object, as the patcher does. */
+   "thispatcher" object, as the patcher does; views open dropped files
+   through the loader. */
 void install_shell_hooks()
 {
     g_appshell_hooks.thispatcher_outlet = thispatcher_getoutlet1;
+    g_appshell_hooks.dropload = dropload;
 }
 
 /* Each library's initialiser in its slot of the interface classes' order;

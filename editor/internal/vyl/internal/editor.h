@@ -14,6 +14,13 @@ VYL_EXTERN_C_BEGIN
    classes must be made first (startup_kernel). */
 void editor_init(void);
 
+/* The host audio program's major version: when the symbol
+   "##SornVersionString##" carries a version text (its thing, a C string)
+   whose start reads as a number of at most two digits, stores it and
+   answers 0; otherwise answers -1 and leaves the value as it was.  Nothing
+   sets the symbol on Linux. */
+long sorn_major_version(long *major);
+
 VYL_EXTERN_C_END
 
 #endif
