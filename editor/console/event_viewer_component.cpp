@@ -25,6 +25,7 @@ EventViewerComponent::EventViewerComponent(EventViewerModel *m) : model(m)
 {
     model->setDestinationWidth(500);
     listBox = std::make_unique<juce::IrregularListBox>("eventviewer", this);
+    listBox->setRowHeightsReported(true);
     listBox->setLineHeight(getLineHeightForFontHeight());
     listBox->setMultipleSelectionEnabled(true);
     juce::Colour background;
@@ -52,6 +53,7 @@ void EventViewerComponent::refresh()
 {
     hoverRow = -1;
     model->recalculateLastRow();
+    listBox->rowHeightsChanged(model->takeFirstChangedRow());
     listBox->updateContent();
     int n = getNumRows();
     if (n > 0)
@@ -115,6 +117,7 @@ void EventViewerComponent::resized()
 {
     listBox->setBounds(getLocalBounds());
     model->setDestinationWidth(listBox->getVisibleRowWidth());
+    listBox->rowHeightsChanged(model->takeFirstChangedRow());
 }
 
 void EventViewerComponent::listBoxItemMouseMoved(int row, const juce::MouseEvent &e)

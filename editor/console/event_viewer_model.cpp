@@ -279,6 +279,7 @@ void VylWindowEventViewerModel::filterChanged()
     forgetRowsNotInStore();
     rows.clear();
     lines.clear();
+    firstChangedRow = 0;
     int count = int(vylwindow_getsize(store));
     applyFilter(0, count);
     storeRowsSeen = count;
@@ -389,6 +390,7 @@ void VylWindowEventViewerModel::recalculateLastRow()
     PRCache *record = measure(last);
     measured[last].reset(record);
     int count = calculateRowLines(last, record);
+    firstChangedRow = std::min(firstChangedRow, rows.size() - 1);
     if (lines.size() < rows.size())
         lines.push_back(count);
     else
@@ -422,8 +424,16 @@ void VylWindowEventViewerModel::calculateTimeStampWidth()
 void VylWindowEventViewerModel::widthChanged()
 {
     lines.clear();
+    firstChangedRow = 0;
     for (Postrow *row : rows)
         lines.push_back(calculateRowLines(row, measured[row].get()));
+}
+
+int VylWindowEventViewerModel::takeFirstChangedRow()
+{
+    int first = int(std::min(firstChangedRow, rows.size()));
+    firstChangedRow = rows.size();
+    return first;
 }
 
 void VylWindowEventViewerModel::setDestinationWidth(int width)

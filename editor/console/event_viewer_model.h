@@ -44,6 +44,10 @@ public:
     virtual float getTimeStampWidth() = 0;
     virtual juce::String getTimeStampForRow(int row) = 0;
     virtual void recalculateLastRow() = 0;
+    /* The first shown row whose line count may have changed since the last
+       call (the shown row count when none has), so that the list measures
+       only from there. */
+    virtual int takeFirstChangedRow() = 0;
 };
 
 /* The measurement of one row. */
@@ -98,6 +102,7 @@ public:
     }
     juce::String getTimeStampForRow(int row) override;
     void recalculateLastRow() override;
+    int takeFirstChangedRow() override;
 
     void setTextFilter(const juce::String &text);
     void clearFilterList();
@@ -162,6 +167,7 @@ private:
     t_object *regularExpression = nullptr;
     float timeStampWidth = 0;
     long measurements = 0;
+    size_t firstChangedRow = 0;
 };
 
 #endif

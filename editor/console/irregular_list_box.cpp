@@ -296,12 +296,21 @@ Viewport *IrregularListBox::getViewport() const noexcept
     return viewport.get();
 }
 
-void IrregularListBox::measureRowsFrom(int row)
+void IrregularListBox::measureRows()
 {
-    row = jlimit(0, totalRows, row);
+    int from = heightsReported ? jlimit(0, totalRows, measuredRows) : 0;
     starts.resize(size_t(totalRows) + 1);
-    for (int r = row; r < totalRows; r++)
+    for (int r = from; r < totalRows; r++)
         starts[size_t(r) + 1] = starts[size_t(r)] + getRowHeight(r);
+    measuredRows = totalRows;
+}
+
+void IrregularListBox::rowHeightsChanged(int row)
+{
+    if (row < measuredRows) {
+        measuredRows = jmax(0, row);
+        measureRows();
+    }
 }
 
 int IrregularListBox::rowStart(int row) const
@@ -325,7 +334,7 @@ void IrregularListBox::updateContent()
 {
     initialUpdateDone = true;
     totalRows = model ? jmax(0, model->getNumRows()) : 0;
-    measureRowsFrom(0);
+    measureRows();
     bool changed = false;
     if (!selected.isEmpty() && selected[selected.size() - 1] >= totalRows) {
         selected.removeRange({totalRows, INT_MAX});
@@ -341,6 +350,7 @@ void IrregularListBox::updateContent()
 void IrregularListBox::setLineHeight(int height)
 {
     lineHeight = jmax(1, height);
+    measuredRows = 0;
     viewport->setSingleStepSizes(20, lineHeight);
     updateContent();
 }

@@ -58,6 +58,16 @@ public:
        added, removed or measured again. */
     void updateContent();
     void setLineHeight(int height);
+    /* With reporting on, the model's owner tells the list where line counts
+       changed (`rowHeightsChanged`) and an update measures only from there
+       and the rows appended; off (the default), every update measures every
+       row. */
+    void setRowHeightsReported(bool reported) noexcept
+    {
+        heightsReported = reported;
+    }
+    /* Rows from `row` on may have a new line count. */
+    void rowHeightsChanged(int row);
     int getLineHeight() const noexcept
     {
         return lineHeight;
@@ -114,13 +124,14 @@ private:
     friend class ListViewport;
     friend class RowComponent;
 
-    /* Where each row starts, as of the last update: starts[r] for r in
-       [0, total rows], the last entry the total height.  Every position
-       question answers from it as a walk over the model's line counts
-       would; rows past the end are asked of the model. */
+    /* Where each row starts: starts[r] for r in [0, total rows], the last
+       entry the total height; the first `measuredRows` rows are known to
+       match the model.  Every position question answers from it as a walk
+       over the model's line counts would; rows past the end are asked of
+       the model. */
     int rowStart(int row) const;
     int totalHeight() const;
-    void measureRowsFrom(int row);
+    void measureRows();
 
     void selectRowInternal(int row, bool dontScroll, bool deselectOthersFirst, bool isMouseClick);
     void scrollToSelectedRow(int row, bool dontScroll, int previousLast, bool isMouseClick);
@@ -137,6 +148,8 @@ private:
     int lastRowSelected = -1;
     bool multipleSelection = false;
     bool initialUpdateDone = false;
+    bool heightsReported = false;
+    int measuredRows = 0;
 
     JUCE_DECLARE_NON_COPYABLE(IrregularListBox)
 };

@@ -145,6 +145,38 @@ TEST_F(EventViewerTest, StripesContinueTheRowColoursBelowTheLastRow)
         EXPECT_TRUE(full.getPixelAt(5, y).isTransparent()) << y;
 }
 
+TEST_F(EventViewerTest, TheListsRowsFollowTheModelAfterFiltersAndWidths)
+{
+    Source *a = source("a"), *b = source("b");
+    for (int i = 0; i < 12; i++)
+        post(i % 3 ? a : b, i % 2 ? "one two three four five six seven eight nine ten eleven twelve" : "x\ny");
+    makeViewer(300, 100);
+    juce::IrregularListBox &list = viewer->getListBox();
+    auto expectWalk = [&](const char *when) {
+        int y = 0, n = 0;
+        model->getNumRows(n);
+        for (int r = 0; r < n; r++) {
+            EXPECT_EQ(list.getRowPosition(r, false).getY(), y) << when << " row " << r;
+            y += model->getLinesForRow(r) * list.getLineHeight();
+        }
+    };
+    expectWalk("made");
+    model->setTextFilter("one");
+    viewer->refresh();
+    expectWalk("filtered");
+    model->setTextFilter("");
+    viewer->refresh();
+    viewer->setSize(180, 100);
+    expectWalk("narrower");
+    post(a, "appended\nrow");
+    model->applyFilter(model->storeRowsSeen, int(vylwindow_getsize(store)));
+    viewer->refresh();
+    expectWalk("appended");
+    model->setFont(juce::Font("Arial", 20, juce::Font::plain));
+    list.setLineHeight(viewer->getLineHeightForFontHeight());
+    expectWalk("new font");
+}
+
 TEST_F(EventViewerTest, ARepeatedHoverReportDoesNothing)
 {
     Source *a = source("a");

@@ -61,26 +61,39 @@ TEST_F(ListTest, AnEmptyListHasOneRowComponentOfNoHeight)
 
 TEST_F(ListTest, TheTableOfStartsAnswersAsAWalkAfterEveryChange)
 {
-    make({2, 1, 3, 1, 0, 2}, 7, 200, 40);
-    expectGeometryOfAPlainWalk();
-    model.lines.insert(model.lines.end(), {1, 4, 2}); // appended rows
-    list->updateContent();
-    expectGeometryOfAPlainWalk();
-    model.lines.back() = 5; // the last row grew
-    list->updateContent();
-    expectGeometryOfAPlainWalk();
-    for (int &n : model.lines) // a new width: every row counted again
-        n = n % 2 + 1;
-    list->updateContent();
-    expectGeometryOfAPlainWalk();
-    list->setLineHeight(11); // a new font
-    expectGeometryOfAPlainWalk();
-    model.lines.erase(model.lines.begin(), model.lines.begin() + 3); // rows removed
-    list->updateContent();
-    expectGeometryOfAPlainWalk();
-    list->setLineHeight(0); // at least one pixel
-    EXPECT_EQ(list->getLineHeight(), 1);
-    expectGeometryOfAPlainWalk();
+    // Measuring every row at each update, and measuring only from the rows
+    // reported changed and the rows appended.
+    for (bool reported : {false, true}) {
+        SCOPED_TRACE(reported ? "reported" : "every row");
+        make({2, 1, 3, 1, 0, 2}, 7, 200, 40);
+        list->setRowHeightsReported(reported);
+        list->updateContent();
+        expectGeometryOfAPlainWalk();
+        model.lines.insert(model.lines.end(), {1, 4, 2}); // appended rows
+        list->updateContent();
+        expectGeometryOfAPlainWalk();
+        model.lines.back() = 5; // the last row grew
+        list->rowHeightsChanged(int(model.lines.size()) - 1);
+        list->updateContent();
+        expectGeometryOfAPlainWalk();
+        model.lines[3] = 6; // a row in the middle, told at once
+        list->rowHeightsChanged(3);
+        expectGeometryOfAPlainWalk(false);
+        for (int &n : model.lines) // a new width: every row counted again
+            n = n % 2 + 1;
+        list->rowHeightsChanged(0);
+        list->updateContent();
+        expectGeometryOfAPlainWalk();
+        list->setLineHeight(11); // a new font
+        expectGeometryOfAPlainWalk();
+        model.lines.erase(model.lines.begin(), model.lines.begin() + 3); // rows removed
+        list->rowHeightsChanged(0);
+        list->updateContent();
+        expectGeometryOfAPlainWalk();
+        list->setLineHeight(0); // at least one pixel
+        EXPECT_EQ(list->getLineHeight(), 1);
+        expectGeometryOfAPlainWalk();
+    }
 }
 
 TEST_F(ListTest, KeysMoveAndExtendTheSelection)

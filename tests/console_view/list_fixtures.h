@@ -60,8 +60,9 @@ protected:
         model.heard.clear();
     }
 
-    // The start of each row and the row at each y, walked from row 0.
-    void expectGeometryOfAPlainWalk()
+    // The start of each row and the row at each y, walked from row 0, and
+    // the content's height once the list was updated.
+    void expectGeometryOfAPlainWalk(bool updated = true)
     {
         int h = list->getLineHeight(), y = 0;
         for (size_t r = 0; r < model.lines.size(); r++) {
@@ -70,7 +71,9 @@ protected:
                 ASSERT_EQ(viewRow(inside), int(r)) << "y " << inside;
             y += model.lines[r] * h;
         }
-        EXPECT_EQ(list->getViewport()->getViewedComponent()->getHeight(), y);
+        if (updated) {
+            EXPECT_EQ(list->getViewport()->getViewedComponent()->getHeight(), y);
+        }
         EXPECT_EQ(viewRow(y), -1);
     }
 
