@@ -64,8 +64,9 @@ protected:
     {
         model.reset();
         vylwindow_free(store);
-        for (t_object *x : owned)
-            object_free(x);
+        // Last made first: an object goes before the patcher it names.
+        for (auto x = owned.rbegin(); x != owned.rend(); ++x)
+            object_free(*x);
         object_free(owner);
     }
 
