@@ -14,6 +14,7 @@
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/startup.h"
+#include "vyl/vyl.h"
 
 namespace {
 
