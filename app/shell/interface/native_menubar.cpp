@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/modifierkeys.h"
 
@@ -182,7 +183,7 @@ long sysmenu_cmdid_popup(t_jm *menu, long, long, long)
         object_method(app, _sym_(updatemenu), menu);
     if (!g_sysmenu_toolkit.popup)
         return 0;
-    t_object *front = jwind_getactive();
+    t_object *front = interface_gettopwindow();
     void *view = front ? jwind_getsyswind(vyl::windows::jwind_of(front)) : nullptr;
     return g_sysmenu_toolkit.popup(menu, view);
 }
