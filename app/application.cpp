@@ -29,6 +29,7 @@
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/startup.h"
 #include "interface_slots.h"
+#include "menu_bar_model.h"
 #include "top_level_window.h"
 #include "vyl/vyl.h"
 
@@ -165,6 +166,7 @@ void VylApplication::initialise(const juce::String &)
     vyl::app::install_patcherview_event_contexts();
     vyl::app::fill_interface_slots();
     vyl::app::install_toolkit_desktop();
+    vyl::app::install_menu_bar();
     vyl::app::fill_window_slots();
     startupHasRun = true;
     if (phases.main() != 0) {

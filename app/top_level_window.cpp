@@ -25,6 +25,15 @@ namespace vyl::app {
 namespace {
 
 juce::MenuBarModel *s_menuBarModel = nullptr;
+juce::KeyListener *s_shortcuts = nullptr;
+bool s_menuBarsHidden = false; // "hidemenubar"
+
+void update_all_menu_bars()
+{
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto *window = dynamic_cast<VylTopLevelWindow *>(juce::TopLevelWindow::getTopLevelWindow(i)))
+            window->updateUserWantsMenu();
+}
 
 constexpr int k_dropShadow = 0x100, k_floating = 0x800, k_plainBorder = 0x1000, k_hud = 0x2000;
 
@@ -134,9 +143,17 @@ VylTopLevelWindow::~VylTopLevelWindow()
     removeFromDesktop();
 }
 
-void VylTopLevelWindow::setMenuBarModel(juce::MenuBarModel *model)
+void VylTopLevelWindow::setMenuBarModel(juce::MenuBarModel *model, juce::KeyListener *shortcuts)
 {
     s_menuBarModel = model;
+    s_shortcuts = shortcuts;
+    update_all_menu_bars();
+}
+
+void VylTopLevelWindow::setMenuBarsVisible(bool visible)
+{
+    s_menuBarsHidden = !visible;
+    update_all_menu_bars();
 }
 
 int VylTopLevelWindow::extraHeight() const
@@ -521,7 +538,7 @@ void VylTopLevelWindow::moveIfOffDisplay()
 
 bool VylTopLevelWindow::wantsMenu()
 {
-    if (floating || plainBorder || !object_attr_getchar(jwind, gensym("userwantsmenu")))
+    if (s_menuBarsHidden || floating || plainBorder || !object_attr_getchar(jwind, gensym("userwantsmenu")))
         return false;
     return !isFullScreen();
 }
@@ -529,6 +546,11 @@ bool VylTopLevelWindow::wantsMenu()
 void VylTopLevelWindow::updateUserWantsMenu()
 {
     juce::MenuBarModel *wanted = wantsMenu() ? s_menuBarModel : nullptr;
+    if (shownShortcuts)
+        removeKeyListener(shownShortcuts);
+    shownShortcuts = wanted ? s_shortcuts : nullptr;
+    if (shownShortcuts)
+        addKeyListener(shownShortcuts);
     if (shownMenuBar == wanted)
         return;
     shownMenuBar = wanted;

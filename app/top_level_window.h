@@ -33,8 +33,11 @@ public:
     VylTopLevelWindow(t_jwind *jwind, t_object *owner);
     ~VylTopLevelWindow() override;
 
-    /* The menu bar that windows wanting one show (null: none). */
-    static void setMenuBarModel(juce::MenuBarModel *model);
+    /* The menu bar that windows wanting one show (null: none), with the
+       listener of its shortcuts; every open window follows at once. */
+    static void setMenuBarModel(juce::MenuBarModel *model, juce::KeyListener *shortcuts = nullptr);
+    /* Hides every window's menu bar, or lets those that want one show it. */
+    static void setMenuBarsVisible(bool visible);
 
     t_jwind *windowObject() const
     {
@@ -123,6 +126,7 @@ private:
     int savedTitleBarHeight = 0;
     bool fullScreenShown = false;
     juce::MenuBarModel *shownMenuBar = nullptr;
+    juce::KeyListener *shownShortcuts = nullptr;
 };
 
 /* Whether a toolkit window is the document window that is the

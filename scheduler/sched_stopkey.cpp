@@ -46,3 +46,8 @@ void sched_setstopdisabled(long disabled)
 {
     s_disabled.store(disabled ? 1 : 0);
 }
+
+long sched_getstopdisabled(void)
+{
+    return s_disabled.load();
+}

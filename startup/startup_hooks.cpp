@@ -118,6 +118,7 @@ void strip_class_file_suffix(char *name)
 }
 
 static_assert(long(KERNEL_READATOM_BUFFER) == long(READATOM_BUFFER), "the kernel's token buffers fit the reader");
+static_assert(long(APPSHELL_TYPELIST_MAX) == long(TYPELIST_MAX), "the shell's type lists fit the object classes' ones");
 
 void install_kernel_hooks()
 {
@@ -276,6 +277,7 @@ void install_shell_hooks()
 {
     g_appshell_hooks.thispatcher_outlet = thispatcher_getoutlet1;
     g_appshell_hooks.dropload = dropload;
+    g_appshell_hooks.typelist_make = typelist_make;
 }
 
 /* Each library's initialiser in its slot of the interface classes' order;

@@ -24,6 +24,7 @@
 #include "vyl/internal/dialogs.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/filekind.h"
+#include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jdialog.h"
 #include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/loader.h"
@@ -551,6 +552,7 @@ void vyl_initclass()
     filekind_vylclass(c);    // "definekind" and "dumpkinds"
     fontmap_vylclass(c);
     defaults_vylclass(c);
+    interface_vylclass(c); // menu enabling, the Window menu, key commands
     class_register(_sym_(nobox), c);
     s_class = c;
     gensym("name+password")->s_thing = reinterpret_cast<t_object *>(jdialog_getnameandpassword);

@@ -5,6 +5,7 @@
  * end of the pass schedules the next one.
  */
 #include "vyl/internal/event_pump.h"
+#include "vyl/internal/jmenu.h"
 
 #include <algorithm>
 
@@ -42,6 +43,7 @@ PumpSinks kernel_sinks()
     sinks.sched_poll = [] { sched_poll(1); };
     sinks.in_trace_loop = [] { return __atomic_load_n(&g_msg_debug_intraceloop, __ATOMIC_RELAXED) != 0; };
     sinks.overdrive = [] { return sched_getoverdrive() != 0; };
+    sinks.first_pass = [] { jmenu_startup(); }; // the menu bar read from the interface file shows
     return sinks;
 }
 

@@ -101,6 +101,11 @@ t_object *jmenu_gettargetwind(void)
     return s_targetwind;
 }
 
+void jmenu_settargetwind(t_object *window)
+{
+    s_targetwind = window;
+}
+
 void jmenu_cleartargetwind(t_object *window)
 {
     if (s_targetwind == window)

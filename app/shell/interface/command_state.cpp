@@ -10,11 +10,13 @@
 #include "vyl/internal/jclue.h"
 #include "vyl/internal/jmenu.h"
 
+#include "vyl/class.h"
 #include "vyl/linklist.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
+#include "vyl/internal/types.h"
 
 namespace {
 
@@ -52,7 +54,8 @@ long jcommand_getenable(t_jcommand *command, t_object *owner)
         return -1;
     t_object *target = command->target == gensym("owner") ? owner : command->target->s_thing;
     t_symbol *updatecommand = gensym("updatecommand");
-    if (!target || !object_getmethod(target, updatecommand))
+    // A target without the method (its lookup answers method_false) cannot decide.
+    if (!target || object_getmethod(target, updatecommand) == as_method(method_false))
         return -1;
     t_atom_long answer = 0;
     return static_cast<long>(reinterpret_cast<t_ptr_int>(object_method(target, updatecommand, command->name, &answer)));

@@ -185,6 +185,8 @@ void jmenu_init(void)
     started = true;
     jcommand_initclass();
     jmenu_initclass();
+    jmenubar_initclass();
+    jmenu_enumerate_initclass();
     jcolor_initclass();
     jcolorlistener_initclass();
 }

@@ -8,11 +8,13 @@
  */
 #include "vyl/internal/jmenu.h"
 
+#include <string>
 #include <unordered_map>
 
 #include "vyl/internal/jcommand.h"
 
 #include "vyl/atom.h"
+#include "vyl/attr_args.h"
 #include "vyl/class.h"
 #include "vyl/linklist.h"
 #include "vyl/mess.h"
@@ -61,37 +63,86 @@ void renumber(t_jmenu *menu)
             item->index = static_cast<int16_t>(i + 1);
 }
 
-// Takes the command's own items out of the menu, its tables and its native menu.
-void clear_commands(t_jmenu *menu, t_jcommand *command)
+// Takes a submenu out of the table and frees it, with the command's items.
+void drop_submenu(t_jmenu *submenu, t_jcommand *command)
 {
-    for (t_atom_long i = linklist_getsize(menu->items) - 1; i >= 0; --i) {
-        t_jmenuitem *item = item_at(menu, i);
-        if (item == s_separator || item->command != command || item->kind != JMENUITEM_COMMAND)
-            continue;
-        jmenu_id_forget(static_cast<long>(item->id));
+    jmenu_clearcommands(submenu, command);
+    object_free(submenu);
+}
+
+// Clears one item of the command: a submenu item goes with its submenu, an
+// enumerated submenu's holder loses its submenu and stays, a placeholder
+// of a submenu command stays, any other item goes.
+void item_clear(t_jmenu *menu, t_atom_long i, t_jcommand *command)
+{
+    t_jmenuitem *item = item_at(menu, i);
+    if (item == s_separator || item->command != command)
+        return;
+    if (item->kind == JMENUITEM_SUBMENU) {
+        sysmenu_assignsubmenu(menu->native, item->index, nullptr);
+        if (item->submenu)
+            drop_submenu(item->submenu, command);
         sysmenu_deleteitem(menu->native, static_cast<long>(i + 1));
         linklist_chuckindex(menu->items, i);
         object_free(item);
+        return;
     }
-    renumber(menu);
-    jcommand_removemenu(command, &menu->ob);
+    if (item->submenu) {
+        sysmenu_assignsubmenu(menu->native, item->index, nullptr);
+        drop_submenu(item->submenu, command);
+        item->submenu = nullptr;
+        return;
+    }
+    if ((command->flags & JCOMMAND_FLAG_SUBMENU) && (item->itemflags & JMENUITEM_FLAG_PLACEHOLDER))
+        return;
+    jmenu_id_forget(static_cast<long>(item->id));
+    sysmenu_deleteitem(menu->native, static_cast<long>(i + 1));
+    linklist_chuckindex(menu->items, i);
+    object_free(item);
 }
 
-// Asks the command's enumeration target to fill the menu; without one a
-// placeholder shows.
-void enumerate(t_jmenu *menu, t_jcommand *command)
+t_jmenuitem *item_of_command(t_jmenu *menu, t_jcommand *command)
 {
-    if (menu->flags & JMENU_FLAG_ENUMERATED)
-        return;
-    t_object *receiver = command->enumtarget ? command->enumtarget->s_thing : nullptr;
-    if (!receiver) {
-        t_jmenuitem *standin = nullptr;
-        jmenu_addenum2(menu, command, "standin", &standin);
-        if (standin)
-            standin->itemflags |= JMENUITEM_FLAG_PLACEHOLDER;
-        return;
+    for (t_atom_long i = 0; i < linklist_getsize(menu->items); ++i)
+        if (t_jmenuitem *item = item_at(menu, i); item != s_separator && item->command == command)
+            return item;
+    return nullptr;
+}
+
+// A command with flag 8 fills a submenu of its own, made anew each time,
+// shown under the command's item (a holder) in the menu.
+t_jmenu *own_submenu(t_jmenu *menu, t_jcommand *command)
+{
+    std::string name = std::string(menu->name->s_name) + "_" + command->name->s_name + "_submenu";
+    t_jmenuitem *found = item_of_command(menu, command);
+    if (t_jmenu *old = jmenu_lookup(gensym(name.c_str()))) {
+        if (found && found->submenu == old) {
+            found->submenu = nullptr;
+        } else if (found && found->submenu) {
+            jmenu_clearitems(found->submenu);
+            object_free(found->submenu);
+            found->submenu = nullptr;
+        }
+        jmenu_clearitems(old);
+        object_free(old);
     }
-    object_method(receiver, command->enummsg, menu, command);
+    t_jmenu *submenu = jmenu_new(gensym(name.c_str()), command->label, empty(), nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, command->navkey, JMENU_FLAG_ENUMERATED, 0, nullptr);
+    if (!submenu)
+        return nullptr;
+    if (!found) {
+        found = item_new(JMENUITEM_SUBMENU, command);
+        if (!found)
+            return submenu;
+        found->submenu = submenu;
+        jmenu_appenditem(menu, found, command->label->s_name);
+        found->kind = JMENUITEM_COMMAND;
+        found->itemflags |= JMENUITEM_FLAG_PLACEHOLDER;
+        return submenu;
+    }
+    found->submenu = submenu;
+    sysmenu_assignsubmenu(menu->native, found->index, submenu->native);
+    return submenu;
 }
 
 void menu_free(t_jmenu *x)
@@ -105,8 +156,11 @@ void menu_free(t_jmenu *x)
             continue;
         if (item->kind == JMENUITEM_COMMAND)
             jmenu_id_forget(static_cast<long>(item->id));
-        if (item->command)
+        if (item->command) {
             jcommand_removemenu(item->command, &x->ob);
+            if (item->command->mastermenus) // an enumerated command fills it no more
+                linklist_chuckobject(item->command->mastermenus, x);
+        }
         object_free(item);
     }
     object_free(x->items);
@@ -114,6 +168,69 @@ void menu_free(t_jmenu *x)
 }
 
 } // namespace
+
+void jmenu_clearcommands(t_jmenu *menu, t_jcommand *command)
+{
+    if (!menu || !command)
+        return;
+    for (t_atom_long i = linklist_getsize(menu->items) - 1; i >= 0; --i)
+        item_clear(menu, i, command);
+    renumber(menu);
+    jcommand_removemenu(command, &menu->ob);
+}
+
+void jmenu_clearenums(t_jmenu *menu, t_jcommand *command)
+{
+    if (menu || !command) {
+        jmenu_clearcommands(menu, command);
+        return;
+    }
+    t_linklist *menus = command->mastermenus ? command->mastermenus : command->menus;
+    for (t_atom_long i = 0; i < linklist_getsize(menus); ++i)
+        jmenu_clearcommands(static_cast<t_jmenu *>(linklist_getindex(menus, i)), command);
+}
+
+void jmenu_clearitems(t_jmenu *menu)
+{
+    if (!menu)
+        return;
+    for (t_atom_long i = linklist_getsize(menu->items) - 1; i >= 0; --i) {
+        t_jmenuitem *item = item_at(menu, i);
+        if (item != s_separator && item->kind == JMENUITEM_COMMAND) {
+            if (item->submenu)
+                drop_submenu(item->submenu, item->command);
+            jmenu_id_forget(static_cast<long>(item->id));
+        }
+        if (item != s_separator && item->command)
+            jcommand_removemenu(item->command, &menu->ob);
+        if (item != s_separator)
+            object_free(item);
+        sysmenu_deleteitem(menu->native, static_cast<long>(i + 1));
+    }
+    linklist_clear(menu->items);
+}
+
+void jmenu_enumerate(t_jmenu *menu, t_jcommand *command)
+{
+    if (!menu || !command || (menu->flags & JMENU_FLAG_ENUMERATED))
+        return;
+    t_object *receiver = command->enumtarget ? command->enumtarget->s_thing : nullptr;
+    if ((command->flags & JCOMMAND_FLAG_SUBMENU) && !(menu = own_submenu(menu, command)))
+        return;
+    if (receiver) {
+        t_object *owner = object_attr_getobj(receiver, _sym_(owner));
+        if (owner && object_getmethod(owner, command->enummsg)) {
+            object_method(owner, command->enummsg, menu, command);
+            return;
+        }
+        object_method(receiver, command->enummsg, menu, command);
+        return;
+    }
+    t_jmenuitem *standin = nullptr;
+    jmenu_addenum2(menu, command, "standin", &standin);
+    if (standin)
+        standin->itemflags |= JMENUITEM_FLAG_PLACEHOLDER;
+}
 
 void jmenu_initclass(void)
 {
@@ -187,7 +304,7 @@ t_jmenuitem *jmenu_add(t_jmenu *menu, t_jcommand *command)
     if (command->enummsg->s_name[0]) {
         if (linklist_objptr2index(command->mastermenus, menu) < 0)
             linklist_append(command->mastermenus, menu);
-        enumerate(menu, command);
+        jmenu_enumerate(menu, command);
         return nullptr;
     }
     t_jmenuitem *item = item_new(JMENUITEM_COMMAND, command);
@@ -212,13 +329,32 @@ void jmenu_addsubmenu(t_jmenu *menu, t_jmenu *submenu, t_jcommand *command)
         jcommand_addmenu(command, &submenu->ob);
 }
 
+void jmenu_addcommandsubmenu(t_jmenu *menu, t_jmenu *submenu, t_jcommand *command)
+{
+    t_jmenuitem *item = menu && submenu ? item_new(JMENUITEM_SUBMENU, command) : nullptr;
+    if (!item)
+        return;
+    item->submenu = submenu;
+    jmenu_appenditem(menu, item, submenu->label->s_name);
+}
+
 void jmenu_addseparator(t_jmenu *menu)
 {
     if (menu)
         jmenu_appenditem(menu, s_separator, "-");
 }
 
+long jmenu_addenum(t_jmenu *menu, t_jcommand *command, const char *text)
+{
+    return jmenu_addenum3(menu, command, text, nullptr, 1);
+}
+
 long jmenu_addenum2(t_jmenu *menu, t_jcommand *command, const char *text, t_jmenuitem **made)
+{
+    return jmenu_addenum3(menu, command, text, made, 1);
+}
+
+long jmenu_addenum3(t_jmenu *menu, t_jcommand *command, const char *text, t_jmenuitem **made, long enabled)
 {
     t_jmenuitem *item = menu && command ? item_new(JMENUITEM_COMMAND, command) : nullptr;
     if (made)
@@ -226,6 +362,7 @@ long jmenu_addenum2(t_jmenu *menu, t_jcommand *command, const char *text, t_jmen
     if (!item)
         return 0;
     item->id = jmenu_id_new(command);
+    item->enabled = enabled ? 1 : 0;
     jcommand_addmenu(command, &menu->ob);
     jmenu_appenditem(menu, item, text);
     return static_cast<long>(item->id);
@@ -250,6 +387,10 @@ void jmenu_appenditem(t_jmenu *menu, t_jmenuitem *item, const char *text)
     } else if (item->kind == JMENUITEM_COMMAND && item->command) {
         t_jcommand *command = item->command;
         sysmenu_cmdid_set(menu->native, index, static_cast<long>(item->id));
+        const t_jshortcut &k = item->shortcut;
+        if (k.kind == JSHORTCUT_KEY || k.kind == JSHORTCUT_FKEY)
+            sysmenu_setshortcut(menu->native, static_cast<long>(item->id), index, k.kind, static_cast<long>(k.key),
+                                k.modifiers, k.fkey, k.special);
         if (command->state)
             sysmenu_checkitem(menu->native, index, 1);
         if (command->flags & JCOMMAND_FLAG_HEADER)
@@ -280,8 +421,8 @@ void jmenu_command_invalidate(t_symbol *name, t_jmenu *menu, t_object *target)
     if (bind_owner)
         _sym_(owner)->s_thing = target;
     auto refill = [command](t_jmenu *m) {
-        clear_commands(m, command);
-        enumerate(m, command);
+        jmenu_clearcommands(m, command);
+        jmenu_enumerate(m, command);
     };
     if (menu) {
         refill(menu);

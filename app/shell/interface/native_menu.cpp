@@ -6,6 +6,7 @@
  */
 #include "vyl/internal/sysmenu.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -167,4 +168,47 @@ void *sysmenu_getreference(t_jm *menu)
     return menu ? menu->reference : nullptr;
 }
 
-void sysmenu_update(void) {}
+void sysmenu_gettitle(t_jm *menu, char *text)
+{
+    if (menu && text)
+        std::strcpy(text, menu->text->s_name);
+}
+
+long sysmenu_getid(t_jm *record)
+{
+    return record ? static_cast<long>(record->cmdid) : 0;
+}
+
+void sysmenu_deleteallitems(t_jm *menu)
+{
+    if (menu)
+        linklist_clear(menu->items);
+}
+
+void sysmenu_appenditem(t_jm *menu, const char *text)
+{
+    const std::string s = text ? text : "";
+    const size_t n = s.size();
+    if (n >= 2 && s[n - 2] == '/' && !std::isdigit(static_cast<unsigned char>(s[0]))) {
+        sysmenu_appendrawitem(menu, text);
+        return;
+    }
+    sysmenu_appendrawitem(menu, "");
+    sysmenu_processitemtext(menu, sysmenu_itemcount(menu), text);
+}
+
+void sysmenu_processitemtext(t_jm *menu, long index, const char *text)
+{
+    std::string s = text ? text : "";
+    if (s.empty())
+        s = " ";
+    else if (s.size() >= 2 && s[0] == '-')
+        s.insert(0, " ");
+    sysmenu_settext(menu, index, s.c_str());
+}
+
+// The macOS menu calls that have nothing to do here.
+void sysmenu_init(void) {}
+void sysmenu_setcmd(void) {}
+void sysmenu_cmdid_seticonindex(t_jm *, long, long) {}
+void sysmenu_copyitems(t_jm *, t_jm *) {}

@@ -93,6 +93,8 @@
 #include "vyl/table.h"
 #include "vyl/appshell.h"
 #include "vyl/jcommand.h"
+#include "vyl/sysmenu.h"
+#include "vyl/jmenu.h"
 #include "vyl/jwind.h"
 #include "vyl/assist.h"
 #include "vyl/jpatchercontroller.h"

@@ -40,6 +40,7 @@ long sched_ignorecancel(long flag);
    preference switches the key off. */
 void sched_setstopkeyheld(long held);
 void sched_setstopdisabled(long disabled);
+long sched_getstopdisabled(void);
 
 /* The hook that asks the main thread to call sched_poll(1) soon. */
 void sched_set_triggerschedpollmethod(t_sched_triggerpoll fn);

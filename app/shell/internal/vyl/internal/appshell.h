@@ -45,6 +45,8 @@ long vyl_overdrivelocked(void);
    overdrive lock; switching it off while the debugger steps continues the
    message instead, and tracing ends when that message is done. */
 void trace_enable(long on);
+/* A trace wait asked for and not yet served; switching tracing clears it. */
+extern char g_vyl_tracewait;
 
 /* The kernel's three hooks for main-thread work, served by the event pump
    of the kernel object "vylapplication"; nothing while it does not live. */

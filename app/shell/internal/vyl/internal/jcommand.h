@@ -59,6 +59,8 @@ short jmenuitem_process(t_jcommand *command, struct _jmenuitem *item, long id, t
 /* The window the running command acts for; null outside a run. */
 t_object *jmenu_gettargetwind(void);
 void jmenu_cleartargetwind(t_object *window);
+/* Makes the window the one commands act for, while a menu pops up for it. */
+void jmenu_settargetwind(t_object *window);
 
 void jcommand_showclue(t_jcommand *command, const char *headline);
 void jmenu_showcmdclue(long id);

@@ -11,6 +11,7 @@
 
 #include "vyl/dictionary.h"
 #include "vyl/jcommand.h"
+#include "vyl/jmenu.h"
 #include "vyl/internal/sysmenu.h"
 
 VYL_EXTERN_C_BEGIN
@@ -20,10 +21,11 @@ enum { JMENUITEM_COMMAND = 1, JMENUITEM_SUBMENU = 2, JMENUITEM_SEPARATOR = 3 };
 /* Item flags: a placeholder or an enumerated submenu's holder; a header
    when the menu is copied into a popup menu. */
 enum { JMENUITEM_FLAG_PLACEHOLDER = 1, JMENUITEM_FLAG_HEADER = 2 };
-/* Menu flags: an enumerated submenu made by the model. */
-enum { JMENU_FLAG_ENUMERATED = 1 };
+/* Menu flags: an enumerated submenu made by the model; a toolbar button of
+   the menu does not pop it up.  Folder submenus carry both low bits. */
+enum { JMENU_FLAG_ENUMERATED = 1, JMENU_FLAG_NOPOPUP = 8, JMENU_FLAG_FOLDER = 3 };
 
-typedef struct _jmenu {
+struct _jmenu {
     t_object ob;
     t_symbol *name;
     t_symbol *label; /* translated */
@@ -37,9 +39,9 @@ typedef struct _jmenu {
     struct linklist *items; /* of t_jmenuitem */
     t_atom_long flags;
     t_jm *native;
-} t_jmenu;
+};
 
-typedef struct _jmenuitem {
+struct _jmenuitem {
     t_object ob;
     t_atom_long kind;
     t_jmenu *parent;
@@ -52,38 +54,81 @@ typedef struct _jmenuitem {
     int16_t textReplaced; /* the text shown is not the command's label */
     char itemflags;
     t_atom_long value; /* handed back when an enumerated item is chosen */
-} t_jmenuitem;
+};
 
 /* Registers "menu" and "jmenuitem" and makes the menu table; once. */
 void jmenu_initclass(void);
+/* Registers "jmenubar" and gives the file reader the menu builders; once. */
+void jmenubar_initclass(void);
+/* Registers "jenum" and "menu_proxy"; once. */
+void jmenu_enumerate_initclass(void);
 
-/* Makes a menu, replacing one of the same name in the table, and appends
-   the names: "-" a separator, a command its item, an earlier menu a
-   submenu; others post "jmenu: %s: reference to undefined command or
-   submenu". */
-t_jmenu *jmenu_new(t_symbol *name, t_symbol *label, t_symbol *enabler, t_symbol *icon, t_symbol *downicon,
-                   t_symbol *caption, t_symbol *downcaption, t_symbol *defaultcommand, char navkey, t_atom_long flags,
-                   long count, t_atom *names);
-t_jmenu *jmenu_lookup(t_symbol *name);
 void jmenu_addsymarray(t_jmenu *menu, long count, t_atom *names);
 /* A plain command's new item (null for an enumerated command, which fills
    the menu at once instead). */
 t_jmenuitem *jmenu_add(t_jmenu *menu, t_jcommand *command);
-void jmenu_addsubmenu(t_jmenu *menu, t_jmenu *submenu, t_jcommand *command);
-void jmenu_addseparator(t_jmenu *menu);
+/* A submenu item that belongs to the command, so that clearing the
+   command's items takes it and its submenu away. */
+void jmenu_addcommandsubmenu(t_jmenu *menu, t_jmenu *submenu, t_jcommand *command);
 /* An enabled item of the command with a new id and no shortcut; answers
    the id, and the item through item when it is not null. */
 long jmenu_addenum2(t_jmenu *menu, t_jcommand *command, const char *text, t_jmenuitem **item);
-/* Appends the item with its text to the menu and its native menu; a
-   command item enters the id and item tables. */
-void jmenu_appenditem(t_jmenu *menu, t_jmenuitem *item, const char *text);
+long jmenu_addenum(t_jmenu *menu, t_jcommand *command, const char *text);
+long jmenu_addenum3(t_jmenu *menu, t_jcommand *command, const char *text, t_jmenuitem **item, long enabled);
 /* While set, update passes, invalidations and check-state changes do nothing. */
 void jmenu_inhibitupdates(long flag);
 long jmenu_updatesinhibited(void);
-/* Clears an enumerated command's items from the menu (null: from every
-   menu it fills) and fills them again; for a target given and the
-   enumeration target "owner", "owner" names the target meanwhile. */
-void jmenu_command_invalidate(t_symbol *name, t_jmenu *menu, t_object *target);
+
+/* One "menus" element of the interface definition file. */
+t_jmenu *jmenu_fromdictionary(t_dictionary *d);
+/* Asks the command's enumeration target to fill the menu (flag 8: a
+   submenu of its own); without a receiver a "standin" placeholder shows. */
+void jmenu_enumerate(t_jmenu *menu, t_jcommand *command);
+
+/* Clearing: every item; the command's items (the rest renumbered 1..n);
+   the command's items of the menu, or of every menu it fills. */
+void jmenu_clearitems(t_jmenu *menu);
+void jmenu_clearcommands(t_jmenu *menu, t_jcommand *command);
+/* Re-enumerates every enumerated command among the menu's items. */
+void jmenu_invalidate(t_jmenu *menu, t_object *target);
+
+/* One item of the update pass (the popup target is asked while a menu pops up). */
+void jmenu_updatecommand(t_jmenuitem *item, t_object *target);
+/* By 1-based position: runs the item as if chosen (separators do not
+   count); sets its check mark or its enabled state. */
+short jmenu_processitem(t_jmenu *menu, long index, t_object *owner);
+void jmenu_checkitem(t_jmenu *menu, long index, long state);
+void jmenu_enableitem(t_jmenu *menu, long index, long state);
+
+/* Pops the menu up for a window at the mouse and runs what is chosen;
+   the command named shows pre-selected. */
+void jmenu_popup(t_jmenu *menu, t_object *window, long x, long y, t_symbol *commandname);
+
+/* A folder listing with a filter of folders too; in database mode the
+   files come from the search database (none here), the folders still
+   become submenus. */
+void jmenu_enumerate_path_ext(t_jmenu *menu, t_jcommand *command, short path, long flags, t_jmenu_filefilter filter,
+                              t_jmenu_filefilter folderfilter, long types, struct hashtab *table, long dbmode,
+                              t_symbol *name);
+/* The first file of that name; -1 when none. */
+long jmenu_enumerate_getfilebyname(struct hashtab *table, t_symbol *name, t_fourcc *type, char *namebuf, short *path,
+                                   long *extra);
+
+/* The menu bar: menus in order, each shown in the native bar unless
+   position is -1; names that are no menu are skipped. */
+typedef struct _jmenubar {
+    t_object ob;
+    t_symbol *name;
+    struct linklist *menus; /* of t_jmenu, not owned */
+} t_jmenubar;
+
+t_jmenubar *jmenubar_new(t_symbol *name, long position, long count, t_atom *names);
+void jmenubar_addmenu(t_jmenubar *bar, t_jmenu *menu, long position);
+/* The bar of a dictionary: named name (null: its "id"), its menus read
+   from key; shown unless the key's text begins with "_". */
+t_jmenubar *jmenubar_fromdictionary(t_dictionary *d, t_symbol *name, const char *key);
+/* The bar read from the interface definition file; null before. */
+t_jmenubar *jmenubar_interface(void);
 
 /* The builders of the interface definition file's sections after
    "commands", in the file's order; an empty entry skips its section. */

@@ -1,0 +1,50 @@
+/*
+ * The application object's side of the interface model: enabling the
+ * commands for the window in front, the Window menu, the snippet menus'
+ * rebuild flags, key commands, and running a chosen menu item.  Main
+ * thread only.
+ */
+#ifndef VYL_INTERNAL_INTERFACE_MENUS_H
+#define VYL_INTERNAL_INTERFACE_MENUS_H
+
+#include "vyl/internal/jmenu.h"
+#include "vyl/internal/jwind.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* The application object's "activewindow" and "activenonfloatingwindow". */
+t_object *interface_gettopwindow(void);
+t_object *interface_gettopnonfloatingwindow(void);
+/* Runs a chosen menu id for the window, then refreshes the menu bar. */
+short interface_process(long id, t_object *window);
+/* While set, the Edit menu's standard commands stay enabled. */
+void interface_editmenuoverride_enable(long flag);
+/* Disables the commands of windows and their contents (the edit commands
+   stay on under the override). */
+void interface_setmenus_default(void);
+/* Enables the commands for the window (or the one a running command acts
+   for) and updates the model menu behind the record for what it shows. */
+void interface_setmenus_forwindow(t_object *window, t_jm *menu);
+void interface_setmatrixprobestate(void);
+/* The application object's answer to "updatecommand": 1, 0 or -1. */
+long interface_updatecommand(t_object *app, t_symbol *name);
+/* The Window menu: the listed windows' items, choosing one, and telling
+   the menu-bar object the chosen item's index. */
+void interface_listwindows(t_jmenu *menu, t_jcommand *command);
+void interface_selectwindow_fromcmd(long id);
+void interface_menubar_process(long id);
+/* Marks the snippet menu's list for rebuilding, once until "dbupdated". */
+void interface_update_enuerated_menus(t_jmenu *menu);
+long interface_snippetmenu_marked(t_symbol *menu);
+/* The key whose command inserts an object of the class, or null. */
+t_symbol *interface_lookupinsertobj(t_symbol *classname);
+/* Whether a key command's entry may run in a patcher of the registry. */
+long interface_keycommand_enabled(t_atom *entry, t_symbol *registry);
+void windowlist_traverse(long (*fn)(t_object *owner, void *arg, t_jwind *window), void *arg);
+void windowlist_hidesubwindows(void);
+/* Adds these messages to the application object's class. */
+void interface_vylclass(t_class *c);
+
+VYL_EXTERN_C_END
+
+#endif

@@ -1,0 +1,530 @@
+// Model menus without the toolkit: building menus and the bar, enumerated
+// menus (a target's items, folders, callbacks), the update pass, the menu
+// of names popped up for an object, the native records' calls and the
+// bar's shortcuts, the application object's answers to "updatecommand",
+// its key commands, and the trace switch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "log_capture.h"
+#include "temp_home.h"
+#include "vyl/internal/appshell.h"
+#include "vyl/internal/interface_menus.h"
+#include "vyl/internal/jcommand.h"
+#include "vyl/internal/jmenu.h"
+#include "vyl/internal/messstack.h"
+#include "vyl/internal/modifierkeys.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/sched.h"
+#include "vyl/internal/startup.h"
+#include "vyl/internal/types.h"
+#include "vyl/vyl.h"
+
+namespace {
+
+std::string Menus_text(t_jm *native, long index)
+{
+    char buf[SYSMENU_TEXT_MAX + 1] = "";
+    sysmenu_gettext(native, index, buf);
+    return buf;
+}
+
+// ---- A target that answers the model's questions and records messages ----
+
+struct Target {
+    t_object ob;
+    std::vector<std::string> *log;
+    t_atom_long enable;   // the answer to "updatecommand"
+    t_object *assoc;      // the answer to "getassoc"
+    t_object *wind;       // the answer to "getwind"
+    t_atom_long canclose; // the answer to "canclose"
+    t_jmenu *watch;       // its first item's text is logged when asked
+    void *manager;        // the bar's command manager when last asked
+    int fills;            // "fill" requests
+};
+
+t_class *target_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("menustesttarget", nullptr, nullptr, sizeof(Target), nullptr, 0);
+        class_addmethod(made, as_method(+[](Target *x, t_symbol *s, long argc, t_atom *argv) {
+                            std::string line = s->s_name;
+                            for (long i = 0; i < argc; ++i)
+                                line += " " + std::string(atom_gettype(argv + i) == ATOMTYPE_SYM
+                                                              ? atom_getsym(argv + i)->s_name
+                                                              : std::to_string(atom_getlong(argv + i)));
+                            x->log->push_back(line);
+                        }),
+                        "anything", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(+[](Target *x, t_symbol *s, t_atom_long *) -> void * {
+                            std::string line = std::string("asked ") + s->s_name;
+                            if (x->watch)
+                                line += " showing " + Menus_text(x->watch->native, 1);
+                            x->log->push_back(line);
+                            x->manager = jm_getcommandmanager();
+                            return reinterpret_cast<void *>(x->enable);
+                        }),
+                        "updatecommand", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(+[](Target *x, t_jmenu *, t_jcommand *) { ++x->fills; }), "fill", ATOMTYPE_CANT,
+                        0);
+        class_addmethod(made, as_method(+[](Target *x) -> void * { return x->assoc; }), "getassoc", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(+[](Target *x) -> void * { return x->wind; }), "getwind", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(+[](Target *x) -> void * { return reinterpret_cast<void *>(x->canclose); }),
+                        "canclose", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+// Chooses, in a popped-up record, the item whose text is s_choice.
+std::string s_choice;
+long choose_by_text(t_jm *menu, void *)
+{
+    for (long i = 1; i <= sysmenu_itemcount(menu); ++i) {
+        char text[SYSMENU_TEXT_MAX + 1] = "";
+        sysmenu_gettext(menu, i, text);
+        if (s_choice == text) {
+            t_jm *item = static_cast<t_jm *>(linklist_getindex(menu->items, i - 1));
+            return item->enabled ? sysmenu_getid(item) : 0;
+        }
+    }
+    return 0;
+}
+
+class Menus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        home = std::make_unique<TempHome>();
+        startup_application();
+        jmenu_init();
+    }
+    static void TearDownTestSuite()
+    {
+        home.reset();
+    }
+    void SetUp() override
+    {
+        saved_ = g_sysmenu_toolkit;
+    }
+    void TearDown() override
+    {
+        g_sysmenu_toolkit = saved_;
+        for (t_symbol *s : bound_)
+            s->s_thing = nullptr;
+        for (Target *t : targets_)
+            object_free(t);
+    }
+    Target *target(const char *name = nullptr, t_atom_long enable = -1)
+    {
+        auto *t = static_cast<Target *>(object_alloc(target_class()));
+        t->log = &log_;
+        t->enable = enable;
+        targets_.push_back(t);
+        if (name) {
+            gensym(name)->s_thing = &t->ob;
+            bound_.push_back(gensym(name));
+        }
+        return t;
+    }
+    t_jcommand *command(const char *name, const char *target = "menustest", const char *enummsg = "",
+                        const char *enumtarget = nullptr, t_atom_long flags = 0, const char *shortcut = "")
+    {
+        t_symbol *e = gensym("");
+        return jcommand_new(gensym(name), gensym(name), gensym(target), enumtarget ? gensym(enumtarget) : nullptr,
+                            gensym(enummsg), e, e, gensym(shortcut), flags, 0, nullptr, nullptr, nullptr, nullptr, e, e,
+                            0, nullptr);
+    }
+    static std::vector<t_atom> names(std::vector<const char *> list)
+    {
+        std::vector<t_atom> atoms(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            atom_setsym(&atoms[i], gensym(list[i]));
+        return atoms;
+    }
+    static t_jmenu *menu(const char *name, std::vector<const char *> list, const char *enabler = nullptr)
+    {
+        std::vector<t_atom> atoms = names(list);
+        return jmenu_new(gensym(name), gensym(name), enabler ? gensym(enabler) : nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, 0, 0, static_cast<long>(atoms.size()), atoms.data());
+    }
+    static t_jmenuitem *item(t_jmenu *m, long i)
+    {
+        return static_cast<t_jmenuitem *>(linklist_getindex(m->items, i));
+    }
+    static long count(t_jmenu *m)
+    {
+        return static_cast<long>(linklist_getsize(m->items));
+    }
+    static std::string text(t_jm *native, long index)
+    {
+        return Menus_text(native, index);
+    }
+    // The native texts, in order.
+    static std::vector<std::string> texts(t_jmenu *m)
+    {
+        std::vector<std::string> out;
+        for (long i = 1; i <= sysmenu_itemcount(m->native); ++i)
+            out.push_back(text(m->native, i));
+        return out;
+    }
+
+    static inline std::unique_ptr<TempHome> home;
+    std::vector<std::string> log_;
+    std::vector<Target *> targets_;
+    std::vector<t_symbol *> bound_;
+    t_sysmenu_toolkit saved_;
+};
+
+// ---- Building ----
+
+TEST_F(Menus, BuildingSeparatorsStandInsSubmenusAndTheBar)
+{
+    t_jmenu *dashes = menu("menustest_dashes", {"-", "-"});
+    ASSERT_EQ(count(dashes), 2);
+    EXPECT_EQ(item(dashes, 0), item(dashes, 1)) << "one shared separator record";
+    EXPECT_EQ(item(dashes, 0)->kind, JMENUITEM_SEPARATOR);
+    for (long i = 1; i <= 2; ++i)
+        EXPECT_TRUE(static_cast<t_jm *>(linklist_getindex(dashes->native->items, i - 1))->separator);
+
+    command("menustest_unbound", "menustest", "enumerate", "menustest_nobody");
+    t_jmenu *unbound = menu("menustest_unboundmenu", {"menustest_unbound"});
+    ASSERT_EQ(count(unbound), 1);
+    EXPECT_EQ(texts(unbound), std::vector<std::string>{"standin"});
+    EXPECT_TRUE(item(unbound, 0)->itemflags & JMENUITEM_FLAG_PLACEHOLDER);
+
+    g_vyl_mirrortoconsole = 1;
+    LogCapture log;
+    command("menustest_plain");
+    t_jmenu *early = menu("menustest_early", {"menustest_plain", "menustest_later"});
+    menu("menustest_later", {"menustest_plain"});
+    EXPECT_EQ(count(early), 1) << "the submenu named before its definition is skipped";
+    EXPECT_TRUE(log.holds("jmenu: menustest_later: reference to undefined command or submenu"));
+    t_jmenu *outer = menu("menustest_outer", {"menustest_later", "menustest_plain"});
+    ASSERT_EQ(count(outer), 2);
+    EXPECT_EQ(item(outer, 0)->kind, JMENUITEM_SUBMENU);
+    EXPECT_EQ(static_cast<t_jm *>(linklist_getindex(outer->native->items, 0))->submenu,
+              jmenu_lookup(gensym("menustest_later"))->native);
+
+    std::vector<t_atom> bar_names = names({"menustest_outer", "menustest_nosuchmenu", "menustest_early"});
+    t_jmenubar *bar = jmenubar_new(gensym("menustest_bar"), -1, 3, bar_names.data());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(linklist_getsize(bar->menus), 2) << "an unknown name is skipped";
+    EXPECT_FALSE(log.holds("menustest_nosuchmenu")) << "silently";
+    object_free(bar);
+}
+
+TEST_F(Menus, ClearingACommandsItemsRenumbersTheRest)
+{
+    command("menustest_keep");
+    command("menustest_enum", "menustest", "fill", "menustest_filler");
+    target("menustest_filler");
+    t_jmenu *m = menu("menustest_clear", {"menustest_keep"});
+    t_jcommand *e = jcommand_lookup(gensym("menustest_enum"));
+    for (const char *t : {"one", "two"})
+        jmenu_addenum(m, e, t);
+    jmenu_add(m, jcommand_lookup(gensym("menustest_keep")));
+    ASSERT_EQ(count(m), 4);
+    jmenu_clearenums(m, e);
+    ASSERT_EQ(count(m), 2);
+    EXPECT_EQ(item(m, 0)->index, 1);
+    EXPECT_EQ(item(m, 1)->index, 2);
+    EXPECT_EQ(texts(m), (std::vector<std::string>{"menustest_keep", "menustest_keep"}));
+    EXPECT_EQ(jmenuitem_fromid(static_cast<long>(item(m, 1)->id)), item(m, 1));
+}
+
+TEST_F(Menus, TitlesAreCutOnACharacterBoundary)
+{
+    std::string title(510, 'a');
+    title += "\xc3\xa9\xc3\xa9"; // two two-byte characters: the first ends at byte 512
+    t_jmenu *m = jmenu_new(gensym("menustest_long"), gensym(title.c_str()), nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, 0, 0, 0, nullptr);
+    char got[SYSMENU_TEXT_MAX + 1] = "";
+    sysmenu_gettitle(m->native, got);
+    EXPECT_EQ(std::string(got), std::string(510, 'a'));
+}
+
+// ---- Folders and callbacks ----
+
+long list_three(long i, void *, char *name, void **value)
+{
+    static int values[3];
+    if (i >= 3)
+        return 0;
+    std::snprintf(name, SYSMENU_TEXT_MAX + 1, "item%ld", i);
+    *value = i == 1 ? nullptr : &values[i];
+    return 1;
+}
+
+TEST_F(Menus, FoldersAndCallbacksFillMenus)
+{
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(home->folder("menustest_folder"));
+    fs::create_directories(root / "sub");
+    fs::create_directories(root / "empty");
+    for (const char *f : {"song.vylpat", ".hidden", "notes.txt", "sub/inner.txt"})
+        std::ofstream(root / f) << "x";
+    t_pathid path = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(root.string().c_str(), &path, rest), 0);
+
+    t_jcommand *files = command("menustest_files", "menustest", "listfiles", "menustest_lister");
+    t_jmenu *m = menu("menustest_files_menu", {});
+    t_hashtab *table = hashtab_new(0);
+    jmenu_enumerate_path(m, files, path, JMENU_ENUMPATH_FOLDERS, nullptr, 0, table, gensym("t"));
+    EXPECT_EQ(texts(m), (std::vector<std::string>{"empty", "notes.txt", "song.vylpat", "sub", "sub"}))
+        << "every entry, the non-empty subfolder also as a submenu; no hidden entry, no empty folder's submenu";
+    EXPECT_EQ(item(m, 4)->kind, JMENUITEM_SUBMENU);
+    t_jmenu *sub = jmenu_lookup(gensym(("enumeratepath_sub_t_" + std::to_string(path)).c_str()));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->flags, JMENU_FLAG_FOLDER);
+    EXPECT_EQ(texts(sub), std::vector<std::string>{"inner.txt"});
+    char name[MAX_PATH_CHARS] = "";
+    t_fourcc type = 0;
+    short where = 0;
+    EXPECT_EQ(jmenu_enumerate_getfile(table, static_cast<long>(item(m, 2)->id), &type, name, &where, nullptr), 0);
+    EXPECT_EQ(std::string(name), "song.vylpat");
+    EXPECT_EQ(where, path);
+    EXPECT_NE(jmenu_enumerate_getfile(table, 1, &type, name, &where, nullptr), 0);
+    EXPECT_EQ(jmenu_enumerate_getfilebyname(table, gensym("nothere"), &type, name, &where, nullptr), -1);
+
+    jmenu_enumerate_path(m, files, path, JMENU_ENUMPATH_STRIPSUFFIX | JMENU_ENUMPATH_ELLIPSIS, nullptr, 0, nullptr,
+                         gensym("t"));
+    ASSERT_EQ(texts(m).size(), 4u) << "the submenu went with the command's items";
+    EXPECT_EQ(texts(m)[2], "song...");
+
+    jmenu_enumerate_data(m, files, 0, list_three, nullptr, table);
+    EXPECT_EQ(texts(m), (std::vector<std::string>{"item0", "item1", "item2"}));
+    t_object *value = nullptr;
+    EXPECT_NE(hashtab_lookup(table, gensym(std::to_string(item(m, 1)->id).c_str()), &value), 0)
+        << "no value, nothing stored";
+    object_free(table);
+}
+
+// ---- Updating ----
+
+TEST_F(Menus, UpdatePassesAskTargetsAndCanBeInhibited)
+{
+    Target *t = target("menustest", 0);
+    command("menustest_undo");
+    t_jmenu *m = menu("menustest_update", {"menustest_undo"});
+    jmenu_command_settext(gensym("menustest_undo"), "Undo Move");
+    EXPECT_EQ(texts(m)[0], "Undo Move");
+    t->enable = 1;
+    t->watch = m; // the target sees the label restored when it is asked
+    jmenu_update(m, nullptr);
+    EXPECT_EQ(log_, std::vector<std::string>{"asked menustest_undo showing menustest_undo"});
+    t->watch = nullptr;
+
+    t->enable = 0;
+    jmenu_inhibitupdates(1);
+    jmenu_update(m, nullptr);
+    EXPECT_EQ(item(m, 0)->enabled, 1) << "an inhibited pass changes nothing";
+    EXPECT_EQ(jmenu_command_setstate(gensym("menustest_undo"), 1), -1);
+    jmenu_inhibitupdates(0);
+    jmenu_update(m, nullptr);
+    EXPECT_EQ(item(m, 0)->enabled, 0);
+
+    // A submenu enabled by an "owner" command asks the owner; -1 enables.
+    command("menustest_enabler", "owner");
+    t_jmenu *inner = menu("menustest_inner", {"menustest_undo"}, "menustest_enabler");
+    t_jmenu *outer = menu("menustest_outerupd", {"menustest_inner"});
+    ASSERT_EQ(item(outer, 0)->submenu, inner);
+    Target *owner = target(nullptr, -1);
+    jmenu_update(outer, &owner->ob);
+    EXPECT_EQ(item(outer, 0)->enabled, 1);
+    owner->enable = 0;
+    jmenu_update(outer, &owner->ob);
+    EXPECT_EQ(item(outer, 0)->enabled, 0);
+    EXPECT_EQ(sysmenu_itemcount(outer->native), 1);
+}
+
+// ---- The menu of names ----
+
+TEST_F(Menus, AProxyPopupAnswersTheChosenPosition)
+{
+    g_sysmenu_toolkit.popup = choose_by_text;
+    Target *window = target();
+    Target *object = target();
+    object->wind = &window->ob;
+    std::vector<t_symbol *> list = {gensym("a"), gensym("-"), gensym("(x"), gensym("y")};
+    g_vyl_mirrortoconsole = 1;
+    s_choice = "y";
+    EXPECT_EQ(jmenu_proxy_popup(4, list.data(), &object->ob, 0, 0), 3);
+    s_choice = "x";
+    EXPECT_EQ(jmenu_proxy_popup(4, list.data(), &object->ob, 0, 0), -1) << "the disabled item cannot be chosen";
+    LogCapture log;
+    s_choice = "a";
+    EXPECT_EQ(jmenu_proxy_popup(4, list.data(), &object->ob, 0, 0), 0);
+    EXPECT_TRUE(log.lines().empty()) << "a later popup logs nothing";
+    EXPECT_EQ(gensym("__jmenu_proxy__")->s_thing, nullptr);
+    EXPECT_EQ(jmenu_proxy_popup(4, list.data(), &window->ob, 0, 0), -1) << "no window";
+}
+
+// ---- Native records and the bar ----
+
+TEST_F(Menus, SystemMenuTextsAndTheBar)
+{
+    t_jm *m = sysmenu_new(0, "menustest");
+    const std::vector<std::pair<const char *, const char *>> cases = {
+        {"", " "}, {"-ab", " -ab"}, {"-", "-"}, {"Edit/x", "Edit/x"}, {"1/x", "1/x"}, {"ab", "ab"}};
+    for (const auto &c : cases)
+        sysmenu_appenditem(m, c.first);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(text(m, static_cast<long>(i + 1)), cases[i].second) << "from \"" << cases[i].first << "\"";
+
+    const long before = jm_barcount();
+    t_jm *apple = sysmenu_new(0, "<apple>");
+    sysmenu_appendrawitem(apple, "About");
+    sysmenu_cmdid_set(apple, 1, 7001);
+    sysmenu_insert(apple, 0);
+    sysmenu_insert(m, -1);
+    EXPECT_EQ(jm_barcount(), before) << "neither the application menu nor position -1 joins the bar";
+    EXPECT_EQ(jm_appmenu(), apple);
+    bool listed = false;
+    for (long i = 0; i < jm_commandcount(); ++i)
+        listed |= jm_commandid(i) == 7001;
+    EXPECT_TRUE(listed) << "the application menu's ids are commands of the bar";
+
+    sysmenu_setshortcut(m, 7002, 1, JSHORTCUT_KEY, 'A', JSHORTCUT_SHIFT, 0, 0);
+    sysmenu_setshortcut(m, 7002, 1, JSHORTCUT_KEY, 'b', 0, 0, 0);
+    sysmenu_setshortcut(m, 7003, 1, JSHORTCUT_FKEY, 16, 0, 5, 0);
+    sysmenu_setshortcut(m, 7004, 1, JSHORTCUT_NONE, 'c', 0, 0, 0);
+    t_jm_keypress k = {};
+    ASSERT_TRUE(jm_getkeypress(7002, &k));
+    EXPECT_EQ(k.character, 'a');
+    EXPECT_EQ(k.modifiers, juce_modifiers_from_vyl_modifiers(MODIFIER_SHIFT | MODIFIER_COMMAND)) << "first wins";
+    ASSERT_TRUE(jm_getkeypress(7003, &k));
+    EXPECT_EQ(k.modifiers, 0) << "a function key without Command";
+    EXPECT_EQ(k.keycode, juce_keycode_from_vyl_keycode(KEYCODE_F1) + 4);
+    EXPECT_FALSE(jm_getkeypress(7004, nullptr));
+
+    static int marker;
+    g_sysmenu_toolkit.commandmanager = [] { return static_cast<void *>(&marker); };
+    EXPECT_EQ(jm_getcommandmanager(), &marker);
+    Target *t = target("menustest", 1);
+    command("menustest_asked");
+    t_jmenu *model = menu("menustest_formanager", {"menustest_asked"});
+    t->manager = &marker;
+    jm_updatemenu_forbar(model->native);
+    EXPECT_EQ(log_, std::vector<std::string>{"asked menustest_asked"}) << "\"updatemenu\" updated the model menu";
+    EXPECT_EQ(t->manager, nullptr) << "while the bar rebuilds a menu";
+    EXPECT_EQ(jm_getcommandmanager(), &marker);
+    sysmenu_dispose(m);
+    sysmenu_dispose(apple);
+}
+
+// ---- The application object ----
+
+TEST_F(Menus, TheApplicationObjectEnablesItsCommands)
+{
+    t_object *vyl = gensym("vyl")->s_thing;
+    auto ask = [&](const char *name) { return interface_updatecommand(vyl, gensym(name)); };
+    EXPECT_EQ(ask("tracestep"), msg_debug_canstep() ? 1 : 0);
+    EXPECT_EQ(ask("newproj"), 1);
+    EXPECT_EQ(ask("removeallwiretaps"), 0);
+    EXPECT_EQ(ask("reference"), 1) << "no front window";
+    EXPECT_EQ(ask("stopscheduler"), 1);
+    EXPECT_EQ(ask("resume"), 0);
+    sched_stop();
+    EXPECT_EQ(ask("stopscheduler"), 0);
+    EXPECT_EQ(ask("resume"), 1);
+    sched_restart();
+    sched_setstopdisabled(1);
+    EXPECT_EQ(ask("stopscheduler"), 0);
+    sched_setstopdisabled(0);
+
+    // A command named like an integer attribute of "vyl" shows it.
+    command("eventinterval", "vyl");
+    t_jmenu *m = menu("menustest_attr", {"eventinterval"});
+    EXPECT_EQ(ask("eventinterval"), -1);
+    EXPECT_EQ(sysmenu_getcheck(m->native, 1), object_attr_getlong(vyl, gensym("eventinterval")) ? 1 : 0);
+    EXPECT_EQ(ask("menustest_nothing"), -1);
+
+    // The Edit-menu override keeps the edit commands on for any window.
+    for (const char *name : {"cut", "copy", "paste", "undo", "redo", "selectall"})
+        command(name, "window");
+    t_jmenu *edit = menu("menustest_edit", {"cut", "copy", "paste", "undo", "redo", "selectall"});
+    Target *front = target();
+    interface_editmenuoverride_enable(1);
+    interface_setmenus_forwindow(&front->ob, edit->native);
+    for (long i = 0; i < count(edit); ++i)
+        EXPECT_EQ(item(edit, i)->enabled, 1);
+    interface_editmenuoverride_enable(0);
+    interface_setmenus_forwindow(&front->ob, edit->native);
+    for (long i = 0; i < count(edit); ++i)
+        EXPECT_EQ(item(edit, i)->enabled, 0) << "a window that is no window object disables them";
+}
+
+TEST_F(Menus, KeyCommandsAndSnippetMenus)
+{
+    t_object *vyl = gensym("vyl")->s_thing;
+    auto define = [&](std::vector<t_atom> args) {
+        object_method_typed(vyl, gensym("definecommand"), static_cast<long>(args.size()), args.data(), nullptr);
+    };
+    auto lookup = [&](std::vector<t_atom> args) {
+        t_atom rv = {};
+        object_method_typed(vyl, gensym("lookupcommand"), static_cast<long>(args.size()), args.data(), &rv);
+        return rv;
+    };
+    define(names({"k", "patcher", "first"}));
+    define(names({"k", "patcher", "second", "arg"}));
+    t_atom found = lookup(names({"patcher", "k"}));
+    ASSERT_EQ(atom_gettype(&found), ATOMTYPE_OBJ);
+    auto *entry = static_cast<t_atom *>(atom_getobj(&found));
+    EXPECT_EQ(atom_getlong(entry), 1);
+    EXPECT_EQ(atom_getsym(entry + 2), gensym("second")) << "the later definition wins";
+    t_atom one = lookup(names({"patcher"}));
+    EXPECT_EQ(atom_getsym(&one), gensym(""));
+
+    t_atom rv = {};
+    std::vector<t_atom> missing = names({"patcher", "nokey"});
+    object_method_typed(vyl, gensym("lookupcommandinstructions"), 2, missing.data(), &rv);
+    EXPECT_EQ(atom_getsym(&rv), gensym(""));
+    std::vector<t_atom> instr = names({"patcher", "k", "Does things"});
+    object_method_typed(vyl, gensym("definecommandinstructions"), 3, instr.data(), nullptr);
+    object_method_typed(vyl, gensym("lookupcommandinstructions"), 2, instr.data(), &rv);
+    EXPECT_EQ(atom_getsym(&rv), gensym("Does things"));
+
+    define(names({"i", "patcher", "insertobj", "menustest_noclass"}));
+    EXPECT_EQ(interface_lookupinsertobj(gensym("menustest_noclass")), gensym("i"));
+    t_atom ins = lookup(names({"patcher", "i"}));
+    auto *insert = static_cast<t_atom *>(atom_getobj(&ins));
+    EXPECT_EQ(interface_keycommand_enabled(insert, gensym("dsp.zyv")), 0) << "the class is not in that registry";
+    EXPECT_EQ(interface_keycommand_enabled(insert, gensym("box")), 1);
+
+    // A snippet menu marks its list for rebuilding once until "dbupdated".
+    Target *lister = target("menustest_snippets");
+    command("pastefrom_box", "vyl", "fill", "menustest_snippets");
+    t_jmenu *snippets = menu("patchercontextmenu_box", {"pastefrom_box"});
+    lister->fills = 0;
+    object_method(vyl, gensym("updatemenu"), snippets->native);
+    object_method(vyl, gensym("updatemenu"), snippets->native);
+    EXPECT_EQ(lister->fills, 1);
+    object_method(vyl, gensym("dbupdated"));
+    object_method(vyl, gensym("updatemenu"), snippets->native);
+    EXPECT_EQ(lister->fills, 2);
+}
+
+TEST_F(Menus, TheTraceSwitchLocksOverdriveAndFollowsTheCommand)
+{
+    command("traceenable", "vyl");
+    t_jmenu *m = menu("menustest_trace", {"traceenable"});
+    ASSERT_EQ(g_vyl_trace, 0);
+    trace_enable(1);
+    EXPECT_EQ(g_vyl_trace, 1);
+    EXPECT_EQ(vyl_overdrivelocked(), 1);
+    EXPECT_EQ(sysmenu_getcheck(m->native, 1), 1);
+    trace_enable(1);
+    trace_enable(0);
+    EXPECT_EQ(g_vyl_trace, 0);
+    EXPECT_EQ(vyl_overdrivelocked(), 0) << "one lock, released once";
+    EXPECT_EQ(sysmenu_getcheck(m->native, 1), 0);
+}
+
+} // namespace
