@@ -2,8 +2,10 @@
  * What the application shell asks of the layers above it, which the
  * start-up (startup/startup_hooks.cpp) fills: the reply outlet of the
  * "thispatcher" object whose message is being handled on the calling
- * thread, out of which a window object answers the old "window" queries.
- * While the entry is empty those queries answer nothing.
+ * thread, out of which a window object answers the old "window" queries;
+ * and the desktop's alert, which the windowed application fills.  While
+ * an entry is empty those queries answer nothing and an alert is posted
+ * as an error and answered with its second button (nothing is lost).
  */
 #ifndef VYL_INTERNAL_APPSHELL_HOOKS_H
 #define VYL_INTERNAL_APPSHELL_HOOKS_H
@@ -15,6 +17,14 @@ VYL_EXTERN_C_BEGIN
 typedef struct _appshell_hooks {
     /* The outlet, or NULL outside a forwarded message. */
     void *(*thispatcher_outlet)(void);
+    /* Shows a modal alert (on the native window when one is given) with the
+       message, the explanation and up to three buttons (null or empty: none
+       after the first), each enabled as its flag says; answers the place of
+       the pressed button among those shown, 1 to 3, or 0 when none was. */
+    int (*advise)(void *syswind, const char *message, const char *explanation, const char *button1, const char *button2,
+                  const char *button3, char enable1, char enable2, char enable3);
+    /* Hides (0) or shows (1) the mouse cursor. */
+    void (*cursor_visible)(int visible);
 } t_appshell_hooks;
 
 /* The one table; entries are set at start-up, before other threads run. */
