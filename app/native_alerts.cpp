@@ -2,18 +2,32 @@
  * The desktop's alerts: a modal alert window of the toolkit with up to
  * three buttons, run in a nested loop so that the caller gets its answer
  * at once.  An alert for a window is placed over that window and kept in
- * front of it, which stands for a sheet here.
+ * front of it, which stands for a sheet here.  The text dialog asks for a
+ * line of text the same way.
  */
 #include "native_alerts.h"
 
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <string>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/files_hooks.h"
+#include "vyl/memory.h"
+#include "vyl/translation.h"
 
 namespace vyl::app {
 namespace {
+
+constexpr long k_textdialog_secure = 2;
+constexpr long k_textdialog_nofield = 4;
+constexpr long k_textdialog_nocancel = 8;
+constexpr long k_textdialog_yesno = 16;
+constexpr long k_textdialog_suppression = 32;
 
 juce::String text(const char *utf8)
 {
@@ -56,6 +70,17 @@ void set_cursor_visible(int visible)
         juce::Desktop::getInstance().getMainMouseSource().hideCursor();
 }
 
+/* The files layer's question for a line of text. */
+long ask_text(const char *prompt, const char *initial, char *answer, long size)
+{
+    char *typed = nullptr;
+    if (size < 1 || cocoa_utils_textdialog(prompt, initial, nullptr, 0, &typed, nullptr) != 1 || !typed)
+        return 0;
+    std::snprintf(answer, static_cast<size_t>(size), "%s", typed);
+    sysmem_freeptr(typed);
+    return 1;
+}
+
 } // namespace
 
 int cocoa_utils_advise(void *syswind, const char *message, const char *explanation, const char *button1,
@@ -69,10 +94,57 @@ int cocoa_utils_advise(void *syswind, const char *message, const char *explanati
     return alert.runModalLoop();
 }
 
+long cocoa_utils_textdialog(const char *message, const char *text, const char *suppressiontitle, long flags,
+                            char **result, char *suppressed)
+{
+    if (result)
+        *result = nullptr;
+    const bool field = !(flags & k_textdialog_nofield);
+    juce::AlertWindow alert(juce::String(), vyl::app::text(message), juce::MessageBoxIconType::NoIcon);
+    if (field) {
+        alert.addTextEditor("text", vyl::app::text(text), {}, (flags & k_textdialog_secure) != 0);
+        if (juce::TextEditor *editor = alert.getTextEditor("text")) {
+            editor->setSize(200, 24);
+            editor->selectAll();
+        }
+    } else {
+        alert.addTextBlock(vyl::app::text(text));
+    }
+    std::unique_ptr<juce::ToggleButton> suppression;
+    if (flags & k_textdialog_suppression) {
+        suppression = std::make_unique<juce::ToggleButton>(suppressiontitle && *suppressiontitle
+                                                               ? vyl::app::text(suppressiontitle)
+                                                               : juce::String("Do not show again"));
+        suppression->setSize(200, 24);
+        suppression->setToggleState(suppressed && *suppressed, juce::dontSendNotification);
+        alert.addCustomComponent(suppression.get());
+    }
+    const bool yes_no = (flags & k_textdialog_yesno) != 0;
+    alert.addButton(vyl::app::text(str_tr(yes_no ? "Yes" : "OK")), 1, juce::KeyPress(juce::KeyPress::returnKey));
+    if (!(flags & k_textdialog_nocancel))
+        alert.addButton(vyl::app::text(str_tr("Cancel")), 0, juce::KeyPress(juce::KeyPress::escapeKey));
+    if (yes_no)
+        alert.addButton(vyl::app::text(str_tr("No")), 2);
+    const int pressed = alert.runModalLoop();
+    if (suppressed)
+        *suppressed = suppression && suppression->getToggleState() ? 1 : 0;
+    if (pressed == 1) {
+        if (field && result) {
+            const std::string typed = alert.getTextEditorContents("text").toStdString();
+            *result = sysmem_newptrclear(static_cast<long>(typed.size() + 1));
+            if (*result)
+                std::memcpy(*result, typed.c_str(), typed.size());
+        }
+        return 1;
+    }
+    return pressed == 2 ? 2 : 0;
+}
+
 void install_native_alerts()
 {
     g_appshell_hooks.advise = cocoa_utils_advise;
     g_appshell_hooks.cursor_visible = set_cursor_visible;
+    g_files_hooks.ask_text = ask_text;
 }
 
 } // namespace vyl::app
