@@ -6,6 +6,7 @@
  * every walk over the windows takes a snapshot first and checks that each
  * window is still listed before it touches it.
  */
+#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -105,6 +106,28 @@ long close_dirty_subpatchers(t_jwind *x)
     return 0;
 }
 
+/* Cut on a character boundary when it does not fit. */
+void bounded_text(char *out, size_t size, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    alert_vformat(out, size, format, args);
+    va_end(args);
+}
+
+/* The translated question, used only when it takes the name alone: a
+   translation is outside input, and any other conversion in it would read
+   arguments that are not there. */
+std::string close_question_format()
+{
+    static const char k_format[] = "Save changes to %s before closing?";
+    const std::string translated = str_tr(k_format);
+    const size_t at = translated.find('%');
+    const bool only_name = at != std::string::npos && translated.compare(at, 2, "%s") == 0 &&
+                           translated.find('%', at + 2) == std::string::npos;
+    return only_name ? translated : k_format;
+}
+
 /* The unsaved-changes question; 0 to go on closing, 1 to close at once
    (the owner answered for the user), -1 when cancelled. */
 long ask_about_changes(t_jwind *x)
@@ -117,12 +140,9 @@ long ask_about_changes(t_jwind *x)
         name = text_of(owner, "title");
     object_method(x, gensym("bringtofront"));
     char prompt[k_prompt_chars];
-    // The name is formatted with a bound: a translated format is not trusted to fit.
-    const char *format = str_tr("Save changes to %s before closing?");
-    std::string safe_format = format;
-    if (safe_format.find("%s") == std::string::npos)
-        safe_format = "Save changes to %s before closing?";
-    snprintf_zero(prompt, sizeof prompt, safe_format.c_str(), name ? name : "");
+    std::string text = close_question_format();
+    text.replace(text.find("%s"), 2, name ? name : "");
+    bounded_text(prompt, sizeof prompt, "%s", text.c_str());
     if (has_method(owner, "okclose")) {
         short answer = 0;
         object_method(owner, _sym_(okclose), prompt, &answer);
