@@ -336,10 +336,25 @@ void vylapp_openprojecturl(t_object *, t_symbol *, long argc, t_atom *argv)
     error("openprojecturl: not available yet");
 }
 
+/* The services these open are not built yet; each says so. */
+void vylapp_not_available(t_object *, t_symbol *s, long, t_atom *)
+{
+    error("%s: not available yet", s->s_name);
+}
+
+const char *const k_services_not_built[] = {
+    "open",      "jopen",        "openastext",  "newtext",           "runtime_newtext", "about",
+    "extra",     "extrapackage", "extrabyname", "example",           "examplebyname",   "editor",
+    "midisetup", "openlesson",   "openavyd",    "vylpat_to_vylsnip", "reveal",          "reveal_resources",
+    "vylwindow", "magnifier",    "showclue",    "preferences",       "relaunchvyl",
+};
+
 } // namespace
 
 void vylapp_documentsclass(t_class *c)
 {
+    for (const char *name : k_services_not_built)
+        class_addmethod(c, as_method(vylapp_not_available), name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_openfile), "openfile", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(vylapp_openfilefront), "openfilefront", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG,
                     0);

@@ -141,6 +141,16 @@ TEST_F(Opening, NewPatchersAreUnlockedAndUntitledInTurn)
     object_free(second);
 }
 
+TEST_F(Opening, ServicesNotBuiltSaySo)
+{
+    for (const char *message : {"about", "newtext", "example", "vylwindow", "preferences"}) {
+        SCOPED_TRACE(message);
+        vyl::console::clear();
+        send(message, {});
+        EXPECT_TRUE(console_has(std::string(message) + ": not available yet"));
+    }
+}
+
 std::string le32(uint32_t n)
 {
     return {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char(n >> 24)};
