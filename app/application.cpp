@@ -17,6 +17,7 @@
 #include "headless.h"
 #include "console_echo.h"
 #include "file_panels.h"
+#include "native_alerts.h"
 #include "patcherview_event_contexts.h"
 #include "quit_signals.h"
 #include "vyl/internal/vylapplication.h"
@@ -161,6 +162,7 @@ void VylApplication::initialise(const juce::String &)
     store_command_line(parameters);
     vyl::app::catch_quit_signals();
     vyl::app::install_file_panels();
+    vyl::app::install_native_alerts();
     pumpHost = std::make_unique<vyl::app::ToolkitPumpHost>();
     vyl::appshell::vylapplication_sethost(pumpHost->host());
     vyl::app::install_patcherview_event_contexts();

@@ -1,11 +1,13 @@
 /*
  * The file panels of the windowed application: the toolkit's modal file
  * chooser behind the files layer's open, save and folder dialogs.  The
- * chosen file's suffix gives its type; a save keeps the type the caller
- * preselected when the suffix names none.
+ * types' suffixes are the choosers' wildcard filters; a save offers no
+ * types for plain text, puts the type of the default name's suffix first,
+ * and answers the chosen file's type when it is one offered.
  */
 #include "file_panels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,18 +20,10 @@
 
 namespace {
 
-/* "*.vylpat;*.vylhelp" for the types' suffixes; every file without types. */
 juce::String patterns(const uint32_t *typelist, short numtypes)
 {
-    juce::StringArray found;
-    for (short k = 0; typelist && k < numtypes; ++k) {
-        t_symbol *suffixes[FILEFORMAT_MAX_ROWS_PER_TYPE];
-        long count = 0;
-        fileformat_typetosuffix(typelist[k], suffixes, &count);
-        for (long n = 0; n < count; ++n)
-            found.addIfNotAlreadyThere("*" + juce::String::fromUTF8(suffixes[n]->s_name));
-    }
-    return found.isEmpty() ? juce::String("*") : found.joinIntoString(";");
+    const std::string found = vyl::app::cocoa_utils_typestopatterns(typelist, numtypes);
+    return found.empty() ? juce::String("*") : juce::String::fromUTF8(found.c_str());
 }
 
 juce::File folder_of(short path)
@@ -75,24 +69,24 @@ long open_panel(char *name, short *path, uint32_t *type, const uint32_t *typelis
 long save_panel(char *name, short *path, uint32_t *type, const uint32_t *typelist, short numtypes, short start,
                 const char *defaultname, const char *prompt, const char *, long autoextension)
 {
+    const std::vector<uint32_t> offered = vyl::app::save_panel_types(typelist, numtypes, defaultname);
     juce::File folder = folder_of(start);
     juce::File proposed = folder.getChildFile(juce::String::fromUTF8(defaultname ? defaultname : ""));
-    juce::FileChooser chooser(title(prompt, "Save"), proposed, patterns(typelist, numtypes));
+    juce::FileChooser chooser(title(prompt, "Save"), proposed,
+                              patterns(offered.data(), static_cast<short>(offered.size())));
     if (!chooser.browseForFileToSave(true))
         return 1;
     juce::File chosen = chooser.getResult();
-    if (autoextension && chosen.getFileExtension().isEmpty() && typelist && numtypes > 0) {
+    if (autoextension && chosen.getFileExtension().isEmpty() && !offered.empty()) {
         t_symbol *suffix = nullptr;
-        fileformat_typetofirstsuffix(type && *type ? *type : typelist[0], &suffix);
+        fileformat_typetofirstsuffix(offered.front(), &suffix);
         if (suffix && suffix->s_name[0])
             chosen = chosen.withFileExtension(juce::String::fromUTF8(suffix->s_name));
     }
     if (!split(chosen, false, name, path))
         return 1;
-    t_fourcc found = 0;
-    fileformat_type(name, &found);
-    if (type && found)
-        *type = found;
+    if (type)
+        *type = vyl::app::saved_type(name, offered, typelist, numtypes, *type);
     return 0;
 }
 
@@ -113,6 +107,49 @@ long folder_panel(short *path, short start)
 } // namespace
 
 namespace vyl::app {
+
+std::string cocoa_utils_typestopatterns(const uint32_t *types, short count)
+{
+    std::string out;
+    for (short k = 0; types && k < count; ++k) {
+        t_symbol *suffixes[FILEFORMAT_MAX_ROWS_PER_TYPE];
+        long found = 0;
+        fileformat_typetosuffix(types[k], suffixes, &found);
+        for (long n = 0; n < found; ++n)
+            out += (out.empty() ? "*" : ",*") + std::string(suffixes[n]->s_name);
+    }
+    return out;
+}
+
+std::vector<uint32_t> save_panel_types(const uint32_t *types, short count, const char *defaultname)
+{
+    const uint32_t text = vyl_fourcc("TEXT");
+    if (!types || count < 1 || types[0] == 0 || (count == 1 && types[0] == text))
+        return {};
+    std::vector<uint32_t> offered(types, types + count);
+    const char *dot = defaultname ? std::strrchr(defaultname, '.') : nullptr;
+    if (!dot || offered.size() < 2)
+        return offered;
+    for (size_t k = 0; k < offered.size(); ++k) {
+        t_symbol *first = nullptr;
+        fileformat_typetofirstsuffix(offered[k], &first);
+        if (first && !std::strcmp(first->s_name, dot)) {
+            std::swap(offered[0], offered[k]);
+            break;
+        }
+    }
+    return offered;
+}
+
+uint32_t saved_type(const char *name, const std::vector<uint32_t> &offered, const uint32_t *types, short count,
+                    uint32_t preselected)
+{
+    if (offered.empty())
+        return types && count >= 1 ? types[0] : preselected;
+    t_fourcc found = 0;
+    fileformat_type(name, &found);
+    return std::find(offered.begin(), offered.end(), found) != offered.end() ? found : offered.front();
+}
 
 void install_file_panels()
 {

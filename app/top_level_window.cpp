@@ -358,6 +358,15 @@ void VylTopLevelWindow::recreateIfChanged(bool &flag, bool value)
     recreateDesktopWindow();
 }
 
+bool VylTopLevelWindow::refusesWhileModal()
+{
+    juce::Component *modal = juce::Component::getCurrentlyModalComponent();
+    if (!modal || !isCurrentlyBlockedByAnotherModalComponent())
+        return false;
+    modal->inputAttemptWhenModal();
+    return true;
+}
+
 void VylTopLevelWindow::setRecreateDisabled(bool disabled)
 {
     recreateDisabled = disabled;

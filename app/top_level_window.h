@@ -69,6 +69,7 @@ public:
     void zoom() override;
     void setTopmost(bool on) override;
     void setRecreateDisabled(bool disabled) override;
+    bool refusesWhileModal() override;
     t_rect contentRect() override;
     void setContentRect(int x, int y, int width, int height) override;
     t_pt position() override;

@@ -267,6 +267,7 @@ void install_patcher_hooks()
     showing.fileload = fileload;
     showing.thispatcher_outlet = thispatcher_getoutlet1;
     showing.thispatcher_pathoutlet = thispatcher_getoutlet2;
+    showing.nextuntitled = jwind_nextuntitled;
     jpatcher_set_showing_hooks(&showing);
 }
 

@@ -12,8 +12,11 @@
  */
 #include <cstddef>
 #include <initializer_list>
+#include <vector>
 
+#include "vyl/internal/alerts.h"
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
@@ -26,6 +29,7 @@
 #include "vyl/internal/filekind.h"
 #include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jdialog.h"
+#include "vyl/internal/jwind.h"
 #include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
@@ -390,7 +394,7 @@ void add_timing_methods(t_class *c)
         class_addmethod(c, as_method(vylapp_ignored), name, ATOMTYPE_LONG, 0);
 }
 
-/* ---- The quit sequence ---- */
+/* ---- The quit sequence and the window-wide commands ---- */
 
 /* Asks the windows to close, and ends the application when none refuses:
    the window class's "closeall" answers non-zero when an owner cancelled
@@ -403,7 +407,8 @@ void wind_quit(t_vyl *x)
         return;
     reentrant = true;
     if (g_msg_debug_intraceloop) {
-        error("%s: %s", str_tr("Quitting is not possible now"), str_tr("Before you can quit, you need to finish debugging"));
+        advise_explain(str_tr("Quitting is not possible now"),
+                       str_tr("Before you can quit, you need to finish debugging"), str_tr("OK"), nullptr, nullptr);
     } else {
         object_attr_setchar(x, gensym("quitting"), 1);
         t_class *windows = class_findbyname(_sym_(nobox), gensym("jwind"));
@@ -434,6 +439,76 @@ void vylapp_quit(t_vyl *x, t_symbol *, long, t_atom *)
 void vylapp_quitnow(t_vyl *x, t_symbol *, long, t_atom *)
 {
     wind_quit(x);
+}
+
+void vylapp_closeall(t_vyl *, t_symbol *, long, t_atom *)
+{
+    jwind_closeall();
+}
+
+/* The window's patcher is its owner's (the view's). */
+long wind_clean(t_object *owner, void *, t_jwind *)
+{
+    if (t_object *patcher = object_attr_getobj(owner, _sym_(patcher)))
+        object_attr_setchar(patcher, _sym_(dirty), 0);
+    return 0;
+}
+
+void vylapp_clean(t_vyl *)
+{
+    jwind_iterate(wind_clean, nullptr);
+}
+
+/* A refresh frees nothing, but a window may go while one repaints, so the
+   walk takes its windows first and checks each is still listed. */
+void vyl_refreshall(t_vyl *, t_symbol *, short, t_atom *)
+{
+    std::vector<t_object *> windows;
+    for (long i = jwind_getcount() - 1; i >= 0; --i)
+        if (t_object *w = jwind_getat(i))
+            windows.push_back(w);
+    for (t_object *w : windows)
+        for (long i = jwind_getcount() - 1; i >= 0; --i)
+            if (jwind_getat(i) == w) {
+                object_method_typed(w, gensym("refresh"), 0, nullptr, nullptr);
+                break;
+            }
+}
+
+void vylapp_refresh(t_vyl *x)
+{
+    defer(x, as_method(vyl_refreshall), nullptr, 0, nullptr);
+}
+
+bool s_vyl_cursor = false; // hidden by "hidecursor"
+
+void vylapp_hidecursor(t_vyl *)
+{
+    if (s_vyl_cursor)
+        return;
+    s_vyl_cursor = true;
+    if (g_appshell_hooks.cursor_visible)
+        g_appshell_hooks.cursor_visible(0);
+}
+
+void vylapp_showcursor(t_vyl *)
+{
+    if (!s_vyl_cursor)
+        return;
+    s_vyl_cursor = false;
+    if (g_appshell_hooks.cursor_visible)
+        g_appshell_hooks.cursor_visible(1);
+}
+
+void add_window_methods(t_class *c)
+{
+    class_addmethod(c, as_method(vylapp_quit), "quit", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_quitnow), "quitnow", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_closeall), "closeall", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_clean), "clean", 0);
+    class_addmethod(c, as_method(vylapp_refresh), "refresh", 0);
+    class_addmethod(c, as_method(vylapp_hidecursor), "hidecursor", 0);
+    class_addmethod(c, as_method(vylapp_showcursor), "showcursor", 0);
 }
 
 /* The kernel's debug flag: while it is set, class registration, freeing,
@@ -536,8 +611,8 @@ void vyl_initclass()
     add_timing_methods(c);
     class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_debug), "debug", ATOMTYPE_DEFLONG, 0);
-    class_addmethod(c, as_method(vylapp_quit), "quit", ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(vylapp_quitnow), "quitnow", ATOMTYPE_GIMME, 0);
+    add_window_methods(c);
+    vylapp_documentsclass(c);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(recent_recentfile), "recentfile", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(recent_recentfile), "recentproject", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG,

@@ -174,6 +174,7 @@ void jwind_initclass(void)
     vyl::windows::add_messages(c);
     vyl::windows::add_legacy_messages(c);
     vyl::windows::add_list_messages(c);
+    vyl::windows::add_close_messages(c);
     vyl::windows::add_attributes(c);
     vyl::windows::legacy_words();
     for (const char *name : {"invalidatetoolbar", "processactive", "activetabviewchanged"})

@@ -41,6 +41,7 @@ void add_messages(t_class *c);
 void add_attributes(t_class *c);
 void add_legacy_messages(t_class *c);
 void add_list_messages(t_class *c);
+void add_close_messages(t_class *c);
 
 /* The symbols of the legacy words, made once. */
 struct LegacyWords {

@@ -91,6 +91,7 @@
 #include "vyl/locatefile_legacy.h"
 #include "vyl/path_startup.h"
 #include "vyl/table.h"
+#include "vyl/alerts.h"
 #include "vyl/appshell.h"
 #include "vyl/jcommand.h"
 #include "vyl/sysmenu.h"

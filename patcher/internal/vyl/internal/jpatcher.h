@@ -377,16 +377,21 @@ void jpatcher_initclass(void);
 void jpatchline_initclass(void);
 
 /* What showing needs of higher layers, filled at start-up: loading a
-   document file, the old-font map and font numbers of old documents, and
-   the two outlets of the "thispatcher" object being served. */
+   document file, the old-font map and font numbers of old documents, the
+   two outlets of the "thispatcher" object being served, and the names of
+   untitled windows. */
 typedef struct jpatcher_showing_hooks {
     t_object *(*fileload)(char *name, short path);
     t_symbol *(*fontmap)(t_symbol *name);  /* null: no mapping */
     long (*fontnumber)(t_symbol *name);    /* 65535: no such font */
     void *(*thispatcher_outlet)(void);
     void *(*thispatcher_pathoutlet)(void);
+    t_symbol *(*nextuntitled)(void); /* the next untitled window name */
 } t_jpatcher_showing_hooks;
 void jpatcher_set_showing_hooks(const t_jpatcher_showing_hooks *hooks);
+
+/* A new untitled patcher, unlocked and shown, its load bangs run. */
+t_object *jpatcher_newdefault(void);
 
 VYL_EXTERN_C_END
 

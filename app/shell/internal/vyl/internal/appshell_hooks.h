@@ -5,9 +5,11 @@
  * thread, out of which a window object answers the old "window" queries,
  * the opening of a file as if dropped on the application, which views
  * that take file drops use, and the type lists of file-type groups that
- * folder menus list, which the object classes keep.  While an entry is
- * empty those queries answer nothing, drops open nothing and a listing by
- * type lists nothing.
+ * folder menus list, which the object classes keep; and the desktop's
+ * alert and mouse cursor, which the windowed application fills.  While an
+ * entry is empty those queries answer nothing, drops open nothing, a
+ * listing by type lists nothing, and an alert is posted as an error and
+ * answered with its second button (nothing is lost).
  */
 #ifndef VYL_INTERNAL_APPSHELL_HOOKS_H
 #define VYL_INTERNAL_APPSHELL_HOOKS_H
@@ -26,6 +28,14 @@ typedef struct _appshell_hooks {
     /* The four-character types of the groups in mask, at most
        APPSHELL_TYPELIST_MAX, and their count. */
     void (*typelist_make)(uint32_t *types, long mask, short *count);
+    /* Shows a modal alert (on the native window when one is given) with the
+       message, the explanation and up to three buttons (null or empty: none
+       after the first), each enabled as its flag says; answers the place of
+       the pressed button among those shown, 1 to 3, or 0 when none was. */
+    int (*advise)(void *syswind, const char *message, const char *explanation, const char *button1, const char *button2,
+                  const char *button3, char enable1, char enable2, char enable3);
+    /* Hides (0) or shows (1) the mouse cursor. */
+    void (*cursor_visible)(int visible);
 } t_appshell_hooks;
 
 /* The one table; entries are set at start-up, before other threads run. */

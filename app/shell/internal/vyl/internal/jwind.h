@@ -37,6 +37,20 @@ t_object *jwind_getassoc(t_jwind *x);
 /* The native window, or null. */
 void *jwind_getsyswind(t_jwind *x);
 
+/* Closes the window, asking its owner (and about unsaved changes, and
+   first about each dirty subpatcher window): 0 when closed or only
+   hidden, -1 when refused or cancelled.  Also the message "close". */
+long jwind_close(t_jwind *x);
+/* Writes the document where it is, else asks where: 0 when written. */
+long jwind_save(t_jwind *x);
+/* Asks where to write the document: the owner's "saveto" result, -1 when
+   the dialog was cancelled. */
+long jwind_saveas(t_jwind *x);
+/* Closes every window, those with a close button first: 0, or -1 at the
+   first that refuses (the windows closed before it stay closed).  Also
+   the class method "closeall". */
+long jwind_closeall(void);
+
 /* Calls fn(owner, arg, window object) for every window object with an
    owner, from the last top-level window to the first, until one answers
    non-zero; that answer, else 0.  Also the class method "iterate". */
@@ -121,6 +135,12 @@ public:
     virtual void zoom() = 0;
     virtual void setTopmost(bool on) = 0;
     virtual void setRecreateDisabled(bool disabled) = 0;
+    /* While another modal component blocks it: draws attention to that one
+       and answers true, so the window refuses to close. */
+    virtual bool refusesWhileModal()
+    {
+        return false;
+    }
 
     /* The content area in screen pixels, and the bounds that give one. */
     virtual t_rect contentRect() = 0;

@@ -1,0 +1,150 @@
+/*
+ * The desktop's alerts: a modal alert window of the toolkit with up to
+ * three buttons, run in a nested loop so that the caller gets its answer
+ * at once.  An alert for a window is placed over that window and kept in
+ * front of it, which stands for a sheet here.  The text dialog asks for a
+ * line of text the same way.
+ */
+#include "native_alerts.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/files_hooks.h"
+#include "vyl/memory.h"
+#include "vyl/translation.h"
+
+namespace vyl::app {
+namespace {
+
+constexpr long k_textdialog_secure = 2;
+constexpr long k_textdialog_nofield = 4;
+constexpr long k_textdialog_nocancel = 8;
+constexpr long k_textdialog_yesno = 16;
+constexpr long k_textdialog_suppression = 32;
+
+juce::String text(const char *utf8)
+{
+    return juce::String::fromUTF8(utf8 ? utf8 : "");
+}
+
+/* The toolkit component whose native window this is, or null. */
+juce::Component *component_of(void *syswind)
+{
+    if (!syswind)
+        return nullptr;
+    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+        if (juce::ComponentPeer *peer = juce::ComponentPeer::getPeer(i))
+            if (peer->getNativeHandle() == syswind)
+                return &peer->getComponent();
+    return nullptr;
+}
+
+/* Buttons answer their place among the buttons shown, from 1. */
+void add_button(juce::AlertWindow &alert, const char *label)
+{
+    if (label && *label)
+        alert.addButton(text(label), alert.getNumButtons() + 1);
+}
+
+/* The alert's buttons are its only button children, in the order added. */
+void enable_buttons(juce::AlertWindow &alert, std::initializer_list<bool> enabled)
+{
+    auto flag = enabled.begin();
+    for (juce::Component *child : alert.getChildren())
+        if (auto *button = dynamic_cast<juce::Button *>(child); button && flag != enabled.end())
+            button->setEnabled(*flag++);
+}
+
+void set_cursor_visible(int visible)
+{
+    if (visible)
+        juce::Desktop::getInstance().getMainMouseSource().showMouseCursor(juce::MouseCursor::NormalCursor);
+    else
+        juce::Desktop::getInstance().getMainMouseSource().hideCursor();
+}
+
+/* The files layer's question for a line of text. */
+long ask_text(const char *prompt, const char *initial, char *answer, long size)
+{
+    char *typed = nullptr;
+    if (size < 1 || cocoa_utils_textdialog(prompt, initial, nullptr, 0, &typed, nullptr) != 1 || !typed)
+        return 0;
+    std::snprintf(answer, static_cast<size_t>(size), "%s", typed);
+    sysmem_freeptr(typed);
+    return 1;
+}
+
+} // namespace
+
+int cocoa_utils_advise(void *syswind, const char *message, const char *explanation, const char *button1,
+                       const char *button2, const char *button3, char enable1, char enable2, char enable3)
+{
+    juce::AlertWindow alert(text(message), text(explanation), juce::MessageBoxIconType::NoIcon, component_of(syswind));
+    add_button(alert, button1 && *button1 ? button1 : "OK");
+    add_button(alert, button2);
+    add_button(alert, button3);
+    enable_buttons(alert, {enable1 != 0, (button2 && *button2 ? enable2 : enable3) != 0, enable3 != 0});
+    return alert.runModalLoop();
+}
+
+long cocoa_utils_textdialog(const char *message, const char *text, const char *suppressiontitle, long flags,
+                            char **result, char *suppressed)
+{
+    if (result)
+        *result = nullptr;
+    const bool field = !(flags & k_textdialog_nofield);
+    juce::AlertWindow alert(juce::String(), vyl::app::text(message), juce::MessageBoxIconType::NoIcon);
+    if (field) {
+        alert.addTextEditor("text", vyl::app::text(text), {}, (flags & k_textdialog_secure) != 0);
+        if (juce::TextEditor *editor = alert.getTextEditor("text")) {
+            editor->setSize(200, 24);
+            editor->selectAll();
+        }
+    } else {
+        alert.addTextBlock(vyl::app::text(text));
+    }
+    std::unique_ptr<juce::ToggleButton> suppression;
+    if (flags & k_textdialog_suppression) {
+        suppression = std::make_unique<juce::ToggleButton>(suppressiontitle && *suppressiontitle
+                                                               ? vyl::app::text(suppressiontitle)
+                                                               : juce::String("Do not show again"));
+        suppression->setSize(200, 24);
+        suppression->setToggleState(suppressed && *suppressed, juce::dontSendNotification);
+        alert.addCustomComponent(suppression.get());
+    }
+    const bool yes_no = (flags & k_textdialog_yesno) != 0;
+    alert.addButton(vyl::app::text(str_tr(yes_no ? "Yes" : "OK")), 1, juce::KeyPress(juce::KeyPress::returnKey));
+    if (!(flags & k_textdialog_nocancel))
+        alert.addButton(vyl::app::text(str_tr("Cancel")), 0, juce::KeyPress(juce::KeyPress::escapeKey));
+    if (yes_no)
+        alert.addButton(vyl::app::text(str_tr("No")), 2);
+    const int pressed = alert.runModalLoop();
+    if (suppressed)
+        *suppressed = suppression && suppression->getToggleState() ? 1 : 0;
+    if (pressed == 1) {
+        if (field && result) {
+            const std::string typed = alert.getTextEditorContents("text").toStdString();
+            *result = sysmem_newptrclear(static_cast<long>(typed.size() + 1));
+            if (*result)
+                std::memcpy(*result, typed.c_str(), typed.size());
+        }
+        return 1;
+    }
+    return pressed == 2 ? 2 : 0;
+}
+
+void install_native_alerts()
+{
+    g_appshell_hooks.advise = cocoa_utils_advise;
+    g_appshell_hooks.cursor_visible = set_cursor_visible;
+    g_files_hooks.ask_text = ask_text;
+}
+
+} // namespace vyl::app

@@ -1,0 +1,368 @@
+/*
+ * The application object's messages that open documents by name and
+ * write them out: "openfile" and "openfilefront" open a patcher under a
+ * name so that a script can show and close it later ("closefile"),
+ * "exportimage" writes a patcher's picture, "newpatcher" makes an
+ * untitled one, "makeavyd" wraps a patcher in
+ * a device file, and "openprojecturl" checks a project's address.
+ * Services not built yet answer "<message>: not available yet".
+ */
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+#include "vyl/atom.h"
+#include "vyl/attr_args.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dialogs.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/loader.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path_names.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
+#include "vyl/defer.h"
+
+#include "startup_internal.h"
+
+namespace {
+
+constexpr t_fourcc fourcc(const char *code)
+{
+    return (t_fourcc(uint8_t(code[0])) << 24) | (t_fourcc(uint8_t(code[1])) << 16) | (t_fourcc(uint8_t(code[2])) << 8) |
+           t_fourcc(uint8_t(code[3]));
+}
+
+// The patchers opened by "openfilefront", by the name they were opened under.
+std::unordered_map<t_symbol *, t_object *> s_vyl_openfronts;
+
+t_symbol *symbol_arg(long argc, t_atom *argv, long index)
+{
+    return index < argc && atom_gettype(argv + index) == ATOMTYPE_SYM ? atom_getsym(argv + index) : nullptr;
+}
+
+bool is_patcher(t_object *x)
+{
+    return x && object_classname(x) == _sym_(jpatcher);
+}
+
+/* Opens the file under the name: looked up along the search path when the
+   path is 0; project archives, projects, lessons and packages go to the
+   drop loader and are not bound. */
+void vyl_doopenfile(t_symbol *name, t_symbol *file, short path)
+{
+    if (name->s_thing) {
+        error("openfile: %s: symbol in use", name->s_name);
+        return;
+    }
+    char found[MAX_PATH_CHARS];
+    std::snprintf(found, sizeof found, "%s", file->s_name);
+    t_pathid folder = path;
+    if (!folder) {
+        const t_fourcc types[] = {fourcc("vylb"), fourcc("TEXT"), fourcc("JSON"), fourcc("mPrj"),
+                                  fourcc("mZip"), fourcc("mLsn"), fourcc("mPak")};
+        t_fourcc type = 0;
+        if (locatefile_extended(found, &folder, &type, types, static_cast<short>(std::size(types))) != 0) {
+            error("openfile: %s: file not found", file->s_name);
+            return;
+        }
+        for (const char *code : {"mZip", "mPrj", "mLsn", "mPak"})
+            if (type == fourcc(code)) {
+                dropload(found, static_cast<short>(folder));
+                return;
+            }
+    }
+    t_object *patcher = fileload(found, static_cast<short>(folder));
+    if (!patcher)
+        return;
+    object_method(patcher, gensym("front"));
+    name->s_thing = patcher;
+}
+
+void doopenfile_deferred(t_object *, t_symbol *, short argc, t_atom *argv)
+{
+    if (argc == 3)
+        vyl_doopenfile(atom_getsym(argv), atom_getsym(argv + 1), static_cast<short>(atom_getlong(argv + 2)));
+}
+
+void vylapp_openfile(t_object *x, t_symbol *name, t_symbol *file, long path)
+{
+    t_atom args[3];
+    atom_setsym(args, name);
+    atom_setsym(args + 1, file);
+    atom_setlong(args + 2, path);
+    defer(x, as_method(doopenfile_deferred), nullptr, 3, args);
+}
+
+void vylapp_openfilefront(t_object *x, t_symbol *name, t_symbol *file, long path)
+{
+    auto kept = s_vyl_openfronts.find(name);
+    if (kept != s_vyl_openfronts.end()) {
+        object_method(kept->second, _sym_(vis));
+        return;
+    }
+    vyl_doopenfile(name, file, static_cast<short>(path));
+    t_object *patcher = name->s_thing;
+    if (!patcher)
+        return;
+    s_vyl_openfronts[name] = patcher;
+    if (!object_attr_get(patcher, gensym("openfrontname")))
+        object_addattr_parse(patcher, "openfrontname", _sym_(symbol), ATTR_SET_OPAQUE_USER, "");
+    object_attr_setsym(patcher, gensym("openfrontname"), name);
+    t_symbol *space = nullptr, *registered = nullptr;
+    if (object_findregisteredbyptr(&space, &registered, patcher) != KERNEL_ERR_NONE)
+        object_register(_sym_(nobox), symbol_unique(), patcher);
+    object_attach_byptr(x, patcher);
+    name->s_thing = nullptr;
+}
+
+void vylapp_notify(t_object *x, t_symbol *, t_symbol *msg, void *sender, void *)
+{
+    if (msg != _sym_(free))
+        return;
+    for (auto it = s_vyl_openfronts.begin(); it != s_vyl_openfronts.end(); ++it)
+        if (it->second == sender) {
+            s_vyl_openfronts.erase(it);
+            object_detach_byptr(x, sender);
+            return;
+        }
+}
+
+void vylapp_closefile(t_object *, t_symbol *name)
+{
+    t_object *bound = name->s_thing;
+    if (!is_patcher(bound)) {
+        error("closefile: no patcher associated with %s", name->s_name);
+        return;
+    }
+    object_method(bound, gensym("clean"));
+    object_free(bound);
+    name->s_thing = nullptr;
+}
+
+void vylapp_exportimage(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc < 1) {
+        error("exportimage: missing arguments\n");
+        return;
+    }
+    t_symbol *name = symbol_arg(argc, argv, 0);
+    t_object *bound = name ? name->s_thing : nullptr;
+    if (!is_patcher(bound)) {
+        error("exportimage: no patcher associated with %s", name ? name->s_name : "(null)");
+        return;
+    }
+    if (!object_attr_getobj(bound, gensym("firstview"))) {
+        error("exportimage: no patcherview for patcher");
+        return;
+    }
+    error("exportimage: not available yet");
+}
+
+/* File > New: an untitled patcher. */
+void vylapp_newpatcher(t_object *, t_symbol *, long, t_atom *)
+{
+    jpatcher_newdefault();
+}
+
+/* ---- Device files ---- */
+
+t_fourcc device_kind(t_symbol *word)
+{
+    const struct {
+        const char *long_name, *short_name, *code;
+    } kinds[] = {{"audio", "a", "aaaa"}, {"midi", "m", "mmmm"}, {"instrument", "i", "iiii"}};
+    for (const auto &k : kinds)
+        if (word && (!std::strcmp(word->s_name, k.long_name) || !std::strcmp(word->s_name, k.short_name)))
+            return fourcc(k.code);
+    return fourcc("aaaa");
+}
+
+bool is_kind_word(t_symbol *word)
+{
+    for (const char *w : {"audio", "a", "midi", "m", "instrument", "i", ""})
+        if (word && !std::strcmp(word->s_name, w))
+            return true;
+    return false;
+}
+
+void append_code(std::string &out, t_fourcc code)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((code >> shift) & 0xFF);
+}
+
+void append_length(std::string &out, uint32_t n)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>((n >> shift) & 0xFF);
+}
+
+/* The device file of the patcher's bytes, with the annotation when one
+   is given. */
+std::string device_block(t_fourcc kind, const std::string &patcher, const char *annotation)
+{
+    std::string out;
+    append_code(out, fourcc("ampf"));
+    append_length(out, 4);
+    append_code(out, kind);
+    if (annotation && *annotation) {
+        const size_t n = std::strlen(annotation) + 1;
+        append_code(out, fourcc("anno"));
+        append_length(out, static_cast<uint32_t>(n));
+        out.append(annotation, n);
+    }
+    append_code(out, fourcc("ptch"));
+    append_length(out, static_cast<uint32_t>(patcher.size()));
+    out += patcher;
+    return out;
+}
+
+/* Written beside the target and renamed over it, so that a failed write
+   never leaves the old device file cut short. */
+bool write_replacing(const std::filesystem::path &target, const std::string &bytes)
+{
+    std::filesystem::path temporary = target;
+    temporary += ".writing";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush())
+            return false;
+    }
+    std::error_code failed;
+    std::filesystem::rename(temporary, target, failed);
+    if (failed)
+        std::filesystem::remove(temporary, failed);
+    return !failed;
+}
+
+void vylapp_makeavyd(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    t_symbol *first = symbol_arg(argc, argv, 0);
+    const t_fourcc kind = device_kind(first);
+    long next = 1;
+    if (first && !is_kind_word(first))
+        next = 0; // a word that names no kind is the file
+    char name[MAX_PATH_CHARS] = "";
+    t_pathid folder = 0;
+    const t_fourcc types[] = {fourcc("JSON"), fourcc("vylb"), fourcc("TEXT")};
+    t_fourcc type = 0;
+    if (t_symbol *file = symbol_arg(argc, argv, next)) {
+        std::snprintf(name, sizeof name, "%s", file->s_name);
+        if (argc > next + 1 && atom_gettype(argv + next + 1) == ATOMTYPE_LONG)
+            folder = static_cast<t_pathid>(atom_getlong(argv + next + 1));
+        else if (locatefile_extended(name, &folder, &type, types, 3) != 0) {
+            error("makeavyd: %s: file not found", name);
+            return;
+        }
+    } else {
+        short path = 0;
+        if (open_dialog(name, &path, &type, types, 3) != 0)
+            return;
+        folder = path;
+    }
+    t_symbol *annotation = symbol_arg(argc, argv, next + 2);
+    char full[MAX_PATH_CHARS] = "";
+    char native[MAX_PATH_CHARS] = "";
+    if (path_topotentialname(static_cast<short>(folder), name, full, 0) != 0 ||
+        path_nameconform(full, native, PATH_STYLE_SLASH, PATH_TYPE_BOOT) != 0) {
+        error("makeavyd: %s: file not found", name);
+        return;
+    }
+    std::ifstream in(native, std::ios::binary);
+    if (!in) {
+        error("makeavyd: %s: unable to read", name);
+        return;
+    }
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::path target(native);
+    target.replace_extension(".avyd");
+    if (!write_replacing(target, device_block(kind, source, annotation ? annotation->s_name : nullptr)))
+        error("Could not open %s for writing", target.filename().c_str());
+}
+
+/* ---- Downloads ---- */
+
+/* Only a web address of the web's own schemes, and an archive name that
+   stays inside the temporary folder. */
+bool acceptable_address(const std::string &address, const std::string &archive)
+{
+    const bool web = address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+    return web && !archive.empty() && archive != "." && archive != ".." && archive.find('/') == std::string::npos;
+}
+
+std::string part_text(const t_atom *a)
+{
+    if (atom_gettype(a) == ATOMTYPE_SYM)
+        return atom_getsym(a)->s_name;
+    if (atom_gettype(a) == ATOMTYPE_LONG)
+        return std::to_string(atom_getlong(a));
+    return std::to_string(atom_getfloat(a));
+}
+
+void vylapp_openprojecturl(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    t_symbol *first = symbol_arg(argc, argv, 0);
+    std::string address = first ? first->s_name : "";
+    std::string archive;
+    if (address.find('/') != std::string::npos) {
+        archive = address.substr(address.rfind('/') + 1);
+    } else {
+        for (long k = 1; k < argc; ++k) {
+            const std::string text = part_text(argv + k);
+            address += " " + text;
+            if (text.find(".vylzip") != std::string::npos)
+                archive = text;
+        }
+    }
+    if (!acceptable_address(address, archive)) {
+        error("openprojecturl: malformed URL");
+        return;
+    }
+    error("openprojecturl: not available yet");
+}
+
+/* The services these open are not built yet; each says so. */
+void vylapp_not_available(t_object *, t_symbol *s, long, t_atom *)
+{
+    error("%s: not available yet", s->s_name);
+}
+
+const char *const k_services_not_built[] = {
+    "open",      "jopen",        "openastext",  "newtext",           "runtime_newtext", "about",
+    "extra",     "extrapackage", "extrabyname", "example",           "examplebyname",   "editor",
+    "midisetup", "openlesson",   "openavyd",    "vylpat_to_vylsnip", "reveal",          "reveal_resources",
+    "vylwindow", "magnifier",    "showclue",    "preferences",       "relaunchvyl",
+};
+
+} // namespace
+
+void vylapp_documentsclass(t_class *c)
+{
+    for (const char *name : k_services_not_built)
+        class_addmethod(c, as_method(vylapp_not_available), name, ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_openfile), "openfile", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG, 0);
+    class_addmethod(c, as_method(vylapp_openfilefront), "openfilefront", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG,
+                    0);
+    class_addmethod(c, as_method(vylapp_closefile), "closefile", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_notify), "notify", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vylapp_exportimage), "exportimage", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_newpatcher), "newpatcher", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_newpatcher), "newjpatcher", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_makeavyd), "makeavyd", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_openprojecturl), "openprojecturl", ATOMTYPE_GIMME, 0);
+}
