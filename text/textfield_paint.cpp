@@ -19,11 +19,12 @@ namespace {
 
 constexpr long kNoWrapFlag = 1, kEllipsisFlag = 3;
 
-/* The owner's own idea of the shown text first, then the field's. */
+/* The owner's own idea of the shown text first (when its class has one),
+   then the field's. */
 const char *shown_text(t_textfield *x, t_object *view)
 {
     const char *text = nullptr;
-    if (object_getmethod(x->t_owner, _sym_(getptr_forview)))
+    if (zgetfn(x->t_owner, _sym_(getptr_forview)))
         text = static_cast<const char *>(object_method(x->t_owner, _sym_(getptr_forview), view));
     else
         text = textfield_getptr_forview(&x->t_ob, view);
@@ -44,10 +45,12 @@ void text_color(t_textfield *x, t_jrgba *color)
     if (!x->t_text[0]) {
         static t_symbol *const empty = gensym("toolbar_searchbar_emptytext");
         jcolor_getcolor(empty, color, nullptr);
-    } else if (object_getmethod(x->t_owner, gensym("gettextdisplaycolor"))) {
+    } else if (zgetfn(x->t_owner, gensym("gettextdisplaycolor"))) {
         object_method(x->t_owner, gensym("gettextdisplaycolor"), x->t_owner, color);
     } else {
-        object_attr_getcolor(x->t_owner, _sym_(textcolor), color);
+        t_jrgba own{};
+        if (object_attr_getcolor(x->t_owner, _sym_(textcolor), &own) == KERNEL_ERR_NONE)
+            *color = own;
     }
 }
 

@@ -70,6 +70,7 @@ void make_class()
     add(c, "presentation_rect", "float64", offsetof(TextOwner, presentation_rect), 4, as_method(set_rect));
     add(c, "presentation", "char", offsetof(TextOwner, presentation));
     add(c, "frozen_text", "object", offsetof(TextOwner, frozen_text));
+    add(c, "textcolor", "float64", offsetof(TextOwner, textcolor), 4);
     class_addmethod(c, as_method(owner_textchanged), "textchanged", ATOMTYPE_CANT, 0);
     class_register(gensym("nobox"), c);
     s_class = c;
@@ -115,6 +116,7 @@ TextOwner *text_owner_new()
     x->heard = new std::vector<std::string>;
     x->fontname = gensym("DejaVu Sans");
     x->fontsize = 12;
+    x->textcolor = {0, 0, 1, 1};
     const double rect[4] = {100, 100, 100, 20};
     std::memcpy(x->patching_rect, rect, sizeof rect);
     std::memcpy(x->presentation_rect, rect, sizeof rect);

@@ -1,6 +1,6 @@
 // A test-only owner for text fields ("ttextowner", namespace "nobox"): the
 // box attributes a field reads ("fontname", "fontsize", "fontface",
-// "patching_rect", "presentation_rect", "presentation", "frozen_text"),
+// "patching_rect", "presentation_rect", "presentation", "frozen_text", "textcolor"),
 // a patcher to stand for its own ("#P"), and a record of the messages it
 // gets from its field ("textchanged") and of every rectangle set on it.
 // Beside it a fake view ("ttextview": "presentation", "locked" and the
@@ -26,6 +26,7 @@ struct TextOwner {
     double presentation_rect[4];
     char presentation;
     t_object *frozen_text;
+    t_jrgba textcolor;
     std::vector<std::string> *heard; // "textchanged", "set patching_rect 0 0 120 20"
 };
 
