@@ -5,6 +5,9 @@
 #include "interface_slots.h"
 
 #include "vyl/bitwrap.h"
+#if VYL_APP_WINDOWED
+#include "vyl/internal/editor.h"
+#endif
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/sketch_image.h"
 #include "vyl/internal/types.h"
@@ -32,6 +35,10 @@ void fill_interface_slots()
     sketch_image_init();
     bitwrap_init();
     quittask_install(as_method(release_graphics), nullptr);
+#if VYL_APP_WINDOWED
+    // Text fields measure and draw with the editor's fonts.
+    editor_install_text_drawing();
+#endif
 }
 
 } // namespace vyl::app

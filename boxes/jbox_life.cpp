@@ -29,6 +29,7 @@
 #include "vyl/internal/registration.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/textfield.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jbox.h"
 
@@ -178,7 +179,9 @@ void link_into_patcher(t_jbox *b, const Saved &saved)
 /* The text field, filled from the text atoms or from the text as read. */
 void make_textfield(t_jbox *b, const Saved &saved)
 {
-    b->b_textfield = static_cast<t_object *>(object_new(_sym_(nobox), syms().textfield, b));
+    t_atom owner;
+    atom_setobj(&owner, b);
+    b->b_textfield = static_cast<t_object *>(object_new_typed(_sym_(nobox), syms().textfield, 1, &owner));
     if (!b->b_textfield)
         return;
     if (b->b_textatoms)
@@ -308,7 +311,7 @@ void jbox_ready(t_jbox *b)
     apply_saved_attributes(b);
     jbox_io(b);
     if (b->b_textfield)
-        object_attr_setlong(b->b_textfield, syms().ready, 1);
+        textfield_setready(b->b_textfield);
     object_obex_autostimulate_set(b, 1);
     jbox_validaterects(b);
     jpatcher_boxnotify(b->b_patcher, &b->b_ob, syms().newobject);

@@ -71,9 +71,15 @@ void give_placeholder_its_look()
     class_replacemethod(c, as_method(placeholder_paint), "paint", ATOMTYPE_CANT, 0);
 }
 
+void start()
+{
+    editor_install_text_drawing();
+    give_placeholder_its_look();
+}
+
 } // namespace
 
 void editor_init(void)
 {
-    std::call_once(s_started, give_placeholder_its_look);
+    std::call_once(s_started, start);
 }

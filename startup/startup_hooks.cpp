@@ -70,6 +70,7 @@
 #include "vyl/internal/symobject.h"
 #include "vyl/sysfile.h"
 #include "vyl/table.h"
+#include "vyl/internal/text_hooks.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/thispatcher.h"
 #include "vyl/internal/indexmap.h"
@@ -281,6 +282,18 @@ void install_shell_hooks()
     g_appshell_hooks.typelist_make = typelist_make;
 }
 
+/* The text field asks whether its box waits to be laid out and tells the
+   box's views about it through the patcher. */
+void install_text_hooks()
+{
+    g_text_hooks.box_layout_deferred = [](t_object *box) -> char {
+        const t_class *c = object_class(box);
+        bool is_box = c && (c->c_flags & CLASS_FLAG_UI); // only a box's record holds the state
+        return is_box && (reinterpret_cast<t_jbox *>(box)->b_state & JBOX_STATE_DEFERRED) != 0;
+    };
+    g_text_hooks.boxnotify = jpatcher_boxnotify;
+}
+
 /* Each library's initialiser in its slot of the interface classes' order;
    the editor and the windows fill theirs when they exist. */
 void fill_interface_slots()
@@ -339,6 +352,7 @@ void startup_hooks_install(void)
     install_data_hooks();
     install_patcher_hooks();
     install_shell_hooks();
+    install_text_hooks();
     fill_interface_slots();
     console_set_post_listeners(error_dispatch, post_dispatch);
     g_files_hooks.load_messages = load_messages;

@@ -1,47 +1,74 @@
 /*
- * The text field record and class: the box that owns it, its text (a
- * heap copy of any length), "ready" (set by the box when it is made),
- * "dontsave" (the box saves no text from it), "textcolor" and "isediting".
+ * The text field class ("textfield", namespace "nobox"): making and freeing
+ * a field, its attributes, and the text it keeps in a block that grows as
+ * the text does.  Measuring, fitting, painting and notifications live in
+ * the files beside this one.
  */
 #include <cstddef>
 #include <cstring>
 
-#include "vyl/internal/textfield.h"
+#include "textfield_record.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/textfield.h"
 #include "vyl/internal/types.h"
+
+using namespace vyl::text;
 
 namespace {
 
-struct t_textfield {
-    t_object t_ob;
-    t_object *t_owner;
-    char *t_text;
-    char t_ready;
-    char t_dontsave;
-    char t_isediting;
-    double t_textcolor[4];
-};
+constexpr t_atom_long kFirstCapacity = 31;
 
 t_class *s_class = nullptr;
 
-t_textfield *as_field(t_object *x)
+/* The attributes' defaults, as a new field has them. */
+void set_defaults(t_textfield *x)
 {
-    return x && object_class(x) == s_class ? reinterpret_cast<t_textfield *>(x) : nullptr;
+    x->t_textcolor[3] = 1;
+    const double margins[4] = {4, 3, 4, 3};
+    std::memcpy(x->t_textmargins, margins, sizeof margins);
+    x->t_emptytext = _sym_(nothing);
+    x->t_editonclick = x->t_selectallonedit = x->t_wordwrap = x->t_wantsreturn = x->t_visible = 1;
+    x->t_justification = 1;
 }
 
-void *textfield_new(t_object *owner)
+void *textfield_new(t_symbol *, long argc, t_atom *argv)
 {
+    t_object *owner =
+        argc > 0 && atom_gettype(argv) == ATOMTYPE_OBJ ? static_cast<t_object *>(atom_getobj(argv)) : nullptr;
+    if (!owner) {
+        error("textfield_new: first parameter needs to be the owner.");
+        return nullptr;
+    }
     auto *x = static_cast<t_textfield *>(object_alloc(s_class));
     if (!x)
         return nullptr;
+    x->t_text = sysmem_newptrclear(kFirstCapacity + 1);
+    if (!x->t_text) {
+        error("textfield_new: can't allocate text buffer.");
+        object_free(x);
+        return nullptr;
+    }
+    x->t_capacity = kFirstCapacity;
     x->t_owner = owner;
-    x->t_textcolor[3] = 1;
+    set_defaults(x);
+    object_obex_autostimulate_set(x, 1);
+    auto *d = argc > 1 && atom_gettype(argv + 1) == ATOMTYPE_OBJ ? static_cast<t_dictionary *>(atom_getobj(argv + 1))
+                                                                 : nullptr;
+    const char *text = nullptr;
+    if (d && object_classname(d) == _sym_(dictionary) &&
+        dictionary_getstring(d, _sym_(text), &text) == KERNEL_ERR_NONE && text)
+        textfield_settext(&x->t_ob, text);
     return x;
 }
 
@@ -49,30 +76,188 @@ void textfield_free(t_textfield *x)
 {
     sysmem_freeptr(x->t_text);
     x->t_text = nullptr;
+    drop_cache(x);
 }
 
-void settext_method(t_textfield *x, const char *text)
+/* Replaces the block by one of at least length + 1 bytes; the old block
+   stays when no new one can be had. */
+bool reserve(t_textfield *x, t_atom_long length)
 {
-    textfield_settext(&x->t_ob, text);
+    if (length <= x->t_capacity)
+        return true;
+    char *block = sysmem_newptr(length + 1);
+    if (!block)
+        return false;
+    std::memcpy(block, x->t_text, std::strlen(x->t_text) + 1);
+    sysmem_freeptr(x->t_text);
+    x->t_text = block;
+    x->t_capacity = length;
+    return true;
 }
 
-/* Writes the field's text and its length (terminator included). */
-void gettextptr_method(t_textfield *x, const char **text, long *size)
+void add(t_class *c, const char *name, const char *type, size_t offset, long count = 0, long flags = 0)
 {
-    const char *t = textfield_gettext(&x->t_ob);
-    if (text)
-        *text = t;
-    if (size)
-        *size = static_cast<long>(std::strlen(t) + 1);
-}
-
-void add(t_class *c, const char *name, const char *type, size_t offset, long count)
-{
-    t_object *attr = count ? attr_offset_array_new(name, gensym(type), count, 0, nullptr, nullptr, 0,
-                                                   static_cast<long>(offset))
-                           : attr_offset_new(name, gensym(type), 0, nullptr, nullptr, static_cast<long>(offset));
+    t_object *attr =
+        count ? attr_offset_array_new(name, gensym(type), count, flags, nullptr, nullptr, 0, static_cast<long>(offset))
+              : attr_offset_new(name, gensym(type), flags, nullptr, nullptr, static_cast<long>(offset));
     if (attr)
         class_addattr(c, attr);
+}
+
+#define VYL_FLAG(name) add(c, #name, "char", offsetof(t_textfield, t_##name))
+
+void add_attributes(t_class *c)
+{
+    constexpr long kReadOnly = ATTR_SET_OPAQUE_USER;
+    add(c, "owner", "object", offsetof(t_textfield, t_owner), 0, kReadOnly);
+    add(c, "textcolor", "float64", offsetof(t_textfield, t_textcolor), 4);
+    add(c, "textmargins", "float64", offsetof(t_textfield, t_textmargins), 4);
+    add(c, "emptytext", "symbol", offsetof(t_textfield, t_emptytext));
+    add(c, "editview", "object", offsetof(t_textfield, t_editview), 0, kReadOnly);
+    add(c, "ready", "char", offsetof(t_textfield, t_ready), 0, kReadOnly);
+    VYL_FLAG(editwhenunlocked);
+    VYL_FLAG(editonclick);
+    VYL_FLAG(selectallonedit);
+    VYL_FLAG(noactivate);
+    VYL_FLAG(readonly);
+    VYL_FLAG(wordwrap);
+    VYL_FLAG(useellipsis);
+    VYL_FLAG(autoscroll);
+    VYL_FLAG(wantsreturn);
+    VYL_FLAG(wantstab);
+    VYL_FLAG(autofixwidth);
+    VYL_FLAG(isediting);
+    VYL_FLAG(underline);
+    VYL_FLAG(dontsave);
+    VYL_FLAG(visible);
+    VYL_FLAG(justification);
+    VYL_FLAG(ownertextcolor);
+}
+
+#undef VYL_FLAG
+
+} // namespace
+
+namespace vyl::text {
+
+t_textfield *as_field(t_object *x)
+{
+    return x && s_class && object_class(x) == s_class ? reinterpret_cast<t_textfield *>(x) : nullptr;
+}
+
+t_object *owner_patcher(t_textfield *x)
+{
+    t_object *patcher = nullptr;
+    if (object_obex_lookup(x->t_owner, gensym("#P"), &patcher) != KERNEL_ERR_NONE)
+        return nullptr;
+    return patcher;
+}
+
+t_symbol *owner_rect_name(t_textfield *x)
+{
+    return object_attr_getlong(x->t_owner, _sym_(presentation)) ? _sym_(presentation_rect) : _sym_(patching_rect);
+}
+
+const char *frozen_text(t_textfield *x)
+{
+    t_object *frozen = object_attr_getobj(x->t_owner, _sym_(frozen_text));
+    return frozen ? static_cast<const char *>(object_method(frozen, _sym_(getptr))) : nullptr;
+}
+
+} // namespace vyl::text
+
+t_kernel_err textfield_appendtext(t_object *field, const char *text)
+{
+    t_textfield *x = as_field(field);
+    if (!x || !text)
+        return KERNEL_ERR_GENERIC;
+    size_t old = std::strlen(x->t_text), add = std::strlen(text);
+    if (!reserve(x, static_cast<t_atom_long>(old + add)))
+        return KERNEL_ERR_GENERIC;
+    std::memcpy(x->t_text + old, text, add + 1);
+    textfield_notifytextchanged(field);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err textfield_prependtext(t_object *field, const char *text)
+{
+    t_textfield *x = as_field(field);
+    if (!x || !text)
+        return KERNEL_ERR_GENERIC;
+    size_t old = std::strlen(x->t_text), add = std::strlen(text);
+    if (!reserve(x, static_cast<t_atom_long>(old + add)))
+        return KERNEL_ERR_GENERIC;
+    std::memmove(x->t_text + add, x->t_text, old + 1);
+    std::memcpy(x->t_text, text, add);
+    textfield_notifytextchanged(field);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err textfield_gettextptr(t_object *field, char **text, t_atom_long *capacity)
+{
+    t_textfield *x = as_field(field);
+    if (!x || !text)
+        return KERNEL_ERR_GENERIC;
+    drop_cache(x); // the caller may change the text in place
+    *text = x->t_text;
+    if (capacity)
+        *capacity = x->t_capacity;
+    return KERNEL_ERR_NONE;
+}
+
+char *textfield_getptr(t_object *field)
+{
+    char *text = nullptr;
+    textfield_gettextptr(field, &text, nullptr);
+    return text;
+}
+
+const char *textfield_getptr_forview(t_object *field, t_object *view)
+{
+    t_textfield *x = as_field(field);
+    if (!x)
+        return nullptr;
+    if (view && !object_attr_getlong(view, _sym_(locked))) {
+        if (const char *frozen = frozen_text(x))
+            return frozen;
+    }
+    drop_cache(x);
+    return x->t_text;
+}
+
+void textfield_seteditview(t_object *field, t_object *view)
+{
+    if (t_textfield *x = as_field(field)) {
+        x->t_editview = view;
+        x->t_isediting = view != nullptr;
+    }
+}
+
+void textfield_appendtodictionary(t_object *field, t_dictionary *d)
+{
+    t_textfield *x = as_field(field);
+    if (x && d)
+        dictionary_appendstring(d, _sym_(text), x->t_text);
+}
+
+namespace {
+
+void add_methods(t_class *c)
+{
+    class_addmethod(c, as_method(textfield_settext), "settext", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_appendtext), "appendtext", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_prependtext), "prependtext", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_gettextptr), "gettextptr", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_getptr), "getptr", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_getptr_forview), "getptr_forview", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_seteditview), "seteditview", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_createfont), "createfont", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_newtextlayout), "newtextlayout", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_paint), "paint", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_notifytextchanged), "textchanged", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_notify), "notify", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_getlayoutinfo), "getlayoutinfo", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(textfield_appendtodictionary), "appendtodictionary", ATOMTYPE_CANT, 0);
 }
 
 } // namespace
@@ -82,29 +267,27 @@ void textfield_initclass(void)
     if (s_class)
         return;
     t_class *c = class_new("textfield", as_method(textfield_new), as_method(textfield_free), sizeof(t_textfield),
-                           nullptr, ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(settext_method), "settext", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(gettextptr_method), "gettextptr", ATOMTYPE_CANT, 0);
-    add(c, "ready", "char", offsetof(t_textfield, t_ready), 0);
-    add(c, "dontsave", "char", offsetof(t_textfield, t_dontsave), 0);
-    add(c, "isediting", "char", offsetof(t_textfield, t_isediting), 0);
-    add(c, "textcolor", "float64", offsetof(t_textfield, t_textcolor), 4);
+                           nullptr, ATOMTYPE_GIMME, 0);
+    add_attributes(c);
+    add_methods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }
 
-void textfield_settext(t_object *field, const char *text)
+t_kernel_err textfield_settext(t_object *field, const char *text)
 {
     t_textfield *x = as_field(field);
-    if (!x)
-        return;
-    size_t n = text ? std::strlen(text) + 1 : 1;
-    char *copy = static_cast<char *>(sysmem_newptr(static_cast<long>(n)));
-    if (!copy)
-        return;
-    std::memcpy(copy, text ? text : "", n);
-    sysmem_freeptr(x->t_text);
-    x->t_text = copy;
+    if (!x || !text)
+        return KERNEL_ERR_GENERIC;
+    if (std::strcmp(text, x->t_text) == 0)
+        return KERNEL_ERR_NONE;
+    if (!reserve(x, static_cast<t_atom_long>(std::strlen(text)))) {
+        error("textfield_settext: out of memory\n");
+        return KERNEL_ERR_OUT_OF_MEMORY;
+    }
+    std::memcpy(x->t_text, text, std::strlen(text) + 1);
+    textfield_notifytextchanged(field);
+    return KERNEL_ERR_NONE;
 }
 
 const char *textfield_gettext(t_object *field)
@@ -117,4 +300,10 @@ t_object *textfield_get_owner(t_object *field)
 {
     t_textfield *x = as_field(field);
     return x ? x->t_owner : nullptr;
+}
+
+void textfield_setready(t_object *field)
+{
+    if (t_textfield *x = as_field(field))
+        x->t_ready = 1;
 }

@@ -1,9 +1,9 @@
 /*
  * The text field of a text box ("textfield", namespace "nobox"): the text
  * a box shows and edits, with its colour and flags.  A box makes its text
- * field with its own pointer as the one argument and talks to it by
- * message ("settext", "gettextptr", "ready").  Layout, measuring and
- * editing come with the text editing layer.
+ * field with its own pointer as the first argument and talks to it by
+ * message ("settext", "gettextptr", "getlayoutinfo", ...); the field lays
+ * the text out, measures it, fits its box to it and paints it.
  */
 #ifndef VYL_TEXTFIELD_H
 #define VYL_TEXTFIELD_H
@@ -15,7 +15,9 @@ VYL_EXTERN_C_BEGIN
 
 /* Registers the class once. */
 VYL_EXPORT void textfield_initclass(void);
-VYL_EXPORT void textfield_settext(t_object *field, const char *text);
+/* Replaces the text: 0 (also when it is the same), -1 without field or
+   text, -4 when no larger block can be had (the text stays). */
+VYL_EXPORT t_kernel_err textfield_settext(t_object *field, const char *text);
 VYL_EXPORT t_object *textfield_get_owner(t_object *field);
 
 /* ---- Flat accessors ---- */

@@ -13,6 +13,9 @@ VYL_EXTERN_C_BEGIN
 /* Gives the placeholder box "juibogus" its "paint" method, once; the box
    classes must be made first (startup_kernel). */
 void editor_init(void);
+/* Gives the text field the drawing interface's fonts and text layouts
+   (editor_init does it too). */
+void editor_install_text_drawing(void);
 
 /* The host audio program's major version: when the symbol
    "##SornVersionString##" carries a version text (its thing, a C string)

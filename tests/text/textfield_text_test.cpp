@@ -1,0 +1,72 @@
+// A text field's text: made with its owner, replaced, grown at either end,
+// in a block that grows only when the text outgrows it.
+#include "console_rows.h"
+#include "text_fixtures.h"
+
+namespace {
+
+using textfixtures::TextFieldTest;
+
+TEST_F(TextFieldTest, TheSameTextAgainChangesNothing)
+{
+    textfield_setready(field);
+    EXPECT_EQ(textfield_settext(field, "abc"), KERNEL_ERR_NONE);
+    EXPECT_EQ(heard(), std::vector<std::string>{"textchanged"});
+    EXPECT_EQ(textfield_settext(field, "abc"), KERNEL_ERR_NONE);
+    EXPECT_EQ(heard(), std::vector<std::string>{"textchanged"}) << "no second textchanged";
+    EXPECT_EQ(textfield_settext(field, nullptr), KERNEL_ERR_GENERIC);
+    EXPECT_EQ(textfield_settext(nullptr, "x"), KERNEL_ERR_GENERIC);
+    EXPECT_STREQ(textfield_gettext(field), "abc");
+}
+
+TEST_F(TextFieldTest, TheBlockGrowsOnlyPastItsCapacity)
+{
+    char *text = nullptr;
+    t_atom_long capacity = 0;
+    ASSERT_EQ(textfield_gettextptr(field, &text, &capacity), KERNEL_ERR_NONE);
+    EXPECT_EQ(capacity, 31);
+    const std::string fits(31, 'a'), grows(32, 'b');
+    textfield_settext(field, fits.c_str());
+    char *same = nullptr;
+    textfield_gettextptr(field, &same, &capacity);
+    EXPECT_EQ(same, text) << "31 bytes fit the first block";
+    EXPECT_EQ(capacity, 31);
+    textfield_settext(field, grows.c_str());
+    textfield_gettextptr(field, &text, &capacity);
+    EXPECT_EQ(capacity, 32);
+    EXPECT_EQ(std::string(text), grows);
+    EXPECT_EQ(textfield_gettextptr(field, nullptr, &capacity), KERNEL_ERR_GENERIC);
+}
+
+TEST_F(TextFieldTest, TextGrowsAtEitherEnd)
+{
+    textfield_setready(field);
+    textfield_settext(field, "ab");
+    EXPECT_EQ(textfield_appendtext(field, "cd"), KERNEL_ERR_NONE);
+    EXPECT_STREQ(textfield_gettext(field), "abcd");
+    textfield_settext(field, "ab");
+    EXPECT_EQ(textfield_prependtext(field, "cd"), KERNEL_ERR_NONE);
+    EXPECT_STREQ(textfield_gettext(field), "cdab");
+    const std::string longer(40, 'z');
+    EXPECT_EQ(textfield_prependtext(field, longer.c_str()), KERNEL_ERR_NONE);
+    EXPECT_EQ(std::string(textfield_gettext(field)), longer + "cdab");
+    EXPECT_EQ(heard().size(), 5u) << "each change tells the owner";
+}
+
+TEST_F(TextFieldTest, AFieldNeedsItsOwner)
+{
+    EXPECT_EQ(object_new_typed(gensym("nobox"), gensym("textfield"), 0, nullptr), nullptr);
+    EXPECT_TRUE(console_has("textfield_new: first parameter needs to be the owner."));
+    EXPECT_EQ(textfield_get_owner(field), &owner->ob);
+}
+
+TEST_F(TextFieldTest, ReadyAndTheOwnerAreNotSetFromOutside)
+{
+    t_atom one;
+    atom_setlong(&one, 1);
+    object_method_typed(field, gensym("ready"), 1, &one, nullptr); // as a patch would
+    textfield_settext(field, "x");
+    EXPECT_TRUE(heard().empty()) << "still not ready";
+}
+
+} // namespace

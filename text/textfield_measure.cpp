@@ -1,0 +1,156 @@
+/*
+ * Measuring a text field: the font made from its box's font attributes,
+ * and the size its text needs, which each field keeps until its text, its
+ * margins or its wrapping change, so that repeated layout passes over an
+ * unchanged text lay nothing out again.
+ */
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "textfield_record.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/textfield.h"
+
+using namespace vyl::text;
+
+namespace {
+
+constexpr double kNoWrap = 1e9;
+
+/* Sizes read off glyph outlines come a hair above whole pixels. */
+double round_up(double v)
+{
+    return std::ceil(v - 0.0001);
+}
+
+bool is_break(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+/* The text without the line breaks that open and close it, and their
+   count: they are added as whole line heights, since a wrapped
+   measurement counts them unevenly.  A text of breaks alone counts each once. */
+std::string inner_text(const char *text, long *breaks)
+{
+    size_t n = std::strlen(text), lead = 0, trail = 0;
+    while (lead < n && is_break(text[lead]))
+        ++lead;
+    while (trail < n - lead && is_break(text[n - 1 - trail]))
+        ++trail;
+    *breaks = static_cast<long>(lead + trail);
+    return std::string(text + lead, n - lead - trail);
+}
+
+struct Outs {
+    double *width, *height;
+    t_atom_long *numlines;
+    double *minwidth, *minheight;
+};
+
+void write(const Measurement &m, const Outs &o)
+{
+    *o.width = m.width;
+    if (o.height)
+        *o.height = m.height;
+    if (o.numlines)
+        *o.numlines = m.numlines;
+    if (o.minwidth)
+        *o.minwidth = m.minwidth;
+    if (o.minheight)
+        *o.minheight = m.minheight;
+}
+
+bool cache_fits(const t_textfield *x, t_jfont *font, long includewhitespace, double wrapwidth)
+{
+    const Measurement &m = x->t_cache;
+    return m.font && m.includewhitespace == (includewhitespace != 0) && g_text_hooks.font_isequalto &&
+           g_text_hooks.font_isequalto(m.font, font) && m.wrapwidth == wrapwidth;
+}
+
+/* Measures the text wrapped at the width into the cache, which keeps the font. */
+void measure(t_textfield *x, t_jfont *font, const char *text, long includewhitespace, double wrapwidth)
+{
+    double w = 0, h = 0;
+    long lines = 0, breaks = 0;
+    const std::string inner = inner_text(text, &breaks);
+    if (g_text_hooks.font_measuretext_wrapped)
+        g_text_hooks.font_measuretext_wrapped(font, inner.c_str(), wrapwidth, includewhitespace, &w, &h, &lines);
+    w = std::fmax(w, x->t_emwidth);
+    h = std::fmax(h, x->t_emheight);
+    double lineheight = g_text_hooks.font_lineheight ? g_text_hooks.font_lineheight(font) : 0;
+    h += static_cast<double>(breaks) * lineheight;
+    const double *mg = x->t_textmargins;
+    x->t_cache = {font,
+                  static_cast<char>(includewhitespace != 0),
+                  wrapwidth,
+                  round_up(w) + mg[0] + mg[2],
+                  round_up(h) + mg[1] + mg[3],
+                  lines,
+                  x->t_emwidth + mg[0] + mg[2],
+                  x->t_emheight + mg[1] + mg[3]};
+}
+
+} // namespace
+
+namespace vyl::text {
+
+void drop_cache(t_textfield *x)
+{
+    if (x->t_cache.font && g_text_hooks.font_destroy)
+        g_text_hooks.font_destroy(x->t_cache.font);
+    x->t_cache = {};
+}
+
+} // namespace vyl::text
+
+t_jfont *textfield_createfont(t_object *field)
+{
+    t_textfield *x = as_field(field);
+    if (!x || !g_text_hooks.font_create)
+        return nullptr;
+    t_symbol *name = object_attr_getsym(x->t_owner, _sym_(fontname));
+    long face = static_cast<long>(object_attr_getlong(x->t_owner, _sym_(fontface)));
+    t_jfont *font = g_text_hooks.font_create(name ? name->s_name : "", face & 1, (face & 2) >> 1,
+                                             object_attr_getfloat(x->t_owner, _sym_(fontsize)));
+    if (font && x->t_underline && g_text_hooks.font_set_underline)
+        g_text_hooks.font_set_underline(font, 1);
+    return font;
+}
+
+void textfield_getlayoutinfo(t_object *field, long includewhitespace, double *width, double *height,
+                             t_atom_long *numlines, double *minwidth, double *minheight)
+{
+    t_textfield *x = as_field(field);
+    if (!x || !width)
+        return;
+    t_jfont *font = textfield_createfont(field);
+    if (!font)
+        return;
+    const char *text = x->t_text;
+    const char *frozen = frozen_text(x);
+    if (frozen && std::strlen(frozen) > std::strlen(text)) {
+        text = frozen;
+        drop_cache(x);
+    }
+    double emw = 0, emh = 0;
+    if (g_text_hooks.font_get_em_dimensions)
+        g_text_hooks.font_get_em_dimensions(font, &emw, &emh);
+    x->t_emwidth = round_up(emw);
+    x->t_emheight = round_up(emh);
+    *width = std::fmax(*width, x->t_emwidth);
+    if (height)
+        *height = std::fmax(*height, x->t_emheight);
+    double wrapwidth = x->t_wordwrap ? *width - x->t_textmargins[2] - x->t_textmargins[0] : kNoWrap;
+    const Outs outs{width, height, numlines, minwidth, minheight};
+    if (cache_fits(x, font, includewhitespace, wrapwidth)) {
+        g_text_hooks.font_destroy(font);
+        write(x->t_cache, outs);
+        return;
+    }
+    drop_cache(x);
+    measure(x, font, text, includewhitespace, wrapwidth);
+    write(x->t_cache, outs);
+}

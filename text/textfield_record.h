@@ -1,0 +1,58 @@
+/*
+ * The text field's record and what the files of the field share about it:
+ * the class, the measurement cache, the box it belongs to.
+ */
+#ifndef VYL_TEXT_TEXTFIELD_RECORD_H
+#define VYL_TEXT_TEXTFIELD_RECORD_H
+
+#include "vyl/internal/text_hooks.h"
+#include "vyl/jgeometry.h"
+#include "vyl/types.h"
+
+namespace vyl::text {
+
+/* The results of the last measurement, with what they were measured for. */
+struct Measurement {
+    t_jfont *font; /* owned; null: no cache */
+    char includewhitespace;
+    double wrapwidth;
+    double width, height;
+    t_atom_long numlines;
+    double minwidth, minheight;
+};
+
+} // namespace vyl::text
+
+struct t_textfield {
+    t_object t_ob;
+    t_object *t_owner;
+    char *t_text;
+    t_atom_long t_capacity; /* text bytes the block holds, terminator not counted */
+    double t_textcolor[4];
+    double t_textmargins[4]; /* left, top, right, bottom */
+    double t_emwidth, t_emheight;
+    t_symbol *t_emptytext;
+    t_object *t_editview;
+    vyl::text::Measurement t_cache;
+    char t_editwhenunlocked, t_editonclick, t_selectallonedit, t_noactivate, t_readonly, t_wordwrap, t_useellipsis,
+        t_autoscroll, t_wantsreturn, t_wantstab, t_autofixwidth, t_isediting, t_underline, t_dontsave, t_visible,
+        t_ready, t_justification, t_ownertextcolor;
+};
+
+namespace vyl::text {
+
+/* The field behind an object, or null when it is not a text field. */
+t_textfield *as_field(t_object *x);
+/* Forgets the last measurement and frees its font. */
+void drop_cache(t_textfield *x);
+/* The owner's patcher, or null. */
+t_object *owner_patcher(t_textfield *x);
+/* The owner's rectangle that a view shows: the presentation one when the
+   box takes part in the presentation, else the patching one. */
+t_symbol *owner_rect_name(t_textfield *x);
+/* The text that the owner's "frozen_text" object holds, or null. */
+const char *frozen_text(t_textfield *x);
+
+} // namespace vyl::text
+
+#endif
