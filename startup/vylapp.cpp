@@ -25,6 +25,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/filekind.h"
 #include "vyl/internal/jdialog.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
@@ -447,6 +448,19 @@ void vylapp_debug(t_vyl *, long on)
 
 void vylapp_anything(t_vyl *, t_symbol *, long, t_atom *) {}
 
+/* "setdefaultstylecolor <attribute> <value...>": one value of the global style. */
+void vylapp_setdefaultstylecolor(t_vyl *, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc < 2 || atom_gettype(argv) != ATOMTYPE_SYM)
+        return;
+    style_setdefaultvalue(atom_getsym(argv), argc - 1, argv + 1);
+}
+
+void vylapp_resetdefaultstyle(t_vyl *)
+{
+    style_resetdefault();
+}
+
 /* ---- Files and dialogs ---- */
 
 void vylapp_testing_dialogsuppress(t_vyl *, long on)
@@ -538,6 +552,8 @@ void vyl_initclass()
     class_addmethod(c, as_method(vylapp_quit), "quit", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_quitnow), "quitnow", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_setdefaultstylecolor), "setdefaultstylecolor", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_resetdefaultstyle), "resetdefaultstyle", 0);
     class_addmethod(c, as_method(recent_recentfile), "recentfile", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(recent_recentfile), "recentproject", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG,
                     0);
