@@ -6,6 +6,9 @@
  */
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/linklist.h"
@@ -37,7 +40,15 @@ void from_itself(t_jpatcher *x, t_symbol *message, void *data)
     } else if (message == sym("attr_modified") && attribute_name(data) == sym("title")) {
         if (t_object *view = jpatcher_get_firstview(&x->p_ob))
             object_method(view, sym("commandupdate"));
+    } else if (message == sym("attr_modified") && object_attr_isstyleattr(&x->p_ob, attribute_name(data))) {
+        jpatcher_style_attrchanged(&x->p_ob, attribute_name(data));
     }
+}
+
+bool is_font_attribute(t_symbol *name)
+{
+    return name == sym("textjustification") || name == sym("fontface") || name == sym("fontsize") ||
+           name == sym("fontname");
 }
 
 bool from_a_view(t_jpatcher *x, t_object *sender)
@@ -80,3 +91,15 @@ void attach_to_itself(t_jpatcher *x)
 }
 
 } // namespace vyl::patcher
+
+void jpatcher_style_attrchanged(t_object *patcher, t_symbol *attribute)
+{
+    using namespace vyl::patcher;
+    bool font = is_font_attribute(attribute);
+    for (t_object *box = jpatcher_get_firstobject(patcher); box; box = jbox_get_nextobject(box)) {
+        t_object *object = jbox_get_object(box);
+        if (font && object && zgetfn(object, sym("fontchanged")))
+            object_method(object, sym("fontchanged"), attribute);
+        jbox_redraw(reinterpret_cast<t_jbox *>(box));
+    }
+}

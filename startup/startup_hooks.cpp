@@ -260,6 +260,7 @@ void install_patcher_hooks()
     g_objects_hooks.nameload = nameload_unique;
     g_objects_hooks.fileload = fileload;
     style_set_box_patcher_hook(jbox_get_patcher);
+    style_set_patcher_boxes_hooks(jpatcher_get_firstobject, jbox_get_nextobject, jbox_get_object);
     t_jpatcher_help_hooks help = {};
     help.helpname = nametab_helpname;
     jpatcher_set_help_hooks(&help);

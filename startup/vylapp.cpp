@@ -29,6 +29,7 @@
 #include "vyl/internal/filekind.h"
 #include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jdialog.h"
+#include "vyl/internal/jstyle.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/loader.h"
@@ -523,6 +524,19 @@ void vylapp_debug(t_vyl *, long on)
 
 void vylapp_anything(t_vyl *, t_symbol *, long, t_atom *) {}
 
+/* "setdefaultstylecolor <attribute> <value...>": one value of the global style. */
+void vylapp_setdefaultstylecolor(t_vyl *, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc < 2 || atom_gettype(argv) != ATOMTYPE_SYM)
+        return;
+    style_setdefaultvalue(atom_getsym(argv), argc - 1, argv + 1);
+}
+
+void vylapp_resetdefaultstyle(t_vyl *)
+{
+    style_resetdefault();
+}
+
 /* ---- Files and dialogs ---- */
 
 void vylapp_testing_dialogsuppress(t_vyl *, long on)
@@ -614,6 +628,8 @@ void vyl_initclass()
     add_window_methods(c);
     vylapp_documentsclass(c);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_setdefaultstylecolor), "setdefaultstylecolor", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_resetdefaultstyle), "resetdefaultstyle", 0);
     class_addmethod(c, as_method(recent_recentfile), "recentfile", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(recent_recentfile), "recentproject", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG,
                     0);

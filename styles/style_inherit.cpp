@@ -6,7 +6,8 @@
  * patcher's override style or the global style), until a holder has it.
  * Here the getter and setter every such attribute uses, the "style" and
  * "parentstyle" attributes, and how a class makes an attribute follow
- * styles.  Fills (gradient dictionaries) are not followed yet.
+ * styles.  An attribute without such a record can still keep its flag
+ * through its object's "defaultattr" and "setdefaultattr" methods.
  */
 #include <algorithm>
 #include <cstring>
@@ -226,7 +227,13 @@ t_atom_long jpatcher_style_getparent(t_object *patcher, t_object *, t_object **p
     return 0;
 }
 
-/* The class's own accessor, kept when it is not the attribute's default. */
+bool delegates_flag(t_object *x, t_symbol *name)
+{
+    return object_attr_get(x, name) && object_attr_attr_get(x, name, gensym("defaultattr"));
+}
+
+} // namespace
+
 void keep_custom_accessor(t_object *attr)
 {
     if (s_saved.count(attr) || object_method(attr, gensym("get_filterset")))
@@ -236,8 +243,6 @@ void keep_custom_accessor(t_object *attr)
     method set = a->set == object_getmethod(attr, gensym("set_default")) ? nullptr : a->set;
     s_saved[attr] = {get, set};
 }
-
-} // namespace
 
 void inherit_initclass()
 {
@@ -257,6 +262,8 @@ t_atom_long inheritab_getflags(t_object *x, t_symbol *name)
 {
     t_inheritab *r = record_of(x, false);
     t_atom_long flags = 0;
+    if (!r && x && name && delegates_flag(x, name))
+        return object_method(x, gensym("defaultattr"), name) ? 0 : 1;
     if (r && r->flags && name)
         hashtab_lookuplong(r->flags, name, &flags);
     return flags;
@@ -265,6 +272,11 @@ t_atom_long inheritab_getflags(t_object *x, t_symbol *name)
 void inheritab_setflag(t_object *x, t_symbol *name, t_atom_long bits, long on, long notify)
 {
     t_inheritab *r = name ? record_of(x, on != 0) : nullptr;
+    if (!r && x && name && (bits & 1) && !record_of(x, false) && delegates_flag(x, name)) {
+        object_method(x, gensym("setdefaultattr"), name, reinterpret_cast<void *>(on ? 0L : 1L),
+                      reinterpret_cast<void *>(notify));
+        return;
+    }
     if (!r)
         return;
     if (!r->flags) {
@@ -280,6 +292,38 @@ void inheritab_setflag(t_object *x, t_symbol *name, t_atom_long bits, long on, l
         hashtab_chuckkey(r->flags, name);
     if (notify)
         notify_modified(x, name);
+}
+
+t_kernel_err inheritab_getfilldictionary(t_object *x, t_symbol *name, t_dictionary **fill)
+{
+    if (!fill)
+        return -1;
+    *fill = nullptr;
+    t_inheritab *r = record_of(x, false);
+    t_object *found = nullptr;
+    if (!r || !r->fills || !name || hashtab_lookup(r->fills, name, &found) != KERNEL_ERR_NONE || !found)
+        return -1;
+    *fill = reinterpret_cast<t_dictionary *>(found);
+    return KERNEL_ERR_NONE;
+}
+
+void inheritab_setfilldictionary(t_object *x, t_symbol *name, t_dictionary *fill, long copy)
+{
+    t_inheritab *r = name && fill ? record_of(x, true) : nullptr;
+    if (!r)
+        return;
+    if (!r->fills)
+        r->fills = hashtab_new(0);
+    t_dictionary *kept = copy ? dictionary_clone(fill) : fill;
+    t_object *old = nullptr;
+    hashtab_lookup(r->fills, name, &old);
+    if (old == reinterpret_cast<t_object *>(kept))
+        return;
+    if (old)
+        hashtab_chuckkey(r->fills, name);
+    hashtab_store(r->fills, name, reinterpret_cast<t_object *>(kept));
+    if (old)
+        object_free(old);
 }
 
 long object_attr_getinherited(t_object *x, t_symbol *name)
@@ -329,12 +373,18 @@ extern "C" t_kernel_err object_style_getter(t_object *x, t_object *attr, long *c
         return -1;
     if (is_style(holder))
         return style_getvalueof(reinterpret_cast<t_style *>(holder), m, n, object_classname(x), count, atoms, x);
+    if (object_attr_getfill(holder, m))
+        return object_style_fill_getvalueof(holder, m, count, atoms);
     return own_value(holder, m, count, atoms);
 }
 
 extern "C" t_kernel_err object_style_setter(t_object *x, t_object *attr, long count, t_atom *atoms)
 {
     t_symbol *n = attr_name(attr);
+    if (object_attr_getfill(x, n)) {
+        object_style_fill_setvalueof(x, n, count, atoms);
+        return KERNEL_ERR_NONE;
+    }
     bool changed = false;
     if (!set_locally(x, n)) {
         long had = 0;
@@ -358,7 +408,8 @@ long object_attr_isstyleattr(t_object *x, t_symbol *name)
     if (!x || !name || name == _sym_(style) || name == gensym("parentstyle"))
         return 0;
     t_object *attr = object_attr_get(x, name);
-    return attr && reinterpret_cast<t_attr *>(attr)->get == as_method(object_style_getter);
+    return attr && (reinterpret_cast<t_attr *>(attr)->get == as_method(object_style_getter) ||
+                    reinterpret_cast<t_attr *>(attr)->get == as_method(object_attr_getfilldictionary));
 }
 
 t_kernel_err object_attr_getstylenames(t_object *x, long *count, t_symbol ***names)
@@ -394,6 +445,7 @@ void class_addstyleattr(t_class *c)
                                    nullptr));
     class_attr_addattr_parse(c, "parentstyle", "label", _sym_(symbol), 0, "\"Parent Style\"");
     class_attr_addattr_parse(c, "parentstyle", "category", _sym_(symbol), 0, "Appearance");
+    add_style_diagnostics(c);
     bool patcher = c->c_sym == gensym("jpatcher");
     class_addmethod(c, patcher ? as_method(object_style_attrlookup) : as_method(object_style_attrlookup),
                     "style_attrlookup", ATOMTYPE_CANT, 0);

@@ -5,7 +5,14 @@
 #ifndef VYL_STYLES_STYLE_INTERNAL_H
 #define VYL_STYLES_STYLE_INTERNAL_H
 
+#include <vector>
+
 #include "vyl/internal/jstyle.h"
+
+/* The accessors of the companion "<name>_dictionary" of a fill attribute;
+   a style-inheritable attribute is known by them. */
+extern "C" t_kernel_err object_attr_getfilldictionary(t_object *x, t_object *attr, long *count, t_atom **atoms);
+extern "C" t_kernel_err object_attr_setfilldictionary(t_object *x, t_object *attr, long count, t_atom *atoms);
 
 namespace vyl::style {
 
@@ -15,6 +22,56 @@ bool style_has_attribute(t_symbol *name);
 /* The patcher of a box, through the hook; null without one. */
 t_object *box_patcher(t_object *box);
 bool is_patcher(t_object *x);
+
+/* The atoms handed to a getter's caller: into its array (at most as many
+   as it holds) or into one made to the count. */
+t_kernel_err give_atoms(long *count, t_atom **atoms, long n, const t_atom *values);
+/* The "color" entry of a fill, as four atoms. */
+t_kernel_err give_fill_color(struct dictionary *fill, long *count, t_atom **atoms);
+/* One atom holding the fill itself. */
+t_kernel_err give_fill(struct dictionary *fill, long *count, t_atom **atoms);
+
+/* Holds the lock of an object's attribute for a scope. */
+class AttrLock {
+public:
+    AttrLock(t_object *x, t_symbol *name);
+    ~AttrLock();
+    AttrLock(const AttrLock &) = delete;
+    AttrLock &operator=(const AttrLock &) = delete;
+
+private:
+    t_object *m_attr;
+};
+
+/* Two floats equal within 0.001, any other pair by atom_equal. */
+bool atom_approx_equal(const t_atom *a, const t_atom *b);
+/* Keeps the class's own accessors of the attribute, once, unless they are
+   the default ones or the attribute has filters. */
+void keep_custom_accessor(t_object *attr);
+t_symbol *style_filldictionary_colorattrname(t_symbol *name);
+
+/* The boxes of a patcher and the object of a box, through the hooks. */
+t_object *box_first(t_object *patcher);
+t_object *box_next(t_object *box);
+t_object *box_object(t_object *box);
+/* The value attributes of the class "style" ("style" and "parentstyle"
+   left out). */
+std::vector<t_symbol *> style_attribute_names();
+/* "dumpstyle" and "dumpcolors". */
+void add_style_diagnostics(t_class *c);
+/* A name that makes a file in its folder: no separator, no "..", no
+   leading ".". */
+bool is_plain_file_name(const char *name);
+
+/* The application's tables: plain style names to styles. */
+struct hashtab *library_table();
+struct hashtab *factory_table();
+struct hashtab *greenroom_table();
+
+/* The plain "bgcolor" of a class with a "bgfillcolor" fill: the fill's
+   colour halfway along, and set as a solid fill. */
+t_kernel_err fill_attr_getbgcolor(t_object *x, t_object *attr, long *count, t_atom **atoms);
+t_kernel_err fill_attr_setbgcolor(t_object *x, t_object *attr, long count, t_atom *atoms);
 
 void record_initclass();
 void inherit_initclass();

@@ -3,6 +3,8 @@
  * that its boxes inherit when they do not set their own, each kept in the
  * patcher only while it is set locally, and saved in the patcher's
  * document under its own key ("default_bgcolor" for bgcolor).  The
+ * object background is also a fill, "bgfillcolor", whose colour "bgcolor"
+ * shares; the fill is saved as "bgfillcolor_<key>" entries.  The
  * patcher's background colours keep their own storage and setters.
  */
 #include <cstring>
@@ -62,24 +64,67 @@ t_dictionary *values_of(t_object *x, bool create)
     return made;
 }
 
-/* The colour the patcher holds itself; the style walk reads it only while
-   the colour is set locally. */
-t_kernel_err get_color(t_object *x, t_object *attr, long *count, t_atom **atoms)
+/* The value the patcher holds itself; the style walk reads it only while
+   it is set locally. */
+t_kernel_err get_stored(t_object *x, t_object *attr, long *count, t_atom **atoms)
 {
     t_dictionary *values = values_of(x, false);
     long stored = 0;
     t_atom *held = nullptr;
     t_symbol *name = reinterpret_cast<t_attr *>(attr)->name;
-    if (!values || dictionary_getatoms(values, name, &stored, &held) != KERNEL_ERR_NONE || stored != 4)
+    if (!values || dictionary_getatoms(values, name, &stored, &held) != KERNEL_ERR_NONE || stored < 1)
         return -1;
-    if (!*atoms || *count < 4) {
-        *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(4 * sizeof(t_atom)));
-        if (!*atoms)
-            return -1;
-    }
-    std::memcpy(*atoms, held, 4 * sizeof(t_atom));
-    *count = 4;
+    if (*atoms && *count < stored)
+        *atoms = nullptr;
+    return vyl::style::give_atoms(count, atoms, stored, held);
+}
+
+/* One number. */
+t_kernel_err set_number(t_object *x, t_object *attr, long count, t_atom *atoms)
+{
+    if (count < 1 || (atom_gettype(atoms) != ATOMTYPE_LONG && atom_gettype(atoms) != ATOMTYPE_FLOAT))
+        return -1;
+    t_atom value;
+    atom_setlong(&value, atom_getlong(atoms));
+    dictionary_appendatoms(values_of(x, true), reinterpret_cast<t_attr *>(attr)->name, 1, &value);
     return KERNEL_ERR_NONE;
+}
+
+void add_label(t_class *c, const char *attribute, const char *label)
+{
+    t_atom text;
+    atom_setsym(&text, gensym(label));
+    class_attr_addattr_atoms(c, attribute, "label", _sym_(symbol), 0, 1, &text);
+}
+
+/* The object background as a fill, whose colour "bgcolor" shares. */
+void add_background_fill(t_class *c)
+{
+    class_addattr(c, attribute_new("bgcolor", gensym("float64"), 0, as_method(vyl::style::fill_attr_getbgcolor),
+                                   as_method(vyl::style::fill_attr_setbgcolor)));
+    class_addattr(c, attribute_new("bgfillcolor", _sym_(atom), 0, nullptr, nullptr));
+    class_attr_setfill(c, "bgfillcolor", 0);
+    class_attr_addattr_parse(c, "bgfillcolor", "style", _sym_(symbol), 0, "rgba");
+    class_attr_addattr_parse(c, "bgfillcolor", "category", _sym_(symbol), 0, "Color");
+    class_attr_addattr_parse(c, "bgfillcolor", "paint", _sym_(long), 0, "1");
+    add_label(c, "bgfillcolor", "Object Background Gradient");
+    class_attr_setstyle(c, "bgfillcolor");
+}
+
+void add_text_attributes(t_class *c)
+{
+    class_addattr(c, attribute_new("textjustification", _sym_(char), 0, as_method(get_stored), as_method(set_number)));
+    class_attr_addattr_parse(c, "textjustification", "style", _sym_(symbol), 0, "enumindex");
+    class_attr_addattr_parse(c, "textjustification", "enumvals", _sym_(atom), 0, "left center right");
+    class_attr_addattr_parse(c, "textjustification", "category", _sym_(symbol), 0, "Font");
+    add_label(c, "textjustification", "Text Justification");
+    class_attr_setstyle(c, "textjustification");
+    class_addattr(c, attribute_new("enabletransparentbgwithtitlebar", _sym_(char), 0, as_method(get_stored),
+                                   as_method(set_number)));
+    class_attr_addattr_parse(c, "enabletransparentbgwithtitlebar", "style", _sym_(symbol), 0, "onoff");
+    class_attr_addattr_parse(c, "enabletransparentbgwithtitlebar", "category", _sym_(symbol), 0, "Color");
+    class_attr_addattr_parse(c, "enabletransparentbgwithtitlebar", "selfsave", _sym_(long), 0, "1");
+    add_label(c, "enabletransparentbgwithtitlebar", "Enable Transparent Patcher With Title Bar");
 }
 
 /* Three or four numbers; alpha 1 when there are three. */
@@ -101,20 +146,21 @@ t_kernel_err set_color(t_object *x, t_object *attr, long count, t_atom *atoms)
 
 void jpatcher_class_style_init(t_class *c)
 {
+    add_background_fill(c);
     for (const StyleColor &row : k_colors) {
-        class_addattr(c, attribute_new(row.attribute, gensym("float64"), 0, as_method(get_color),
-                                       as_method(set_color)));
+        if (!class_attr_get(c, gensym(row.attribute)))
+            class_addattr(
+                c, attribute_new(row.attribute, gensym("float64"), 0, as_method(get_stored), as_method(set_color)));
         class_attr_addattr_parse(c, row.attribute, "style", _sym_(symbol), 0, "rgba");
         class_attr_addattr_parse(c, row.attribute, "category", _sym_(symbol), 0, "Color");
         if (row.label) {
-            t_atom label;
-            atom_setsym(&label, gensym(row.label));
-            class_attr_addattr_atoms(c, row.attribute, "label", _sym_(symbol), 0, 1, &label);
+            add_label(c, row.attribute, row.label);
         } else {
             class_attr_addattr_parse(c, row.attribute, "invisible", _sym_(long), 0, "1");
         }
         class_attr_setstyle(c, row.attribute);
     }
+    add_text_attributes(c);
     class_addstyleattr(c);
 }
 
@@ -128,6 +174,7 @@ void jpatcher_stylecolors_fromdictionary(t_object *patcher, t_dictionary *d)
         if (dictionary_getatoms(d, gensym(row.key), &count, &atoms) == KERNEL_ERR_NONE && count > 0)
             object_attr_setvalueof(patcher, gensym(row.attribute), count, atoms);
     }
+    fill_fromdictionary(patcher, gensym("bgfillcolor"), d, 1);
 }
 
 void jpatcher_stylecolors_appendtodictionary(t_object *patcher, t_dictionary *d)
@@ -144,4 +191,8 @@ void jpatcher_stylecolors_appendtodictionary(t_object *patcher, t_dictionary *d)
             dictionary_appendatoms(d, gensym(row.key), count, atoms);
         sysmem_freeptr(atoms);
     }
+    t_symbol *fill = gensym("bgfillcolor");
+    t_dictionary *own = nullptr;
+    if (!object_attr_getinherited(patcher, fill) && inheritab_getfilldictionary(patcher, fill, &own) == KERNEL_ERR_NONE)
+        fill_appendtodictionary(own, fill, d);
 }

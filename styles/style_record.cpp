@@ -116,7 +116,14 @@ void put_one(t_style *x, const char *name, t_atom value)
     inheritab_setflag(&x->s_ob, gensym(name), 1, 1, 0);
 }
 
-/* The built-in values; bgfillcolor waits for fills. */
+void put_fill(t_style *x, t_dictionary *fill)
+{
+    t_atom a;
+    atom_setobj(&a, fill);
+    style_setvalueof(x, gensym("bgfillcolor"), _sym_(default), 1, &a);
+    inheritab_setflag(&x->s_ob, gensym("bgfillcolor"), 1, 1, 0);
+}
+
 void reset_global(t_style *x)
 {
     t_atom a;
@@ -146,6 +153,10 @@ void reset_global(t_style *x)
     put_color(x, "darkcolor", 0, 0, 0, 1);
     put_color(x, "lightcolor", 235 / k, 234 / k, 238 / k, 1);
     put_color(x, "stripecolor", 79 / k, 81 / k, 79 / k, 1);
+    t_dictionary *fill = dictionary_new();
+    style_setfilldefaults(fill);
+    put_fill(x, fill);
+    object_free(fill);
 }
 
 bool color_equal(const t_atom *a, const t_atom *b)
@@ -196,6 +207,15 @@ bool is_style(t_object *x)
     return x && s_class && object_class(x) == s_class;
 }
 
+std::vector<t_symbol *> style_attribute_names()
+{
+    std::vector<t_symbol *> out;
+    for (const char *known : k_attributes)
+        if (std::strcmp(known, "style") != 0 && std::strcmp(known, "parentstyle") != 0)
+            out.push_back(gensym(known));
+    return out;
+}
+
 bool style_has_attribute(t_symbol *name)
 {
     for (const char *known : k_attributes)
@@ -224,6 +244,33 @@ void record_initclass()
 
 using namespace vyl::style;
 
+void style_resetdefault(void)
+{
+    if (s_global)
+        reset_global(s_global);
+}
+
+void style_setdefaultvalue(t_symbol *attribute, long count, t_atom *atoms)
+{
+    if (!s_global || !attribute || count < 1 || !atoms)
+        return;
+    if (count < 9 || atom_getsym(atoms) != gensym("gradient")) {
+        style_setvalueof(s_global, attribute, _sym_(default), count, atoms);
+        return;
+    }
+    t_dictionary *fill = dictionary_new();
+    dictionary_appendsym(fill, _sym_(type), gensym("gradient"));
+    dictionary_appendatoms(fill, gensym("color1"), 4, atoms + 1);
+    dictionary_appendatoms(fill, gensym("color2"), 4, atoms + 5);
+    dictionary_appendatoms(fill, _sym_(color), 4, atoms + 5);
+    dictionary_appendfloat(fill, gensym("angle"), count > 9 ? atom_getfloat(atoms + 9) : 270.0);
+    dictionary_appendfloat(fill, gensym("proportion"), count > 10 ? atom_getfloat(atoms + 10) : 0.39);
+    t_atom a;
+    atom_setobj(&a, fill);
+    style_setvalueof(s_global, attribute, _sym_(default), 1, &a);
+    object_free(fill);
+}
+
 t_style *style_new(t_symbol *name)
 {
     return s_class ? static_cast<t_style *>(style_object_new(name)) : nullptr;
@@ -243,6 +290,12 @@ void style_setvalueof(t_style *style, t_symbol *attribute, t_symbol *classname, 
     if (!style->s_multi && classname)
         style->s_classname = classname;
     if (count == 1 && atom_gettype(atoms) == ATOMTYPE_OBJ) {
+        if (atomisdictionary(atoms)) {
+            t_dictionary *copy = dictionary_clone(static_cast<t_dictionary *>(atom_getobj(atoms)));
+            if (copy)
+                dictionary_appenddictionary(inner, key, reinterpret_cast<t_object *>(copy));
+            return;
+        }
         t_object *copy = static_cast<t_object *>(object_clone(static_cast<t_object *>(atom_getobj(atoms))));
         if (copy)
             dictionary_appendobject(inner, key, copy);
@@ -251,8 +304,8 @@ void style_setvalueof(t_style *style, t_symbol *attribute, t_symbol *classname, 
     dictionary_appendatoms_flags(inner, key, count, atoms, DICTIONARY_FLAG_CLONED);
 }
 
-t_kernel_err style_getvalueof(t_style *style, t_symbol *attribute, t_symbol *, t_symbol *classname, long *count,
-                              t_atom **atoms, t_object *)
+t_kernel_err style_getvalueof(t_style *style, t_symbol *attribute, t_symbol *requested, t_symbol *classname,
+                              long *count, t_atom **atoms, t_object *x)
 {
     if (!style || !count || !atoms || !(inheritab_getflags(&style->s_ob, attribute) & 1))
         return -1;
@@ -275,16 +328,20 @@ t_kernel_err style_getvalueof(t_style *style, t_symbol *attribute, t_symbol *, t
     }
     if (stored <= 0)
         return -1;
-    if (!*atoms) {
-        *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(stored * sizeof(t_atom))));
-        if (!*atoms)
-            return -1;
-        *count = stored;
+    if (stored == 1 && atomisdictionary(values)) {
+        // A fill: readers that want a plain colour get its "color".
+        auto *fill = static_cast<t_dictionary *>(atom_getobj(values));
+        bool plain =
+            (*atoms && *count == 4) || (x && !object_attr_getfill(x, attribute) && !object_attr_getfill(x, requested));
+        if (plain && !*atoms) {
+            *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(4 * sizeof(t_atom)));
+            if (!*atoms)
+                return -1;
+            *count = 4;
+        }
+        return plain ? give_fill_color(fill, count, atoms) : give_fill(fill, count, atoms);
     }
-    long n = std::min(*count, stored);
-    std::copy(values, values + n, *atoms);
-    *count = n;
-    return KERNEL_ERR_NONE;
+    return give_atoms(count, atoms, stored, values);
 }
 
 long style_equal(t_style *a, t_style *b)

@@ -2,7 +2,9 @@
  * Where styles are kept and found: the library, factory and "greenroom"
  * tables of the application, and each patcher's own table in its
  * extension record ("__styletab__"), keyed by the patcher's address and
- * the style name.  An object finds its patcher's styles, then factory and
+ * the style name.  The pair behind every such key is remembered where the
+ * key is made, so a key is never read back into a pointer: a style whose
+ * name holds the separator cannot name another patcher's table.  An object finds its patcher's styles, then factory and
  * greenroom ones.  And the two steps of reading a document's styles: a
  * saved style is kept unless its name is taken, and a box whose style
  * differs from the saved one of its name takes the saved values as its
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "style_internal.h"
@@ -21,6 +25,7 @@
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
@@ -33,6 +38,11 @@ t_hashtab *s_library = nullptr;
 t_hashtab *s_factory = nullptr;
 t_hashtab *s_greenroom = nullptr;
 t_object *(*s_box_patcher)(t_object *box) = nullptr;
+t_object *(*s_first_box)(t_object *patcher) = nullptr;
+t_object *(*s_next_box)(t_object *box) = nullptr;
+t_object *(*s_box_object)(t_object *box) = nullptr;
+/* Each local key made, with the patcher and the name it stands for. */
+std::unordered_map<t_symbol *, std::pair<t_object *, t_symbol *>> s_keys;
 
 t_symbol *sym_table()
 {
@@ -60,35 +70,65 @@ std::vector<t_atom> value_of(t_object *x, t_symbol *attribute)
     return out;
 }
 
-bool approx_equal(const t_atom &a, const t_atom &b)
-{
-    if (atom_gettype(&a) == ATOMTYPE_FLOAT && atom_gettype(&b) == ATOMTYPE_FLOAT) {
-        double d = atom_getfloat(&a) - atom_getfloat(&b);
-        return d < 0.001 && d > -0.001;
-    }
-    return atom_equal(&a, &b) != 0;
-}
-
 bool same_values(const std::vector<t_atom> &a, const std::vector<t_atom> &b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t k = 0; k < a.size(); ++k)
-        if (!approx_equal(a[k], b[k]))
+        if (!atom_approx_equal(&a[k], &b[k]))
             return false;
     return true;
 }
 
 } // namespace
 
+bool atom_approx_equal(const t_atom *a, const t_atom *b)
+{
+    if (atom_gettype(a) == ATOMTYPE_FLOAT && atom_gettype(b) == ATOMTYPE_FLOAT) {
+        double d = atom_getfloat(a) - atom_getfloat(b);
+        return d < 0.001 && d > -0.001;
+    }
+    return atom_equal(a, b) != 0;
+}
+
 t_object *box_patcher(t_object *box)
 {
     return s_box_patcher ? s_box_patcher(box) : nullptr;
 }
 
+t_object *box_first(t_object *patcher)
+{
+    return s_first_box ? s_first_box(patcher) : nullptr;
+}
+
+t_object *box_next(t_object *box)
+{
+    return s_next_box ? s_next_box(box) : nullptr;
+}
+
+t_object *box_object(t_object *box)
+{
+    return s_box_object ? s_box_object(box) : box;
+}
+
 bool is_patcher(t_object *x)
 {
     return x && object_classname(x) == gensym("jpatcher");
+}
+
+t_hashtab *library_table()
+{
+    return s_library;
+}
+
+t_hashtab *factory_table()
+{
+    return s_factory;
+}
+
+t_hashtab *greenroom_table()
+{
+    return s_greenroom;
 }
 
 void tables_init()
@@ -109,11 +149,20 @@ void style_initclass(void)
     inherit_initclass();
     tables_init();
     record_initclass();
+    style_restorelibrary();
 }
 
 void style_set_box_patcher_hook(t_object *(*patcher_of)(t_object *box))
 {
     s_box_patcher = patcher_of;
+}
+
+void style_set_patcher_boxes_hooks(t_object *(*first_box)(t_object *patcher), t_object *(*next_box)(t_object *box),
+                                   t_object *(*box_object)(t_object *box))
+{
+    s_first_box = first_box;
+    s_next_box = next_box;
+    s_box_object = box_object;
 }
 
 t_object *style_context(t_object *x)
@@ -132,21 +181,21 @@ t_symbol *style_hash(t_object *x, t_symbol *name)
     t_object *context = style_context(x);
     if (!context || !name)
         return name;
-    char text[2048];
-    std::snprintf(text, sizeof text, "%p|||%s", static_cast<void *>(context), name->s_name);
-    return gensym(text);
+    char pointer[32];
+    std::snprintf(pointer, sizeof pointer, "%p", static_cast<void *>(context));
+    t_symbol *key = gensym((std::string(pointer) + "|||" + name->s_name).c_str());
+    s_keys.emplace(key, std::make_pair(context, name));
+    return key;
 }
 
 t_symbol *style_unhash(t_symbol *key, t_object **context)
 {
-    const char *split = key ? std::strstr(key->s_name, "|||") : nullptr;
-    if (!split)
+    auto known = key ? s_keys.find(key) : s_keys.end();
+    if (known == s_keys.end())
         return key;
-    std::string pointer(key->s_name, split);
-    void *read = nullptr;
-    if (context && std::sscanf(pointer.c_str(), "%p", &read) == 1)
-        *context = static_cast<t_object *>(read);
-    return gensym(split + 3);
+    if (context)
+        *context = known->second.first;
+    return known->second.second;
 }
 
 t_hashtab *style_gethashtab(t_object *context, long create)
@@ -191,6 +240,67 @@ void style_store(t_object *context, t_symbol *name, t_style *style)
         object_free(old);
 }
 
+void style_remove(t_object *context, t_symbol *name, long deletefile)
+{
+    if (!name)
+        return;
+    hashtab_chuckkey(style_gethashtab(context, 0), style_hash(context, name));
+    if (!context && deletefile)
+        style_removelibraryfile(name);
+}
+
+void style_copy_internal(t_object *x, t_style *from, t_style *to, long replace)
+{
+    for (int depth = 0; from && to && depth < 256; ++depth) {
+        if (replace) {
+            dictionary_clear(to->s_values);
+            dictionary_clone_to_existing(from->s_values, to->s_values);
+        } else {
+            dictionary_copyunique(to->s_values, from->s_values);
+        }
+        long count = 0;
+        t_symbol **keys = nullptr;
+        dictionary_getkeys_ordered(to->s_values, &count, &keys);
+        for (long k = 0; k < count; ++k)
+            inheritab_setflag(&to->s_ob, keys[k], 1, 1, 0);
+        if (keys)
+            dictionary_freekeys(to->s_values, count, keys);
+        if (!x)
+            return;
+        t_object *parent = nullptr;
+        method get = object_getmethod(&from->s_ob, gensym("style_getparent"));
+        if (!get || vyl::native::call_as<t_atom_long>(get, &from->s_ob, x, &parent) != 0 || !parent ||
+            !is_style(parent) || parent == &from->s_ob)
+            return;
+        from = reinterpret_cast<t_style *>(parent);
+        replace = 0;
+    }
+}
+
+void style_merge(t_object *x, t_symbol **name)
+{
+    if (!name || !*name)
+        return;
+    auto *library = reinterpret_cast<t_style *>(style_lookup(nullptr, *name));
+    if (!library)
+        return;
+    auto *local = reinterpret_cast<t_style *>(style_lookup(x, *name));
+    if (local && style_equal(local, library)) {
+        *name = local->s_name;
+        return;
+    }
+    t_object *context = style_context(x);
+    if (local)
+        *name = style_uniquename(context, *name);
+    t_style *copy = style_new(*name);
+    if (!copy)
+        return;
+    style_copy_internal(nullptr, library, copy, 1);
+    copy->s_multi = library->s_multi;
+    copy->s_parentstyle = library->s_parentstyle;
+    style_store(context, *name, copy);
+}
+
 t_kernel_err style_getnames(t_object *x, long *count, t_symbol ***names)
 {
     if (!count || !names)
@@ -219,6 +329,24 @@ t_kernel_err style_getnames(t_object *x, long *count, t_symbol ***names)
         return -1;
     std::copy(local.begin(), local.end(), *names);
     *count = static_cast<long>(local.size());
+    symbolarray_sort(*count, *names);
+    return 0;
+}
+
+t_kernel_err style_getfactorynames(long *count, t_symbol ***names)
+{
+    if (!count || !names)
+        return -1;
+    *count = 0;
+    *names = nullptr;
+    t_atom_long n = 0;
+    t_symbol **keys = nullptr;
+    if (!s_factory || hashtab_getkeys(s_factory, &n, &keys) != KERNEL_ERR_NONE || n == 0) {
+        sysmem_freeptr(keys);
+        return 0;
+    }
+    *names = keys;
+    *count = static_cast<long>(n);
     symbolarray_sort(*count, *names);
     return 0;
 }

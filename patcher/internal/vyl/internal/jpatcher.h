@@ -11,6 +11,9 @@
 VYL_EXTERN_C_BEGIN
 
 /* ---- Identity and queries ---- */
+/* A style attribute of the patcher changed: boxes whose object answers
+   "fontchanged" hear of a font attribute, and every box is redrawn. */
+void jpatcher_style_attrchanged(t_object *patcher, t_symbol *attribute);
 /* The outermost patcher of the nesting chain (the patcher itself at the top). */
 t_object *jpatcher_frompatcherid(t_symbol *id);
 t_symbol *jpatcher_get_patcherid(t_object *patcher);

@@ -1,0 +1,122 @@
+/*
+ * Style files: each ".vylstyle" file holds one style dictionary.  The
+ * application's "styles" folder gives the factory styles (its "greenroom"
+ * folders the greenroom ones); the "styles" folders of packages and of the
+ * preferences give the library styles, the preferences' last so that they
+ * win over a package's style of the same name.  A library style is known
+ * by its "name", not by its file name.
+ */
+#include <cstring>
+#include <string>
+
+#include "style_internal.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/path.h"
+#include "vyl/path_folder.h"
+#include "vyl/pathobject.h"
+#include "vyl/pathlist.h"
+#include "vyl/post.h"
+#include "vyl/preferences.h"
+
+namespace vyl::style {
+namespace {
+
+constexpr t_fourcc k_folder = ('f' << 24) | ('o' << 16) | ('l' << 8) | 'd';
+constexpr int k_max_depth = 32;
+
+void store_in(t_hashtab *table, t_style *style)
+{
+    t_object *old = nullptr;
+    hashtab_lookup(table, style->s_name, &old);
+    if (old)
+        hashtab_chuckkey(table, style->s_name);
+    hashtab_store(table, style->s_name, &style->s_ob);
+    if (old && old != &style->s_ob)
+        object_free(old);
+}
+
+void load_folder(t_pathid folder, bool factory, bool greenroom, int depth)
+{
+    t_folderstate *state = depth < k_max_depth ? path_openfolder(folder) : nullptr;
+    if (!state)
+        return;
+    char name[MAX_PATH_CHARS];
+    t_fourcc type = 0;
+    while (path_foldernextfile(state, &type, name, 0)) {
+        if (type == k_folder) {
+            t_pathid inner = 0;
+            char rest[MAX_PATH_CHARS];
+            char full[MAX_PATH_CHARS];
+            if (path_topathname(folder, name, full) == 0 && path_frompathname(full, &inner, rest) == 0 && !rest[0])
+                load_folder(inner, factory, std::strcmp(name, "greenroom") == 0, depth + 1);
+            continue;
+        }
+        if (!std::strstr(name, ".vylstyle"))
+            continue;
+        t_dictionary *d = nullptr;
+        if (dictionary_read(name, folder, &d) != KERNEL_ERR_NONE || !d)
+            continue;
+        if (t_style *style = style_fromdictionary(d))
+            store_in(!factory ? library_table() : greenroom ? greenroom_table() : factory_table(), style);
+        object_free(d);
+    }
+    path_closefolder(state);
+}
+
+} // namespace
+} // namespace vyl::style
+
+using namespace vyl::style;
+
+short style_prefslibrarypath(void)
+{
+    short path = 0;
+    return preferences_path("styles", 1, &path) == 0 ? path : 0;
+}
+
+void style_loadstylesfromfolder(short folder, long factory, long greenroom)
+{
+    load_folder(folder, factory != 0, greenroom != 0, 0);
+}
+
+void style_storefactory(t_style *style, long greenroom)
+{
+    if (style)
+        store_in(greenroom ? greenroom_table() : factory_table(), style);
+}
+
+void style_restorelibrary(void)
+{
+    t_pathid factory = 0;
+    if (path_sysnameinpath("styles", &factory) == 0)
+        style_loadstylesfromfolder(factory, 1, 0);
+    short prefs = style_prefslibrarypath();
+    if (prefs)
+        style_loadstylesfromfolder(prefs, 0, 0);
+    t_linklist *folders = packages_createsubpathlist("styles", 0);
+    for (t_atom_long i = 0; folders && i < linklist_getsize(folders); ++i)
+        style_loadstylesfromfolder(static_cast<short>(reinterpret_cast<t_ptr_int>(linklist_getindex(folders, i))), 0,
+                                   0);
+    if (folders)
+        object_free(folders);
+    if (prefs)
+        style_loadstylesfromfolder(prefs, 0, 0);
+}
+
+void style_removelibraryfile(t_symbol *name)
+{
+    short prefs = style_prefslibrarypath();
+    if (!prefs || !name)
+        return;
+    if (!is_plain_file_name(name->s_name)) {
+        error("style %s: not a name a library file can have", name->s_name);
+        return;
+    }
+    std::string file = std::string(name->s_name) + ".vylstyle";
+    if (short err = path_deletefile(file.c_str(), prefs))
+        error("error %d deleting style %s", err, name->s_name);
+}
