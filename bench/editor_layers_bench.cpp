@@ -1,6 +1,8 @@
 // The cord layer's image cache under a 1920 by 1080 view of 5,000 cords:
 // the repaint after one cord changes against a whole repaint of the
 // layer, side by side (the first should cost a small share of the second).
+// Each paints the canvas as the window does, clipped to what was
+// invalidated: the changed cord's rectangle, or the whole view.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -59,10 +61,15 @@ struct Cords {
         object_free(view);
         object_free(patcher);
     }
-    void paint()
+    void paint(juce::Rectangle<int> area)
     {
         juce::Graphics g(image);
+        g.reduceClipRegion(area);
         canvas->paintEntireComponent(g, false);
+    }
+    void paint()
+    {
+        paint(canvas->getLocalBounds());
     }
 
     t_object *patcher = nullptr;
@@ -77,8 +84,9 @@ void BM_RepaintAfterOneCordChanges(benchmark::State &state)
     Cords c;
     size_t k = 0;
     for (auto _ : state) {
-        c.cords[k++ % c.cords.size()]->repaint();
-        c.paint();
+        Cord *changed = c.cords[k++ % c.cords.size()].get();
+        changed->repaint();
+        c.paint(c.canvas->getLocalArea(changed, changed->getLocalBounds()));
     }
 }
 BENCHMARK(BM_RepaintAfterOneCordChanges)->Unit(benchmark::kMillisecond);
