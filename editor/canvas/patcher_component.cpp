@@ -6,6 +6,8 @@
  */
 #include "patcher_component.h"
 
+#include "vyl/internal/vyl_look_and_feel.h"
+
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
@@ -85,6 +87,7 @@ PatcherComponent::PatcherComponent(t_object *patcher, t_object *patcherView)
     toolsLayer = std::make_unique<PatcherLayerComponent>();
     patchingToolsLayer = std::make_unique<PatcherLayerComponent>();
     patchlineLayer.setInterceptsMouseClicks(false, false);
+    patchlineLayer.setBufferLayerToImage(true);
     layerContainer.setInterceptsMouseClicks(false, true);
     listeners.push_back(std::make_unique<AssistancePatcherComponentListener>());
     listeners.push_back(std::make_unique<SizingPatcherComponentListener>());
@@ -99,6 +102,7 @@ PatcherComponent::PatcherComponent(t_object *patcher, t_object *patcherView)
                                    static_cast<juce::Component *>(patchingToolsLayer.get())})
         layerContainer.addAndMakeVisible(layer);
     viewport = std::make_unique<PatcherViewport>(this);
+    viewport->setLookAndFeel(PatcherLookAndFeel::getInstance());
     addAndMakeVisible(*viewport);
     viewport->setViewedComponent(&contentComponent, false);
     layerContainer.setBounds(-world_size / 2, -world_size / 2, world_size, world_size);
@@ -120,6 +124,24 @@ PatcherComponent::~PatcherComponent()
     patchingToolsLayer.reset();
     viewport.reset();
     qelem_free(updateBoundsQelem);
+}
+
+void PatcherComponent::setDragAndDropActive(bool active)
+{
+    if (dragAndDropActive == active)
+        return;
+    dragAndDropActive = active;
+    contentComponent.repaint();
+}
+
+juce::Colour PatcherComponent::getCurrentBackgroundColour() const
+{
+    return getLocked() ? contentComponent.getLockedBackgroundColour() : contentComponent.getEditingBackgroundColour();
+}
+
+juce::Colour PatcherComponent::getRubberBandColour()
+{
+    return s_selection;
 }
 
 bool PatcherComponent::getLocked() const

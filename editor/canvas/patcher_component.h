@@ -17,8 +17,10 @@
 
 #include "box_component.h"
 #include "box_sizing_component.h"
-#include "canvas_parts.h"
+#include "patcher_content_component.h"
+#include "patcher_layer_component.h"
 #include "patcher_component_listener.h"
+#include "patcher_viewport.h"
 #include "selection.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
@@ -85,6 +87,42 @@ public:
     void freeAllBoxSizingComponents();
     bool scalingHandlesActive() const { return false; }
 
+    // The content component's events.  Until the canvas handles them
+    // itself, its mouse handlers are the toolkit's, which do nothing, and
+    // it uses no key and shows no tooltip.
+    using juce::Component::mouseDoubleClick;
+    using juce::Component::mouseDown;
+    using juce::Component::mouseDrag;
+    using juce::Component::mouseEnter;
+    using juce::Component::mouseExit;
+    using juce::Component::mouseMove;
+    using juce::Component::mouseUp;
+    bool keyPressedFromContentComponent(const juce::KeyPress &)
+    {
+        return false;
+    }
+    bool keyStateChangedFromContentComponent(bool)
+    {
+        return false;
+    }
+    juce::String getTooltip()
+    {
+        return {};
+    }
+    int getDelayBeforeTipAppears()
+    {
+        return -1;
+    }
+    bool updateTooltipBounds(const juce::String &, juce::Point<int>, juce::Rectangle<int>, juce::Rectangle<int> &)
+    {
+        return false;
+    }
+    /* Repaints the content component when the flag changes. */
+    void setDragAndDropActive(bool active);
+    /* The background for the view's mode, as the content paints it. */
+    juce::Colour getCurrentBackgroundColour() const;
+    static juce::Colour getRubberBandColour();
+
     // A press on a box, its handles or its inlets, and its drag and release.
     void mouseDown(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit, SizingMode mode, bool, bool);
     void mouseDrag(const juce::MouseEvent &e, BoxComponent *box);
@@ -94,6 +132,10 @@ public:
     t_object *getPatcher() const { return patcher; }
     t_object *getPatcherView() const { return patcherView; }
     PatcherViewport *getViewport() { return viewport.get(); }
+    juce::Component *getMappingOverlayComponent()
+    {
+        return viewport->getMappingOverlay();
+    }
     ZoomController *getZoomController() { return &zoomController; }
     PatcherContentComponent *getContentComponent() { return &contentComponent; }
     juce::Component *getLayerContainer() { return &layerContainer; }
@@ -118,6 +160,10 @@ public:
     static long s_boxsnapmargin;
 
     bool boundsFrozen = false;
+    // The rubber band, in world pixels, while one is dragged.
+    bool rubberBandActive = false;
+    juce::Rectangle<int> rubberBandRect;
+    bool dragAndDropActive = false;
     // The press that a box, a grip or an inlet handed over.
     BoxComponent *pressComponent = nullptr;
     t_hittestresult pressHit = HITTEST_NONE;

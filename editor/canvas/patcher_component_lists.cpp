@@ -168,7 +168,11 @@ juce::Image PatcherComponent::createPatcherSnapshot(const t_rect *area, bool sel
         s_boxfadetime = 0;
     for (juce::Component *c : hiddenForRender)
         c->setVisible(false);
+    // The cord layer's cache holds only the cords in view; a snapshot
+    // shows every one.
+    patchlineLayer.setBufferLayerToImage(false);
     juce::Image image = r.isEmpty() ? juce::Image() : contentComponent.createComponentSnapshot(r, true, 1.0f);
+    patchlineLayer.setBufferLayerToImage(true);
     for (juce::Component *c : hiddenForRender)
         c->setVisible(true);
     s_boxfadetime = fadetime;

@@ -52,6 +52,17 @@ void view_commandupdate(RecordingView *x)
     x->calls->push_back("commandupdate");
 }
 
+void view_visiblecanvasrectnotify(RecordingView *x)
+{
+    x->calls->push_back("visiblecanvasrectnotify");
+}
+
+void view_getvisiblecanvasrect(RecordingView *x, t_rect *rect)
+{
+    if (rect)
+        *rect = x->visiblecanvasrect;
+}
+
 void view_free(RecordingView *x)
 {
     if (x->patcher)
@@ -74,7 +85,10 @@ t_class *view_class()
         class_addmethod(made, as_method(view_patchernotify), "patchernotify", ATOMTYPE_GIMME, 0);
         class_addmethod(made, as_method(view_resizenotify), "resizenotify", 0);
         class_addmethod(made, as_method(view_commandupdate), "commandupdate", 0);
+        class_addmethod(made, as_method(view_visiblecanvasrectnotify), "visiblecanvasrectnotify", 0);
+        class_addmethod(made, as_method(view_getvisiblecanvasrect), "getvisiblecanvasrect", ATOMTYPE_CANT, 0);
         add_attribute(made, "locked", "char", offsetof(RecordingView, locked));
+        add_attribute(made, "grid", "char", offsetof(RecordingView, grid));
         add_attribute(made, "presentation", "char", offsetof(RecordingView, presentation));
         add_attribute(made, "ismappingenabled", "char", offsetof(RecordingView, ismappingenabled));
         add_attribute(made, "autolockunselected", "long", offsetof(RecordingView, autolockunselected));

@@ -1,9 +1,11 @@
 // A fake patcher view for the editor tests, until the patcher view class
 // makes its own canvas: a kernel object with the view attributes a canvas
-// reads ("locked", "presentation", "zoomfactor", "minimumviewspan",
-// "ismappingenabled", "autolockunselected", "selectedboxes",
-// "selectedlines"), that records the calls a canvas makes of it
-// ("resizenotify", "commandupdate") and the box, line and patcher events
+// reads ("locked", "presentation", "grid", "zoomfactor",
+// "minimumviewspan", "ismappingenabled", "autolockunselected",
+// "selectedboxes", "selectedlines"), that answers "getvisiblecanvasrect"
+// with the rectangle a test gives it, that records the calls a canvas
+// makes of it ("resizenotify", "commandupdate",
+// "visiblecanvasrectnotify") and the box, line and patcher events
 // of the patcher it watches, and hands those events on to the test.
 // Beside it a recording client, attached to any object, keeps each
 // notification it is sent with the name of the attribute it concerns.
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "vyl/jgeometry.h"
 #include "vyl/types.h"
 
 namespace editorsupport {
@@ -22,12 +25,14 @@ struct RecordingView {
     t_object ob;
     char locked;
     char presentation;
+    char grid;
     char ismappingenabled;
     t_atom_long autolockunselected;
     double zoomfactor;
     double minimumviewspan[4];
     long minimumviewspan_count; // 0: the view has no minimum span
     t_atom_long selection_dummy;
+    t_rect visiblecanvasrect; // the answer to "getvisiblecanvasrect"
     t_object *patcher;
     std::vector<std::string> *calls; // "resizenotify", "commandupdate", "box:newobject", ...
     // Each box, line or patcher event: its kind ("box", "line", "patcher"),

@@ -5,6 +5,7 @@
 
 #include "recording_objects.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/inlet.h"
@@ -27,14 +28,16 @@ struct Kind {
     long inlets, outlets;
     t_atom_long flags;
     bool interactive;
+    bool focus; // has "nextfocus" and "prevfocus"
 };
 
 const Kind kinds[] = {
-    {"tin", 2, 1, 0, false},
-    {"tout", 1, 2, 0, false},
-    {"tui", 1, 1, 0, true},
-    {"tuigrowy", 1, 1, BOXFLAG_GROWY, true},
-    {"tuigrowboth", 1, 1, BOXFLAG_GROWBOTH, true},
+    {"tin", 2, 1, 0, false, false},
+    {"tout", 1, 2, 0, false, false},
+    {"tui", 1, 1, 0, true, false},
+    {"tuigrowy", 1, 1, BOXFLAG_GROWY, true, false},
+    {"tuigrowboth", 1, 1, BOXFLAG_GROWBOTH, true, false},
+    {"tuifocus", 1, 1, 0, true, true},
 };
 
 const Kind *kind_of(t_symbol *name)
@@ -106,6 +109,9 @@ void test_boxes_init()
             class_addmethod(c, as_method(testbox_wantsunlockedinteraction), "wantsunlockedinteraction",
                             ATOMTYPE_CANT, 0);
         }
+        if (k.focus)
+            for (const char *name : {"nextfocus", "prevfocus"})
+                class_addattr(c, attribute_new(name, gensym("symbol"), 0, nullptr, nullptr));
         jbox_initclass(c, k.flags | BOXFLAG_DRAWFIRSTIN);
         class_register(gensym("box"), c);
     }

@@ -1,0 +1,82 @@
+/*
+ * The scrolling window onto a canvas: the toolkit's viewport with an
+ * animated scroll towards a target, a clamp that keeps the view inside the
+ * content, and a notice to the patcher view whenever the visible area
+ * changes.  It holds the parameter-mapping overlay over its whole area.
+ */
+#ifndef VYL_EDITOR_PATCHER_VIEWPORT_H
+#define VYL_EDITOR_PATCHER_VIEWPORT_H
+
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vyl::editor {
+
+class PatcherComponent;
+
+/* Covers the viewport; shows nothing and takes no clicks until parameter
+   mapping draws its marks on it. */
+class ParameterMappingOverlay : public juce::Component {
+public:
+    ParameterMappingOverlay()
+    {
+        setInterceptsMouseClicks(false, false);
+    }
+};
+
+class PatcherViewport : public juce::Viewport, private juce::Timer {
+public:
+    explicit PatcherViewport(PatcherComponent *canvas);
+    ~PatcherViewport() override;
+
+    /* The target of a running animated scroll, else the view position:
+       a new position computed from these builds on where the view goes. */
+    int getViewPositionX() const;
+    int getViewPositionY() const;
+    /* Retargets a running animated scroll, keeping its end time; else
+       scrolls at once. */
+    void setViewPosition(int x, int y);
+    /* Ends any animated scroll; scrolls at once for 0 ms, else animates
+       there over ms in ticks of 33 ms. */
+    void setViewPosition(int x, int y, int ms);
+    void setConstrainViewPosition(bool on)
+    {
+        constrainViewPosition = on;
+    }
+    /* Keeps the view position between 0 and the content less the view. */
+    void constrainVisibleArea();
+    void notifyLocked()
+    {
+        repaint();
+    }
+    bool isAnimating() const
+    {
+        return scrollEndTime != 0;
+    }
+    ParameterMappingOverlay *getMappingOverlay()
+    {
+        return mappingOverlay.get();
+    }
+
+    bool keyPressed(const juce::KeyPress &key) override;
+    void paint(juce::Graphics &g) override;
+    void visibleAreaChanged(const juce::Rectangle<int> &area) override;
+
+    static constexpr int tick_ms = 33;
+
+    PatcherComponent *patcherComponent;
+
+private:
+    void timerCallback() override;
+
+    juce::uint32 scrollEndTime = 0; // 0: no animated scroll runs
+    int scrollTargetX = 0;
+    int scrollTargetY = 0;
+    bool constrainViewPosition = true;
+    std::unique_ptr<ParameterMappingOverlay> mappingOverlay;
+};
+
+} // namespace vyl::editor
+
+#endif
