@@ -2,8 +2,8 @@
  * The text field of a text box ("textfield", namespace "nobox"): the text
  * a box shows and edits, with its colour and flags.  A box makes its text
  * field with its own pointer as the one argument and talks to it by
- * message ("settext", "gettextptr", "ready").  Layout, measuring and
- * editing come with the text editing layer.
+ * message ("settext", "gettextptr", "ready").  Editing comes with the
+ * text editing layer.
  */
 #ifndef VYL_TEXTFIELD_H
 #define VYL_TEXTFIELD_H
@@ -17,6 +17,12 @@ VYL_EXTERN_C_BEGIN
 VYL_EXPORT void textfield_initclass(void);
 VYL_EXPORT void textfield_settext(t_object *field, const char *text);
 VYL_EXPORT t_object *textfield_get_owner(t_object *field);
+/* Lays the text out at *width by *height (flags 1: the box's own size
+   rules): sets both to the size the box needs for its text, and writes the
+   number of lines, the widest line and the text's height, which any of the
+   last three places may skip.  Answers the number of lines. */
+VYL_EXPORT long textfield_getlayoutinfo(t_object *field, long flags, double *width, double *height, long *numlines,
+                                        double *widestline, double *textheight);
 
 /* ---- Flat accessors ---- */
 /* Each reads or writes the field's attribute of the same name as a
