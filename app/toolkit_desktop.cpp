@@ -14,6 +14,7 @@
 #include "vyl/attr_args.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
+#include "vyl/internal/jbox_paint.h"
 
 namespace vyl::app {
 namespace {
@@ -110,6 +111,7 @@ void fill_window_slots()
         {"calendargrid_initclass", calendargrid_initclass},
         {"calendarstream_initclass", calendarstream_initclass},
         {"calendar_init", calendar_init},
+        {"boxlayer_initclass", boxlayer_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);

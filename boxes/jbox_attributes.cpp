@@ -107,7 +107,7 @@ t_kernel_err attrsetfontname(t_jbox *b, t_object *, long count, t_atom *atoms)
 {
     if (count < 1 || atoms[0].a_type != ATOMTYPE_SYM)
         return KERNEL_ERR_GENERIC;
-    jbox_updatefont(b, atom_getsym(atoms), b->b_fontface, b->b_textjustification, b->b_fontsize);
+    jbox_updatefont(b, syms().fontname, atom_getsym(atoms), b->b_fontface, b->b_textjustification, b->b_fontsize);
     return KERNEL_ERR_NONE;
 }
 
@@ -124,7 +124,7 @@ t_kernel_err attrsetfontface(t_jbox *b, t_object *, long count, t_atom *atoms)
     } else {
         return KERNEL_ERR_NONE;
     }
-    jbox_updatefont(b, b->b_fontname, face, b->b_textjustification, b->b_fontsize);
+    jbox_updatefont(b, syms().fontface, b->b_fontname, face, b->b_textjustification, b->b_fontsize);
     return KERNEL_ERR_NONE;
 }
 
@@ -153,7 +153,8 @@ t_kernel_err attrsettextcolor(t_jbox *b, t_object *, long count, t_atom *atoms)
 t_kernel_err attrsettextjustification(t_jbox *b, t_object *, long count, t_atom *atoms)
 {
     if (count >= 1 && atoms[0].a_type == ATOMTYPE_LONG)
-        jbox_updatefont(b, b->b_fontname, b->b_fontface, static_cast<long>(atom_getlong(atoms)), b->b_fontsize);
+        jbox_updatefont(b, syms().textjustification, b->b_fontname, b->b_fontface,
+                        static_cast<long>(atom_getlong(atoms)), b->b_fontsize);
     return KERNEL_ERR_NONE;
 }
 

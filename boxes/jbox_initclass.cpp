@@ -193,6 +193,43 @@ void add_messages(t_class *c, t_atom_long flags)
     class_addmethod(c, as_method(jbox_dynlet_begin), "dynlet_begin", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jbox_dynlet_end), "dynlet_end", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jbox_dynlet_update), "dynlet_update", ATOMTYPE_CANT, 0);
+    static const struct {
+        const char *name;
+        method fn;
+    } untyped[] = {
+        {"orderafter", as_method(jbox_orderafter)},
+        {"orderbefore", as_method(jbox_orderbefore)},
+        {"orderincrement", as_method(jbox_orderincrement)},
+        {"orderdecrement", as_method(jbox_orderdecrement)},
+        {"bringtofront", as_method(jbox_bringtofront)},
+        {"bringforward", as_method(jbox_bringforward)},
+        {"sendtoback", as_method(jbox_sendtoback)},
+        {"sendbackward", as_method(jbox_sendbackward)},
+        {"canmoveforward", as_method(jbox_canmoveforward)},
+        {"canmovebackward", as_method(jbox_canmovebackward)},
+        {"bpupdate", as_method(jbox_bpupdate)},
+        {"startprogress", as_method(jbox_startprogress)},
+        {"stopprogress", as_method(jbox_stopprogress)},
+        {"boxdump", as_method(jbox_dump)},
+        {"dragenter", as_method(jbox_dragenter)},
+        {"dragexit", as_method(jbox_dragexit)},
+        {"dragmove", as_method(jbox_dragmove)},
+        {"notify", as_method(jbox_notify)},
+    };
+    for (const auto &entry : untyped)
+        class_addmethod(c, entry.fn, entry.name, ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jbox_message), "message", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(jbox_understands), "understands", ATOMTYPE_GIMMEBACK, 0);
+    if (flags & BOXFLAG_TEXTFIELD) {
+        class_addmethod(c, as_method(jbox_bfont), "bfont", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(jbox_fontchanged), "fontchanged", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(jbox_reline), "reline", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(jbox_settext), "settext", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(jbox_measuretext), "measuretext", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(jbox_fontfixwidth), "fontfixwidth", ATOMTYPE_CANT, 0);
+        if (flags & BOXFLAG_FIXWIDTH)
+            class_addmethod(c, as_method(jbox_bfixwidth), "bfixwidth", ATOMTYPE_GIMME, 0);
+    }
     if (flags & BOXFLAG_LEGACYCOLOR) {
         class_addmethod(c, as_method(jbox_legacycolormessage), "color", ATOMTYPE_GIMME, 0);
         if (t_object *m = reinterpret_cast<t_object *>(class_getmethod_object(c, syms().color)))

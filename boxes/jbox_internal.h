@@ -104,6 +104,10 @@ private:
    posts one error naming it and leaves the value as it was
    (jbox_dictionary.cpp). */
 void read_dictionary(t_jbox *b, struct dictionary *d, SavedKeys &keys, Saved *saved);
+/* The first name free in the patcher (or held by self) of "name[1]",
+   "name[2]", ... ("osc[3]" counts from "osc"); null past 511 characters
+   (jbox_setters.cpp). */
+t_symbol *unique_name(t_object *patcher, t_symbol *requested, t_object *self);
 /* The box's text atoms written as message text, whole (jbox_setters.cpp). */
 std::string text_of_atoms(t_atombuf *atoms);
 

@@ -176,6 +176,20 @@ void link_into_patcher(t_jbox *b, const Saved &saved)
         jbox_bringtofront(b);
 }
 
+/* A box shown at once takes the lines it had when saved; a deferred one
+   leaves that to the patcher, which fits it before first showing it. */
+void fit_saved_layout(t_jbox *b, const Saved &saved)
+{
+    if (b->b_state & JBOX_STATE_DEFERRED)
+        return;
+    if (saved.fixwidth)
+        jbox_bfixwidth(b, nullptr, 0, nullptr);
+    if (!b->b_growboth)
+        jbox_reline(b, _sym_(patching_rect), static_cast<long>(saved.linecount));
+    if (b->b_presentation)
+        jbox_reline(b, _sym_(presentation_rect), static_cast<long>(saved.presentation_linecount));
+}
+
 /* The text field, filled from the text atoms or from the text as read. */
 void make_textfield(t_jbox *b, const Saved &saved)
 {
@@ -292,6 +306,7 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
         make_textfield(b, saved);
         if (d)
             read_textfield_entries(b, d, keys);
+        fit_saved_layout(b, saved);
     }
     link_into_patcher(b, saved);
     g_vyl_newest = newest;

@@ -1,14 +1,16 @@
 /*
- * The box setters that store a value and tell the views: the redraw
- * request, the scripting name (the patcher's name table hears of it
- * through box events), the background, presentation and click flags, and
- * the font (measuring and re-lining it come with the text fields).
+ * The box setters that store a value and tell the views: the scripting
+ * name, made unique in the patcher (the patcher's name table hears of it
+ * through box events), the background, presentation and click flags, the
+ * focus and caption requests, and the refresh of the text field from the
+ * box's text.
  */
 #include <algorithm>
 #include <string>
 
 #include "jbox_internal.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
@@ -25,14 +27,6 @@ void tell(t_jbox *b, const char *event)
 
 } // namespace
 
-void jbox_redraw(t_jbox *b)
-{
-    if (!b)
-        return;
-    b->b_redrawmark = 2;
-    jpatcher_spoolredraw(b->b_patcher);
-}
-
 t_kernel_err jbox_setname(t_jbox *b, t_symbol *name)
 {
     if (!b)
@@ -41,51 +35,102 @@ t_kernel_err jbox_setname(t_jbox *b, t_symbol *name)
         name = _sym_(nothing);
     if (name == b->b_name)
         return KERNEL_ERR_NONE;
+    t_symbol *given = name;
+    if (name != _sym_(nothing) && b->b_patcher && jpatcher_getnamedbox(b->b_patcher, name)) {
+        given = vyl::boxes::unique_name(b->b_patcher, name, &b->b_ob);
+        if (!given)
+            return KERNEL_ERR_GENERIC;
+        if (jpatcher_getnamedbox(b->b_patcher, given) == &b->b_ob || given == b->b_name)
+            return KERNEL_ERR_NONE;
+        jpatcher_appendnamechange(b->b_patcher, name, given);
+    }
     if (b->b_name && b->b_name != _sym_(nothing))
         tell(b, "varname_unset");
-    b->b_name = name;
-    if (name != _sym_(nothing))
-        tell(b, "varname_set");
+    b->b_name = given;
+    tell(b, "varname_set");
     return KERNEL_ERR_NONE;
 }
 
 void jbox_setbackground(t_jbox *b, long on)
 {
-    if (!b)
+    char value = on ? 1 : 0;
+    if (!b || value == (b->b_background ? 1 : 0))
         return;
-    b->b_background = on ? 1 : 0;
+    b->b_background = value;
+    jbox_sendtoback(b);
     tell(b, "background");
 }
 
 void jbox_setignoreclick(t_jbox *b, long on)
 {
-    if (b)
-        b->b_ignoreclick = on ? 1 : 0;
+    if (!b)
+        return;
+    char old = b->b_ignoreclick;
+    b->b_ignoreclick = on ? 1 : 0;
+    tell(b, "ignoreclick");
+    if (old || b->b_ignoreclick)
+        object_attr_setdisabled(&b->b_ob, vyl::boxes::syms().annotation, b->b_ignoreclick);
 }
 
 void jbox_setpresentation(t_jbox *b, long on)
 {
     if (!b)
         return;
-    b->b_presentation = on ? 1 : 0;
+    char value = on ? 1 : 0;
+    if (value == (b->b_presentation ? 1 : 0)) {
+        b->b_presentation = value;
+        return;
+    }
+    b->b_presentation = value;
+    if (value) {
+        t_rect r = b->b_patching_rect;
+        jbox_setrect(b, _sym_(presentation_rect), r.x, r.y, r.width, r.height);
+    } else {
+        b->b_presentation_rect = t_rect{0, 0, 0, 0};
+    }
     tell(b, "presentation");
 }
 
-void jbox_updatefont(t_jbox *b, t_symbol *name, long face, long justification, double size)
+void jbox_grabfocus(t_jbox *b)
 {
-    if (!b)
-        return;
-    b->b_fontname = name ? name : b->b_fontname;
-    b->b_fontface = static_cast<char>(face);
-    b->b_textjustification = static_cast<char>(justification);
-    b->b_fontsize = size;
-    jbox_redraw(b);
+    if (b && b->b_patcher)
+        object_method(b->b_patcher, gensym("grabfocus"), &b->b_ob);
 }
 
-void jbox_setfontsize(t_jbox *b, double size)
+void jbox_show_caption(t_jbox *b)
 {
-    if (b && size > 0)
-        jbox_updatefont(b, b->b_fontname, b->b_fontface, b->b_textjustification, size);
+    if (b)
+        tell(b, "showcaption");
+}
+
+void jbox_hide_caption(t_jbox *b)
+{
+    if (b)
+        tell(b, "hidecaption");
+}
+
+t_symbol *vyl::boxes::unique_name(t_object *patcher, t_symbol *requested, t_object *self)
+{
+    // Names past this length are refused rather than cut: a cut name could
+    // meet another box's and the box would answer to a name it never had.
+    constexpr size_t longest = 511;
+    std::string tried = requested->s_name;
+    if (tried.size() > longest)
+        return nullptr;
+    for (long i = 1;; ++i) {
+        if (!tried.empty() && tried.back() == ']') {
+            size_t open = tried.rfind('[');
+            if (open != std::string::npos)
+                tried.resize(open);
+        }
+        tried += "[" + std::to_string(i) + "]";
+        if (tried.size() > longest)
+            return nullptr;
+        t_symbol *candidate = gensym(tried.c_str());
+        t_object *holder = jpatcher_getnamedbox(patcher, candidate);
+        if (!holder || holder == self)
+            return candidate;
+    }
 }
 
 std::string vyl::boxes::text_of_atoms(t_atombuf *atoms)
@@ -108,23 +153,4 @@ void jbox_updatetextfield_lock(t_jbox *b)
         return;
     std::string text = vyl::boxes::text_of_atoms(b->b_textatoms);
     object_method(b->b_textfield, gensym("settext"), text.c_str());
-}
-
-void jbox_orderbefore(t_jbox *b, t_object *other)
-{
-    if (b && other)
-        jpatcher_reorderbox(b->b_patcher, &b->b_ob, other);
-}
-
-void jbox_bringtofront(t_jbox *b)
-{
-    if (b)
-        jpatcher_reorderbox(b->b_patcher, &b->b_ob, nullptr);
-}
-
-void jbox_sendtoback(t_jbox *b)
-{
-    t_object *back = b ? jpatcher_get_firstobject(b->b_patcher) : nullptr;
-    if (back && back != &b->b_ob)
-        jpatcher_reorderbox(b->b_patcher, &b->b_ob, back);
 }

@@ -49,6 +49,18 @@ t_object *jpatcher_get_firstobject(t_object *patcher)
     return x && x->p_boxes ? static_cast<t_object *>(linklist_getindex(x->p_boxes, 0)) : nullptr;
 }
 
+t_linklist *jpatcher_get_boxlist(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x ? x->p_boxes : nullptr;
+}
+
+char jpatcher_isfreeing(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x ? x->p_freeing : 0;
+}
+
 t_object *jpatcher_get_lastobject(t_object *patcher)
 {
     t_jpatcher *x = as_patcher(patcher);
@@ -109,6 +121,12 @@ t_object *jpatchline_get_nextline(t_object *line)
         return nullptr;
     t_atom_long k = linklist_objptr2index(x->p_lines, line);
     return k < 0 ? nullptr : static_cast<t_object *>(linklist_getindex(x->p_lines, k + 1));
+}
+
+t_object *jpatcher_getnthview(t_object *patcher, long index)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x && x->p_views && index >= 0 ? static_cast<t_object *>(linklist_getindex(x->p_views, index)) : nullptr;
 }
 
 t_object *jpatcher_get_firstview(t_object *patcher)

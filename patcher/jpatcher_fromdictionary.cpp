@@ -107,8 +107,7 @@ void read_fontsize(t_jpatcher *x, t_dictionary *d)
     if (atom_gettype(&a) != ATOMTYPE_LONG && atom_gettype(&a) != ATOMTYPE_FLOAT)
         return;
     double size = atom_getfloat(&a);
-    double ratio = s_font_ratio ? s_font_ratio(x->p_fontname, size) : 0;
-    x->p_fontsize = ratio > 0 ? size * 1.333333333333 / ratio : size;
+    x->p_fontsize = jpatcher_convertoldfontsize(x->p_fontname, size);
 }
 
 void read_flags(t_jpatcher *x, t_dictionary *d)
@@ -311,4 +310,10 @@ void add_fallback_appversion(t_dictionary *d)
 void jpatcher_set_font_ratio_hook(double (*ratio)(t_symbol *font, double size))
 {
     vyl::patcher::s_font_ratio = ratio;
+}
+
+double jpatcher_convertoldfontsize(t_symbol *font, double size)
+{
+    double ratio = vyl::patcher::s_font_ratio ? vyl::patcher::s_font_ratio(font, size) : 0;
+    return ratio > 0 ? size * 1.333333333333 / ratio : size;
 }

@@ -219,7 +219,7 @@ long jpatcher_get_visibleviewcount(t_object *patcher)
 void jpatcher_set_visibleviewcount(t_object *patcher, long count)
 {
     if (t_jpatcher *x = as_patcher(patcher))
-        x->p_visibleviews = count < 0 ? 0 : count;
+        x->p_visibleviews = count; // a count gone negative is reported where it is read
 }
 
 char jpatcher_get_createhidden(t_object *patcher)

@@ -19,6 +19,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/defer.h"
+#include "vyl/post.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
@@ -192,11 +193,9 @@ void drain_redraws(t_jpatcher *x)
     for (t_object *box : snap.boxes) {
         if (!snap.holds(box))
             continue;
-        auto *b = reinterpret_cast<t_jbox *>(box);
-        char kind = b->b_redrawmark;
+        char kind = jbox_takeredrawmark(reinterpret_cast<t_jbox *>(box));
         if (!kind)
             continue;
-        b->b_redrawmark = 0;
         jpatcher_boxnotify(&x->p_ob, box, gensym(kind & 1 ? "redrawcontents" : "redraw"));
     }
 }
@@ -252,7 +251,26 @@ void jpatcher_patchernotify(t_object *patcher, t_symbol *event)
 
 long jpatcher_hasvisibleview(t_object *patcher)
 {
-    return jpatcher_get_visibleviewcount(patcher) > 0 ? 1 : 0;
+    static t_symbol *const bpatcher = gensym("bpatcher");
+    t_jpatcher *x = as_patcher(patcher);
+    // A patcher shown inside "bpatcher" boxes is seen through the views of
+    // the patcher that holds them; the depth bound stops a holding cycle.
+    for (int depth = 0; x && x->p_box && depth < 4096; ++depth) {
+        t_object *holder = x->p_box;
+        t_jpatcher *outer = jbox_get_vylclass(holder) == bpatcher ? as_patcher(jbox_get_patcher(holder)) : nullptr;
+        if (!outer)
+            break;
+        x = outer;
+    }
+    if (!x || x->p_visibleviews == 0)
+        return 0;
+    if (x->p_visibleviews < 0) {
+        error("patcher visviews negative");
+        return 0;
+    }
+    if (!x->p_views || linklist_getsize(x->p_views) == 0)
+        error("patcher visviews positive, but no views");
+    return 1;
 }
 
 void jpatcher_spoolredraw(t_object *patcher)

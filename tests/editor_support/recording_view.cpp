@@ -63,12 +63,64 @@ void view_getvisiblecanvasrect(RecordingView *x, t_rect *rect)
         *rect = x->visiblecanvasrect;
 }
 
+t_atom_long view_isboxselected(RecordingView *x, t_object *box)
+{
+    for (t_object *b : *x->selected)
+        if (b == box)
+            return 1;
+    return 0;
+}
+
+t_object *view_getboxlayer(RecordingView *x, t_object *box, t_symbol *name)
+{
+    t_object *&layer = (*x->layers)[{box, name}];
+    if (!layer)
+        layer = static_cast<t_object *>(object_new(gensym("nobox"), gensym("boxlayer"), name));
+    return layer;
+}
+
+t_atom_long view_invalidateboxlayer(RecordingView *x, t_object *box, t_symbol *name)
+{
+    auto found = x->layers->find({box, name});
+    if (found == x->layers->end())
+        return -1;
+    object_method(found->second, gensym("invalidate"));
+    return 0;
+}
+
+t_atom_long view_invalidateallboxlayers(RecordingView *x, t_object *box)
+{
+    for (auto &[key, layer] : *x->layers)
+        if (key.first == box)
+            object_method(layer, gensym("invalidate"));
+    return 0;
+}
+
+t_atom_long view_removeboxlayer(RecordingView *x, t_object *box, t_symbol *name)
+{
+    auto found = x->layers->find({box, name});
+    if (found == x->layers->end())
+        return -1;
+    object_free(found->second);
+    x->layers->erase(found);
+    return 0;
+}
+
+void view_getdevicescalefactor(RecordingView *x, double *scale)
+{
+    *scale = x->devicescale;
+}
+
 void view_free(RecordingView *x)
 {
+    for (auto &entry : *x->layers)
+        object_free(entry.second);
+    delete x->layers;
     if (x->patcher)
         jpatcher_unlinkview(x->patcher, &x->ob);
     delete x->calls;
     delete x->forward;
+    delete x->selected;
 }
 
 void add_attribute(t_class *c, const char *name, const char *type, long offset)
@@ -87,6 +139,13 @@ t_class *view_class()
         class_addmethod(made, as_method(view_commandupdate), "commandupdate", 0);
         class_addmethod(made, as_method(view_visiblecanvasrectnotify), "visiblecanvasrectnotify", 0);
         class_addmethod(made, as_method(view_getvisiblecanvasrect), "getvisiblecanvasrect", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_isboxselected), "isboxselected", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_getboxlayer), "getboxlayer", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_invalidateboxlayer), "invalidateboxlayer", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_invalidateallboxlayers), "invalidateallboxlayers", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_removeboxlayer), "removeboxlayer", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_getdevicescalefactor), "getdevicescalefactor", ATOMTYPE_CANT, 0);
+        add_attribute(made, "unlockedinteraction", "char", offsetof(RecordingView, unlockedinteraction));
         add_attribute(made, "locked", "char", offsetof(RecordingView, locked));
         add_attribute(made, "grid", "char", offsetof(RecordingView, grid));
         add_attribute(made, "presentation", "char", offsetof(RecordingView, presentation));
@@ -140,6 +199,9 @@ RecordingView *recording_view_new(t_object *patcher)
     x->zoomfactor = 1.0;
     x->calls = new std::vector<std::string>();
     x->forward = new std::function<void(t_symbol *, t_symbol *, t_object *)>();
+    x->selected = new std::vector<t_object *>();
+    x->layers = new std::map<std::pair<t_object *, t_symbol *>, t_object *>();
+    x->devicescale = 1;
     x->patcher = patcher;
     if (patcher)
         jpatcher_linkview(patcher, &x->ob);

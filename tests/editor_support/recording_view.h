@@ -5,7 +5,9 @@
 // "selectedboxes", "selectedlines"), that answers "getvisiblecanvasrect"
 // with the rectangle a test gives it, that records the calls a canvas
 // makes of it ("resizenotify", "commandupdate",
-// "visiblecanvasrectnotify") and the box, line and patcher events
+// "visiblecanvasrectnotify"), answers "isboxselected" from its selection
+// and "unlockedinteraction", keeps box layers as a canvas does, and
+// records the box, line and patcher events
 // of the patcher it watches, and hands those events on to the test.
 // Beside it a recording client, attached to any object, keeps each
 // notification it is sent with the name of the attribute it concerns.
@@ -13,6 +15,7 @@
 #define VYL_TESTS_EDITOR_SUPPORT_RECORDING_VIEW_H
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,12 @@ struct RecordingView {
     // Each box, line or patcher event: its kind ("box", "line", "patcher"),
     // the event and the object.
     std::function<void(t_symbol *kind, t_symbol *event, t_object *object)> *forward;
+    char unlockedinteraction;
+    std::vector<t_object *> *selected; // what "isboxselected" answers 1 for
+    // The box layers it keeps ("getboxlayer" makes one of class "boxlayer"
+    // on first request), and the display scale it answers.
+    std::map<std::pair<t_object *, t_symbol *>, t_object *> *layers;
+    double devicescale;
 };
 
 // A new view watching the patcher (linked as its view); free it with

@@ -56,7 +56,9 @@ TEST_F(BoxSpan, TheUnionOfTheBoxesShownInTheView)
 
     view->locked = 0;
     view->presentation = 1;
-    object_attr_setchar(a, gensym("presentation"), 1);
+    object_attr_setchar(a, gensym("presentation"), 1); // copies the patching rectangle
+    t_rect shown = {0, 0, 10, 10};
+    jbox_set_presentation_rect(a, &shown);
     EXPECT_EQ(0, jbox_hiddenforview(a, &view->ob));
     EXPECT_EQ(-1, jbox_hiddenforview(b, &view->ob));
     expect_rect({0, 0, 10, 10}, span(&view->ob));

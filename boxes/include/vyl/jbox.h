@@ -229,6 +229,11 @@ VYL_EXPORT void *jbox_getoutlet(t_jbox *b, long index);
 
 /* ---- Appearance and name: stored, and told to the views ---- */
 VYL_EXPORT void jbox_redraw(t_jbox *b);
+/* Marks only the box's contents for repaint; of requests before the
+   repaint, the last decides. */
+VYL_EXPORT void jbox_redrawcontents(t_jbox *b);
+/* Asks the patcher to give the box the keyboard focus. */
+VYL_EXPORT void jbox_grabfocus(t_jbox *b);
 
 VYL_EXTERN_C_END
 

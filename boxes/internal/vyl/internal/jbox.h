@@ -54,19 +54,89 @@ long jbox_outletcanconnect(t_jbox *destination, t_jbox *source, long outlet);
 long jbox_inletcanconnect(t_jbox *source, t_jbox *destination, long inlet);
 long jbox_io_isconnected(t_jbox *b, long index, long isoutlet);
 
-/* ---- Stacking order ---- */
-void jbox_orderbefore(t_jbox *b, t_object *other);
-void jbox_bringtofront(t_jbox *b);
-void jbox_sendtoback(t_jbox *b);
+/* ---- Redraw requests ---- */
+/* Stores the kind (1 contents, 2 whole box) as the box's redraw mark and
+   sets the patcher's redraw queue element when it has a visible view; any
+   thread may ask. */
+void jbox_redraw_imp(t_jbox *b, long kind);
+/* The mark, cleared: what the patcher's redraw task serves. */
+char jbox_takeredrawmark(t_jbox *b);
+/* Marks candidate whole when it is another box of b's class. */
+void jbox_redrawifpeer(t_jbox *candidate, t_jbox *b);
+void jbox_redrawpeers(t_jbox *b);
+
+/* ---- Drawing order: 0, or -1 for a box not in its patcher's list ---- */
+long jbox_orderbefore(t_jbox *b, t_object *other);
+long jbox_orderafter(t_jbox *b, t_object *other);
+long jbox_orderincrement(t_jbox *b);
+long jbox_orderdecrement(t_jbox *b);
+long jbox_bringtofront(t_jbox *b);
+long jbox_bringforward(t_jbox *b);
+long jbox_sendtoback(t_jbox *b);
+long jbox_sendbackward(t_jbox *b);
+long jbox_canmoveforward(t_jbox *b);
+long jbox_canmovebackward(t_jbox *b);
 
 /* ---- Appearance and name: stored, and told to the views ---- */
+/* The name is made unique in the patcher ("osc" taken gives "osc[1]");
+   -1 when a unique form would pass 511 characters. */
 t_kernel_err jbox_setname(t_jbox *b, t_symbol *name);
 void jbox_setbackground(t_jbox *b, long on);
 void jbox_setignoreclick(t_jbox *b, long on);
 void jbox_setpresentation(t_jbox *b, long on);
-void jbox_updatefont(t_jbox *b, t_symbol *name, long face, long justification, double size);
-void jbox_setfontsize(t_jbox *b, double size);
+void jbox_show_caption(t_jbox *b);
+void jbox_hide_caption(t_jbox *b);
 void jbox_updatetextfield_lock(t_jbox *b);
+
+/* ---- Fonts ---- */
+/* Sets the four font fields, the text measured before and fitted after;
+   attrname (or null) is the attribute that changed. */
+void jbox_updatefont(t_jbox *b, t_symbol *attrname, t_symbol *fontname, long face, long justification, double size);
+/* At least 4; a document of the older format converts it first. */
+void jbox_setfontsize(t_jbox *b, double size);
+void jbox_prepareforfontchanges(t_jbox *b);
+void jbox_updatesizeafterfontchanges(t_jbox *b);
+void jbox_bfont(t_jbox *b, long size, long fontnumber);
+void jbox_fontchanged(t_jbox *b, t_symbol *attrname);
+/* 0 left, 1 center, 2 right; anything else is 0. */
+void jbox_settextjustification(t_jbox *b, long value);
+
+/* ---- Text boxes: sizes in step with the text ---- */
+/* Fits the named rectangle to a line count (0: one line when that makes
+   the box less than 20 % plus 100 wider). */
+void jbox_reline(t_jbox *b, t_symbol *rectname, long count);
+void jbox_measuretext(t_jbox *b, t_symbol *rectname, long *lines, double *ratio);
+void jbox_fontfixwidth(t_jbox *b, t_symbol *rectname, long lines, double ratio);
+/* "bfixwidth": the width fitted to the text, within what the inlets and
+   outlets need and 600. */
+void jbox_bfixwidth(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
+void jbox_settext(t_jbox *b, const char *text);
+
+/* ---- Messages every box answers ---- */
+/* "message": the first symbol as a message, the rest its arguments, to
+   the box's object. */
+void jbox_message(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
+/* "understands": 1 in answer when the wrapped object has the method named. */
+t_kernel_err jbox_understands(t_jbox *b, t_symbol *s, long count, t_atom *atoms, t_atom *answer);
+t_atom_long jbox_bpupdate(t_jbox *b, void *argument);
+void jbox_startprogress(t_jbox *b, void *argument);
+void jbox_stopprogress(t_jbox *b);
+void jbox_dump(t_jbox *b);
+void jbox_dragenter(t_jbox *b);
+void jbox_dragexit(t_jbox *b);
+void jbox_dragmove(t_jbox *b);
+/* The notices the box sends itself: a changed attribute repaints it when
+   the attribute asks, and some tell the views more.  Always 0. */
+t_atom_long jbox_notify(t_jbox *b, t_symbol *sendername, t_symbol *message, void *sender, void *data);
+
+/* ---- Hit testing and geometry ---- */
+/* Which part of the box the point (canvas coordinates of the view) touches:
+   0 nothing, 1 the content, 2 an inlet, 3 an outlet (index written), 7 the
+   box as a whole.  Modifier 8 is the Option key. */
+void jbox_hittest(t_jbox *b, t_object *view, long modifiers, long *code, long *index, double x, double y);
+long jbox_intersectsrect(t_jbox *b, t_symbol *rectname, t_rect *rect);
+long jbox_intersectspt(t_jbox *b, t_symbol *rectname, t_pt *pt);
+t_symbol *jbox_whichviewrect(t_jbox *b, long count, t_atom *atoms, t_object **view);
 
 VYL_EXTERN_C_END
 

@@ -1,6 +1,7 @@
 /*
  * The internal side of vyl/jbox_paint.h: where the view's drawing context
- * comes from, and a text drawn as large as it fits in a rectangle.
+ * comes from, a text drawn as large as it fits in a rectangle, and the
+ * layer record the views keep per box and name.
  */
 #ifndef VYL_INTERNAL_JBOX_PAINT_H
 #define VYL_INTERNAL_JBOX_PAINT_H
@@ -20,6 +21,25 @@ void jbox_set_patcherview_jgraphics_hook(t_jgraphics *(*get)(t_object *view));
 void jgraphics_textbox(t_jgraphics *g, char *text, t_rect *rect, t_jrgba *color, long justification,
                        t_symbol *fontname, long slant, long weight, double inset, double minsize,
                        double maxsize);
+
+/* A box's layer in one view (class "boxlayer", namespace "nobox"): made by
+   the view on the first "getboxlayer" for its box and name, invalid until
+   a start makes its image. */
+typedef struct _boxlayer {
+    t_object l_ob;
+    t_symbol *l_name;
+    double l_width; /* box units, when the image was made */
+    double l_height;
+    double l_zoom;  /* the view's zoom at the last start */
+    double l_scale; /* the zoom, at most 4 */
+    t_jsurface *l_surface;
+    t_jgraphics *l_graphics; /* open between start and end */
+    long l_invalid;
+} t_boxlayer;
+
+/* Registers the class once; boxlayer_new makes a layer of that name. */
+void boxlayer_initclass(void);
+t_boxlayer *boxlayer_new(t_symbol *name);
 
 VYL_EXTERN_C_END
 

@@ -22,6 +22,11 @@ short jpatcher_get_path(t_object *patcher);
    their layout. */
 long jpatcher_get_visibleviewcount(t_object *patcher);
 void jpatcher_set_visibleviewcount(t_object *patcher, long count);
+/* 1 while the patcher frees itself and its boxes. */
+char jpatcher_isfreeing(t_object *patcher);
+/* The box list itself, index 0 at the back: for the box layer's drawing
+   order operations, which move boxes within it. */
+struct linklist *jpatcher_get_boxlist(t_object *patcher);
 /* While set, boxes made in the patcher start hidden. */
 char jpatcher_get_createhidden(t_object *patcher);
 
@@ -48,6 +53,8 @@ t_symbol *jpatcher_getnamechange(t_object *patcher, t_symbol *requested);
    front when `before` is null; tells the views "zorder". */
 void jpatcher_reorderbox(t_object *patcher, t_object *box, t_object *before);
 void jpatcher_linkview(t_object *patcher, t_object *view);
+/* The views oldest first: null past the last. */
+t_object *jpatcher_getnthview(t_object *patcher, long index);
 void jpatcher_unlinkview(t_object *patcher, t_object *view);
 /* Tells every view "boxnotify" (event, box); "free" also frees the box's
    lines and forgets the box. */
@@ -58,7 +65,8 @@ void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event);
 void jpatcher_linenotify(t_object *patcher, t_object *line, t_symbol *event);
 void jpatcher_patchernotify(t_object *patcher, t_symbol *event);
 void jpatcher_redraw(t_object *patcher);
-/* 1 when at least one view of the patcher is visible. */
+/* 1 when at least one view of the patcher, or of the patcher that shows
+   it through "bpatcher" boxes, is visible; a count gone wrong is posted. */
 long jpatcher_hasvisibleview(t_object *patcher);
 /* A box stored a redraw kind in its redraw mark (1 contents, 2 whole):
    with a visible view the patcher's queue element is set, and its one
@@ -135,6 +143,9 @@ t_kernel_err jpatcher_getsemiconnectedlines(t_object *patcher, long argc, t_obje
    height-to-character-height ratio at the size, or 0 when the font cannot
    be made (the size is kept).  Until one is set every size is kept. */
 void jpatcher_set_font_ratio_hook(double (*ratio)(t_symbol *font, double size));
+/* A size of the old file version in today's units: size x 1.333333333333
+   / that ratio, or the size itself when the font cannot be made. */
+double jpatcher_convertoldfontsize(t_symbol *font, double size);
 
 /* ---- Parameters ---- */
 /* What the parameter library, above this one, does for documents. */

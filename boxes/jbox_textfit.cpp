@@ -1,0 +1,164 @@
+/*
+ * Text boxes keep their size in step with their text: re-lining a box to a
+ * number of lines, fitting its width to the text, measuring it before a
+ * font change and fitting it after, and putting new text into its text
+ * field.  Every size comes from the text field's layout query.
+ */
+#include <algorithm>
+#include <cmath>
+
+#include "jbox_internal.h"
+#include "vyl/attr_args.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/textfield.h"
+
+namespace {
+
+/* What the layout query gives at a width and height. */
+struct Layout {
+    double width = 0, height = 0; /* the size the box needs */
+    long lines = 0;
+    double widest = 0, text_height = 0;
+};
+
+Layout measure(t_jbox *b, double width, double height)
+{
+    Layout m;
+    m.width = width;
+    m.height = height;
+    t_atom_long lines = 0;
+    textfield_getlayoutinfo(b->b_textfield, 1, &m.width, &m.height, &lines, nullptr, nullptr);
+    m.lines = static_cast<long>(lines);
+    m.widest = m.width; // the field's width and height outs are the widest line and the text's height
+    m.text_height = m.height;
+    return m;
+}
+
+const t_rect *rect_named(t_jbox *b, t_symbol *rectname)
+{
+    if (rectname == _sym_(patching_rect))
+        return &b->b_patching_rect;
+    if (rectname == _sym_(presentation_rect))
+        return &b->b_presentation_rect;
+    return nullptr;
+}
+
+void tell_textchanged(t_jbox *b)
+{
+    static t_symbol *const textchanged = gensym("textchanged");
+    jpatcher_boxnotify(b->b_patcher, &b->b_ob, textchanged);
+}
+
+bool is_editing(t_jbox *b)
+{
+    static t_symbol *const isediting = gensym("isediting");
+    return object_attr_getchar(b->b_textfield, isediting) != 0;
+}
+
+/* Steps the width by 2 toward the wanted line count; past 4800, or once a
+   line no longer fits, the widest line decides. */
+void step_width(t_jbox *b, t_symbol *rectname, t_rect r, const Layout &at, long wanted)
+{
+    const double step = at.lines > wanted ? 2 : -2;
+    double width = std::max(at.widest, r.width);
+    for (;;) {
+        width += step;
+        Layout m = measure(b, width, r.height);
+        if (m.lines == wanted) {
+            jbox_setrect(b, rectname, r.x, r.y, width, m.height);
+            return;
+        }
+        // A width down to nothing ends the narrowing too: a layout that
+        // wraps within any width would otherwise never stop.
+        if (width > 4800 || m.widest > width || width <= step) {
+            jbox_setrect(b, rectname, r.x, r.y, std::max(m.widest, r.width), m.height);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void jbox_reline(t_jbox *b, t_symbol *rectname, long count)
+{
+    const t_rect *named = b && b->b_textfield ? rect_named(b, rectname) : nullptr;
+    if (!named || textfield_get_useellipsis(b->b_textfield))
+        return;
+    const long wanted = count ? count : 1;
+    const t_rect r = *named;
+    Layout at = measure(b, r.width, r.height);
+    if (at.lines > 30 || at.lines == wanted || at.lines == 0) {
+        if (at.height > r.height || at.width > r.width)
+            jbox_setrect(b, rectname, r.x, r.y, std::max(r.width, at.width), std::max(r.height, at.height));
+        return;
+    }
+    if (count == 0) {
+        // One line when that makes the box less than 20 % plus 100 wider.
+        Layout one = measure(b, 40000, at.height);
+        if (one.width < 1.2 * r.width + 100)
+            jbox_setrect(b, rectname, r.x, r.y, one.width, r.height);
+        return;
+    }
+    step_width(b, rectname, r, at, wanted);
+    tell_textchanged(b);
+}
+
+void jbox_measuretext(t_jbox *b, t_symbol *rectname, long *lines, double *ratio)
+{
+    const t_rect *named = b && b->b_textfield ? rect_named(b, rectname) : nullptr;
+    if (!named)
+        return;
+    Layout m = measure(b, named->width, named->height);
+    if (lines)
+        *lines = m.lines;
+    if (ratio)
+        *ratio = named->width != 0 ? m.width / named->width : 0;
+}
+
+void jbox_fontfixwidth(t_jbox *b, t_symbol *rectname, long lines, double ratio)
+{
+    if (!b || !b->b_textfield || !rect_named(b, rectname))
+        return;
+    jbox_reline(b, rectname, lines);
+    const t_rect r = *rect_named(b, rectname);
+    Layout m = measure(b, r.width, r.height);
+    double width = ratio != 0 ? std::ceil(m.width / ratio) : r.width;
+    if (is_editing(b))
+        object_method(b->b_textfield, gensym("textchanged"));
+    jbox_setrect(b, rectname, r.x, r.y, width, r.height);
+}
+
+void jbox_bfixwidth(t_jbox *b, t_symbol *, long count, t_atom *atoms)
+{
+    if (!b || !b->b_textfield)
+        return;
+    t_object *view = nullptr;
+    t_symbol *rectname = jbox_whichviewrect(b, count, atoms, &view);
+    const t_rect *named = rect_named(b, rectname);
+    if (!named)
+        return;
+    if (rectname == _sym_(presentation_rect) && !b->b_presentation && (named->width <= 0 || named->height <= 0))
+        return;
+    // How far a box may grow in a view comes with the patcher view; without
+    // one the width stays within 600.
+    const double least = jbox_iowidth(b), most = std::max(least, 600.0);
+    const t_rect r = *named;
+    Layout one = measure(b, 40000, r.height);
+    if (one.lines > 0)
+        jbox_setrect(b, rectname, r.x, r.y, std::clamp(one.width, least, most), r.height);
+    tell_textchanged(b);
+}
+
+void jbox_settext(t_jbox *b, const char *text)
+{
+    static t_symbol *const useimagebuffer = gensym("useimagebuffer");
+    if (!b || !b->b_textfield)
+        return;
+    textfield_settext(b->b_textfield, text);
+    if (object_attr_getchar(&b->b_ob, useimagebuffer))
+        jbox_redraw(b);
+}

@@ -1,0 +1,146 @@
+// Text boxes kept in step with their text, measured by a stand-in layout
+// (characters 10 wide, lines 15 high, wrapped at spaces): re-lining to one
+// line within 20 % plus 100, stepping the width toward a line count,
+// widening that stops past 4,800, long texts that only grow, fitting the
+// width within 600 without a view, and measuring before a font change.
+#include "patcher_fixtures.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/text_hooks.h"
+#include "vyl/internal/textfield.h"
+
+namespace {
+
+using namespace patchertest;
+
+// The stand-in's font: one record for every font asked for.
+struct StandInFont {
+} s_font;
+
+t_jfont *stand_in_font(const char *, long, long, double)
+{
+    return reinterpret_cast<t_jfont *>(&s_font);
+}
+
+void stand_in_wrap(t_jfont *, const char *text, double wrapwidth, long, double *width, double *height, long *numlines)
+{
+    std::istringstream words(text);
+    std::string word;
+    long lines = 0;
+    double line = -1, most = 0;
+    while (words >> word) {
+        double w = 10.0 * static_cast<double>(word.size());
+        if (line >= 0 && line + 10 + w <= wrapwidth) {
+            line += 10 + w;
+        } else {
+            line = w;
+            ++lines;
+        }
+        most = std::max(most, line);
+    }
+    *width = most;
+    *height = 15.0 * static_cast<double>(lines);
+    *numlines = lines;
+}
+
+// Fills the text layer's font entries with the stand-in (or empties them).
+void use_stand_in(bool on)
+{
+    g_text_hooks.font_create = on ? stand_in_font : nullptr;
+    g_text_hooks.font_destroy = on ? [](t_jfont *) {} : nullptr;
+    g_text_hooks.font_isequalto = on ? [](t_jfont *, t_jfont *) -> long { return 1; } : nullptr;
+    g_text_hooks.font_set_underline = on ? [](t_jfont *, char) {} : nullptr;
+    g_text_hooks.font_get_em_dimensions = on ? [](t_jfont *, double *w, double *h) { *w = *h = 0; } : nullptr;
+    g_text_hooks.font_lineheight = on ? [](t_jfont *) { return 15.0; } : nullptr;
+    g_text_hooks.font_measuretext_wrapped = on ? stand_in_wrap : nullptr;
+}
+
+std::string repeated(const char *word, int n)
+{
+    std::string text;
+    for (int k = 0; k < n; ++k)
+        text += std::string(k ? " " : "") + word;
+    return text;
+}
+
+class BoxTextFit : public PatcherTest {
+protected:
+    void SetUp() override
+    {
+        PatcherTest::SetUp();
+        textfield_initclass();
+        box_class("fittingbox", {BOXFLAG_TEXTFIELD | BOXFLAG_FIXWIDTH});
+        use_stand_in(true);
+    }
+    void TearDown() override
+    {
+        use_stand_in(false);
+        PatcherTest::TearDown();
+    }
+    t_jbox *text_box(const std::string &text, double width, double height = 30)
+    {
+        std::string made =
+            "@vylclass fittingbox @patching_rect 0 0 " + std::to_string(width) + " " + std::to_string(height);
+        t_jbox *b = rec(make_text(made.c_str()));
+        jbox_settext(b, text.c_str());
+        return b;
+    }
+    static t_symbol *patching()
+    {
+        return gensym("patching_rect");
+    }
+};
+
+TEST_F(BoxTextFit, RelineFitsTheLineCount)
+{
+    struct Case {
+        const char *what;
+        std::string text;
+        double width;
+        long count;
+        double expected_width, expected_height;
+    } cases[] = {
+        {"one line within 20 % plus 100", "aaaaa bbbbb", 100, 0, 110, 30},
+        {"300 on one line stays wrapped", "aaaaaaaaa bbbbbbbbb cccccccccc", 100, 0, 100, 30},
+        {"more lines wanted: narrower in steps of 2", "aaaa bbbb cccc", 100, 3, 88, 45},
+        {"widening stops past 4,800", repeated("aaaa", 100), 400, 1, 4790, 30},
+        {"over 30 lines only grows", repeated("aaaa", 100), 100, 1, 100, 750},
+        {"the count it has", "aaaa bbbb", 100, 1, 100, 30},
+    };
+    for (const Case &c : cases) {
+        t_jbox *b = text_box(c.text, c.width);
+        jbox_reline(b, patching(), c.count);
+        EXPECT_EQ(b->b_patching_rect.width, c.expected_width) << c.what;
+        EXPECT_EQ(b->b_patching_rect.height, c.expected_height) << c.what;
+    }
+}
+
+TEST_F(BoxTextFit, FixedWidthStaysWithin600WithoutAView)
+{
+    t_jbox *wide = text_box(repeated("aaaa", 40), 100);
+    object_method_typed(&wide->b_ob, gensym("bfixwidth"), 0, nullptr, nullptr);
+    EXPECT_EQ(wide->b_patching_rect.width, 600);
+    t_jbox *narrow = text_box("aaaaa bbbbb", 300);
+    jbox_bfixwidth(narrow, nullptr, 0, nullptr);
+    EXPECT_EQ(narrow->b_patching_rect.width, 110);
+}
+
+TEST_F(BoxTextFit, MeasuringAndFittingAroundAFontChange)
+{
+    t_jbox *b = text_box("aaaaa bbbbb", 100);
+    long lines = 0;
+    double ratio = 0;
+    jbox_measuretext(b, patching(), &lines, &ratio);
+    EXPECT_EQ(lines, 2);
+    EXPECT_DOUBLE_EQ(ratio, 0.5);
+    jbox_fontfixwidth(b, patching(), 2, 0.25);
+    EXPECT_EQ(b->b_patching_rect.width, 200) << "the text's width over the ratio";
+    use_stand_in(false);
+    jbox_reline(b, patching(), 0);
+    EXPECT_EQ(b->b_patching_rect.width, 200) << "nothing measured: the size stays";
+}
+
+} // namespace
