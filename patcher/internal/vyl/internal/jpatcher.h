@@ -19,6 +19,9 @@ short jpatcher_get_path(t_object *patcher);
    their layout. */
 long jpatcher_get_visibleviewcount(t_object *patcher);
 void jpatcher_set_visibleviewcount(t_object *patcher, long count);
+/* Raises (delta > 0) or lowers the count atomically, never below 0; the
+   new count. */
+long jpatcher_addvisibleview(t_object *patcher, long delta);
 /* While set, boxes made in the patcher start hidden. */
 char jpatcher_get_createhidden(t_object *patcher);
 
@@ -55,6 +58,9 @@ void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event);
 void jpatcher_linenotify(t_object *patcher, t_object *line, t_symbol *event);
 void jpatcher_patchernotify(t_object *patcher, t_symbol *event);
 void jpatcher_redraw(t_object *patcher);
+/* The patcher's views other than `view` that have a method of that name
+   get it, with `view`. */
+void jpatcher_viewnotify(t_object *patcher, t_object *view, t_symbol *message);
 /* 1 when at least one view of the patcher is visible. */
 long jpatcher_hasvisibleview(t_object *patcher);
 /* A box stored a redraw kind in its redraw mark (1 contents, 2 whole):
