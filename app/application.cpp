@@ -29,6 +29,7 @@
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/startup.h"
 #include "interface_slots.h"
+#include "vyl/internal/patcherview.h"
 #include "top_level_window.h"
 #include "vyl/vyl.h"
 
@@ -197,8 +198,10 @@ void VylApplication::shutdown()
     watcher.reset();
     vylapplication_shutdown();
     vyl::app::remove_patcherview_event_contexts();
-    if (startupHasRun)
+    if (startupHasRun) {
         phases.shutdown();
+        patcherview_uninitjuce();
+    }
     s_echo.reset();
     juce::Desktop::getInstance().removeFocusChangeListener(this);
 }

@@ -14,6 +14,7 @@
 #include "vyl/attr_args.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
+#include "vyl/internal/patcherview.h"
 
 namespace vyl::app {
 namespace {
@@ -110,6 +111,11 @@ void fill_window_slots()
         {"calendargrid_initclass", calendargrid_initclass},
         {"calendarstream_initclass", calendarstream_initclass},
         {"calendar_init", calendar_init},
+        // The patcher views live in windows too: the toolkit's shared parts
+        // first, then the view and its sidebar controller.
+        {"patcherview_initjuce", patcherview_initjuce},
+        {"patcherview_initclass", patcherview_initclass},
+        {"drawercontroller_initclass", drawercontroller_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);

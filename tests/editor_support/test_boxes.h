@@ -1,8 +1,9 @@
 // Test-only interface box classes for the editor tests, in the "box"
 // namespace: "tin" (two inlets, one outlet), "tout" (one inlet, two
 // outlets), and "tui" (one of each) with its grow variants "tuigrowy" and
-// "tuigrowboth".  Each records what reaches it in heard_messages(); "tui"
-// also records "paint" and answers "wantsunlockedinteraction" with 1.
+// "tuigrowboth".  Each records what reaches it in heard_messages(), the
+// views' "patcherview_vis" and "patcherview_invis" among them; "tui" also
+// records "paint" and answers "wantsunlockedinteraction" with 1.
 #ifndef VYL_TESTS_EDITOR_SUPPORT_TEST_BOXES_H
 #define VYL_TESTS_EDITOR_SUPPORT_TEST_BOXES_H
 
