@@ -56,6 +56,7 @@ TEST_F(PatcherviewNotify, NewBoxesAndCordsGetComponentsAndAreHandedOn)
     t_object *line = jpatcher_getpatchline(patcher, a, 0, b, 0);
     ASSERT_NE(nullptr, line);
     EXPECT_NE(nullptr, canvas->patchlineComponentFromLine(line));
+    EXPECT_EQ(1, heard("lineconnected")); // the patcher's "linenotify", handed on
     jpatcher_reorderbox(patcher, a, nullptr);
     EXPECT_EQ(1, heard("boxnotify_zorder"));
     object_free(b);
