@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <juce_events/juce_events.h>
+
 #include "test_boxes.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/object.h"
