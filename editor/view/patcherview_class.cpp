@@ -17,6 +17,7 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/linklist.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
@@ -226,12 +227,28 @@ void schedule_commandupdate(t_patcherview *x)
 void tell_canvas_everything(t_patcherview *x)
 {
     PatcherComponent *canvas = x->patchercomponent;
-    for (t_object *box = jpatcher_get_firstobject(x->patcher); box; box = jbox_get_nextobject(box))
-        canvas->boxnotify_newobject(box);
+    // Front to back: each box's component then finds the one just in front
+    // of it made already, so the canvas stacks it without a walk.
+    std::vector<t_object *> boxes = boxes_of(x);
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+        canvas->boxnotify_newobject(*it);
     for (t_object *line = jpatcher_get_firstline(x->patcher); line; line = jpatchline_get_nextline(line))
         canvas->linenotify_newobject(line);
     canvas->patcherviewnotify_viewspan();
     canvas->patchernotify_bglocked();
+}
+
+std::vector<t_object *> boxes_of(t_patcherview *x)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    std::vector<t_object *> boxes;
+    if (jpatcher_getboxes(x->patcher, &count, &atoms) == KERNEL_ERR_NONE)
+        for (long k = 0; k < count; ++k)
+            boxes.push_back(static_cast<t_object *>(atom_getobj(atoms + k)));
+    if (atoms)
+        sysmem_freeptr(atoms);
+    return boxes;
 }
 
 PatcherFrameComponent *frame_of(t_patcherview *x)

@@ -6,6 +6,8 @@
 #ifndef VYL_EDITOR_PATCHERVIEW_RECORD_H
 #define VYL_EDITOR_PATCHERVIEW_RECORD_H
 
+#include <vector>
+
 #include "../canvas/patcher_component.h"
 #include "patcher_frame_component.h"
 #include "vyl/internal/patcherview.h"
@@ -77,6 +79,8 @@ void add_visibility_methods(t_class *c);
 /* The canvas is told of every box and cord of the patcher as new, then of
    the view span and the background's lock. */
 void tell_canvas_everything(t_patcherview *x);
+/* The patcher's boxes from the back to the front. */
+std::vector<t_object *> boxes_of(t_patcherview *x);
 /* The frame of the view, else that of the window's view; null. */
 PatcherFrameComponent *frame_of(t_patcherview *x);
 /* "attr_modified" for the view's attribute of that name. */

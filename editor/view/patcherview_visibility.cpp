@@ -33,10 +33,7 @@ t_symbol *sym(const char *text)
    view. */
 void tell_boxes(t_patcherview *x, t_symbol *selector)
 {
-    std::vector<t_object *> boxes;
-    for (t_object *box = jpatcher_get_firstobject(x->patcher); box; box = jbox_get_nextobject(box))
-        boxes.push_back(box);
-    for (t_object *box : boxes)
+    for (t_object *box : boxes_of(x))
         if (zgetfn(box, selector))
             object_method(box, selector, x);
 }
