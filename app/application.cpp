@@ -31,6 +31,7 @@
 #include "vyl/internal/startup.h"
 #include "interface_slots.h"
 #include "menu_bar_model.h"
+#include "vyl/internal/patcherview.h"
 #include "top_level_window.h"
 #include "vyl/vyl.h"
 
@@ -201,8 +202,10 @@ void VylApplication::shutdown()
     watcher.reset();
     vylapplication_shutdown();
     vyl::app::remove_patcherview_event_contexts();
-    if (startupHasRun)
+    if (startupHasRun) {
         phases.shutdown();
+        patcherview_uninitjuce();
+    }
     s_echo.reset();
     juce::Desktop::getInstance().removeFocusChangeListener(this);
 }

@@ -15,6 +15,7 @@
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jbox_paint.h"
+#include "vyl/internal/patcherview.h"
 
 namespace vyl::app {
 namespace {
@@ -112,6 +113,11 @@ void fill_window_slots()
         {"calendarstream_initclass", calendarstream_initclass},
         {"calendar_init", calendar_init},
         {"boxlayer_initclass", boxlayer_initclass},
+        // The patcher views live in windows too: the toolkit's shared parts
+        // first, then the view and its sidebar controller.
+        {"patcherview_initjuce", patcherview_initjuce},
+        {"patcherview_initclass", patcherview_initclass},
+        {"drawercontroller_initclass", drawercontroller_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);

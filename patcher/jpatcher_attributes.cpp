@@ -65,6 +65,8 @@ char flag_of(long count, t_atom *atoms)
 t_kernel_err attr_set_locked(t_jpatcher *x, t_object *, long count, t_atom *atoms)
 {
     x->p_locked = flag_of(count, atoms);
+    // Each view keeps its own copy of the lock, which it takes from here.
+    jpatcher_patchernotify(&x->p_ob, gensym("locked"));
     return KERNEL_ERR_NONE;
 }
 

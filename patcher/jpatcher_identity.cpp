@@ -222,6 +222,21 @@ void jpatcher_set_visibleviewcount(t_object *patcher, long count)
         x->p_visibleviews = count; // a count gone negative is reported where it is read
 }
 
+long jpatcher_addvisibleview(t_object *patcher, long delta)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x)
+        return 0;
+    // Never below 0, in one step, however the views' showing and hiding
+    // interleave with readers on other threads.
+    t_atom_long was = x->p_visibleviews.load();
+    t_atom_long now = 0;
+    do
+        now = was + delta < 0 ? 0 : was + delta;
+    while (!x->p_visibleviews.compare_exchange_weak(was, now));
+    return static_cast<long>(now);
+}
+
 char jpatcher_get_createhidden(t_object *patcher)
 {
     return field(patcher, &t_jpatcher::p_hidenext, char(0));

@@ -305,6 +305,8 @@ void patcher_free(t_jpatcher *x)
     x->p_freed = 1;
     if (x->p_assoc)
         object_method(x->p_assoc, gensym("pclose"));
+    // Each view frees itself on hearing "free", before the boxes it shows go.
+    views_hear_free(x);
     object_free(x->p_views);
     x->p_views = nullptr;
     x->p_freeing = 1;

@@ -50,9 +50,23 @@ void tell_views(t_jpatcher *x, t_symbol *selector, t_symbol *event, t_object *ch
     t_atom args[2];
     atom_setsym(args, event);
     atom_setobj(args + 1, changed);
-    for (t_atom_long k = 0; k < linklist_getsize(x->p_views); ++k)
-        object_method_typed(linklist_getindex(x->p_views, k), selector, 2, args, nullptr);
+    // A view may leave the list as it hears the event (it frees itself on
+    // "free"): the views are told from a copy, each while it is still
+    // listed, so none is skipped and none is told after it went.
+    for (t_object *view : list_items(x->p_views))
+        if (x->p_views && linklist_objptr2index(x->p_views, view) >= 0)
+            object_method_typed(view, selector, 2, args, nullptr);
 }
+
+} // namespace
+
+void views_hear_free(t_jpatcher *x)
+{
+    static t_symbol *const patchernotify = gensym("patchernotify");
+    tell_views(x, patchernotify, _sym_(free), &x->p_ob);
+}
+
+namespace {
 
 void remember_name(t_jpatcher *x, t_object *box)
 {
@@ -247,6 +261,16 @@ void jpatcher_patchernotify(t_object *patcher, t_symbol *event)
     t_jpatcher *x = as_patcher(patcher);
     if (x && event && !vyl::patcher::nobody_to_tell(x))
         vyl::patcher::defer_event(x, as_method(vyl::patcher::patcher_event), event, patcher);
+}
+
+void jpatcher_viewnotify(t_object *patcher, t_object *view, t_symbol *message)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !message || !x->p_views)
+        return;
+    for (t_object *other : vyl::patcher::list_items(x->p_views))
+        if (other != view && linklist_objptr2index(x->p_views, other) >= 0 && zgetfn(other, message))
+            object_method(other, message, view);
 }
 
 long jpatcher_hasvisibleview(t_object *patcher)

@@ -126,7 +126,7 @@ struct t_jpatcher {
     t_symbol *p_boxidprefix;
     t_linklist *p_newobjects; /* the new-objects log while one is open */
     t_pt p_offset;            /* paste offset */
-    t_atom_long p_visibleviews;
+    std::atomic<t_atom_long> p_visibleviews; /* other threads read it while views show and hide */
     void *p_lineindex;        /* the lines by box (jpatcher_lineindex.h) */
     char p_visited;           /* walk mark, cleared by "traverseclear" */
     char p_bulkupdate;        /* between jpatcher_beginbulkupdate and jpatcher_finishbulkupdate */
@@ -260,6 +260,8 @@ bool for_each_subpatcher(t_object *box, const std::function<bool(t_object *)> &f
 /* Takes the box's scripting name out of the name table when the table
    holds the box under it; answers the name forgotten, or null. */
 t_symbol *forget_name(t_jpatcher *x, t_object *box);
+/* Every view hears "patchernotify" "free" at once (the patcher is going). */
+void views_hear_free(t_jpatcher *x);
 /* Drops the bulk-update record (the patcher is going). */
 void bulkupdate_free(t_jpatcher *x);
 /* The queue element that drains spooled box redraws. */

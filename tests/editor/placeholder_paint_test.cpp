@@ -23,22 +23,13 @@ protected:
     }
 };
 
-// The view's current context while a box paints: the canvas of the test.
-t_jgraphics *s_current = nullptr;
-t_jgraphics *current_jgraphics(t_object *)
-{
-    return s_current;
-}
-
 // Paints the box into a fresh canvas of its size through the view seam.
 void paint(t_object *box, Canvas &canvas)
 {
     t_object *view = &static_cast<patchertest::View *>(object_alloc(patchertest::view_class()))->ob;
-    jbox_set_patcherview_jgraphics_hook(current_jgraphics);
-    s_current = canvas.g;
+    patcherview_set_jgraphics(view, canvas.g);
     object_method(box, gensym("paint"), view);
-    s_current = nullptr;
-    jbox_set_patcherview_jgraphics_hook(nullptr);
+    patcherview_set_jgraphics(view, nullptr);
     object_free(view);
 }
 

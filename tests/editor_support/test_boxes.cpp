@@ -86,6 +86,16 @@ void testbox_paint(TestBox *x, t_object *)
     heard_messages().push_back({&x->box.b_ob, "paint"});
 }
 
+void testbox_patcherview_vis(TestBox *x, t_object *)
+{
+    heard_messages().push_back({&x->box.b_ob, "patcherview_vis"});
+}
+
+void testbox_patcherview_invis(TestBox *x, t_object *)
+{
+    heard_messages().push_back({&x->box.b_ob, "patcherview_invis"});
+}
+
 long testbox_wantsunlockedinteraction(TestBox *)
 {
     return 1;
@@ -104,6 +114,8 @@ void test_boxes_init()
                                ATOMTYPE_GIMME, 0);
         class_addmethod(c, as_method(testbox_int), "int", ATOMTYPE_LONG, 0);
         class_addmethod(c, as_method(testbox_anything), "anything", ATOMTYPE_GIMME, 0);
+        class_addmethod(c, as_method(testbox_patcherview_vis), "patcherview_vis", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(testbox_patcherview_invis), "patcherview_invis", ATOMTYPE_CANT, 0);
         if (k.interactive) {
             class_addmethod(c, as_method(testbox_paint), "paint", ATOMTYPE_CANT, 0);
             class_addmethod(c, as_method(testbox_wantsunlockedinteraction), "wantsunlockedinteraction",

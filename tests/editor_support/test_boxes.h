@@ -2,8 +2,9 @@
 // namespace: "tin" (two inlets, one outlet), "tout" (one inlet, two
 // outlets), and "tui" (one of each) with its grow variants "tuigrowy" and
 // "tuigrowboth" and its focus variant "tuifocus" (with "nextfocus" and
-// "prevfocus").  Each records what reaches it in heard_messages(); "tui"
-// also records "paint" and answers "wantsunlockedinteraction" with 1.
+// "prevfocus").  Each records what reaches it in heard_messages(), the
+// views' "patcherview_vis" and "patcherview_invis" among them; "tui" also
+// records "paint" and answers "wantsunlockedinteraction" with 1.
 #ifndef VYL_TESTS_EDITOR_SUPPORT_TEST_BOXES_H
 #define VYL_TESTS_EDITOR_SUPPORT_TEST_BOXES_H
 

@@ -256,6 +256,7 @@ inline Wrapped *new_wrapped()
 
 struct View {
     t_object ob;
+    t_object *patcher; // the patcher watched, which the view leaves when freed, as a real view does
 };
 
 inline std::vector<std::pair<std::string, t_object *>> &heard()
@@ -287,7 +288,11 @@ inline void view_patchernotify(View *, t_symbol *, long argc, t_atom *argv)
 inline t_class *view_class()
 {
     static t_class *c = [] {
-        t_class *made = class_new("testview", nullptr, nullptr, sizeof(View), nullptr, 0);
+        auto leave = [](View *x) {
+            if (x->patcher)
+                jpatcher_unlinkview(x->patcher, &x->ob);
+        };
+        t_class *made = class_new("testview", nullptr, as_method(+leave), sizeof(View), nullptr, 0);
         class_addmethod(made, as_method(view_boxnotify), "boxnotify", ATOMTYPE_GIMME, 0);
         class_addmethod(made, as_method(view_linenotify), "linenotify", ATOMTYPE_GIMME, 0);
         class_addmethod(made, as_method(view_patchernotify), "patchernotify", ATOMTYPE_GIMME, 0);
@@ -411,7 +416,8 @@ protected:
     {
         view = static_cast<View *>(object_alloc(view_class()));
         extra.insert(extra.begin(), &view->ob); // views go after the patchers they watch
-        jpatcher_linkview(p ? p : patcher, &view->ob);
+        view->patcher = p ? p : patcher;
+        jpatcher_linkview(view->patcher, &view->ob);
     }
 
     t_object *patcher = nullptr;

@@ -1,7 +1,6 @@
 /*
- * The internal side of vyl/jbox_paint.h: where the view's drawing context
- * comes from, a text drawn as large as it fits in a rectangle, and the
- * layer record the views keep per box and name.
+ * The internal side of vyl/jbox_paint.h: a text drawn as large as it fits
+ * in a rectangle, and the layer record the views keep per box and name.
  */
 #ifndef VYL_INTERNAL_JBOX_PAINT_H
 #define VYL_INTERNAL_JBOX_PAINT_H
@@ -10,10 +9,6 @@
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
-
-/* Where patcherview_get_jgraphics finds a view's drawing context (null:
-   no view paints). */
-void jbox_set_patcherview_jgraphics_hook(t_jgraphics *(*get)(t_object *view));
 
 /* Draws the text at the largest size from maxsize down to minsize (steps
    of 1) whose measure fits the rectangle less `inset` times its sides;

@@ -27,6 +27,9 @@ char jpatcher_isfreeing(t_object *patcher);
 /* The box list itself, index 0 at the back: for the box layer's drawing
    order operations, which move boxes within it. */
 struct linklist *jpatcher_get_boxlist(t_object *patcher);
+/* Raises (delta > 0) or lowers the count atomically, never below 0; the
+   new count. */
+long jpatcher_addvisibleview(t_object *patcher, long delta);
 /* While set, boxes made in the patcher start hidden. */
 char jpatcher_get_createhidden(t_object *patcher);
 
@@ -65,6 +68,9 @@ void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event);
 void jpatcher_linenotify(t_object *patcher, t_object *line, t_symbol *event);
 void jpatcher_patchernotify(t_object *patcher, t_symbol *event);
 void jpatcher_redraw(t_object *patcher);
+/* The patcher's views other than `view` that have a method of that name
+   get it, with `view`. */
+void jpatcher_viewnotify(t_object *patcher, t_object *view, t_symbol *message);
 /* 1 when at least one view of the patcher, or of the patcher that shows
    it through "bpatcher" boxes, is visible; a count gone wrong is posted. */
 long jpatcher_hasvisibleview(t_object *patcher);

@@ -1,0 +1,68 @@
+/*
+ * The internal side of vyl/patcherview.h: the patcher view class
+ * "patcherview" of the editor (built with the window toolkit only), its
+ * start-up and shutdown, showing, geometry, zoom steps, image export and
+ * the insertion of new object boxes.
+ */
+#ifndef VYL_INTERNAL_PATCHERVIEW_H
+#define VYL_INTERNAL_PATCHERVIEW_H
+
+#include "vyl/jgraphics_types.h"
+#include "vyl/patcherview.h"
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+/* The toolkit's shared parts for every view (the tooltip window), made
+   before the class; taken down again at shutdown. */
+void patcherview_initjuce(void);
+void patcherview_uninitjuce(void);
+/* Registers "patcherview" in "nobox" once. */
+void patcherview_initclass(void);
+/* Registers the sidebar controller "drawercontroller" in "nobox" once. */
+void drawercontroller_initclass(void);
+
+/* Shows the view; front non-zero also brings its window to the front and
+   gives it the keyboard focus. */
+void patcherview_dovisible(t_object *view, t_atom_long front);
+/* Hides the view. */
+void patcherview_invis(t_object *view);
+
+/* The nine zoom steps in percent, shared by every view. */
+void patcherview_get_zoomtable(t_object *view, long *count, const int **values);
+/* The canvas rectangle the viewport shows. */
+void patcherview_getvisiblecanvasrect(t_object *view, t_rect *rect);
+/* Zooms and scrolls so that the canvas rectangle fills the viewport. */
+void patcherview_setvisiblecanvasrect(t_object *view, t_rect *rect);
+void patcherview_getviewspan(t_object *view, t_rect *rect);
+/* The canvas's (or tab bar's) place on the screen, and its setting through
+   the window; the window's place, and its setting.  An owner with a method
+   of the same name that answers non-zero takes each over. */
+void patcherview_getrect(t_object *view, t_rect *rect);
+void patcherview_setrect(t_object *view, t_rect *rect);
+void patcherview_getwindowrect(t_object *view, t_rect *rect);
+void patcherview_setwindowrect(t_object *view, t_rect *rect);
+/* Switches presentation mode and tells the patcher's other views. */
+void patcherview_setpresentation(t_object *view, long on);
+/* The view's clients hear that its "title" changed. */
+void patcherview_updatetitle(t_object *view);
+
+/* Writes the view as a PNG file (name null: asks for one) at dpi (0 or
+   less: the preference "export_dpi") of the canvas rectangle (empty: the
+   selection, else everything). */
+void patcherview_doexportimage(t_object *view, t_symbol *name, t_atom_long dpi, t_rect *rect);
+/* The view rendered at the whole-number zoom dpi / 72 (at least 1), or
+   null; the caller destroys it. */
+t_jsurface *patcherview_getexportimagesurface_ex(t_object *view, t_atom_long dpi, long count, t_object **boxes,
+                                                 char selectedonly, char flag, t_rect *rect);
+
+/* An empty object box at the canvas point ((0, 0): the centre of the
+   visible canvas), its text being edited; the box or null. */
+t_object *patcherview_newobjectbox(t_object *view, t_pt point);
+t_object *patcherview_inserttextobj_autocomplete(t_object *view, long argc, t_atom *argv, long complete, t_pt point);
+/* One box from a box dictionary, as one undoable edit of the controller. */
+void patcherview_doinsert(t_object *view, t_object *boxdictionary);
+
+VYL_EXTERN_C_END
+
+#endif

@@ -1,0 +1,98 @@
+/*
+ * The patcher view's record and what its files share: one view of one
+ * patcher, owning its canvas and, in a standard window, its frame, its
+ * sidebar controller and the window object it made.  Main thread only.
+ */
+#ifndef VYL_EDITOR_PATCHERVIEW_RECORD_H
+#define VYL_EDITOR_PATCHERVIEW_RECORD_H
+
+#include <vector>
+
+#include "../canvas/patcher_component.h"
+#include "patcher_frame_component.h"
+#include "vyl/internal/patcherview.h"
+#include "vyl/types.h"
+
+struct linklist;
+struct sysqelem;
+
+typedef struct _patcherview {
+    t_object ob;
+    void *obex;
+    t_object *patcher;
+    t_object *owner;
+    t_object *wind;
+    long viewownswindow;
+    vyl::editor::PatcherComponent *patchercomponent;
+    vyl::editor::PatcherFrameComponent *patcherframe;
+    t_symbol *title;
+    char visible;
+    char locked;
+    char autolockunselected;
+    char operateselected;
+    char unlockedinteraction;
+    char presentation;
+    char ismappingenabled;
+    char enablehscroll;
+    char enablevscroll;
+    char skipactivatepass;
+    char listwindow;
+    char inwindowexec;
+    char grid;
+    char gridsnap;
+    char snaptoobjects;
+    char toolbarvisible;
+    char active;
+    char freeing;
+    char showcpuusage;
+    t_symbol *toolbarid;
+    t_object *findmaster;
+    t_atom_long drawerwidth;
+    double minimumviewspan[4];
+    struct linklist *mouselisteners;
+    t_object *drawercontroller;
+    t_object *keydelegate;
+    struct linklist *tempwindows;
+    t_object *explorertarget;
+    t_object *captionowner;
+    char fitinwindow;
+    char overridelockedcommandenable;
+    struct sysqelem *commandupdateqelem;
+    char consolehasrows;
+    char consolehaserror;
+    t_object *mapping_ctx_box;
+} t_patcherview;
+
+namespace vyl::editor::view {
+
+/* The view's record when the object is a patcher view, else null. */
+t_patcherview *as_view(t_object *x);
+t_class *view_class();
+/* Asks for one refresh of the command states, however often asked before
+   it runs. */
+void schedule_commandupdate(t_patcherview *x);
+/* The view's attributes (patcherview_attributes.cpp) and its messages
+   (patcherview_notify.cpp, patcherview_visibility.cpp). */
+void add_attributes(t_class *c);
+void add_notify_methods(t_class *c);
+void add_visibility_methods(t_class *c);
+/* The canvas is told of every box and cord of the patcher as new, then of
+   the view span and the background's lock. */
+void tell_canvas_everything(t_patcherview *x);
+/* The patcher's boxes from the back to the front. */
+std::vector<t_object *> boxes_of(t_patcherview *x);
+/* The frame of the view, else that of the window's view; null. */
+PatcherFrameComponent *frame_of(t_patcherview *x);
+/* "attr_modified" for the view's attribute of that name. */
+void touch(t_patcherview *x, const char *attribute);
+/* The placement flags of a box the view inserts: in front, scrolled to,
+   selected, kept clear and visible, remembered; connected to the
+   selection too while Shift is held with "patchingmechanics" on, outside
+   presentation. */
+long insert_flags(t_patcherview *x);
+/* How many views exist. */
+long instances();
+
+} // namespace vyl::editor::view
+
+#endif

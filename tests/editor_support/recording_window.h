@@ -1,0 +1,28 @@
+// A test-only window class "testwind" (namespace "nobox") for the patcher
+// view tests: made with the view as its first atom, it records the
+// messages the view sends it ("vis 1", "invis", "retain", "setrect", ...)
+// and answers "focusonvis" with what the test sets.
+#ifndef VYL_TESTS_EDITOR_SUPPORT_RECORDING_WINDOW_H
+#define VYL_TESTS_EDITOR_SUPPORT_RECORDING_WINDOW_H
+
+#include <string>
+#include <vector>
+
+#include "vyl/types.h"
+
+namespace editorsupport {
+
+struct RecordingWindow {
+    t_object ob;
+    void *obex;
+    t_object *assoc;
+    long focusonvis; // 1 at making
+    std::vector<std::string> *heard;
+};
+
+// Registers the class once.
+void recording_window_init();
+
+} // namespace editorsupport
+
+#endif
