@@ -1,5 +1,6 @@
 // Text boxes kept in step with their text, measured by a stand-in layout
-// (characters 10 wide, lines 15 high, wrapped at spaces): re-lining to one
+// (characters 10 wide, lines 15 high, wrapped at spaces) within the text
+// field's margins: re-lining to one
 // line within 20 % plus 100, stepping the width toward a line count,
 // widening that stops past 4,800, long texts that only grow, fitting the
 // width within 600 without a view, and measuring before a font change.
@@ -15,6 +16,10 @@
 namespace {
 
 using namespace patchertest;
+
+// The text field's margins around the text it measures, across and down.
+constexpr double kSides = 8;
+constexpr double kTopAndBottom = 6;
 
 // The stand-in's font: one record for every font asked for.
 struct StandInFont {
@@ -46,15 +51,30 @@ void stand_in_wrap(t_jfont *, const char *text, double wrapwidth, long, double *
     *numlines = lines;
 }
 
-// Fills the text layer's font entries with the stand-in (or empties them).
+void no_font(t_jfont *) {}
+long same_font(t_jfont *, t_jfont *)
+{
+    return 1;
+}
+void no_underline(t_jfont *, char) {}
+void no_em(t_jfont *, double *w, double *h)
+{
+    *w = *h = 0;
+}
+double line_height(t_jfont *)
+{
+    return 15.0;
+}
+
+// Fills the text layer's font entries with the stand-in, or empties them.
 void use_stand_in(bool on)
 {
     g_text_hooks.font_create = on ? stand_in_font : nullptr;
-    g_text_hooks.font_destroy = on ? [](t_jfont *) {} : nullptr;
-    g_text_hooks.font_isequalto = on ? [](t_jfont *, t_jfont *) -> long { return 1; } : nullptr;
-    g_text_hooks.font_set_underline = on ? [](t_jfont *, char) {} : nullptr;
-    g_text_hooks.font_get_em_dimensions = on ? [](t_jfont *, double *w, double *h) { *w = *h = 0; } : nullptr;
-    g_text_hooks.font_lineheight = on ? [](t_jfont *) { return 15.0; } : nullptr;
+    g_text_hooks.font_destroy = on ? no_font : nullptr;
+    g_text_hooks.font_isequalto = on ? same_font : nullptr;
+    g_text_hooks.font_set_underline = on ? no_underline : nullptr;
+    g_text_hooks.font_get_em_dimensions = on ? no_em : nullptr;
+    g_text_hooks.font_lineheight = on ? line_height : nullptr;
     g_text_hooks.font_measuretext_wrapped = on ? stand_in_wrap : nullptr;
 }
 
@@ -103,11 +123,11 @@ TEST_F(BoxTextFit, RelineFitsTheLineCount)
         long count;
         double expected_width, expected_height;
     } cases[] = {
-        {"one line within 20 % plus 100", "aaaaa bbbbb", 100, 0, 110, 30},
+        {"one line within 20 % plus 100", "aaaaa bbbbb", 100, 0, 110 + kSides, 30},
         {"300 on one line stays wrapped", "aaaaaaaaa bbbbbbbbb cccccccccc", 100, 0, 100, 30},
-        {"more lines wanted: narrower in steps of 2", "aaaa bbbb cccc", 100, 3, 88, 45},
-        {"widening stops past 4,800", repeated("aaaa", 100), 400, 1, 4790, 30},
-        {"over 30 lines only grows", repeated("aaaa", 100), 100, 1, 100, 750},
+        {"more lines wanted: narrower in steps of 2", "aaaa bbbb cccc", 100, 3, 88 + kSides, 45 + kTopAndBottom},
+        {"widening stops past 4,800", repeated("aaaa", 100), 400, 1, 4790 + kSides, 30 + kTopAndBottom},
+        {"over 30 lines only grows", repeated("aaaa", 100), 100, 1, 100, 750 + kTopAndBottom},
         {"the count it has", "aaaa bbbb", 100, 1, 100, 30},
     };
     for (const Case &c : cases) {
@@ -125,7 +145,7 @@ TEST_F(BoxTextFit, FixedWidthStaysWithin600WithoutAView)
     EXPECT_EQ(wide->b_patching_rect.width, 600);
     t_jbox *narrow = text_box("aaaaa bbbbb", 300);
     jbox_bfixwidth(narrow, nullptr, 0, nullptr);
-    EXPECT_EQ(narrow->b_patching_rect.width, 110);
+    EXPECT_EQ(narrow->b_patching_rect.width, 110 + kSides);
 }
 
 TEST_F(BoxTextFit, MeasuringAndFittingAroundAFontChange)
@@ -135,12 +155,12 @@ TEST_F(BoxTextFit, MeasuringAndFittingAroundAFontChange)
     double ratio = 0;
     jbox_measuretext(b, patching(), &lines, &ratio);
     EXPECT_EQ(lines, 2);
-    EXPECT_DOUBLE_EQ(ratio, 0.5);
+    EXPECT_DOUBLE_EQ(ratio, (50.0 + kSides) / 100.0);
     jbox_fontfixwidth(b, patching(), 2, 0.25);
-    EXPECT_EQ(b->b_patching_rect.width, 200) << "the text's width over the ratio";
+    EXPECT_EQ(b->b_patching_rect.width, (50 + kSides) / 0.25) << "the text's width over the ratio";
     use_stand_in(false);
     jbox_reline(b, patching(), 0);
-    EXPECT_EQ(b->b_patching_rect.width, 200) << "nothing measured: the size stays";
+    EXPECT_EQ(b->b_patching_rect.width, (50 + kSides) / 0.25) << "nothing measured: the size stays";
 }
 
 } // namespace
