@@ -15,12 +15,6 @@ namespace {
 
 using editorsupport::RecordingView;
 
-t_jgraphics *s_current = nullptr;
-t_jgraphics *current_jgraphics(t_object *)
-{
-    return s_current;
-}
-
 class BoxLayers : public patchertest::PatcherTest {
 protected:
     void SetUp() override
@@ -81,8 +75,7 @@ TEST_F(BoxLayers, TheImageFollowsSizeZoomAndScale)
 TEST_F(BoxLayers, PaintingNeedsAnImageAndTheViewsContext)
 {
     Canvas canvas(64, 64);
-    jbox_set_patcherview_jgraphics_hook(current_jgraphics);
-    s_current = canvas.g;
+    patcherview_set_jgraphics(&view->ob, canvas.g);
     EXPECT_EQ(jbox_paint_layer(box, &view->ob, name, 0, 0), -1) << "before any start";
     view->zoomfactor = 8;
     t_jgraphics *g = jbox_start_layer(box, &view->ob, name, 0, 0);
@@ -95,9 +88,8 @@ TEST_F(BoxLayers, PaintingNeedsAnImageAndTheViewsContext)
     EXPECT_GT(canvas.alpha(30, 20), 200) << "drawn back into the box-sized rectangle";
     EXPECT_LT(canvas.alpha(55, 20), 40);
     EXPECT_LT(canvas.alpha(30, 35), 40);
-    s_current = nullptr;
+    patcherview_set_jgraphics(&view->ob, nullptr);
     EXPECT_EQ(jbox_paint_layer(box, &view->ob, name, 10, 10), -1) << "no drawing context";
-    jbox_set_patcherview_jgraphics_hook(nullptr);
 }
 
 TEST_F(BoxLayers, InvalidatingAndRemovingReachEveryView)
