@@ -58,6 +58,7 @@
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/translation.h"
 
+#include "machoglue.h"
 #include "standalone.h"
 #include "startup_internal.h"
 #include "vyl/defer.h"
@@ -162,6 +163,12 @@ void detect_safemode(bool whole)
     }
 }
 
+void bind_interface_library(bool whole)
+{
+    if (whole)
+        machoglue_init();
+}
+
 void default_plug_options(bool)
 {
     plug_setoptions(1, 1, 0);
@@ -242,7 +249,7 @@ const Step kEarly[] = {
     {"path_getappfileref", absent}, // the path start-up reads it with the folders
     {"gestalt", absent},
     {"resource_file", absent},
-    {"machoglue_init", absent},
+    {"machoglue_init", bind_interface_library},
     {"plug_setoptions", default_plug_options},
     {"kernel", start_kernel},
     {"core_classes", start_core_classes},
@@ -478,6 +485,11 @@ void free_file_types(bool)
     fileformat_shutdown();
 }
 
+void close_interface_library(bool)
+{
+    machoglue_close();
+}
+
 void log_quit(bool)
 {
     cpost("Vyl is quitting\n");
@@ -493,7 +505,7 @@ const Step kShutdown[] = {
     {"systhread_shutdown", free_threads_and_console},
     {"xpcoll_close", free_file_types},
     {"release_audio_library", absent},
-    {"machoglue_close", absent},
+    {"machoglue_close", close_interface_library},
     {"log_quit", log_quit},
 };
 
