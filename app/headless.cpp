@@ -121,6 +121,8 @@ CommandLine parse_command_line(int argc, const char *const argv[])
             line.headless = true;
         else if (std::strcmp(arg, "--quit-after-load") == 0)
             line.quit_after_load = true;
+        else if (std::strcmp(arg, "--safemode") == 0)
+            line.safemode = true;
         else
             line.arguments.emplace_back(arg);
     }
@@ -133,6 +135,7 @@ const char *usage()
            "Opens each FILE (a patcher, message text, ...) as if dropped on the application.\n"
            "  --headless         run without any window (no display needed)\n"
            "  --quit-after-load  quit once every file is loaded and the work it queued has run\n"
+           "  --safemode         start without packages, as if Shift, Option and Control were held\n"
            "  --help             show this text\n"
            "Posts also go to standard output.  SIGINT or SIGTERM ask the application to quit.\n"
            "The exit status is non-zero when files were named and none could be opened.\n";

@@ -15,6 +15,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool quit_after_load = false;
+    bool safemode = false; // as if Shift, Option and Control were held at launch
     std::vector<std::string> arguments; // the documents to open, with whatever else was given
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "headless.h"
+#include "vyl/internal/startup.h"
 
 #ifdef VYL_APP_WINDOWED
 #include "application.h"
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
         std::fputs(vyl::app::usage(), stdout);
         return 0;
     }
+    if (line.safemode)
+        startup_requestsafemode();
 #ifdef VYL_APP_WINDOWED
     if (!line.headless) {
         vyl::app::set_quit_after_load(line.quit_after_load);

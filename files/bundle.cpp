@@ -2,7 +2,7 @@
  * Bundles on this platform.  The application's bundle is its folder with
  * the compiled-in identifier, and holds the application's own executable.
  * Other bundles are folders whose "Contents" folder holds the loaded
- * image, named by the "CFBundleIdentifier" entry of their
+ * image, named by the "CFBundleIdentifier" entry of their property list,
  * "Contents/Info.plist".
  */
 #include "vyl/internal/bundle.h"
@@ -12,12 +12,11 @@
 #include <stdlib.h>
 #include <strings.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "path_internal.h"
+#include "vyl/internal/property_list.h"
 #include "vyl/internal/special_folders.h"
 
 struct _vylbundle {
@@ -27,27 +26,15 @@ struct _vylbundle {
 
 namespace {
 
-std::string trimmed(const std::string &text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
-/* The <string> right after the <key>CFBundleIdentifier</key> entry. */
+/* The bundle's "CFBundleIdentifier", "" when it has none. */
 std::string identifier_of(const std::string &bundle)
 {
-    std::ifstream in(bundle + "/Contents/Info.plist");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string key = "<key>CFBundleIdentifier</key>", open = "<string>", close = "</string>";
-    const size_t at = text.find(key);
-    if (at == std::string::npos)
+    vyl::files::PropertyList list;
+    std::string error;
+    if (!vyl::files::read_property_list(bundle + "/Contents/Info.plist", list, error))
         return "";
-    const size_t start = text.find_first_not_of(" \t\r\n", at + key.size());
-    if (start == std::string::npos || text.compare(start, open.size(), open) != 0)
-        return "";
-    const size_t end = text.find(close, start + open.size());
-    return end == std::string::npos ? "" : trimmed(text.substr(start + open.size(), end - start - open.size()));
+    auto found = list.texts.find("CFBundleIdentifier");
+    return found == list.texts.end() ? "" : found->second;
 }
 
 t_vylbundle *application_bundle()

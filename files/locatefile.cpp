@@ -140,8 +140,16 @@ short path_extendedfileinfo(const char *name, t_pathid folder, t_path_fileinfo *
     *info = {};
     if (S_ISLNK(own.st_mode))
         info->flags |= PATH_FILEINFO_ALIAS;
-    if (S_ISDIR(target.st_mode)) {
+    // A bundle is a folder that stands for one file of its suffix's type.
+    if (S_ISDIR(target.st_mode) && !fileformat_ispkg(name, folder, nullptr, nullptr)) {
         info->flags |= PATH_FILEINFO_FOLDER;
+        return 0;
+    }
+    if (S_ISDIR(target.st_mode)) {
+        info->flags |= PATH_FILEINFO_PACKAGE;
+        t_fourcc derived = 0;
+        if (fileformat_filetype_foldertest(name, folder, &derived, typelist, numtypes, 0, 1))
+            info->type = derived;
         return 0;
     }
     t_fourcc stored = 0, creator = 0;

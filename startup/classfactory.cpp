@@ -17,6 +17,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/external.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/loader.h"

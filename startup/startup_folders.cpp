@@ -3,14 +3,16 @@
  * "extensions") and of its sub-folders (except one named "disabled") is
  * opened as at start-up, and each file of the folder of that name in every
  * enabled package.  Text files of messages and patchers open; externals
- * wait for the external loader.
+ * load and register their classes.
  */
 #include <cstring>
 #include <set>
 
 #include "loader_types.h"
 #include "packages_internal.h"
+#include "vyl/internal/external.h"
 #include "vyl/internal/loader.h"
+#include "vyl/internal/nametab.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path_folder.h"
 #include "vyl/internal/types.h"
@@ -22,8 +24,13 @@ using vyl::packages::kFolderType;
 
 void load_one(t_fourcc type, char *name, t_pathid folder)
 {
-    if (type == vyl::loader::k_json || type == vyl::loader::k_text || type == vyl::loader::k_binary)
+    if (type == vyl::loader::k_json || type == vyl::loader::k_text || type == vyl::loader::k_binary) {
         startupfile(name, folder, static_cast<long>(type));
+    } else if (type == vyl::loader::k_external) {
+        t_symbol *object = nullptr;
+        nametab_objectname(name, &object);
+        external_load(name, folder, &object);
+    }
 }
 
 /* Folders already walked are passed, so a link back up ends the walk. */

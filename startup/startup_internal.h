@@ -1,7 +1,7 @@
 /*
  * What the start-up's own files share: the version and platform texts of
  * the system log's first line and of the support information, and the
- * application object's document messages.
+ * application object's document messages and the program version number.
  */
 #ifndef VYL_STARTUP_INTERNAL_H
 #define VYL_STARTUP_INTERNAL_H
@@ -10,12 +10,15 @@
 
 #include "vyl/types.h"
 
-/* "Version 6.0 (64-bit linux)". */
+/* "Version 8.1.11 (64-bit linux)". */
 const char *startup_versiontext();
 /* "linux". */
 const char *startup_platformname();
 /* The kernel's name and release, as the system reports them. */
 std::string startup_osversiontext();
+/* Sets the program version number the kernel answers: the application's
+   version packed, with 0x4000 added for a stand-alone application. */
+void get_vylversion(bool standalone);
 
 /* The application object's messages that open documents by name and
    write them out. */

@@ -13,6 +13,7 @@
  */
 #include <clocale>
 #include <cstdlib>
+#include <iterator>
 #include <sys/utsname.h>
 
 #include "vyl/vyl.h"
@@ -58,7 +59,11 @@
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/translation.h"
 
+#include "machoglue.h"
+#include "standalone.h"
 #include "startup_internal.h"
+#include "vyl/defer.h"
+#include "vyl/internal/types.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/globalsymbol.h"
 #include "vyl/internal/yaml.h"
@@ -72,6 +77,18 @@ namespace {
 /* What a run of the lists may touch beyond the process's memory. */
 enum class Reach { classes_only, whole_application };
 
+struct Step {
+    const char *name;
+    void (*run)(bool whole); /* whole: the application's run, not a test program's */
+};
+
+/* A step of another subsystem that this system does not have. */
+void absent(bool) {}
+
+bool s_safemode_asked = false;
+void (*s_step_listener)(const char *list, const char *step) = nullptr;
+t_atom_long s_plug_options[3] = {};
+
 /* The operators are known to the object-name table by their long names,
    under which their help and reference pages are found. */
 void enter_operator_names()
@@ -83,41 +100,6 @@ void enter_operator_names()
         nullptr);
 }
 
-/* The files layer's classes and tables: byte streams, file objects and the
-   legacy font table and font map of old documents; then the text layer's
-   regular-expression class. */
-void start_file_objects()
-{
-    toolfile_initclass();
-    obfile_init();
-    fontinfo_init();
-    fontmap_init();
-    vylpcre_init();
-}
-
-void install_pump_hooks()
-{
-    sched_set_triggerschedpollmethod(vylapplication_triggerschedpoll);
-    sched_set_triggerscheddequeuemethod(vylapplication_triggerscheddequeue);
-    sysqelem_set_triggersysqelemdequeuemethod(vylapplication_triggersysqelemdequeue);
-}
-
-void use_english_locale()
-{
-    unsetenv("LANG");
-    std::setlocale(LC_ALL, "en_US.UTF-8");
-}
-
-/* Shift, Option and Control held at launch. */
-void detect_safemode()
-{
-    constexpr long all = MODIFIER_SHIFT | MODIFIER_OPTION | MODIFIER_CONTROL;
-    if ((jkeyboard_getcurrentmodifiers() & all) == all) {
-        g_vyl_safemode = 1;
-        cpost("Vyl: safemode enabled\n");
-    }
-}
-
 void log_preferred_language()
 {
     t_symbol *code = nullptr;
@@ -126,27 +108,86 @@ void log_preferred_language()
     cpost("code: %s, name %s\n", code->s_name, name->s_name);
 }
 
-/* The system's folder of that name, then that of every enabled package. */
-void load_startup_folders(const char *name)
+void run_list(const char *list, const Step *steps, size_t count, Reach reach)
 {
-    startup_load(name);
-    startup_load_from_packages(name);
+    for (size_t k = 0; k < count; ++k) {
+        if (s_step_listener)
+            s_step_listener(list, steps[k].name);
+        steps[k].run(reach == Reach::whole_application);
+    }
 }
 
-void early_startup(Reach reach)
+/* ---- The early start-up ---- */
+
+void log_start(bool whole)
 {
-    bool whole = reach == Reach::whole_application;
-    sysinfo_acquire(); // the application's name, before anything may ask for it
-    if (whole) {
+    if (whole)
         cpost("Vyl is starting: %s\n", startup_versiontext());
-        install_pump_hooks();
-        use_english_locale();
+}
+
+void install_pump_hooks(bool whole)
+{
+    if (!whole)
+        return;
+    sched_set_triggerschedpollmethod(vylapplication_triggerschedpoll);
+    sched_set_triggerscheddequeuemethod(vylapplication_triggerscheddequeue);
+    sysqelem_set_triggersysqelemdequeuemethod(vylapplication_triggersysqelemdequeue);
+}
+
+/* English, in UTF-8: a machine without the English locale still reads and
+   writes UTF-8. */
+void use_english_locale(bool whole)
+{
+    if (!whole)
+        return;
+    unsetenv("LANG");
+    if (!std::setlocale(LC_ALL, "en_US.UTF-8"))
+        std::setlocale(LC_ALL, "C.UTF-8");
+}
+
+void add_target_flags(bool whole)
+{
+    if (whole)
         g_vyl_target_flags |= VYL_EDITION_APPPATHS | VYL_EDITION_SUPPORT;
-        detect_safemode();
-        systhread_init();
+}
+
+/* Shift, Option and Control held at launch, or asked for on the command
+   line. */
+void detect_safemode(bool whole)
+{
+    if (!whole)
+        return;
+    constexpr long all = MODIFIER_SHIFT | MODIFIER_OPTION | MODIFIER_CONTROL;
+    if (s_safemode_asked || (jkeyboard_getcurrentmodifiers() & all) == all) {
+        g_vyl_safemode = 1;
+        cpost("Vyl: safemode enabled\n");
     }
-    startup_kernel(); // symbol table, heaps, the object system and the global scheduler
+}
+
+void bind_interface_library(bool whole)
+{
+    if (whole)
+        machoglue_init();
+}
+
+void default_plug_options(bool)
+{
+    plug_setoptions(1, 1, 0);
+}
+
+/* The application's name first, before anything may ask for it; then the
+   symbol table, the heaps, the object system and the global scheduler. */
+void start_kernel(bool whole)
+{
+    sysinfo_acquire();
+    if (whole)
+        systhread_init();
+    startup_kernel();
     defer_init();
+}
+
+void start_core_classes(bool)
+{
     xmltree_init();
     dictobj_initclass();
     yaml_initclass(); // the "dict" object reads and writes YAML files through it
@@ -155,74 +196,327 @@ void early_startup(Reach reach)
     jsonreader_initclass();
     jsonwriter_initclass();
     fileformat_init();
+}
+
+void set_program_version(bool)
+{
+    get_vylversion(single_check());
+}
+
+void start_translation(bool whole)
+{
     if (whole)
         translation_init();
+}
+
+void make_application_object(bool)
+{
     m_obj_init();
+}
+
+void make_event_notifier(bool)
+{
+    global_eventnotifier_init();
+}
+
+void preload_preferences(bool whole)
+{
     modifierkeys_initpreferences();
     if (whole)
         preferences_preload();
-    eventcontext_startup();
-    eventcontext_begin(EVENTCONTEXT_CLASS_STARTUP, EVENTCONTEXT_VARIANT_NONE, 0, nullptr);
-    if (whole) {
-        translation_initpaths();
-        simpleprefs_init();
-    }
 }
 
-void main_startup(Reach reach)
+/* The start-up event context stays open until the main start-up ends. */
+void open_startup_context(bool)
 {
-    bool whole = reach == Reach::whole_application;
+    eventcontext_startup();
+    eventcontext_begin(EVENTCONTEXT_CLASS_STARTUP, EVENTCONTEXT_VARIANT_NONE, 0, nullptr);
+}
+
+void read_translation_paths(bool whole)
+{
+    if (!whole)
+        return;
+    translation_initpaths();
+    simpleprefs_init();
+}
+
+const Step kEarly[] = {
+    {"log_start", log_start},
+    {"install_pump_hooks", install_pump_hooks},
+    {"locale", use_english_locale},
+    {"target_flags", add_target_flags},
+    {"detect_safemode", detect_safemode},
+    {"path_getappfileref", absent}, // the path start-up reads it with the folders
+    {"gestalt", absent},
+    {"resource_file", absent},
+    {"machoglue_init", bind_interface_library},
+    {"plug_setoptions", default_plug_options},
+    {"kernel", start_kernel},
+    {"core_classes", start_core_classes},
+    {"get_vylversion", set_program_version},
+    {"translation_init", start_translation},
+    {"m_obj_init", make_application_object},
+    {"global_eventnotifier_init", make_event_notifier},
+    {"preferences_preload", preload_preferences},
+    {"eventcontext_startup", open_startup_context},
+    {"translation_initpaths", read_translation_paths},
+};
+
+/* ---- The main start-up ---- */
+
+/* The search path, so that loaded patchers find abstractions by name, and
+   the examples copy, the temporary folder and the path cache: once the
+   scheduler's services exist. */
+void start_paths(bool whole)
+{
+    if (whole)
+        startup_paths();
+}
+
+/* The legacy font table and font map of old documents, and the text
+   layer's regular-expression class. */
+void start_font_tables(bool)
+{
+    fontinfo_init();
+    fontmap_init();
+    vylpcre_init();
+}
+
+/* The path start-up waits for the scheduler's services. */
+void start_scheduler(bool whole)
+{
     sched_init();
     sched_ui_init();
-    if (whole)
-        startup_paths(); // the search path, so that loaded patchers find abstractions by name
+    start_paths(whole);
+}
+
+void read_dialog_folders(bool whole)
+{
     if (whole)
         fileutils_init();
-    jpatcher_api_init(); // every interface class, in their order
-    parameter_init(); // the hub and mapping classes, and the patcher's hooks into them
-    classfactory_init(); // the object-name table; "#N" hands unknown names to the factory
-    start_file_objects();
-    if (whole) {
+}
+
+/* Every interface class, in their order; the parameter hub and mapping
+   classes with the patcher's hooks into them; the object-name table, to
+   which "#N" hands unknown names. */
+void start_patcher_classes(bool)
+{
+    jpatcher_api_init();
+    parameter_init();
+    classfactory_init();
+}
+
+void start_preferences(bool whole)
+{
+    if (whole)
         preferences_startup();
+}
+
+void start_crypto(bool whole)
+{
+    if (whole)
         syscrypto_init();
-    }
-    itm_initclass(); // musical time: the timeline classes and the global timeline
-    if (whole)
-        load_startup_folders("init");
+}
+
+void start_musical_time(bool)
+{
+    itm_initclass();
+}
+
+void load_init_folders(bool whole)
+{
+    if (!whole)
+        return;
+    startup_load("init");
+    startup_load_from_packages("init");
+}
+
+void start_proxies(bool)
+{
     proxy_initclass();
-    if (whole) {
-        packages_startup(); // the installs and removals queued at the last run
-        startup_load("extensions");
-    }
+}
+
+/* The installs and removals queued at the last run. */
+void start_packages(bool whole)
+{
     if (whole)
-        interface_init(); // the interface definition file: colours, commands, menus
+        packages_startup();
+}
+
+void load_extensions(bool whole)
+{
+    if (whole)
+        startup_load("extensions");
+}
+
+/* The interface definition file: colours, commands, menus. */
+void start_interface(bool whole)
+{
+    if (whole)
+        interface_init();
     else
         jmenu_init();
+}
+
+void load_package_extensions(bool whole)
+{
     if (whole)
         startup_load_from_packages("extensions");
-    if (whole) {
+}
+
+void start_defaults(bool whole)
+{
+    if (whole)
         defaults_startup();
+}
+
+void start_timer_thread(bool whole)
+{
+    if (whole)
         sched_start();
-    }
-    internals_initclass(); // the built-in object classes
+}
+
+/* The built-in object classes, with the files layer's byte streams and
+   file objects. */
+void start_builtin_classes(bool)
+{
+    internals_initclass();
+    toolfile_initclass();
+    obfile_init();
     enter_operator_names();
+}
+
+void start_global_symbols(bool)
+{
     globalsymbol_initclass();
+}
+
+void defer_open_application_collective(void *, t_symbol *, short, t_atom *)
+{
+    single_checkappforfiles();
+}
+
+/* A stand-alone application opens its collective once the start-up has
+   returned, instead of the normal start. */
+void check_standalone(bool whole)
+{
+    if (!whole || !single_open())
+        return;
+    defer_low(nullptr, as_method(defer_open_application_collective), nullptr, 0, nullptr);
+    eventcontext_end();
+}
+
+void finish_normal_start(bool whole)
+{
+    if (whole && single_check())
+        return;
     eventreporter_init();
     if (whole)
         log_preferred_language();
     eventcontext_end();
 }
 
+const Step kMain[] = {
+    {"path_copyexamples", absent}, // the path start-up runs once the scheduler does (sched_init)
+    {"xpcoll_init", absent},
+    {"fontinfo_init", start_font_tables},
+    {"sched_init", start_scheduler},
+    {"fileutils_init", read_dialog_folders},
+    {"jpatcher_api_init", start_patcher_classes},
+    {"preferences_startup", start_preferences},
+    {"syscrypto_init", start_crypto},
+    {"itm_initclass", start_musical_time},
+    {"startup_load_init", load_init_folders},
+    {"sysmidi_initclass", absent},
+    {"ad_load", absent}, // no audio engine library exists yet
+    {"proxy_initclass", start_proxies},
+    {"packages_startup", start_packages},
+    {"startup_load_extensions", load_extensions},
+    {"db_init", absent},
+    {"interface_init", start_interface},
+    {"startup_load_from_packages_extensions", load_package_extensions},
+    {"defaults_startup", start_defaults},
+    {"sched_start", start_timer_thread},
+    {"prototype_init5", absent},
+    {"internals_initclass", start_builtin_classes},
+    {"globalsymbol_initclass", start_global_symbols},
+    {"single_check", check_standalone},
+    {"normal_start", finish_normal_start},
+};
+
+/* ---- The shutdown ---- */
+
+void shut_object_system(bool)
+{
+    obex_shutdown();
+}
+
+/* Preferences and settings saved and freed: the dialog folders, the
+   recent files. */
+void save_settings(bool)
+{
+    preferences_shutdown();
+    defaults_shutdown();
+    fileutils_saveprefs();
+    recent_save();
+}
+
+void close_scheduler(bool)
+{
+    sched_close();
+}
+
+void delete_temporary_files(bool)
+{
+    path_deletetempfiles();
+}
+
+void run_quit_tasks(bool)
+{
+    quittask_exec();
+}
+
+void free_threads_and_console(bool)
+{
+    systhread_shutdown();
+    vylwindow_shutdown();
+}
+
+void free_file_types(bool)
+{
+    fileformat_shutdown();
+}
+
+void close_interface_library(bool)
+{
+    machoglue_close();
+}
+
+void log_quit(bool)
+{
+    cpost("Vyl is quitting\n");
+}
+
+const Step kShutdown[] = {
+    {"obex_shutdown", shut_object_system},
+    {"object_refpage_free", absent},
+    {"preferences_shutdown", save_settings},
+    {"sched_close", close_scheduler},
+    {"jwind_close_temporaries", delete_temporary_files},
+    {"quittask_exec", run_quit_tasks},
+    {"systhread_shutdown", free_threads_and_console},
+    {"xpcoll_close", free_file_types},
+    {"release_audio_library", absent},
+    {"machoglue_close", close_interface_library},
+    {"log_quit", log_quit},
+};
+
 } // namespace
 
 const char *startup_platformname()
 {
     return "linux";
-}
-
-const char *startup_versiontext()
-{
-    return "Version 6.0 (64-bit linux)";
 }
 
 std::string startup_osversiontext()
@@ -233,31 +527,55 @@ std::string startup_osversiontext()
     return std::string(names.sysname) + " " + names.release;
 }
 
+void startup_setsteplistener(void (*listener)(const char *list, const char *step))
+{
+    s_step_listener = listener;
+}
+
+void startup_requestsafemode(void)
+{
+    s_safemode_asked = true;
+}
+
+t_atom_long *plug_setoptions(t_atom_long audio, t_atom_long midi, t_atom_long extra)
+{
+    s_plug_options[0] = audio;
+    s_plug_options[1] = midi;
+    s_plug_options[2] = extra;
+    return &s_plug_options[2];
+}
+
+void plug_getoptions(t_atom_long *audio, t_atom_long *midi, t_atom_long *extra)
+{
+    if (audio)
+        *audio = s_plug_options[0];
+    if (midi)
+        *midi = s_plug_options[1];
+    if (extra)
+        *extra = s_plug_options[2];
+}
+
+void vfs_init(void) {}
+
+void vfs_idle(void)
+{
+    sched_dequeue();
+}
+
 void vyl_early_startup(void)
 {
-    early_startup(Reach::whole_application);
+    run_list("early", kEarly, std::size(kEarly), Reach::whole_application);
 }
 
 long vyl_startup(void)
 {
-    main_startup(Reach::whole_application);
+    run_list("main", kMain, std::size(kMain), Reach::whole_application);
     return 0;
 }
 
 void vyl_shutdown(void)
 {
-    obex_shutdown();
-    preferences_shutdown();
-    defaults_shutdown();
-    fileutils_saveprefs();
-    recent_save();
-    sched_close();
-    path_deletetempfiles();
-    quittask_exec();
-    systhread_shutdown();
-    vylwindow_shutdown();
-    fileformat_shutdown();
-    cpost("Vyl is quitting\n");
+    run_list("shutdown", kShutdown, std::size(kShutdown), Reach::whole_application);
 }
 
 void startup_application(void)
@@ -266,6 +584,6 @@ void startup_application(void)
     if (started)
         return;
     started = true;
-    early_startup(Reach::classes_only);
-    main_startup(Reach::classes_only);
+    run_list("early", kEarly, std::size(kEarly), Reach::classes_only);
+    run_list("main", kMain, std::size(kMain), Reach::classes_only);
 }

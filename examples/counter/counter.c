@@ -19,6 +19,10 @@ typedef struct counter {
     t_outlet *out;
 } t_counter;
 
+/* The loader refuses this file in a kernel whose interface lacks a name
+   it calls. */
+VYL_EXTERNAL_API
+
 static t_class *s_counter_class;
 
 static void *counter_new(t_symbol *s, long argc, t_atom *argv)
@@ -52,18 +56,10 @@ static void counter_set(t_counter *x, t_atom_long count)
 VYL_EXPORT void ext_main(void *bundle)
 {
     (void)bundle;
-    /* A kernel older than the headers this was built with may lack a name
-       it calls. */
-    if (vyl_interface_version() < VYL_INTERFACE_VERSION) {
-        object_error(NULL, "counter: needs plug-in interface %d, this is %ld", VYL_INTERFACE_VERSION,
-                     vyl_interface_version());
-        return;
-    }
     t_class *c = class_new("counter", COUNTER_METHOD(counter_new), NULL, sizeof(t_counter), NULL, ATOMTYPE_GIMME, 0);
     class_addmethod(c, COUNTER_METHOD(counter_bang), "bang", 0);
     class_addmethod(c, COUNTER_METHOD(counter_reset), "reset", ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, COUNTER_METHOD(counter_set), "set", ATOMTYPE_LONG, 0);
     class_register(gensym("box"), c);
     s_counter_class = c;
-    object_post(NULL, "counter: loaded");
 }

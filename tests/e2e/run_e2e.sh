@@ -133,6 +133,35 @@ P: bang"
     [ -d "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl" ] && [ ! -e "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl/left-over" ] ||
         fail "the temporary folder does not start the run empty"
     ;;
+external_counter)
+    # The example external as a bundle in the "externals" folder of the
+    # application's Wuz root: a box of its class's name loads it.
+    bundle=$home/app/resources/externals/counter.vyo
+    mkdir -p "$bundle/Contents/Linux"
+    cp "${VYL_E2E_COUNTER:?the example external}" "$bundle/Contents/Linux/counter.so"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    vyl=$home/app/vyl
+    run --headless --quit-after-load "$(patcher external_counter)"
+    expect_status 0
+    expect_lines "print: 1"
+    ;;
+safemode)
+    run --headless --quit-after-load --safemode empty.vylpat
+    expect_status 0
+    expect_err "Vyl: safemode enabled"
+    ;;
+standalone)
+    # An application named MyApp whose resources hold "MyApp.vyf" runs
+    # that collective instead of the normal start.
+    mkdir -p "$home/MyApp/resources"
+    ln "$vyl" "$home/MyApp/MyApp" 2>/dev/null || cp "$vyl" "$home/MyApp/MyApp"
+    touch "$home/MyApp/resources/MyApp.vyf" "$home/MyApp/resources/Other.vyf"
+    vyl=$home/MyApp/MyApp
+    run --headless --quit-after-load
+    expect_status 0
+    expect_out "MyApp.vyf"
+    ! grep -q "^code: " "$err" || fail "a stand-alone application logged the normal start's language line"
+    ;;
 packages_queue)
     # The last run queued the removal of the user's package "foo", whose
     # external it held, and the install of a new copy: this start removes

@@ -120,13 +120,13 @@ TEST_F(ClassFactory, ReferencePageIsNeverLoaded)
     EXPECT_EQ(rows_saying("No such object"), 1);
 }
 
-TEST_F(ClassFactory, ExternalFileIsNotLoadedYet)
+TEST_F(ClassFactory, AnExternalFileThatDoesNotLoadMakesNoObject)
 {
     std::string file = write("ext.vyo", "");
     PostRecorder posts;
     EXPECT_EQ(create(file.c_str()), nullptr);
-    EXPECT_EQ(rows_saying("externals are not loaded yet"), 1);
-    EXPECT_EQ(rows_saying("No such object"), 0);
+    EXPECT_EQ(rows_saying("unable to load object bundle executable"), 1);
+    EXPECT_EQ(rows_saying("No such object"), 0) << "the loader's own lines say what went wrong";
 }
 
 TEST_F(ClassFactory, LowMemoryMakesNothingAndSaysNothing)

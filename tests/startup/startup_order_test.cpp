@@ -20,6 +20,7 @@
 #include "vyl/internal/special_folders.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/types.h"
 
 namespace {
 
@@ -40,6 +41,69 @@ long line_of(const std::vector<std::string> &lines, const std::string &start)
         if (lines[k].rfind(start, 0) == 0)
             return static_cast<long>(k);
     return -1;
+}
+
+std::vector<std::string> &heard()
+{
+    static std::vector<std::string> steps;
+    return steps;
+}
+
+void hear_step(const char *list, const char *step)
+{
+    heard().push_back(std::string(list) + " " + step);
+}
+
+void quit_task(void *name)
+{
+    heard().push_back(static_cast<const char *>(name));
+}
+
+long count_of(const std::string &list)
+{
+    long n = 0;
+    for (const std::string &step : heard())
+        n += step.rfind(list + " ", 0) == 0;
+    return n;
+}
+
+long index_of(const std::string &step)
+{
+    for (size_t k = 0; k < heard().size(); ++k)
+        if (heard()[k] == step)
+            return static_cast<long>(k);
+    return -1;
+}
+
+/* Runs the three lists whole: 0 when every step and quit task ran where
+   it belongs, else the number of the first thing that did not. */
+int run_every_list()
+{
+    startup_setsteplistener(hear_step);
+    vyl_early_startup();
+    vyl_startup();
+    for (const char *task : {"A", "B", "C"})
+        quittask_install(as_method(quit_task), const_cast<char *>(task));
+    t_atom_long audio = 0;
+    t_atom_long midi = 0;
+    t_atom_long extra = -1;
+    plug_getoptions(&audio, &midi, &extra);
+    vyl_shutdown();
+    const long closed = index_of("shutdown sched_close");
+    const long console = index_of("shutdown systhread_shutdown");
+    if (count_of("early") != 19 || count_of("main") != 25 || count_of("shutdown") != 11)
+        return 1;
+    if (!(closed < index_of("C") && index_of("C") < index_of("B") && index_of("B") < index_of("A") &&
+          index_of("A") < console))
+        return 2;
+    if (audio != 1 || midi != 1 || extra != 0)
+        return 3;
+    return vylversion() == 0x81B ? 0 : 4;
+}
+
+TEST_F(StartupOrder, EveryStepRunsInItsListAndQuitTasksRunLastFirstBetweenTheSchedulerAndTheConsole)
+{
+    EXPECT_EXIT(std::exit(run_every_list()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StartupOrder, TheSystemLogFromStartToQuit)

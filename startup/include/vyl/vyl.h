@@ -1,15 +1,16 @@
 /*
  * The one header a plug-in includes: every public header of Vyl, so every
  * exported family of the kernel and of the subsystems around it.  It
- * compiles as C (tests/c_interface) and as C++.  VYL_INTERFACE_VERSION
- * (vyl/interface_version.h) is the interface version it declares; a
- * plug-in compares it with vyl_interface_version(), the running kernel's.
+ * compiles as C (tests/c_interface) and as C++.  VYL_API_VERSION
+ * (vyl/version.h) is the interface version it declares; an external
+ * records it with VYL_EXTERNAL_API, and the loader compares it with the
+ * running kernel's.
  */
 #ifndef VYL_VYL_H
 #define VYL_VYL_H
 
 #include "vyl/types.h"
-#include "vyl/interface_version.h"
+#include "vyl/version.h"
 #include "vyl/memory.h"
 #include "vyl/symbol.h"
 #include "vyl/common_symbols.h"
@@ -101,6 +102,9 @@
 #include "vyl/jpatchercontroller.h"
 #include "vyl/charset_convert.h"
 #include "vyl/classfactory.h"
+#include "vyl/external.h"
+#include "vyl/host.h"
+#include "vyl/vylcache.h"
 #include "vyl/packages.h"
 #include "vyl/dialogpaths.h"
 #include "vyl/expr.h"

@@ -27,11 +27,6 @@ void *auxtable_checkname(char *name, short argc, t_atom *argv);
 /* Loads an external file and makes the object. */
 void *extload(char *filename, short path, t_symbol **s, short argc, t_atom *argv);
 
-/* ---- Loaders the factory calls that are not built yet ---- */
-/* Loads an external bundle; 0 when loaded.  Externals are not loaded yet:
-   posts one row saying so and answers -1. */
-short external_load(char *filename, short path, t_symbol **classname);
-
 VYL_EXTERN_C_END
 
 #endif

@@ -45,8 +45,20 @@ void startup_paths(void);
    stand-in object bound to "vorlem" and "qiv" (once). */
 void m_obj_init(void);
 
-/* Set when Shift, Alt and Control were held at launch. */
+/* Set when Shift, Alt and Control were held at launch, or when the
+   command line asked for it (startup_requestsafemode, before the early
+   start-up). */
 extern char g_vyl_safemode;
+void startup_requestsafemode(void);
+
+/* Told the list ("early", "main", "shutdown") and name of each start-up
+   step just before it runs; null for none. */
+void startup_setsteplistener(void (*listener)(const char *list, const char *step));
+
+/* Makes the "nobox" class "##global_eventnotifier##" and its one object,
+   the thing of "##eventnotifier##", which key events are told to; 1 when
+   they exist, 0 when the class could not be made.  Once. */
+long global_eventnotifier_init(void);
 
 VYL_EXTERN_C_END
 
