@@ -1,6 +1,7 @@
 /*
- * The parameter calls the kernel makes.  No parameter records exist yet, so
- * a parameter class gets no attributes and its objects no record.
+ * The parameter calls the kernel and the editor make.  No parameter records
+ * exist yet, so a parameter class gets no attributes, its objects no record
+ * and no box counts as a parameter.
  */
 #include "vyl/internal/parameter.h"
 
@@ -15,3 +16,9 @@ t_kernel_err class_parameter_init(t_class *c)
 }
 
 void parameter_free(void) {}
+
+/* No parameter records exist yet: no box is a parameter. */
+long parameter_api_objectisparameter(t_object *, t_object *)
+{
+    return 0;
+}

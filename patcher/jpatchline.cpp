@@ -16,6 +16,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/jbox.h"
@@ -26,6 +27,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/preferences.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
@@ -260,6 +262,7 @@ void *patchline_new(t_symbol *, long argc, t_atom *argv)
 
 void patchline_free(t_jpatchline *x)
 {
+    jpatchline_cancelanimations(&x->l_ob);
     bool live = x->l_patcher && vyl::patcher::is_live_patcher(x->l_patcher);
     if (live)
         unplug(x);
@@ -314,6 +317,7 @@ void patchline_initclass()
                            sizeof(t_jpatchline), nullptr, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(jpatchline_completeconnection), "completeconnection", ATOMTYPE_OBJ,
                     ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(patchline_animate), "animate", ATOMTYPE_CANT, 0);
     patchline_addattributes(c);
     class_register(_sym_(nobox), c);
     s_class = c;
@@ -476,7 +480,8 @@ long jpatchline_uses(t_object *line, void *record)
 }
 
 /* The loose end of a pending line follows the mouse: a drop on an inlet
-   (outlet) names the box and index of the missing end. */
+   (outlet) names the box and index of the missing end.  A drop the user
+   made with the mouse wiggles the cord into place. */
 long jpatchline_completeconnection(t_object *line, t_object *box, long index)
 {
     t_jpatchline *x = as_line(line);
@@ -486,17 +491,20 @@ long jpatchline_completeconnection(t_object *line, t_object *box, long index)
         error("jpatchline_completeconnection: connection already completed.");
         return -1;
     }
+    t_eventcontext *event = eventcontext_get();
+    double ms = event && event->ec_class == EVENTCONTEXT_CLASS_UI ? preferences_getlong("wiggletime") : 0;
     t_jpatcher *p = vyl::patcher::as_patcher(x->l_patcher);
+    t_pt loose = {0, 0};
+    bool endmoved = box && x->l_box1 && !x->l_box2;
+    bool startmoved = box && !x->l_box1;
     if (box && p)
         vyl::patcher::lineindex_remove(p, line);
-    if (box && x->l_box1 && !x->l_box2) {
-        if (x->l_midcount > 0)
-            --x->l_midcount;
+    if (endmoved || startmoved)
+        vyl::patcher::patchline_take_loose_point(x, &loose);
+    if (endmoved) {
         x->l_box2 = box;
         x->l_inletnum = index;
-    } else if (box && !x->l_box1) {
-        if (x->l_midcount > 0)
-            std::memmove(x->l_midpoints, x->l_midpoints + 1, static_cast<size_t>(--x->l_midcount) * sizeof(t_pt));
+    } else if (startmoved) {
         x->l_box1 = box;
         x->l_outletnum = index;
     }
@@ -506,7 +514,12 @@ long jpatchline_completeconnection(t_object *line, t_object *box, long index)
         error("jpatchline_completeeconnection: not enough information.");
         return -1;
     }
-    return plug_in(x) ? 0 : -1;
+    bool plugged = plug_in(x);
+    if (plugged && ms > 0 && (endmoved || startmoved))
+        vyl::patcher::patchline_wiggle_completion(x, ms, loose, endmoved);
+    else
+        jpatchline_cancelanimations(line);
+    return plugged ? 0 : -1;
 }
 
 /* A pending line is not saved: it has no second end to name. */

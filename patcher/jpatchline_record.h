@@ -32,6 +32,18 @@ struct t_jpatchline {
     t_atom_long l_cachedorder; /* last known place in the outlet's chain */
     t_atom_long l_midcount;
     t_pt *l_midpoints;
+    struct t_patchline_wiggle *l_animation; /* the running wiggle, or null */
+};
+
+/* A wiggle: the loose end springs from its anchor to where it landed.  The
+   animator writes the progress; the cord's path reads the rest. */
+struct t_patchline_wiggle {
+    double w_progress; /* 0 to 1 */
+    double w_amplitude;
+    t_pt w_anchor; /* where the loose end was */
+    char w_startmoves;
+    char w_endmoves;
+    char w_freewhendone;
 };
 
 namespace vyl::patcher {
@@ -44,6 +56,15 @@ void patchline_addattributes(t_class *c);
 void patchline_setdisabled(t_jpatchline *x, bool disabled);
 /* The colour a line without its own colour shows: its patcher's. */
 t_jrgba patchline_defaultcolor(const t_jpatchline *x);
+/* The cord's "animate" method (jpatchline_wiggle.cpp). */
+void patchline_animate(t_object *line, t_patchline_wiggle *w, double progress, long finished);
+/* Takes off a pending cord's loose mid-point, where the mouse left the
+   loose end: its last when the end is loose, else its first; false when
+   it had none. */
+bool patchline_take_loose_point(t_jpatchline *x, t_pt *loose);
+/* The wiggle of a cord just completed by a drop: its end (or start, when
+   endmoved is false) springs from the loose point it had. */
+void patchline_wiggle_completion(t_jpatchline *x, double ms, t_pt loose, bool endmoved);
 
 } // namespace vyl::patcher
 

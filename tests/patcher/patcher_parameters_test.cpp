@@ -159,3 +159,38 @@ TEST_F(PatcherParameters, ASubpatcherPastedIntoATreeKeepsTheParametersItWasReadW
 }
 
 } // namespace
+
+namespace {
+
+TEST(HostPalette, ColoursByNumberAreTheDefaultsAndZeroOutsideThePalette)
+{
+    struct Case {
+        long n;
+        double r, g, b, a;
+    };
+    const Case cases[] = {
+        {42, 79, 163, 252, 255}, // the frozen overlay's colour
+        {0, 135, 135, 135, 255}, {22, 199, 237, 255, 255}, {46, 0, 0, 0, 0}, {52, 255, 255, 255, 102},
+        {53, 0, 0, 0, 0},        {-1, 0, 0, 0, 0},         {60, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        t_jrgba rgba = {0.5, 0.5, 0.5, 0.5};
+        EXPECT_EQ(sorn_default_color_rgba(&rgba, c.n), &rgba);
+        EXPECT_DOUBLE_EQ(rgba.red, c.r / 255) << c.n;
+        EXPECT_DOUBLE_EQ(rgba.green, c.g / 255) << c.n;
+        EXPECT_DOUBLE_EQ(rgba.blue, c.b / 255) << c.n;
+        EXPECT_DOUBLE_EQ(rgba.alpha, c.a / 255) << c.n;
+    }
+    EXPECT_EQ(sorn_default_color_rgba(nullptr, 42), nullptr);
+}
+
+TEST_F(PatcherParameters, NoBoxIsAParameterYet)
+{
+    box_class("parameterquerybox");
+    t_object *box = make_text("@vylclass parameterquerybox @patching_rect 0 0 40 20");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(parameter_api_objectisparameter(patcher, box), 0);
+    EXPECT_EQ(parameter_api_objectisparameter(nullptr, box), 0);
+}
+
+} // namespace

@@ -16,6 +16,10 @@ void parameter_free(void);
 
 struct dictionary;
 
+/* 1 when the box has a parameter that mappings can use, else 0; a null
+   context gives 0. */
+long parameter_api_objectisparameter(t_object *context, t_object *box);
+
 /* Registers the hub and mapping classes and fills the patcher's parameter
    hooks; once, after the patcher classes. */
 void parameter_init(void);

@@ -22,6 +22,14 @@ long jpatchline_uses(t_object *line, void *record);
 /* Completes a pending line: box and index name the missing end (a null box
    when both ends are already known).  0 once plugged in, else -1. */
 long jpatchline_completeconnection(t_object *line, t_object *box, long index);
+/* Starts the cord's wiggle of ms milliseconds in its patcher's animator,
+   ending an earlier one; the wiggle record, or null. */
+struct t_patchline_wiggle *jpatchline_wiggle(t_object *line, double ms);
+/* Ends the cord's animation: its "animate" method is not called again. */
+void jpatchline_cancelanimations(t_object *line);
+/* Abandons a pending cord: its loose end springs back over ms
+   milliseconds, then the cord is freed (at once when ms is 0). */
+void jpatchline_free_animated(t_object *line, double ms);
 /* The formatting the editor carries to a cord it re-makes: a new
    dictionary of "patchlinecolor" (only an own colour), "disabled" and
    "hidden"; and its applying, key by key when present. */
