@@ -52,6 +52,11 @@ void view_commandupdate(RecordingView *x)
     x->calls->push_back("commandupdate");
 }
 
+void view_updatefind(RecordingView *x)
+{
+    x->calls->push_back("updatefind");
+}
+
 void view_free(RecordingView *x)
 {
     if (x->patcher)
@@ -74,6 +79,7 @@ t_class *view_class()
         class_addmethod(made, as_method(view_patchernotify), "patchernotify", ATOMTYPE_GIMME, 0);
         class_addmethod(made, as_method(view_resizenotify), "resizenotify", 0);
         class_addmethod(made, as_method(view_commandupdate), "commandupdate", 0);
+        class_addmethod(made, as_method(view_updatefind), "updatefind", 0);
         add_attribute(made, "locked", "char", offsetof(RecordingView, locked));
         add_attribute(made, "presentation", "char", offsetof(RecordingView, presentation));
         add_attribute(made, "ismappingenabled", "char", offsetof(RecordingView, ismappingenabled));

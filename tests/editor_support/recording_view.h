@@ -3,8 +3,9 @@
 // reads ("locked", "presentation", "zoomfactor", "minimumviewspan",
 // "ismappingenabled", "autolockunselected", "selectedboxes",
 // "selectedlines"), that records the calls a canvas makes of it
-// ("resizenotify", "commandupdate") and the box, line and patcher events
-// of the patcher it watches, and hands those events on to the test.
+// ("resizenotify", "commandupdate", "updatefind") and the box, line and
+// patcher events of the patcher it watches, and hands those events on to
+// the test.
 // Beside it a recording client, attached to any object, keeps each
 // notification it is sent with the name of the attribute it concerns.
 #ifndef VYL_TESTS_EDITOR_SUPPORT_RECORDING_VIEW_H
