@@ -10,7 +10,8 @@
 # configure time and patched there with cmake/juce-patches/NNNN-*.patch in
 # order: what Vyl adds to the toolkit where it cannot be done from outside
 # (the event contexts of the message loop, the deferred repaints of native
-# windows, modal loops that let windows paint, the X modifier flags).  With
+# windows, modal loops that let windows paint, the X modifier flags, the text
+# editor's selection notice and synchronous text).  With
 # -DVYL_JUCE_PATCHED=OFF the unpatched modules are built instead, and every
 # use of the additions is compiled out (VYL_JUCE_PATCHED is 0).
 option(VYL_JUCE_PATCHED "Build the toolkit with the patches of cmake/juce-patches" ON)

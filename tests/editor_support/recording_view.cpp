@@ -111,6 +111,11 @@ void view_getdevicescalefactor(RecordingView *x, double *scale)
     *scale = x->devicescale;
 }
 
+void view_updatefind(RecordingView *x)
+{
+    x->calls->push_back("updatefind");
+}
+
 void view_free(RecordingView *x)
 {
     for (auto &entry : *x->layers)
@@ -146,6 +151,7 @@ t_class *view_class()
         class_addmethod(made, as_method(view_removeboxlayer), "removeboxlayer", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_getdevicescalefactor), "getdevicescalefactor", ATOMTYPE_CANT, 0);
         add_attribute(made, "unlockedinteraction", "char", offsetof(RecordingView, unlockedinteraction));
+        class_addmethod(made, as_method(view_updatefind), "updatefind", 0);
         add_attribute(made, "locked", "char", offsetof(RecordingView, locked));
         add_attribute(made, "grid", "char", offsetof(RecordingView, grid));
         add_attribute(made, "presentation", "char", offsetof(RecordingView, presentation));

@@ -5,9 +5,9 @@
 // "selectedboxes", "selectedlines"), that answers "getvisiblecanvasrect"
 // with the rectangle a test gives it, that records the calls a canvas
 // makes of it ("resizenotify", "commandupdate",
-// "visiblecanvasrectnotify"), answers "isboxselected" from its selection
-// and "unlockedinteraction", keeps box layers as a canvas does, and
-// records the box, line and patcher events
+// "visiblecanvasrectnotify", "updatefind"), answers "isboxselected" from
+// its selection and "unlockedinteraction", keeps box layers as a canvas
+// does, and records the box, line and patcher events
 // of the patcher it watches, and hands those events on to the test.
 // Beside it a recording client, attached to any object, keeps each
 // notification it is sent with the name of the attribute it concerns.

@@ -15,6 +15,7 @@
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/textfield.h"
 
 namespace editorsupport {
 namespace {
@@ -29,15 +30,18 @@ struct Kind {
     t_atom_long flags;
     bool interactive;
     bool focus; // has "nextfocus" and "prevfocus"
+    bool text; // has a text field and the text methods
 };
 
 const Kind kinds[] = {
-    {"tin", 2, 1, 0, false, false},
-    {"tout", 1, 2, 0, false, false},
-    {"tui", 1, 1, 0, true, false},
-    {"tuigrowy", 1, 1, BOXFLAG_GROWY, true, false},
-    {"tuigrowboth", 1, 1, BOXFLAG_GROWBOTH, true, false},
-    {"tuifocus", 1, 1, 0, true, true},
+    {"tin", 2, 1, 0, false, false, false},
+    {"tout", 1, 2, 0, false, false, false},
+    {"tui", 1, 1, 0, true, false, false},
+    {"tuigrowy", 1, 1, BOXFLAG_GROWY, true, false, false},
+    {"tuigrowboth", 1, 1, BOXFLAG_GROWBOTH, true, false, false},
+    {"tuifocus", 1, 1, 0, true, true, false},
+    {"ttext", 1, 1, BOXFLAG_TEXTFIELD, false, false, true},
+    {"message", 2, 1, BOXFLAG_TEXTFIELD, false, false, true},
 };
 
 const Kind *kind_of(t_symbol *name)
@@ -101,6 +105,34 @@ long testbox_wantsunlockedinteraction(TestBox *)
     return 1;
 }
 
+void testbox_settext(TestBox *x, const char *text)
+{
+    heard_messages().push_back({&x->box.b_ob, std::string("settext ") + text});
+    textfield_settext(x->box.b_textfield, text);
+}
+
+void testbox_enter(TestBox *x)
+{
+    heard_messages().push_back({&x->box.b_ob, "enter"});
+}
+
+void testbox_entertext(TestBox *x)
+{
+    heard_messages().push_back({&x->box.b_ob, "entertext"});
+}
+
+// Swallows "q"; turns "z" into "y".
+long testbox_keyfilter(TestBox *, t_object *, long *keycode, long *, long *textcharacter)
+{
+    if (*textcharacter == 'q')
+        return 0;
+    if (*textcharacter == 'z') {
+        *textcharacter = 'y';
+        *keycode = 'Y';
+    }
+    return 1;
+}
+
 } // namespace
 
 void test_boxes_init()
@@ -124,6 +156,12 @@ void test_boxes_init()
         if (k.focus)
             for (const char *name : {"nextfocus", "prevfocus"})
                 class_addattr(c, attribute_new(name, gensym("symbol"), 0, nullptr, nullptr));
+        if (k.text) {
+            class_addmethod(c, as_method(testbox_settext), "settext", ATOMTYPE_CANT, 0);
+            class_addmethod(c, as_method(testbox_enter), "enter", ATOMTYPE_CANT, 0);
+            class_addmethod(c, as_method(testbox_entertext), "entertext", ATOMTYPE_CANT, 0);
+            class_addmethod(c, as_method(testbox_keyfilter), "keyfilter", ATOMTYPE_CANT, 0);
+        }
         jbox_initclass(c, k.flags | BOXFLAG_DRAWFIRSTIN);
         class_register(gensym("box"), c);
     }

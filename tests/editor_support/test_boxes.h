@@ -5,6 +5,9 @@
 // "prevfocus").  Each records what reaches it in heard_messages(), the
 // views' "patcherview_vis" and "patcherview_invis" among them; "tui" also
 // records "paint" and answers "wantsunlockedinteraction" with 1.
+// "ttext" and "message" have a text field; they record "settext <text>"
+// (and set their field's text), "enter" and "entertext", and their
+// "keyfilter" swallows "q" and turns "z" into "y".
 #ifndef VYL_TESTS_EDITOR_SUPPORT_TEST_BOXES_H
 #define VYL_TESTS_EDITOR_SUPPORT_TEST_BOXES_H
 
