@@ -156,13 +156,14 @@ void test_boxes_init()
         if (k.focus)
             for (const char *name : {"nextfocus", "prevfocus"})
                 class_addattr(c, attribute_new(name, gensym("symbol"), 0, nullptr, nullptr));
+        jbox_initclass(c, k.flags | BOXFLAG_DRAWFIRSTIN);
+        // After the box's own methods, so that these replace its "settext".
         if (k.text) {
             class_addmethod(c, as_method(testbox_settext), "settext", ATOMTYPE_CANT, 0);
             class_addmethod(c, as_method(testbox_enter), "enter", ATOMTYPE_CANT, 0);
             class_addmethod(c, as_method(testbox_entertext), "entertext", ATOMTYPE_CANT, 0);
             class_addmethod(c, as_method(testbox_keyfilter), "keyfilter", ATOMTYPE_CANT, 0);
         }
-        jbox_initclass(c, k.flags | BOXFLAG_DRAWFIRSTIN);
         class_register(gensym("box"), c);
     }
 }
