@@ -3,20 +3,33 @@
  * chooser behind the files layer's open, save and folder dialogs.  The
  * types' suffixes are the choosers' wildcard filters; a save offers no
  * types for plain text, puts the type of the default name's suffix first,
- * and answers the chosen file's type when it is one offered.
+ * and answers the chosen file's type when it is one offered.  The open
+ * panel is a file browser of our own: it lists what the filters let
+ * through, follows symbolic links to what they name, keeps packages
+ * closed unless asked to show their contents, and lets several items be
+ * chosen when asked.
  */
 #include "file_panels.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "application.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/jdialog.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
+#include "vyl/translation.h"
 
 namespace {
 
@@ -56,8 +69,10 @@ bool split(const juce::File &file, bool must_exist, char *name, short *path)
 long open_panel(char *name, short *path, uint32_t *type, const uint32_t *typelist, short numtypes, short start,
                 const char *, const char *prompt)
 {
-    juce::FileChooser chooser(title(prompt, "Open"), folder_of(start), patterns(typelist, numtypes));
-    if (!chooser.browseForFileToOpen() || !split(chooser.getResult(), true, name, path))
+    const auto chosen = vyl::app::cocoa_utils_do_openfiledialog(title(prompt, "Open").toRawUTF8(), start, typelist,
+                                                                numtypes, vyl::app::k_panel_files);
+    if (!chosen || chosen->empty() ||
+        !split(juce::File(juce::String::fromUTF8(chosen->front().c_str())), true, name, path))
         return 1;
     t_fourcc found = 0;
     fileformat_type(name, &found);
@@ -65,6 +80,138 @@ long open_panel(char *name, short *path, uint32_t *type, const uint32_t *typelis
         *type = found;
     return 0;
 }
+
+static_assert(sizeof(t_jdialog_chosen) == 520 && offsetof(t_jdialog_chosen, name) == 2 &&
+                  offsetof(t_jdialog_chosen, type) == 516,
+              "the chosen-item record is read by plug-ins by its layout");
+
+bool is_package(const std::filesystem::path &folder)
+{
+    return folder.extension() == ".vyo";
+}
+
+bool matches_a_filter(const std::string &name, const std::vector<std::string> &filters)
+{
+    const juce::String text = juce::String::fromUTF8(name.c_str());
+    return std::any_of(filters.rbegin(), filters.rend(), [&](const std::string &filter) {
+        return text.matchesWildcard(juce::String::fromUTF8(filter.c_str()), true);
+    });
+}
+
+/* Lists what the panel's filters let through. */
+class OpenPanelFilter : public juce::FileFilter {
+public:
+    explicit OpenPanelFilter(std::vector<std::string> filters) : juce::FileFilter({}), filters(std::move(filters)) {}
+    bool isFileSuitable(const juce::File &file) const override
+    {
+        return shows(file);
+    }
+    bool isDirectorySuitable(const juce::File &file) const override
+    {
+        return shows(file);
+    }
+    bool packageContents = false;
+
+private:
+    bool shows(const juce::File &file) const
+    {
+        return vyl::app::open_panel_shows(file.getFullPathName().toStdString(), filters, packageContents);
+    }
+    std::vector<std::string> filters;
+};
+
+/* The toolkit's browser lists every folder; this one asks the filter. */
+class OpenPanelBrowser : public juce::FileBrowserComponent {
+public:
+    OpenPanelBrowser(int flags, const juce::File &start, const OpenPanelFilter &filter)
+        : juce::FileBrowserComponent(flags, start, &filter, nullptr), filter(filter)
+    {}
+    bool isDirectorySuitable(const juce::File &folder) const override
+    {
+        return filter.isDirectorySuitable(folder);
+    }
+
+private:
+    const OpenPanelFilter &filter;
+};
+
+/* The open panel's content: the browser, the switch that opens packages
+   when device files are listed, and the buttons. */
+class OpenPanel : public juce::Component, private juce::FileBrowserListener {
+public:
+    OpenPanel(const juce::File &start, long flags, std::vector<std::string> filters)
+        : filter(filters), browser(browser_flags(flags), start, filter),
+          packages(juce::String::fromUTF8(str_tr("Show Package Contents")))
+    {
+        addAndMakeVisible(browser);
+        browser.addListener(this);
+        if (std::find(filters.begin(), filters.end(), "*.avyd") != filters.end()) {
+            addAndMakeVisible(packages);
+            packages.onClick = [this] {
+                filter.packageContents = packages.getToggleState();
+                browser.refresh();
+            };
+        }
+        for (juce::TextButton *button : {&open, &cancel})
+            addAndMakeVisible(button);
+        open.setButtonText(juce::String::fromUTF8(str_tr("Open")));
+        cancel.setButtonText(juce::String::fromUTF8(str_tr("Cancel")));
+        open.onClick = [this] { finish(1); };
+        cancel.onClick = [this] { finish(0); };
+        setSize(600, 440);
+    }
+
+    std::vector<std::string> chosen() const
+    {
+        std::vector<std::string> paths;
+        for (int k = 0; k < browser.getNumSelectedFiles(); ++k)
+            paths.push_back(browser.getSelectedFile(k).getFullPathName().toStdString());
+        return paths;
+    }
+
+    void resized() override
+    {
+        auto area = getLocalBounds().reduced(8);
+        auto row = area.removeFromBottom(28);
+        cancel.setBounds(row.removeFromRight(90));
+        row.removeFromRight(8);
+        open.setBounds(row.removeFromRight(90));
+        packages.setBounds(row.removeFromLeft(240));
+        area.removeFromBottom(8);
+        browser.setBounds(area);
+    }
+
+private:
+    static int browser_flags(long flags)
+    {
+        int f = juce::FileBrowserComponent::openMode;
+        if (flags & vyl::app::k_panel_files)
+            f |= juce::FileBrowserComponent::canSelectFiles;
+        if (flags & vyl::app::k_panel_folders)
+            f |= juce::FileBrowserComponent::canSelectDirectories;
+        if (flags & vyl::app::k_panel_several)
+            f |= juce::FileBrowserComponent::canSelectMultipleItems;
+        return f;
+    }
+    void finish(int result)
+    {
+        if (auto *window = findParentComponentOfClass<juce::DialogWindow>())
+            window->exitModalState(result);
+    }
+    void selectionChanged() override {}
+    void fileClicked(const juce::File &, const juce::MouseEvent &) override {}
+    void fileDoubleClicked(const juce::File &file) override
+    {
+        if (!file.isDirectory())
+            finish(1);
+    }
+    void browserRootChanged(const juce::File &) override {}
+
+    OpenPanelFilter filter;
+    OpenPanelBrowser browser;
+    juce::ToggleButton packages;
+    juce::TextButton open, cancel;
+};
 
 long save_panel(char *name, short *path, uint32_t *type, const uint32_t *typelist, short numtypes, short start,
                 const char *defaultname, const char *prompt, const char *, long autoextension)
@@ -151,8 +298,91 @@ uint32_t saved_type(const char *name, const std::vector<uint32_t> &offered, cons
     return std::find(offered.begin(), offered.end(), found) != offered.end() ? found : offered.front();
 }
 
+std::vector<std::string> open_panel_filters(const uint32_t *types, short count)
+{
+    std::string text = cocoa_utils_typestopatterns(types, count);
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == ',' || c == ':'; }, ';');
+    std::vector<std::string> filters;
+    for (const juce::String &part : juce::StringArray::fromTokens(juce::String::fromUTF8(text.c_str()), ";", ""))
+        if (const juce::String trimmed = part.trim(); trimmed.isNotEmpty())
+            filters.push_back(trimmed.toStdString());
+    return filters;
+}
+
+bool open_panel_shows(const std::string &path, const std::vector<std::string> &filters, bool package_contents)
+{
+    namespace fs = std::filesystem;
+    if (filters.empty() || matches_a_filter(fs::path(path).filename().string(), filters))
+        return true;
+    std::error_code failed;
+    if (fs::is_symlink(path, failed)) {
+        const fs::path target = fs::canonical(path, failed);
+        if (failed)
+            return false;
+        return fs::is_directory(target, failed) || matches_a_filter(target.filename().string(), filters);
+    }
+    if (fs::is_directory(path, failed))
+        return package_contents || !is_package(path);
+    return false;
+}
+
+t_linklist *chosen_items(const std::vector<std::string> &paths)
+{
+    t_linklist *list = linklist_new();
+    linklist_flags(list, OBJ_FLAG_MEMORY);
+    for (const std::string &chosen : paths) {
+        std::error_code failed;
+        const bool folder = std::filesystem::is_directory(chosen, failed);
+        char name[MAX_PATH_CHARS] = "";
+        t_pathid path = 0;
+        const std::string full = folder && chosen.back() != '/' ? chosen + "/" : chosen;
+        if (path_frompathname(full.c_str(), &path, name) != 0)
+            continue;
+        auto *item = static_cast<t_jdialog_chosen *>(static_cast<void *>(sysmem_newptrclear(sizeof(t_jdialog_chosen))));
+        item->path = static_cast<int16_t>(path);
+        if (folder) {
+            item->type = vyl_fourcc("fold");
+        } else {
+            std::snprintf(item->name, sizeof item->name, "%s", name);
+            t_fourcc type = 0;
+            fileformat_type(name, &type);
+            item->type = type;
+        }
+        linklist_append(list, item);
+    }
+    linklist_readonly(list, 1);
+    return list;
+}
+
+std::optional<std::vector<std::string>> cocoa_utils_do_openfiledialog(const char *title, short folder,
+                                                                      const uint32_t *types, short count, long flags)
+{
+    OpenPanel panel(folder_of(folder), flags, open_panel_filters(types, count));
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = juce::String::fromUTF8(title ? title : "");
+    options.content.setNonOwned(&panel);
+    options.escapeKeyTriggersCloseButton = true;
+    options.resizable = true;
+    if (options.runModal() != 1)
+        return std::nullopt;
+    return panel.chosen();
+}
+
+long cocoa_utils_openmultiplefiledialog(const char *title, short folder, t_linklist **list, const uint32_t *types,
+                                        short count, long flags)
+{
+    *list = nullptr;
+    const auto chosen = cocoa_utils_do_openfiledialog(title, folder, types, count, flags);
+    if (!chosen)
+        return 1;
+    *list = chosen_items(*chosen);
+    return 0;
+}
+
 void install_file_panels()
 {
+    g_appshell_hooks.open_panel_multiple = cocoa_utils_openmultiplefiledialog;
     g_files_hooks.dialog_getfile = open_panel;
     g_files_hooks.dialog_savefile = save_panel;
     g_files_hooks.dialog_choosefolder = folder_panel;

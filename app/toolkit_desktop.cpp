@@ -3,15 +3,19 @@
  * toolkit's top-level windows, of which the document windows lead to
  * their window objects.  Files are revealed and opened by programs started
  * with their arguments as they are, never through a shell, so no file
- * name can become a command.
+ * name can become a command.  The shell's pointer and temporary windows
+ * are the toolkit's too.
  */
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "application.h"
 #include "top_level_window.h"
 
 #include "vyl/attr_args.h"
+#include "vyl/jmouse.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jbox_paint.h"
@@ -95,6 +99,8 @@ void install_toolkit_desktop()
 {
     static ToolkitDesktop desktop;
     vyl::windows::set_desktop(&desktop);
+    g_appshell_hooks.move_pointer = jmouse_setposition_global;
+    g_appshell_hooks.hide_temporary_windows = VylApplication::hideAllTemporaryWindows;
 }
 
 void fill_window_slots()

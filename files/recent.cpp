@@ -66,6 +66,17 @@ void *recent_project_fromcmd(long command)
     return recent_fromcmd(command);
 }
 
+void *recent_fromname(const char *)
+{
+    recent_init();
+    return nullptr;
+}
+
+void *recent_project_fromname(const char *fullname)
+{
+    return recent_fromname(fullname);
+}
+
 void recent_getlist(long *count, t_atom **atoms)
 {
     recent_init();

@@ -3,8 +3,9 @@
  * name and folder (fileload), a start-up file, a patcher file used as an
  * object with its arguments (intload), a file found by name along the
  * search path (nameload, stringload), and a file dropped on the
- * application or named on its command line (dropload).  Each decides the
- * file's type, the arguments the file sees and the protected-load flag.
+ * application or named on its command line (dropload), and a file chosen
+ * in the Open command's dialog (menuload).  Each decides the file's type,
+ * the arguments the file sees and the protected-load flag.
  */
 #include <cstring>
 #include <strings.h>
@@ -13,6 +14,8 @@
 #include "loader_types.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/binbuf.h"
+#include "vyl/dialogpaths.h"
+#include "vyl/dialogs.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/legacy_creator.h"
@@ -23,6 +26,7 @@
 #include "vyl/internal/path_names.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/recent.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/typelist.h"
 
@@ -279,4 +283,37 @@ long dropload_extended(char *name, short path, t_object **opened)
     }
     opened_load(name, path, type);
     return 0;
+}
+
+/* The Open command.  Its dialog starts where the last one ended (the key
+   'mopn'); the file opens as what its type says, what it became is shown,
+   and the file joins the recent files. */
+void menuload(void)
+{
+    const long kinds = TYPELIST_PATCHERS | TYPELIST_COLLECTIVES | TYPELIST_DEVICES | TYPELIST_SNIPPETS;
+    t_typelist types;
+    short count = 0;
+    typelist_make(types, kinds, &count);
+    char name[MAX_PATH_CHARS] = "";
+    short path = 0;
+    t_fourcc chosen = 0;
+    dialog_setkey(vyl_fourcc("mopn"));
+    if (open_dialog(name, &path, &chosen, types, count) != 0)
+        return;
+    t_fourcc type = 0;
+    file_type(name, path, kinds, &type);
+    t_object *x = nullptr;
+    if (chosen == k_lesson) {
+        loader_lesson_open(name, path);
+    } else if (chosen == k_project) {
+        loader_project_load(name, path);
+    } else if (is_collective(chosen)) {
+        loader_collective_open(name, path, chosen, 0, nullptr);
+    } else {
+        t_atom placeholders[10];
+        crosshatch(placeholders);
+        x = fileload_extended(name, path, long(type), 10, placeholders, nullptr);
+    }
+    send_vis(x);
+    recent_add(name, path, type ? type : chosen);
 }

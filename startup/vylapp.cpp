@@ -11,6 +11,7 @@
  * stand-in "vorlemdummy" of the video extension's object.
  */
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -501,8 +502,52 @@ void vylapp_showcursor(t_vyl *)
         g_appshell_hooks.cursor_visible(1);
 }
 
+void vylapp_minimizeall(t_vyl *, t_symbol *, long, t_atom *)
+{
+    jwind_minimizeall();
+}
+
+/* There is no front process to become here: every window comes above the
+   other applications' windows, in its own order. */
+void vylapp_bringalltofront(t_vyl *, t_symbol *, long, t_atom *)
+{
+    jwind_bringalltofront();
+}
+
+/* Subwindows are never hidden as a group. */
+void vylapp_hidesubs(t_vyl *, t_symbol *, long, t_atom *) {}
+
+void pointer_to(int x, int y)
+{
+    if (g_appshell_hooks.move_pointer)
+        g_appshell_hooks.move_pointer(x, y);
+}
+
+/* The point packs x in its high 16 bits and y in its low 16, both signed. */
+void movecursor(int32_t point)
+{
+    const auto packed = static_cast<uint32_t>(point);
+    pointer_to(static_cast<int16_t>(packed >> 16), static_cast<int16_t>(packed & 0xFFFF));
+}
+
+void vylapp_movecursor(t_vyl *, long x, long y)
+{
+    const uint32_t packed = (static_cast<uint32_t>(x & 0xFFFF) << 16) | static_cast<uint32_t>(y & 0xFFFF);
+    movecursor(static_cast<int32_t>(packed));
+}
+
+void vylapp_pupdate(t_vyl *, long x, long y)
+{
+    pointer_to(static_cast<int>(x), static_cast<int>(y));
+}
+
 void add_window_methods(t_class *c)
 {
+    class_addmethod(c, as_method(vylapp_minimizeall), "minimizeall", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_bringalltofront), "bringalltofront", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_hidesubs), "hidesubs", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_movecursor), "movecursor", ATOMTYPE_DEFLONG, ATOMTYPE_DEFLONG, 0);
+    class_addmethod(c, as_method(vylapp_pupdate), "pupdate", ATOMTYPE_LONG, ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(vylapp_quit), "quit", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_quitnow), "quitnow", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_closeall), "closeall", ATOMTYPE_GIMME, 0);

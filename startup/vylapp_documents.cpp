@@ -1,6 +1,8 @@
 /*
  * The application object's messages that open documents by name and
- * write them out: "openfile" and "openfilefront" open a patcher under a
+ * write them out: "open" asks for a file, "openrecent" and "recentbyname"
+ * reopen a recent one, "sendrecentlist" tells the recent files to an
+ * object; "openfile" and "openfilefront" open a patcher under a
  * name so that a script can show and close it later ("closefile"),
  * "exportimage" writes a patcher's picture, "newpatcher" makes an
  * untitled one, "makeavyd" wraps a patcher in
@@ -32,10 +34,14 @@
 #include "vyl/internal/path_names.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/recent.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/defer.h"
+#include "vyl/eventcontext.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/memory.h"
 
 #include "startup_internal.h"
 
@@ -177,6 +183,101 @@ void vylapp_exportimage(t_object *, t_symbol *, long argc, t_atom *argv)
 void vylapp_newpatcher(t_object *, t_symbol *, long, t_atom *)
 {
     jpatcher_newdefault();
+}
+
+/* ---- Opening by dialog and by the recent lists ---- */
+
+/* What a dialog or a recent list opens is not part of the event that
+   asked for it (a patcher's click, a menu command), so the handlers run
+   with no current event and put it back afterwards. */
+class OutsideTheEvent {
+public:
+    OutsideTheEvent() : saved(eventcontext_set(nullptr)) {}
+    ~OutsideTheEvent()
+    {
+        eventcontext_set(saved);
+    }
+    OutsideTheEvent(const OutsideTheEvent &) = delete;
+    OutsideTheEvent &operator=(const OutsideTheEvent &) = delete;
+
+private:
+    t_eventcontext *saved;
+};
+
+void vylapp_open(t_object *, t_symbol *, long, t_atom *)
+{
+    OutsideTheEvent outside;
+    menuload();
+}
+
+void open_recent_entry(void *found)
+{
+    auto *entry = static_cast<t_recent_entry *>(found);
+    if (!entry || !entry->re_name)
+        return;
+    t_fourcc type = 0;
+    fileformat_type(entry->re_name->s_name, &type);
+    recent_openfile(entry->re_name->s_name, entry->re_path, type);
+}
+
+/* The menu item's number is the second argument. */
+long item_number(long argc, t_atom *argv)
+{
+    return argc >= 2 ? static_cast<long>(atom_getlong(argv + 1)) : 0;
+}
+
+void vylapp_openrecent(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    OutsideTheEvent outside;
+    open_recent_entry(recent_fromcmd(item_number(argc, argv)));
+}
+
+void vylapp_openrecentproject(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    OutsideTheEvent outside;
+    open_recent_entry(recent_project_fromcmd(item_number(argc, argv)));
+}
+
+void vylapp_recentbyname(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    OutsideTheEvent outside;
+    if (t_symbol *name = symbol_arg(argc, argv, 0))
+        open_recent_entry(recent_fromname(name->s_name));
+}
+
+void vylapp_recentprojectbyname(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    OutsideTheEvent outside;
+    if (t_symbol *name = symbol_arg(argc, argv, 0))
+        open_recent_entry(recent_project_fromname(name->s_name));
+}
+
+/* Each path name goes to the receiver as a message of its own, without
+   arguments. */
+void send_each(t_symbol *receiver, long count, t_atom *names)
+{
+    for (long k = 0; k < count; ++k) {
+        t_object *to = receiver ? receiver->s_thing : nullptr; // a message may unbind it
+        if (to && atom_gettype(names + k) == ATOMTYPE_SYM)
+            object_method_typed(to, atom_getsym(names + k), 0, nullptr, nullptr);
+    }
+    sysmem_freeptr(names);
+}
+
+void vylapp_sendrecentlist(t_object *, t_symbol *receiver)
+{
+    long count = 0;
+    t_atom *names = nullptr;
+    recent_getlist(&count, &names);
+    send_each(receiver, count, names);
+}
+
+void vylapp_sendrecentprojectlist(t_object *, t_symbol *receiver)
+{
+    long count = 0;
+    t_atom *names = nullptr;
+    recent_project_getlist(&count, &names);
+    send_each(receiver, count, names);
 }
 
 /* ---- Device files ---- */
@@ -343,10 +444,9 @@ void vylapp_not_available(t_object *, t_symbol *s, long, t_atom *)
 }
 
 const char *const k_services_not_built[] = {
-    "open",      "jopen",        "openastext",  "newtext",           "runtime_newtext", "about",
-    "extra",     "extrapackage", "extrabyname", "example",           "examplebyname",   "editor",
-    "midisetup", "openlesson",   "openavyd",    "vylpat_to_vylsnip", "reveal",          "reveal_resources",
-    "vylwindow", "magnifier",    "showclue",    "preferences",       "relaunchvyl",
+    "openastext", "newtext",          "runtime_newtext", "about",     "extra",      "extrapackage", "extrabyname",
+    "example",    "examplebyname",    "editor",          "midisetup", "openlesson", "openavyd",     "vylpat_to_vylsnip",
+    "reveal",     "reveal_resources", "vylwindow",       "magnifier", "showclue",   "preferences",  "relaunchvyl",
 };
 
 } // namespace
@@ -355,6 +455,14 @@ void vylapp_documentsclass(t_class *c)
 {
     for (const char *name : k_services_not_built)
         class_addmethod(c, as_method(vylapp_not_available), name, ATOMTYPE_GIMME, 0);
+    for (const char *name : {"open", "jopen"})
+        class_addmethod(c, as_method(vylapp_open), name, ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_openrecent), "openrecent", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_recentbyname), "recentbyname", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_openrecentproject), "openrecentproject", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_recentprojectbyname), "recentprojectbyname", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_sendrecentlist), "sendrecentlist", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_sendrecentprojectlist), "sendrecentprojectlist", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_openfile), "openfile", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(vylapp_openfilefront), "openfilefront", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG,
                     0);

@@ -317,6 +317,48 @@ TEST_F(Documents, QuittingAsksTheWindowsAndStopsWhenOneRefuses)
     object_attr_setchar(app, gensym("quitting"), 0);
 }
 
+TEST_F(Documents, AllWindowsAreMinimisedOrRaisedInTheirOwnOrder)
+{
+    std::vector<t_jwind *> shown;
+    for (const char *title : {"a", "b", "c"}) {
+        DocumentOwner *o = document(title);
+        object_method(o->window, gensym("vis"));
+        o->visible = 1;
+        shown.push_back(vyl::windows::jwind_of(o->window));
+    }
+    ASSERT_EQ(jwind_gettopwindow(), shown.back());
+    t_object *app = gensym("vyl")->s_thing;
+    desktop.raised.clear();
+    object_method_typed(app, gensym("bringalltofront"), 0, nullptr, nullptr);
+    EXPECT_EQ(desktop.raised, shown) << "from the back to the front";
+    EXPECT_EQ(jwind_gettopwindow(), shown.back()) << "the front one stays in front";
+
+    object_method_typed(app, gensym("hidesubs"), 0, nullptr, nullptr);
+    for (DocumentOwner *o : owners)
+        EXPECT_TRUE(desktop.window_of(o->window)->visible) << "no subwindow is hidden";
+    object_method_typed(app, gensym("minimizeall"), 0, nullptr, nullptr);
+    for (DocumentOwner *o : owners)
+        EXPECT_TRUE(desktop.window_of(o->window)->minimised);
+}
+
+std::vector<std::pair<int, int>> s_pointer;
+
+TEST_F(Documents, ThePointerMovesToTheScreenPoint)
+{
+    g_appshell_hooks.move_pointer = [](int x, int y) { s_pointer.emplace_back(x, y); };
+    t_object *app = gensym("vyl")->s_thing;
+    t_atom xy[2];
+    atom_setlong(xy, 16);
+    atom_setlong(xy + 1, -1);
+    object_method_typed(app, gensym("movecursor"), 2, xy, nullptr);
+    atom_setlong(xy, 300);
+    atom_setlong(xy + 1, 200);
+    object_method_typed(app, gensym("pupdate"), 2, xy, nullptr);
+    object_method_typed(app, gensym("movecursor"), 0, nullptr, nullptr);
+    g_appshell_hooks.move_pointer = nullptr;
+    EXPECT_EQ(s_pointer, (std::vector<std::pair<int, int>>{{16, -1}, {300, 200}, {0, 0}}));
+}
+
 std::vector<int> s_cursor;
 
 TEST_F(Documents, TheCursorIsShownAgainByOneShowcursor)

@@ -1,9 +1,13 @@
-// The application object's document messages: opening a patcher under a
+// The application object's document messages: opening by the Open
+// command's dialog and by the recent lists, opening a patcher under a
 // name and closing it, the picture export's errors, device files and the
 // check of a project's address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,7 +15,10 @@
 
 #include "console_rows.h"
 #include "temp_home.h"
+#include "vyl/eventcontext.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/startup.h"
@@ -22,6 +29,36 @@
 namespace {
 
 const char k_patcher[] = R"({"patcher":{"rect":[0,0,200,100],"boxes":[]}})";
+
+// Prints "bang" once it is loaded.
+const char k_printing_patcher[] = R"({"patcher":{"boxes":[
+    {"box":{"id":"obj-1","vylclass":"newobj","text":"loadbang"}},
+    {"box":{"id":"obj-2","vylclass":"newobj","text":"print"}}],
+    "lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}}]}})";
+
+// The open panel: what each showing was asked, and the file it answers
+// (none: cancelled).
+struct OpenPanelCall {
+    short start;
+    bool had_event;
+    std::vector<uint32_t> types;
+};
+std::vector<OpenPanelCall> s_open_calls;
+std::string s_open_answer;
+t_pathid s_open_folder = 0;
+
+long scripted_open_panel(char *name, short *path, uint32_t *type, const uint32_t *typelist, short numtypes, short start,
+                         const char *, const char *)
+{
+    s_open_calls.push_back(
+        {start, eventcontext_get() != nullptr, std::vector<uint32_t>(typelist, typelist + numtypes)});
+    if (s_open_answer.empty())
+        return 1;
+    std::snprintf(name, MAX_PATH_CHARS, "%s", s_open_answer.c_str());
+    *path = static_cast<short>(s_open_folder);
+    *type = vyl_fourcc("JSON");
+    return 0;
+}
 
 class Opening : public ::testing::Test {
 protected:
@@ -75,6 +112,67 @@ protected:
     static inline std::unique_ptr<TempHome> home;
     static inline t_pathid folder = 0;
 };
+
+TEST_F(Opening, OpenShowsTheDialogOutsideTheEventAndOpensTheChosenFile)
+{
+    std::ofstream(home->path() + "/printing.vylpat", std::ios::binary) << k_printing_patcher;
+    g_files_hooks.dialog_getfile = scripted_open_panel;
+    s_open_calls.clear();
+    s_open_folder = folder;
+    s_open_answer = "";
+    eventcontext_begin(EVENTCONTEXT_CLASS_UI, EVENTCONTEXT_VARIANT_COMMAND, 0, nullptr);
+    t_eventcontext *asking = eventcontext_get();
+    send("open", {});
+    EXPECT_EQ(eventcontext_get(), asking) << "the event is put back";
+    eventcontext_end();
+    ASSERT_EQ(s_open_calls.size(), 1u);
+    EXPECT_FALSE(s_open_calls[0].had_event);
+    const auto &types = s_open_calls[0].types;
+    EXPECT_NE(std::find(types.begin(), types.end(), vyl_fourcc("JSON")), types.end());
+    EXPECT_NE(std::find(types.begin(), types.end(), vyl_fourcc("avyd")), types.end());
+    EXPECT_FALSE(console_has("bang")) << "cancelled: nothing opens";
+
+    s_open_answer = "printing.vylpat";
+    send("jopen", {});
+    drain();
+    EXPECT_TRUE(console_has("bang")) << "the patcher's load bang printed";
+    s_open_answer = "";
+    send("open", {});
+    ASSERT_EQ(s_open_calls.size(), 3u);
+    EXPECT_EQ(s_open_calls[2].start, folder) << "the next starts where the last ended";
+    g_files_hooks.dialog_getfile = nullptr;
+}
+
+// No recent file is ever recorded here, so the recent lists open and send
+// nothing, whatever they are asked.
+TEST_F(Opening, TheEmptyRecentListsOpenAndSendNothing)
+{
+    struct Receiver {
+        t_object ob;
+    };
+    static int received = 0;
+    static t_class *c = [] {
+        t_class *made = class_new("recentlistreceiver", nullptr, nullptr, sizeof(Receiver), nullptr, 0);
+        class_addmethod(made, as_method(+[](Receiver *, t_symbol *, long, t_atom *) { ++received; }), "anything",
+                        ATOMTYPE_GIMME, 0);
+        return made;
+    }();
+    auto *receiver = static_cast<t_object *>(object_alloc(c));
+    gensym("recentlistto")->s_thing = receiver;
+    send("sendrecentlist", {S("recentlistto")});
+    send("sendrecentprojectlist", {S("recentlistto")});
+    send("sendrecentlist", {S("nobodyhere")});
+    EXPECT_EQ(received, 0);
+    gensym("recentlistto")->s_thing = nullptr;
+    object_free(receiver);
+    for (const char *message : {"openrecent", "openrecentproject"})
+        send(message, {S("x"), L(3)});
+    for (const char *message : {"recentbyname", "recentprojectbyname"})
+        send(message, {S((home->path() + "/demo.vylpat").c_str())});
+    send("openrecent", {});
+    drain();
+    EXPECT_TRUE(console_texts().empty());
+}
 
 TEST_F(Opening, OpenfileBindsTheNameOnceAndClosefileFreesIt)
 {

@@ -99,8 +99,9 @@ t_class *owner_class()
                                     std::pair{"parentpatcher", offsetof(DocumentOwner, parentpatcher)}})
             class_addattr(made,
                           attr_offset_new(name, gensym("object"), 0, nullptr, nullptr, static_cast<long>(offset)));
-        class_addattr(made, attr_offset_new("dirty", gensym("char"), 0, nullptr, nullptr,
-                                            static_cast<long>(offsetof(DocumentOwner, dirty))));
+        for (auto [name, offset] : {std::pair{"dirty", offsetof(DocumentOwner, dirty)},
+                                    std::pair{"visible", offsetof(DocumentOwner, visible)}})
+            class_addattr(made, attr_offset_new(name, gensym("char"), 0, nullptr, nullptr, static_cast<long>(offset)));
         class_register(gensym("nobox"), made);
         return made;
     }();

@@ -16,7 +16,7 @@ namespace editorsupport {
 struct DocumentOwner {
     t_object ob;
     t_symbol *filename, *name, *title, *filepath, *savefilepath;
-    char dirty;
+    char dirty, visible;
     t_object *patcher, *parentpatcher;
     long refcountoverride, forbidclose, saveto_result;
     short okclose_answer; // 0: the owner has no answer of its own

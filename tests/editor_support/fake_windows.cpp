@@ -54,6 +54,7 @@ void FakeWindow::setRecreateDisabled(bool disabled)
 void FakeWindow::bringToFront()
 {
     desktop.active_window = jwind;
+    desktop.raised.push_back(jwind);
 }
 
 FakeDesktop::FakeDesktop()

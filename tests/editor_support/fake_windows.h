@@ -215,6 +215,7 @@ public:
 
     std::vector<FakeWindow *> windows; // null: a window of another kind
     t_jwind *active_window = nullptr;
+    std::vector<t_jwind *> raised; // every window brought to the front, in turn
     std::vector<std::string> revealed, opened;
 };
 

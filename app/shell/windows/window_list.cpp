@@ -19,6 +19,7 @@
 #include "vyl/object.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/sysmenu.h"
@@ -268,6 +269,32 @@ void jwind_refreshscrollbarmode(void)
 void jwind_notifyprocessactive(long active)
 {
     jwind_iterate(send_processactive, reinterpret_cast<void *>(active));
+}
+
+/* A window may go while another is minimised or raised, so the walks take
+   their windows first and check each is still listed. */
+void send_to_each_listed(const std::vector<t_jwind *> &windows, const char *message)
+{
+    for (t_jwind *x : windows)
+        if (std::find(s_order.begin(), s_order.end(), x) != s_order.end())
+            object_method_typed(vyl::windows::object_of(x), gensym(message), 0, nullptr, nullptr);
+}
+
+void jwind_minimizeall(void)
+{
+    send_to_each_listed(s_order, "minimize");
+}
+
+/* From the back to the front, so the front one ends in front again. */
+void jwind_bringalltofront(void)
+{
+    send_to_each_listed(std::vector<t_jwind *>(s_order.rbegin(), s_order.rend()), "selectwindow");
+}
+
+void jwind_close_temporaries(void)
+{
+    if (g_appshell_hooks.hide_temporary_windows)
+        g_appshell_hooks.hide_temporary_windows();
 }
 
 t_symbol *jwind_nextuntitled(void)

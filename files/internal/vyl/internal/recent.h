@@ -13,9 +13,22 @@ VYL_EXTERN_C_BEGIN
 void recent_init(void);
 long recent_initializing(void);
 void recent_save(void);
-/* The entry of a menu command: 0 for an empty list. */
+/* One recent file: its name, folder, menu command and full path name
+   (filled on first need). */
+typedef struct _recent_entry {
+    t_symbol *re_name;
+    short re_path;
+    long re_command;
+    t_symbol *re_fullname;
+} t_recent_entry;
+
+/* The entry of a menu command (the last one when none matches): 0 for an
+   empty list. */
 void *recent_fromcmd(long command);
 void *recent_project_fromcmd(long command);
+/* The entry with that full path name, or 0. */
+void *recent_fromname(const char *fullname);
+void *recent_project_fromname(const char *fullname);
 /* The "recentfile" and "recentproject" lines of "recentitems.txt", messages
    to the application object: the type and the path name are read, and
    nothing is recorded. */

@@ -58,6 +58,9 @@ long dropload(char *name, short path);
 /* dropload, also giving the document or object the file became (NULL
    when it made none). */
 long dropload_extended(char *name, short path, t_object **opened);
+/* The Open command: the open dialog, then the chosen file is opened,
+   shown and added to the recent files; a cancelled dialog does nothing. */
+void menuload(void);
 /* The patcher shown by a top-level window of the file, or NULL. */
 t_object *loader_findtoplevelwindow(char *name, short path);
 

@@ -6,10 +6,11 @@
  * the opening of a file as if dropped on the application, which views
  * that take file drops use, and the type lists of file-type groups that
  * folder menus list, which the object classes keep; and the desktop's
- * alert and mouse cursor, which the windowed application fills.  While an
- * entry is empty those queries answer nothing, drops open nothing, a
- * listing by type lists nothing, and an alert is posted as an error and
- * answered with its second button (nothing is lost).
+ * alert, cursor and windows, which the windowed application fills.  While
+ * an entry is empty those queries answer nothing, drops open nothing, a
+ * listing by type lists nothing, an alert is posted as an error and
+ * answered with its second button (nothing is lost), and the desktop calls
+ * do nothing.
  */
 #ifndef VYL_INTERNAL_APPSHELL_HOOKS_H
 #define VYL_INTERNAL_APPSHELL_HOOKS_H
@@ -36,6 +37,16 @@ typedef struct _appshell_hooks {
                   const char *button3, char enable1, char enable2, char enable3);
     /* Hides (0) or shows (1) the mouse cursor. */
     void (*cursor_visible)(int visible);
+    /* Moves the mouse pointer to a point of the screen. */
+    void (*move_pointer)(int x, int y);
+    /* The open panel letting several items be chosen (flags: bit 0 files,
+       bit 1 folders, bit 2 several): 0 with a new read-only list of
+       t_jdialog_chosen records (vyl/internal/jdialog.h) that frees them
+       with itself, 1 when cancelled (the list is then null). */
+    long (*open_panel_multiple)(const char *title, short folder, struct linklist **list, const uint32_t *types,
+                                short count, long flags);
+    /* Hides every temporary window (menus, tips, completion lists). */
+    void (*hide_temporary_windows)(void);
 } t_appshell_hooks;
 
 /* The one table; entries are set at start-up, before other threads run. */

@@ -1,7 +1,8 @@
 /*
  * The name-and-password question of the dialogs, published for code
  * outside the application through the symbols "name+password" and
- * "name+password+remember".
+ * "name+password+remember"; and the record of one item chosen in a panel
+ * that lets several be chosen.
  */
 #ifndef VYL_INTERNAL_JDIALOG_H
 #define VYL_INTERNAL_JDIALOG_H
@@ -9,6 +10,14 @@
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
+
+/* One chosen item (520 bytes): its folder's path id, its name (empty for a
+   folder) and its type ('fold' for a folder). */
+typedef struct _jdialog_chosen {
+    int16_t path;
+    char name[514];
+    uint32_t type;
+} t_jdialog_chosen;
 
 /* Ask for a name and a password (buffers of at least 512 bytes holding
    the initial texts) and, when remember is given, whether to remember

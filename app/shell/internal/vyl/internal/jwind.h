@@ -68,6 +68,12 @@ t_object *jwind_checkactive(t_jwind *x);
 long jwind_canfullscreen(void);
 void jwind_refreshscrollbarmode(void);
 void jwind_notifyprocessactive(long active);
+/* Hides every temporary window, at shutdown. */
+void jwind_close_temporaries(void);
+/* Minimises every window object's window. */
+void jwind_minimizeall(void);
+/* Brings every window object's window to the front, keeping their order. */
+void jwind_bringalltofront(void);
 /* The next untitled name will be above n. */
 void jwind_setuntitlednum_inuse(long n);
 const char *jwind_getuntitledprefix(void);
