@@ -35,10 +35,21 @@ t_kernel_err list_as_atoms(t_linklist *list, long *count, t_atom **atoms)
     *atoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(size * sizeof(t_atom))));
     if (!*atoms)
         return KERNEL_ERR_OUT_OF_MEM;
-    for (t_atom_long k = 0; k < size; ++k)
-        atom_setobj(*atoms + k, linklist_getindex(list, k));
-    *count = static_cast<long>(size);
+    // One walk of the list, where asking for each index would walk it again.
+    t_atom_long copied = linklist_makeatomarray(list, size, *atoms);
+    *count = static_cast<long>(std::max<t_atom_long>(copied, 0));
     return KERNEL_ERR_NONE;
+}
+
+/* The item after (or before) one of a list.  The list's cursor stays on
+   the answer, so a walk over the boxes or lines costs one step each, not
+   a search from the head. */
+t_object *neighbour(t_linklist *list, t_object *item, bool after)
+{
+    void *out = nullptr;
+    if (list)
+        after ? linklist_next(list, item, &out) : linklist_prev(list, item, &out);
+    return static_cast<t_object *>(out);
 }
 
 } // namespace
@@ -92,19 +103,13 @@ t_kernel_err jpatcher_getboxes(t_object *patcher, long *count, t_atom **atoms)
 t_object *jbox_get_nextobject(t_object *box)
 {
     t_jpatcher *x = as_patcher(jbox_get_patcher(box));
-    if (!x || !x->p_boxes)
-        return nullptr;
-    t_atom_long k = linklist_objptr2index(x->p_boxes, box);
-    return k < 0 ? nullptr : static_cast<t_object *>(linklist_getindex(x->p_boxes, k + 1));
+    return x ? neighbour(x->p_boxes, box, true) : nullptr;
 }
 
 t_object *jbox_get_prevobject(t_object *box)
 {
     t_jpatcher *x = as_patcher(jbox_get_patcher(box));
-    if (!x || !x->p_boxes)
-        return nullptr;
-    t_atom_long k = linklist_objptr2index(x->p_boxes, box);
-    return k <= 0 ? nullptr : static_cast<t_object *>(linklist_getindex(x->p_boxes, k - 1));
+    return x ? neighbour(x->p_boxes, box, false) : nullptr;
 }
 
 t_object *jpatcher_get_firstline(t_object *patcher)
@@ -117,10 +122,7 @@ t_object *jpatchline_get_nextline(t_object *line)
 {
     t_jpatchline *l = vyl::patcher::as_line(line);
     t_jpatcher *x = l ? as_patcher(l->l_patcher) : nullptr;
-    if (!x || !x->p_lines)
-        return nullptr;
-    t_atom_long k = linklist_objptr2index(x->p_lines, line);
-    return k < 0 ? nullptr : static_cast<t_object *>(linklist_getindex(x->p_lines, k + 1));
+    return x ? neighbour(x->p_lines, line, true) : nullptr;
 }
 
 t_object *jpatcher_getnthview(t_object *patcher, long index)

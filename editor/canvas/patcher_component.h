@@ -57,6 +57,8 @@ public:
 
     // The view's notifications of boxes and cords.
     void boxnotify_newobject(t_object *box);
+    /* Many new boxes at once, from the back to the front. */
+    void boxnotify_newobjects(const std::vector<t_object *> &boxes);
     void boxnotify_free(t_object *box);
     void boxnotify_rect(t_object *box);
     void boxnotify_hidden(t_object *box);
@@ -173,6 +175,12 @@ private:
     void forgetPress();
     void showBox(BoxComponent *c, bool visible, int duration, const juce::Rectangle<int> &target);
     void showLine(PatchlineComponent *c, bool visible, int duration);
+    /* A new component for the box, null if it has one. */
+    BoxComponent *makeBoxComponent(t_object *box);
+    /* Its clicks, visibility and bounds, once it is in its layer. */
+    void finishNewBoxComponent(BoxComponent *c);
+    /* The layer for its background flag, the component added to it. */
+    PatcherLayerComponent &putInLayer(BoxComponent *c);
     void restackBox(BoxComponent *c);
     juce::Rectangle<int> contentWorldRect() const;
 

@@ -13,16 +13,22 @@
 
 namespace vyl::editor {
 
-void PatcherComponent::restackBox(BoxComponent *c)
+PatcherLayerComponent &PatcherComponent::putInLayer(BoxComponent *c)
 {
-    t_object *box = c->box;
-    bool background = jbox_get_background(box);
-    PatcherLayerComponent &layer = background ? backgroundBoxLayer : boxLayer;
+    PatcherLayerComponent &layer = jbox_get_background(c->box) ? backgroundBoxLayer : boxLayer;
     if (c->getParentComponent() != &layer) {
         layer.addChildComponent(c);
         if (!layer.isVisible())
             selectedBoxes.deselect(c);
     }
+    return layer;
+}
+
+void PatcherComponent::restackBox(BoxComponent *c)
+{
+    t_object *box = c->box;
+    bool background = jbox_get_background(box);
+    PatcherLayerComponent &layer = putInLayer(c);
     BoxComponent *behind = nullptr;
     for (t_object *next = jbox_get_nextobject(box); next && !behind; next = jbox_get_nextobject(next)) {
         bool nextBackground = jbox_get_background(next);
@@ -41,12 +47,44 @@ void PatcherComponent::restackBox(BoxComponent *c)
 
 void PatcherComponent::boxnotify_newobject(t_object *box)
 {
-    if (boxComponentFromBox(box))
+    if (BoxComponent *c = makeBoxComponent(box)) {
+        restackBox(c);
+        finishNewBoxComponent(c);
+    }
+}
+
+void PatcherComponent::boxnotify_newobjects(const std::vector<t_object *> &boxes)
+{
+    if (!boxComponents.empty()) {
+        for (t_object *box : boxes)
+            boxnotify_newobject(box);
         return;
+    }
+    // Into an empty canvas from the back: each component goes in front of
+    // those made before it, where restacking would put it, without walking
+    // the boxes in front of it or searching the layer's children.
+    boxComponents.reserve(boxes.size());
+    boxComponentMap.reserve(boxes.size());
+    for (t_object *box : boxes)
+        if (BoxComponent *c = makeBoxComponent(box)) {
+            putInLayer(c);
+            finishNewBoxComponent(c);
+        }
+}
+
+BoxComponent *PatcherComponent::makeBoxComponent(t_object *box)
+{
+    if (boxComponentFromBox(box))
+        return nullptr;
     boxComponents.push_back(std::make_unique<BoxComponent>(this, box));
     BoxComponent *c = boxComponents.back().get();
     boxComponentMap[box] = c;
-    restackBox(c);
+    return c;
+}
+
+void PatcherComponent::finishNewBoxComponent(BoxComponent *c)
+{
+    t_object *box = c->box;
     bool locked = getLocked();
     c->setInterceptsMouseClicks(!(locked && jbox_get_ignoreclick(box)), true);
     boxnotify_hidden(box);

@@ -227,11 +227,7 @@ void schedule_commandupdate(t_patcherview *x)
 void tell_canvas_everything(t_patcherview *x)
 {
     PatcherComponent *canvas = x->patchercomponent;
-    // Front to back: each box's component then finds the one just in front
-    // of it made already, so the canvas stacks it without a walk.
-    std::vector<t_object *> boxes = boxes_of(x);
-    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
-        canvas->boxnotify_newobject(*it);
+    canvas->boxnotify_newobjects(boxes_of(x));
     for (t_object *line = jpatcher_get_firstline(x->patcher); line; line = jpatchline_get_nextline(line))
         canvas->linenotify_newobject(line);
     canvas->patcherviewnotify_viewspan();

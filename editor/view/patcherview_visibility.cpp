@@ -2,7 +2,8 @@
  * Showing and hiding a view, with the keyboard focus it takes; its
  * rectangles on the screen and in the canvas; the zoom steps; fitting a
  * canvas rectangle into the viewport; presentation mode, the title, and
- * the small messages by which others reach the canvas through the view.
+ * the small messages by which others reach the canvas through the view;
+ * the boxes told when the view's window is made again.
  */
 #include <algorithm>
 #include <vector>
@@ -147,6 +148,20 @@ void view_newobjectbox(t_patcherview *x)
 
 } // namespace
 
+/* A window made again tells the boxes before and after, with the view. */
+void view_recreate_vis(t_patcherview *x)
+{
+    tell_boxes(x, _sym_(recreate_vis));
+}
+
+void view_recreate_invis(t_patcherview *x)
+{
+    tell_boxes(x, _sym_(recreate_invis));
+}
+
+/* Understood, so that its sender gets no error, and ignored. */
+void view_atbclick(t_patcherview *) {}
+
 void add_visibility_methods(t_class *c)
 {
     class_addmethod(c, as_method(view_vis), "vis", ATOMTYPE_CANT, 0);
@@ -161,6 +176,9 @@ void add_visibility_methods(t_class *c)
     class_addmethod(c, as_method(view_getcomponent), "getcomponent", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(view_getframecomponent), "getframecomponent", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(view_newobjectbox), "newobjectbox", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(view_recreate_vis), "recreate_vis", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(view_recreate_invis), "recreate_invis", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(view_atbclick), "atbclick", ATOMTYPE_CANT, 0);
 }
 
 } // namespace vyl::editor::view

@@ -1,10 +1,15 @@
 // Making and freeing patcher views: which arguments give a frame, a
 // sidebar controller and a window, who frees the window, a subpatcher's
 // window kept, arguments refused, a help file's canvas near the top left;
-// and the patcher's end freeing its views, each told once.
+// and the patcher's end freeing its views, each told once; the boxes a new
+// view finds stacked in its layers as the patcher orders them.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "view_fixtures.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/obex.h"
 
@@ -117,6 +122,43 @@ TEST_F(PatcherviewLife, ThePatchersEndFreesEveryViewBeforeItsBoxes)
     EXPECT_EQ(before + 3, vyl::editor::view::instances());
     object_free(p); // the views go without being freed by hand; ASan sees the rest
     EXPECT_EQ(before, vyl::editor::view::instances());
+}
+
+/* The boxes of a layer's components, back to front. */
+std::vector<t_object *> stacked(vyl::editor::PatcherLayerComponent *layer)
+{
+    std::vector<t_object *> out;
+    for (juce::Component *c : layer->getChildren())
+        if (auto *b = dynamic_cast<vyl::editor::BoxComponent *>(c))
+            out.push_back(b->box);
+    return out;
+}
+
+TEST_F(PatcherviewLife, ANewViewStacksTheBoxesItFindsAsRestackingEachWould)
+{
+    std::vector<t_object *> boxes;
+    for (int k = 0; k < 6; ++k)
+        boxes.push_back(box("tin", 10 + 50 * k, 10));
+    jbox_set_background(boxes[1], 1);
+    jbox_set_background(boxes[4], 1);
+    jbox_set_hidden(boxes[2], 1);
+    t_object *view = bare_view();
+    vyl::editor::PatcherComponent *canvas = rec(view)->patchercomponent;
+    std::vector<t_object *> front = stacked(canvas->getBoxLayer());
+    std::vector<t_object *> back = stacked(canvas->getBackgroundBoxLayer());
+    EXPECT_EQ((std::set<t_object *>{boxes[0], boxes[2], boxes[3], boxes[5]}),
+              std::set<t_object *>(front.begin(), front.end()));
+    EXPECT_EQ((std::set<t_object *>{boxes[1], boxes[4]}), std::set<t_object *>(back.begin(), back.end()));
+    for (t_object *b : boxes)
+        EXPECT_EQ(!jbox_hiddenforview(b, view), canvas->boxComponentFromBox(b)->isVisible());
+    // Each box restacked alone, in either order, finds its place taken.
+    for (t_object *b : boxes)
+        canvas->boxnotify_background(b);
+    for (auto b = boxes.rbegin(); b != boxes.rend(); ++b)
+        canvas->boxnotify_background(*b);
+    EXPECT_EQ(front, stacked(canvas->getBoxLayer()));
+    EXPECT_EQ(back, stacked(canvas->getBackgroundBoxLayer()));
+    object_free(view);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Showing a view (the patcher's count of visible views, its boxes told,
-// the focus a window may refuse), the zoom steps, fitting a canvas
+// the focus a window may refuse), its boxes told of a window made again,
+// the zoom steps, fitting a canvas
 // rectangle into the viewport, new object boxes where asked, and images
 // exported as PNG files that record their resolution.
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "view_fixtures.h"
 #include "vyl/internal/attr_args.h"
@@ -233,6 +237,28 @@ TEST_F(PatcherviewVisibility, AnExportTooLargeForAnImageWritesNothing)
         EXPECT_TRUE(log.holds("too large"));
     }
     EXPECT_EQ(nullptr, surface);
+    object_free(view);
+}
+
+TEST_F(PatcherviewVisibility, AWindowMadeAgainIsToldToEveryBoxInOrder)
+{
+    t_object *a = box("tin", 10, 10);
+    t_object *b = box("tout", 60, 10);
+    t_object *view = bare_view();
+    editorsupport::heard_messages().clear();
+    object_method(view, gensym("recreate_invis"));
+    object_method(view, gensym("recreate_vis"));
+    object_method(view, gensym("atbclick"));
+    std::vector<std::pair<t_object *, std::string>> heard;
+    for (const editorsupport::Heard &h : editorsupport::heard_messages())
+        heard.emplace_back(h.object, h.message);
+    std::vector<std::pair<t_object *, std::string>> wanted;
+    for (const char *message : {"recreate_invis", "recreate_vis"})
+        for (t_object *one = jpatcher_get_firstobject(patcher); one; one = jbox_get_nextobject(one))
+            wanted.emplace_back(one, message);
+    ASSERT_EQ(4u, wanted.size());
+    EXPECT_TRUE(wanted[0].first == a || wanted[0].first == b);
+    EXPECT_EQ(wanted, heard);
     object_free(view);
 }
 

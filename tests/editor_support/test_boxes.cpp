@@ -1,7 +1,9 @@
 // The test-only interface box classes (test_boxes.h).
 #include "test_boxes.h"
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "recording_objects.h"
 #include "vyl/internal/atom.h"
@@ -90,14 +92,19 @@ void testbox_paint(TestBox *x, t_object *)
     heard_messages().push_back({&x->box.b_ob, "paint"});
 }
 
-void testbox_patcherview_vis(TestBox *x, t_object *)
+// The messages a view sends every box with itself as argument.
+constexpr const char *view_messages[] = {"patcherview_vis", "patcherview_invis", "recreate_vis", "recreate_invis"};
+
+template <size_t K>
+void testbox_view_message(TestBox *x, t_object *)
 {
-    heard_messages().push_back({&x->box.b_ob, "patcherview_vis"});
+    heard_messages().push_back({&x->box.b_ob, view_messages[K]});
 }
 
-void testbox_patcherview_invis(TestBox *x, t_object *)
+template <size_t... K>
+void add_view_messages(t_class *c, std::index_sequence<K...>)
 {
-    heard_messages().push_back({&x->box.b_ob, "patcherview_invis"});
+    (class_addmethod(c, as_method(testbox_view_message<K>), view_messages[K], ATOMTYPE_CANT, 0), ...);
 }
 
 long testbox_wantsunlockedinteraction(TestBox *)
@@ -146,8 +153,7 @@ void test_boxes_init()
                                ATOMTYPE_GIMME, 0);
         class_addmethod(c, as_method(testbox_int), "int", ATOMTYPE_LONG, 0);
         class_addmethod(c, as_method(testbox_anything), "anything", ATOMTYPE_GIMME, 0);
-        class_addmethod(c, as_method(testbox_patcherview_vis), "patcherview_vis", ATOMTYPE_CANT, 0);
-        class_addmethod(c, as_method(testbox_patcherview_invis), "patcherview_invis", ATOMTYPE_CANT, 0);
+        add_view_messages(c, std::make_index_sequence<std::size(view_messages)>());
         if (k.interactive) {
             class_addmethod(c, as_method(testbox_paint), "paint", ATOMTYPE_CANT, 0);
             class_addmethod(c, as_method(testbox_wantsunlockedinteraction), "wantsunlockedinteraction",

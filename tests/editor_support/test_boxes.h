@@ -3,7 +3,8 @@
 // outlets), and "tui" (one of each) with its grow variants "tuigrowy" and
 // "tuigrowboth" and its focus variant "tuifocus" (with "nextfocus" and
 // "prevfocus").  Each records what reaches it in heard_messages(), the
-// views' "patcherview_vis" and "patcherview_invis" among them; "tui" also
+// views' "patcherview_vis", "patcherview_invis", "recreate_vis" and
+// "recreate_invis" among them; "tui" also
 // records "paint" and answers "wantsunlockedinteraction" with 1.
 // "ttext" and "message" have a text field; they record "settext <text>"
 // (and set their field's text), "enter" and "entertext", and their
