@@ -220,6 +220,10 @@ void add_messages(t_class *c, t_atom_long flags)
         class_addmethod(c, entry.fn, entry.name, ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jbox_message), "message", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(jbox_understands), "understands", ATOMTYPE_GIMMEBACK, 0);
+    class_addmethod(c, as_method(jbox_subpatcher), "subpatcher", ATOMTYPE_GIMMEBACK, 0);
+    class_addmethod(c, as_method(jbox_help), "help", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(jbox_reference), "reference", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(jbox_openquery), "openquery", ATOMTYPE_GIMME, 0);
     if (flags & BOXFLAG_TEXTFIELD) {
         class_addmethod(c, as_method(jbox_bfont), "bfont", ATOMTYPE_CANT, 0);
         class_addmethod(c, as_method(jbox_fontchanged), "fontchanged", ATOMTYPE_CANT, 0);

@@ -1,6 +1,7 @@
 /*
  * The small messages every box answers: forwarding a message or a
- * question to the object it shows, progress shown on the box, the drag
+ * question to the object it shows (and its help, reference page and
+ * subpatchers), progress shown on the box, the drag
  * highlight while something is dragged over it, a dump of what it is, and
  * the notices the box sends itself when one of its attributes changes.
  */
@@ -15,6 +16,8 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/attr_args.h"
 #include "vyl/attribute.h"
+#include "vyl/jpatcher.h"
+#include "vyl/legacy.h"
 
 namespace {
 
@@ -74,6 +77,34 @@ t_kernel_err jbox_understands(t_jbox *b, t_symbol *, long count, t_atom *atoms, 
     long knows = target && count > 0 && atom_gettype(atoms) == ATOMTYPE_SYM && zgetfn(target, atom_getsym(atoms));
     if (answer)
         atom_setlong(answer, knows ? 1 : 0);
+    return KERNEL_ERR_NONE;
+}
+
+void jbox_help(t_jbox *b, t_symbol *, long, t_atom *)
+{
+    if (b)
+        object_openhelp(jbox_get_object(&b->b_ob));
+}
+
+void jbox_reference(t_jbox *b, t_symbol *, long, t_atom *)
+{
+    if (b)
+        object_openrefpage(jbox_get_object(&b->b_ob));
+}
+
+void jbox_openquery(t_jbox *b, t_symbol *, long, t_atom *)
+{
+    if (b)
+        object_openquery(jbox_get_object(&b->b_ob));
+}
+
+t_kernel_err jbox_subpatcher(t_jbox *b, t_symbol *, long count, t_atom *atoms, t_atom *answer)
+{
+    t_object *target = wrapped(b);
+    long index = count > 0 ? static_cast<long>(atom_getlong(atoms)) : 0;
+    t_object *sub = target && count > 0 ? object_subpatcher(target, &index, nullptr) : nullptr;
+    if (answer)
+        atom_setobj(answer, sub);
     return KERNEL_ERR_NONE;
 }
 

@@ -1,8 +1,8 @@
 /*
  * Text boxes keep their size in step with their text: re-lining a box to a
  * number of lines, fitting its width to the text, measuring it before a
- * font change and fitting it after, and putting new text into its text
- * field.  Every size comes from the text field's layout query.
+ * font change and fitting it after, scaling the font with a new height,
+ * and putting new text into its text field.  Every size comes from the text field's layout query.
  */
 #include <algorithm>
 #include <cmath>
@@ -151,6 +151,23 @@ void jbox_bfixwidth(t_jbox *b, t_symbol *, long count, t_atom *atoms)
     if (one.lines > 0)
         jbox_setrect(b, rectname, r.x, r.y, std::clamp(one.width, least, most), r.height);
     tell_textchanged(b);
+}
+
+t_kernel_err jbox_setrect_scalefontsize(t_object *box, t_symbol *which, t_rect *rect)
+{
+    auto *b = reinterpret_cast<t_jbox *>(box);
+    if (!b || !rect)
+        return KERNEL_ERR_INVALID_PTR;
+    const t_rect *named = b->b_textfield && !b->b_growboth ? rect_named(b, which) : nullptr;
+    // The scale divides by the old height: without one there is nothing to
+    // scale by, and a new height of nothing would shrink the font to nothing.
+    if (!named || named->height <= 0 || rect->height <= 0)
+        return jbox_set_rect_for_sym(box, which, rect);
+    const long lines = measure(b, named->width, named->height).lines;
+    jbox_set_fontsize(box, jbox_get_fontsize(box) * rect->height / named->height);
+    t_kernel_err err = jbox_set_rect_for_sym(box, which, rect);
+    jbox_reline(b, which, lines);
+    return err;
 }
 
 void jbox_settext(t_jbox *b, const char *text)

@@ -3,7 +3,8 @@
 // field's margins: re-lining to one
 // line within 20 % plus 100, stepping the width toward a line count,
 // widening that stops past 4,800, long texts that only grow, fitting the
-// width within 600 without a view, and measuring before a font change.
+// width within 600 without a view, measuring before a font change, and
+// scaling the font with a new height.
 #include "patcher_fixtures.h"
 
 #include <algorithm>
@@ -161,6 +162,34 @@ TEST_F(BoxTextFit, MeasuringAndFittingAroundAFontChange)
     use_stand_in(false);
     jbox_reline(b, patching(), 0);
     EXPECT_EQ(b->b_patching_rect.width, (50 + kSides) / 0.25) << "nothing measured: the size stays";
+}
+
+TEST_F(BoxTextFit, ScalingTheFontFollowsTheHeightAndKeepsTheLines)
+{
+    struct Case {
+        const char *what;
+        bool growboth;
+        double old_height, new_height, font_scale;
+    } cases[] = {
+        {"twice as high: twice the size", false, 30, 60, 2},
+        {"\"growboth\": the size stays", true, 30, 60, 1},
+        {"no height to scale by: only set", false, 0, 60, 1},
+        {"a new height of nothing: only set", false, 30, 0, 1},
+    };
+    for (const Case &c : cases) {
+        t_jbox *b = text_box("aaaaa bbbbb", 100);
+        b->b_growboth = c.growboth ? 1 : 0;
+        b->b_patching_rect.height = c.old_height;
+        const double size = jbox_get_fontsize(&b->b_ob);
+        t_rect wanted = {5, 6, 100, c.new_height};
+        EXPECT_EQ(jbox_setrect_scalefontsize(&b->b_ob, patching(), &wanted), KERNEL_ERR_NONE) << c.what;
+        EXPECT_DOUBLE_EQ(jbox_get_fontsize(&b->b_ob), size * c.font_scale) << c.what;
+        EXPECT_EQ(b->b_patching_rect.x, 5) << c.what;
+        if (c.new_height > 0) {
+            EXPECT_EQ(b->b_patching_rect.width, 100) << c.what << ": still the two lines it had";
+            EXPECT_EQ(b->b_patching_rect.height, c.new_height) << c.what;
+        }
+    }
 }
 
 } // namespace

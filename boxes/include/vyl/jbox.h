@@ -166,6 +166,10 @@ VYL_EXPORT t_kernel_err jbox_get_rect_for_view(t_object *box, t_object *view, t_
 VYL_EXPORT t_kernel_err jbox_set_rect_for_view(t_object *box, t_object *view, t_rect *rect);
 VYL_EXPORT t_kernel_err jbox_get_rect_for_sym(t_object *box, t_symbol *which, t_rect *rect);
 VYL_EXPORT t_kernel_err jbox_set_rect_for_sym(t_object *box, t_symbol *which, t_rect *rect);
+/* Sets the rectangle and scales the font size with its height, keeping the
+   text's line count; a box without a text field, with "growboth", or whose
+   rectangle has no height (before or after) only takes the rectangle. */
+VYL_EXPORT t_kernel_err jbox_setrect_scalefontsize(t_object *box, t_symbol *which, t_rect *rect);
 VYL_EXPORT t_kernel_err jbox_get_patching_rect(t_object *box, t_rect *rect);
 VYL_EXPORT t_kernel_err jbox_set_patching_rect(t_object *box, t_rect *rect);
 VYL_EXPORT t_kernel_err jbox_get_presentation_rect(t_object *box, t_rect *rect);

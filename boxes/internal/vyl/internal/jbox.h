@@ -118,6 +118,14 @@ void jbox_settext(t_jbox *b, const char *text);
 void jbox_message(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
 /* "understands": 1 in answer when the wrapped object has the method named. */
 t_kernel_err jbox_understands(t_jbox *b, t_symbol *s, long count, t_atom *atoms, t_atom *answer);
+/* "help", "reference" and "openquery": the help, the reference page or the
+   method query of the box's object. */
+void jbox_help(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
+void jbox_reference(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
+void jbox_openquery(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
+/* "subpatcher": in answer, the wrapped object's subpatcher at the index
+   given first, or null. */
+t_kernel_err jbox_subpatcher(t_jbox *b, t_symbol *s, long count, t_atom *atoms, t_atom *answer);
 t_atom_long jbox_bpupdate(t_jbox *b, void *argument);
 void jbox_startprogress(t_jbox *b, void *argument);
 void jbox_stopprogress(t_jbox *b);
