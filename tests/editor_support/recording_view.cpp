@@ -52,6 +52,18 @@ void view_commandupdate(RecordingView *x)
     x->calls->push_back("commandupdate");
 }
 
+t_kernel_err view_canvastoscreen(RecordingView *x, double cx, double cy, double *sx, double *sy)
+{
+    *sx = x->screen_x + cx * x->zoomfactor;
+    *sy = x->screen_y + cy * x->zoomfactor;
+    return KERNEL_ERR_NONE;
+}
+
+void *view_patchercomponent(RecordingView *x)
+{
+    return x->patchercomponent;
+}
+
 void view_free(RecordingView *x)
 {
     if (x->patcher)
@@ -74,6 +86,8 @@ t_class *view_class()
         class_addmethod(made, as_method(view_patchernotify), "patchernotify", ATOMTYPE_GIMME, 0);
         class_addmethod(made, as_method(view_resizenotify), "resizenotify", 0);
         class_addmethod(made, as_method(view_commandupdate), "commandupdate", 0);
+        class_addmethod(made, as_method(view_canvastoscreen), "canvastoscreen", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_patchercomponent), "patchercomponent", ATOMTYPE_CANT, 0);
         add_attribute(made, "locked", "char", offsetof(RecordingView, locked));
         add_attribute(made, "presentation", "char", offsetof(RecordingView, presentation));
         add_attribute(made, "ismappingenabled", "char", offsetof(RecordingView, ismappingenabled));

@@ -33,6 +33,10 @@ struct RecordingView {
     // Each box, line or patcher event: its kind ("box", "line", "patcher"),
     // the event and the object.
     std::function<void(t_symbol *kind, t_symbol *event, t_object *object)> *forward;
+    // "canvastoscreen" answers the canvas point times the zoom plus this
+    // screen origin; "patchercomponent" answers this canvas (may be null).
+    double screen_x, screen_y;
+    void *patchercomponent;
 };
 
 // A new view watching the patcher (linked as its view); free it with
