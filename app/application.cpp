@@ -23,6 +23,7 @@
 #include "vyl/internal/vylapplication.h"
 #include "toolkit_host.h"
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/editor_dialogs.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/path_names.h"
@@ -164,6 +165,7 @@ void VylApplication::initialise(const juce::String &)
     vyl::app::catch_quit_signals();
     vyl::app::install_file_panels();
     vyl::app::install_native_alerts();
+    editor_install_dialogs();
     pumpHost = std::make_unique<vyl::app::ToolkitPumpHost>();
     vyl::appshell::vylapplication_sethost(pumpHost->host());
     vyl::app::install_patcherview_event_contexts();

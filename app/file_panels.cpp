@@ -81,10 +81,6 @@ long open_panel(char *name, short *path, uint32_t *type, const uint32_t *typelis
     return 0;
 }
 
-static_assert(sizeof(t_jdialog_chosen) == 520 && offsetof(t_jdialog_chosen, name) == 2 &&
-                  offsetof(t_jdialog_chosen, type) == 516,
-              "the chosen-item record is read by plug-ins by its layout");
-
 bool is_package(const std::filesystem::path &folder)
 {
     return folder.extension() == ".vyo";
@@ -339,7 +335,7 @@ t_linklist *chosen_items(const std::vector<std::string> &paths)
         const std::string full = folder && chosen.back() != '/' ? chosen + "/" : chosen;
         if (path_frompathname(full.c_str(), &path, name) != 0)
             continue;
-        auto *item = static_cast<t_jdialog_chosen *>(static_cast<void *>(sysmem_newptrclear(sizeof(t_jdialog_chosen))));
+        auto *item = static_cast<t_jdialog_multi_selection *>(static_cast<void *>(sysmem_newptrclear(sizeof(t_jdialog_multi_selection))));
         item->path = static_cast<int16_t>(path);
         if (folder) {
             item->type = vyl_fourcc("fold");

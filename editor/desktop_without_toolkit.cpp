@@ -64,6 +64,12 @@ void jmonitor_getdisplayrect_foralldisplays(long, t_rect *rect)
         *rect = {0, 0, 0, 0};
 }
 
+void jmonitor_getdisplayrect_forpoint(long, t_rect *rect, double, double)
+{
+    if (rect)
+        *rect = {0, 0, 0, 0};
+}
+
 double jmonitor_getdisplayscalefactor(long)
 {
     return 1.0;

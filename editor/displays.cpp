@@ -55,6 +55,14 @@ void jmonitor_getdisplayrect_foralldisplays(long workarea, t_rect *rect)
         *rect = rect_of(displays().getRectangleList(workarea != 0).getBounds());
 }
 
+void jmonitor_getdisplayrect_forpoint(long workarea, t_rect *rect, double x, double y)
+{
+    if (!rect)
+        return;
+    const juce::Displays::Display *d = displays().getDisplayForPoint(rounded(x, y));
+    *rect = d ? rect_of(workarea ? d->userArea : d->totalArea) : t_rect{0, 0, 0, 0};
+}
+
 double jmonitor_getdisplayscalefactor(long displayindex)
 {
     const juce::Displays::Display *d = display_at(displayindex);

@@ -67,6 +67,11 @@ void dialog_setsuppress(long on)
     settings().suppressed = on != 0;
 }
 
+long dialog_getsuppress(void)
+{
+    return settings().suppressed ? 1 : 0;
+}
+
 void open_promptset(const char *text)
 {
     settings().open_prompt = text ? text : "";

@@ -38,6 +38,7 @@
 #include "vyl/internal/itm.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jwind.h"
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/jsonwriter.h"
@@ -467,8 +468,10 @@ void close_scheduler(bool)
     sched_close();
 }
 
-void delete_temporary_files(bool)
+/* The temporary windows go, then the temporary files. */
+void close_temporaries(bool)
 {
+    jwind_close_temporaries();
     path_deletetempfiles();
 }
 
@@ -503,7 +506,7 @@ const Step kShutdown[] = {
     {"object_refpage_free", absent},
     {"preferences_shutdown", save_settings},
     {"sched_close", close_scheduler},
-    {"jwind_close_temporaries", delete_temporary_files},
+    {"jwind_close_temporaries", close_temporaries},
     {"quittask_exec", run_quit_tasks},
     {"systhread_shutdown", free_threads_and_console},
     {"xpcoll_close", free_file_types},

@@ -99,9 +99,9 @@ TEST(FilePanels, SeveralChosenItemsBecome520ByteRecords)
     std::ofstream(root + "/one.vylpat") << "{}";
     t_linklist *list = vyl::app::chosen_items({root + "/one.vylpat", root + "/sub"});
     ASSERT_EQ(linklist_getsize(list), 2);
-    EXPECT_EQ(sizeof(t_jdialog_chosen), 520u);
-    auto *file = static_cast<t_jdialog_chosen *>(linklist_getindex(list, 0));
-    auto *folder = static_cast<t_jdialog_chosen *>(linklist_getindex(list, 1));
+    EXPECT_EQ(sizeof(t_jdialog_multi_selection), 520u);
+    auto *file = static_cast<t_jdialog_multi_selection *>(linklist_getindex(list, 0));
+    auto *folder = static_cast<t_jdialog_multi_selection *>(linklist_getindex(list, 1));
     EXPECT_STREQ(file->name, "one.vylpat");
     EXPECT_EQ(file->type, k_json);
     char rest[MAX_PATH_CHARS] = "";

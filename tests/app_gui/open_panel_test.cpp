@@ -108,7 +108,7 @@ TEST_F(OpenPanel, SeveralChosenFilesComeBackAsRecords)
     ASSERT_EQ(linklist_getsize(chosen), 2) << "the folder is not a file";
     std::vector<std::string> names;
     for (long k = 0; k < 2; ++k) {
-        auto *item = static_cast<t_jdialog_chosen *>(linklist_getindex(chosen, k));
+        auto *item = static_cast<t_jdialog_multi_selection *>(linklist_getindex(chosen, k));
         names.push_back(item->name);
         EXPECT_EQ(item->type, json);
         EXPECT_EQ(item->path, static_cast<int16_t>(folder));

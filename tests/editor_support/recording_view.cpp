@@ -116,6 +116,18 @@ void view_updatefind(RecordingView *x)
     x->calls->push_back("updatefind");
 }
 
+t_kernel_err view_canvastoscreen(RecordingView *x, double cx, double cy, double *sx, double *sy)
+{
+    *sx = x->screen_x + cx * x->zoomfactor;
+    *sy = x->screen_y + cy * x->zoomfactor;
+    return KERNEL_ERR_NONE;
+}
+
+void *view_patchercomponent(RecordingView *x)
+{
+    return x->patchercomponent;
+}
+
 void view_free(RecordingView *x)
 {
     for (auto &entry : *x->layers)
@@ -152,6 +164,8 @@ t_class *view_class()
         class_addmethod(made, as_method(view_getdevicescalefactor), "getdevicescalefactor", ATOMTYPE_CANT, 0);
         add_attribute(made, "unlockedinteraction", "char", offsetof(RecordingView, unlockedinteraction));
         class_addmethod(made, as_method(view_updatefind), "updatefind", 0);
+        class_addmethod(made, as_method(view_canvastoscreen), "canvastoscreen", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_patchercomponent), "patchercomponent", ATOMTYPE_CANT, 0);
         add_attribute(made, "locked", "char", offsetof(RecordingView, locked));
         add_attribute(made, "grid", "char", offsetof(RecordingView, grid));
         add_attribute(made, "presentation", "char", offsetof(RecordingView, presentation));

@@ -47,6 +47,10 @@ struct RecordingView {
     // on first request), and the display scale it answers.
     std::map<std::pair<t_object *, t_symbol *>, t_object *> *layers;
     double devicescale;
+    // "canvastoscreen" answers the canvas point times the zoom plus this
+    // screen origin; "patchercomponent" answers this canvas (may be null).
+    double screen_x, screen_y;
+    void *patchercomponent;
 };
 
 // A new view watching the patcher (linked as its view); free it with

@@ -51,6 +51,8 @@ VYL_EXPORT long jmonitor_getnumdisplays(void);
    all zero for an index outside the list. */
 VYL_EXPORT void jmonitor_getdisplayrect(long workarea, long displayindex, t_rect *rect);
 VYL_EXPORT void jmonitor_getdisplayrect_foralldisplays(long workarea, t_rect *rect);
+/* The whole (workarea 0) or usable area of the display holding the point. */
+VYL_EXPORT void jmonitor_getdisplayrect_forpoint(long workarea, t_rect *rect, double x, double y);
 /* 1.0 for an index outside the list. */
 VYL_EXPORT double jmonitor_getdisplayscalefactor(long displayindex);
 VYL_EXPORT double jmonitor_getdisplayscalefactor_forpoint(double x, double y);

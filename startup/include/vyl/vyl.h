@@ -98,6 +98,7 @@
 #include "vyl/sysmenu.h"
 #include "vyl/jmenu.h"
 #include "vyl/jwind.h"
+#include "vyl/jdialog.h"
 #include "vyl/assist.h"
 #include "vyl/jpatchercontroller.h"
 #include "vyl/charset_convert.h"

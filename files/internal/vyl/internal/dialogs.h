@@ -16,6 +16,7 @@ long dialog_getdlgtofilepath(void);
 /* While on (the application message "testing_dialogsuppress"), every
    dialog answers "cancelled" at once and shows nothing. */
 void dialog_setsuppress(long on);
+long dialog_getsuppress(void);
 
 VYL_EXTERN_C_END
 

@@ -41,7 +41,7 @@ typedef struct _appshell_hooks {
     void (*move_pointer)(int x, int y);
     /* The open panel letting several items be chosen (flags: bit 0 files,
        bit 1 folders, bit 2 several): 0 with a new read-only list of
-       t_jdialog_chosen records (vyl/internal/jdialog.h) that frees them
+       t_jdialog_multi_selection records (vyl/internal/jdialog.h) that frees them
        with itself, 1 when cancelled (the list is then null). */
     long (*open_panel_multiple)(const char *title, short folder, struct linklist **list, const uint32_t *types,
                                 short count, long flags);

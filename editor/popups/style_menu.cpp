@@ -82,7 +82,7 @@ t_jpopupmenu *style_getmenu(t_object *x, t_symbol *current, long base, long *sel
     *selected = -1;
     *section = 0;
     t_jpopupmenu *menu = jpopupmenu_create();
-    jpopupmenu_setstandardstyle(menu, 1);
+    jpopupmenu_setstandardstyle(menu, 1, 0, 0);
     Builder b{menu, current ? current : gensym(""), base, selected};
     long sections = 0;
     const std::vector<t_symbol *> local = local_names(x), library = local_names(nullptr), factory = factory_names();
