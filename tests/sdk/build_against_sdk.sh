@@ -29,6 +29,13 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 cc -std=c99 -Wall -Wextra -Werror -pedantic -I"$prefix/include" -c "$source/tests/c_interface/vyl_h.c" \
     -o "$work/vyl_h.o" || fail "vyl/vyl.h does not compile as C99 from the prefix alone"
+# Every installed header comes in through the umbrella, so the export test's
+# check of what the umbrella declares covers all of them.
+for header in "$prefix"/include/vyl/*.h; do
+    name=$(basename "$header")
+    [ "$name" = vyl.h ] || grep -q "\"vyl/$name\"" "$prefix/include/vyl/vyl.h" ||
+        fail "the installed header $name is not included by vyl/vyl.h"
+done
 
 cmake -S "$source/examples/counter" -B "$work/counter" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null ||
     fail "the example does not configure against the SDK"
