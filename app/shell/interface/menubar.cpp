@@ -46,10 +46,15 @@ void build_menu(t_dictionary *d)
     jmenu_fromdictionary(d);
 }
 
+/* A later definition's bar replaces the earlier one, which goes. */
 void build_menubar(t_dictionary *d)
 {
-    if (t_jmenubar *bar = jmenubar_fromdictionary(d, nullptr, "menus_runtime"))
-        s_interface_bar = bar;
+    t_jmenubar *bar = jmenubar_fromdictionary(d, nullptr, "menus_runtime");
+    if (!bar)
+        return;
+    if (s_interface_bar)
+        object_free(s_interface_bar);
+    s_interface_bar = bar;
 }
 
 void install_menubar()

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "vyl/internal/jcommand.h"
 
@@ -33,6 +34,9 @@ t_class *s_item_class = nullptr;
 t_jmenuitem *s_separator = nullptr;
 // Made once and never destroyed: menus live until the process ends.
 auto &s_menus = *new std::unordered_map<t_symbol *, t_jmenu *>;
+// A later menu of a name wins the lookup; the earlier one may still be
+// another menu's submenu or in a bar, so it is kept to the end.
+auto &s_replaced = *new std::vector<t_jmenu *>;
 long s_inhibited = 0;
 
 t_symbol *empty()
@@ -267,7 +271,10 @@ t_jmenu *jmenu_new(t_symbol *name, t_symbol *label, t_symbol *enabler, t_symbol 
     linklist_flags(x->items, OBJ_FLAG_REF); // the shared separator is no menu's own
     x->native = sysmenu_new(0, x->label->s_name);
     sysmenu_setreference(x->native, x);
-    s_menus[x->name] = x;
+    t_jmenu *&named = s_menus[x->name];
+    if (named)
+        s_replaced.push_back(named);
+    named = x;
     jmenu_addsymarray(x, count, names);
     return x;
 }

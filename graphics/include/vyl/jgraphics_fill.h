@@ -13,7 +13,7 @@ struct dictionary;
 
 VYL_EXTERN_C_BEGIN
 
-/* The spec as g's source: null for a solid fill, else the gradient pattern
+/* The fill spec as g's source: null for a solid fill, else the gradient pattern
    with a reference for the caller, who destroys it after drawing. */
 VYL_EXPORT t_jpattern *jgraphics_setfill_fromfillspec(t_jgraphics *g, const t_fillspec *spec, const t_rect *rect);
 /* A linear gradient from (x1, y1) to (x2, y2) in units of the rectangle's
