@@ -25,6 +25,11 @@
 namespace vyl::editor::view {
 namespace {
 
+using vyl::atoms::answer;
+using vyl::atoms::answer_long;
+using vyl::atoms::answer_object;
+using vyl::atoms::answer_symbol;
+
 constexpr long k_readonly = ATTR_SET_OPAQUE | ATTR_SET_OPAQUE_USER;
 
 t_symbol *sym(const char *text)
@@ -35,37 +40,6 @@ t_symbol *sym(const char *text)
 t_symbol *name_of(t_object *attr)
 {
     return static_cast<t_symbol *>(object_method(attr, _sym_(getname)));
-}
-
-t_kernel_err answer(long *count, t_atom **atoms, const t_atom &value)
-{
-    char alloc = 0;
-    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_GENERIC;
-    **atoms = value;
-    *count = 1;
-    return KERNEL_ERR_NONE;
-}
-
-t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value)
-{
-    t_atom a;
-    atom_setlong(&a, value);
-    return answer(count, atoms, a);
-}
-
-t_kernel_err answer_object(long *count, t_atom **atoms, void *value)
-{
-    t_atom a;
-    atom_setobj(&a, value);
-    return answer(count, atoms, a);
-}
-
-t_kernel_err answer_symbol(long *count, t_atom **atoms, t_symbol *value)
-{
-    t_atom a;
-    atom_setsym(&a, value);
-    return answer(count, atoms, a);
 }
 
 t_kernel_err answer_rect(long *count, t_atom **atoms, const t_rect &r)

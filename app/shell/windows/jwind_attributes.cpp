@@ -16,11 +16,15 @@
 #include "vyl/object.h"
 #include "vyl/registration.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
 
 namespace vyl::windows {
 namespace {
+
+using vyl::atoms::answer_long;
+using vyl::atoms::answer_object;
 
 constexpr long k_readonly = ATTR_SET_OPAQUE | ATTR_SET_OPAQUE_USER;
 
@@ -32,26 +36,6 @@ t_jwind *as_jwind(t_object *x)
 t_symbol *name_of(t_object *attr)
 {
     return static_cast<t_symbol *>(object_method(attr, _sym_(getname)));
-}
-
-t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value)
-{
-    char alloc = 0;
-    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_GENERIC;
-    atom_setlong(*atoms, value);
-    *count = 1;
-    return KERNEL_ERR_NONE;
-}
-
-t_kernel_err answer_object(long *count, t_atom **atoms, void *value)
-{
-    char alloc = 0;
-    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_GENERIC;
-    atom_setobj(*atoms, value);
-    *count = 1;
-    return KERNEL_ERR_NONE;
 }
 
 /* ---- The frame's flags ---- */

@@ -32,6 +32,31 @@ VYL_EXTERN_C_END
 
 namespace vyl::atoms {
 
+/* One value answered through an attribute getter's out-array: the array is
+   made when the caller gave none, the count becomes 1. */
+t_kernel_err answer(long *count, t_atom **atoms, const t_atom &value);
+
+inline t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value)
+{
+    t_atom a;
+    atom_setlong(&a, value);
+    return answer(count, atoms, a);
+}
+
+inline t_kernel_err answer_object(long *count, t_atom **atoms, void *value)
+{
+    t_atom a;
+    atom_setobj(&a, value);
+    return answer(count, atoms, a);
+}
+
+inline t_kernel_err answer_symbol(long *count, t_atom **atoms, t_symbol *value)
+{
+    t_atom a;
+    atom_setsym(&a, value);
+    return answer(count, atoms, a);
+}
+
 /* A float made an int the way inlets and the int-only classes take it:
    truncated toward zero, held inside the 64-bit range, 0 for NaN (a plain
    cast of such floats is undefined). */
