@@ -569,6 +569,13 @@ void vylapp_debug(t_vyl *, long on)
 
 void vylapp_anything(t_vyl *, t_symbol *, long, t_atom *) {}
 
+/* "objectfile" and the help-category messages fill the object-name table;
+   start-up files in "init" send them. */
+void vylapp_nametab(t_vyl *, t_symbol *s, long argc, t_atom *argv)
+{
+    nametab_appmessage(s, argc, argv);
+}
+
 /* "setdefaultstylecolor <attribute> <value...>": one value of the global style. */
 void vylapp_setdefaultstylecolor(t_vyl *, t_symbol *, long argc, t_atom *argv)
 {
@@ -673,6 +680,9 @@ void vyl_initclass()
     add_window_methods(c);
     vylapp_documentsclass(c);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
+    for (const char *name : {"objectfile", "classnamehelpcategory", "texthelpcategory", "taghelpcategory",
+                             "generalhelpcategory", "categoryhelp"})
+        class_addmethod(c, as_method(vylapp_nametab), name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_setdefaultstylecolor), "setdefaultstylecolor", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_resetdefaultstyle), "resetdefaultstyle", 0);
     class_addmethod(c, as_method(recent_recentfile), "recentfile", ATOMTYPE_SYM, ATOMTYPE_SYM, ATOMTYPE_DEFLONG, 0);

@@ -145,6 +145,38 @@ external_counter)
     expect_status 0
     expect_lines "print: 1"
     ;;
+startup_extensions)
+    # An external in the "extensions" folder of the Wuz root loads at
+    # start-up and registers its class: the bundle's name is not the class's,
+    # so no search for "counter" could find it when the box is made.
+    bundle=$home/app/resources/extensions/early.vyo
+    mkdir -p "$bundle/Contents/Linux"
+    cp "${VYL_E2E_COUNTER:?the example external}" "$bundle/Contents/Linux/early.so"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    vyl=$home/app/vyl
+    run --headless --quit-after-load "$(patcher external_counter)"
+    expect_status 0
+    expect_lines "print: 1"
+    ;;
+startup_init)
+    # A message file in the "init" folder of the Wuz root takes effect at
+    # start-up ("tally" names the file "counter"); one in its "disabled"
+    # sub-folder does not.
+    app=$home/app/resources
+    mkdir -p "$app/externals/counter.vyo/Contents/Linux" "$app/init/disabled"
+    cp "${VYL_E2E_COUNTER:?the example external}" "$app/externals/counter.vyo/Contents/Linux/counter.so"
+    echo "vyl objectfile tally counter;" >"$app/init/names.txt"
+    echo "vyl objectfile skipped counter;" >"$app/init/disabled/names.txt"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    vyl=$home/app/vyl
+    sed 's/"text": "counter"/"text": "tally"/' "$here/external_counter.patcher" >"$home/named.vylpat"
+    run --headless --quit-after-load "$home/named.vylpat"
+    expect_status 0
+    expect_lines "print: 1"
+    sed 's/"text": "counter"/"text": "skipped"/' "$here/external_counter.patcher" >"$home/unnamed.vylpat"
+    run --headless --quit-after-load "$home/unnamed.vylpat"
+    expect_out "skipped: No such object"
+    ;;
 safemode)
     run --headless --quit-after-load --safemode empty.vylpat
     expect_status 0
