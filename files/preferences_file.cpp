@@ -15,12 +15,14 @@
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dialogpaths.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/pathobject.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
@@ -193,6 +195,27 @@ t_kernel_err externaleditor_set(t_object *, t_object *, long count, t_atom *atom
     return KERNEL_ERR_NONE;
 }
 
+t_symbol *s_glengine = nullptr;
+
+t_kernel_err glengine_get(t_object *, t_object *, long *count, t_atom **atoms)
+{
+    one_atom(count, atoms);
+    atom_setsym(*atoms, s_glengine ? s_glengine : gensym(""));
+    return KERNEL_ERR_NONE;
+}
+
+/* The video extension reads the engine when it starts, so with its window
+   class loaded a new engine needs a restart. */
+t_kernel_err glengine_set(t_object *, t_object *, long count, t_atom *atoms)
+{
+    if (count < 1 || !atoms)
+        return KERNEL_ERR_NONE;
+    s_glengine = atom_getsym(atoms);
+    if (class_getifloaded(gensym("vorlem"), gensym("qiv_window")))
+        preferences_askrestart("Restart Vyl to change Open GL engine", "Restart Vyl to change Open GL engine.");
+    return KERNEL_ERR_NONE;
+}
+
 struct OptionDefinition {
     const char *name;
     const char *label;
@@ -268,7 +291,7 @@ const ValueDefinition kValues[] = {
      nullptr},
     {"videoengine", "symbol", "Video Engine", "enum", "Vorlem", nullptr, nullptr},
     {"defaultcachesize", "float64", "Default Cache Size", nullptr, "Vorlem", nullptr, nullptr},
-    {"glengine", "symbol", "OpenGL Engine", "enum", "Vorlem", nullptr, nullptr},
+    {"glengine", "symbol", "OpenGL Engine", "enum", "Vorlem", as_method(glengine_get), as_method(glengine_set)},
     {"defaultglcontext", "symbol", "Default GL Context", nullptr, "Vorlem", nullptr, nullptr},
 };
 
@@ -476,6 +499,17 @@ void preferences_defaults(void)
     preferences_setatoms("refreshrate", 1, &size);
     preferences_setsym("glengine", gensym("gl2"));
     preferences_setsym("defaultglcontext", gensym(""));
+}
+
+void preferences_askrestart(const char *explanation, const char *warning)
+{
+    const short answer = g_files_hooks.advise_explain
+                             ? g_files_hooks.advise_explain(str_tr("Restart Vyl?"), str_tr(explanation), str_tr("OK"),
+                                                            str_tr("Cancel"), nullptr)
+                             : 0;
+    object_warn(nullptr, "%s", str_tr(warning));
+    if (answer == 1 && g_files_hooks.relaunch)
+        g_files_hooks.relaunch();
 }
 
 void preferences_preload(void)

@@ -391,7 +391,7 @@ t_kernel_err translation_setter(t_object *, t_object *, long count, t_atom *atom
         return KERNEL_ERR_NONE;
     t_symbol *wanted = gensym(strip_quotes(atom_getsym(atoms)->s_name).c_str());
     if (translation_set(wanted) == KERNEL_ERR_NONE)
-        warn("%s", str_tr("Restart Vyl to change Vyl Translation."));
+        preferences_askrestart("Restart Vyl to change Vyl Translation", "Restart Vyl to change Vyl Translation.");
     return KERNEL_ERR_NONE;
 }
 

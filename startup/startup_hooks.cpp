@@ -20,6 +20,7 @@
 #include "vyl/charset_convert.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/data_hooks.h"
+#include "vyl/alerts.h"
 #include "vyl/defer.h"
 #include "vyl/internal/error_listen.h"
 #include "vyl/internal/eventcontext.h"
@@ -44,6 +45,7 @@
 #include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/types.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/binop_names.h"
 #include "vyl/internal/fileusage.h"
@@ -344,6 +346,11 @@ void open_and_show(const char *name, short path)
         object_method(x, gensym("vis"));
 }
 
+void relaunch_task(void *, t_symbol *, short, t_atom *)
+{
+    vyl_relaunchvyl();
+}
+
 } // namespace
 
 void startup_hooks_install(void)
@@ -359,6 +366,9 @@ void startup_hooks_install(void)
     g_files_hooks.load_messages = load_messages;
     g_files_hooks.file_open = open_and_show;
     g_files_hooks.overdrive = [](t_object *app, char on) { vyl_overdrive(app, on); };
+    g_files_hooks.advise_explain = advise_explain;
+    // Quitting runs on the main thread, so a relaunch asked elsewhere waits for it.
+    g_files_hooks.relaunch = [] { defer(nullptr, as_method(relaunch_task), nullptr, 0, nullptr); };
     packages_install_hooks();
 }
 

@@ -23,6 +23,7 @@
 #include "vyl/atom.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/attr_attr.h"
+#include "vyl/internal/appshell.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
@@ -446,8 +447,13 @@ void vylapp_not_available(t_object *, t_symbol *s, long, t_atom *)
 const char *const k_services_not_built[] = {
     "openastext", "newtext",          "runtime_newtext", "about",     "extra",      "extrapackage", "extrabyname",
     "example",    "examplebyname",    "editor",          "midisetup", "openlesson", "openavyd",     "vylpat_to_vylsnip",
-    "reveal",     "reveal_resources", "vylwindow",       "magnifier", "showclue",   "preferences",  "relaunchvyl",
+    "reveal",     "reveal_resources", "vylwindow",       "magnifier", "showclue",   "preferences",
 };
+
+void vylapp_relaunchvyl(t_object *)
+{
+    vyl_relaunchvyl();
+}
 
 } // namespace
 
@@ -473,4 +479,5 @@ void vylapp_documentsclass(t_class *c)
     class_addmethod(c, as_method(vylapp_newpatcher), "newjpatcher", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_makeavyd), "makeavyd", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_openprojecturl), "openprojecturl", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_relaunchvyl), "relaunchvyl", 0);
 }

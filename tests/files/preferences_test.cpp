@@ -14,12 +14,16 @@
 
 #include "log_capture.h"
 #include "temp_home.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/console.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/preferences.h"
 #include "vyl/internal/qelem.h"
 #include "vyl/internal/simpleprefs.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/translation.h"
 #include "vyl/internal/special_folders.h"
 
 namespace {
@@ -197,6 +201,57 @@ TEST_F(Preferences, StoringASimplePreferenceRewritesItsFile)
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find("\"testpref_simple\" : " + std::to_string(value)), std::string::npos) << text;
     }
+}
+
+// What the alert was asked and what it answers; how often a relaunch came.
+struct RestartAlert {
+    std::vector<std::string> asked;
+    short answer = 2;
+    int relaunches = 0;
+} g_restart;
+
+bool console_has(const std::string &text)
+{
+    for (const auto &row : vyl::console::rows())
+        if (row.text == text)
+            return true;
+    return false;
+}
+
+TEST_F(Preferences, SettingsThatTakeEffectAtTheNextStartOfferARestart)
+{
+    const t_files_hooks saved = g_files_hooks;
+    g_files_hooks.advise_explain = [](const char *message, const char *explanation, const char *b1, const char *b2,
+                                      const char *b3) -> short {
+        g_restart.asked.push_back(std::string(message) + "|" + explanation + "|" + b1 + "|" + b2 + "|" +
+                                  (b3 ? b3 : ""));
+        return g_restart.answer;
+    };
+    g_files_hooks.relaunch = [] { ++g_restart.relaunches; };
+
+    preferences_setsym("glengine", gensym("gl3"));
+    EXPECT_TRUE(g_restart.asked.empty()) << "without the video extension's window class nothing needs a restart";
+    EXPECT_EQ(preferences_getsym("glengine"), gensym("gl3"));
+
+    t_class *window = class_new("qiv_window", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+    class_register(gensym("vorlem"), window);
+    vyl::console::clear();
+    preferences_setsym("glengine", gensym("gl2"));
+    ASSERT_EQ(g_restart.asked.size(), 1u);
+    EXPECT_EQ(g_restart.asked[0], "Restart Vyl?|Restart Vyl to change Open GL engine|OK|Cancel|");
+    EXPECT_TRUE(console_has("Restart Vyl to change Open GL engine."));
+    EXPECT_EQ(g_restart.relaunches, 0) << "Cancel keeps this run";
+    EXPECT_EQ(preferences_getsym("glengine"), gensym("gl2"));
+
+    g_restart.answer = 1;
+    translation_initpreferences();
+    vyl::console::clear();
+    preferences_setsym("translation", gensym("en"));
+    ASSERT_EQ(g_restart.asked.size(), 2u);
+    EXPECT_EQ(g_restart.asked[1], "Restart Vyl?|Restart Vyl to change Vyl Translation|OK|Cancel|");
+    EXPECT_TRUE(console_has("Restart Vyl to change Vyl Translation."));
+    EXPECT_EQ(g_restart.relaunches, 1) << "OK relaunches";
+    g_files_hooks = saved;
 }
 
 TEST(PreferencesFonts, SystemFontStyles)

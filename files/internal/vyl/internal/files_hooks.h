@@ -3,8 +3,8 @@
  * loading a file of message text, each line going to the receiver it
  * names (the loader's own reading, without its old atom reader), opening
  * a file by its kind, the packages' share of the search path and their
- * folder lists, the file panels and the switch behind the "overdrive"
- * preference.
+ * folder lists, the file panels, the switch behind the "overdrive"
+ * preference, and the alert and relaunch of a setting that needs a restart.
  */
 #ifndef VYL_INTERNAL_FILES_HOOKS_H
 #define VYL_INTERNAL_FILES_HOOKS_H
@@ -56,6 +56,12 @@ typedef struct files_hooks {
        application object and the new setting); empty: only the setting
        is stored. */
     void (*overdrive)(t_object *app, char on);
+    /* A setting that takes effect at the next start asks whether to restart
+       now: the alert's answer (1 for the first button); empty: none asked. */
+    short (*advise_explain)(const char *message, const char *explanation, const char *button1, const char *button2,
+                            const char *button3);
+    /* Quits and starts the application again; empty: nothing happens. */
+    void (*relaunch)(void);
 } t_files_hooks;
 
 #ifdef __cplusplus

@@ -13,6 +13,10 @@ VYL_EXTERN_C_BEGIN
 /* Early: defines the preferences that must exist before the file is read. */
 void preferences_preload(void);
 
+/* A setting that takes effect at the next start: the alert "Restart Vyl?"
+   with the explanation, then the warning; "OK" relaunches the application. */
+void preferences_askrestart(const char *explanation, const char *warning);
+
 VYL_EXTERN_C_END
 
 #endif

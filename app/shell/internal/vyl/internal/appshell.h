@@ -59,6 +59,11 @@ void vylapplication_triggerschedpoll(void);
    keeps while its repaints wait for the end of an event). */
 void vyl_set_maxdeferredpaintrects(t_object *app, long n);
 
+/* Quits and starts the application again with the same arguments (main
+   thread only): 0, or -1 with an error posted when the new run could not
+   be prepared, and then nothing quits. */
+long vyl_relaunchvyl(void);
+
 VYL_EXTERN_C_END
 
 #endif
