@@ -45,6 +45,11 @@ t_vylbundle *application_bundle()
 
 } // namespace
 
+bool vyl::files::is_vyl_application(const std::string &folder)
+{
+    return strcasecmp(identifier_of(folder).c_str(), VYL_BUNDLE_IDENTIFIER) == 0;
+}
+
 extern "C" {
 
 t_vylbundle *cocoa_utils_get_vyl_bundle(long *flag)

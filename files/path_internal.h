@@ -52,6 +52,18 @@ void set_application_file(const std::string &posix);
    from them. */
 std::string resources_folder();
 std::string support_folder();
+
+/* The host program's edition.  The file that holds Vyl's code; the Vyl
+   application found from an image's folder upwards ("" when none, logged);
+   the same, looked for once per image; the plug-in library's location;
+   for tests, the root that holds its location file. */
+std::string running_image();
+std::string find_host_application(const std::string &image);
+std::string host_application_folder(const std::string &image);
+std::string plugin_library_location();
+void set_host_root(const std::string &root);
+/* A folder whose "Contents/Info.plist" names Vyl's bundle identifier. */
+bool is_vyl_application(const std::string &folder);
 std::string preferences_folder();
 std::string temporary_folder();
 /* The user's Application Support: the XDG data folder. */

@@ -101,6 +101,8 @@ std::string application_file()
         if (!s_application_file.empty())
             return s_application_file;
     }
+    if (g_vyl_target_flags & VYL_EDITION_HOST)
+        return running_image(); // another program runs, Vyl's code is a library in it
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : "";
@@ -109,6 +111,8 @@ std::string application_file()
 std::string application_folder()
 {
     const std::string exe = application_file();
+    if (g_vyl_target_flags & VYL_EDITION_HOST)
+        return host_application_folder(exe);
     size_t slash = exe.rfind('/');
     if (slash == std::string::npos)
         return "";
@@ -125,7 +129,8 @@ std::string resources_folder()
 
 /* The first match wins: the bundle's "Wuz", a "resources" folder in the
    bundle's resources, a "resources" folder beside the executable, the
-   application folder itself. */
+   application folder itself (in the host program's edition only with the
+   plug-in library in place). */
 std::string support_folder()
 {
     const std::string app = application_folder();
@@ -138,7 +143,12 @@ std::string support_folder()
                 return posix_join(resources, inner);
     }
     const std::string beside = posix_join(app, "resources");
-    return is_folder(beside) ? beside : app;
+    if (is_folder(beside))
+        return beside;
+    // Inside a host program the plug-in library must be installed too.
+    if ((g_vyl_target_flags & VYL_EDITION_HOST) && access(plugin_library_location().c_str(), F_OK) != 0)
+        return "";
+    return app;
 }
 
 /* Settings live where Linux keeps them: the product folder's "Settings"

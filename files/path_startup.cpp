@@ -1,7 +1,8 @@
 /*
  * The path start-up: the application folder becomes the default path, the
  * Wuz root goes into the search path with the standard package folders it
- * holds, then (edition bit 2) the application folder with its subfolders;
+ * holds, then (edition bit 2) the application folder with its subfolders
+ * (a stand-alone application: its own files and its support folder);
  * plug-ins get the list heads and a few calls through bound symbols.  The
  * kept ids never change afterwards.  Then the full edition reads the
  * users' slots from "vylsearchpaths.txt" and adds its built-in slots (the
@@ -100,13 +101,57 @@ void find_plugin_paths()
         build_resources(wuz);
 }
 
-/* The application folder with its subfolders; never a volume root, which
-   would bring in the whole volume. */
+bool runs_standalone()
+{
+    return g_files_hooks.runs_standalone && g_files_hooks.runs_standalone();
+}
+
+/* A "resources" folder inside the given one, or none. */
+std::string resources_inside(const std::string &folder)
+{
+    const std::string inside = vyl::files::posix_join(folder, "resources");
+    return vyl::files::is_folder(inside) ? inside : "";
+}
+
+/* What a stand-alone application searches besides its own folder: a
+   bundle's resources folder; otherwise the "support" folder at the end of
+   Contents/Resources/Wuz (or resources)/support, or the "resources" folder
+   of the deepest folder of that chain that exists. */
+std::string standalone_support_folder()
+{
+    if (is_bundle())
+        return vyl::files::resources_folder();
+    std::string at = vyl::files::application_folder();
+    for (const char *step : {"Contents", "Resources"}) {
+        const std::string next = vyl::files::posix_join(at, step);
+        if (!vyl::files::is_folder(next))
+            return resources_inside(at);
+        at = next;
+    }
+    std::string wuz = vyl::files::posix_join(at, "Wuz");
+    if (!vyl::files::is_folder(wuz))
+        wuz = vyl::files::posix_join(at, "resources");
+    if (!vyl::files::is_folder(wuz))
+        return resources_inside(at);
+    const std::string support = vyl::files::posix_join(wuz, "support");
+    return vyl::files::is_folder(support) ? support : resources_inside(wuz);
+}
+
+/* The application folder with its subfolders (only its own files when it
+   runs stand-alone, with its support folder instead); never a volume
+   root, which would bring in the whole volume. */
 void build_application_paths(t_pathid app)
 {
-    if (!app || (is_bundle() && vyl::files::is_volume_root(app)))
+    const bool standalone = runs_standalone();
+    if (app && !(is_bundle() && vyl::files::is_volume_root(app)))
+        path_build(path_listhead(PATHLIST_SEARCH), app, standalone ? 0 : 1);
+    if (!standalone)
         return;
-    path_build(path_listhead(PATHLIST_SEARCH), app, 1);
+    const std::string support = standalone_support_folder();
+    if (const t_pathid folder = support.empty() ? 0 : vyl::files::folder_id(support)) {
+        path_build(path_listhead(PATHLIST_SEARCH), folder, 1);
+        path_build(path_listhead(PATHLIST_SUPPORT), folder, 1);
+    }
 }
 
 std::string posix_name(t_pathid path)

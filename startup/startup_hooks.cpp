@@ -20,6 +20,7 @@
 #include "vyl/charset_convert.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/data_hooks.h"
+#include "standalone.h"
 #include "vyl/alerts.h"
 #include "vyl/defer.h"
 #include "vyl/internal/error_listen.h"
@@ -369,6 +370,7 @@ void startup_hooks_install(void)
     g_files_hooks.advise_explain = advise_explain;
     // Quitting runs on the main thread, so a relaunch asked elsewhere waits for it.
     g_files_hooks.relaunch = [] { defer(nullptr, as_method(relaunch_task), nullptr, 0, nullptr); };
+    g_files_hooks.runs_standalone = [] { return long(single_check()); };
     packages_install_hooks();
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -89,7 +90,7 @@ protected:
         g_vyl_target_flags = saved_flags;
         gensym("vyl")->s_thing = saved_application;
         vyl::files::set_application_file("");
-        for (long kind : {PATHLIST_SEARCH, PATHLIST_DEFAULT, PATHLIST_HELP})
+        for (long kind : {PATHLIST_SEARCH, PATHLIST_DEFAULT, PATHLIST_HELP, PATHLIST_SUPPORT})
             while (t_pathlink *first = *path_listhead(kind))
                 path_remove(path_listhead(kind), first->path, 0);
         path_freeunlinked();
@@ -183,6 +184,52 @@ TEST_F(PathStartup, WithoutApplicationPathsOnlyTheWuzRootComesIn)
     path_init();
     const t_pathid wuz = id("app/resources");
     EXPECT_EQ(nodes(PATHLIST_SEARCH), (std::vector<Node>{{wuz, wuz, 0}, {id("app/resources/media"), wuz, wuz}}));
+}
+
+TEST_F(PathStartup, AStandAloneApplicationSearchesItsOwnFilesAndItsSupportFolder)
+{
+    const t_files_hooks saved = g_files_hooks;
+    g_files_hooks.runs_standalone = [] { return 1L; };
+    home.folder("app/tools");
+    home.folder("app/resources/Wuz");
+    home.folder("app/resources/other/x");
+    path_init();
+    const std::vector<Node> search = nodes(PATHLIST_SEARCH);
+    auto has = [&](const std::string &relative) {
+        return std::any_of(search.begin(), search.end(), [&](const Node &n) { return n.path == id(relative); });
+    };
+    EXPECT_TRUE(has("app"));
+    EXPECT_FALSE(has("app/tools")) << "its folder comes in without its subfolders";
+    EXPECT_TRUE(has("app/resources/other/x")) << "its resources folder, beside the Wuz root, comes in whole";
+    ASSERT_FALSE(nodes(PATHLIST_SUPPORT).empty());
+    EXPECT_EQ(nodes(PATHLIST_SUPPORT).front().path, id("app/resources"));
+
+    // Not a bundle: the support folder at the end of the chain, or the
+    // "resources" folder of the deepest folder reached.
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"app/Contents/Resources/Wuz/support"}, "app/Contents/Resources/Wuz/support"},
+        {{"app/Contents/Resources/resources/support"}, "app/Contents/Resources/resources/support"},
+        {{"app/Contents/Resources/Wuz/resources"}, "app/Contents/Resources/Wuz/resources"},
+        {{"app/Contents/resources"}, "app/Contents/resources"},
+        {{"app/Contents"}, ""},
+    };
+    for (const auto &[folders, expected] : cases) {
+        TearDown();
+        SetUp();
+        fs::remove_all(app + "/Contents");
+        for (const std::string &folder : folders)
+            home.folder(folder);
+        g_vyl_target_flags = 6 | VYL_EDITION_NOBUNDLE;
+        path_init();
+        const std::vector<Node> support = nodes(PATHLIST_SUPPORT);
+        if (expected.empty())
+            EXPECT_TRUE(support.empty()) << folders.front();
+        else
+            EXPECT_TRUE(!support.empty() && support.front().path == id(expected)) << folders.front();
+    }
+    while (t_pathlink *first = *path_listhead(PATHLIST_SUPPORT))
+        path_remove(path_listhead(PATHLIST_SUPPORT), first->path, 0);
+    g_files_hooks = saved;
 }
 
 TEST_F(PathStartup, AnApplicationAtAVolumeRootDoesNotBringInTheVolume)

@@ -62,6 +62,9 @@ typedef struct files_hooks {
                             const char *button3);
     /* Quits and starts the application again; empty: nothing happens. */
     void (*relaunch)(void);
+    /* 1 when the application runs stand-alone (its own collective in its
+       resources); empty: it does not. */
+    long (*runs_standalone)(void);
 } t_files_hooks;
 
 #ifdef __cplusplus

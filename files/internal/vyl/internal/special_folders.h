@@ -37,6 +37,9 @@ short cocoa_utils_path_copyfolder(t_pathid srcpath, t_pathid dstpath, const char
 /* Removes the folder with its contents: 0, 1 when it cannot be named or
    does not exist, else the system's error code. */
 short cocoa_utils_path_deletefolder(t_pathid path, const char *name);
+/* In the host program's edition, the Vyl application's absolute name
+   into out (MAX_PATH_CHARS): 0, or -1 with out empty when it was not found. */
+short path_vfs_getapppath(char *out);
 
 VYL_EXTERN_C_END
 
