@@ -7,16 +7,20 @@
  * by its "name", not by its file name.
  */
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "style_internal.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/path_startup.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/path.h"
 #include "vyl/path_folder.h"
+#include "vyl/path_names.h"
 #include "vyl/pathobject.h"
 #include "vyl/pathlist.h"
 #include "vyl/post.h"
@@ -67,10 +71,54 @@ void load_folder(t_pathid folder, bool factory, bool greenroom, int depth)
     path_closefolder(state);
 }
 
+std::string posix_of(t_pathid folder)
+{
+    char name[MAX_PATH_CHARS];
+    return folder && path_toabsolutesystempath(folder, "", name) == 0 ? name : "";
+}
+
+bool holds_only_hidden(const std::filesystem::path &folder)
+{
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().filename().string()[0] != '.')
+            return false;
+    return !ec;
+}
+
 } // namespace
+
+/* An entry whose name the target already holds stays where it was, so a
+   newer style of the same name is never replaced by an old one, and the
+   old folder then stays too. */
+void move_old_library(const std::string &shared, const std::string &target)
+{
+    namespace fs = std::filesystem;
+    if (shared.empty() || target.empty())
+        return;
+    const fs::path old = fs::path(shared) / "Packages" / "Vyl";
+    const fs::path styles = old / "styles";
+    std::error_code ec;
+    if (fs::is_directory(styles, ec)) {
+        for (const auto &entry : fs::directory_iterator(styles, ec)) {
+            const fs::path to = fs::path(target) / entry.path().filename();
+            if (!fs::exists(to, ec))
+                fs::rename(entry.path(), to, ec);
+        }
+        fs::remove(styles, ec); // only when it was emptied
+    }
+    if (fs::is_directory(old, ec) && holds_only_hidden(old))
+        fs::remove_all(old, ec);
+}
+
 } // namespace vyl::style
 
 using namespace vyl::style;
+
+void style_fixup(short target)
+{
+    move_old_library(posix_of(path_systemvylfolder()), posix_of(target));
+}
 
 short style_prefslibrarypath(void)
 {
@@ -95,8 +143,10 @@ void style_restorelibrary(void)
     if (path_sysnameinpath("styles", &factory) == 0)
         style_loadstylesfromfolder(factory, 1, 0);
     short prefs = style_prefslibrarypath();
-    if (prefs)
+    if (prefs) {
+        style_fixup(prefs);
         style_loadstylesfromfolder(prefs, 0, 0);
+    }
     t_linklist *folders = packages_createsubpathlist("styles", 0);
     for (t_atom_long i = 0; folders && i < linklist_getsize(folders); ++i)
         style_loadstylesfromfolder(static_cast<short>(reinterpret_cast<t_ptr_int>(linklist_getindex(folders, i))), 0,
@@ -112,6 +162,7 @@ void style_removelibraryfile(t_symbol *name)
     short prefs = style_prefslibrarypath();
     if (!prefs || !name)
         return;
+    style_fixup(prefs);
     if (!is_plain_file_name(name->s_name)) {
         error("style %s: not a name a library file can have", name->s_name);
         return;

@@ -14,6 +14,8 @@
 extern "C" t_kernel_err object_attr_getfilldictionary(t_object *x, t_object *attr, long *count, t_atom **atoms);
 extern "C" t_kernel_err object_attr_setfilldictionary(t_object *x, t_object *attr, long count, t_atom *atoms);
 
+#include <string>
+
 namespace vyl::style {
 
 bool is_style(t_object *x);
@@ -76,6 +78,10 @@ t_kernel_err fill_attr_setbgcolor(t_object *x, t_object *attr, long count, t_ato
 void record_initclass();
 void inherit_initclass();
 void tables_init();
+
+/* style_fixup's move from the shared product folder (a POSIX path) into
+   the target folder. */
+void move_old_library(const std::string &shared, const std::string &target);
 
 } // namespace vyl::style
 

@@ -11,6 +11,7 @@
 
 #include "log_capture.h"
 #include "temp_home.h"
+#include "style_internal.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/pathobject.h"
@@ -122,6 +123,31 @@ TEST_F(StyleFiles, ALibraryFileIsDeletedByNameAndANameThatLeavesTheFolderIsRefus
 t_dictionary *parse(const char *json)
 {
     return dictionary_fromjson(json);
+}
+
+TEST(StyleLibraryFixup, TheOldSharedLibraryMovesIntoThePreferencesWithoutReplacingAStyle)
+{
+    TempHome home;
+    const std::string shared = home.folder("shared"), old = shared + "/Packages/Vyl";
+    const std::string target = home.folder("prefs/styles");
+    home.file("shared/Packages/Vyl/styles/old.vylstyle", "old");
+    home.file("shared/Packages/Vyl/styles/both.vylstyle", "from the old library");
+    home.file("shared/Packages/Vyl/.hidden", "");
+    home.file("prefs/styles/both.vylstyle", "newer");
+    vyl::style::move_old_library(shared, target);
+    auto text = [](const std::string &path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(text(target + "/old.vylstyle"), "old");
+    EXPECT_EQ(text(target + "/both.vylstyle"), "newer") << "a style the target holds is not replaced";
+    EXPECT_EQ(text(old + "/styles/both.vylstyle"), "from the old library") << "nor lost";
+
+    std::filesystem::remove(target + "/both.vylstyle");
+    vyl::style::move_old_library(shared, target);
+    EXPECT_EQ(text(target + "/both.vylstyle"), "from the old library");
+    EXPECT_FALSE(std::filesystem::exists(old)) << "emptied but for hidden entries, the old folder goes";
+    EXPECT_TRUE(std::filesystem::exists(shared + "/Packages"));
 }
 
 TEST(FillSpec, PointsAnglesAndDefaults)

@@ -102,6 +102,9 @@ short style_prefslibrarypath(void);
 void style_loadstylesfromfolder(short folder, long factory, long greenroom);
 void style_restorelibrary(void);
 void style_removelibraryfile(t_symbol *name);
+/* Moves the styles of the old shared library folder ("Packages/Vyl/styles"
+   in the shared product folder) into the target folder. */
+void style_fixup(short target);
 
 /* The fill dictionary an object's record holds for an attribute, or null;
    storing frees the one it replaces (a deep copy with copy). */
