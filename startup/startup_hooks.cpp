@@ -46,6 +46,7 @@
 #include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/styles_hooks.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/binop_names.h"
@@ -371,6 +372,9 @@ void startup_hooks_install(void)
     // Quitting runs on the main thread, so a relaunch asked elsewhere waits for it.
     g_files_hooks.relaunch = [] { defer(nullptr, as_method(relaunch_task), nullptr, 0, nullptr); };
     g_files_hooks.runs_standalone = [] { return long(single_check()); };
+    g_styles_hooks.reading_modernui = [] {
+        return gensym("#PD")->s_thing ? jpatcher_dictionary_modernui(nullptr) : -1L;
+    };
     packages_install_hooks();
 }
 

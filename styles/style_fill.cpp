@@ -27,11 +27,28 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/registration.h"
+#include "vyl/internal/styles_hooks.h"
 #include "vyl/internal/types.h"
 #include "vyl/post.h"
 
 namespace vyl::style {
 namespace {
+
+/* While a saved box is made, a colour and its fill dictionary may both be
+   in its dictionary: a modern patcher keeps the dictionary, an older one
+   the colour.  True when the set of the one not kept is to be ignored
+   (the colour when modern is asked, else the dictionary). */
+bool reading_companion(t_symbol *name, bool modern)
+{
+    const long modernui = g_styles_hooks.reading_modernui ? g_styles_hooks.reading_modernui() : -1;
+    t_object *bound = _sym_(pound_D)->s_thing;
+    if (modernui < 0 || !name || !bound || object_classname(bound) != _sym_(dictionary))
+        return false;
+    const std::string companion = std::string(name->s_name) + "_dictionary";
+    if (!dictionary_hasentry(reinterpret_cast<t_dictionary *>(bound), gensym(companion.c_str())))
+        return false;
+    return modern ? modernui > 0 : modernui == 0;
+}
 
 struct FillEntry {
     const char *key;
@@ -291,7 +308,7 @@ t_kernel_err object_style_fill_setvalueof(t_object *x, t_symbol *name, long coun
             inheritab_setfilldictionary(x, name, static_cast<t_dictionary *>(atom_getobj(atoms)), 1);
         return KERNEL_ERR_NONE;
     }
-    if (count < 1)
+    if (count < 1 || reading_companion(name, true))
         return KERNEL_ERR_NONE;
     t_dictionary *fill = nullptr;
     if (inheritab_getfilldictionary(x, name, &fill) != KERNEL_ERR_NONE) {
@@ -346,6 +363,8 @@ extern "C" t_kernel_err object_attr_setfilldictionary(t_object *x, t_object *att
     if (count < 1 || !atomisdictionary(atoms))
         return KERNEL_ERR_NONE;
     t_symbol *name = style_filldictionary_colorattrname(reinterpret_cast<t_attr *>(attr)->name);
+    if (reading_companion(name, false))
+        return KERNEL_ERR_NONE;
     {
         AttrLock lock(x, name);
         inheritab_setfilldictionary(x, name, static_cast<t_dictionary *>(atom_getobj(atoms)), 1);

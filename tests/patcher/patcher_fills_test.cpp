@@ -86,6 +86,11 @@ void box_classes()
     static bool made = [] {
         make_box_class("fbox", sizeof(FillBox), true);
         make_box_class("gbox", sizeof(GradientBox), false);
+        // "lbox": as "fbox", with the border also set through an alias that
+        // only older documents use.
+        t_class *legacy = make_box_class("lbox", sizeof(FillBox), true);
+        class_attr_style_alias(legacy, "bordercolor", "oldbordercolor", 1);
+        class_attr_addattr_parse(legacy, "oldbordercolor", "setlegacyonly", gensym("long"), 0, "1");
         return true;
     }();
     (void)made;
@@ -273,6 +278,46 @@ TEST_F(PatcherFills, APlainBackgroundOfAFillOnlyClassIsTheFillHalfwayAndSetsItSo
     ASSERT_EQ(object_attr_getfillspec(x, gensym("bgfillcolor"), &spec), KERNEL_ERR_NONE);
     EXPECT_EQ(spec.type, 0) << "type 0 reads as a solid fill";
     EXPECT_EQ(color(x, "bgcolor"), k_red);
+}
+
+TEST_F(PatcherFills, ADocumentsBoxKeepsTheFillDictionaryWhenModernAndTheColourWhenOlder)
+{
+    const std::string colour = R"("bgfillcolor":[0.0,1.0,0.0,1.0])",
+                      dictionary = R"("bgfillcolor_dictionary":{"type":"color","color":[1.0,0.0,0.0,1.0]})";
+    const std::vector<double> green = {0, 1, 0, 1};
+    struct Case {
+        const char *patcher;
+        std::string entries;
+        std::vector<double> kept;
+    } cases[] = {
+        {R"({"appversion":{"major":8,"modernui":1}})", "," + dictionary + "," + colour, k_red},
+        {R"({"appversion":{"major":8,"modernui":1}})", "," + colour + "," + dictionary, k_red},
+        {"{}", "," + colour + "," + dictionary, green},
+        {"{}", "," + dictionary + "," + colour, green},
+    };
+    for (const Case &c : cases) {
+        t_dictionary *document = dictionary_fromjson(c.patcher);
+        gensym("#PD")->s_thing = reinterpret_cast<t_object *>(document);
+        t_object *x = box("fbox", c.entries.c_str());
+        gensym("#PD")->s_thing = nullptr;
+        EXPECT_EQ(entry(fill(x), "color"), c.kept) << c.patcher << c.entries;
+        object_free(document);
+    }
+    t_object *outside = box("fbox", ("," + dictionary + "," + colour).c_str());
+    EXPECT_EQ(entry(fill(outside), "color"), green) << "outside a document's reading both are set, in order";
+}
+
+TEST_F(PatcherFills, ALegacyOnlyAliasIsIgnoredWhileAModernDocumentIsRead)
+{
+    const char *border = R"(,"oldbordercolor":[0.0,0.0,1.0,1.0])";
+    t_dictionary *modern = dictionary_fromjson(R"({"appversion":{"major":8,"modernui":1}})");
+    gensym("#PD")->s_thing = reinterpret_cast<t_object *>(modern);
+    t_object *read_modern = box("lbox", border);
+    gensym("#PD")->s_thing = nullptr;
+    object_free(modern);
+    EXPECT_NE(color(read_modern, "bordercolor"), (std::vector<double>{0, 0, 1, 1}));
+    t_object *made = box("lbox", border);
+    EXPECT_EQ(color(made, "bordercolor"), (std::vector<double>{0, 0, 1, 1}));
 }
 
 TEST_F(PatcherFills, AFlagOneClassSavesItsFillOnlyWhenLocal)

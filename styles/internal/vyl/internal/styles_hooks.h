@@ -1,0 +1,25 @@
+/*
+ * What the styles layer asks of the patcher model above it: whether the
+ * patcher document being read is of the modern kind, which decides which
+ * of a colour and its fill dictionary a document's box keeps.  The
+ * start-up (startup/startup_hooks.cpp) fills it; empty, no document is
+ * being read.
+ */
+#ifndef VYL_INTERNAL_STYLES_HOOKS_H
+#define VYL_INTERNAL_STYLES_HOOKS_H
+
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+typedef struct _styles_hooks {
+    /* -1 while no patcher document is being read, else its "modernui"
+       flag (greater than 0 for a modern patcher). */
+    long (*reading_modernui)(void);
+} t_styles_hooks;
+
+extern t_styles_hooks g_styles_hooks;
+
+VYL_EXTERN_C_END
+
+#endif
