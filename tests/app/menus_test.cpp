@@ -16,6 +16,7 @@
 #include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
+#include "vyl/internal/recent.h"
 #include "vyl/internal/messstack.h"
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/post.h"
@@ -236,6 +237,22 @@ TEST_F(Menus, ClearingACommandsItemsRenumbersTheRest)
     EXPECT_EQ(item(m, 1)->index, 2);
     EXPECT_EQ(texts(m), (std::vector<std::string>{"menustest_keep", "menustest_keep"}));
     EXPECT_EQ(jmenuitem_fromid(static_cast<long>(item(m, 1)->id)), item(m, 1));
+}
+
+TEST_F(Menus, TheRecentMenusListNothingSinceNothingIsRecorded)
+{
+    command("menustest_keep");
+    for (const char *message : {"listrecent", "listrecentprojects"}) {
+        const std::string name = std::string("menustest_") + message;
+        command(name.c_str(), "vyl", message, "vyl");
+        t_jmenu *m = menu((name + "_menu").c_str(), {"menustest_keep"});
+        t_jcommand *recent = jcommand_lookup(gensym(name.c_str()));
+        jmenu_addenum(m, recent, "stale.vylpat");
+        ASSERT_EQ(count(m), 2);
+        recent_add("opened.vylpat", 0, 0);
+        object_method(gensym("vyl")->s_thing, gensym(message), m, recent);
+        EXPECT_EQ(texts(m), std::vector<std::string>{"menustest_keep"}) << message;
+    }
 }
 
 TEST_F(Menus, TitlesAreCutOnACharacterBoundary)

@@ -175,6 +175,16 @@ void vyl_listcolors(t_object *, t_jmenu *menu, t_jcommand *command)
 
 void vyl_listnothing(t_object *) {}
 
+void vyl_listrecent(t_object *, t_jmenu *menu, t_jcommand *command)
+{
+    recent_enumerate(menu, command);
+}
+
+void vyl_listrecentprojects(t_object *, t_jmenu *menu, t_jcommand *command)
+{
+    recent_project_enumerate(menu, command);
+}
+
 void vyl_window(t_object *, t_symbol *, long argc, t_atom *argv)
 {
     if (argc >= 2)
@@ -462,6 +472,8 @@ void interface_vylclass(t_class *c)
     class_addmethod(c, as_method(vyl_dbupdated), "dbupdated", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listwindows), "listwindows", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listcolors), "listcolors", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_listrecent), "listrecent", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_listrecentprojects), "listrecentprojects", ATOMTYPE_CANT, 0);
     for (const char *name : {"listfonts", "listskinfiles"})
         class_addmethod(c, as_method(vyl_listnothing), name, ATOMTYPE_CANT, 0);
     for (const char *name : {"window", "subwindow", "subwindow2"})

@@ -33,6 +33,10 @@ long interface_updatecommand(t_object *app, t_symbol *name);
 void interface_listwindows(t_jmenu *menu, t_jcommand *command);
 void interface_selectwindow_fromcmd(long id);
 void interface_menubar_process(long id);
+/* The recent files' and projects' menus: the command's enumerated items
+   become one per recent entry, by file name. */
+void recent_enumerate(t_jmenu *menu, t_jcommand *item);
+void recent_project_enumerate(t_jmenu *menu, t_jcommand *item);
 /* Marks the snippet menu's list for rebuilding, once until "dbupdated". */
 void interface_update_enuerated_menus(t_jmenu *menu);
 long interface_snippetmenu_marked(t_symbol *menu);
