@@ -15,6 +15,8 @@
 
 #include "fileformat_internal.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/types.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/fileformat.h"
@@ -149,7 +151,7 @@ std::string suffix_of(const char *name)
 
 long number_of(const t_atom &a)
 {
-    return a.a_type == ATOMTYPE_LONG ? static_cast<long>(a.a_w.w_long)
+    return a.a_type == ATOMTYPE_LONG    ? static_cast<long>(a.a_w.w_long)
            : a.a_type == ATOMTYPE_FLOAT ? static_cast<long>(a.a_w.w_float)
                                         : 0;
 }
@@ -267,6 +269,15 @@ t_kernel_err fileformat_message(t_object *, t_symbol *, long argc, t_atom *argv)
             kinds.push_back(argv[i].a_w.w_sym);
     return fileformat_addmulti(argv[0].a_w.w_sym, argv[1].a_w.w_sym, flags, description,
                                static_cast<long>(kinds.size()), kinds.data());
+}
+
+void fileformat_vylclass(t_class *c)
+{
+    if (!c)
+        return;
+    class_addmethod(c, as_method(fileformat_message), "fileformat", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(fileformat_definesniffer), "definesniffer", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(+[](t_object *) { fileformat_printlist(); }), "formats", 0);
 }
 
 long fileformat_type(const char *name, t_fourcc *type)

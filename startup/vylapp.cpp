@@ -28,6 +28,7 @@
 #include "vyl/internal/dialogs.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/filekind.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jdialog.h"
 #include "vyl/internal/jstyle.h"
@@ -696,6 +697,7 @@ void vyl_initclass()
     preferences_vylclass(c); // the built-in preferences are attributes of this class
     path_vylclass(c);        // "setsearchpath", "paths" and the other messages of the path lists
     filekind_vylclass(c);    // "definekind" and "dumpkinds"
+    fileformat_vylclass(c);  // "fileformat", "definesniffer" and "formats"
     fontmap_vylclass(c);
     defaults_vylclass(c);
     interface_vylclass(c); // menu enabling, the Window menu, key commands

@@ -13,6 +13,8 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/nametab.h"
 #include "vyl/internal/pathlist.h"
 #include "vyl/internal/pathobject.h"
 #include "temp_home.h"
@@ -133,6 +135,30 @@ TEST_F(ApplicationObject, DebugSwitchesTheKernelDebugFlagAndSaysSo)
     for (const auto &row : vyl::console::rows())
         texts.push_back(row.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"turning on debugging", "turning off debugging"}));
+}
+
+// Start-up files send these; the object passes them to the tables they fill.
+TEST_F(ApplicationObject, TheNameAndFileTypeTablesMessagesReachTheirTables)
+{
+    auto send = [&](const char *text) {
+        t_atom *atoms = nullptr;
+        long count = 0;
+        atom_setparse(&count, &atoms, text);
+        object_method_typed(vyl, atom_getsym(atoms), count - 1, atoms + 1, nullptr);
+        sysmem_freeptr(atoms);
+    };
+    send("objectfile vylapptest_name vylapptest_file");
+    char file[MAX_PATH_CHARS] = "";
+    EXPECT_EQ(nametab_filename(file, gensym("vylapptest_name")), 1);
+    EXPECT_STREQ(file, "vylapptest_file");
+    send("fileformat .vylapptest VATT");
+    EXPECT_EQ(fileformat_suffixtotype(gensym(".vylapptest")), vyl_fourcc("VATT"));
+    vyl::console::clear();
+    send("formats");
+    bool listed = false;
+    for (const auto &row : vyl::console::rows())
+        listed = listed || row.text.find(".vylapptest") != std::string::npos;
+    EXPECT_TRUE(listed) << "\"formats\" posts the table";
 }
 
 TEST_F(ApplicationObject, QuitEndsTheApplicationThroughTheKernelObject)

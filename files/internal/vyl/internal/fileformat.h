@@ -24,6 +24,9 @@ t_kernel_err fileformat_addmulti(t_symbol *suffix, t_symbol *type, long flags, t
    flags, description and kinds. */
 t_kernel_err fileformat_message(t_object *receiver, t_symbol *selector, long argc, t_atom *argv);
 t_kernel_err fileformat_definesniffer(t_object *receiver, t_symbol *selector, long argc, t_atom *argv);
+/* Adds "fileformat", "definesniffer" and "formats" (the table posted) to
+   the application object's class. */
+void fileformat_vylclass(t_class *c);
 
 void fileformat_divide(const char *name, char *outsuffix, char *outbase);
 long fileformat_isxml_doublesuffix(const char *name, char *suffix);
