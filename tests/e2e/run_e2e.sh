@@ -32,6 +32,16 @@ patcher() {
     echo "$home/$1.vylpat"
 }
 
+# app_with_counter FOLDER/NAME: vyl as an application in the temporary home
+# whose Wuz root holds the example external as the bundle NAME.vyo in FOLDER.
+app_with_counter() {
+    local bundle=$home/app/resources/$1.vyo
+    mkdir -p "$bundle/Contents/Linux"
+    cp "${VYL_E2E_COUNTER:?the example external}" "$bundle/Contents/Linux/$(basename "$1").so"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    vyl=$home/app/vyl
+}
+
 expect_lines() {
     local expected=$1
     local got
@@ -136,11 +146,7 @@ P: bang"
 external_counter)
     # The example external as a bundle in the "externals" folder of the
     # application's Wuz root: a box of its class's name loads it.
-    bundle=$home/app/resources/externals/counter.vyo
-    mkdir -p "$bundle/Contents/Linux"
-    cp "${VYL_E2E_COUNTER:?the example external}" "$bundle/Contents/Linux/counter.so"
-    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
-    vyl=$home/app/vyl
+    app_with_counter externals/counter
     run --headless --quit-after-load "$(patcher external_counter)"
     expect_status 0
     expect_lines "print: 1"
@@ -149,11 +155,7 @@ startup_extensions)
     # An external in the "extensions" folder of the Wuz root loads at
     # start-up and registers its class: the bundle's name is not the class's,
     # so no search for "counter" could find it when the box is made.
-    bundle=$home/app/resources/extensions/early.vyo
-    mkdir -p "$bundle/Contents/Linux"
-    cp "${VYL_E2E_COUNTER:?the example external}" "$bundle/Contents/Linux/early.so"
-    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
-    vyl=$home/app/vyl
+    app_with_counter extensions/early
     run --headless --quit-after-load "$(patcher external_counter)"
     expect_status 0
     expect_lines "print: 1"
@@ -162,13 +164,10 @@ startup_init)
     # A message file in the "init" folder of the Wuz root takes effect at
     # start-up ("tally" names the file "counter"); one in its "disabled"
     # sub-folder does not.
-    app=$home/app/resources
-    mkdir -p "$app/externals/counter.vyo/Contents/Linux" "$app/init/disabled"
-    cp "${VYL_E2E_COUNTER:?the example external}" "$app/externals/counter.vyo/Contents/Linux/counter.so"
-    echo "vyl objectfile tally counter;" >"$app/init/names.txt"
-    echo "vyl objectfile skipped counter;" >"$app/init/disabled/names.txt"
-    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
-    vyl=$home/app/vyl
+    app_with_counter externals/counter
+    mkdir -p "$home/app/resources/init/disabled"
+    echo "vyl objectfile tally counter;" >"$home/app/resources/init/names.txt"
+    echo "vyl objectfile skipped counter;" >"$home/app/resources/init/disabled/names.txt"
     sed 's/"text": "counter"/"text": "tally"/' "$here/external_counter.patcher" >"$home/named.vylpat"
     run --headless --quit-after-load "$home/named.vylpat"
     expect_status 0
