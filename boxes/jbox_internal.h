@@ -109,7 +109,7 @@ void read_dictionary(t_jbox *b, struct dictionary *d, SavedKeys &keys, Saved *sa
    (jbox_setters.cpp). */
 t_symbol *unique_name(t_object *patcher, t_symbol *requested, t_object *self);
 /* The box's text atoms written as message text, whole (jbox_setters.cpp). */
-std::string text_of_atoms(t_atombuf *atoms);
+std::string text_of_atoms(t_atombuf *atoms, long flags = 0);
 
 /* "textjustification" and "textcolor", read once the text field exists. */
 void read_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &keys);

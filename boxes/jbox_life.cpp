@@ -199,7 +199,7 @@ void make_textfield(t_jbox *b, const Saved &saved)
     if (!b->b_textfield)
         return;
     if (b->b_textatoms)
-        jbox_updatetextfield_lock(b);
+        jbox_updatetextfield(b);
     else if (!saved.text.empty())
         object_method(b->b_textfield, gensym("settext"), saved.text.c_str());
 }

@@ -10,6 +10,7 @@
 
 #include "jbox_internal.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/atombuf.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jpatcher.h"
@@ -17,6 +18,9 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/critical.h"
+#include "vyl/scheduler.h"
+#include "vyl/systhread.h"
 
 namespace {
 
@@ -133,12 +137,12 @@ t_symbol *vyl::boxes::unique_name(t_object *patcher, t_symbol *requested, t_obje
     }
 }
 
-std::string vyl::boxes::text_of_atoms(t_atombuf *atoms)
+std::string vyl::boxes::text_of_atoms(t_atombuf *atoms, long flags)
 {
     std::string text;
     t_handle h = atoms ? sysmem_newhandle(0) : nullptr;
     t_ptr_size length = 0;
-    if (h && atombuf_totext(atoms, h, &length) == 0 && length > 0) {
+    if (h && atombuf_totext_flags(atoms, h, &length, flags) == 0 && length > 0) {
         text.assign(*h, *h + length);
         text.resize(std::min(text.size(), text.find('\0')));
     }
@@ -147,10 +151,43 @@ std::string vyl::boxes::text_of_atoms(t_atombuf *atoms)
     return text;
 }
 
-void jbox_updatetextfield_lock(t_jbox *b)
+/* The atoms may change on the timer thread, so with the lock asked for
+   they are read inside the caller's mutex or, without one, inside the
+   timer critical region of the box's scheduler (the default region,
+   the global scheduler's, when it has none). */
+void jbox_updatetextfield_lock(t_jbox *b, long uselock, t_systhread_mutex mutex)
 {
-    if (!b || !b->b_textfield || !b->b_textatoms)
+    if (!b || !b->b_textatoms)
         return;
-    std::string text = vyl::boxes::text_of_atoms(b->b_textatoms);
-    object_method(b->b_textfield, gensym("settext"), text.c_str());
+    const long flags = object_classname(&b->b_ob) == _sym_(newobj) ? 3 : 0;
+    std::string text;
+    if (!uselock) {
+        text = vyl::boxes::text_of_atoms(b->b_textatoms, flags);
+    } else if (mutex) {
+        systhread_mutex_lock(mutex);
+        text = vyl::boxes::text_of_atoms(b->b_textatoms, flags);
+        systhread_mutex_unlock(mutex);
+    } else {
+        t_scheduler *s = scheduler_fromobject(&b->b_ob);
+        const t_critical region = s ? scheduler_get_timer_critical(s) : CRITICAL_DEFAULT;
+        critical_enter(region);
+        text = vyl::boxes::text_of_atoms(b->b_textatoms, flags);
+        critical_exit(region);
+    }
+    jbox_settext(b, text.c_str());
+}
+
+void jbox_updatetextfield_lockmutex(t_jbox *b, t_systhread_mutex mutex)
+{
+    jbox_updatetextfield_lock(b, 1, mutex);
+}
+
+void jbox_updatetextfield_safe(t_jbox *b, long uselock)
+{
+    jbox_updatetextfield_lock(b, uselock, nullptr);
+}
+
+void jbox_updatetextfield(t_jbox *b)
+{
+    jbox_updatetextfield_lock(b, 0, nullptr);
 }

@@ -9,8 +9,14 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/critical.h"
+#include "vyl/scheduler.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <limits>
 
 extern "C" long jbox_layout_from_c(long *offsets, long most);
@@ -175,6 +181,49 @@ TEST_F(TextBoxes, TextOfAnyLengthIsReadAndSavedWhole)
     EXPECT_EQ(n, 12000);
     EXPECT_EQ(atom_getsym(av + 11999), gensym("word11999"));
     sysmem_freeptr(av);
+}
+
+TEST_F(TextBoxes, TheTextFieldTakesTheMessageTextAgainInsideTheLockAskedFor)
+{
+    textfield_initclass();
+    box_class("lockedtextbox", {BOXFLAG_TEXTATOMS | BOXFLAG_TEXTFIELD | BOXFLAG_FONTATTR});
+    t_jbox *b = rec(make_text("@vylclass lockedtextbox @text \"one two\""));
+    ASSERT_NE(b->b_textfield, nullptr);
+    textfield_settext(b->b_textfield, "stale");
+    jbox_updatetextfield(b);
+    EXPECT_STREQ(textfield_gettext(b->b_textfield), "one two");
+
+    // What the timer thread holds keeps the refresh waiting: the caller's
+    // mutex, or without one the scheduler's timer region.
+    t_systhread_mutex mutex = nullptr;
+    systhread_mutex_new(&mutex, 0);
+    const std::function<void(void)> held[] = {
+        [&] { systhread_mutex_lock(mutex); },
+        [&] { critical_enter(scheduler_get_timer_critical(scheduler_fromobject(&b->b_ob))); },
+    };
+    const std::function<void(void)> released[] = {
+        [&] { systhread_mutex_unlock(mutex); },
+        [&] { critical_exit(scheduler_get_timer_critical(scheduler_fromobject(&b->b_ob))); },
+    };
+    const std::function<void(void)> refresh[] = {
+        [&] { jbox_updatetextfield_lockmutex(b, mutex); },
+        [&] { jbox_updatetextfield_safe(b, 1); },
+    };
+    for (int k = 0; k < 2; ++k) {
+        textfield_settext(b->b_textfield, "stale");
+        held[k]();
+        std::atomic<bool> done{false};
+        std::thread other([&] {
+            refresh[k]();
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(done) << k;
+        released[k]();
+        other.join();
+        EXPECT_STREQ(textfield_gettext(b->b_textfield), "one two") << k;
+    }
+    systhread_mutex_free(mutex);
 }
 
 /* A saved rectangle is taken only when its four values are finite numbers

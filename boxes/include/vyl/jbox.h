@@ -13,6 +13,7 @@
 
 #include "vyl/atombuf.h"
 #include "vyl/jgeometry.h"
+#include "vyl/systhread.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
@@ -132,6 +133,13 @@ VYL_EXPORT long jbox_updatelineifattachedtoinlet(t_object *line, t_jbox *b);
 VYL_EXPORT long jbox_updatelineifattachedtooutlet(t_object *line, t_jbox *b);
 VYL_EXPORT void jbox_processlegacydefaults(t_jbox *b, struct dictionary *d, t_atom_long flags);
 VYL_EXPORT void jbox_markattributefrozen(t_jbox *b, t_symbol *name);
+/* The text field takes the box's message text again; with the lock asked
+   for, read inside the mutex, or without one the box's timer critical
+   region. */
+VYL_EXPORT void jbox_updatetextfield(t_jbox *b);
+VYL_EXPORT void jbox_updatetextfield_lock(t_jbox *b, long uselock, t_systhread_mutex mutex);
+VYL_EXPORT void jbox_updatetextfield_lockmutex(t_jbox *b, t_systhread_mutex mutex);
+VYL_EXPORT void jbox_updatetextfield_safe(t_jbox *b, long uselock);
 
 /* ---- Accessors ---- */
 /* The object a box shows: the wrapped object of an object box, else the box

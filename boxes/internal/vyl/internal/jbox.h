@@ -86,7 +86,6 @@ void jbox_setignoreclick(t_jbox *b, long on);
 void jbox_setpresentation(t_jbox *b, long on);
 void jbox_show_caption(t_jbox *b);
 void jbox_hide_caption(t_jbox *b);
-void jbox_updatetextfield_lock(t_jbox *b);
 
 /* ---- Fonts ---- */
 /* Sets the four font fields, the text measured before and fitted after;
