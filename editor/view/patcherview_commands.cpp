@@ -248,20 +248,17 @@ long copy_rule(t_patcherview *x, const char *message)
    clipboard form. */
 long clipboard_types()
 {
+    long types = 0;
     long length = 0;
     systemclip_beginpatchercontext();
-    systemclip_gettext(&length, nullptr);
-    long types = 0;
-    if (length > 0) {
-        t_handle text = sysmem_newhandle(length + 1);
-        if (text && systemclip_gettext(&length, text) == 0) {
-            const juce::String s = juce::String::fromUTF8(*text, static_cast<int>(length)).trimStart();
-            const bool patcher = s.startsWith("{") && s.contains("\"boxes\"");
-            types = patcher ? (CLIP_TEXT | CLIP_PATCHER) : (CLIP_TEXT | CLIP_MESSAGETEXT);
-        }
-        if (text)
-            sysmem_freehandle(text);
+    t_handle text = sysmem_newhandle(0);
+    if (text && systemclip_gettext(&length, text) == 0 && length > 0) {
+        const juce::String s = juce::String::fromUTF8(*text, static_cast<int>(length)).trimStart();
+        const bool patcher = s.startsWith("{") && s.contains("\"boxes\"");
+        types = patcher ? (CLIP_TEXT | CLIP_PATCHER) : (CLIP_TEXT | CLIP_MESSAGETEXT);
     }
+    if (text)
+        sysmem_freehandle(text);
     systemclip_endpatchercontext();
     return types;
 }

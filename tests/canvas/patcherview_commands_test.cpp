@@ -6,6 +6,7 @@
 // menu.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/sysmenu.h"
+#include "vyl/internal/systemclip.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jpatchline.h"
 
@@ -161,6 +164,40 @@ TEST_F(PatcherviewCommands, ClipboardEnablersFollowLockAndSelection)
         EXPECT_EQ(c.dup, enabled(view, "dup"));
         EXPECT_EQ(c.paste, enabled(view, "paste"));
     }
+    object_free(view);
+}
+
+std::string &clipboard_text()
+{
+    static std::string text;
+    return text;
+}
+
+TEST_F(PatcherviewCommands, PasteIsEnabledByTextOrBoxesOnTheClipboard)
+{
+    t_systemclip_hooks hooks{};
+    hooks.get_text = [](long *length) {
+        *length = static_cast<long>(clipboard_text().size());
+        char *copy = sysmem_newptr(static_cast<t_ptr_int>(clipboard_text().size() + 1));
+        std::memcpy(copy, clipboard_text().c_str(), clipboard_text().size() + 1);
+        return copy;
+    };
+    systemclip_sethooks(&hooks);
+    t_object *view = bare_view();
+    object_attr_setlong(patcher, gensym("locked"), 0);
+    struct Case {
+        const char *text;
+        bool locked;
+        long paste;
+    };
+    const Case cases[] = {{"", false, 0}, {"hello", false, 1}, {"{\"boxes\": []}", false, 1}, {"hello", true, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        clipboard_text() = c.text;
+        object_attr_setlong(patcher, gensym("locked"), c.locked);
+        EXPECT_EQ(c.paste, enabled(view, "paste"));
+    }
+    systemclip_sethooks(nullptr);
     object_free(view);
 }
 
