@@ -253,7 +253,7 @@ windowed_close)
     if [ -z "${VYL_E2E_UNDER_WM:-}" ]; then
         VYL_E2E_UNDER_WM=1 exec sh "$here/../support/with_openbox.sh" bash "$here/run_e2e.sh" "$vyl" "$case_name"
     fi
-    "$vyl" closebang_print.vylpat >"$out" 2>"$err" &
+    "$vyl" "$(patcher closebang_print)" >"$out" 2>"$err" &
     pid=$!
     for _ in $(seq 200); do
         grep -qF "print: bang" "$out" && break
