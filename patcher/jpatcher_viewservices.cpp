@@ -12,6 +12,7 @@
 
 #include "jpatcher_messages.h"
 #include "jpatcher_vis.h"
+#include "vyl/internal/jpatcher_kinds.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
@@ -234,3 +235,56 @@ void write_toolbar_items(t_jpatcher *x, t_dictionary *d)
 }
 
 } // namespace vyl::patcher
+
+using namespace vyl::patcher;
+
+namespace {
+
+bool owner_is(t_object *patcher, const char *classname)
+{
+    t_object *box = patcher ? reinterpret_cast<t_jpatcher *>(patcher)->p_box : nullptr;
+    t_object *owner = box ? jbox_get_object(box) : nullptr;
+    return owner && object_classname(owner) == gensym(classname);
+}
+
+} // namespace
+
+long jpatcher_lists_toolbaritem(t_object *patcher, long included, t_symbol *item)
+{
+    auto *x = reinterpret_cast<t_jpatcher *>(patcher);
+    t_linklist *list = !x ? nullptr : included ? x->p_toolbaradditions : x->p_toolbarexclusions;
+    return list && item && linklist_objptr2index(list, item) >= 0 ? 1 : 0;
+}
+
+long jpatcher_is_zyv_patcher(t_object *patcher)
+{
+    return owner_is(patcher, "zyv.patcher") ? 1 : 0;
+}
+
+long jpatcher_is_quop_patcher(t_object *patcher)
+{
+    return owner_is(patcher, "quoppatcher") ? 1 : 0;
+}
+
+long jpatcher_is_in_sorn(t_object *)
+{
+    // No device of the outside host runs patchers yet.
+    return 0;
+}
+
+long jpatcher_forbidclose(t_object *)
+{
+    // The message debugger, which holds messages for objects, does not
+    // exist yet: nothing refuses closing.
+    return 0;
+}
+
+long jpatcher_is_unsaved_oldtext(t_object *patcher, const char *suffix)
+{
+    auto *x = reinterpret_cast<t_jpatcher *>(patcher);
+    if (!x || !suffix || (x->p_filename && *x->p_filename->s_name) || !x->p_oldfilename)
+        return 0;
+    const std::string name = x->p_oldfilename->s_name;
+    const std::string end = suffix;
+    return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0 ? 1 : 0;
+}

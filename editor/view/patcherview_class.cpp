@@ -65,8 +65,6 @@ juce::Rectangle<int> canvas_bounds(t_object *patcher)
     return {accurate_round(r.x), accurate_round(r.y), accurate_round(r.width), accurate_round(r.height)};
 }
 
-void docommandupdate(t_patcherview *x);
-
 void init_fields(t_patcherview *x, t_object *patcher, t_object *owner)
 {
     x->patcher = patcher;
@@ -153,7 +151,7 @@ void *patcherview_new(t_symbol *, long argc, t_atom *argv)
     object_obex_store(x, _sym_(pound_P), patcher);
     init_fields(x, patcher, owner);
     make_canvas(x);
-    x->commandupdateqelem = sysqelem_new(x, as_method(docommandupdate));
+    x->commandupdateqelem = sysqelem_new(x, as_method(refresh_command_states));
     const bool standard = (count < 2 && windclass == sym("jwind")) || windclass == sym("sornwind");
     if (standard)
         make_frame(x);
@@ -182,6 +180,7 @@ void patcherview_free(t_patcherview *x)
     if (x->commandupdateqelem)
         object_free(x->commandupdateqelem);
     x->commandupdateqelem = nullptr;
+    free_mouse_listeners(x);
     delete x->patchercomponent;
     x->patchercomponent = nullptr;
     delete x->patcherframe;
@@ -191,19 +190,10 @@ void patcherview_free(t_patcherview *x)
     if (x->viewownswindow && x->wind)
         object_free(x->wind);
     x->wind = nullptr;
-    if (x->mouselisteners)
-        object_free(x->mouselisteners);
     patcherview_set_jgraphics(&x->ob, nullptr);
     --s_patcherview_instances;
     if (x->tempwindows)
         object_free(x->tempwindows);
-}
-
-/* The view's toolbar is drawn again and the menus refreshed. */
-void docommandupdate(t_patcherview *x)
-{
-    if (PatcherFrameComponent *frame = frame_of(x))
-        frame->invalidateToolbar();
 }
 
 } // namespace
@@ -251,8 +241,8 @@ PatcherFrameComponent *frame_of(t_patcherview *x)
 {
     if (x->patcherframe)
         return x->patcherframe;
-    t_patcherview *windowview = x->wind ? as_view(object_attr_getobj(x->wind, _sym_(assoc))) : nullptr;
-    return windowview && windowview != x ? windowview->patcherframe : nullptr;
+    t_patcherview *windowview = root_view(x);
+    return windowview != x ? windowview->patcherframe : nullptr;
 }
 
 void touch(t_patcherview *x, const char *attribute)
@@ -280,6 +270,9 @@ void patcherview_initclass(void)
     add_attributes(c);
     add_notify_methods(c);
     add_visibility_methods(c);
+    add_command_methods(c);
+    add_window_methods(c);
+    add_service_methods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }

@@ -11,6 +11,7 @@
 #include "../canvas/patcher_component.h"
 #include "patcher_frame_component.h"
 #include "vyl/internal/patcherview.h"
+#include "vyl/pvselinfo.h"
 #include "vyl/types.h"
 
 struct linklist;
@@ -61,6 +62,9 @@ typedef struct _patcherview {
     char consolehasrows;
     char consolehaserror;
     t_object *mapping_ctx_box;
+    t_pvselinfo selinfo;
+    long selinfoserial;
+    long selinfofills; /* how often the facts were gathered: a measure */
 } t_patcherview;
 
 namespace vyl::editor::view {
@@ -90,6 +94,23 @@ void touch(t_patcherview *x, const char *attribute);
    selection too while Shift is held with "patchingmechanics" on, outside
    presentation. */
 long insert_flags(t_patcherview *x);
+/* The commands of the view (patcherview_commands.cpp) and its window life
+   (patcherview_window.cpp). */
+void add_command_methods(t_class *c);
+void add_window_methods(t_class *c);
+/* The view's services around its canvas and its mouse listeners
+   (patcherview_services.cpp); the listeners go before the canvas. */
+void add_service_methods(t_class *c);
+void free_mouse_listeners(t_patcherview *x);
+/* The command states are drawn again: the toolbar, then the menu bar. */
+void refresh_command_states(t_patcherview *x);
+/* Whether a command group of the interface definition lists the command;
+   the interface model answers it once it reads command groups, until
+   then this lookup (none: no group lists anything). */
+using CommandGroupLookup = long (*)(t_symbol *group, t_symbol *command);
+void set_commandgroup_lookup(CommandGroupLookup lookup);
+/* The window's root view (the window object's "assoc"), else the view. */
+t_patcherview *root_view(t_patcherview *x);
 /* How many views exist. */
 long instances();
 

@@ -82,6 +82,23 @@ juce::Component *focus_component(t_patcherview *x)
     return focus;
 }
 
+/* The window hides; the canvas's top-level component keeps its place on
+   the screen for the next showing. */
+void hide_window(t_patcherview *x, bool sornwind)
+{
+    void *freeing = reinterpret_cast<void *>(static_cast<t_atom_long>(x->freeing));
+    juce::Component *top = x->patchercomponent ? x->patchercomponent->getTopLevelComponent() : nullptr;
+    if (sornwind || !top) {
+        object_method(x->wind, sym("invis"), freeing);
+        return;
+    }
+    juce::Component::SafePointer<juce::Component> kept(top);
+    const juce::Rectangle<int> bounds = top->getScreenBounds();
+    object_method(x->wind, sym("invis"), freeing);
+    if (kept)
+        kept->setBounds(bounds);
+}
+
 void view_vis(t_patcherview *x)
 {
     patcherview_dovisible(&x->ob, 1);
@@ -220,12 +237,20 @@ void patcherview_invis(t_object *view)
     t_patcherview *x = as_view(view);
     if (!x || !x->visible)
         return;
+    if (object_attr_getlong(x->patcher, sym("numwindowviews")) == 1) {
+        t_rect saved = {0, 0, 0, 0};
+        object_method(&x->ob, sym("getsaverect"), &saved);
+        jpatcher_set_defrect(x->patcher, &saved);
+    }
     if (x->owner && zgetfn(x->owner, sym("patcherview_invis")))
         object_method(x->owner, sym("patcherview_invis"), x);
+    const bool sornwind = x->wind && object_classname(x->wind) == sym("sornwind");
+    if (!x->inwindowexec && !sornwind)
+        object_method(x->patcher, _sym_(closebang));
     x->visible = 0;
     jpatcher_addvisibleview(x->patcher, -1);
     if (x->wind && x->viewownswindow)
-        object_method(x->wind, sym("invis"), reinterpret_cast<void *>(static_cast<t_atom_long>(x->freeing)));
+        hide_window(x, sornwind);
     tell_boxes(x, sym("patcherview_invis"));
     touch(x, "visible");
     vylwindow_detach(&x->ob);

@@ -278,6 +278,37 @@ windowed_quit)
     expect_err "Vyl is starting"
     expect_err "Vyl is quitting"
     ;;
+windowed_close)
+    # One window for the patcher; Alt+F4 through the window manager closes
+    # its only view, which sends the patcher "closebang".
+    if [ -z "${VYL_E2E_UNDER_WM:-}" ]; then
+        VYL_E2E_UNDER_WM=1 exec sh "$here/../support/with_openbox.sh" bash "$here/run_e2e.sh" "$vyl" "$case_name"
+    fi
+    "$vyl" "$(patcher closebang_print)" >"$out" 2>"$err" &
+    pid=$!
+    for _ in $(seq 200); do
+        grep -qF "print: bang" "$out" && break
+        sleep 0.1
+    done
+    for _ in $(seq 50); do
+        windows=$(xdotool search --onlyvisible --name '^closebang_print' 2>/dev/null | wc -l)
+        [ "$windows" -ge 1 ] && break
+        sleep 0.1
+    done
+    [ "$windows" -eq 1 ] || fail "$windows windows shown, not 1"
+    window=$(xdotool search --onlyvisible --name '^closebang_print' | head -1)
+    xdotool windowactivate --sync "$window" key --window "$window" alt+F4
+    for _ in $(seq 50); do
+        [ "$(grep -cF "print: bang" "$out")" -ge 2 ] && break
+        sleep 0.1
+    done
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    expect_status 0
+    expect_lines "print: bang
+print: bang"
+    ;;
 windowed_quit_after_load)
     run --quit-after-load -psn_0_42 loadbang_print.vylpat
     expect_status 0

@@ -55,6 +55,12 @@ void window_setrect(RecordingWindow *x, t_rect *r)
                         std::to_string(static_cast<long>(r->y)));
 }
 
+void window_window(RecordingWindow *x, t_symbol *, long argc, t_atom *argv)
+{
+    x->heard->push_back(std::string("window ") +
+                        (argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM ? atom_getsym(argv)->s_name : ""));
+}
+
 long window_focusonvis(RecordingWindow *x)
 {
     x->heard->push_back("focusonvis");
@@ -75,6 +81,9 @@ void recording_window_init()
     class_addmethod(c, as_method(window_retain), "retain", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(window_setrect), "setrect", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(window_focusonvis), "focusonvis", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(window_window), "window", ATOMTYPE_CANT, 0);
+    class_addattr(c, attr_offset_new("commandtarget", _sym_(object), 0, nullptr, nullptr,
+                                     static_cast<long>(offsetof(RecordingWindow, commandtarget))));
     class_addattr(c, attr_offset_new("assoc", _sym_(object), 0, nullptr, nullptr,
                                      static_cast<long>(offsetof(RecordingWindow, assoc))));
     class_register(_sym_(nobox), c);

@@ -1,7 +1,8 @@
 // A test-only window class "testwind" (namespace "nobox") for the patcher
 // view tests: made with the view as its first atom, it records the
 // messages the view sends it ("vis 1", "invis", "retain", "setrect", ...)
-// and answers "focusonvis" with what the test sets.
+// and answers "focusonvis" with what the test sets; it has the attribute
+// "commandtarget" and records "window" with its first word.
 #ifndef VYL_TESTS_EDITOR_SUPPORT_RECORDING_WINDOW_H
 #define VYL_TESTS_EDITOR_SUPPORT_RECORDING_WINDOW_H
 
@@ -17,6 +18,7 @@ struct RecordingWindow {
     void *obex;
     t_object *assoc;
     long focusonvis; // 1 at making
+    t_object *commandtarget;
     std::vector<std::string> *heard;
 };
 

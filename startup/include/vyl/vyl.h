@@ -130,6 +130,7 @@
 #include "vyl/jgraphics_pattern.h"
 #include "vyl/jgraphics_fill.h"
 #include "vyl/jpopupmenu.h"
+#include "vyl/pvselinfo.h"
 #include "vyl/jgraphics_textlayout.h"
 #include "vyl/jgraphics_types.h"
 #include "vyl/jgraphics_util.h"

@@ -63,6 +63,18 @@ t_object *patcherview_inserttextobj_autocomplete(t_object *view, long argc, t_at
 /* One box from a box dictionary, as one undoable edit of the controller. */
 void patcherview_doinsert(t_object *view, t_object *boxdictionary);
 
+/* Adds a command to the view class with the view's dispatcher; flags bit
+   0: it acts on the window's root view. */
+void patcherview_addcommand(t_class *c, method handler, method enabler, const char *name, long flags);
+/* Non-zero when the command is enabled for the view. */
+long patcherview_updatecommand(t_object *view, t_symbol *name);
+/* 1 when the toolbar shows the command, 0 when it hides it. */
+long patcherview_toolbarcommandvisible(t_object *view, t_symbol *name, long useexclusions);
+void patcherview_updatevisibletoolbarcommands(t_object *view);
+/* Hands the window object to its native peer for the peer's event
+   contexts. */
+void patcherview_seteventcontextparam(t_object *view, t_object *window);
+
 VYL_EXTERN_C_END
 
 #endif

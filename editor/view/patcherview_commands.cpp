@@ -1,0 +1,569 @@
+/*
+ * The patcher view's commands: their registration with target flags, the
+ * dispatch that an embedding owner may answer first, the enablers the menus
+ * and toolbars ask (with the selection facts cached per event), the
+ * refreshing of command states, the toolbar visibility rule, the in-place
+ * box editing messages and the parents menu.  Main thread only.
+ */
+#include "patcherview_record.h"
+#include "../canvas/textfield_component.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jmenu.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatcher_kinds.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/jpatchline.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/sysmenu.h"
+#include "vyl/internal/systemclip.h"
+#include "vyl/internal/types.h"
+#include "vyl/jmenu.h"
+
+namespace vyl::editor::view {
+namespace {
+
+// Command name to target flags; only non-zero flags are stored.
+t_hashtab *s_patcherview_commandflags = nullptr;
+CommandGroupLookup s_commandgroup_lookup = nullptr;
+
+// Flag 1: the command acts on the window's root view.
+constexpr t_atom_long k_flag_rootview = 1;
+
+// The clipboard's data kinds, as bits.
+enum : long { CLIP_TEXT = 1, CLIP_MESSAGETEXT = 2, CLIP_PATCHER = 4 };
+
+t_symbol *sym(const char *text)
+{
+    return gensym(text);
+}
+
+bool in_group(const char *group, t_symbol *command)
+{
+    return s_commandgroup_lookup && s_commandgroup_lookup(sym(group), command);
+}
+
+t_patcherview *target_for_command(t_patcherview *x, t_symbol *name)
+{
+    t_atom_long flags = 0;
+    if (s_patcherview_commandflags)
+        hashtab_lookuplong(s_patcherview_commandflags, name, &flags);
+    return (flags & k_flag_rootview) ? root_view(x) : x;
+}
+
+/* "activeview" of the owner names the view only while the owner answers. */
+void set_activeview(t_object *owner, t_patcherview *view)
+{
+    object_attr_setobj(owner, sym("activeview"), view ? &view->ob : nullptr);
+}
+
+/* The command a message names: "contextualpaste" is a paste. */
+t_symbol *command_named(t_symbol *selector)
+{
+    return selector == sym("contextualpaste") ? sym("paste") : selector;
+}
+
+t_kernel_err dispatch(t_patcherview *x, t_symbol *selector, long argc, t_atom *argv, t_atom *rv)
+{
+    atom_setlong(rv, 0);
+    if (long busy = jpatchercontroller_insidetransaction(jpatcher_get_controller(x->patcher))) {
+        atom_setlong(rv, busy);
+        return KERNEL_ERR_NONE;
+    }
+    t_symbol *name = command_named(selector);
+    t_patcherview *target = target_for_command(x, name);
+    bool handled = false;
+    if (t_object *owner = target->owner; owner && zgetfn(owner, selector)) {
+        t_atom result;
+        atom_setlong(&result, 0);
+        set_activeview(owner, target);
+        t_kernel_err err = object_method_typed(owner, selector, argc, argv, &result);
+        set_activeview(owner, nullptr);
+        handled = err == KERNEL_ERR_NONE && atom_getlong(&result) != 0;
+    }
+    if (!handled)
+        object_handlecommand(&target->ob, name, selector, nullptr, nullptr);
+    schedule_commandupdate(target);
+    return KERNEL_ERR_NONE;
+}
+
+/* The method behind every registered command. */
+t_kernel_err command_message(t_patcherview *x, t_symbol *s, long argc, t_atom *argv, t_atom *rv)
+{
+    t_atom ignored;
+    return dispatch(x, s, argc, argv, rv ? rv : &ignored);
+}
+
+/* "command" name, arguments...; and any message the view does not
+   otherwise understand, tried as the command its selector names. */
+void command_by_name(t_patcherview *x, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc < 1 || atom_gettype(argv) != ATOMTYPE_SYM)
+        return;
+    t_atom rv;
+    dispatch(x, atom_getsym(argv), argc - 1, argv + 1, &rv);
+}
+
+void command_anything(t_patcherview *x, t_symbol *s, long argc, t_atom *argv)
+{
+    t_atom rv;
+    dispatch(x, s, argc, argv, &rv);
+}
+
+// ---- The selection facts ----
+
+/* What the canvas's edit operations will fill; until they do, the counts
+   the view can read from the canvas's selection sets. */
+void fill_selection_info(PatcherComponent *canvas, t_pvselinfo *info)
+{
+    int64_t unused = info->unused;
+    *info = {};
+    info->unused = unused;
+    t_symbol *firstclass = nullptr;
+    bool oneclass = true;
+    for (SelectableComponent *item : canvas->getSelectedBoxSet().getItemArray()) {
+        t_object *box = item->getObject();
+        t_object *object = jbox_get_object(box);
+        ++info->boxcount;
+        info->hiddenboxcount += jbox_get_hidden(box) ? 1 : 0;
+        info->backgroundboxcount += jbox_get_background(box) ? 1 : 0;
+        info->presentationboxcount += jbox_get_presentation(box) ? 1 : 0;
+        info->infoboxcount += object && zgetfn(object, sym("info")) ? 1 : 0;
+        info->dblclickboxcount += object && zgetfn(object, sym("dblclick")) ? 1 : 0;
+        t_symbol *cls = object ? object_classname(object) : nullptr;
+        if (!firstclass)
+            firstclass = cls;
+        else if (cls != firstclass)
+            oneclass = false;
+    }
+    for (SelectableComponent *item : canvas->getSelectedPatchlineSet().getItemArray()) {
+        ++info->linecount;
+        info->hiddenlinecount += jpatchline_get_hidden(item->getObject()) ? 1 : 0;
+    }
+    info->sameclass = (info->boxcount > 0 && oneclass) || (info->boxcount == 0 && info->linecount > 0) ? 1 : 0;
+}
+
+long current_serial()
+{
+    t_eventcontext *ctx = eventcontext_get();
+    return ctx ? ctx->ec_serial : 0;
+}
+
+const t_pvselinfo &selection_facts(t_patcherview *x)
+{
+    const long serial = current_serial();
+    if (serial == 0 || serial != x->selinfoserial) {
+        if (x->patchercomponent)
+            fill_selection_info(x->patchercomponent, &x->selinfo);
+        else
+            x->selinfo = {};
+        x->selinfoserial = serial;
+        ++x->selinfofills;
+    }
+    return x->selinfo;
+}
+
+// ---- Shared enabler rules ----
+
+bool texteditor_focused(t_patcherview *x)
+{
+    juce::Component *focus = juce::Component::getCurrentlyFocusedComponent();
+    for (juce::Component *c = focus; c; c = c->getParentComponent())
+        if (dynamic_cast<TextfieldComponent *>(c))
+            return false;
+    if (focus && dynamic_cast<juce::TextEditor *>(focus))
+        return true;
+    return x->patchercomponent && x->patchercomponent->isCurrentlyBlockedByAnotherModalComponent();
+}
+
+/* The box of this canvas that holds or contains the keyboard focus and
+   takes menu commands itself: in a locked view, or when its object keeps
+   the focus while unlocked. */
+t_object *menu_box(t_patcherview *x)
+{
+    if (!x->patchercomponent)
+        return nullptr;
+    for (juce::Component *c = juce::Component::getCurrentlyFocusedComponent(); c; c = c->getParentComponent()) {
+        auto *box = dynamic_cast<BoxComponent *>(c);
+        if (!box || box->canvas != x->patchercomponent)
+            continue;
+        t_object *object = jbox_get_object(box->getObject());
+        if (!object)
+            return nullptr;
+        const bool keeps = zgetfn(object, sym("unlockedinteraction_continuousfocus")) &&
+                           object_method(object, sym("unlockedinteraction_continuousfocus"));
+        return x->locked || keeps ? object : nullptr;
+    }
+    return nullptr;
+}
+
+/* -1 when the selection decides, else the answer. */
+long focusedbox_menu_enable(t_patcherview *x, const char *message)
+{
+    if (t_object *object = menu_box(x)) {
+        if (!message)
+            return 0;
+        if (zgetfn(object, sym("menuitem_enable")))
+            return object_method(object, sym("menuitem_enable"), sym(message)) ? 1 : 0;
+        return zgetfn(object, sym(message)) ? 1 : 0;
+    }
+    return x->locked ? 0 : -1;
+}
+
+/* Until the canvas edits box text, no box's text is being edited and none
+   allows cut or copy. */
+bool editing_text(t_patcherview *x)
+{
+    return selection_facts(x).editing != 0;
+}
+
+/* The message debugger's trace loop holds nothing until it exists. */
+bool debugger_tracing()
+{
+    return false;
+}
+
+long copy_rule(t_patcherview *x, const char *message)
+{
+    if (texteditor_focused(x))
+        return 0;
+    if (editing_text(x))
+        return 0;
+    long answer = focusedbox_menu_enable(x, message);
+    if (answer >= 0)
+        return answer;
+    return selection_facts(x).boxcount != 0 ? 1 : 0;
+}
+
+/* Plain text, and patcher boxes when the text holds a patcher's
+   clipboard form. */
+long clipboard_types()
+{
+    long types = 0;
+    long length = 0;
+    systemclip_beginpatchercontext();
+    t_handle text = sysmem_newhandle(0);
+    if (text && systemclip_gettext(&length, text) == 0 && length > 0) {
+        const juce::String s = juce::String::fromUTF8(*text, static_cast<int>(length)).trimStart();
+        const bool patcher = s.startsWith("{") && s.contains("\"boxes\"");
+        types = patcher ? (CLIP_TEXT | CLIP_PATCHER) : (CLIP_TEXT | CLIP_MESSAGETEXT);
+    }
+    if (text)
+        sysmem_freehandle(text);
+    systemclip_endpatchercontext();
+    return types;
+}
+
+// ---- Enablers ----
+
+long enable_copy(t_patcherview *x, t_symbol *cmd)
+{
+    const char *message = cmd == sym("copy") ? "bcopy" : cmd == sym("cut") ? "bcut" : nullptr;
+    return copy_rule(x, message);
+}
+
+long enable_cut(t_patcherview *x, t_symbol *)
+{
+    return debugger_tracing() ? 0 : enable_copy(x, sym("cut"));
+}
+
+long enable_paste(t_patcherview *x, t_symbol *)
+{
+    if (texteditor_focused(x))
+        return 0;
+    const long types = clipboard_types();
+    if (editing_text(x))
+        return (types & CLIP_TEXT) && !(types & CLIP_PATCHER) ? 1 : 0;
+    long answer = focusedbox_menu_enable(x, "bpaste");
+    if (answer >= 0)
+        return answer;
+    return (types & (CLIP_MESSAGETEXT | CLIP_PATCHER)) ? 1 : 0;
+}
+
+long enable_clear(t_patcherview *x, t_symbol *)
+{
+    if (debugger_tracing())
+        return 0;
+    if (editing_text(x))
+        return 1;
+    long answer = focusedbox_menu_enable(x, "bclear");
+    if (answer >= 0)
+        return answer;
+    const t_pvselinfo &facts = selection_facts(x);
+    return facts.boxcount || facts.linecount ? 1 : 0;
+}
+
+long enable_dup(t_patcherview *x, t_symbol *)
+{
+    return editing_text(x) ? 1 : copy_rule(x, nullptr);
+}
+
+long enable_transform(t_patcherview *x, t_symbol *cmd)
+{
+    if (!x->patchercomponent)
+        return 0;
+    const t_pvselinfo &facts = selection_facts(x);
+    if (facts.boxcount > 0 && facts.sameclass) {
+        jmenu_command_invalidate(cmd, nullptr, &x->ob);
+        return 1;
+    }
+    if (t_jcommand *command = jcommand_lookup(cmd))
+        jmenu_clearenums(nullptr, command);
+    return 0;
+}
+
+/* Mapping and sidebar commands are answered by their own code once it
+   exists; until then they are never enabled. */
+long enable_later(t_patcherview *, t_symbol *)
+{
+    return 0;
+}
+
+// ---- Handlers ----
+
+void *do_nothing(t_patcherview *, t_symbol *, void *, void *, void *)
+{
+    return nullptr;
+}
+
+/* The selection as atoms, or empty. */
+std::vector<t_atom> selected(PatcherComponent *canvas, bool lines)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    std::vector<t_atom> out;
+    const long err = lines ? canvas->getSelectedLines(&count, &atoms) : canvas->getSelectedBoxes(&count, &atoms);
+    if (err == 0 && atoms)
+        out.assign(atoms, atoms + count);
+    if (atoms)
+        sysmem_freeptr(atoms);
+    return out;
+}
+
+/* Clear removes the selected boxes and cords as one edit. */
+void *do_clear(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    if (!x->patchercomponent || x->ismappingenabled)
+        return nullptr;
+    std::vector<t_atom> boxes = selected(x->patchercomponent, false);
+    std::vector<t_atom> lines = selected(x->patchercomponent, true);
+    t_object *controller = jpatcher_get_controller(x->patcher);
+    const bool both = !boxes.empty() && !lines.empty();
+    if (both)
+        jpatchercontroller_begintransaction_localized(controller, sym("delete"));
+    if (!lines.empty())
+        jpatchercontroller_removelines(controller, static_cast<long>(lines.size()), lines.data());
+    if (!boxes.empty())
+        jpatchercontroller_removeobjects(controller, static_cast<long>(boxes.size()), boxes.data());
+    if (both)
+        jpatchercontroller_endtransaction(controller);
+    return nullptr;
+}
+
+void *do_dup(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    if (!x->patchercomponent || x->locked || x->ismappingenabled)
+        return nullptr;
+    std::vector<t_atom> boxes = selected(x->patchercomponent, false);
+    if (boxes.empty())
+        return nullptr;
+    x->patchercomponent->deselectAll(SELECTION_PATCHLINES);
+    jpatchercontroller_duplicateboxes(jpatcher_get_controller(x->patcher), static_cast<long>(boxes.size()),
+                                      boxes.data());
+    return nullptr;
+}
+
+// ---- Box editing and menus ----
+
+/* The canvas edits no box text yet: the messages are understood and change
+   nothing; "endeditbox" answers no box. */
+void editbox_message(t_patcherview *, t_symbol *, long, t_atom *) {}
+
+t_object *endeditbox(t_patcherview *, t_symbol *, long, t_atom *)
+{
+    return nullptr;
+}
+
+void insertboxtext(t_patcherview *, t_object *, t_symbol *) {}
+
+/* The name a parents menu shows: the patcher's name, else its title,
+   without enclosing square brackets. */
+std::string parent_label(t_object *patcher)
+{
+    t_symbol *name = jpatcher_get_name(patcher);
+    if (!name || !*name->s_name)
+        name = jpatcher_get_title(patcher);
+    std::string text = name ? name->s_name : "";
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']')
+        text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+void listparents(t_patcherview *x, t_jmenu *menu, t_jcommand *command)
+{
+    if (!menu)
+        return;
+    std::vector<t_object *> chain;
+    for (t_object *p = jpatcher_getparentpatcher(x->patcher); p; p = jpatcher_getparentpatcher(p))
+        chain.insert(chain.begin(), p);
+    t_jmenuitem *item = nullptr;
+    if (chain.empty()) {
+        jmenu_addenum2(menu, command, "Parent", &item);
+        if (item)
+            item->enabled = 0;
+        return;
+    }
+    t_atom_long value = static_cast<t_atom_long>(chain.size()) - 1;
+    for (t_object *parent : chain) {
+        item = nullptr;
+        jmenu_addenum2(menu, command, parent_label(parent).c_str(), &item);
+        if (item) {
+            item->value = value;
+            item->enabled = jpatcher_canbevisible(parent) ? 1 : 0;
+        }
+        --value;
+    }
+}
+
+void accepted(t_patcherview *) {}
+
+void add_command(t_class *c, method handler, method enabler, const char *name, t_atom_long flags)
+{
+    patcherview_addcommand(c, handler, enabler, name, flags);
+}
+
+} // namespace
+
+void refresh_command_states(t_patcherview *x)
+{
+    if (PatcherFrameComponent *frame = frame_of(x))
+        frame->invalidateToolbar();
+    sysmenu_update();
+}
+
+void set_commandgroup_lookup(CommandGroupLookup lookup)
+{
+    s_commandgroup_lookup = lookup;
+}
+
+t_patcherview *root_view(t_patcherview *x)
+{
+    t_patcherview *root = x->wind ? as_view(object_attr_getobj(x->wind, _sym_(assoc))) : nullptr;
+    return root ? root : x;
+}
+
+void add_command_methods(t_class *c)
+{
+    add_command(c, as_method(do_nothing), as_method(enable_transform), "transform_object", 0);
+    add_command(c, as_method(do_nothing), as_method(enable_cut), "cut", 0);
+    add_command(c, as_method(do_nothing), as_method(enable_copy), "copy", 0);
+    add_command(c, as_method(do_nothing), as_method(enable_copy), "copycompressed", 0);
+    add_command(c, as_method(do_nothing), as_method(enable_paste), "paste", 0);
+    add_command(c, as_method(do_clear), as_method(enable_clear), "clr", 0);
+    add_command(c, as_method(do_dup), as_method(enable_dup), "dup", 0);
+    add_command(c, as_method(do_nothing), as_method(enable_later), "showmappings", 1);
+    for (const char *name :
+         {"enablemidimapping", "enablekeymapping", "midimap", "keymap", "enableformapping", "deletemapping"})
+        add_command(c, as_method(do_nothing), as_method(enable_later), name, 0);
+    add_command(c, as_method(do_nothing), as_method(enable_later), "showsidebarsearch", 1);
+    class_addmethod(c, as_method(command_by_name), "command", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(command_anything), "anything", ATOMTYPE_GIMME, 0);
+    for (const char *name : {"begineditbox", "seteditboxhighlightedregion", "seteditboxcaretposition"})
+        class_addmethod(c, as_method(editbox_message), name, ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(endeditbox), "endeditbox", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(insertboxtext), "insertboxtext", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(listparents), "listparents", ATOMTYPE_CANT, 0);
+    for (const char *name :
+         {"saveboxprototype", "listprototypes", "listboxprototype", "applyboxprototype", "listtransforms",
+          "listboxtransform", "listgeneralhelp", "listboxcontextitems", "boxcontextitems", "toolbarclick"})
+        class_addmethod(c, as_method(accepted), name, ATOMTYPE_CANT, 0);
+}
+
+} // namespace vyl::editor::view
+
+using namespace vyl::editor;
+using namespace vyl::editor::view;
+
+void patcherview_addcommand(t_class *c, method handler, method enabler, const char *name, long flags)
+{
+    if (!c || !name)
+        return;
+    if (flags) {
+        if (!s_patcherview_commandflags)
+            s_patcherview_commandflags = hashtab_new(0);
+        hashtab_storelong(s_patcherview_commandflags, gensym(name), flags);
+    }
+    class_addcommand(c, handler, enabler, as_method(command_message), name);
+}
+
+long patcherview_updatecommand(t_object *view, t_symbol *name)
+{
+    t_patcherview *x = as_view(view);
+    if (!x || !name)
+        return 0;
+    t_patcherview *target = target_for_command(x, name);
+    if (t_object *owner = target->owner; owner && zgetfn(owner, sym("updatecommand"))) {
+        t_atom_long handled = 0;
+        set_activeview(owner, target);
+        auto answer = reinterpret_cast<t_ptr_int>(object_method(owner, sym("updatecommand"), name, &handled));
+        set_activeview(owner, nullptr);
+        if (handled)
+            return static_cast<long>(answer);
+    }
+    return object_commandenabled(&target->ob, name);
+}
+
+long patcherview_toolbarcommandvisible(t_object *view, t_symbol *name, long useexclusions)
+{
+    t_patcherview *x = as_view(view);
+    if (!x || !name)
+        return 0;
+    if (x->owner && zgetfn(x->owner, sym("toolbarcommandvisible")))
+        return static_cast<long>(reinterpret_cast<t_ptr_int>(
+            object_method(x->owner, sym("toolbarcommandvisible"), name, reinterpret_cast<void *>(useexclusions))));
+    t_object *p = x->patcher;
+    const bool readonly =
+        object_attr_getlong(p, sym("abstraction")) && !object_attr_getlong(p, sym("editedabstraction"));
+    const bool project = object_attr_getobj(p, sym("project")) != nullptr;
+    const bool zyv = jpatcher_is_zyv_patcher(p) != 0;
+    const bool quop = jpatcher_is_quop_patcher(p) != 0;
+    bool hidden = in_group("patchereditor_hidden", name) || (readonly && in_group("readonlypatcher_hidden", name)) ||
+                  (zyv && in_group("zyveditor_hidden", name)) || (quop && in_group("quoppatcher_hidden", name));
+    if (hidden && readonly && in_group("readonlypatcher", name))
+        hidden = false;
+    if (hidden && project && in_group("projecteditor", name))
+        hidden = false;
+    if (hidden && jpatcher_is_in_sorn(p) && in_group("sorneditor", name))
+        hidden = false;
+    if (!hidden && zyv) {
+        t_symbol *ns = object_attr_getsym(p, sym("classnamespace"));
+        hidden = in_group(("zyveditor_" + std::string(ns ? ns->s_name : "")).c_str(), name);
+    }
+    if (!hidden && quop)
+        hidden = in_group("quoppatcher", name);
+    if (useexclusions) {
+        if (!hidden && !zyv && !quop)
+            hidden = in_group("default_excluded", name);
+        if (!hidden)
+            hidden = jpatcher_lists_toolbaritem(p, 0, name) != 0;
+        else
+            hidden = jpatcher_lists_toolbaritem(p, 1, name) == 0;
+    }
+    return hidden ? 0 : 1;
+}
+
+void patcherview_updatevisibletoolbarcommands(t_object *view)
+{
+    // The frame has no toolbars of its own yet, so there is nothing to lay
+    // out again.
+    (void)view;
+}

@@ -1,0 +1,336 @@
+/*
+ * The patcher view's services around its canvas: its components, screen
+ * and canvas coordinates, scrolling, a box's image at 400 %, and the mouse
+ * listeners through which any object follows the mouse over the canvas in
+ * canvas coordinates.  Each does nothing (or answers null or -1) without a
+ * canvas.  Main thread only.
+ */
+#include <vector>
+
+#include "patcherview_record.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/modifierkeys.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
+
+namespace vyl::editor::view {
+
+/* Turns the mouse over the view's canvas and every component inside it
+   into messages to the client, in canvas coordinates with the system's
+   modifier bits.  It removes itself from the canvas when deleted. */
+class PatcherviewMouseListener : public juce::MouseListener {
+public:
+    PatcherviewMouseListener(t_patcherview *view, t_object *client) : view(view), client(client)
+    {
+        view->patchercomponent->addMouseListener(this, true);
+    }
+    ~PatcherviewMouseListener() override
+    {
+        if (view->patchercomponent)
+            view->patchercomponent->removeMouseListener(this);
+    }
+
+    void mouseMove(const juce::MouseEvent &e) override
+    {
+        sendMouseMessage("mousemove", e);
+    }
+    void mouseEnter(const juce::MouseEvent &e) override
+    {
+        sendMouseMessage("mouseenter", e);
+    }
+    void mouseExit(const juce::MouseEvent &e) override
+    {
+        sendMouseMessage("mouseleave", e);
+    }
+    void mouseDown(const juce::MouseEvent &e) override
+    {
+        sendMouseMessage("mousedown", e);
+    }
+    void mouseDrag(const juce::MouseEvent &e) override
+    {
+        sendMouseMessage("mousedrag", e);
+    }
+    void mouseUp(const juce::MouseEvent &e) override
+    {
+        sendMouseMessage("mouseup", e);
+    }
+    void mouseDoubleClick(const juce::MouseEvent &e) override
+    {
+        sendMouseMessage("mousedoubleclick", e);
+    }
+    void mouseWheelMove(const juce::MouseEvent &e, const juce::MouseWheelDetails &wheel) override
+    {
+        sendMouseWheelMessage(e, wheel);
+    }
+
+    void getMouseCoordinatesAndModifiers(const juce::MouseEvent &e, t_pt &point, int64_t &modifiers) const
+    {
+        PatcherComponent *canvas = view->patchercomponent;
+        const juce::MouseEvent local = e.getEventRelativeTo(canvas);
+        canvas->componentPositionToCanvas(canvas, local.x, local.y, point.x, point.y);
+        modifiers = vyl_modifiers_from_juce_modifier_keys(e.mods.getRawFlags(), 0);
+    }
+
+    t_object *getClient() const
+    {
+        return client;
+    }
+
+private:
+    /* The client's own method for the selector, or that of the delegate
+       answering for it; null when neither has one. */
+    bool lookup(const char *selector, method &fn, t_object *&receiver) const
+    {
+        if (!client || !view->patchercomponent)
+            return false;
+        t_symbol *s = gensym(selector);
+        fn = object_method_direct_getmethod(client, s);
+        receiver = static_cast<t_object *>(object_method_direct_getobject(client, s));
+        return fn && fn != as_method(nullfn) && receiver;
+    }
+
+    void sendMouseMessage(const char *selector, const juce::MouseEvent &e)
+    {
+        method fn = nullptr;
+        t_object *receiver = nullptr;
+        if (!lookup(selector, fn, receiver))
+            return;
+        t_pt p = {0, 0};
+        int64_t modifiers = 0;
+        getMouseCoordinatesAndModifiers(e, p, modifiers);
+        native::call_as<void *>(fn, static_cast<void *>(receiver), static_cast<void *>(view), modifiers, p.x, p.y);
+    }
+
+    void sendMouseWheelMessage(const juce::MouseEvent &e, const juce::MouseWheelDetails &wheel)
+    {
+        method fn = nullptr;
+        t_object *receiver = nullptr;
+        if (!lookup("mousewheel", fn, receiver))
+            return;
+        t_pt p = {0, 0};
+        int64_t modifiers = 0;
+        getMouseCoordinatesAndModifiers(e, p, modifiers);
+        native::call_as<void *>(fn, static_cast<void *>(receiver), static_cast<void *>(view), modifiers, p.x, p.y,
+                                static_cast<double>(wheel.deltaX), static_cast<double>(wheel.deltaY));
+    }
+
+    t_patcherview *view;
+    t_object *client;
+};
+
+namespace {
+
+void set_out(void **out, void *value)
+{
+    if (out)
+        *out = value;
+}
+
+void view_patchercomponent(t_patcherview *x, void **out)
+{
+    set_out(out, x->patchercomponent);
+}
+
+void view_patchercontentcomponent(t_patcherview *x, void **out)
+{
+    set_out(out, x->patchercomponent ? x->patchercomponent->getContentComponent() : nullptr);
+}
+
+void view_getholder(t_patcherview *x, t_object **out)
+{
+    if (out)
+        *out = x->wind;
+}
+
+void view_getframecomponent_nosearch(t_patcherview *x, void **out)
+{
+    set_out(out, x->patcherframe);
+}
+
+void view_mappingoverlaycomponent(t_patcherview *x, void **out)
+{
+    set_out(out, x->patchercomponent ? x->patchercomponent->getMappingOverlayComponent() : nullptr);
+}
+
+void view_boxcomponent(t_patcherview *x, t_object *box, void **out)
+{
+    set_out(out, nullptr);
+    if (x->patchercomponent && box)
+        set_out(out, x->patchercomponent->boxComponentFromBox(box));
+}
+
+/* The window's root view; no tab holder exists yet, so that is also the
+   current tab's view. */
+void view_rootpatcherview(t_patcherview *x, t_object **out)
+{
+    if (out)
+        *out = &root_view(x)->ob;
+}
+
+void view_screentocanvas(t_patcherview *x, t_atom_long sx, t_atom_long sy, double *cx, double *cy)
+{
+    if (!x->patchercomponent)
+        return;
+    double px = 0, py = 0;
+    x->patchercomponent->screenToCanvas(static_cast<int>(sx), static_cast<int>(sy), px, py);
+    if (cx)
+        *cx = px;
+    if (cy)
+        *cy = py;
+}
+
+void view_canvastoscreen(t_patcherview *x, double cx, double cy, t_atom_long *sx, t_atom_long *sy)
+{
+    if (!x->patchercomponent)
+        return;
+    int px = 0, py = 0;
+    x->patchercomponent->canvasToScreen(cx, cy, px, py);
+    if (sx)
+        *sx = px;
+    if (sy)
+        *sy = py;
+}
+
+void view_scrollto(t_patcherview *x, t_pt *point, t_atom_long flag)
+{
+    if (x->patchercomponent && point)
+        x->patchercomponent->scrollViewportTo(point, flag != 0);
+}
+
+void view_scrollviewtoshow(t_patcherview *x, t_rect *rect, t_atom_long flag)
+{
+    if (x->patchercomponent && rect)
+        x->patchercomponent->scrollViewportToShow(rect, flag != 0);
+}
+
+void view_refreshscrollbarmode(t_patcherview *x)
+{
+    if (x->patchercomponent)
+        x->patchercomponent->getViewport()->lookAndFeelChanged();
+}
+
+void view_dragactive(t_patcherview *x, t_atom_long active)
+{
+    if (x->patchercomponent)
+        x->patchercomponent->setDragAndDropActive(active != 0);
+}
+
+/* The box's component at 400 %, without the selection frame; the zoom,
+   the scroll position and the selection are as before afterwards. */
+t_jsurface *view_getboximage(t_patcherview *x, t_object *box, t_rect *rect)
+{
+    PatcherComponent *canvas = x->patchercomponent;
+    if (!canvas || !box || !rect)
+        return nullptr;
+    const double zoom = canvas->getZoomFactor();
+    const int scrolledX = canvas->getViewport()->getViewPositionX();
+    const int scrolledY = canvas->getViewport()->getViewPositionY();
+    auto restore = [&] {
+        canvas->ZoomTo(zoom, false, t_pt{0, 0});
+        canvas->getViewport()->setViewPosition(scrolledX, scrolledY);
+    };
+    canvas->ZoomTo(4.0, false, t_pt{0, 0});
+    BoxComponent *component = canvas->boxComponentFromBox(box);
+    if (!component) {
+        restore();
+        return nullptr;
+    }
+    long count = 0;
+    t_atom *selected = nullptr;
+    canvas->getSelectedBoxes(&count, &selected);
+    canvas->deselectAll(SELECTION_BOXES);
+    const double margin = BoxComponent::getMargin() * 4.0;
+    const juce::Rectangle<int> area(accurate_round(margin), accurate_round(margin), accurate_round(rect->width * 4.0),
+                                    accurate_round(rect->height * 4.0));
+    juce::Image snapshot = area.isEmpty() ? juce::Image() : component->createComponentSnapshot(area, false, 1.0f);
+    canvas->setSelectedBoxes(count, selected);
+    if (selected)
+        sysmem_freeptr(selected);
+    restore();
+    return snapshot.isValid() ? jgraphics_image_surface_create_from_juce_image(snapshot) : nullptr;
+}
+
+t_atom_long view_addmouselistener(t_patcherview *x, t_object *client)
+{
+    if (!client || !x->patchercomponent)
+        return -1;
+    if (!x->mouselisteners) {
+        x->mouselisteners = linklist_new();
+        if (!x->mouselisteners)
+            return -1;
+        linklist_flags(x->mouselisteners, OBJ_FLAG_DATA);
+    }
+    linklist_append(x->mouselisteners, new PatcherviewMouseListener(x, client));
+    return 0;
+}
+
+t_atom_long view_removemouselistener(t_patcherview *x, t_object *client)
+{
+    if (!client || !x->mouselisteners || linklist_getsize(x->mouselisteners) == 0)
+        return -1;
+    std::vector<PatcherviewMouseListener *> gone;
+    for (t_atom_long k = 0; k < linklist_getsize(x->mouselisteners); ++k) {
+        auto *listener = static_cast<PatcherviewMouseListener *>(linklist_getindex(x->mouselisteners, k));
+        if (listener->getClient() == client)
+            gone.push_back(listener);
+    }
+    for (PatcherviewMouseListener *listener : gone) {
+        linklist_chuckobject(x->mouselisteners, listener);
+        delete listener;
+    }
+    return gone.empty() ? -1 : 0;
+}
+
+} // namespace
+
+void free_mouse_listeners(t_patcherview *x)
+{
+    if (!x->mouselisteners)
+        return;
+    while (linklist_getsize(x->mouselisteners) > 0) {
+        auto *listener = static_cast<PatcherviewMouseListener *>(linklist_getindex(x->mouselisteners, 0));
+        linklist_chuckindex(x->mouselisteners, 0);
+        delete listener;
+    }
+    object_free(x->mouselisteners);
+    x->mouselisteners = nullptr;
+}
+
+void add_service_methods(t_class *c)
+{
+    struct Entry {
+        method fn;
+        const char *name;
+    };
+    const Entry entries[] = {
+        {as_method(view_patchercomponent), "patchercomponent"},
+        {as_method(view_patchercontentcomponent), "patchercontentcomponent"},
+        {as_method(view_getholder), "getholder"},
+        {as_method(view_getframecomponent_nosearch), "getframecomponent_nosearch"},
+        {as_method(view_mappingoverlaycomponent), "mappingoverlaycomponent"},
+        {as_method(view_boxcomponent), "boxcomponent"},
+        {as_method(view_rootpatcherview), "rootpatcherview"},
+        {as_method(view_rootpatcherview), "currenttabpatcherview"},
+        {as_method(view_screentocanvas), "screentocanvas"},
+        {as_method(view_canvastoscreen), "canvastoscreen"},
+        {as_method(view_scrollto), "scrollto"},
+        {as_method(view_scrollviewtoshow), "scrollviewtoshow"},
+        {as_method(view_refreshscrollbarmode), "refreshscrollbarmode"},
+        {as_method(view_dragactive), "dragactive"},
+        {as_method(view_getboximage), "getboximage"},
+        {as_method(view_addmouselistener), "addmouselistener"},
+        {as_method(view_removemouselistener), "removemouselistener"},
+    };
+    for (const Entry &e : entries)
+        class_addmethod(c, e.fn, e.name, ATOMTYPE_CANT, 0);
+}
+
+} // namespace vyl::editor::view

@@ -1,0 +1,303 @@
+// The patcher view's commands: dispatch refused during a transaction, an
+// owner answering first with "activeview" set only meanwhile, a root-view
+// command carried out by the window's view, one refresh for a burst; the
+// clipboard enablers over lock, selection and focus, with the selection
+// facts gathered once per event; the toolbar visibility rule; the parents
+// menu.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "command_owner.h"
+#include "view_fixtures.h"
+#include "vyl/internal/eventcontext.h"
+#include "vyl/internal/jcommand.h"
+#include "vyl/internal/jmenu.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/sysmenu.h"
+#include "vyl/internal/systemclip.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/jpatchline.h"
+
+namespace {
+
+using namespace viewtest;
+using editorsupport::CommandOwner;
+
+class PatcherviewCommands : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        editorsupport::command_owner_init();
+        sysmenu_initclass();
+        jcommand_initclass();
+        jmenu_initclass();
+    }
+    void TearDown() override
+    {
+        vyl::editor::view::set_commandgroup_lookup(nullptr);
+        ViewTest::TearDown();
+    }
+    // Commands are typed messages with an answer.
+    static long send(t_object *view, const char *command)
+    {
+        t_atom rv;
+        object_method_typed(view, gensym(command), 0, nullptr, &rv);
+        return static_cast<long>(atom_getlong(&rv));
+    }
+    static long enabled(t_object *view, const char *command)
+    {
+        return patcherview_updatecommand(view, gensym(command));
+    }
+    static void select(t_object *view, std::vector<t_object *> boxes, std::vector<t_object *> lines = {})
+    {
+        std::vector<t_atom> b, l;
+        for (t_object *o : boxes)
+            b.push_back(obj_atom(o));
+        for (t_object *o : lines)
+            l.push_back(obj_atom(o));
+        rec(view)->patchercomponent->setSelectedBoxes(static_cast<long>(b.size()), b.data());
+        rec(view)->patchercomponent->setSelectedLines(static_cast<long>(l.size()), l.data());
+    }
+    t_object *cord(t_object *from, t_object *to)
+    {
+        t_atom args[4] = {obj_atom(from), {}, obj_atom(to), {}};
+        atom_setlong(args + 1, 0);
+        atom_setlong(args + 3, 0);
+        t_atom rv;
+        object_method_typed(patcher, gensym("connect"), 4, args, &rv);
+        return jpatcher_get_firstline(patcher);
+    }
+};
+
+TEST_F(PatcherviewCommands, AnOwnerAnswersFirstAndSeesTheViewOnlyMeanwhile)
+{
+    CommandOwner *owner = editorsupport::command_owner_new();
+    t_object *view = view_of(patcher, {obj_atom(owner)});
+    ASSERT_NE(nullptr, view);
+    send(view, "copy");
+    ASSERT_EQ(1u, owner->seen->size());
+    EXPECT_EQ("copy", owner->seen->at(0).first);
+    EXPECT_EQ(view, owner->seen->at(0).second);
+    EXPECT_EQ(nullptr, owner->activeview);
+
+    // While the controller has a transaction open, nothing reaches anyone.
+    t_object *controller = jpatcher_get_controller(patcher);
+    jpatchercontroller_begintransaction(controller, "moving");
+    t_atom rv;
+    object_method_typed(view, gensym("copy"), 0, nullptr, &rv);
+    EXPECT_EQ(1u, owner->seen->size());
+    EXPECT_NE(0, atom_getlong(&rv));
+    jpatchercontroller_endtransaction(controller);
+
+    // The owner decides enabling only when it says it did.
+    owner->enabled = 1;
+    EXPECT_EQ(0, enabled(view, "copy"));
+    owner->decides = 1;
+    EXPECT_EQ(1, enabled(view, "copy"));
+    EXPECT_EQ(nullptr, owner->activeview);
+    object_free(view);
+    object_free(owner);
+}
+
+TEST_F(PatcherviewCommands, ABurstOfCommandsRefreshesTheStatesOnce)
+{
+    t_object *view = view_of(patcher);
+    command_updates(view);
+    const long before = rec(view)->patcherframe->toolbarInvalidations;
+    for (const char *name : {"copy", "clr", "dup", "paste", "command"})
+        send(view, name);
+    EXPECT_EQ(before + 1, command_updates(view));
+    object_free(view);
+}
+
+TEST_F(PatcherviewCommands, ARootViewCommandIsCarriedOutByTheWindowsView)
+{
+    CommandOwner *owner = editorsupport::command_owner_new();
+    t_object *root = recorded_view();
+    rec(root)->owner = &owner->ob;
+    t_object *tab = view_of(patcher, {sym_atom("jwind"), obj_atom(rec(root)->wind)});
+    ASSERT_NE(nullptr, tab);
+    send(tab, "showsidebarsearch");
+    ASSERT_EQ(1u, owner->seen->size());
+    EXPECT_EQ(root, owner->seen->at(0).second);
+    // A command without the flag stays with the view that got it.
+    send(tab, "copy");
+    EXPECT_EQ(1u, owner->seen->size());
+    object_free(tab);
+    rec(root)->owner = nullptr;
+    object_free(root);
+    object_free(owner);
+}
+
+TEST_F(PatcherviewCommands, ClipboardEnablersFollowLockAndSelection)
+{
+    t_object *a = box("tui", 10, 10);
+    t_object *b = box("tui", 80, 10);
+    t_object *line = cord(a, b);
+    ASSERT_NE(nullptr, line);
+    t_object *view = bare_view();
+    struct Case {
+        const char *what;
+        bool locked;
+        std::vector<t_object *> boxes, lines;
+        long copy, cut, clr, dup, paste;
+    };
+    const Case cases[] = {
+        {"locked, two boxes", true, {a, b}, {}, 0, 0, 0, 0, 0},
+        {"unlocked, two boxes", false, {a, b}, {}, 1, 1, 1, 1, 0},
+        {"unlocked, cords only", false, {}, {line}, 0, 0, 1, 0, 0},
+        {"unlocked, nothing", false, {}, {}, 0, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        object_attr_setlong(patcher, gensym("locked"), c.locked);
+        select(view, c.boxes, c.lines);
+        EXPECT_EQ(c.copy, enabled(view, "copy"));
+        EXPECT_EQ(c.copy, enabled(view, "copycompressed"));
+        EXPECT_EQ(c.cut, enabled(view, "cut"));
+        EXPECT_EQ(c.clr, enabled(view, "clr"));
+        EXPECT_EQ(c.dup, enabled(view, "dup"));
+        EXPECT_EQ(c.paste, enabled(view, "paste"));
+    }
+    object_free(view);
+}
+
+std::string &clipboard_text()
+{
+    static std::string text;
+    return text;
+}
+
+TEST_F(PatcherviewCommands, PasteIsEnabledByTextOrBoxesOnTheClipboard)
+{
+    t_systemclip_hooks hooks{};
+    hooks.get_text = [](long *length) {
+        *length = static_cast<long>(clipboard_text().size());
+        char *copy = sysmem_newptr(static_cast<t_ptr_int>(clipboard_text().size() + 1));
+        std::memcpy(copy, clipboard_text().c_str(), clipboard_text().size() + 1);
+        return copy;
+    };
+    systemclip_sethooks(&hooks);
+    t_object *view = bare_view();
+    object_attr_setlong(patcher, gensym("locked"), 0);
+    struct Case {
+        const char *text;
+        bool locked;
+        long paste;
+    };
+    const Case cases[] = {{"", false, 0}, {"hello", false, 1}, {"{\"boxes\": []}", false, 1}, {"hello", true, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        clipboard_text() = c.text;
+        object_attr_setlong(patcher, gensym("locked"), c.locked);
+        EXPECT_EQ(c.paste, enabled(view, "paste"));
+    }
+    systemclip_sethooks(nullptr);
+    object_free(view);
+}
+
+TEST_F(PatcherviewCommands, ClearRemovesTheSelectionAsOneEdit)
+{
+    t_object *a = box("tui", 10, 10);
+    t_object *b = box("tui", 80, 10);
+    t_object *kept = box("tui", 150, 10);
+    t_object *line = cord(a, b);
+    t_object *view = bare_view();
+    object_attr_setlong(patcher, gensym("locked"), 0);
+    select(view, {a}, {line});
+    send(view, "clr");
+    std::set<t_object *> left;
+    for (t_object *o = jpatcher_get_firstobject(patcher); o; o = jbox_get_nextobject(o))
+        left.insert(o);
+    EXPECT_EQ((std::set<t_object *>{b, kept}), left);
+    EXPECT_EQ(nullptr, jpatcher_get_firstline(patcher));
+    object_free(view);
+}
+
+TEST_F(PatcherviewCommands, TheSelectionFactsAreGatheredOncePerEvent)
+{
+    t_object *a = box("tui", 10, 10);
+    t_object *view = bare_view();
+    object_attr_setlong(patcher, gensym("locked"), 0);
+    select(view, {a});
+    const long before = rec(view)->selinfofills;
+    eventcontext_begin(EVENTCONTEXT_CLASS_UI, 0x100, 0, nullptr);
+    for (int k = 0; k < 4; ++k)
+        for (const char *name : {"copy", "cut", "clr", "dup", "transform_object"})
+            enabled(view, name);
+    eventcontext_end();
+    EXPECT_EQ(before + 1, rec(view)->selinfofills);
+    EXPECT_EQ(1, rec(view)->selinfo.boxcount);
+    EXPECT_EQ(1, rec(view)->selinfo.sameclass);
+    // Outside any event the facts are gathered afresh each time.
+    select(view, {});
+    EXPECT_EQ(0, enabled(view, "copy"));
+    object_free(view);
+}
+
+std::set<std::pair<std::string, std::string>> &groups()
+{
+    static std::set<std::pair<std::string, std::string>> g;
+    return g;
+}
+
+long group_lookup(t_symbol *group, t_symbol *command)
+{
+    return groups().count({group->s_name, command->s_name}) ? 1 : 0;
+}
+
+TEST_F(PatcherviewCommands, AnIncludedToolbarItemShowsAHiddenCommandOnlyWithExclusions)
+{
+    groups() = {{"patchereditor_hidden", "lock"}, {"default_excluded", "grid"}};
+    vyl::editor::view::set_commandgroup_lookup(group_lookup);
+    t_object *view = bare_view();
+    object_method(patcher, gensym("includetoolbaritem"), gensym("lock"));
+    EXPECT_EQ(1, patcherview_toolbarcommandvisible(view, gensym("lock"), 1));
+    EXPECT_EQ(0, patcherview_toolbarcommandvisible(view, gensym("lock"), 0));
+    EXPECT_EQ(0, patcherview_toolbarcommandvisible(view, gensym("grid"), 1));
+    EXPECT_EQ(1, patcherview_toolbarcommandvisible(view, gensym("grid"), 0));
+    object_method(patcher, gensym("excludetoolbaritem"), gensym("zoom"));
+    EXPECT_EQ(0, patcherview_toolbarcommandvisible(view, gensym("zoom"), 1));
+    EXPECT_EQ(1, patcherview_toolbarcommandvisible(view, gensym("zoom"), 0));
+    object_free(view);
+}
+
+struct MenuItem {
+    t_atom_long value;
+    t_atom_long enabled;
+};
+
+std::vector<MenuItem> items_of(t_jmenu *menu)
+{
+    std::vector<MenuItem> out;
+    for (t_atom_long i = 0; i < linklist_getsize(menu->items); ++i) {
+        auto *item = static_cast<t_jmenuitem *>(linklist_getindex(menu->items, i));
+        out.push_back({item->value, item->enabled});
+    }
+    return out;
+}
+
+TEST_F(PatcherviewCommands, TheParentsMenuListsTheChainFromTheTop)
+{
+    t_jmenu *menu = jmenu_new(gensym("parentstest"), gensym("Parents"), nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, 0, 0, 0, nullptr);
+    ASSERT_NE(nullptr, menu);
+    t_jcommand *command =
+        jcommand_new(gensym("parentstest_cmd"), gensym("Parent"), gensym("owner"), nullptr, nullptr, nullptr, nullptr,
+                     gensym(""), 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, command);
+    t_object *view = bare_view();
+    object_method(view, gensym("listparents"), menu, command);
+    std::vector<MenuItem> top = items_of(menu);
+    ASSERT_EQ(1u, top.size());
+    EXPECT_EQ(0, top[0].enabled);
+    object_free(view);
+    object_free(menu);
+}
+
+} // namespace

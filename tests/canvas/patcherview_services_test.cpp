@@ -1,0 +1,159 @@
+// The patcher view's canvas services: coordinates with missing outs, a
+// box's image leaving zoom, scroll and selection as they were, and the
+// mouse listeners: messages in canvas coordinates whatever the zoom and
+// scroll, a follower without "mousewheel" hearing the rest, removal of one
+// follower of two, and a view freed with followers still registered.
+#include <gtest/gtest.h>
+
+#include "mouse_client.h"
+#include "view_fixtures.h"
+#include "vyl/jgraphics.h"
+#include "vyl/jgraphics_image.h"
+#include "vyl/internal/linklist.h"
+
+namespace {
+
+using namespace viewtest;
+using editorsupport::MouseClient;
+using vyl::editor::BoxComponent;
+using vyl::editor::PatcherComponent;
+
+class PatcherviewServices : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        editorsupport::mouse_client_init();
+    }
+    static t_atom_long add(t_object *view, MouseClient *client)
+    {
+        return reinterpret_cast<t_ptr_int>(object_method(view, gensym("addmouselistener"), client));
+    }
+    static t_atom_long remove(t_object *view, void *client)
+    {
+        return reinterpret_cast<t_ptr_int>(object_method(view, gensym("removemouselistener"), client));
+    }
+    // The view's k-th follower record, as the toolkit sees it.
+    static juce::MouseListener *listener(t_object *view, long k)
+    {
+        return static_cast<juce::MouseListener *>(linklist_getindex(rec(view)->mouselisteners, k));
+    }
+    static juce::MouseEvent event_on(juce::Component *c, float x, float y, juce::ModifierKeys mods)
+    {
+        const juce::Point<float> p(x, y);
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p, mods, 0.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, c, c, juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 1, false);
+    }
+    static void free_client(MouseClient *c)
+    {
+        object_free(c);
+    }
+};
+
+TEST_F(PatcherviewServices, ScreenToCanvasWithNoOutsWritesNothing)
+{
+    t_object *view = bare_view();
+    object_method(view, gensym("screentocanvas"), reinterpret_cast<void *>(10), reinterpret_cast<void *>(20), nullptr,
+                  nullptr);
+    double cx = -1, cy = -1;
+    object_method(view, gensym("screentocanvas"), reinterpret_cast<void *>(10), reinterpret_cast<void *>(20), &cx,
+                  nullptr);
+    EXPECT_NE(-1, cx);
+    EXPECT_EQ(-1, cy);
+    object_free(view);
+}
+
+TEST_F(PatcherviewServices, ABoxImageLeavesZoomScrollAndSelectionAsTheyWere)
+{
+    t_object *a = box("tui", 200, 150, 40, 20);
+    t_object *b = box("tui", 300, 150, 40, 20);
+    t_object *view = bare_view();
+    PatcherComponent *canvas = rec(view)->patchercomponent;
+    canvas->setSize(200, 150);
+    canvas->ZoomTo(1.5, false, t_pt{0, 0});
+    canvas->getViewport()->setViewPosition(30, 10);
+    const int sx = canvas->getViewport()->getViewPositionX(), sy = canvas->getViewport()->getViewPositionY();
+    for (bool withSelection : {false, true}) {
+        SCOPED_TRACE(withSelection ? "b selected" : "nothing selected");
+        t_atom selected = obj_atom(b);
+        canvas->setSelectedBoxes(withSelection ? 1 : 0, &selected);
+        t_rect r = {0, 0, 40, 20};
+        auto *image = static_cast<t_jsurface *>(object_method(view, gensym("getboximage"), a, &r));
+        ASSERT_NE(nullptr, image);
+        EXPECT_EQ(160, jgraphics_image_surface_get_width(image));
+        EXPECT_EQ(80, jgraphics_image_surface_get_height(image));
+        jgraphics_surface_destroy(image);
+        EXPECT_DOUBLE_EQ(1.5, canvas->getZoomFactor());
+        EXPECT_EQ(sx, canvas->getViewport()->getViewPositionX());
+        EXPECT_EQ(sy, canvas->getViewport()->getViewPositionY());
+        EXPECT_EQ(withSelection ? 1 : 0, canvas->getSelectedBoxSet().getNumSelected());
+    }
+    // A box this canvas has no component for: no image, nothing changed.
+    t_object *elsewhere = new_patcher();
+    t_object *stranger = editorsupport::make_test_box(elsewhere, "tui", 10, 10, 40, 20);
+    t_rect r = {0, 0, 40, 20};
+    EXPECT_EQ(nullptr, object_method(view, gensym("getboximage"), stranger, &r));
+    EXPECT_DOUBLE_EQ(1.5, canvas->getZoomFactor());
+    EXPECT_EQ(sx, canvas->getViewport()->getViewPositionX());
+    object_free(view);
+    object_free(elsewhere);
+}
+
+TEST_F(PatcherviewServices, AClickOnAZoomedScrolledBoxArrivesInCanvasCoordinates)
+{
+    t_object *a = box("tui", 100, 60, 40, 20);
+    t_object *view = bare_view();
+    PatcherComponent *canvas = rec(view)->patchercomponent;
+    canvas->setSize(150, 100);
+    canvas->ZoomTo(2.0, false, t_pt{0, 0});
+    canvas->getViewport()->setViewPosition(40, 20);
+    MouseClient *follower = editorsupport::mouse_client_new(false);
+    ASSERT_EQ(0, add(view, follower));
+    BoxComponent *component = canvas->boxComponentFromBox(a);
+    ASSERT_NE(nullptr, component);
+    // 24 and 19 pixels into the component, whose corner is the box's
+    // corner less the margin of 7: at 200 % that is 12 and 9.5 units.
+    const juce::ModifierKeys mods(juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier);
+    juce::MouseListener *l = listener(view, 0);
+    l->mouseDown(event_on(component, 24, 19, mods));
+    l->mouseWheelMove(event_on(component, 24, 19, mods), juce::MouseWheelDetails{0.0f, 0.5f, false, false, false});
+    l->mouseUp(event_on(component, 24, 19, mods));
+    ASSERT_EQ(2u, follower->heard->size()); // no wheel method: no wheel message
+    const editorsupport::MouseHeard &down = follower->heard->at(0);
+    EXPECT_EQ("mousedown", down.selector);
+    EXPECT_EQ(view, down.view);
+    EXPECT_NEAR(93 + 12.0, down.x, 1e-9);
+    EXPECT_NEAR(53 + 9.5, down.y, 1e-9);
+    EXPECT_NE(0, down.modifiers & 2); // shift
+    EXPECT_EQ("mouseup", follower->heard->at(1).selector);
+    object_free(view); // the follower's record goes before the canvas
+    free_client(follower);
+}
+
+TEST_F(PatcherviewServices, RemovingOneFollowerKeepsTheOther)
+{
+    t_object *view = bare_view();
+    MouseClient *first = editorsupport::mouse_client_new(true);
+    MouseClient *second = editorsupport::mouse_client_new(true);
+    EXPECT_EQ(-1, remove(view, first)); // no list yet
+    ASSERT_EQ(0, add(view, first));
+    ASSERT_EQ(0, add(view, second));
+    int stranger = 0;
+    EXPECT_EQ(-1, remove(view, &stranger));
+    EXPECT_EQ(2, linklist_getsize(rec(view)->mouselisteners));
+    EXPECT_EQ(0, remove(view, first));
+    ASSERT_EQ(1, linklist_getsize(rec(view)->mouselisteners));
+    PatcherComponent *canvas = rec(view)->patchercomponent;
+    listener(view, 0)->mouseWheelMove(event_on(canvas, 5, 5, {}),
+                                      juce::MouseWheelDetails{0.0f, 0.25f, false, false, false});
+    EXPECT_TRUE(first->heard->empty());
+    ASSERT_EQ(1u, second->heard->size());
+    EXPECT_EQ("mousewheel", second->heard->at(0).selector);
+    EXPECT_DOUBLE_EQ(0.25, second->heard->at(0).wheely);
+    EXPECT_EQ(-1, remove(view, first));
+    object_free(view);
+    free_client(first);
+    free_client(second);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// The patcher view's window life: activation moving the window's command
+// target, "window exec" skipping the next activation pass, hiding the only
+// window view storing the patcher's rectangle, closing freeing the view or
+// the patcher, "okclose"; the file questions a save dialog asks, and
+// "saveto" writing a file that reads back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "temp_home.h"
+#include "view_fixtures.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/path.h"
+
+namespace {
+
+using namespace viewtest;
+
+class PatcherviewWindow : public ViewTest {};
+
+TEST_F(PatcherviewWindow, ActivatingAViewDeactivatesTheWindowsCommandTarget)
+{
+    t_object *a = recorded_view();
+    t_object *b = view_of(patcher, {sym_atom("jwind"), obj_atom(rec(a)->wind)});
+    ASSERT_NE(nullptr, b);
+    object_method(a, gensym("activate"), reinterpret_cast<void *>(1));
+    EXPECT_EQ(1, rec(a)->active);
+    EXPECT_EQ(a, window_of(a)->commandtarget);
+    object_method(b, gensym("activate"), reinterpret_cast<void *>(1));
+    EXPECT_EQ(0, rec(a)->active);
+    EXPECT_EQ(1, rec(b)->active);
+    EXPECT_EQ(b, window_of(a)->commandtarget);
+    // Asking again for the state it has changes nothing.
+    object_method(b, gensym("activate"), reinterpret_cast<void *>(1));
+    EXPECT_EQ(b, window_of(a)->commandtarget);
+    object_free(b);
+    object_free(a);
+}
+
+TEST_F(PatcherviewWindow, WindowExecSkipsTheNextActivationPass)
+{
+    t_object *view = recorded_view();
+    patcherview_dovisible(view, 0);
+    t_atom exec = sym_atom("exec");
+    object_method(view, gensym("window"), gensym("window"), reinterpret_cast<void *>(1), &exec);
+    EXPECT_EQ("window exec", window_of(view)->heard->back());
+    EXPECT_EQ(1, rec(view)->skipactivatepass);
+    EXPECT_EQ(0, rec(view)->inwindowexec);
+    object_method(view, gensym("activate"), reinterpret_cast<void *>(1));
+    EXPECT_EQ(0, rec(view)->skipactivatepass);
+    object_free(view);
+}
+
+TEST_F(PatcherviewWindow, HidingTheOnlyWindowViewStoresTheRectangle)
+{
+    t_object *view = view_of(patcher);
+    patcherview_dovisible(view, 0);
+    t_rect shown = {0, 0, 0, 0};
+    object_method(view, gensym("getsaverect"), &shown);
+    t_rect other = {1, 2, 3, 4};
+    jpatcher_set_defrect(patcher, &other);
+    patcherview_invis(view);
+    t_rect stored = {0, 0, 0, 0};
+    jpatcher_get_defrect(patcher, &stored);
+    EXPECT_EQ(shown.width, stored.width);
+    EXPECT_EQ(shown.height, stored.height);
+    EXPECT_EQ(0, rec(view)->visible);
+    object_free(view);
+}
+
+TEST_F(PatcherviewWindow, OkcloseAnswersThreeOnlyWithAnotherWindowView)
+{
+    // Window views are views in windows of their own ("jwind").
+    t_object *first = view_of(patcher);
+    short code = -1;
+    EXPECT_EQ(0, reinterpret_cast<t_ptr_int>(object_method(first, gensym("okclose"), nullptr, &code)));
+    EXPECT_EQ(0, code);
+    t_object *second = view_of(patcher);
+    EXPECT_EQ(3, reinterpret_cast<t_ptr_int>(object_method(first, gensym("okclose"), nullptr, &code)));
+    EXPECT_EQ(3, code);
+    // Closing one of two frees only that view.
+    object_method(second, gensym("close"));
+    EXPECT_EQ(first, jpatcher_get_firstview(patcher));
+    EXPECT_EQ(1, object_attr_getlong(patcher, gensym("numviews")));
+    object_free(first);
+}
+
+TEST_F(PatcherviewWindow, ClosingTheOnlyViewOfATopLevelPatcherFreesThePatcher)
+{
+    t_object *own = new_patcher();
+    t_object *view = view_of(own);
+    ASSERT_NE(nullptr, view);
+    const long before = vyl::editor::view::instances();
+    // The view goes with its patcher (the sanitizer builds see the patcher
+    // freed: nothing else frees it).
+    object_method(view, gensym("close"));
+    EXPECT_EQ(before - 1, vyl::editor::view::instances());
+}
+
+TEST_F(PatcherviewWindow, FileQuestionsOfASaveDialog)
+{
+    t_object *view = bare_view();
+    long count = 0;
+    t_fourcc *types = nullptr;
+    EXPECT_EQ(0, reinterpret_cast<t_ptr_int>(object_method(view, gensym("gettypelist"), &count, &types)));
+    ASSERT_EQ(1, count);
+    ASSERT_NE(nullptr, types);
+    EXPECT_EQ(jpatcher_filetype(patcher), types[0]);
+    sysmem_freeptr(types);
+    EXPECT_EQ(-1, reinterpret_cast<t_ptr_int>(object_method(view, gensym("gettypelist"), nullptr, &types)));
+
+    char ext[64] = "";
+    object_method(view, gensym("getdefext"), ext);
+    EXPECT_EQ('.', ext[0]);
+    long out = 0;
+    EXPECT_EQ(-1, reinterpret_cast<t_ptr_int>(object_method(view, gensym("rawsave"), &out)));
+    double scale = 0;
+    object_method(view, gensym("getdevicescalefactor"), &scale);
+    EXPECT_DOUBLE_EQ(1.0, scale);
+    EXPECT_EQ(view, object_method(view, gensym("getassoc")));
+    EXPECT_EQ(patcher, object_method(view, gensym("subpatcher"), reinterpret_cast<void *>(0), nullptr));
+    EXPECT_EQ(nullptr, object_method(view, gensym("subpatcher"), reinterpret_cast<void *>(1), nullptr));
+    object_free(view);
+}
+
+TEST_F(PatcherviewWindow, SavetoWritesAFileThatReadsBackEqual)
+{
+    box("tui", 20, 30);
+    box("tin", 90, 30);
+    t_object *view = bare_view();
+    TempHome home;
+    const std::string folder = home.folder("saved");
+    t_pathid path = 0;
+    char name[MAX_PATH_CHARS] = "";
+    const std::string full = folder + "/saveto_view.vylpat";
+    ASSERT_EQ(0, path_frompathname(folder.c_str(), &path, name));
+    std::string file = "saveto_view.vylpat";
+    EXPECT_EQ(
+        0, reinterpret_cast<t_ptr_int>(object_method(view, gensym("saveto"), const_cast<char *>(file.c_str()),
+                                                     reinterpret_cast<void *>(static_cast<t_ptr_int>(path)), nullptr)));
+    t_object *back = read_patcher_file(full);
+    ASSERT_NE(nullptr, back);
+    long n = 0;
+    for (t_object *o = jpatcher_get_firstobject(back); o; o = jbox_get_nextobject(o))
+        ++n;
+    EXPECT_EQ(2, n);
+    object_free(back);
+    object_free(view);
+}
+
+} // namespace
