@@ -42,18 +42,27 @@ t_symbol *rect_name_for(t_object *view)
 
 t_rect rect_for(t_object *box, t_object *view)
 {
-    t_rect r = {0, 0, 0, 0};
-    jbox_get_rect_for_sym(box, rect_name_for(view), &r);
-    return r;
+    auto *b = reinterpret_cast<t_jbox *>(box);
+    return presenting(view) ? b->b_presentation_rect : b->b_patching_rect;
 }
 
-/* Keeps the boxes whose attribute equals the long value (or, inverted,
-   differs from it). */
-void keep_where(t_object *patcher, const char *attribute, t_atom_long value, long invert, long *count, t_atom *boxes)
+/* The boxes a click can reach: shown, taking clicks, not in a locked
+   background, in the presentation when the view shows it.  (The same as
+   the attribute queries "hidden" 0, "ignoreclick" 0, ..., read from the
+   box record: the hit test runs on every mouse move.) */
+struct Clickable {
+    bool bglocked;
+    bool presentation;
+};
+
+long clickable_selector(t_object *box, void *argument)
 {
-    t_atom v;
-    atom_setlong(&v, value);
-    jpatcher_queryattr(patcher, gensym(attribute), 0, invert, 1, &v, count, boxes);
+    auto *c = static_cast<Clickable *>(argument);
+    auto *b = reinterpret_cast<t_jbox *>(box);
+    return !b->b_hidden && !b->b_ignoreclick && !(c->bglocked && b->b_background) &&
+                   (!c->presentation || b->b_presentation)
+               ? 1
+               : 0;
 }
 
 double gap(double v, double lo, double hi)
@@ -155,12 +164,8 @@ t_kernel_err jpatcher_hittest(t_object *patcher, t_object *view, long *part, t_o
         return KERNEL_ERR_GENERIC;
     std::vector<t_atom> candidates = all_box_atoms(patcher);
     long n = static_cast<long>(candidates.size());
-    keep_where(patcher, "hidden", 0, 0, &n, candidates.data());
-    keep_where(patcher, "ignoreclick", 0, 0, &n, candidates.data());
-    if (p->p_bglocked)
-        keep_where(patcher, "background", 0, 0, &n, candidates.data());
-    if (presenting(view))
-        keep_where(patcher, "presentation", 0, 1, &n, candidates.data());
+    Clickable clickable = {p->p_bglocked != 0, presenting(view)};
+    jpatcher_apply_selector(patcher, clickable_selector, &clickable, &n, candidates.data());
     jpatcher_box_pushtemp(patcher);
     jpatcher_box_cleartemp(patcher);
     while (n > 0) {

@@ -6,7 +6,9 @@
  * shape.
  */
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "astar.h"
@@ -20,9 +22,13 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
-/* The boxes a cord is routed around, and their margins. */
+/* The boxes a cord is routed around, and their margins; and, where the
+   area they cover is not too large, the cost class of each cell there
+   (0 free, 1 margin, 2 obstacle), so a step looks one cell up. */
 struct t_routecontext {
     std::vector<t_rect> obstacles, margins;
+    int64_t left = 0, top = 0, columns = 0, rows = 0;
+    std::vector<unsigned char> cells;
 };
 
 namespace vyl::patcher {
@@ -153,6 +159,74 @@ void trim_ends(std::vector<t_pt> &points)
         points.erase(points.begin());
 }
 
+/* The cells a rectangle shares an area with, as a half-open range. */
+void cells_under(const t_rect &r, int64_t *x0, int64_t *x1, int64_t *y0, int64_t *y1)
+{
+    *x0 = static_cast<int64_t>(std::floor(r.x / k_cell));
+    *x1 = static_cast<int64_t>(std::ceil((r.x + r.width) / k_cell));
+    *y0 = static_cast<int64_t>(std::floor(r.y / k_cell));
+    *y1 = static_cast<int64_t>(std::ceil((r.y + r.height) / k_cell));
+}
+
+void mark_cells(t_routecontext &c, const t_rect &r, unsigned char kind)
+{
+    int64_t x0, x1, y0, y1;
+    cells_under(r, &x0, &x1, &y0, &y1);
+    for (int64_t y = y0; y < y1; ++y)
+        for (int64_t x = x0; x < x1; ++x) {
+            unsigned char &cell = c.cells[static_cast<size_t>((y - c.top) * c.columns + (x - c.left))];
+            if (cell < kind &&
+                overlaps(r, static_cast<double>(k_cell * x), static_cast<double>(k_cell * y), k_cell, k_cell))
+                cell = kind;
+        }
+}
+
+/* The cost classes of the cells the margins cover, unless that area is
+   too large to hold (boxes far apart): then each step tests the lists. */
+void classify_cells(t_routecontext &c)
+{
+    constexpr int64_t k_most_cells = 1 << 22;
+    if (c.margins.empty())
+        return;
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (const t_rect &r : c.margins) {
+        int64_t x0, x1, y0, y1;
+        cells_under(r, &x0, &x1, &y0, &y1);
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        top = std::min(top, y0);
+        bottom = std::max(bottom, y1);
+    }
+    if ((right - left) * (bottom - top) > k_most_cells)
+        return;
+    c.left = left;
+    c.top = top;
+    c.columns = right - left;
+    c.rows = bottom - top;
+    c.cells.assign(static_cast<size_t>(c.columns * c.rows), 0);
+    for (const t_rect &r : c.margins)
+        mark_cells(c, r, 1);
+    for (const t_rect &r : c.obstacles)
+        mark_cells(c, r, 2);
+}
+
+int cell_class(const t_routecontext &c, int64_t cx, int64_t cy)
+{
+    if (!c.cells.empty()) {
+        if (cx < c.left || cy < c.top || cx >= c.left + c.columns || cy >= c.top + c.rows)
+            return 0;
+        return c.cells[static_cast<size_t>((cy - c.top) * c.columns + (cx - c.left))];
+    }
+    const double px = static_cast<double>(k_cell * cx), py = static_cast<double>(k_cell * cy);
+    for (const t_rect &r : c.obstacles)
+        if (overlaps(r, px, py, k_cell, k_cell))
+            return 2;
+    for (const t_rect &r : c.margins)
+        if (overlaps(r, px, py, k_cell, k_cell))
+            return 1;
+    return 0;
+}
+
 int64_t msg_movementcost(t_jpatchline *x, t_astar *, t_astarnode *node, int64_t cx, int64_t cy, long direction)
 {
     int64_t cost = astar_defaultmovementcost(node, cx, cy);
@@ -162,14 +236,8 @@ int64_t msg_movementcost(t_jpatchline *x, t_astar *, t_astarnode *node, int64_t 
         return cost * 10;
     if (!x->l_route)
         return cost;
-    const double px = static_cast<double>(k_cell * cx), py = static_cast<double>(k_cell * cy);
-    for (const t_rect &r : x->l_route->obstacles)
-        if (overlaps(r, px, py, k_cell, k_cell))
-            return cost * 50;
-    for (const t_rect &r : x->l_route->margins)
-        if (overlaps(r, px, py, k_cell, k_cell))
-            return cost * 2;
-    return cost;
+    int kind = cell_class(*x->l_route, cx, cy);
+    return kind == 2 ? cost * 50 : kind == 1 ? cost * 2 : cost;
 }
 
 long search(t_jpatchline *x, t_pt s, t_pt e, std::vector<t_pt> &points)
@@ -228,6 +296,7 @@ t_atom_long jpatchline_route(t_object *line)
     t_routecontext context;
     if (!vyl::patcher::gather_obstacles(x, context))
         return -1;
+    vyl::patcher::classify_cells(context);
     x->l_route = &context;
     std::vector<t_pt> points;
     long result = vyl::patcher::search(x, s, e, points);
