@@ -264,7 +264,7 @@ void *patchline_new(t_symbol *, long argc, t_atom *argv)
 void patchline_free(t_jpatchline *x)
 {
     jpatchline_cancelanimations(&x->l_ob);
-    vyl::patcher::patchline_endprobe(x);
+    vyl::patcher::patchline_forgetprobes(x);
     bool live = x->l_patcher && vyl::patcher::is_live_patcher(x->l_patcher);
     if (live)
         unplug(x);

@@ -294,11 +294,13 @@ void patchline_addgeometry(t_class *c)
 
 using vyl::patcher::as_line;
 
-t_kernel_err jpatchline_getstartpoint(t_object *line, double *x, double *y)
+namespace {
+
+t_kernel_err point_out(t_object *line, bool start, double *x, double *y)
 {
     t_jpatchline *l = as_line(line);
     t_pt p = {0, 0};
-    if (!l || !vyl::patcher::patchline_startpoint(l, &p))
+    if (!l || !(start ? vyl::patcher::patchline_startpoint(l, &p) : vyl::patcher::patchline_endpoint(l, &p)))
         return KERNEL_ERR_GENERIC;
     if (x)
         *x = p.x;
@@ -307,17 +309,16 @@ t_kernel_err jpatchline_getstartpoint(t_object *line, double *x, double *y)
     return KERNEL_ERR_NONE;
 }
 
+} // namespace
+
+t_kernel_err jpatchline_getstartpoint(t_object *line, double *x, double *y)
+{
+    return point_out(line, true, x, y);
+}
+
 t_kernel_err jpatchline_getendpoint(t_object *line, double *x, double *y)
 {
-    t_jpatchline *l = as_line(line);
-    t_pt p = {0, 0};
-    if (!l || !vyl::patcher::patchline_endpoint(l, &p))
-        return KERNEL_ERR_GENERIC;
-    if (x)
-        *x = p.x;
-    if (y)
-        *y = p.y;
-    return KERNEL_ERR_NONE;
+    return point_out(line, false, x, y);
 }
 
 t_atom_long jpatchline_insertsegment(t_object *line, t_atom_long index, double x, double y)

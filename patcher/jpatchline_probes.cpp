@@ -194,6 +194,13 @@ void patchline_endprobe(t_jpatchline *x)
     x->l_probing = 0;
 }
 
+void patchline_forgetprobes(t_jpatchline *x)
+{
+    patchline_endprobe(x);
+    // The outlet must not call a cord that is gone.
+    msg_eventprobe_stop(x);
+}
+
 void patchline_addprobes(t_class *c)
 {
     class_addmethod(c, as_method(msg_startprobe), "startprobe", ATOMTYPE_CANT, 0);

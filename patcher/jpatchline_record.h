@@ -81,6 +81,7 @@ void patchline_addpath(t_class *c);
 void patchline_addprobes(t_class *c);
 void patchline_note_outletserial(t_jpatchline *x);
 void patchline_endprobe(t_jpatchline *x);
+void patchline_forgetprobes(t_jpatchline *x);
 
 /* The line record of an object of class "jpatchline", else null. */
 t_jpatchline *as_line(t_object *x);

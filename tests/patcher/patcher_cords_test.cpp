@@ -301,6 +301,12 @@ TEST_F(PatcherCords, AnEventProbeShowsOnlyMessagesSentAfterTheConnection)
     EXPECT_EQ(nullptr, outlet->o_probe);
     // A message cord's source has no probe methods: one channel.
     EXPECT_EQ(1, object_attr_getlong(line, gensym("channels")));
+    // A cord freed while it watches leaves the outlet watching nothing.
+    object_method(line, gensym("eventprobe_start"));
+    EXPECT_EQ(line, outlet->o_probe);
+    object_free(line);
+    EXPECT_EQ(nullptr, outlet->o_probe);
+    outlet_int(outlet, 8);
     outlet_cache_setenabled(0);
 }
 
