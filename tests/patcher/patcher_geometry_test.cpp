@@ -177,8 +177,8 @@ TEST_F(PatcherGeometry, ScalingIsRelativeToTheCurrentScale)
 
 TEST_F(PatcherGeometry, AGridFinerThanAPixelIsRefusedButStillSnaps)
 {
-    std::vector<std::string> calls;
-    view->calls = &calls;
+    std::vector<std::string> &calls = *view->calls;
+    calls.clear();
     t_atom half = num(0.5);
     object_attr_setvalueof(patcher, gensym("gridsize"), 1, &half);
     double gx = 0, gy = 0;
@@ -199,7 +199,6 @@ TEST_F(PatcherGeometry, AGridFinerThanAPixelIsRefusedButStillSnaps)
     double x = 22;
     jpatcher_snappointtogrid(patcher, &x, nullptr);
     EXPECT_EQ(22, x);
-    view->calls = nullptr;
 }
 
 TEST_F(PatcherGeometry, GridSnapsToTheNearestMultipleHalvesAwayFromZero)
