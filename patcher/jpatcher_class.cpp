@@ -253,6 +253,7 @@ void add_messages(t_class *c)
     vis_addmessages(c);
     titles_addmessages(c);
     viewservices_addmessages(c);
+    geometry_addmessages(c);
 }
 
 } // namespace
@@ -300,6 +301,7 @@ void patcher_initclass()
     class_register(_sym_(nobox), c);
     globalname_make_table();
     editlock_define_setting();
+    patchline_define_curved_setting();
     s_class = c;
 }
 

@@ -103,6 +103,11 @@ t_object *keep_if_box(t_jpatcher *x, t_object *made);
    messages, "setclass" and "clearclass", and the unlock-word setting
    (defined once the application's preferences exist). */
 void editlock_addmessages(t_class *c);
+/* Moving, sizing, stacking and scaling boxes, and the grid
+   (jpatcher_geometry.cpp). */
+void geometry_addmessages(t_class *c);
+/* The preference "patchline_curved" (jpatchline_curved.cpp). */
+void patchline_define_curved_setting();
 void editlock_define_setting();
 
 /* The old text form (jpatcher_oldform.cpp): its box-kind messages,

@@ -119,6 +119,10 @@ void init_defaults(t_jpatcher *x, t_jpatcher *creator)
     x->p_inletinset = 6;
     x->p_fileversion = 1;
     x->p_zoomfactor = 1;
+    x->p_scale = x->p_fontscale = 1;
+    x->p_outlinedcords = 1;
+    x->p_cordwidth = 3.0;
+    x->p_curveheight = 0.3;
     x->p_classnamespace = _sym_(box);
     x->p_showrootpatcherontab = 1;
     x->p_statusbarvisible = 2;

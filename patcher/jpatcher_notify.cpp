@@ -183,8 +183,7 @@ void update_line(t_jpatcher *x, t_object *line, bool destination_moved)
             patchline_tell_reordered(line);
         }
     }
-    if (zgetfn(line, gensym("straighten")))
-        object_method(line, gensym("straighten"));
+    jpatchline_straighten(line, 0);
     jpatcher_linenotify(&x->p_ob, line, gensym("linechanged"));
 }
 

@@ -126,6 +126,11 @@ struct t_jpatcher {
     t_symbol *p_boxidprefix;
     t_linklist *p_newobjects; /* the new-objects log while one is open */
     t_pt p_offset;            /* paste offset */
+    double p_scale;           /* of every box's rectangles, 1 to 10 */
+    double p_fontscale;       /* of every box's font size, 1 to 10 */
+    char p_outlinedcords;     /* cords drawn as outlines */
+    double p_cordwidth;
+    double p_curveheight;     /* of curved cords, relative */
     std::atomic<t_atom_long> p_visibleviews; /* other threads read it while views show and hide */
     void *p_lineindex;        /* the lines by box (jpatcher_lineindex.h) */
     char p_visited;           /* walk mark, cleared by "traverseclear" */

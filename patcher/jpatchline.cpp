@@ -198,6 +198,7 @@ bool plug_in(t_jpatchline *x)
         return false;
     }
     x->l_plugged = 1;
+    vyl::patcher::patchline_note_outletserial(x);
     apply_namespace_rule(x);
     jbox_sort_outlet(x->l_box1, x->l_outlet);
     jpatcher_linenotify(x->l_patcher, &x->l_ob, sym_linechanged());
@@ -263,6 +264,7 @@ void *patchline_new(t_symbol *, long argc, t_atom *argv)
 void patchline_free(t_jpatchline *x)
 {
     jpatchline_cancelanimations(&x->l_ob);
+    vyl::patcher::patchline_forgetprobes(x);
     bool live = x->l_patcher && vyl::patcher::is_live_patcher(x->l_patcher);
     if (live)
         unplug(x);
@@ -275,6 +277,7 @@ void patchline_free(t_jpatchline *x)
     }
     sysmem_freeptr(x->l_midpoints);
     x->l_midpoints = nullptr;
+    vyl::patcher::patchline_droppath(x);
 }
 
 void append_color(t_dictionary *d, t_symbol *key, const t_jrgba &c)
@@ -319,6 +322,10 @@ void patchline_initclass()
                     ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(patchline_animate), "animate", ATOMTYPE_CANT, 0);
     patchline_addattributes(c);
+    patchline_addgeometry(c);
+    patchline_addroute(c);
+    patchline_addpath(c);
+    patchline_addprobes(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }
@@ -371,6 +378,7 @@ void patchline_set_midpoints(t_object *line, long count, const t_pt *points)
     t_jpatchline *x = as_line(line);
     if (!x)
         return;
+    patchline_droppath(x);
     sysmem_freeptr(x->l_midpoints);
     x->l_midpoints = nullptr;
     x->l_midcount = 0;

@@ -25,9 +25,6 @@ namespace vyl::patcher {
 namespace {
 
 constexpr long k_readonly = ATTR_SET_OPAQUE | ATTR_SET_OPAQUE_USER;
-/* The most values "midpoints" takes or gives: 512 points. */
-constexpr long k_most_midpoint_values = 1024;
-
 t_kernel_err get_pending(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
 {
     return answer_long(count, atoms, x->l_box2 ? 0 : 1);
@@ -72,17 +69,6 @@ t_kernel_err get_midpoints(t_jpatchline *x, t_object *, long *count, t_atom **at
         values.push_back(x->l_midpoints[k].y);
     }
     return answer_floats(count, atoms, values);
-}
-
-t_kernel_err set_midpoints(t_jpatchline *x, t_object *, long argc, t_atom *argv)
-{
-    long n = (argc < k_most_midpoint_values ? argc : k_most_midpoint_values) / 2;
-    std::vector<t_pt> points;
-    for (long k = 0; argv && k < n; ++k)
-        points.push_back({atom_getfloat(argv + 2 * k), atom_getfloat(argv + 2 * k + 1)});
-    patchline_set_midpoints(&x->l_ob, n, points.data());
-    jpatcher_linenotify(x->l_patcher, &x->l_ob, gensym("linechanged"));
-    return KERNEL_ERR_NONE;
 }
 
 t_kernel_err get_color(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
@@ -170,7 +156,7 @@ void patchline_addattributes(t_class *c)
     add_computed(c, "nextline", "object", as_method(get_nextline));
     add_computed(c, "nummidpoints", "long", as_method(get_nummidpoints));
     add_computed(c, "colorattrname", "symbol", as_method(get_colorattrname));
-    add_computed(c, "midpoints", "float64", as_method(get_midpoints), as_method(set_midpoints));
+    add_computed(c, "midpoints", "float64", as_method(get_midpoints), as_method(patchline_attr_setmidpoints));
     add_computed(c, "patchlinecolor", "float64", as_method(get_color), as_method(set_color));
     t_atom a;
     atom_setsym(&a, gensym("rgba"));

@@ -33,6 +33,13 @@ struct t_jpatchline {
     t_atom_long l_midcount;
     t_pt *l_midpoints;
     struct t_patchline_wiggle *l_animation; /* the running wiggle, or null */
+    struct t_cordpath *l_path;   /* the cached drawing path, or null */
+    t_rect l_bounds;             /* the cached path's bounds */
+    struct t_routecontext *l_route; /* the obstacles, only while routing */
+    char l_probing;              /* a signal probe is on */
+    char l_pulsate;
+    long l_probephase;           /* 0 to 31: where the probe's dashes stand */
+    t_atom_long l_outletserial;  /* the outlet's message count when connected */
 };
 
 /* A wiggle: the loose end springs from its anchor to where it landed.  The
@@ -47,6 +54,34 @@ struct t_patchline_wiggle {
 };
 
 namespace vyl::patcher {
+
+/* Drops the cached path (the next request builds it again); builds it
+   when missing, false when none can be built. */
+void patchline_droppath(t_jpatchline *x);
+bool patchline_buildpath(t_jpatchline *x);
+/* While the curved-cord transition runs: true, with its fraction. */
+bool patchline_transition(double *fraction);
+/* The cord's end points on its boxes (mid-points standing in for a
+   missing box); false when there is none. */
+bool patchline_startpoint(t_jpatchline *x, t_pt *p);
+bool patchline_endpoint(t_jpatchline *x, t_pt *p);
+/* Replaces the trail, snapping each point and straightening the ends;
+   the paste offset is added when asked. */
+void patchline_setmidpoints_snapped(t_jpatchline *x, long count, const t_pt *points, bool pasted);
+/* The setter of "midpoints": pairs of values, the paste offset added. */
+t_kernel_err patchline_attr_setmidpoints(t_jpatchline *x, t_object *attr, long argc, t_atom *argv);
+/* The geometry messages (jpatchline_geometry.cpp), the automatic layouts
+   (jpatchline_route.cpp) and the hit test (jpatchline_path.cpp). */
+void patchline_addgeometry(t_class *c);
+void patchline_addroute(t_class *c);
+void patchline_addpath(t_class *c);
+/* The probes of the cord (jpatchline_probes.cpp): their messages and
+   attributes, the outlet's message count a new connection starts from,
+   and the end of a signal probe when the cord goes. */
+void patchline_addprobes(t_class *c);
+void patchline_note_outletserial(t_jpatchline *x);
+void patchline_endprobe(t_jpatchline *x);
+void patchline_forgetprobes(t_jpatchline *x);
 
 /* The line record of an object of class "jpatchline", else null. */
 t_jpatchline *as_line(t_object *x);

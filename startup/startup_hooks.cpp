@@ -42,7 +42,9 @@
 #include "vyl/internal/loader.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/files_hooks.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/appshell_hooks.h"
@@ -275,6 +277,7 @@ void install_patcher_hooks()
     showing.thispatcher_pathoutlet = thispatcher_getoutlet2;
     showing.nextuntitled = jwind_nextuntitled;
     jpatcher_set_showing_hooks(&showing);
+    jpatchline_set_modifiers_hook(jkeyboard_getcurrentmodifiers);
 }
 
 /* The window objects answer the old "window" queries out of the serving

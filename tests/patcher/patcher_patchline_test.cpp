@@ -140,10 +140,10 @@ TEST_F(PatcherPatchline, EndsAreReadOnlyAndComputedAttributesFollowTheLine)
 
     t_atom m[5];
     for (int k = 0; k < 5; ++k)
-        atom_setfloat(m + k, 10.0 * (k + 1));
+        atom_setfloat(m + k, 100.0 * (k + 1)); // far from both ends: nothing snaps
     object_attr_setvalueof(first, gensym("midpoints"), 5, m);
     EXPECT_EQ(object_attr_getlong(first, gensym("nummidpoints")), 2) << "an odd value is dropped";
-    EXPECT_EQ(floats(first, "midpoints"), (std::vector<double>{10, 20, 30, 40}));
+    EXPECT_EQ(floats(first, "midpoints"), (std::vector<double>{100, 200, 300, 400}));
 }
 
 TEST_F(PatcherPatchline, ColourIsTheLinesOwnOnlyWhenItDiffersFromThePatchers)

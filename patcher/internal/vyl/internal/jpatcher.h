@@ -49,6 +49,182 @@ t_object *jpatcher_boxfromatom(t_object *patcher, t_atom *a);
    lines between two of the boxes ("getbounds"), hidden ones skipped when
    it is locked.  -1 for a null patcher or rectangle. */
 t_kernel_err jpatcher_boxspan(t_object *patcher, t_object *view, long count, t_object **boxes, t_rect *rect);
+/* ---- Box lists: filters, hit tests, snapping and sorting ---- */
+/* A box list is a count and an array of object atoms, which the filters
+   rewrite in place, keeping the order of what they keep (atoms holding
+   no object are dropped); -1 for null arguments, else 0. */
+typedef long (*t_jpatcher_box_selector)(t_object *box, void *argument);
+/* The arguments of the selectors below. */
+typedef struct t_jpatcher_pointarg {
+    t_symbol *rectname;
+    t_pt pt;
+    double distance;
+} t_jpatcher_pointarg;
+typedef struct t_jpatcher_rectarg {
+    t_symbol *rectname;
+    t_rect rect;
+} t_jpatcher_rectarg;
+typedef struct t_jpatcher_ioarg {
+    t_object *other;
+    long index;
+} t_jpatcher_ioarg;
+typedef struct t_jpatcher_verticalarg {
+    long above;
+    long usetop;
+    double y;
+} t_jpatcher_verticalarg;
+typedef struct t_jpatcher_betweenarg {
+    t_object *view;
+    t_object *other;
+    long othernum;
+    long wantinlet; /* 1: an inlet fed by outlet othernum of other; 0: an outlet feeding its inlet othernum */
+    t_pt ref, a1, a2, b1, b2;
+} t_jpatcher_betweenarg;
+/* The state of the walk that looks for a cord to straighten. */
+typedef struct t_jpatcher_connectionsnap {
+    t_object *box;
+    long count;
+    t_atom *boxes;
+    long edge;
+    long allios;
+    double distance;
+    long ionum;
+    long atinlet;
+    double x, y, otherx, othery;
+} t_jpatcher_connectionsnap;
+
+t_kernel_err jpatcher_apply_selector(t_object *patcher, t_jpatcher_box_selector selector, void *argument, long *count,
+                                     t_atom *boxes);
+/* Keeps the boxes whose attribute compares with the values as asked: op
+   0 equal, 1 not smaller, -1 smaller (a single number only); invert
+   turns the answer round.  Errors are posted; the filter goes on. */
+t_kernel_err jpatcher_queryattr(t_object *patcher, t_symbol *attribute, long op, long invert, long count,
+                                t_atom *values, long *n, t_atom *boxes);
+long jpatcher_queryattr_selector(t_object *box, void *argument);
+t_kernel_err jpatcher_understands(t_object *patcher, t_symbol *selector, long *count, t_atom *boxes);
+t_kernel_err jpatcher_excludemarkedboxes(t_object *patcher, long *count, t_atom *boxes);
+t_kernel_err jpatcher_outletcanconnect(t_object *patcher, t_object *other, long outlet, long *count, t_atom *boxes);
+t_kernel_err jpatcher_inletcanconnect(t_object *patcher, t_object *other, long inlet, long *count, t_atom *boxes);
+long jpatcher_outletcanconnect_selector(t_object *box, void *argument);
+long jpatcher_inletcanconnect_selector(t_object *box, void *argument);
+/* Top (usetop) or bottom edge at y or below it (above 0), else above it. */
+t_kernel_err jpatcher_boxverticalposition(t_object *patcher, long above, long usetop, long *count, t_atom *boxes,
+                                          double y);
+long jpatcher_boxverticalposition_selector(t_object *box, void *argument);
+long jpatcher_ptintersectsboxrect_selector(t_object *box, void *argument);
+/* Boxes that can connect with `other` and whose centre lies on r's side
+   of both lines a1-a2 and b1-b2. */
+t_kernel_err jpatcher_hasconnectableiobetweenlines(t_object *patcher, t_jpatcher_betweenarg *argument, long *count,
+                                                   t_atom *boxes);
+long jpatcher_hasconnectableiobetweenlines_selector(t_object *box, void *argument);
+t_kernel_err jpatcher_hasconnectableinletbetweenlines(t_object *patcher, t_object *view, t_object *other,
+                                                      long outlet, long *count, t_atom *boxes, double rx, double ry,
+                                                      double a1x, double a1y, double a2x, double a2y, double b1x,
+                                                      double b1y, double b2x, double b2y);
+t_kernel_err jpatcher_hasconnectableoutletbetweenlines(t_object *patcher, t_object *view, t_object *other,
+                                                       long inlet, long *count, t_atom *boxes, double rx, double ry,
+                                                       double a1x, double a1y, double a2x, double a2y, double b1x,
+                                                       double b1y, double b2x, double b2y);
+
+/* The frontmost box really hit at the point and the part of it (0 and
+   null when none): hidden, "ignoreclick", background boxes under
+   "bglocked" and, in a presentation view, boxes outside it are never hit.
+   -1 for a null patcher or view. */
+t_kernel_err jpatcher_hittest(t_object *patcher, t_object *view, long *part, t_object **box, long *extra, double x,
+                              double y);
+/* The frontmost box containing the point, else the nearest one. */
+t_kernel_err jpatcher_nearestbox(t_object *patcher, t_object *view, long count, t_atom *boxes, t_object **box,
+                                 double x, double y);
+t_kernel_err jpatcher_nearestinlet(t_object *patcher, t_object *view, long count, t_atom *boxes, t_object **box,
+                                   long *inlet, double x, double y);
+t_kernel_err jpatcher_nearestoutlet(t_object *patcher, t_object *view, long count, t_atom *boxes, t_object **box,
+                                    long *outlet, double x, double y);
+t_kernel_err jpatcher_nearestconnectableio(t_object *patcher, t_object *view, t_object *other, long othernum,
+                                           long outlets, long inlets, long count, t_atom *boxes, t_object **box,
+                                           long *index, long *isinlet, double x, double y);
+/* The first line of the line list hit by the 5-by-5 square round the
+   point, and the segment hit. */
+t_kernel_err jpatcher_hittest_line(t_object *patcher, t_object *view, t_object **line, long *distance, double x,
+                                   double y);
+long jpatcher_hittestline_cmpfun(t_object *line, t_rect *rect);
+/* The next box from `from` in direction 1 up, 2 down, 3 left, 4 right
+   (null when none); always 0. */
+t_kernel_err jpatcher_findnextbox(t_object *patcher, t_object *view, t_object *from, long direction, long count,
+                                  t_atom *boxes, t_object **next);
+
+/* Sorting (fewer than two boxes change nothing): a stable merge that
+   takes the left element when comparison(left, right) is non-zero. */
+t_kernel_err jpatcher_sortboxes(t_object *patcher, long count, t_atom *boxes, long (*comparison)(void *, void *));
+t_kernel_err jpatcher_sortboxes_byxpos_sym(t_object *patcher, t_symbol *rectname, long lefttoright, long count,
+                                           t_atom *boxes);
+t_kernel_err jpatcher_sortboxes_byypos_sym(t_object *patcher, t_symbol *rectname, long toptobottom, long count,
+                                           t_atom *boxes);
+t_kernel_err jpatcher_sortboxes_byzorder(t_object *patcher, long frontfirst, long count, t_atom *boxes);
+t_kernel_err jpatcher_sortlines(t_object *patcher, long count, t_atom *lines);
+long jbox_cmpfn_patching_rect_leftright(void *a, void *b);
+long jbox_cmpfn_patching_rect_rightleft(void *a, void *b);
+long jbox_cmpfn_presentation_rect_leftright(void *a, void *b);
+long jbox_cmpfn_presentation_rect_rightleft(void *a, void *b);
+long jbox_cmpfn_patching_rect_topbottom(void *a, void *b);
+long jbox_cmpfn_patching_rect_bottomtop(void *a, void *b);
+long jbox_cmpfn_presentation_rect_topbottom(void *a, void *b);
+long jbox_cmpfn_presentation_rect_bottomtop(void *a, void *b);
+long jpatcher_sortlines_cmpfun(void *a, void *b);
+
+/* Snapping: to the grid (halves away from zero; either pointer may be
+   null), to a box's edge or centre in mode 1 left, 2 top, 3 right, 4
+   bottom, 5 vertical centre, 6 horizontal centre (the box, or null), and
+   to a cord that moving the box sideways by otherx - x would make
+   vertical (ionum -1 when none). */
+void jpatcher_snappointtogrid(t_object *patcher, double *x, double *y);
+t_object *jpatcher_snappointtoobject(t_object *patcher, t_object *view, double *x, double *y, long count,
+                                     t_atom *boxes, long excludecount, t_atom *exclude, long mode, double distance);
+t_kernel_err jpatcher_snapobjecttoconnection(t_object *patcher, t_object *box, long count, t_atom *boxes, long edge,
+                                             long allios, long *ionum, double *x, double *y, long *atinlet,
+                                             double *otherx, double *othery, double distance);
+void jpatcher_snapobjecttoconnection_checkline(t_object *line, t_jpatcher_connectionsnap *state);
+long jpatcher_leftedgeisnearto_selector(t_object *box, void *argument);
+long jpatcher_hcenterisnearto_selector(t_object *box, void *argument);
+long jpatcher_rightedgeisnearto_selector(t_object *box, void *argument);
+long jpatcher_topedgeisnearto_selector(t_object *box, void *argument);
+long jpatcher_vcenterisnearto_selector(t_object *box, void *argument);
+long jpatcher_bottomedgeisnearto_selector(t_object *box, void *argument);
+t_kernel_err jpatcher_excludeboxes(t_object *patcher, long excludecount, t_atom *exclude, long *count, t_atom *boxes);
+t_kernel_err jpatcher_rectintersectsboxrect(t_object *patcher, t_rect *rect, t_symbol *rectname, long *count,
+                                            t_atom *boxes);
+long jpatcher_rectintersectsboxrect_selector(t_object *box, void *argument);
+
+/* ---- Moving, sizing, stacking and scaling ---- */
+/* "moveboxes" / "sizeboxes": rectangle name, dx, dy, boxes (ids or
+   monikers; unknown ones skipped).  -1 with fewer than four atoms;
+   moving answers the last rectangle's setting, sizing 0.  Moving the
+   patching rectangles also moves the mid-points of cords between two
+   moved boxes. */
+t_atom_long jpatcher_moveboxes(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+t_atom_long jpatcher_sizeboxes(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+/* The stacking order of the named boxes, which keep their order among
+   themselves; and the background layer.  Always 0. */
+t_atom_long jpatcher_bringtofront(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+t_atom_long jpatcher_sendtoback(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+t_atom_long jpatcher_bringforward(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+t_atom_long jpatcher_sendbackward(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+t_atom_long jpatcher_includebg(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+t_atom_long jpatcher_excludebg(t_object *patcher, t_symbol *s, long argc, t_atom *argv);
+/* Every box's rectangles (fonts) to the factor, 1 to 10, relative to the
+   patcher's current scale: scaling twice to one factor changes nothing
+   the second time. */
+void jpatcher_scale(t_object *patcher, double factor);
+void jpatcher_scalefonts(t_object *patcher, double factor);
+void jpatcher_scalebox(t_object *box, double *ratio);
+void jpatcher_scaleboxfont(t_object *box, double *ratio);
+/* Sets the holding box's "offset" when it has one. */
+void jpatcher_offset(t_object *patcher, t_atom_long x, t_atom_long y);
+/* Stores each spacing above 1, or of 0 or less (no grid that way), keeping
+   the old one for a spacing between (nothing when both are unchanged),
+   and tells the views "snaptogrid". */
+void jpatcher_setgridsize(t_object *patcher, double x, double y);
+void jpatcher_snaptogrid_notify(t_object *patcher);
+
 /* The id a box asked for as `requested` was given in the open paste, or
    `requested` itself. */
 t_symbol *jpatcher_getnamechange(t_object *patcher, t_symbol *requested);

@@ -42,6 +42,63 @@ void jpatchline_appendtodictionary(t_object *line, struct dictionary *d);
 t_symbol *jpatchline_gettype(t_object *line);
 long jpatchline_istype(t_object *line, t_symbol *type);
 
+/* ---- Geometry ---- */
+/* The cord's drawing path: pieces in order, with the corner radius the
+   painter rounds the polyline's corners with (0: sharp). */
+enum { CORDPATH_MOVE = 0, CORDPATH_LINE = 1, CORDPATH_CURVE = 2, CORDPATH_CIRCLE = 3 };
+typedef struct t_cordsegment {
+    long op;          /* CORDPATH_* */
+    t_pt points[3];   /* move, line: the point; curve: two controls, the end;
+                         circle: the centre and (radius, 0) */
+} t_cordsegment;
+typedef struct t_cordpath {
+    long count;
+    t_cordsegment *segments;
+    double cornerradius;
+} t_cordpath;
+/* The start (end) point: 0, or -1 when the point does not exist. */
+t_kernel_err jpatchline_getstartpoint(t_object *line, double *x, double *y);
+t_kernel_err jpatchline_getendpoint(t_object *line, double *x, double *y);
+/* The cached path, built first when missing; null when none can be built
+   (no box and no mid-point, or coordinates out of range). */
+const t_cordpath *jpatchline_getpath(t_object *line);
+/* The cached path's bounds (all zero without a path). */
+void jpatchline_getbounds(t_object *line, t_rect *rect);
+/* Mid-point editing; each change redraws the cord.  insertsegment
+   appends for an index out of range and answers -4 when memory runs
+   out; removesegment and setmidpoint address the last point for an
+   index out of range; setmidpoint snaps and answers -1 on an empty
+   trail; movesegment moves points index-1 and index (1 <= index <
+   count, else -1), keeping a level or plumb segment so unless free. */
+t_atom_long jpatchline_insertsegment(t_object *line, t_atom_long index, double x, double y);
+t_atom_long jpatchline_removesegment(t_object *line, t_atom_long index);
+t_atom_long jpatchline_setmidpoint(t_object *line, t_atom_long index, double x, double y);
+void jpatchline_offsetmidpoints(t_object *line, double dx, double dy);
+t_atom_long jpatchline_movesegment(t_object *line, t_atom_long index, double dx, double dy, t_atom_long free);
+void jpatchline_straighten(t_object *line, long notify);
+/* Which part of the cord the rectangle touches: the segment number (0
+   from the start to the first mid-point), 0 for a cord without
+   mid-points, -1 when none (a cord wholly inside the rectangle is not
+   touched) or without a path. */
+long jpatchline_hittest(t_object *line, t_rect *rect);
+/* Whether segment a-b crosses the rectangle's edges. */
+long jpatchline_lineintersectsrect(t_pt a, t_pt b, t_rect *rect);
+/* The automatic layouts: a fixed right-angled pattern, and a search
+   around the patcher's boxes (0 found; -1 when it fell back to the
+   pattern, or when the cord's coordinates are out of range). */
+t_atom_long jpatchline_lineup(t_object *line);
+t_atom_long jpatchline_route(t_object *line);
+/* The last message through the cord's outlet since the cord was
+   connected (a new atom block the caller frees), else no selector and
+   count 0. */
+void jpatchline_eventprobe_getdata(t_object *line, t_symbol **selector, long *count, t_atom **atoms);
+/* The preference "patchline_curved": 1 while cords are curved. */
+long jpatchline_get_curved(void);
+void jpatchline_set_curved(long on);
+/* The modifier keys held now (Shift is 2), which the start-up supplies
+   from the application's modifier table; none until then. */
+void jpatchline_set_modifiers_hook(long (*modifiers)(void));
+
 VYL_EXTERN_C_END
 
 #endif
