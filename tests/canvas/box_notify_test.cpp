@@ -80,6 +80,44 @@ TEST_F(BoxNotify, AnInvisibleBoxInPresentationIsDeselected)
     EXPECT_FALSE(c->isSelected());
 }
 
+TEST_F(BoxNotify, WhatTheBoxShowsInsideLiesWithinItsMargin)
+{
+    t_object *b = box("tin", 100, 100, 50, 20);
+    BoxComponent *c = component(b);
+    juce::Component inside;
+    inside.setInterceptsMouseClicks(true, false);
+    c->setContainedComponent(&inside, false);
+    EXPECT_EQ(juce::Rectangle<int>(7, 7, 50, 20), inside.getBounds());
+    bool self = true, children = true;
+    inside.getInterceptsMouseClicks(self, children);
+    EXPECT_FALSE(self); // not while the canvas is unlocked
+    set_mode(true, false);
+    inside.getInterceptsMouseClicks(self, children);
+    EXPECT_TRUE(self);
+    EXPECT_FALSE(children);
+    c->removeChildComponent(&inside);
+    c->setContainedComponent(nullptr, true);
+    double progress = 0.5;
+    c->startProgress(&progress);
+    canvas->ZoomTo(2.0, false, {0, 0});
+    ASSERT_NE(nullptr, c->getProgressBar());
+    EXPECT_EQ(juce::Rectangle<int>(14, 14, 100, 40), c->getProgressBar()->getBounds());
+    c->stopProgress();
+    EXPECT_EQ(nullptr, c->getProgressBar());
+}
+
+TEST_F(BoxNotify, ABoxIsSelectedInAViewOnlyWhenUnlocked)
+{
+    t_object *b = box("tin", 10, 10);
+    view->patchercomponent = canvas.get();
+    EXPECT_FALSE(vyl::editor::jbox_is_selected_in_view(b, &view->ob));
+    canvas->getSelectedBoxSet().addToSelection(component(b));
+    EXPECT_TRUE(vyl::editor::jbox_is_selected_in_view(b, &view->ob));
+    view->locked = 1;
+    EXPECT_FALSE(vyl::editor::jbox_is_selected_in_view(b, &view->ob));
+    view->patchercomponent = nullptr;
+}
+
 class DisableScreens : public CanvasTest {
 protected:
     void TearDown() override
