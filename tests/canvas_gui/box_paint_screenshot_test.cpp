@@ -4,10 +4,10 @@
 // VYL_WRITE_REFERENCES=1 writes the references anew.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "canvas_fixtures.h"
+#include "screenshot_reference.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
 
@@ -61,26 +61,9 @@ TEST_F(BoxPaintScreenshot, MatchesTheReferencesAtZoomOneAndTwo)
     for (int z : {1, 2}) {
         zoom(z);
         run_for(200);
-        juce::Image shown = canvas->createComponentSnapshot(canvas->getLocalBounds(), true, 1.0f);
         juce::File reference =
             juce::File(VYL_CANVAS_REFERENCES).getChildFile("boxes_zoom" + std::to_string(z) + ".png");
-        if (std::getenv("VYL_WRITE_REFERENCES")) {
-            reference.deleteFile();
-            juce::FileOutputStream out(reference);
-            juce::PNGImageFormat().writeImageToStream(shown, out);
-        }
-        juce::Image expected = juce::ImageFileFormat::loadFrom(reference);
-        ASSERT_TRUE(expected.isValid()) << reference.getFullPathName();
-        ASSERT_EQ(expected.getBounds(), shown.getBounds());
-        long off = 0;
-        for (int y = 0; y < shown.getHeight(); ++y)
-            for (int x = 0; x < shown.getWidth(); ++x) {
-                juce::Colour a = shown.getPixelAt(x, y), b = expected.getPixelAt(x, y);
-                int d = std::max({std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
-                                  std::abs(a.getBlue() - b.getBlue())});
-                off += d > 24;
-            }
-        EXPECT_LE(off, shown.getWidth() * shown.getHeight() / 200) << "zoom " << z; // 0.5 % of the pixels
+        expect_matches_reference(canvas->createComponentSnapshot(canvas->getLocalBounds(), true, 1.0f), reference);
     }
 }
 
