@@ -4,7 +4,8 @@
  * Above them: the object's "paintoverchildren", the selection outline, the
  * frame (border, inlets and outlets, presentation frame), kept in the layer
  * "#framelayer" when the box has a border, the drag-over highlight and, in
- * an unlocked view, the annotation mark.  Both layers are drawn again only
+ * an unlocked view, the annotation mark.  A view that keeps no layers gets
+ * the background and the frame drawn anew each time.  Both layers are drawn again only
  * after their colours, thickness, corner size, size or the view's lock
  * changed.  Drawing is in canvas units with the origin at the box's
  * top-left corner; layers cover the margin too and sit 7 units up and left.
@@ -47,6 +48,14 @@ t_symbol *framelayer()
 {
     static t_symbol *const s = gensym("#framelayer");
     return s;
+}
+
+/* Whether the view keeps box layers; one that keeps none gets the
+   background and frame drawn straight into each pass. */
+bool keeps_layers(t_object *view)
+{
+    static t_symbol *const getboxlayer = gensym("getboxlayer");
+    return view && zgetfn(view, getboxlayer);
 }
 
 bool same_colour(const t_jrgba &a, const t_jrgba &b)
@@ -202,14 +211,21 @@ void BoxComponent::paintBackground(PaintPass &pass)
     const t_jboxdrawparams &p = pass.params;
     if (!reinterpret_cast<t_jbox *>(box)->b_backgroundfill || p.d_boxfillcolor.alpha <= 0)
         return;
-    invalidateBackgroundIfChanged(p);
     double w = pass.rect.width, h = pass.rect.height, t = p.d_borderthickness;
+    auto fill = [&](t_jgraphics *g) {
+        jgraphics_rectangle_rounded(g, t / 2, t / 2, w - t, h - t, p.d_cornersize, p.d_cornersize);
+        jgraphics_set_source_jrgba(g, &p.d_boxfillcolor);
+        jgraphics_fill(g);
+    };
+    if (!keeps_layers(pass.view)) {
+        fill(pass.g);
+        return;
+    }
+    invalidateBackgroundIfChanged(p);
     if (t_jgraphics *layer = jbox_start_layer(box, pass.view, bglayer(), w + 2 * k_margin, h + 2 * k_margin)) {
         ++backgroundLayerDraws;
         jgraphics_translate(layer, k_margin, k_margin);
-        jgraphics_rectangle_rounded(layer, t / 2, t / 2, w - t, h - t, p.d_cornersize, p.d_cornersize);
-        jgraphics_set_source_jrgba(layer, &p.d_boxfillcolor);
-        jgraphics_fill(layer);
+        fill(layer);
         jbox_end_layer(box, pass.view, bglayer());
     }
     jbox_paint_layer(box, pass.view, bglayer(), -k_margin, -k_margin);
@@ -272,7 +288,7 @@ void BoxComponent::paintFrameLayer(PaintPass &pass)
 {
     t_jboxdrawparams &p = pass.params;
     invalidateFrameIfChanged(p);
-    if (p.d_borderthickness <= 0 || p.d_bordercolor.alpha <= 0) {
+    if (p.d_borderthickness <= 0 || p.d_bordercolor.alpha <= 0 || !keeps_layers(pass.view)) {
         paintFrame(pass.g, &p);
         return;
     }
