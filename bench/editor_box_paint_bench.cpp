@@ -1,4 +1,4 @@
-// A 1920 by 1080 view of 1,000 boxes painted whole: with every box's
+// A 1920 by 1080 view of 1,000 boxes painted: with every box's
 // background and frame layers valid against with every layer invalidated
 // first, side by side (the first should cost at most half the second).
 #include <benchmark/benchmark.h>
@@ -47,10 +47,19 @@ struct Boxes {
         object_free(view);
         object_free(patcher);
     }
+    /* Each box's component where the view shows it: the canvas's own
+       layers, caches and background would hide what the boxes cost. */
     void paint()
     {
         juce::Graphics g(image);
-        canvas->paintEntireComponent(g, false);
+        juce::Component *layer = canvas->getBoxLayer();
+        juce::Point<int> corner = layer->getLocalPoint(canvas.get(), juce::Point<int>());
+        for (t_object *box = jpatcher_get_firstobject(patcher); box; box = jbox_get_nextobject(box)) {
+            juce::Component *c = canvas->boxComponentFromBox(box);
+            juce::Graphics::ScopedSaveState state(g);
+            g.setOrigin(c->getPosition() - corner);
+            c->paintEntireComponent(g, false);
+        }
     }
 
     t_object *patcher = nullptr;
