@@ -1,17 +1,63 @@
 /*
- * Where the least box and cord components sit: a box's rectangle for the
- * view with its margin, a cord's two ends.
+ * A box's component and a cord's component: where they sit, the box
+ * component's life, its layout of what it shows inside the box, its
+ * layers' invalidation and what it does when the view's modes change.
  */
 #include "box_component.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "patcher_component.h"
+#include "vyl/color_attributes.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/jbox_paint.h"
+#include "vyl/patcherview.h"
+#include "vyl/jgraphics_color.h"
+#include "vyl/internal/jgraphics_juce.h"
 
 namespace vyl::editor {
+
+namespace {
+
+const juce::Identifier k_boxcomponent_property("BoxComponent");
+const juce::Identifier k_selected_property("selected");
+
+/* The object's method for the selector with the view, when it has one. */
+void call_with_view(t_object *object, const char *selector, t_object *view)
+{
+    t_symbol *s = gensym(selector);
+    if (view && zgetfn(object, s))
+        object_method(object, s, view);
+}
+
+} // namespace
+
+BoxComponent::BoxComponent(PatcherComponent *canvas, t_object *box) : SelectableComponent(canvas), box(box)
+{
+    setOpaque(object_attr_getlong(box, gensym("opaque")) != 0);
+    setBufferedToImage(object_attr_getlong(box, gensym("useimagebuffer")) != 0);
+    getProperties().set(k_selected_property, false);
+    getProperties().set(k_boxcomponent_property, true);
+    notify_locked(canvas->getLocked());
+}
+
+BoxComponent::~BoxComponent()
+{
+    t_object *patcher = jbox_get_patcher(box);
+    if (!patcher || !jpatcher_isfreeing(patcher))
+        invalidateFrame();
+    call_with_view(box, "freepatcherview", canvas->getPatcherView());
+    if (contained)
+        delete contained.getComponent();
+    progressBar.reset();
+}
 
 t_symbol *BoxComponent::getType()
 {
@@ -19,15 +65,159 @@ t_symbol *BoxComponent::getType()
     return s;
 }
 
-void BoxComponent::getBoundsCanvasRelative(double &x, double &y, double &width, double &height)
+t_rect BoxComponent::rectForView()
 {
     t_rect r = {0, 0, 0, 0};
     jbox_get_rect_for_view(box, canvas->getPatcherView(), &r);
+    return r;
+}
+
+void BoxComponent::getBoundsCanvasRelative(double &x, double &y, double &width, double &height)
+{
+    t_rect r = rectForView();
     double m = getMargin();
     x = r.x - m;
     y = r.y - m;
     width = r.width + 2 * m;
     height = r.height + 2 * m;
+}
+
+int BoxComponent::getMarginForScreen() const
+{
+    return accurate_round(getMargin() * zoomController->zoomFactor);
+}
+
+void BoxComponent::repaintCanvasInset(double inset)
+{
+    int d = static_cast<int>(zoomController->zoomFactor * inset) + getMarginForScreen();
+    repaint(getLocalBounds().reduced(d));
+}
+
+void BoxComponent::invalidateFrame()
+{
+    t_object *view = canvas->getPatcherView();
+    if (!view)
+        return;
+    jbox_invalidate_layer(box, view, gensym("#framelayer"));
+    jbox_invalidate_layer(box, view, gensym("#bglayer"));
+}
+
+void BoxComponent::invalidateAllLayers()
+{
+    if (t_object *view = canvas->getPatcherView())
+        jbox_invalidate_layer(box, view, nullptr);
+    repaint();
+}
+
+void BoxComponent::setHilitedInletOutlet(int index, bool isOutlet)
+{
+    (isOutlet ? highlightedOutlet : highlightedInlet) = index;
+    invalidateFrame(); // the inlets and outlets are drawn in the frame's layer
+    repaint();
+}
+
+void BoxComponent::notify_presentation_rect()
+{
+    invalidateFrame();
+    updateComponentBounds();
+}
+
+void BoxComponent::notify_presentation()
+{
+    t_object *view = canvas->getPatcherView();
+    call_with_view(box, "patcherview_notify_presentation", view);
+    if (!jbox_hiddenforview(box, view))
+        setVisible(true);
+    setAlpha(1.0f);
+    invalidateFrame();
+    repaint();
+}
+
+void BoxComponent::notify_locked(bool locked)
+{
+    invalidateFrame();
+    call_with_view(box, "patcherview_notify_locked", canvas->getPatcherView());
+    if (contained)
+        contained->setInterceptsMouseClicks(locked && containedClicksSelf, locked && containedClicksChildren);
+}
+
+void BoxComponent::selectionStatusChanged(bool)
+{
+    invalidateFrame(); // the frame shows the presentation mark of unselected boxes
+    repaint();
+}
+
+void BoxComponent::setContainedComponent(juce::Component *component, bool scalesWithZoom)
+{
+    contained = component;
+    containedScalesWithZoom = scalesWithZoom;
+    if (!component)
+        return;
+    component->getInterceptsMouseClicks(containedClicksSelf, containedClicksChildren);
+    addAndMakeVisible(component);
+    if (!canvas->getLocked())
+        component->setInterceptsMouseClicks(false, false);
+    resized();
+}
+
+void BoxComponent::startProgress(double *value)
+{
+    if (progressBar || !value)
+        return;
+    progressBar = std::make_unique<juce::ProgressBar>(*value);
+    progressBar->setPercentageDisplay(false);
+    progressBar->setColour(juce::ProgressBar::backgroundColourId, juce::Colours::white.withAlpha(0.0f));
+    t_jrgba bg = {1, 1, 1, 1};
+    object_attr_getjrgba(box, gensym("bgcolor"), &bg);
+    t_jrgba fg = jgraphics_jrgba_contrasting(&bg, 1.0);
+    fg.alpha = 0.5;
+    progressBar->setColour(juce::ProgressBar::foregroundColourId, juce_color_from_jrgba(&fg));
+    addAndMakeVisible(*progressBar);
+    moved();
+}
+
+void BoxComponent::stopProgress()
+{
+    progressBar.reset();
+}
+
+void BoxComponent::resized()
+{
+    setBufferedToImage(object_attr_getlong(box, gensym("useimagebuffer")) != 0 && zoomController->zoomFactor <= 4.0);
+    invalidateFrame();
+    moved();
+}
+
+void BoxComponent::moved()
+{
+    int m = getMarginForScreen();
+    juce::Rectangle<int> inside(m, m, getWidth() - 2 * m, getHeight() - 2 * m);
+    if (contained) {
+        if (containedScalesWithZoom) {
+            t_rect r = rectForView();
+            contained->setTransform(zoomController->transform);
+            contained->setBounds(juce::Rectangle<double>(7, 7, r.width, r.height).toNearestInt());
+        } else {
+            contained->setTransform({});
+            contained->setBounds(inside);
+        }
+    }
+    if (progressBar)
+        progressBar->setBounds(inside);
+}
+
+bool jbox_is_selected_in_view(t_object *box, t_object *view)
+{
+    static t_symbol *const istarget = gensym("formatpalette_istarget");
+    static t_symbol *const patchercomponent = gensym("patchercomponent");
+    if (!box || !view || patcherview_get_locked(view))
+        return false;
+    if (zgetfn(view, istarget) && object_method(view, istarget, box))
+        return false;
+    auto *c = zgetfn(view, patchercomponent) ? static_cast<PatcherComponent *>(object_method(view, patchercomponent))
+                                             : nullptr;
+    BoxComponent *b = c ? c->boxComponentFromBox(box) : nullptr;
+    return b && b->isSelected();
 }
 
 t_symbol *PatchlineComponent::getType()

@@ -1,33 +1,124 @@
 /*
- * The components of a box and of a patch cord on one canvas, in their
- * least form: a box's component covers its rectangle for the view and a
- * margin of 7 canvas units on every side (for inlets, outlets, outline and
- * handles) and paints nothing yet; a cord's component covers its two ends.
+ * The components of a box and of a patch cord on one canvas.  A box's
+ * component covers its rectangle for the view and a margin of 7 canvas
+ * units on every side (for inlets, outlets, outline and handles); it
+ * paints the box in two passes: below its children the background layer
+ * and the object's own "paint", above them the selection outline, the
+ * frame layer with the inlets and outlets, and the marks of an unlocked
+ * view.  It holds what the box shows beside its drawing: a component shown
+ * inside the box and a progress bar.  A cord's component covers its two
+ * ends.
  */
 #ifndef VYL_EDITOR_BOX_COMPONENT_H
 #define VYL_EDITOR_BOX_COMPONENT_H
 
+#include <memory>
+
 #include "selection.h"
+#include "vyl/jbox.h"
+#include "vyl/jgraphics_types.h"
 
 namespace vyl::editor {
 
 class BoxComponent : public SelectableComponent {
 public:
-    BoxComponent(PatcherComponent *canvas, t_object *box) : SelectableComponent(canvas), box(box) {}
+    BoxComponent(PatcherComponent *canvas, t_object *box);
+    ~BoxComponent() override;
 
-    t_object *getObject() override { return box; }
+    t_object *getObject() override
+    {
+        return box;
+    }
     t_symbol *getType() override;
     void getBoundsCanvasRelative(double &x, double &y, double &width, double &height) override;
-    /* Called with the view's lock whenever the canvas changes modes. */
-    virtual void notify_locked(bool) {}
-    void notify_rect() { updateComponentBounds(); }
-    /* The box's drawing layers are drawn again at the next paint. */
-    void invalidateAllLayers() { repaint(); }
+    void paint(juce::Graphics &g, const juce::AffineTransform &transform) override;
+    void paintOverChildren(juce::Graphics &g, const juce::AffineTransform &transform) override;
+    /* The frame of the box: border, inlets and outlets, presentation frame. */
+    virtual void paintFrame(t_jgraphics *g, t_jboxdrawparams *params);
+    virtual void notify_locked(bool locked);
+    void selectionStatusChanged(bool selected) override;
+    virtual bool doesDisplayPatcherView()
+    {
+        return false;
+    }
+    virtual void forgetContainedComponent() {}
+    void resized() override;
+    void moved() override;
 
-    static double getMargin() { return 7.0; }
+    void notify_rect()
+    {
+        updateComponentBounds();
+    }
+    void notify_presentation_rect();
+    void notify_presentation();
+    /* The frame's layers are drawn again at the next paint. */
+    void invalidateFrame();
+    void invalidateAllLayers();
+    /* Repaints inside an inset of the box, in canvas units. */
+    void repaintCanvasInset(double inset);
+    void setHilitedInletOutlet(int index, bool isOutlet);
+    void setContainedComponent(juce::Component *component, bool scalesWithZoom);
+    juce::Component *getContainedComponent() const
+    {
+        return contained.getComponent();
+    }
+    void startProgress(double *value);
+    void stopProgress();
+    juce::ProgressBar *getProgressBar() const
+    {
+        return progressBar.get();
+    }
+
+    static double getMargin()
+    {
+        return 7.0;
+    }
+    int getMarginForScreen() const;
 
     t_object *box;
+    int32_t highlightedInlet = -1;
+    int32_t highlightedOutlet = -1;
+    bool mouseOverInletsOutlets = false; // the mouse is over the box, for its inlets and outlets
+    bool frameHover = false;
+    bool hasInspectorButton = false;
+    // How often each layer was drawn again and the selection path built:
+    // what shows that unchanged boxes cost only the painting of images.
+    long backgroundLayerDraws = 0;
+    long frameLayerDraws = 0;
+    long selectionPathBuilds = 0;
+
+private:
+    struct PaintPass;
+    void invalidateBackgroundIfChanged(const t_jboxdrawparams &params);
+    void invalidateFrameIfChanged(const t_jboxdrawparams &params);
+    void paintBackground(PaintPass &pass);
+    void callPaintMethod(PaintPass &pass, t_symbol *selector);
+    void paintSelection(PaintPass &pass);
+    void paintFrameLayer(PaintPass &pass);
+    void paintUnlockedMarks(PaintPass &pass);
+    bool showsSelection();
+    bool showsInletsOutlets();
+    void paintInletsOutlets(t_jgraphics *g, const t_rect &rect, bool show, bool emphasised);
+    void paintPresentationFrame(t_jgraphics *g, const t_rect &rect, const t_jboxdrawparams &params);
+    /* The box's rectangle for the canvas's view. */
+    t_rect rectForView();
+
+    float lastCornerSize = -1;
+    t_jrgba lastBodyColour = {-1, -1, -1, -1};
+    float lastBorderThickness = -1;
+    float lastFrameCornerSize = -1;
+    t_jrgba lastBorderColour = {-1, -1, -1, -1};
+    juce::Component::SafePointer<juce::Component> contained;
+    bool containedScalesWithZoom = true;
+    bool containedClicksSelf = false;
+    bool containedClicksChildren = false;
+    std::unique_ptr<juce::ProgressBar> progressBar;
+    juce::Path selectionPath;
+    double selectionPathKey[4] = {0, 0, -1, -1}; // inset, corner size, width, height
 };
+
+/* Whether the box is selected on the view's canvas. */
+bool jbox_is_selected_in_view(t_object *box, t_object *view);
 
 class PatchlineComponent : public SelectableComponent {
 public:
@@ -36,10 +127,16 @@ public:
         setInterceptsMouseClicks(false, false); // cords are found by hit testing
     }
 
-    t_object *getObject() override { return line; }
+    t_object *getObject() override
+    {
+        return line;
+    }
     t_symbol *getType() override;
     void getBoundsCanvasRelative(double &x, double &y, double &width, double &height) override;
-    void notify_linechanged() { updateComponentBounds(); }
+    void notify_linechanged()
+    {
+        updateComponentBounds();
+    }
 
     t_object *line;
 };

@@ -11,6 +11,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jbox_paint.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
@@ -25,6 +26,7 @@
 namespace vyl::editor {
 
 int PatcherComponent::s_boxfadetime = 200;
+t_jrgba *(*PatcherComponent::s_hostpalettecolor)(t_jrgba *, long) = nullptr;
 int PatcherComponent::s_scrollanimatetime = 200;
 long PatcherComponent::s_boxsnapmargin = 2;
 
@@ -63,6 +65,7 @@ void init_once()
     if (done)
         return;
     done = true;
+    boxlayer_initclass(); // what box components keep their backgrounds and frames in
     jcolor_getjucecolor(gensym("toolbar_background_active"), s_assistance_background);
     jcolor_getjucecolor(gensym("vylwindow_posttext"), s_assistance_text);
     jcolor_getjucecolor(gensym("box_selection_background"), s_selection);
@@ -108,6 +111,31 @@ PatcherComponent::PatcherComponent(t_object *patcher, t_object *patcherView)
     layerContainer.setBounds(-world_size / 2, -world_size / 2, world_size, world_size);
     for (int k = 0; k < layerContainer.getNumChildComponents(); ++k)
         layerContainer.getChildComponent(k)->setBounds(0, 0, world_size, world_size);
+    disabledScreen = std::make_unique<PatcherComponentDisableScreen>(this, juce::Colour(245, 245, 245).withAlpha(0.7f));
+    frozenScreen = std::make_unique<PatcherComponentDisableScreen>(this, juce::Colours::black.withAlpha(100 / 255.0f));
+    addChildComponent(*disabledScreen);
+    addChildComponent(*frozenScreen);
+    updateFrozenScreenColour();
+}
+
+void PatcherComponent::setDisabledScreenVisible(bool visible)
+{
+    disabledScreen->setVisible(visible);
+}
+
+void PatcherComponent::setFrozenScreenVisible(bool visible)
+{
+    frozenScreen->setVisible(visible);
+}
+
+void PatcherComponent::updateFrozenScreenColour()
+{
+    if (!s_hostpalettecolor)
+        return;
+    t_jrgba c = {0, 0, 0, 1};
+    s_hostpalettecolor(&c, 42);
+    c.alpha = 100 / 255.0;
+    frozenScreen->setColour(juce_color_from_jrgba(&c));
 }
 
 PatcherComponent::~PatcherComponent()

@@ -17,6 +17,7 @@
 
 #include "box_component.h"
 #include "box_sizing_component.h"
+#include "patcher_component_disable_screen.h"
 #include "patcher_content_component.h"
 #include "patcher_layer_component.h"
 #include "patcher_component_listener.h"
@@ -63,11 +64,34 @@ public:
     void boxnotify_rect(t_object *box);
     void boxnotify_hidden(t_object *box);
     void boxnotify_background(t_object *box);
+    void boxnotify_zorder(t_object *box);
+    void boxnotify_presentation_rect(t_object *box);
+    void boxnotify_presentation(t_object *box);
+    void boxnotify_ignoreclick(t_object *box);
+    void boxnotify_redraw(t_object *box)
+    {
+        boxnotify_redrawcontents(box);
+    }
+    void boxnotify_redrawcontents(t_object *box);
+    void boxnotify_outline(t_object *box);
+    void boxnotify_inletoutlet(t_object *box);
+    void boxnotify_annotation(t_object *box);
+    void boxnotify_opaque(t_object *box);
+    void boxnotify_useimagebuffer(t_object *box);
+    void boxnotify_grabfocus(t_object *box);
     void linenotify_newobject(t_object *line);
     void linenotify_free(t_object *line);
     void linenotify_hidden(t_object *line);
     void linenotify_linechanged(t_object *line);
     void patchernotify_bglocked();
+    void patchernotify_bgcolor()
+    {
+        contentComponent.repaint();
+    }
+    /* The view's interface disabled, its device frozen, the host's colours. */
+    void setDisabledScreenVisible(bool visible);
+    void setFrozenScreenVisible(bool visible);
+    void updateFrozenScreenColour();
 
     // Selection lists, hidden lists and snapshots.
     long getSelectedBoxes(long *ac, t_atom **av, long leading = 0, long trailing = 0);
@@ -88,6 +112,12 @@ public:
     void freeBoxSizingComponentsForBoxComponent(BoxComponent *box);
     void freeAllBoxSizingComponents();
     bool scalingHandlesActive() const { return false; }
+    /* Boxes follow the mouse as a move or a resize; none until the canvas
+       handles the mouse itself. */
+    bool movingOrSizingBoxes() const
+    {
+        return false;
+    }
 
     // The content component's events.  Until the canvas handles them
     // itself, its mouse handlers are the toolkit's, which do nothing, and
@@ -157,6 +187,18 @@ public:
     std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
     const std::vector<std::unique_ptr<PatcherComponentListener>> &getListeners() const { return listeners; }
 
+    PatcherComponentDisableScreen *getDisabledScreen()
+    {
+        return disabledScreen.get();
+    }
+    PatcherComponentDisableScreen *getFrozenScreen()
+    {
+        return frozenScreen.get();
+    }
+    /* The host's palette, which the layer that knows the host installs:
+       the frozen screen's colour is its colour 42. */
+    static t_jrgba *(*s_hostpalettecolor)(t_jrgba *colour, long index);
+
     static int s_boxfadetime;
     static int s_scrollanimatetime;
     static long s_boxsnapmargin;
@@ -179,6 +221,8 @@ private:
     BoxComponent *makeBoxComponent(t_object *box);
     /* Its clicks, visibility and bounds, once it is in its layer. */
     void finishNewBoxComponent(BoxComponent *c);
+    /* "newpatcherview" (or "internalnewpatcherview"), then "patcherview_vis". */
+    void tellNewBoxOfView(t_object *box);
     /* The layer for its background flag, the component added to it. */
     PatcherLayerComponent &putInLayer(BoxComponent *c);
     void restackBox(BoxComponent *c);
@@ -207,6 +251,8 @@ private:
     SelectedComponentSet selectedPatchlines;
     std::vector<std::unique_ptr<PatcherComponentListener>> listeners;
     t_qelem *updateBoundsQelem = nullptr;
+    std::unique_ptr<PatcherComponentDisableScreen> disabledScreen;
+    std::unique_ptr<PatcherComponentDisableScreen> frozenScreen;
 };
 
 } // namespace vyl::editor

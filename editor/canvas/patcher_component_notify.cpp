@@ -2,14 +2,21 @@
  * What the view's notifications of boxes and cords do to the canvas: a
  * new box or cord gets its component, a freed one loses it (fading out
  * when it was ever painted), a moved box or cord follows, a hidden one
- * hides, a box turned background changes layers.
+ * hides, a box turned background changes layers; a box's appearance
+ * reaches its component as repaints, frame invalidations and the
+ * toolkit's opacity, buffering, clicks and focus.
  */
 #include "patcher_component.h"
 
 #include <algorithm>
 
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/jbox_paint.h"
 
 namespace vyl::editor {
 
@@ -47,10 +54,28 @@ void PatcherComponent::restackBox(BoxComponent *c)
 
 void PatcherComponent::boxnotify_newobject(t_object *box)
 {
-    if (BoxComponent *c = makeBoxComponent(box)) {
-        restackBox(c);
-        finishNewBoxComponent(c);
-    }
+    BoxComponent *c = makeBoxComponent(box);
+    if (!c)
+        return;
+    restackBox(c);
+    finishNewBoxComponent(c);
+    tellNewBoxOfView(box);
+    scheduleBoundsUpdate();
+}
+
+void PatcherComponent::tellNewBoxOfView(t_object *box)
+{
+    static t_symbol *const newpatcherview = gensym("newpatcherview");
+    static t_symbol *const internalnewpatcherview = gensym("internalnewpatcherview");
+    static t_symbol *const vis = gensym("patcherview_vis");
+    if (!patcherView)
+        return;
+    if (zgetfn(box, newpatcherview))
+        object_method(box, newpatcherview, patcherView);
+    else if (zgetfn(box, internalnewpatcherview))
+        object_method(box, internalnewpatcherview, patcherView);
+    if (zgetfn(box, vis))
+        object_method(box, vis, patcherView);
 }
 
 void PatcherComponent::boxnotify_newobjects(const std::vector<t_object *> &boxes)
@@ -85,9 +110,9 @@ BoxComponent *PatcherComponent::makeBoxComponent(t_object *box)
 void PatcherComponent::finishNewBoxComponent(BoxComponent *c)
 {
     t_object *box = c->box;
-    bool locked = getLocked();
-    c->setInterceptsMouseClicks(!(locked && jbox_get_ignoreclick(box)), true);
+    c->setInterceptsMouseClicks(!(getLocked() && jbox_get_ignoreclick(box)), true);
     boxnotify_hidden(box);
+    boxnotify_presentation(box);
     c->updateComponentBounds();
     scheduleBoundsUpdate();
 }
@@ -136,6 +161,91 @@ void PatcherComponent::boxnotify_background(t_object *box)
     if (BoxComponent *c = boxComponentFromBox(box))
         restackBox(c);
     scheduleBoundsUpdate();
+}
+
+void PatcherComponent::boxnotify_zorder(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        restackBox(c);
+}
+
+void PatcherComponent::boxnotify_presentation_rect(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->notify_presentation_rect();
+    scheduleBoundsUpdate();
+}
+
+void PatcherComponent::boxnotify_presentation(t_object *box)
+{
+    BoxComponent *c = boxComponentFromBox(box);
+    if (!c)
+        return;
+    c->notify_presentation();
+    if (!c->isVisible())
+        selectedBoxes.deselect(c);
+}
+
+void PatcherComponent::boxnotify_ignoreclick(t_object *box)
+{
+    BoxComponent *c = boxComponentFromBox(box);
+    if (c && getLocked()) {
+        bool clicks = !jbox_get_ignoreclick(box);
+        c->setInterceptsMouseClicks(clicks, clicks);
+    }
+}
+
+void PatcherComponent::boxnotify_redrawcontents(t_object *box)
+{
+    BoxComponent *c = boxComponentFromBox(box);
+    if (!c)
+        return;
+    t_jboxdrawparams params;
+    jbox_getdrawparams(reinterpret_cast<t_jbox *>(box), patcherView, &params);
+    c->repaintCanvasInset(params.d_borderthickness);
+}
+
+void PatcherComponent::boxnotify_outline(t_object *box)
+{
+    jbox_redraw(reinterpret_cast<t_jbox *>(box));
+}
+
+void PatcherComponent::boxnotify_inletoutlet(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->invalidateFrame();
+}
+
+void PatcherComponent::boxnotify_annotation(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box)) {
+        c->invalidateFrame();
+        c->repaint();
+    }
+}
+
+void PatcherComponent::boxnotify_opaque(t_object *box)
+{
+    static t_symbol *const opaque = gensym("opaque");
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->setOpaque(object_attr_getlong(box, opaque) != 0);
+}
+
+void PatcherComponent::boxnotify_useimagebuffer(t_object *box)
+{
+    static t_symbol *const useimagebuffer = gensym("useimagebuffer");
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->setBufferedToImage(object_attr_getlong(box, useimagebuffer) != 0);
+}
+
+void PatcherComponent::boxnotify_grabfocus(t_object *box)
+{
+    BoxComponent *c = boxComponentFromBox(box);
+    if (!c)
+        return;
+    juce::Component *target = c->getContainedComponent() ? c->getContainedComponent() : c;
+    if (!target->hasKeyboardFocus(false))
+        target->grabKeyboardFocus();
 }
 
 void PatcherComponent::linenotify_newobject(t_object *line)

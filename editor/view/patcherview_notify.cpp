@@ -36,6 +36,16 @@ const std::unordered_map<t_symbol *, CanvasCall> &box_calls()
     static const std::unordered_map<t_symbol *, CanvasCall> calls = {
         {sym("hidden"), &PatcherComponent::boxnotify_hidden},
         {sym("background"), &PatcherComponent::boxnotify_background},
+        {sym("presentation"), &PatcherComponent::boxnotify_presentation},
+        {sym("ignoreclick"), &PatcherComponent::boxnotify_ignoreclick},
+        {sym("redraw"), &PatcherComponent::boxnotify_redraw},
+        {sym("redrawcontents"), &PatcherComponent::boxnotify_redrawcontents},
+        {sym("outline"), &PatcherComponent::boxnotify_outline},
+        {sym("inletoutlet"), &PatcherComponent::boxnotify_inletoutlet},
+        {sym("annotation"), &PatcherComponent::boxnotify_annotation},
+        {sym("opaque"), &PatcherComponent::boxnotify_opaque},
+        {sym("useimagebuffer"), &PatcherComponent::boxnotify_useimagebuffer},
+        {sym("grabfocus"), &PatcherComponent::boxnotify_grabfocus},
     };
     return calls;
 }

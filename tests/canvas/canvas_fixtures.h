@@ -14,6 +14,7 @@
 #include "recording_objects.h"
 #include "recording_view.h"
 #include "test_boxes.h"
+#include "vyl/internal/jcolor.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/loader.h"
@@ -49,6 +50,30 @@ inline void forward(PatcherComponent *canvas, t_symbol *kind, t_symbol *event, t
         else if (e == "linechanged")
             canvas->linenotify_linechanged(object);
     }
+}
+
+// The interface colours a box's frame is painted in, where the
+// interface file has not given them: distinct, so that a test sees which
+// one was used.
+inline void define_frame_colors()
+{
+    struct Named {
+        const char *id;
+        t_jrgba on, off;
+    };
+    static const Named colors[] = {
+        {"patcher_outlet", {0.8, 0.1, 0.1, 1}, {0.5, 0, 0, 1}},
+        {"patcher_hot_inlet", {0.1, 0.7, 0.1, 1}, {0, 0.4, 0.6, 1}},
+        {"patcher_cool_inlet", {0.1, 0.2, 0.9, 1}, {0.3, 0, 0.5, 1}},
+        {"patcher_io_unconnected", {0.5, 0.5, 0.5, 1}, {0.4, 0.4, 0.4, 1}},
+        {"toolbar_background_active", {0.95, 0.95, 0.8, 1}, {0.9, 0.9, 0.9, 1}},
+        {"patcher_box_selection", {0.27, 0.49, 0.86, 1}, {0.2, 0.4, 0.8, 1}},
+        {"presentation_frame", {0.9, 0.6, 0.1, 1}, {0.8, 0.5, 0.1, 1}},
+    };
+    jcolor_initclass();
+    for (const Named &c : colors)
+        if (!jcolor_lookup(gensym(c.id)))
+            jcolor_new(gensym(c.id), &c.on, &c.off, 0, c.id, "Patcher");
 }
 
 class CanvasTest : public patchertest::PatcherTest {

@@ -4,9 +4,8 @@
 // writes the reference anew.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "canvas_fixtures.h"
+#include "screenshot_reference.h"
 #include "vyl/internal/attr_args.h"
 
 namespace {
@@ -79,24 +78,7 @@ TEST_F(WheelScroll, MatchesTheReference)
     viewport->mouseWheelMove(event, wheel);
     run_for(200);
     EXPECT_GT(canvas->getViewport()->getViewPositionY(), 0);
-    juce::Image shown = canvas->createComponentSnapshot(canvas->getLocalBounds(), true, 1.0f);
-    if (std::getenv("VYL_WRITE_REFERENCES")) {
-        reference().deleteFile();
-        juce::FileOutputStream out(reference());
-        juce::PNGImageFormat().writeImageToStream(shown, out);
-    }
-    juce::Image expected = juce::ImageFileFormat::loadFrom(reference());
-    ASSERT_TRUE(expected.isValid()) << reference().getFullPathName();
-    ASSERT_EQ(expected.getBounds(), shown.getBounds());
-    long off = 0;
-    for (int y = 0; y < shown.getHeight(); ++y)
-        for (int x = 0; x < shown.getWidth(); ++x) {
-            juce::Colour a = shown.getPixelAt(x, y), b = expected.getPixelAt(x, y);
-            int d = std::max({std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
-                              std::abs(a.getBlue() - b.getBlue())});
-            off += d > 24;
-        }
-    EXPECT_LE(off, shown.getWidth() * shown.getHeight() / 200); // 0.5 % of the pixels
+    expect_matches_reference(canvas->createComponentSnapshot(canvas->getLocalBounds(), true, 1.0f), reference());
 }
 
 } // namespace

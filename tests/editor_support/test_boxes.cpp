@@ -1,6 +1,7 @@
 // The test-only interface box classes (test_boxes.h).
 #include "test_boxes.h"
 
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -33,17 +34,20 @@ struct Kind {
     bool interactive;
     bool focus; // has "nextfocus" and "prevfocus"
     bool text; // has a text field and the text methods
+    bool cold; // its inlets but the first are cold
 };
 
 const Kind kinds[] = {
-    {"tin", 2, 1, 0, false, false, false},
-    {"tout", 1, 2, 0, false, false, false},
-    {"tui", 1, 1, 0, true, false, false},
-    {"tuigrowy", 1, 1, BOXFLAG_GROWY, true, false, false},
-    {"tuigrowboth", 1, 1, BOXFLAG_GROWBOTH, true, false, false},
-    {"tuifocus", 1, 1, 0, true, true, false},
-    {"ttext", 1, 1, BOXFLAG_TEXTFIELD, false, false, true},
-    {"message", 2, 1, BOXFLAG_TEXTFIELD, false, false, true},
+    {"tin", 2, 1, 0, false, false, false, false},
+    {"tout", 1, 2, 0, false, false, false, false},
+    {"tui", 1, 1, 0, true, false, false, false},
+    {"tuigrowy", 1, 1, BOXFLAG_GROWY, true, false, false, false},
+    {"tuigrowboth", 1, 1, BOXFLAG_GROWBOTH, true, false, false, false},
+    {"tuifocus", 1, 1, 0, true, true, false, false},
+    {"ttext", 1, 1, BOXFLAG_TEXTFIELD, false, false, true, false},
+    {"message", 2, 1, BOXFLAG_TEXTFIELD, false, false, true, false},
+    {"tcold", 2, 1, 0, false, false, false, true},
+    {"tnoborder", 1, 1, BOXFLAG_NOBORDER, false, false, false, false},
 };
 
 const Kind *kind_of(t_symbol *name)
@@ -87,9 +91,21 @@ void testbox_int(TestBox *x, t_atom_long n)
     heard_messages().push_back({&x->box.b_ob, "int " + std::to_string(n)});
 }
 
-void testbox_paint(TestBox *x, t_object *)
+void testbox_paint(TestBox *x, t_object *view)
 {
     heard_messages().push_back({&x->box.b_ob, "paint"});
+    if (paint_hook())
+        paint_hook()(&x->box.b_ob, view);
+}
+
+void testbox_assist(TestBox *, t_object *, long, long index, char *text)
+{
+    snprintf(text, 512, "inlet or outlet %ld", index);
+}
+
+void testbox_inletinfo(TestBox *, t_object *, long index, char *cold)
+{
+    *cold = index > 0 ? 1 : 0;
 }
 
 // The messages a view sends every box with itself as argument.
@@ -142,6 +158,12 @@ long testbox_keyfilter(TestBox *, t_object *, long *keycode, long *, long *textc
 
 } // namespace
 
+std::function<void(t_object *box, t_object *view)> &paint_hook()
+{
+    static std::function<void(t_object *, t_object *)> hook;
+    return hook;
+}
+
 void test_boxes_init()
 {
     static bool made = false;
@@ -158,6 +180,10 @@ void test_boxes_init()
             class_addmethod(c, as_method(testbox_paint), "paint", ATOMTYPE_CANT, 0);
             class_addmethod(c, as_method(testbox_wantsunlockedinteraction), "wantsunlockedinteraction",
                             ATOMTYPE_CANT, 0);
+        }
+        if (k.cold) {
+            class_addmethod(c, as_method(testbox_assist), "assist", ATOMTYPE_CANT, 0);
+            class_addmethod(c, as_method(testbox_inletinfo), "inletinfo", ATOMTYPE_CANT, 0);
         }
         if (k.focus)
             for (const char *name : {"nextfocus", "prevfocus"})

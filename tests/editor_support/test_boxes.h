@@ -6,16 +6,23 @@
 // views' "patcherview_vis", "patcherview_invis", "recreate_vis" and
 // "recreate_invis" among them; "tui" also
 // records "paint" and answers "wantsunlockedinteraction" with 1.
+// "tcold" (two inlets, the second cold by its "inletinfo", one outlet)
+// and "tnoborder" (one of each, drawn without a border) are plain.  A
+// test may give "tui"'s "paint" more to do through paint_hook().
 // "ttext" and "message" have a text field; they record "settext <text>"
 // (and set their field's text), "enter" and "entertext", and their
 // "keyfilter" swallows "q" and turns "z" into "y".
 #ifndef VYL_TESTS_EDITOR_SUPPORT_TEST_BOXES_H
 #define VYL_TESTS_EDITOR_SUPPORT_TEST_BOXES_H
 
+#include <functional>
+
 #include "vyl/types.h"
 
 namespace editorsupport {
 
+// Called by "paint" after it records, while set.
+std::function<void(t_object *box, t_object *view)> &paint_hook();
 // Registers the classes once.
 void test_boxes_init();
 // A box of the class in the patcher at the rectangle, or null.

@@ -1,0 +1,160 @@
+// What the view's box notifications do to a canvas beyond making and
+// freeing components, and the canvas's disabled and frozen screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "canvas_fixtures.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jgraphics_juce.h"
+#include "vyl/parameter.h"
+
+namespace {
+
+using namespace canvastest;
+
+class BoxNotify : public CanvasTest {
+protected:
+    long heard_by_box(t_object *b, const std::string &what)
+    {
+        std::vector<std::string> all = editorsupport::heard_by(b);
+        return std::count(all.begin(), all.end(), what);
+    }
+};
+
+TEST_F(BoxNotify, ANewBoxIsToldOfTheViewOnce)
+{
+    t_object *b = box("tui", 10, 10);
+    EXPECT_EQ(1, heard_by_box(b, "patcherview_vis"));
+    EXPECT_TRUE(component(b)->isVisible());
+}
+
+TEST_F(BoxNotify, IgnoreClickActsOnlyInALockedView)
+{
+    t_object *b = box("tui", 10, 10);
+    BoxComponent *c = component(b);
+    jbox_setignoreclick(reinterpret_cast<t_jbox *>(b), 1);
+    canvas->boxnotify_ignoreclick(b);
+    bool self = false, children = false;
+    c->getInterceptsMouseClicks(self, children);
+    EXPECT_TRUE(self);
+    set_mode(true, false);
+    canvas->boxnotify_ignoreclick(b);
+    c->getInterceptsMouseClicks(self, children);
+    EXPECT_FALSE(self);
+    EXPECT_FALSE(children);
+    jbox_setignoreclick(reinterpret_cast<t_jbox *>(b), 0);
+    canvas->boxnotify_ignoreclick(b);
+    c->getInterceptsMouseClicks(self, children);
+    EXPECT_TRUE(self && children);
+}
+
+TEST_F(BoxNotify, OpacityBufferingAndFrameFollowTheBox)
+{
+    t_object *b = box("tin", 10, 10);
+    BoxComponent *c = component(b);
+    EXPECT_FALSE(c->isOpaque());
+    object_attr_setlong(b, gensym("opaque"), 1);
+    canvas->boxnotify_opaque(b);
+    EXPECT_TRUE(c->isOpaque());
+    object_attr_setlong(b, gensym("useimagebuffer"), 1);
+    canvas->boxnotify_useimagebuffer(b);
+    EXPECT_NE(nullptr, c->getCachedComponentImage());
+    c->createComponentSnapshot(c->getLocalBounds(), true, 1.0f);
+    EXPECT_EQ(1, c->frameLayerDraws);
+    canvas->boxnotify_inletoutlet(b);
+    c->createComponentSnapshot(c->getLocalBounds(), true, 1.0f);
+    EXPECT_EQ(2, c->frameLayerDraws);
+}
+
+TEST_F(BoxNotify, AnInvisibleBoxInPresentationIsDeselected)
+{
+    t_object *b = box("tin", 10, 10);
+    BoxComponent *c = component(b);
+    canvas->getSelectedBoxSet().addToSelection(c);
+    set_mode(false, true);
+    c->setVisible(false);
+    canvas->boxnotify_presentation(b);
+    EXPECT_FALSE(c->isVisible()); // not in the presentation
+    EXPECT_FALSE(c->isSelected());
+}
+
+TEST_F(BoxNotify, WhatTheBoxShowsInsideLiesWithinItsMargin)
+{
+    t_object *b = box("tin", 100, 100, 50, 20);
+    BoxComponent *c = component(b);
+    juce::Component inside;
+    inside.setInterceptsMouseClicks(true, false);
+    c->setContainedComponent(&inside, false);
+    EXPECT_EQ(juce::Rectangle<int>(7, 7, 50, 20), inside.getBounds());
+    bool self = true, children = true;
+    inside.getInterceptsMouseClicks(self, children);
+    EXPECT_FALSE(self); // not while the canvas is unlocked
+    set_mode(true, false);
+    inside.getInterceptsMouseClicks(self, children);
+    EXPECT_TRUE(self);
+    EXPECT_FALSE(children);
+    c->removeChildComponent(&inside);
+    c->setContainedComponent(nullptr, true);
+    double progress = 0.5;
+    c->startProgress(&progress);
+    canvas->ZoomTo(2.0, false, {0, 0});
+    ASSERT_NE(nullptr, c->getProgressBar());
+    EXPECT_EQ(juce::Rectangle<int>(14, 14, 100, 40), c->getProgressBar()->getBounds());
+    c->stopProgress();
+    EXPECT_EQ(nullptr, c->getProgressBar());
+}
+
+TEST_F(BoxNotify, ABoxIsSelectedInAViewOnlyWhenUnlocked)
+{
+    t_object *b = box("tin", 10, 10);
+    view->patchercomponent = canvas.get();
+    EXPECT_FALSE(vyl::editor::jbox_is_selected_in_view(b, &view->ob));
+    canvas->getSelectedBoxSet().addToSelection(component(b));
+    EXPECT_TRUE(vyl::editor::jbox_is_selected_in_view(b, &view->ob));
+    view->locked = 1;
+    EXPECT_FALSE(vyl::editor::jbox_is_selected_in_view(b, &view->ob));
+    view->patchercomponent = nullptr;
+}
+
+class DisableScreens : public CanvasTest {
+protected:
+    void TearDown() override
+    {
+        PatcherComponent::s_hostpalettecolor = nullptr;
+        CanvasTest::TearDown();
+    }
+};
+
+TEST_F(DisableScreens, TheyCoverTheCanvasAndTakeItsClicks)
+{
+    box("tui", 10, 10);
+    canvas->setVisible(true);
+    canvas->setDisabledScreenVisible(true);
+    canvas->setSize(800, 500);
+    auto *screen = canvas->getDisabledScreen();
+    EXPECT_EQ(juce::Rectangle<int>(0, 0, 800, 500), screen->getBounds());
+    EXPECT_EQ(screen, canvas->getComponentAt(30, 30));
+    EXPECT_EQ(screen, canvas->getComponentAt(799, 499));
+    EXPECT_EQ(juce::Colour(245, 245, 245).withAlpha(0.7f), screen->getColour());
+    juce::Image image = canvas->createComponentSnapshot({0, 0, 20, 20}, true, 1.0f);
+    juce::Colour seen = image.getPixelAt(5, 5);
+    EXPECT_NEAR(245, seen.getRed(), 12);
+    canvas->setDisabledScreenVisible(false);
+    EXPECT_NE(screen, canvas->getComponentAt(30, 30));
+}
+
+TEST_F(DisableScreens, TheFrozenScreenKeepsARecolourMadeWhileHidden)
+{
+    auto *frozen = canvas->getFrozenScreen();
+    EXPECT_FALSE(frozen->isVisible());
+    PatcherComponent::s_hostpalettecolor = sorn_default_color_rgba;
+    canvas->updateFrozenScreenColour();
+    canvas->setFrozenScreenVisible(true);
+    EXPECT_EQ(juce::Colour(79, 163, 252).withAlpha(100 / 255.0f), frozen->getColour());
+    canvas->setSize(300, 200);
+    EXPECT_EQ(juce::Rectangle<int>(0, 0, 300, 200), frozen->getBounds());
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// A box component's place and painting, painted off screen: its margin at
+// each zoom, the object's "paint" with the view's context and its clip,
+// the inlets and outlets in their colours, the selection outline, the
+// frame and background layers drawn again only after a change, and the
+// marks of an unlocked view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "canvas_fixtures.h"
+#include "vyl/color_attributes.h"
+#include "vyl/internal/assist.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jcolor.h"
+#include "vyl/internal/jgraphics_juce.h"
+#include "vyl/jbox_paint.h"
+#include "vyl/jgraphics.h"
+#include "vyl/jgraphics_color.h"
+#include "vyl/jgraphics_path.h"
+#include "vyl/jgraphics_pattern.h"
+#include "vyl/jgraphics_draw.h"
+
+namespace {
+
+using namespace canvastest;
+
+juce::Colour named(const char *name, bool off = false)
+{
+    t_jrgba on = {0, 0, 0, 1}, other = {0, 0, 0, 1};
+    jcolor_getcolor(gensym(name), &on, &other);
+    return juce_color_from_jrgba(off ? &other : &on);
+}
+
+bool near(juce::Colour a, juce::Colour b, int tolerance = 4)
+{
+    return std::abs(a.getRed() - b.getRed()) <= tolerance && std::abs(a.getGreen() - b.getGreen()) <= tolerance &&
+           std::abs(a.getBlue() - b.getBlue()) <= tolerance && std::abs(a.getAlpha() - b.getAlpha()) <= tolerance;
+}
+
+class BoxPaint : public CanvasTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        CanvasTest::SetUpTestSuite();
+        define_frame_colors();
+    }
+    void TearDown() override
+    {
+        editorsupport::paint_hook() = nullptr;
+        CanvasTest::TearDown();
+    }
+    void zoom(double factor)
+    {
+        view->zoomfactor = factor;
+        canvas->ZoomTo(factor, false, {0, 0});
+    }
+    juce::Image paint(BoxComponent *c)
+    {
+        return c->createComponentSnapshot(c->getLocalBounds(), true, 1.0f);
+    }
+    // The pixel under a point in box units (the box's top-left is 0, 0).
+    juce::Colour at(const juce::Image &image, BoxComponent *c, double bx, double by)
+    {
+        double z = canvas->getZoomFactor();
+        int m = c->getMarginForScreen();
+        return image.getPixelAt(int(std::floor(m + bx * z)), int(std::floor(m + by * z)));
+    }
+    static void resize(t_object *b, double w, double h)
+    {
+        t_size size = {w, h};
+        jbox_set_size(b, &size);
+    }
+    // The middle of an inlet's or outlet's disc, in box units.
+    t_pt centre(t_object *b, long index, bool outlet)
+    {
+        t_rect io = {0, 0, 0, 0};
+        jbox_ioplacement(reinterpret_cast<t_jbox *>(b), &view->ob, index, &io, nullptr, outlet);
+        return {io.x + 3.5, io.y + 4};
+    }
+};
+
+TEST_F(BoxPaint, TheComponentIsTheBoxGrownBySevenUnits)
+{
+    t_object *b = box("tin", 100, 100, 50, 20);
+    BoxComponent *c = component(b);
+    double x = 0, y = 0, w = 0, h = 0;
+    c->getBoundsCanvasRelative(x, y, w, h);
+    EXPECT_EQ((std::vector<double>{93, 93, 64, 34}), (std::vector<double>{x, y, w, h}));
+    EXPECT_EQ(64, c->getWidth());
+    EXPECT_EQ(34, c->getHeight());
+    zoom(2);
+    EXPECT_EQ(128, c->getWidth());
+    EXPECT_EQ(68, c->getHeight());
+    EXPECT_EQ(14, c->getMarginForScreen());
+    zoom(1.5);
+    EXPECT_EQ(11, c->getMarginForScreen()); // halves round up
+}
+
+TEST_F(BoxPaint, TheObjectPaintsOnceWithTheViewsContextInsideItsClip)
+{
+    t_object *b = box("tui", 100, 100, 50, 20);
+    BoxComponent *c = component(b);
+    long calls = 0;
+    bool hadContext = false;
+    editorsupport::paint_hook() = [&](t_object *, t_object *v) {
+        ++calls;
+        t_jgraphics *g = patcherview_get_jgraphics(v);
+        hadContext = g != nullptr;
+        jgraphics_rectangle(g, -20, -20, 200, 200);
+        jgraphics_set_source_rgba(g, 1, 0, 0, 1);
+        jgraphics_fill(g);
+    };
+    juce::Image image = paint(c);
+    EXPECT_EQ(1, calls);
+    EXPECT_TRUE(hadContext);
+    EXPECT_EQ(nullptr, patcherview_get_jgraphics(&view->ob));
+    juce::Colour red = juce::Colours::red;
+    EXPECT_TRUE(near(red, image.getPixelAt(7 + 25, 7 + 10)));
+    EXPECT_TRUE(near(red, image.getPixelAt(7 + 50, 7 + 10))); // the clip is one pixel wider
+    EXPECT_EQ(0, image.getPixelAt(7 + 51, 7 + 10).getAlpha());
+    EXPECT_EQ(0, image.getPixelAt(6, 7 + 10).getAlpha());
+    EXPECT_EQ(0, image.getPixelAt(7 + 25, 7 + 22).getAlpha());
+    paint(c);
+    EXPECT_EQ(2, calls);
+}
+
+TEST_F(BoxPaint, InletsAndOutletsShowTheirConnectionsInTheirColours)
+{
+    t_object *from = box("tin", 100, 100, 50, 20), *to = box("tcold", 100, 200, 50, 20);
+    connect(from, 0, to, 1);
+    zoom(2);
+    BoxComponent *source = component(from), *target = component(to);
+    juce::Image a = paint(source), b = paint(target);
+    t_jrgba white = {1, 1, 1, 1};
+    t_jrgba faintRgba = jgraphics_jrgba_contrasting(&white, 0.21);
+    juce::Colour faint = juce_color_from_jrgba(&faintRgba), inside = named("toolbar_background_active");
+    // Unconnected: a half disc inside the box in the faint colour, nothing outside.
+    t_pt in0 = centre(from, 0, false);
+    EXPECT_TRUE(near(faint, at(a, source, in0.x, in0.y + 1.5))) << at(a, source, in0.x, in0.y + 1.5).toString();
+    EXPECT_EQ(0, at(a, source, in0.x, in0.y - 2).getAlpha());
+    // Connected: a ring in the outlet's colour round the inside colour.
+    t_pt out0 = centre(from, 0, true);
+    EXPECT_TRUE(near(inside, at(a, source, out0.x, out0.y - 1.75)));
+    EXPECT_TRUE(near(named("patcher_outlet"), at(a, source, out0.x, out0.y - 3)));
+    // The cold inlet's ring is in the cool colour, the hot one unconnected.
+    t_pt in1 = centre(to, 1, false);
+    EXPECT_TRUE(near(named("patcher_cool_inlet"), at(b, target, in1.x, in1.y + 2.75)));
+    EXPECT_TRUE(near(inside, at(b, target, in1.x, in1.y + 1)));
+    EXPECT_TRUE(near(faint, at(b, target, centre(to, 0, false).x, in1.y + 1.5)));
+    // None in a locked view nor in a presentation view.
+    for (bool presentation : {false, true}) {
+        set_mode(!presentation, presentation);
+        jbox_setpresentation(reinterpret_cast<t_jbox *>(from), 1);
+        source->invalidateFrame();
+        juce::Image shown = paint(source);
+        EXPECT_EQ(0, at(shown, source, in0.x, in0.y + 1.5).getAlpha()) << presentation;
+        EXPECT_EQ(0, at(shown, source, out0.x, out0.y - 1.75).getAlpha()) << presentation;
+    }
+}
+
+TEST_F(BoxPaint, AHighlightedInletIsTheLargeRingUpToZoomOnePointFive)
+{
+    t_object *b = box("tin", 100, 100, 50, 20);
+    BoxComponent *c = component(b);
+    c->setHilitedInletOutlet(0, false);
+    juce::Colour off = named("patcher_hot_inlet", true), inside = named("toolbar_background_active");
+    for (double z : {1.5, 1.6}) {
+        zoom(z);
+        t_pt p = centre(b, 0, false);
+        juce::Image image = paint(c);
+        // 4.5 units from the middle lies on the large ring and outside the small one.
+        juce::Colour ring = at(image, c, p.x - 0.25, p.y + 4.5);
+        if (z == 1.5)
+            EXPECT_TRUE(near(off, ring)) << ring.toString();
+        else
+            EXPECT_FALSE(near(off, ring)) << ring.toString();
+        EXPECT_TRUE(near(inside, at(image, c, p.x, p.y + 1))) << z;
+    }
+}
+
+TEST_F(BoxPaint, TheSelectionOutlineLiesOutsideTheBoxAndItsPathIsBuiltOnce)
+{
+    t_object *b = box("tin", 100, 100, 50, 20);
+    BoxComponent *c = component(b);
+    EXPECT_EQ(0, at(paint(c), c, 25, -1.5).getAlpha());
+    canvas->getSelectedBoxSet().addToSelection(c);
+    juce::Image image = paint(c);
+    juce::Colour expected = named("patcher_box_selection").withAlpha(0.8f);
+    EXPECT_TRUE(near(expected, at(image, c, 25, -1.5), 6)) << at(image, c, 25, -1.5).toString();
+    EXPECT_TRUE(near(expected, at(image, c, -1.5, -1.5), 6)); // square without a corner size
+    EXPECT_EQ(0, at(image, c, 25, -2.5).getAlpha());
+    paint(c);
+    EXPECT_EQ(1, c->selectionPathBuilds);
+    resize(b, 60, 20);
+    paint(c);
+    EXPECT_EQ(2, c->selectionPathBuilds);
+}
+
+TEST_F(BoxPaint, TheFrameLayerIsDrawnAgainOnlyAfterAChange)
+{
+    t_object *b = box("tin", 100, 100, 50, 20), *plain = box("tnoborder", 200, 100, 50, 20);
+    BoxComponent *c = component(b), *p = component(plain);
+    juce::Image first = paint(c);
+    EXPECT_TRUE(near(juce::Colour(146, 146, 146), at(first, c, 25, 19.5), 6)); // the border
+    paint(c);
+    EXPECT_EQ(1, c->frameLayerDraws);
+    set_mode(true, false);
+    paint(c);
+    EXPECT_EQ(2, c->frameLayerDraws);
+    resize(b, 60, 20);
+    paint(c);
+    EXPECT_EQ(3, c->frameLayerDraws);
+    canvas->getSelectedBoxSet().addToSelection(c);
+    paint(c);
+    EXPECT_EQ(4, c->frameLayerDraws);
+    // Without a border no layer is kept and no border is stroked.
+    juce::Image none = paint(p);
+    EXPECT_EQ(0, p->frameLayerDraws);
+    EXPECT_EQ(0, at(none, p, 25, 19.5).getAlpha());
+}
+
+TEST_F(BoxPaint, UnlockedViewsShowThePresentationFrameAndTheAnnotationMark)
+{
+    t_object *b = box("tin", 100, 100, 50, 20);
+    BoxComponent *c = component(b);
+    jbox_setpresentation(reinterpret_cast<t_jbox *>(b), 1);
+    object_attr_setsym(b, gensym("annotation"), gensym("a note"));
+    c->invalidateFrame();
+    juce::Image unlocked = paint(c);
+    EXPECT_TRUE(near(named("presentation_frame"), at(unlocked, c, 25, 1.5), 6)) << at(unlocked, c, 25, 1.5).toString();
+    EXPECT_TRUE(near(juce::Colour(238, 232, 170).withAlpha(0.7f), at(unlocked, c, 44, 6), 6))
+        << at(unlocked, c, 44, 6).toString();
+    canvas->getSelectedBoxSet().addToSelection(c);
+    EXPECT_FALSE(near(named("presentation_frame"), at(paint(c), c, 25, 1.5), 6));
+    canvas->getSelectedBoxSet().deselectAll();
+    set_mode(true, false);
+    juce::Image locked = paint(c);
+    EXPECT_FALSE(near(named("presentation_frame"), at(locked, c, 25, 1.5), 6));
+    EXPECT_EQ(0, at(locked, c, 44, 6).getAlpha());
+}
+
+} // namespace
