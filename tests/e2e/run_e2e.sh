@@ -145,6 +145,14 @@ external_counter)
     expect_status 0
     expect_lines "print: 1"
     ;;
+collective)
+    # A collective whose main patcher holds an abstraction stored in the
+    # collective too, found by name while the main patcher is built.
+    cp collective.vyf "$home/x.vyf"
+    run --headless --quit-after-load "$home/x.vyf"
+    expect_status 0
+    expect_lines "print: bang"
+    ;;
 safemode)
     run --headless --quit-after-load --safemode empty.vylpat
     expect_status 0
