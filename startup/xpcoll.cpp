@@ -103,6 +103,29 @@ void *xpcoll_fclose(t_xpcoll *x)
     return nullptr;
 }
 
+/* The entry messages answer through the method's pointer-sized result. */
+void *xpcoll_msg_haslowpriority(t_xpcoll *x)
+{
+    return reinterpret_cast<void *>(t_ptr_int(xpcoll_haslowpriority(x)));
+}
+
+void *xpcoll_msg_getentryflags(t_xpcoll *x, t_symbol *name)
+{
+    return reinterpret_cast<void *>(t_ptr_int(xpcoll_getentryflags(x, name)));
+}
+
+void *xpcoll_msg_setentryflags(t_xpcoll *x, t_symbol *name, t_ptr_int flags)
+{
+    xpcoll_setentryflags(x, name, uint64_t(flags));
+    return nullptr;
+}
+
+void *xpcoll_msg_renameentry(t_xpcoll *x, t_symbol *name, t_symbol *newname)
+{
+    xpcoll_renameentry(x, name, newname);
+    return nullptr;
+}
+
 void make_class()
 {
     if (s_class)
@@ -110,6 +133,10 @@ void make_class()
     t_class *c = class_new("xpcoll", nullptr, as_method(xpcoll_free), sizeof(t_xpcoll), nullptr, 0);
     class_addmethod(c, as_method(xpcoll_fopen), "fopen", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(xpcoll_fclose), "fclose", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(xpcoll_msg_haslowpriority), "haslowpriority", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(xpcoll_msg_getentryflags), "getentryflags", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(xpcoll_msg_setentryflags), "setentryflags", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(xpcoll_msg_renameentry), "renameentry", ATOMTYPE_CANT, 0);
     class_register(gensym("nobox"), c);
     s_class = c;
 }

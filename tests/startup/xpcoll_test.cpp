@@ -339,8 +339,10 @@ TEST_F(Collectives, LookupsIgnoreCaseSkipHiddenAndFindTheMain)
     xpcoll_getmatchingentries(x, gensym(".vylpat"), &found, &count);
     EXPECT_EQ(count, 3);
     sysmem_freeptr(found);
-    xpcoll_setentryflags(x, gensym("top.vylpat"), 0x31);
+    EXPECT_EQ(object_method(&x->c_ob, gensym("haslowpriority")), nullptr);
+    object_method(&x->c_ob, gensym("setentryflags"), gensym("top.vylpat"), t_ptr_int(0x31));
     EXPECT_EQ(xpcoll_getentryflags(x, gensym("TOP.vylpat")), 0x31u);
+    EXPECT_EQ(t_ptr_int(object_method(&x->c_ob, gensym("getentryflags"), gensym("top.vylpat"))), 0x31);
     EXPECT_EQ(xpcoll_haslowpriority(x), 1);
 }
 
@@ -386,12 +388,17 @@ TEST_F(Collectives, TheLastReferenceFreesAndNamedDataWaitsAMinute)
     t_xpcoll *x = xpcoll_open("r.vyf", folder, vyl_fourcc("vy@c"), 0, 0, nullptr);
     ASSERT_NE(x, nullptr);
     const short volume = xpcoll_getvol(x);
+    // Each collective has a temporary folder of its own while it exists.
+    char temp[MAX_PATH_CHARS] = {};
+    ASSERT_EQ(path_toabsolutesystempath(xpcoll_gettemppath_forinstance(x), "", temp), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(temp)) << temp;
     object_method(&x->c_ob, gensym("fopen"));
     object_method(&x->c_ob, gensym("fopen"));
     object_method(&x->c_ob, gensym("fclose"));
     EXPECT_EQ(xpcoll_fromvolid(volume), x);
     object_method(&x->c_ob, gensym("fclose"));
     EXPECT_EQ(xpcoll_fromvolid(volume), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(temp)) << temp;
     // Held by nothing, a collective goes when the last file opened from it closes.
     t_xpcoll *y = xpcoll_open("r.vyf", folder, vyl_fourcc("vy@c"), 0, 0, nullptr);
     ASSERT_NE(y, nullptr);
