@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,54 @@ TEST_F(Collectives, BrokenFilesAreRefusedWithAMessage)
     }
     write("good.vyf", header16 + chunk("dlst", ok));
     EXPECT_NE(open("good.vyf"), nullptr);
+}
+
+// Mutations of a good collective held in memory: each one is either
+// refused or describes only bytes inside it, and every entry it accepts
+// opens and reads whole.  (Each mount makes and removes a temporary
+// folder, so the rounds are few; the fuzz target goes further.)
+TEST_F(Collectives, MutatedBytesAreReadOrRefusedNeverOverRead)
+{
+    const std::string good = collective("abcdefghij", entry("one", kText, 16, 4, 0x10, word("zzzz", 1)) +
+                                                          chunk("junk", "1234") + entry("two", kJson, 20, 6));
+    std::mt19937 random(86);
+    long accepted = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::string bytes = good;
+        for (int edits = 1 + int(random() % 4); edits > 0; --edits) {
+            const size_t at = random() % bytes.size();
+            switch (random() % 3) {
+            case 0: bytes[at] = char(random()); break;
+            case 1: bytes.resize(at); break;
+            default: bytes.insert(at, 1, char(random())); break;
+            }
+            if (bytes.empty())
+                bytes = "v";
+        }
+        t_handle block = sysmem_newhandle(t_ptr_int(bytes.size()));
+        std::memcpy(*block, bytes.data(), bytes.size());
+        t_filehandle file = nullptr;
+        ASSERT_EQ(sysfile_openhandle(block, SYSFILE_OWNED, &file), 0);
+        t_xpcoll *x = xpcoll_opensysfile("m.vyf", vyl_fourcc("vy@c"), file, 0, 0, nullptr);
+        if (!x) {
+            sysfile_close(file);
+            continue;
+        }
+        ++accepted;
+        xpcoll_reference(x);
+        for (const auto &e : x->c_contents->entries) {
+            ASSERT_LE(uint64_t(e->e_offset) + e->e_size, bytes.size());
+            t_filehandle f = nullptr;
+            ASSERT_EQ(xpcoll_openentry(x, e.get(), &f), 0);
+            t_handle read = nullptr;
+            ASSERT_EQ(sysfile_readtohandle(f, &read), 0);
+            EXPECT_EQ(std::string(*read, size_t(sysmem_handlesize(read))), bytes.substr(e->e_offset, e->e_size));
+            sysmem_freehandle(read);
+            sysfile_close(f);
+        }
+        xpcoll_dereference(x);
+    }
+    EXPECT_GT(accepted, 0);
 }
 
 TEST_F(Collectives, AFailedWriteKeepsTheOldFile)
