@@ -454,26 +454,35 @@ TEST_F(Collectives, TheLastReferenceFreesAndNamedDataWaitsAMinute)
     EXPECT_EQ(read_entry(y, "a"), "1");
     EXPECT_EQ(xpcoll_fromvolid(volume + 1), nullptr);
 
-    // The close clock runs on the main scheduler, driven here by hand.
+    // The close clock runs on the main scheduler, driven here by hand;
+    // its time may move on by itself meanwhile, so each step is measured
+    // from the times read just before and after the dereference.
     t_scheduler *clock = scheduler_getglobal();
-    double t0 = 0;
-    scheduler_gettime(clock, &t0);
+    auto now = [clock] {
+        double t = 0;
+        scheduler_gettime(clock, &t);
+        return t;
+    };
     t_handle data = sysmem_newhandle(4);
     std::memcpy(*data, "data", 4);
     t_xpcoll *named = xpcoll_fromnameddata(data, 1, gensym("thing.txt"));
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(xpcoll_fromnameddata(nullptr, 0, gensym("THING.txt")), named); // already held: no copy
     const short held = xpcoll_getvol(named);
-    EXPECT_EQ(read_entry(named, "thing.txt"), "data");
-    scheduler_run(clock, t0 + 59000);
+    double before = now();
+    EXPECT_EQ(read_entry(named, "thing.txt"), "data"); // its closing dereferences
+    double after = now();
+    scheduler_run(clock, before + 59000);
     EXPECT_EQ(xpcoll_fromvolid(held), named);
     xpcoll_reference(named); // taken again within the minute: kept
-    scheduler_run(clock, t0 + 200000);
+    scheduler_run(clock, after + 120000);
     EXPECT_EQ(xpcoll_fromvolid(held), named);
+    before = now();
     xpcoll_dereference(named);
-    scheduler_run(clock, t0 + 259000);
+    after = now();
+    scheduler_run(clock, before + 59000);
     EXPECT_EQ(xpcoll_fromvolid(held), named);
-    scheduler_run(clock, t0 + 260001);
+    scheduler_run(clock, after + 60001);
     EXPECT_EQ(xpcoll_fromvolid(held), nullptr);
     sysmem_freehandle(data);
 }
