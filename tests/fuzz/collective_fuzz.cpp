@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fuzz_support.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/internal/xpcoll.h"
 #include "vyl/memory.h"
 
