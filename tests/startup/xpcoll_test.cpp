@@ -77,10 +77,19 @@ std::string rows_text()
 
 class Collectives : public ::testing::Test {
 protected:
+    /* A home of the suite's own: the collectives folder lives in the
+       temporary folder, which every test program emptied at its start. */
     static void SetUpTestSuite()
     {
+        suite_home = new TempHome;
         startup_application();
     }
+    static void TearDownTestSuite()
+    {
+        delete suite_home;
+        suite_home = nullptr;
+    }
+    static TempHome *suite_home;
     void SetUp() override
     {
         vyl::console::clear();
@@ -149,6 +158,8 @@ protected:
     short folder = 0;
     std::vector<t_xpcoll *> mounted;
 };
+
+TempHome *Collectives::suite_home = nullptr;
 
 TEST_F(Collectives, TheWriterLaysOutHeaderDataAndDirectory)
 {
