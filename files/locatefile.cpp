@@ -2,9 +2,11 @@
  * Locating files: the path road of locatefile_extended and the lookups
  * built from its pieces (one folder, a list of folders, suffix
  * substitution along a list), and the file information type matching
- * rests on.  No collective is loaded in this system yet, so the steps that
- * ask collectives find nothing; the fast path cache answers through a hook
- * it fills once it exists.
+ * rests on.  Mounted collectives answer through the files hooks: first the
+ * collective whose patcher is being built, then (unless the caller
+ * excludes them) every collective holding the name, where an entry marked
+ * low priority is taken only when the rest of the search finds nothing.
+ * The fast path cache answers through a hook it fills once it exists.
  *
  * The patcher's own folder is searched as an explicit extra place before
  * the default path, never by making it the default for the duration: the
@@ -23,6 +25,7 @@
 #include "path_internal.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/eventcontext.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path_names.h"
 #include "vyl/internal/post.h"
@@ -75,6 +78,19 @@ t_pathid patcher_folder()
     return 0;
 }
 
+/* A file inside a mounted collective: its type among the wanted ones. */
+short volume_fileinfo(const char *name, t_pathid volume, t_path_fileinfo *info, const t_fourcc *typelist,
+                      short numtypes)
+{
+    auto gettype = g_files_hooks.volume_gettype;
+    t_fourcc found = 0;
+    if (!name || !info || !gettype || gettype(name, volume, typelist, numtypes, &found) != 0)
+        return -1;
+    *info = {};
+    info->type = found;
+    return 0;
+}
+
 /* One folder as a list of its own, for the same search a list gets. */
 short search_folder(t_pathid folder, char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,
                     short numtypes)
@@ -114,7 +130,76 @@ void restore(char *name, const std::string &saved)
     vyl::files::copy_name(saved, name);
 }
 
+/* A collective's entry that gives way to files found elsewhere. */
+struct LowPriority {
+    bool found = false;
+    std::string name;
+    t_pathid path = 0;
+    t_fourcc type = 0;
+};
+
+/* Every collective holding the name, then the name with each wanted
+   type's suffixes; 0 for an entry that does not give way. */
+short search_collectives(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist, short numtypes,
+                         LowPriority &low)
+{
+    auto search = g_files_hooks.volume_filesearch;
+    if (!search)
+        return 1;
+    auto try_name = [&](const char *candidate) {
+        long lowpriority = 0;
+        t_pathid where = 0;
+        t_fourcc found = 0;
+        if (search(candidate, 0, &where, &found, typelist, numtypes, &lowpriority) != 0)
+            return false;
+        if (lowpriority) {
+            if (!low.found)
+                low = {true, candidate, where, found};
+            return false;
+        }
+        vyl::files::copy_name(candidate, name);
+        *path = where;
+        *type = found;
+        return true;
+    };
+    if (try_name(name))
+        return 0;
+    return vyl::files::each_suffixed_name(name, typelist, numtypes, try_name) ? 0 : 1;
+}
+
+short search_context_collective(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist, short numtypes)
+{
+    auto search = g_files_hooks.volume_contextsearch;
+    return search ? search(name, path, type, typelist, numtypes) : 1;
+}
+
 } // namespace
+
+namespace vyl::files {
+
+bool each_suffixed_name(const char *name, const t_fourcc *typelist, short numtypes,
+                        const std::function<bool(const char *)> &try_name)
+{
+    if (!name || !typelist || numtypes < 1)
+        return false;
+    char suffix[MAX_PATH_CHARS];
+    fileformat_typesuffix(name, suffix, typelist, numtypes);
+    if (suffix[0])
+        return false;
+    for (short i = 0; i < numtypes; ++i) {
+        t_symbol *suffixes[FILEFORMAT_MAX_ROWS_PER_TYPE];
+        long count = 0;
+        fileformat_typetosuffix(typelist[i], suffixes, &count);
+        for (long k = 0; k < count && k < 64; ++k) {
+            const std::string candidate = std::string(name) + suffixes[k]->s_name;
+            if (fileformat_subok(suffixes[k]) && candidate.size() < MAX_PATH_CHARS && try_name(candidate.c_str()))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace vyl::files
 
 extern "C" {
 
@@ -131,8 +216,10 @@ void locatefile_setcache(t_locatefile_cache lookup)
 short path_extendedfileinfo(const char *name, t_pathid folder, t_path_fileinfo *info, const t_fourcc *typelist,
                             short numtypes, long)
 {
+    if (folder > 0)
+        return volume_fileinfo(name, folder, info, typelist, numtypes);
     std::string posix;
-    if (!name || !info || folder > 0 || !vyl::files::posix_of(folder, name, posix))
+    if (!name || !info || !vyl::files::posix_of(folder, name, posix))
         return -1;
     struct stat own, target;
     if (lstat(posix.c_str(), &own) != 0 || stat(posix.c_str(), &target) != 0)
@@ -247,31 +334,17 @@ short path_searchfilelist(t_pathlink **list, char *name, t_pathid *path, t_fourc
 short path_pathlistextendedsearch(t_pathlink **list, char *name, t_pathid *path, t_fourcc *type,
                                   const t_fourcc *typelist, short numtypes)
 {
-    if (!name || !typelist || numtypes < 1)
+    if (!name)
         return 1;
-    char suffix[MAX_PATH_CHARS];
-    fileformat_typesuffix(name, suffix, typelist, numtypes);
-    if (suffix[0])
-        return 1;
-    for (short i = 0; i < numtypes; ++i) {
-        t_symbol *suffixes[FILEFORMAT_MAX_ROWS_PER_TYPE];
-        long count = 0;
-        fileformat_typetosuffix(typelist[i], suffixes, &count);
-        for (long s = 0; s < count && s < 64; ++s) {
-            if (!fileformat_subok(suffixes[s]))
-                continue;
-            std::string candidate = std::string(name) + suffixes[s]->s_name;
-            if (candidate.size() >= MAX_PATH_CHARS)
-                continue;
-            char buffer[MAX_PATH_CHARS];
-            vyl::files::copy_name(candidate, buffer);
-            if (path_searchfilelist(list, buffer, path, type, nullptr, 0, 0, 1) == 0) {
-                std::strcpy(name, buffer);
-                return 0;
-            }
-        }
-    }
-    return 1;
+    const bool found = vyl::files::each_suffixed_name(name, typelist, numtypes, [&](const char *candidate) {
+        char buffer[MAX_PATH_CHARS];
+        vyl::files::copy_name(candidate, buffer);
+        if (path_searchfilelist(list, buffer, path, type, nullptr, 0, 0, 1) != 0)
+            return false;
+        std::strcpy(name, buffer);
+        return true;
+    });
+    return found ? 0 : 1;
 }
 
 short path_searchpathname(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist, t_fourcc creator,
@@ -320,6 +393,14 @@ short locatefile_extended_flags_internal(char *name, t_pathid *path, t_fourcc *t
         restore(name, saved);
         return 1;
     }
+    LowPriority low;
+    if (search_context_collective(name, path, &found_type, typelist, numtypes) == 0 ||
+        (!(flags & LOCATEFILE_NOCOLLECTIVES) &&
+         search_collectives(name, path, &found_type, typelist, numtypes, low) == 0)) {
+        if (type)
+            *type = found_type;
+        return 0;
+    }
     if (!(flags & LOCATEFILE_COLLECTIVEONLY)) {
         bool found = false;
         if (!(flags & LOCATEFILE_NOPATCHERFOLDER))
@@ -330,6 +411,12 @@ short locatefile_extended_flags_internal(char *name, t_pathid *path, t_fourcc *t
                 found = cache(name, path, &found_type, typelist, numtypes) == 0;
         if (!found && s_complete)
             found = search_path_walk(name, path, &found_type, typelist, numtypes) == 0;
+        if (!found && low.found) {
+            vyl::files::copy_name(low.name, name);
+            *path = low.path;
+            found_type = low.type;
+            found = true;
+        }
         if (found) {
             if (type)
                 *type = found_type;

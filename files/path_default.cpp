@@ -18,6 +18,7 @@
 
 #include "path_internal.h"
 #include "sysfile_internal.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/path_folder.h"
 #include "vyl/sysfile.h"
@@ -98,6 +99,13 @@ short path_lasterror(void)
 
 short path_opensysfile(const char *name, short path, t_filehandle *file, short permission)
 {
+    if (path > 0) {
+        if (!file)
+            return vyl::files::fail(EINVAL);
+        *file = nullptr;
+        auto open_in_volume = g_files_hooks.volume_openfile;
+        return open_in_volume && open_in_volume(name, path, file, permission) == 0 ? 0 : vyl::files::fail(ENOENT);
+    }
     std::string target;
     if (short err = target_of(name, path, file, target))
         return err;

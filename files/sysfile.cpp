@@ -15,6 +15,7 @@
 #include <new>
 
 #include "sysfile_internal.h"
+#include "vyl/internal/sysfile.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -286,6 +287,12 @@ t_kernel_err sysfile_close(t_filehandle file)
         object_method(file->sf_owner, gensym("fclose"));
     delete file;
     return err;
+}
+
+void sysfile_setfailed(t_filehandle file)
+{
+    if (file)
+        file->sf_failed = true;
 }
 
 void sysfile_setobject(t_filehandle file, t_object *owner)

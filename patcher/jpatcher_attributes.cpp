@@ -8,6 +8,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
@@ -82,16 +83,25 @@ t_kernel_err attr_set_tallnewobj(t_jpatcher *x, t_object *, long count, t_atom *
     return KERNEL_ERR_NONE;
 }
 
+/* The collective a patcher came from stays mounted while the patcher
+   holds it: the collective counts its holders ("fopen") and closes at the
+   last "fclose". */
+void jpatcher_setcoll(t_jpatcher *x, t_object *collective)
+{
+    if (collective == x->p_collective)
+        return;
+    if (collective)
+        object_method(collective, gensym("fopen"));
+    t_object *previous = x->p_collective;
+    x->p_collective = collective;
+    if (previous)
+        object_method(previous, gensym("fclose"));
+}
+
 t_kernel_err attr_set_collective(t_jpatcher *x, t_object *, long count, t_atom *atoms)
 {
     auto *next = count > 0 ? static_cast<t_object *>(atom_getobj(atoms)) : nullptr;
-    if (next == x->p_collective)
-        return KERNEL_ERR_NONE;
-    if (x->p_collective)
-        object_release(x->p_collective);
-    x->p_collective = next;
-    if (next)
-        object_retain(next);
+    jpatcher_setcoll(x, next);
     return KERNEL_ERR_NONE;
 }
 

@@ -175,6 +175,7 @@ void add_attributes(t_class *c)
     set_setter(c, "bglocked", as_method(attr_set_bglocked));
     set_setter(c, "tallnewobj", as_method(attr_set_tallnewobj));
     set_setter(c, "collective", as_method(attr_set_collective));
+    class_addmethod(c, as_method(jpatcher_setcoll), "setcoll", ATOMTYPE_CANT, 0);
     add_computed(c, "boxidprefix", "symbol", as_method(attr_get_boxidprefix), as_method(attr_set_boxidprefix), 0);
     add_symbol_attr_attr(c, "boxidprefix", "label", "Box ID Prefix");
     add_symbol_attr_attr(c, "boxidprefix", "category", "Description");

@@ -31,6 +31,10 @@ Getter attr_get_boxidprefix, attr_get_count, attr_get_fgcount, attr_get_bgcount,
     attr_get_toppatcher, attr_get_filepath, attr_get_savefilepath, attr_get_pathname, attr_get_filetype,
     attr_get_vylclass, attr_get_parentclass, attr_get_vol, attr_get_dirty;
 
+/* Holds the patcher's collective (NULL: none) in place of the one before;
+   also the message "setcoll". */
+void jpatcher_setcoll(t_jpatcher *x, t_object *collective);
+
 /* The parameter library's hooks, as start-up filled them. */
 const t_jpatcher_parameter_hooks &parameter_hooks();
 

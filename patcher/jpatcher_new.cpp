@@ -352,6 +352,7 @@ void patcher_free(t_jpatcher *x)
     drop_patcherid(x);
     clear_obtrusive_errors(&x->p_ob);
     snapshots_free(x);
+    jpatcher_setcoll(x, nullptr);
     unregister_live(x);
 }
 

@@ -256,7 +256,9 @@ long dropload_extended(char *name, short path, t_object **opened)
     if (is_collective(type)) {
         t_atom placeholders[10];
         crosshatch(placeholders);
-        loader_collective_open(name, path, type, 10, placeholders);
+        t_object *mounted = loader_collective_open(name, path, type, 10, placeholders);
+        if (opened)
+            *opened = mounted;
         return 1;
     }
     if (type == k_external) {

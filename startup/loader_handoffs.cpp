@@ -1,9 +1,9 @@
 /*
  * What the loaders hand to other subsystems: reference pages go to the
- * application object; the subsystems that are not part of the program yet
- * (the text editor, device files, collectives, externals, projects,
- * lessons) each say so in one error line naming the file, so a user who
- * opens such a file learns why nothing appeared.
+ * application object, collectives are opened and loaded; the subsystems
+ * that are not part of the program yet (the text editor, device files,
+ * externals, projects, lessons) each say so in one error line naming the
+ * file, so a user who opens such a file learns why nothing appeared.
  */
 #include "loader_handoffs.h"
 
@@ -13,6 +13,7 @@
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/xpcoll.h"
 
 namespace {
 
@@ -43,9 +44,10 @@ t_object *loader_devicefile(const char *name, short, short, t_atom *)
     return nullptr;
 }
 
-void loader_collective_open(const char *name, short, t_fourcc, short, t_atom *)
+t_object *loader_collective_open(const char *name, short path, t_fourcc type, short argc, t_atom *argv)
 {
-    not_yet("collectives", name);
+    t_xpcoll *x = xpcoll_open(name, path, type, 1, argc, argv);
+    return x ? &x->c_ob : nullptr;
 }
 
 void loader_external_load(const char *name, short)

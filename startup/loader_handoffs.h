@@ -16,7 +16,9 @@ void loader_showdoc(const char *name, short path);
 /* Opens the file, or shows a legacy binary buffer, in a text editor. */
 void loader_open_in_editor(const char *name, short path, t_binbuf *binary);
 t_object *loader_devicefile(const char *name, short path, short argc, t_atom *argv);
-void loader_collective_open(const char *name, short path, t_fourcc type, short argc, t_atom *argv);
+/* Opens the collective and loads its patchers; the mounted collective, or
+   NULL after posting why not. */
+t_object *loader_collective_open(const char *name, short path, t_fourcc type, short argc, t_atom *argv);
 void loader_external_load(const char *name, short path);
 void loader_project_load(const char *name, short path);
 void loader_lesson_open(const char *name, short path);

@@ -43,6 +43,7 @@
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/xpcoll.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/legacy_creator.h"
@@ -370,6 +371,9 @@ void startup_hooks_install(void)
     console_set_post_listeners(error_dispatch, post_dispatch);
     g_files_hooks.load_messages = load_messages;
     g_files_hooks.file_open = open_and_show;
+    g_files_hooks.collective_open = [](const char *name, short path, uint32_t type) {
+        xpcoll_open(name, path, type, 1, 0, nullptr);
+    };
     g_files_hooks.overdrive = [](t_object *app, char on) { vyl_overdrive(app, on); };
     g_files_hooks.advise_explain = advise_explain;
     // Quitting runs on the main thread, so a relaunch asked elsewhere waits for it.

@@ -59,6 +59,7 @@
 #include "vyl/internal/syscrypto.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/translation.h"
+#include "vyl/internal/xpcoll.h"
 
 #include "machoglue.h"
 #include "standalone.h"
@@ -185,6 +186,11 @@ void start_kernel(bool whole)
         systhread_init();
     startup_kernel();
     defer_init();
+}
+
+void start_collectives(bool)
+{
+    xpcoll_init();
 }
 
 void start_core_classes(bool)
@@ -420,7 +426,7 @@ void finish_normal_start(bool whole)
 
 const Step kMain[] = {
     {"path_copyexamples", absent}, // the path start-up runs once the scheduler does (sched_init)
-    {"xpcoll_init", absent},
+    {"xpcoll_init", start_collectives},
     {"fontinfo_init", start_font_tables},
     {"sched_init", start_scheduler},
     {"fileutils_init", read_dialog_folders},

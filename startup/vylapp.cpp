@@ -60,6 +60,7 @@
 #include "startup_internal.h"
 #include "vyl/internal/nametab.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/xpcoll.h"
 
 namespace {
 
@@ -568,6 +569,13 @@ void vylapp_debug(t_vyl *, long on)
     post(on ? "turning on debugging" : "turning off debugging");
 }
 
+/* "dumpxpcolls 1": each collective's directory goes to the system log as
+   it is read. */
+void vylapp_dumpxpcolls(t_vyl *, long on)
+{
+    xpcoll_setdebug(on);
+}
+
 void vylapp_anything(t_vyl *, t_symbol *, long, t_atom *) {}
 
 /* "objectfile" and the help-category messages fill the object-name table;
@@ -678,6 +686,7 @@ void vyl_initclass()
     add_timing_methods(c);
     class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_debug), "debug", ATOMTYPE_DEFLONG, 0);
+    class_addmethod(c, as_method(vylapp_dumpxpcolls), "dumpxpcolls", ATOMTYPE_LONG, 0);
     add_window_methods(c);
     vylapp_documentsclass(c);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);

@@ -176,6 +176,14 @@ startup_init)
     run --headless --quit-after-load "$home/unnamed.vylpat"
     expect_out "skipped: No such object"
     ;;
+collective)
+    # A collective whose main patcher holds an abstraction stored in the
+    # collective too, found by name while the main patcher is built.
+    cp collective.vyf "$home/x.vyf"
+    run --headless --quit-after-load "$home/x.vyf"
+    expect_status 0
+    expect_lines "print: bang"
+    ;;
 safemode)
     run --headless --quit-after-load --safemode empty.vylpat
     expect_status 0

@@ -106,6 +106,7 @@
 #include "vyl/external.h"
 #include "vyl/host.h"
 #include "vyl/vylcache.h"
+#include "vyl/xpcoll.h"
 #include "vyl/packages.h"
 #include "vyl/dialogpaths.h"
 #include "vyl/expr.h"

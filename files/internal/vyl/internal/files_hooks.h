@@ -4,7 +4,8 @@
  * names (the loader's own reading, without its old atom reader), opening
  * a file by its kind, the packages' share of the search path and their
  * folder lists, the file panels, the switch behind the "overdrive"
- * preference, and the alert and relaunch of a setting that needs a restart.
+ * preference, the alert and relaunch of a setting that needs a restart,
+ * and the mounted collectives behind positive path ids.
  */
 #ifndef VYL_INTERNAL_FILES_HOOKS_H
 #define VYL_INTERNAL_FILES_HOOKS_H
@@ -65,6 +66,19 @@ typedef struct files_hooks {
     /* 1 when the application runs stand-alone (its own collective in its
        resources); empty: it does not. */
     long (*runs_standalone)(void);
+    /* Mounted collectives: a positive path id is a collective's volume.
+       Each left empty finds and opens nothing (-1).  Opening a file of a
+       volume (a null name: its main entry); the type of a named file of a
+       volume, among the wanted types; the search of one volume (0: every
+       collective holding the name), telling whether the entry gives way to
+       files found elsewhere; and the search of the collective whose
+       patcher is being built now (0 found, 1 not), which may append a
+       wanted type's suffix to the name. */
+    short (*volume_openfile)(const char *name, short volume, struct sysfile **file, short permission);
+    short (*volume_gettype)(const char *name, short volume, const uint32_t *types, short count, uint32_t *type);
+    short (*volume_filesearch)(const char *name, short volume, short *path, uint32_t *type, const uint32_t *types,
+                               short count, long *lowpriority);
+    short (*volume_contextsearch)(char *name, short *path, uint32_t *type, const uint32_t *types, short count);
 } t_files_hooks;
 
 #ifdef __cplusplus

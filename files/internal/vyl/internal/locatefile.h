@@ -22,4 +22,19 @@ void locatefile_setcompletesearching(long on);
 
 VYL_EXTERN_C_END
 
+#ifdef __cplusplus
+#include <functional>
+
+namespace vyl::files {
+
+/* Offers the name followed by each suffix of the wanted types that may be
+   substituted (up to 64 per type), in order, until try_name takes one;
+   true then.  False when the name already ends in such a suffix, no type
+   is wanted or none was taken. */
+bool each_suffixed_name(const char *name, const t_fourcc *typelist, short numtypes,
+                        const std::function<bool(const char *)> &try_name);
+
+} // namespace vyl::files
+#endif
+
 #endif

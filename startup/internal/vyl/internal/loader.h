@@ -55,8 +55,8 @@ void loader_setpatcherfilereader(t_patcherfile_reader reader);
 t_object *stringload_unique(char *name, long unique);
 /* 1 when the file was handled. */
 long dropload(char *name, short path);
-/* dropload, also giving the document or object the file became (NULL
-   when it made none). */
+/* dropload, also giving the document or object the file became (a
+   collective: the mounted collective; NULL when it made none). */
 long dropload_extended(char *name, short path, t_object **opened);
 /* The Open command: the open dialog, then the chosen file is opened,
    shown and added to the recent files; a cancelled dialog does nothing. */
