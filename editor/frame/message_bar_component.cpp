@@ -43,7 +43,8 @@ bool MessageBarComponent::setMessage(const juce::String &newTitle, const juce::S
     title.setText(newTitle, juce::dontSendNotification);
     message.setText(text, juce::dontSendNotification);
     link.setButtonText(linktext);
-    link.setURL(juce::URL(hyperlink));
+    // Kept as text: the toolkit's copy of an empty URL reads a null block.
+    link.hyperlink = hyperlink;
     link.setVisible(linktext.isNotEmpty());
     resized();
     return text.isEmpty() || dont_show(dontshowid);

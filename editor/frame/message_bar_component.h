@@ -54,6 +54,10 @@ public:
     {
         return link;
     }
+    juce::String getHyperlink() const
+    {
+        return link.hyperlink;
+    }
 
     void mouseDown(const juce::MouseEvent &) override;
     void paint(juce::Graphics &g) override;
@@ -65,6 +69,8 @@ private:
     public:
         explicit LinkButton(MessageBarComponent &bar) : bar(bar) {}
         void clicked() override;
+
+        juce::String hyperlink;
 
     private:
         MessageBarComponent &bar;

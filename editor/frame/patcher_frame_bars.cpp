@@ -139,17 +139,15 @@ void PatcherFrameComponent::messageBarClearButtonClicked(MessageBarComponent *)
         jpatcher_clear_obtrusiveerror_at(patcher, 0);
 }
 
-void PatcherFrameComponent::messageBarLinkButtonClicked(MessageBarComponent *, juce::Button *button)
+void PatcherFrameComponent::messageBarLinkButtonClicked(MessageBarComponent *bar, juce::Button *button)
 {
-    auto *link = dynamic_cast<juce::HyperlinkButton *>(button);
-    if (!link)
+    if (!bar || !dynamic_cast<juce::HyperlinkButton *>(button))
         return;
-    juce::String url = link->getURL().toString(false);
-    if (url.startsWith("vyl:")) {
+    juce::String url = bar->getHyperlink();
+    if (url.startsWith("vyl:"))
         jpatcher_obtrusiveerror_linkclicked(patcher_of(view), url.toRawUTF8());
-    } else if (url.startsWith("https://") || url.startsWith("http://")) {
-        link->getURL().launchInDefaultBrowser(); // only web links leave the application
-    }
+    else if (url.startsWith("https://") || url.startsWith("http://"))
+        juce::URL(url).launchInDefaultBrowser(); // only web links leave the application
 }
 
 void PatcherFrameComponent::addClickScreen(t_object *owner, juce::BorderSize<int> borders)
