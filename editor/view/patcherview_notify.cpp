@@ -119,6 +119,8 @@ void patcherview_patchernotify(t_patcherview *x, t_symbol *, long argc, t_atom *
     } else if (what == sym("enablehscroll") || what == sym("enablevscroll")) {
         copy_patcher_attribute(x, what);
         x->patchercomponent->scheduleBoundsUpdate();
+    } else if (what == sym("obtrusiveerror") && x->patcherframe) {
+        x->patcherframe->updateObtrusiveErrors();
     }
 }
 

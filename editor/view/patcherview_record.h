@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../canvas/patcher_component.h"
-#include "patcher_frame_component.h"
+#include "../frame/patcher_frame_component.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/pvselinfo.h"
 #include "vyl/types.h"

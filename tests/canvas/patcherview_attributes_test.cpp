@@ -82,9 +82,9 @@ TEST_F(PatcherviewAttributes, SettersThatChangeNothing)
     x->toolbarvisible = 1;
     object_attr_setsym(view, gensym("toolbarid"), gensym("a"));
     object_attr_setsym(view, gensym("toolbarid"), gensym("a"));
-    EXPECT_EQ(0, x->patcherframe->toolbarRebuilds);
+    EXPECT_EQ(0, x->patcherframe->getPatcherToolbarComponent(1)->rebuilds);
     object_attr_setsym(view, gensym("toolbarid"), gensym("b"));
-    EXPECT_EQ(1, x->patcherframe->toolbarRebuilds);
+    EXPECT_EQ(1, x->patcherframe->getPatcherToolbarComponent(1)->rebuilds);
     // The lock follows the patcher, not its setter.
     char locked = x->locked;
     EXPECT_EQ(KERNEL_ERR_NONE, object_attr_setlong(view, gensym("locked"), !locked));

@@ -116,6 +116,17 @@ void view_updatefind(RecordingView *x)
     x->calls->push_back("updatefind");
 }
 
+void view_tinge(RecordingView *x, t_object *object)
+{
+    x->calls->push_back("tinge");
+    x->tinged = object;
+}
+
+void view_activate(RecordingView *x, t_atom_long on)
+{
+    x->calls->push_back("activate " + std::to_string(on));
+}
+
 t_kernel_err view_canvastoscreen(RecordingView *x, double cx, double cy, double *sx, double *sy)
 {
     *sx = x->screen_x + cx * x->zoomfactor;
@@ -164,6 +175,8 @@ t_class *view_class()
         class_addmethod(made, as_method(view_getdevicescalefactor), "getdevicescalefactor", ATOMTYPE_CANT, 0);
         add_attribute(made, "unlockedinteraction", "char", offsetof(RecordingView, unlockedinteraction));
         class_addmethod(made, as_method(view_updatefind), "updatefind", 0);
+        class_addmethod(made, as_method(view_tinge), "tinge", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_activate), "activate", ATOMTYPE_LONG, 0);
         class_addmethod(made, as_method(view_canvastoscreen), "canvastoscreen", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_patchercomponent), "patchercomponent", ATOMTYPE_CANT, 0);
         add_attribute(made, "locked", "char", offsetof(RecordingView, locked));
@@ -174,6 +187,7 @@ t_class *view_class()
         add_attribute(made, "zoomfactor", "float64", offsetof(RecordingView, zoomfactor));
         add_attribute(made, "selectedboxes", "long", offsetof(RecordingView, selection_dummy));
         add_attribute(made, "selectedlines", "long", offsetof(RecordingView, selection_dummy));
+        add_attribute(made, "drawercontroller", "object", offsetof(RecordingView, drawercontroller));
         class_addattr(made, attr_offset_array_new("minimumviewspan", gensym("float64"), 4, 0, nullptr, nullptr,
                                                   offsetof(RecordingView, minimumviewspan_count),
                                                   offsetof(RecordingView, minimumviewspan)));

@@ -2,10 +2,10 @@
 // makes its own canvas: a kernel object with the view attributes a canvas
 // reads ("locked", "presentation", "grid", "zoomfactor",
 // "minimumviewspan", "ismappingenabled", "autolockunselected",
-// "selectedboxes", "selectedlines"), that answers "getvisiblecanvasrect"
+// "selectedboxes", "selectedlines", "drawercontroller"), that answers "getvisiblecanvasrect"
 // with the rectangle a test gives it, that records the calls a canvas
 // makes of it ("resizenotify", "commandupdate",
-// "visiblecanvasrectnotify", "updatefind"), answers "isboxselected" from
+// "visiblecanvasrectnotify", "updatefind", "tinge", "activate N"), answers "isboxselected" from
 // its selection and "unlockedinteraction", keeps box layers as a canvas
 // does, and records the box, line and patcher events
 // of the patcher it watches, and hands those events on to the test.
@@ -51,6 +51,8 @@ struct RecordingView {
     // screen origin; "patchercomponent" answers this canvas (may be null).
     double screen_x, screen_y;
     void *patchercomponent;
+    t_object *tinged;           // the object of the last "tinge"
+    t_object *drawercontroller; // the sidebar controller a window frame reads
 };
 
 // A new view watching the patcher (linked as its view); free it with

@@ -12,11 +12,12 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* Adds an entry unless one with the same text is there.  linktext and
-   hyperlink may be NULL. */
-VYL_EXPORT void jpatcher_error_obtrusive_owner(t_object *patcher, t_object *owner, const char *text,
-                                               t_object *listener, t_atom_long param, const char *linktext,
-                                               const char *hyperlink, long dontshowid);
+/* Adds an entry unless one with the same text is there.  linktext,
+   hyperlink and dontshowid (the simple preference that, when set, keeps
+   the banner hidden) may be NULL. */
+VYL_EXPORT void jpatcher_error_obtrusive_owner(t_object *patcher, t_object *owner, const char *text, t_object *listener,
+                                               t_atom_long param, const char *linktext, const char *hyperlink,
+                                               t_symbol *dontshowid);
 
 VYL_EXTERN_C_END
 

@@ -76,7 +76,7 @@ typedef struct _kernel_hooks {
     char (*outletsdisabled)(t_object *patcher);
     void (*set_outletsdisabled)(t_object *patcher, char value);
     void (*error_obtrusive_owner)(t_object *patcher, t_object *owner, const char *text, t_object *listener,
-                                  t_atom_long param, const char *linktext, const char *hyperlink, long dontshowid);
+                                  t_atom_long param, const char *linktext, const char *hyperlink, t_symbol *dontshowid);
     t_object *(*box_object)(t_object *box);
 
     /* Parameters (empty: classes and objects have none). */

@@ -10,14 +10,36 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* Adds an entry unless one with the same text is there.  linktext and
-   hyperlink may be NULL. */
 /* Clears the entry with that text, telling its listener; 0 when one was
    there, -1 otherwise. */
 long jpatcher_clear_obtrusiveerror(t_object *patcher, const char *text);
+/* Clears the entry shown at that index (0 the first); 0 when one was
+   there, -1 otherwise. */
+long jpatcher_clear_obtrusiveerror_at(t_object *patcher, long index);
 /* Number of entries the patcher shows. */
 long jpatcher_count_obtrusiveerrors(t_object *patcher);
+/* Acts on a clicked link of an entry: a link "vyl:<message>" is sent to
+   the application object as that message; other links do nothing here. */
+void jpatcher_obtrusiveerror_linkclicked(t_object *patcher, const char *link);
 
 VYL_EXTERN_C_END
+
+#ifdef __cplusplus
+#include <string>
+
+namespace vyl::patcher {
+
+/* One entry as the window frame's message bar shows it. */
+struct ObtrusiveError {
+    t_object *object = nullptr; // the object it concerns, or null
+    std::string message, linktext, hyperlink;
+    t_symbol *dontshowid = nullptr;
+};
+
+/* The entry shown at that index (0 the first); false when there is none. */
+bool get_obtrusive_error(t_object *patcher, long index, ObtrusiveError &out);
+
+} // namespace vyl::patcher
+#endif
 
 #endif

@@ -1,0 +1,187 @@
+/*
+ * The frame's bars below the top toolbar (find bar, message bar and the
+ * format palette slot), what a click on the message bar does, and the
+ * click screen.
+ */
+#include <algorithm>
+#include <atomic>
+
+#include "../canvas/patcher_component.h"
+#include "object_show_seam.h"
+#include "patcher_frame_component.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/jpatcher_error.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+
+namespace vyl::editor {
+
+namespace {
+
+constexpr int kFindSlideMs = 150;
+constexpr int kMessageSlideMs = 250;
+
+std::atomic<ObjectShowFunction> s_object_show{nullptr};
+
+int shown_height(const PatcherFrameBarContainerComponent &c)
+{
+    return c.getBarComponent() && c.isShown() ? c.getHeight() : 0;
+}
+
+bool holds_focus(const juce::Component &c)
+{
+    return c.hasKeyboardFocus(true);
+}
+
+t_object *patcher_of(t_object *x)
+{
+    t_object *patcher = nullptr;
+    return x && object_obex_lookup(x, gensym("#P"), &patcher) == KERNEL_ERR_NONE ? patcher : nullptr;
+}
+
+} // namespace
+
+void set_object_show(ObjectShowFunction show)
+{
+    s_object_show = show;
+}
+
+void object_show(long count, t_object **objects, long flags)
+{
+    if (ObjectShowFunction show = s_object_show.load())
+        show(count, objects, flags);
+}
+
+void PatcherFrameComponent::setFindVisible(bool show, bool selectAll)
+{
+    if (!findContainer->getBarComponent())
+        return;
+    bool hadFocus = findBar.hasKeyboardFocus(true);
+    findBar.setSelectAll(selectAll);
+    findBar.setVisible(true);
+    findBar.activateFind(show);
+    findContainer->animateBar(show, kFindSlideMs);
+    if (!show && hadFocus && patcherComponent)
+        patcherComponent->grabKeyboardFocus();
+    layout();
+}
+
+int PatcherFrameComponent::getHeightOfAllTopBars() const
+{
+    return shown_height(*findContainer) + shown_height(*messageContainer) + shown_height(*paletteSlot);
+}
+
+int PatcherFrameComponent::getHeightOfTopBarsThatCurrentlyConsumePatcherSpace() const
+{
+    const PatcherToolbarComponent *top = getPatcherToolbarComponent(PatcherToolbarComponent::top);
+    if (top && toolbarMode != PatcherToolbarComponent::noToolbars && !top->isPinned())
+        return shown_height(*messageContainer); // the others lie over the canvas
+    return getHeightOfAllTopBars();
+}
+
+int PatcherFrameComponent::getHeightOfTopBarsThatShouldHideWithTheTopPatcherToolbar() const
+{
+    return shown_height(*paletteSlot);
+}
+
+bool PatcherFrameComponent::anyTopBarsHaveFocus() const
+{
+    return holds_focus(*findContainer) || holds_focus(*paletteSlot) || holds_focus(*messageContainer);
+}
+
+juce::Rectangle<int> PatcherFrameComponent::getBoundsForPatcherAndVisibleBars() const
+{
+    using P = PatcherToolbarComponent;
+    juce::Component *area = getComponentForPatcher();
+    juce::Rectangle<int> r = area ? area->getBounds() : juce::Rectangle<int>();
+    int above = extent(P::top) + getHeightOfTopBarsThatCurrentlyConsumePatcherSpace();
+    return {r.getX() - extent(P::left), r.getY() - above,
+            std::max(0, r.getWidth() + extent(P::left) + extent(P::right)),
+            std::max(0, r.getHeight() + above + extent(P::bottom))};
+}
+
+void PatcherFrameComponent::updateObtrusiveErrors()
+{
+    t_object *patcher = patcher_of(view);
+    if (!patcher)
+        return;
+    vyl::patcher::ObtrusiveError error;
+    vyl::patcher::get_obtrusive_error(patcher, 0, error);
+    juce::String title = error.object ? juce::String::fromUTF8(object_classname(error.object)->s_name) : "";
+    bool hide = messageBar.setMessage(title, juce::String::fromUTF8(error.message.c_str()),
+                                      juce::String::fromUTF8(error.linktext.c_str()),
+                                      juce::String::fromUTF8(error.hyperlink.c_str()), error.dontshowid);
+    if (messageBar.getHeight() > 0)
+        messageContainer->animateBar(!hide, kMessageSlideMs);
+    layout();
+}
+
+void PatcherFrameComponent::messageBarClicked(MessageBarComponent *)
+{
+    vyl::patcher::ObtrusiveError error;
+    t_object *patcher = patcher_of(view);
+    if (!patcher || !vyl::patcher::get_obtrusive_error(patcher, 0, error) || !error.object)
+        return;
+    t_object *own = patcher_of(error.object);
+    if (!own)
+        return;
+    if (own == patcher && zgetfn(view, gensym("tinge")))
+        object_method(view, gensym("tinge"), error.object);
+    else
+        object_show(1, &error.object, 0);
+}
+
+void PatcherFrameComponent::messageBarClearButtonClicked(MessageBarComponent *)
+{
+    if (t_object *patcher = patcher_of(view))
+        jpatcher_clear_obtrusiveerror_at(patcher, 0);
+}
+
+void PatcherFrameComponent::messageBarLinkButtonClicked(MessageBarComponent *bar, juce::Button *button)
+{
+    if (!bar || !dynamic_cast<juce::HyperlinkButton *>(button))
+        return;
+    juce::String url = bar->getHyperlink();
+    if (url.startsWith("vyl:"))
+        jpatcher_obtrusiveerror_linkclicked(patcher_of(view), url.toRawUTF8());
+    else if (url.startsWith("https://") || url.startsWith("http://"))
+        juce::URL(url).launchInDefaultBrowser(); // only web links leave the application
+}
+
+void PatcherFrameComponent::addClickScreen(t_object *owner, juce::BorderSize<int> borders)
+{
+    clickScreenBorders = borders;
+    clickScreen = std::make_unique<PatcherFrameClickScreenComponent>(owner);
+    sizeClickScreen();
+    addAndMakeVisible(*clickScreen);
+    clickScreen->toFront(false);
+    setAlwaysOnTop(true);
+}
+
+void PatcherFrameComponent::removeClickScreen()
+{
+    // The frame stays always on top: whether to clear that again is open.
+    clickScreen.reset();
+}
+
+void PatcherFrameComponent::sizeClickScreen()
+{
+    if (!clickScreen)
+        return;
+    using P = PatcherToolbarComponent;
+    juce::Rectangle<int> r = getLocalBounds();
+    if (clickScreenBorders.getLeft())
+        r.removeFromLeft(getPatcherToolbarComponent(P::left)->getWidth());
+    if (clickScreenBorders.getTop())
+        r.removeFromTop(getPatcherToolbarComponent(P::top)->getHeight());
+    if (clickScreenBorders.getRight())
+        r.removeFromRight(getPatcherToolbarComponent(P::right)->getWidth());
+    if (clickScreenBorders.getBottom())
+        r.removeFromBottom(getPatcherToolbarComponent(P::bottom)->getHeight());
+    r.removeFromTop(getHeightOfAllTopBars());
+    clickScreen->setBounds(r);
+}
+
+} // namespace vyl::editor
