@@ -552,6 +552,25 @@ TEST_F(Mgraphics, ImagesByObjectNameAndFile)
     EXPECT_EQ(atom_getsym(&rv), gensym("surface"));
     EXPECT_EQ(object_method(surface_pattern, gensym("get_surface_private")), source);
 
+    // An image as the source, moved by the two numbers after it.
+    t_mgraphics *sourced = make(atoms({10, 10}));
+    send(sourced, "set_source_surface", with(obj(sketch), atoms({5, 5})));
+    send(sourced, "rectangle", atoms({5, 5, 4, 4}));
+    send(sourced, "fill");
+    EXPECT_EQ(painted(sourced), 8);
+    EXPECT_GT(alpha_at(sourced, 5, 5), 0);
+    EXPECT_EQ(alpha_at(sourced, 7, 5), 0);
+    t_mgraphics *fast = make(atoms({10, 10}));
+    send(fast, "image_surface_draw_fast", {obj(sketch)});
+    EXPECT_EQ(painted(fast), 8);
+
+    // A group popped as a pattern wrapper.
+    send(fast, "push_group");
+    send(fast, "paint");
+    ASSERT_EQ(send(fast, "pop_group", {}, &rv), 0);
+    void *group = keep(atom_getobj(&rv));
+    EXPECT_EQ(object_classname(group), gensym("mgraphics_pattern"));
+
     // The image buffer copies the drawing's pixels without premultiplication.
     t_mgraphics *half_alpha = make(atoms({2, 2}));
     send(half_alpha, "set_source_rgba", atoms({1, 0, 0, 0.5}));
