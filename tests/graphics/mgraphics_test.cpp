@@ -585,10 +585,36 @@ TEST_F(Mgraphics, ImagesByObjectNameAndFile)
     jgraphics_image_surface_unlockpixels_readonly(copied, p);
 }
 
+TEST_F(Mgraphics, SetsvgTellsTextFromFileNames)
+{
+    void *svg = keep(object_new_typed(_sym_(nobox), gensym("mgraphics_svg"), 0, nullptr));
+    EXPECT_EQ(object_attr_getlong(svg, gensym("loaded")), 0);
+    t_atom rv;
+    EXPECT_EQ(send(svg, "setsvg", {sym("</")}, &rv), -1);
+    EXPECT_EQ(atom_getlong(&rv), 0);
+    EXPECT_TRUE(console_has("could not create svg object from XML string")) << "parsed as text, not a file";
+    EXPECT_EQ(send(svg, "setsvg", {sym("no_such_picture.svg")}, &rv), -1);
+    EXPECT_TRUE(console_has("could not locate svg file: no_such_picture.svg"));
+    EXPECT_EQ(send(svg, "setsvg", {}, &rv), -1);
+    EXPECT_EQ(atom_getlong(&rv), 0);
+    long ac = 0;
+    t_atom *av = nullptr;
+    ASSERT_EQ(object_attr_getvalueof(static_cast<t_object *>(svg), gensym("size"), &ac, &av), 0);
+    EXPECT_EQ(atom_getfloat(av), 0) << "nothing loaded: 0 by 0";
+    sysmem_freeptr(av);
+    t_mgraphics *x = make(atoms({10, 10}));
+    send(x, "svg_render", {sym("no_such_picture.svg")});
+    EXPECT_EQ(painted(x), 0);
+}
+
 TEST_F(Mgraphics, SvgWrappersAndRendering)
 {
     const std::string square = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6\" height=\"4\">"
                                "<rect width=\"6\" height=\"4\" fill=\"#0000ff\"/></svg>";
+    t_jsvg *probe = jsvg_create_from_xmlstring(square.c_str());
+    if (!probe)
+        GTEST_SKIP() << "SVG images need the toolkit's window module";
+    jsvg_destroy(probe);
     void *svg =
         keep(object_new_typed(_sym_(nobox), gensym("mgraphics_svg"), 1, std::vector<t_atom>{sym(square)}.data()));
     EXPECT_EQ(object_attr_getlong(svg, gensym("loaded")), 1);
@@ -609,11 +635,7 @@ TEST_F(Mgraphics, SvgWrappersAndRendering)
 
     t_atom rv;
     EXPECT_EQ(send(svg, "setsvg", {sym("</")}, &rv), -1);
-    EXPECT_EQ(atom_getlong(&rv), 0);
-    EXPECT_TRUE(console_has("could not create svg object from XML string")) << "parsed as text, not a file";
-    EXPECT_EQ(object_attr_getlong(svg, gensym("loaded")), 0);
-    EXPECT_EQ(send(svg, "setsvg", {sym("no_such_picture.svg")}, &rv), -1);
-    EXPECT_TRUE(console_has("could not locate svg file: no_such_picture.svg"));
+    EXPECT_EQ(object_attr_getlong(svg, gensym("loaded")), 0) << "a failed setsvg leaves the wrapper empty";
     send(natural, "svg_render", {obj(svg)}); // nothing loaded: nothing drawn, no crash
 
     TempHome home;
