@@ -35,7 +35,7 @@ const char *const k_selectors[] = {
     "image_surface_draw", "image_surface_draw_fast", "svg_render", "in_fill", "fill_extents", "init", "redraw",
     "parentpaint", "clear_surface", "attr_setfill", "no_such_message",
     // the wrappers' own
-    "add_color_stop_rgba", "get_type", "set_extend", "get_extend", "setsvg", "get_surface_private"};
+    "add_color_stop_rgba", "get_type", "set_extend", "get_extend", "setsvg", "get_surface_private", "getfontlist"};
 
 const char *const k_words[] = {"butt",
                                "round",
@@ -135,14 +135,6 @@ struct Session {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    vyl::fuzz::start_in_temp_home("mgraphics-fuzz");
-    mgraphics_initclass();
-    sketch_image_init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Program in(data, size);
@@ -159,4 +151,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     object_free(session.image);
     object_free(session.drawing);
     return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    vyl::fuzz::start_in_temp_home("mgraphics-fuzz");
+    mgraphics_initclass();
+    sketch_image_init();
+    return 0;
+}
+
+// Fontconfig keeps what it learns of each font asked for (its pattern and
+// match caches) in blocks that the leak checker cannot see referenced: the
+// system library's own caching, which we take as it is.  Only that
+// library's allocations are silenced.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
 }
