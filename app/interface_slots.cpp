@@ -8,9 +8,13 @@
 #if VYL_APP_WINDOWED
 #include "vyl/internal/editor.h"
 #endif
+#include "vyl/internal/graphics_hooks.h"
 #include "vyl/internal/interface_classes.h"
+#include "vyl/internal/jgraphics_qd.h"
+#include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
 #include "vyl/internal/types.h"
+#include "vyl/jbox.h"
 #include "vyl/jgraphics.h"
 #include "vyl/quittask.h"
 
@@ -29,6 +33,14 @@ void release_graphics(void *)
 void fill_interface_slots()
 {
     interface_classes_fill("jgraphics_init", jgraphics_init);
+    // The message-driven drawing object repaints its owner box and reads
+    // its text field, and the pen reads the box colours: the box layer lies
+    // above the drawing library.
+    interface_classes_fill("mgraphics_initclass", mgraphics_initclass);
+    g_graphics_hooks.box_redraw = [](t_object *box) { jbox_redraw(reinterpret_cast<t_jbox *>(box)); };
+    g_graphics_hooks.box_textfield = jbox_get_textfield;
+    g_graphics_hooks.boxcolor_index = set_jrgba_from_boxcolor_index;
+    interface_classes_fill("qd_initclass", qd_initclass);
     // The image buffer class, the resampling tables and their release at
     // quitting belong to the drawing libraries, which the start-up does
     // not link.

@@ -3,6 +3,8 @@
  * locks, the device offset, and drawing a surface into a context.  Areas
  * are clipped to the image, so no call reaches outside its pixels.
  */
+#include <cmath>
+
 #include "graphics_internal.h"
 #include "vyl/jgraphics_image.h"
 
@@ -152,6 +154,11 @@ void jgraphics_image_surface_draw_fast(t_jgraphics *g, t_jsurface *s)
     const vyl::graphics::State &state = *g->state;
     double x = 0, y = 0;
     vyl::graphics::map_point(state.device(), &x, &y);
+    // A transform that lost its numbers (scaled past infinity) places the
+    // image nowhere: no pixel position can be made from it.
+    if (!vyl::graphics::all_finite(x, y) || std::abs(x) > JGRAPHICS_COORDINATE_LIMIT ||
+        std::abs(y) > JGRAPHICS_COORDINATE_LIMIT)
+        return;
     juce::Graphics &graphics = state.graphics();
     graphics.setColour(state.colour);
     graphics.drawImageAt(s->image, static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y)));

@@ -107,8 +107,7 @@ TEST_F(PatcherviewCommands, AnOwnerAnswersFirstAndSeesTheViewOnlyMeanwhile)
 TEST_F(PatcherviewCommands, ABurstOfCommandsRefreshesTheStatesOnce)
 {
     t_object *view = view_of(patcher);
-    command_updates(view);
-    const long before = rec(view)->patcherframe->toolbarInvalidations;
+    const long before = command_updates(view);
     for (const char *name : {"copy", "clr", "dup", "paste", "command"})
         send(view, name);
     EXPECT_EQ(before + 1, command_updates(view));

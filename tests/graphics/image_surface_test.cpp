@@ -282,6 +282,14 @@ TEST(ImagePixels, DrawingASurfaceScalesItIntoTheDestination)
     EXPECT_EQ(b.x1, 6);
     EXPECT_EQ(b.y1, 2);
     EXPECT_EQ(b.width(), 4);
+
+    // A transform scaled past infinity places the image nowhere.
+    Canvas lost(64, 64);
+    jgraphics_scale(lost.g, 1e300, 1e300);
+    jgraphics_scale(lost.g, 1e300, 1e300);
+    jgraphics_translate(lost.g, 1, 1);
+    jgraphics_image_surface_draw_fast(lost.g, red);
+    EXPECT_TRUE(lost.covered().empty());
     jgraphics_surface_destroy(red);
 }
 

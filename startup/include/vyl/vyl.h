@@ -137,6 +137,7 @@
 #include "vyl/jgraphics_util.h"
 #include "vyl/jgraphics_image.h"
 #include "vyl/jgraphics_svg.h"
+#include "vyl/jgraphics_qd.h"
 #include "vyl/bitwrap.h"
 #include "vyl/jnewobj.h"
 #include "vyl/jpatcher.h"
