@@ -169,6 +169,29 @@ TEST_F(Loader, PatcherFileErrorsAreReportedAndLoadNothing)
     object_free(empty);
 }
 
+TEST_F(Loader, AUtf8FileWithADamagedByteIsReadAsLegacyTextWithOneLine)
+{
+    // "caf\xC3\xA9" is UTF-8; the lone 0xFF after it makes the whole file legacy text.
+    const std::string head = std::string(R"({"patcher":{"boxes":[],"title":"caf)") + "\xC3\xA9" + R"(","x":")";
+    write("damaged.vylpat", head + "\xFF\"}}");
+    t_object *damaged = load("damaged.vylpat");
+    ASSERT_NE(damaged, nullptr);
+    object_free(damaged);
+    const std::string expected =
+        "damaged.vylpat: not valid UTF-8 at byte " + std::to_string(head.size()) + "; the file is read as Mac Roman";
+    int told = 0;
+    for (const auto &row : vyl::console::rows())
+        told += row.text == expected;
+    EXPECT_EQ(told, 1) << rows_text();
+
+    vyl::console::clear();
+    write("legacy.vylpat", "{\"patcher\":{\"boxes\":[],\"title\":\"caf\x8E\"}}");
+    t_object *legacy = load("legacy.vylpat");
+    ASSERT_NE(legacy, nullptr);
+    object_free(legacy);
+    EXPECT_EQ(rows_text().find("not valid UTF-8"), std::string::npos) << "a file of legacy text alone is not damaged";
+}
+
 TEST_F(Loader, ADictionaryGetsArgumentsNamespaceAndKeepsItsFileWithoutAName)
 {
     t_dictionary *doc = dictionary_fromjson(R"({"patcher":{"filename":"kept.vylpat","vol":3}})");
