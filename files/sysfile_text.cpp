@@ -220,9 +220,10 @@ t_kernel_err sysfile_readtextfile(t_filehandle file, t_handle text, t_ptr_size m
     return store(text, contents, flags & TEXT_NULL_TERMINATE) ? 0 : KERNEL_ERR_GENERIC;
 }
 
-long sysfile_text_legacyoffset(void)
+void sysfile_text_postlegacyreading(const char *name)
 {
-    return t_legacy_offset;
+    if (t_legacy_offset >= 0)
+        error("%s: not valid UTF-8 at byte %ld; the file is read as Mac Roman", name ? name : "", t_legacy_offset);
 }
 
 t_kernel_err sysfile_writetextfile(t_filehandle file, t_handle text, long flags)

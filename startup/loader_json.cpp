@@ -108,15 +108,6 @@ void post_cant_load(long err, const char *name)
     error("%s", text);
 }
 
-/* A UTF-8 file with one damaged byte is read whole in the legacy encoding,
-   which changes every accented letter: the user is told where the damage is. */
-void post_legacy_reading(const char *name)
-{
-    const long offset = sysfile_text_legacyoffset();
-    if (offset >= 0)
-        error("%s: not valid UTF-8 at byte %ld; the file is read as Mac Roman", name, offset);
-}
-
 t_object *load_file(char *name, short path, short argc, t_atom *argv, t_symbol *ns)
 {
     t_filehandle file = nullptr;
@@ -133,7 +124,7 @@ t_object *load_file(char *name, short path, short argc, t_atom *argv, t_symbol *
     if (err != KERNEL_ERR_NONE) {
         post_cant_load(err, name);
     } else {
-        post_legacy_reading(name);
+        sysfile_text_postlegacyreading(name);
         long size = sysmem_handlesize(text);
         if (size > 0 && (*text)[size - 1] == '\0')
             --size;

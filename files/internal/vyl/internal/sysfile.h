@@ -9,12 +9,13 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* For the last text this thread read with sysfile_readtextfile: when it was
-   read in the legacy encoding though it also holds well-formed multi-byte
-   UTF-8 (most likely UTF-8 with a damaged byte), the offset of its first
-   byte that is not UTF-8; otherwise -1.  The reader that knows the file's
-   name tells the user. */
-long sysfile_text_legacyoffset(void);
+/* After the last text this thread read with sysfile_readtextfile: when it
+   was read in the legacy encoding though it also holds well-formed
+   multi-byte UTF-8 (most likely UTF-8 with one damaged byte, whose accented
+   letters the legacy reading changes), posts one error naming the file and
+   the offset of its first byte that is not UTF-8.  Called by the readers
+   that know the file's name. */
+void sysfile_text_postlegacyreading(const char *name);
 
 VYL_EXTERN_C_END
 
