@@ -41,8 +41,8 @@ t_symbol *dollar_symbol(const t_atom &a)
     return gensym(text.c_str());
 }
 
-/* Reads every atom of the text; each batch of 4,096 after the first is
-   reported, as texts that long are not expected of a box. */
+/* Reads every atom of the text; a text that runs past its first batch of
+   4,096 is reported once, as texts that long are not expected of a box. */
 std::vector<t_atom> read_all(const char *text, long length, long flags)
 {
     thread_local std::vector<char> token(READATOM_BUFFER);
@@ -51,7 +51,7 @@ std::vector<t_atom> read_all(const char *text, long length, long flags)
     t_atom a;
     while (readatom_flags(token.data(), &text, &pos, length, &a, flags)) {
         atoms.push_back(a);
-        if (atoms.size() > BINBUF_BATCH && atoms.size() % BINBUF_BATCH == 0)
+        if (atoms.size() == 2 * BINBUF_BATCH)
             bug("atombuf_text");
     }
     return atoms;

@@ -21,6 +21,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/numtext.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 
@@ -168,9 +169,11 @@ public:
 private:
     bool in_range(t_atom_long n) const { return n >= 1 && n < argc_; }
 
+    /* A name may hold a function or data for whoever knows it: only an
+       object receives. */
     t_object *bound(t_symbol *s)
     {
-        if (s->s_thing)
+        if (!object_isnogood(s->s_thing))
             return s->s_thing;
         error("%s: no such object", s->s_name);
         return nullptr;

@@ -30,6 +30,7 @@
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_names.h"
 #include "vyl/internal/pathlist.h"
+#include "vyl/internal/sysfile.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/symbol.h"
@@ -496,6 +497,8 @@ OBFILE_METHOD(obfile_readtext)
         return KERNEL_ERR_OUT_OF_MEM;
     long flags = static_cast<long>(count_argument(ac, av, TEXT_LB_NATIVE)) | TEXT_NULL_TERMINATE;
     t_kernel_err err = sysfile_readtextfile(x->file, text, 0, flags);
+    if (!err)
+        sysfile_text_postlegacyreading(x->filename->s_name);
     if (!err && rv)
         atom_setobj(rv, reinterpret_cast<t_object *>(string_new(*text)));
     sysmem_freehandle(text);

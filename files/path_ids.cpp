@@ -46,13 +46,13 @@ namespace vyl::files {
 bool posix_of(t_pathid path, const char *name, std::string &out)
 {
     if (path == 0) {
-        out = posix_of_name(name);
+        out = on_disk(posix_of_name(name));
         return !out.empty();
     }
     t_pathobject po;
     if (pathobject_frompath(&po, path) != 0)
         return false;
-    out = posix_in(po, name);
+    out = on_disk(posix_in(po, name));
     return !out.empty();
 }
 

@@ -91,6 +91,10 @@ void copy_name(const std::string &text, char *out, size_t size = MAX_PATH_CHARS)
 /* A file name joined to a POSIX folder path ("" names the folder). */
 std::string posix_join(const std::string &folder, const char *name);
 
+/* The path with each name that is not on disk as given replaced by the
+   folder entry of the same composed (form C) name, where there is one. */
+std::string on_disk(const std::string &posix);
+
 /* The folder of a package by name, through the package layer's hook (0
    when there is no such package or no package layer). */
 t_pathid package_path(t_symbol *name);

@@ -66,13 +66,14 @@ namespace vyl::files {
 bool make_ref(const std::string &posix, FSRef *ref)
 {
     struct stat st;
-    if (!ref || !identity_of(posix, st))
+    const std::string found = on_disk(posix);
+    if (!ref || !identity_of(found, st))
         return false;
     std::memset(ref, 0, sizeof *ref);
     RefData d{};
     d.dev = st.st_dev;
     d.ino = st.st_ino;
-    d.path = gensym(posix.c_str());
+    d.path = gensym(found.c_str());
     d.mode = st.st_mode;
     d.valid = 1;
     store(*ref, d);

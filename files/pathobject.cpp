@@ -202,8 +202,10 @@ long pathobject_parse(const char *name, t_pathobject *po, char *filename, long f
     size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return -1;
-    if (filename)
+    if (filename) {
         vyl::files::copy_name(last, filename);
+        locatefile_conformname(filename); /* the name on disk may be decomposed */
+    }
     return pathobject_fromstring(po, slash == 0 ? "/" : path.substr(0, slash).c_str());
 }
 

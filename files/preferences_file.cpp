@@ -356,6 +356,21 @@ bool restore(short path)
     return true;
 }
 
+// A file that exists but could not be restored is moved aside before the
+// next save replaces it, so what the user had there is not lost.
+void keep_unreadable()
+{
+    const std::string file = vyl::files::preferences_folder() + "/" + kPreferencesFile;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return;
+    std::filesystem::rename(file, file + ".bad", ec);
+    if (ec)
+        error("%s could not be read and could not be kept: %s", kPreferencesFile, ec.message().c_str());
+    else
+        error("%s could not be read; it is kept as %s.bad", kPreferencesFile, kPreferencesFile);
+}
+
 std::vector<t_symbol *> saved_names(t_object *owner)
 {
     long count = 0;
@@ -522,8 +537,10 @@ void preferences_startup(void)
     short path = 0;
     if (preferences_path("", 1, &path) != 0)
         return;
-    if (!restore(path))
+    if (!restore(path)) {
+        keep_unreadable();
         preferences_defaults();
+    }
     tell_clients(PREFERENCES_EVENT_LOADED, path);
     make_watcher();
 }

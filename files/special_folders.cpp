@@ -4,19 +4,25 @@
  * folder; its maker folder is "Tolvarn" and the product folder inside it is
  * named by the edition: "Vyl 8" in the full and host editions, otherwise
  * the application's own file name.  The temporary folder lives in the
- * preferences folder and starts each run empty.
+ * preferences folder and starts each run empty, unless another running
+ * instance holds it: each instance marks it with a file named by its
+ * process id, and only a folder no live instance marks is emptied.
  */
 #include "vyl/internal/special_folders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
 
 #include "path_internal.h"
+#include "sysfile_internal.h"
 #include "vyl/internal/path_folder.h"
 #include "vyl/internal/path_startup.h"
 #include "vyl/internal/pathlist.h"
@@ -66,6 +72,41 @@ struct SharedFolder {
     bool asked = false;
     t_pathid path = 0;
 } s_shared;
+
+constexpr const char *kOwnerMark = ".owner-";
+
+/* The process id a folder entry's name marks as an owner, or 0. */
+long marked_owner(const std::string &name)
+{
+    if (name.compare(0, std::strlen(kOwnerMark), kOwnerMark) != 0)
+        return 0;
+    char *end = nullptr;
+    long pid = std::strtol(name.c_str() + std::strlen(kOwnerMark), &end, 10);
+    return pid > 0 && *end == '\0' ? pid : 0;
+}
+
+/* Whether another live instance marks the folder; the marks of instances
+   that are gone are removed on the way. */
+bool held_by_another(const std::string &folder)
+{
+    bool held = false;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const long pid = marked_owner(it->path().filename().string());
+        if (pid && pid != long(getpid()) && !vyl::files::process_is_gone(pid))
+            held = true;
+        else if (pid && pid != long(getpid()))
+            std::filesystem::remove(it->path(), ec);
+    }
+    return held;
+}
+
+void mark_owner(const std::string &folder)
+{
+    FILE *f = std::fopen((folder + "/" + kOwnerMark + std::to_string(getpid())).c_str(), "w");
+    if (f)
+        std::fclose(f);
+}
 
 } // namespace
 
@@ -165,11 +206,15 @@ t_pathid path_desktopfolder(void)
 t_pathid path_tempfolder(void)
 {
     const std::string posix = vyl::files::temporary_folder();
-    if (!s_temp_emptied.exchange(true)) {
+    if (s_temp_emptied.exchange(true))
+        return vyl::files::folder_id(posix, true);
+    if (!held_by_another(posix)) {
         std::error_code ec;
         std::filesystem::remove_all(posix, ec);
     }
-    return vyl::files::folder_id(posix, true);
+    t_pathid path = vyl::files::folder_id(posix, true);
+    mark_owner(posix);
+    return path;
 }
 
 short path_isknownlocation(t_pathid path)

@@ -59,6 +59,9 @@ short copy_file_replacing(const std::string &from, const std::string &to);
 short copy_entry(const std::string &from, const std::string &to);
 /* The code of the last failed system call, as this layer reports it. */
 t_kernel_err system_error();
+/* Whether no process has the id any more (a process of another user
+   still counts as there). */
+bool process_is_gone(long pid);
 
 } // namespace vyl::files
 

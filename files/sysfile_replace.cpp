@@ -66,7 +66,7 @@ void remove_stale_temporaries(const std::string &target)
         long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
         if (pid <= 0 || end == name.c_str() + prefix.size() || std::strlen(end) != 7 || *end != '.')
             continue;
-        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        if (vyl::files::process_is_gone(pid))
             unlink((folder + name).c_str());
     }
     closedir(dir);
@@ -106,6 +106,11 @@ mode_t mode_for(const std::string &target)
 } // namespace
 
 namespace vyl::files {
+
+bool process_is_gone(long pid)
+{
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
 
 bool read_only(const std::string &target)
 {

@@ -9,13 +9,16 @@
 #include <limits>
 #include <string>
 
+#include "charset_internal.h"
 #include "sysfile_internal.h"
 #include "vyl/charset_convert.h"
+#include "vyl/internal/charset.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/sysfile.h"
 
 namespace {
 
@@ -78,6 +81,17 @@ bool read_plain(t_filehandle file, uint64_t length, std::string &out)
     return true;
 }
 
+thread_local long t_legacy_offset = -1;
+
+/* Remembers where a text read in the legacy encoding stops being UTF-8,
+   when it holds UTF-8 besides. */
+void note_legacy_reading(const std::string &text)
+{
+    long multibyte = 0;
+    long first = charset_utf8_firstinvalid(text.data(), static_cast<long>(text.size()), &multibyte);
+    t_legacy_offset = multibyte ? first : -1;
+}
+
 /* The text as UTF-8 without a byte-order mark; false for binary contents or
    a failed conversion. */
 bool as_utf8(std::string &text)
@@ -86,6 +100,8 @@ bool as_utf8(std::string &text)
     t_symbol *encoding = charset_whichencoding(text.data(), static_cast<long>(text.size()), nullptr);
     if (encoding == gensym("binary"))
         return false;
+    if (encoding == vyl::charset::encodings().macroman)
+        note_legacy_reading(text);
     if (encoding != gensym("utf-8")) {
         charset_init();
         t_object *converter = static_cast<t_object *>(
@@ -190,6 +206,7 @@ t_kernel_err sysfile_readtextfile(t_filehandle file, t_handle text, t_ptr_size m
     if (!fits_handle(length))
         return KERNEL_ERR_GENERIC;
     std::string contents;
+    t_legacy_offset = -1;
     try {
         /* Line endings are found in the decoded text: in UTF-16 a byte 0x0D
            or 0x0A is only half of a character. */
@@ -201,6 +218,12 @@ t_kernel_err sysfile_readtextfile(t_filehandle file, t_handle text, t_ptr_size m
         return KERNEL_ERR_GENERIC;
     }
     return store(text, contents, flags & TEXT_NULL_TERMINATE) ? 0 : KERNEL_ERR_GENERIC;
+}
+
+void sysfile_text_postlegacyreading(const char *name)
+{
+    if (t_legacy_offset >= 0)
+        error("%s: not valid UTF-8 at byte %ld; the file is read as Mac Roman", name ? name : "", t_legacy_offset);
 }
 
 t_kernel_err sysfile_writetextfile(t_filehandle file, t_handle text, long flags)

@@ -177,7 +177,7 @@ void add_accessor_messages(t_class *c)
 void msg_imbed(t_jpatcher *x, t_object *box)
 {
     if (x->p_box && !x->p_editedabstraction) {
-        object_error(&x->p_ob, "patcher: already in a box");
+        object_error(&x->p_ob, "already in a box");
         return;
     }
     x->p_box = box;

@@ -190,8 +190,7 @@ void read_dictionary(t_jpatcher *x, t_dictionary *d)
 {
     static thread_local int depth = 0;
     if (depth >= JPATCHER_MAX_DOCUMENT_DEPTH) {
-        object_error(&x->p_ob, "patcher: subpatchers nested more than %d deep: not read",
-                     JPATCHER_MAX_DOCUMENT_DEPTH);
+        object_error(&x->p_ob, "subpatchers nested more than %d deep: not read", JPATCHER_MAX_DOCUMENT_DEPTH);
         return;
     }
     struct Nested {

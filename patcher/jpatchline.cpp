@@ -74,6 +74,59 @@ bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, t_atom_l
     return *box != nullptr;
 }
 
+/* Reports a saved entry of the wrong type, naming the line by its source
+   box, so that a damaged document says what it lost. */
+void post_wrong_entry(t_dictionary *d, t_symbol *key, const char *outcome)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    const char *source = dictionary_getatoms(d, gensym("source"), &count, &atoms) == KERNEL_ERR_NONE && count >= 1 &&
+                                 atoms[0].a_type == ATOMTYPE_SYM
+                             ? atoms[0].a_w.w_sym->s_name
+                             : "?";
+    error("patchline from %s: saved entry \"%s\" has the wrong type; %s", source, key->s_name, outcome);
+}
+
+bool is_end(long count, const t_atom *atoms)
+{
+    return count >= 2 && atoms[0].a_type == ATOMTYPE_SYM && atoms[1].a_type == ATOMTYPE_LONG;
+}
+
+bool all_numbers(long count, const t_atom *atoms)
+{
+    for (long k = 0; k < count; ++k)
+        if (atoms[k].a_type != ATOMTYPE_LONG && atoms[k].a_type != ATOMTYPE_FLOAT)
+            return false;
+    return true;
+}
+
+bool is_flag(long count, const t_atom *atoms)
+{
+    return count == 1 && all_numbers(count, atoms);
+}
+
+bool is_colour(long count, const t_atom *atoms)
+{
+    return count >= 4 && all_numbers(count, atoms);
+}
+
+bool is_trail(long count, const t_atom *atoms)
+{
+    return (count == 0 || count >= 2) && all_numbers(count, atoms);
+}
+
+/* The atoms of an entry when it is there and has the right shape; one of
+   another shape is reported and left unused. */
+bool entry_of_shape(t_dictionary *d, t_symbol *key, bool (*fits)(long, const t_atom *), const char *outcome,
+                    long *count, t_atom **atoms)
+{
+    if (dictionary_getatoms(d, key, count, atoms) == KERNEL_ERR_NONE && fits(*count, *atoms))
+        return true;
+    if (dictionary_hasentry(d, key))
+        post_wrong_entry(d, key, outcome);
+    return false;
+}
+
 /* A saved end.  A saved line always has both: only a drag in the editor
    makes a pending line, and a document's half cord would be kept unseen
    and never saved. */
@@ -81,9 +134,7 @@ bool read_end(t_jpatcher *p, t_dictionary *d, t_symbol *key, t_object **box, t_a
 {
     long count = 0;
     t_atom *atoms = nullptr;
-    if (dictionary_getatoms(d, key, &count, &atoms) != KERNEL_ERR_NONE)
-        return false;
-    return count >= 2 && atoms[0].a_type == ATOMTYPE_SYM && atoms[1].a_type == ATOMTYPE_LONG &&
+    return entry_of_shape(d, key, is_end, "the cord is not made", &count, &atoms) &&
            read_end_atoms(p, atoms, box, index);
 }
 
@@ -114,19 +165,17 @@ void read_format(t_jpatchline *x, t_jpatcher *p, t_dictionary *d)
         return;
     static t_symbol *const sym_disabled = gensym("disabled"), *const sym_color = gensym("color"),
                            *const sym_midpoints = gensym("midpoints");
-    t_atom_long disabled = 0;
-    if (dictionary_getlong(d, sym_disabled, &disabled) == KERNEL_ERR_NONE)
-        vyl::patcher::patchline_setdisabled(x, disabled != 0);
-    t_atom_long hidden = 0;
-    if (dictionary_getlong(d, _sym_(hidden), &hidden) == KERNEL_ERR_NONE)
-        x->l_hidden = hidden ? 1 : 0;
     long count = 0;
     t_atom *atoms = nullptr;
-    if (dictionary_getatoms(d, sym_color, &count, &atoms) == KERNEL_ERR_NONE && count >= 4) {
+    if (entry_of_shape(d, sym_disabled, is_flag, "ignored", &count, &atoms))
+        vyl::patcher::patchline_setdisabled(x, atom_getlong(atoms) != 0);
+    if (entry_of_shape(d, _sym_(hidden), is_flag, "ignored", &count, &atoms))
+        x->l_hidden = atom_getlong(atoms) ? 1 : 0;
+    if (entry_of_shape(d, sym_color, is_colour, "ignored", &count, &atoms)) {
         vyl::patcher::patchline_set_color(&x->l_ob, {atom_getfloat(atoms), atom_getfloat(atoms + 1),
                                                      atom_getfloat(atoms + 2), atom_getfloat(atoms + 3)});
     }
-    if (dictionary_getatoms(d, sym_midpoints, &count, &atoms) == KERNEL_ERR_NONE && count >= 2) {
+    if (entry_of_shape(d, sym_midpoints, is_trail, "ignored", &count, &atoms) && count >= 2) {
         long n = count / 2 > k_most_midpoints ? k_most_midpoints : count / 2;
         t_pt *points = reinterpret_cast<t_pt *>(sysmem_newptr(static_cast<long>(n * sizeof(t_pt))));
         for (long k = 0; points && k < n; ++k)

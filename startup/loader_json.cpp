@@ -24,7 +24,7 @@
 #include "vyl/internal/path.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
-#include "vyl/sysfile.h"
+#include "vyl/internal/sysfile.h"
 #include "vyl/internal/translation.h"
 
 int64_t g_jpatcher_loaddepth = 0;
@@ -124,6 +124,7 @@ t_object *load_file(char *name, short path, short argc, t_atom *argv, t_symbol *
     if (err != KERNEL_ERR_NONE) {
         post_cant_load(err, name);
     } else {
+        sysfile_text_postlegacyreading(name);
         long size = sysmem_handlesize(text);
         if (size > 0 && (*text)[size - 1] == '\0')
             --size;

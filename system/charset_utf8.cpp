@@ -4,7 +4,7 @@
  */
 #include <cstring>
 
-#include "vyl/charset.h"
+#include "vyl/internal/charset.h"
 
 namespace {
 
@@ -98,4 +98,24 @@ long charset_isvalidutf8(const char *bytes, long length, long *asciionly)
     if (asciionly)
         *asciionly = ascii ? 1 : 0;
     return 1;
+}
+
+long charset_utf8_firstinvalid(const char *bytes, long length, long *multibyte)
+{
+    if (multibyte)
+        *multibyte = 0;
+    if (!bytes)
+        return -1;
+    auto *start = reinterpret_cast<const unsigned char *>(bytes);
+    const unsigned char *end = start + (length < 0 ? std::strlen(bytes) : static_cast<size_t>(length));
+    long first = -1;
+    for (const unsigned char *p = start; p < end;) {
+        size_t n = valid_sequence_length(p, end);
+        if (n == 0 && first < 0)
+            first = static_cast<long>(p - start);
+        if (n > 1 && multibyte)
+            *multibyte = 1;
+        p += n ? n : 1;
+    }
+    return first;
 }

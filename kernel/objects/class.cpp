@@ -14,6 +14,7 @@
 #include "attr_names.h"
 #include "class_internal.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -50,9 +51,11 @@ long object_classname_compare(void *x, t_symbol *name)
     return name && object_classname(x) == name ? 1 : 0;
 }
 
+/* The address is checked before the header is read: a name may be bound
+   to a function or to plain data, which must not be read as an object. */
 long object_isnogood(void *x)
 {
-    return !x || static_cast<t_object *>(x)->o_magic != OB_MAGIC;
+    return vyl::hashtab_detail::carries_object_magic(x) ? 0 : 1;
 }
 
 t_symbol *class_nameget(t_class *c)

@@ -142,6 +142,17 @@ TEST_F(Atombuf, TextOfManyAtomsKeepsThemAllAndReportsTheSize)
     atombuf_free(x);
 }
 
+TEST_F(Atombuf, ALongTextIsReportedOnceHoweverLong)
+{
+    std::string text;
+    for (int i = 0; i < 30000; ++i)
+        text += "a ";
+    t_atombuf *x = block_from(text);
+    ASSERT_EQ(x->a_argc, 30000);
+    EXPECT_EQ(console_texts(POST_KIND_BUG), std::vector<std::string>{"atombuf_text"}) << "one report per text";
+    atombuf_free(x);
+}
+
 TEST_F(Atombuf, FromBinbufCopiesFromAPosition)
 {
     t_binbuf *b = from_text("a 1; b 2.5");

@@ -135,6 +135,28 @@ TEST_F(BinbufEval, ReceiverErrorsSkipOnlyTheirMessage)
     }
 }
 
+void not_an_object() {}
+
+TEST_F(BinbufEval, ASymbolBoundToSomethingOtherThanAnObjectIsNoReceiver)
+{
+    // Some names hold a function or plain data for whoever knows them; a
+    // message to such a name must not read it as an object.
+    alignas(16) static char bytes[64] = {};
+    t_symbol *names[] = {gensym("bound_to_function"), gensym("bound_to_bytes")};
+    names[0]->s_thing = reinterpret_cast<t_object *>(reinterpret_cast<void *>(as_method(not_an_object)));
+    names[1]->s_thing = reinterpret_cast<t_object *>(bytes + 1);
+    for (t_symbol *name : names) {
+        SCOPED_TRACE(name->s_name);
+        vyl::console::clear();
+        received().clear();
+        evaluate(std::string(name->s_name) + " foo 1; r1 9");
+        EXPECT_EQ(console_texts(POST_KIND_ERROR),
+                  std::vector<std::string>{std::string(name->s_name) + ": no such object"});
+        EXPECT_EQ(received(), (std::vector<Message>{{"r1", "int", {"long:9"}}}));
+        name->s_thing = nullptr;
+    }
+}
+
 TEST_F(BinbufEval, AMessageBeyondTheStackIsNeverSentInPart)
 {
     std::string text = "r1 go";

@@ -14,6 +14,7 @@
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obfile.h"
 #include "vyl/internal/object.h"
@@ -149,6 +150,20 @@ TEST_F(FileObject, TextCharactersBytesAndLineBreaks)
     ASSERT_NE(s, nullptr);
     EXPECT_STREQ(string_getptr(s), "xqA\nend");
     object_free(s);
+}
+
+TEST_F(FileObject, TextOfDamagedUtf8SaysWhereItIsDamaged)
+{
+    const std::string path = home.file("damaged.txt", "caf\xC3\xA9 \xFF");
+    t_object *r = make(path, "read");
+    vyl::console::clear();
+    t_atom text = send(r, "readtext");
+    object_free(reinterpret_cast<t_object *>(atom_getobj(&text)));
+    int told = 0;
+    for (const auto &row : vyl::console::rows())
+        told +=
+            row.text.find("damaged.txt: not valid UTF-8 at byte 6; the file is read as Mac Roman") != std::string::npos;
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(FileObject, AttributesKeepToTheirWords)

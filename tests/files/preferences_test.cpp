@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -128,6 +129,23 @@ TEST_F(Preferences, ABadFileLeavesTheDefaults)
         EXPECT_EQ(preferences_getlong("wiggletime"), 350) << text;
         preferences_shutdown();
     }
+}
+
+TEST_F(Preferences, AFileThatDoesNotReadIsKeptAsBad)
+{
+    write_file("{\"preferences\": {\"wiggletime\": 5,");
+    LogCapture log;
+    vyl::console::clear();
+    preferences_startup();
+    std::ifstream kept(file() + ".bad");
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "{\"preferences\": {\"wiggletime\": 5,") << "the user's file is moved aside whole";
+    int told = 0;
+    for (const auto &row : vyl::console::rows())
+        told += row.text == "vylpreferences.vylpref could not be read; it is kept as vylpreferences.vylpref.bad";
+    EXPECT_EQ(told, 1);
+    preferences_shutdown();
+    EXPECT_NE(saved_entry(), nullptr) << "the new file is written in its place";
 }
 
 TEST_F(Preferences, SettersOfTheirOwn)

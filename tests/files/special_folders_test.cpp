@@ -3,10 +3,13 @@
 // the relative-day rules across month and year ends.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "temp_home.h"
 #include "vyl/internal/fileformat.h"
@@ -129,6 +132,30 @@ TEST(SpecialFolders, TheTemporaryFolderStartsEmpty)
     home.file(".config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/temp64-Vyl/kept", "x");
     EXPECT_EQ(path_tempfolder(), path);
     EXPECT_TRUE(fs::exists(temp + "/kept")) << "only the first use of a run empties it";
+}
+
+TEST(SpecialFolders, TheTemporaryFolderOfAnotherLiveInstanceIsLeftAlone)
+{
+    TempHome home;
+    const std::string temp = home.folder(".config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/temp64-Vyl");
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        pause();
+        _exit(0);
+    }
+    home.file(".config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/temp64-Vyl/.owner-" + std::to_string(other), "");
+    home.file(".config/" VYL_MAKER_FOLDER "/vyl_files_tests/Settings/temp64-Vyl/theirs", "x");
+    vyl::files::special_folders_new_run();
+    path_tempfolder();
+    EXPECT_TRUE(fs::exists(temp + "/theirs")) << "a running instance still uses it";
+    EXPECT_TRUE(fs::exists(temp + "/.owner-" + std::to_string(getpid()))) << "this instance marks it too";
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    vyl::files::special_folders_new_run();
+    path_tempfolder();
+    EXPECT_FALSE(fs::exists(temp + "/theirs")) << "once its instance is gone, the folder is emptied";
+    EXPECT_FALSE(fs::exists(temp + "/.owner-" + std::to_string(other)));
 }
 
 TEST_F(FixedClock, TodayAndYesterday)

@@ -354,4 +354,25 @@ TEST_F(Sysfile, OnlyPlainFilesOpen)
     sysfile_close(f);
 }
 
+TEST_F(Sysfile, AFileWithADecomposedNameOpensUnderItsFullPath)
+{
+    // "e" and a combining acute accent (form D) in both the folder and the
+    // file name; path names themselves are kept composed.
+    const std::string file = home.file("re\xCC\x81sume\xCC\x81/cafe\xCC\x81.json", "{}");
+    t_pathid path = 0;
+    char name[MAX_PATH_CHARS] = {};
+    ASSERT_EQ(path_frompathname(file.c_str(), &path, name), 0) << "the folder is found";
+    EXPECT_STREQ(name, "caf\xC3\xA9.json") << "the name given back is composed";
+    t_filehandle f = nullptr;
+    ASSERT_EQ(path_opensysfile(name, path, &f, PATH_READ_PERM), 0);
+    char buffer[4] = {};
+    t_ptr_size count = 2;
+    EXPECT_EQ(sysfile_read(f, &count, buffer), 0);
+    EXPECT_STREQ(buffer, "{}");
+    sysfile_close(f);
+    ASSERT_EQ(path_opensysfile(file.c_str(), 0, &f, PATH_READ_PERM), 0) << "and by its full path alone";
+    sysfile_close(f);
+    EXPECT_NE(path_opensysfile("caf\xC3\xA9-other.json", path, &f, PATH_READ_PERM), 0);
+}
+
 } // namespace

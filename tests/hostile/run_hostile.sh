@@ -138,14 +138,16 @@ doubled_id)
     expect_count 1 "box id obj-1 is saved with more than one box: its 1 cord ends go to the last of them"
     ;;
 odd_names)
-    # Existing files whose names hold ':' or a backslash open as given; a
-    # name too long for a path says that it cannot be opened.
+    # Existing files whose names hold ':' or a backslash, or are decomposed
+    # (form D), open as given; a name too long for a path says that it
+    # cannot be opened.
     cp grab_outlets.vylpat "lon:don.vylpat"
     cp grab_outlets.vylpat 'back\slash.vylpat'
+    cp grab_outlets.vylpat $'cafe\xcc\x81.vylpat'
     printf -v long 'a%.0s' $(seq 2100)
-    run --headless --quit-after-load "lon:don.vylpat" 'back\slash.vylpat' "$long.vylpat"
+    run --headless --quit-after-load "lon:don.vylpat" 'back\slash.vylpat' $'cafe\xcc\x81.vylpat' "$long.vylpat"
     expect_status 0
-    expect_count 2 "print: bang"
+    expect_count 3 "print: bang"
     expect_err "Vyl: unable to open aaaa"
     ;;
 signal_during_load)

@@ -14,6 +14,7 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/atomarray.h"
+#include "vyl/internal/console.h"
 #include "vyl/eventcontext.h"
 
 namespace {
@@ -304,6 +305,7 @@ TEST_F(PatcherReading, ADocumentWithoutAppversionIsReadAsAnOldInterfaceOne)
 
 TEST_F(PatcherReading, NestingPastTheBoundIsRefusedWithAnError)
 {
+    vyl::console::clear();
     std::string doc = "{}";
     const int levels = JPATCHER_MAX_DOCUMENT_DEPTH + 40;
     for (int k = 0; k < levels; ++k)
@@ -322,6 +324,13 @@ TEST_F(PatcherReading, NestingPastTheBoundIsRefusedWithAnError)
     for (const std::string &line : log.lines())
         refusals += line.find("nested more than") != std::string::npos ? 1 : 0;
     EXPECT_EQ(refusals, 1);
+    long shown = 0;
+    for (const auto &row : vyl::console::rows())
+        shown += row.text == "subpatchers nested more than " + std::to_string(JPATCHER_MAX_DOCUMENT_DEPTH) +
+                                 " deep: not read"
+                     ? 1
+                     : 0;
+    EXPECT_EQ(shown, 1) << "shown after the patcher's name, which is not repeated in the text";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "vyl/internal/console.h"
 #include "vyl/internal/loadbang.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/dictionary.h"
@@ -128,8 +129,11 @@ TEST_F(PatcherLife, NestingReportsParentAndTop)
     EXPECT_EQ(jpatcher_get_toppatcher(patcher), patcher);
     EXPECT_EQ(jpatcher_getparentpatcher(patcher), nullptr);
     LogCapture log;
+    vyl::console::clear();
     object_method(inner, gensym("imbed"), holder);
     EXPECT_EQ(jpatcher_get_box(inner), holder2) << "already in a box";
+    ASSERT_FALSE(vyl::console::rows().empty());
+    EXPECT_EQ(vyl::console::rows().back().text, "already in a box") << "after the patcher's name, not repeating it";
 }
 
 struct Ticker {

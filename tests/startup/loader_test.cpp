@@ -169,6 +169,29 @@ TEST_F(Loader, PatcherFileErrorsAreReportedAndLoadNothing)
     object_free(empty);
 }
 
+TEST_F(Loader, AUtf8FileWithADamagedByteIsReadAsLegacyTextWithOneLine)
+{
+    // "caf\xC3\xA9" is UTF-8; the lone 0xFF after it makes the whole file legacy text.
+    const std::string head = std::string(R"({"patcher":{"boxes":[],"title":"caf)") + "\xC3\xA9" + R"(","x":")";
+    write("damaged.vylpat", head + "\xFF\"}}");
+    t_object *damaged = load("damaged.vylpat");
+    ASSERT_NE(damaged, nullptr);
+    object_free(damaged);
+    const std::string expected =
+        "damaged.vylpat: not valid UTF-8 at byte " + std::to_string(head.size()) + "; the file is read as Mac Roman";
+    int told = 0;
+    for (const auto &row : vyl::console::rows())
+        told += row.text == expected;
+    EXPECT_EQ(told, 1) << rows_text();
+
+    vyl::console::clear();
+    write("legacy.vylpat", "{\"patcher\":{\"boxes\":[],\"title\":\"caf\x8E\"}}");
+    t_object *legacy = load("legacy.vylpat");
+    ASSERT_NE(legacy, nullptr);
+    object_free(legacy);
+    EXPECT_EQ(rows_text().find("not valid UTF-8"), std::string::npos) << "a file of legacy text alone is not damaged";
+}
+
 TEST_F(Loader, ADictionaryGetsArgumentsNamespaceAndKeepsItsFileWithoutAName)
 {
     t_dictionary *doc = dictionary_fromjson(R"({"patcher":{"filename":"kept.vylpat","vol":3}})");
@@ -495,6 +518,61 @@ TEST_F(Loader, EveryKeyReadWithAWrongKindOfValueLeavesTheRestLoaded)
         }
     }
     EXPECT_EQ(loaded, 68 * 8);
+}
+
+TEST_F(Loader, ALineEntryOfTheWrongTypeIsNamedOnceAndTheRestLoads)
+{
+    struct Case {
+        const char *key;
+        const char *value;
+        bool wrong;
+    } cases[] = {
+        {"source", "7", true},
+        {"source", "[\"obj-3\"]", true},
+        {"source", "{\"a\":1}", true},
+        {"destination", "\"s\"", true},
+        {"destination", "[0,\"obj-2\"]", true},
+        {"disabled", "\"s\"", true},
+        {"disabled", "[1,2]", true},
+        {"disabled", "0", false},
+        {"hidden", "{\"a\":1}", true},
+        {"hidden", "1", false},
+        {"color", "[1,2]", true},
+        {"color", "\"red\"", true},
+        {"color", "[0.5,0.5,0.5,1]", false},
+        {"midpoints", "\"s\"", true},
+        {"midpoints", "[1,\"a\"]", true},
+        {"midpoints", "[10,20]", false},
+        {"midpoints", "[]", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        std::string ends;
+        for (const char *end : {"source", "destination"})
+            if (c.key != std::string(end))
+                ends += std::string("\"") + end + "\":[\"obj-" + (end[0] == 's' ? "3" : "2") + "\",0],";
+        vyl::console::clear();
+        write("line.vylpat", std::string(R"({"patcher":{"boxes":[
+            {"box":{"id":"obj-1","vylclass":"newobj","text":"loadbang"}},
+            {"box":{"id":"obj-2","vylclass":"newobj","text":"print"}},
+            {"box":{"id":"obj-3","vylclass":"newobj","text":"t b"}}],
+            "lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}},
+                     {"patchline":{)") +
+                                 ends + "\"" + c.key + "\":" + c.value + "}}]}}");
+        t_object *top = load("line.vylpat");
+        ASSERT_NE(top, nullptr);
+        for (int pass = 0; pass < 4; ++pass)
+            sched_dequeue();
+        int told = 0, bangs = 0;
+        const std::string named = std::string("saved entry \"") + c.key + "\" has the wrong type";
+        for (const auto &row : vyl::console::rows()) {
+            told += row.text.find(named) != std::string::npos;
+            bangs += row.text == "bang";
+        }
+        EXPECT_EQ(told, c.wrong ? 1 : 0) << rows_text();
+        EXPECT_GE(bangs, 1) << "the other line still carries the load bang";
+        object_free(top);
+    }
 }
 
 } // namespace
