@@ -7,10 +7,12 @@
 #include "vyl/bitwrap.h"
 #if VYL_APP_WINDOWED
 #include "vyl/internal/editor.h"
+#include "vyl/jmouse.h"
 #endif
 #include "vyl/internal/graphics_hooks.h"
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jgraphics_qd.h"
+#include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
 #include "vyl/internal/types.h"
@@ -50,6 +52,8 @@ void fill_interface_slots()
 #if VYL_APP_WINDOWED
     // Text fields measure and draw with the editor's fonts.
     editor_install_text_drawing();
+    // New boxes may be placed by the pointer, which the box layer cannot see.
+    jpatchercontroller_set_mouse_hook(jmouse_getposition_global);
 #endif
 }
 

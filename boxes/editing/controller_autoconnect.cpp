@@ -5,8 +5,11 @@
  * inside the creating transaction, so one undo takes away the box and its
  * cords together.
  */
+#include <algorithm>
+
 #include "controller_internal.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
@@ -14,6 +17,8 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/patcherview.h"
+#include "vyl/preferences.h"
 
 namespace {
 
@@ -55,7 +60,76 @@ t_object *first_new_box(t_object *patcher)
     return first;
 }
 
+/* The pointer's place on the screen; empty until the application, which
+   knows the pointer, fills it. */
+void (*s_mouse_position)(int *x, int *y) = nullptr;
+
+double io_x(t_object *box, t_object *view, long index, long isoutlet)
+{
+    t_rect r{};
+    return jbox_ioplacement(reinterpret_cast<t_jbox *>(box), view, index, &r, nullptr, isoutlet) == 0 ? r.x : 0;
+}
+
+double vertical_grid(t_object *patcher)
+{
+    long count = 0;
+    t_atom *size = nullptr;
+    double y = 0;
+    if (object_attr_getvalueof(patcher, gensym("gridsize"), &count, &size) == KERNEL_ERR_NONE && count >= 2)
+        y = atom_getfloat(size + 1);
+    sysmem_freeptr(size);
+    return y;
+}
+
+/* With the preference on, the new box goes above the selected one and
+   feeds its inlet nearest the pointer when the pointer is over the upper
+   half, else below it, fed by the nearest outlet; the two ends line up.
+   False when the pointer's place cannot be had in the view. */
+bool connect_by_mouse(t_jpatchercontroller *x, t_object *made, t_object *selected)
+{
+    int sx = 0, sy = 0;
+    double px = 0, py = 0;
+    if (!s_mouse_position || !preferences_getchar("autoconnectusesmouseposition"))
+        return false;
+    s_mouse_position(&sx, &sy);
+    if (patcherview_screen_to_canvas(x->c_view, sx, sy, &px, &py) != KERNEL_ERR_NONE)
+        return false;
+    t_rect r{}, q{};
+    jbox_get_rect_for_view(selected, x->c_view, &r);
+    jbox_get_rect_for_view(made, x->c_view, &q);
+    const double gap = std::min(vertical_grid(x->c_patcher), 10.0);
+    t_atom only;
+    atom_setobj(&only, selected);
+    t_object *found = nullptr;
+    long index = 0;
+    const bool above = py < r.y + r.height * 0.5;
+    if (above) {
+        jpatcher_nearestinlet(x->c_patcher, x->c_view, 1, &only, &found, &index, px, py);
+        if (q.height == 0)
+            q.height = 25.0;
+        q.y = r.y - q.height - gap;
+        q.x = r.x + io_x(selected, x->c_view, index, 0) - io_x(made, x->c_view, 0, 1);
+    } else {
+        jpatcher_nearestoutlet(x->c_patcher, x->c_view, 1, &only, &found, &index, px, py);
+        q.y = r.y + r.height + gap;
+        q.x = r.x + io_x(selected, x->c_view, index, 1) - io_x(made, x->c_view, 0, 0);
+    }
+    if (object_attr_getchar(x->c_view, gensym("gridsnap")))
+        jpatcher_snappointtogrid(x->c_patcher, nullptr, &q.y);
+    jbox_set_rect_for_view(made, x->c_view, &q);
+    if (above)
+        jpatchercontroller_doconnectobj(x->c_patcher, made, 0, selected, index);
+    else
+        jpatchercontroller_doconnectobj(x->c_patcher, selected, index, made, 0);
+    return true;
+}
+
 } // namespace
+
+void jpatchercontroller_set_mouse_hook(void (*position)(int *x, int *y))
+{
+    s_mouse_position = position;
+}
 
 void jpatchercontroller_saveselections(t_object *controller)
 {
@@ -80,16 +154,15 @@ void jpatchercontroller_freesavedselections(t_object *controller)
     x->c_selectedboxcount = x->c_selectedlinecount = 0;
 }
 
-t_atom_long jpatchercontroller_doconnectobj(t_object *patcher, t_object *box1, long outlet, t_object *box2,
-                                            long inlet)
+t_atom_long jpatchercontroller_doconnectobj(t_object *patcher, t_object *box1, long outlet, t_object *box2, long inlet)
 {
     return jpatcher_connectobj(patcher, box1, outlet, box2, inlet, 1, nullptr, 0);
 }
 
-/* One box selected before: the upper of it and the new box feeds the lower,
-   outlet 0 to inlet 0, and the new box stays where it was made.  Placing
-   the new box by the pointer and splitting a selected cord with it are
-   not done here yet. */
+/* One box selected before: placed and connected by the pointer (above),
+   else the upper of it and the new box feeds the lower, outlet 0 to inlet
+   0, and the new box stays where it was made.  Splitting a selected cord
+   with the new box is not done here yet. */
 void jpatchercontroller_autoconnectnewobjects(t_object *controller)
 {
     t_jpatchercontroller *x = controller_of(controller);
@@ -97,7 +170,7 @@ void jpatchercontroller_autoconnectnewobjects(t_object *controller)
         return;
     t_object *made = first_new_box(x->c_patcher);
     t_object *selected = jpatcher_boxfromatom(x->c_patcher, x->c_selectedboxes);
-    if (!made || !selected || selected == made)
+    if (!made || !selected || selected == made || connect_by_mouse(x, made, selected))
         return;
     if (y_in_view(made, x->c_view) < y_in_view(selected, x->c_view))
         jpatchercontroller_doconnectobj(x->c_patcher, made, 0, selected, 0);

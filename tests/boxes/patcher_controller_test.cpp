@@ -8,6 +8,9 @@
 #include <functional>
 
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/loader.h"
+#include "vyl/preferences.h"
 
 namespace {
 
@@ -22,7 +25,10 @@ protected:
             ids.push_back(jbox_get_id(b)->s_name);
         return ids;
     }
-    static double x_of(t_object *b) { return rect_of(b).x; }
+    static double x_of(t_object *b)
+    {
+        return rect_of(b).x;
+    }
     long undo_steps()
     {
         long n = 0;
@@ -384,7 +390,8 @@ TEST_F(PatcherController, MadeBoxesGoOnUndoAndComeBackOnRedo)
     EXPECT_EQ(saved_form(), made);
 }
 
-// A view stand-in whose selection a test sets.
+// A view stand-in whose selection a test sets; its canvas starts at
+// (100, 200) on the screen.
 struct ChosenView {
     t_object ob;
     long boxcount;
@@ -392,6 +399,21 @@ struct ChosenView {
     long linecount;
     t_atom lines[2];
 };
+
+t_kernel_err chosen_screentocanvas(ChosenView *, double sx, double sy, double *x, double *y)
+{
+    *x = sx - 100;
+    *y = sy - 200;
+    return KERNEL_ERR_NONE;
+}
+
+// Where the test puts the pointer, on the screen.
+int s_pointer_x = 0, s_pointer_y = 0;
+void test_pointer(int *x, int *y)
+{
+    *x = s_pointer_x;
+    *y = s_pointer_y;
+}
 
 t_class *chosen_view_class()
 {
@@ -401,6 +423,7 @@ t_class *chosen_view_class()
                                                   offsetof(ChosenView, boxcount), offsetof(ChosenView, boxes)));
         class_addattr(made, attr_offset_array_new("selectedlines", gensym("atom"), 2, 0, nullptr, nullptr,
                                                   offsetof(ChosenView, linecount), offsetof(ChosenView, lines)));
+        class_addmethod(made, as_method(chosen_screentocanvas), "screentocanvas", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();
@@ -454,6 +477,61 @@ TEST_F(PatcherController, ANewBoxIsConnectedToTheOneSelectedBefore)
               nullptr);
     EXPECT_EQ(jpatcher_get_firstline(patcher), nullptr);
     EXPECT_EQ(jpatchercontroller_createobject(controller, nullptr, 0), nullptr);
+    jpatchercontroller_setpatcherview(controller, nullptr);
+    object_free(view);
+}
+
+// By the pointer: over the selected box's upper half the new box goes
+// above it and feeds the inlet nearest the pointer, else below it, fed by
+// the nearest outlet; the two ends line up and the gap is the smaller of
+// the vertical grid and 10.
+TEST_F(PatcherController, ByThePointerANewBoxGoesAboveOrBelowTheSelectedOneAndLinesUp)
+{
+    vylapp_initclass();
+    preferences_setchar("autoconnectusesmouseposition", 1);
+    jpatchercontroller_set_mouse_hook(test_pointer);
+    auto *view = static_cast<ChosenView *>(object_alloc(chosen_view_class()));
+    jpatchercontroller_setpatcherview(controller, &view->ob);
+    t_atom grid[2];
+    atom_setfloat(grid, 15);
+    atom_setfloat(grid + 1, 6);
+    object_attr_setvalueof(patcher, gensym("gridsize"), 2, grid);
+    auto io_x = [&](t_object *b, long index, long isoutlet) {
+        t_rect r{};
+        jbox_ioplacement(reinterpret_cast<t_jbox *>(b), &view->ob, index, &r, nullptr, isoutlet);
+        return r.x;
+    };
+    struct Case {
+        int pointer_x, pointer_y;
+        bool above;
+        long index;
+    } cases[] = {{100 + 38, 200 + 32, true, 1}, {100 + 2, 200 + 48, false, 0}};
+    for (const Case &c : cases) {
+        t_object *chosen = box("obj-s", 0, 30);
+        view->boxcount = 1;
+        atom_setobj(view->boxes, chosen);
+        view->linecount = 0;
+        s_pointer_x = c.pointer_x;
+        s_pointer_y = c.pointer_y;
+        t_object *made = jpatchercontroller_createobject(
+            controller, dictionary_fromtext("@vylclass ebox @id obj-n @patching_rect 300 300 40 20"), 1024);
+        ASSERT_NE(made, nullptr);
+        const t_rect r = rect_of(made);
+        EXPECT_EQ(r.y, c.above ? 30 - 20 - 6 : 30 + 20 + 6) << c.above;
+        EXPECT_EQ(r.x,
+                  c.above ? io_x(chosen, c.index, 0) - io_x(made, 0, 1) : io_x(chosen, c.index, 1) - io_x(made, 0, 0));
+        t_object *cord = jpatcher_get_firstline(patcher);
+        ASSERT_NE(cord, nullptr);
+        EXPECT_EQ(jpatchline_get_box1(cord), c.above ? made : chosen);
+        EXPECT_EQ(jpatchline_get_outletnum(cord), c.above ? 0 : c.index);
+        EXPECT_EQ(jpatchline_get_inletnum(cord), c.above ? c.index : 0);
+        std::vector<t_atom> all;
+        for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
+            all.push_back(atom_of(b));
+        jpatchercontroller_removeobjects(controller, static_cast<long>(all.size()), all.data());
+    }
+    jpatchercontroller_set_mouse_hook(nullptr);
+    preferences_setchar("autoconnectusesmouseposition", 0);
     jpatchercontroller_setpatcherview(controller, nullptr);
     object_free(view);
 }

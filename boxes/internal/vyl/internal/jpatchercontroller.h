@@ -106,6 +106,9 @@ t_undoable_command *undoable_command_new_fromdictionary(struct dictionary *d, t_
 void jpatchercontroller_saveselections(t_object *controller);
 void jpatchercontroller_freesavedselections(t_object *controller);
 void jpatchercontroller_autoconnectnewobjects(t_object *controller);
+/* Where automatic connection finds the pointer (screen coordinates);
+   empty, a new box is placed and connected without it. */
+void jpatchercontroller_set_mouse_hook(void (*position)(int *x, int *y));
 t_atom_long jpatchercontroller_doconnectobj(t_object *patcher, t_object *box1, long outlet, t_object *box2,
                                             long inlet);
 /* "removeobjects": boxes, refresh on. */
