@@ -135,10 +135,26 @@ void BoxComponent::notify_presentation()
 
 void BoxComponent::notify_locked(bool locked)
 {
+    notify_canhilite(locked);
     invalidateFrame();
     call_with_view(box, "patcherview_notify_locked", canvas->getPatcherView());
     if (contained)
         contained->setInterceptsMouseClicks(locked && containedClicksSelf, locked && containedClicksChildren);
+}
+
+void BoxComponent::notify_canhilite(bool locked)
+{
+    bool takesFocus = !locked || jbox_get_canhilite(box);
+    setWantsKeyboardFocus(takesFocus);
+    setMouseClickGrabsKeyboardFocus(takesFocus);
+}
+
+void BoxComponent::discardCachedImage()
+{
+    if (!getCachedComponentImage())
+        return;
+    setBufferedToImage(false);
+    setBufferedToImage(true);
 }
 
 void BoxComponent::selectionStatusChanged(bool)

@@ -36,6 +36,16 @@ public:
     /* The frame of the box: border, inlets and outlets, presentation frame. */
     virtual void paintFrame(t_jgraphics *g, t_jboxdrawparams *params);
     virtual void notify_locked(bool locked);
+    /* Takes keyboard focus, and takes it on a click, in an unlocked view or
+       when the box asks to be highlighted. */
+    void notify_canhilite(bool locked);
+    /* The box's colours changed: the layers see it at the next paint. */
+    void notify_color()
+    {
+        repaint();
+    }
+    /* Drops the image the toolkit keeps of the component, if any. */
+    void discardCachedImage();
     void selectionStatusChanged(bool selected) override;
     virtual bool doesDisplayPatcherView()
     {

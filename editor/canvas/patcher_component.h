@@ -55,6 +55,14 @@ public:
     void scrollViewportToShow(const t_rect *r, bool animate);
     void patcherviewnotify_viewspan() { doUpdateBounds(); }
     void patcherviewnotify_presentation() { updateVisibilityOfContent(true); }
+    void patcherviewnotify_activate(bool active);
+    // A canvas that stops showing lets go of the images kept of its boxes.
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override
+    {
+        visibilityChanged();
+    }
+    void freeCachedImages();
 
     // The view's notifications of boxes and cords.
     void boxnotify_newobject(t_object *box);
@@ -79,6 +87,8 @@ public:
     void boxnotify_opaque(t_object *box);
     void boxnotify_useimagebuffer(t_object *box);
     void boxnotify_grabfocus(t_object *box);
+    void boxnotify_canhilite(t_object *box);
+    void boxnotify_color(t_object *box);
     void linenotify_newobject(t_object *line);
     void linenotify_free(t_object *line);
     void linenotify_hidden(t_object *line);

@@ -248,6 +248,40 @@ void PatcherComponent::boxnotify_grabfocus(t_object *box)
         target->grabKeyboardFocus();
 }
 
+void PatcherComponent::boxnotify_canhilite(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->notify_canhilite(getLocked());
+}
+
+void PatcherComponent::boxnotify_color(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->notify_color();
+}
+
+/* The active window's boxes and frames are drawn in the active colours. */
+void PatcherComponent::patcherviewnotify_activate(bool)
+{
+    repaint();
+}
+
+void PatcherComponent::visibilityChanged()
+{
+    if (!isShowing())
+        freeCachedImages();
+}
+
+void PatcherComponent::freeCachedImages()
+{
+    static t_symbol *const useimagebuffer = gensym("useimagebuffer");
+    for (auto &c : boxComponents)
+        if (object_attr_getlong(c->box, useimagebuffer) != 0)
+            c->discardCachedImage();
+    if (viewport)
+        viewport->setBufferedToImage(false);
+}
+
 void PatcherComponent::linenotify_newobject(t_object *line)
 {
     if (patchlineComponentFromLine(line))

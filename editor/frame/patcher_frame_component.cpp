@@ -180,6 +180,8 @@ t_rect PatcherFrameComponent::getPatcherComponentBoundsForPatcherFrameComponentB
 
 void PatcherFrameComponent::adjustPatcherRectForSave(t_rect *r) const
 {
+    if (!r)
+        return;
     int bars = getHeightOfTopBarsThatCurrentlyConsumePatcherSpace();
     r->y -= bars;
     r->height += bars;

@@ -405,15 +405,29 @@ t_kernel_err toolbarid_set(t_patcherview *x, t_object *, long count, t_atom *ato
     return KERNEL_ERR_NONE;
 }
 
+bool in_kiosk_mode(t_patcherview *x)
+{
+    juce::Component *kiosk = juce::Desktop::getInstance().getKioskModeComponent();
+    juce::Component *canvas = x->patchercomponent;
+    return kiosk && canvas && (kiosk == canvas || kiosk->isParentOf(canvas));
+}
+
 t_kernel_err toolbarvisible_set(t_patcherview *x, t_object *, long count, t_atom *atoms)
 {
     if (count < 1 || !atoms)
         return KERNEL_ERR_GENERIC;
+    // A canvas shown in kiosk mode keeps the screen to itself.
+    if (in_kiosk_mode(x))
+        return KERNEL_ERR_NONE;
     char on = atom_getlong(atoms) ? 1 : 0;
     if (on == x->toolbarvisible)
         return KERNEL_ERR_NONE;
-    if (x->patcherframe && on)
-        x->patcherframe->toolbarChanged();
+    if (x->patcherframe) {
+        x->patcherframe->setToolbarMode(on ? PatcherToolbarComponent::dynamic : PatcherToolbarComponent::noToolbars,
+                                        true);
+        if (on)
+            x->patcherframe->toolbarChanged();
+    }
     x->toolbarvisible = on;
     return KERNEL_ERR_NONE;
 }

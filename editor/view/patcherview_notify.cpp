@@ -46,6 +46,8 @@ const std::unordered_map<t_symbol *, CanvasCall> &box_calls()
         {sym("opaque"), &PatcherComponent::boxnotify_opaque},
         {sym("useimagebuffer"), &PatcherComponent::boxnotify_useimagebuffer},
         {sym("grabfocus"), &PatcherComponent::boxnotify_grabfocus},
+        {sym("canhilite"), &PatcherComponent::boxnotify_canhilite},
+        {sym("color"), &PatcherComponent::boxnotify_color},
     };
     return calls;
 }

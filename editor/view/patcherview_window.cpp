@@ -69,6 +69,8 @@ void view_activate(t_patcherview *x, t_atom_long active)
         object_attr_setobj(x->wind, sym("commandtarget"), &x->ob);
     }
     x->active = state;
+    if (x->patchercomponent)
+        x->patchercomponent->patcherviewnotify_activate(state != 0);
     if (x->skipactivatepass) {
         x->skipactivatepass = 0;
         return;
@@ -228,6 +230,8 @@ void view_getsaverect(t_patcherview *x, t_rect *out)
         jpatcher_get_defrect(x->patcher, out);
     else
         patcherview_getrect(&x->ob, out);
+    if (x->patcherframe)
+        x->patcherframe->adjustPatcherRectForSave(out);
 }
 
 void view_seteventcontextparam(t_patcherview *x, t_object *window)

@@ -68,6 +68,57 @@ TEST_F(BoxNotify, OpacityBufferingAndFrameFollowTheBox)
     EXPECT_EQ(2, c->frameLayerDraws);
 }
 
+TEST_F(BoxNotify, ABoxTakesFocusUnlockedOrWhenItAsksToBeHighlighted)
+{
+    t_object *b = box("tin", 10, 10);
+    BoxComponent *c = component(b);
+    struct Case {
+        bool locked;
+        char canhilite;
+        bool focus;
+    };
+    const Case cases[] = {{false, 0, true}, {true, 0, false}, {true, 1, true}, {false, 1, true}};
+    for (const Case &k : cases) {
+        reinterpret_cast<t_jbox *>(b)->b_canhilite = k.canhilite;
+        set_mode(k.locked, false); // a lock change tells every box
+        EXPECT_EQ(k.focus, c->getWantsKeyboardFocus()) << k.locked << int(k.canhilite);
+        EXPECT_EQ(k.focus, c->getMouseClickGrabsKeyboardFocus()) << k.locked << int(k.canhilite);
+    }
+    // In a locked view the flag's own notification changes it.
+    set_mode(true, false);
+    reinterpret_cast<t_jbox *>(b)->b_canhilite = 0;
+    canvas->boxnotify_canhilite(b);
+    EXPECT_FALSE(c->getWantsKeyboardFocus());
+    // A box made in a locked view starts as the flag says.
+    EXPECT_FALSE(component(box("tin", 100, 10))->getWantsKeyboardFocus());
+}
+
+TEST_F(BoxNotify, ACanvasThatStopsShowingDropsTheImagesKeptOfItsBoxes)
+{
+    t_object *b = box("tui", 10, 10);
+    BoxComponent *c = component(b);
+    object_attr_setlong(b, gensym("useimagebuffer"), 1);
+    canvas->boxnotify_useimagebuffer(b);
+    // The toolkit draws a component from its kept image when its parent
+    // paints it.
+    auto paint_layer = [c] { c->getParentComponent()->createComponentSnapshot(c->getBoundsInParent(), true, 1.0f); };
+    canvas->setVisible(true);
+    paint_layer();
+    long painted = heard_by_box(b, "paint");
+    EXPECT_GT(painted, 0);
+    paint_layer();
+    EXPECT_EQ(painted, heard_by_box(b, "paint")); // drawn from the kept image
+    canvas->setVisible(false);
+    EXPECT_NE(nullptr, c->getCachedComponentImage()); // still buffered, but afresh
+    paint_layer();
+    EXPECT_EQ(2 * painted, heard_by_box(b, "paint"));
+    // A box that keeps no image is left as it is.
+    object_attr_setlong(b, gensym("useimagebuffer"), 0);
+    canvas->boxnotify_useimagebuffer(b);
+    canvas->freeCachedImages();
+    EXPECT_EQ(nullptr, c->getCachedComponentImage());
+}
+
 TEST_F(BoxNotify, AnInvisibleBoxInPresentationIsDeselected)
 {
     t_object *b = box("tin", 10, 10);

@@ -222,7 +222,7 @@ protected:
         object_attr_setsym(from, gensym("prevfocus"), gensym(""));
         to = box("tui", 100, 10);
         object_attr_setsym(to, gensym("varname"), gensym("target"));
-        component(to)->setWantsKeyboardFocus(true);
+        reinterpret_cast<t_jbox *>(to)->b_canhilite = 1; // takes focus also when locked
         traverser = std::make_unique<vyl::editor::PatcherKeyboardFocusTraverser>(canvas.get());
     }
     juce::Component *next()

@@ -81,6 +81,23 @@ TEST_F(PatcherviewNotify, AMovedBoxFollowsAndItsClientsHearIt)
     object_free(boxclient);
 }
 
+TEST_F(PatcherviewNotify, HighlightingAndColourReachTheBoxComponent)
+{
+    t_object *a = box("tin", 10, 10);
+    vyl::editor::BoxComponent *c = rec(view)->patchercomponent->boxComponentFromBox(a);
+    object_attr_setlong(patcher, gensym("locked"), 1);
+    EXPECT_FALSE(c->getWantsKeyboardFocus());
+    reinterpret_cast<t_jbox *>(a)->b_canhilite = 1;
+    t_atom args[2];
+    atom_setsym(args, gensym("canhilite"));
+    atom_setobj(args + 1, a);
+    boxnotify(2, args);
+    EXPECT_TRUE(c->getWantsKeyboardFocus());
+    atom_setsym(args, gensym("color"));
+    boxnotify(2, args); // a repaint, and nothing else changes
+    EXPECT_TRUE(c->getWantsKeyboardFocus());
+}
+
 TEST_F(PatcherviewNotify, MalformedBoxEventsChangeNothing)
 {
     t_object *a = box("tin", 10, 10);

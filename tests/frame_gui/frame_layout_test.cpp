@@ -8,6 +8,7 @@
 #include "component_positioner.h"
 #include "frame_fixtures.h"
 #include "view_fixtures.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatcher_error.h"
 
 namespace {
@@ -159,6 +160,77 @@ TEST_F(FrameInAView, DynamicToolbarsAreOnlyForThePatcherEditorsToolbars)
     object_attr_setsym(view, gensym("toolbarid"), gensym("patchereditor"));
     frame->setToolbarMode(PatcherToolbarComponent::dynamic, false);
     EXPECT_EQ(PatcherToolbarComponent::dynamic, frame->getToolbarMode());
+    object_free(view);
+}
+
+TEST_F(FrameInAView, ThePatchersToolbarFlagSetsTheToolbarModeOfTheFrame)
+{
+    t_object *view = view_of(patcher);
+    ASSERT_NE(nullptr, view);
+    PatcherFrameComponent *frame = rec(view)->patcherframe;
+    ASSERT_NE(nullptr, frame);
+    PatcherToolbarComponent *top = frame->getPatcherToolbarComponent(PatcherToolbarComponent::top);
+    struct Case {
+        const char *toolbarid;
+        long visible;
+        PatcherToolbarComponent::PatcherToolbarMode mode;
+        long rebuilt; // toolbars rebuilt by this step
+    };
+    const Case cases[] = {
+        {"foo", 0, PatcherToolbarComponent::noToolbars, 0},
+        {"foo", 1, PatcherToolbarComponent::alwaysShown, 1},
+        {"foo", 1, PatcherToolbarComponent::alwaysShown, 0}, // unchanged: nothing happens
+        {"patchereditor", 0, PatcherToolbarComponent::noToolbars, 0},
+        {"patchereditor", 1, PatcherToolbarComponent::dynamic, 1},
+    };
+    for (const Case &c : cases) {
+        object_attr_setsym(view, gensym("toolbarid"), gensym(c.toolbarid));
+        long before = top->rebuilds;
+        // The patcher tells its views of its new flag; the view hands it to
+        // its frame.
+        object_attr_setlong(patcher, gensym("toolbarvisible"), c.visible);
+        jpatcher_patchernotify(patcher, gensym("toolbarvisible"));
+        EXPECT_EQ(c.visible, rec(view)->toolbarvisible) << c.toolbarid << c.visible;
+        EXPECT_EQ(c.mode, frame->getToolbarMode()) << c.toolbarid << c.visible;
+        EXPECT_EQ(c.rebuilt, top->rebuilds - before) << c.toolbarid << c.visible;
+    }
+    object_free(view);
+}
+
+TEST_F(FrameInAView, InKioskModeTheToolbarFlagStaysAsItWas)
+{
+    t_object *view = view_of(patcher);
+    ASSERT_NE(nullptr, view);
+    PatcherFrameComponent *frame = rec(view)->patcherframe;
+    object_attr_setlong(view, gensym("toolbarvisible"), 0);
+    juce::Desktop::getInstance().setKioskModeComponent(frame->getTopLevelComponent(), false);
+    object_attr_setlong(view, gensym("toolbarvisible"), 1);
+    EXPECT_EQ(0, rec(view)->toolbarvisible);
+    EXPECT_EQ(PatcherToolbarComponent::noToolbars, frame->getToolbarMode());
+    juce::Desktop::getInstance().setKioskModeComponent(nullptr, false);
+    object_attr_setlong(view, gensym("toolbarvisible"), 1);
+    EXPECT_EQ(1, rec(view)->toolbarvisible);
+    object_free(view);
+}
+
+TEST_F(FrameInAView, TheSavedRectangleHoldsTheTopBarsThatTakeTheCanvasSpace)
+{
+    t_object *view = view_of(patcher);
+    ASSERT_NE(nullptr, view);
+    PatcherFrameComponent *frame = rec(view)->patcherframe;
+    object_attr_setlong(view, gensym("toolbarvisible"), 0);
+    frame->setFindVisible(true, false);
+    for (int waited = 0; waited < 3000 && juce::Desktop::getInstance().getAnimator().isAnimating(); waited += 10)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ASSERT_EQ(26, frame->getHeightOfTopBarsThatCurrentlyConsumePatcherSpace());
+    t_rect shown = {}, saved = {};
+    patcherview_getrect(view, &shown);
+    object_method(view, gensym("getsaverect"), &saved);
+    EXPECT_EQ(shown.x, saved.x);
+    EXPECT_EQ(shown.y - 26, saved.y);
+    EXPECT_EQ(shown.width, saved.width);
+    EXPECT_EQ(shown.height + 26, saved.height);
+    frame->adjustPatcherRectForSave(nullptr); // no rectangle, nothing to adjust
     object_free(view);
 }
 
