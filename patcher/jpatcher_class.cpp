@@ -103,7 +103,6 @@ const Row k_rows[] = {
     {"collective", "object", F(p_collective), 0, 0, nullptr, nullptr, nullptr},
     {"cansave", "char", F(p_cansave), 0, READONLY, nullptr, nullptr, nullptr},
     {"bglocked", "char", F(p_bglocked), 0, 0, nullptr, nullptr, nullptr},
-    {"rect", "float64", F(p_rect), 4, 0, nullptr, nullptr, nullptr},
     {"defrect", "float64", F(p_defrect), 4, 0, nullptr, nullptr, nullptr},
     {"devicewidth", "float64", F(p_devicewidth), 0, 0, nullptr, "View", nullptr},
     {"deviceheight", "float64", F(p_deviceheight), 0, 0, nullptr, nullptr, nullptr},
@@ -119,7 +118,6 @@ const Row k_rows[] = {
     {"lockededit", "char", F(p_lockededit), 0, 0, nullptr, nullptr, nullptr},
     {"newviewdisabled", "char", F(p_newviewdisabled), 0, 0, nullptr, nullptr, nullptr},
     {"toolbarid", "symbol", F(p_toolbarid), 0, 0, nullptr, "View", nullptr},
-    {"zoomfactor", "float64", F(p_zoomfactor), 0, 0, nullptr, nullptr, nullptr},
     {"inlettargetwidth", "float64", F(p_inlettargetwidth), 0, 0, nullptr, nullptr, nullptr},
     {"inletscaleratio", "float64", F(p_inletscaleratio), 0, 0, nullptr, nullptr, nullptr},
     {"inletinset", "float64", F(p_inletinset), 0, 0, nullptr, nullptr, nullptr},
@@ -295,6 +293,7 @@ void patcher_initclass()
     add_attributes(c);
     colors_addattributes(c);
     viewattributes_add(c);
+    windowrect_addattributes(c);
     vis_addattributes(c);
     titles_addattributes(c);
     jpatcher_class_style_init(c);

@@ -270,10 +270,9 @@ void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
     x->p_fileversion = version;
     t_symbol *space = symbol_of(d, "classnamespace");
     x->p_classnamespace = space && space->s_name[0] ? space : gensym("box");
+    // Documents save the window rectangle as "rect"; without a view yet
+    // it goes to "defrect", where the patcher opens.
     rect_from(x, d, "rect");
-    // Documents save the window rectangle as "rect": it is where the
-    // patcher opens.
-    rect_from(x, d, "rect", "defrect");
     rect_from(x, d, "defrect");
     rect_from(x, d, "openrect");
     attr_from(x, d, "bgcolor", "locked_bgcolor");

@@ -23,6 +23,8 @@ void set_setter(t_class *c, const char *name, method set);
 void colors_addattributes(t_class *c);
 /* The window attributes' setters (jpatcher_viewattributes.cpp). */
 void viewattributes_add(t_class *c);
+/* "rect", "openrect" and "zoomfactor" (jpatcher_windowrect.cpp). */
+void windowrect_addattributes(t_class *c);
 
 /* Attributes (jpatcher_attributes.cpp). */
 Setter attr_set_locked, attr_set_bglocked, attr_set_tallnewobj, attr_set_boxidprefix, attr_set_collective;

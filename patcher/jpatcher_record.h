@@ -111,7 +111,6 @@ struct t_jpatcher {
     t_symbol *p_defaultfocusbox;
     double p_inletinset;
     t_rect p_openrect;
-    t_rect p_rect;
     t_atom_long p_fileversion;
     double p_zoomfactor;
     double p_devicewidth;

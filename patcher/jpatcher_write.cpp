@@ -19,6 +19,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jboxgroup.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/linklist.h"
@@ -93,8 +94,11 @@ void write_window_keys(t_jpatcher *x, t_dictionary *d)
     const t_rect &o = x->p_openrect;
     bool zero_position = o.x == 0 && o.y == 0;
     bool zero_size = o.width == 0 && o.height == 0;
-    if (zero_position || zero_size)
-        put_rect(d, "rect", x->p_rect);
+    if (zero_position || zero_size) {
+        t_rect current = {0, 0, 0, 0};
+        jpatcher_getrect_imp(&x->p_ob, &current, 1);
+        put_rect(d, "rect", current);
+    }
     if (!(zero_position && zero_size))
         put_rect(d, "openrect", o);
     put_long(d, "bglocked", x->p_bglocked);

@@ -139,6 +139,16 @@ void *view_patchercomponent(RecordingView *x)
     return x->patchercomponent;
 }
 
+void view_getholder(RecordingView *x, t_object **holder)
+{
+    *holder = x->holder;
+}
+
+void view_getsaverect(RecordingView *x, t_rect *rect)
+{
+    *rect = x->saverect;
+}
+
 void view_free(RecordingView *x)
 {
     for (auto &entry : *x->layers)
@@ -179,6 +189,10 @@ t_class *view_class()
         class_addmethod(made, as_method(view_activate), "activate", ATOMTYPE_LONG, 0);
         class_addmethod(made, as_method(view_canvastoscreen), "canvastoscreen", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_patchercomponent), "patchercomponent", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_getholder), "getholder", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_getsaverect), "getsaverect", ATOMTYPE_CANT, 0);
+        class_addattr(made, attr_offset_array_new("rect", gensym("float64"), 4, 0, nullptr, nullptr, 0,
+                                                  offsetof(RecordingView, rect)));
         add_attribute(made, "locked", "char", offsetof(RecordingView, locked));
         add_attribute(made, "grid", "char", offsetof(RecordingView, grid));
         add_attribute(made, "presentation", "char", offsetof(RecordingView, presentation));

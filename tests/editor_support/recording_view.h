@@ -2,8 +2,8 @@
 // makes its own canvas: a kernel object with the view attributes a canvas
 // reads ("locked", "presentation", "grid", "zoomfactor",
 // "minimumviewspan", "ismappingenabled", "autolockunselected",
-// "selectedboxes", "selectedlines", "drawercontroller"), that answers "getvisiblecanvasrect"
-// with the rectangle a test gives it, that records the calls a canvas
+// "selectedboxes", "selectedlines", "drawercontroller", "rect"), that answers "getvisiblecanvasrect",
+// "getholder" and "getsaverect" with what a test gives it, that records the calls a canvas
 // makes of it ("resizenotify", "commandupdate",
 // "visiblecanvasrectnotify", "updatefind", "tinge", "activate N"), answers "isboxselected" from
 // its selection and "unlockedinteraction", keeps box layers as a canvas
@@ -53,6 +53,11 @@ struct RecordingView {
     void *patchercomponent;
     t_object *tinged;           // the object of the last "tinge"
     t_object *drawercontroller; // the sidebar controller a window frame reads
+    // Its "rect"; what "getholder" answers (null: shown by nothing) and
+    // what "getsaverect" answers.
+    t_rect rect;
+    t_object *holder;
+    t_rect saverect;
 };
 
 // A new view watching the patcher (linked as its view); free it with

@@ -175,6 +175,29 @@ TEST_F(PatcherGeometry, ScalingIsRelativeToTheCurrentScale)
     }
 }
 
+// The font scale works as the box scale does, on the boxes that have a
+// font attribute; a box without one keeps the size it has.
+TEST_F(PatcherGeometry, FontScalingIsRelativeToTheCurrentFontScale)
+{
+    box_class("geomfontbox", {BOXFLAG_FONTATTR, 1, 1});
+    t_object *text = make_text("@vylclass geomfontbox @patching_rect 0 0 50 20 @fontsize 12");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(12, jbox_get_fontsize(text));
+    t_object *plain = box_at(10, 20, 30, 40);
+    const double plain_size = jbox_get_fontsize(plain);
+    const double factors[] = {2, 2, 1, 20, 0.5};
+    const double want[] = {24, 24, 12, 120, 12};
+    for (size_t k = 0; k < std::size(factors); ++k) {
+        jpatcher_scalefonts(patcher, factors[k]);
+        EXPECT_DOUBLE_EQ(want[k], jbox_get_fontsize(text)) << factors[k];
+    }
+    t_atom three = num(3);
+    object_method_typed(patcher, gensym("scalefonts"), 1, &three, nullptr);
+    EXPECT_DOUBLE_EQ(36, jbox_get_fontsize(text));
+    EXPECT_EQ(plain_size, jbox_get_fontsize(plain));
+    expect_rect({10, 20, 30, 40}, rect_of(plain));
+}
+
 TEST_F(PatcherGeometry, AGridFinerThanAPixelIsRefusedButStillSnaps)
 {
     std::vector<std::string> &calls = *view->calls;

@@ -224,6 +224,19 @@ void jpatcher_offset(t_object *patcher, t_atom_long x, t_atom_long y);
    and tells the views "snaptogrid". */
 void jpatcher_setgridsize(t_object *patcher, double x, double y);
 void jpatcher_snaptogrid_notify(t_object *patcher);
+/* The patcher's rectangle: that of its first view something holds (the
+   one to save with `saverect`), else "defrect".  Setting it sets the
+   first view's, or "defrect" without views. */
+void jpatcher_getrect_imp(t_object *patcher, t_rect *rect, long saverect);
+t_kernel_err jpatcher_setrect(t_object *patcher, double x, double y, double width, double height);
+/* Stores "openrect"; a device width or height in use follows its size;
+   tells the views "redraw". */
+void jpatcher_setopenrect(t_object *patcher, double x, double y, double width, double height);
+/* The first view's zoom, or the patcher's own without views; setting it
+   sets every view's, or the patcher's own without views. */
+double jpatcher_getzoomfactor(t_object *patcher);
+void jpatcher_setzoomfactor(t_object *patcher, double zoom);
+void jpatcher_dosetviewzoomfactor(t_object *view, double *zoom);
 
 /* The id a box asked for as `requested` was given in the open paste, or
    `requested` itself. */
