@@ -210,4 +210,22 @@ TEST_F(CordLook, NothingIsPaintedWithoutAContextAndTheOutlineIsKept)
     EXPECT_EQ(nullptr, jpatchline_getstrokedpath(nullptr));
 }
 
+TEST_F(CordLook, ACordWithALooseEndShowsAGreyDotThere)
+{
+    t_atom args[3];
+    atom_setobj(args, patcher);
+    atom_setobj(args + 1, box_at(10, 10));
+    atom_setlong(args + 2, 0);
+    auto *line = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatchline"), 3, args));
+    ASSERT_NE(nullptr, line);
+    jpatchline_insertsegment(line, -1, 60, 100);
+    Canvas canvas(120, 140);
+    paint(line, canvas);
+    const t_jrgba grey = {0.7, 0.7, 0.7, 1};
+    EXPECT_TRUE(near(canvas.image().getPixelAt(59, 99), grey, 6));
+    EXPECT_TRUE(near(canvas.image().getPixelAt(61, 101), grey, 6));
+    EXPECT_LT(canvas.alpha(65, 100), 10) << "6 across";
+    object_free(line);
+}
+
 } // namespace
