@@ -74,6 +74,7 @@ void give_placeholder_its_look()
 void start()
 {
     editor_install_text_drawing();
+    editor_install_cord_painting();
     give_placeholder_its_look();
 }
 

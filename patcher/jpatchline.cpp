@@ -248,6 +248,7 @@ bool plug_in(t_jpatchline *x)
     }
     x->l_plugged = 1;
     vyl::patcher::patchline_note_outletserial(x);
+    vyl::patcher::patchline_initpaintmethod(x);
     apply_namespace_rule(x);
     jbox_sort_outlet(x->l_box1, x->l_outlet);
     jpatcher_linenotify(x->l_patcher, &x->l_ob, sym_linechanged());
@@ -375,6 +376,7 @@ void patchline_initclass()
     patchline_addroute(c);
     patchline_addpath(c);
     patchline_addprobes(c);
+    patchline_addpaint(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }

@@ -354,6 +354,10 @@ void patchline_droppath(t_jpatchline *x)
     delete x->l_path;
     x->l_path = nullptr;
     x->l_bounds = {0, 0, 0, 0};
+    if (x->l_paintcache && x->l_paintcachefree)
+        x->l_paintcachefree(x->l_paintcache);
+    x->l_paintcache = nullptr;
+    x->l_paintcachefree = nullptr;
 }
 
 bool patchline_buildpath(t_jpatchline *x)
@@ -370,6 +374,9 @@ bool patchline_buildpath(t_jpatchline *x)
     double grow = (x->l_box1 == nullptr) != (x->l_box2 == nullptr) ? 3.0 : 2.0;
     x->l_bounds = {r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow};
     x->l_path = made;
+    t_jpatcher *p = as_patcher(x->l_patcher);
+    x->l_pathcurveheight = p ? p->p_curveheight : 0.3;
+    x->l_pathcurved = jpatchline_get_curved() ? 1 : 0;
     return true;
 }
 

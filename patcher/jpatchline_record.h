@@ -40,6 +40,13 @@ struct t_jpatchline {
     char l_pulsate;
     long l_probephase;           /* 0 to 31: where the probe's dashes stand */
     t_atom_long l_outletserial;  /* the outlet's message count when connected */
+    /* The painter chosen, or null: plain. */
+    const struct t_cordpaintmethod *l_paintmethod;
+    t_symbol *l_defpaintmethod; /* the type painted when the cord carries none */
+    double l_pathcurveheight;   /* the patcher's curve height the path was built with */
+    char l_pathcurved;          /* whether it was built curved */
+    void *l_paintcache;         /* the painter's drawing of the path, or null */
+    void (*l_paintcachefree)(void *);
 };
 
 /* A wiggle: the loose end springs from its anchor to where it landed.  The
@@ -82,6 +89,11 @@ void patchline_addprobes(t_class *c);
 void patchline_note_outletserial(t_jpatchline *x);
 void patchline_endprobe(t_jpatchline *x);
 void patchline_forgetprobes(t_jpatchline *x);
+/* The painting side of the cord (jpatchline_paint.cpp): "paintcolor",
+   "defpaintmethod", and the choice of painter when the cord's type may
+   have changed. */
+void patchline_addpaint(t_class *c);
+void patchline_initpaintmethod(t_jpatchline *x);
 
 /* The line record of an object of class "jpatchline", else null. */
 t_jpatchline *as_line(t_object *x);

@@ -17,6 +17,14 @@ void editor_init(void);
    (editor_init does it too). */
 void editor_install_text_drawing(void);
 
+/* Gives the patch cord class its "paint" method and the painters of the
+   types of data cords carry (editor_init does it too). */
+void editor_install_cord_painting(void);
+/* The outline of a stroke along the cord's path, at the painters' width
+   with mitered joins and round caps; kept with the path, null without
+   one. */
+struct _jpath *jpatchline_getstrokedpath(t_object *line);
+
 /* The host audio program's major version: when the symbol
    "##SornVersionString##" carries a version text (its thing, a C string)
    whose start reads as a number of at most two digits, stores it and

@@ -5,6 +5,7 @@
 #ifndef VYL_INTERNAL_JPATCHLINE_H
 #define VYL_INTERNAL_JPATCHLINE_H
 
+#include "vyl/jgeometry.h"
 #include "vyl/jpatchline.h"
 #include "vyl/types.h"
 
@@ -92,6 +93,37 @@ t_atom_long jpatchline_route(t_object *line);
    connected (a new atom block the caller frees), else no selector and
    count 0. */
 void jpatchline_eventprobe_getdata(t_object *line, t_symbol **selector, long *count, t_atom **atoms);
+/* ---- Painting ---- */
+/* The document model draws nothing: a higher layer registers a painter
+   for each type of data a cord may carry, with the cord's main colour (a
+   colour attribute of the patcher, or a fixed colour when colorname is
+   null).  A cord picks its painter when plugged in and when
+   "defpaintmethod" is set; without one it is painted plain. */
+typedef void (*t_cordpainter)(t_object *line, t_object *view, long selected, long highlighted);
+void jpatchline_addpaintmethod(t_symbol *type, t_cordpainter painter, t_symbol *colorname, const t_jrgba *fixed);
+void jpatchline_initpaintmethod(t_object *line);
+t_cordpainter jpatchline_getpainter(t_object *line);
+/* "paintcolor": the own colour, else the painter's main colour, else the
+   patcher's cord colour. */
+t_jrgba jpatchline_getpaintcolor(t_object *line);
+/* What a painter reads of the cord and its patcher. */
+typedef struct t_cordpaintsettings {
+    double cordwidth;
+    long outlined;   /* the patcher draws outlined cords */
+    long editactive; /* the cord is being edited: no selection shown */
+    long hasbox1;
+    long hasbox2;
+    long probephase; /* 0 to 31: where a probed audio cord's dashes stand */
+} t_cordpaintsettings;
+void jpatchline_getpaintsettings(t_object *line, t_cordpaintsettings *settings);
+/* The path for a paint: the cached one unless built for another curve
+   height or curving, or animated; null when none can be built. */
+const t_cordpath *jpatchline_paintpath(t_object *line);
+/* The painter's own drawing of the path (its stroked outline), freed
+   with freecache when the path is dropped; setting it without a path
+   frees it at once. */
+void *jpatchline_getpaintcache(t_object *line);
+void jpatchline_setpaintcache(t_object *line, void *cache, void (*freecache)(void *));
 /* The preference "patchline_curved": 1 while cords are curved. */
 long jpatchline_get_curved(void);
 void jpatchline_set_curved(long on);
