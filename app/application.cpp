@@ -23,6 +23,7 @@
 #include "vyl/internal/vylapplication.h"
 #include "toolkit_host.h"
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/editor.h"
 #include "vyl/internal/editor_dialogs.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/modifierkeys.h"
@@ -178,6 +179,9 @@ void VylApplication::initialise(const juce::String &)
         quit();
         return;
     }
+    // The start-up made the box and cord classes; the editor gives them
+    // their painting.
+    editor_init();
     vylapplication_init();
     watcher = std::make_unique<Watcher>(*this);
     setApplicationReturnValue(vyl::app::exit_status(processCommandLine(parameters)));
