@@ -16,6 +16,7 @@
 #include "vyl/jgraphics_path.h"
 #include "vyl/jgraphics_pattern.h"
 #include "vyl/symbol.h"
+#include "vyl/internal/jgraphics_util.h"
 
 namespace {
 
@@ -59,12 +60,19 @@ void jgraphics_gradient_with_points(t_jgraphics *, const t_jrgba *color1, const 
     *pattern = p;
 }
 
+void jgraphics_angle_endpoints(double angle, t_pt *first, t_pt *second)
+{
+    const double a = std::fmod(angle, 360.0) / -360.0 * 2 * k_pi;
+    *first = {std::cos(a - k_pi) * 0.5 + 0.5, std::sin(a - k_pi) * 0.5 + 0.5};
+    *second = {std::cos(a) * 0.5 + 0.5, std::sin(a) * 0.5 + 0.5};
+}
+
 void jgraphics_gradient_setup(t_jgraphics *g, const t_jrgba *color1, const t_jrgba *color2, const t_rect *rect,
                               t_jpattern **pattern, double proportion, double angle)
 {
-    const double a = std::fmod(angle, 360.0) / -360.0 * 2 * k_pi;
-    jgraphics_gradient_with_points(g, color1, color2, rect, pattern, std::cos(a - k_pi) * 0.5 + 0.5,
-                                   std::sin(a - k_pi) * 0.5 + 0.5, std::cos(a) * 0.5 + 0.5, std::sin(a) * 0.5 + 0.5,
+    t_pt first, second;
+    jgraphics_angle_endpoints(angle, &first, &second);
+    jgraphics_gradient_with_points(g, color1, color2, rect, pattern, first.x, first.y, second.x, second.y,
                                    proportion);
 }
 

@@ -10,6 +10,7 @@
 #include "vyl/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/types.h"
 #include "vyl/symbol.h"
@@ -55,6 +56,32 @@ TEST(FillDrawing, AnglesRunAcrossTheRectangleAndAProportionMovesTheMiddle)
     paint(moved, p);
     EXPECT_NEAR(red_at(moved, 50, 25), 128, 6) << "the middle colour stands at the proportion";
     EXPECT_GT(red_at(moved, 50, 60), 170);
+}
+
+// The toolkit's fill of a spec matches what the drawing interface paints:
+// the angle's end points over the rectangle, the middle at the proportion.
+TEST(FillDrawing, AToolkitFillOfASpecRunsBetweenItsEndPoints)
+{
+    t_dictionary *d = dictionary_fromjson(
+        R"({"type":"gradient","color1":[0.0,0.0,0.0,1.0],"color2":[1.0,1.0,1.0,1.0],"angle":270.0,)"
+        R"("proportion":0.25,"width":200.0})");
+    juce::FillType fill;
+    jgraphics_filltype_from_dictionary(d, 10, 20, 100, 100, fill);
+    ASSERT_TRUE(fill.isGradient());
+    const juce::ColourGradient &g = *fill.gradient;
+    EXPECT_FLOAT_EQ(g.point1.x, 10 + 0.5f * 200) << "the dictionary's width replaces the rectangle's";
+    EXPECT_NEAR(g.point1.y, 20, 1e-4);
+    EXPECT_NEAR(g.point2.y, 120, 1e-4);
+    ASSERT_EQ(g.getNumColours(), 3);
+    EXPECT_DOUBLE_EQ(g.getColourPosition(1), 0.25);
+    EXPECT_NEAR(g.getColour(1).getRed(), 128, 2) << "the colour halfway stands at the proportion";
+
+    t_fillspec solid{};
+    solid.color = {1, 0, 0, 1};
+    jgraphics_filltype_from_fillspec(&solid, 0, 0, 10, 10, fill);
+    ASSERT_TRUE(fill.isColour());
+    EXPECT_EQ(fill.colour, juce::Colours::red);
+    object_free(d);
 }
 
 TEST(FillDrawing, AFillAttributeIsPaintedIntoItsRectangle)

@@ -11,6 +11,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "vyl/jfill.h"
 #include "vyl/jgraphics.h"
 
 t_jgraphics *jgraphics_create_internal(juce::Graphics &graphics, const juce::AffineTransform &base, double width, double height);
@@ -50,6 +51,16 @@ public:
                                      bool clearImage) const override;
     int getTypeID() const override { return 101; }
 };
+
+/* A fill as the toolkit's fill of a rectangle: its colour, or a linear
+   gradient from color1 to color2 between the fill's end points (its
+   own, or its angle's) in units of the rectangle, with the colour
+   halfway as a stop at the proportion when that is not 0.5.  From a fill
+   dictionary, whose "width" and "height" replace the rectangle's. */
+void jgraphics_filltype_from_fillspec(const t_fillspec *spec, double x, double y, double width, double height,
+                                      juce::FillType &out);
+void jgraphics_filltype_from_dictionary(struct dictionary *fill, double x, double y, double width, double height,
+                                        juce::FillType &out);
 
 juce::Colour juce_color_from_doubles(double red, double green, double blue, double alpha);
 juce::Colour juce_color_from_jrgba(const t_jrgba *c);
