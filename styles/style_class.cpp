@@ -23,7 +23,6 @@
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
-#include "vyl/internal/styles_hooks.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/path.h"
@@ -55,7 +54,7 @@ t_kernel_err alias_set(t_object *x, t_object *attr, long count, t_atom *atoms)
     t_symbol *target = object_attr_getsym(attr, gensym("stylealias"));
     if (!target)
         return -1;
-    const long modernui = g_styles_hooks.reading_modernui ? g_styles_hooks.reading_modernui() : -1;
+    const long modernui = reading_modernui();
     t_symbol *alias = reinterpret_cast<t_attr *>(attr)->name;
     if (modernui > 0 && object_attr_attr_getlong(x, alias, gensym("aliaslegacy")) &&
         object_attr_attr_getlong(x, alias, gensym("setlegacyonly")))

@@ -27,7 +27,6 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/registration.h"
-#include "vyl/internal/styles_hooks.h"
 #include "vyl/internal/types.h"
 #include "vyl/post.h"
 
@@ -40,7 +39,7 @@ namespace {
    (the colour when modern is asked, else the dictionary). */
 bool reading_companion(t_symbol *name, bool modern)
 {
-    const long modernui = g_styles_hooks.reading_modernui ? g_styles_hooks.reading_modernui() : -1;
+    const long modernui = reading_modernui();
     t_object *bound = _sym_(pound_D)->s_thing;
     if (modernui < 0 || !name || !bound || object_classname(bound) != _sym_(dictionary))
         return false;

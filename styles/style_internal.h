@@ -79,6 +79,10 @@ void record_initclass();
 void inherit_initclass();
 void tables_init();
 
+/* -1 while no patcher document is being read, else its "modernui" flag
+   (through the styles hooks). */
+long reading_modernui();
+
 /* style_fixup's move from the shared product folder (a POSIX path) into
    the target folder. */
 void move_old_library(const std::string &shared, const std::string &target);

@@ -70,17 +70,6 @@ double io_x(t_object *box, t_object *view, long index, long isoutlet)
     return jbox_ioplacement(reinterpret_cast<t_jbox *>(box), view, index, &r, nullptr, isoutlet) == 0 ? r.x : 0;
 }
 
-double vertical_grid(t_object *patcher)
-{
-    long count = 0;
-    t_atom *size = nullptr;
-    double y = 0;
-    if (object_attr_getvalueof(patcher, gensym("gridsize"), &count, &size) == KERNEL_ERR_NONE && count >= 2)
-        y = atom_getfloat(size + 1);
-    sysmem_freeptr(size);
-    return y;
-}
-
 /* With the preference on, the new box goes above the selected one and
    feeds its inlet nearest the pointer when the pointer is over the upper
    half, else below it, fed by the nearest outlet; the two ends line up.
@@ -97,7 +86,9 @@ bool connect_by_mouse(t_jpatchercontroller *x, t_object *made, t_object *selecte
     t_rect r{}, q{};
     jbox_get_rect_for_view(selected, x->c_view, &r);
     jbox_get_rect_for_view(made, x->c_view, &q);
-    const double gap = std::min(vertical_grid(x->c_patcher), 10.0);
+    double grid_x = 0, grid_y = 0;
+    jpatcher_get_gridsize(x->c_patcher, &grid_x, &grid_y);
+    const double gap = std::min(grid_y, 10.0);
     t_atom only;
     atom_setobj(&only, selected);
     t_object *found = nullptr;
