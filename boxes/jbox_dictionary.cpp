@@ -7,7 +7,6 @@
  * name, and the box keeps its initial value, so a damaged document still
  * gives a usable box.
  */
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -27,69 +26,17 @@
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/atombuf.h"
+#include "vyl/internal/saved_entry.h"
 
 namespace vyl::boxes {
 namespace {
 
-enum class Shape { RECT, POSITION, FLAG, SYMBOL, FACE, SIZE, COLOR, COUNT, JUSTIFICATION };
-
-/* The value of an atom already known to be a number: every saved box
-   checks its rectangle, so this is read here rather than by a call. */
-double number_of(const t_atom &a)
-{
-    return a.a_type == ATOMTYPE_LONG ? static_cast<double>(a.a_w.w_long) : a.a_w.w_float;
-}
-
-bool is_number(const t_atom &a)
-{
-    return a.a_type == ATOMTYPE_LONG || (a.a_type == ATOMTYPE_FLOAT && std::isfinite(a.a_w.w_float));
-}
-
-bool all_numbers(long count, const t_atom *atoms, long least)
-{
-    if (count < least)
-        return false;
-    for (long k = 0; k < count; ++k)
-        if (!is_number(atoms[k]))
-            return false;
-    return true;
-}
-
-bool fits(Shape shape, long count, const t_atom *atoms)
-{
-    switch (shape) {
-    case Shape::RECT:
-        return all_numbers(count, atoms, 4) && atom_getfloat(atoms + 2) >= 0 && atom_getfloat(atoms + 3) >= 0;
-    case Shape::POSITION:
-        return all_numbers(count, atoms, 2);
-    case Shape::FLAG:
-        return all_numbers(count, atoms, 1);
-    case Shape::SYMBOL:
-        return count >= 1 && atoms[0].a_type == ATOMTYPE_SYM;
-    case Shape::FACE:
-        return count >= 1 && (atoms[0].a_type == ATOMTYPE_SYM ||
-                              (atoms[0].a_type == ATOMTYPE_LONG && atom_getlong(atoms) >= 0 && atom_getlong(atoms) <= 3));
-    case Shape::SIZE:
-        return all_numbers(count, atoms, 1) && number_of(atoms[0]) > 0;
-    case Shape::COLOR:
-        if (count == 1)
-            return is_number(atoms[0]);
-        for (long k = 0; k < count; ++k)
-            if (!is_number(atoms[k]) || number_of(atoms[k]) < 0 || number_of(atoms[k]) > 1)
-                return false;
-        return count >= 3;
-    case Shape::COUNT:
-        return count >= 1 && atoms[0].a_type == ATOMTYPE_LONG && atom_getlong(atoms) >= 0;
-    case Shape::JUSTIFICATION:
-        return count >= 1 && atoms[0].a_type == ATOMTYPE_LONG && atom_getlong(atoms) >= 0 && atom_getlong(atoms) <= 2;
-    }
-    return false;
-}
+using Shape = vyl::data::SavedShape;
 
 /* Whether the values fit the shape; a bad entry is reported. */
 bool checked(t_jbox *b, t_symbol *key, Shape shape, long count, t_atom *atoms)
 {
-    if (fits(shape, count, atoms))
+    if (vyl::data::saved_atoms_fit(shape, count, atoms))
         return true;
     object_error(&b->b_ob, "saved box: bad value for \"%s\", the default is kept", key->s_name);
     return false;

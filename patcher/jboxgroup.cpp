@@ -227,7 +227,7 @@ t_symbol *id_of(t_atom *a)
 }
 
 /* One saved entry: {"boxes": ids} or the ids themselves; false when it
-   is neither. */
+   is neither, or when an id is not a name. */
 bool restore_group(t_object *patcher, t_atom *entry)
 {
     long count = 0;
@@ -243,10 +243,13 @@ bool restore_group(t_object *patcher, t_atom *entry)
         return false;
     }
     std::vector<t_object *> boxes;
-    for (long k = 0; k < count; ++k)
-        if (t_symbol *id = id_of(ids + k))
-            if (t_object *box = jpatcher_getboxfromid(patcher, jpatcher_getnamechange(patcher, id)))
-                boxes.push_back(box);
+    for (long k = 0; k < count; ++k) {
+        t_symbol *id = id_of(ids + k);
+        if (!id)
+            return false;
+        if (t_object *box = jpatcher_getboxfromid(patcher, jpatcher_getnamechange(patcher, id)))
+            boxes.push_back(box);
+    }
     jboxgroup_newforpatcherview(jpatcher_get_firstview(patcher), patcher, static_cast<long>(boxes.size()),
                                 boxes.data());
     return true;
@@ -444,7 +447,7 @@ void jboxgroup_restorefromdictionary(t_object *patcher, t_dictionary *d)
     atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &entries);
     for (long k = 0; k < count; ++k)
         if (atom_gettype(entries + k) != ATOMTYPE_OBJ || !restore_group(patcher, entries + k))
-            object_error(patcher, "box group %ld is not readable: left out", k + 1);
+            object_error(patcher, "\"boxgroups\": group %ld is not readable: left out", k + 1);
 }
 
 void jboxgroup_beginlognewgroups(void)

@@ -260,7 +260,8 @@ void read_undo(t_jpatcher *x, t_dictionary *d)
         jpatchercontroller_restoreundofromdictionary(x->p_controller, reinterpret_cast<t_dictionary *>(undo));
 }
 
-void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
+/* The patcher's own entries, before its contents. */
+static void read_attributes(t_jpatcher *x, t_dictionary *d)
 {
     hold_building_box(x, d);
     add_fallback_appversion(d);
@@ -289,9 +290,17 @@ void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
     read_snippetinfo(x, d);
     jpatcher_stylecolors_fromdictionary(&x->p_ob, d);
     read_toolbar_items(x, d);
+}
+
+void patcher_fromdictionary(t_jpatcher *x, t_dictionary *d)
+{
+    {
+        WrongEntries wrong(x, d, WrongEntries::Owner::PATCHER);
+        read_attributes(x, d);
+        jpatcher_pastefromdictionary(&x->p_ob, d);
+        apply_imprinted_defaults(x, d);
+    }
     carry_patcher_entries(x, d);
-    jpatcher_pastefromdictionary(&x->p_ob, d);
-    apply_imprinted_defaults(x, d);
     object_obex_chuck(&x->p_ob, sym_building_box());
     x->p_fileversion = 1;
 }

@@ -137,6 +137,21 @@ void boxids_free(t_jpatcher *x);
 void remember_boxid(t_jpatcher *x, t_object *box);
 void forget_boxid(t_jpatcher *x, t_object *box);
 
+/* Entries of the wrong kind (jpatcher_wrongentries.cpp), set aside
+   while a patcher or box dictionary is read and put back after. */
+class WrongEntries {
+public:
+    enum class Owner { PATCHER, BOX };
+    WrongEntries(t_jpatcher *x, struct dictionary *d, Owner owner);
+    ~WrongEntries();
+    WrongEntries(const WrongEntries &) = delete;
+    WrongEntries &operator=(const WrongEntries &) = delete;
+
+private:
+    struct dictionary *m_d;
+    struct dictionary *m_aside = nullptr;
+};
+
 } // namespace vyl::patcher
 
 #endif

@@ -171,7 +171,11 @@ t_object *box_from_dictionary(t_jpatcher *x, t_dictionary *given)
     if (dictionary_getsym(d, sym_vylclass(), &classname) != KERNEL_ERR_NONE || !classname)
         return nullptr;
     t_class *c = class_findbyname_casefree(x->p_classnamespace, classname);
-    t_object *box = c ? vyl::patcher::keep_if_box(x, make_real(x, c, d)) : nullptr;
+    t_object *box = nullptr;
+    if (c) {
+        vyl::patcher::WrongEntries wrong(x, d, vyl::patcher::WrongEntries::Owner::BOX);
+        box = vyl::patcher::keep_if_box(x, make_real(x, c, d));
+    }
     if (box)
         vyl::patcher::carry_box_entries(box, d);
     else

@@ -44,7 +44,7 @@ PasteStyles::PasteStyles(t_jpatcher *x, t_dictionary *d) : x_(x)
     atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &entries);
     for (long k = 0; k < count; ++k) {
         if (!atomisdictionary(entries + k)) {
-            object_error(&x->p_ob, "style %ld is not a dictionary: left out", k + 1);
+            object_error(&x->p_ob, "\"styles\": style %ld is not a dictionary: left out", k + 1);
             continue;
         }
         auto *saved = static_cast<t_dictionary *>(atom_getobj(entries + k));

@@ -175,6 +175,10 @@ void read_format(t_jpatchline *x, t_jpatcher *p, t_dictionary *d)
         vyl::patcher::patchline_set_color(&x->l_ob, {atom_getfloat(atoms), atom_getfloat(atoms + 1),
                                                      atom_getfloat(atoms + 2), atom_getfloat(atoms + 3)});
     }
+    // The sending order is written for other readers; nothing here reads
+    // it, but a damaged one is still reported.
+    static t_symbol *const sym_order = gensym("order");
+    entry_of_shape(d, sym_order, is_flag, "ignored", &count, &atoms);
     if (entry_of_shape(d, sym_midpoints, is_trail, "ignored", &count, &atoms) && count >= 2) {
         long n = count / 2 > k_most_midpoints ? k_most_midpoints : count / 2;
         t_pt *points = reinterpret_cast<t_pt *>(sysmem_newptr(static_cast<long>(n * sizeof(t_pt))));

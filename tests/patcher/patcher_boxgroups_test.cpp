@@ -211,8 +211,10 @@ TEST_F(BoxGroups, BoxGroupsOfTheWrongShapeMakeNoGroups)
         {R"("boxgroups":5)", 1},
         {R"("boxgroups":"obj-1")", 1},
         {R"("boxgroups":{"boxes":["obj-1","obj-2"]})", 1},
-        // Entries that are no group, and groups whose ids find no box.
-        {R"("boxgroups":[1,"obj-1",null,{"ids":["obj-1"]},{"boxes":3},{"boxes":["nope",7]},[[["obj-1"]]]])", 4},
+        // Entries that are no group, and groups with an id that is not a
+        // name: each is reported.  An id that finds no box is not.
+        {R"("boxgroups":[1,"obj-1",null,{"ids":["obj-1"]},{"boxes":3},{"boxes":["nope",7]},[[["obj-1"]]]])", 7},
+        {R"("boxgroups":[{"boxes":["nope","gone"]}])", 0},
     };
     for (const Case &c : cases) {
         LogCapture log;

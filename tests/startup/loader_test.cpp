@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -480,41 +481,88 @@ std::string document_with(const std::string &where, const std::string &key, cons
                  {"patchline":{"source":["obj-3",0],"destination":["obj-2",0])" + line_extra + "}}]}}";
 }
 
-// Every key the loaders read from a box, a line or a patcher, with every
-// kind of value it should not have: the document loads, and the print
-// beside the entry still prints.
-TEST_F(Loader, EveryKeyReadWithAWrongKindOfValueLeavesTheRestLoaded)
+// Whether an error row names the key as a word ("save" is not in "saved").
+bool names_key(const std::string &text, const std::string &key)
 {
-    const std::vector<std::pair<std::string, std::vector<std::string>>> keys = {
-        {"box", {"text", "id", "patching_rect", "presentation_rect", "numinlets", "numoutlets", "outlettype",
-                 "varname", "fontname", "fontsize", "fontface", "bgcolor", "color", "textcolor", "hidden",
-                 "presentation", "ignoreclick", "background", "hint", "annotation", "saved_object_attributes",
-                 "frozen_object_attributes", "saved_attribute_attributes", "replaced_args", "patcher",
-                 "parameter_enable", "style", "args", "embed", "save", "fixwidth", "textjustification"}},
-        {"line", {"source", "destination", "midpoints", "order", "hidden", "color", "disabled"}},
-        {"patcher", {"fileversion", "appversion", "classnamespace", "rect", "openrect", "defrect", "bglocked",
-                     "default_fontsize", "default_fontname", "default_fontface", "gridsize", "gridonopen",
-                     "toolbaradditions", "boxgroups", "styles", "parameters", "dependency_cache", "arguments",
-                     "bgcolor", "editing_bgcolor", "locked_bgcolor", "boxidprefix", "globalpatchername",
-                     "title", "visible", "description", "tags", "style", "assistshowspatchername"}},
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        size_t after = at + key.size();
+        if ((at == 0 || !word(text[at - 1])) && (after == text.size() || !word(text[after])))
+            return true;
+    }
+    return false;
+}
+
+// Every key the loaders read from a box, a line or a patcher, with every
+// kind of value it should not have: the document loads, the print beside
+// the entry still prints, and a value of the wrong kind for its key is
+// named in exactly one error (one that fits its key in none; what the
+// value says may still fail, as a saved message list "s" does).  Each
+// expectation gives, for the values of k_wrong_values in their order,
+// how many errors name the key: 1 where the value is wrong for it.
+TEST_F(Loader, EveryKeyReadWithAWrongKindOfValueIsNamedOnceAndLeavesTheRestLoaded)
+{
+    struct Key {
+        const char *where, *key, *wrong;
+    };
+    const char *const number = "01011011", *const symbol = "10111111", *const colour = "01111011",
+                      *const rect = "11111111", *const dictionary = "11101111", *const dictionaries = "11111101",
+                      *const symbols = "10111101", *const atoms = "00011001", *const face = "10011011",
+                      *const line_flag = "01111011", *const every = "11111111";
+    // The loader gives a document's top patcher its own name space and
+    // arguments: what the file holds for them there is never read.
+    const char *const replaced = "00000000";
+    // Lists read entry by entry name each entry they leave out.
+    const char *const per_entry = "11211101";
+    const Key keys[] = {
+        {"box", "text", symbol}, {"box", "id", symbol}, {"box", "patching_rect", rect},
+        {"box", "presentation_rect", rect}, {"box", "numinlets", number}, {"box", "numoutlets", number},
+        {"box", "outlettype", symbols}, {"box", "varname", symbol}, {"box", "fontname", symbol},
+        {"box", "fontsize", number}, {"box", "fontface", face}, {"box", "bgcolor", colour},
+        {"box", "color", colour}, {"box", "textcolor", colour}, {"box", "hidden", number},
+        {"box", "presentation", number}, {"box", "ignoreclick", number}, {"box", "background", number},
+        {"box", "hint", symbol}, {"box", "annotation", symbol}, {"box", "saved_object_attributes", dictionary},
+        {"box", "frozen_object_attributes", dictionary}, {"box", "saved_attribute_attributes", dictionary},
+        {"box", "replaced_args", dictionary}, {"box", "patcher", dictionary}, {"box", "parameter_enable", number},
+        {"box", "style", symbol}, {"box", "args", atoms}, {"box", "embed", number}, {"box", "save", atoms},
+        {"box", "fixwidth", number}, {"box", "textjustification", "11011011"},
+        {"line", "source", every}, {"line", "destination", every}, {"line", "midpoints", "11011101"},
+        {"line", "order", line_flag}, {"line", "hidden", line_flag}, {"line", "color", every},
+        {"line", "disabled", line_flag},
+        {"patcher", "fileversion", number}, {"patcher", "appversion", dictionary},
+        {"patcher", "classnamespace", replaced}, {"patcher", "rect", rect}, {"patcher", "openrect", rect},
+        {"patcher", "defrect", rect}, {"patcher", "bglocked", number}, {"patcher", "default_fontsize", number},
+        {"patcher", "default_fontname", symbol}, {"patcher", "default_fontface", face},
+        {"patcher", "gridsize", "11011111"}, {"patcher", "gridonopen", number},
+        {"patcher", "toolbaradditions", symbols}, {"patcher", "boxgroups", per_entry},
+        {"patcher", "styles", per_entry}, {"patcher", "parameters", dictionary},
+        {"patcher", "dependency_cache", dictionaries}, {"patcher", "arguments", replaced},
+        {"patcher", "bgcolor", colour}, {"patcher", "editing_bgcolor", colour},
+        {"patcher", "locked_bgcolor", colour}, {"patcher", "boxidprefix", symbol},
+        {"patcher", "globalpatchername", symbol}, {"patcher", "title", symbol}, {"patcher", "visible", number},
+        {"patcher", "description", symbol}, {"patcher", "tags", symbol}, {"patcher", "style", symbol},
+        {"patcher", "assistshowspatchername", number},
     };
     int loaded = 0;
-    for (const auto &[where, names] : keys) {
-        for (const std::string &key : names) {
-            for (const char *value : k_wrong_values) {
-                vyl::console::clear();
-                write("wrong.vylpat", document_with(where, key, value_text(value)));
-                t_object *top = load("wrong.vylpat");
-                ASSERT_NE(top, nullptr) << where << " " << key << " " << value;
-                for (int pass = 0; pass < 4; ++pass)
-                    sched_dequeue();
-                int bangs = 0;
-                for (const auto &row : vyl::console::rows())
-                    bangs += row.text == "bang";
-                EXPECT_GE(bangs, 1) << where << " " << key << " = " << value << ": the print beside it is silent";
-                object_free(top);
-                ++loaded;
+    for (const Key &k : keys) {
+        for (size_t v = 0; v < std::size(k_wrong_values); ++v) {
+            const char *value = k_wrong_values[v];
+            SCOPED_TRACE(std::string(k.where) + " " + k.key + " = " + value);
+            vyl::console::clear();
+            write("wrong.vylpat", document_with(k.where, k.key, value_text(value)));
+            t_object *top = load("wrong.vylpat");
+            ASSERT_NE(top, nullptr);
+            for (int pass = 0; pass < 4; ++pass)
+                sched_dequeue();
+            int bangs = 0, named = 0;
+            for (const auto &row : vyl::console::rows()) {
+                bangs += row.text == "bang";
+                named += row.kind == 1 && names_key(row.text, k.key);
             }
+            EXPECT_GE(bangs, 1) << "the print beside it is silent";
+            EXPECT_EQ(named, k.wrong[v] - '0') << rows_text();
+            object_free(top);
+            ++loaded;
         }
     }
     EXPECT_EQ(loaded, 68 * 8);
