@@ -8,9 +8,11 @@
  * key of the patcher's own table; for a box, no attribute of the box or
  * of its object and no key the box layer writes itself.  A box holding a
  * subpatcher writes that subpatcher itself, so its "patcher" is never
- * carried.
+ * carried.  A line has no extension table: its carried entries are held
+ * beside it, by the line, until it is freed.
  */
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "jpatcher_messages.h"
@@ -82,6 +84,21 @@ const Keys &box_layer_keys()
     return keys;
 }
 
+const Keys &line_keys()
+{
+    static const char *const names[] = {"source", "destination", "midpoints", "hidden", "color",
+                                        "disabled", "order", nullptr};
+    static const Keys keys = key_set(names);
+    return keys;
+}
+
+/* Lines are made, saved and freed on the main thread. */
+std::unordered_map<t_object *, t_dictionary *> &carried_by_line()
+{
+    static std::unordered_map<t_object *, t_dictionary *> lines;
+    return lines;
+}
+
 bool holds_subpatcher(t_object *box)
 {
     t_object *object = jbox_get_object(box);
@@ -137,6 +154,31 @@ void carry_patcher_entries(t_jpatcher *x, t_dictionary *d)
 void carry_box_entries(t_object *box, t_dictionary *d)
 {
     store(box, entries_of(d, [box](t_symbol *key) { return !written_by_box(box, key); }));
+}
+
+void carry_line_entries(t_object *line, t_dictionary *d)
+{
+    // Most saved lines hold their two ends alone.
+    if (linklist_getsize(d->d_entries) <= 2)
+        return;
+    if (t_dictionary *kept = entries_of(d, [](t_symbol *key) { return line_keys().count(key) == 0; }))
+        carried_by_line()[line] = kept;
+}
+
+void write_line_entries(t_object *line, t_dictionary *d)
+{
+    auto found = carried_by_line().find(line);
+    if (found != carried_by_line().end())
+        dictionary_copyunique(d, found->second);
+}
+
+void forget_line_entries(t_object *line)
+{
+    auto found = carried_by_line().find(line);
+    if (found == carried_by_line().end())
+        return;
+    object_free(found->second);
+    carried_by_line().erase(found);
 }
 
 void write_carried_entries(t_object *owner, t_dictionary *d)

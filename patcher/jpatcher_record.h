@@ -277,6 +277,9 @@ void redrawq_free(t_jpatcher *x);
 void carry_patcher_entries(t_jpatcher *x, struct dictionary *d);
 void carry_box_entries(t_object *box, struct dictionary *d);
 void write_carried_entries(t_object *owner, struct dictionary *d);
+void carry_line_entries(t_object *line, struct dictionary *d);
+void write_line_entries(t_object *line, struct dictionary *d);
+void forget_line_entries(t_object *line);
 
 /* Unsaved changes (jpatcher_dirty.cpp): one more edit of the patcher, and
    the patcher and its subpatchers saved as they are now. */

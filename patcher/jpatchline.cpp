@@ -307,8 +307,10 @@ void *patchline_new(t_symbol *, long argc, t_atom *argv)
         object_free(x);
         return nullptr;
     }
-    if (saved)
+    if (saved) {
         read_format(x, p, saved);
+        vyl::patcher::carry_line_entries(&x->l_ob, saved);
+    }
     static t_symbol *const newobject = gensym("newobject");
     jpatcher_linkline(x->l_patcher, &x->l_ob);
     jpatcher_linenotify(x->l_patcher, &x->l_ob, newobject);
@@ -332,6 +334,7 @@ void patchline_free(t_jpatchline *x)
     sysmem_freeptr(x->l_midpoints);
     x->l_midpoints = nullptr;
     vyl::patcher::patchline_droppath(x);
+    vyl::patcher::forget_line_entries(&x->l_ob);
 }
 
 void append_color(t_dictionary *d, t_symbol *key, const t_jrgba &c)
@@ -620,6 +623,7 @@ void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
     long order = order_in_outlet(x);
     if (order >= 0)
         dictionary_appendlong(inner, gensym("order"), order);
+    vyl::patcher::write_line_entries(&x->l_ob, inner);
     dictionary_appenddictionary(d, gensym("patchline"), reinterpret_cast<t_object *>(inner));
 }
 

@@ -276,8 +276,10 @@ TEST_F(Loader, EveryInstanceOfAFileParsedOnceGetsAllItsBoxes)
 
 TEST_F(Loader, AFileLoadedAndSavedWritesBackEveryEntryItRead)
 {
-    write("carried.vylpat", R"({"patcher":{"rect":[0,0,100,480],"mystery_top":"kept","boxes":[)"
-                            R"({"box":{"vylclass":"nester","id":"obj-1","mystery_box":[1,2,3]}}]}})");
+    // "dependency_cache" and the box's "embed" are of the wrong kind: set
+    // aside while reading, and still written back.
+    write("carried.vylpat", R"({"patcher":{"rect":[0,0,100,480],"mystery_top":"kept","dependency_cache":7,"boxes":[)"
+                            R"({"box":{"vylclass":"nester","id":"obj-1","mystery_box":[1,2,3],"embed":"odd"}}]}})");
     t_object *p = load("carried.vylpat");
     ASSERT_NE(p, nullptr);
     char out[] = "carried_out.vylpat";
@@ -288,6 +290,9 @@ TEST_F(Loader, AFileLoadedAndSavedWritesBackEveryEntryItRead)
     EXPECT_NE(text.find("\"mystery_top\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"mystery_box\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"obj-1\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"odd\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"dependency_cache\" : 7"), std::string::npos) << text;
+
 }
 
 TEST_F(Loader, AFileBeingLoadedIsRefusedAndTheOuterLoadGoesOn)
@@ -566,6 +571,21 @@ TEST_F(Loader, EveryKeyReadWithAWrongKindOfValueIsNamedOnceAndLeavesTheRestLoade
         }
     }
     EXPECT_EQ(loaded, 68 * 8);
+}
+
+// A line writes back what it does not read, as boxes and patchers do.
+TEST_F(Loader, ALineLoadedAndSavedWritesBackTheEntriesItDoesNotRead)
+{
+    write("line.vylpat", document_with("line", "mystery_line", "[\"kept\",2]"));
+    t_object *p = load("line.vylpat");
+    ASSERT_NE(p, nullptr);
+    char out[] = "line_out.vylpat";
+    ASSERT_EQ(jpatcher_saveto(p, nullptr, out, g_folder, 0), 0);
+    object_free(p);
+    std::ifstream in(home.path() + "/line_out.vylpat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"mystery_line\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"kept\""), std::string::npos) << text;
 }
 
 TEST_F(Loader, ALineEntryOfTheWrongTypeIsNamedOnceAndTheRestLoads)
