@@ -22,6 +22,9 @@ namespace {
 constexpr char kAlphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
 constexpr long kBitsPerChar = 6;
 constexpr unsigned char kNotInAlphabet = 255;
+// A record's byte count comes from a document: the block it asks for is
+// bounded, so that a damaged count is refused rather than allocated.
+constexpr t_atom_long kMostBytes = t_atom_long{1} << 30;
 
 /* Built on first use without a lock: a second build gives the same table. */
 const std::array<unsigned char, 256> &alphabet_values()
@@ -159,7 +162,7 @@ t_kernel_err atomarray_decodebinarydata(t_object *array, char **data, long *size
         return KERNEL_ERR_GENERIC;
     const t_atom_long bytecount = atom_getlong(atoms);
     const char *text = record_text(atoms);
-    if (bytecount < 1 || !text)
+    if (bytecount < 1 || bytecount > kMostBytes || !text)
         return KERNEL_ERR_GENERIC;
     auto *bytes = reinterpret_cast<unsigned char *>(sysmem_newptrclear(static_cast<t_ptr_size>(bytecount)));
     if (!bytes)

@@ -98,6 +98,7 @@ TEST(BinaryData, MalformedRecordsAreRefused)
         {"a blank in the text", 2, "A. ", -1, ""},
         {"a byte count of 0", 0, "A.", -1, ""},
         {"a negative byte count", -3, "A.", -1, ""},
+        {"a byte count past any block a record may ask for", t_atom_long{1} << 40, "A.", -1, ""},
         {"a text longer than the bytes", 1, "A.AAAA", 0, std::string("\x01", 1)},
         {"a text shorter than the bytes", 3, "A.", 0, std::string("\x01\0\0", 3)},
     };
