@@ -202,7 +202,7 @@ bool getoken(Compilation &c, t_ex_ex *node)
         return true;
     }
     if (*p == ';') {
-        object_error(&c.owner->exp_ob, "expr: ';' not implemented\n");
+        object_error(&c.owner->exp_ob, "';' not implemented\n"); // shown after the object's name
         return false;
     }
     if (*p == '=') {

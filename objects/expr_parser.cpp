@@ -19,7 +19,9 @@ namespace vyl::expr {
 
 namespace {
 
-constexpr const char *kTooComplex = "expr: expression too complex";
+// The console shows the object's name before its errors ("expr: ..."),
+// so their texts do not repeat it.
+constexpr const char *kTooComplex = "expression too complex";
 
 bool is_op(const t_ex_ex &n, t_atom_long op) { return n.ex_type == EX_OP && n.ex_cont.v_long == op; }
 
@@ -264,7 +266,7 @@ bool Parser::parse(size_t begin, size_t end, long *argcount, int depth)
     if (!walk(begin, end, argcount, items))
         return false;
     if (items.count == 0) {
-        object_error(&c_.owner->exp_ob, "expr: empty expression");
+        object_error(&c_.owner->exp_ob, "empty expression");
         return false;
     }
     if (items.count == 1)
@@ -321,7 +323,7 @@ long ex_new(t_expr *owner, const char *text)
     if (!text)
         return 1;
     if (std::strlen(text) > kMaxText) {
-        object_error(&owner->exp_ob, "expr: expression too complex");
+        object_error(&owner->exp_ob, "%s", kTooComplex);
         return 1;
     }
     try {

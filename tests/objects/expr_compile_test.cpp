@@ -32,6 +32,20 @@ protected:
     }
 };
 
+// The console puts the object's name before its error: the text does not
+// say it again.
+TEST_F(ExprCompile, AnErrorOfTheObjectNamesItOnce)
+{
+    EXPECT_EQ(value_of(""), "fails");
+    std::vector<vyl::console::Row> errors;
+    for (const auto &row : vyl::console::rows())
+        if (row.kind == POST_KIND_ERROR)
+            errors.push_back(row);
+    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_NE(errors[0].refname, nullptr);
+    EXPECT_EQ(std::string(errors[0].refname->s_name) + ": " + errors[0].text, "expr: empty expression");
+}
+
 TEST_F(ExprCompile, LexerCases)
 {
     const std::string ones(1200, '1');
@@ -48,7 +62,7 @@ TEST_F(ExprCompile, LexerCases)
         {"0x", "int 0", {}},
         {"0x.5", "fails", {"expr: syntax error 0x."}},
         {"08 + 1", "int 9", {}},
-        {"1;2", "fails", {"expr: ';' not implemented"}},
+        {"1;2", "fails", {"';' not implemented"}},
         {".", "float 0", {}},
         {".5", "float 0.5", {}},
         {"5.", "float 5", {}},
@@ -58,8 +72,8 @@ TEST_F(ExprCompile, LexerCases)
         {"1 \xc3\xa9", "fails", {"syntax error \xc3\xa9"}},
         {"1+2*3", "int 7", {}},
         {"$i1>=$i2", "int 1", {}},
-        {"   ", "fails", {"expr: empty expression"}},
-        {"", "fails", {"expr: empty expression"}},
+        {"   ", "fails", {"empty expression"}},
+        {"", "fails", {"empty expression"}},
         {ones, "fails", {"expr: syntax error " + ones.substr(0, 999)}},
         {"0." + zeros, "fails", {"expr: syntax error " + ("0." + zeros).substr(0, 999)}},
         {"0." + zeros.substr(0, 990) + "5", "float 0", {}},
@@ -98,7 +112,7 @@ TEST_F(ExprCompile, NestingIsBounded)
                                     nested(2000, "sin(", ")")}) {
         vyl::console::clear();
         EXPECT_EQ(value_of(deep), "fails");
-        EXPECT_EQ(errors(), std::vector<std::string>{"expr: expression too complex"});
+        EXPECT_EQ(errors(), std::vector<std::string>{"expression too complex"});
     }
 }
 
@@ -111,11 +125,11 @@ TEST_F(ExprCompile, LongChainsAndLongTextsAreRefused)
     for (int i = 0; i < 20000; ++i)
         chain += "+1";
     EXPECT_EQ(value_of(chain), "fails");
-    EXPECT_EQ(errors(), std::vector<std::string>{"expr: expression too complex"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"expression too complex"});
 
     vyl::console::clear();
     EXPECT_EQ(value_of(std::string(70000, ' ') + "1"), "fails");
-    EXPECT_EQ(errors(), std::vector<std::string>{"expr: expression too complex"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"expression too complex"});
 }
 
 TEST_F(ExprCompile, PrefixOrder)
