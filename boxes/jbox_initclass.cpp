@@ -233,6 +233,8 @@ void add_messages(t_class *c, t_atom_long flags)
         class_addmethod(c, as_method(jbox_fontfixwidth), "fontfixwidth", ATOMTYPE_CANT, 0);
         if (flags & BOXFLAG_FIXWIDTH)
             class_addmethod(c, as_method(jbox_bfixwidth), "bfixwidth", ATOMTYPE_GIMME, 0);
+    } else if (flags & BOXFLAG_FIXWIDTH) {
+        class_addmethod(c, as_method(jbox_set_to_defaultsize), "bfixwidth", ATOMTYPE_GIMME, 0);
     }
     if (flags & BOXFLAG_LEGACYCOLOR) {
         class_addmethod(c, as_method(jbox_legacycolormessage), "color", ATOMTYPE_GIMME, 0);

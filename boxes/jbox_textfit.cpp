@@ -8,11 +8,14 @@
 #include <cmath>
 
 #include "jbox_internal.h"
+#include "vyl/atom.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/saved_entry.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/textfield.h"
 
@@ -81,6 +84,20 @@ void step_width(t_jbox *b, t_symbol *rectname, t_rect r, const Layout &at, long 
     }
 }
 
+/* A size read from the class's prototype: false when it is missing or
+   empty. */
+bool prototype_size(t_dictionary *prototype, t_symbol *key, t_size *size)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatoms(prototype, key, &count, &atoms) != KERNEL_ERR_NONE ||
+        !vyl::data::saved_atoms_fit(vyl::data::SavedShape::RECT, count, atoms))
+        return false;
+    size->width = atom_getfloat(atoms + 2);
+    size->height = atom_getfloat(atoms + 3);
+    return true;
+}
+
 } // namespace
 
 void jbox_reline(t_jbox *b, t_symbol *rectname, long count)
@@ -143,14 +160,37 @@ void jbox_bfixwidth(t_jbox *b, t_symbol *, long count, t_atom *atoms)
         return;
     if (rectname == _sym_(presentation_rect) && !b->b_presentation && (named->width <= 0 || named->height <= 0))
         return;
-    // How far a box may grow in a view comes with the patcher view; without
-    // one the width stays within 600.
-    const double least = jbox_iowidth(b), most = std::max(least, 600.0);
-    const t_rect r = *named;
-    Layout one = measure(b, 40000, r.height);
-    if (one.lines > 0)
-        jbox_setrect(b, rectname, r.x, r.y, std::clamp(one.width, least, most), r.height);
+    // In a view the box may grow until it would leave the visible canvas;
+    // without one, to 600.
+    const double least = jbox_iowidth(b);
+    const double most = view ? jbox_maxonscreenwidth_forview(&b->b_ob, view) : 600.0;
+    textfield_sizeboxtofittext(b->b_textfield, rectname, least, most);
     tell_textchanged(b);
+}
+
+void jbox_set_to_defaultsize(t_jbox *b, t_symbol *, long count, t_atom *atoms)
+{
+    t_dictionary *prototype = b ? dictionary_prototypefromclass(object_class(b)) : nullptr;
+    if (!prototype)
+        return;
+    t_symbol *rectname = jbox_whichviewrect(b, count, atoms, nullptr);
+    const bool patching = rectname == _sym_(patching_rect);
+    t_size size{};
+    bool found = prototype_size(prototype, rectname, &size);
+    // An empty presentation size falls back to the patching one; an empty
+    // patching size is used as it is.
+    if (!patching && found && (size.width == 0 || size.height == 0))
+        found = false;
+    if (!found && !patching)
+        found = prototype_size(prototype, _sym_(patching_rect), &size);
+    if (!found)
+        found = prototype_size(prototype, gensym("rect"), &size);
+    if (!found)
+        return;
+    if (patching)
+        jbox_set_patching_size(&b->b_ob, &size);
+    else
+        jbox_set_presentation_size(&b->b_ob, &size);
 }
 
 t_kernel_err jbox_setrect_scalefontsize(t_object *box, t_symbol *which, t_rect *rect)

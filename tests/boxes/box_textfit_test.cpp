@@ -143,10 +143,39 @@ TEST_F(BoxTextFit, FixedWidthStaysWithin600WithoutAView)
 {
     t_jbox *wide = text_box(repeated("aaaa", 40), 100);
     object_method_typed(&wide->b_ob, gensym("bfixwidth"), 0, nullptr, nullptr);
-    EXPECT_EQ(wide->b_patching_rect.width, 600);
+    EXPECT_EQ(wide->b_patching_rect.width, 590 + kSides) << "the widest line that fits in 600";
     t_jbox *narrow = text_box("aaaaa bbbbb", 300);
     jbox_bfixwidth(narrow, nullptr, 0, nullptr);
     EXPECT_EQ(narrow->b_patching_rect.width, 110 + kSides);
+}
+
+// A fixed-width box without text goes back to its class's default size;
+// an empty default presentation size falls back to the patching one.
+TEST_F(BoxTextFit, AFixedWidthBoxWithoutTextTakesItsClassDefaultSize)
+{
+    BoxKind kind;
+    kind.flags = BOXFLAG_FIXWIDTH;
+    t_class *c = box_class("tdefaultsize", kind);
+    t_dictionary *prototype = dictionary_prototypefromclass(c);
+    ASSERT_NE(prototype, nullptr);
+    t_atom rect[4], empty[4];
+    for (int k = 0; k < 4; ++k) {
+        atom_setlong(rect + k, k < 2 ? 0 : 40 * (k - 1));
+        atom_setlong(empty + k, 0);
+    }
+    dictionary_appendatoms(prototype, gensym("patching_rect"), 4, rect);
+    dictionary_appendatoms(prototype, gensym("presentation_rect"), 4, empty);
+    t_jbox *b = rec(make_text("@vylclass tdefaultsize @patching_rect 10 20 300 200 @presentation_rect 5 5 300 200"));
+    ASSERT_NE(b, nullptr);
+    object_method_typed(&b->b_ob, gensym("bfixwidth"), 0, nullptr, nullptr);
+    EXPECT_EQ(b->b_patching_rect.x, 10);
+    EXPECT_EQ(b->b_patching_rect.width, 40);
+    EXPECT_EQ(b->b_patching_rect.height, 80);
+    t_atom which;
+    atom_setsym(&which, gensym("presentation_rect"));
+    object_method_typed(&b->b_ob, gensym("bfixwidth"), 1, &which, nullptr);
+    EXPECT_EQ(b->b_presentation_rect.width, 40);
+    EXPECT_EQ(b->b_presentation_rect.height, 80);
 }
 
 TEST_F(BoxTextFit, MeasuringAndFittingAroundAFontChange)

@@ -107,8 +107,11 @@ void jbox_reline(t_jbox *b, t_symbol *rectname, long count);
 void jbox_measuretext(t_jbox *b, t_symbol *rectname, long *lines, double *ratio);
 void jbox_fontfixwidth(t_jbox *b, t_symbol *rectname, long lines, double ratio);
 /* "bfixwidth": the width fitted to the text, within what the inlets and
-   outlets need and 600. */
+   outlets need and what the view shows (600 without a view). */
 void jbox_bfixwidth(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
+/* "bfixwidth" of a fixed-width box without text: its class's default
+   size for the rectangle the arguments choose. */
+void jbox_set_to_defaultsize(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
 void jbox_settext(t_jbox *b, const char *text);
 
 /* ---- Messages every box answers ---- */
