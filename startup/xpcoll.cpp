@@ -16,6 +16,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_folder.h"
+#include "vyl/internal/pathcache.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -81,6 +82,8 @@ void xpcoll_free(t_xpcoll *x)
     s_registry.erase(std::remove(s_registry.begin(), s_registry.end(), x), s_registry.end());
     xpcoll_closefile(x);
     delete_temp_folder(x);
+    if (x->c_contents->temp_index)
+        pathcache_fast_free(x->c_contents->temp_index);
     delete x->c_contents;
     x->c_contents = nullptr;
 }
@@ -226,6 +229,11 @@ void xpcoll_init(void)
 
 void xpcoll_close(void) {}
 
+short xpcoll_collectivesfolder(void)
+{
+    return s_folder;
+}
+
 short xpcoll_nextvolume(void)
 {
     /* Ids only grow and never wrap into folder ids (negative) or the
@@ -291,6 +299,7 @@ t_xpcoll *xpcoll_open(const char *name, short path, t_fourcc type, long load, sh
     }
     if (!with_directory(x, name))
         return nullptr;
+    xpcoll_copyassets(x);
     load_held(x, load, argc, argv);
     return x;
 }
@@ -314,6 +323,7 @@ t_xpcoll *xpcoll_opensysfile(const char *name, t_fourcc type, t_filehandle file,
     } else {
         xpcoll_addentry(x, shown, type, file, 0);
     }
+    xpcoll_copyassets(x);
     load_held(x, load, argc, argv);
     return x;
 }

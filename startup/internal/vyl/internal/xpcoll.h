@@ -9,10 +9,12 @@
 #include "vyl/xpcoll.h"
 #include "vyl/clock.h"
 #include "vyl/object.h"
+#include "vyl/pathcache.h"
 
 #ifdef __cplusplus
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +64,8 @@ struct t_xpcoll_contents {
     std::unordered_map<t_symbol *, std::vector<t_xpcentry *>> by_key; /* in list order */
     std::vector<t_atom> load_arguments;
     std::string temp_name; /* of the temporary folder in the collectives folder */
+    t_pathcache_fast *temp_index = nullptr; /* of the temporary folder, owned */
+    std::set<std::string> refused_externals; /* "collective\nexternal", told once */
 };
 
 struct _xpcoll {
@@ -150,6 +154,31 @@ void xpcoll_setentryflags(t_xpcoll *x, t_symbol *name, uint64_t flags);
 void xpcoll_renameentry(t_xpcoll *x, t_symbol *name, t_symbol *newname);
 long xpcoll_haslowpriority(t_xpcoll *x);
 long xpcoll_openentry(t_xpcoll *x, t_xpcentry *entry, t_filehandle *file);
+
+/* Assets: what cannot be used from inside the collective made into files
+   of its temporary folder, indexed for the lookups. */
+short xpcoll_collectivesfolder(void);
+void xpcoll_copyassets(t_xpcoll *x);
+long xpcoll_extracttotempfolder(t_xpcoll *x, t_xpcentry *e);
+/* Every "NAME/zipfolder" entry unpacked into the folder. */
+void xpcoll_findassets_folders(t_xpcoll *x, short destination);
+/* 1 when the "NAME/zipfolder" entry was unpacked into the folder. */
+long xpcoll_unzipfolder(t_xpcoll *x, const char *folder, short destination);
+long xpcoll_unzipmachoextern(t_xpcoll *x, const char *name, short destination);
+void xpcoll_buildpathcache(t_xpcoll *x);
+/* The temporary index alone: 0 with the real folder and type, or -1. */
+short xpcoll_filesearch_tempfolder(t_xpcoll *x, const char *name, const t_fourcc *types, short count, short *path,
+                                   t_fourcc *type);
+/* Whether the entry is a part of a stored external. */
+long xpcentry_ismachosubfile(t_xpcentry *e);
+/* The external's bundle written into the folder from its zipped or split
+   form; 0, or non-zero when nothing usable was written. */
+long xpcoll_writemachoextern(t_xpcoll *x, t_xpcentry *e, const char *name, const char *destname, short destination,
+                             long setdate);
+/* The external loader's road for a file found in a collective volume:
+   the loader's result, or -1 (also while externals from documents are
+   not allowed). */
+short xpcoll_extload(char *name, t_symbol **classname, short volume);
 
 /* Loading. */
 void xpcoll_loadpatchers(t_xpcoll *x, short argc, t_atom *argv);
