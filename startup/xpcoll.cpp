@@ -140,6 +140,7 @@ void make_class()
     class_addmethod(c, as_method(xpcoll_msg_getentryflags), "getentryflags", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(xpcoll_msg_setentryflags), "setentryflags", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(xpcoll_msg_renameentry), "renameentry", ATOMTYPE_CANT, 0);
+    xpcoll_addmergemethods(c);
     class_register(gensym("nobox"), c);
     s_class = c;
 }

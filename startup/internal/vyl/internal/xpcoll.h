@@ -32,7 +32,12 @@ enum : uint64_t {
 enum { XPCOLL_MEMORY_PATH = 32767, XPCOLL_MAX_NAME = 511 };
 
 /* What is done with an entry when a collective is merged with the disk. */
-enum { XPCENTRY_ACTION_USEDISK = 1, XPCENTRY_ACTION_USECOLLECTIVE = 2 };
+enum {
+    XPCENTRY_ACTION_UNKNOWN = 0,
+    XPCENTRY_ACTION_NONE = 1,          /* the disk file is the same, or the entry is left out */
+    XPCENTRY_ACTION_USECOLLECTIVE = 2, /* written to disk */
+    XPCENTRY_ACTION_USEDISK = 3        /* the disk file kept, the collective's version set aside */
+};
 
 typedef struct _xpcentry {
     t_xpcoll *e_collective;
@@ -179,6 +184,26 @@ long xpcoll_writemachoextern(t_xpcoll *x, t_xpcentry *e, const char *name, const
    the loader's result, or -1 (also while externals from documents are
    not allowed). */
 short xpcoll_extload(char *name, t_symbol **classname, short volume);
+
+/* Merging with the disk and unfreezing a device.  The initial pass
+   answers 1 when some entry is low priority, plus 2 when such an entry has
+   no file on disk.  Merge flags: 1 includes the main entry; 2 keeps a disk
+   location only inside the device folder. */
+long xpcoll_initmerge(t_xpcoll *x, long flags);
+long xpcoll_numconflicts(t_xpcoll *x);
+long xpcoll_numunresolvedconflicts(t_xpcoll *x);
+long xpcoll_nummergeaction(t_xpcoll *x, long action);
+long xpcoll_merge(t_xpcoll *x, t_object *patcher, short parent, const char *folder, long flags);
+long xpcentry_isconflict(t_xpcentry *e);
+long xpcentry_mergeaction(t_xpcentry *e);
+void xpcentry_setmergeaction(t_xpcentry *e, long action);
+long xpcentry_islowpriority(t_xpcentry *e);
+/* The folder of the entry's disk file copied into the destination. */
+long xpcoll_copymachoextern(t_object *ignored, t_xpcentry *e, short destination);
+/* Writes the device's dependencies into the folder the device answers
+   "getprojectpath" with; -1 when it has unresolved conflicts. */
+long xpcoll_unfreezedevice(t_xpcoll *x, t_object *patcher, t_object *device);
+void xpcoll_addmergemethods(t_class *c);
 
 /* Loading. */
 void xpcoll_loadpatchers(t_xpcoll *x, short argc, t_atom *argv);
