@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console_rows.h"
 #include "temp_home.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/class.h"
@@ -52,14 +53,6 @@ std::string block(const std::string &tag, const std::string &data)
 
 const std::string k_patcher =
     R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1","vylclass":"newobj","text":"nosuchdevicebox"}}]}})";
-
-std::string rows_text()
-{
-    std::string all;
-    for (const auto &row : vyl::console::rows())
-        all += row.text + "\n";
-    return all;
-}
 
 /* The answer of a stand-in for the application's version check. */
 long g_refuse = 0;
@@ -193,7 +186,7 @@ TEST_F(DeviceFiles, TheKindIsRecordedAndThePatcherBlockMustFollowIt)
 TEST_F(DeviceFiles, AJsonDeviceLoadsWithTheDevicesExtensionRecord)
 {
     t_object *patcher = load("Dev.avyd", block("ampf", "aaaa") + block("ptch", k_patcher));
-    ASSERT_NE(patcher, nullptr) << rows_text();
+    ASSERT_NE(patcher, nullptr) << console_joined();
     EXPECT_STREQ(object_attr_getsym(patcher, gensym("toolbarid"))->s_name, "projectpatcher");
     t_symbol *file = nullptr;
     t_atom_long vol = -1;
@@ -201,7 +194,7 @@ TEST_F(DeviceFiles, AJsonDeviceLoadsWithTheDevicesExtensionRecord)
     EXPECT_EQ(file, gensym("Dev.avyd"));
     EXPECT_EQ(object_obex_lookuplong(patcher, gensym("###pluginvol###"), &vol), KERNEL_ERR_NONE);
     EXPECT_EQ(vol, folder);
-    EXPECT_NE(rows_text().find("nosuchdevicebox"), std::string::npos); // its box was made
+    EXPECT_TRUE(console_has("nosuchdevicebox")); // its box was made
     object_free(patcher);
     // The prototype was the device's only: a patcher made afterwards has none.
     EXPECT_EQ(jpatcher_getnextobexprototype(), nullptr);
@@ -230,7 +223,7 @@ TEST_F(DeviceFiles, AFrozenDeviceLoadsFromItsCollective)
     const std::string frozen = file_contents(home.path() + "/frozen.vyf");
 
     t_object *patcher = load("f.avyd", block("ampf", "iiii") + block("ptch", frozen));
-    ASSERT_NE(patcher, nullptr) << rows_text();
+    ASSERT_NE(patcher, nullptr) << console_joined();
     auto *collective = static_cast<t_object *>(object_attr_getobj(patcher, gensym("collective")));
     ASSERT_NE(collective, nullptr);
     const short volume = xpcoll_getvol(reinterpret_cast<t_xpcoll *>(collective));
@@ -240,7 +233,7 @@ TEST_F(DeviceFiles, AFrozenDeviceLoadsFromItsCollective)
     EXPECT_EQ(object_obex_lookuplong(patcher, gensym("frozen"), &frozen_flag), KERNEL_ERR_NONE);
     EXPECT_EQ(frozen_flag, 1);
     // The abstraction was found inside the collective.
-    EXPECT_EQ(rows_text().find("frozenabs: No such object"), std::string::npos) << rows_text();
+    EXPECT_FALSE(console_has("frozenabs: No such object")) << console_joined();
     // The patcher holds the collective; it closes with the patcher.
     EXPECT_EQ(xpcoll_fromvolid(volume), reinterpret_cast<t_xpcoll *>(collective));
     object_free(patcher);
@@ -261,7 +254,7 @@ TEST_F(DeviceFiles, ADeviceTheVersionCheckRefusesMakesNoBox)
     g_refuse = 1;
     EXPECT_EQ(load("new.avyd", block("ampf", "aaaa") + block("ptch", versioned)), nullptr);
     EXPECT_EQ(g_major_asked, 99);
-    EXPECT_EQ(rows_text().find("nosuchdevicebox"), std::string::npos) << rows_text();
+    EXPECT_FALSE(console_has("nosuchdevicebox")) << console_joined();
     g_refuse = 0;
     t_object *accepted = load("new.avyd", block("ampf", "aaaa") + block("ptch", versioned));
     EXPECT_NE(accepted, nullptr);
@@ -274,7 +267,7 @@ TEST_F(DeviceFiles, ADeviceTheVersionCheckRefusesMakesNoBox)
     vyl::console::clear();
     accepted = load("new.avyd", block("ampf", "aaaa") + block("ptch", versioned));
     ASSERT_NE(accepted, nullptr);
-    EXPECT_NE(rows_text().find("saved by version 99"), std::string::npos) << rows_text();
+    EXPECT_TRUE(console_has("saved by version 99")) << console_joined();
     object_free(accepted);
 }
 

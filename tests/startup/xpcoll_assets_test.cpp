@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console_rows.h"
 #include "temp_home.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
@@ -34,19 +35,11 @@ namespace {
 constexpr t_fourcc kText = vyl_fourcc("TEXT");
 constexpr t_fourcc kExternal = vyl_fourcc("iLaX");
 
-std::string rows_text()
-{
-    std::string all;
-    for (const auto &row : vyl::console::rows())
-        all += row.text + "\n";
-    return all;
-}
-
 long rows_saying(const std::string &text)
 {
     long n = 0;
-    for (const auto &row : vyl::console::rows())
-        n += row.text.find(text) != std::string::npos;
+    for (const std::string &row : console_texts())
+        n += row.find(text) != std::string::npos;
     return n;
 }
 
@@ -135,7 +128,7 @@ TEST_F(CollectiveAssets, AZippedFolderUnpacksAndItsFilesAreFoundThroughTheIndex)
     const std::string zip = zip_of("L", {{"inside.txt", "from the folder"}, {"deeper/low.txt", "lower"}});
     ASSERT_FALSE(zip.empty());
     t_xpcoll *x = mount("z.vyf", {{"L/zipfolder", 0, 0, zip}, {"inside.txt", kText, 0, "the entry"}});
-    ASSERT_NE(x, nullptr) << rows_text();
+    ASSERT_NE(x, nullptr) << console_joined();
     const std::string temp = temp_folder(x);
     EXPECT_EQ(file_contents(temp + "/L/inside.txt"), "from the folder");
     EXPECT_EQ(file_contents(temp + "/L/deeper/low.txt"), "lower");
@@ -172,7 +165,7 @@ TEST_F(CollectiveAssets, FlaggedEntriesAreExtractedAndUnsafeNamesAreNot)
                                   {"../escape.txt", kText, XPCENTRY_EXTRACT, "no"},
                                   {"..\\back.txt", kText, XPCENTRY_EXTRACT, "no"},
                                   {"..\\L/zipfolder", 0, 0, "not a zip"}});
-    ASSERT_NE(x, nullptr) << rows_text();
+    ASSERT_NE(x, nullptr) << console_joined();
     const std::string temp = temp_folder(x);
     EXPECT_EQ(file_contents(temp + "/keep.txt"), "extracted");
     EXPECT_FALSE(fs::exists(temp + "/stay.txt"));
@@ -250,12 +243,12 @@ TEST_F(CollectiveAssets, AStoredExternalLoadsOnlyWhenThePreferenceAllowsIt)
                           "(native code from a document); set the preference \"loadcollectiveexternals\" to 1 "
                           "to allow it"),
               1)
-        << rows_text();
+        << console_joined();
     EXPECT_FALSE(fs::exists(std::string(collectives) + "/vyltest_both.vyo"));
     EXPECT_EQ(class_findbyname(gensym("box"), gensym("vyltest_both")), nullptr);
 
     preferences_setlong("loadcollectiveexternals", 1);
-    EXPECT_EQ(xpcoll_extload(file, &classname, xpcoll_getvol(x)), 0) << rows_text();
+    EXPECT_EQ(xpcoll_extload(file, &classname, xpcoll_getvol(x)), 0) << console_joined();
     EXPECT_NE(class_findbyname(gensym("box"), gensym("vyltest_both")), nullptr);
     EXPECT_TRUE(fs::exists(std::string(collectives) + "/vyltest_both.vyo/Contents/Linux/vyltest_both.so"));
     char missing[] = "absent.vyo";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console_rows.h"
 #include "temp_home.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/class.h"
@@ -33,14 +34,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr t_fourcc kText = vyl_fourcc("TEXT");
-
-std::string rows_text()
-{
-    std::string all;
-    for (const auto &row : vyl::console::rows())
-        all += row.text + "\n";
-    return all;
-}
 
 /* A device stand-in: it answers "getprojectpath" with its folder. */
 struct t_testdevice {
@@ -178,12 +171,12 @@ TEST_F(CollectiveMerge, TheInitialPassGivesActionsAndTheMergeWritesAndKeeps)
     const short parent = id_of(home.folder("project"));
     xpcoll_merge(x, nullptr, parent, "devicefiles", 0);
     const std::string device = home.path() + "/project/devicefiles";
-    EXPECT_EQ(file_contents(device + "/new.txt"), "only in the collective") << rows_text();
+    EXPECT_EQ(file_contents(device + "/new.txt"), "only in the collective") << console_joined();
     EXPECT_EQ(file_contents(device + "/lowgone.txt"), "x");
     EXPECT_FALSE(fs::exists(device + "/same.txt"));
     EXPECT_FALSE(fs::exists(device + "/main.txt"));
     const std::vector<std::string> kept = discarded_folders(device);
-    ASSERT_EQ(kept.size(), 1u) << rows_text();
+    ASSERT_EQ(kept.size(), 1u) << console_joined();
     EXPECT_EQ(kept[0].rfind("discarded_", 0), 0u);
     EXPECT_EQ(kept[0].size(), std::string("discarded_2026-01-01_00-00-00").size());
     EXPECT_EQ(file_contents(device + "/discarded/" + kept[0] + "/changed.txt"), "collective version");
@@ -197,7 +190,7 @@ TEST_F(CollectiveMerge, TheInitialPassGivesActionsAndTheMergeWritesAndKeeps)
     xpcentry_setmergeaction(xpcoll_getnamedentry(x, gensym("changed.txt")), XPCENTRY_ACTION_USECOLLECTIVE);
     xpcentry_setmergeaction(xpcoll_getnamedentry(x, gensym("other.txt")), XPCENTRY_ACTION_NONE);
     xpcoll_merge(x, nullptr, parent, "devicefiles", 0);
-    ASSERT_EQ(discarded_folders(device).size(), 1u) << rows_text();
+    ASSERT_EQ(discarded_folders(device).size(), 1u) << console_joined();
     EXPECT_EQ(file_contents(device + "/discarded/" + discarded_folders(device)[0] + "/changed.txt"), "disk version");
     EXPECT_EQ(file_contents(home.path() + "/search/changed.txt"), "collective version");
 }
@@ -217,15 +210,14 @@ TEST_F(CollectiveMerge, AnUnresolvedConflictKeepsADeviceFrozen)
     auto *device = static_cast<t_testdevice *>(object_alloc(s_device_class));
     device->project = id_of(home.folder("project"));
     EXPECT_EQ(xpcoll_unfreezedevice(x, patcher, &device->ob), -1);
-    EXPECT_NE(rows_text().find("frozen device has new unresolved conflicts and cannot be unfrozen"), std::string::npos)
-        << rows_text();
+    EXPECT_TRUE(console_has("frozen device has new unresolved conflicts and cannot be unfrozen")) << console_joined();
     EXPECT_FALSE(fs::exists(home.path() + "/project/new.txt"));
 
     // Resolved, the device's files land in its project folder.
     xpcentry_setmergeaction(xpcoll_getnamedentry(x, gensym("changed.txt")), XPCENTRY_ACTION_USEDISK);
-    EXPECT_EQ(xpcoll_unfreezedevice(x, patcher, &device->ob), 0) << rows_text();
+    EXPECT_EQ(xpcoll_unfreezedevice(x, patcher, &device->ob), 0) << console_joined();
     EXPECT_EQ(file_contents(home.path() + "/project/new.txt"), "new");
-    EXPECT_NE(rows_text().find("unfreeze complete"), std::string::npos);
+    EXPECT_TRUE(console_has("unfreeze complete"));
     object_free(patcher);
     object_free(&device->ob);
 }
