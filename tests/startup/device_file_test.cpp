@@ -119,7 +119,8 @@ TEST_F(DeviceFiles, TheBlockReaderFindsBlocksByTagAndRefusesBrokenOnes)
     };
     for (const Case &c : cases) {
         t_handle memory = sysmem_newhandle(t_ptr_int(c.bytes.size()));
-        std::memcpy(*memory, c.bytes.data(), c.bytes.size());
+        if (!c.bytes.empty())
+            std::memcpy(*memory, c.bytes.data(), c.bytes.size());
         t_filehandle file = nullptr;
         ASSERT_EQ(sysfile_openhandle(memory, SYSFILE_OWNED, &file), KERNEL_ERR_NONE);
         unsigned long type = code(c.wanted), size = 99;

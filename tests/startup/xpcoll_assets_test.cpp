@@ -78,7 +78,8 @@ protected:
         EXPECT_EQ(xpcoll_beginwrite(file.c_str(), folder, &w), 0);
         for (const auto &item : items) {
             t_handle h = sysmem_newhandle(t_ptr_int(item.data.size()));
-            std::memcpy(*h, item.data.data(), item.data.size());
+            if (!item.data.empty())
+                std::memcpy(*h, item.data.data(), item.data.size());
             EXPECT_NE(xpcoll_addhandle(w, h, item.name.c_str(), item.type, 0, 0, item.flags, 0), nullptr);
             sysmem_freehandle(h);
         }
