@@ -14,6 +14,7 @@
 
 #include "console_rows.h"
 #include "temp_home.h"
+#include "zip_fixtures.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/fileformat.h"
@@ -156,6 +157,15 @@ TEST_F(CollectiveAssets, AZippedFolderUnpacksAndItsFilesAreFoundThroughTheIndex)
     sysmem_freehandle(bytes);
     sysfile_close(file);
     EXPECT_EQ(xpcoll_fromname(gensym("low.txt")), x);
+
+    // An archive naming a file outside its folder unpacks nothing.
+    const std::string escaping = ziptest::archive({{"E/fine.txt", "fine"}, {"E/../../../outside.txt", "bad"}});
+    t_xpcoll *y = mount("bad.vyf", {{"E/zipfolder", 0, 0, escaping}});
+    ASSERT_NE(y, nullptr);
+    const std::string other = temp_folder(y);
+    EXPECT_FALSE(fs::exists(other + "/E/fine.txt"));
+    for (const auto &e : fs::recursive_directory_iterator(fs::path(other).parent_path().parent_path()))
+        EXPECT_NE(e.path().filename(), "outside.txt") << e.path();
 }
 
 TEST_F(CollectiveAssets, FlaggedEntriesAreExtractedAndUnsafeNamesAreNot)
