@@ -12,6 +12,7 @@
 #include "vyl/internal/device_load.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/eventcontext.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
