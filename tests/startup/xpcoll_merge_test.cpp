@@ -193,6 +193,16 @@ TEST_F(CollectiveMerge, TheInitialPassGivesActionsAndTheMergeWritesAndKeeps)
     ASSERT_EQ(discarded_folders(device).size(), 1u) << console_joined();
     EXPECT_EQ(file_contents(device + "/discarded/" + discarded_folders(device)[0] + "/changed.txt"), "disk version");
     EXPECT_EQ(file_contents(home.path() + "/search/changed.txt"), "collective version");
+
+    // When the disk's version cannot be kept (a file stands where the
+    // "discarded" folder goes), the disk file is not replaced.
+    fs::remove_all(device);
+    home.file("search/changed.txt", "disk again");
+    home.file("project/devicefiles/discarded", "in the way");
+    vyl::console::clear();
+    xpcoll_merge(x, nullptr, parent, "devicefiles", 0);
+    EXPECT_EQ(file_contents(home.path() + "/search/changed.txt"), "disk again");
+    EXPECT_TRUE(console_has("error copying original disk file from")) << console_joined();
 }
 
 TEST_F(CollectiveMerge, AnUnresolvedConflictKeepsADeviceFrozen)
