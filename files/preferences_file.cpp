@@ -251,6 +251,8 @@ OptionDefinition s_options[] = {
     {"imprint_setdefaults", "Import Patches Using Default Values", "Files and Folders", 0,
      PREFERENCES_FLAGS_INVISIBLE},
     {"savesingletons", "Add Patchers to Search Path on Save", "Files and Folders", 1, 0},
+    // Native code inside a document runs only when the user asked for it.
+    {"loadcollectiveexternals", "Load Externals Stored in Collectives", "Files and Folders", 0, 0},
 };
 
 struct ValueDefinition {

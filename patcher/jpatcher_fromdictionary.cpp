@@ -21,6 +21,7 @@
 #include "vyl/preferences.h"
 #include "vyl/fileformat.h"
 #include "vyl/locatefile.h"
+#include "vyl/internal/device_load.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/strings.h"
 
@@ -158,9 +159,15 @@ void read_identity(t_jpatcher *x, t_dictionary *d)
         x->p_name = name;
     attr_from(x, d, "title");
     attr_from(x, d, "noedit");
+    // A loader that cannot say in the document where the patcher lives
+    // (a device and its collective) puts the file and folder in the
+    // extension record.
     t_symbol *filename = symbol_of(d, "filename");
+    if (!filename)
+        object_obex_lookupsym(&x->p_ob, gensym("filename"), &filename);
     t_atom_long vol = 0;
-    bool has_vol = long_of(d, "vol", &vol) && vol >= -32768 && vol <= 32767;
+    bool has_vol = long_of(d, "vol", &vol) || object_obex_lookuplong(&x->p_ob, gensym("vol"), &vol) == KERNEL_ERR_NONE;
+    has_vol = has_vol && vol >= -32768 && vol <= 32767;
     if (filename && filename->s_name[0] && has_vol && vol != 0)
         jpatcher_filename(&x->p_ob, filename->s_name, static_cast<short>(vol));
     else if (has_vol)
@@ -264,6 +271,8 @@ void read_undo(t_jpatcher *x, t_dictionary *d)
 static void read_attributes(t_jpatcher *x, t_dictionary *d)
 {
     hold_building_box(x, d);
+    if (fileutils_get_avyd_info())
+        x->p_toolbarid = gensym("projectpatcher");
     add_fallback_appversion(d);
     read_arguments(x, d);
     t_atom_long version = 0;

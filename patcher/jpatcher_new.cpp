@@ -274,6 +274,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     make_lists(x);
     x->p_controller = jpatchercontroller_new(&x->p_ob);
     init_defaults(x, creator);
+    t_hashtab *prototype = patcher_take_obexprototype(x);
     defaults_attach(x);
     redrawq_make(x);
     attach_to_itself(x);
@@ -290,6 +291,8 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     if (owns_context)
         eventcontext_end();
     x->p_constructing = 0;
+    if (prototype)
+        jpatcher_setnextobexprototype(prototype);
     return x;
 }
 

@@ -201,6 +201,10 @@ t_object *classfactory_for(t_symbol *name_space);
 /* Construction and teardown (jpatcher_new.cpp). */
 void *patcher_new(t_symbol *s, long argc, t_atom *argv);
 void patcher_free(t_jpatcher *x);
+/* Takes the next extension-record prototype, if any, into the patcher's
+   extension record (jpatcher_obexprototype.cpp); the table, to put back
+   once the patcher is made. */
+struct hashtab *patcher_take_obexprototype(t_jpatcher *x);
 
 /* Reading a patcher dictionary (jpatcher_fromdictionary.cpp). */
 void patcher_fromdictionary(t_jpatcher *x, struct dictionary *d);

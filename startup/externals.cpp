@@ -23,6 +23,7 @@
 #include "vyl/internal/post.h"
 #include "vyl/internal/strings.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/xpcoll.h"
 #include "vyl/internal/types.h"
 #include "vyl/path_names.h"
 #include "vyl/pathobject.h"
@@ -123,6 +124,8 @@ short external_load(char *filename, short path, t_symbol **classname)
 {
     if (!filename || !classname || !*classname)
         return -1;
+    if (path > 0) // found in a collective's volume
+        return xpcoll_extload(filename, classname, path);
     char suffix[64] = {};
     if (fileformat_ispkg(filename, path, suffix, nullptr)) {
         if (std::strcmp(suffix, ".vyo") != 0)

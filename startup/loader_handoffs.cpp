@@ -1,8 +1,8 @@
 /*
  * What the loaders hand to other subsystems: reference pages go to the
  * application object, collectives are opened and loaded; the subsystems
- * that are not part of the program yet (the text editor, device files,
- * externals, projects, lessons) each say so in one error line naming the
+ * that are not part of the program yet (the text editor, externals,
+ * projects, lessons) each say so in one error line naming the
  * file, so a user who opens such a file learns why nothing appeared.
  */
 #include "loader_handoffs.h"
@@ -36,12 +36,6 @@ void loader_showdoc(const char *name, short path)
 void loader_open_in_editor(const char *name, short, t_binbuf *)
 {
     not_yet("text editor windows", name);
-}
-
-t_object *loader_devicefile(const char *name, short, short, t_atom *)
-{
-    not_yet("device files", name);
-    return nullptr;
 }
 
 t_object *loader_collective_open(const char *name, short path, t_fourcc type, short argc, t_atom *argv)

@@ -15,6 +15,8 @@
 void loader_showdoc(const char *name, short path);
 /* Opens the file, or shows a legacy binary buffer, in a text editor. */
 void loader_open_in_editor(const char *name, short path, t_binbuf *binary);
+/* Loads the device file's patcher inside the device-load context
+   (loader_avyd.cpp); NULL when it makes none. */
 t_object *loader_devicefile(const char *name, short path, short argc, t_atom *argv);
 /* Opens the collective and loads its patchers; the mounted collective, or
    NULL after posting why not. */

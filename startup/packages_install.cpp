@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "packages_internal.h"
+#include "startup_internal.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/common_symbols.h"
@@ -98,20 +99,6 @@ private:
 
     void *x_;
 };
-
-/* A name that can only name one folder inside the root: no separators of
-   any path style, no "..", no leading ".", no control characters. */
-bool plain_name(const char *name)
-{
-    if (!name || !*name || name[0] == '.' || std::strstr(name, ".."))
-        return false;
-    for (const char *p = name; *p; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7f)
-            return false;
-    }
-    return true;
-}
 
 uint64_t now_in_seconds()
 {

@@ -24,4 +24,9 @@ void get_vylversion(bool standalone);
    write them out. */
 void vylapp_documentsclass(t_class *c);
 
+/* A name from outside input that can only name one file or folder inside
+   a given folder: no separators of any path style, no "..", no leading
+   ".", no control characters. */
+bool plain_name(const char *name);
+
 #endif

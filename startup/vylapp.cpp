@@ -42,6 +42,7 @@
 #include "vyl/internal/path_startup.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/proxy.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/sysqelem.h"
 #include "vyl/internal/systimer.h"
@@ -576,6 +577,25 @@ void vylapp_dumpxpcolls(t_vyl *, long on)
     xpcoll_setdebug(on);
 }
 
+/* Where a user finds the newest version of the program. */
+constexpr const char *k_download_address = "https://vyl.example.org/download";
+
+/* A document from a newer major version may still work: it is loaded,
+   with a warning; the answer is 0, so nothing is refused. */
+void *vylapp_checkpatcherversion(t_vyl *, t_atom_long major)
+{
+    const long own = vylversion();
+    const long own_major = (own >> 8) & 0xf;
+    if (major <= own_major)
+        return nullptr;
+    post("warning: this document was saved by version %ld of the program,", long(major));
+    post("which is newer than this version (%ld.%ld.%ld).", own_major, (own >> 4) & 0xf, own & 0xf);
+    post("The document may still work, but some of its functionality");
+    post("may not be backward-compatible.");
+    post("The newest version is available at %s", k_download_address);
+    return nullptr;
+}
+
 void vylapp_anything(t_vyl *, t_symbol *, long, t_atom *) {}
 
 /* "objectfile" and the help-category messages fill the object-name table;
@@ -687,6 +707,7 @@ void vyl_initclass()
     class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_debug), "debug", ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(vylapp_dumpxpcolls), "dumpxpcolls", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(vylapp_checkpatcherversion), "checkpatcherversion", ATOMTYPE_CANT, 0);
     add_window_methods(c);
     vylapp_documentsclass(c);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);

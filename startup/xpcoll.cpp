@@ -16,6 +16,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_folder.h"
+#include "vyl/internal/pathcache.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -81,6 +82,8 @@ void xpcoll_free(t_xpcoll *x)
     s_registry.erase(std::remove(s_registry.begin(), s_registry.end(), x), s_registry.end());
     xpcoll_closefile(x);
     delete_temp_folder(x);
+    if (x->c_contents->temp_index)
+        pathcache_fast_free(x->c_contents->temp_index);
     delete x->c_contents;
     x->c_contents = nullptr;
 }
@@ -137,6 +140,7 @@ void make_class()
     class_addmethod(c, as_method(xpcoll_msg_getentryflags), "getentryflags", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(xpcoll_msg_setentryflags), "setentryflags", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(xpcoll_msg_renameentry), "renameentry", ATOMTYPE_CANT, 0);
+    xpcoll_addmergemethods(c);
     class_register(gensym("nobox"), c);
     s_class = c;
 }
@@ -226,6 +230,11 @@ void xpcoll_init(void)
 
 void xpcoll_close(void) {}
 
+short xpcoll_collectivesfolder(void)
+{
+    return s_folder;
+}
+
 short xpcoll_nextvolume(void)
 {
     /* Ids only grow and never wrap into folder ids (negative) or the
@@ -291,6 +300,7 @@ t_xpcoll *xpcoll_open(const char *name, short path, t_fourcc type, long load, sh
     }
     if (!with_directory(x, name))
         return nullptr;
+    xpcoll_copyassets(x);
     load_held(x, load, argc, argv);
     return x;
 }
@@ -314,6 +324,7 @@ t_xpcoll *xpcoll_opensysfile(const char *name, t_fourcc type, t_filehandle file,
     } else {
         xpcoll_addentry(x, shown, type, file, 0);
     }
+    xpcoll_copyassets(x);
     load_held(x, load, argc, argv);
     return x;
 }

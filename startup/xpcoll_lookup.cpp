@@ -136,7 +136,7 @@ t_xpcoll *xpcoll_fromname(t_symbol *name)
     for (size_t i = 0; t_xpcoll *x = xpcoll_registry_at(i); ++i) {
         if (x->c_flags & XPCOLL_NOSEARCH)
             continue;
-        if (find_entry(x, name, 0))
+        if (find_entry(x, name, 0) || xpcoll_filesearch_tempfolder(x, name->s_name, nullptr, 0, nullptr, nullptr) == 0)
             return x;
     }
     return nullptr;
@@ -169,6 +169,11 @@ short xpcoll_filesearch(const char *name, short volume, short *path, t_fourcc *t
     t_xpcoll *x = volume ? xpcoll_fromvolid(volume) : xpcoll_fromname(name_symbol(name));
     if (!x || x->c_volume == 0)
         return -1;
+    if (xpcoll_filesearch_tempfolder(x, name, types, count, path, type) == 0) {
+        if (lowpriority)
+            *lowpriority = 0;
+        return 0;
+    }
     t_xpcentry *e = find_entry(x, name_symbol(name), 0);
     if (!e || !typelist_included(e->e_type, types, count) || (e->e_type == k_external && single_check()))
         return -1;
@@ -186,6 +191,8 @@ short xpcoll_gettype(const char *name, short volume, const t_fourcc *types, shor
     t_xpcoll *x = xpcoll_fromvolid(volume);
     if (!x)
         return -1;
+    if (xpcoll_filesearch_tempfolder(x, name, types, count, nullptr, type) == 0)
+        return 0;
     t_xpcentry *e = find_entry(x, name_symbol(name), 0);
     if (!e || !typelist_included(e->e_type, types, count))
         return -1;
@@ -250,6 +257,15 @@ short xpcoll_openfile(const char *name, short volume, t_filehandle *file, short 
         if (locatefile_extended(found, &where, &type, nullptr, 0) != 0)
             return -1;
         return path_opensysfile(found, where, file, permission) == 0 ? 0 : -1;
+    }
+    // An extracted file is opened where it was written, as it may have
+    // changed since.
+    short extracted = 0;
+    if (xpcoll_filesearch_tempfolder(x, name, nullptr, 0, &extracted, nullptr) == 0) {
+        if (path_opensysfile(name, extracted, file, permission) != 0)
+            return -1;
+        attach(x, *file);
+        return 0;
     }
     t_xpcentry *e = find_entry(x, name_symbol(name), 0);
     return e ? short(xpcoll_openentry(x, e, file)) : -1;

@@ -184,6 +184,13 @@ collective)
     expect_status 0
     expect_lines "print: bang"
     ;;
+device)
+    # A frozen audio device: that same collective in its patcher block.
+    cp device.avyd "$home/x.avyd"
+    run --headless --quit-after-load "$home/x.avyd"
+    expect_status 0
+    expect_lines "print: bang"
+    ;;
 safemode)
     run --headless --quit-after-load --safemode empty.vylpat
     expect_status 0

@@ -26,4 +26,13 @@ inline bool console_has(const std::string &text, long kind = -1)
     return false;
 }
 
+// Every row's text, one a line: what a failing expectation shows.
+inline std::string console_joined()
+{
+    std::string all;
+    for (const std::string &row : console_texts())
+        all += row + "\n";
+    return all;
+}
+
 #endif

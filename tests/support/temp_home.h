@@ -75,4 +75,13 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+/* One home for the rest of the test program, removed at exit: for what the
+   program makes once and keeps (the application's temporary folder and
+   the collectives folder in it), which must outlive every test suite. */
+inline const TempHome &program_temp_home()
+{
+    static const TempHome home;
+    return home;
+}
+
 #endif

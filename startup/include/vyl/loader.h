@@ -11,9 +11,11 @@
 #define VYL_LOADER_H
 
 #include "vyl/fileformat.h"
+#include "vyl/memory.h"
 #include "vyl/types.h"
 
 struct dictionary;
+struct hashtab;
 
 VYL_EXTERN_C_BEGIN
 
@@ -69,6 +71,17 @@ VYL_EXPORT t_object *jpatcher_load_fromdictionary_namespace(char *name, short pa
 VYL_EXPORT t_object *lowload_jpatcher_frombuffer(char *buffer, long length);
 VYL_EXPORT void jpatcher_bulk_load_begin(void);
 VYL_EXPORT void jpatcher_bulk_load_end(void);
+
+/* Device files. */
+/* The kind of the device file (recorded as "avydtype" inside a device
+   load) and its patcher block in *patcherdata (the caller's); 0, or -1
+   when the file does not open or has no patcher block after its kind. */
+VYL_EXPORT long loader_loadavyd_tohandle(char *name, short path, t_handle *patcherdata);
+/* The patcher of a device's patcher block: JSON text, or a frozen device
+   whose collective holds it; the prototype (NULL: a new one) starts the
+   patcher's extension record.  NULL when refused or broken. */
+VYL_EXPORT t_object *lowload_jpatcher_fromavyd_data(t_symbol *name, char *data, long size,
+                                                    struct hashtab *prototype);
 
 VYL_EXTERN_C_END
 

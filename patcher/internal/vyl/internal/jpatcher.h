@@ -296,6 +296,11 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct dictionary *
    once that entry is made, so the parse of a large document does not
    outlive the boxes it became.  The previous one, to put back. */
 struct dictionary *jpatcher_set_consumed_document(struct dictionary *d);
+/* The table whose entries the next patcher made starts its extension
+   record with (its "collective" becomes the patcher's collective); the
+   setter answers the previous one, to put back. */
+struct hashtab *jpatcher_getnextobexprototype(void);
+struct hashtab *jpatcher_setnextobexprototype(struct hashtab *prototype);
 /* A box dictionary from box text: "newobj ..." as written, any other text
    as the text of an object box; null for null text. */
 struct dictionary *dictionary_fromboxtext(const char *text);

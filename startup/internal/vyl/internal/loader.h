@@ -6,6 +6,7 @@
 #define VYL_INTERNAL_LOADER_H
 
 #include "vyl/loader.h"
+#include "vyl/sysfile.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
@@ -14,6 +15,12 @@ VYL_EXTERN_C_BEGIN
    Suspensions nest. */
 /* Non-zero while load bangs are suspended. */
 long loadbang_suspended(void);
+
+/* The next block of a device file from the file position, of the tag in
+   *type (0: any); its tag, size and data (a new block, the caller's).  0,
+   or -1 when the file ends first or the block is larger than the bytes
+   left. */
+long loader_loadavyd_nextblock_oftype(t_filehandle file, unsigned long *type, unsigned long *size, t_handle *data);
 
 /* The in-load flag: set while the outermost low-level load runs. */
 void loader_setinload(char on);

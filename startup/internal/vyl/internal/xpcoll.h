@@ -9,10 +9,12 @@
 #include "vyl/xpcoll.h"
 #include "vyl/clock.h"
 #include "vyl/object.h"
+#include "vyl/pathcache.h"
 
 #ifdef __cplusplus
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +32,12 @@ enum : uint64_t {
 enum { XPCOLL_MEMORY_PATH = 32767, XPCOLL_MAX_NAME = 511 };
 
 /* What is done with an entry when a collective is merged with the disk. */
-enum { XPCENTRY_ACTION_USEDISK = 1, XPCENTRY_ACTION_USECOLLECTIVE = 2 };
+enum {
+    XPCENTRY_ACTION_UNKNOWN = 0,
+    XPCENTRY_ACTION_NONE = 1,          /* the disk file is the same, or the entry is left out */
+    XPCENTRY_ACTION_USECOLLECTIVE = 2, /* written to disk */
+    XPCENTRY_ACTION_USEDISK = 3        /* the disk file kept, the collective's version set aside */
+};
 
 typedef struct _xpcentry {
     t_xpcoll *e_collective;
@@ -62,6 +69,8 @@ struct t_xpcoll_contents {
     std::unordered_map<t_symbol *, std::vector<t_xpcentry *>> by_key; /* in list order */
     std::vector<t_atom> load_arguments;
     std::string temp_name; /* of the temporary folder in the collectives folder */
+    t_pathcache_fast *temp_index = nullptr; /* of the temporary folder, owned */
+    std::set<std::string> refused_externals; /* "collective\nexternal", told once */
 };
 
 struct _xpcoll {
@@ -150,6 +159,51 @@ void xpcoll_setentryflags(t_xpcoll *x, t_symbol *name, uint64_t flags);
 void xpcoll_renameentry(t_xpcoll *x, t_symbol *name, t_symbol *newname);
 long xpcoll_haslowpriority(t_xpcoll *x);
 long xpcoll_openentry(t_xpcoll *x, t_xpcentry *entry, t_filehandle *file);
+
+/* Assets: what cannot be used from inside the collective made into files
+   of its temporary folder, indexed for the lookups. */
+short xpcoll_collectivesfolder(void);
+void xpcoll_copyassets(t_xpcoll *x);
+long xpcoll_extracttotempfolder(t_xpcoll *x, t_xpcentry *e);
+/* Every "NAME/zipfolder" entry unpacked into the folder. */
+void xpcoll_findassets_folders(t_xpcoll *x, short destination);
+/* 1 when the "NAME/zipfolder" entry was unpacked into the folder. */
+long xpcoll_unzipfolder(t_xpcoll *x, const char *folder, short destination);
+long xpcoll_unzipmachoextern(t_xpcoll *x, const char *name, short destination);
+void xpcoll_buildpathcache(t_xpcoll *x);
+/* The temporary index alone: 0 with the real folder and type, or -1. */
+short xpcoll_filesearch_tempfolder(t_xpcoll *x, const char *name, const t_fourcc *types, short count, short *path,
+                                   t_fourcc *type);
+/* Whether the entry is a part of a stored external. */
+long xpcentry_ismachosubfile(t_xpcentry *e);
+/* The external's bundle written into the folder from its zipped or split
+   form; 0, or non-zero when nothing usable was written. */
+long xpcoll_writemachoextern(t_xpcoll *x, t_xpcentry *e, const char *name, const char *destname, short destination,
+                             long setdate);
+/* The external loader's road for a file found in a collective volume:
+   the loader's result, or -1 (also while externals from documents are
+   not allowed). */
+short xpcoll_extload(char *name, t_symbol **classname, short volume);
+
+/* Merging with the disk and unfreezing a device.  The initial pass
+   answers 1 when some entry is low priority, plus 2 when such an entry has
+   no file on disk.  Merge flags: 1 includes the main entry; 2 keeps a disk
+   location only inside the device folder. */
+long xpcoll_initmerge(t_xpcoll *x, long flags);
+long xpcoll_numconflicts(t_xpcoll *x);
+long xpcoll_numunresolvedconflicts(t_xpcoll *x);
+long xpcoll_nummergeaction(t_xpcoll *x, long action);
+long xpcoll_merge(t_xpcoll *x, t_object *patcher, short parent, const char *folder, long flags);
+long xpcentry_isconflict(t_xpcentry *e);
+long xpcentry_mergeaction(t_xpcentry *e);
+void xpcentry_setmergeaction(t_xpcentry *e, long action);
+long xpcentry_islowpriority(t_xpcentry *e);
+/* The folder of the entry's disk file copied into the destination. */
+long xpcoll_copymachoextern(t_object *ignored, t_xpcentry *e, short destination);
+/* Writes the device's dependencies into the folder the device answers
+   "getprojectpath" with; -1 when it has unresolved conflicts. */
+long xpcoll_unfreezedevice(t_xpcoll *x, t_object *patcher, t_object *device);
+void xpcoll_addmergemethods(t_class *c);
 
 /* Loading. */
 void xpcoll_loadpatchers(t_xpcoll *x, short argc, t_atom *argv);

@@ -1,0 +1,235 @@
+// Merging a collective with the disk: the initial pass gives each entry
+// its action from the file the search path finds (none, same, changed,
+// low priority), conflicts are counted, the merge writes what the
+// collective holds into the device folder and keeps what it does not use
+// in one dated "discarded" folder, and unfreezing a device refuses while
+// a conflict is unresolved.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console_rows.h"
+#include "temp_home.h"
+#include "vyl/attr_args.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/locatefile.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/path.h"
+#include "vyl/internal/path_folder.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/internal/startup.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
+#include "vyl/internal/xpcoll.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr t_fourcc kText = vyl_fourcc("TEXT");
+
+/* A device stand-in: it answers "getprojectpath" with its folder. */
+struct t_testdevice {
+    t_object ob;
+    short project;
+};
+t_class *s_device_class = nullptr;
+
+void *testdevice_getprojectpath(t_testdevice *x)
+{
+    return reinterpret_cast<void *>(t_ptr_int(x->project));
+}
+
+class CollectiveMerge : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        program_temp_home();
+        startup_application();
+        s_device_class = class_new("xpcoll_test_device", nullptr, nullptr, sizeof(t_testdevice), nullptr, 0);
+        class_addmethod(s_device_class, as_method(testdevice_getprojectpath), "getprojectpath", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), s_device_class);
+    }
+
+    void SetUp() override
+    {
+        vyl::console::clear();
+        folder = id_of(home.path());
+        search = id_of(home.folder("search"));
+        path_addpath(search, 0, 0);
+        locatefile_setcompletesearching(1);
+    }
+    void TearDown() override
+    {
+        for (t_xpcoll *x : mounted)
+            xpcoll_dereference(x);
+        locatefile_setcompletesearching(0);
+        path_removepath(search);
+    }
+    short id_of(const std::string &where)
+    {
+        t_pathid id = 0;
+        char name[MAX_PATH_CHARS];
+        EXPECT_EQ(path_frompathname((where + "/").c_str(), &id, name), 0);
+        return short(id);
+    }
+    /* A file on the search path; its modification date (seconds since 1904). */
+    uint32_t on_disk(const std::string &name, const std::string &bytes)
+    {
+        home.file("search/" + name, bytes);
+        uint64_t created = 0, modified = 0, accessed = 0, size = 0;
+        path_getfiledatesandsize(name.c_str(), search, &created, &modified, &accessed, &size);
+        return uint32_t(modified);
+    }
+    struct Item {
+        std::string name;
+        uint64_t flags;
+        std::string data;
+        uint32_t date;
+    };
+    t_xpcoll *mount(const std::vector<Item> &items)
+    {
+        t_xpcoll *w = nullptr;
+        EXPECT_EQ(xpcoll_beginwrite("m.vyf", folder, &w), 0);
+        for (const auto &item : items) {
+            t_handle h = sysmem_newhandle(t_ptr_int(item.data.size()));
+            std::memcpy(*h, item.data.data(), item.data.size());
+            EXPECT_NE(xpcoll_addhandle(w, h, item.name.c_str(), kText, 0, 0, item.flags, item.date), nullptr);
+            sysmem_freehandle(h);
+        }
+        EXPECT_EQ(xpcoll_endwrite(w), 0);
+        object_free(&w->c_ob);
+        t_xpcoll *x = xpcoll_open("m.vyf", folder, vyl_fourcc("vy@c"), 0, 0, nullptr);
+        if (x) {
+            xpcoll_reference(x);
+            mounted.push_back(x);
+        }
+        return x;
+    }
+    long action(t_xpcoll *x, const char *name)
+    {
+        return xpcentry_mergeaction(xpcoll_getnamedentry(x, gensym(name)));
+    }
+    std::vector<std::string> discarded_folders(const std::string &device)
+    {
+        std::vector<std::string> found;
+        if (fs::is_directory(device + "/discarded"))
+            for (const auto &e : fs::directory_iterator(device + "/discarded"))
+                found.push_back(e.path().filename().string());
+        return found;
+    }
+
+    TempHome home;
+    short folder = 0, search = 0;
+    std::vector<t_xpcoll *> mounted;
+};
+
+TEST_F(CollectiveMerge, TheInitialPassGivesActionsAndTheMergeWritesAndKeeps)
+{
+    const uint32_t same = on_disk("same.txt", "same");
+    const uint32_t changed = on_disk("changed.txt", "disk version");
+    const uint32_t other = on_disk("other.txt", "disk other");
+    const uint32_t low = on_disk("low.txt", "disk low");
+    t_xpcoll *x = mount({{"main.txt", XPCENTRY_MAIN, "main", 0},
+                         {"new.txt", 0, "only in the collective", 0},
+                         {"same.txt", 0, "same", same},
+                         {"changed.txt", 0, "collective version", changed + 5},
+                         {"other.txt", 0, "collective other", other},
+                         {"low.txt", XPCENTRY_LOWPRIORITY, "collective low", low + 1},
+                         {"lowgone.txt", XPCENTRY_LOWPRIORITY, "x", 0}});
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(object_method(&x->c_ob, gensym("initmerge"), nullptr), reinterpret_cast<void *>(3)); // low, one missing
+    struct Expected {
+        const char *name;
+        long action;
+        bool conflict;
+    };
+    for (const Expected &e : std::vector<Expected>{{"main.txt", XPCENTRY_ACTION_NONE, false},
+                                                   {"new.txt", XPCENTRY_ACTION_USECOLLECTIVE, false},
+                                                   {"same.txt", XPCENTRY_ACTION_NONE, false},
+                                                   {"changed.txt", XPCENTRY_ACTION_USECOLLECTIVE, true},
+                                                   {"other.txt", XPCENTRY_ACTION_USECOLLECTIVE, true},
+                                                   {"low.txt", XPCENTRY_ACTION_NONE, true}}) {
+        EXPECT_EQ(action(x, e.name), e.action) << e.name;
+        EXPECT_EQ(xpcentry_isconflict(xpcoll_getnamedentry(x, gensym(e.name))), long(e.conflict)) << e.name;
+    }
+    EXPECT_EQ(xpcoll_numconflicts(x), 3);
+    EXPECT_EQ(xpcoll_numunresolvedconflicts(x), 0);
+
+    // Two conflicts kept from the disk share one dated folder; the disk
+    // files stay as they are.
+    xpcentry_setmergeaction(xpcoll_getnamedentry(x, gensym("changed.txt")), XPCENTRY_ACTION_USEDISK);
+    xpcentry_setmergeaction(xpcoll_getnamedentry(x, gensym("other.txt")), XPCENTRY_ACTION_USEDISK);
+    EXPECT_EQ(object_method(&x->c_ob, gensym("nummergeactionusedisk")), reinterpret_cast<void *>(2));
+    const short parent = id_of(home.folder("project"));
+    xpcoll_merge(x, nullptr, parent, "devicefiles", 0);
+    const std::string device = home.path() + "/project/devicefiles";
+    EXPECT_EQ(file_contents(device + "/new.txt"), "only in the collective") << console_joined();
+    EXPECT_EQ(file_contents(device + "/lowgone.txt"), "x");
+    EXPECT_FALSE(fs::exists(device + "/same.txt"));
+    EXPECT_FALSE(fs::exists(device + "/main.txt"));
+    const std::vector<std::string> kept = discarded_folders(device);
+    ASSERT_EQ(kept.size(), 1u) << console_joined();
+    EXPECT_EQ(kept[0].rfind("discarded_", 0), 0u);
+    EXPECT_EQ(kept[0].size(), std::string("discarded_2026-01-01_00-00-00").size());
+    EXPECT_EQ(file_contents(device + "/discarded/" + kept[0] + "/changed.txt"), "collective version");
+    EXPECT_EQ(file_contents(device + "/discarded/" + kept[0] + "/other.txt"), "collective other");
+    EXPECT_EQ(file_contents(home.path() + "/search/changed.txt"), "disk version");
+    EXPECT_EQ(file_contents(home.path() + "/search/low.txt"), "disk low");
+
+    // Using the collective's version of a file found on disk keeps the
+    // disk's first and then replaces it where it was found.
+    fs::remove_all(device);
+    xpcentry_setmergeaction(xpcoll_getnamedentry(x, gensym("changed.txt")), XPCENTRY_ACTION_USECOLLECTIVE);
+    xpcentry_setmergeaction(xpcoll_getnamedentry(x, gensym("other.txt")), XPCENTRY_ACTION_NONE);
+    xpcoll_merge(x, nullptr, parent, "devicefiles", 0);
+    ASSERT_EQ(discarded_folders(device).size(), 1u) << console_joined();
+    EXPECT_EQ(file_contents(device + "/discarded/" + discarded_folders(device)[0] + "/changed.txt"), "disk version");
+    EXPECT_EQ(file_contents(home.path() + "/search/changed.txt"), "collective version");
+
+    // When the disk's version cannot be kept (a file stands where the
+    // "discarded" folder goes), the disk file is not replaced.
+    fs::remove_all(device);
+    home.file("search/changed.txt", "disk again");
+    home.file("project/devicefiles/discarded", "in the way");
+    vyl::console::clear();
+    xpcoll_merge(x, nullptr, parent, "devicefiles", 0);
+    EXPECT_EQ(file_contents(home.path() + "/search/changed.txt"), "disk again");
+    EXPECT_TRUE(console_has("error copying original disk file from")) << console_joined();
+}
+
+TEST_F(CollectiveMerge, AnUnresolvedConflictKeepsADeviceFrozen)
+{
+    const uint32_t changed = on_disk("changed.txt", "disk version");
+    t_xpcoll *x = mount({{"changed.txt", 0, "collective version", changed + 5}, {"new.txt", 0, "new", 0}});
+    ASSERT_NE(x, nullptr);
+    // A choice left open from an earlier pass survives a pass over an
+    // unchanged disk.
+    xpcoll_initmerge(x, 0);
+    xpcentry_setmergeaction(xpcoll_getnamedentry(x, gensym("changed.txt")), XPCENTRY_ACTION_UNKNOWN);
+    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    ASSERT_NE(patcher, nullptr);
+    object_attr_setsym(patcher, gensym("name"), gensym("frozen device"));
+    auto *device = static_cast<t_testdevice *>(object_alloc(s_device_class));
+    device->project = id_of(home.folder("project"));
+    EXPECT_EQ(xpcoll_unfreezedevice(x, patcher, &device->ob), -1);
+    EXPECT_TRUE(console_has("frozen device has new unresolved conflicts and cannot be unfrozen")) << console_joined();
+    EXPECT_FALSE(fs::exists(home.path() + "/project/new.txt"));
+
+    // Resolved, the device's files land in its project folder.
+    xpcentry_setmergeaction(xpcoll_getnamedentry(x, gensym("changed.txt")), XPCENTRY_ACTION_USEDISK);
+    EXPECT_EQ(xpcoll_unfreezedevice(x, patcher, &device->ob), 0) << console_joined();
+    EXPECT_EQ(file_contents(home.path() + "/project/new.txt"), "new");
+    EXPECT_TRUE(console_has("unfreeze complete"));
+    object_free(patcher);
+    object_free(&device->ob);
+}
+
+} // namespace
