@@ -13,7 +13,7 @@
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
-#include "vyl/typedcall.h"
+#include "vyl/attr_args.h"
 
 namespace editorsupport {
 
@@ -63,11 +63,7 @@ t_object *test_wiretap_new(t_atom_long id, t_atom_long flags)
 
 void test_wiretap_attach(t_object *line, t_object *wiretap)
 {
-    static t_symbol *const name = gensym("wiretap");
-    if (object_attr_get(line, name))
-        object_deleteattr(line, name);
-    if (wiretap)
-        object_addattr(line, attribute_new_objval("wiretap", gensym("object"), 0, wiretap));
+    object_attr_setobj(line, gensym("wiretap"), wiretap);
 }
 
 void test_wiretap_setlastmessage(t_object *wiretap, const char *text)
