@@ -43,6 +43,13 @@ MyBubbleComponent::MyBubbleComponent()
 
 MyBubbleComponent::~MyBubbleComponent() = default;
 
+void MyBubbleComponent::addToDesktop(int styleFlags, void *nativeWindowToAttachTo)
+{
+    juce::Component::addToDesktop(styleFlags, nativeWindowToAttachTo);
+    if (styleFlags & juce::ComponentPeer::windowIgnoresMouseClicks)
+        bubble_ignore_clicks(this);
+}
+
 void MyBubbleComponent::setMargins(int horizontal, int vertical, int below)
 {
     marginX = horizontal;

@@ -26,6 +26,9 @@ public:
     MyBubbleComponent();
     ~MyBubbleComponent() override;
     void paint(juce::Graphics &g) override;
+    /* A bubble on the desktop that ignores clicks lets them through to
+       the window beneath. */
+    void addToDesktop(int styleFlags, void *nativeWindowToAttachTo = nullptr) override;
     virtual void getContentSize(int &width, int &height) = 0;
     virtual void paintContent(juce::Graphics &g, int width, int height) = 0;
 
