@@ -89,7 +89,8 @@ void BM_ClickAmongCords(benchmark::State &state)
 {
     Cords c(static_cast<int>(state.range(0)));
     const juce::Rectangle<int> world = c.components[1234 % c.components.size()]->getBounds();
-    const juce::Point<int> click = world.getCentre();
+    // Where four cords overlap: this one, the next, and the two below.
+    const juce::Point<int> click = world.getTopLeft() + juce::Point<int>(45, 17);
     const int s = PatchlineComponent::hitSquareSize(1.0);
     const juce::Rectangle<int> square(click.x - s / 2, click.y - s / 2, s, s);
     long meeting = 0;
