@@ -276,6 +276,11 @@ t_jpath *jpatchline_getstrokedpath(t_object *line)
     return cached_outline(line, nullptr);
 }
 
+long editor_cord_paints_multichannel(t_object *line)
+{
+    return line && jpatchline_getpainter(line) == paint_multichannelsignal;
+}
+
 void editor_install_cord_painting(void)
 {
     static std::once_flag installed;

@@ -146,6 +146,9 @@ void patchline_addattributes(t_class *c)
     add_field(c, "inletnum", "long", k_readonly, nullptr, offsetof(t_jpatchline, l_inletnum));
     add_field(c, "outlet", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_outlet));
     add_field(c, "inlet", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_destination));
+    // Users only read the watchpoint; the line's own watchpoint code stores it.
+    class_addattr(c, attr_offset_new("wiretap", gensym("object"), ATTR_SET_OPAQUE_USER, nullptr, nullptr,
+                                     static_cast<long>(offsetof(t_jpatchline, l_wiretap))));
     add_field(c, "disabled", "char", 0, as_method(set_disabled), offsetof(t_jpatchline, l_disabled));
     add_field(c, "hidden", "char", 0, as_method(set_hidden), offsetof(t_jpatchline, l_hidden));
     add_field(c, "editactive", "char", 0, as_method(set_editactive), offsetof(t_jpatchline, l_editactive));

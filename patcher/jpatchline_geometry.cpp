@@ -5,6 +5,7 @@
  * neighbour, and the straight ends that keep a cord vertical where it
  * leaves an outlet or enters an inlet.
  */
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -180,6 +181,34 @@ t_kernel_err refuse(t_jpatchline *, t_object *, long, t_atom *)
     return KERNEL_ERR_GENERIC;
 }
 
+/* The start point (with a source box), the mid-points, the end point
+   (with a destination box), as x y pairs; at most 1,024 values. */
+t_kernel_err get_allpoints(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    constexpr long k_most_values = 1024;
+    std::vector<t_pt> points;
+    t_pt p = {0, 0};
+    if (x->l_box1 && patchline_startpoint(x, &p))
+        points.push_back(p);
+    points.insert(points.end(), x->l_midpoints, x->l_midpoints + x->l_midcount);
+    if (x->l_box2 && patchline_endpoint(x, &p))
+        points.push_back(p);
+    long n = std::min<long>(2 * static_cast<long>(points.size()), k_most_values);
+    if (n == 0) {
+        *count = 0;
+        return KERNEL_ERR_NONE;
+    }
+    char alloc = 0;
+    if (atom_alloc_array(n, count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    for (long k = 0; k < n / 2; ++k) {
+        atom_setfloat(*atoms + 2 * k, points[k].x);
+        atom_setfloat(*atoms + 2 * k + 1, points[k].y);
+    }
+    *count = n;
+    return KERNEL_ERR_NONE;
+}
+
 t_atom_long msg_insertsegment(t_jpatchline *x, t_symbol *, long argc, t_atom *argv)
 {
     if (argc < 3)
@@ -288,6 +317,8 @@ void patchline_addgeometry(t_class *c)
         c, attribute_new("startpoint", gensym("float64"), readonly, as_method(get_startpoint), as_method(refuse)));
     class_addattr(c,
                   attribute_new("endpoint", gensym("float64"), readonly, as_method(get_endpoint), as_method(refuse)));
+    class_addattr(c,
+                  attribute_new("allpoints", gensym("float64"), readonly, as_method(get_allpoints), as_method(refuse)));
 }
 
 } // namespace vyl::patcher

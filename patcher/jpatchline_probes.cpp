@@ -220,6 +220,12 @@ void patchline_addprobes(t_class *c)
 
 } // namespace vyl::patcher
 
+char jpatchline_get_pulsate(t_object *line)
+{
+    t_jpatchline *x = vyl::patcher::as_line(line);
+    return x ? x->l_pulsate : 0;
+}
+
 void jpatchline_eventprobe_getdata(t_object *line, t_symbol **selector, long *count, t_atom **atoms)
 {
     t_jpatchline *x = vyl::patcher::as_line(line);

@@ -47,6 +47,7 @@ struct t_jpatchline {
     char l_pathcurved;          /* whether it was built curved */
     void *l_paintcache;         /* the painter's drawing of the path, or null */
     void (*l_paintcachefree)(void *);
+    t_object *l_wiretap;        /* the watchpoint on the cord, or null */
 };
 
 /* A wiggle: the loose end springs from its anchor to where it landed.  The

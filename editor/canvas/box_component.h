@@ -1,13 +1,12 @@
 /*
- * The components of a box and of a patch cord on one canvas.  A box's
+ * The component of a box on one canvas.  A box's
  * component covers its rectangle for the view and a margin of 7 canvas
  * units on every side (for inlets, outlets, outline and handles); it
  * paints the box in two passes: below its children the background layer
  * and the object's own "paint", above them the selection outline, the
  * frame layer with the inlets and outlets, and the marks of an unlocked
  * view.  It holds what the box shows beside its drawing: a component shown
- * inside the box and a progress bar.  A cord's component covers its two
- * ends.
+ * inside the box and a progress bar.
  */
 #ifndef VYL_EDITOR_BOX_COMPONENT_H
 #define VYL_EDITOR_BOX_COMPONENT_H
@@ -129,27 +128,6 @@ private:
 
 /* Whether the box is selected on the view's canvas. */
 bool jbox_is_selected_in_view(t_object *box, t_object *view);
-
-class PatchlineComponent : public SelectableComponent {
-public:
-    PatchlineComponent(PatcherComponent *canvas, t_object *line) : SelectableComponent(canvas), line(line)
-    {
-        setInterceptsMouseClicks(false, false); // cords are found by hit testing
-    }
-
-    t_object *getObject() override
-    {
-        return line;
-    }
-    t_symbol *getType() override;
-    void getBoundsCanvasRelative(double &x, double &y, double &width, double &height) override;
-    void notify_linechanged()
-    {
-        updateComponentBounds();
-    }
-
-    t_object *line;
-};
 
 } // namespace vyl::editor
 

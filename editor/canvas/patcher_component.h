@@ -22,6 +22,7 @@
 #include "patcher_layer_component.h"
 #include "patcher_component_listener.h"
 #include "patcher_viewport.h"
+#include "patchline_component.h"
 #include "selection.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
@@ -93,6 +94,11 @@ public:
     void linenotify_free(t_object *line);
     void linenotify_hidden(t_object *line);
     void linenotify_linechanged(t_object *line);
+    /* A watchpoint added or removed, a message held at a breakpoint or
+       released, a message seen by a watchpoint. */
+    void linenotify_wiretap(t_object *line);
+    void linenotify_pulsate(t_object *line);
+    void linenotify_watchpoint_gotmessage(t_object *line);
     void patchernotify_bglocked();
     void patchernotify_bgcolor()
     {
@@ -124,7 +130,7 @@ public:
     bool scalingHandlesActive() const { return false; }
     /* Boxes follow the mouse as a move or a resize; none until the canvas
        handles the mouse itself. */
-    bool movingOrSizingBoxes() const
+    virtual bool movingOrSizingBoxes() const
     {
         return false;
     }
@@ -191,6 +197,12 @@ public:
     bool getPresentation() const;
     BoxComponent *boxComponentFromBox(t_object *box) const;
     PatchlineComponent *patchlineComponentFromLine(t_object *line) const;
+    /* The cord end being dragged, and the cord the mouse is near: none
+       until the canvas handles the mouse itself. */
+    PatchlineHandleComponent *getActivePatchlineHandleComponent() const { return activePatchlineHandle; }
+    PatchlineComponent *getMouseNearLine() const { return mouseNearLine; }
+    /* A cord component going: it leaves the line-to-component table. */
+    void notifyPatchlineComponentIsAboutToDie(PatchlineComponent *c, t_object *line);
     SelectedComponentSet &getSelectedBoxSet() { return selectedBoxes; }
     SelectedComponentSet &getSelectedPatchlineSet() { return selectedPatchlines; }
     /* The grips of one box, in the order they were made. */
@@ -222,6 +234,8 @@ public:
     BoxComponent *pressComponent = nullptr;
     t_hittestresult pressHit = HITTEST_NONE;
     SizingMode pressSizingMode = SIZING_NONE;
+    PatchlineHandleComponent *activePatchlineHandle = nullptr;
+    PatchlineComponent *mouseNearLine = nullptr;
 
 private:
     void forgetPress();

@@ -328,6 +328,35 @@ void PatcherComponent::linenotify_linechanged(t_object *line)
     scheduleBoundsUpdate();
 }
 
+void PatcherComponent::notifyPatchlineComponentIsAboutToDie(PatchlineComponent *c, t_object *line)
+{
+    auto found = patchlineComponentMap.find(line);
+    if (found != patchlineComponentMap.end() && found->second == c)
+        patchlineComponentMap.erase(found);
+    if (mouseNearLine == c)
+        mouseNearLine = nullptr;
+    if (activePatchlineHandle && activePatchlineHandle->owner == c)
+        activePatchlineHandle = nullptr;
+}
+
+void PatcherComponent::linenotify_wiretap(t_object *line)
+{
+    if (PatchlineComponent *c = patchlineComponentFromLine(line))
+        c->updateBadge();
+}
+
+void PatcherComponent::linenotify_pulsate(t_object *line)
+{
+    if (PatchlineComponent *c = patchlineComponentFromLine(line))
+        c->updatePulsation();
+}
+
+void PatcherComponent::linenotify_watchpoint_gotmessage(t_object *line)
+{
+    if (PatchlineComponent *c = patchlineComponentFromLine(line))
+        c->watchpointGotMessage();
+}
+
 void PatcherComponent::linenotify_hidden(t_object *line)
 {
     if (PatchlineComponent *c = patchlineComponentFromLine(line)) {

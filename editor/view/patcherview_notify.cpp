@@ -59,6 +59,10 @@ const std::unordered_map<t_symbol *, CanvasCall> &line_calls()
         {sym("hidden"), &PatcherComponent::linenotify_hidden},
         {sym("newobject"), &PatcherComponent::linenotify_newobject},
         {sym("free"), &PatcherComponent::linenotify_free},
+        {sym("addwiretap"), &PatcherComponent::linenotify_wiretap},
+        {sym("removewiretap"), &PatcherComponent::linenotify_wiretap},
+        {sym("pulsate"), &PatcherComponent::linenotify_pulsate},
+        {sym("watchpoint_gotmessage"), &PatcherComponent::linenotify_watchpoint_gotmessage},
     };
     return calls;
 }

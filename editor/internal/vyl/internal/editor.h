@@ -24,6 +24,8 @@ void editor_install_cord_painting(void);
    with mitered joins and round caps; kept with the path, null without
    one. */
 struct _jpath *jpatchline_getstrokedpath(t_object *line);
+/* Whether the cord paints as a multichannel signal cord. */
+long editor_cord_paints_multichannel(t_object *line);
 
 /* The host audio program's major version: when the symbol
    "##SornVersionString##" carries a version text (its thing, a C string)

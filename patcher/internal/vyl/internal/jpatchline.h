@@ -93,6 +93,8 @@ t_atom_long jpatchline_route(t_object *line);
    connected (a new atom block the caller frees), else no selector and
    count 0. */
 void jpatchline_eventprobe_getdata(t_object *line, t_symbol **selector, long *count, t_atom **atoms);
+/* Whether execution is held at a breakpoint on the cord ("pulsate" 1). */
+char jpatchline_get_pulsate(t_object *line);
 /* ---- Painting ---- */
 /* The document model draws nothing: a higher layer registers a painter
    for each type of data a cord may carry, with the cord's main colour (a
