@@ -21,6 +21,7 @@
 #include "vyl/internal/registration.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/jbox.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ enum {
     PLACE_AUTOCONNECT = 1024,
     PLACE_RECORDNOTHING = 512,
     PLACE_TOOFFSET = 4,
-    SETBOXRECT_OWNTRANSACTION = 1
+    SETBOXRECT_OWNTRANSACTION = 1,
+    SETBOXRECT_SCALEFONT = 2
 };
 
 enum { MODE_MERGE = 1, MODE_KEEP = 4 };
@@ -131,11 +133,15 @@ t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *, long argc, t_ato
     }
     t_atom_long result = 0;
     if (box) {
+        select_replayed(x, box);
         object_deleteattr(box, gensym("boxtextinfo"));
         if (!replaying(x))
             record_setboxrect(x, box, argc, argv);
-        result = jbox_setrect(reinterpret_cast<t_jbox *>(box), rectname, atom_getfloat(argv + 3),
-                              atom_getfloat(argv + 4), atom_getfloat(argv + 5), atom_getfloat(argv + 6));
+        t_rect r = {atom_getfloat(argv + 3), atom_getfloat(argv + 4), atom_getfloat(argv + 5),
+                    atom_getfloat(argv + 6)};
+        result = flags & SETBOXRECT_SCALEFONT ? jbox_setrect_scalefontsize(box, rectname, &r)
+                                              : jbox_setrect(reinterpret_cast<t_jbox *>(box), rectname, r.x, r.y,
+                                                             r.width, r.height);
     }
     if (own)
         jpatchercontroller_endtransaction(&x->c_ob);
@@ -232,6 +238,7 @@ t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *
     }
     for (long k = 0; k < count; ++k)
         if (t_object *object = resolve_target(x->c_patcher, objects + k)) {
+            select_replayed(x, object);
             object_attr_setvalueof(object, attribute, static_cast<long>(n), values);
             if (inherited != -1)
                 object_attr_setinherited(object, attribute, inherited == 1, inherited == 1);

@@ -59,7 +59,24 @@ bool moniker_atom(t_jpatchercontroller *x, t_object *object, t_atom *into);
    command: removed on undo, made again as they are now on redo. */
 void record_new_boxes(t_jpatchercontroller *x, long flags);
 
+/* The rectangle a view shows: "presentation_rect" in the presentation. */
+t_symbol *rectname_for_view(t_object *view);
+/* The box or cord joins the view's selection. */
+void add_to_selection(t_object *view, t_object *object);
+/* During an undo or redo, what a replayed edit touches joins the view's
+   selection ("selectedboxes" or "selectedlines"). */
+void select_replayed(t_jpatchercontroller *x, t_object *object);
+
 /* The edits' atom messages, registered by the class. */
+t_atom_long msg_moveboxes(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_sizeboxes(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_fixwidth(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_alignboxes(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_alignboxes_specific(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_distribute(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_setzorder(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+/* The six stacking messages, told apart by their selector. */
+t_atom_long msg_stacking(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_newobjects(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_removeobjects(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);

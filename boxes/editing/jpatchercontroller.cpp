@@ -136,6 +136,27 @@ void add_messages(t_class *c)
         class_addmethod(c, d.fn, d.name, ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(disableoffset_message), "disableoffset", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_setboxrect), "setboxrect", ATOMTYPE_GIMME, 0);
+    struct Gimme {
+        const char *name;
+        method fn;
+    };
+    const Gimme gimme[] = {
+        {"moveboxes", as_method(msg_moveboxes)},
+        {"sizeboxes", as_method(msg_sizeboxes)},
+        {"fixwidth", as_method(msg_fixwidth)},
+        {"alignboxes", as_method(msg_alignboxes)},
+        {"alignboxes_specific", as_method(msg_alignboxes_specific)},
+        {"distribute", as_method(msg_distribute)},
+        {"setzorder", as_method(msg_setzorder)},
+        {"bringtofront", as_method(msg_stacking)},
+        {"sendtoback", as_method(msg_stacking)},
+        {"bringforward", as_method(msg_stacking)},
+        {"sendbackward", as_method(msg_stacking)},
+        {"includebg", as_method(msg_stacking)},
+        {"excludebg", as_method(msg_stacking)},
+    };
+    for (const Gimme &g : gimme)
+        class_addmethod(c, g.fn, g.name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_newobjects), "newobjects", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_removeobjects), "removeobjects", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_setattr), "setattr", ATOMTYPE_GIMME, 0);

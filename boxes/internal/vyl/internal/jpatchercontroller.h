@@ -91,6 +91,22 @@ long jpatchercontroller_match_newobjects(t_invocation *existing, t_invocation *a
 /* "setboxrect": rectname, flags (bit 0: own transaction), box, x, y, w, h. */
 t_atom_long jpatchercontroller_setboxrect(t_object *controller, long flags, t_atom *box,
                                                      t_symbol *rectname, const t_rect *rect);
+/* Box geometry and stacking as edits: "moveboxes" (records nothing),
+   "distribute" under a rectangle name, the boxes' rectangles into the
+   open command's undo list (argv[0] a rectangle name or a view) or in a
+   transaction of their own, the end of a drag that moved or sized a box,
+   fitting one box's width to its text, and the stacking order of boxes
+   as one "setzorder" record. */
+t_atom_long jpatchercontroller_moveboxes(t_object *controller, long n, t_atom *boxes, t_symbol *rectname,
+                                         double dx, double dy);
+t_atom_long jpatchercontroller_distribute(t_object *controller, t_symbol *rectname, t_symbol *mode, long n,
+                                          t_atom *boxes);
+long jpatchercontroller_saveboxrect(t_object *controller, long argc, t_atom *argv);
+long jpatchercontroller_saveboxrects(t_object *controller, t_symbol *rectname, long n, t_atom *boxes);
+long jpatchercontroller_finishmoveorsizebox(t_object *controller, t_object *box, t_symbol *rectname,
+                                            const t_rect *oldrect, double oldfontsize);
+void jpatchercontroller_dofixwidth(t_object *box, t_object *view);
+long jpatchercontroller_savezorders(t_object *controller, struct linklist *list, long n, t_atom *boxes);
 /* "newobjects": flags, then one {"box": keys} dictionary per box. */
 t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* The history saved under a document's "undo" key; -1 without one. */
