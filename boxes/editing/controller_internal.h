@@ -67,6 +67,9 @@ void add_to_selection(t_object *view, t_object *object);
    selection ("selectedboxes" or "selectedlines"). */
 void select_replayed(t_jpatchercontroller *x, t_object *object);
 
+/* A cord from the box's outlet was made or removed: the outlet hears. */
+void notify_source_outlet(t_object *box, long outlet);
+
 /* The edits' atom messages, registered by the class. */
 t_atom_long msg_moveboxes(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_sizeboxes(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
@@ -84,6 +87,9 @@ t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom 
 t_atom_long msg_setpatcherattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_completeconnection(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_alignlines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_route(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 
 } // namespace vyl::editing
 

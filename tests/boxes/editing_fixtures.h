@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "vyl/attribute.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
@@ -55,6 +56,38 @@ inline t_class *selection_view_class()
         return made;
     }();
     return c;
+}
+
+// ---- A patcher view stand-in whose selections can be read back, with
+// room for eight boxes and eight cords. ----
+
+struct ArrayView {
+    t_object ob;
+    long boxcount;
+    t_atom boxes[8];
+    long linecount;
+    t_atom lines[8];
+};
+
+inline t_class *array_view_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testarrayview", nullptr, nullptr, sizeof(ArrayView), nullptr, 0);
+        class_addattr(made, attr_offset_array_new("selectedboxes", gensym("atom"), 8, 0, nullptr, nullptr,
+                                                  offsetof(ArrayView, boxcount), offsetof(ArrayView, boxes)));
+        class_addattr(made, attr_offset_array_new("selectedlines", gensym("atom"), 8, 0, nullptr, nullptr,
+                                                  offsetof(ArrayView, linecount), offsetof(ArrayView, lines)));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+inline ArrayView *new_array_view()
+{
+    auto *view = static_cast<ArrayView *>(object_alloc(array_view_class()));
+    view->boxcount = view->linecount = 0;
+    return view;
 }
 
 class EditingTest : public PatcherTest {

@@ -107,6 +107,22 @@ long jpatchercontroller_finishmoveorsizebox(t_object *controller, t_object *box,
                                             const t_rect *oldrect, double oldfontsize);
 void jpatchercontroller_dofixwidth(t_object *box, t_object *view);
 long jpatchercontroller_savezorders(t_object *controller, struct linklist *list, long n, t_atom *boxes);
+/* Cord edits: a dragged cord dropped on an inlet, two boxes connected
+   under a transaction key (null: "insertobject"; nothing when already
+   connected), bend points moved, a segment moved or a bend removed, the
+   cords' "midpoints" into the do list (which 1) or the undo list, and the
+   boxes moved so that the cords among them run straight down. */
+t_atom_long jpatchercontroller_completeconnection(t_object *controller, t_object *cord, t_object *box, long inlet);
+t_atom_long jpatchercontroller_connectobjects(t_object *controller, t_object *box1, long outlet, t_object *box2,
+                                              long inlet, t_symbol *name);
+t_atom_long jpatchercontroller_movelines(t_object *controller, long save, long n, t_atom *cords, double dx,
+                                         double dy);
+t_atom_long jpatchercontroller_movesegment(t_object *controller, t_object *cord, long save, long segment, double x,
+                                           double y);
+t_atom_long jpatchercontroller_removesegment(t_object *controller, t_object *cord, long segment);
+long jpatchercontroller_savelinemidpoints(t_object *controller, long which, long n, t_atom *cords);
+t_atom_long jpatchercontroller_alignconnections_imp(t_object *controller, t_object *ignored, long n,
+                                                    t_atom *boxes);
 /* "newobjects": flags, then one {"box": keys} dictionary per box. */
 t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* The history saved under a document's "undo" key; -1 without one. */
