@@ -55,9 +55,9 @@ t_invocation *new_record(t_jpatchercontroller *x, t_symbol *selector, std::vecto
 /* A new moniker atom for a box or cord; false when none could be made. */
 bool moniker_atom(t_jpatchercontroller *x, t_object *object, t_atom *into);
 
-/* The boxes of the patcher's open new-objects log into the current
-   command: removed on undo, made again as they are now on redo. */
-void record_new_boxes(t_jpatchercontroller *x, long flags);
+/* Whether the message debugger holds the object of one of the boxes;
+   that object then posts the error under the edit's name. */
+bool held_by_debugger(t_jpatchercontroller *x, long n, t_atom *boxes, const char *name);
 
 /* The rectangle a view shows: "presentation_rect" in the presentation. */
 t_symbol *rectname_for_view(t_object *view);

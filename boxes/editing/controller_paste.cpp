@@ -69,8 +69,7 @@ t_atom_long jpatchercontroller_pastefromdictionary(t_object *controller, t_dicti
         jpatcher_setoffset(x->c_patcher, x->c_pasteoffset[0], x->c_pasteoffset[1]);
     jpatcher_beginlognewobjects(x->c_patcher);
     t_atom_long result = jpatcher_pastefromdictionary(x->c_patcher, d);
-    if (x->c_current)
-        record_new_boxes(x, flags);
+    jpatchercontroller_processnewobjects(controller, x->c_view, flags);
     jpatcher_endlognewobjects(x->c_patcher);
     jpatchercontroller_endtransaction(controller);
     if (!x->c_offsetdisabled)

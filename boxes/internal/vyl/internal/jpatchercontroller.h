@@ -123,6 +123,13 @@ t_atom_long jpatchercontroller_removesegment(t_object *controller, t_object *cor
 long jpatchercontroller_savelinemidpoints(t_object *controller, long which, long n, t_atom *cords);
 t_atom_long jpatchercontroller_alignconnections_imp(t_object *controller, t_object *ignored, long n,
                                                     t_atom *boxes);
+/* The placement of the boxes in the patcher's log of new boxes, by the
+   placement flags (always -1); new boxes pushed right, clear of the
+   others; -1 (after the error) when the message debugger holds one of the
+   boxes' objects, else 0. */
+long jpatchercontroller_processnewobjects(t_object *controller, t_object *view, long flags);
+long jpatchercontroller_movetoavoidcollision(t_object *controller, long n, t_atom *boxes, t_object *view);
+long jpatchercontroller_checkdebugstack(t_object *controller, long n, t_atom *boxes, t_symbol *name);
 /* "newobjects": flags, then one {"box": keys} dictionary per box. */
 t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* The history saved under a document's "undo" key; -1 without one. */
