@@ -432,13 +432,16 @@ void jpatchercontroller_dofixwidth(t_object *box, t_object *view)
 {
     if (!box || !zgetfn(box, gensym("bfixwidth")))
         return;
-    if (view) {
-        object_method(box, gensym("bfixwidth"), view);
-        return;
+    t_atom which;
+    if (view)
+        atom_setobj(&which, view);
+    else
+        atom_setsym(&which, _sym_(patching_rect));
+    object_method_typed(box, gensym("bfixwidth"), 1, &which, nullptr);
+    if (!view && jbox_get_presentation(box)) {
+        atom_setsym(&which, _sym_(presentation_rect));
+        object_method_typed(box, gensym("bfixwidth"), 1, &which, nullptr);
     }
-    object_method(box, gensym("bfixwidth"), _sym_(patching_rect));
-    if (jbox_get_presentation(box))
-        object_method(box, gensym("bfixwidth"), _sym_(presentation_rect));
 }
 
 long jpatchercontroller_savezorders(t_object *controller, t_linklist *list, long n, t_atom *boxes)

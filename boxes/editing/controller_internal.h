@@ -78,6 +78,10 @@ t_atom_long msg_alignboxes(t_jpatchercontroller *x, t_symbol *s, long argc, t_at
 t_atom_long msg_alignboxes_specific(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_distribute(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_setzorder(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+/* The six menu edits of one attribute ("hide", "show", ...), told apart
+   by their selector, and the unrecorded change of a named object. */
+t_atom_long msg_menuattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_setglobalattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 /* The six stacking messages, told apart by their selector. */
 t_atom_long msg_stacking(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);

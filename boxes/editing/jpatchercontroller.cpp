@@ -158,6 +158,13 @@ void add_messages(t_class *c)
         {"sendbackward", as_method(msg_stacking)},
         {"includebg", as_method(msg_stacking)},
         {"excludebg", as_method(msg_stacking)},
+        {"hide", as_method(msg_menuattr)},
+        {"show", as_method(msg_menuattr)},
+        {"ignoreclick", as_method(msg_menuattr)},
+        {"respondtoclick", as_method(msg_menuattr)},
+        {"addtopresentation", as_method(msg_menuattr)},
+        {"removefrompresentation", as_method(msg_menuattr)},
+        {"setglobalattr", as_method(msg_setglobalattr)},
     };
     for (const Gimme &g : gimme)
         class_addmethod(c, g.fn, g.name, ATOMTYPE_GIMME, 0);

@@ -130,6 +130,12 @@ t_atom_long jpatchercontroller_alignconnections_imp(t_object *controller, t_obje
 long jpatchercontroller_processnewobjects(t_object *controller, t_object *view, long flags);
 long jpatchercontroller_movetoavoidcollision(t_object *controller, long n, t_atom *boxes, t_object *view);
 long jpatchercontroller_checkdebugstack(t_object *controller, long n, t_atom *boxes, t_symbol *name);
+/* "setattr" with a colour's four values, and one "setattr" per entry of
+   the dictionary, on the attribute named prefix_key. */
+t_atom_long jpatchercontroller_setcolorattr(t_object *controller, long n, t_atom *boxes, t_symbol *attribute,
+                                            long inherited, const t_jrgba *rgba);
+t_atom_long jpatchercontroller_dictionary_setattr(t_object *controller, t_symbol *prefix, struct dictionary *d,
+                                                  long inherited, long n, t_atom *boxes);
 /* "newobjects": flags, then one {"box": keys} dictionary per box. */
 t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* The history saved under a document's "undo" key; -1 without one. */
