@@ -1,10 +1,15 @@
 /*
  * The patcher controller's copies of boxes: the copied dictionary (the
- * boxes and the cords between them), pasting a patcher dictionary as one
- * edit, and duplicating, which pastes a copy 15 pixels right of and below
- * the boxes.  The placement that will select and move pasted boxes in a
- * view comes with the view; until then a paste only records its boxes.
+ * boxes, the cords between them and the groups wholly among them),
+ * copying to and pasting from the system clipboard as patcher JSON,
+ * cutting, pasting a patcher dictionary (also at a point) as one edit,
+ * and duplicating, which pastes a copy 15 pixels right of and below the
+ * boxes.  Every paste ends in the placement of new boxes.  Each clipboard
+ * paste lands 15 pixels further than the one before; a copy starts that
+ * over, a cut starts it at the cut boxes' own places.
  */
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "controller_internal.h"
@@ -14,13 +19,59 @@
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/jboxgroup.h"
+#include "vyl/internal/jsonwriter.h"
+#include "vyl/internal/systemclip.h"
+#include "vyl/dictobj.h"
+#include "vyl/preferences.h"
 
 namespace {
 
 using namespace vyl::editing;
 
-/* The offset of a duplicate from its box. */
+/* The offset of a duplicate from its box, and of each paste from the
+   one before. */
 constexpr double k_duplicate_offset = 15;
+constexpr double k_paste_step = 15;
+
+enum { PLACE_AUTOCONNECT = 1024, PLACE_PASTE = 83, PLACE_AT = 23, PLACE_DUPLICATE = 19, MODIFIER_SHIFT = 2 };
+
+/* The modifier keys held now; none until the application, which knows
+   the keyboard, fills it. */
+long (*s_modifiers)() = nullptr;
+
+/* The clipboard's text as a patcher dictionary, or null when it holds
+   none. */
+t_dictionary *clipboard_patcher()
+{
+    t_dictionary *d = nullptr;
+    long length = 0;
+    systemclip_beginpatchercontext();
+    t_handle text = sysmem_newhandle(0);
+    if (text && systemclip_gettext(&length, text) == 0 && length > 0) {
+        std::string json(*text, static_cast<size_t>(length));
+        if (json.find('{') != std::string::npos && json.find("\"boxes\"") != std::string::npos &&
+            dictobj_dictionaryfromstring(&d, json.c_str(), 1, nullptr) != KERNEL_ERR_NONE)
+            d = nullptr;
+    }
+    if (text)
+        sysmem_freehandle(text);
+    systemclip_endpatchercontext();
+    return d;
+}
+
+long put_on_clipboard(t_dictionary *d)
+{
+    t_jsonwriter *writer = jsonwriter_new();
+    if (!writer)
+        return -1;
+    jsonwriter_writedictionary(writer, &d->d_ob);
+    t_handle out = nullptr;
+    jsonwriter_getoutput(writer, &out);
+    long result = out && *out ? systemclip_puttext(*out, static_cast<long>(std::strlen(*out))) : -1;
+    object_free(writer);
+    return result;
+}
 
 std::vector<t_object *> boxes_of(t_jpatchercontroller *x, long n, t_atom *boxes)
 {
@@ -55,8 +106,97 @@ long jpatchercontroller_copytodictionary(t_object *controller, long n, t_atom *b
         jpatcher_appendlinestodictionary(x->c_patcher, d, nlines, cords.data());
     }
     sysmem_freeptr(lines);
+    if (t_object *view = jpatcher_get_firstview(x->c_patcher))
+        patcherview_appendgroupstodictionary(view, d, count, found.data());
     *copy = d;
     return 0;
+}
+
+long jpatchercontroller_copyboxes(t_object *controller, long n, t_atom *boxes, long compressed)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x)
+        return -1;
+    x->c_pasteoffset[0] = x->c_pasteoffset[1] = k_paste_step;
+    t_dictionary *copy = nullptr;
+    long err = jpatchercontroller_copytodictionary(controller, n, boxes, &copy);
+    if (err != 0)
+        return err;
+    jpatcher_appendappversiontodictionary(copy);
+    jpatcher_boxstyles_appendtodictionary(x->c_patcher, copy);
+    jpatcher_appendclassnamespacetodictionary(x->c_patcher, copy);
+    (void)compressed; // the clipboard takes patcher text as plain JSON
+    err = put_on_clipboard(copy);
+    object_free(copy);
+    return err;
+}
+
+t_atom_long jpatchercontroller_cutboxes(t_object *controller, long n, t_atom *boxes)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x)
+        return -1;
+    jpatchercontroller_begintransaction_command(controller, gensym("cut"));
+    long err = jpatchercontroller_copyboxes(controller, n, boxes, 0);
+    x->c_pasteoffset[0] = x->c_pasteoffset[1] = 0;
+    t_atom_long result = err == 0 ? jpatchercontroller_removeobjects(controller, n, boxes) : err;
+    jpatchercontroller_endtransaction(controller);
+    return result;
+}
+
+t_atom_long jpatchercontroller_pasteflags(t_object *controller, long flags)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x)
+        return -1;
+    jpatchercontroller_begintransaction_command(controller, gensym("paste"));
+    t_atom_long result = -1;
+    if (t_dictionary *d = clipboard_patcher()) {
+        result = jpatchercontroller_pastefromdictionary(controller, d, flags);
+        object_free(d);
+    }
+    x->c_pasteoffset[0] += k_paste_step;
+    x->c_pasteoffset[1] += k_paste_step;
+    jpatchercontroller_endtransaction(controller);
+    return result;
+}
+
+t_atom_long jpatchercontroller_paste(t_object *controller)
+{
+    return jpatchercontroller_pasteflags(controller, PLACE_PASTE);
+}
+
+/* The patcher's offset is the point for the paste's length: the
+   placement moves the boxes' top-left corner onto it. */
+template <typename Paste>
+t_atom_long paste_at(t_object *controller, double px, double py, Paste paste)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x)
+        return -1;
+    const t_atom_long disabled = x->c_offsetdisabled;
+    jpatcher_setoffset(x->c_patcher, px, py);
+    x->c_offsetdisabled = 1;
+    t_atom_long result = paste();
+    x->c_offsetdisabled = disabled;
+    jpatcher_setoffset(x->c_patcher, 0, 0);
+    return result;
+}
+
+t_atom_long jpatchercontroller_pasteat(t_object *controller, double px, double py)
+{
+    return paste_at(controller, px, py, [&] { return jpatchercontroller_pasteflags(controller, PLACE_AT); });
+}
+
+t_atom_long jpatchercontroller_pastedictobjat(t_object *controller, t_dictionary *d, double px, double py)
+{
+    paste_at(controller, px, py, [&] { return jpatchercontroller_pastefromdictionary(controller, d, PLACE_AT); });
+    return 0;
+}
+
+void jpatchercontroller_set_modifiers_hook(long (*modifiers)())
+{
+    s_modifiers = modifiers;
 }
 
 t_atom_long jpatchercontroller_pastefromdictionary(t_object *controller, t_dictionary *d, long flags)
@@ -67,11 +207,14 @@ t_atom_long jpatchercontroller_pastefromdictionary(t_object *controller, t_dicti
     jpatchercontroller_begintransaction(controller, "pastefromdictionary");
     if (!x->c_offsetdisabled)
         jpatcher_setoffset(x->c_patcher, x->c_pasteoffset[0], x->c_pasteoffset[1]);
+    if (flags & PLACE_AUTOCONNECT)
+        jpatchercontroller_saveselections(controller);
     jpatcher_beginlognewobjects(x->c_patcher);
     t_atom_long result = jpatcher_pastefromdictionary(x->c_patcher, d);
     jpatchercontroller_processnewobjects(controller, x->c_view, flags);
     jpatcher_endlognewobjects(x->c_patcher);
     jpatchercontroller_endtransaction(controller);
+    jpatchercontroller_freesavedselections(controller);
     if (!x->c_offsetdisabled)
         jpatcher_setoffset(x->c_patcher, 0, 0);
     return result;
@@ -93,8 +236,12 @@ t_atom_long jpatchercontroller_duplicateboxes(t_object *controller, long n, t_at
     x->c_offsetdisabled = 1;
     if (!disabled)
         jpatcher_setoffset(x->c_patcher, k_duplicate_offset, k_duplicate_offset);
+    // With patching mechanics, Shift connects the copy of one box to it.
+    long flags = PLACE_DUPLICATE;
+    if (n == 1 && preferences_getchar("patchingmechanics") && s_modifiers && (s_modifiers() & MODIFIER_SHIFT))
+        flags |= PLACE_AUTOCONNECT;
     jpatcher_appendappversiontodictionary(copy);
-    t_atom_long result = jpatchercontroller_pastefromdictionary(controller, copy, 19);
+    t_atom_long result = jpatchercontroller_pastefromdictionary(controller, copy, flags);
     jpatcher_setoffset(x->c_patcher, 0, 0);
     x->c_offsetdisabled = disabled;
     object_free(copy);

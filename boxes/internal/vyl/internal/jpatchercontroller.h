@@ -136,6 +136,18 @@ t_atom_long jpatchercontroller_setcolorattr(t_object *controller, long n, t_atom
                                             long inherited, const t_jrgba *rgba);
 t_atom_long jpatchercontroller_dictionary_setattr(t_object *controller, t_symbol *prefix, struct dictionary *d,
                                                   long inherited, long n, t_atom *boxes);
+/* The clipboard: the boxes copied as patcher JSON (the paste offset
+   starts again at 15, 15), cut as one edit (the next paste puts them back
+   where they were), pasted with placement flags (each paste 15 further),
+   at a point, or a dictionary at a point; the modifier keys that
+   duplicating reads (bit 2: Shift) come from the application. */
+long jpatchercontroller_copyboxes(t_object *controller, long n, t_atom *boxes, long compressed);
+t_atom_long jpatchercontroller_cutboxes(t_object *controller, long n, t_atom *boxes);
+t_atom_long jpatchercontroller_pasteflags(t_object *controller, long flags);
+t_atom_long jpatchercontroller_paste(t_object *controller);
+t_atom_long jpatchercontroller_pasteat(t_object *controller, double x, double y);
+t_atom_long jpatchercontroller_pastedictobjat(t_object *controller, struct dictionary *d, double x, double y);
+void jpatchercontroller_set_modifiers_hook(long (*modifiers)(void));
 /* "newobjects": flags, then one {"box": keys} dictionary per box. */
 t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* The history saved under a document's "undo" key; -1 without one. */
