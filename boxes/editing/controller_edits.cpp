@@ -56,6 +56,9 @@ long record_removed_boxes(t_jpatchercontroller *x, bool refresh, long n, t_atom 
         jpatchercontroller_refreshboxes(&x->c_ob, replayed, list, 16, n, boxes);
         return 0;
     }
+    // A replayed removal without refreshing has nothing to record into.
+    if (!x->c_current)
+        return 0;
     return jpatchercontroller_saveboxes(&x->c_ob, x->c_current, x->c_current ? x->c_current->c_undo : nullptr, 16, n,
                                         boxes);
 }

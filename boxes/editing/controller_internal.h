@@ -82,6 +82,9 @@ t_atom_long msg_setzorder(t_jpatchercontroller *x, t_symbol *s, long argc, t_ato
    by their selector, and the unrecorded change of a named object. */
 t_atom_long msg_menuattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_setglobalattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+/* "replace" [flags] dictionary box...: the boxes replaced by those of
+   the dictionary, recorded into the caller's transaction. */
+t_atom_long msg_replace(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 /* The six stacking messages, told apart by their selector. */
 t_atom_long msg_stacking(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);

@@ -17,6 +17,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jboxgroup.h"
@@ -34,7 +35,15 @@ using namespace vyl::editing;
 constexpr double k_duplicate_offset = 15;
 constexpr double k_paste_step = 15;
 
-enum { PLACE_AUTOCONNECT = 1024, PLACE_PASTE = 83, PLACE_AT = 23, PLACE_DUPLICATE = 19, MODIFIER_SHIFT = 2 };
+enum {
+    PLACE_AUTOCONNECT = 1024,
+    PLACE_PASTE = 83,
+    PLACE_AT = 23,
+    PLACE_DUPLICATE = 19,
+    PLACE_PASTEREPLACE = 18,
+    PLACE_RECORDNOTHING = 512,
+    MODIFIER_SHIFT = 2
+};
 
 /* The modifier keys held now; none until the application, which knows
    the keyboard, fills it. */
@@ -166,6 +175,8 @@ t_atom_long jpatchercontroller_paste(t_object *controller)
     return jpatchercontroller_pasteflags(controller, PLACE_PASTE);
 }
 
+namespace {
+
 /* The patcher's offset is the point for the paste's length: the
    placement moves the boxes' top-left corner onto it. */
 template <typename Paste>
@@ -183,6 +194,8 @@ t_atom_long paste_at(t_object *controller, double px, double py, Paste paste)
     return result;
 }
 
+} // namespace
+
 t_atom_long jpatchercontroller_pasteat(t_object *controller, double px, double py)
 {
     return paste_at(controller, px, py, [&] { return jpatchercontroller_pasteflags(controller, PLACE_AT); });
@@ -192,6 +205,97 @@ t_atom_long jpatchercontroller_pastedictobjat(t_object *controller, t_dictionary
 {
     paste_at(controller, px, py, [&] { return jpatchercontroller_pastefromdictionary(controller, d, PLACE_AT); });
     return 0;
+}
+
+namespace {
+
+/* The boxes' monikers, for records that name the boxes made in their
+   place under their ids. */
+std::vector<t_atom> box_monikers(t_jpatchercontroller *x, long n, t_atom *boxes)
+{
+    std::vector<t_atom> monikers;
+    for (t_object *box : boxes_of(x, n, boxes)) {
+        t_atom moniker;
+        if (moniker_atom(x, box, &moniker))
+            monikers.push_back(moniker);
+    }
+    return monikers;
+}
+
+/* Undo removes the new boxes, which took the old ones' ids, and makes the
+   old ones again with their cords; redo replaces again. */
+void record_replace(t_jpatchercontroller *x, long flags, t_dictionary *d, long n, t_atom *boxes)
+{
+    enum { MODE_KEEP = 4 };
+    t_undoable_command *c = x->c_current;
+    std::vector<t_atom> done(2);
+    atom_setlong(&done[0], flags);
+    atom_setobj(&done[1], dictionary_clone(d));
+    std::vector<t_atom> monikers = box_monikers(x, n, boxes);
+    done.insert(done.end(), monikers.begin(), monikers.end());
+    undoable_command_add_invocation(c, c->c_do, MODE_KEEP, new_record(x, gensym("replace"), done), nullptr, nullptr);
+    jpatchercontroller_saveboxes(&x->c_ob, c, c->c_undo, flags, n, boxes);
+    std::vector<t_atom> removal(1);
+    atom_setlong(&removal[0], 0);
+    monikers = box_monikers(x, n, boxes);
+    removal.insert(removal.end(), monikers.begin(), monikers.end());
+    undoable_command_add_invocation(c, c->c_undo, MODE_KEEP, new_record(x, gensym("removeobjects"), removal), nullptr,
+                                    nullptr);
+}
+
+} // namespace
+
+namespace vyl::editing {
+
+/* Opens no transaction of its own: its callers do. */
+t_atom_long msg_replace(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)
+{
+    long flags = 0;
+    if (argc > 0 && argv && argv->a_type == ATOMTYPE_LONG) {
+        flags = static_cast<long>(atom_getlong(argv));
+        ++argv;
+        --argc;
+    }
+    if (argc < 1 || !argv || !atomisdictionary(argv))
+        return -1;
+    auto *d = static_cast<t_dictionary *>(atom_getobj(argv));
+    if (!replaying(x) && x->c_current)
+        record_replace(x, flags, d, argc - 1, argv + 1);
+    jpatcher_beginlognewobjects(x->c_patcher);
+    t_atom result;
+    atom_setlong(&result, -1);
+    object_method_typed(x->c_patcher, gensym("replace"), argc, argv, &result);
+    jpatchercontroller_processnewobjects(&x->c_ob, x->c_view, flags | PLACE_RECORDNOTHING);
+    jpatcher_endlognewobjects(x->c_patcher);
+    return atom_getlong(&result);
+}
+
+} // namespace vyl::editing
+
+t_atom_long jpatchercontroller_replaceboxes(t_object *controller, t_dictionary *d, long n, t_atom *boxes, long flags)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || !d || n < 0 || (n > 0 && !boxes))
+        return -1;
+    std::vector<t_atom> atoms(2);
+    atom_setlong(&atoms[0], flags);
+    atom_setobj(&atoms[1], d);
+    atoms.insert(atoms.end(), boxes, boxes + n);
+    return msg_replace(x, gensym("replace"), static_cast<long>(atoms.size()), atoms.data());
+}
+
+t_atom_long jpatchercontroller_pastereplace(t_object *controller, long n, t_atom *boxes)
+{
+    if (!as_controller(controller))
+        return -1;
+    jpatchercontroller_begintransaction_command(controller, gensym("pastereplace"));
+    t_atom_long result = -1;
+    if (t_dictionary *d = clipboard_patcher()) {
+        result = jpatchercontroller_replaceboxes(controller, d, n, boxes, PLACE_PASTEREPLACE);
+        object_free(d);
+    }
+    jpatchercontroller_endtransaction(controller);
+    return result;
 }
 
 void jpatchercontroller_set_modifiers_hook(long (*modifiers)())

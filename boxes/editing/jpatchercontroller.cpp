@@ -165,6 +165,7 @@ void add_messages(t_class *c)
         {"addtopresentation", as_method(msg_menuattr)},
         {"removefrompresentation", as_method(msg_menuattr)},
         {"setglobalattr", as_method(msg_setglobalattr)},
+        {"replace", as_method(msg_replace)},
     };
     for (const Gimme &g : gimme)
         class_addmethod(c, g.fn, g.name, ATOMTYPE_GIMME, 0);

@@ -167,4 +167,32 @@ TEST_F(ControllerClipboard, ADuplicateWithShiftAndPatchingMechanicsIsConnected)
     object_free(&view->ob);
 }
 
+// Undo gives back the old box with its cords; redo replaces it again,
+// the new box taking the old one's id and cords.
+TEST_F(ControllerClipboard, UndoingAReplaceBringsTheOldBoxBackWithItsCords)
+{
+    box_class("otherkind", {0, 2, 2});
+    t_object *up = box("obj-up", 0, 0), *old = box("obj-old", 50, 60);
+    jpatcher_connectobj(patcher, up, 0, old, 1, 1, nullptr, 0);
+    const std::string before = saved_form();
+    t_dictionary *doc = dictionary_fromjson(R"({"boxes":[{"box":{"vylclass":"otherkind"}}]})");
+    t_atom target = atom_of(old);
+    jpatchercontroller_begintransaction(controller, "replace");
+    EXPECT_EQ(jpatchercontroller_replaceboxes(controller, doc, 1, &target, 0), 0);
+    jpatchercontroller_endtransaction(controller);
+    object_free(doc);
+    t_object *made = jpatcher_getboxfromid(patcher, gensym("obj-old"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(object_classname(made), gensym("otherkind"));
+    EXPECT_NE(jpatcher_getpatchline(patcher, up, 0, made, 1), nullptr);
+    const std::string after = saved_form();
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(saved_form(), before);
+    EXPECT_EQ(object_classname(jpatcher_getboxfromid(patcher, gensym("obj-old"))), gensym("ebox"));
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(saved_form(), after);
+    t_atom none = atom_of(nullptr);
+    EXPECT_EQ(vyl::editing::msg_replace(vyl::editing::as_controller(controller), gensym("replace"), 1, &none), -1);
+}
+
 } // namespace

@@ -148,6 +148,11 @@ t_atom_long jpatchercontroller_paste(t_object *controller);
 t_atom_long jpatchercontroller_pasteat(t_object *controller, double x, double y);
 t_atom_long jpatchercontroller_pastedictobjat(t_object *controller, struct dictionary *d, double x, double y);
 void jpatchercontroller_set_modifiers_hook(long (*modifiers)(void));
+/* The boxes replaced by those of a dictionary (by the clipboard's), the
+   new boxes taking the old ones' ids, places and cords. */
+t_atom_long jpatchercontroller_replaceboxes(t_object *controller, struct dictionary *d, long n, t_atom *boxes,
+                                            long flags);
+t_atom_long jpatchercontroller_pastereplace(t_object *controller, long n, t_atom *boxes);
 /* "newobjects": flags, then one {"box": keys} dictionary per box. */
 t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* The history saved under a document's "undo" key; -1 without one. */
