@@ -85,6 +85,8 @@ t_atom_long msg_setglobalattr(t_jpatchercontroller *x, t_symbol *s, long argc, t
 /* "replace" [flags] dictionary box...: the boxes replaced by those of
    the dictionary, recorded into the caller's transaction. */
 t_atom_long msg_replace(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+/* "entertext" box fixwidth [text]: typed text committed as one edit. */
+t_atom_long msg_entertext(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 /* The six stacking messages, told apart by their selector. */
 t_atom_long msg_stacking(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);

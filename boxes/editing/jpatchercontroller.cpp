@@ -166,6 +166,7 @@ void add_messages(t_class *c)
         {"removefrompresentation", as_method(msg_menuattr)},
         {"setglobalattr", as_method(msg_setglobalattr)},
         {"replace", as_method(msg_replace)},
+        {"entertext", as_method(msg_entertext)},
     };
     for (const Gimme &g : gimme)
         class_addmethod(c, g.fn, g.name, ATOMTYPE_GIMME, 0);

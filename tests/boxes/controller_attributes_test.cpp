@@ -5,6 +5,8 @@
 // history.
 #include "editing_fixtures.h"
 
+#include "vyl/internal/textfield.h"
+
 namespace {
 
 using namespace editingtest;
@@ -127,6 +129,33 @@ TEST_F(ControllerAttributes, SetglobalattrChangesTheNamedObjectWithoutHistory)
     name->s_thing = nullptr;
     EXPECT_EQ(call("setglobalattr", {sname, attribute, n, value}), -1) << "nothing bound";
     EXPECT_EQ(call("setglobalattr", {sname, attribute}), -1);
+}
+
+// Only the text changed: undo gives back the text from when editing
+// began and both rectangles, however often the box was sized since.
+TEST_F(ControllerAttributes, TypedTextUndoesToTheTextAndRectanglesFromBefore)
+{
+    textfield_initclass();
+    box_class("typedbox", {BOXFLAG_TEXTFIELD});
+    t_object *b = make_text("@vylclass typedbox @id obj-t @patching_rect 10 10 40 20");
+    jbox_settext(rec(b), "hello");
+    auto text = [&] { return std::string(textfield_gettext(jbox_get_textfield(b))); };
+    EXPECT_EQ(jpatchercontroller_beginentertext(controller, b), -1);
+    jbox_setrect(rec(b), _sym_(patching_rect), 10, 10, 90, 20);
+    jbox_setrect(rec(b), _sym_(presentation_rect), 5, 5, 90, 20);
+    EXPECT_EQ(jpatchercontroller_entertext(controller, b, 0, "hello world"), 0);
+    EXPECT_EQ(text(), "hello world");
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(text(), "hello");
+    EXPECT_EQ(rect_of(b).width, 40);
+    t_rect presented{};
+    jbox_getrect(rec(b), _sym_(presentation_rect), &presented);
+    EXPECT_NE(presented.x, 5);
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(text(), "hello world");
+    EXPECT_EQ(rect_of(b).width, 90);
+    t_atom nobox = atom_of(nullptr);
+    EXPECT_EQ(vyl::editing::msg_entertext(vyl::editing::as_controller(controller), gensym("entertext"), 1, &nobox), -1);
 }
 
 } // namespace

@@ -153,6 +153,12 @@ void jpatchercontroller_set_modifiers_hook(long (*modifiers)(void));
 t_atom_long jpatchercontroller_replaceboxes(t_object *controller, struct dictionary *d, long n, t_atom *boxes,
                                             long flags);
 t_atom_long jpatchercontroller_pastereplace(t_object *controller, long n, t_atom *boxes);
+/* Typed text: the snapshots taken when editing of a box begins (always
+   -1), the commit (text null: the box keeps its text), and "entertext"
+   with the box's current text into a list of the open command. */
+long jpatchercontroller_beginentertext(t_object *controller, t_object *box);
+t_atom_long jpatchercontroller_entertext(t_object *controller, t_object *box, long fixwidth, const char *text);
+long jpatchercontroller_savetext(t_object *controller, struct linklist *list, t_object *box);
 /* "newobjects": flags, then one {"box": keys} dictionary per box. */
 t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* The history saved under a document's "undo" key; -1 without one. */
