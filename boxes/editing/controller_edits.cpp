@@ -6,6 +6,8 @@
  * list, applies the change, records the state after it (or its own
  * message) into the do list and ends the transaction.
  */
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "controller_internal.h"
@@ -72,6 +74,31 @@ std::vector<t_symbol *> ids_of(t_jpatchercontroller *x, long n, t_atom *boxes)
         if (t_object *box = jpatcher_boxfromatom(x->c_patcher, boxes + k))
             ids.push_back(jbox_get_id(box));
     return ids;
+}
+
+/* The boxes in the order of the patcher's box list, so that the patcher,
+   which finds each box it takes out from the list's head, finds it near
+   there: undoing a paste of thousands of boxes stays linear.  Atoms that
+   name no box keep their place at the end. */
+std::vector<t_atom> in_box_list_order(t_jpatchercontroller *x, long n, t_atom *boxes)
+{
+    long count = 0;
+    t_atom *all = nullptr;
+    jpatcher_getboxes(x->c_patcher, &count, &all);
+    std::unordered_map<t_object *, long> position;
+    for (long k = 0; k < count; ++k)
+        position.emplace(static_cast<t_object *>(atom_getobj(all + k)), k);
+    sysmem_freeptr(all);
+    std::vector<std::pair<long, t_atom>> keyed;
+    for (long k = 0; k < n; ++k) {
+        auto found = position.find(jpatcher_boxfromatom(x->c_patcher, boxes + k));
+        keyed.emplace_back(found == position.end() ? count + k : found->second, boxes[k]);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<t_atom> ordered;
+    for (const auto &entry : keyed)
+        ordered.push_back(entry.second);
+    return ordered;
 }
 
 bool any_left(t_jpatchercontroller *x, const std::vector<t_symbol *> &ids)
@@ -181,7 +208,8 @@ t_atom_long msg_removeobjects(t_jpatchercontroller *x, t_symbol *, long argc, t_
         return recorded;
     }
     const std::vector<t_symbol *> ids = ids_of(x, argc, argv);
-    object_method_typed(x->c_patcher, gensym("remove"), argc, argv, nullptr);
+    std::vector<t_atom> ordered = in_box_list_order(x, argc, argv);
+    object_method_typed(x->c_patcher, gensym("remove"), static_cast<long>(ordered.size()), ordered.data(), nullptr);
     // The patcher refuses removals while the debugger holds messages: a
     // record of a removal that did not happen would make the boxes twice.
     const bool removed = !any_left(x, ids);
