@@ -18,6 +18,7 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jboxgroup.h"
@@ -296,6 +297,18 @@ t_atom_long jpatchercontroller_pastereplace(t_object *controller, long n, t_atom
     }
     jpatchercontroller_endtransaction(controller);
     return result;
+}
+
+t_atom_long jpatchercontroller_pastedictionaryat(t_object *controller, t_symbol *name, long, double px, double py)
+{
+    t_dictionary *d = name ? dictobj_findregistered_retain(name) : nullptr;
+    if (!d) {
+        bug("no dict for %s", name ? name->s_name : "");
+        return -1;
+    }
+    jpatchercontroller_pastedictobjat(controller, d, px, py);
+    dictobj_release(d);
+    return 0;
 }
 
 void jpatchercontroller_set_modifiers_hook(long (*modifiers)())

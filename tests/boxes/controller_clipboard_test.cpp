@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "vyl/dictobj.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/systemclip.h"
 #include "vyl/preferences.h"
@@ -111,6 +112,27 @@ TEST_F(ControllerClipboard, PastingAtAPointPutsTheTopLeftThere)
     t_pt offset{};
     jpatcher_getoffset(patcher, &offset);
     EXPECT_EQ(offset.x, 0);
+    jpatchercontroller_setpatcherview(controller, nullptr);
+    object_free(&view->ob);
+}
+
+TEST_F(ControllerClipboard, ARegisteredDictionaryPastesAtAPoint)
+{
+    ArrayView *view = new_array_view();
+    jpatchercontroller_setpatcherview(controller, &view->ob);
+    t_object *a = box("obj-a", 100, 50);
+    t_atom one = atom_of(a);
+    t_dictionary *copy = nullptr;
+    ASSERT_EQ(jpatchercontroller_copytodictionary(controller, 1, &one, &copy), 0);
+    t_symbol *name = gensym("controllerclipboard.pasted");
+    t_dictionary *registered = dictobj_register(copy, &name);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(jpatchercontroller_pastedictionaryat(controller, name, 0, 20, 30), 0);
+    EXPECT_EQ(others({a}), (std::vector<std::pair<double, double>>{{20, 30}}));
+    object_free(registered);
+    LogCapture log;
+    EXPECT_EQ(jpatchercontroller_pastedictionaryat(controller, gensym("controllerclipboard.none"), 0, 0, 0), -1);
+    EXPECT_TRUE(log.holds("no dict for controllerclipboard.none"));
     jpatchercontroller_setpatcherview(controller, nullptr);
     object_free(&view->ob);
 }

@@ -147,6 +147,10 @@ t_atom_long jpatchercontroller_pasteflags(t_object *controller, long flags);
 t_atom_long jpatchercontroller_paste(t_object *controller);
 t_atom_long jpatchercontroller_pasteat(t_object *controller, double x, double y);
 t_atom_long jpatchercontroller_pastedictobjat(t_object *controller, struct dictionary *d, double x, double y);
+/* The dictionary registered under the name, pasted at the point; -1 (and
+   a bug report) when none is registered. */
+t_atom_long jpatchercontroller_pastedictionaryat(t_object *controller, t_symbol *name, long ignored, double x,
+                                                 double y);
 void jpatchercontroller_set_modifiers_hook(long (*modifiers)(void));
 /* The boxes replaced by those of a dictionary (by the clipboard's), the
    new boxes taking the old ones' ids, places and cords. */
