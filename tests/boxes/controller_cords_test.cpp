@@ -167,6 +167,37 @@ TEST_F(ControllerCords, MovingBendPointsUndoesToTheFirstPlaces)
     EXPECT_EQ(midpoints(line), moved);
 }
 
+// Laying a cord out is one edit whose undo gives back its bends; a
+// dropped cord with arguments of the wrong types opens nothing.
+TEST_F(ControllerCords, LayingOutACordUndoesToItsBends)
+{
+    t_object *a = box("obj-a", 0, 0), *b = box("obj-b", 200, 200);
+    t_object *line = cord(a, 0, b, 0);
+    set_midpoints(line, {10.5, 100, 150.5, 100, 150.5, 150});
+    const std::vector<double> bends = midpoints(line);
+    auto *x = vyl::editing::as_controller(controller);
+    int serial = 0;
+    for (auto message : {vyl::editing::msg_alignlines, vyl::editing::msg_route}) {
+        SCOPED_TRACE(serial);
+        at(1000.0 * ++serial);
+        t_atom one = atom_of(line);
+        EXPECT_EQ(message(x, gensym("layout"), 1, &one), 0);
+        const std::vector<double> laid = midpoints(line);
+        EXPECT_NE(laid, bends);
+        jpatchercontroller_undo(controller);
+        EXPECT_EQ(midpoints(line), bends);
+        jpatchercontroller_redo(controller);
+        EXPECT_EQ(midpoints(line), laid);
+        jpatchercontroller_undo(controller);
+    }
+    t_atom wrong[3];
+    atom_setlong(wrong, 1);
+    atom_setobj(wrong + 1, b);
+    atom_setlong(wrong + 2, 0);
+    EXPECT_EQ(vyl::editing::msg_completeconnection(x, gensym("completeconnection"), 3, wrong), -1);
+    EXPECT_FALSE(jpatchercontroller_insidetransaction(controller));
+}
+
 // With one cord selected and no box, a new box goes into the cord halfway
 // between the cord's boxes; one undo takes the box away and gives the cord
 // back.
