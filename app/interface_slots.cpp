@@ -8,6 +8,7 @@
 #if VYL_APP_WINDOWED
 #include "vyl/internal/editor.h"
 #include "vyl/jmouse.h"
+#include "vyl/modifierkeys.h"
 #endif
 #include "vyl/internal/graphics_hooks.h"
 #include "vyl/internal/interface_classes.h"
@@ -54,6 +55,8 @@ void fill_interface_slots()
     editor_install_text_drawing();
     // New boxes may be placed by the pointer, which the box layer cannot see.
     jpatchercontroller_set_mouse_hook(jmouse_getposition_global);
+    // Duplicating reads Shift, which only the application can see.
+    jpatchercontroller_set_modifiers_hook(jkeyboard_getcurrentmodifiers);
 #endif
 }
 

@@ -258,7 +258,10 @@ void jpatcher_appendnewobject(t_object *patcher, t_object *box)
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !x->p_newobjects || !box)
         return;
-    if (linklist_getindex(x->p_newobjects, linklist_getsize(x->p_newobjects) - 1) != box)
+    // The last entry is read from the tail: a paste logs thousands.
+    void *last = nullptr;
+    linklist_last(x->p_newobjects, &last);
+    if (last != box)
         linklist_append(x->p_newobjects, box);
 }
 

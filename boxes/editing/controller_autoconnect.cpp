@@ -13,10 +13,12 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/jpatchline.h"
 #include "vyl/patcherview.h"
 #include "vyl/preferences.h"
 
@@ -115,6 +117,40 @@ bool connect_by_mouse(t_jpatchercontroller *x, t_object *made, t_object *selecte
     return true;
 }
 
+/* One selected cord: the new box goes halfway between the cord's two
+   boxes and takes the cord's place, by two cords of the same look; the
+   three boxes are then spaced evenly from top to bottom.  The cord's
+   removal and the moves are edits of the creating command, so one undo
+   gives the cord back. */
+void split_cord(t_jpatchercontroller *x, t_object *made, t_object *cord)
+{
+    t_object *a = jpatchline_get_box1(cord), *z = jpatchline_get_box2(cord);
+    const long outlet = jpatchline_get_outletnum(cord), inlet = jpatchline_get_inletnum(cord);
+    if (!a || !z || a == made || z == made)
+        return;
+    t_rect q{};
+    jbox_get_rect_for_view(made, x->c_view, &q);
+    const double top = y_in_view(a, x->c_view);
+    q.y = top + (y_in_view(z, x->c_view) - top) * 0.5;
+    jbox_set_rect_for_view(made, x->c_view, &q);
+    t_dictionary *format = jpatchline_getformatting(cord);
+    t_atom removed;
+    atom_setobj(&removed, cord);
+    jpatchercontroller_removelines(&x->c_ob, 1, &removed);
+    for (t_object *line : {jpatcher_doconnectobj(x->c_patcher, a, outlet, made, 0),
+                           jpatcher_doconnectobj(x->c_patcher, made, 0, z, inlet)})
+        if (line && format)
+            jpatchline_applyformatting(line, format);
+    t_atom chain[3];
+    atom_setobj(chain, a);
+    atom_setobj(chain + 1, made);
+    atom_setobj(chain + 2, z);
+    jpatchercontroller_alignconnections_imp(&x->c_ob, nullptr, 2, chain);
+    jpatchercontroller_distribute(&x->c_ob, gensym("patching_rect"), gensym("distribute_vertically"), 3, chain);
+    if (format)
+        object_free(format);
+}
+
 } // namespace
 
 void jpatchercontroller_set_mouse_hook(void (*position)(int *x, int *y))
@@ -152,16 +188,26 @@ t_atom_long jpatchercontroller_doconnectobj(t_object *patcher, t_object *box1, l
 
 /* One box selected before: placed and connected by the pointer (above),
    else the upper of it and the new box feeds the lower, outlet 0 to inlet
-   0, and the new box stays where it was made.  Splitting a selected cord
-   with the new box is not done here yet. */
+   0, and the new box stays where it was made.  No box and one cord
+   selected: the new box splits the cord. */
 void jpatchercontroller_autoconnectnewobjects(t_object *controller)
 {
     t_jpatchercontroller *x = controller_of(controller);
-    if (!x || x->c_selectedboxcount != 1 || !x->c_selectedboxes)
+    if (!x)
         return;
     t_object *made = first_new_box(x->c_patcher);
+    if (!made)
+        return;
+    if (x->c_selectedboxcount == 0 && x->c_selectedlinecount == 1 && x->c_selectedlines) {
+        t_object *cord = resolve_target(x->c_patcher, x->c_selectedlines);
+        if (cord && object_classname(cord) == gensym("jpatchline"))
+            split_cord(x, made, cord);
+        return;
+    }
+    if (x->c_selectedboxcount != 1 || !x->c_selectedboxes)
+        return;
     t_object *selected = jpatcher_boxfromatom(x->c_patcher, x->c_selectedboxes);
-    if (!made || !selected || selected == made || connect_by_mouse(x, made, selected))
+    if (!selected || selected == made || connect_by_mouse(x, made, selected))
         return;
     if (y_in_view(made, x->c_view) < y_in_view(selected, x->c_view))
         jpatchercontroller_doconnectobj(x->c_patcher, made, 0, selected, 0);

@@ -32,9 +32,29 @@ bool has_attr_attr(t_object *box, t_symbol *attribute, const char *name)
     return object_attr_attr_get(box, attribute, gensym(name)) != nullptr;
 }
 
+/* An attribute already at its default is left alone: setting it again
+   would only add a record that changes nothing. */
+bool holds(t_object *box, t_symbol *attribute, long count, t_atom *values)
+{
+    long n = 0;
+    t_atom *now = nullptr;
+    bool same = object_attr_getvalueof(box, attribute, &n, &now) == KERNEL_ERR_NONE && n == count;
+    for (long k = 0; same && k < n; ++k) {
+        const long type = now[k].a_type;
+        same = type == values[k].a_type &&
+               (type == ATOMTYPE_SYM                              ? atom_getsym(now + k) == atom_getsym(values + k)
+                : type == ATOMTYPE_LONG || type == ATOMTYPE_FLOAT ? atom_getfloat(now + k) == atom_getfloat(values + k)
+                                                                  : atom_getobj(now + k) == atom_getobj(values + k));
+    }
+    sysmem_freeptr(now);
+    return same;
+}
+
 void default_look(t_object *controller, t_object *box, t_symbol *attribute)
 {
     if (object_attr_isstyleattr(box, attribute)) {
+        if (object_attr_getinherited(box, attribute) == 1)
+            return;
         long count = 0;
         t_atom *values = nullptr;
         if (object_attr_getvalueof(box, attribute, &count, &values) == KERNEL_ERR_NONE)
@@ -50,9 +70,8 @@ void default_look(t_object *controller, t_object *box, t_symbol *attribute)
     t_atom *values = nullptr;
     object_attr_attr_getvalueof(box, attribute, gensym("default"), &count, &values);
     if (count <= 0)
-        error("%s: %s attr uses defaultname, no longer supported", object_classname(box)->s_name,
-              attribute->s_name);
-    else
+        error("%s: %s attr uses defaultname, no longer supported", object_classname(box)->s_name, attribute->s_name);
+    else if (!holds(box, attribute, count, values))
         set_one(controller, box, attribute, -1, count, values);
     sysmem_freeptr(values);
 }

@@ -6,6 +6,8 @@
  * list, applies the change, records the state after it (or its own
  * message) into the do list and ends the transaction.
  */
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "controller_internal.h"
@@ -21,17 +23,13 @@
 #include "vyl/internal/registration.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/jbox.h"
 
 namespace {
 
 using namespace vyl::editing;
 
-enum {
-    PLACE_AUTOCONNECT = 1024,
-    PLACE_RECORDNOTHING = 512,
-    PLACE_TOOFFSET = 4,
-    SETBOXRECT_OWNTRANSACTION = 1
-};
+enum { PLACE_AUTOCONNECT = 1024, SETBOXRECT_OWNTRANSACTION = 1, SETBOXRECT_SCALEFONT = 2 };
 
 enum { MODE_MERGE = 1, MODE_KEEP = 4 };
 
@@ -60,8 +58,11 @@ long record_removed_boxes(t_jpatchercontroller *x, bool refresh, long n, t_atom 
         jpatchercontroller_refreshboxes(&x->c_ob, replayed, list, 16, n, boxes);
         return 0;
     }
-    return jpatchercontroller_saveboxes(&x->c_ob, x->c_current, x->c_current ? x->c_current->c_undo : nullptr, 16,
-                                        n, boxes);
+    // A replayed removal without refreshing has nothing to record into.
+    if (!x->c_current)
+        return 0;
+    return jpatchercontroller_saveboxes(&x->c_ob, x->c_current, x->c_current ? x->c_current->c_undo : nullptr, 16, n,
+                                        boxes);
 }
 
 /* The ids of the boxes that resolve: box atoms of direct callers point at
@@ -75,6 +76,31 @@ std::vector<t_symbol *> ids_of(t_jpatchercontroller *x, long n, t_atom *boxes)
     return ids;
 }
 
+/* The boxes in the order of the patcher's box list, so that the patcher,
+   which finds each box it takes out from the list's head, finds it near
+   there: undoing a paste of thousands of boxes stays linear.  Atoms that
+   name no box keep their place at the end. */
+std::vector<t_atom> in_box_list_order(t_jpatchercontroller *x, long n, t_atom *boxes)
+{
+    long count = 0;
+    t_atom *all = nullptr;
+    jpatcher_getboxes(x->c_patcher, &count, &all);
+    std::unordered_map<t_object *, long> position;
+    for (long k = 0; k < count; ++k)
+        position.emplace(static_cast<t_object *>(atom_getobj(all + k)), k);
+    sysmem_freeptr(all);
+    std::vector<std::pair<long, t_atom>> keyed;
+    for (long k = 0; k < n; ++k) {
+        auto found = position.find(jpatcher_boxfromatom(x->c_patcher, boxes + k));
+        keyed.emplace_back(found == position.end() ? count + k : found->second, boxes[k]);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<t_atom> ordered;
+    for (const auto &entry : keyed)
+        ordered.push_back(entry.second);
+    return ordered;
+}
+
 bool any_left(t_jpatchercontroller *x, const std::vector<t_symbol *> &ids)
 {
     for (t_symbol *id : ids)
@@ -83,38 +109,21 @@ bool any_left(t_jpatchercontroller *x, const std::vector<t_symbol *> &ids)
     return false;
 }
 
-/* A box whose object the message debugger holds is not removed. */
-bool held_by_debugger(t_jpatchercontroller *x, long n, t_atom *boxes)
-{
-    for (long k = 0; k < n; ++k) {
-        t_object *object = jbox_get_object(jpatcher_boxfromatom(x->c_patcher, boxes + k));
-        if (object && msg_stack_contains_object(object)) {
-            object_error(object, "%s: object in use by debugger", transaction_name(gensym("removeobjects")));
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 namespace vyl::editing {
 
-/* The new boxes' record: the command removes them on undo and makes them
-   again, as they are now, on redo. */
-void record_new_boxes(t_jpatchercontroller *x, long flags)
+/* A box whose object the message debugger holds is not removed. */
+bool held_by_debugger(t_jpatchercontroller *x, long n, t_atom *boxes, const char *name)
 {
-    long count = 0;
-    t_atom *boxes = nullptr;
-    if (jpatcher_getnewobjects(x->c_patcher, &count, &boxes) != KERNEL_ERR_NONE || count < 1) {
-        sysmem_freeptr(boxes);
-        return;
+    for (long k = 0; k < n; ++k) {
+        t_object *object = jbox_get_object(jpatcher_boxfromatom(x->c_patcher, boxes + k));
+        if (object && msg_stack_contains_object(object)) {
+            object_error(object, "%s: object in use by debugger", name);
+            return true;
+        }
     }
-    undoable_command_add_invocation(x->c_current, x->c_current->c_undo, MODE_KEEP,
-                                    jpatchercontroller_create_removeobjects_invocation(&x->c_ob, count, boxes), nullptr,
-                                    nullptr);
-    jpatchercontroller_saveboxes(&x->c_ob, x->c_current, x->c_current->c_do, flags & ~PLACE_TOOFFSET, count, boxes);
-    sysmem_freeptr(boxes);
+    return false;
 }
 
 t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)
@@ -131,11 +140,14 @@ t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *, long argc, t_ato
     }
     t_atom_long result = 0;
     if (box) {
+        select_replayed(x, box);
         object_deleteattr(box, gensym("boxtextinfo"));
         if (!replaying(x))
             record_setboxrect(x, box, argc, argv);
-        result = jbox_setrect(reinterpret_cast<t_jbox *>(box), rectname, atom_getfloat(argv + 3),
-                              atom_getfloat(argv + 4), atom_getfloat(argv + 5), atom_getfloat(argv + 6));
+        t_rect r = {atom_getfloat(argv + 3), atom_getfloat(argv + 4), atom_getfloat(argv + 5), atom_getfloat(argv + 6)};
+        result = flags & SETBOXRECT_SCALEFONT
+                     ? jbox_setrect_scalefontsize(box, rectname, &r)
+                     : jbox_setrect(reinterpret_cast<t_jbox *>(box), rectname, r.x, r.y, r.width, r.height);
     }
     if (own)
         jpatchercontroller_endtransaction(&x->c_ob);
@@ -153,20 +165,14 @@ t_atom_long msg_newobjects(t_jpatchercontroller *x, t_symbol *, long argc, t_ato
     if (autoconnect)
         jpatchercontroller_saveselections(&x->c_ob);
     if (record)
-        jpatchercontroller_begintransaction_localized(&x->c_ob,
-                                                      gensym(count == 1 ? "insertobject" : "insertobjects"));
+        jpatchercontroller_begintransaction_localized(&x->c_ob, gensym(count == 1 ? "insertobject" : "insertobjects"));
     jpatcher_beginlognewobjects(x->c_patcher);
     t_atom made;
     for (long k = 1; k < argc; ++k)
         object_method_typed(x->c_patcher, gensym("newobject"), 1, argv + k, &made);
-    // The record is taken after the connections, so redo makes them too.
-    if (autoconnect)
-        jpatchercontroller_autoconnectnewobjects(&x->c_ob);
-    if (x->c_current && !(flags & PLACE_RECORDNOTHING))
-        record_new_boxes(x, flags);
+    jpatchercontroller_processnewobjects(&x->c_ob, x->c_view, flags);
     if (autoconnect)
         jpatchercontroller_freesavedselections(&x->c_ob);
-    x->c_autoeditnextbox = 0;
     if (!x->c_keepnewobjects)
         jpatcher_endlognewobjects(x->c_patcher);
     t_atom_long result = record ? jpatchercontroller_endtransaction(&x->c_ob) : 0;
@@ -185,12 +191,12 @@ t_atom_long msg_removeobjects(t_jpatchercontroller *x, t_symbol *, long argc, t_
     }
     if (argc < 1)
         return -1;
-    if (held_by_debugger(x, argc, argv))
+    const char *name = transaction_name(gensym(argc >= 2 ? "removeobjects" : "removeobject"));
+    if (held_by_debugger(x, argc, argv, name))
         return 0;
     const bool own = !replaying(x);
     if (own) {
-        jpatchercontroller_begintransaction(&x->c_ob,
-                                            transaction_name(gensym(argc >= 2 ? "removeobjects" : "removeobject")));
+        jpatchercontroller_begintransaction(&x->c_ob, name);
         undoable_command_add_invocation(x->c_current, x->c_current ? x->c_current->c_do : nullptr, MODE_KEEP,
                                         jpatchercontroller_create_removeobjects_invocation(&x->c_ob, argc, argv),
                                         nullptr, nullptr);
@@ -202,7 +208,8 @@ t_atom_long msg_removeobjects(t_jpatchercontroller *x, t_symbol *, long argc, t_
         return recorded;
     }
     const std::vector<t_symbol *> ids = ids_of(x, argc, argv);
-    object_method_typed(x->c_patcher, gensym("remove"), argc, argv, nullptr);
+    std::vector<t_atom> ordered = in_box_list_order(x, argc, argv);
+    object_method_typed(x->c_patcher, gensym("remove"), static_cast<long>(ordered.size()), ordered.data(), nullptr);
     // The patcher refuses removals while the debugger holds messages: a
     // record of a removal that did not happen would make the boxes twice.
     const bool removed = !any_left(x, ids);
@@ -232,6 +239,7 @@ t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *
     }
     for (long k = 0; k < count; ++k)
         if (t_object *object = resolve_target(x->c_patcher, objects + k)) {
+            select_replayed(x, object);
             object_attr_setvalueof(object, attribute, static_cast<long>(n), values);
             if (inherited != -1)
                 object_attr_setinherited(object, attribute, inherited == 1, inherited == 1);
@@ -314,8 +322,8 @@ t_atom_long jpatchercontroller_removeobjects(t_object *controller, long n, t_ato
     return x ? msg_removeobjects(x, gensym("removeobjects"), n, boxes) : -1;
 }
 
-t_atom_long jpatchercontroller_setattr(t_object *controller, long n, t_atom *boxes, t_symbol *attribute,
-                                       long inherited, long count, t_atom *values)
+t_atom_long jpatchercontroller_setattr(t_object *controller, long n, t_atom *boxes, t_symbol *attribute, long inherited,
+                                       long count, t_atom *values)
 {
     t_jpatchercontroller *x = as_controller(controller);
     if (!x || n < 1 || !boxes || count < 0 || (count > 0 && !values))

@@ -55,11 +55,40 @@ t_invocation *new_record(t_jpatchercontroller *x, t_symbol *selector, std::vecto
 /* A new moniker atom for a box or cord; false when none could be made. */
 bool moniker_atom(t_jpatchercontroller *x, t_object *object, t_atom *into);
 
-/* The boxes of the patcher's open new-objects log into the current
-   command: removed on undo, made again as they are now on redo. */
-void record_new_boxes(t_jpatchercontroller *x, long flags);
+/* Whether the message debugger holds the object of one of the boxes;
+   that object then posts the error under the edit's name. */
+bool held_by_debugger(t_jpatchercontroller *x, long n, t_atom *boxes, const char *name);
+
+/* The rectangle a view shows: "presentation_rect" in the presentation. */
+t_symbol *rectname_for_view(t_object *view);
+/* The box or cord joins the view's selection. */
+void add_to_selection(t_object *view, t_object *object);
+/* During an undo or redo, what a replayed edit touches joins the view's
+   selection ("selectedboxes" or "selectedlines"). */
+void select_replayed(t_jpatchercontroller *x, t_object *object);
+
+/* A cord from the box's outlet was made or removed: the outlet hears. */
+void notify_source_outlet(t_object *box, long outlet);
 
 /* The edits' atom messages, registered by the class. */
+t_atom_long msg_moveboxes(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_sizeboxes(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_fixwidth(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_alignboxes(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_alignboxes_specific(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_distribute(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_setzorder(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+/* The six menu edits of one attribute ("hide", "show", ...), told apart
+   by their selector, and the unrecorded change of a named object. */
+t_atom_long msg_menuattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_setglobalattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+/* "replace" [flags] dictionary box...: the boxes replaced by those of
+   the dictionary, recorded into the caller's transaction. */
+t_atom_long msg_replace(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+/* "entertext" box fixwidth [text]: typed text committed as one edit. */
+t_atom_long msg_entertext(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+/* The six stacking messages, told apart by their selector. */
+t_atom_long msg_stacking(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_setboxrect(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_newobjects(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_removeobjects(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
@@ -67,6 +96,9 @@ t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom 
 t_atom_long msg_setpatcherattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_completeconnection(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_alignlines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+t_atom_long msg_route(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 
 } // namespace vyl::editing
 

@@ -15,6 +15,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/jpatchline.h"
 
 namespace {
 
@@ -64,8 +65,13 @@ t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom 
         t_atom cord;
         atom_setobj(&cord, nullptr);
         object_method_typed(x->c_patcher, gensym("newpatchline"), 1, argv + k, &cord);
-        if (cord.a_type == ATOMTYPE_OBJ && atom_getobj(&cord))
-            made.push_back(static_cast<t_object *>(atom_getobj(&cord)));
+        if (cord.a_type != ATOMTYPE_OBJ || !atom_getobj(&cord))
+            continue;
+        t_object *line = static_cast<t_object *>(atom_getobj(&cord));
+        made.push_back(line);
+        notify_source_outlet(jpatchline_get_box1(line), jpatchline_get_outletnum(line));
+        if (x->c_view && !undomanager_inside_loadfromlogfile(x->c_undomanager))
+            add_to_selection(x->c_view, line);
     }
     if (!record)
         return 0;
@@ -93,8 +99,12 @@ t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *, long argc, t_at
             jpatchercontroller_savelines(&x->c_ob, x->c_current->c_undo, n, atoms.data());
         }
     }
-    for (t_object *cord : cords)
+    for (t_object *cord : cords) {
+        t_object *source = jpatchline_get_box1(cord);
+        const long outlet = jpatchline_get_outletnum(cord);
         object_free(cord);
+        notify_source_outlet(source, outlet);
+    }
     return record ? jpatchercontroller_endtransaction(&x->c_ob) : 0;
 }
 

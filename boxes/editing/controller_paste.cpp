@@ -1,10 +1,15 @@
 /*
  * The patcher controller's copies of boxes: the copied dictionary (the
- * boxes and the cords between them), pasting a patcher dictionary as one
- * edit, and duplicating, which pastes a copy 15 pixels right of and below
- * the boxes.  The placement that will select and move pasted boxes in a
- * view comes with the view; until then a paste only records its boxes.
+ * boxes, the cords between them and the groups wholly among them),
+ * copying to and pasting from the system clipboard as patcher JSON,
+ * cutting, pasting a patcher dictionary (also at a point) as one edit,
+ * and duplicating, which pastes a copy 15 pixels right of and below the
+ * boxes.  Every paste ends in the placement of new boxes.  Each clipboard
+ * paste lands 15 pixels further than the one before; a copy starts that
+ * over, a cut starts it at the cut boxes' own places.
  */
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "controller_internal.h"
@@ -12,15 +17,71 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/jboxgroup.h"
+#include "vyl/internal/jsonwriter.h"
+#include "vyl/internal/systemclip.h"
+#include "vyl/dictobj.h"
+#include "vyl/preferences.h"
 
 namespace {
 
 using namespace vyl::editing;
 
-/* The offset of a duplicate from its box. */
+/* The offset of a duplicate from its box, and of each paste from the
+   one before. */
 constexpr double k_duplicate_offset = 15;
+constexpr double k_paste_step = 15;
+
+enum {
+    PLACE_AUTOCONNECT = 1024,
+    PLACE_PASTE = 83,
+    PLACE_AT = 23,
+    PLACE_DUPLICATE = 19,
+    PLACE_PASTEREPLACE = 18,
+    PLACE_RECORDNOTHING = 512,
+    MODIFIER_SHIFT = 2
+};
+
+/* The modifier keys held now; none until the application, which knows
+   the keyboard, fills it. */
+long (*s_modifiers)() = nullptr;
+
+/* The clipboard's text as a patcher dictionary, or null when it holds
+   none. */
+t_dictionary *clipboard_patcher()
+{
+    t_dictionary *d = nullptr;
+    long length = 0;
+    systemclip_beginpatchercontext();
+    t_handle text = sysmem_newhandle(0);
+    if (text && systemclip_gettext(&length, text) == 0 && length > 0) {
+        std::string json(*text, static_cast<size_t>(length));
+        if (json.find('{') != std::string::npos && json.find("\"boxes\"") != std::string::npos &&
+            dictobj_dictionaryfromstring(&d, json.c_str(), 1, nullptr) != KERNEL_ERR_NONE)
+            d = nullptr;
+    }
+    if (text)
+        sysmem_freehandle(text);
+    systemclip_endpatchercontext();
+    return d;
+}
+
+long put_on_clipboard(t_dictionary *d)
+{
+    t_jsonwriter *writer = jsonwriter_new();
+    if (!writer)
+        return -1;
+    jsonwriter_writedictionary(writer, &d->d_ob);
+    t_handle out = nullptr;
+    jsonwriter_getoutput(writer, &out);
+    long result = out && *out ? systemclip_puttext(*out, static_cast<long>(std::strlen(*out))) : -1;
+    object_free(writer);
+    return result;
+}
 
 std::vector<t_object *> boxes_of(t_jpatchercontroller *x, long n, t_atom *boxes)
 {
@@ -55,8 +116,204 @@ long jpatchercontroller_copytodictionary(t_object *controller, long n, t_atom *b
         jpatcher_appendlinestodictionary(x->c_patcher, d, nlines, cords.data());
     }
     sysmem_freeptr(lines);
+    if (t_object *view = jpatcher_get_firstview(x->c_patcher))
+        patcherview_appendgroupstodictionary(view, d, count, found.data());
     *copy = d;
     return 0;
+}
+
+long jpatchercontroller_copyboxes(t_object *controller, long n, t_atom *boxes, long compressed)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x)
+        return -1;
+    x->c_pasteoffset[0] = x->c_pasteoffset[1] = k_paste_step;
+    t_dictionary *copy = nullptr;
+    long err = jpatchercontroller_copytodictionary(controller, n, boxes, &copy);
+    if (err != 0)
+        return err;
+    jpatcher_appendappversiontodictionary(copy);
+    jpatcher_boxstyles_appendtodictionary(x->c_patcher, copy);
+    jpatcher_appendclassnamespacetodictionary(x->c_patcher, copy);
+    (void)compressed; // the clipboard takes patcher text as plain JSON
+    err = put_on_clipboard(copy);
+    object_free(copy);
+    return err;
+}
+
+t_atom_long jpatchercontroller_cutboxes(t_object *controller, long n, t_atom *boxes)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x)
+        return -1;
+    jpatchercontroller_begintransaction_command(controller, gensym("cut"));
+    long err = jpatchercontroller_copyboxes(controller, n, boxes, 0);
+    x->c_pasteoffset[0] = x->c_pasteoffset[1] = 0;
+    t_atom_long result = err == 0 ? jpatchercontroller_removeobjects(controller, n, boxes) : err;
+    jpatchercontroller_endtransaction(controller);
+    return result;
+}
+
+t_atom_long jpatchercontroller_pasteflags(t_object *controller, long flags)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x)
+        return -1;
+    jpatchercontroller_begintransaction_command(controller, gensym("paste"));
+    t_atom_long result = -1;
+    if (t_dictionary *d = clipboard_patcher()) {
+        result = jpatchercontroller_pastefromdictionary(controller, d, flags);
+        object_free(d);
+    }
+    x->c_pasteoffset[0] += k_paste_step;
+    x->c_pasteoffset[1] += k_paste_step;
+    jpatchercontroller_endtransaction(controller);
+    return result;
+}
+
+t_atom_long jpatchercontroller_paste(t_object *controller)
+{
+    return jpatchercontroller_pasteflags(controller, PLACE_PASTE);
+}
+
+namespace {
+
+/* The patcher's offset is the point for the paste's length: the
+   placement moves the boxes' top-left corner onto it. */
+template <typename Paste>
+t_atom_long paste_at(t_object *controller, double px, double py, Paste paste)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x)
+        return -1;
+    const t_atom_long disabled = x->c_offsetdisabled;
+    jpatcher_setoffset(x->c_patcher, px, py);
+    x->c_offsetdisabled = 1;
+    t_atom_long result = paste();
+    x->c_offsetdisabled = disabled;
+    jpatcher_setoffset(x->c_patcher, 0, 0);
+    return result;
+}
+
+} // namespace
+
+t_atom_long jpatchercontroller_pasteat(t_object *controller, double px, double py)
+{
+    return paste_at(controller, px, py, [&] { return jpatchercontroller_pasteflags(controller, PLACE_AT); });
+}
+
+t_atom_long jpatchercontroller_pastedictobjat(t_object *controller, t_dictionary *d, double px, double py)
+{
+    paste_at(controller, px, py, [&] { return jpatchercontroller_pastefromdictionary(controller, d, PLACE_AT); });
+    return 0;
+}
+
+namespace {
+
+/* The boxes' monikers, for records that name the boxes made in their
+   place under their ids. */
+std::vector<t_atom> box_monikers(t_jpatchercontroller *x, long n, t_atom *boxes)
+{
+    std::vector<t_atom> monikers;
+    for (t_object *box : boxes_of(x, n, boxes)) {
+        t_atom moniker;
+        if (moniker_atom(x, box, &moniker))
+            monikers.push_back(moniker);
+    }
+    return monikers;
+}
+
+/* Undo removes the new boxes, which took the old ones' ids, and makes the
+   old ones again with their cords; redo replaces again. */
+void record_replace(t_jpatchercontroller *x, long flags, t_dictionary *d, long n, t_atom *boxes)
+{
+    enum { MODE_KEEP = 4 };
+    t_undoable_command *c = x->c_current;
+    std::vector<t_atom> done(2);
+    atom_setlong(&done[0], flags);
+    atom_setobj(&done[1], dictionary_clone(d));
+    std::vector<t_atom> monikers = box_monikers(x, n, boxes);
+    done.insert(done.end(), monikers.begin(), monikers.end());
+    undoable_command_add_invocation(c, c->c_do, MODE_KEEP, new_record(x, gensym("replace"), done), nullptr, nullptr);
+    jpatchercontroller_saveboxes(&x->c_ob, c, c->c_undo, flags, n, boxes);
+    std::vector<t_atom> removal(1);
+    atom_setlong(&removal[0], 0);
+    monikers = box_monikers(x, n, boxes);
+    removal.insert(removal.end(), monikers.begin(), monikers.end());
+    undoable_command_add_invocation(c, c->c_undo, MODE_KEEP, new_record(x, gensym("removeobjects"), removal), nullptr,
+                                    nullptr);
+}
+
+} // namespace
+
+namespace vyl::editing {
+
+/* Opens no transaction of its own: its callers do. */
+t_atom_long msg_replace(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)
+{
+    long flags = 0;
+    if (argc > 0 && argv && argv->a_type == ATOMTYPE_LONG) {
+        flags = static_cast<long>(atom_getlong(argv));
+        ++argv;
+        --argc;
+    }
+    if (argc < 1 || !argv || !atomisdictionary(argv))
+        return -1;
+    auto *d = static_cast<t_dictionary *>(atom_getobj(argv));
+    if (!replaying(x) && x->c_current)
+        record_replace(x, flags, d, argc - 1, argv + 1);
+    jpatcher_beginlognewobjects(x->c_patcher);
+    t_atom result;
+    atom_setlong(&result, -1);
+    object_method_typed(x->c_patcher, gensym("replace"), argc, argv, &result);
+    jpatchercontroller_processnewobjects(&x->c_ob, x->c_view, flags | PLACE_RECORDNOTHING);
+    jpatcher_endlognewobjects(x->c_patcher);
+    return atom_getlong(&result);
+}
+
+} // namespace vyl::editing
+
+t_atom_long jpatchercontroller_replaceboxes(t_object *controller, t_dictionary *d, long n, t_atom *boxes, long flags)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || !d || n < 0 || (n > 0 && !boxes))
+        return -1;
+    std::vector<t_atom> atoms(2);
+    atom_setlong(&atoms[0], flags);
+    atom_setobj(&atoms[1], d);
+    atoms.insert(atoms.end(), boxes, boxes + n);
+    return msg_replace(x, gensym("replace"), static_cast<long>(atoms.size()), atoms.data());
+}
+
+t_atom_long jpatchercontroller_pastereplace(t_object *controller, long n, t_atom *boxes)
+{
+    if (!as_controller(controller))
+        return -1;
+    jpatchercontroller_begintransaction_command(controller, gensym("pastereplace"));
+    t_atom_long result = -1;
+    if (t_dictionary *d = clipboard_patcher()) {
+        result = jpatchercontroller_replaceboxes(controller, d, n, boxes, PLACE_PASTEREPLACE);
+        object_free(d);
+    }
+    jpatchercontroller_endtransaction(controller);
+    return result;
+}
+
+t_atom_long jpatchercontroller_pastedictionaryat(t_object *controller, t_symbol *name, long, double px, double py)
+{
+    t_dictionary *d = name ? dictobj_findregistered_retain(name) : nullptr;
+    if (!d) {
+        bug("no dict for %s", name ? name->s_name : "");
+        return -1;
+    }
+    jpatchercontroller_pastedictobjat(controller, d, px, py);
+    dictobj_release(d);
+    return 0;
+}
+
+void jpatchercontroller_set_modifiers_hook(long (*modifiers)())
+{
+    s_modifiers = modifiers;
 }
 
 t_atom_long jpatchercontroller_pastefromdictionary(t_object *controller, t_dictionary *d, long flags)
@@ -67,12 +324,14 @@ t_atom_long jpatchercontroller_pastefromdictionary(t_object *controller, t_dicti
     jpatchercontroller_begintransaction(controller, "pastefromdictionary");
     if (!x->c_offsetdisabled)
         jpatcher_setoffset(x->c_patcher, x->c_pasteoffset[0], x->c_pasteoffset[1]);
+    if (flags & PLACE_AUTOCONNECT)
+        jpatchercontroller_saveselections(controller);
     jpatcher_beginlognewobjects(x->c_patcher);
     t_atom_long result = jpatcher_pastefromdictionary(x->c_patcher, d);
-    if (x->c_current)
-        record_new_boxes(x, flags);
+    jpatchercontroller_processnewobjects(controller, x->c_view, flags);
     jpatcher_endlognewobjects(x->c_patcher);
     jpatchercontroller_endtransaction(controller);
+    jpatchercontroller_freesavedselections(controller);
     if (!x->c_offsetdisabled)
         jpatcher_setoffset(x->c_patcher, 0, 0);
     return result;
@@ -94,8 +353,12 @@ t_atom_long jpatchercontroller_duplicateboxes(t_object *controller, long n, t_at
     x->c_offsetdisabled = 1;
     if (!disabled)
         jpatcher_setoffset(x->c_patcher, k_duplicate_offset, k_duplicate_offset);
+    // With patching mechanics, Shift connects the copy of one box to it.
+    long flags = PLACE_DUPLICATE;
+    if (n == 1 && preferences_getchar("patchingmechanics") && s_modifiers && (s_modifiers() & MODIFIER_SHIFT))
+        flags |= PLACE_AUTOCONNECT;
     jpatcher_appendappversiontodictionary(copy);
-    t_atom_long result = jpatchercontroller_pastefromdictionary(controller, copy, 19);
+    t_atom_long result = jpatchercontroller_pastefromdictionary(controller, copy, flags);
     jpatcher_setoffset(x->c_patcher, 0, 0);
     x->c_offsetdisabled = disabled;
     object_free(copy);

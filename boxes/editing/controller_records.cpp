@@ -102,7 +102,9 @@ std::vector<t_object *> resolved_boxes(t_object *patcher, long n, t_atom *boxes)
     return found;
 }
 
-t_dictionary *box_record(t_object *box)
+/* The box's dictionary with its place in the stacking order: before
+   `next`, or in front when none follows it. */
+t_dictionary *box_record(t_object *box, t_object *next)
 {
     t_dictionary *d = dictionary_new();
     if (!d)
@@ -111,7 +113,7 @@ t_dictionary *box_record(t_object *box)
     jpatcher_box_appendunread(box, d);
     dictionary_deleteentry(d, gensym("orderbefore"));
     dictionary_deleteentry(d, gensym("orderfront"));
-    if (t_object *next = jbox_get_nextobject(box))
+    if (next)
         dictionary_appendsym(d, gensym("orderbefore"), jbox_get_id(next));
     else
         dictionary_appendlong(d, gensym("orderfront"), 1);
@@ -244,8 +246,9 @@ long jpatchercontroller_dosaveboxrects(t_object *controller, t_linklist *list, t
         t_atom moniker;
         if (!moniker_atom(x, box, &moniker))
             continue;
-        std::vector<t_atom> atoms = {sym_atom(rectname), long_atom(1), moniker,        float_atom(r.x),
-                                     float_atom(r.y),    float_atom(r.width), float_atom(r.height)};
+        std::vector<t_atom> atoms = {sym_atom(rectname),  long_atom(1),    moniker,
+                                     float_atom(r.x),     float_atom(r.y), float_atom(r.width),
+                                     float_atom(r.height)};
         undoable_command_add_invocation(command, list, MODE_MERGE, new_record(x, sym_setboxrect(), atoms),
                                         jpatchercontroller_match_setboxrect_invocation,
                                         jpatchercontroller_hash_setboxrect_invocation);
@@ -253,8 +256,8 @@ long jpatchercontroller_dosaveboxrects(t_object *controller, t_linklist *list, t
     return 0;
 }
 
-t_invocation *jpatchercontroller_create_newobjects_invocation(t_object *controller, long flags, long n,
-                                                              t_atom *boxes, t_invocation **lines)
+t_invocation *jpatchercontroller_create_newobjects_invocation(t_object *controller, long flags, long n, t_atom *boxes,
+                                                              t_invocation **lines)
 {
     t_jpatchercontroller *x = as_controller(controller);
     if (lines)
@@ -276,10 +279,19 @@ t_invocation *jpatchercontroller_create_newobjects_invocation(t_object *controll
     std::vector<t_atom> atoms = {long_atom(flags)};
     // From the front of the stacking order back, so that every box that
     // a record names as the one to go before already exists on replay.
-    for (t_object *box = jpatcher_get_lastobject(x->c_patcher); box; box = jbox_get_prevobject(box))
+    // The order is read once: asking each box for its neighbours walks
+    // the box list every time.
+    long count = 0;
+    t_atom *order = nullptr;
+    jpatcher_getboxes(x->c_patcher, &count, &order);
+    for (long k = count - 1; k >= 0; --k) {
+        auto *box = static_cast<t_object *>(atom_getobj(order + k));
+        t_object *next = k + 1 < count ? static_cast<t_object *>(atom_getobj(order + k + 1)) : nullptr;
         if (marked.count(box))
-            if (t_dictionary *d = box_record(box))
+            if (t_dictionary *d = box_record(box, next))
                 atoms.push_back(obj_atom(&d->d_ob));
+    }
+    sysmem_freeptr(order);
     return new_record(x, gensym("newobjects"), atoms);
 }
 
@@ -334,8 +346,8 @@ t_invocation *jpatchercontroller_create_removeobjects_invocation(t_object *contr
 
 long jpatchercontroller_match_setboxrect_invocation(t_invocation *existing, t_invocation *added)
 {
-    if (!existing || !added || existing->i_selector != added->i_selector || existing->i_argc < 3 ||
-        added->i_argc < 3 || atom_getsym(existing->i_argv) != atom_getsym(added->i_argv))
+    if (!existing || !added || existing->i_selector != added->i_selector || existing->i_argc < 3 || added->i_argc < 3 ||
+        atom_getsym(existing->i_argv) != atom_getsym(added->i_argv))
         return 0;
     return jpatcher_compareboxatoms(patcher_of(added), existing->i_argv + 2, added->i_argv + 2) ? 1 : 0;
 }

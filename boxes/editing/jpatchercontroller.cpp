@@ -121,6 +121,7 @@ void add_messages(t_class *c)
         {"begintransaction", as_method(jpatchercontroller_begintransaction)},
         {"endtransaction", as_method(jpatchercontroller_endtransaction)},
         {"createobject", as_method(jpatchercontroller_createobject)},
+        {"connectobjects", as_method(jpatchercontroller_connectobjects)},
         {"canceltransaction", as_method(jpatchercontroller_canceltransaction)},
         {"canundo", as_method(jpatchercontroller_canundo)},
         {"canredo", as_method(jpatchercontroller_canredo)},
@@ -136,6 +137,39 @@ void add_messages(t_class *c)
         class_addmethod(c, d.fn, d.name, ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(disableoffset_message), "disableoffset", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_setboxrect), "setboxrect", ATOMTYPE_GIMME, 0);
+    struct Gimme {
+        const char *name;
+        method fn;
+    };
+    const Gimme gimme[] = {
+        {"moveboxes", as_method(msg_moveboxes)},
+        {"sizeboxes", as_method(msg_sizeboxes)},
+        {"fixwidth", as_method(msg_fixwidth)},
+        {"alignboxes", as_method(msg_alignboxes)},
+        {"alignboxes_specific", as_method(msg_alignboxes_specific)},
+        {"distribute", as_method(msg_distribute)},
+        {"setzorder", as_method(msg_setzorder)},
+        {"completeconnection", as_method(msg_completeconnection)},
+        {"alignlines", as_method(msg_alignlines)},
+        {"route", as_method(msg_route)},
+        {"bringtofront", as_method(msg_stacking)},
+        {"sendtoback", as_method(msg_stacking)},
+        {"bringforward", as_method(msg_stacking)},
+        {"sendbackward", as_method(msg_stacking)},
+        {"includebg", as_method(msg_stacking)},
+        {"excludebg", as_method(msg_stacking)},
+        {"hide", as_method(msg_menuattr)},
+        {"show", as_method(msg_menuattr)},
+        {"ignoreclick", as_method(msg_menuattr)},
+        {"respondtoclick", as_method(msg_menuattr)},
+        {"addtopresentation", as_method(msg_menuattr)},
+        {"removefrompresentation", as_method(msg_menuattr)},
+        {"setglobalattr", as_method(msg_setglobalattr)},
+        {"replace", as_method(msg_replace)},
+        {"entertext", as_method(msg_entertext)},
+    };
+    for (const Gimme &g : gimme)
+        class_addmethod(c, g.fn, g.name, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_newobjects), "newobjects", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_removeobjects), "removeobjects", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_setattr), "setattr", ATOMTYPE_GIMME, 0);

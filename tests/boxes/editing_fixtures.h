@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "vyl/attribute.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
@@ -57,6 +58,62 @@ inline t_class *selection_view_class()
     return c;
 }
 
+// ---- A patcher view stand-in whose selections can be read back, with
+// room for eight boxes and eight cords, which shows the canvas rectangle
+// `visible` and keeps the last rectangle it was asked to scroll to. ----
+
+struct ArrayView {
+    t_object ob;
+    long boxcount;
+    t_atom boxes[8];
+    long linecount;
+    t_atom lines[8];
+    t_rect visible;
+    t_rect scrolled;
+    long scrolls;
+    t_atom_long locked;
+};
+
+inline void arrayview_visible(ArrayView *x, t_rect *r)
+{
+    *r = x->visible;
+}
+
+inline void arrayview_scroll(ArrayView *x, t_rect *r, t_atom_long)
+{
+    x->scrolled = *r;
+    ++x->scrolls;
+}
+
+inline t_class *array_view_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testarrayview", nullptr, nullptr, sizeof(ArrayView), nullptr, 0);
+        class_addmethod(made, as_method(arrayview_visible), "getvisiblecanvasrect", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(arrayview_scroll), "scrollviewtoshow", ATOMTYPE_CANT, 0);
+        class_addattr(made,
+                      attr_offset_new("locked", gensym("long"), 0, nullptr, nullptr, offsetof(ArrayView, locked)));
+        class_addattr(made, attr_offset_array_new("selectedboxes", gensym("atom"), 8, 0, nullptr, nullptr,
+                                                  offsetof(ArrayView, boxcount), offsetof(ArrayView, boxes)));
+        class_addattr(made, attr_offset_array_new("selectedlines", gensym("atom"), 8, 0, nullptr, nullptr,
+                                                  offsetof(ArrayView, linecount), offsetof(ArrayView, lines)));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+inline ArrayView *new_array_view()
+{
+    auto *view = static_cast<ArrayView *>(object_alloc(array_view_class()));
+    view->boxcount = view->linecount = 0;
+    view->visible = {0, 0, 400, 400};
+    view->scrolled = {};
+    view->scrolls = 0;
+    view->locked = 0;
+    return view;
+}
+
 class EditingTest : public PatcherTest {
 protected:
     void SetUp() override
@@ -69,7 +126,10 @@ protected:
     }
 
     // Moves the system timer so that it reads `ms` now.
-    static void at(double ms) { systimer_settime(ms); }
+    static void at(double ms)
+    {
+        systimer_settime(ms);
+    }
 
     t_object *box(const char *id, double x, double y = 0)
     {
@@ -150,7 +210,10 @@ protected:
     {
         return vyl::editing::as_controller(controller)->c_current;
     }
-    t_undomanager *manager() const { return vyl::editing::as_controller(controller)->c_undomanager; }
+    t_undomanager *manager() const
+    {
+        return vyl::editing::as_controller(controller)->c_undomanager;
+    }
 
     t_object *controller = nullptr;
 };

@@ -228,7 +228,11 @@ TEST_F(PatcherController, UndoClearsTheViewsSelectionFirstAndReplaysRecordNothin
     t_undoable_command *top = top_command();
     const t_atom_long dos = linklist_getsize(top->c_do), undos = linklist_getsize(top->c_undo);
     EXPECT_EQ(jpatchercontroller_undo(controller), 0);
-    EXPECT_EQ(selections(), (std::vector<std::string>{"selectedboxes:0", "selectedlines:0"}));
+    // Cleared first; then the undone edit selects the box it touched.
+    ASSERT_GE(selections().size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(selections().begin(), selections().begin() + 2),
+              (std::vector<std::string>{"selectedboxes:0", "selectedlines:0"}));
+    EXPECT_EQ(selections()[2].rfind("selectedboxes:", 0), 0u);
     EXPECT_EQ(hint_of(a), "");
     EXPECT_EQ(linklist_getsize(top->c_do), dos);
     EXPECT_EQ(linklist_getsize(top->c_undo), undos);

@@ -1,5 +1,7 @@
 // Random runs of edits (moves, attribute changes, new and removed boxes,
-// new and removed cords, some close enough in time to join the edit before), undos and redos on
+// new and removed cords, alignments, stacking, menu edits, duplicates,
+// lined-up connections and bends removed, some close enough in time to
+// join the edit before), undos and redos on
 // a patcher of test boxes, checked against a model of the history: every
 // undo and redo must give back exactly the saved form of the boxes at that
 // point, so undoing everything gives the original and redoing everything
@@ -22,13 +24,19 @@ protected:
             all.push_back(b);
         return all;
     }
-    long undo_count() const { return static_cast<long>(linklist_getsize(manager()->u_undo)); }
-    long redo_count() const { return static_cast<long>(linklist_getsize(manager()->u_redo)); }
+    long undo_count() const
+    {
+        return static_cast<long>(linklist_getsize(manager()->u_undo));
+    }
+    long redo_count() const
+    {
+        return static_cast<long>(linklist_getsize(manager()->u_redo));
+    }
 
     void make_box(int serial, double x)
     {
-        std::string text = "@vylclass ebox @id obj-n" + std::to_string(serial) + " @patching_rect " +
-                           std::to_string(x) + " 30 40 20";
+        std::string text =
+            "@vylclass ebox @id obj-n" + std::to_string(serial) + " @patching_rect " + std::to_string(x) + " 30 40 20";
         t_dictionary *d = dictionary_fromtext(text.c_str());
         t_dictionary *wrapper = dictionary_new();
         dictionary_appenddictionary(wrapper, gensym("box"), &d->d_ob);
@@ -70,32 +78,73 @@ protected:
         object_free(d);
     }
 
+    // A controller message as registered.
+    void send(t_symbol *message, std::vector<t_atom> &atoms)
+    {
+        auto fn = reinterpret_cast<t_atom_long (*)(t_object *, t_symbol *, long, t_atom *)>(
+            reinterpret_cast<void (*)()>(zgetfn(controller, message)));
+        ASSERT_NE(fn, nullptr) << message->s_name;
+        fn(controller, message, static_cast<long>(atoms.size()), atoms.data());
+    }
+
     // One random edit.
     void edit(std::mt19937 &random, int &serial)
     {
         std::vector<t_object *> all = boxes();
-        std::uniform_int_distribution<int> kind(0, all.empty() ? 0 : 5);
+        std::uniform_int_distribution<int> kind(0, all.empty() ? 0 : 11);
         std::uniform_real_distribution<double> place(0, 400);
         auto pick = [&] { return all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(random)]; };
         switch (kind(random)) {
-        case 0:
-            make_box(++serial, place(random));
-            break;
-        case 1:
-            move(pick(), std::round(place(random)), std::round(place(random)));
-            break;
-        case 2:
-            set_hint(pick(), ("h" + std::to_string(random() % 5)).c_str());
-            break;
-        case 3:
-            connect(pick(), static_cast<long>(random() % 2), pick(), static_cast<long>(random() % 2));
-            break;
+        case 0: make_box(++serial, place(random)); break;
+        case 1: move(pick(), std::round(place(random)), std::round(place(random))); break;
+        case 2: set_hint(pick(), ("h" + std::to_string(random() % 5)).c_str()); break;
+        case 3: connect(pick(), static_cast<long>(random() % 2), pick(), static_cast<long>(random() % 2)); break;
         case 4: {
             std::vector<t_object *> lines = cords();
             if (!lines.empty()) {
                 t_atom cord = atom_of(lines[random() % lines.size()]);
                 jpatchercontroller_removelines(controller, 1, &cord);
             }
+            break;
+        }
+        case 5:
+        case 6: {
+            // An alignment or distribution over three boxes (or fewer).
+            static const char *const modes[] = {"align_left", "align_middle", "distribute_horizontally",
+                                                "distribute_vertically"};
+            std::vector<t_atom> atoms(2);
+            atom_setsym(&atoms[0], gensym("patching_rect"));
+            const char *mode = modes[random() % 4];
+            atom_setsym(&atoms[1], gensym(mode));
+            for (int k = 0; k < 3; ++k)
+                atoms.push_back(atom_of(pick()));
+            t_symbol *message = gensym(mode[0] == 'a' ? "alignboxes_specific" : "distribute");
+            send(message, atoms);
+            break;
+        }
+        case 7: {
+            static const char *const stacking[] = {"bringtofront", "sendtoback", "includebg",  "excludebg",
+                                                   "hide",         "show",       "ignoreclick"};
+            std::vector<t_atom> atoms = {atom_of(pick())};
+            send(gensym(stacking[random() % 7]), atoms);
+            break;
+        }
+        case 8: {
+            t_atom one = atom_of(pick());
+            jpatchercontroller_duplicateboxes(controller, 1, &one);
+            break;
+        }
+        case 9: {
+            std::vector<t_atom> atoms;
+            for (t_object *b : all)
+                atoms.push_back(atom_of(b));
+            jpatchercontroller_alignconnections_imp(controller, nullptr, static_cast<long>(atoms.size()), atoms.data());
+            break;
+        }
+        case 10: {
+            std::vector<t_object *> lines = cords();
+            if (!lines.empty())
+                jpatchercontroller_removesegment(controller, lines[random() % lines.size()], 0);
             break;
         }
         default: {

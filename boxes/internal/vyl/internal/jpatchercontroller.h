@@ -91,6 +91,78 @@ long jpatchercontroller_match_newobjects(t_invocation *existing, t_invocation *a
 /* "setboxrect": rectname, flags (bit 0: own transaction), box, x, y, w, h. */
 t_atom_long jpatchercontroller_setboxrect(t_object *controller, long flags, t_atom *box,
                                                      t_symbol *rectname, const t_rect *rect);
+/* Box geometry and stacking as edits: "moveboxes" (records nothing),
+   "distribute" under a rectangle name, the boxes' rectangles into the
+   open command's undo list (argv[0] a rectangle name or a view) or in a
+   transaction of their own, the end of a drag that moved or sized a box,
+   fitting one box's width to its text, and the stacking order of boxes
+   as one "setzorder" record. */
+t_atom_long jpatchercontroller_moveboxes(t_object *controller, long n, t_atom *boxes, t_symbol *rectname,
+                                         double dx, double dy);
+t_atom_long jpatchercontroller_distribute(t_object *controller, t_symbol *rectname, t_symbol *mode, long n,
+                                          t_atom *boxes);
+long jpatchercontroller_saveboxrect(t_object *controller, long argc, t_atom *argv);
+long jpatchercontroller_saveboxrects(t_object *controller, t_symbol *rectname, long n, t_atom *boxes);
+long jpatchercontroller_finishmoveorsizebox(t_object *controller, t_object *box, t_symbol *rectname,
+                                            const t_rect *oldrect, double oldfontsize);
+void jpatchercontroller_dofixwidth(t_object *box, t_object *view);
+long jpatchercontroller_savezorders(t_object *controller, struct linklist *list, long n, t_atom *boxes);
+/* Cord edits: a dragged cord dropped on an inlet, two boxes connected
+   under a transaction key (null: "insertobject"; nothing when already
+   connected), bend points moved, a segment moved or a bend removed, the
+   cords' "midpoints" into the do list (which 1) or the undo list, and the
+   boxes moved so that the cords among them run straight down. */
+t_atom_long jpatchercontroller_completeconnection(t_object *controller, t_object *cord, t_object *box, long inlet);
+t_atom_long jpatchercontroller_connectobjects(t_object *controller, t_object *box1, long outlet, t_object *box2,
+                                              long inlet, t_symbol *name);
+t_atom_long jpatchercontroller_movelines(t_object *controller, long save, long n, t_atom *cords, double dx,
+                                         double dy);
+t_atom_long jpatchercontroller_movesegment(t_object *controller, t_object *cord, long save, long segment, double x,
+                                           double y);
+t_atom_long jpatchercontroller_removesegment(t_object *controller, t_object *cord, long segment);
+long jpatchercontroller_savelinemidpoints(t_object *controller, long which, long n, t_atom *cords);
+t_atom_long jpatchercontroller_alignconnections_imp(t_object *controller, t_object *ignored, long n,
+                                                    t_atom *boxes);
+/* The placement of the boxes in the patcher's log of new boxes, by the
+   placement flags (always -1); new boxes pushed right, clear of the
+   others; -1 (after the error) when the message debugger holds one of the
+   boxes' objects, else 0. */
+long jpatchercontroller_processnewobjects(t_object *controller, t_object *view, long flags);
+long jpatchercontroller_movetoavoidcollision(t_object *controller, long n, t_atom *boxes, t_object *view);
+long jpatchercontroller_checkdebugstack(t_object *controller, long n, t_atom *boxes, t_symbol *name);
+/* "setattr" with a colour's four values, and one "setattr" per entry of
+   the dictionary, on the attribute named prefix_key. */
+t_atom_long jpatchercontroller_setcolorattr(t_object *controller, long n, t_atom *boxes, t_symbol *attribute,
+                                            long inherited, const t_jrgba *rgba);
+t_atom_long jpatchercontroller_dictionary_setattr(t_object *controller, t_symbol *prefix, struct dictionary *d,
+                                                  long inherited, long n, t_atom *boxes);
+/* The clipboard: the boxes copied as patcher JSON (the paste offset
+   starts again at 15, 15), cut as one edit (the next paste puts them back
+   where they were), pasted with placement flags (each paste 15 further),
+   at a point, or a dictionary at a point; the modifier keys that
+   duplicating reads (bit 2: Shift) come from the application. */
+long jpatchercontroller_copyboxes(t_object *controller, long n, t_atom *boxes, long compressed);
+t_atom_long jpatchercontroller_cutboxes(t_object *controller, long n, t_atom *boxes);
+t_atom_long jpatchercontroller_pasteflags(t_object *controller, long flags);
+t_atom_long jpatchercontroller_paste(t_object *controller);
+t_atom_long jpatchercontroller_pasteat(t_object *controller, double x, double y);
+t_atom_long jpatchercontroller_pastedictobjat(t_object *controller, struct dictionary *d, double x, double y);
+/* The dictionary registered under the name, pasted at the point; -1 (and
+   a bug report) when none is registered. */
+t_atom_long jpatchercontroller_pastedictionaryat(t_object *controller, t_symbol *name, long ignored, double x,
+                                                 double y);
+void jpatchercontroller_set_modifiers_hook(long (*modifiers)(void));
+/* The boxes replaced by those of a dictionary (by the clipboard's), the
+   new boxes taking the old ones' ids, places and cords. */
+t_atom_long jpatchercontroller_replaceboxes(t_object *controller, struct dictionary *d, long n, t_atom *boxes,
+                                            long flags);
+t_atom_long jpatchercontroller_pastereplace(t_object *controller, long n, t_atom *boxes);
+/* Typed text: the snapshots taken when editing of a box begins (always
+   -1), the commit (text null: the box keeps its text), and "entertext"
+   with the box's current text into a list of the open command. */
+long jpatchercontroller_beginentertext(t_object *controller, t_object *box);
+t_atom_long jpatchercontroller_entertext(t_object *controller, t_object *box, long fixwidth, const char *text);
+long jpatchercontroller_savetext(t_object *controller, struct linklist *list, t_object *box);
 /* "newobjects": flags, then one {"box": keys} dictionary per box. */
 t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* The history saved under a document's "undo" key; -1 without one. */

@@ -1,0 +1,220 @@
+// Copying, cutting, pasting and duplicating boxes through the controller,
+// with the clipboard's text held by the test: successive pastes step by
+// 15, a cut comes back in place, a paste at a point lands exactly there,
+// a duplicate lands 15 away and, with Shift and patching mechanics, is
+// connected to its box; cords to boxes left out are not copied.
+#include "editing_fixtures.h"
+
+#include <cstring>
+
+#include "vyl/dictobj.h"
+#include "vyl/internal/loader.h"
+#include "vyl/internal/systemclip.h"
+#include "vyl/preferences.h"
+
+namespace {
+
+using namespace editingtest;
+
+std::string &clipboard_text()
+{
+    static std::string text;
+    return text;
+}
+
+long s_modifiers = 0;
+
+class ControllerClipboard : public EditingTest {
+protected:
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        clipboard_text().clear();
+        t_systemclip_hooks hooks{};
+        hooks.put_text = [](const char *text, long length) { clipboard_text().assign(text, length); };
+        hooks.get_text = [](long *length) {
+            *length = static_cast<long>(clipboard_text().size());
+            char *copy = sysmem_newptr(static_cast<t_ptr_int>(clipboard_text().size() + 1));
+            std::memcpy(copy, clipboard_text().c_str(), clipboard_text().size() + 1);
+            return copy;
+        };
+        systemclip_sethooks(&hooks);
+        jpatchercontroller_set_modifiers_hook([] { return s_modifiers; });
+    }
+    void TearDown() override
+    {
+        jpatchercontroller_set_modifiers_hook(nullptr);
+        systemclip_sethooks(nullptr);
+        EditingTest::TearDown();
+    }
+    // The places of the boxes other than those named, in order.
+    std::vector<std::pair<double, double>> others(const std::vector<t_object *> &known) const
+    {
+        std::vector<std::pair<double, double>> found;
+        for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
+            if (std::find(known.begin(), known.end(), b) == known.end())
+                found.emplace_back(rect_of(b).x, rect_of(b).y);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    long box_count() const
+    {
+        long n = 0;
+        for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(ControllerClipboard, EachPasteLandsFifteenFurther)
+{
+    t_object *a = box("obj-a", 100, 50);
+    t_atom one = atom_of(a);
+    EXPECT_EQ(jpatchercontroller_copyboxes(controller, 1, &one, 0), 0);
+    ASSERT_NE(clipboard_text().find("\"boxes\""), std::string::npos);
+    for (int k = 0; k < 3; ++k) {
+        at(1000.0 * (k + 2));
+        jpatchercontroller_paste(controller);
+    }
+    EXPECT_EQ(others({a}), (std::vector<std::pair<double, double>>{{115, 65}, {130, 80}, {145, 95}}));
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(box_count(), 3) << "one paste per undo step";
+}
+
+TEST_F(ControllerClipboard, ACutComesBackInPlaceThenFifteenFurther)
+{
+    box("obj-a", 100, 50);
+    t_atom one;
+    atom_setsym(&one, gensym("obj-a"));
+    jpatchercontroller_cutboxes(controller, 1, &one);
+    EXPECT_EQ(box_count(), 0);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(box_count(), 1) << "the cut undoes in one step";
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(box_count(), 0);
+    at(3000);
+    jpatchercontroller_paste(controller);
+    at(5000);
+    jpatchercontroller_paste(controller);
+    EXPECT_EQ(others({}), (std::vector<std::pair<double, double>>{{100, 50}, {115, 65}}));
+}
+
+TEST_F(ControllerClipboard, PastingAtAPointPutsTheTopLeftThere)
+{
+    t_object *a = box("obj-a", 100, 50), *b = box("obj-b", 160, 20);
+    ArrayView *view = new_array_view();
+    jpatchercontroller_setpatcherview(controller, &view->ob);
+    t_atom two[2] = {atom_of(a), atom_of(b)};
+    jpatchercontroller_copyboxes(controller, 2, two, 0);
+    vyl::editing::as_controller(controller)->c_pasteoffset[0] = 75;
+    jpatchercontroller_pasteat(controller, 300, 400);
+    EXPECT_EQ(others({a, b}), (std::vector<std::pair<double, double>>{{300, 430}, {360, 400}}));
+    t_pt offset{};
+    jpatcher_getoffset(patcher, &offset);
+    EXPECT_EQ(offset.x, 0);
+    jpatchercontroller_setpatcherview(controller, nullptr);
+    object_free(&view->ob);
+}
+
+TEST_F(ControllerClipboard, ARegisteredDictionaryPastesAtAPoint)
+{
+    ArrayView *view = new_array_view();
+    jpatchercontroller_setpatcherview(controller, &view->ob);
+    t_object *a = box("obj-a", 100, 50);
+    t_atom one = atom_of(a);
+    t_dictionary *copy = nullptr;
+    ASSERT_EQ(jpatchercontroller_copytodictionary(controller, 1, &one, &copy), 0);
+    t_symbol *name = gensym("controllerclipboard.pasted");
+    t_dictionary *registered = dictobj_register(copy, &name);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(jpatchercontroller_pastedictionaryat(controller, name, 0, 20, 30), 0);
+    EXPECT_EQ(others({a}), (std::vector<std::pair<double, double>>{{20, 30}}));
+    object_free(registered);
+    LogCapture log;
+    EXPECT_EQ(jpatchercontroller_pastedictionaryat(controller, gensym("controllerclipboard.none"), 0, 0, 0), -1);
+    EXPECT_TRUE(log.holds("no dict for controllerclipboard.none"));
+    jpatchercontroller_setpatcherview(controller, nullptr);
+    object_free(&view->ob);
+}
+
+TEST_F(ControllerClipboard, CordsToBoxesLeftOutAreNotCopied)
+{
+    t_object *a = box("obj-a", 0, 0), *b = box("obj-b", 0, 100), *c = box("obj-c", 100, 100);
+    jpatcher_connectobj(patcher, a, 0, b, 0, 1, nullptr, 0);
+    jpatcher_connectobj(patcher, a, 0, c, 0, 1, nullptr, 0);
+    t_atom ab[2] = {atom_of(a), atom_of(b)};
+    t_dictionary *copy = nullptr;
+    ASSERT_EQ(jpatchercontroller_copytodictionary(controller, 2, ab, &copy), 0);
+    const std::string json = json_of(copy);
+    object_free(copy);
+    EXPECT_NE(json.find("obj-b"), std::string::npos);
+    EXPECT_EQ(json.find("obj-c"), std::string::npos);
+}
+
+TEST_F(ControllerClipboard, ADuplicateWithShiftAndPatchingMechanicsIsConnected)
+{
+    struct Case {
+        long modifiers;
+        bool mechanics, connected;
+    };
+    const Case cases[] = {{2, true, true}, {0, true, false}, {2, false, false}};
+    vylapp_initclass(); // the application object, which holds the preferences
+    ArrayView *view = new_array_view();
+    jpatchercontroller_setpatcherview(controller, &view->ob);
+    int serial = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(serial);
+        at(1000.0 * ++serial);
+        t_object *a = box(("obj-d" + std::to_string(serial)).c_str(), 100, 50);
+        t_atom one = atom_of(a);
+        object_attr_setvalueof(&view->ob, gensym("selectedboxes"), 1, &one);
+        preferences_setchar("patchingmechanics", c.mechanics);
+        s_modifiers = c.modifiers;
+        const double offset = vyl::editing::as_controller(controller)->c_pasteoffset[0];
+        jpatchercontroller_duplicateboxes(controller, 1, &one);
+        ASSERT_EQ(others({a}).size(), 1u);
+        EXPECT_EQ(others({a})[0], std::make_pair(115.0, 65.0));
+        EXPECT_EQ(vyl::editing::as_controller(controller)->c_pasteoffset[0], offset);
+        t_object *copy =
+            jpatcher_get_firstobject(patcher) == a ? jbox_get_nextobject(a) : jpatcher_get_firstobject(patcher);
+        EXPECT_EQ(jpatcher_getpatchline(patcher, a, 0, copy, 0) != nullptr, c.connected);
+        std::vector<t_atom> all;
+        for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
+            all.push_back(atom_of(b));
+        object_method_typed(patcher, gensym("remove"), static_cast<long>(all.size()), all.data(), nullptr);
+    }
+    preferences_setchar("patchingmechanics", 0);
+    s_modifiers = 0;
+    jpatchercontroller_setpatcherview(controller, nullptr);
+    object_free(&view->ob);
+}
+
+// Undo gives back the old box with its cords; redo replaces it again,
+// the new box taking the old one's id and cords.
+TEST_F(ControllerClipboard, UndoingAReplaceBringsTheOldBoxBackWithItsCords)
+{
+    box_class("otherkind", {0, 2, 2});
+    t_object *up = box("obj-up", 0, 0), *old = box("obj-old", 50, 60);
+    jpatcher_connectobj(patcher, up, 0, old, 1, 1, nullptr, 0);
+    const std::string before = saved_form();
+    t_dictionary *doc = dictionary_fromjson(R"({"boxes":[{"box":{"vylclass":"otherkind"}}]})");
+    t_atom target = atom_of(old);
+    jpatchercontroller_begintransaction(controller, "replace");
+    EXPECT_EQ(jpatchercontroller_replaceboxes(controller, doc, 1, &target, 0), 0);
+    jpatchercontroller_endtransaction(controller);
+    object_free(doc);
+    t_object *made = jpatcher_getboxfromid(patcher, gensym("obj-old"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(object_classname(made), gensym("otherkind"));
+    EXPECT_NE(jpatcher_getpatchline(patcher, up, 0, made, 1), nullptr);
+    const std::string after = saved_form();
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(saved_form(), before);
+    EXPECT_EQ(object_classname(jpatcher_getboxfromid(patcher, gensym("obj-old"))), gensym("ebox"));
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(saved_form(), after);
+    t_atom none = atom_of(nullptr);
+    EXPECT_EQ(vyl::editing::msg_replace(vyl::editing::as_controller(controller), gensym("replace"), 1, &none), -1);
+}
+
+} // namespace
