@@ -226,25 +226,29 @@ TEST_F(TextfieldEditing, TheKeyFilterSwallowsOrChangesKeys)
     EXPECT_EQ(text(h), "ay");
 }
 
-TEST_F(TextfieldEditing, ReturnInAnUnlockedMessageBoxSelectsItAlone)
+TEST_F(TextfieldEditing, ReturnInAnUnlockedMessageOrObjectBoxSelectsItAlone)
 {
     set_mode(false, false);
-    TestHost *other = textbox("ttext", "o", 200, 20);
-    TestHost *h = textbox("message", "m");
-    t_atom a;
-    atom_setobj(&a, other->getBoxObject());
-    canvas->setSelectedBoxes(1, &a);
-    textfield_set_wantsreturn(h->field->textfield, 0);
-    h->field->beginEdit();
-    type(h, returnKey);
-    EXPECT_FALSE(h->field->isEditing());
-    long count = 0;
-    t_atom *selected = nullptr;
-    canvas->getSelectedBoxes(&count, &selected);
-    ASSERT_EQ(count, 1);
-    EXPECT_EQ(atom_getobj(selected), h->getBoxObject());
-    sysmem_freeptr(selected);
-    EXPECT_TRUE(h->canvasKeys.empty());
+    for (const char *vylclass : {"message", "newobj"}) {
+        SCOPED_TRACE(vylclass);
+        TestHost *other = textbox("ttext", "o", 200, 20);
+        TestHost *h = textbox(vylclass, "m");
+        t_atom a;
+        atom_setobj(&a, other->getBoxObject());
+        canvas->setSelectedBoxes(1, &a);
+        textfield_set_wantsreturn(h->field->textfield, 0);
+        h->field->beginEdit();
+        type(h, returnKey);
+        EXPECT_FALSE(h->field->isEditing());
+        long count = 0;
+        t_atom *selected = nullptr;
+        canvas->getSelectedBoxes(&count, &selected);
+        ASSERT_EQ(count, 1);
+        EXPECT_EQ(atom_getobj(selected), h->getBoxObject()) << "found again by its moniker";
+        sysmem_freeptr(selected);
+        EXPECT_TRUE(h->canvasKeys.empty());
+        hosts.clear();
+    }
 }
 
 TEST_F(TextfieldEditing, ShiftReturnInAnObjectBoxStartsANewOneWithPatchingMechanics)
