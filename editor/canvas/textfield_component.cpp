@@ -13,7 +13,9 @@
 #include "vyl/internal/mouse_hider.h"
 #include "vyl/preferences.h"
 #include "vyl/internal/textfield.h"
+#include "vyl/internal/jgraphics_juce.h"
 #include "vyl/jbox.h"
+#include "vyl/jbox_paint.h"
 #include "vyl/jgraphics_font.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatchercontroller.h"
@@ -311,6 +313,23 @@ void TextfieldComponent::resized()
         return;
     editor->setBounds(getLocalBounds());
     applyFont();
+}
+
+void TextfieldComponent::paint(juce::Graphics &graphics, const juce::AffineTransform &transform)
+{
+    if (editor || !object_attr_getlong(textfield, gensym("visible")))
+        return;
+    double x = 0, y = 0, width = 0, height = 0;
+    getBoundsCanvasRelative(x, y, width, height);
+    t_jgraphics *g = jgraphics_create_internal(graphics, transform, width, height);
+    if (!g)
+        return;
+    // The field draws into whatever context its view holds.
+    t_object *view = patcherView();
+    patcherview_set_jgraphics(view, g);
+    object_method(textfield, gensym("paint"), view);
+    patcherview_set_jgraphics(view, nullptr);
+    jgraphics_destroy(g);
 }
 
 void TextfieldComponent::getBoundsCanvasRelative(double &x, double &y, double &width, double &height)

@@ -83,6 +83,8 @@ public:
     void mouseDrag(const juce::MouseEvent &e) override;
     void mouseUp(const juce::MouseEvent &e) override;
     void resized() override;
+    /* The field's text, through the view's current context, while idle. */
+    void paint(juce::Graphics &g, const juce::AffineTransform &transform) override;
     void getBoundsCanvasRelative(double &x, double &y, double &width, double &height) override;
     void textEditorReturnKeyPressed(juce::TextEditor &) override;
     void textEditorFocusLost(juce::TextEditor &) override;

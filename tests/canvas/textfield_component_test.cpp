@@ -12,6 +12,8 @@
 #include "vyl/jgraphics_font.h"
 #include "vyl/internal/mess.h"
 #include "vyl/jbox.h"
+#include "vyl/jbox_paint.h"
+#include "vyl/internal/editor.h"
 #include "vyl/preferences.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/textfield.h"
@@ -357,6 +359,33 @@ TEST_F(TextfieldEditing, PlaceAndZoomedFont)
                 1.5 * jbox_get_fontsize(h->getBoxObject()) * jgraphics_getfontscale(), 0.01);
     for (int index : {3, 6})
         EXPECT_EQ(h->field->getEditor()->getWordAtIndex(index), "ab12") << index;
+}
+
+// Idle, the component paints the field's text through the view's
+// current context, which it clears again; editing or hidden, nothing.
+TEST_F(TextfieldEditing, PaintsTheFieldsTextOnlyWhileIdleAndVisible)
+{
+    editor_install_text_drawing();
+    TestHost *h = textbox("ttext", "MMMM");
+    auto dark_pixels = [&] {
+        juce::Image image(juce::Image::ARGB, 80, 20, true);
+        {
+            juce::Graphics g(image);
+            h->field->paint(g, juce::AffineTransform());
+        }
+        int dark = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                dark += image.getPixelAt(x, y).getAlpha() > 128;
+        return dark;
+    };
+    EXPECT_GT(dark_pixels(), 20) << "idle";
+    EXPECT_EQ(patcherview_get_jgraphics(&view->ob), nullptr) << "the view's context is cleared";
+    h->field->beginEdit();
+    EXPECT_EQ(dark_pixels(), 0) << "the editor shows the text";
+    h->field->endEdit();
+    object_attr_setchar(h->field->textfield, gensym("visible"), 0);
+    EXPECT_EQ(dark_pixels(), 0) << "hidden";
 }
 
 } // namespace
