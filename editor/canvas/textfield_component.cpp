@@ -6,6 +6,7 @@
  */
 #include "textfield_component.h"
 
+#include "box_component.h"
 #include "patcher_component.h"
 #include "vyl/attr_args.h"
 #include "vyl/color_attributes.h"
@@ -345,7 +346,7 @@ void TextfieldComponent::getBoundsCanvasRelative(double &x, double &y, double &w
     textfield_get_textmargins(textfield, &left, &top, &marginRight, &marginBottom);
     if (marginRight >= 3)
         marginRight -= 3;
-    double b = host->getMargin();
+    double b = BoxComponent::getMargin();
     width = right - x - (left + marginRight + 2 * b);
     height = bottom - y - (top + marginBottom + 2 * b);
     x += b + left;

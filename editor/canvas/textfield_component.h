@@ -29,7 +29,6 @@ public:
     virtual juce::Component &getHostComponent() = 0;
     virtual PatcherComponent *getCanvas() = 0;
     virtual t_object *getBoxObject() = 0;
-    virtual double getMargin() = 0;
     /* The box object's "keyfilter" may change the key (in place) or swallow it (false). */
     virtual bool keyPressedFilter(juce::KeyPress &key) = 0;
     /* A key the editor handled. */

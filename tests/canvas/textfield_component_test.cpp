@@ -24,6 +24,7 @@ using namespace canvastest;
 using juce::KeyPress;
 using vyl::editor::TextfieldComponent;
 using vyl::editor::TextfieldHost;
+using vyl::editor::TextfieldTextEditor;
 
 std::vector<std::string> controller_calls;
 
@@ -52,10 +53,6 @@ struct TestHost : TextfieldHost {
     t_object *getBoxObject() override
     {
         return component->box;
-    }
-    double getMargin() override
-    {
-        return BoxComponent::getMargin();
     }
     bool keyPressedFilter(KeyPress &key) override
     {
@@ -386,6 +383,86 @@ TEST_F(TextfieldEditing, PaintsTheFieldsTextOnlyWhileIdleAndVisible)
     h->field->endEdit();
     object_attr_setchar(h->field->textfield, gensym("visible"), 0);
     EXPECT_EQ(dark_pixels(), 0) << "hidden";
+}
+
+// The box component as the host of its own text component: which boxes
+// have one and commit through the controller, the focus beginning an edit
+// in a locked canvas, locking and the loss of the focus ending it, and the
+// key filter and the changes reaching the box object.
+TEST_F(TextfieldEditing, ABoxComponentOwnsTheTextComponentOfItsField)
+{
+    struct Case {
+        const char *vylclass;
+        bool has, undoable;
+    } cases[] = {{"ttext", true, false}, {"newobj", true, true}, {"tin", false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.vylclass);
+        BoxComponent *b = component(box(c.vylclass, 20, 20, 86, 16));
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->getTextfieldComponent() != nullptr, c.has);
+        if (c.has) {
+            EXPECT_EQ(b->getTextfieldComponent()->undoable, c.undoable);
+            EXPECT_EQ(b->getTextfieldComponent()->getParentComponent(), b);
+        }
+    }
+}
+
+TEST_F(TextfieldEditing, TheFocusBeginsAnEditInALockedCanvasAndLockingOrLosingItEndsIt)
+{
+    struct Case {
+        const char *vylclass;
+        bool locked, noactivate, begins;
+    } cases[] = {
+        {"ttext", true, false, true},
+        {"ttext", false, false, false},
+        {"ttext", true, true, false},
+        {"newobj", true, false, false}, // edited unlocked, never on the focus
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.vylclass) + (c.locked ? " locked" : " unlocked") +
+                     (c.noactivate ? " noactivate" : ""));
+        set_mode(c.locked, false);
+        BoxComponent *b = component(box(c.vylclass, 20, 20, 86, 16));
+        TextfieldComponent *t = b->getTextfieldComponent();
+        textfield_set_noactivate(t->textfield, c.noactivate);
+        b->focusGained(juce::Component::focusChangedDirectly);
+        EXPECT_EQ(t->isEditing(), c.begins);
+        EXPECT_EQ(canvas->getCurrentEditBox(), c.begins ? b : nullptr);
+        b->endEdit();
+    }
+
+    set_mode(true, false);
+    BoxComponent *b = component(box("ttext", 200, 20, 86, 16));
+    TextfieldComponent *t = b->getTextfieldComponent();
+    ASSERT_TRUE(b->beginEdit());
+    b->notify_locked(false);
+    EXPECT_TRUE(t->isEditing()) << "unlocking leaves the edit";
+    b->notify_locked(true);
+    EXPECT_FALSE(t->isEditing()) << "locking ends it";
+
+    ASSERT_TRUE(b->beginEdit());
+    editorsupport::heard_messages().clear();
+    t->getEditor()->focusLost(juce::Component::focusChangedByMouseClick);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_FALSE(t->isEditing()) << "the loss of the focus ends it";
+    EXPECT_EQ(canvas->getCurrentEditBox(), nullptr);
+}
+
+TEST_F(TextfieldEditing, TheBoxComponentFiltersKeysAndPassesEachChangeToTheBox)
+{
+    set_mode(true, false);
+    t_object *o = box("ttext", 20, 20, 86, 16);
+    BoxComponent *b = component(o);
+    ASSERT_TRUE(b->beginEdit());
+    editorsupport::heard_messages().clear();
+    TextfieldTextEditor *e = b->getTextfieldComponent()->getEditor();
+    for (char c : {'q', 'a', 'z'})
+        e->keyPressed(letter(c));
+    EXPECT_EQ(e->getText().toStdString(), "ay");
+    EXPECT_EQ(editorsupport::heard_by(o), (std::vector<std::string>{"settext a", "settext ay"}));
+    b->endEdit();
+    set_mode(false, false);
+    EXPECT_FALSE(b->beginEdit()) << "unlocked, and unselected boxes are not locked";
 }
 
 } // namespace
