@@ -454,48 +454,46 @@ TEST_F(PatcherFills, DumpstyleWritesEachAttributeAndAPatchersStyleChangeReachesI
     EXPECT_EQ(record->fontchanges, before + 2) << "through the patcher's own notification";
 }
 
-TEST_F(PatcherFills, AClassKnowsItsStyleAttributesFromTheGettersItHadWhenRegistered)
+// The style attribute names of the object's class; none when reading fails.
+std::vector<std::string> style_names(t_object *x)
 {
-    struct Row {
-        const char *what;
-        t_object *object;
-        std::vector<std::string> names;
-    };
-    t_object *plain_box = box("gbox");
-    const Row rows[] = {
-        {"a box with a fill, a mapped colour and a border",
-         box("fbox"),
-         {"bgcolor", "bgfillcolor", "bgfillcolor_dictionary", "bordercolor"}},
-        {"a box with only a fill (its bgcolor shares the fill)", plain_box, {"bgfillcolor", "bgfillcolor_dictionary"}},
-    };
-    for (const Row &row : rows) {
-        long count = 0;
-        t_symbol **names = nullptr;
-        ASSERT_EQ(object_attr_getstylenames(row.object, &count, &names), KERNEL_ERR_NONE) << row.what;
-        std::vector<std::string> got;
-        for (long k = 0; k < count; ++k)
-            got.push_back(names[k]->s_name);
-        sysmem_freeptr(names);
-        EXPECT_EQ(got, row.names) << row.what;
-    }
-    long count = 0;
+    long count = 5;
     t_symbol **names = nullptr;
-    object_attr_getstylenames(patcher, &count, &names);
     std::vector<std::string> got;
+    if (object_attr_getstylenames(x, &count, &names) != KERNEL_ERR_NONE)
+        return got;
     for (long k = 0; k < count; ++k)
         got.push_back(names[k]->s_name);
     sysmem_freeptr(names);
+    return got;
+}
+
+TEST_F(PatcherFills, AClassKnowsItsStyleAttributesFromTheGettersItHadWhenRegistered)
+{
+    t_dictionary *plain = dictionary_new();
+    const struct {
+        const char *what;
+        t_object *object;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"a box with a fill, a mapped colour and a border",
+         box("fbox"),
+         {"bgcolor", "bgfillcolor", "bgfillcolor_dictionary", "bordercolor"}},
+        {"a box with only a fill (its bgcolor shares the fill)",
+         box("gbox"),
+         {"bgfillcolor", "bgfillcolor_dictionary"}},
+        {"a class without style attributes", reinterpret_cast<t_object *>(plain), {}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(style_names(row.object), row.names) << row.what;
+    object_free(plain);
+
+    std::vector<std::string> got = style_names(patcher);
     for (const char *name : {"bgcolor", "bgfillcolor", "locked_bgcolor", "editing_bgcolor", "textjustification"})
         EXPECT_NE(std::find(got.begin(), got.end(), name), got.end()) << name;
     for (const char *name : {"style", "parentstyle", "default_plcolor"})
         EXPECT_EQ(std::find(got.begin(), got.end(), name), got.end()) << name;
     EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
-    t_dictionary *plain = dictionary_new();
-    count = 5;
-    names = nullptr;
-    EXPECT_EQ(object_attr_getstylenames(reinterpret_cast<t_object *>(plain), &count, &names), KERNEL_ERR_NONE);
-    EXPECT_EQ(count, 0) << "a class without style attributes";
-    object_free(plain);
 }
 
 TEST_F(PatcherFills, APatchersBackgroundsInheritAndOnlyALocalOneIsSavedAndReadBack)
