@@ -6,7 +6,8 @@
  * and the object's own "paint", above them the selection outline, the
  * frame layer with the inlets and outlets, and the marks of an unlocked
  * view.  It holds what the box shows beside its drawing: a component shown
- * inside the box and a progress bar.  A cord's component covers its two
+ * inside the box, a progress bar and the text component of its text field,
+ * through which the box's text is typed.  A cord's component covers its two
  * ends.
  */
 #ifndef VYL_EDITOR_BOX_COMPONENT_H
