@@ -30,6 +30,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/textfield.h"
 #include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jbox.h"
@@ -391,6 +392,20 @@ t_object *patcher_of(t_dictionary *d)
     return patcher;
 }
 
+/* The box's text is typed while the patcher is unlocked, as one undoable
+   edit that may make another object; Return ends it instead of breaking
+   the line, and the box grows with the text. */
+void prepare_textfield(t_object *box)
+{
+    t_object *field = jbox_get_textfield(box);
+    if (!field)
+        return;
+    object_attr_setchar(field, sym("editwhenunlocked"), 1);
+    textfield_set_autofixwidth(field, 1);
+    textfield_set_editonclick(field, 0);
+    textfield_set_wantsreturn(field, 0);
+}
+
 void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
 {
     t_dictionary *d = object_dictionaryarg(argc, argv);
@@ -444,6 +459,7 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
         restore_saved_state(x, d);
     }
     attr_dictionary_process(box, d);
+    prepare_textfield(box);
     name_subpatcher(x);
     jbox_ready(&x->j_box);
     return x;

@@ -286,7 +286,6 @@ static void read_attributes(t_jpatcher *x, t_dictionary *d)
     rect_from(x, d, "defrect");
     rect_from(x, d, "openrect");
     attr_from(x, d, "bgcolor", "locked_bgcolor");
-    attr_from(x, d, "bgcolor", "editing_bgcolor");
     attr_or_prototype(x, d, "default_fontname", "fontname");
     attr_or_prototype(x, d, "default_fontface", "fontface");
     read_fontsize(x, d);

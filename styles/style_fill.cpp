@@ -172,6 +172,7 @@ void add_entry_attribute(t_class *c, const char *name, const FillEntry &entry)
 void add_companion(t_class *c, const char *name)
 {
     t_symbol *companion = joined(gensym(name), "dictionary");
+    announce_style_getters();
     if (t_object *attr = class_attr_get(c, companion)) {
         keep_custom_accessor(attr);
         object_method(attr, _sym_(setmethod), _sym_(get), as_method(object_attr_getfilldictionary));

@@ -9,11 +9,9 @@
  * styles.  An attribute without such a record can still keep its flag
  * through its object's "defaultattr" and "setdefaultattr" methods.
  */
-#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "style_internal.h"
 #include "vyl/attribute.h"
@@ -23,6 +21,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/hashtab.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/native_call.h"
@@ -45,8 +44,6 @@ struct t_inheritab {
 t_class *s_inheritab_class = nullptr;
 /* The accessors a class gave an attribute before it followed styles. */
 std::unordered_map<t_object *, std::pair<method, method>> s_saved;
-/* Per class, its style-inheritable attribute names. */
-std::unordered_map<t_class *, std::vector<t_symbol *>> s_stylenames;
 /* A walk that meets no holder of the value ends here. */
 constexpr int k_max_walk = 256;
 
@@ -234,6 +231,11 @@ bool delegates_flag(t_object *x, t_symbol *name)
 
 } // namespace
 
+void announce_style_getters()
+{
+    g_kernel_hooks.attribute_isstyleattr = attribute_isstyleattr;
+}
+
 void keep_custom_accessor(t_object *attr)
 {
     if (s_saved.count(attr) || object_method(attr, gensym("get_filterset")))
@@ -403,13 +405,17 @@ extern "C" t_kernel_err object_style_setter(t_object *x, t_object *attr, long co
     return KERNEL_ERR_NONE;
 }
 
+long attribute_isstyleattr(t_object *attr)
+{
+    return attr && (reinterpret_cast<t_attr *>(attr)->get == as_method(object_style_getter) ||
+                    reinterpret_cast<t_attr *>(attr)->get == as_method(object_attr_getfilldictionary));
+}
+
 long object_attr_isstyleattr(t_object *x, t_symbol *name)
 {
     if (!x || !name || name == _sym_(style) || name == gensym("parentstyle"))
         return 0;
-    t_object *attr = object_attr_get(x, name);
-    return attr && (reinterpret_cast<t_attr *>(attr)->get == as_method(object_style_getter) ||
-                    reinterpret_cast<t_attr *>(attr)->get == as_method(object_attr_getfilldictionary));
+    return attribute_isstyleattr(object_attr_get(x, name));
 }
 
 t_kernel_err object_attr_getstylenames(t_object *x, long *count, t_symbol ***names)
@@ -418,15 +424,12 @@ t_kernel_err object_attr_getstylenames(t_object *x, long *count, t_symbol ***nam
         return -1;
     *count = 0;
     *names = nullptr;
-    auto found = x ? s_stylenames.find(object_class(x)) : s_stylenames.end();
-    if (found == s_stylenames.end() || found->second.empty())
+    auto *table =
+        x ? reinterpret_cast<t_hashtab *>(class_extra_lookup(object_class(x), gensym("stylenames"))) : nullptr;
+    t_atom_long n = 0;
+    if (!table || hashtab_getkeys(table, &n, names) != KERNEL_ERR_NONE || n < 1)
         return KERNEL_ERR_NONE;
-    const std::vector<t_symbol *> &kept = found->second;
-    *names = reinterpret_cast<t_symbol **>(sysmem_newptr(static_cast<long>(kept.size() * sizeof(t_symbol *))));
-    if (!*names)
-        return -1;
-    std::copy(kept.begin(), kept.end(), *names);
-    *count = static_cast<long>(kept.size());
+    *count = static_cast<long>(n);
     symbolarray_sort(*count, *names);
     return KERNEL_ERR_NONE;
 }
@@ -458,15 +461,13 @@ void class_attr_setstyle(t_class *c, const char *name)
     t_object *attr = c && name ? class_attr_get(c, gensym(name)) : nullptr;
     if (!attr)
         return;
+    announce_style_getters();
     keep_custom_accessor(attr);
     object_method(attr, _sym_(setmethod), _sym_(get), as_method(object_style_getter));
     object_method(attr, _sym_(setmethod), _sym_(set), as_method(object_style_setter));
     class_attr_addattr_parse(c, name, "paint", _sym_(long), 0, "1");
     if (!class_attr_attr_get(c, gensym(name), _sym_(save)))
         class_attr_addattr_parse(c, name, "save", _sym_(long), 0, "1");
-    std::vector<t_symbol *> &names = s_stylenames[c];
-    if (std::find(names.begin(), names.end(), gensym(name)) == names.end())
-        names.push_back(gensym(name));
     class_addstyleattr(c);
 }
 

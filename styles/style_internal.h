@@ -47,6 +47,9 @@ private:
 
 /* Two floats equal within 0.001, any other pair by atom_equal. */
 bool atom_approx_equal(const t_atom *a, const t_atom *b);
+/* Tells the kernel which getters are style getters, so that registering a
+   class collects the names of its style attributes. */
+void announce_style_getters();
 /* Keeps the class's own accessors of the attribute, once, unless they are
    the default ones or the attribute has filters. */
 void keep_custom_accessor(t_object *attr);

@@ -5,7 +5,9 @@
  * document under its own key ("default_bgcolor" for bgcolor).  The
  * object background is also a fill, "bgfillcolor", whose colour "bgcolor"
  * shares; the fill is saved as "bgfillcolor_<key>" entries.  The
- * patcher's background colours keep their own storage and setters.
+ * patcher's own background colours, locked and unlocked, follow styles
+ * too but keep the storage and setters the patcher gives them, which tell
+ * its views; the locked one is saved as "bgcolor".
  */
 #include <cstring>
 
@@ -25,25 +27,30 @@
 
 namespace {
 
+/* A colour saved under `key` and read back from `readkey` (the patcher
+   reader itself reads the locked background from "bgcolor"). */
 struct StyleColor {
     const char *attribute;
     const char *key;
+    const char *readkey;
     const char *label;
 };
 
 const StyleColor k_colors[] = {
-    {"bgcolor", "default_bgcolor", "Object Background Color"},
-    {"color", "color", "Object Color"},
-    {"elementcolor", "elementcolor", "Object Element Color"},
-    {"accentcolor", "accentcolor", "Object Accent Color"},
-    {"selectioncolor", "selectioncolor", "Object Selection Color"},
-    {"textcolor", "textcolor", "Comment Text Color"},
-    {"textcolor_inverse", "textcolor_inverse", "Object Text Color"},
-    {"patchlinecolor", "patchlinecolor", "Patchline Color"},
-    {"clearcolor", "clearcolor", "Comment Background Color"},
-    {"stripecolor", "stripecolor", "Background Stripe Color"},
-    {"darkcolor", "darkcolor", nullptr},
-    {"lightcolor", "lightcolor", nullptr},
+    {"bgcolor", "default_bgcolor", "default_bgcolor", "Object Background Color"},
+    {"color", "color", "color", "Object Color"},
+    {"elementcolor", "elementcolor", "elementcolor", "Object Element Color"},
+    {"accentcolor", "accentcolor", "accentcolor", "Object Accent Color"},
+    {"selectioncolor", "selectioncolor", "selectioncolor", "Object Selection Color"},
+    {"textcolor", "textcolor", "textcolor", "Comment Text Color"},
+    {"textcolor_inverse", "textcolor_inverse", "textcolor_inverse", "Object Text Color"},
+    {"patchlinecolor", "patchlinecolor", "patchlinecolor", "Patchline Color"},
+    {"clearcolor", "clearcolor", "clearcolor", "Comment Background Color"},
+    {"stripecolor", "stripecolor", "stripecolor", "Background Stripe Color"},
+    {"locked_bgcolor", "bgcolor", "locked_bgcolor", "Locked Patcher Background Color"},
+    {"editing_bgcolor", "editing_bgcolor", "editing_bgcolor", "Unlocked Patcher Background Color"},
+    {"darkcolor", "darkcolor", "darkcolor", nullptr},
+    {"lightcolor", "lightcolor", "lightcolor", nullptr},
 };
 
 t_symbol *sym_values()
@@ -171,7 +178,7 @@ void jpatcher_stylecolors_fromdictionary(t_object *patcher, t_dictionary *d)
     for (const StyleColor &row : k_colors) {
         long count = 0;
         t_atom *atoms = nullptr;
-        if (dictionary_getatoms(d, gensym(row.key), &count, &atoms) == KERNEL_ERR_NONE && count > 0)
+        if (dictionary_getatoms(d, gensym(row.readkey), &count, &atoms) == KERNEL_ERR_NONE && count > 0)
             object_attr_setvalueof(patcher, gensym(row.attribute), count, atoms);
     }
     fill_fromdictionary(patcher, gensym("bgfillcolor"), d, 1);

@@ -44,13 +44,17 @@ BoxComponent::BoxComponent(PatcherComponent *canvas, t_object *box) : Selectable
     setBufferedToImage(object_attr_getlong(box, gensym("useimagebuffer")) != 0);
     getProperties().set(k_selected_property, false);
     getProperties().set(k_boxcomponent_property, true);
+    makeTextfieldComponent();
     notify_locked(canvas->getLocked());
 }
 
 BoxComponent::~BoxComponent()
 {
     t_object *patcher = jbox_get_patcher(box);
-    if (!patcher || !jpatcher_isfreeing(patcher))
+    bool freeing = patcher && jpatcher_isfreeing(patcher);
+    if (textfieldComponent && textfieldComponent->isEditing() && !freeing)
+        endEdit();
+    if (!freeing)
         invalidateFrame();
     call_with_view(box, "freepatcherview", canvas->getPatcherView());
     if (contained)
@@ -134,6 +138,11 @@ void BoxComponent::notify_presentation()
 
 void BoxComponent::notify_locked(bool locked)
 {
+    if (textfieldComponent) {
+        if (locked)
+            endEdit();
+        textfieldComponent->updateMouseInterception();
+    }
     notify_canhilite(locked);
     invalidateFrame();
     call_with_view(box, "patcherview_notify_locked", canvas->getPatcherView());
@@ -219,6 +228,8 @@ void BoxComponent::moved()
     }
     if (progressBar)
         progressBar->setBounds(inside);
+    if (textfieldComponent)
+        textfieldComponent->updateComponentBounds();
 }
 
 bool jbox_is_selected_in_view(t_object *box, t_object *view)

@@ -6,7 +6,8 @@
  * and the object's own "paint", above them the selection outline, the
  * frame layer with the inlets and outlets, and the marks of an unlocked
  * view.  It holds what the box shows beside its drawing: a component shown
- * inside the box and a progress bar.
+ * inside the box, a progress bar and the text component of its text field,
+ * through which the box's text is typed.
  */
 #ifndef VYL_EDITOR_BOX_COMPONENT_H
 #define VYL_EDITOR_BOX_COMPONENT_H
@@ -14,12 +15,13 @@
 #include <memory>
 
 #include "selection.h"
+#include "textfield_component.h"
 #include "vyl/jbox.h"
 #include "vyl/jgraphics_types.h"
 
 namespace vyl::editor {
 
-class BoxComponent : public SelectableComponent {
+class BoxComponent : public SelectableComponent, public TextfieldHost {
 public:
     BoxComponent(PatcherComponent *canvas, t_object *box);
     ~BoxComponent() override;
@@ -84,6 +86,42 @@ public:
     }
     int getMarginForScreen() const;
 
+    // Typing the box's text in place (box_component_text.cpp).
+    /* The box's text may be edited: its field is edited unlocked, or the
+       canvas is locked, or the box is unselected and the canvas locks
+       unselected boxes. */
+    bool canEdit();
+    /* Begins the edit when it may; the key, if any, is typed first. */
+    bool beginEdit(const juce::KeyPress *key = nullptr);
+    TextfieldComponent *getTextfieldComponent() const
+    {
+        return textfieldComponent.get();
+    }
+    /* A box whose field neither refuses activation nor is edited unlocked
+       begins its edit when it takes the focus in a locked canvas. */
+    void focusGained(FocusChangeType cause) override;
+    juce::Component &getHostComponent() override
+    {
+        return *this;
+    }
+    PatcherComponent *getCanvas() override
+    {
+        return canvas;
+    }
+    t_object *getBoxObject() override
+    {
+        return box;
+    }
+    bool keyPressedFilter(juce::KeyPress &key) override;
+    void editorKeyPressed(const juce::KeyPress &key) override;
+    void endEdit() override;
+    void textfieldComponentNotifyTextChanged(const char *utf8) override;
+    void textfieldComponentMouseDownOnCharacter(long index, juce::juce_wchar character,
+                                                const juce::String &word) override;
+    TextfieldHost *getCurrentEditBox() override;
+    void setCurrentEditBox(TextfieldHost *box) override;
+    void keyPressedFromContentComponent(const juce::KeyPress &key) override;
+
     t_object *box;
     int32_t highlightedInlet = -1;
     int32_t highlightedOutlet = -1;
@@ -122,6 +160,8 @@ private:
     bool containedClicksSelf = false;
     bool containedClicksChildren = false;
     std::unique_ptr<juce::ProgressBar> progressBar;
+    std::unique_ptr<TextfieldComponent> textfieldComponent;
+    void makeTextfieldComponent();
     juce::Path selectionPath;
     double selectionPathKey[4] = {0, 0, -1, -1}; // inset, corner size, width, height
 };

@@ -140,6 +140,8 @@ void PatcherComponent::updateFrozenScreenColour()
 
 PatcherComponent::~PatcherComponent()
 {
+    if (currentEditBox)
+        currentEditBox->endEdit();
     freeAllBoxSizingComponents();
     selectedPatchlines.deselectAll();
     patchlineComponentMap.clear();

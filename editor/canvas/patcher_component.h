@@ -195,6 +195,15 @@ public:
     PatcherLayerComponent *getPatchingToolsLayer() { return patchingToolsLayer.get(); }
     bool getLocked() const;
     bool getPresentation() const;
+    /* The box whose text is being typed, or null. */
+    TextfieldHost *getCurrentEditBox() const
+    {
+        return currentEditBox;
+    }
+    void setCurrentEditBox(TextfieldHost *box)
+    {
+        currentEditBox = box;
+    }
     BoxComponent *boxComponentFromBox(t_object *box) const;
     PatchlineComponent *patchlineComponentFromLine(t_object *line) const;
     /* The cord end being dragged, and the cord the mouse is near: none
@@ -277,6 +286,7 @@ private:
     t_qelem *updateBoundsQelem = nullptr;
     std::unique_ptr<PatcherComponentDisableScreen> disabledScreen;
     std::unique_ptr<PatcherComponentDisableScreen> frozenScreen;
+    TextfieldHost *currentEditBox = nullptr;
 };
 
 } // namespace vyl::editor

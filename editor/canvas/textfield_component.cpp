@@ -6,6 +6,7 @@
  */
 #include "textfield_component.h"
 
+#include "box_component.h"
 #include "patcher_component.h"
 #include "vyl/attr_args.h"
 #include "vyl/color_attributes.h"
@@ -13,7 +14,9 @@
 #include "vyl/internal/mouse_hider.h"
 #include "vyl/preferences.h"
 #include "vyl/internal/textfield.h"
+#include "vyl/internal/jgraphics_juce.h"
 #include "vyl/jbox.h"
+#include "vyl/jbox_paint.h"
 #include "vyl/jgraphics_font.h"
 #include "vyl/jpatcher.h"
 #include "vyl/jpatchercontroller.h"
@@ -313,6 +316,23 @@ void TextfieldComponent::resized()
     applyFont();
 }
 
+void TextfieldComponent::paint(juce::Graphics &graphics, const juce::AffineTransform &transform)
+{
+    if (editor || !object_attr_getlong(textfield, gensym("visible")))
+        return;
+    double x = 0, y = 0, width = 0, height = 0;
+    getBoundsCanvasRelative(x, y, width, height);
+    t_jgraphics *g = jgraphics_create_internal(graphics, transform, width, height);
+    if (!g)
+        return;
+    // The field draws into whatever context its view holds.
+    t_object *view = patcherView();
+    patcherview_set_jgraphics(view, g);
+    object_method(textfield, gensym("paint"), view);
+    patcherview_set_jgraphics(view, nullptr);
+    jgraphics_destroy(g);
+}
+
 void TextfieldComponent::getBoundsCanvasRelative(double &x, double &y, double &width, double &height)
 {
     x = y = width = height = 0;
@@ -326,7 +346,7 @@ void TextfieldComponent::getBoundsCanvasRelative(double &x, double &y, double &w
     textfield_get_textmargins(textfield, &left, &top, &marginRight, &marginBottom);
     if (marginRight >= 3)
         marginRight -= 3;
-    double b = host->getMargin();
+    double b = BoxComponent::getMargin();
     width = right - x - (left + marginRight + 2 * b);
     height = bottom - y - (top + marginBottom + 2 * b);
     x += b + left;

@@ -29,7 +29,6 @@ public:
     virtual juce::Component &getHostComponent() = 0;
     virtual PatcherComponent *getCanvas() = 0;
     virtual t_object *getBoxObject() = 0;
-    virtual double getMargin() = 0;
     /* The box object's "keyfilter" may change the key (in place) or swallow it (false). */
     virtual bool keyPressedFilter(juce::KeyPress &key) = 0;
     /* A key the editor handled. */
@@ -83,6 +82,8 @@ public:
     void mouseDrag(const juce::MouseEvent &e) override;
     void mouseUp(const juce::MouseEvent &e) override;
     void resized() override;
+    /* The field's text, through the view's current context, while idle. */
+    void paint(juce::Graphics &g, const juce::AffineTransform &transform) override;
     void getBoundsCanvasRelative(double &x, double &y, double &width, double &height) override;
     void textEditorReturnKeyPressed(juce::TextEditor &) override;
     void textEditorFocusLost(juce::TextEditor &) override;

@@ -9,6 +9,7 @@
 #include "patcher_component.h"
 #include "vyl/atom.h"
 #include "vyl/eventcontext.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/object.h"
 #include "vyl/preferences.h"
 #include "vyl/symbol.h"
@@ -121,15 +122,27 @@ bool TextfieldTextEditor::handleUnwantedKey(const juce::KeyPress &copy, const ju
     t_symbol *cls = object_classname(h->getBoxObject());
     bool selects =
         !canvas->getLocked() && (cls == gensym("newobj") || cls == gensym("message") || cls == gensym("comment"));
-    h->endEdit(); // deletes this editor
+    // Ending the edit may replace the box by a new object: the moniker
+    // names whichever box holds its place afterwards.
+    t_object *patcher = canvas->getPatcher();
+    struct dictionary *moniker = selects ? jpatcher_monikerforobject(patcher, h->getBoxObject()) : nullptr;
+    juce::Component::SafePointer<juce::Component> hostAlive(&h->getHostComponent());
+    h->endEdit(); // deletes this editor, and the host with its box when the box is replaced
+    t_object *now = moniker ? jpatcher_objectformoniker(patcher, reinterpret_cast<t_object *>(moniker)) : nullptr;
+    if (moniker)
+        object_free(moniker);
     if (!selects || copy.getKeyCode() != juce::KeyPress::returnKey)
         return true;
     t_atom selected;
-    atom_setobj(&selected, h->getBoxObject());
-    canvas->setSelectedBoxes(1, &selected);
+    atom_setobj(&selected, now);
+    canvas->setSelectedBoxes(now ? 1 : 0, &selected);
     if (preferences_getchar("patchingmechanics") && !canvas->getPresentation() && cls == gensym("newobj") &&
         key.getModifiers().isShiftDown()) {
-        h->keyPressedFromContentComponent(juce::KeyPress('N', juce::ModifierKeys::shiftModifier, 'N'));
+        juce::KeyPress newBox('N', juce::ModifierKeys::shiftModifier, 'N');
+        if (hostAlive)
+            h->keyPressedFromContentComponent(newBox);
+        else
+            canvas->keyPressedFromContentComponent(newBox);
         return true;
     }
     if (!canvas->hasKeyboardFocus(false) && canvas->hasKeyboardFocus(true))

@@ -96,6 +96,26 @@ void close_attributes(t_class *c)
         g_kernel_hooks.class_buildprototype(c);
 }
 
+void *add_stylename(t_hashtab_entry *entry, void *c)
+{
+    static t_symbol *const parentstyle = gensym("parentstyle");
+    if (entry->key == _sym_(style) || entry->key == parentstyle || !entry->value ||
+        !g_kernel_hooks.attribute_isstyleattr(entry->value))
+        return nullptr;
+    auto *cls = static_cast<t_class *>(c);
+    if (t_hashtab *names = vyl::classes::extra_subtable(cls, gensym("stylenames"), 0, false))
+        hashtab_storelong(names, entry->key, 1);
+    return nullptr;
+}
+
+/* The names of the attributes that follow styles, kept with the class: an
+   object taking a style re-inherits each, and the style dump lists them. */
+void collect_stylenames(t_class *c)
+{
+    if (c->c_attributes && g_kernel_hooks.attribute_isstyleattr)
+        hashtab_funall(static_cast<t_hashtab *>(c->c_attributes), as_method(add_stylename), c);
+}
+
 void close_extra(t_class *c)
 {
     t_hashtab *extra = vyl::classes::extra_table(c, false);
@@ -157,6 +177,7 @@ t_kernel_err class_register(t_symbol *name_space, t_class *c)
     if (box)
         prepare_box_class(c);
     close_attributes(c);
+    collect_stylenames(c);
     close_extra(c);
     if (!box)
         return class_doregister(name_space, c);

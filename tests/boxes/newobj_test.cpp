@@ -153,6 +153,20 @@ TEST_F(NewObj, TextMakesTheWrappedObjectThatKnowsItsBox)
     EXPECT_EQ(rec(plain)->b_drawfirstin, 0) << "the class has the no-inlet mark";
 }
 
+TEST_F(NewObj, ItsTextIsTypedUnlockedAndReturnEndsTheEdit)
+{
+    // A box wrapping an object and one wrapping a placeholder.
+    for (t_object *box : {typed("tfoo"), typed("xyz")}) {
+        ASSERT_NE(box, nullptr);
+        t_object *field = jbox_get_textfield(box);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(object_attr_getchar(field, gensym("editwhenunlocked")), 1);
+        EXPECT_EQ(textfield_get_autofixwidth(field), 1);
+        EXPECT_EQ(textfield_get_editonclick(field), 0);
+        EXPECT_EQ(textfield_get_wantsreturn(field), 0);
+    }
+}
+
 TEST_F(NewObj, UnknownTextWrapsABogusPlaceholderThatGrowsForCords)
 {
     t_object *box = typed("xyz 1 2");

@@ -12,6 +12,8 @@
 #include "vyl/jgraphics_font.h"
 #include "vyl/internal/mess.h"
 #include "vyl/jbox.h"
+#include "vyl/jbox_paint.h"
+#include "vyl/internal/editor.h"
 #include "vyl/preferences.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/textfield.h"
@@ -22,6 +24,7 @@ using namespace canvastest;
 using juce::KeyPress;
 using vyl::editor::TextfieldComponent;
 using vyl::editor::TextfieldHost;
+using vyl::editor::TextfieldTextEditor;
 
 std::vector<std::string> controller_calls;
 
@@ -50,10 +53,6 @@ struct TestHost : TextfieldHost {
     t_object *getBoxObject() override
     {
         return component->box;
-    }
-    double getMargin() override
-    {
-        return BoxComponent::getMargin();
     }
     bool keyPressedFilter(KeyPress &key) override
     {
@@ -226,25 +225,29 @@ TEST_F(TextfieldEditing, TheKeyFilterSwallowsOrChangesKeys)
     EXPECT_EQ(text(h), "ay");
 }
 
-TEST_F(TextfieldEditing, ReturnInAnUnlockedMessageBoxSelectsItAlone)
+TEST_F(TextfieldEditing, ReturnInAnUnlockedMessageOrObjectBoxSelectsItAlone)
 {
     set_mode(false, false);
-    TestHost *other = textbox("ttext", "o", 200, 20);
-    TestHost *h = textbox("message", "m");
-    t_atom a;
-    atom_setobj(&a, other->getBoxObject());
-    canvas->setSelectedBoxes(1, &a);
-    textfield_set_wantsreturn(h->field->textfield, 0);
-    h->field->beginEdit();
-    type(h, returnKey);
-    EXPECT_FALSE(h->field->isEditing());
-    long count = 0;
-    t_atom *selected = nullptr;
-    canvas->getSelectedBoxes(&count, &selected);
-    ASSERT_EQ(count, 1);
-    EXPECT_EQ(atom_getobj(selected), h->getBoxObject());
-    sysmem_freeptr(selected);
-    EXPECT_TRUE(h->canvasKeys.empty());
+    for (const char *vylclass : {"message", "newobj"}) {
+        SCOPED_TRACE(vylclass);
+        TestHost *other = textbox("ttext", "o", 200, 20);
+        TestHost *h = textbox(vylclass, "m");
+        t_atom a;
+        atom_setobj(&a, other->getBoxObject());
+        canvas->setSelectedBoxes(1, &a);
+        textfield_set_wantsreturn(h->field->textfield, 0);
+        h->field->beginEdit();
+        type(h, returnKey);
+        EXPECT_FALSE(h->field->isEditing());
+        long count = 0;
+        t_atom *selected = nullptr;
+        canvas->getSelectedBoxes(&count, &selected);
+        ASSERT_EQ(count, 1);
+        EXPECT_EQ(atom_getobj(selected), h->getBoxObject()) << "found again by its moniker";
+        sysmem_freeptr(selected);
+        EXPECT_TRUE(h->canvasKeys.empty());
+        hosts.clear();
+    }
 }
 
 TEST_F(TextfieldEditing, ShiftReturnInAnObjectBoxStartsANewOneWithPatchingMechanics)
@@ -353,6 +356,113 @@ TEST_F(TextfieldEditing, PlaceAndZoomedFont)
                 1.5 * jbox_get_fontsize(h->getBoxObject()) * jgraphics_getfontscale(), 0.01);
     for (int index : {3, 6})
         EXPECT_EQ(h->field->getEditor()->getWordAtIndex(index), "ab12") << index;
+}
+
+// Idle, the component paints the field's text through the view's
+// current context, which it clears again; editing or hidden, nothing.
+TEST_F(TextfieldEditing, PaintsTheFieldsTextOnlyWhileIdleAndVisible)
+{
+    editor_install_text_drawing();
+    TestHost *h = textbox("ttext", "MMMM");
+    auto dark_pixels = [&] {
+        juce::Image image(juce::Image::ARGB, 80, 20, true);
+        {
+            juce::Graphics g(image);
+            h->field->paint(g, juce::AffineTransform());
+        }
+        int dark = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                dark += image.getPixelAt(x, y).getAlpha() > 128;
+        return dark;
+    };
+    EXPECT_GT(dark_pixels(), 20) << "idle";
+    EXPECT_EQ(patcherview_get_jgraphics(&view->ob), nullptr) << "the view's context is cleared";
+    h->field->beginEdit();
+    EXPECT_EQ(dark_pixels(), 0) << "the editor shows the text";
+    h->field->endEdit();
+    object_attr_setchar(h->field->textfield, gensym("visible"), 0);
+    EXPECT_EQ(dark_pixels(), 0) << "hidden";
+}
+
+// The box component as the host of its own text component: which boxes
+// have one and commit through the controller, the focus beginning an edit
+// in a locked canvas, locking and the loss of the focus ending it, and the
+// key filter and the changes reaching the box object.
+TEST_F(TextfieldEditing, ABoxComponentOwnsTheTextComponentOfItsField)
+{
+    struct Case {
+        const char *vylclass;
+        bool has, undoable;
+    } cases[] = {{"ttext", true, false}, {"newobj", true, true}, {"tin", false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.vylclass);
+        BoxComponent *b = component(box(c.vylclass, 20, 20, 86, 16));
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->getTextfieldComponent() != nullptr, c.has);
+        if (c.has) {
+            EXPECT_EQ(b->getTextfieldComponent()->undoable, c.undoable);
+            EXPECT_EQ(b->getTextfieldComponent()->getParentComponent(), b);
+        }
+    }
+}
+
+TEST_F(TextfieldEditing, TheFocusBeginsAnEditInALockedCanvasAndLockingOrLosingItEndsIt)
+{
+    struct Case {
+        const char *vylclass;
+        bool locked, noactivate, begins;
+    } cases[] = {
+        {"ttext", true, false, true},
+        {"ttext", false, false, false},
+        {"ttext", true, true, false},
+        {"newobj", true, false, false}, // edited unlocked, never on the focus
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.vylclass) + (c.locked ? " locked" : " unlocked") +
+                     (c.noactivate ? " noactivate" : ""));
+        set_mode(c.locked, false);
+        BoxComponent *b = component(box(c.vylclass, 20, 20, 86, 16));
+        TextfieldComponent *t = b->getTextfieldComponent();
+        textfield_set_noactivate(t->textfield, c.noactivate);
+        b->focusGained(juce::Component::focusChangedDirectly);
+        EXPECT_EQ(t->isEditing(), c.begins);
+        EXPECT_EQ(canvas->getCurrentEditBox(), c.begins ? b : nullptr);
+        b->endEdit();
+    }
+
+    set_mode(true, false);
+    BoxComponent *b = component(box("ttext", 200, 20, 86, 16));
+    TextfieldComponent *t = b->getTextfieldComponent();
+    ASSERT_TRUE(b->beginEdit());
+    b->notify_locked(false);
+    EXPECT_TRUE(t->isEditing()) << "unlocking leaves the edit";
+    b->notify_locked(true);
+    EXPECT_FALSE(t->isEditing()) << "locking ends it";
+
+    ASSERT_TRUE(b->beginEdit());
+    editorsupport::heard_messages().clear();
+    t->getEditor()->focusLost(juce::Component::focusChangedByMouseClick);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_FALSE(t->isEditing()) << "the loss of the focus ends it";
+    EXPECT_EQ(canvas->getCurrentEditBox(), nullptr);
+}
+
+TEST_F(TextfieldEditing, TheBoxComponentFiltersKeysAndPassesEachChangeToTheBox)
+{
+    set_mode(true, false);
+    t_object *o = box("ttext", 20, 20, 86, 16);
+    BoxComponent *b = component(o);
+    ASSERT_TRUE(b->beginEdit());
+    editorsupport::heard_messages().clear();
+    TextfieldTextEditor *e = b->getTextfieldComponent()->getEditor();
+    for (char c : {'q', 'a', 'z'})
+        e->keyPressed(letter(c));
+    EXPECT_EQ(e->getText().toStdString(), "ay");
+    EXPECT_EQ(editorsupport::heard_by(o), (std::vector<std::string>{"settext a", "settext ay"}));
+    b->endEdit();
+    set_mode(false, false);
+    EXPECT_FALSE(b->beginEdit()) << "unlocked, and unselected boxes are not locked";
 }
 
 } // namespace

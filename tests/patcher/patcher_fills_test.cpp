@@ -6,6 +6,7 @@
 // its boxes.
 #include "patcher_fixtures.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -451,6 +452,93 @@ TEST_F(PatcherFills, DumpstyleWritesEachAttributeAndAPatchersStyleChangeReachesI
     atom_setlong(&right, 2);
     object_attr_setvalueof(patcher, gensym("textjustification"), 1, &right);
     EXPECT_EQ(record->fontchanges, before + 2) << "through the patcher's own notification";
+}
+
+// The style attribute names of the object's class; none when reading fails.
+std::vector<std::string> style_names(t_object *x)
+{
+    long count = 5;
+    t_symbol **names = nullptr;
+    std::vector<std::string> got;
+    if (object_attr_getstylenames(x, &count, &names) != KERNEL_ERR_NONE)
+        return got;
+    for (long k = 0; k < count; ++k)
+        got.push_back(names[k]->s_name);
+    sysmem_freeptr(names);
+    return got;
+}
+
+TEST_F(PatcherFills, AClassKnowsItsStyleAttributesFromTheGettersItHadWhenRegistered)
+{
+    t_dictionary *plain = dictionary_new();
+    const struct {
+        const char *what;
+        t_object *object;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"a box with a fill, a mapped colour and a border",
+         box("fbox"),
+         {"bgcolor", "bgfillcolor", "bgfillcolor_dictionary", "bordercolor"}},
+        {"a box with only a fill (its bgcolor shares the fill)",
+         box("gbox"),
+         {"bgfillcolor", "bgfillcolor_dictionary"}},
+        {"a class without style attributes", reinterpret_cast<t_object *>(plain), {}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(style_names(row.object), row.names) << row.what;
+    object_free(plain);
+
+    std::vector<std::string> got = style_names(patcher);
+    for (const char *name : {"bgcolor", "bgfillcolor", "locked_bgcolor", "editing_bgcolor", "textjustification"})
+        EXPECT_NE(std::find(got.begin(), got.end(), name), got.end()) << name;
+    for (const char *name : {"style", "parentstyle", "default_plcolor"})
+        EXPECT_EQ(std::find(got.begin(), got.end(), name), got.end()) << name;
+    EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+}
+
+TEST_F(PatcherFills, APatchersBackgroundsInheritAndOnlyALocalOneIsSavedAndReadBack)
+{
+    const std::vector<double> grey = {0.88, 0.88, 0.86, 1};
+    for (const char *background : {"locked_bgcolor", "editing_bgcolor"}) {
+        EXPECT_TRUE(object_attr_getinherited(patcher, gensym(background))) << background;
+        EXPECT_EQ(color(patcher, background), grey) << background << " from the global style";
+    }
+    set(patcher, "locked_bgcolor", grey);
+    EXPECT_TRUE(object_attr_getinherited(patcher, gensym("locked_bgcolor"))) << "the inherited value stays inherited";
+    t_dictionary *unset = save_patcher(patcher);
+    for (const char *key : {"bgcolor", "editing_bgcolor", "default_bgcolor"})
+        EXPECT_FALSE(dictionary_hasentry(unset, gensym(key))) << key;
+
+    t_atom blue[4];
+    for (int k = 0; k < 4; ++k)
+        atom_setfloat(blue + k, k == 2 || k == 3 ? 1.0 : 0.0);
+    style_setdefaultvalue(gensym("editing_bgcolor"), 4, blue);
+    EXPECT_EQ(color(patcher, "editing_bgcolor"), (std::vector<double>{0, 0, 1, 1})) << "follows the global style";
+    t_jrgba shown = {0, 0, 0, 0};
+    jpatcher_get_editing_bgcolor(patcher, &shown);
+    EXPECT_EQ(shown.blue, 1.0) << "what the canvas paints";
+
+    set(patcher, "locked_bgcolor", k_red);
+    set(patcher, "bgcolor", {0.2, 0.2, 0.2, 1});
+    EXPECT_FALSE(object_attr_getinherited(patcher, gensym("locked_bgcolor")));
+    EXPECT_EQ(color(patcher, "locked_bgcolor"), k_red);
+    t_dictionary *saved = save_patcher(patcher);
+    EXPECT_EQ(entry(saved, "bgcolor"), k_red) << "the locked background";
+    EXPECT_EQ(entry(saved, "default_bgcolor"), (std::vector<double>{0.2, 0.2, 0.2, 1})) << "the object background";
+    EXPECT_FALSE(dictionary_hasentry(saved, gensym("editing_bgcolor"))) << "inherited";
+    EXPECT_FALSE(dictionary_hasentry(saved, gensym("locked_bgcolor")));
+
+    t_object *back = read_patcher(R"({"patcher":{"bgcolor":[1.0,0.0,0.0,1.0],"boxes":[]}})");
+    ASSERT_NE(back, nullptr);
+    extra.push_back(back);
+    EXPECT_FALSE(object_attr_getinherited(back, gensym("locked_bgcolor")));
+    EXPECT_EQ(color(back, "locked_bgcolor"), k_red);
+    EXPECT_TRUE(object_attr_getinherited(back, gensym("editing_bgcolor"))) << "\"bgcolor\" is the locked one only";
+    t_object *unlocked = read_patcher(R"({"patcher":{"editing_bgcolor":[0.0,1.0,0.0,1.0],"boxes":[]}})");
+    ASSERT_NE(unlocked, nullptr);
+    extra.push_back(unlocked);
+    EXPECT_EQ(color(unlocked, "editing_bgcolor"), (std::vector<double>{0, 1, 0, 1}));
+    EXPECT_TRUE(object_attr_getinherited(unlocked, gensym("locked_bgcolor")));
 }
 
 } // namespace

@@ -23,11 +23,16 @@ VYL_EXPORT void class_addstyleattr(t_class *c);
 /* 1 when the object's attribute follows styles ("style" and "parentstyle"
    never do). */
 VYL_EXPORT long object_attr_isstyleattr(t_object *x, t_symbol *name);
+/* 1 when the attribute object's getter is one of the style getters (of a
+   style-inheritable attribute or of a fill's "<name>_dictionary"); 0 for
+   null. */
+VYL_EXPORT long attribute_isstyleattr(t_object *attr);
 /* 1 when the attribute is inherited (not set locally on the object). */
 VYL_EXPORT long object_attr_getinherited(t_object *x, t_symbol *name);
 VYL_EXPORT void object_attr_setinherited(t_object *x, t_symbol *name, long inherited, long notify);
-/* The class's style-inheritable attribute names, sorted, as a new array
-   the caller frees; count 0 when none. */
+/* The class's style-inheritable attribute names (collected when the class
+   is registered), sorted, as a new array the caller frees; count 0 when
+   none. */
 VYL_EXPORT t_kernel_err object_attr_getstylenames(t_object *x, long *count, t_symbol ***names);
 /* Gives an object whose class has a "style" attribute its record of
    set-locally flags. */

@@ -83,6 +83,11 @@ typedef struct _kernel_hooks {
     t_kernel_err (*class_parameter_init)(t_class *c);
     t_kernel_err (*object_parameter_alloc)(t_object *x);
 
+    /* Styles: whether an attribute object follows styles (its getter is a
+       style getter), asked of every attribute when a class is registered
+       (empty: none does). */
+    long (*attribute_isstyleattr)(t_object *attr);
+
     /* A class's reference page, asked for when it is registered (empty:
        not asked); the plug-in file suffixes taken off class names (empty:
        names kept); the application's overdrive lock (empty: nothing). */

@@ -1,0 +1,122 @@
+/*
+ * The box component's side of typing a box's text in place: it owns the
+ * text component of a box that has a text field, says when the box may be
+ * edited, begins the edit on a key, a call or the keyboard focus, and
+ * carries what the editor reports to the box object: keys for its key
+ * filter, each change of the text, a click on a character.
+ */
+#include "box_component.h"
+
+#include "patcher_component.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/modifierkeys.h"
+#include "vyl/internal/mouse_hider.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/textfield.h"
+
+namespace vyl::editor {
+
+void BoxComponent::makeTextfieldComponent()
+{
+    t_object *field = jbox_get_textfield(box);
+    if (!field)
+        return;
+    textfieldComponent = std::make_unique<TextfieldComponent>(this, zoomController);
+    // A box edited unlocked (the object box) commits its text through the
+    // patcher's controller, as one undoable edit.
+    textfieldComponent->undoable = object_attr_getchar(field, gensym("editwhenunlocked")) != 0;
+    addAndMakeVisible(textfieldComponent.get());
+    textfieldComponent->updateComponentBounds();
+}
+
+bool BoxComponent::canEdit()
+{
+    if (!textfieldComponent || doesDisplayPatcherView())
+        return false;
+    if (object_attr_getchar(textfieldComponent->textfield, gensym("editwhenunlocked")) || canvas->getLocked())
+        return true;
+    return !isSelected() && canvas->getAutoLockUnselected(this);
+}
+
+bool BoxComponent::beginEdit(const juce::KeyPress *key)
+{
+    if (!canEdit())
+        return false;
+    toFront(false);
+    textfieldComponent->beginEdit(key);
+    MouseHider::getInstance()->hideUntilMouseMoves();
+    return true;
+}
+
+void BoxComponent::focusGained(FocusChangeType)
+{
+    if (!textfieldComponent || doesDisplayPatcherView() || !canvas->getLocked())
+        return;
+    t_object *field = textfieldComponent->textfield;
+    if (!textfield_get_noactivate(field) && !object_attr_getchar(field, gensym("editwhenunlocked")))
+        textfieldComponent->beginEdit();
+}
+
+void BoxComponent::endEdit()
+{
+    if (textfieldComponent)
+        textfieldComponent->endEdit();
+}
+
+bool BoxComponent::keyPressedFilter(juce::KeyPress &key)
+{
+    static t_symbol *const keyfilter = gensym("keyfilter");
+    if (!zgetfn(box, keyfilter))
+        return true;
+    long flags = key.getModifiers().getRawFlags();
+    long code = vyl_keycode_from_juce_keycode(key.getKeyCode());
+    long modifiers = vyl_modifiers_from_juce_modifier_keys(flags, 0);
+    long character = vyl_character_from_juce_keypress(key.getKeyCode(), flags, key.getTextCharacter());
+    bool keep = object_method(box, keyfilter, canvas->getPatcherView(), &code, &modifiers, &character) != nullptr;
+    key = juce::KeyPress(static_cast<int>(juce_keycode_from_vyl_keycode(code)),
+                         juce::ModifierKeys(static_cast<int>(juce_modifiers_from_vyl_modifiers(modifiers))),
+                         static_cast<juce::juce_wchar>(juce_textcharacter_from_vyl_character(character)));
+    return keep;
+}
+
+/* The completion list of the edited text would take the key here; boxes
+   offer no completion yet. */
+void BoxComponent::editorKeyPressed(const juce::KeyPress &) {}
+
+void BoxComponent::textfieldComponentNotifyTextChanged(const char *utf8)
+{
+    static t_symbol *const settext = gensym("settext");
+    if (zgetfn(box, settext))
+        object_method(box, settext, utf8);
+    updateComponentBounds(); // the box may have grown
+}
+
+void BoxComponent::textfieldComponentMouseDownOnCharacter(long index, juce::juce_wchar character,
+                                                          const juce::String &word)
+{
+    static t_symbol *const mousedownonchar = gensym("mousedownonchar");
+    if (zgetfn(box, mousedownonchar))
+        object_method(box, mousedownonchar, reinterpret_cast<void *>(index),
+                      reinterpret_cast<void *>(static_cast<t_ptr_int>(character)),
+                      const_cast<char *>(word.toRawUTF8()));
+}
+
+TextfieldHost *BoxComponent::getCurrentEditBox()
+{
+    return canvas->getCurrentEditBox();
+}
+
+void BoxComponent::setCurrentEditBox(TextfieldHost *editing)
+{
+    canvas->setCurrentEditBox(editing);
+}
+
+void BoxComponent::keyPressedFromContentComponent(const juce::KeyPress &key)
+{
+    canvas->keyPressedFromContentComponent(key);
+}
+
+} // namespace vyl::editor
