@@ -9,8 +9,11 @@
 #include "vyl/internal/editor.h"
 #include "vyl/jmouse.h"
 #include "vyl/modifierkeys.h"
+#include "vyl/object_reveal.h"
 #endif
 #include "vyl/internal/graphics_hooks.h"
+#include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/console_hooks.h"
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jpatchercontroller.h"
@@ -53,6 +56,10 @@ void fill_interface_slots()
 #if VYL_APP_WINDOWED
     // Text fields measure and draw with the editor's fonts.
     editor_install_text_drawing();
+    // The Console window's boxes are the editor's; the message debugger
+    // shows where a traced message came from in a patcher view.
+    g_console_hooks.window_classes = editor_console_initclasses;
+    g_kernel_hooks.object_reveal = object_reveal;
     // New boxes may be placed by the pointer, which the box layer cannot see.
     jpatchercontroller_set_mouse_hook(jmouse_getposition_global);
     // Duplicating reads Shift, which only the application can see.

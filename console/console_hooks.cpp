@@ -6,7 +6,10 @@
 #include <mutex>
 
 #include "vyl/internal/console.h"
+#include "vyl/internal/console_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
+
+t_console_hooks g_console_hooks = {};
 
 namespace {
 

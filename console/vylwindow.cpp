@@ -18,6 +18,7 @@
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/console_hooks.h"
 #include "vyl/internal/types.h"
 #include "vylwindow_internal.h"
 
@@ -87,11 +88,8 @@ t_class *make_class()
    not start a second making. */
 thread_local bool t_making = false;
 
-} // namespace
-
-void vylwindow_initclass(void)
+void make_global_store()
 {
-    console_install_hooks();
     if (s_global.load(std::memory_order_acquire) || t_making)
         return;
     std::lock_guard<std::mutex> guard(s_init_lock);
@@ -108,6 +106,24 @@ void vylwindow_initclass(void)
     s_global.store(store, std::memory_order_release);
     t_making = false;
     vyl::console::adopt_early_rows(store);
+}
+
+/* The Console window's classes are made once, on the first call after the
+   start-up gave the hook: a post may have made the store before that. */
+void make_window_classes()
+{
+    static std::atomic<bool> made{false};
+    if (g_console_hooks.window_classes && !made.exchange(true))
+        g_console_hooks.window_classes();
+}
+
+} // namespace
+
+void vylwindow_initclass(void)
+{
+    console_install_hooks();
+    make_global_store();
+    make_window_classes();
 }
 
 t_vylwindow *vylwindow_new(void)

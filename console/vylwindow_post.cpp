@@ -9,6 +9,7 @@
  */
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 
 #include "vyl/defer.h"
 #include "vyl/internal/messstack.h"
@@ -19,6 +20,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/translation.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/console_hooks.h"
 #include "vyl/internal/types.h"
 #include "vylwindow_internal.h"
 
@@ -182,10 +184,19 @@ void vylwindow_pvqfn(t_vylwindow *store)
 void vylwindow_notifyoverflow(t_vylwindow *store)
 {
     t_object *blamed = store->overflow_object.exchange(nullptr);
-    if (is_valid_object(vylwindow_getlivereference(blamed, 0)))
-        object_error(blamed,
-                     gensym_tr("Too many lines (more than %ld) were posted to the Vyl Console at once; output "
-                               "truncated.")->s_name,
-                     static_cast<long>(store->queue.capacity()));
+    if (is_valid_object(vylwindow_getlivereference(blamed, 0))) {
+        // The notice goes where the user looks: the patcher of the object
+        // that overflowed, when it has one.
+        char text[512];
+        snprintf(text, sizeof text,
+                 gensym_tr("Too many lines (more than %ld) were posted to the Vyl Console at once; output "
+                           "truncated.")
+                     ->s_name,
+                 static_cast<long>(store->queue.capacity()));
+        if (g_console_hooks.error_obtrusive)
+            g_console_hooks.error_obtrusive(blamed, text);
+        else
+            object_error(blamed, "%s", text);
+    }
     store->overflow_pending.store(false);
 }

@@ -42,6 +42,7 @@
 #include "vyl/internal/loader.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/files_hooks.h"
+#include "vyl/internal/console_hooks.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/xpcoll.h"
 #include "vyl/internal/kernel_hooks.h"
@@ -279,6 +280,8 @@ void install_patcher_hooks()
     showing.nextuntitled = jwind_nextuntitled;
     jpatcher_set_showing_hooks(&showing);
     jpatchline_set_modifiers_hook(jkeyboard_getcurrentmodifiers);
+    // The console's own notices about an object show in its patcher.
+    g_console_hooks.error_obtrusive = [](t_object *x, const char *text) { object_error_obtrusive(x, "%s", text); };
 }
 
 /* The window objects answer the old "window" queries out of the serving

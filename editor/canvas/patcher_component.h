@@ -256,6 +256,8 @@ private:
     void finishNewBoxComponent(BoxComponent *c);
     /* "newpatcherview" (or "internalnewpatcherview"), then "patcherview_vis". */
     void tellNewBoxOfView(t_object *box);
+    /* Only the first of those, for a box the view is new to. */
+    void tellBoxOfView(t_object *box);
     /* The layer for its background flag, the component added to it. */
     PatcherLayerComponent &putInLayer(BoxComponent *c);
     void restackBox(BoxComponent *c);

@@ -63,18 +63,23 @@ void PatcherComponent::boxnotify_newobject(t_object *box)
     scheduleBoundsUpdate();
 }
 
-void PatcherComponent::tellNewBoxOfView(t_object *box)
+void PatcherComponent::tellBoxOfView(t_object *box)
 {
     static t_symbol *const newpatcherview = gensym("newpatcherview");
     static t_symbol *const internalnewpatcherview = gensym("internalnewpatcherview");
-    static t_symbol *const vis = gensym("patcherview_vis");
     if (!patcherView)
         return;
     if (zgetfn(box, newpatcherview))
         object_method(box, newpatcherview, patcherView);
     else if (zgetfn(box, internalnewpatcherview))
         object_method(box, internalnewpatcherview, patcherView);
-    if (zgetfn(box, vis))
+}
+
+void PatcherComponent::tellNewBoxOfView(t_object *box)
+{
+    static t_symbol *const vis = gensym("patcherview_vis");
+    tellBoxOfView(box);
+    if (patcherView && zgetfn(box, vis))
         object_method(box, vis, patcherView);
 }
 
@@ -94,6 +99,8 @@ void PatcherComponent::boxnotify_newobjects(const std::vector<t_object *> &boxes
         if (BoxComponent *c = makeBoxComponent(box)) {
             putInLayer(c);
             finishNewBoxComponent(c);
+            // A box that shows a component of its own hands it over now.
+            tellBoxOfView(box);
         }
 }
 

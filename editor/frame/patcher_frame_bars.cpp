@@ -15,6 +15,7 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/object_reveal.h"
 
 namespace vyl::editor {
 
@@ -23,7 +24,12 @@ namespace {
 constexpr int kFindSlideMs = 150;
 constexpr int kMessageSlideMs = 250;
 
-std::atomic<ObjectShowFunction> s_object_show{nullptr};
+void reveal_and_highlight(long count, t_object **objects, long)
+{
+    ::object_show(count, objects, nullptr);
+}
+
+std::atomic<ObjectShowFunction> s_object_show{reveal_and_highlight};
 
 int shown_height(const PatcherFrameBarContainerComponent &c)
 {
@@ -45,7 +51,7 @@ t_object *patcher_of(t_object *x)
 
 void set_object_show(ObjectShowFunction show)
 {
-    s_object_show = show;
+    s_object_show = show ? show : reveal_and_highlight;
 }
 
 void object_show(long count, t_object **objects, long flags)
@@ -127,10 +133,10 @@ void PatcherFrameComponent::messageBarClicked(MessageBarComponent *)
     t_object *own = patcher_of(error.object);
     if (!own)
         return;
-    if (own == patcher && zgetfn(view, gensym("tinge")))
-        object_method(view, gensym("tinge"), error.object);
+    if (own == patcher)
+        object_tinge(view, 1, &error.object, nullptr);
     else
-        object_show(1, &error.object, 0);
+        vyl::editor::object_show(1, &error.object, 0);
 }
 
 void PatcherFrameComponent::messageBarClearButtonClicked(MessageBarComponent *)

@@ -167,6 +167,18 @@ void view_boxcomponent(t_patcherview *x, t_object *box, void **out)
         set_out(out, x->patchercomponent->boxComponentFromBox(box));
 }
 
+/* A box hands the view a component to show inside it; the box's
+   component owns it from then on.  A box the canvas does not show gets
+   its component deleted at once, so nothing leaks. */
+void view_setcontainedcomponent(t_patcherview *x, t_object *box, juce::Component *component)
+{
+    BoxComponent *holder = x->patchercomponent && box ? x->patchercomponent->boxComponentFromBox(box) : nullptr;
+    if (holder)
+        holder->setContainedComponent(component, true);
+    else
+        delete component;
+}
+
 /* The window's root view; no tab holder exists yet, so that is also the
    current tab's view. */
 void view_rootpatcherview(t_patcherview *x, t_object **out)
@@ -317,6 +329,7 @@ void add_service_methods(t_class *c)
         {as_method(view_getframecomponent_nosearch), "getframecomponent_nosearch"},
         {as_method(view_mappingoverlaycomponent), "mappingoverlaycomponent"},
         {as_method(view_boxcomponent), "boxcomponent"},
+        {as_method(view_setcontainedcomponent), "setcontainedcomponent"},
         {as_method(view_rootpatcherview), "rootpatcherview"},
         {as_method(view_rootpatcherview), "currenttabpatcherview"},
         {as_method(view_screentocanvas), "screentocanvas"},

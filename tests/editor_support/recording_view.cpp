@@ -116,10 +116,18 @@ void view_updatefind(RecordingView *x)
     x->calls->push_back("updatefind");
 }
 
-void view_tinge(RecordingView *x, t_object *object)
+/* A highlight: count, object atoms, text, two scrolling flags and the
+   keep flag; a kept one is answered with an id. */
+t_atom_long view_tinge(RecordingView *x, long count, t_atom *objects, t_atom *, long, long, long keep)
 {
-    x->calls->push_back("tinge");
-    x->tinged = object;
+    x->calls->push_back(keep ? "tinge kept" : "tinge");
+    x->tinged = count > 0 ? static_cast<t_object *>(atom_getobj(objects)) : nullptr;
+    return keep ? ++x->tingeids : 0;
+}
+
+void view_fadetinge(RecordingView *x, t_atom_long id, t_atom_long)
+{
+    x->calls->push_back("fadetinge " + std::to_string(id));
 }
 
 void view_activate(RecordingView *x, t_atom_long on)
@@ -186,6 +194,7 @@ t_class *view_class()
         add_attribute(made, "unlockedinteraction", "char", offsetof(RecordingView, unlockedinteraction));
         class_addmethod(made, as_method(view_updatefind), "updatefind", 0);
         class_addmethod(made, as_method(view_tinge), "tinge", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_fadetinge), "fadetinge", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_activate), "activate", ATOMTYPE_LONG, 0);
         class_addmethod(made, as_method(view_canvastoscreen), "canvastoscreen", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_patchercomponent), "patchercomponent", ATOMTYPE_CANT, 0);
@@ -202,6 +211,7 @@ t_class *view_class()
         add_attribute(made, "selectedboxes", "long", offsetof(RecordingView, selection_dummy));
         add_attribute(made, "selectedlines", "long", offsetof(RecordingView, selection_dummy));
         add_attribute(made, "drawercontroller", "object", offsetof(RecordingView, drawercontroller));
+        add_attribute(made, "patcher", "object", offsetof(RecordingView, patcher));
         class_addattr(made, attr_offset_array_new("minimumviewspan", gensym("float64"), 4, 0, nullptr, nullptr,
                                                   offsetof(RecordingView, minimumviewspan_count),
                                                   offsetof(RecordingView, minimumviewspan)));

@@ -2,10 +2,11 @@
 // makes its own canvas: a kernel object with the view attributes a canvas
 // reads ("locked", "presentation", "grid", "zoomfactor",
 // "minimumviewspan", "ismappingenabled", "autolockunselected",
-// "selectedboxes", "selectedlines", "drawercontroller", "rect"), that answers "getvisiblecanvasrect",
+// "selectedboxes", "selectedlines", "drawercontroller", "rect", "patcher"), that answers "getvisiblecanvasrect",
 // "getholder" and "getsaverect" with what a test gives it, that records the calls a canvas
 // makes of it ("resizenotify", "commandupdate",
-// "visiblecanvasrectnotify", "updatefind", "tinge", "activate N"), answers "isboxselected" from
+// "visiblecanvasrectnotify", "updatefind", "tinge", "tinge kept", "fadetinge ID",
+// "activate N"), answers a kept "tinge" with an id, "isboxselected" from
 // its selection and "unlockedinteraction", keeps box layers as a canvas
 // does, and records the box, line and patcher events
 // of the patcher it watches, and hands those events on to the test.
@@ -51,7 +52,8 @@ struct RecordingView {
     // screen origin; "patchercomponent" answers this canvas (may be null).
     double screen_x, screen_y;
     void *patchercomponent;
-    t_object *tinged;           // the object of the last "tinge"
+    t_object *tinged;           // the first object of the last "tinge"
+    t_atom_long tingeids;       // the last id answered to a kept "tinge"
     t_object *drawercontroller; // the sidebar controller a window frame reads
     // Its "rect"; what "getholder" answers (null: shown by nothing) and
     // what "getsaverect" answers.

@@ -132,6 +132,7 @@
 #include "vyl/jgraphics_fill.h"
 #include "vyl/jpopupmenu.h"
 #include "vyl/pvselinfo.h"
+#include "vyl/object_reveal.h"
 #include "vyl/jgraphics_textlayout.h"
 #include "vyl/jgraphics_types.h"
 #include "vyl/jgraphics_util.h"

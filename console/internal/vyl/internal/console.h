@@ -89,6 +89,11 @@ long vylwindow_getqueuesize(void);
 t_kernel_err vylwindow_setdequeuesize(long chunk);
 long vylwindow_getdequeuesize(void);
 
+/* The Console window's preferences on the application object (its
+   location, font, the two settings above and the view options); once the
+   application object exists. */
+void vylwindow_definepreferences(void);
+
 VYL_EXTERN_C_END
 
 #endif

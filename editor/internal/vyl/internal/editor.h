@@ -34,6 +34,10 @@ long editor_cord_paints_multichannel(t_object *line);
    sets the symbol on Linux. */
 long sorn_major_version(long *major);
 
+/* Makes the classes of the Console window: the viewer box of console rows.
+   The console asks for them through its hook when its store class is made. */
+void editor_console_initclasses(void);
+
 VYL_EXTERN_C_END
 
 #endif

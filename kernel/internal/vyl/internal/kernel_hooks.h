@@ -98,7 +98,7 @@ typedef struct _kernel_hooks {
     /* The message debugger's views: showing the object a traced message
        came from (open: bring its patcher forward), and repainting the
        watched patch cords when tracing ends (empty: nothing shown). */
-    void (*object_reveal)(t_object *x, long open);
+    t_object *(*object_reveal)(t_object *x, long open);
     void (*wiretap_redraw)(void);
 } t_kernel_hooks;
 

@@ -1,0 +1,28 @@
+/*
+ * What the console needs of higher layers, filled in at start-up: making
+ * the classes of the Console window (its controller, the viewer box, the
+ * search rows), which live with the editor, and showing an error as a
+ * banner in the patcher of the object it concerns.  An empty entry does
+ * the safe thing: no window classes, and the error posted as a row.
+ */
+#ifndef VYL_INTERNAL_CONSOLE_HOOKS_H
+#define VYL_INTERNAL_CONSOLE_HOOKS_H
+
+#include "vyl/types.h"
+
+VYL_EXTERN_C_BEGIN
+
+typedef struct console_hooks {
+    /* Registers the window controller, viewer box and search row classes,
+       in that order; called once by vylwindow_initclass. */
+    void (*window_classes)(void);
+    /* Reports the text as an error of `x` in its patcher (or as a console
+       error when it has none). */
+    void (*error_obtrusive)(t_object *x, const char *text);
+} t_console_hooks;
+
+extern t_console_hooks g_console_hooks;
+
+VYL_EXTERN_C_END
+
+#endif

@@ -1,0 +1,447 @@
+// The console viewer box in a patcher: the messages it posts into a store
+// of its own, its row colours, its row context menu (choices scripted),
+// the hover highlight in the active patcher view; and revealing the
+// object of a row, which opens a closed subpatcher through its owner, and
+// the obtrusive error report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "event_viewer_component.h"
+#include "event_viewer_model.h"
+#include "popup_menu.h"
+#include "view_fixtures.h"
+#include "vylviewerbox.h"
+#include "vyl/internal/console.h"
+#include "vyl/internal/editor.h"
+#include "vyl/internal/jpatcher_error.h"
+#include "vyl/internal/object_reveal.h"
+
+namespace {
+
+using namespace viewtest;
+
+// An object that posts, names itself "print" and sits in the patcher its
+// "#P" names.
+struct Poster {
+    t_object ob;
+    void *obex;
+};
+
+void poster_postname(Poster *, t_symbol **name)
+{
+    *name = gensym("print");
+}
+
+// What a Console controller is to its viewer box, and the root view of its
+// window: it answers the current tab's view and counts command refreshes.
+struct Host {
+    t_object ob;
+    t_object *rootpatcherview;
+    char now;
+    char showtimestamps;
+    t_object *tab;
+    long refreshes;
+};
+
+void host_currenttab(Host *x, t_object **out)
+{
+    *out = x->tab;
+}
+
+void host_refreshcommands(Host *x)
+{
+    ++x->refreshes;
+}
+
+// The owner of a subpatcher, which opens it in a view of its own.
+struct Owner {
+    t_object ob;
+    t_object *opens; // the view it answers
+    t_object *asked; // the patcher it was asked to open
+};
+
+t_object *owner_openassoc(Owner *x, t_object *patcher)
+{
+    x->asked = patcher;
+    return x->opens;
+}
+
+t_class *make_class(const char *name, size_t size, long obexoffset)
+{
+    t_class *c = class_new(name, nullptr, nullptr, long(size), nullptr, 0);
+    if (obexoffset >= 0)
+        class_obexoffset_set(c, obexoffset);
+    return c;
+}
+
+void register_classes()
+{
+    t_class *poster = make_class("consoleviewer_poster", sizeof(Poster), offsetof(Poster, obex));
+    class_addmethod(poster, as_method(poster_postname), "postname", ATOMTYPE_CANT, 0);
+    class_register(gensym("nobox"), poster);
+    t_class *host = make_class("consoleviewer_host", sizeof(Host), -1);
+    class_addattr(host, attr_offset_new("rootpatcherview", gensym("object"), 0, nullptr, nullptr,
+                                        long(offsetof(Host, rootpatcherview))));
+    class_addattr(host, attr_offset_new("now", gensym("char"), 0, nullptr, nullptr, long(offsetof(Host, now))));
+    class_addattr(host, attr_offset_new("showtimestamps", gensym("char"), 0, nullptr, nullptr,
+                                        long(offsetof(Host, showtimestamps))));
+    class_addmethod(host, as_method(host_currenttab), "currenttabpatcherview", ATOMTYPE_CANT, 0);
+    class_addmethod(host, as_method(host_refreshcommands), "refreshcommands", 0);
+    class_register(gensym("nobox"), host);
+    t_class *owner = make_class("consoleviewer_owner", sizeof(Owner), -1);
+    class_addmethod(owner, as_method(owner_openassoc), "openassoc", ATOMTYPE_CANT, 0);
+    class_register(gensym("nobox"), owner);
+}
+
+// The menus shown: their item ids, and the item the test picks.
+std::vector<std::vector<int>> g_menus;
+int g_pick = 0;
+std::string g_clipboard;
+
+int scripted_menu(t_jpopupmenu &menu, const vyl::editor::PopupRequest &)
+{
+    std::vector<int> ids;
+    for (juce::PopupMenu::MenuItemIterator it(menu.menu); it.next();)
+        ids.push_back(it.getItem().itemID);
+    g_menus.push_back(ids);
+    return g_pick;
+}
+
+class ConsoleViewer : public ViewTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ViewTest::SetUpTestSuite();
+        vylwindow_initclass();
+        editor_console_initclasses();
+        register_classes();
+    }
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        g_menus.clear();
+        g_pick = 0;
+        g_clipboard.clear();
+        vyl::editor::set_popup_show_function(scripted_menu);
+        vylviewerbox_setclipboard([](const char *text) { g_clipboard = text; });
+    }
+    void TearDown() override
+    {
+        vyl::editor::set_popup_show_function(nullptr);
+        vylviewerbox_setclipboard(nullptr);
+        for (auto x = owned.rbegin(); x != owned.rend(); ++x)
+            object_free(*x);
+        ViewTest::TearDown();
+    }
+
+    // A viewer box with a store of its own and its context menu on.
+    t_vylviewerbox *viewer()
+    {
+        t_object *box = make_text("@vylclass vylviewerbox @patching_rect 0 0 200 200 @globalvylwindow 0 "
+                                  "@showcontextmenu 1");
+        return reinterpret_cast<t_vylviewerbox *>(box);
+    }
+    template <typename T>
+    T *make(const char *classname)
+    {
+        auto *x = static_cast<T *>(object_alloc(class_findbyname(gensym("nobox"), gensym(classname))));
+        owned.push_back(&x->ob);
+        return x;
+    }
+    Poster *poster(t_object *in)
+    {
+        auto *x = make<Poster>("consoleviewer_poster");
+        if (in)
+            object_obex_store(x, gensym("#P"), in);
+        return x;
+    }
+    static void post(t_vylviewerbox *x, Poster *from, long kind, const char *text)
+    {
+        vylwindow_poststring(vylviewerbox_store(x), from ? &from->ob : nullptr, kind, 7, text);
+        vyl::console::drain(vylviewerbox_store(x));
+    }
+    static std::vector<std::string> shown_texts(t_vylviewerbox *x)
+    {
+        std::vector<std::string> texts;
+        for (Postrow *row : vylviewerbox_model(x)->shownRows())
+            texts.push_back(row->text);
+        return texts;
+    }
+    static Postrow *row(t_vylviewerbox *x, size_t i)
+    {
+        return vylviewerbox_model(x)->shownRows().at(i);
+    }
+    std::vector<t_object *> owned;
+};
+
+TEST_F(ConsoleViewer, MessagesArePostedIntoTheBoxsOwnStoreAsText)
+{
+    const size_t global_rows = vyl::console::rows().size();
+    t_vylviewerbox *x = viewer();
+    ASSERT_NE(nullptr, x);
+    ASSERT_NE(vylwindow_global(), vylviewerbox_store(x));
+    t_atom args[3];
+    atom_setlong(args, 1);
+    atom_setlong(args + 1, 2);
+    atom_setfloat(args + 2, 2.5);
+    const struct {
+        const char *selector;
+        long argc;
+        t_atom *argv;
+    } messages[] = {{"hello", 2, args},   {"int", 1, args + 1}, {"float", 1, args + 2},
+                    {"bang", 0, nullptr}, {"list", 3, args},    {"alone", 0, nullptr}};
+    for (const auto &m : messages)
+        object_method_typed(x, gensym(m.selector), m.argc, m.argv, nullptr);
+    vyl::console::drain(vylviewerbox_store(x));
+    EXPECT_EQ(shown_texts(x), (std::vector<std::string>{"hello 1 2", "2", "2.5", "bang", "1 2 2.5", "alone"}));
+    for (Postrow *r : vylviewerbox_model(x)->shownRows())
+        EXPECT_EQ(0, r->kind);
+    EXPECT_EQ(global_rows, vyl::console::rows().size()) << "the Console shows nothing of it";
+}
+
+TEST_F(ConsoleViewer, RowColoursFollowTheKindAndTheRowsParity)
+{
+    t_vylviewerbox *x = viewer();
+    const char *attributes[] = {"bgcolor",    "stripe2",    "errorbg1",   "errorbg2", "warnbg1",
+                                "warnbg2",    "posttext",   "errortext",  "warntext", "bugtext",
+                                "postobject", "hilitetext", "selectionbg"};
+    for (size_t k = 0; k < std::size(attributes); ++k) {
+        t_atom rgba[4];
+        for (int c = 0; c < 4; ++c)
+            atom_setfloat(rgba + c, double(k + 1) / 20.0);
+        object_attr_setvalueof(reinterpret_cast<t_object *>(x), gensym(attributes[k]), 4, rgba);
+    }
+    auto red_of = [](const char *attribute, const char *const *names, size_t n) {
+        for (size_t k = 0; k < n; ++k)
+            if (std::string(names[k]) == attribute)
+                return double(k + 1) / 20.0;
+        return -1.0;
+    };
+    for (long kind : {0, 0, 0, 2, 2, 1, 3, 7})
+        post(x, nullptr, kind, "row");
+    const struct {
+        long index;
+        const char *background, *text, *name;
+    } cases[] = {
+        {0, "bgcolor", "posttext", "postobject"},  {3, "warnbg2", "warntext", "warntext"},
+        {4, "warnbg1", "warntext", "warntext"},    {5, "errorbg2", "errortext", "errortext"},
+        {6, "warnbg1", "bugtext", "bugtext"},      {7, "stripe2", "posttext", "postobject"},
+        {99, "stripe2", "posttext", "postobject"}, // outside the list: kind 0
+    };
+    for (const auto &c : cases) {
+        t_jrgba background{}, text{}, name{}, lit{};
+        object_method(x, gensym("background"), reinterpret_cast<void *>(c.index), &background);
+        object_method(x, gensym("textcolor"), reinterpret_cast<void *>(c.index), &text);
+        object_method(x, gensym("name_textcolor"), reinterpret_cast<void *>(c.index), &name, &lit);
+        EXPECT_DOUBLE_EQ(red_of(c.background, attributes, std::size(attributes)), background.red) << c.index;
+        EXPECT_DOUBLE_EQ(red_of(c.text, attributes, std::size(attributes)), text.red) << c.index;
+        EXPECT_DOUBLE_EQ(red_of(c.name, attributes, std::size(attributes)), name.red) << c.index;
+        EXPECT_DOUBLE_EQ(red_of("hilitetext", attributes, std::size(attributes)), lit.red) << c.index;
+    }
+}
+
+TEST_F(ConsoleViewer, TheContextMenuOffersWhatTheRowAndSelectionAllow)
+{
+    t_vylviewerbox *x = viewer();
+    t_object *view = bare_view();
+    ASSERT_NE(nullptr, vylviewerbox_component(x)) << "the view shows the box's list";
+    Poster *printer = poster(patcher);
+    Poster *other = poster(patcher);
+    post(x, printer, 0, "bang");
+    post(x, other, 0, "other");
+    post(x, printer, 0, "bang");
+    juce::IrregularListBox &list = vylviewerbox_component(x)->getListBox();
+
+    object_method(x, gensym("contextmenu"), row(x, 0), nullptr, nullptr);
+    list.selectRangeOfRows(1, 1, true);
+    object_method(x, gensym("contextmenu"), row(x, 0), nullptr, nullptr);
+    EXPECT_EQ(g_menus, (std::vector<std::vector<int>>{{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 10}}));
+    list.deselectAllRows();
+
+    g_pick = 4;
+    object_method(x, gensym("contextmenu"), row(x, 0), nullptr, nullptr);
+    EXPECT_EQ("print: bang\nprint: bang\n", g_clipboard);
+    g_pick = 5;
+    object_method(x, gensym("contextmenu"), row(x, 2), nullptr, nullptr);
+    EXPECT_EQ(shown_texts(x), std::vector<std::string>{"other"}) << "exactly that object's rows go";
+
+    // Its object freed and nothing selected: no menu at all; with a
+    // selection, only the copy of the selection.
+    g_menus.clear();
+    owned.erase(std::find(owned.begin(), owned.end(), &other->ob));
+    object_free(other);
+    object_method(x, gensym("contextmenu"), row(x, 0), nullptr, nullptr);
+    EXPECT_TRUE(g_menus.empty());
+    list.selectRangeOfRows(0, 0, true);
+    g_pick = 6;
+    object_method(x, gensym("contextmenu"), row(x, 0), nullptr, nullptr);
+    EXPECT_EQ(g_menus, (std::vector<std::vector<int>>{{6}}));
+    EXPECT_EQ("print: other\n", g_clipboard) << "a row keeps the name it was posted under";
+    object_free(view);
+}
+
+TEST_F(ConsoleViewer, SelectionFunctionsReadTheListsSelection)
+{
+    t_vylviewerbox *x = viewer();
+    t_object *view = bare_view();
+    Poster *printer = poster(patcher);
+    for (const char *text : {"one", "two", "three"})
+        post(x, printer, 0, text);
+    post(x, nullptr, 0, "four");
+    EXPECT_EQ(0, vylviewerbox_numselectedrows(x));
+    EXPECT_EQ(nullptr, vylviewerbox_firstselected(x));
+    EXPECT_EQ(nullptr, vylviewerbox_getselectedtext(x));
+
+    vylviewerbox_selectbyreferent(x, &printer->ob);
+    EXPECT_EQ(3, vylviewerbox_numselectedrows(x));
+    char *text = vylviewerbox_getselectedtext(x);
+    EXPECT_STREQ("print: one\nprint: two\nprint: three\n", text);
+    sysmem_freeptr(text);
+    vylviewerbox_selectallrows(x);
+    EXPECT_EQ(4, vylviewerbox_numselectedrows(x));
+    EXPECT_EQ(row(x, 0), vylviewerbox_firstselected(x));
+
+    vylviewerbox_component(x)->getListBox().deselectAllRows();
+    vylviewerbox_component(x)->getListBox().selectRangeOfRows(1, 2, true);
+    vylviewerbox_deleteselectedrows(x);
+    EXPECT_EQ(shown_texts(x), (std::vector<std::string>{"one", "four"}));
+    EXPECT_EQ(0, vylviewerbox_numselectedrows(x)) << "a clear drops the selection";
+    object_free(view);
+}
+
+TEST_F(ConsoleViewer, HoveringKeepsOneHighlightAndFadesItForAnotherPatcher)
+{
+    t_vylviewerbox *x = viewer();
+    editorsupport::RecordingView *tab = editorsupport::recording_view_new(patcher);
+    auto *host = make<Host>("consoleviewer_host");
+    host->rootpatcherview = &host->ob;
+    host->tab = &tab->ob;
+    t_object *elsewhere = new_patcher();
+    Poster *here = poster(patcher);
+    Poster *there = poster(elsewhere);
+    post(x, here, 0, "here");
+    post(x, there, 0, "there");
+
+    object_method(x, gensym("tinge"), here);
+    EXPECT_TRUE(tab->calls->empty()) << "no controller, no highlight";
+    vylviewerbox_setcontroller(x, &host->ob);
+    for (int i = 0; i < 3; ++i)
+        object_method(x, gensym("tinge"), here);
+    object_method(x, gensym("tinge"), there);
+    EXPECT_EQ(*tab->calls, (std::vector<std::string>{"tinge kept", "fadetinge 1"}));
+    EXPECT_EQ(&here->ob, tab->tinged);
+
+    object_method(x, gensym("selectionchanged"));
+    EXPECT_EQ(1, host->refreshes);
+    vylviewerbox_setcontroller(x, nullptr);
+    object_free(tab);
+    owned.erase(std::find(owned.begin(), owned.end(), &there->ob));
+    object_free(there);
+    object_free(elsewhere);
+}
+
+TEST_F(ConsoleViewer, DoubleClickingARowOpensAClosedSubpatcherThroughItsOwner)
+{
+    t_vylviewerbox *x = viewer();
+    t_object *sub = new_patcher();
+    auto *owner = make<Owner>("consoleviewer_owner");
+    object_method(sub, gensym("setassoc"), owner);
+    editorsupport::RecordingView *opened = editorsupport::recording_view_new(nullptr);
+    owner->opens = &opened->ob;
+    Poster *inside = poster(sub);
+    post(x, inside, 0, "deep");
+
+    object_method(x, gensym("rowdoubleclicked"), reinterpret_cast<void *>(0));
+    EXPECT_EQ(sub, owner->asked);
+    EXPECT_EQ(*opened->calls, std::vector<std::string>{"tinge"}) << "a highlight that fades by itself";
+    EXPECT_EQ(&inside->ob, opened->tinged);
+    object_method(x, gensym("rowdoubleclicked"), reinterpret_cast<void *>(7)); // outside the list
+    EXPECT_EQ(1u, opened->calls->size());
+
+    // Without an owner and without a view nothing is opened when only a
+    // visible patcher may show it.
+    object_method(sub, gensym("setassoc"), nullptr);
+    t_object *objects[] = {&inside->ob};
+    object_show_ifvisible(1, objects, nullptr);
+    EXPECT_EQ(0, object_attr_getlong(sub, gensym("numviews")));
+    EXPECT_EQ(nullptr, object_reveal(&inside->ob, 0));
+    EXPECT_EQ(nullptr, object_reveal(nullptr, 1));
+    object_free(opened);
+    owned.erase(std::find(owned.begin(), owned.end(), &inside->ob));
+    object_free(inside);
+    object_free(sub);
+}
+
+TEST_F(ConsoleViewer, AnObtrusiveErrorIsABannerOfThePatcherElseAConsoleError)
+{
+    t_object *view = bare_view();
+    t_object *placed = box("tui", 10, 10);
+    const size_t before = vyl::console::rows().size();
+    object_error_obtrusive(placed, "broken %d", 3);
+    EXPECT_EQ(1, jpatcher_count_obtrusiveerrors(patcher));
+    vyl::patcher::ObtrusiveError shown;
+    ASSERT_TRUE(vyl::patcher::get_obtrusive_error(patcher, 0, shown));
+    EXPECT_EQ("broken 3", shown.message);
+    EXPECT_EQ(placed, shown.object);
+    EXPECT_EQ(before, vyl::console::rows().size()) << "no console row of its own";
+
+    Poster *loose = poster(nullptr);
+    object_error_obtrusive(&loose->ob, "lost %s", "it");
+    std::vector<vyl::console::Row> rows = vyl::console::rows();
+    ASSERT_EQ(before + 1, rows.size());
+    EXPECT_EQ(1, rows.back().kind);
+    EXPECT_EQ("lost it", rows.back().text);
+    EXPECT_EQ(&loose->ob, rows.back().object);
+    jpatcher_clear_obtrusiveerror_at(patcher, 0);
+    object_free(view);
+}
+
+TEST_F(ConsoleViewer, ConsolePreferencesKeepWhatTheyRefuse)
+{
+    t_object *app = gensym("vyl")->s_thing;
+    ASSERT_NE(nullptr, app);
+    auto floats = [](std::vector<double> values) {
+        std::vector<t_atom> atoms(values.size());
+        for (size_t i = 0; i < values.size(); ++i)
+            atom_setfloat(&atoms[i], values[i]);
+        return atoms;
+    };
+    auto read = [&](const char *name) {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        object_attr_getvalueof(app, gensym(name), &count, &atoms);
+        std::vector<double> values;
+        for (long i = 0; i < count; ++i)
+            values.push_back(atom_gettype(atoms + i) == ATOMTYPE_SYM ? -1 : atom_getfloat(atoms + i));
+        sysmem_freeptr(atoms);
+        return values;
+    };
+    const struct {
+        const char *name;
+        std::vector<double> set;
+        t_kernel_err answer;
+        std::vector<double> after;
+    } cases[] = {
+        {"vylwindow_rect", {10, 20, 50, 300}, KERNEL_ERR_NONE, {10, 20, 100, 300}},
+        {"vylwindow_rect", {730, 100, 575, 480}, KERNEL_ERR_NONE, {730, 100, 575, 480}},
+        {"vylwindow_queuesize", {5000}, KERNEL_ERR_GENERIC, {double(VYLWINDOW_QUEUESIZE_MIN)}},
+        {"vylwindow_dequeuesize", {100}, KERNEL_ERR_GENERIC, {double(VYLWINDOW_DEQUEUESIZE_MIN)}},
+        {"vylwindow_fontsize", {0}, KERNEL_ERR_NONE, {12}},
+        {"vylwindow_showtime", {1}, KERNEL_ERR_NONE, {1}},
+        {"vylwindow_showtime", {0}, KERNEL_ERR_NONE, {0}},
+    };
+    for (const auto &c : cases) {
+        std::vector<t_atom> atoms = floats(c.set);
+        EXPECT_EQ(c.answer, object_attr_setvalueof(app, gensym(c.name), long(atoms.size()), atoms.data())) << c.name;
+        EXPECT_EQ(c.after, read(c.name)) << c.name;
+    }
+    EXPECT_EQ(VYLWINDOW_QUEUESIZE_MIN, vylwindow_getqueuesize());
+    object_attr_setsym(app, gensym("vylwindow_fontname"), gensym(""));
+    EXPECT_EQ(gensym("Arial"), object_attr_getsym(app, gensym("vylwindow_fontname"))) << "an empty name is ignored";
+}
+
+} // namespace
