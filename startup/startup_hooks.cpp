@@ -320,6 +320,8 @@ void fill_interface_slots()
         {"undomanager_initclass", undomanager_initclass},
         {"jnewobj_initclass", jnewobj_initclass},
         {"jbogus_initclass", jbogus_initclass},
+        {"jinlet_initclass", jinlet_initclass},
+        {"joutlet_initclass", joutlet_initclass},
         {"textfield_initclass", textfield_initclass},
         {"vylwindow_initclass", vylwindow_initclass},
         {"indexmap_initclass", indexmap_initclass},

@@ -53,6 +53,17 @@ long jbox_outletcanconnecttoinlet(t_jbox *destination, t_jbox *source, long outl
 long jbox_outletcanconnect(t_jbox *destination, t_jbox *source, long outlet);
 long jbox_inletcanconnect(t_jbox *source, t_jbox *destination, long inlet);
 long jbox_io_isconnected(t_jbox *b, long index, long isoutlet);
+/* A subpatcher's records in the chain of its holding box, ordered by the x
+   of the inlet or outlet box inside that feeds each: relink only re-places
+   the record; move also re-numbers the holding box's cords, tells the
+   views "inletoutlet" and redraws; jbox_inlet and jbox_outlet refresh the
+   box's cache first. */
+void jbox_inrelink(t_jbox *b, struct inlet *record);
+void jbox_outrelink(t_jbox *b, struct outlet *record);
+void jbox_moveinlet(t_jbox *b, struct inlet *record);
+void jbox_moveoutlet(t_jbox *b, struct outlet *record);
+void jbox_inlet(t_jbox *b, struct inlet *record);
+void jbox_outlet(t_jbox *b, struct outlet *record);
 
 /* ---- Redraw requests ---- */
 /* Stores the kind (1 contents, 2 whole box) as the box's redraw mark and
