@@ -228,7 +228,12 @@ void add_methods(t_class *c)
     class_addmethod(c, as_method(jinoutlet_stdargs), "stdargs", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jinoutlet_getindex), "getindex", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jinoutlet_mousedoubleclick), "dblclick", ATOMTYPE_CANT, 0);
-    // Quoted so that the label parses as one symbol.
+}
+
+/* The method objects exist once the class is registered.  Quoted, the
+   label parses as one symbol. */
+void label_dblclick(t_class *c)
+{
     if (t_method_object *dblclick = class_getmethod_object(c, sym("dblclick")))
         object_addattr_parse(&dblclick->mo_ob, "label", _sym_(symbol), 0, "\"Open Parent\"");
 }
@@ -253,6 +258,7 @@ t_class *make_class(const char *name, method mnew, bool outlet)
     add_attr_text(c, "patching_rect", "default", "atom", "0. 0. 30. 30.");
     add_methods(c);
     class_register(_sym_(box), c);
+    label_dblclick(c);
     return c;
 }
 
