@@ -31,6 +31,7 @@
 #include "vyl/internal/itm.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jbox_classes.h"
+#include "vyl/internal/objectcollection.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatchercontroller.h"
@@ -325,6 +326,7 @@ void fill_interface_slots()
         {"textfield_initclass", textfield_initclass},
         {"vylwindow_initclass", vylwindow_initclass},
         {"indexmap_initclass", indexmap_initclass},
+        {"objectcollection_initclass", objectcollection_initclass},
         {"parameter_map_init", parameter_map_init},
     };
     for (const auto &slot : slots)
