@@ -262,6 +262,7 @@ void install_patcher_hooks()
                                                     loadbang_resume};
     jpatcher_set_loadbang_hooks(&hooks);
     jbogus_sethelpnames(nametab_helpname);
+    jbox_set_objectcount(nametab_objectcount);
     static const vyl::objects::LoadbangWalk walk = {walk_patcher_tree, jpatcher_loadbang_parameter};
     vyl::objects::set_loadbang_walk(&walk);
     g_objects_hooks.newload = newload;

@@ -147,6 +147,31 @@ void jbox_dragmove(t_jbox *b);
    the attribute asks, and some tell the views more.  Always 0. */
 t_atom_long jbox_notify(t_jbox *b, t_symbol *sendername, t_symbol *message, void *sender, void *data);
 
+/* ---- What a box holds and how it is named ---- */
+/* Where the description finds how many object names a class file holds
+   (the object-name table; start-up gives it). */
+void jbox_set_objectcount(long (*objectcount)(char *filename));
+/* The "bogus" flag: making the box's object failed. */
+char jbox_get_bogus(t_jbox *b);
+/* The "description" attribute: the class name; "patcher - " or
+   "bpatcher - " and the file (else the name) for a subpatcher; a
+   placeholder's help name, else "jbogus". */
+t_symbol *jbox_getdescription(t_jbox *b);
+/* The help name for the namespace ("box": the object's "helpname",
+   else the description; others: the text's first word, else the class),
+   and in `displayname` the object's "helpdisplayname" or "". */
+void jbox_get_helpname_for_namespace(t_jbox *b, t_symbol *name_space, char *name, char *displayname, long size);
+long jbox_containsbpatcher(t_jbox *b);
+long jbox_containsvsttilde(t_jbox *b);
+long jbox_containsvyltilde(t_jbox *b);
+/* Asks the patcher to "replace" the box by the replacement (a box
+   dictionary or a box), the replacement first. */
+void jbox_swapme(t_jbox *b, t_object *replacement);
+/* A button, number, message or attribute control for selector `s` above
+   the box, connected to its inlet n; a message with arguments or an
+   attribute control opens for editing in the view. */
+void jbox_quickref_makeobject(t_jbox *b, t_object *view, long n, t_symbol *s);
+
 /* ---- Hit testing and geometry ---- */
 /* Which part of the box the point (canvas coordinates of the view) touches:
    0 nothing, 1 the content, 2 an inlet, 3 an outlet (index written), 7 the
