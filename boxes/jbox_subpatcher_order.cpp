@@ -97,14 +97,25 @@ void jbox_outrelink(t_jbox *b, t_outlet *record)
     jbox_io(b);
 }
 
+namespace {
+
+/* After a record moved, the cords at that side of the box re-derive
+   their numbers and the views hear of it. */
+void cords_follow(t_jbox *b, method update)
+{
+    jpatcher_applytolines(b->b_patcher, update, b);
+    jpatcher_boxnotify(b->b_patcher, &b->b_ob, syms().inletoutlet);
+    jbox_redraw(b);
+}
+
+} // namespace
+
 void jbox_moveinlet(t_jbox *b, t_inlet *record)
 {
     if (!b || !record)
         return;
     jbox_inrelink(b, record);
-    jpatcher_applytolines(b->b_patcher, as_method(jbox_updatelineifattachedtoinlet), b);
-    jpatcher_boxnotify(b->b_patcher, &b->b_ob, syms().inletoutlet);
-    jbox_redraw(b);
+    cords_follow(b, as_method(jbox_updatelineifattachedtoinlet));
 }
 
 void jbox_moveoutlet(t_jbox *b, t_outlet *record)
@@ -112,9 +123,7 @@ void jbox_moveoutlet(t_jbox *b, t_outlet *record)
     if (!b || !record)
         return;
     jbox_outrelink(b, record);
-    jpatcher_applytolines(b->b_patcher, as_method(jbox_updatelineifattachedtooutlet), b);
-    jpatcher_boxnotify(b->b_patcher, &b->b_ob, syms().inletoutlet);
-    jbox_redraw(b);
+    cords_follow(b, as_method(jbox_updatelineifattachedtooutlet));
 }
 
 void jbox_inlet(t_jbox *b, t_inlet *record)

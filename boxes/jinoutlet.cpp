@@ -173,21 +173,50 @@ t_kernel_err attr_setcomment(t_jinoutlet *x, t_object *, long count, t_atom *ato
     return KERNEL_ERR_NONE;
 }
 
-void add_attr_text(t_class *c, const char *attr, const char *key, const char *type, const char *text)
+/* The settings of the attributes this file adds; labels and categories
+   are translated. */
+struct Setting {
+    const char *attr, *key, *type, *text;
+    bool translated;
+};
+
+const Setting k_settings[] = {
+    {"comment", "style", "symbol", "text_onesymbol", false},
+    {"comment", "label", "symbol", "Comment", true},
+    {"comment", "category", "symbol", "Behavior", true},
+    {"comment", "selfsave", "long", "1", false},
+    {"comment", "basic", "long", "1", false},
+    {"comment", "introduced", "symbol", "7.0.0", false},
+    {"tricolor", "paint", "long", "1", false},
+    {"tricolor", "style", "symbol", "rgba", false},
+    {"tricolor", "label", "symbol", "Triangle Color", true},
+    {"tricolor", "stylemap", "symbol", "color", false},
+    {"tricolor", "save", "long", "1", false},
+    {"tricolor", "preview", "symbol", "triangle_fill_270", false},
+    {"tricolor", "introduced", "symbol", "7.0.0", false},
+    {"cool", "style", "symbol", "onoff", false},
+    {"cool", "label", "symbol", "Show as Cold", true},
+    {"cool", "default", "atom", "0", false},
+    {"cool", "save", "long", "1", false},
+    {"cool", "paint", "long", "1", false},
+    {"cool", "introduced", "symbol", "8.0.2", false},
+    {"style", "introduced", "symbol", "7.0.0", false},
+    {"patching_rect", "default", "atom", "0. 0. 30. 30.", false},
+};
+
+void add_settings(t_class *c, const char *attr)
 {
-    class_attr_addattr_parse(c, attr, key, sym(type), 0, text);
+    for (const Setting &row : k_settings)
+        if (std::strcmp(row.attr, attr) == 0)
+            class_attr_addattr_parse(c, row.attr, row.key, sym(row.type), 0,
+                                     row.translated ? str_tr(row.text) : row.text);
 }
 
 void add_comment_attribute(t_class *c)
 {
     class_addattr(c,
                   attribute_new("comment", _sym_(object), 0, as_method(attr_getcomment), as_method(attr_setcomment)));
-    add_attr_text(c, "comment", "style", "symbol", "text_onesymbol");
-    add_attr_text(c, "comment", "label", "symbol", str_tr("Comment"));
-    add_attr_text(c, "comment", "category", "symbol", str_tr("Behavior"));
-    add_attr_text(c, "comment", "selfsave", "long", "1");
-    add_attr_text(c, "comment", "basic", "long", "1");
-    add_attr_text(c, "comment", "introduced", "symbol", "7.0.0");
+    add_settings(c, "comment");
 }
 
 void add_record_attribute(t_class *c, const char *name)
@@ -199,24 +228,13 @@ void add_tricolor_attribute(t_class *c)
 {
     class_addattr(c, attr_offset_array_new("tricolor", sym("float64"), 4, 0, nullptr, as_method(jgraphics_attr_setrgba),
                                            0, long(offsetof(t_jinoutlet, tricolor))));
-    add_attr_text(c, "tricolor", "paint", "long", "1");
-    add_attr_text(c, "tricolor", "style", "symbol", "rgba");
-    add_attr_text(c, "tricolor", "label", "symbol", str_tr("Triangle Color"));
-    add_attr_text(c, "tricolor", "stylemap", "symbol", "color");
-    add_attr_text(c, "tricolor", "save", "long", "1");
-    add_attr_text(c, "tricolor", "preview", "symbol", "triangle_fill_270");
-    add_attr_text(c, "tricolor", "introduced", "symbol", "7.0.0");
+    add_settings(c, "tricolor");
 }
 
 void add_cool_attribute(t_class *c)
 {
     class_addattr(c, attr_offset_new("cool", _sym_(char), 0, nullptr, nullptr, long(offsetof(t_jinoutlet, cool))));
-    add_attr_text(c, "cool", "style", "symbol", "onoff");
-    add_attr_text(c, "cool", "label", "symbol", str_tr("Show as Cold"));
-    add_attr_text(c, "cool", "default", "atom", "0");
-    add_attr_text(c, "cool", "save", "long", "1");
-    add_attr_text(c, "cool", "paint", "long", "1");
-    add_attr_text(c, "cool", "introduced", "symbol", "8.0.2");
+    add_settings(c, "cool");
 }
 
 void add_methods(t_class *c)
@@ -254,8 +272,8 @@ t_class *make_class(const char *name, method mnew, bool outlet)
         add_tricolor_attribute(c);
         add_cool_attribute(c);
     }
-    add_attr_text(c, "style", "introduced", "symbol", "7.0.0");
-    add_attr_text(c, "patching_rect", "default", "atom", "0. 0. 30. 30.");
+    add_settings(c, "style");
+    add_settings(c, "patching_rect");
     add_methods(c);
     class_register(_sym_(box), c);
     label_dblclick(c);
