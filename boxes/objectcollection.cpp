@@ -43,11 +43,12 @@ struct ByName {
     }
 };
 
-/* Collections are never freed while the system runs. */
+/* Collections are never freed while the system runs; the table is never
+   destroyed either, so they stay reachable to the end. */
 std::map<t_symbol *, t_objectcollection *, ByName> &table()
 {
-    static std::map<t_symbol *, t_objectcollection *, ByName> collections;
-    return collections;
+    static auto *collections = new std::map<t_symbol *, t_objectcollection *, ByName>;
+    return *collections;
 }
 
 t_symbol *key_of(t_symbol *name_space, t_symbol *kind)
