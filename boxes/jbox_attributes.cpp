@@ -246,7 +246,7 @@ t_kernel_err attrsetuseimagebuffer(t_jbox *b, t_object *, long count, t_atom *at
 
 t_kernel_err attrgetclass(t_jbox *b, t_object *, long *count, t_atom **atoms)
 {
-    return answer_symbol(count, atoms, object_classname(jbox_get_object(&b->b_ob)));
+    return answer_symbol(count, atoms, jbox_getdescription(b));
 }
 
 t_kernel_err attrgetobject(t_jbox *b, t_object *, long *count, t_atom **atoms)
@@ -286,7 +286,7 @@ t_kernel_err attrgetclassfilename(t_jbox *b, t_object *, long *count, t_atom **a
 
 t_kernel_err attrgetdescription(t_jbox *b, t_object *, long *count, t_atom **atoms)
 {
-    return answer_symbol(count, atoms, object_classname(jbox_get_object(&b->b_ob)));
+    return answer_symbol(count, atoms, jbox_getdescription(b));
 }
 
 t_kernel_err attrgetdroprole(t_jbox *b, t_object *, long *count, t_atom **atoms)

@@ -9,10 +9,13 @@
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/inlet.h"
+#include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jbox.h"
@@ -63,6 +66,28 @@ t_kernel_err set_size(t_jbox *b, t_symbol *rectname, long count, t_atom *atoms)
     if (!b || count != 2)
         return KERNEL_ERR_GENERIC;
     return set_part(b, rectname, 2, 2, count, atoms);
+}
+
+/* An inlet or outlet box that moved re-places its record in the box that
+   holds its patcher, whose inlets or outlets follow the boxes' x order;
+   the other boxes of its kind may have changed number. */
+void replace_subpatcher_record(t_jbox *b)
+{
+    static t_symbol *const inlet = gensym("inlet"), *const outlet = gensym("outlet");
+    t_symbol *cls = object_classname(&b->b_ob);
+    auto *holder = b->b_patcher && (cls == inlet || cls == outlet)
+                       ? reinterpret_cast<t_jbox *>(jpatcher_get_box(b->b_patcher))
+                       : nullptr;
+    if (!holder)
+        return;
+    t_inlet *in = nullptr;
+    t_outlet *out = nullptr;
+    if (cls == inlet && jinlet_get_inlet(&b->b_ob, &in) == KERNEL_ERR_NONE)
+        jbox_moveinlet(holder, in);
+    else if (cls == outlet && joutlet_get_outlet(&b->b_ob, &out) == KERNEL_ERR_NONE)
+        jbox_moveoutlet(holder, out);
+    jbox_redraw(b);
+    jbox_redrawpeers(b);
 }
 
 void announce(t_jbox *b, t_symbol *attrname)
@@ -181,6 +206,8 @@ t_kernel_err jbox_setrect(t_jbox *b, t_symbol *rectname, double x, double y, dou
     if (stored == &b->b_patching_rect)
         jbox_io(b);
     jpatcher_boxnotify(b->b_patcher, &b->b_ob, rectname);
+    if (stored == &b->b_patching_rect)
+        replace_subpatcher_record(b);
     return KERNEL_ERR_NONE;
 }
 

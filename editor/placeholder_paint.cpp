@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "frame/object_show_seam.h"
+
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
@@ -71,11 +73,19 @@ void give_placeholder_its_look()
     class_replacemethod(c, as_method(placeholder_paint), "paint", ATOMTYPE_CANT, 0);
 }
 
+/* A double-click on an inlet or outlet box reveals the box that holds its
+   patcher. */
+void reveal_holding_box(t_object *box)
+{
+    vyl::editor::object_show(1, &box, 0);
+}
+
 void start()
 {
     editor_install_text_drawing();
     editor_install_cord_painting();
     give_placeholder_its_look();
+    jinoutlet_setreveal(reveal_holding_box);
 }
 
 } // namespace

@@ -32,7 +32,6 @@ namespace {
 t_object s_creator;
 t_legacy_class s_creator_class = nullptr;
 std::once_flag s_creator_made;
-t_binbuf *s_comlet = nullptr;
 
 /* The answer to a name whose constructor is not part of this program. */
 void *constructor_missing(t_symbol *s, long, t_atom *)
@@ -64,13 +63,15 @@ void *picture_new(t_symbol *, long, t_atom *)
 }
 
 /* Old patchers give the comment of the next inlet or outlet box with this
-   message; the box reads it from the comment buffer. */
+   message; the box reads it from the buffer in the thing of
+   "g_inout_binlet", made on first use. */
 void *comlet_new(t_symbol *, long argc, t_atom *argv)
 {
-    if (!s_comlet)
-        s_comlet = binbuf_new();
-    if (s_comlet)
-        binbuf_set(s_comlet, nullptr, argc, argv);
+    t_symbol *pending = _sym_(g_inout_binlet);
+    if (!pending->s_thing)
+        pending->s_thing = reinterpret_cast<t_object *>(binbuf_new());
+    if (pending->s_thing)
+        binbuf_set(reinterpret_cast<t_binbuf *>(pending->s_thing), nullptr, argc, argv);
     return nullptr;
 }
 
@@ -128,7 +129,7 @@ t_object *legacy_creator(void)
 
 struct binbuf *legacy_comlet_buffer(void)
 {
-    return s_comlet;
+    return reinterpret_cast<struct binbuf *>(_sym_(g_inout_binlet)->s_thing);
 }
 
 void *vtable_new(void *, long argc, t_atom *argv)

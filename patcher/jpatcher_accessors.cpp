@@ -193,6 +193,7 @@ void msg_imbed(t_jpatcher *x, t_object *box)
     x->p_noedit = x->p_noedit ? x->p_noedit : holder->p_noedit;
     x->p_abstraction = x->p_abstraction ? x->p_abstraction : holder->p_abstraction;
     x->p_editedabstraction = x->p_editedabstraction ? x->p_editedabstraction : holder->p_editedabstraction;
+    tabs_imbedded(x);
 }
 
 void msg_clean(t_jpatcher *)

@@ -121,7 +121,6 @@ const Row k_rows[] = {
     {"inlettargetwidth", "float64", F(p_inlettargetwidth), 0, 0, nullptr, nullptr, nullptr},
     {"inletscaleratio", "float64", F(p_inletscaleratio), 0, 0, nullptr, nullptr, nullptr},
     {"inletinset", "float64", F(p_inletinset), 0, 0, nullptr, nullptr, nullptr},
-    {"showrootpatcherontab", "char", F(p_showrootpatcherontab), 0, 0, nullptr, nullptr, "onoff"},
     {"saver", "object", F(p_saver), 0, HIDDEN, nullptr, nullptr, nullptr},
     {"imprint", "char", F(p_imprint), 0, 0, nullptr, nullptr, nullptr},
 };
@@ -296,6 +295,7 @@ void patcher_initclass()
     windowrect_addattributes(c);
     vis_addattributes(c);
     titles_addattributes(c);
+    tabs_addattributes(c);
     jpatcher_class_style_init(c);
     add_messages(c);
     class_register(_sym_(nobox), c);

@@ -304,6 +304,7 @@ void free_lines_of_box(t_jpatcher *x, t_object *box)
 
 void patcher_free(t_jpatcher *x)
 {
+    tabs_free(x);
     jpatcher_freebang(&x->p_ob);
     loadbang_unqueue(&x->p_ob);
     oldform_forget(x);

@@ -153,6 +153,8 @@ struct t_jpatcher {
     char p_dragging;          /* a view drags boxes (two or more views) */
     t_linklist *p_toolbaradditions; /* toolbar item symbols, made on first use */
     t_linklist *p_toolbarexclusions;
+    t_object *p_tab;          /* its own tab record, made when first asked to show on a tab */
+    t_linklist *p_tabs;       /* the tabs it hosts, in order; null while it hosts none */
 };
 
 namespace vyl::patcher {
@@ -300,6 +302,15 @@ void update_line(t_jpatcher *x, t_object *line, bool destination_moved);
 
 /* Frees every line with an end on the box. */
 void free_lines_of_box(t_jpatcher *x, t_object *box);
+
+/* Patcher tabs (jpatcher_tabs.cpp): the "showontab" attribute and the
+   messages that find tab patchers; a patcher newly held by a box puts its
+   tab on its host; a renamed one tells its host; a freed one frees its
+   record. */
+void tabs_addattributes(t_class *c);
+void tabs_imbedded(t_jpatcher *x);
+void tabs_titlechanged(t_jpatcher *x);
+void tabs_free(t_jpatcher *x);
 
 } // namespace vyl::patcher
 

@@ -103,6 +103,7 @@ t_kernel_err attr_set_title(t_jpatcher *x, t_object *, long count, t_atom *atoms
         atoms_totext_sized(text, sizeof text, static_cast<short>(count > 256 ? 256 : count), atoms);
     x->p_title = gensym(text);
     jpatcher_patchernotify(&x->p_ob, sym("title"));
+    tabs_titlechanged(x);
     return KERNEL_ERR_NONE;
 }
 
@@ -124,6 +125,7 @@ void msg_settitle(t_jpatcher *x, t_symbol *title)
 {
     x->p_title = title ? title : _sym_(nothing);
     jpatcher_patchernotify(&x->p_ob, sym("title"));
+    tabs_titlechanged(x);
 }
 
 bool help_file_exists(const char *base, const char *suffix)

@@ -31,6 +31,7 @@
 #include "vyl/internal/itm.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jbox_classes.h"
+#include "vyl/internal/objectcollection.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatchercontroller.h"
@@ -262,6 +263,7 @@ void install_patcher_hooks()
                                                     loadbang_resume};
     jpatcher_set_loadbang_hooks(&hooks);
     jbogus_sethelpnames(nametab_helpname);
+    jbox_set_objectcount(nametab_objectcount);
     static const vyl::objects::LoadbangWalk walk = {walk_patcher_tree, jpatcher_loadbang_parameter};
     vyl::objects::set_loadbang_walk(&walk);
     g_objects_hooks.newload = newload;
@@ -323,9 +325,12 @@ void fill_interface_slots()
         {"undomanager_initclass", undomanager_initclass},
         {"jnewobj_initclass", jnewobj_initclass},
         {"jbogus_initclass", jbogus_initclass},
+        {"jinlet_initclass", jinlet_initclass},
+        {"joutlet_initclass", joutlet_initclass},
         {"textfield_initclass", textfield_initclass},
         {"vylwindow_initclass", vylwindow_initclass},
         {"indexmap_initclass", indexmap_initclass},
+        {"objectcollection_initclass", objectcollection_initclass},
         {"parameter_map_init", parameter_map_init},
     };
     for (const auto &slot : slots)

@@ -13,11 +13,13 @@
 #include "controller_internal.h"
 #include "vyl/jstyle.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/objectcollection.h"
 #include "vyl/internal/messstack.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
@@ -29,9 +31,22 @@ namespace {
 
 using namespace vyl::editing;
 
-enum { PLACE_AUTOCONNECT = 1024, SETBOXRECT_OWNTRANSACTION = 1, SETBOXRECT_SCALEFONT = 2 };
+enum { PLACE_ADDTORECENT = 2048, PLACE_AUTOCONNECT = 1024, SETBOXRECT_OWNTRANSACTION = 1, SETBOXRECT_SCALEFONT = 2 };
 
 enum { MODE_MERGE = 1, MODE_KEEP = 4 };
+
+/* Every new box joins the recently made ones of its patcher's namespace. */
+void add_new_boxes_to_recent(t_jpatchercontroller *x)
+{
+    long count = 0;
+    t_atom *boxes = nullptr;
+    if (jpatcher_getnewobjects(x->c_patcher, &count, &boxes) == KERNEL_ERR_NONE) {
+        t_symbol *name_space = object_attr_getsym(x->c_patcher, gensym("classnamespace"));
+        for (long k = 0; k < count; ++k)
+            objectcollection_addobject(name_space, gensym("recent"), static_cast<t_object *>(atom_getobj(boxes + k)));
+    }
+    sysmem_freeptr(boxes);
+}
 
 /* "setboxrect" as recorded: the message with its box as a moniker. */
 void record_setboxrect(t_jpatchercontroller *x, t_object *box, long argc, t_atom *argv)
@@ -171,6 +186,8 @@ t_atom_long msg_newobjects(t_jpatchercontroller *x, t_symbol *, long argc, t_ato
     for (long k = 1; k < argc; ++k)
         object_method_typed(x->c_patcher, gensym("newobject"), 1, argv + k, &made);
     jpatchercontroller_processnewobjects(&x->c_ob, x->c_view, flags);
+    if (flags & PLACE_ADDTORECENT)
+        add_new_boxes_to_recent(x);
     if (autoconnect)
         jpatchercontroller_freesavedselections(&x->c_ob);
     if (!x->c_keepnewobjects)

@@ -10,6 +10,9 @@
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/loader.h"
+#include "vyl/internal/objectcollection.h"
+#include "vyl/internal/qelem.h"
+#include "temp_home.h"
 #include "vyl/preferences.h"
 
 namespace {
@@ -392,6 +395,25 @@ TEST_F(PatcherController, MadeBoxesGoOnUndoAndComeBackOnRedo)
     EXPECT_EQ(order(), std::vector<std::string>{"obj-a"});
     jpatchercontroller_redo(controller);
     EXPECT_EQ(saved_form(), made);
+}
+
+TEST_F(PatcherController, BoxesMadeWithTheRecentFlagJoinTheRecentListOfTheNamespace)
+{
+    TempHome home; // the save writes the simple preferences
+    t_symbol *name_space = object_attr_getsym(patcher, gensym("classnamespace"));
+    for (long flags : {0L, 2048L}) {
+        std::string text = "@vylclass ebox @id obj-" + std::to_string(flags) + " @patching_rect 5 5 40 20";
+        t_dictionary *d = dictionary_fromtext(text.c_str());
+        t_dictionary *wrapper = dictionary_new();
+        dictionary_appenddictionary(wrapper, gensym("box"), &d->d_ob);
+        t_object *dicts[1] = {&wrapper->d_ob};
+        jpatchercontroller_newobjects(controller, flags, 1, dicts);
+        object_free(wrapper);
+        t_atomarray *recent = objectcollection_getlist(objectcollection_lookup(name_space, gensym("newobj")),
+                                                       gensym("recent"));
+        EXPECT_EQ(objectcollection_getindex(recent, gensym("ebox")), flags ? 0 : -1) << flags;
+    }
+    sched_dequeue();
 }
 
 // A view stand-in whose selection a test sets; its canvas starts at

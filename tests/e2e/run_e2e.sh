@@ -119,6 +119,15 @@ self)
     expect_out "perhaps you have mistakenly named a patcher file the same name as an object it contains. this is not permitted."
     expect_out "print: bang"
     ;;
+subpatcher_iolets)
+    # A bang through the inlet box of a subpatcher reaches [print inner]
+    # and, through its outlet box, the [print outer] below the holding box;
+    # the inlet box's cords go out right to left.
+    run --headless --quit-after-load "$(patcher sub)"
+    expect_status 0
+    expect_lines "outer: bang
+inner: bang"
+    ;;
 nested)
     run --headless --quit-after-load nest_p.vylpat
     expect_status 0

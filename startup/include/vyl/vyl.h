@@ -117,6 +117,7 @@
 #include "vyl/itm.h"
 #include "vyl/jbox.h"
 #include "vyl/jbox_classes.h"
+#include "vyl/objectcollection.h"
 #include "vyl/jbox_paint.h"
 #include "vyl/hittest.h"
 #include "vyl/jdesktopui.h"

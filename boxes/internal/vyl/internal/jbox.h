@@ -53,6 +53,17 @@ long jbox_outletcanconnecttoinlet(t_jbox *destination, t_jbox *source, long outl
 long jbox_outletcanconnect(t_jbox *destination, t_jbox *source, long outlet);
 long jbox_inletcanconnect(t_jbox *source, t_jbox *destination, long inlet);
 long jbox_io_isconnected(t_jbox *b, long index, long isoutlet);
+/* A subpatcher's records in the chain of its holding box, ordered by the x
+   of the inlet or outlet box inside that feeds each: relink only re-places
+   the record; move also re-numbers the holding box's cords, tells the
+   views "inletoutlet" and redraws; jbox_inlet and jbox_outlet refresh the
+   box's cache first. */
+void jbox_inrelink(t_jbox *b, struct inlet *record);
+void jbox_outrelink(t_jbox *b, struct outlet *record);
+void jbox_moveinlet(t_jbox *b, struct inlet *record);
+void jbox_moveoutlet(t_jbox *b, struct outlet *record);
+void jbox_inlet(t_jbox *b, struct inlet *record);
+void jbox_outlet(t_jbox *b, struct outlet *record);
 
 /* ---- Redraw requests ---- */
 /* Stores the kind (1 contents, 2 whole box) as the box's redraw mark and
@@ -138,6 +149,31 @@ void jbox_dragmove(t_jbox *b);
 /* The notices the box sends itself: a changed attribute repaints it when
    the attribute asks, and some tell the views more.  Always 0. */
 t_atom_long jbox_notify(t_jbox *b, t_symbol *sendername, t_symbol *message, void *sender, void *data);
+
+/* ---- What a box holds and how it is named ---- */
+/* Where the description finds how many object names a class file holds
+   (the object-name table; start-up gives it). */
+void jbox_set_objectcount(long (*objectcount)(char *filename));
+/* The "bogus" flag: making the box's object failed. */
+char jbox_get_bogus(t_jbox *b);
+/* The "description" attribute: the class name; "patcher - " or
+   "bpatcher - " and the file (else the name) for a subpatcher; a
+   placeholder's help name, else "jbogus". */
+t_symbol *jbox_getdescription(t_jbox *b);
+/* The help name for the namespace ("box": the object's "helpname",
+   else the description; others: the text's first word, else the class),
+   and in `displayname` the object's "helpdisplayname" or "". */
+void jbox_get_helpname_for_namespace(t_jbox *b, t_symbol *name_space, char *name, char *displayname, long size);
+long jbox_containsbpatcher(t_jbox *b);
+long jbox_containsvsttilde(t_jbox *b);
+long jbox_containsvyltilde(t_jbox *b);
+/* Asks the patcher to "replace" the box by the replacement (a box
+   dictionary or a box), the replacement first. */
+void jbox_swapme(t_jbox *b, t_object *replacement);
+/* A button, number, message or attribute control for selector `s` above
+   the box, connected to its inlet n; a message with arguments or an
+   attribute control opens for editing in the view. */
+void jbox_quickref_makeobject(t_jbox *b, t_object *view, long n, t_symbol *s);
 
 /* ---- Hit testing and geometry ---- */
 /* Which part of the box the point (canvas coordinates of the view) touches:

@@ -256,6 +256,20 @@ void jpatcher_boxnotify(t_object *patcher, t_object *box, t_symbol *event);
    patcher); at once on the main thread, queued from any other. */
 void jpatcher_linenotify(t_object *patcher, t_object *line, t_symbol *event);
 void jpatcher_patchernotify(t_object *patcher, t_symbol *event);
+
+/* ---- Tabs: subpatchers shown as tabs of a host patcher's window ---- */
+/* Puts the tab record on the host's tab list (leaving any other host
+   first); a tab of mode 0 stays off. */
+void patchertabimpl_addtab(t_object *tab, t_object *host);
+/* Inserts in order and tells the host's views "tabschanged". */
+void jpatcher_addtab(t_object *host, t_object *tab);
+/* Takes the tab out; a host left with only its root tab hosts none. */
+void jpatcher_removetab(t_object *host, t_object *tab);
+void jpatcher_set_showrootpatcherontab(t_object *patcher, char value);
+/* The tab patcher whose title (or, untitled, whose name) is `name`, or
+   the one at the index; null when none. */
+t_object *jpatcher_gettabpatcherbyname(t_object *host, t_symbol *name);
+t_object *jpatcher_gettabpatcherbyindex(t_object *host, long index);
 void jpatcher_redraw(t_object *patcher);
 /* The patcher's views other than `view` that have a method of that name
    get it, with `view`. */
