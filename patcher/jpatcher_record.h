@@ -153,6 +153,8 @@ struct t_jpatcher {
     char p_dragging;          /* a view drags boxes (two or more views) */
     t_linklist *p_toolbaradditions; /* toolbar item symbols, made on first use */
     t_linklist *p_toolbarexclusions;
+    void *p_obtrusiveerrors;                  /* the error banner's entries, made on first use (jpatcher_error.cpp) */
+    struct dictionary *p_readdependencycache; /* "dependency_cache" as read, while nothing changed */
 };
 
 namespace vyl::patcher {
@@ -232,9 +234,12 @@ bool patchline_joins(t_object *line, t_object *box1, long outlet, t_object *box2
    not taken away under it. */
 bool debugger_holds_messages();
 
-/* Drops the patcher's obtrusive errors without telling their listeners
-   (the patcher is going). */
+/* Dismisses the patcher's banner entries, telling their owners (the
+   patcher is going), and frees the list. */
 void clear_obtrusive_errors(t_object *patcher);
+/* An object the banner entries name was freed: they drop it.  True when
+   the notice was about one of them. */
+bool obtrusive_errors_forget(t_jpatcher *x, t_object *sender);
 
 /* Answers of computed attributes: one value through the attribute
    out-array protocol (jpatcher_attributes.cpp). */

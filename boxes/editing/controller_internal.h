@@ -67,6 +67,8 @@ t_atom_long msg_setattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom 
 t_atom_long msg_setpatcherattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+/* "adddependency" and "removedependency" (controller_dependencies.cpp). */
+void dependencies_addmessages(t_class *c);
 
 } // namespace vyl::editing
 
