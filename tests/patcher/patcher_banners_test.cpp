@@ -11,6 +11,7 @@
 
 #include "recording_view.h"
 #include "vyl/internal/jpatcher_error.h"
+#include "vyl/internal/appshell.h"
 #include "vyl/internal/jpatcher_kinds.h"
 #include "vyl/internal/memory.h"
 
@@ -306,11 +307,46 @@ TEST_F(PatcherFind, NeighboursAreTheNearestBelowUpToTheMaximum)
     }
 }
 
-TEST_F(PatcherFind, NothingForbidsClosingWhileTheDebuggerHoldsNoMessages)
+// A receiver that asks whether its patcher may close while a traced
+// message to it is under way.
+struct Asker {
+    TestBox base;
+    long answer;
+};
+
+void asker_int(Asker *x, t_atom_long)
 {
-    box_in(patcher, "tpack");
-    EXPECT_EQ(jpatcher_forbidclose(patcher), 0);
-    EXPECT_EQ(jpatcher_count_obtrusiveerrors(patcher), 0);
+    x->answer = jpatcher_forbidclose(jbox_get_patcher(&x->base.box.b_ob));
+}
+
+TEST_F(PatcherFind, ClosingIsRefusedWhileTheDebuggerHoldsAnObjectOfThePatcher)
+{
+    static t_class *c = [] {
+        t_class *made = class_new("tasker", as_method(testbox_new), as_method(testbox_free), sizeof(Asker), nullptr,
+                                  ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(asker_int), "int", ATOMTYPE_LONG, 0);
+        BoxKind kind;
+        kind.flags = BOXFLAG_DRAWFIRSTIN;
+        jbox_initclass(made, kind.flags);
+        kinds()[made] = kind;
+        class_register(gensym("box"), made);
+        return made;
+    }();
+    ASSERT_NE(c, nullptr);
+    t_object *sender = box_in(patcher, "tpack");
+    auto *asker = reinterpret_cast<Asker *>(box_in(patcher, "tasker"));
+    ASSERT_TRUE(sender && asker);
+    ASSERT_EQ(jpatcher_connectobj(patcher, sender, 0, &asker->base.box.b_ob, 0, 0, nullptr, 0), 0);
+    EXPECT_EQ(jpatcher_forbidclose(patcher), 0) << "the debugger holds nothing";
+
+    LogCapture log;
+    trace_enable(1);
+    outlet_int(outlet_nth(sender, 0), 1);
+    trace_enable(0);
+    EXPECT_NE(asker->answer, 0);
+    EXPECT_TRUE(logged(log, "patcher cannot be closed because objects are in use by debugger"))
+        << "with no window it is posted";
+    EXPECT_EQ(jpatcher_forbidclose(patcher), 0) << "once the message returned";
 }
 
 } // namespace

@@ -561,6 +561,10 @@ void jpatcher_appendvismessage(t_object *patcher, t_symbol *selector, long argc,
    parent patcher), or null. */
 t_object *jpatcher_getview(t_object *patcher, long flags);
 long jpatcher_canbevisible(t_object *patcher);
+/* The placeholder box "juibogus" for a box of that class that could not
+   be made, from a copy of its dictionary (or none), marked as such; the
+   error "no such object" is posted on it.  Null when none results. */
+t_object *jpatcher_makejuibogus(t_object *patcher, t_symbol *classname, struct dictionary *d);
 /* ---- Searching boxes ---- */
 /* Flags: 1 class names, 2 box texts, 4 scripting names, 0x10000 case
    matters, 0x20000 the whole text must match.  Boxes of the patcher
