@@ -1,7 +1,8 @@
 // Error banners and searching boxes: one banner entry per text, owners
 // told of dismissal, the banner of the nearest shown window (an error
 // of the object when there is none), objects freed under an entry, and
-// "find" and "getneighbors" over a patcher and its subpatchers.
+// "find" and "getneighbors" over a patcher and its subpatchers, the
+// refusal to close under the debugger, and the placeholder box.
 #include "patcher_fixtures.h"
 
 #include <algorithm>
@@ -347,6 +348,32 @@ TEST_F(PatcherFind, ClosingIsRefusedWhileTheDebuggerHoldsAnObjectOfThePatcher)
     EXPECT_TRUE(logged(log, "patcher cannot be closed because objects are in use by debugger"))
         << "with no window it is posted";
     EXPECT_EQ(jpatcher_forbidclose(patcher), 0) << "once the message returned";
+}
+
+} // namespace
+
+namespace {
+
+using namespace patchertest;
+
+class PatcherPlaceholder : public PatcherTest {};
+
+TEST_F(PatcherPlaceholder, StandsForTheMissingClassAndLeavesTheCallersDictionaryAlone)
+{
+    t_dictionary *d = dictionary_fromtext("@patching_position 30 40");
+    ASSERT_NE(d, nullptr);
+    LogCapture log;
+    t_object *box = jpatcher_makejuibogus(patcher, gensym("tmissing"), d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(object_classname(box), gensym("juibogus"));
+    EXPECT_TRUE(logged(log, "tmissing: no such object"));
+    EXPECT_FALSE(dictionary_hasentry(d, gensym("patching_rect"))) << "the placeholder worked on a copy";
+    t_rect rect{};
+    jbox_get_patching_rect(box, &rect);
+    EXPECT_EQ(rect.x, 30);
+    EXPECT_EQ(rect.y, 40);
+    object_free(d);
+    EXPECT_NE(jpatcher_makejuibogus(patcher, gensym("tmissing"), nullptr), nullptr) << "no dictionary: a new one";
 }
 
 } // namespace
