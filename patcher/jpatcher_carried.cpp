@@ -53,19 +53,20 @@ const Keys &patcher_keys()
         "fileversion", "appversion", "classnamespace", "rect", "openrect", "bglocked", "openinpresentation",
         "default_fontsize", "default_fontface", "default_fontname", "gridonopen", "gridsize", "gridsnaponopen",
         "objectsnaponopen", "statusbarvisible", "toolbarvisible", "lefttoolbarpinned", "toptoolbarpinned",
-        "righttoolbarpinned", "bottomtoolbarpinned", "toolbars_unpinned_last_save", "tallnewobj",
-        "boxanimatetime", "imprint", "enablehscroll", "enablevscroll", "devicewidth", "description", "digest",
-        "tags", "style", "subpatcher_template", "showrootpatcherontab", "showontab", "helpsidebarclosed",
-        "workspacedisabled", "isolateaudio", "assistshowspatchername", "enabletransparentbgwithtitlebar",
-        "globalpatchername", "defaultfocusbox", "title", "visible", "boxes", "lines", "toolbaradditions",
-        "toolbarexclusions", "boxgroups", "styles",
+        "righttoolbarpinned", "bottomtoolbarpinned", "toolbars_unpinned_last_save", "tallnewobj", "boxanimatetime",
+        "imprint", "enablehscroll", "enablevscroll", "devicewidth", "description", "digest", "tags", "style",
+        "subpatcher_template", "showrootpatcherontab", "showontab", "helpsidebarclosed", "workspacedisabled",
+        "isolateaudio", "assistshowspatchername", "enabletransparentbgwithtitlebar", "globalpatchername",
+        "defaultfocusbox", "title", "visible", "boxes", "lines", "toolbaradditions", "toolbarexclusions", "boxgroups",
+        "styles",
         // the style colours the patcher sets itself
-        "default_bgcolor", "color", "elementcolor", "accentcolor", "selectioncolor", "textcolor",
-        "textcolor_inverse", "patchlinecolor", "clearcolor", "stripecolor", "darkcolor", "lightcolor",
+        "default_bgcolor", "color", "elementcolor", "accentcolor", "selectioncolor", "textcolor", "textcolor_inverse",
+        "patchlinecolor", "clearcolor", "stripecolor", "darkcolor", "lightcolor",
         // what a holding box adds while it makes its subpatcher
         "vol", "#B", "arguments",
-        // read and written by the dependency list
-        "dependencies", nullptr};
+        // read and written by the dependency list; the cache is computed
+        // again for each write
+        "dependencies", "dependency_cache", nullptr};
     static const Keys keys = key_set(names);
     return keys;
 }

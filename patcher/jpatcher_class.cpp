@@ -248,6 +248,9 @@ void add_messages(t_class *c)
     editlock_addmessages(c);
     oldform_addmessages(c);
     script_addmessages(c);
+    errors_addmessages(c);
+    find_addmessages(c);
+    dependencies_addmessages(c);
     vis_addmessages(c);
     titles_addmessages(c);
     viewservices_addmessages(c);

@@ -2,9 +2,14 @@
  * The files and folders a patcher's author declared it depends on: a list
  * of names with their file types ('fold' for a folder, 0 for any type),
  * kept in the patcher's extension record as name and type pairs and saved
- * under the document key "dependencies".  A document is outside input:
- * entries that are not dictionaries with a name are skipped.
+ * under the document key "dependencies" (not by a patcher of a project,
+ * whose project keeps them); the "dependency" message, whose edits go
+ * through the controller so that they can be undone; and the computed
+ * list the outermost patcher writes under "dependency_cache": the
+ * abstraction files its tree uses.  A document is outside input: entries
+ * that are not dictionaries with a name are skipped.
  */
+#include <string>
 #include <vector>
 
 #include "jpatcher_messages.h"
@@ -12,9 +17,13 @@
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
 #include "vyl/internal/jpatcher.h"
 
 namespace {
@@ -48,7 +57,153 @@ long pairs(t_object *patcher, t_atom **atoms)
     return count / 2;
 }
 
+t_symbol *type_symbol(t_fourcc type)
+{
+    t_symbol *s = nullptr;
+    fileformat_filetypetosym(type, &s);
+    return s ? s : gensym("");
+}
+
+void dump(t_object *patcher)
+{
+    post("patcher dependencies:");
+    const long n = jpatcher_getnumdependencies(patcher);
+    for (long k = 0; k < n; ++k) {
+        t_symbol *name = nullptr;
+        t_fourcc type = 0;
+        jpatcher_getdependencyat(patcher, k, &name, &type);
+        post("  %s (%s)", name->s_name, type_symbol(type)->s_name);
+    }
+}
+
+long find_by_name(t_object *patcher, t_symbol *name)
+{
+    const long n = jpatcher_getnumdependencies(patcher);
+    for (long k = 0; k < n; ++k) {
+        t_symbol *kept = nullptr;
+        jpatcher_getdependencyat(patcher, k, &kept, nullptr);
+        if (kept == name)
+            return k;
+    }
+    return -1;
+}
+
+void msg_dependency(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
+{
+    t_symbol *what = argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM ? atom_getsym(argv) : nullptr;
+    if (!what)
+        return;
+    t_object *patcher = &x->p_ob;
+    t_object *controller = jpatcher_get_controller(patcher);
+    t_symbol *name = argc > 1 ? atom_getsym(argv + 1) : nullptr;
+    if (what == gensym("add") && name && name->s_name[0]) {
+        t_fourcc type = 0;
+        fileformat_type(name->s_name, &type);
+        jpatchercontroller_adddependency(controller, name, type);
+    } else if (what == gensym("addfolder") && name && name->s_name[0]) {
+        jpatchercontroller_adddependency(controller, name, vyl_fourcc("fold"));
+    } else if (what == gensym("remove") && name) {
+        long index = find_by_name(patcher, name);
+        if (index >= 0)
+            jpatchercontroller_removedependencyat(controller, index);
+    } else if (what == gensym("removeat") && argc > 1) {
+        jpatchercontroller_removedependencyat(controller, static_cast<long>(atom_getlong(argv + 1)));
+    } else if (what == gensym("clear")) {
+        jpatchercontroller_cleardependencies(controller);
+    } else if (what == gensym("dump")) {
+        dump(patcher);
+    }
+}
+
+/* The abstraction files of the tree: each subpatcher read from a file of
+   its own, once per file. */
+long collect_file(t_object *patcher, void *arg)
+{
+    auto &files = *static_cast<std::vector<t_jpatcher *> *>(arg);
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    if (!x || !x->p_filename || !x->p_filename->s_name[0] || !x->p_path || !jpatcher_getparentpatcher(patcher))
+        return 0;
+    for (t_jpatcher *seen : files)
+        if (seen->p_filename == x->p_filename && seen->p_path == x->p_path)
+            return 0;
+    files.push_back(x);
+    return 0;
+}
+
+t_dictionary *cache_entry(t_jpatcher *x)
+{
+    t_dictionary *entry = dictionary_new();
+    dictionary_appendsym(entry, gensym("name"), x->p_filename);
+    if (x->p_path < 0) {
+        t_symbol *folder = vyl::patcher::file_folder_pathname(x->p_path);
+        if (folder && folder->s_name[0])
+            dictionary_appendsym(entry, gensym("bootpath"), folder);
+    }
+    t_fourcc type = 0;
+    fileformat_type(x->p_filename->s_name, &type);
+    dictionary_appendsym(entry, gensym("type"), type_symbol(type));
+    dictionary_appendlong(entry, gensym("implicit"), 1);
+    return entry;
+}
+
+/* A document read with its cache keeps it while the patcher is clean: the
+   files its tree used then are the ones it uses now. */
+void keep_read_cache(t_jpatcher *x, t_dictionary *d)
+{
+    if (x->p_readdependencycache)
+        object_free(x->p_readdependencycache);
+    x->p_readdependencycache = nullptr;
+    t_symbol *keys[] = {gensym("dependency_cache"), nullptr};
+    if (!dictionary_hasentry(d, keys[0]) || !(x->p_readdependencycache = dictionary_new()))
+        return;
+    dictionary_copyentries(d, x->p_readdependencycache, keys);
+}
+
+bool wrote_read_cache(t_jpatcher *x, t_dictionary *d)
+{
+    if (!x->p_readdependencycache || jpatcher_get_dirty(&x->p_ob))
+        return false;
+    t_symbol *keys[] = {gensym("dependency_cache"), nullptr};
+    dictionary_copyentries(x->p_readdependencycache, d, keys);
+    return true;
+}
+
 } // namespace
+
+void jpatcher_doappenddependencycachetodictionary(t_object *patcher, t_dictionary *d, long)
+{
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    if (!x || !d || wrote_read_cache(x, d))
+        return;
+    std::vector<t_jpatcher *> files;
+    long result = 0;
+    jpatcher_traverse(patcher, collect_file, &files, &result);
+    std::vector<t_atom> entries(files.size());
+    for (size_t k = 0; k < files.size(); ++k)
+        atom_setobj(&entries[k], cache_entry(files[k]));
+    t_atomarray *array = atomarray_new(static_cast<long>(entries.size()), entries.data());
+    atomarray_flags(array, ATOMARRAY_FLAG_FREECHILDREN);
+    dictionary_appendatomarray(d, gensym("dependency_cache"), reinterpret_cast<t_object *>(array));
+}
+
+long jpatcher_removedependencyat(t_object *patcher, long index)
+{
+    t_atomarray *list = vyl::patcher::as_patcher(patcher) ? list_of(patcher, false) : nullptr;
+    t_atom *atoms = nullptr;
+    if (!list || index < 0 || index >= pairs(patcher, &atoms))
+        return -1;
+    atomarray_chuckindex(list, 2 * index + 1);
+    atomarray_chuckindex(list, 2 * index);
+    t_object *editor = nullptr;
+    if (object_obex_lookup(patcher, gensym("dependencies_editor"), &editor) == KERNEL_ERR_NONE && editor)
+        object_method(editor, gensym("updatedependencies"));
+    return 0;
+}
+
+void vyl::patcher::dependencies_addmessages(t_class *c)
+{
+    class_addmethod(c, as_method(msg_dependency), "dependency", ATOMTYPE_GIMME, 0);
+}
 
 long jpatcher_adddependency(t_object *patcher, t_symbol *name, t_fourcc type)
 {
@@ -98,7 +253,9 @@ long jpatcher_getdependencyat(t_object *patcher, long index, t_symbol **name, t_
 void jpatcher_savedependencies(t_object *patcher, t_dictionary *d)
 {
     t_atom *atoms = nullptr;
-    const long n = vyl::patcher::as_patcher(patcher) && d ? pairs(patcher, &atoms) : 0;
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    // A project keeps the dependencies of its patchers itself.
+    const long n = x && d && !x->p_project ? pairs(patcher, &atoms) : 0;
     if (n == 0)
         return;
     std::vector<t_atom> entries(static_cast<size_t>(n));
@@ -118,8 +275,10 @@ void jpatcher_savedependencies(t_object *patcher, t_dictionary *d)
 /* Each document read replaces the list: one without the key clears it. */
 void jpatcher_restoredependencies(t_object *patcher, t_dictionary *d)
 {
-    if (!vyl::patcher::as_patcher(patcher) || !d)
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    if (!x || !d)
         return;
+    keep_read_cache(x, d);
     if (t_atomarray *list = list_of(patcher, false))
         atomarray_clear(list);
     t_object *array = nullptr;

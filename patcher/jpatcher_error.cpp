@@ -1,152 +1,222 @@
 /*
- * Obtrusive errors: each entry is kept per patcher until it is cleared,
- * when its listener hears "errordismissed"; the patcher's views hear
- * "obtrusiveerror" whenever the shown entries change, and a patcher
- * without a view posts the text on its owner instead.  Entries are kept by patcher
- * address in one table; a patcher drops its entries when it is freed, and
- * their listeners hear "errordismissed" then too, so none outlives it.  A
- * text already shown is not posted again, but its listener is kept with it
- * and hears the same clearing.
+ * Error banners: the grave errors a patcher shows in the message bar of
+ * its window, oldest first, one entry per text.  An entry goes to the
+ * patcher whose view is the visible framed one (an enclosing patcher's
+ * window for a patcher shown in a box); with no such view the text is an
+ * ordinary error of its object.  Dismissing an entry tells its owner
+ * "errordismissed" with the entry's parameter.  The patcher attaches to
+ * the objects its entries name, so an object freed meanwhile reads as
+ * null and never as a dangling pointer.
  */
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "jpatcher_record.h"
+#include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atom_format.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jpatcher_error.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
 
 namespace {
 
+using namespace vyl::patcher;
+
 struct Entry {
-    std::string text;
-    t_object *listener;
+    t_object *object; // not owned
+    t_object *owner;  // not owned; hears "errordismissed"
     t_atom_long param;
-    t_object *owner;
-    std::string linktext, hyperlink;
+    std::string message, linktext, hyperlink;
     t_symbol *dontshowid;
 };
 
-std::mutex s_lock;
+using Entries = std::vector<Entry>;
 
-std::map<t_object *, std::vector<Entry>> &entries()
+Entries *entries_of(t_jpatcher *x, bool make)
 {
-    static std::map<t_object *, std::vector<Entry>> table;
-    return table;
+    if (!x->p_obtrusiveerrors && make)
+        x->p_obtrusiveerrors = new Entries;
+    return static_cast<Entries *>(x->p_obtrusiveerrors);
 }
 
-/* Adds the entry; false when one with the same text was there. */
-bool add_entry(t_object *patcher, Entry entry)
+const Entry *entry_at(t_object *patcher, long index)
 {
-    std::lock_guard<std::mutex> lock(s_lock);
-    std::vector<Entry> &list = entries()[patcher];
-    bool shown = std::any_of(list.begin(), list.end(), [&](const Entry &e) { return e.text == entry.text; });
-    list.push_back(std::move(entry));
-    return !shown;
+    t_jpatcher *x = as_patcher(patcher);
+    Entries *list = x ? entries_of(x, false) : nullptr;
+    if (!list || index < 0 || index >= static_cast<long>(list->size()))
+        return nullptr;
+    return &(*list)[static_cast<size_t>(index)];
 }
 
-/* The first entry of each text, in the order they came: what is shown. */
-std::vector<const Entry *> shown_entries(const std::vector<Entry> &list)
+bool names(const Entries &list, t_object *object)
 {
-    std::vector<const Entry *> shown;
-    for (const Entry &entry : list)
-        if (std::none_of(shown.begin(), shown.end(), [&](const Entry *e) { return e->text == entry.text; }))
-            shown.push_back(&entry);
-    return shown;
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Entry &e) { return e.object == object || e.owner == object; });
 }
 
-/* The text shown at the index, or empty. */
-std::string shown_text(t_object *patcher, long index, vyl::patcher::ObtrusiveError *out = nullptr)
+/* Heard "free" from each object an entry names, once per object. */
+void watch(t_jpatcher *x, const Entries &list, t_object *object)
 {
-    std::lock_guard<std::mutex> lock(s_lock);
-    auto found = entries().find(patcher);
-    if (found == entries().end() || index < 0)
-        return {};
-    std::vector<const Entry *> shown = shown_entries(found->second);
-    if (index >= static_cast<long>(shown.size()))
-        return {};
-    const Entry &entry = *shown[static_cast<size_t>(index)];
-    if (out)
-        *out = {entry.owner, entry.text, entry.linktext, entry.hyperlink, entry.dontshowid};
-    return entry.text;
+    if (object && object != &x->p_ob && !names(list, object))
+        object_attach_byptr_register(x, object, _sym_(nobox));
 }
 
-/* Takes the patcher's entries of that text, or all of them (null text). */
-std::vector<Entry> take_entries(t_object *patcher, const char *text)
+void unwatch(t_jpatcher *x, const Entries &list, t_object *object)
 {
-    std::lock_guard<std::mutex> lock(s_lock);
-    std::vector<Entry> taken;
-    auto found = entries().find(patcher);
-    if (found == entries().end())
-        return taken;
-    std::vector<Entry> &list = found->second;
-    auto kept = std::stable_partition(list.begin(), list.end(),
-                                      [&](const Entry &entry) { return text && entry.text != text; });
-    taken.assign(kept, list.end());
-    list.erase(kept, list.end());
-    if (list.empty())
-        entries().erase(found);
-    return taken;
+    if (object && object != &x->p_ob && !names(list, object))
+        object_detach_byptr(x, object);
 }
 
-/* Outside the lock: a listener may post or clear another error. */
-void dismiss(const std::vector<Entry> &taken)
+/* The patcher that shows the banner: the nearest patcher, this one or
+   one enclosing it, with a visible view in a window frame. */
+t_object *receiving_patcher(t_object *patcher, t_object **view)
 {
-    for (const Entry &entry : taken)
-        if (entry.listener)
-            object_method(entry.listener, gensym("errordismissed"), reinterpret_cast<void *>(entry.param));
+    *view = jpatcher_getview(patcher, 7);
+    if (!*view)
+        return nullptr;
+    for (t_object *p = patcher; p; p = jpatcher_getparentpatcher(p))
+        if (jpatcher_getview(p, 3) == *view)
+            return p;
+    return nullptr;
+}
+
+/* Takes the entry out and tells its owner; the list may change meanwhile. */
+void dismiss(t_jpatcher *x, size_t index)
+{
+    Entries &list = *entries_of(x, false);
+    Entry entry = list[index];
+    list.erase(list.begin() + static_cast<long>(index));
+    unwatch(x, list, entry.object);
+    if (entry.owner != entry.object)
+        unwatch(x, list, entry.owner);
+    if (entry.owner)
+        object_method(entry.owner, gensym("errordismissed"), reinterpret_cast<void *>(entry.param));
+}
+
+void msg_error(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
+{
+    long size = 0;
+    char *text = nullptr;
+    if (argc > 0 && atom_gettext(argc, argv, &size, &text, 0) == KERNEL_ERR_NONE && text)
+        jpatcher_error_obtrusive(&x->p_ob, nullptr, text, nullptr, nullptr, nullptr);
+    sysmem_freeptr(text);
+}
+
+void msg_errorwithlink(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc < 1)
+        return;
+    long size = 0;
+    char *text = nullptr, *link = nullptr;
+    if (argc > 1)
+        atom_gettext(argc - 1, argv, &size, &text, 0);
+    size = 0;
+    atom_gettext(1, argv + argc - 1, &size, &link, 0);
+    jpatcher_error_obtrusive(&x->p_ob, nullptr, text ? text : "", link, nullptr, nullptr);
+    sysmem_freeptr(text);
+    sysmem_freeptr(link);
 }
 
 } // namespace
 
-void jpatcher_error_obtrusive_owner(t_object *patcher, t_object *owner, const char *text, t_object *listener,
+void jpatcher_error_obtrusive_owner(t_object *patcher, t_object *object, const char *text, t_object *owner,
                                     t_atom_long param, const char *linktext, const char *hyperlink,
                                     t_symbol *dontshowid)
 {
-    if (!patcher || !text)
+    if (!text)
         return;
-    Entry entry{text, listener, param, owner, linktext ? linktext : "", hyperlink ? hyperlink : "", dontshowid};
-    if (!add_entry(patcher, std::move(entry)))
+    t_object *view = nullptr;
+    t_jpatcher *x = as_patcher(receiving_patcher(patcher, &view));
+    if (!x) {
+        object_error(object, "%s", text);
+        // Nothing will show the entry, so nothing would ever dismiss it:
+        // an owner waiting for that (outlets silenced by an overflow)
+        // would wait for ever.
+        if (owner)
+            object_method(owner, gensym("errordismissed"), reinterpret_cast<void *>(param));
         return;
-    if (jpatcher_get_firstview(patcher))
-        jpatcher_patchernotify(patcher, gensym("obtrusiveerror"));
-    else
-        object_error(owner, "%s", text);
+    }
+    Entries &list = *entries_of(x, true);
+    if (std::any_of(list.begin(), list.end(), [&](const Entry &e) { return e.message == text; }))
+        return;
+    watch(x, list, object);
+    watch(x, list, owner);
+    list.push_back({object, owner, param, text, linktext ? linktext : "", hyperlink ? hyperlink : "", dontshowid});
+    jpatcher_patchernotify(&x->p_ob, gensym("obtrusiveerror"));
+    object_method(view, gensym("vis"));
 }
 
-long jpatcher_clear_obtrusiveerror(t_object *patcher, const char *text)
+void jpatcher_error_obtrusive(t_object *patcher, t_object *object, const char *text, const char *linktext,
+                              const char *hyperlink, t_symbol *dontshowid)
 {
-    if (!text)
+    jpatcher_error_obtrusive_owner(patcher, object, text, nullptr, 0, linktext, hyperlink, dontshowid);
+}
+
+long jpatcher_get_obtrusiveerror(t_object *patcher, long index, t_object **object, const char **text, t_object **owner,
+                                 t_atom_long *param, const char **linktext, const char **hyperlink,
+                                 t_symbol **dontshowid)
+{
+    if (object)
+        *object = nullptr;
+    if (text)
+        *text = nullptr;
+    const Entry *entry = entry_at(patcher, index);
+    if (!entry)
         return -1;
-    std::vector<Entry> taken = take_entries(patcher, text);
-    if (taken.empty())
-        return -1;
-    dismiss(taken);
-    if (jpatcher_get_firstview(patcher))
-        jpatcher_patchernotify(patcher, gensym("obtrusiveerror"));
+    if (object)
+        *object = entry->object;
+    if (text)
+        *text = entry->message.c_str();
+    if (owner)
+        *owner = entry->owner;
+    if (param)
+        *param = entry->param;
+    if (linktext)
+        *linktext = entry->linktext.c_str();
+    if (hyperlink)
+        *hyperlink = entry->hyperlink.c_str();
+    if (dontshowid)
+        *dontshowid = entry->dontshowid;
     return 0;
 }
 
-long jpatcher_clear_obtrusiveerror_at(t_object *patcher, long index)
+long jpatcher_clear_obtrusiveerror(t_object *patcher, long index)
 {
-    std::string text = shown_text(patcher, index);
-    return text.empty() ? -1 : jpatcher_clear_obtrusiveerror(patcher, text.c_str());
+    if (!entry_at(patcher, index))
+        return -1;
+    t_jpatcher *x = as_patcher(patcher);
+    dismiss(x, static_cast<size_t>(index));
+    jpatcher_patchernotify(patcher, gensym("obtrusiveerror"));
+    return 0;
 }
 
-bool vyl::patcher::get_obtrusive_error(t_object *patcher, long index, ObtrusiveError &out)
+void jpatcher_clearall_obtrusiveerrors(t_object *patcher)
 {
-    return !shown_text(patcher, index, &out).empty();
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !x->p_obtrusiveerrors)
+        return;
+    while (!entries_of(x, false)->empty())
+        jpatcher_clear_obtrusiveerror(patcher, 0);
+    delete entries_of(x, false);
+    x->p_obtrusiveerrors = nullptr;
 }
 
-void jpatcher_obtrusiveerror_linkclicked(t_object *, const char *link)
+long jpatcher_count_obtrusiveerrors(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    Entries *list = x ? entries_of(x, false) : nullptr;
+    return list ? static_cast<long>(list->size()) : 0;
+}
+
+void jpatcher_obtrusiveerror_linkclicked(t_object *, long, const char *link)
 {
     static const std::string scheme = "vyl:";
     t_object *app = gensym("vyl")->s_thing;
@@ -161,20 +231,41 @@ void jpatcher_obtrusiveerror_linkclicked(t_object *, const char *link)
         sysmem_freeptr(atoms);
 }
 
-long jpatcher_count_obtrusiveerrors(t_object *patcher)
+bool vyl::patcher::get_obtrusive_error(t_object *patcher, long index, ObtrusiveError &out)
 {
-    std::lock_guard<std::mutex> lock(s_lock);
-    auto found = entries().find(patcher);
-    if (found == entries().end())
-        return 0;
-    std::vector<std::string> texts;
-    for (const Entry &entry : found->second)
-        if (std::find(texts.begin(), texts.end(), entry.text) == texts.end())
-            texts.push_back(entry.text);
-    return static_cast<long>(texts.size());
+    const Entry *entry = entry_at(patcher, index);
+    if (!entry)
+        return false;
+    out = {entry->object, entry->message, entry->linktext, entry->hyperlink, entry->dontshowid};
+    return true;
 }
 
-void vyl::patcher::clear_obtrusive_errors(t_object *patcher)
+namespace vyl::patcher {
+
+void clear_obtrusive_errors(t_object *patcher)
 {
-    dismiss(take_entries(patcher, nullptr));
+    jpatcher_clearall_obtrusiveerrors(patcher);
 }
+
+bool obtrusive_errors_forget(t_jpatcher *x, t_object *sender)
+{
+    Entries *list = entries_of(x, false);
+    if (!list || !names(*list, sender))
+        return false;
+    for (Entry &entry : *list) {
+        if (entry.object == sender)
+            entry.object = nullptr;
+        if (entry.owner == sender)
+            entry.owner = nullptr;
+    }
+    object_detach_byptr(x, sender);
+    return true;
+}
+
+void errors_addmessages(t_class *c)
+{
+    class_addmethod(c, as_method(msg_error), "error", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(msg_errorwithlink), "errorwithlink", ATOMTYPE_GIMME, 0);
+}
+
+} // namespace vyl::patcher

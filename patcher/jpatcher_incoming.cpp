@@ -77,6 +77,8 @@ void msg_notify(t_jpatcher *x, t_symbol *, t_symbol *message, t_object *sender, 
         return;
     if (sender == &x->p_ob) {
         from_itself(x, message, data);
+    } else if (sender && message == _sym_(free) && obtrusive_errors_forget(x, sender)) {
+        return;
     } else if (sender && sender == x->p_project && message == _sym_(free)) {
         object_detach_byptr(x, sender);
         x->p_project = nullptr;

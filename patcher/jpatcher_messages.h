@@ -128,6 +128,13 @@ t_object *msg_pop(t_jpatcher *x, t_atom_long show);
    caller frees it. */
 struct dictionary *oldform_box_dictionary(t_jpatcher *x, t_symbol *selector, long argc, t_atom *argv);
 
+/* "error" and "errorwithlink" (jpatcher_error.cpp). */
+void errors_addmessages(t_class *c);
+/* "dependency" (jpatcher_dependencies.cpp). */
+void dependencies_addmessages(t_class *c);
+/* "find" and "getneighbors" (jpatcher_find.cpp). */
+void find_addmessages(t_class *c);
+
 /* "script" (jpatcher_script.cpp). */
 void script_addmessages(t_class *c);
 

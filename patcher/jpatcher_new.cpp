@@ -354,6 +354,8 @@ void patcher_free(t_jpatcher *x)
         _sym_(pound_P)->s_thing = nullptr;
     drop_patcherid(x);
     clear_obtrusive_errors(&x->p_ob);
+    if (x->p_readdependencycache)
+        object_free(x->p_readdependencycache);
     snapshots_free(x);
     jpatcher_setcoll(x, nullptr);
     unregister_live(x);

@@ -212,33 +212,47 @@ namespace vyl::patcher {
 
 t_object *make_placeholder(t_jpatcher *x, t_symbol *classname, t_dictionary *d)
 {
+    return jpatcher_makejuibogus(&x->p_ob, classname, d);
+}
+
+} // namespace vyl::patcher
+
+/* The placeholder starts from a copy: the caller's dictionary stays as it
+   was. */
+t_object *jpatcher_makejuibogus(t_object *patcher, t_symbol *classname, t_dictionary *d)
+{
+    if (!vyl::patcher::as_patcher(patcher) || !classname)
+        return nullptr;
+    t_dictionary *copy = d ? dictionary_clone(d) : dictionary_new();
+    if (!copy)
+        return nullptr;
     long count = 0;
     t_atom *atoms = nullptr;
-    if (!dictionary_hasentry(d, _sym_(patching_rect)) &&
-        dictionary_getatoms(d, _sym_(patching_position), &count, &atoms) == KERNEL_ERR_NONE && count >= 2) {
+    if (!dictionary_hasentry(copy, _sym_(patching_rect)) &&
+        dictionary_getatoms(copy, _sym_(patching_position), &count, &atoms) == KERNEL_ERR_NONE && count >= 2) {
         t_atom rect[4];
         atom_setfloat(rect, atom_getfloat(atoms));
         atom_setfloat(rect + 1, atom_getfloat(atoms + 1));
         atom_setfloat(rect + 2, 100);
         atom_setfloat(rect + 3, 20);
-        dictionary_appendatoms(d, _sym_(patching_rect), 4, rect);
+        dictionary_appendatoms(copy, _sym_(patching_rect), 4, rect);
     }
-    t_dictionary *copy = dictionary_clone(d);
-    if (!copy)
-        return nullptr;
-    dictionary_appendobject_flags(copy, _sym_(pound_P), &x->p_ob, OBJ_FLAG_REF);
+    dictionary_appendobject_flags(copy, _sym_(pound_P), patcher, OBJ_FLAG_REF);
     dictionary_appendsym(copy, gensym("realclass"), classname);
+    dictionary_readonly(copy, 1);
     t_atom arg;
     atom_setobj(&arg, copy);
     auto *box = static_cast<t_object *>(object_new_typed(_sym_(box), gensym("juibogus"), 1, &arg));
     object_free(copy);
-    if (box) {
+    if (box) { // the placeholder marks itself as one
         char text[512];
         snprintf_tr(text, sizeof text, "%s: no such object", classname->s_name);
         object_error(box, "%s", text);
     }
     return box;
 }
+
+namespace vyl::patcher {
 
 /* A class of the namespace whose objects are not boxes (a plain object
    named as a box class) makes something that never joins the patcher: it

@@ -155,6 +155,8 @@ struct t_jpatcher {
     t_linklist *p_toolbarexclusions;
     t_object *p_tab;          /* its own tab record, made when first asked to show on a tab */
     t_linklist *p_tabs;       /* the tabs it hosts, in order; null while it hosts none */
+    void *p_obtrusiveerrors;                  /* the error banner's entries, made on first use (jpatcher_error.cpp) */
+    struct dictionary *p_readdependencycache; /* "dependency_cache" as read, while nothing changed */
 };
 
 namespace vyl::patcher {
@@ -238,9 +240,12 @@ bool patchline_joins(t_object *line, t_object *box1, long outlet, t_object *box2
    not taken away under it. */
 bool debugger_holds_messages();
 
-/* Drops the patcher's obtrusive errors without telling their listeners
-   (the patcher is going). */
+/* Dismisses the patcher's banner entries, telling their owners (the
+   patcher is going), and frees the list. */
 void clear_obtrusive_errors(t_object *patcher);
+/* An object the banner entries name was freed: they drop it.  True when
+   the notice was about one of them. */
+bool obtrusive_errors_forget(t_jpatcher *x, t_object *sender);
 
 /* Answers of computed attributes: one value through the attribute
    out-array protocol (jpatcher_attributes.cpp). */

@@ -272,13 +272,6 @@ long jpatcher_is_in_sorn(t_object *)
     return 0;
 }
 
-long jpatcher_forbidclose(t_object *)
-{
-    // The message debugger, which holds messages for objects, does not
-    // exist yet: nothing refuses closing.
-    return 0;
-}
-
 long jpatcher_is_unsaved_oldtext(t_object *patcher, const char *suffix)
 {
     auto *x = reinterpret_cast<t_jpatcher *>(patcher);

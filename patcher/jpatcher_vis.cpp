@@ -441,7 +441,10 @@ t_object *jpatcher_getview(t_object *patcher, long flags)
         for (t_object *view : views_of(x)) {
             if ((flags & 1) && !object_attr_getlong(view, sym("visible")))
                 continue;
-            if ((flags & 2) && !object_method(view, sym("getframecomponent_nosearch")))
+            void *frame = nullptr;
+            if (flags & 2)
+                object_method(view, sym("getframecomponent_nosearch"), &frame);
+            if ((flags & 2) && !frame)
                 continue;
             return view;
         }

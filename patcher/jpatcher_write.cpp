@@ -271,6 +271,8 @@ void write_patcher(t_jpatcher *x, t_dictionary *d, bool outermost)
     if (writes_visible(x, outermost))
         put_long(d, "visible", 1);
     x->p_savingview = nullptr;
+    if (outermost)
+        jpatcher_doappenddependencycachetodictionary(&x->p_ob, d, 1);
     write_contents(x, d, false, false);
     parameters_write(x, d);
     jboxgroup_appendtodictionary(&x->p_ob, d);

@@ -99,6 +99,8 @@ t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *s, long argc, t_a
 t_atom_long msg_completeconnection(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_alignlines(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_route(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
+/* "adddependency" and "removedependency" (controller_dependencies.cpp). */
+void dependencies_addmessages(t_class *c);
 
 } // namespace vyl::editing
 

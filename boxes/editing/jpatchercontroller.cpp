@@ -176,6 +176,7 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_setpatcherattr), "setpatcherattr", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_newlines), "newlines", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_removelines), "removelines", ATOMTYPE_GIMME, 0);
+    dependencies_addmessages(c);
 }
 
 } // namespace

@@ -142,7 +142,7 @@ void PatcherFrameComponent::messageBarClicked(MessageBarComponent *)
 void PatcherFrameComponent::messageBarClearButtonClicked(MessageBarComponent *)
 {
     if (t_object *patcher = patcher_of(view))
-        jpatcher_clear_obtrusiveerror_at(patcher, 0);
+        jpatcher_clear_obtrusiveerror(patcher, 0);
 }
 
 void PatcherFrameComponent::messageBarLinkButtonClicked(MessageBarComponent *bar, juce::Button *button)
@@ -151,7 +151,7 @@ void PatcherFrameComponent::messageBarLinkButtonClicked(MessageBarComponent *bar
         return;
     juce::String url = bar->getHyperlink();
     if (url.startsWith("vyl:"))
-        jpatcher_obtrusiveerror_linkclicked(patcher_of(view), url.toRawUTF8());
+        jpatcher_obtrusiveerror_linkclicked(patcher_of(view), 0, url.toRawUTF8());
     else if (url.startsWith("https://") || url.startsWith("http://"))
         juce::URL(url).launchInDefaultBrowser(); // only web links leave the application
 }

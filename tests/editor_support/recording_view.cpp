@@ -157,6 +157,17 @@ void view_getsaverect(RecordingView *x, t_rect *rect)
     *rect = x->saverect;
 }
 
+void view_getframecomponent(RecordingView *x, void **out)
+{
+    if (out)
+        *out = x->framecomponent;
+}
+
+void view_vis(RecordingView *x)
+{
+    x->calls->push_back("vis");
+}
+
 void view_free(RecordingView *x)
 {
     for (auto &entry : *x->layers)
@@ -200,6 +211,9 @@ t_class *view_class()
         class_addmethod(made, as_method(view_patchercomponent), "patchercomponent", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_getholder), "getholder", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_getsaverect), "getsaverect", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_getframecomponent), "getframecomponent_nosearch", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_vis), "vis", 0);
+        add_attribute(made, "visible", "char", offsetof(RecordingView, visible));
         class_addattr(made, attr_offset_array_new("rect", gensym("float64"), 4, 0, nullptr, nullptr, 0,
                                                   offsetof(RecordingView, rect)));
         add_attribute(made, "locked", "char", offsetof(RecordingView, locked));

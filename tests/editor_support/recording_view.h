@@ -60,6 +60,10 @@ struct RecordingView {
     t_rect rect;
     t_object *holder;
     t_rect saverect;
+    // Its "visible" attribute, and what "getframecomponent_nosearch"
+    // answers (null: shown in no window frame); "vis" is recorded.
+    char visible;
+    void *framecomponent;
 };
 
 // A new view watching the patcher (linked as its view); free it with

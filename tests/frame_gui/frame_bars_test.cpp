@@ -88,7 +88,7 @@ TEST_F(FrameBars, TheFirstErrorShowsUntilItIsClearedThenTheNext)
     EXPECT_EQ("", frame->getMessageBar().getTitle().toStdString());
     EXPECT_EQ("second error", frame->getMessageBar().getMessage().toStdString());
     EXPECT_EQ(1, jpatcher_count_obtrusiveerrors(patcher));
-    jpatcher_clear_obtrusiveerror_at(patcher, 0);
+    jpatcher_clear_obtrusiveerror(patcher, 0);
     frame->updateObtrusiveErrors();
     settle();
     EXPECT_FALSE(frame->getMessageContainer().isShown());
@@ -110,7 +110,7 @@ TEST_F(FrameBars, AClickTingesTheBoxHereOrShowsItsObjectElsewhere)
     post(here, "here");
     frame->getMessageBar().mouseDown(press(&frame->getMessageBar()));
     EXPECT_EQ(here, view->tinged);
-    jpatcher_clear_obtrusiveerror_at(patcher, 0);
+    jpatcher_clear_obtrusiveerror(patcher, 0);
 
     t_object *sub = make_subpatcher(patcher, "sub");
     ASSERT_NE(nullptr, sub);

@@ -31,6 +31,8 @@ protected:
         object_obex_store(view, gensym("#P"), patcher);
         frame = std::make_unique<PatcherFrameComponent>(&view->ob, canvas.get());
         frame->setBounds(0, 0, 600, 400);
+        view->visible = 1; // a shown window's view: error banners reach it
+        view->framecomponent = frame.get();
     }
     void TearDown() override
     {

@@ -243,11 +243,12 @@ TEST_F(FrameInAView, AnErrorOfThePatcherShowsInTheFrameOfItsView)
     t_object *view = view_of(patcher);
     ASSERT_NE(nullptr, view);
     PatcherFrameComponent *frame = rec(view)->patcherframe;
+    rec(view)->visible = 1; // as the view of a shown window: only that shows banners
     jpatcher_error_obtrusive_owner(patcher, nullptr, "broken", nullptr, 0, nullptr, nullptr, nullptr);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     EXPECT_EQ("broken", frame->getMessageBar().getMessage().toStdString());
     EXPECT_TRUE(frame->getMessageContainer().isShown());
-    jpatcher_clear_obtrusiveerror_at(patcher, 0);
+    jpatcher_clear_obtrusiveerror(patcher, 0);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     EXPECT_FALSE(frame->getMessageContainer().isShown());
     object_free(view);

@@ -181,7 +181,7 @@ protected:
         if (!patchers_.empty())
             sched_dequeue();
         for (t_object *patcher : patchers_)
-            jpatcher_clear_obtrusiveerror(patcher, kOverflowText);
+            jpatcher_clearall_obtrusiveerrors(patcher);
         for (Node *n : made_)
             for (t_outlet *o = n->ob.o_outlet; o; o = o->o_nextout)
                 while (o->o_dll)

@@ -563,8 +563,9 @@ protected:
         EXPECT_GT(lowest, limit - 16 * 1024) << where;
     }
 
-    // The overflow is shown once the main thread runs its queue; clearing
-    // it lets the patcher send again.
+    // The overflow is shown once the main thread runs its queue; with no
+    // window to show a banner in it is posted only, and with nothing left
+    // to dismiss the patcher sends again.
     void expect_silenced_until_cleared(Node *loop, t_object *patcher)
     {
         EXPECT_GT(loop->count.load(), 100) << "the loop went round until the stack ran short";
@@ -577,8 +578,7 @@ protected:
         auto shown = std::find_if(rows.begin(), rows.end(), [](const auto &r) { return r.text == kOverflowText; });
         ASSERT_NE(shown, rows.end());
         EXPECT_EQ(shown->object, &loop->ob);
-        EXPECT_EQ(jpatcher_count_obtrusiveerrors(patcher), 1);
-        EXPECT_EQ(jpatcher_clear_obtrusiveerror(patcher, kOverflowText), 0);
+        EXPECT_EQ(jpatcher_count_obtrusiveerrors(patcher), 0);
         EXPECT_EQ(jpatcher_get_outletsdisabled(patcher), 0);
         EXPECT_TRUE(patcher_sends(patcher));
     }

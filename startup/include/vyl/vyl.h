@@ -147,6 +147,7 @@
 #include "vyl/jfill.h"
 #include "vyl/color_attributes.h"
 #include "vyl/jpatcher_error.h"
+#include "vyl/patcherdomain.h"
 #include "vyl/jpatchline.h"
 #include "vyl/error_listen.h"
 #include "vyl/key.h"

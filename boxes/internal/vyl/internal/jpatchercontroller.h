@@ -206,6 +206,11 @@ long jpatchercontroller_copytodictionary(t_object *controller, long n, t_atom *b
 t_atom_long jpatchercontroller_pastefromdictionary(t_object *controller, struct dictionary *d, long flags);
 t_atom_long jpatchercontroller_duplicateboxes(t_object *controller, long n, t_atom *boxes);
 void jpatchercontroller_set_hooks(const t_jpatchercontroller_hooks *hooks);
+/* The declared dependencies of the patcher as undoable edits ("adddependency",
+   "removedependency" with the name and type); -1 when nothing changes. */
+t_atom_long jpatchercontroller_adddependency(t_object *controller, t_symbol *name, uint32_t type);
+t_atom_long jpatchercontroller_removedependencyat(t_object *controller, long index);
+t_atom_long jpatchercontroller_cleardependencies(t_object *controller);
 
 VYL_EXTERN_C_END
 

@@ -523,6 +523,11 @@ long jpatcher_containedwithin(t_object *patcher, t_symbol *classname, long neare
 long jpatcher_adddependency(t_object *patcher, t_symbol *name, uint32_t type);
 long jpatcher_getnumdependencies(t_object *patcher);
 long jpatcher_getdependencyat(t_object *patcher, long index, t_symbol **name, uint32_t *type);
+/* Takes the record at the index out; 0, or -1 when there is none. */
+long jpatcher_removedependencyat(t_object *patcher, long index);
+/* The document key "dependency_cache": the files the patcher's tree uses
+   (written for the outermost patcher only). */
+void jpatcher_doappenddependencycachetodictionary(t_object *patcher, struct dictionary *d, long skipimplicit);
 /* The document key "dependencies", written when there are any, and read
    (replacing the list) by every document. */
 void jpatcher_savedependencies(t_object *patcher, struct dictionary *d);
@@ -575,6 +580,24 @@ void jpatcher_appendvismessage(t_object *patcher, t_symbol *selector, long argc,
    parent patcher), or null. */
 t_object *jpatcher_getview(t_object *patcher, long flags);
 long jpatcher_canbevisible(t_object *patcher);
+/* The placeholder box "juibogus" for a box of that class that could not
+   be made, from a copy of its dictionary (or none), marked as such; the
+   error "no such object" is posted on it.  Null when none results. */
+t_object *jpatcher_makejuibogus(t_object *patcher, t_symbol *classname, struct dictionary *d);
+/* ---- Searching boxes ---- */
+/* Flags: 1 class names, 2 box texts, 4 scripting names, 0x10000 case
+   matters, 0x20000 the whole text must match.  Boxes of the patcher
+   itself come back as their ids (*found, *count); boxes of subpatchers
+   count for their patcher (*patchers: id and count pairs, *pcount pairs).
+   Both arrays are new memory the caller frees; -1 when an argument is
+   missing. */
+long jpatcher_find(t_object *patcher, const char *text, long flags, long *count, t_atom **found, long *pcount,
+                   t_atom **patchers);
+/* At most `maximum` boxes nearest below the box (boxes without inlets only
+   with flag 1; classes in `exclude`, ended by the empty symbol, skipped)
+   as object atoms in new memory. */
+long jpatcher_getneighbors(t_object *patcher, t_object *box, long flags, long maximum, t_symbol **exclude, long *count,
+                           t_atom **atoms);
 /* Called by a view just before it shows: the text layout each box kept
    from its document is applied once. */
 void jpatcher_update_boxes_before_vis(t_object *patcher);

@@ -10,17 +10,8 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* Clears the entry with that text, telling its listener; 0 when one was
-   there, -1 otherwise. */
-long jpatcher_clear_obtrusiveerror(t_object *patcher, const char *text);
-/* Clears the entry shown at that index (0 the first); 0 when one was
-   there, -1 otherwise. */
-long jpatcher_clear_obtrusiveerror_at(t_object *patcher, long index);
-/* Number of entries the patcher shows. */
+/* Number of entries the patcher keeps. */
 long jpatcher_count_obtrusiveerrors(t_object *patcher);
-/* Acts on a clicked link of an entry: a link "vyl:<message>" is sent to
-   the application object as that message; other links do nothing here. */
-void jpatcher_obtrusiveerror_linkclicked(t_object *patcher, const char *link);
 
 VYL_EXTERN_C_END
 

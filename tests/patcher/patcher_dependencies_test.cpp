@@ -1,0 +1,123 @@
+// The dependencies a patcher's author declares: the "dependency" message
+// and its undoable edits, the listing, and the document keys
+// "dependencies" (not for a patcher of a project) and "dependency_cache"
+// (the outermost patcher only), which survive a read and a write.
+#include "patcher_fixtures.h"
+
+#include <string>
+#include <vector>
+
+#include "vyl/internal/atomarray.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/memory.h"
+
+namespace {
+
+using namespace patchertest;
+
+class PatcherDependencies : public PatcherTest {
+protected:
+    void dependency(const char *text, t_object *p = nullptr)
+    {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        atom_setparse(&count, &atoms, text);
+        object_method_typed(p ? p : patcher, gensym("dependency"), count, atoms, nullptr);
+        sysmem_freeptr(atoms);
+    }
+    std::vector<std::string> declared(t_object *p = nullptr)
+    {
+        std::vector<std::string> out;
+        p = p ? p : patcher;
+        for (long k = 0; k < jpatcher_getnumdependencies(p); ++k) {
+            t_symbol *name = nullptr;
+            uint32_t type = 0;
+            jpatcher_getdependencyat(p, k, &name, &type);
+            char code[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
+            out.push_back(std::string(name->s_name) + ":" + (type ? code : "0"));
+        }
+        return out;
+    }
+};
+
+TEST_F(PatcherDependencies, AddingTwiceChangesNothingAndRemovingByNameCanBeUndone)
+{
+    t_object *controller = jpatcher_get_controller(patcher);
+    dependency("add a.txt");
+    EXPECT_EQ(declared(), std::vector<std::string>{"a.txt:TEXT"});
+    EXPECT_EQ(jpatchercontroller_adddependency(controller, gensym("a.txt"), 0), -1) << "any type is the same one";
+    EXPECT_EQ(jpatchercontroller_canundo(controller), 1);
+    EXPECT_STREQ(jpatchercontroller_topundoname(controller), "adddependency");
+
+    {
+        LogCapture log;
+        dependency("dump");
+        auto lines = log.lines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NE(lines[lines.size() - 2].find("patcher dependencies:"), std::string::npos);
+        EXPECT_NE(lines.back().find("  a.txt (TEXT)"), std::string::npos);
+    }
+
+    dependency("addfolder media");
+    EXPECT_EQ(declared(), (std::vector<std::string>{"a.txt:TEXT", "media:fold"}));
+    dependency("remove a.txt");
+    EXPECT_EQ(declared(), std::vector<std::string>{"media:fold"}) << "found by name whatever its type";
+    EXPECT_STREQ(jpatchercontroller_topundoname(controller), "removedependency");
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(declared(), (std::vector<std::string>{"media:fold", "a.txt:TEXT"})) << "undo adds it again";
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(declared(), std::vector<std::string>{"media:fold"});
+
+    dependency("clear");
+    EXPECT_TRUE(declared().empty());
+    EXPECT_EQ(jpatchercontroller_cleardependencies(controller), -1) << "nothing left to clear";
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(declared(), std::vector<std::string>{"media:fold"}) << "the clear was one edit";
+
+    struct Ignored {
+        const char *text;
+    } ignored[] = {{"remove nothing.txt"}, {"removeat 5"}, {"add"}, {"bogus x"}, {"3 add b.txt"}};
+    for (const Ignored &i : ignored) {
+        dependency(i.text);
+        EXPECT_EQ(declared(), std::vector<std::string>{"media:fold"}) << i.text;
+    }
+}
+
+TEST_F(PatcherDependencies, TheDocumentKeysFollowProjectsAndNesting)
+{
+    t_object *inner = make_subpatcher(patcher, "inner");
+    ASSERT_NE(inner, nullptr);
+    dependency("add a.txt");
+    dependency("add b.txt", inner);
+
+    t_dictionary *outer = save_patcher(patcher);
+    t_object *cache = nullptr;
+    ASSERT_EQ(dictionary_getatomarray(outer, gensym("dependency_cache"), &cache), KERNEL_ERR_NONE);
+    EXPECT_EQ(atomarray_getsize(reinterpret_cast<t_atomarray *>(cache)), 0) << "nothing to list: an empty array";
+    EXPECT_TRUE(dictionary_hasentry(outer, gensym("dependencies")));
+    std::string text = compact_json(reinterpret_cast<t_object *>(outer));
+    EXPECT_EQ(text.find("dependency_cache"), text.rfind("dependency_cache")) << "the nested patcher writes none";
+    EXPECT_NE(text.find(R"("dependencies":[{"name":"b.txt","type":"TEXT"}])"), std::string::npos) << text;
+
+    t_object *project = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    extra.push_back(project);
+    object_attr_setobj(patcher, gensym("project"), project);
+    EXPECT_FALSE(dictionary_hasentry(save_patcher(patcher), gensym("dependencies"))) << "its project keeps them";
+    object_attr_setobj(patcher, gensym("project"), nullptr);
+
+    t_object *read = read_patcher(
+        R"({"patcher":{"dependencies":[{"name":"c.txt","type":"TEXT"},{"type":"TEXT"},3],"dependency_cache":[{"name":"x"}],"boxes":[]}})");
+    ASSERT_NE(read, nullptr);
+    extra.push_back(read);
+    EXPECT_EQ(declared(read), std::vector<std::string>{"c.txt:TEXT"}) << "entries without a name are skipped";
+    t_dictionary *again = save_patcher(read);
+    ASSERT_EQ(dictionary_getatomarray(again, gensym("dependency_cache"), &cache), KERNEL_ERR_NONE);
+    EXPECT_EQ(atomarray_getsize(reinterpret_cast<t_atomarray *>(cache)), 1) << "kept as read while nothing changed";
+    EXPECT_TRUE(dictionary_hasentry(again, gensym("dependencies")));
+    jpatchercontroller_adddependency(jpatcher_get_controller(read), gensym("d.txt"), 0);
+    ASSERT_TRUE(jpatcher_get_dirty(read));
+    ASSERT_EQ(dictionary_getatomarray(save_patcher(read), gensym("dependency_cache"), &cache), KERNEL_ERR_NONE);
+    EXPECT_EQ(atomarray_getsize(reinterpret_cast<t_atomarray *>(cache)), 0) << "computed again once it changed";
+}
+
+} // namespace
