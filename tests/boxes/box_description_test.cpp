@@ -180,6 +180,9 @@ TEST_F(BoxDescription, QuickObjectsLandThirtyAboveTheInletAndConnectToIt)
         EXPECT_EQ(r.y, 170) << c.selector;
         EXPECT_NE(jpatcher_getpatchline(patcher, made, 0, target, 0), nullptr) << c.selector;
         EXPECT_TRUE(edits().empty()) << c.selector;
+        // A quick object moves clear of the boxes in its way: the next
+        // case finds the place free again.
+        object_free(made);
     }
     t_object *right = quick("bang", 1);
     t_rect r, marker;

@@ -378,7 +378,11 @@ TEST_F(ConsoleViewer, DoubleClickingARowOpensAClosedSubpatcherThroughItsOwner)
 
 TEST_F(ConsoleViewer, AnObtrusiveErrorIsABannerOfThePatcherElseAConsoleError)
 {
-    t_object *view = bare_view();
+    // A banner needs a shown view in a window frame.
+    editorsupport::RecordingView *shown_view = editorsupport::recording_view_new(patcher);
+    shown_view->visible = 1;
+    shown_view->framecomponent = shown_view;
+    t_object *view = &shown_view->ob;
     t_object *placed = box("tui", 10, 10);
     const size_t before = vyl::console::rows().size();
     object_error_obtrusive(placed, "broken %d", 3);
@@ -396,7 +400,7 @@ TEST_F(ConsoleViewer, AnObtrusiveErrorIsABannerOfThePatcherElseAConsoleError)
     EXPECT_EQ(1, rows.back().kind);
     EXPECT_EQ("lost it", rows.back().text);
     EXPECT_EQ(&loose->ob, rows.back().object);
-    jpatcher_clear_obtrusiveerror_at(patcher, 0);
+    jpatcher_clear_obtrusiveerror(patcher, 0);
     object_free(view);
 }
 

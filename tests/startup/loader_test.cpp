@@ -276,9 +276,9 @@ TEST_F(Loader, EveryInstanceOfAFileParsedOnceGetsAllItsBoxes)
 
 TEST_F(Loader, AFileLoadedAndSavedWritesBackEveryEntryItRead)
 {
-    // "dependency_cache" and the box's "embed" are of the wrong kind: set
-    // aside while reading, and still written back.
-    write("carried.vylpat", R"({"patcher":{"rect":[0,0,100,480],"mystery_top":"kept","dependency_cache":7,"boxes":[)"
+    // "defrect" and the box's "embed" are of the wrong kind: set aside
+    // while reading, and still written back.
+    write("carried.vylpat", R"({"patcher":{"rect":[0,0,100,480],"mystery_top":"kept","defrect":7,"boxes":[)"
                             R"({"box":{"vylclass":"nester","id":"obj-1","mystery_box":[1,2,3],"embed":"odd"}}]}})");
     t_object *p = load("carried.vylpat");
     ASSERT_NE(p, nullptr);
@@ -291,7 +291,7 @@ TEST_F(Loader, AFileLoadedAndSavedWritesBackEveryEntryItRead)
     EXPECT_NE(text.find("\"mystery_box\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"obj-1\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"odd\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"dependency_cache\" : 7"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"defrect\" : 7"), std::string::npos) << text;
 
 }
 
