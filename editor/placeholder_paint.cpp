@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include "frame/object_show_seam.h"
 
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/class.h"
@@ -20,6 +19,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/jgraphics.h"
+#include "vyl/object_reveal.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void give_placeholder_its_look()
    patcher. */
 void reveal_holding_box(t_object *box)
 {
-    vyl::editor::object_show(1, &box, 0);
+    object_show(1, &box, nullptr);
 }
 
 void start()
