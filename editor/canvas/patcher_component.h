@@ -300,6 +300,7 @@ public:
     // The mouse gesture: from the press that began it to its release.
     t_hittestresult mouseDownHit = HITTEST_NONE;
     t_hittestresult previousMouseDownHit = HITTEST_NONE;
+    bool previousGesturePlain = false; // a click on nothing without a band or a key
     t_atom_long mouseDownIndex = 0;
     long mouseDownMods = 0; // the system's modifier bits
     juce::Point<int> mouseDownPoint, lastMousePoint; // world pixels

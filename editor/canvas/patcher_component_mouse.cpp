@@ -346,6 +346,7 @@ PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::Mous
         auto *c = dynamic_cast<PatchlineComponent *>(patchlineLayer.getChildComponent(k));
         if (!c || !c->isVisible() || !c->getBounds().expanded(grow).contains(w))
             continue;
+        jpatchline_getpath(c->line); // made on first use: the cord may not have been drawn yet
         long hit = jpatchline_hittest(c->line, &around);
         if (hit >= 0) {
             if (segment)
@@ -491,7 +492,8 @@ void PatcherComponent::selectWithin(bool selectBoxes, bool selectLines, const ju
         }
         for (auto &owned : patchlineComponents) {
             PatchlineComponent *c = owned.get();
-            bool hit = !rect || (c->getBounds().expanded(1).intersects(*rect) && jpatchline_hittest(c->line, &area) >= 0);
+            bool hit = !rect || (c->getBounds().expanded(1).intersects(*rect) && jpatchline_getpath(c->line) &&
+                                 jpatchline_hittest(c->line, &area) >= 0);
             if (rect ? takes(c, hit) : true)
                 wanted.add(c);
         }
@@ -582,9 +584,13 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
             transactionOpen = false;
         } else {
             constexpr long keys = MODIFIER_COMMAND | MODIFIER_SHIFT | MODIFIER_CONTROL | MODIFIER_OPTION;
-            bool doubleClick = !bandRan && !held(mods, keys) && mouseDownHit == HITTEST_NONE &&
-                               previousMouseDownHit == HITTEST_NONE && e.getNumberOfClicks() == 2 &&
+            // The first click of the pair must have been a plain click on
+            // nothing too.
+            bool plain = !bandRan && !held(mods, keys) && mouseDownHit == HITTEST_NONE;
+            bool doubleClick = plain && previousGesturePlain && previousMouseDownHit == HITTEST_NONE &&
+                               e.getNumberOfClicks() == 2 &&
                                e.getLengthOfMousePress() < juce::MouseEvent::getDoubleClickTimeout();
+            previousGesturePlain = plain;
             if (doubleClick)
                 showObjectPalette(e);
         }
