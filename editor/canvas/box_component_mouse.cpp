@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "box_component_mouse.h"
+#include "mouse_modifiers.h"
 #include "patcher_component.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/jbox.h"
@@ -37,11 +38,6 @@ juce::Array<juce::KeyPress> s_current_box_keys_down;
 std::pair<int, int> pointer_of(const juce::MouseEvent &e)
 {
     return {static_cast<int>(e.source.getType()), e.source.getIndex()};
-}
-
-long modifiers_of(const juce::ModifierKeys &mods)
-{
-    return vyl_modifiers_from_juce_modifier_keys(mods.getRawFlags(), 0);
 }
 
 t_symbol *gesture_name()
@@ -190,7 +186,7 @@ bool BoxComponent::hitTest(int x, int y)
         return false;
     double cx = 0, cy = 0;
     canvas->worldToCanvas(x + getX(), y + getY(), cx, cy);
-    long mods = vyl_modifiers_from_juce_modifier_keys(juce::ModifierKeys::currentModifiers.getRawFlags(), 0);
+    long mods = modifiers_of(juce::ModifierKeys::currentModifiers);
     long code = HITTEST_NONE, index = 0;
     jbox_hittest(reinterpret_cast<t_jbox *>(box), canvas->getPatcherView(), (mods & MODIFIER_OPTION) ? 8 : 0, &code,
                  &index, cx, cy);
@@ -454,16 +450,14 @@ bool BoxComponent::keyPressedFilter(juce::KeyPress &key)
     method fn = object ? zgetfn(object, keyfilter) : nullptr;
     if (!fn)
         return true;
-    long flags = key.getModifiers().getRawFlags();
-    t_atom_long code = vyl_keycode_from_juce_keycode(key.getKeyCode());
-    t_atom_long modifiers = vyl_modifiers_from_juce_modifier_keys(flags, 0);
-    t_atom_long character =
-        vyl_character_from_juce_keypress(key.getKeyCode(), flags, static_cast<long>(key.getTextCharacter()));
-    void *answer = native::call_as<void *>(fn, static_cast<void *>(object), static_cast<void *>(canvas->getPatcherView()),
-                                           &code, &modifiers, &character);
-    juce::ModifierKeys mods(static_cast<int>(juce_modifiers_from_vyl_modifiers(static_cast<long>(modifiers))));
-    key = juce::KeyPress(static_cast<int>(juce_keycode_from_vyl_keycode(static_cast<long>(code))), mods,
-                         static_cast<juce::juce_wchar>(juce_textcharacter_from_vyl_character(static_cast<long>(character))));
+    SystemKey k = system_key_of(key);
+    void *answer =
+        native::call_as<void *>(fn, static_cast<void *>(object), static_cast<void *>(canvas->getPatcherView()), &k.code,
+                                &k.modifiers, &k.character);
+    juce::ModifierKeys mods(static_cast<int>(juce_modifiers_from_vyl_modifiers(static_cast<long>(k.modifiers))));
+    key = juce::KeyPress(
+        static_cast<int>(juce_keycode_from_vyl_keycode(static_cast<long>(k.code))), mods,
+        static_cast<juce::juce_wchar>(juce_textcharacter_from_vyl_character(static_cast<long>(k.character))));
     return answer != nullptr;
 }
 

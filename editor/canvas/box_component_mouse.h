@@ -15,12 +15,30 @@ public:
     MouseListener(BoxComponent *box, juce::Component *watched, bool wantsNestedChildren);
     ~MouseListener() override;
 
-    void mouseMove(const juce::MouseEvent &e) override { tell("boxmousemove", e); }
-    void mouseEnter(const juce::MouseEvent &e) override { tell("boxmouseenter", e); }
-    void mouseExit(const juce::MouseEvent &e) override { tell("boxmouseleave", e); }
-    void mouseDown(const juce::MouseEvent &e) override { tell("boxmousedown", e); }
-    void mouseDrag(const juce::MouseEvent &e) override { tell("boxmousedrag", e); }
-    void mouseUp(const juce::MouseEvent &e) override { tell("boxmouseup", e); }
+    void mouseMove(const juce::MouseEvent &e) override
+    {
+        tell("boxmousemove", e);
+    }
+    void mouseEnter(const juce::MouseEvent &e) override
+    {
+        tell("boxmouseenter", e);
+    }
+    void mouseExit(const juce::MouseEvent &e) override
+    {
+        tell("boxmouseleave", e);
+    }
+    void mouseDown(const juce::MouseEvent &e) override
+    {
+        tell("boxmousedown", e);
+    }
+    void mouseDrag(const juce::MouseEvent &e) override
+    {
+        tell("boxmousedrag", e);
+    }
+    void mouseUp(const juce::MouseEvent &e) override
+    {
+        tell("boxmouseup", e);
+    }
 
 private:
     void tell(const char *selector, const juce::MouseEvent &e);
@@ -34,7 +52,10 @@ public:
     explicit MovementWatcher(BoxComponent *box) : juce::ComponentMovementWatcher(box), box(box) {}
 
     void componentMovedOrResized(bool, bool) override;
-    void componentPeerChanged() override { componentMovedOrResized(true, false); }
+    void componentPeerChanged() override
+    {
+        componentMovedOrResized(true, false);
+    }
     void componentVisibilityChanged() override;
 
 private:

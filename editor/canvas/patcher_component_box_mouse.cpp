@@ -5,6 +5,7 @@
  * when a click begins editing a box's text, and the one box of a window
  * whose text is being edited.
  */
+#include "mouse_modifiers.h"
 #include "patcher_component.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
@@ -28,23 +29,6 @@
 namespace vyl::editor {
 
 namespace {
-
-long modifiers_of(const juce::MouseEvent &e)
-{
-    return vyl_modifiers_from_juce_modifier_keys(e.mods.getRawFlags(), 0);
-}
-
-bool held(long mods, long bits)
-{
-    return (mods & bits) != 0;
-}
-
-bool is_context_click(long mods)
-{
-    return held(mods, MODIFIER_CONTEXTUAL | MODIFIER_CONTROL | MODIFIER_RIGHTBUTTON);
-}
-
-constexpr long keyboard_modifiers = MODIFIER_COMMAND | MODIFIER_SHIFT | MODIFIER_CONTROL | MODIFIER_OPTION;
 
 bool is_body(t_hittestresult hit)
 {
@@ -122,8 +106,8 @@ bool PatcherComponent::passPressToObject(const juce::MouseEvent &e, BoxComponent
     return false;
 }
 
-bool PatcherComponent::mouseDown(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit,
-                                 t_atom_long index, bool allowEditOnClick, bool wantsInteraction)
+bool PatcherComponent::mouseDown(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit, t_atom_long index,
+                                 bool allowEditOnClick, bool wantsInteraction)
 {
     if (insideMouseDown)
         return getLocked() || getAutoLockUnselected(box);
@@ -151,9 +135,8 @@ bool PatcherComponent::mouseDown(const juce::MouseEvent &e, BoxComponent *box, t
         if (!patchlineLayer.isVisible() && is_inlet_or_outlet(hit))
             hit = mouseDownHit = HITTEST_CONTENT;
         t_atom_long segment = 0;
-        PatchlineComponent *cord = is_inlet_or_outlet(hit) || hit == HITTEST_SIZER
-                                       ? nullptr
-                                       : getPatchLineForMouseEvent(e, &segment);
+        PatchlineComponent *cord =
+            is_inlet_or_outlet(hit) || hit == HITTEST_SIZER ? nullptr : getPatchLineForMouseEvent(e, &segment);
         if (cord) {
             handleClickOnPatchline(e, cord, segment);
         } else {
@@ -309,8 +292,8 @@ bool PatcherComponent::mouseUp(const juce::MouseEvent &e, BoxComponent *box)
     if (cordsWerePending && !e.mouseWasClicked() && !(segmentedCordMode || continuedConnecting))
         finishPendingLine(e);
     bool setToggle = false;
-    bool contextRelease = is_context_click(mods) && !held(mods, MODIFIER_OPTION) && is_body(mouseDownHit) &&
-                          !cordsWerePending;
+    bool contextRelease =
+        is_context_click(mods) && !held(mods, MODIFIER_OPTION) && is_body(mouseDownHit) && !cordsWerePending;
     if (!toObject && !cordsWerePending) {
         BoxComponent *pressed = dynamic_cast<BoxComponent *>(mouseDownComponent.getComponent());
         bool still = !moving && !sizing && !duplicatedInDrag && !lockedAtMouseDown && !getLocked();
@@ -416,14 +399,10 @@ bool PatcherComponent::sendKeyMessageToObject(BoxComponent *box, const juce::Key
     method fn = object ? zgetfn(object, selector) : nullptr;
     if (!fn)
         return false;
-    long flags = key.getModifiers().getRawFlags();
-    t_atom_long code = vyl_keycode_from_juce_keycode(key.getKeyCode());
-    t_atom_long modifiers = vyl_modifiers_from_juce_modifier_keys(flags, 0);
-    t_atom_long character =
-        vyl_character_from_juce_keypress(key.getKeyCode(), flags, static_cast<long>(key.getTextCharacter()));
+    SystemKey k = system_key_of(key);
     tellView("keymessage_begin");
-    void *answer = native::call_as<void *>(fn, static_cast<void *>(object), static_cast<void *>(patcherView), code,
-                                           modifiers, character);
+    void *answer = native::call_as<void *>(fn, static_cast<void *>(object), static_cast<void *>(patcherView), k.code,
+                                           k.modifiers, k.character);
     tellView("keymessage_end");
     return answer != nullptr;
 }

@@ -8,6 +8,7 @@
  */
 #include <cmath>
 
+#include "mouse_modifiers.h"
 #include "patcher_component.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
@@ -34,21 +35,6 @@ constexpr double magnify_continuation_ms = 1500.0;
 // How far from the initial-window rectangle's edges a press sizes it.
 constexpr double openrect_grab_distance = 2.0;
 
-long modifiers_of(const juce::MouseEvent &e)
-{
-    return vyl_modifiers_from_juce_modifier_keys(e.mods.getRawFlags(), 0);
-}
-
-bool held(long mods, long bits)
-{
-    return (mods & bits) != 0;
-}
-
-bool is_context_click(long mods)
-{
-    return held(mods, MODIFIER_CONTEXTUAL | MODIFIER_CONTROL | MODIFIER_RIGHTBUTTON);
-}
-
 long view_attr_long(t_object *view, const char *name)
 {
     return view ? static_cast<long>(object_attr_getlong(view, gensym(name))) : 0;
@@ -56,7 +42,8 @@ long view_attr_long(t_object *view, const char *name)
 
 } // namespace
 
-template <typename F> void PatcherComponent::notifyListeners(F &&call)
+template <typename F>
+void PatcherComponent::notifyListeners(F &&call)
 {
     for (auto k = listeners.size(); k-- > 0;)
         call(*listeners[k]);
@@ -252,7 +239,8 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
         if (deviceWidth)
             openRectAtMouseDown.width = object_attr_getfloat(patcher, gensym("devicewidth"));
         jpatchercontroller_begintransaction_localized(
-            jpatcher_get_controller(patcher), gensym(deviceWidth ? "Change Device Width" : "Change Initial Window Position"));
+            jpatcher_get_controller(patcher),
+            gensym(deviceWidth ? "Change Device Width" : "Change Initial Window Position"));
         transactionOpen = true;
         notifyListeners([this](PatcherComponentListener &l) { l.sizeOpenRectBegin(this); });
         return;
@@ -292,7 +280,8 @@ bool PatcherComponent::canSizeOpenRect(const juce::MouseEvent &e, bool &right, b
     // The edges are measured from the canvas origin, where the window's
     // content begins.
     t_pt c = canvasPointOf(e);
-    if (canRight && W > 0 && std::abs(c.x - W) <= openrect_grab_distance && (H < 1.0 || c.y < H + openrect_grab_distance))
+    if (canRight && W > 0 && std::abs(c.x - W) <= openrect_grab_distance &&
+        (H < 1.0 || c.y < H + openrect_grab_distance))
         right = true;
     if (canBottom && H != 0 && std::abs(c.y - H) <= openrect_grab_distance &&
         (W < 1.0 || c.x < W + openrect_grab_distance))
@@ -343,8 +332,11 @@ PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::Mous
     // The front cord first; the cheap bounds test spares most cords the
     // path test.
     for (int k = patchlineLayer.getNumChildComponents(); --k >= 0;) {
-        auto *c = dynamic_cast<PatchlineComponent *>(patchlineLayer.getChildComponent(k));
-        if (!c || !c->isVisible() || !c->getBounds().expanded(grow).contains(w))
+        juce::Component *child = patchlineLayer.getChildComponent(k);
+        if (!child->getBounds().expanded(grow).contains(w) || !child->isVisible())
+            continue;
+        auto *c = dynamic_cast<PatchlineComponent *>(child);
+        if (!c)
             continue;
         jpatchline_getpath(c->line); // made on first use: the cord may not have been drawn yet
         long hit = jpatchline_hittest(c->line, &around);
@@ -583,10 +575,9 @@ void PatcherComponent::mouseUp(const juce::MouseEvent &e)
             jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
             transactionOpen = false;
         } else {
-            constexpr long keys = MODIFIER_COMMAND | MODIFIER_SHIFT | MODIFIER_CONTROL | MODIFIER_OPTION;
             // The first click of the pair must have been a plain click on
             // nothing too.
-            bool plain = !bandRan && !held(mods, keys) && mouseDownHit == HITTEST_NONE;
+            bool plain = !bandRan && !held(mods, keyboard_modifiers) && mouseDownHit == HITTEST_NONE;
             bool doubleClick = plain && previousGesturePlain && previousMouseDownHit == HITTEST_NONE &&
                                e.getNumberOfClicks() == 2 &&
                                e.getLengthOfMousePress() < juce::MouseEvent::getDoubleClickTimeout();
@@ -661,8 +652,8 @@ void PatcherComponent::mouseMagnify(const juce::MouseEvent &e, float scaleFactor
     if (getLocked() || !patcherView)
         return;
     double now = juce::Time::getMillisecondCounterHiRes();
-    double base = now - lastMagnifyTime > magnify_continuation_ms ? patcherview_get_zoomfactor(patcherView)
-                                                                   : lastMagnifyZoom;
+    double base =
+        now - lastMagnifyTime > magnify_continuation_ms ? patcherview_get_zoomfactor(patcherView) : lastMagnifyZoom;
     double target = scaleFactor * base;
     constexpr double snap_to_one_below = 1.025;
     if (target < snap_to_one_below)

@@ -226,8 +226,11 @@ TEST_F(BoxMouse, ContextClicksInALockedView)
         bool help;
         bool sent;
     };
-    const Row rows[] = {{RIGHT, false, true}, {CONTROL, false, true}, {CONTROL | OPTION, true, false},
-                        {CONTROL | OPTION, false, true}, {0, false, false}};
+    const Row rows[] = {{RIGHT, false, true},
+                        {CONTROL, false, true},
+                        {CONTROL | OPTION, true, false},
+                        {CONTROL | OPTION, false, true},
+                        {0, false, false}};
     t_object *b = box("tpress", 100, 100);
     set_mode(true, false);
     for (const Row &row : rows) {
@@ -246,7 +249,9 @@ TEST_F(BoxMouse, TheWheelGoesToTheObjectLockedOrWhenItWantsInteraction)
 {
     t_object *plain = box("tpress", 100, 100), *use = box("tpressuse", 300, 100);
     juce::MouseWheelDetails wheel{0.0f, 0.5f, false, false, false};
-    auto roll = [&](t_object *b) { component(b)->mouseWheelMove(press_event(component(b), centre_of(b), 0, 1), wheel); };
+    auto roll = [&](t_object *b) {
+        component(b)->mouseWheelMove(press_event(component(b), centre_of(b), 0, 1), wheel);
+    };
     roll(plain);
     roll(use);
     EXPECT_EQ(0, heard_of(plain, "mousewheel"));

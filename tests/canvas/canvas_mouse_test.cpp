@@ -43,7 +43,7 @@ TEST_F(CanvasMouse, TheRubberBandSelectsWhatItTouches)
         if (row.preselectB)
             canvas->getSelectedBoxSet().addToSelection(component(b));
         down({10, 5}, row.flags);
-        drag({100, 60}, row.flags);  // touches a, then grows over b and the cord
+        drag({100, 60}, row.flags); // touches a, then grows over b and the cord
         drag({170, 60}, row.flags);
         EXPECT_TRUE(canvas->rubberBandActive);
         up({170, 60}, row.flags, 1, true);
@@ -107,8 +107,9 @@ TEST_F(CanvasMouse, DraggingPastAnEdgeScrollsByTheOvershoot)
         down({100, 100});
         int edge = v->getMaximumVisibleWidth();
         juce::Point<int> in = v->getViewPosition();
-        juce::MouseEvent e = event(v, {0, 0}, LEFT, 1, true)
-                                 .withNewPosition(juce::Point<float>(float(edge + row.overshoot - (row.overshoot ? 0 : 1)), 100.0f));
+        juce::MouseEvent e =
+            event(v, {0, 0}, LEFT, 1, true)
+                .withNewPosition(juce::Point<float>(float(edge + row.overshoot - (row.overshoot ? 0 : 1)), 100.0f));
         canvas->handleDragAutoScroll(e);
         EXPECT_EQ(in.x + row.step, v->getViewPositionX());
         up({100, 100}, 0, 1, true);
@@ -171,9 +172,8 @@ protected:
         canvas->canvasToComponentPosition(c, p.x, p.y, x, y);
         juce::Point<float> q{float(x), float(y)};
         juce::Time t = juce::Time::getCurrentTime();
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), q,
-                                juce::ModifierKeys(flags | LEFT), 1.0f, 0, 0, 0, 0, c, c, t + held, q, t, clicks,
-                                false);
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), q, juce::ModifierKeys(flags | LEFT),
+                                1.0f, 0, 0, 0, 0, c, c, t + held, q, t, clicks, false);
     }
     void click(t_pt p, int flags, int clicks)
     {

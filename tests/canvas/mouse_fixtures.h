@@ -57,14 +57,20 @@ protected:
         pressPosition = e.position;
         return e;
     }
-    juce::Component *content() { return canvas->getContentComponent(); }
+    juce::Component *content()
+    {
+        return canvas->getContentComponent();
+    }
 
     // On the empty canvas.
     void down(t_pt at, int flags = 0, int clicks = 1)
     {
         canvas->mouseDown(press_event(content(), at, flags | LEFT, clicks));
     }
-    void drag(t_pt at, int flags = 0) { canvas->mouseDrag(event(content(), at, flags | LEFT, 1, true)); }
+    void drag(t_pt at, int flags = 0)
+    {
+        canvas->mouseDrag(event(content(), at, flags | LEFT, 1, true));
+    }
     void up(t_pt at, int flags = 0, int clicks = 1, bool dragged = false)
     {
         canvas->mouseUp(event(content(), at, flags | LEFT, clicks, dragged));
@@ -102,7 +108,10 @@ protected:
             n += h.object == b && h.selector == selector;
         return n;
     }
-    bool transaction_open() { return jpatchercontroller_insidetransaction(jpatcher_get_controller(patcher)) != 0; }
+    bool transaction_open()
+    {
+        return jpatchercontroller_insidetransaction(jpatcher_get_controller(patcher)) != 0;
+    }
     std::vector<t_object *> selected() const
     {
         std::vector<t_object *> out;

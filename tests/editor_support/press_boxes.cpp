@@ -32,26 +32,28 @@ void record(t_object *object, const char *selector, double x, double y, long mod
         press_hook()(object, selector);
 }
 
-template <int K> constexpr const char *mouse_selector()
+template <int K>
+constexpr const char *mouse_selector()
 {
-    constexpr const char *names[] = {"mouseenter", "mousemove",        "mousedown",     "mousedrag",
-                                     "mouseup",    "mousedoubleclick", "mouseleave",    "boxcontextmenu",
-                                     "mousedragdelta"};
+    constexpr const char *names[] = {"mouseenter",       "mousemove",  "mousedown",      "mousedrag",     "mouseup",
+                                     "mousedoubleclick", "mouseleave", "boxcontextmenu", "mousedragdelta"};
     return names[K];
 }
 constexpr int mouse_selector_count = 9;
 
-template <int K> void *press_mouse(PressBox *x, t_object *, t_pt pt, long modifiers)
+template <int K>
+void *press_mouse(PressBox *x, t_object *, t_pt pt, long modifiers)
 {
     record(&x->box.b_ob, mouse_selector<K>(), pt.x, pt.y, modifiers);
     return nullptr;
 }
 
-template <int K> void press_touch(PressBox *x, t_object *, t_multitouch_event *e)
+template <int K>
+void press_touch(PressBox *x, t_object *, t_multitouch_event *e)
 {
     std::string s = std::string("mt_") + mouse_selector<K>();
-    press_heard().push_back({&x->box.b_ob, s, e->x, e->y, e->modifiers, e->type, static_cast<long>(e->index),
-                             e->pressure});
+    press_heard().push_back(
+        {&x->box.b_ob, s, e->x, e->y, e->modifiers, e->type, static_cast<long>(e->index), e->pressure});
     if (press_hook())
         press_hook()(&x->box.b_ob, s);
 }
@@ -68,7 +70,8 @@ void press_wheeldirect(PressBox *x, t_object *, const void *, const void *)
     record(&x->box.b_ob, "mousewheeldirect", 0, 0, 0);
 }
 
-template <bool Up> void *press_key(PressBox *x, t_object *, long code, long modifiers, long character)
+template <bool Up>
+void *press_key(PressBox *x, t_object *, long code, long modifiers, long character)
 {
     record(&x->box.b_ob, Up ? "keyup" : "key", static_cast<double>(code), static_cast<double>(character), modifiers);
     return reinterpret_cast<void *>(press_key_answer());
@@ -81,7 +84,8 @@ long press_keyfilter(PressBox *, t_object *, long *code, long *, long *character
     return 1;
 }
 
-template <bool Gained> void press_focus(PressBox *x, t_object *)
+template <bool Gained>
+void press_focus(PressBox *x, t_object *)
 {
     record(&x->box.b_ob, Gained ? "focusgained" : "focuslost", 0, 0, 0);
 }
@@ -111,7 +115,8 @@ void press_free(PressBox *x)
     jbox_free(&x->box);
 }
 
-template <int... K> void add_mouse(t_class *c, bool touch, std::integer_sequence<int, K...>)
+template <int... K>
+void add_mouse(t_class *c, bool touch, std::integer_sequence<int, K...>)
 {
     if (touch)
         (class_addmethod(c, as_method(press_touch<K>), (std::string("mt_") + mouse_selector<K>()).c_str(),
@@ -120,7 +125,8 @@ template <int... K> void add_mouse(t_class *c, bool touch, std::integer_sequence
     (class_addmethod(c, as_method(press_mouse<K>), mouse_selector<K>(), ATOMTYPE_CANT, 0), ...);
 }
 
-template <int K> void listener_box(Listener *, t_object *box, t_object *, t_pt *pt, long modifiers)
+template <int K>
+void listener_box(Listener *, t_object *box, t_object *, t_pt *pt, long modifiers)
 {
     constexpr const char *names[] = {"boxmousemove", "boxmouseenter", "boxmouseleave",
                                      "boxmousedown", "boxmousedrag",  "boxmouseup"};
@@ -162,8 +168,8 @@ void press_boxes_init()
         return;
     made = true;
     for (const char *name : {"tpress", "tpressuse", "tpresstouch", "tpressdelta"}) {
-        t_class *c = class_new(name, as_method(press_new), as_method(press_free), sizeof(PressBox), nullptr,
-                               ATOMTYPE_GIMME, 0);
+        t_class *c =
+            class_new(name, as_method(press_new), as_method(press_free), sizeof(PressBox), nullptr, ATOMTYPE_GIMME, 0);
         bool touch = std::string(name) == "tpresstouch";
         add_mouse(c, touch, std::make_integer_sequence<int, mouse_selector_count>());
         class_addmethod(c, as_method(press_wheel), "mousewheel", ATOMTYPE_CANT, 0);

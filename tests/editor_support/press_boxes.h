@@ -20,9 +20,9 @@ namespace editorsupport {
 struct PressHeard {
     t_object *object; // the box (or, for "tboxlisten", the box it was told of)
     std::string selector;
-    double x, y;        // box point, drag delta, or key code and character
+    double x, y; // box point, drag delta, or key code and character
     long modifiers;
-    long type, index;   // a multi-touch record's pointer
+    long type, index; // a multi-touch record's pointer
     double pressure;
 };
 
