@@ -138,10 +138,10 @@ public:
     /* Double clicks are recognised at the release. */
     void mouseDoubleClick(const juce::MouseEvent &) override {}
     void mouseMagnify(const juce::MouseEvent &e, float scaleFactor) override;
+    using juce::Component::focusGained;
     using juce::Component::mouseEnter;
     using juce::Component::mouseExit;
     using juce::Component::mouseWheelMove;
-    using juce::Component::focusGained;
     bool keyPressedFromContentComponent(const juce::KeyPress &)
     {
         return false;
@@ -180,7 +180,10 @@ public:
     /* The keyboard focus to the content component while it shows. */
     void grabKeyboardFocus();
     void setCurrentUseBox(BoxComponent *box);
-    BoxComponent *getCurrentUseBox() const { return currentUseBox.getComponent(); }
+    BoxComponent *getCurrentUseBox() const
+    {
+        return currentUseBox.getComponent();
+    }
     void setLearningFocusBox(BoxComponent *box, bool reveal);
     /* The event's position in the layer container and on the canvas. */
     juce::Point<int> worldPointOf(const juce::MouseEvent &e) const;
@@ -198,7 +201,10 @@ public:
     PatchlineComponent *getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment);
     void finishPendingLine(const juce::MouseEvent &e);
     void abandonPendingLine(bool immediately);
-    bool hasPendingLines() const { return !pendingLines.empty(); }
+    bool hasPendingLines() const
+    {
+        return !pendingLines.empty();
+    }
 
     // The mouse on boxes, their grips and their inlets: true hands the
     // event to the box's object, false keeps it for the editor.
@@ -223,13 +229,22 @@ public:
     /* The box with its group into the list (or as the selection); false
        when the box is in no group. */
     bool handleBoxGroup(BoxComponent *box, juce::Array<SelectableComponent *> *list);
-    BoxComponent *getGroupIndividualSelection() const { return groupIndividualBox; }
-    void forgetGroupIndividualBox() { groupIndividualBox = nullptr; }
+    BoxComponent *getGroupIndividualSelection() const
+    {
+        return groupIndividualBox;
+    }
+    void forgetGroupIndividualBox()
+    {
+        groupIndividualBox = nullptr;
+    }
     void beginEditBox(t_object *box, const char *text);
     /* Ends the edit; the box's component after it (the edit may replace it). */
     BoxComponent *endEditBox();
     void setCurrentEditBox(BoxComponent *box);
-    BoxComponent *getEditBox() const { return editBox; }
+    BoxComponent *getEditBox() const
+    {
+        return editBox;
+    }
     void setEditBoxHighlightedRegion(long start, long end);
     void setEditBoxCaretPosition(long position);
 
@@ -302,7 +317,7 @@ public:
     t_hittestresult previousMouseDownHit = HITTEST_NONE;
     bool previousGesturePlain = false; // a click on nothing without a band or a key
     t_atom_long mouseDownIndex = 0;
-    long mouseDownMods = 0; // the system's modifier bits
+    long mouseDownMods = 0;                          // the system's modifier bits
     juce::Point<int> mouseDownPoint, lastMousePoint; // world pixels
     juce::Point<int> mouseDownScreenPoint;
     bool lockedAtMouseDown = false;
@@ -355,7 +370,8 @@ public:
 
 private:
     /* Tells every canvas listener, from the last added to the first. */
-    template <typename F> void notifyListeners(F &&call);
+    template <typename F>
+    void notifyListeners(F &&call);
     void beginRubberBand();
     void dragRubberBand(const juce::MouseEvent &e);
     void dragOpenRect(const juce::MouseEvent &e);
