@@ -404,6 +404,12 @@ void jpatcher_addboxlistener(t_object *patcher, t_object *listener)
         linklist_append(x->p_boxlisteners, listener);
 }
 
+t_linklist *jpatcher_get_boxlisteners(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x ? x->p_boxlisteners : nullptr;
+}
+
 void jpatcher_removeboxlistener(t_object *patcher, t_object *listener)
 {
     t_jpatcher *x = as_patcher(patcher);

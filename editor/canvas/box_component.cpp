@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "box_component_mouse.h"
 #include "patcher_component.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/attr_args.h"
@@ -16,6 +17,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/usergesture.h"
 #include "vyl/jbox_paint.h"
 #include "vyl/patcherview.h"
 #include "vyl/jgraphics_color.h"
@@ -46,6 +48,7 @@ BoxComponent::BoxComponent(PatcherComponent *canvas, t_object *box) : Selectable
     getProperties().set(k_boxcomponent_property, true);
     makeTextfieldComponent();
     notify_locked(canvas->getLocked());
+    attachMouseWatchers();
 }
 
 BoxComponent::~BoxComponent()
@@ -57,6 +60,8 @@ BoxComponent::~BoxComponent()
     if (!freeing)
         invalidateFrame();
     call_with_view(box, "freepatcherview", canvas->getPatcherView());
+    if (gestureOpened)
+        usergesture_end(); // the object freed its own box while pressed
     if (contained)
         delete contained.getComponent();
     progressBar.reset();
@@ -165,10 +170,11 @@ void BoxComponent::discardCachedImage()
     setBufferedToImage(true);
 }
 
-void BoxComponent::selectionStatusChanged(bool)
+void BoxComponent::selectionStatusChanged(bool selected)
 {
     invalidateFrame(); // the frame shows the presentation mark of unselected boxes
     repaint();
+    focusFollowsSelection(selected);
 }
 
 void BoxComponent::setContainedComponent(juce::Component *component, bool scalesWithZoom)

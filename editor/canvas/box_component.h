@@ -13,9 +13,12 @@
 #define VYL_EDITOR_BOX_COMPONENT_H
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "selection.h"
 #include "textfield_component.h"
+#include "vyl/hittest.h"
 #include "vyl/jbox.h"
 #include "vyl/jgraphics_types.h"
 
@@ -122,6 +125,46 @@ public:
     void setCurrentEditBox(TextfieldHost *box) override;
     void keyPressedFromContentComponent(const juce::KeyPress &key) override;
 
+    // The mouse, the keys and the focus: what the canvas does not keep for
+    // the editor goes to the box's object.
+    bool hitTest(int x, int y) override;
+    void mouseEnter(const juce::MouseEvent &e) override;
+    void mouseExit(const juce::MouseEvent &e) override;
+    void mouseMove(const juce::MouseEvent &e) override;
+    void mouseDown(const juce::MouseEvent &e) override;
+    void mouseDrag(const juce::MouseEvent &e) override;
+    void mouseUp(const juce::MouseEvent &e) override;
+    void mouseDoubleClick(const juce::MouseEvent &e) override;
+    void mouseWheelMove(const juce::MouseEvent &e, const juce::MouseWheelDetails &wheel) override;
+    bool keyPressed(const juce::KeyPress &key) override;
+    bool keyStateChanged(bool isKeyDown) override;
+    void focusLost(FocusChangeType cause) override;
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
+    /* The object's method for a mouse selector, with the box point and the
+       modifiers; its result, 0 when it is not sent. */
+    t_atom_long sendMouseMessage(const juce::MouseEvent &e, t_symbol *selector);
+    void getMouseCoordinatesAndModifiers(const juce::MouseEvent &e, t_pt &point, long &modifiers);
+    bool boxWasSentMouseDownForEvent(const juce::MouseEvent &e) const;
+    juce::Component *getMouseDownChild() const
+    {
+        return mouseDownChild.getComponent();
+    }
+
+    // What the canvas asks of the box's text edit.
+    bool isEditing() const
+    {
+        return textfieldComponent && textfieldComponent->isEditing();
+    }
+    void insertText(const char *) {}
+    bool boxWantsDoubleClick();
+    void showInletMenu(t_atom_long, long) {}
+    long help(bool)
+    {
+        return 0;
+    }
+    void setTextHighlightedRegion(long, long) {}
+    void setTextCaretPosition(long) {}
+
     t_object *box;
     int32_t highlightedInlet = -1;
     int32_t highlightedOutlet = -1;
@@ -135,7 +178,22 @@ public:
     long selectionPathBuilds = 0;
 
 private:
+    class MouseListener;
+    class MovementWatcher;
     struct PaintPass;
+    void beginMouseDown(const juce::MouseEvent &e);
+    void endMouseDown(const juce::MouseEvent &e);
+    t_atom_long sendMultitouchMouseMessage(const juce::MouseEvent &e, t_symbol *selector);
+    void sendMouseWheelMessage(const juce::MouseEvent &e, double dx, double dy);
+    bool wantsUnlockedInteraction(const juce::MouseEvent &e, t_hittestresult hit);
+    bool pressChild(const juce::MouseEvent &e, bool use);
+    void handleFocusGained(FocusChangeType cause);
+    void handleFocusLost();
+    /* The focus messages a change of selection owes the object. */
+    void focusFollowsSelection(bool selected);
+    void attachMouseWatchers();
+    void sendKeyUps(bool allKeys);
+
     void invalidateBackgroundIfChanged(const t_jboxdrawparams &params);
     void invalidateFrameIfChanged(const t_jboxdrawparams &params);
     void paintBackground(PaintPass &pass);
@@ -162,6 +220,16 @@ private:
     std::unique_ptr<juce::ProgressBar> progressBar;
     std::unique_ptr<TextfieldComponent> textfieldComponent;
     void makeTextfieldComponent();
+    // The pointers (input source type and index) that were sent
+    // "mousedown" and not yet "mouseup".
+    std::vector<std::pair<int, int>> mouseDownSources;
+    bool gestureOpened = false;
+    juce::Point<int> dragDeltaAnchor;
+    juce::Component::SafePointer<juce::Component> mouseDownChild;
+    juce::MouseCursor savedCursor;
+    bool focusNotified = false;
+    std::unique_ptr<MouseListener> boxListenerForwarder;
+    std::unique_ptr<MovementWatcher> movementWatcher;
     juce::Path selectionPath;
     double selectionPathKey[4] = {0, 0, -1, -1}; // inset, corner size, width, height
 };

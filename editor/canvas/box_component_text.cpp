@@ -69,13 +69,14 @@ void BoxComponent::endEdit()
 bool BoxComponent::keyPressedFilter(juce::KeyPress &key)
 {
     static t_symbol *const keyfilter = gensym("keyfilter");
-    if (!zgetfn(box, keyfilter))
+    t_object *object = jbox_get_object(box);
+    if (!object || !zgetfn(object, keyfilter))
         return true;
     long flags = key.getModifiers().getRawFlags();
     long code = vyl_keycode_from_juce_keycode(key.getKeyCode());
     long modifiers = vyl_modifiers_from_juce_modifier_keys(flags, 0);
     long character = vyl_character_from_juce_keypress(key.getKeyCode(), flags, key.getTextCharacter());
-    bool keep = object_method(box, keyfilter, canvas->getPatcherView(), &code, &modifiers, &character) != nullptr;
+    bool keep = object_method(object, keyfilter, canvas->getPatcherView(), &code, &modifiers, &character) != nullptr;
     key = juce::KeyPress(static_cast<int>(juce_keycode_from_vyl_keycode(code)),
                          juce::ModifierKeys(static_cast<int>(juce_modifiers_from_vyl_modifiers(modifiers))),
                          static_cast<juce::juce_wchar>(juce_textcharacter_from_vyl_character(character)));

@@ -2,7 +2,7 @@
  * The canvas: its construction and teardown, the switching of boxes and
  * cords between editing, locked and presentation appearance, the
  * scrollable area, the sizing grips of selected boxes, the box snap margin
- * preference, and the presses boxes and grips hand over.
+ * preference.
  */
 #include "patcher_component.h"
 
@@ -258,7 +258,7 @@ void PatcherComponent::updateVisibilityOfContent(bool animate)
     viewport->notifyLocked();
     bool L = getLocked(), P = getPresentation();
     if (isShowing() || isOnDesktop())
-        grabKeyboardFocus();
+        juce::Component::grabKeyboardFocus();
     for (auto &c : boxComponents) {
         t_object *b = c->box;
         bool V = L ? !jbox_get_hidden(b) : true;
@@ -394,29 +394,6 @@ void PatcherComponent::freeAllBoxSizingComponents()
         if (dynamic_cast<BoxSizingComponent *>(layer->getChildComponent(k)))
             layer->removeChildComponent(k);
     boxSizingComponents.clear();
-}
-
-void PatcherComponent::mouseDown(const juce::MouseEvent &, BoxComponent *box, t_hittestresult hit, SizingMode mode,
-                                 bool, bool)
-{
-    pressComponent = box;
-    pressHit = hit;
-    pressSizingMode = mode;
-}
-
-void PatcherComponent::mouseDrag(const juce::MouseEvent &, BoxComponent *) {}
-
-void PatcherComponent::mouseUp(const juce::MouseEvent &, BoxComponent *box)
-{
-    if (box == pressComponent)
-        forgetPress();
-}
-
-void PatcherComponent::forgetPress()
-{
-    pressComponent = nullptr;
-    pressHit = HITTEST_NONE;
-    pressSizingMode = SIZING_NONE;
 }
 
 } // namespace vyl::editor

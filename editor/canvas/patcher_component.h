@@ -128,23 +128,26 @@ public:
     void freeBoxSizingComponentsForBoxComponent(BoxComponent *box);
     void freeAllBoxSizingComponents();
     bool scalingHandlesActive() const { return false; }
-    /* Boxes follow the mouse as a move or a resize; none until the canvas
-       handles the mouse itself. */
+    /* Boxes follow the mouse as a move or a resize. */
     virtual bool movingOrSizingBoxes() const
     {
-        return false;
+        return moving || sizing;
     }
 
-    // The content component's events.  Until the canvas handles them
-    // itself, its mouse handlers are the toolkit's, which do nothing, and
-    // it uses no key and shows no tooltip.
-    using juce::Component::mouseDoubleClick;
-    using juce::Component::mouseDown;
-    using juce::Component::mouseDrag;
+    // The content component's events: the mouse on the empty canvas, its
+    // pinch and its scrolling drags.  It uses no key and shows no tooltip
+    // yet.
+    void mouseDown(const juce::MouseEvent &e) override;
+    void mouseMove(const juce::MouseEvent &e) override;
+    void mouseDrag(const juce::MouseEvent &e) override;
+    void mouseUp(const juce::MouseEvent &e) override;
+    /* Double clicks are recognised at the release. */
+    void mouseDoubleClick(const juce::MouseEvent &) override {}
+    void mouseMagnify(const juce::MouseEvent &e, float scaleFactor) override;
+    using juce::Component::focusGained;
     using juce::Component::mouseEnter;
     using juce::Component::mouseExit;
-    using juce::Component::mouseMove;
-    using juce::Component::mouseUp;
+    using juce::Component::mouseWheelMove;
     bool keyPressedFromContentComponent(const juce::KeyPress &)
     {
         return false;
@@ -171,10 +174,102 @@ public:
     juce::Colour getCurrentBackgroundColour() const;
     static juce::Colour getRubberBandColour();
 
-    // A press on a box, its handles or its inlets, and its drag and release.
-    void mouseDown(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit, SizingMode mode, bool, bool);
-    void mouseDrag(const juce::MouseEvent &e, BoxComponent *box);
-    void mouseUp(const juce::MouseEvent &e, BoxComponent *box);
+    // The gesture bookkeeping every mouse handler shares.
+    void beginMouseDown(const juce::MouseEvent &e, juce::Component *component);
+    void endMouseDown();
+    /* A box component going away leaves no press, use, edit or group
+       choice behind it. */
+    void forgetMouseStateOf(BoxComponent *c);
+    bool insideMouseDownForEvent(const juce::MouseEvent &e) const;
+    void addMousePositionToHistory(const juce::MouseEvent &e);
+    void updateMouseNearParameters(t_hittestresult hit, juce::Component *near = nullptr, t_atom_long index = 0);
+    /* The keyboard focus to the content component while it shows. */
+    void grabKeyboardFocus();
+    void setCurrentUseBox(BoxComponent *box);
+    BoxComponent *getCurrentUseBox() const
+    {
+        return currentUseBox.getComponent();
+    }
+    void setLearningFocusBox(BoxComponent *box, bool reveal);
+    /* The event's position in the layer container and on the canvas. */
+    juce::Point<int> worldPointOf(const juce::MouseEvent &e) const;
+    t_pt canvasPointOf(const juce::MouseEvent &e) const;
+
+    // The empty canvas's gestures.
+    void handleDragScroll(const juce::MouseEvent &e);
+    void handleDragAutoScroll(const juce::MouseEvent &e);
+    /* Selects what the rectangle (world pixels) touches; null: everything. */
+    void selectWithin(bool selectBoxes, bool selectLines, const juce::Rectangle<int> *rect, bool toggle);
+    void repaintDragRect();
+    void showObjectPalette(const juce::MouseEvent &e);
+    bool canSizeOpenRect(const juce::MouseEvent &e, bool &right, bool &bottom, bool &deviceWidth);
+    /* The front cord under the pointer, null when none. */
+    PatchlineComponent *getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment);
+    void finishPendingLine(const juce::MouseEvent &e);
+    void abandonPendingLine(bool immediately);
+    bool hasPendingLines() const
+    {
+        return !pendingLines.empty();
+    }
+
+    // The mouse on boxes, their grips and their inlets: true hands the
+    // event to the box's object, false keeps it for the editor.
+    bool mouseEnter(const juce::MouseEvent &e, BoxComponent *box);
+    bool mouseMove(const juce::MouseEvent &e, BoxComponent *box);
+    bool mouseDown(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit, t_atom_long index,
+                   bool allowEditOnClick, bool wantsInteraction);
+    bool mouseDrag(const juce::MouseEvent &e, BoxComponent *box);
+    bool mouseUp(const juce::MouseEvent &e, BoxComponent *box);
+    bool mouseDoubleClick(const juce::MouseEvent &e, BoxComponent *box);
+    bool mouseExit(const juce::MouseEvent &e, BoxComponent *box);
+    bool mouseWheelMoveOverBox(const juce::MouseEvent &, const juce::MouseWheelDetails &, BoxComponent *)
+    {
+        return getLocked();
+    }
+    bool keyPressed(const juce::KeyPress &key, BoxComponent *box);
+    /* Whether a box that takes the focus tells its object. */
+    bool focusGained(FocusChangeType cause, BoxComponent *box);
+    /* The key as the object's "key" or "keyup"; whether it answered non-zero. */
+    bool sendKeyMessageToObject(BoxComponent *box, const juce::KeyPress &key, t_symbol *selector);
+    PatcherComponent *getTopLevelPatcherComponent();
+    /* The box with its group into the list (or as the selection); false
+       when the box is in no group. */
+    bool handleBoxGroup(BoxComponent *box, juce::Array<SelectableComponent *> *list);
+    BoxComponent *getGroupIndividualSelection() const
+    {
+        return groupIndividualBox;
+    }
+    void forgetGroupIndividualBox()
+    {
+        groupIndividualBox = nullptr;
+    }
+    void beginEditBox(t_object *box, const char *text);
+    /* Ends the edit; the box's component after it (the edit may replace it). */
+    BoxComponent *endEditBox();
+    BoxComponent *getEditBox() const
+    {
+        return editBox;
+    }
+    void setEditBoxHighlightedRegion(long start, long end);
+    void setEditBoxCaretPosition(long position);
+
+    // What the moving and sizing of boxes and the connecting of cords do
+    // for the mouse; they take up their work with those gestures.
+    void beginMoveSelectedBoxes(bool withMouse);
+    void moveBoxes(double dx, double dy);
+    void endMoveBoxes();
+    void beginSizeBoxes(BoxComponent *box, bool showHandles, SizingMode mode);
+    void beginSizeSelectedBoxes(bool withMouse, SizingMode mode);
+    void sizeBoxes(double dx, double dy);
+    void endSizeBoxes();
+    void handleDragBoxOverLineHitTest() {}
+    void handleDragBoxOverLineMouseUp() {}
+    void startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
+    void updatePendingLinesEndpoint(t_pt) {}
+    void insertPendingLineEndpoint(t_object *, t_pt) {}
+    void handleClickOnPatchline(const juce::MouseEvent &e, PatchlineComponent *cord, t_atom_long segment);
+    void handleDragPatchline(const juce::MouseEvent &) {}
+    void handleDragConnection(const juce::MouseEvent &) {}
 
     // Accessors.
     t_object *getPatcher() const { return patcher; }
@@ -200,10 +295,9 @@ public:
     {
         return currentEditBox;
     }
-    void setCurrentEditBox(TextfieldHost *box)
-    {
-        currentEditBox = box;
-    }
+    /* The box whose text is typed from now on (null: none); one per
+       window, so another canvas of the window lets go of its own. */
+    void setCurrentEditBox(TextfieldHost *box);
     BoxComponent *boxComponentFromBox(t_object *box) const;
     PatchlineComponent *patchlineComponentFromLine(t_object *line) const;
     /* The cord end being dragged, and the cord the mouse is near: none
@@ -235,10 +329,62 @@ public:
     static long s_boxsnapmargin;
 
     bool boundsFrozen = false;
+    bool dragAndDropActive = false;
+
+    // The mouse gesture: from the press that began it to its release.
+    t_hittestresult mouseDownHit = HITTEST_NONE;
+    t_hittestresult previousMouseDownHit = HITTEST_NONE;
+    bool previousGesturePlain = false; // a click on nothing without a band or a key
+    t_atom_long mouseDownIndex = 0;
+    long mouseDownMods = 0;                          // the system's modifier bits
+    juce::Point<int> mouseDownPoint, lastMousePoint; // world pixels
+    juce::Point<int> mouseDownScreenPoint;
+    bool lockedAtMouseDown = false;
+    bool insideDrag = false;
     // The rubber band, in world pixels, while one is dragged.
     bool rubberBandActive = false;
     juce::Rectangle<int> rubberBandRect;
-    bool dragAndDropActive = false;
+    bool dragScrollMode = false;
+    juce::Point<int> dragScrollAccum;
+    bool transactionOpen = false;
+    struct {
+        bool right = false, bottom = false, deviceWidth = false;
+    } openRectSizing;
+    t_rect openRectAtMouseDown = {0, 0, 0, 0};
+    bool contextClickToggle = false;
+    bool lineAddedByClick = false;
+    bool selectionChangedByEditor = false;
+    juce::Component::SafePointer<BoxComponent> currentUseBox;
+    juce::Component::SafePointer<BoxComponent> learningFocusBox;
+    double lastMagnifyZoom = 1.0, lastMagnifyTime = -1.0e9;
+    bool insideMouseDown = false;
+    juce::Component::SafePointer<juce::Component> mouseDownComponent;
+    int mouseDownSourceIndex = -1;
+    juce::Component::SafePointer<juce::Component> mouseNearComponent;
+    t_hittestresult mouseNearHit = HITTEST_NONE;
+    t_atom_long mouseNearIndex = 0;
+    std::vector<juce::Point<int>> mouseHistory; // world pixels, the latest last
+    // The cords being connected and how they end.
+    std::vector<t_object *> pendingLines;
+    bool pendingFromOutlet = false;
+    bool segmentedCordMode = false;
+    bool reconnectMode = false;
+    bool replacingCords = false;
+    bool continuedConnecting = false;
+    juce::Component::SafePointer<BoxComponent> draggedHandleBox;
+    t_atom_long draggedHandleIndex = 0;
+    double pendingEndSpacing = 0;
+    PatchlineComponent *draggedPatchline = nullptr;
+    t_atom_long draggedSegment = 0;
+    static constexpr bool connectOnClick = true;
+    // The mouse on boxes.
+    BoxComponent *editBox = nullptr;
+    juce::Component::SafePointer<PatcherComponent> editCanvas;
+    BoxComponent *groupIndividualBox = nullptr;
+    bool editOnMouseUp = false;
+    bool addedByShiftClick = false;
+    bool duplicatedInDrag = false, duplicateDone = false;
+    bool moving = false, sizing = false;
     // The press that a box, a grip or an inlet handed over.
     BoxComponent *pressComponent = nullptr;
     t_hittestresult pressHit = HITTEST_NONE;
@@ -247,7 +393,21 @@ public:
     PatchlineComponent *mouseNearLine = nullptr;
 
 private:
-    void forgetPress();
+    /* Tells every canvas listener, from the last added to the first. */
+    template <typename F>
+    void notifyListeners(F &&call);
+    void beginRubberBand();
+    void dragRubberBand(const juce::MouseEvent &e);
+    void dragOpenRect(const juce::MouseEvent &e);
+    /* The canvas distance of the event from the press. */
+    juce::Point<double> canvasDistanceFromPress(const juce::MouseEvent &e) const;
+    bool passPressToObject(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit, bool wantsInteraction);
+    void selectOnPress(const juce::MouseEvent &e, BoxComponent *box, bool allowEditOnClick);
+    void endPendingLinesOnBox(const juce::MouseEvent &e, BoxComponent *box);
+    void endBoxGesture(const juce::MouseEvent &e, BoxComponent *box, bool cordsWerePending);
+    void setUnlockedInteraction(bool on);
+    bool unlockedInteraction() const;
+    void tellView(const char *notification);
     void showBox(BoxComponent *c, bool visible, int duration, const juce::Rectangle<int> &target);
     void showLine(PatchlineComponent *c, bool visible, int duration);
     /* A new component for the box, null if it has one. */

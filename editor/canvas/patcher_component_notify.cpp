@@ -131,8 +131,7 @@ void PatcherComponent::boxnotify_free(t_object *box)
         scheduleBoundsUpdate();
         return;
     }
-    if (pressComponent == c)
-        forgetPress();
+    forgetMouseStateOf(c);
     c->repaint();
     if (s_boxfadetime != 0 && c->hasBeenPainted)
         juce::Desktop::getInstance().getAnimator().fadeOut(c, s_boxfadetime);

@@ -18,6 +18,7 @@
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/patcherview.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 
@@ -347,3 +348,10 @@ void add_service_methods(t_class *c)
 }
 
 } // namespace vyl::editor::view
+
+void patcherview_zoom_aroundpoint(t_object *view, long, t_pt *point, double zoom)
+{
+    t_patcherview *x = vyl::editor::view::as_view(view);
+    if (x && x->patchercomponent && point)
+        x->patchercomponent->ZoomTo(zoom, true, *point);
+}

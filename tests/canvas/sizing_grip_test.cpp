@@ -140,11 +140,11 @@ TEST_F(SizingGrips, APressReachesTheCanvasAsASizerHitWithItsMode)
     juce::MouseEvent e(mouse, {2, 2}, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0, 0, 0, 0, g,
                        g, now, {2, 2}, now, 1, false);
     g->mouseDown(e);
-    EXPECT_EQ(component(b), canvas->pressComponent);
-    EXPECT_EQ(HITTEST_SIZER, canvas->pressHit);
-    EXPECT_EQ(SIZING_RIGHT, canvas->pressSizingMode);
+    EXPECT_EQ(component(b), canvas->mouseDownComponent.getComponent());
+    EXPECT_EQ(HITTEST_SIZER, canvas->mouseDownHit);
+    EXPECT_EQ(SIZING_RIGHT, canvas->mouseDownIndex);
     g->mouseUp(e);
-    EXPECT_EQ(HITTEST_NONE, canvas->pressHit);
+    EXPECT_EQ(HITTEST_NONE, canvas->mouseDownHit);
 }
 
 TEST_F(SizingGrips, TheSnapMarginPreferenceStoresNoNegativeValue)

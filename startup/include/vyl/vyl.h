@@ -122,6 +122,7 @@
 #include "vyl/hittest.h"
 #include "vyl/jdesktopui.h"
 #include "vyl/jmouse.h"
+#include "vyl/multitouch.h"
 #include "vyl/patcherview.h"
 #include "vyl/jgeometry.h"
 #include "vyl/jgraphics.h"

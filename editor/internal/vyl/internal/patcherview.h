@@ -59,6 +59,9 @@ t_jsurface *patcherview_getexportimagesurface_ex(t_object *view, t_atom_long dpi
 /* An empty object box at the canvas point ((0, 0): the centre of the
    visible canvas), its text being edited; the box or null. */
 t_object *patcherview_newobjectbox(t_object *view, t_pt point);
+/* Zooms the view's canvas to the factor, keeping the canvas point where it
+   shows (a pinch); zoomIn only tells which way it went. */
+void patcherview_zoom_aroundpoint(t_object *view, long zoomIn, t_pt *point, double zoom);
 t_object *patcherview_inserttextobj_autocomplete(t_object *view, long argc, t_atom *argv, long complete, t_pt point);
 /* One box from a box dictionary, as one undoable edit of the controller. */
 void patcherview_doinsert(t_object *view, t_object *boxdictionary);

@@ -27,6 +27,8 @@ char jpatcher_isfreeing(t_object *patcher);
 /* The box list itself, index 0 at the back: for the box layer's drawing
    order operations, which move boxes within it. */
 struct linklist *jpatcher_get_boxlist(t_object *patcher);
+/* The objects told of the mouse on the patcher's boxes, null when none. */
+struct linklist *jpatcher_get_boxlisteners(t_object *patcher);
 /* Raises (delta > 0) or lowers the count atomically, never below 0; the
    new count. */
 long jpatcher_addvisibleview(t_object *patcher, long delta);

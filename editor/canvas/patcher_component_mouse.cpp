@@ -1,0 +1,667 @@
+/*
+ * The canvas's mouse state machine: the bookkeeping of one gesture from
+ * its press to its release, shared by the empty canvas and the boxes; and
+ * the gestures of the empty canvas: the press, hover, drag and release, the
+ * rubber band and what it selects, scrolling by dragging and past the
+ * edges, sizing the patcher's initial-window rectangle, the pinch, and the
+ * double click that places a new object box.
+ */
+#include <cmath>
+
+#include "mouse_modifiers.h"
+#include "patcher_component.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/jpatchline.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/modifierkeys.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/patcherview.h"
+#include "vyl/registration.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/patcherview.h"
+
+namespace vyl::editor {
+
+namespace {
+
+const juce::Identifier k_selected_at_drag_start("PROP_SELECTED_AT_DRAG_START");
+
+// How long a pinch keeps building on the zoom it reached, in ms.
+constexpr double magnify_continuation_ms = 1500.0;
+// How far from the initial-window rectangle's edges a press sizes it.
+constexpr double openrect_grab_distance = 2.0;
+
+long view_attr_long(t_object *view, const char *name)
+{
+    return view ? static_cast<long>(object_attr_getlong(view, gensym(name))) : 0;
+}
+
+} // namespace
+
+template <typename F>
+void PatcherComponent::notifyListeners(F &&call)
+{
+    for (auto k = listeners.size(); k-- > 0;)
+        call(*listeners[k]);
+}
+
+void PatcherComponent::tellView(const char *notification)
+{
+    if (patcherView)
+        object_notify(patcherView, gensym(notification), nullptr);
+}
+
+juce::Point<int> PatcherComponent::worldPointOf(const juce::MouseEvent &e) const
+{
+    return e.getEventRelativeTo(const_cast<juce::Component *>(&layerContainer)).getPosition();
+}
+
+t_pt PatcherComponent::canvasPointOf(const juce::MouseEvent &e) const
+{
+    juce::Point<int> w = worldPointOf(e);
+    t_pt p = {0, 0};
+    zoomController.worldToCanvas(w.x, w.y, p.x, p.y);
+    return p;
+}
+
+juce::Point<double> PatcherComponent::canvasDistanceFromPress(const juce::MouseEvent &e) const
+{
+    juce::Point<int> w = worldPointOf(e);
+    double px = 0, py = 0, cx = 0, cy = 0;
+    zoomController.worldToCanvas(mouseDownPoint.x, mouseDownPoint.y, px, py);
+    zoomController.worldToCanvas(w.x, w.y, cx, cy);
+    return {cx - px, cy - py};
+}
+
+void PatcherComponent::beginMouseDown(const juce::MouseEvent &e, juce::Component *component)
+{
+    insideMouseDown = true;
+    mouseDownComponent = component;
+    mouseDownSourceIndex = e.source.getIndex();
+}
+
+void PatcherComponent::endMouseDown()
+{
+    insideMouseDown = false;
+    mouseDownComponent = nullptr;
+    mouseDownSourceIndex = -1;
+}
+
+bool PatcherComponent::insideMouseDownForEvent(const juce::MouseEvent &e) const
+{
+    return insideMouseDown && e.source.getIndex() == mouseDownSourceIndex;
+}
+
+void PatcherComponent::addMousePositionToHistory(const juce::MouseEvent &e)
+{
+    constexpr size_t kept = 8; // enough for the speed of a throw
+    if (mouseHistory.size() >= kept)
+        mouseHistory.erase(mouseHistory.begin());
+    mouseHistory.push_back(worldPointOf(e));
+}
+
+void PatcherComponent::updateMouseNearParameters(t_hittestresult hit, juce::Component *near, t_atom_long index)
+{
+    mouseNearHit = hit;
+    mouseNearComponent = hit == HITTEST_NONE ? nullptr : near;
+    mouseNearIndex = index;
+}
+
+void PatcherComponent::grabKeyboardFocus()
+{
+    if (contentComponent.isShowing())
+        contentComponent.grabKeyboardFocus();
+}
+
+void PatcherComponent::setCurrentUseBox(BoxComponent *box)
+{
+    if (box == currentUseBox.getComponent())
+        return;
+    if (BoxComponent *old = currentUseBox.getComponent())
+        old->repaint();
+    currentUseBox = box;
+    if (box)
+        box->repaint();
+}
+
+void PatcherComponent::setLearningFocusBox(BoxComponent *box, bool reveal)
+{
+    learningFocusBox = box;
+    if (box && reveal && patcherView)
+        object_method(patcherView, gensym("reveal"), jbox_get_object(box->box));
+    if (juce::Component *overlay = getMappingOverlayComponent())
+        overlay->repaint();
+}
+
+void PatcherComponent::setUnlockedInteraction(bool on)
+{
+    if (patcherView)
+        object_attr_setlong(patcherView, gensym("unlockedinteraction"), on ? 1 : 0);
+}
+
+bool PatcherComponent::unlockedInteraction() const
+{
+    return view_attr_long(patcherView, "unlockedinteraction") != 0;
+}
+
+void PatcherComponent::forgetMouseStateOf(BoxComponent *c)
+{
+    if (editBox == c)
+        editBox = nullptr;
+    if (groupIndividualBox == c)
+        groupIndividualBox = nullptr;
+    if (!insideMouseDown || mouseDownComponent.getComponent() != c)
+        return;
+    // The gesture loses its box: it ends here, as its release would end it.
+    if (unlockedInteraction())
+        setUnlockedInteraction(false);
+    if (moving)
+        endMoveBoxes();
+    if (sizing)
+        endSizeBoxes();
+    if (transactionOpen) {
+        jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
+        transactionOpen = false;
+    }
+    editOnMouseUp = addedByShiftClick = duplicatedInDrag = false;
+    mouseDownHit = HITTEST_NONE;
+    mouseDownIndex = 0;
+    tellView("enddrag");
+    endMouseDown();
+}
+
+// ---- The press on the empty canvas ----
+
+void PatcherComponent::mouseDown(const juce::MouseEvent &e)
+{
+    if (insideMouseDown)
+        return;
+    long mods = modifiers_of(e);
+    selectionChangedByEditor = false;
+    beginMouseDown(e, this);
+    grabKeyboardFocus();
+    contextClickToggle = lineAddedByClick = false;
+    mouseDownPoint = lastMousePoint = worldPointOf(e);
+    mouseDownScreenPoint = e.getScreenPosition();
+    mouseHistory.clear();
+    addMousePositionToHistory(e);
+    rubberBandRect = {};
+    setCurrentUseBox(nullptr);
+    learningFocusBox = nullptr;
+    if (juce::Component *overlay = getMappingOverlayComponent())
+        overlay->repaint();
+    bool shiftCommand = held(mods, MODIFIER_SHIFT) && held(mods, MODIFIER_COMMAND);
+    if (getLocked()) {
+        lockedAtMouseDown = true;
+        if (shiftCommand) {
+            dragScrollMode = true;
+            dragScrollAccum = {};
+        }
+        return;
+    }
+    lockedAtMouseDown = false;
+    tellView("startdrag");
+    if (hasPendingLines()) {
+        if (segmentedCordMode && held(mods, MODIFIER_OPTION)) {
+            long mids = jpatchline_get_nummidpoints(pendingLines.front());
+            if (mids >= 2)
+                object_method(pendingLines.front(), gensym("removesegment"),
+                              reinterpret_cast<void *>(static_cast<t_atom_long>(pendingFromOutlet ? mids - 2 : 1)));
+        } else if (!held(mods, MODIFIER_COMMAND) && dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()) &&
+                   (mouseNearHit == HITTEST_INLET || mouseNearHit == HITTEST_OUTLET)) {
+            finishPendingLine(e);
+        } else if (!segmentedCordMode) {
+            abandonPendingLine(false);
+        } else {
+            insertPendingLineEndpoint(pendingLines.front(), canvasPointOf(e));
+        }
+        return;
+    }
+    t_atom_long segment = 0;
+    if (PatchlineComponent *cord = getPatchLineForMouseEvent(e, &segment)) {
+        handleClickOnPatchline(e, cord, segment);
+        return;
+    }
+    if (!held(mods, MODIFIER_SHIFT) && !is_context_click(mods)) {
+        selectedBoxes.deselectAll();
+        groupIndividualBox = nullptr;
+    }
+    bool right = false, bottom = false, deviceWidth = false;
+    if (canSizeOpenRect(e, right, bottom, deviceWidth)) {
+        openRectSizing.right = right;
+        openRectSizing.bottom = bottom;
+        openRectSizing.deviceWidth = deviceWidth;
+        object_attr_getdouble_array(patcher, gensym("openrect"), 4, &openRectAtMouseDown.x);
+        if (deviceWidth)
+            openRectAtMouseDown.width = object_attr_getfloat(patcher, gensym("devicewidth"));
+        jpatchercontroller_begintransaction_localized(
+            jpatcher_get_controller(patcher),
+            gensym(deviceWidth ? "Change Device Width" : "Change Initial Window Position"));
+        transactionOpen = true;
+        notifyListeners([this](PatcherComponentListener &l) { l.sizeOpenRectBegin(this); });
+        return;
+    }
+    if (!held(mods, MODIFIER_SHIFT)) {
+        if (!is_context_click(mods))
+            selectedPatchlines.deselectAll();
+        return;
+    }
+    if (held(mods, MODIFIER_COMMAND)) {
+        dragScrollMode = true;
+        dragScrollAccum = {};
+    }
+}
+
+bool PatcherComponent::canSizeOpenRect(const juce::MouseEvent &e, bool &right, bool &bottom, bool &deviceWidth)
+{
+    static t_symbol *const cansizeopenrect = gensym("cansizeopenrect");
+    t_atom_long canRight = 1, canBottom = 1;
+    deviceWidth = false;
+    t_object *owner = patcherView ? object_attr_getobj(patcherView, gensym("owner")) : nullptr;
+    if (owner && zgetfn(owner, cansizeopenrect))
+        object_method(owner, cansizeopenrect, &canRight, &canBottom);
+    if (!canRight)
+        right = false;
+    if (!canBottom) {
+        bottom = false;
+        deviceWidth = true;
+    }
+    double r[4] = {0, 0, 0, 0};
+    object_attr_getdouble_array(patcher, gensym("openrect"), 4, r);
+    double W = r[2], H = r[3];
+    if (deviceWidth) {
+        W = object_attr_getfloat(patcher, gensym("devicewidth"));
+        H = object_attr_getfloat(patcher, gensym("deviceheight"));
+    }
+    // The edges are measured from the canvas origin, where the window's
+    // content begins.
+    t_pt c = canvasPointOf(e);
+    if (canRight && W > 0 && std::abs(c.x - W) <= openrect_grab_distance &&
+        (H < 1.0 || c.y < H + openrect_grab_distance))
+        right = true;
+    if (canBottom && H != 0 && std::abs(c.y - H) <= openrect_grab_distance &&
+        (W < 1.0 || c.x < W + openrect_grab_distance))
+        bottom = true;
+    return right || bottom;
+}
+
+// ---- Hover ----
+
+void PatcherComponent::mouseMove(const juce::MouseEvent &e)
+{
+    if (insideMouseDown || !e.source.canHover())
+        return;
+    lastMousePoint = worldPointOf(e);
+    addMousePositionToHistory(e);
+    if (hasPendingLines()) {
+        updatePendingLinesEndpoint(canvasPointOf(e));
+        return;
+    }
+    t_atom_long segment = 0;
+    bool locked = getLocked();
+    if (PatchlineComponent *cord = getPatchLineForMouseEvent(e, &segment)) {
+        updateMouseNearParameters(locked ? HITTEST_LINE_LOCKED : HITTEST_LINE, cord, segment);
+        if (!locked)
+            notifyListeners([this](PatcherComponentListener &l) { l.mouseMoveOverLine(this); });
+        return;
+    }
+    updateMouseNearParameters(HITTEST_NONE);
+    if (locked)
+        return;
+    bool right = false, bottom = false, deviceWidth = false;
+    canSizeOpenRect(e, right, bottom, deviceWidth);
+    contentComponent.setMouseCursor(right && bottom ? juce::MouseCursor::BottomRightCornerResizeCursor
+                                    : right         ? juce::MouseCursor::RightEdgeResizeCursor
+                                    : bottom        ? juce::MouseCursor::BottomEdgeResizeCursor
+                                                    : juce::MouseCursor::NormalCursor);
+}
+
+PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment)
+{
+    if (!patchlineLayer.isVisible() || getPresentation())
+        return nullptr;
+    juce::Point<int> w = worldPointOf(e);
+    t_pt p = canvasPointOf(e);
+    double slop = 3.0 / getZoomFactor();
+    t_rect around = {p.x - slop, p.y - slop, 2 * slop, 2 * slop};
+    int grow = 4;
+    // The front cord first; the cheap bounds test spares most cords the
+    // path test.
+    for (int k = patchlineLayer.getNumChildComponents(); --k >= 0;) {
+        juce::Component *child = patchlineLayer.getChildComponent(k);
+        if (!child->getBounds().expanded(grow).contains(w) || !child->isVisible())
+            continue;
+        auto *c = dynamic_cast<PatchlineComponent *>(child);
+        if (!c)
+            continue;
+        jpatchline_getpath(c->line); // made on first use: the cord may not have been drawn yet
+        long hit = jpatchline_hittest(c->line, &around);
+        if (hit >= 0) {
+            if (segment)
+                *segment = hit;
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Drag ----
+
+void PatcherComponent::mouseDrag(const juce::MouseEvent &e)
+{
+    if (!insideMouseDownForEvent(e) || juce::Component::getCurrentlyModalComponent())
+        return;
+    if (dragScrollMode) {
+        handleDragScroll(e);
+        return;
+    }
+    if (getLocked() || view_attr_long(patcherView, "ismappingenabled"))
+        return;
+    insideDrag = true;
+    handleDragAutoScroll(e);
+    juce::Point<int> w = worldPointOf(e);
+    if (w == lastMousePoint) {
+        insideDrag = false;
+        return;
+    }
+    if (hasPendingLines())
+        updatePendingLinesEndpoint(canvasPointOf(e));
+    else if (draggedPatchline)
+        handleDragPatchline(e);
+    else if (activePatchlineHandle)
+        handleDragConnection(e);
+    else if (openRectSizing.right || openRectSizing.bottom || openRectSizing.deviceWidth)
+        dragOpenRect(e);
+    else if (mouseDownHit == HITTEST_NONE)
+        dragRubberBand(e);
+    lastMousePoint = w;
+    addMousePositionToHistory(e);
+    insideDrag = false;
+}
+
+void PatcherComponent::dragOpenRect(const juce::MouseEvent &e)
+{
+    constexpr double smallest = 5.0;
+    juce::Point<double> d = canvasDistanceFromPress(e);
+    double width = openRectAtMouseDown.width, height = openRectAtMouseDown.height;
+    if (openRectSizing.right || openRectSizing.deviceWidth)
+        width += d.x;
+    if (openRectSizing.bottom)
+        height += d.y;
+    width = std::max(width, smallest);
+    height = std::max(height, smallest);
+    t_object *controller = jpatcher_get_controller(patcher);
+    if (openRectSizing.deviceWidth) {
+        t_atom a;
+        atom_setfloat(&a, width);
+        jpatchercontroller_setpatcherattr(controller, gensym("devicewidth"), 1, &a);
+    } else {
+        t_atom a[4];
+        atom_setfloat(a, openRectAtMouseDown.x);
+        atom_setfloat(a + 1, openRectAtMouseDown.y);
+        atom_setfloat(a + 2, width);
+        atom_setfloat(a + 3, height);
+        jpatchercontroller_setpatcherattr(controller, gensym("openrect"), 4, a);
+    }
+    contentComponent.repaint();
+    notifyListeners([this](PatcherComponentListener &l) { l.sizedOpenRect(this); });
+}
+
+void PatcherComponent::beginRubberBand()
+{
+    rubberBandActive = true;
+    auto mark = [](SelectableComponent *c, bool selected) {
+        c->getProperties().remove(k_selected_at_drag_start);
+        if (selected)
+            c->getProperties().set(k_selected_at_drag_start, true);
+    };
+    for (auto &c : boxComponents)
+        mark(c.get(), selectedBoxes.isSelected(c.get()));
+    for (auto &c : patchlineComponents)
+        mark(c.get(), selectedPatchlines.isSelected(c.get()));
+}
+
+void PatcherComponent::dragRubberBand(const juce::MouseEvent &e)
+{
+    juce::Point<int> w = worldPointOf(e);
+    juce::Rectangle<int> band(std::min(mouseDownPoint.x, w.x), std::min(mouseDownPoint.y, w.y),
+                              std::abs(w.x - mouseDownPoint.x) + 1, std::abs(w.y - mouseDownPoint.y) + 1);
+    if (!rubberBandActive)
+        beginRubberBand();
+    else
+        repaintDragRect();
+    rubberBandRect = band;
+    repaintDragRect();
+    long mods = modifiers_of(e);
+    selectWithin(true, held(mods, MODIFIER_OPTION), &rubberBandRect, held(mods, MODIFIER_SHIFT));
+}
+
+void PatcherComponent::selectWithin(bool selectBoxes, bool selectLines, const juce::Rectangle<int> *rect, bool toggle)
+{
+    if (getLocked())
+        return;
+    bool presentation = getPresentation();
+    auto takes = [&](SelectableComponent *c, bool hit) {
+        bool marked = c->getProperties().contains(k_selected_at_drag_start);
+        return (hit && !(toggle && marked)) || (!hit && toggle && marked);
+    };
+    if (selectBoxes) {
+        bool bglocked = object_attr_getchar(patcher, gensym("bglocked")) != 0;
+        juce::Array<SelectableComponent *> wanted;
+        std::unordered_set<SelectableComponent *> taken;
+        for (auto &owned : boxComponents) {
+            BoxComponent *c = owned.get();
+            bool background = jbox_get_background(c->box) != 0;
+            if (background ? !backgroundBoxLayer.isVisible() || bglocked : !boxLayer.isVisible())
+                continue;
+            if (presentation && !jbox_get_presentation(c->box))
+                continue;
+            bool hit = !rect || c->getBounds().reduced(c->getMarginForScreen()).intersects(*rect);
+            if (!(rect ? takes(c, hit) : true) || taken.count(c))
+                continue;
+            juce::Array<SelectableComponent *> group;
+            if (!handleBoxGroup(c, &group))
+                group.add(c);
+            for (SelectableComponent *g : group)
+                if (taken.insert(g).second)
+                    wanted.add(g);
+        }
+        selectedBoxes.setSelectedComponents(wanted);
+    }
+    if (selectLines && !presentation && patchlineLayer.isVisible()) {
+        juce::Array<SelectableComponent *> wanted;
+        t_rect area = {0, 0, 0, 0};
+        if (rect) {
+            zoomController.worldToCanvas(rect->getX(), rect->getY(), area.x, area.y);
+            double rx = 0, ry = 0;
+            zoomController.worldToCanvas(rect->getRight(), rect->getBottom(), rx, ry);
+            area.width = rx - area.x;
+            area.height = ry - area.y;
+        }
+        for (auto &owned : patchlineComponents) {
+            PatchlineComponent *c = owned.get();
+            bool hit = !rect || (c->getBounds().expanded(1).intersects(*rect) && jpatchline_getpath(c->line) &&
+                                 jpatchline_hittest(c->line, &area) >= 0);
+            if (rect ? takes(c, hit) : true)
+                wanted.add(c);
+        }
+        selectedPatchlines.setSelectedComponents(wanted);
+    }
+}
+
+void PatcherComponent::repaintDragRect()
+{
+    if (rubberBandRect.isEmpty())
+        return;
+    juce::Rectangle<int> r = rubberBandRect.expanded(1) + layerContainer.getPosition();
+    contentComponent.repaint(r.getIntersection(contentComponent.getLocalBounds()));
+}
+
+void PatcherComponent::handleDragAutoScroll(const juce::MouseEvent &e)
+{
+    juce::Point<int> p = e.getEventRelativeTo(viewport.get()).getPosition();
+    int maxW = viewport->getMaximumVisibleWidth(), maxH = viewport->getMaximumVisibleHeight();
+    if (p.x >= 1 && p.y >= 1 && p.x < maxW && p.y < maxH)
+        return;
+    constexpr int repeat_ms = 50, far_overshoot = 504, far_step = 100, divisor = 5;
+    if (juce::Component *c = e.eventComponent)
+        c->beginDragAutoRepeat(repeat_ms);
+    auto step = [&](int v, int limit) {
+        int over = v < 1 ? v : (v >= limit ? v - limit : 0);
+        if (std::abs(over) > far_overshoot)
+            return over < 0 ? -far_step : far_step;
+        return over / divisor;
+    };
+    int nx = viewport->getViewPositionX() + step(p.x, maxW);
+    int ny = viewport->getViewPositionY() + step(p.y, maxH);
+    if (juce::Component *viewed = viewport->getViewedComponent()) {
+        nx = juce::jlimit(0, std::max(0, viewed->getWidth() - viewport->getViewWidth()), nx);
+        ny = juce::jlimit(0, std::max(0, viewed->getHeight() - viewport->getViewHeight()), ny);
+    }
+    viewport->setViewPosition(nx, ny);
+}
+
+void PatcherComponent::handleDragScroll(const juce::MouseEvent &e)
+{
+    // Measured on the screen: the content moves under the pointer as the
+    // view scrolls.
+    juce::Point<int> d = e.getScreenPosition() - mouseDownScreenPoint;
+    if (viewport->getViewedComponent())
+        viewport->setViewPosition(viewport->getViewPositionX() + dragScrollAccum.x - d.x,
+                                  viewport->getViewPositionY() + dragScrollAccum.y - d.y);
+    dragScrollAccum = d;
+}
+
+// ---- Release ----
+
+void PatcherComponent::mouseUp(const juce::MouseEvent &e)
+{
+    if (!insideMouseDownForEvent(e))
+        return;
+    long mods = modifiers_of(e);
+    if (lockedAtMouseDown) {
+        if (is_context_click(mods)) {
+            if (contextClickToggle) {
+                contextClickToggle = false;
+                endMouseDown();
+                return;
+            }
+            contextClickToggle = true;
+        }
+        endMouseDown();
+        if (held(mods, MODIFIER_COMMAND) && !dragScrollMode && patcherView)
+            object_method(patcherView, gensym("updatecommand"), gensym("edit"));
+        dragScrollMode = false;
+        return;
+    }
+    bool bandRan = rubberBandActive;
+    rubberBandActive = false;
+    bool cordsPending = hasPendingLines();
+    if (cordsPending && (!(segmentedCordMode || continuedConnecting) || held(mods, MODIFIER_COMMAND))) {
+        if (held(mods, MODIFIER_COMMAND))
+            abandonPendingLine(false);
+        else
+            finishPendingLine(e);
+        endMouseDown();
+        tellView("enddrag");
+        return;
+    }
+    if (!cordsPending) {
+        if (transactionOpen) {
+            jpatchercontroller_endtransaction(jpatcher_get_controller(patcher));
+            transactionOpen = false;
+        } else {
+            // The first click of the pair must have been a plain click on
+            // nothing too.
+            bool plain = !bandRan && !held(mods, keyboard_modifiers) && mouseDownHit == HITTEST_NONE;
+            bool doubleClick = plain && previousGesturePlain && previousMouseDownHit == HITTEST_NONE &&
+                               e.getNumberOfClicks() == 2 &&
+                               e.getLengthOfMousePress() < juce::MouseEvent::getDoubleClickTimeout();
+            previousGesturePlain = plain;
+            if (doubleClick)
+                showObjectPalette(e);
+        }
+    }
+    if (held(mods, MODIFIER_SHIFT) && mouseDownHit == HITTEST_LINE && !lineAddedByClick)
+        if (auto *cord = dynamic_cast<PatchlineComponent *>(mouseDownComponent.getComponent()))
+            selectedPatchlines.deselect(cord);
+    bool skipHover = false, setToggle = false;
+    if (!cordsPending && mouseDownHit == HITTEST_NONE) {
+        if (held(mods, MODIFIER_COMMAND) && !dragScrollMode) {
+            skipHover = !selectionChangedByEditor;
+        } else if (is_context_click(mods)) {
+            if (contextClickToggle) {
+                contextClickToggle = false;
+            } else {
+                skipHover = true;
+                setToggle = true;
+            }
+        }
+    }
+    if (bandRan && held(mods, MODIFIER_COMMAND) && patcherView)
+        object_method(patcherView, gensym("handle_scale_menu"), nullptr);
+    if (openRectSizing.right || openRectSizing.bottom || openRectSizing.deviceWidth) {
+        openRectSizing.right = openRectSizing.bottom = false;
+        openRectSizing.deviceWidth = false;
+        notifyListeners([this](PatcherComponentListener &l) { l.sizeOpenRectEnd(this); });
+    }
+    previousMouseDownHit = mouseDownHit;
+    mouseDownHit = HITTEST_NONE;
+    mouseDownIndex = 0;
+    boundsFrozen = false;
+    lineAddedByClick = false;
+    dragScrollMode = false;
+    draggedSegment = 0;
+    bool hadCord = draggedPatchline != nullptr;
+    draggedPatchline = nullptr;
+    if (hadCord)
+        doUpdateBounds();
+    repaintDragRect();
+    rubberBandRect = {};
+    tellView("enddrag");
+    endMouseDown();
+    if (!skipHover) {
+        t_atom_long segment = 0;
+        PatchlineComponent *cord = hasPendingLines() ? nullptr : getPatchLineForMouseEvent(e, &segment);
+        if (cord) {
+            updateMouseNearParameters(HITTEST_LINE, cord, segment);
+            notifyListeners([this](PatcherComponentListener &l) { l.mouseUpOverLine(this); });
+        } else {
+            updateMouseNearParameters(HITTEST_NONE);
+        }
+    }
+    if (setToggle)
+        contextClickToggle = true;
+}
+
+void PatcherComponent::showObjectPalette(const juce::MouseEvent &e)
+{
+    t_pt p = canvasPointOf(e);
+    if (view_attr_long(patcherView, "gridsnap"))
+        jpatcher_snappointtogrid(patcher, &p.x, &p.y);
+    if (patcherView)
+        patcherview_newobjectbox(patcherView, p);
+}
+
+void PatcherComponent::mouseMagnify(const juce::MouseEvent &e, float scaleFactor)
+{
+    if (getLocked() || !patcherView)
+        return;
+    double now = juce::Time::getMillisecondCounterHiRes();
+    double base =
+        now - lastMagnifyTime > magnify_continuation_ms ? patcherview_get_zoomfactor(patcherView) : lastMagnifyZoom;
+    double target = scaleFactor * base;
+    constexpr double snap_to_one_below = 1.025;
+    if (target < snap_to_one_below)
+        target = 1.0;
+    t_pt p = canvasPointOf(e);
+    patcherview_zoom_aroundpoint(patcherView, target > 1.0, &p, target);
+    lastMagnifyZoom = target;
+    lastMagnifyTime = now;
+}
+
+} // namespace vyl::editor

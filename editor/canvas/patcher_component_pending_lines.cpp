@@ -1,0 +1,111 @@
+/*
+ * How a cord being connected ends: finished on the inlet or outlet the
+ * mouse is near (once, or again from the same source with Shift), or
+ * abandoned with its loose end springing back; and the gesture's
+ * transaction closed either way.
+ */
+#include "patcher_component.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/jpatchline.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/jpatchline.h"
+
+namespace vyl::editor {
+
+namespace {
+
+// How long an abandoned cord's loose end takes to spring back, in ms.
+constexpr double abandon_ms = 125.0, abandon_slow_ms = 2000.0;
+
+bool shift_held()
+{
+    return juce::ModifierKeys::currentModifiers.isShiftDown();
+}
+
+} // namespace
+
+void PatcherComponent::finishPendingLine(const juce::MouseEvent &e)
+{
+    selectionChangedByEditor = true;
+    auto *target = dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent());
+    bool onIo = target && (mouseNearHit == HITTEST_INLET || mouseNearHit == HITTEST_OUTLET);
+    t_object *controller = jpatcher_get_controller(patcher);
+    bool droppedBack = onIo && replacingCords && activePatchlineHandle && target == draggedHandleBox.getComponent() &&
+                       mouseNearIndex == draggedHandleIndex;
+    if (droppedBack && transactionOpen) {
+        // The cords went back where they came from: nothing to undo.
+        jpatchercontroller_canceltransaction(controller, 0);
+        transactionOpen = false;
+    }
+    t_object *sourceBox = nullptr;
+    long sourceIndex = -1;
+    t_dictionary *formatting = nullptr;
+    bool continuing = e.mods.isShiftDown() && !pendingLines.empty();
+    if (continuing) {
+        t_object *first = pendingLines.front();
+        sourceBox = pendingFromOutlet ? jpatchline_get_box1(first) : jpatchline_get_box2(first);
+        sourceIndex = pendingFromOutlet ? jpatchline_get_outletnum(first) : jpatchline_get_inletnum(first);
+        if (sourceIndex >= 0 && sourceBox)
+            formatting = jpatchline_getformatting(first);
+    }
+    bool anyCompleted = false;
+    if (onIo) {
+        while (!pendingLines.empty()) {
+            t_object *cord = pendingLines.front();
+            t_atom_long index = mouseNearIndex;
+            if (reconnectMode)
+                index += (pendingFromOutlet ? jpatchline_get_inletnum(cord) : jpatchline_get_outletnum(cord)) -
+                         draggedHandleIndex;
+            if (!continuing)
+                if (PatchlineComponent *c = patchlineComponentFromLine(cord))
+                    selectedPatchlines.addToSelection(c);
+            pendingLines.erase(pendingLines.begin());
+            anyCompleted |= jpatchline_completeconnection(cord, target->box, static_cast<long>(index)) == 0;
+        }
+    }
+    if (!anyCompleted && transactionOpen)
+        jpatchercontroller_renametransaction_localized(controller, gensym("removeline"));
+    abandonPendingLine(false);
+    if (continuing && sourceBox && sourceIndex >= 0) {
+        startConnecting(sourceBox, sourceIndex, pendingFromOutlet);
+        if (formatting && !pendingLines.empty())
+            jpatchline_applyformatting(pendingLines.front(), formatting);
+        continuedConnecting = true;
+    }
+    if (formatting)
+        object_free(formatting);
+}
+
+void PatcherComponent::abandonPendingLine(bool immediately)
+{
+    selectionChangedByEditor = true;
+    bool hadCords = !pendingLines.empty();
+    double ms = immediately ? 0.0 : shift_held() ? abandon_slow_ms : abandon_ms;
+    std::vector<t_object *> cords;
+    cords.swap(pendingLines);
+    for (t_object *cord : cords)
+        jpatchline_free_animated(cord, ms);
+    for (auto k = listeners.size(); k-- > 0;)
+        listeners[k]->mouseConnectEnd(this);
+    if (transactionOpen) {
+        t_object *controller = jpatcher_get_controller(patcher);
+        if (hadCords && replacingCords && immediately)
+            jpatchercontroller_canceltransaction(controller, 1);
+        else
+            jpatchercontroller_endtransaction(controller);
+        transactionOpen = false;
+    }
+    if (PatcherLayerComponent *layer = hideWhenDraggingLayer.get())
+        for (int k = 0; k < layer->getNumChildComponents(); ++k)
+            layer->getChildComponent(k)->setVisible(true);
+    reconnectMode = replacingCords = continuedConnecting = false;
+    draggedHandleBox = nullptr;
+    pendingEndSpacing = 0;
+}
+
+} // namespace vyl::editor

@@ -1,0 +1,232 @@
+// The mouse on the empty canvas: the rubber band and what it selects,
+// presses during a gesture, dragging the view and scrolling past its
+// edges, sizing the initial-window rectangle as one undo step, and, on a
+// real patcher view, the double click that places a new object box and
+// the pinch.
+#include <gtest/gtest.h>
+
+#include "mouse_fixtures.h"
+#include "patcherview_record.h"
+#include "view_fixtures.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/patcherview.h"
+
+namespace {
+
+using namespace canvastest;
+using vyl::editor::PatcherViewport;
+
+class CanvasMouse : public MouseTest {};
+
+TEST_F(CanvasMouse, TheRubberBandSelectsWhatItTouches)
+{
+    t_object *a = box("tpress", 20, 20), *b = box("tpress", 120, 20), *c = box("tpress", 300, 200);
+    t_object *cord = connect(a, 0, c, 0); // from (23, 40) to (303, 200)
+    PatchlineComponent *line = canvas->patchlineComponentFromLine(cord);
+    struct Row {
+        const char *what;
+        int flags;
+        bool preselectB;
+        std::vector<t_object *> boxes;
+        bool cordSelected;
+    };
+    const Row rows[] = {
+        {"plain", 0, false, {a, b}, false},
+        {"with Option, cords too", OPTION, false, {a, b}, true},
+        {"Shift inverts against the start", SHIFT, true, {a}, false},
+        {"Shift without a selection adds", SHIFT, false, {a, b}, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        canvas->getSelectedBoxSet().deselectAll();
+        canvas->getSelectedPatchlineSet().deselectAll();
+        if (row.preselectB)
+            canvas->getSelectedBoxSet().addToSelection(component(b));
+        down({10, 5}, row.flags);
+        drag({100, 60}, row.flags); // touches a, then grows over b and the cord
+        drag({170, 60}, row.flags);
+        EXPECT_TRUE(canvas->rubberBandActive);
+        up({170, 60}, row.flags, 1, true);
+        EXPECT_FALSE(canvas->rubberBandActive);
+        EXPECT_EQ(row.boxes, selected());
+        EXPECT_EQ(row.cordSelected, line->isSelected());
+    }
+}
+
+TEST_F(CanvasMouse, APressDuringAGestureIsIgnored)
+{
+    t_object *a = box("tpress", 20, 20);
+    down({10, 5});
+    drag({80, 60});
+    canvas->mouseDown(press_event(content(), {400, 300}, RIGHT, 1)); // a second button
+    EXPECT_EQ(std::vector<t_object *>{a}, selected());
+    EXPECT_TRUE(canvas->rubberBandActive);
+    up({80, 60}, 0, 1, true);
+    EXPECT_FALSE(canvas->insideMouseDown);
+}
+
+TEST_F(CanvasMouse, ShiftCommandDragMovesTheViewByThePointerOffset)
+{
+    box("tpress", 1500, 1500);
+    canvas->doUpdateBounds();
+    PatcherViewport *v = canvas->getViewport();
+    v->setViewPosition(300, 300);
+    juce::Point<int> before = v->getViewPosition();
+    juce::MouseEvent press = press_event(content(), {500, 500}, SHIFT | COMMAND | LEFT, 1);
+    const juce::Point<int> pressed = press.getScreenPosition();
+    canvas->mouseDown(press);
+    EXPECT_TRUE(canvas->dragScrollMode);
+    // The pointer stays where it is on the screen while the content moves
+    // under it: the drags come from the viewport.
+    auto drag_by = [&](int dx, int dy) {
+        juce::Point<float> at = v->getLocalPoint(nullptr, pressed + juce::Point<int>(dx, dy)).toFloat();
+        canvas->mouseDrag(juce::MouseEvent(press.source, at, press.mods, 1.0f, 0, 0, 0, 0, v, v, press.eventTime, at,
+                                           press.eventTime, 1, true));
+    };
+    drag_by(-30, -20);
+    EXPECT_EQ(before + juce::Point<int>(30, 20), v->getViewPosition());
+    drag_by(-40, -20);
+    EXPECT_EQ(before + juce::Point<int>(40, 20), v->getViewPosition());
+    drag_by(0, 0);
+    EXPECT_EQ(before, v->getViewPosition());
+    canvas->mouseUp(press);
+    EXPECT_FALSE(canvas->dragScrollMode);
+}
+
+TEST_F(CanvasMouse, DraggingPastAnEdgeScrollsByTheOvershoot)
+{
+    box("tpress", 3000, 3000);
+    canvas->doUpdateBounds();
+    PatcherViewport *v = canvas->getViewport();
+    struct Row {
+        int overshoot, step;
+    };
+    for (Row row : {Row{600, 100}, Row{50, 10}, Row{0, 0}}) {
+        SCOPED_TRACE(row.overshoot);
+        v->setViewPosition(0, 0);
+        down({100, 100});
+        int edge = v->getMaximumVisibleWidth();
+        juce::Point<int> in = v->getViewPosition();
+        juce::MouseEvent e =
+            event(v, {0, 0}, LEFT, 1, true)
+                .withNewPosition(juce::Point<float>(float(edge + row.overshoot - (row.overshoot ? 0 : 1)), 100.0f));
+        canvas->handleDragAutoScroll(e);
+        EXPECT_EQ(in.x + row.step, v->getViewPositionX());
+        up({100, 100}, 0, 1, true);
+        canvas->getSelectedBoxSet().deselectAll();
+    }
+}
+
+TEST_F(CanvasMouse, SizingTheInitialWindowRectangleIsOneUndoStep)
+{
+    double rect[4] = {50, 60, 300, 200};
+    object_attr_setdouble_array(patcher, gensym("openrect"), 4, rect);
+    t_object *controller = jpatcher_get_controller(patcher);
+    long undos = jpatchercontroller_canundo(controller);
+    down({301.5, 100});
+    EXPECT_TRUE(canvas->openRectSizing.right);
+    EXPECT_FALSE(canvas->openRectSizing.bottom);
+    EXPECT_TRUE(transaction_open());
+    drag({351.5, 150});
+    double now[4] = {0, 0, 0, 0};
+    object_attr_getdouble_array(patcher, gensym("openrect"), 4, now);
+    EXPECT_EQ((std::vector<double>{50, 60, 350, 200}), std::vector<double>(now, now + 4));
+    drag({-400, 150}); // never below 5 by 5
+    object_attr_getdouble_array(patcher, gensym("openrect"), 4, now);
+    EXPECT_DOUBLE_EQ(5, now[2]);
+    up({-400, 150}, 0, 1, true);
+    EXPECT_FALSE(transaction_open());
+    EXPECT_FALSE(canvas->openRectSizing.right);
+    EXPECT_TRUE(jpatchercontroller_canundo(controller));
+    EXPECT_STREQ("Change Initial Window Position", jpatchercontroller_topundoname(controller));
+    jpatchercontroller_undo(controller);
+    object_attr_getdouble_array(patcher, gensym("openrect"), 4, now);
+    EXPECT_DOUBLE_EQ(300, now[2]);
+    EXPECT_EQ(undos, jpatchercontroller_canundo(controller));
+    // Away from the edges a press is a rubber band.
+    down({150, 100});
+    EXPECT_FALSE(canvas->openRectSizing.right || canvas->openRectSizing.bottom);
+    EXPECT_FALSE(transaction_open());
+    up({150, 100});
+}
+
+class ViewMouse : public viewtest::ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        view = bare_view();
+        rec(view)->locked = 0;
+        canvas = rec(view)->patchercomponent;
+        canvas->setSize(600, 400);
+    }
+    void TearDown() override
+    {
+        object_free(view);
+        ViewTest::TearDown();
+    }
+    juce::MouseEvent at(t_pt p, int flags, int clicks, juce::RelativeTime held = juce::RelativeTime())
+    {
+        int x = 0, y = 0;
+        juce::Component *c = canvas->getContentComponent();
+        canvas->canvasToComponentPosition(c, p.x, p.y, x, y);
+        juce::Point<float> q{float(x), float(y)};
+        juce::Time t = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), q, juce::ModifierKeys(flags | LEFT),
+                                1.0f, 0, 0, 0, 0, c, c, t + held, q, t, clicks, false);
+    }
+    void click(t_pt p, int flags, int clicks)
+    {
+        canvas->mouseDown(at(p, flags, clicks));
+        canvas->mouseUp(at(p, flags, clicks));
+    }
+
+    t_object *view = nullptr;
+    vyl::editor::PatcherComponent *canvas = nullptr;
+};
+
+TEST_F(ViewMouse, ADoubleClickOnNothingPlacesANewObjectBoxAtTheSnappedPoint)
+{
+    double grid[2] = {15, 15};
+    object_attr_setdouble_array(patcher, gensym("gridsize"), 2, grid);
+    object_attr_setchar(view, gensym("gridsnap"), 1);
+    struct Row {
+        int first, second;
+        bool made;
+    };
+    for (Row row : {Row{SHIFT, SHIFT, false}, Row{OPTION, OPTION, false}, Row{SHIFT, 0, false}, Row{0, 0, true}}) {
+        SCOPED_TRACE(row.first);
+        long before = jpatcher_get_count(patcher);
+        click({100, 100}, row.first, 1);
+        click({107, 98}, row.second, 2);
+        EXPECT_EQ(before + (row.made ? 1 : 0), jpatcher_get_count(patcher));
+    }
+    t_object *made = jpatcher_get_lastobject(patcher);
+    t_rect r = {0, 0, 0, 0};
+    jbox_get_patching_rect(made, &r);
+    EXPECT_DOUBLE_EQ(105, r.x);
+    EXPECT_DOUBLE_EQ(105, r.y);
+    // The first click of the pair ran a rubber band: no box.
+    long before = jpatcher_get_count(patcher);
+    canvas->mouseDown(at({300, 300}, 0, 1));
+    canvas->mouseDrag(at({303, 302}, 0, 1));
+    canvas->mouseUp(at({303, 302}, 0, 1));
+    click({301, 300}, 0, 2);
+    EXPECT_EQ(before, jpatcher_get_count(patcher));
+}
+
+TEST_F(ViewMouse, APinchZoomsAroundThePointerAndNotBelowOne)
+{
+    juce::MouseEvent e = at({200, 100}, 0, 1);
+    int sx = 0, sy = 0;
+    canvas->canvasToComponentPosition(canvas, 200, 100, sx, sy);
+    canvas->mouseMagnify(e, 1.02f);
+    EXPECT_DOUBLE_EQ(1.0, canvas->getZoomFactor());
+    canvas->mouseMagnify(e, 2.0f);
+    EXPECT_DOUBLE_EQ(2.0, canvas->getZoomFactor());
+    int nx = 0, ny = 0;
+    canvas->canvasToComponentPosition(canvas, 200, 100, nx, ny);
+    EXPECT_EQ(juce::Point<int>(sx, sy), juce::Point<int>(nx, ny));
+}
+
+} // namespace
