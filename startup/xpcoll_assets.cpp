@@ -311,6 +311,8 @@ long xpcoll_extracttotempfolder(t_xpcoll *x, t_xpcentry *e)
 {
     if (e->e_type == k_folder || (e->e_type == k_external && single_check()))
         return 0;
+    if (!e->e_name) // a damaged directory's entry: nothing to name its file by
+        return -1;
     t_handle bytes = nullptr;
     if (!read_entry(x, e, &bytes))
         return -1;

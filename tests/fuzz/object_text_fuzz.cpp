@@ -4,8 +4,9 @@
 // (saying so), one without an inlet of its own, and an interface box
 // class).  Text that begins with "newobj" names its box's class and keys
 // itself, and may make any box of the patcher or none.  Whatever other
-// bytes, a box must be made: the interface box in the object box's place,
-// or an object box that wraps an object; a box whose text made nothing
+// bytes, a box must be made: an interface box in the object box's place
+// (the test's, or a subpatcher's inlet or outlet box), or an object box
+// that wraps an object; a box whose text made nothing
 // wraps a placeholder with its bogus flag, and at least one row was posted
 // to say why.
 #include <cstddef>
@@ -108,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     require(box != nullptr);
     if (object_classname(box) != gensym("newobj")) {
-        require(object_classname(box) == gensym("fui") && jpatcher_get_count(patcher) == 1);
+        t_symbol *made = object_classname(box);
+        require((made == gensym("fui") || made == gensym("inlet") || made == gensym("outlet")) &&
+                jpatcher_get_count(patcher) == 1);
         object_free(patcher);
         return 0;
     }
