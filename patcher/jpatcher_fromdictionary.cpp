@@ -247,11 +247,13 @@ void read_snippetinfo(t_jpatcher *x, t_dictionary *d)
         return;
     }
     t_path_fileinfo file{};
-    if (!x->p_name || !x->p_name->s_name[0] || !x->p_path ||
-        path_fileinfo(x->p_name->s_name, x->p_path, &file) != 0 || file.type != kSnippetType)
+    // The file's own name, suffix and all: the patcher's name has lost it.
+    t_symbol *file_name = x->p_filename;
+    if (!file_name || !file_name->s_name[0] || !x->p_path ||
+        path_fileinfo(file_name->s_name, x->p_path, &file) != 0 || file.type != kSnippetType)
         return;
     char name[512];
-    strncpy_zero(name, x->p_name->s_name, sizeof name);
+    strncpy_zero(name, file_name->s_name, sizeof name);
     const t_fourcc types[] = {kJsonType, kSnippetType};
     fileformat_stripsuffix(name, types, 2);
     t_dictionary *made = dictionary_new();

@@ -19,6 +19,7 @@
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/loader.h"
+#include "vyl/internal/obex.h"
 #include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/console.h"
@@ -639,6 +640,41 @@ TEST_F(Loader, ALineEntryOfTheWrongTypeIsNamedOnceAndTheRestLoads)
         }
         EXPECT_EQ(told, c.wrong ? 1 : 0) << rows_text();
         EXPECT_GE(bangs, 1) << "the other line still carries the load bang";
+        object_free(top);
+    }
+}
+
+
+// The snippet type has no suffix of its own in the table; one is added
+// here, as a package would add it.
+TEST_F(Loader, ASnippetFileWithoutItsInformationIsNamedAfterTheFile)
+{
+    fileformat_add(gensym(".vylsnip"), gensym("mSnp"), 0, gensym("Snippet"), nullptr);
+    struct Case {
+        const char *file;
+        const char *info;  // the document's "snippetinfo", or none
+        const char *named; // the name the patcher's snippet information gives
+    } cases[] = {
+        {"pads.vylsnip", nullptr, "pads"},
+        {"kit.vylsnip", R"({"name":"Drum kit","tags":"drums"})", "Drum kit"},
+        {"plain.vylpat", nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string info = c.info ? std::string(R"(,"snippetinfo":)") + c.info : "";
+        write(c.file, R"({"patcher":{"boxes":[])" + info + "}}");
+        t_object *top = load(c.file);
+        ASSERT_NE(top, nullptr);
+        t_object *stored = nullptr;
+        object_obex_lookup(top, gensym("snippetinfo"), &stored);
+        if (!c.named) {
+            EXPECT_EQ(stored, nullptr) << "a patcher file is no snippet";
+        } else {
+            ASSERT_NE(stored, nullptr);
+            t_symbol *name = nullptr;
+            dictionary_getsym(reinterpret_cast<t_dictionary *>(stored), gensym("name"), &name);
+            EXPECT_EQ(name, gensym(c.named));
+        }
         object_free(top);
     }
 }
