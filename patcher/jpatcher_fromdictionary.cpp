@@ -10,6 +10,7 @@
 
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/mess.h"
@@ -107,8 +108,8 @@ void read_fontsize(t_jpatcher *x, t_dictionary *d)
         return;
     if (atom_gettype(&a) != ATOMTYPE_LONG && atom_gettype(&a) != ATOMTYPE_FLOAT)
         return;
-    double size = atom_getfloat(&a);
-    x->p_fontsize = jpatcher_convertoldfontsize(x->p_fontname, size);
+    double size = jpatcher_convertoldfontsize(object_attr_getsym(&x->p_ob, gensym("fontname")), atom_getfloat(&a));
+    object_attr_setfloat(&x->p_ob, gensym("fontsize"), size);
 }
 
 void read_flags(t_jpatcher *x, t_dictionary *d)

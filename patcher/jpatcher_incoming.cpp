@@ -41,6 +41,9 @@ void from_itself(t_jpatcher *x, t_symbol *message, void *data)
         if (t_object *view = jpatcher_get_firstview(&x->p_ob))
             object_method(view, sym("commandupdate"));
     } else if (message == sym("attr_modified") && object_attr_isstyleattr(&x->p_ob, attribute_name(data))) {
+        // Cords without a colour of their own paint in the patcher's.
+        if (attribute_name(data) == sym("patchlinecolor"))
+            jpatcher_updatelines(&x->p_ob);
         jpatcher_style_attrchanged(&x->p_ob, attribute_name(data));
     }
 }

@@ -146,7 +146,7 @@ void set_legacy_font(t_jpatcher *x, long argc, t_atom *argv)
 {
     t_symbol *name = atom_getsym(argv + 1);
     if (name == sym("Sans Serif"))
-        name = x->p_fontname;
+        name = object_attr_getsym(&x->p_ob, sym("fontname"));
     t_symbol *mapped = s_hooks.fontmap ? s_hooks.fontmap(name) : nullptr;
     if (mapped) {
         x->p_legacyfontname = mapped;

@@ -103,9 +103,10 @@ void write_window_keys(t_jpatcher *x, t_dictionary *d)
         put_rect(d, "openrect", o);
     put_long(d, "bglocked", x->p_bglocked);
     put_long(d, "openinpresentation", x->p_openinpresentation);
-    put_double(d, "default_fontsize", x->p_fontsize);
-    put_long(d, "default_fontface", x->p_fontface);
-    put_symbol(d, "default_fontname", x->p_fontname);
+    // The fonts the patcher gives its boxes, its own or inherited.
+    put_double(d, "default_fontsize", object_attr_getfloat(&x->p_ob, gensym("fontsize")));
+    put_long(d, "default_fontface", object_attr_getlong(&x->p_ob, gensym("fontface")));
+    put_symbol(d, "default_fontname", object_attr_getsym(&x->p_ob, gensym("fontname")));
     put_long(d, "gridonopen", two_or_one(x->p_gridonopen));
     put_doubles(d, "gridsize", x->p_gridsize, 2);
     put_long(d, "gridsnaponopen", two_or_one(x->p_gridsnaponopen));

@@ -26,6 +26,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/path.h"
+#include "vyl/typedcall.h"
 #include "vyl/pathlist.h"
 #include "vyl/post.h"
 #include "vyl/sysfile.h"
@@ -157,8 +158,12 @@ void style_dumpcolors(t_object *x, t_symbol *filename)
 
 void add_style_diagnostics(t_class *c)
 {
+    // Diagnostics for developers: kept out of the class's documented messages.
+    class_sticky(c, _sym_(sticky_method), gensym("undocumented"),
+                 attribute_new_parse("undocumented", _sym_(long), 0, "1"));
     class_addmethod(c, as_method(style_dumpcolors), "dumpcolors", ATOMTYPE_DEFSYM, 0);
     class_addmethod(c, as_method(box_dumpstyle), "dumpstyle", 0);
+    class_sticky_clear(c, _sym_(sticky_method), gensym("undocumented"));
 }
 
 bool is_plain_file_name(const char *name)

@@ -9,12 +9,14 @@
  * styles.  An attribute without such a record can still keep its flag
  * through its object's "defaultattr" and "setdefaultattr" methods.
  */
+#include <climits>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
 
 #include "style_internal.h"
 #include "vyl/attribute.h"
+#include "vyl/defer.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/class.h"
@@ -30,6 +32,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/systhread.h"
 
 namespace vyl::style {
 namespace {
@@ -380,12 +383,42 @@ extern "C" t_kernel_err object_style_getter(t_object *x, t_object *attr, long *c
     return own_value(holder, m, count, atoms);
 }
 
+/* The setter's work, on the main thread. */
+void object_style_setter_defer(t_object *x, t_object *attr, long count, t_atom *atoms);
+
+namespace vyl::style {
+namespace {
+
+void setter_on_main_thread(t_object *x, t_symbol *name, short count, t_atom *atoms)
+{
+    if (t_object *attr = object_attr_get(x, name))
+        object_style_setter_defer(x, attr, count, atoms);
+}
+
+} // namespace
+} // namespace vyl::style
+
+/* Styles are read and written on the main thread only: a value set from
+   another thread is queued for it (with a copy of the atoms, which the
+   queue keeps), and dropped if the object goes first. */
 extern "C" t_kernel_err object_style_setter(t_object *x, t_object *attr, long count, t_atom *atoms)
+{
+    if (!x || !attr)
+        return KERNEL_ERR_NONE;
+    if (systhread_ismainthread() || count > SHRT_MAX) {
+        object_style_setter_defer(x, attr, count, atoms);
+        return KERNEL_ERR_NONE;
+    }
+    defer(x, as_method(vyl::style::setter_on_main_thread), attr_name(attr), static_cast<short>(count), atoms);
+    return KERNEL_ERR_NONE;
+}
+
+void object_style_setter_defer(t_object *x, t_object *attr, long count, t_atom *atoms)
 {
     t_symbol *n = attr_name(attr);
     if (object_attr_getfill(x, n)) {
         object_style_fill_setvalueof(x, n, count, atoms);
-        return KERNEL_ERR_NONE;
+        return;
     }
     bool changed = false;
     if (!set_locally(x, n)) {
@@ -402,7 +435,6 @@ extern "C" t_kernel_err object_style_setter(t_object *x, t_object *attr, long co
     t_kernel_err err = set ? vyl::native::call_as<t_kernel_err>(set, x, attr, count, atoms) : -1;
     if (changed && err == KERNEL_ERR_NONE)
         inheritab_setflag(x, n, 1, 1, 0);
-    return KERNEL_ERR_NONE;
 }
 
 long attribute_isstyleattr(t_object *attr)
@@ -444,14 +476,17 @@ void class_addstyleattr(t_class *c)
     class_attr_addattr_parse(c, "style", "category", _sym_(symbol), 0, "Appearance");
     class_attr_addattr_parse(c, "style", "paint", _sym_(long), 0, "1");
     class_attr_addattr_parse(c, "style", "save", _sym_(long), 0, "1");
+    class_attr_addattr_parse(c, "style", "style", _sym_(symbol), 0, "style");
+    class_attr_addattr_parse(c, "style", "default", _sym_(symbol), 0, "\"\"");
     class_addattr(c, attribute_new("parentstyle", _sym_(symbol), 0x302, as_method(style_attr_getparentstyle),
                                    nullptr));
     class_attr_addattr_parse(c, "parentstyle", "label", _sym_(symbol), 0, "\"Parent Style\"");
     class_attr_addattr_parse(c, "parentstyle", "category", _sym_(symbol), 0, "Appearance");
     add_style_diagnostics(c);
+    // A patcher looks an attribute up by the same rule as a box; only its
+    // parent differs.
     bool patcher = c->c_sym == gensym("jpatcher");
-    class_addmethod(c, patcher ? as_method(object_style_attrlookup) : as_method(object_style_attrlookup),
-                    "style_attrlookup", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(object_style_attrlookup), "style_attrlookup", ATOMTYPE_CANT, 0);
     class_addmethod(c, patcher ? as_method(jpatcher_style_getparent) : as_method(object_style_getparent),
                     "style_getparent", ATOMTYPE_CANT, 0);
 }

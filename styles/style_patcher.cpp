@@ -33,25 +33,29 @@ struct StyleColor {
     const char *attribute;
     const char *key;
     const char *readkey;
-    const char *label;
+    const char *label;   /* none: hidden, and not set by users */
+    const char *preview; /* how a colour chooser shows it, or none */
 };
 
 const StyleColor k_colors[] = {
-    {"bgcolor", "default_bgcolor", "default_bgcolor", "Object Background Color"},
-    {"color", "color", "color", "Object Color"},
-    {"elementcolor", "elementcolor", "elementcolor", "Object Element Color"},
-    {"accentcolor", "accentcolor", "accentcolor", "Object Accent Color"},
-    {"selectioncolor", "selectioncolor", "selectioncolor", "Object Selection Color"},
-    {"textcolor", "textcolor", "textcolor", "Comment Text Color"},
-    {"textcolor_inverse", "textcolor_inverse", "textcolor_inverse", "Object Text Color"},
-    {"patchlinecolor", "patchlinecolor", "patchlinecolor", "Patchline Color"},
-    {"clearcolor", "clearcolor", "clearcolor", "Comment Background Color"},
-    {"stripecolor", "stripecolor", "stripecolor", "Background Stripe Color"},
-    {"locked_bgcolor", "bgcolor", "locked_bgcolor", "Locked Patcher Background Color"},
-    {"editing_bgcolor", "editing_bgcolor", "editing_bgcolor", "Unlocked Patcher Background Color"},
-    {"darkcolor", "darkcolor", "darkcolor", nullptr},
-    {"lightcolor", "lightcolor", "lightcolor", nullptr},
+    {"bgcolor", "default_bgcolor", "default_bgcolor", "Object Background Color", "rect_fill"},
+    {"color", "color", "color", "Object Color", nullptr},
+    {"elementcolor", "elementcolor", "elementcolor", "Object Element Color", "circle_frame"},
+    {"accentcolor", "accentcolor", "accentcolor", "Object Accent Color", "horizontal_lines"},
+    {"selectioncolor", "selectioncolor", "selectioncolor", "Object Selection Color", "rect_fill"},
+    {"textcolor", "textcolor", "textcolor", "Comment Text Color", "text_letter"},
+    {"textcolor_inverse", "textcolor_inverse", "textcolor_inverse", "Object Text Color", "text_letter"},
+    {"patchlinecolor", "patchlinecolor", "patchlinecolor", "Patchline Color", "diagonal_line"},
+    {"clearcolor", "clearcolor", "clearcolor", "Comment Background Color", "rect_fill"},
+    {"stripecolor", "stripecolor", "stripecolor", "Background Stripe Color", "rect_fill"},
+    {"locked_bgcolor", "bgcolor", "locked_bgcolor", "Locked Patcher Background Color", "rect_fill"},
+    {"editing_bgcolor", "editing_bgcolor", "editing_bgcolor", "Unlocked Patcher Background Color", "rect_fill"},
+    {"darkcolor", "darkcolor", "darkcolor", nullptr, nullptr},
+    {"lightcolor", "lightcolor", "lightcolor", nullptr, nullptr},
 };
+
+/* The patcher's own font attributes follow styles too. */
+const char *const k_fonts[] = {"fontname", "fontface", "fontsize"};
 
 t_symbol *sym_values()
 {
@@ -73,12 +77,21 @@ t_dictionary *values_of(t_object *x, bool create)
 
 /* The value the patcher holds itself; the style walk reads it only while
    it is set locally. */
+/* Where an attribute's local value is kept: the two hidden colours keep
+   theirs in the comment text colour's place. */
+t_symbol *storage_of(t_object *attr)
+{
+    t_symbol *name = reinterpret_cast<t_attr *>(attr)->name;
+    static t_symbol *const dark = gensym("darkcolor"), *const light = gensym("lightcolor");
+    return name == dark || name == light ? gensym("textcolor") : name;
+}
+
 t_kernel_err get_stored(t_object *x, t_object *attr, long *count, t_atom **atoms)
 {
     t_dictionary *values = values_of(x, false);
     long stored = 0;
     t_atom *held = nullptr;
-    t_symbol *name = reinterpret_cast<t_attr *>(attr)->name;
+    t_symbol *name = storage_of(attr);
     if (!values || dictionary_getatoms(values, name, &stored, &held) != KERNEL_ERR_NONE || stored < 1)
         return -1;
     if (*atoms && *count < stored)
@@ -145,7 +158,7 @@ t_kernel_err set_color(t_object *x, t_object *attr, long count, t_atom *atoms)
             return -1;
         atom_setfloat(rgba + k, k < count ? atom_getfloat(atoms + k) : 1.0);
     }
-    dictionary_appendatoms(values_of(x, true), reinterpret_cast<t_attr *>(attr)->name, 4, rgba);
+    dictionary_appendatoms(values_of(x, true), storage_of(attr), 4, rgba);
     return KERNEL_ERR_NONE;
 }
 
@@ -156,18 +169,23 @@ void jpatcher_class_style_init(t_class *c)
     add_background_fill(c);
     for (const StyleColor &row : k_colors) {
         if (!class_attr_get(c, gensym(row.attribute)))
-            class_addattr(
-                c, attribute_new(row.attribute, gensym("float64"), 0, as_method(get_stored), as_method(set_color)));
-        class_attr_addattr_parse(c, row.attribute, "style", _sym_(symbol), 0, "rgba");
+            class_addattr(c, attribute_new(row.attribute, gensym("float64"), row.label ? 0 : ATTR_SET_OPAQUE_USER,
+                                           as_method(get_stored), as_method(set_color)));
         class_attr_addattr_parse(c, row.attribute, "category", _sym_(symbol), 0, "Color");
         if (row.label) {
+            class_attr_addattr_parse(c, row.attribute, "style", _sym_(symbol), 0, "rgba");
             add_label(c, row.attribute, row.label);
         } else {
             class_attr_addattr_parse(c, row.attribute, "invisible", _sym_(long), 0, "1");
         }
+        if (row.preview)
+            class_attr_addattr_parse(c, row.attribute, "preview", _sym_(symbol), 0, row.preview);
         class_attr_setstyle(c, row.attribute);
     }
+    class_attr_addattr_parse(c, "bgfillcolor", "preview", _sym_(symbol), 0, "rect_fill");
     add_text_attributes(c);
+    for (const char *font : k_fonts)
+        class_attr_setstyle(c, font);
     class_addstyleattr(c);
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "log_capture.h"
@@ -20,6 +21,9 @@
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/loader.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/attr_attr.h"
+#include "vyl/defer.h"
 
 namespace {
 
@@ -539,6 +543,87 @@ TEST_F(PatcherFills, APatchersBackgroundsInheritAndOnlyALocalOneIsSavedAndReadBa
     extra.push_back(unlocked);
     EXPECT_EQ(color(unlocked, "editing_bgcolor"), (std::vector<double>{0, 1, 0, 1}));
     EXPECT_TRUE(object_attr_getinherited(unlocked, gensym("locked_bgcolor")));
+}
+
+// What a colour chooser and the inspector read of the patcher's style
+// attributes, and the two hidden colours kept in the comment text's place.
+TEST_F(PatcherFills, APatchersStyleColoursDescribeThemselvesAndTheHiddenOnesShareTheTextColour)
+{
+    const struct {
+        const char *attribute;
+        const char *preview; // none: no preview
+        bool shown;          // labelled, "rgba" and settable by users
+    } rows[] = {
+        {"bgcolor", "rect_fill", true},           {"bgfillcolor", "rect_fill", true},
+        {"color", nullptr, true},                 {"elementcolor", "circle_frame", true},
+        {"accentcolor", "horizontal_lines", true}, {"textcolor", "text_letter", true},
+        {"patchlinecolor", "diagonal_line", true}, {"locked_bgcolor", "rect_fill", true},
+        {"darkcolor", nullptr, false},            {"lightcolor", nullptr, false},
+    };
+    t_class *c = object_class(patcher);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.attribute);
+        t_symbol *name = gensym(row.attribute);
+        t_object *preview = class_attr_attr_get(c, name, gensym("preview"));
+        if (row.preview) {
+            ASSERT_NE(preview, nullptr);
+            EXPECT_EQ(object_attr_attr_getsym(patcher, name, gensym("preview")), gensym(row.preview));
+        } else {
+            EXPECT_EQ(preview, nullptr);
+        }
+        EXPECT_EQ(object_attr_attr_getsym(patcher, name, gensym("style")) == gensym("rgba"), row.shown);
+        auto *attr = reinterpret_cast<t_attr *>(object_attr_get(patcher, name));
+        ASSERT_NE(attr, nullptr);
+        EXPECT_EQ((attr->flags & ATTR_SET_OPAQUE_USER) == 0, row.shown);
+    }
+    set(patcher, "textcolor", k_red);
+    set(patcher, "darkcolor", {0, 0, 1, 1});
+    EXPECT_EQ(color(patcher, "darkcolor"), (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_EQ(color(patcher, "textcolor"), (std::vector<double>{0, 0, 1, 1})) << "one stored value";
+    EXPECT_TRUE(object_attr_getinherited(patcher, gensym("lightcolor"))) << "each keeps its own flag";
+
+    for (const char *diagnostic : {"dumpcolors", "dumpstyle"}) {
+        auto *m = reinterpret_cast<t_object *>(class_getmethod_object(c, gensym(diagnostic)));
+        ASSERT_NE(m, nullptr) << diagnostic;
+        EXPECT_EQ(object_attr_getlong(m, gensym("undocumented")), 1) << diagnostic;
+    }
+}
+
+TEST_F(PatcherFills, APatchersFontsFollowTheGlobalStyleAndReachItsBoxesWhenChanged)
+{
+    EXPECT_TRUE(object_attr_getinherited(patcher, gensym("fontsize")));
+    EXPECT_EQ(object_attr_getfloat(patcher, gensym("fontsize")), 12.0);
+    t_atom size;
+    atom_setfloat(&size, 16);
+    style_setdefaultvalue(gensym("fontsize"), 1, &size);
+    EXPECT_EQ(object_attr_getfloat(patcher, gensym("fontsize")), 16.0) << "follows the global style";
+    EXPECT_EQ(entry(save_patcher(patcher), "default_fontsize"), (std::vector<double>{16}))
+        << "a document gives its boxes the size they were made with";
+
+    object_attr_setfloat(patcher, gensym("fontsize"), 16);
+    EXPECT_TRUE(object_attr_getinherited(patcher, gensym("fontsize"))) << "the inherited value stays inherited";
+    auto *record = reinterpret_cast<FillBox *>(box("fbox"));
+    long before = record->fontchanges;
+    object_attr_setfloat(patcher, gensym("fontsize"), 9);
+    EXPECT_FALSE(object_attr_getinherited(patcher, gensym("fontsize")));
+    EXPECT_EQ(object_attr_getfloat(patcher, gensym("fontsize")), 9.0);
+    EXPECT_EQ(record->fontchanges, before + 1) << "the box heard the one change";
+
+    t_object *back = read_patcher(R"({"patcher":{"fileversion":1,"default_fontsize":10.0,"boxes":[]}})");
+    ASSERT_NE(back, nullptr);
+    extra.push_back(back);
+    EXPECT_EQ(object_attr_getfloat(back, gensym("fontsize")), 10.0);
+    EXPECT_FALSE(object_attr_getinherited(back, gensym("fontsize")));
+}
+
+TEST_F(PatcherFills, AStyleValueSetOffTheMainThreadWaitsForIt)
+{
+    std::thread worker([this] { set(patcher, "color", k_red); });
+    worker.join();
+    EXPECT_TRUE(object_attr_getinherited(patcher, gensym("color"))) << "nothing changed on the other thread";
+    sched_dequeue();
+    EXPECT_FALSE(object_attr_getinherited(patcher, gensym("color")));
+    EXPECT_EQ(color(patcher, "color"), k_red);
 }
 
 } // namespace
