@@ -390,6 +390,9 @@ void startup_hooks_install(void)
     g_styles_hooks.reading_modernui = [] {
         return gensym("#PD")->s_thing ? jpatcher_dictionary_modernui(nullptr) : -1L;
     };
+    g_styles_hooks.register_palette_color = [](t_class *c, t_symbol *attribute, long colour, long flags) {
+        class_parameter_register_default_color_flags(c, attribute, sorn_default_color_symbol(colour), flags);
+    };
     packages_install_hooks();
 }
 

@@ -85,6 +85,9 @@ void tables_init();
 /* -1 while no patcher document is being read, else its "modernui" flag
    (through the styles hooks). */
 long reading_modernui();
+/* Binds a class's colour attribute to palette colour `colour` (through the
+   styles hooks; nothing without them). */
+void register_palette_color(t_class *c, const char *attribute, long colour, long flags);
 
 /* style_fixup's move from the shared product folder (a POSIX path) into
    the target folder. */

@@ -182,6 +182,10 @@ void jpatcher_class_style_init(t_class *c)
             class_attr_addattr_parse(c, row.attribute, "preview", _sym_(symbol), 0, row.preview);
         class_attr_setstyle(c, row.attribute);
     }
+    // Inside a host device the patcher's backgrounds are the host's surface
+    // colour, through the style the device's patchers inherit from.
+    for (const char *background : {"locked_bgcolor", "editing_bgcolor"})
+        vyl::style::register_palette_color(c, background, 0, 1);
     class_attr_addattr_parse(c, "bgfillcolor", "preview", _sym_(symbol), 0, "rect_fill");
     add_text_attributes(c);
     for (const char *font : k_fonts)

@@ -12,6 +12,7 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/parameter.h"
+#include "vyl/internal/jstyle.h"
 
 namespace {
 
@@ -182,6 +183,40 @@ TEST(HostPalette, ColoursByNumberAreTheDefaultsAndZeroOutsideThePalette)
         EXPECT_DOUBLE_EQ(rgba.alpha, c.a / 255) << c.n;
     }
     EXPECT_EQ(sorn_default_color_rgba(nullptr, 42), nullptr);
+}
+
+TEST_F(PatcherParameters, PaletteColoursHaveNamesAndAClassAttributeIsBoundToOneAtATime)
+{
+    EXPECT_EQ(sorn_default_color_symbol(0), gensym("surface_bg"));
+    EXPECT_EQ(sorn_default_color_symbol(52), gensym("display_scale_text"));
+    EXPECT_EQ(sorn_default_color_symbol(53), gensym(""));
+    EXPECT_EQ(sorn_default_color_symbol(-1), gensym(""));
+
+    t_class *c = class_new("palettebound", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(class_parameter_register_default_color_flags(c, gensym("rimcolor"), gensym("control_bg"), 0), 0);
+    EXPECT_EQ(class_parameter_register_default_color_flags(c, gensym("rimcolor"), gensym("focus_frame"), 1), 0);
+    long flags = 0;
+    EXPECT_EQ(parameter_palette_registration(gensym("palettebound"), gensym("rimcolor"), &flags), gensym("focus_frame"))
+        << "the later registration replaces the earlier";
+    EXPECT_EQ(flags, 1);
+    EXPECT_EQ(class_parameter_register_default_color_flags(c, gensym("nocolor"), gensym("no_such_colour"), 1), 0);
+    EXPECT_EQ(parameter_palette_registration(gensym("palettebound"), gensym("nocolor"), nullptr), nullptr);
+
+    // Flag 1: the colour is the attribute's value in the style host devices inherit from.
+    t_object *style = parameter_palette_style();
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(reinterpret_cast<t_style *>(style)->s_parentstyle, gensym("global"));
+    t_atom four[4];
+    long count = 4;
+    t_atom *atoms = four;
+    ASSERT_EQ(style_getvalueof(reinterpret_cast<t_style *>(style), gensym("rimcolor"), gensym("rimcolor"),
+                               gensym("palettebound"), &count, &atoms, nullptr),
+              KERNEL_ERR_NONE);
+    ASSERT_EQ(count, 4);
+    EXPECT_DOUBLE_EQ(atom_getfloat(atoms), 80 / 255.0);
+    EXPECT_DOUBLE_EQ(atom_getfloat(atoms + 3), 1.0);
+    class_free(c);
 }
 
 TEST_F(PatcherParameters, NoBoxIsAParameterYet)

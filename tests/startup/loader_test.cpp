@@ -20,6 +20,7 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/parameter.h"
 #include "vyl/internal/startup.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/console.h"
@@ -676,6 +677,18 @@ TEST_F(Loader, ASnippetFileWithoutItsInformationIsNamedAfterTheFile)
             EXPECT_EQ(name, gensym(c.named));
         }
         object_free(top);
+    }
+}
+
+// Made at start-up, the patcher class binds its backgrounds to the host's
+// surface colour through the style host devices inherit from.
+TEST_F(Loader, ThePatcherClassBindsItsBackgroundsToTheHostSurface)
+{
+    for (const char *background : {"locked_bgcolor", "editing_bgcolor"}) {
+        long flags = 0;
+        EXPECT_EQ(parameter_palette_registration(gensym("jpatcher"), gensym(background), &flags), gensym("surface_bg"))
+            << background;
+        EXPECT_EQ(flags, 1) << background;
     }
 }
 

@@ -37,6 +37,11 @@ t_object *parameter_get_hub_for_patcher(t_object *patcher, long create);
 t_kernel_err parameter_map_fromdictionary_direct(t_object *patcher, struct dictionary *d, long onlyexisting);
 t_kernel_err parameter_map_appendtodictionary(t_object *patcher, struct dictionary *d);
 
+/* The palette colour a class attribute is bound to (and its flags), or
+   null; and the style that colours bound with flag 1 went into, or null. */
+t_symbol *parameter_palette_registration(t_symbol *classname, t_symbol *attribute, long *flags);
+t_object *parameter_palette_style(void);
+
 VYL_EXTERN_C_END
 
 #endif
