@@ -506,6 +506,25 @@ void class_attr_setstyle(t_class *c, const char *name)
     class_addstyleattr(c);
 }
 
+void style_class_setaccessors(t_class *c)
+{
+    t_hashtab *attributes = c ? static_cast<t_hashtab *>(c->c_attributes) : nullptr;
+    t_atom_long count = 0;
+    t_symbol **names = nullptr;
+    if (!attributes || hashtab_getkeys(attributes, &count, &names) != KERNEL_ERR_NONE)
+        return;
+    announce_style_getters();
+    for (long k = 0; k < count; ++k) {
+        if (names[k] == _sym_(style) || names[k] == gensym("parentstyle"))
+            continue;
+        if (t_object *attr = class_attr_get(c, names[k])) {
+            object_method(attr, _sym_(setmethod), _sym_(get), as_method(object_style_getter));
+            object_method(attr, _sym_(setmethod), _sym_(set), as_method(object_style_setter));
+        }
+    }
+    sysmem_freeptr(names);
+}
+
 void object_attr_style_process(t_object *x, t_dictionary *d)
 {
     if (!x || !d || !object_attr_get(x, _sym_(style)) || !dictionary_hasentry(d, _sym_(style)))

@@ -7,11 +7,14 @@
  */
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "style_internal.h"
+#include "vyl/attribute.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
@@ -33,6 +36,45 @@ const char *const k_attributes[] = {
     "accentcolor", "gradientcolor", "textcolor_inverse", "textcolor", "bordercolor", "elementcolor",
     "selectioncolor", "stripecolor", "patchlinecolor", "lightcolor", "darkcolor", "clearcolor", "locked_bgcolor",
     "editing_bgcolor", "parentstyle", "style"};
+
+/* The value attributes of the class: no storage of their own (a style's
+   values are written through style_setvalueof and read through the style
+   getter); the first five hold one value, the colours four. */
+constexpr int k_single_values = 5;
+const char *const k_single_types[k_single_values] = {"symbol", "float64", "char", "char", "char"};
+/* Colours shown without a colour chooser's "rgba" style. */
+const char *const k_plain_colors[] = {"lightcolor", "darkcolor", "clearcolor", "locked_bgcolor", "editing_bgcolor"};
+
+bool is_plain_color(const char *name)
+{
+    for (const char *plain : k_plain_colors)
+        if (std::strcmp(plain, name) == 0)
+            return true;
+    return false;
+}
+
+void add_value_attributes(t_class *c)
+{
+    for (int k = 0; k < k_single_values; ++k)
+        class_addattr(c, attribute_new(k_attributes[k], gensym(k_single_types[k]), 0, nullptr, nullptr));
+    for (const char *name : k_attributes) {
+        if (class_attr_get(c, gensym(name)) || std::strcmp(name, "parentstyle") == 0 ||
+            std::strcmp(name, "style") == 0)
+            continue;
+        bool fill = std::strcmp(name, "bgfillcolor") == 0;
+        class_addattr(c, attribute_new(name, gensym(fill ? "atom" : "float64"), 0, nullptr, nullptr));
+        class_attr_addattr_parse(c, name, "paint", _sym_(long), 0, "1");
+        if (!is_plain_color(name))
+            class_attr_addattr_parse(c, name, "style", _sym_(symbol), 0, "rgba");
+        if (fill)
+            class_attr_setfill(c, name, 0);
+    }
+    // A style's own "style" names its parent, as "parentstyle" does.
+    class_addattr(c, attr_offset_new("parentstyle", _sym_(symbol), ATTR_SET_OPAQUE_USER, nullptr, nullptr,
+                                     offsetof(t_style, s_parentstyle)));
+    class_addattr(c, attr_offset_new("style", _sym_(symbol), 0, nullptr, nullptr, offsetof(t_style, s_parentstyle)));
+    style_class_setaccessors(c);
+}
 
 t_dictionary *inner_of(t_dictionary *d, t_symbol *key)
 {
@@ -233,6 +275,7 @@ void record_initclass()
     class_addmethod(c, as_method(style_attrlookup_method), "style_attrlookup", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(style_getparent_method), "style_getparent", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(style_setvalueof_method), "style_setvalueof", ATOMTYPE_CANT, 0);
+    add_value_attributes(c);
     class_register(_sym_(nobox), c);
     s_class = c;
     s_global = style_new(_sym_(nothing));

@@ -626,4 +626,24 @@ TEST_F(PatcherFills, AStyleValueSetOffTheMainThreadWaitsForIt)
     EXPECT_EQ(color(patcher, "color"), k_red);
 }
 
+TEST_F(PatcherFills, AStylesAttributesReadItsValuesAndItsStyleNamesItsParent)
+{
+    t_style *s = style_new(gensym("readable"));
+    t_atom red[4];
+    for (int k = 0; k < 4; ++k)
+        atom_setfloat(red + k, k_red[static_cast<size_t>(k)]);
+    style_setvalueof(s, gensym("accentcolor"), gensym("default"), 4, red);
+    inheritab_setflag(&s->s_ob, gensym("accentcolor"), 1, 1, 0);
+    s->s_parentstyle = gensym("global");
+    EXPECT_EQ(color(&s->s_ob, "accentcolor"), k_red) << "its own value";
+    EXPECT_EQ(color(&s->s_ob, "elementcolor"), k_element) << "what it lacks, from its parent";
+    EXPECT_EQ(object_attr_getsym(&s->s_ob, gensym("style")), gensym("global"));
+    EXPECT_EQ(object_attr_attr_getsym(&s->s_ob, gensym("color"), gensym("style")), gensym("rgba"));
+    EXPECT_EQ(object_attr_attr_getsym(&s->s_ob, gensym("darkcolor"), gensym("style")), nullptr);
+    auto *parent = reinterpret_cast<t_attr *>(object_attr_get(&s->s_ob, gensym("parentstyle")));
+    ASSERT_NE(parent, nullptr);
+    EXPECT_NE(parent->flags & ATTR_SET_OPAQUE_USER, 0) << "not set by users";
+    object_free(&s->s_ob);
+}
+
 } // namespace

@@ -20,6 +20,9 @@ VYL_EXTERN_C_BEGIN
    "parentstyle" on the class. */
 VYL_EXPORT void class_attr_setstyle(t_class *c, const char *name);
 VYL_EXPORT void class_addstyleattr(t_class *c);
+/* The style getter and setter on every attribute of the class but "style"
+   and "parentstyle" (the class "style" reads its values this way). */
+VYL_EXPORT void style_class_setaccessors(t_class *c);
 /* 1 when the object's attribute follows styles ("style" and "parentstyle"
    never do). */
 VYL_EXPORT long object_attr_isstyleattr(t_object *x, t_symbol *name);
