@@ -2,8 +2,8 @@
  * The look of patch cords: the cord's "paint" method and the painters of
  * the types of data a cord carries (plain message cords, audio and
  * multichannel audio, matrices and textures), over the path the document
- * model keeps for the cord.  The stroked outline of the path is kept with
- * the path and made again when the path is.
+ * model keeps for the cord.  The stroked outline of the path, and that
+ * outline's edge, are kept with the path and made again when the path is.
  */
 #include <cmath>
 #include <mutex>
@@ -70,15 +70,27 @@ t_jpath *stroked_outline(t_jgraphics *g, const t_cordpath *path, double width, t
     return outline;
 }
 
-void free_outline(void *outline)
+/* What the paints of a cord reuse until its path is made again: the
+   outline of its stroke and that outline's own edge, filled rather than
+   stroked on every paint. */
+struct CordShapes {
+    t_jpath *outline = nullptr;
+    t_jpath *edge = nullptr;
+};
+
+void free_shapes(void *cache)
 {
-    jgraphics_path_destroy(static_cast<t_jpath *>(outline));
+    auto *shapes = static_cast<CordShapes *>(cache);
+    jgraphics_path_destroy(shapes->outline);
+    jgraphics_path_destroy(shapes->edge);
+    delete shapes;
 }
 
-/* The stroked outline, made in a context of its own when no paint is on. */
-t_jpath *cached_outline(t_object *line, t_jgraphics *g)
+/* The cord's shapes, its outline made in a context of its own when no
+   paint is on. */
+CordShapes *cached_shapes(t_object *line, t_jgraphics *g)
 {
-    if (auto *cached = static_cast<t_jpath *>(jpatchline_getpaintcache(line)))
+    if (auto *cached = static_cast<CordShapes *>(jpatchline_getpaintcache(line)))
         return cached;
     const t_cordpath *path = jpatchline_getpath(line);
     if (!path)
@@ -87,18 +99,47 @@ t_jpath *cached_outline(t_object *line, t_jgraphics *g)
     jpatchline_getpaintsettings(line, &s);
     t_jgraphics *own = g ? nullptr : jgraphics_create(nullptr);
     t_jgraphics *use = g ? g : own;
-    t_jpath *outline = nullptr;
+    auto *shapes = new CordShapes;
     if (use) {
         jgraphics_save(use);
-        outline = stroked_outline(use, path, painter_width(s), JGRAPHICS_LINE_CAP_ROUND);
+        shapes->outline = stroked_outline(use, path, painter_width(s), JGRAPHICS_LINE_CAP_ROUND);
         jgraphics_restore(use);
     }
     if (own)
         jgraphics_destroy(own);
-    jpatchline_setpaintcache(line, outline, free_outline);
-    return static_cast<t_jpath *>(jpatchline_getpaintcache(line));
+    jpatchline_setpaintcache(line, shapes, free_shapes);
+    return static_cast<CordShapes *>(jpatchline_getpaintcache(line));
 }
 
+t_jpath *cached_outline(t_object *line, t_jgraphics *g)
+{
+    CordShapes *shapes = cached_shapes(line, g);
+    return shapes ? shapes->outline : nullptr;
+}
+
+/* The outline's edge: a stroke of the outline at the outline width. */
+t_jpath *cached_edge(t_object *line, t_jgraphics *g)
+{
+    CordShapes *shapes = cached_shapes(line, g);
+    if (!shapes || !shapes->outline)
+        return nullptr;
+    if (!shapes->edge)
+        shapes->edge = jgraphics_path_createstroked(shapes->outline, k_outline_width, JGRAPHICS_LINE_JOIN_MITER,
+                                                    JGRAPHICS_LINE_CAP_BUTT);
+    return shapes->edge;
+}
+
+void fill_shape(t_jgraphics *g, t_jpath *shape, const t_jrgba &color)
+{
+    if (!shape)
+        return;
+    jgraphics_new_path(g);
+    jgraphics_append_path(g, shape);
+    jgraphics_set_source_jrgba(g, &color);
+    jgraphics_fill(g);
+}
+
+/* A stroke of an outline made for this paint only. */
 void stroke_outline(t_jgraphics *g, t_jpath *outline, const t_jrgba &color)
 {
     if (!outline)
@@ -114,18 +155,12 @@ void stroke_outline(t_jgraphics *g, t_jpath *outline, const t_jrgba &color)
 void paint_plain(t_object *line, t_jgraphics *g, const t_cordpath *path, const t_cordpaintsettings &s)
 {
     const t_jrgba color = jpatchline_getpaintcolor(line);
-    t_jpath *outline = s.outlined ? cached_outline(line, g) : nullptr;
-    jgraphics_set_source_jrgba(g, &color);
-    if (outline) {
-        jgraphics_new_path(g);
-        jgraphics_append_path(g, outline);
-        jgraphics_fill_preserve(g);
-        const t_jrgba edge = jgraphics_jrgba_contrasting(&color, k_outline_contrast);
-        jgraphics_set_source_jrgba(g, &edge);
-        jgraphics_set_line_width(g, k_outline_width);
-        jgraphics_stroke(g);
+    if (t_jpath *outline = s.outlined ? cached_outline(line, g) : nullptr) {
+        fill_shape(g, outline, color);
+        fill_shape(g, cached_edge(line, g), jgraphics_jrgba_contrasting(&color, k_outline_contrast));
         return;
     }
+    jgraphics_set_source_jrgba(g, &color);
     set_path(g, path);
     jgraphics_set_line_width(g, 1.0);
     jgraphics_stroke(g);
@@ -191,7 +226,7 @@ void paint_audio(t_object *line, t_object *view, bool multichannel)
         stroke_outline(c.g, outline, k_signal_outline_color);
         jgraphics_path_destroy(outline);
     } else {
-        stroke_outline(c.g, cached_outline(line, c.g), k_signal_outline_color);
+        fill_shape(c.g, cached_edge(line, c.g), k_signal_outline_color);
     }
 }
 
@@ -221,7 +256,7 @@ void paint_matrix(t_object *line, t_object *view, long, long)
     jgraphics_set_source_jrgba(c.g, &c.main);
     jgraphics_stroke(c.g);
     if (c.settings.outlined)
-        stroke_outline(c.g, cached_outline(line, c.g), c.contrast);
+        fill_shape(c.g, cached_edge(line, c.g), c.contrast);
 }
 
 void paint_loose_end(t_object *line, t_jgraphics *g, const t_cordpaintsettings &s)

@@ -2,13 +2,17 @@
  * The patcher's colour attributes and whom each change is told: the
  * background colours tell the views, the default cord colours tell every
  * line, the inlet and outlet colours ask for a redraw.  The colour of
- * placeholder boxes is one value shared by all patchers.
+ * placeholder boxes is one value shared by all patchers.  A colour
+ * attribute's user default is read from the object defaults.
  */
 #include "jpatcher_messages.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/defaults.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/object.h"
@@ -115,3 +119,24 @@ void colors_addattributes(t_class *c)
 }
 
 } // namespace vyl::patcher
+
+t_kernel_err jpatcher_getdefaultcolor(t_object *patcher, t_symbol *attribute, t_jrgba *color)
+{
+    if (!patcher || !attribute || !color)
+        return KERNEL_ERR_GENERIC;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    char allocated = 0;
+    if (defaults_attr_getvalueof(patcher, attribute, &count, &atoms, &allocated) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_GENERIC;
+    // A default that is not three or four numbers is no colour: the caller
+    // keeps its own.
+    bool numbers = count >= 3 && count <= 4;
+    for (long k = 0; numbers && k < count; ++k)
+        numbers = atom_gettype(atoms + k) == ATOMTYPE_FLOAT || atom_gettype(atoms + k) == ATOMTYPE_LONG;
+    if (numbers)
+        *color = vyl::patcher::color_of(count, atoms);
+    if (allocated)
+        sysmem_freeptr(atoms);
+    return numbers ? KERNEL_ERR_NONE : KERNEL_ERR_GENERIC;
+}

@@ -62,6 +62,13 @@ t_object *box_named(t_jpatcher *p, t_symbol *name)
 }
 
 /* One end from two atoms; false when it names a box that is not found. */
+/* An end given as a null object stays loose: a cord drawn from an inlet
+   has no source yet. */
+bool is_loose_end(const t_atom *atoms)
+{
+    return atoms[0].a_type == ATOMTYPE_OBJ && !atom_getobj(atoms);
+}
+
 bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, t_atom_long *index)
 {
     if (atoms[0].a_type == ATOMTYPE_OBJ)
@@ -148,9 +155,9 @@ bool read_ends(t_jpatchline *x, t_jpatcher *p, long argc, t_atom *argv, t_dictio
                 read_end(p, *saved, destination, &x->l_box2, &x->l_inletnum);
     } else {
         if (argc >= 3)
-            found = read_end_atoms(p, argv + 1, &x->l_box1, &x->l_outletnum);
+            found = is_loose_end(argv + 1) || read_end_atoms(p, argv + 1, &x->l_box1, &x->l_outletnum);
         if (found && argc >= 5)
-            found = read_end_atoms(p, argv + 3, &x->l_box2, &x->l_inletnum);
+            found = is_loose_end(argv + 3) || read_end_atoms(p, argv + 3, &x->l_box2, &x->l_inletnum);
     }
     return found && (x->l_box1 || x->l_box2) && !(x->l_box1 && x->l_outletnum < 0) &&
            !(x->l_box2 && x->l_inletnum < 0);
@@ -307,6 +314,8 @@ void *patchline_new(t_symbol *, long argc, t_atom *argv)
         object_free(x);
         return nullptr;
     }
+    if (!x->l_plugged)
+        vyl::patcher::patchline_initpaintmethod(x); // a pending cord looks like what it will carry
     if (saved) {
         read_format(x, p, saved);
         vyl::patcher::carry_line_entries(&x->l_ob, saved);

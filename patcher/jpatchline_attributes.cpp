@@ -16,7 +16,10 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/inlet.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jpatcher.h"
@@ -170,19 +173,42 @@ void patchline_addattributes(t_class *c)
     class_attr_addattr_atoms(c, "patchlinecolor", "defaultattr", _sym_(long), 0, 1, &a);
 }
 
+t_symbol *patchline_outlettype(const t_jpatchline *x)
+{
+    t_outlet *o = x->l_plugged ? x->l_outlet
+                               : static_cast<t_outlet *>(jbox_getoutlet(reinterpret_cast<t_jbox *>(x->l_box1),
+                                                                        static_cast<long>(x->l_outletnum)));
+    return o ? outlet_gets2(o, nullptr, nullptr) : nullptr;
+}
+
+/* An inlet made for one message takes that message's type; the box's
+   own first inlet and inlets taking any message have none. */
+t_symbol *patchline_inlettype(const t_jpatchline *x)
+{
+    static t_symbol *const inlet_class = gensym("inlet");
+    void *i = x->l_plugged ? x->l_destination
+                           : jbox_getinlet(reinterpret_cast<t_jbox *>(x->l_box2), static_cast<long>(x->l_inletnum));
+    t_object *o = static_cast<t_object *>(i);
+    return o && object_classname(o) == inlet_class ? static_cast<t_inlet *>(i)->i_from : nullptr;
+}
+
 } // namespace vyl::patcher
 
 t_symbol *jpatchline_gettype(t_object *line)
 {
     t_jpatchline *x = vyl::patcher::as_line(line);
-    return x && x->l_plugged && x->l_outlet ? outlet_gets2(x->l_outlet, nullptr, nullptr) : nullptr;
+    if (!x)
+        return nullptr;
+    return x->l_plugged ? vyl::patcher::patchline_outlettype(x) : vyl::patcher::patchline_inlettype(x);
 }
 
 long jpatchline_istype(t_object *line, t_symbol *type)
 {
     t_jpatchline *x = vyl::patcher::as_line(line);
-    if (!x || !type || !x->l_plugged || !x->l_outlet)
+    if (!x || !type)
         return 0;
+    if (!x->l_plugged || !x->l_outlet)
+        return vyl::patcher::patchline_inlettype(x) == type;
     t_symbol *found = nullptr;
     for (long n = 0; outlet_gets2_nth(x->l_outlet, n, nullptr, &found, nullptr, 0); ++n)
         if (found == type)

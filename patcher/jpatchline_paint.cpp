@@ -14,6 +14,7 @@
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -47,10 +48,15 @@ t_jrgba main_color(const t_jpatchline *x)
     const t_cordpaintmethod *m = x->l_paintmethod;
     if (!m)
         return patchline_defaultcolor(x);
-    double rgba[4] = {m->fixed.red, m->fixed.green, m->fixed.blue, m->fixed.alpha};
-    if (m->colorname && x->l_patcher && object_attr_getdouble_array(x->l_patcher, m->colorname, 4, rgba) != 4)
+    if (!m->colorname)
+        return m->fixed;
+    double rgba[4] = {0, 0, 0, 1};
+    if (!x->l_patcher || object_attr_getdouble_array(x->l_patcher, m->colorname, 4, rgba) != 4)
         return patchline_defaultcolor(x);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    // A user default for the colour wins over the patcher's own value.
+    t_jrgba color = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    jpatcher_getdefaultcolor(x->l_patcher, m->colorname, &color);
+    return color;
 }
 
 t_kernel_err get_paintcolor(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
@@ -100,7 +106,9 @@ bool path_is_stale(const t_jpatchline *x)
 
 void patchline_initpaintmethod(t_jpatchline *x)
 {
-    t_symbol *type = jpatchline_gettype(&x->l_ob);
+    // A cord from an outlet looks like what the outlet sends, one drawn
+    // from an inlet like what the inlet takes.
+    t_symbol *type = x->l_box1 ? patchline_outlettype(x) : x->l_box2 ? patchline_inlettype(x) : nullptr;
     x->l_paintmethod = paintmethod_of(type ? type : x->l_defpaintmethod);
 }
 

@@ -95,6 +95,10 @@ void patchline_forgetprobes(t_jpatchline *x);
    have changed. */
 void patchline_addpaint(t_class *c);
 void patchline_initpaintmethod(t_jpatchline *x);
+/* The type of data of the cord's outlet and of its inlet, found on its
+   boxes while it is not plugged in (jpatchline_attributes.cpp). */
+t_symbol *patchline_outlettype(const t_jpatchline *x);
+t_symbol *patchline_inlettype(const t_jpatchline *x);
 
 /* The line record of an object of class "jpatchline", else null. */
 t_jpatchline *as_line(t_object *x);

@@ -1,7 +1,8 @@
 // The look of patch cords, painted off screen through a view's context:
 // plain message cords, audio cords with their dashes (moved by a probe),
-// texture cords in their fixed colour, the selection band, the loose end,
-// the colour a cord reports, and the stroked outline kept with the path.
+// multichannel audio cords (wider, in their own colour), texture cords in
+// their fixed colour, the selection band, the loose end, the colour a
+// cord reports, and the stroked outline kept with the path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,6 +157,56 @@ TEST_F(CordLook, AnAudioCordIsSolidUnderContrastingDashesThatAProbeMoves)
         EXPECT_NE(last, moved) << "each value shifts the dashes";
         last = moved;
     }
+}
+
+// How many pixels' worth of cord cover row y, edges counted by their alpha.
+double width_across(const Canvas &canvas, int x, int y)
+{
+    double covered = 0;
+    for (int k = x - 8; k <= x + 8; ++k)
+        covered += canvas.alpha(k, y) / 255.0;
+    return covered;
+}
+
+TEST_F(CordLook, AMultichannelCordIsAWiderAudioCordInItsOwnColour)
+{
+    struct Case {
+        const char *type;
+        const char *patcher_color;
+    } cases[] = {{"signal", "default_sigplcolor"}, {"multichannelsignal", "default_multichannelplcolor"}};
+    double widths[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const Case &c = cases[k];
+        t_object *line = cord(c.type);
+        ASSERT_NE(nullptr, line) << c.type;
+        const t_jrgba main = patcher_color(patcher, c.patcher_color);
+        const t_jrgba contrast = jgraphics_jrgba_contrasting(&main, 0.75);
+        EXPECT_NEAR(main.blue, paintcolor(line).blue, 1e-9) << c.type;
+        const int x = column_of(line);
+        Canvas still(80, 120);
+        paint(line, still);
+        const std::string dashes = run_down(still, x, 40, 80, main, contrast);
+        EXPECT_NE(std::string::npos, dashes.find("mmm")) << c.type << ": " << dashes;
+        EXPECT_NE(std::string::npos, dashes.find("ccc")) << c.type << ": " << dashes;
+        EXPECT_EQ(dashes.substr(0, 24), dashes.substr(8, 24)) << c.type << " 4 on, 4 off: " << dashes;
+        const int solid = 40 + static_cast<int>(dashes.find("mmm")) + 1; // a row in the main colour
+        widths[k] = width_across(still, x, solid);
+        if (k == 1) { // the grey outline shows beside the middle
+            EXPECT_GE(still.image().getPixelAt(x + 1, solid).getRed() - std::lround(main.red * 255), 8);
+        }
+
+        long redraw = 0;
+        object_method(line, gensym("showprobe"), reinterpret_cast<void *>(1), &redraw);
+        EXPECT_EQ(1, redraw) << c.type;
+        Canvas probed(80, 120);
+        paint(line, probed);
+        EXPECT_NE(dashes, run_down(probed, x, 40, 80, main, contrast)) << c.type << ": a probe moves the dashes";
+        EXPECT_EQ(c.type == std::string("multichannelsignal"), editor_cord_paints_multichannel(line) != 0);
+    }
+    // W' is 2 for the patcher's cord width of 3 (the outline's half pixel
+    // adds to the covered width); the multichannel cord is 1.5 wider.
+    EXPECT_NEAR(2.25, widths[0], 0.5);
+    EXPECT_NEAR(1.5, widths[1] - widths[0], 0.5) << widths[0] << " " << widths[1];
 }
 
 TEST_F(CordLook, ATextureCordIsLightBlueWhateverThePatcherColours)

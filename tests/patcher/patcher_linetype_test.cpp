@@ -1,11 +1,16 @@
 // The type a cord carries: its outlet's own type, or through a subpatcher
 // box's outlet the type of the outlets that feed it, looked at once each
-// when the feeders form a ring.
+// when the feeders form a ring; a cord with only an inlet takes the
+// inlet's type.  The painter a cord chooses by that type, pending cords
+// included, and the cord colours a user default overrides.
 #include "patcher_fixtures.h"
 
 #include <algorithm>
 
+#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/defaults.h"
 #include "vyl/internal/inlet.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/outlet.h"
 
 namespace {
@@ -76,6 +81,130 @@ TEST_F(PatcherLineType, ALineTellsTheTypeOfItsOutlet)
     EXPECT_EQ(jpatchline_gettype(line), nullptr) << "an untyped outlet";
     EXPECT_EQ(jpatchline_istype(line, gensym("signal")), 0);
     EXPECT_EQ(jpatchline_gettype(nullptr), nullptr);
+}
+
+void paint_nothing(t_object *, t_object *, long, long) {}
+
+// Boxes whose outlet 0 and inlet 1 carry the given types, and a painter
+// for "signal" cords.
+class PatcherLinePainter : public PatcherTest {
+protected:
+    void SetUp() override
+    {
+        PatcherTest::SetUp();
+        box_class("typedbox", {0, 2, 1});
+        jpatchline_addpaintmethod(gensym("signal"), paint_nothing, gensym("default_sigplcolor"), nullptr);
+    }
+    t_object *typed_box(const char *outlet_type, const char *inlet_type)
+    {
+        t_object *box = make_text("@vylclass typedbox");
+        set_types(box, outlet_type, inlet_type);
+        return box;
+    }
+    // The test boxes take no typed data, so cords between them are
+    // connected first and typed afterwards.
+    static void set_types(t_object *box, const char *outlet_type, const char *inlet_type)
+    {
+        auto *b = reinterpret_cast<t_jbox *>(box);
+        if (auto *o = static_cast<t_outlet *>(jbox_getoutlet(b, 0)))
+            o->o_sym = outlet_type ? gensym(outlet_type) : nullptr;
+        if (auto *i = static_cast<t_inlet *>(jbox_getinlet(b, 1)))
+            i->i_from = inlet_type ? gensym(inlet_type) : nullptr;
+    }
+    t_object *typed_cord(t_object *from, t_object *to, long inlet, const char *outlet_type)
+    {
+        if (jpatcher_connectobj(patcher, from, 0, to, inlet, 0, nullptr, 0) != 0)
+            return nullptr;
+        t_object *line = jpatcher_getpatchline(patcher, from, 0, to, inlet);
+        set_types(from, outlet_type, nullptr);
+        jpatchline_initpaintmethod(line);
+        return line;
+    }
+    // A cord with one end only: from outlet 0 of `from`, or into inlet
+    // `inlet` of `to` with its start given as a null box.
+    t_object *pending(t_object *from, t_object *to, long inlet)
+    {
+        t_atom args[5];
+        atom_setobj(args, patcher);
+        atom_setobj(args + 1, from);
+        atom_setlong(args + 2, 0);
+        atom_setobj(args + 3, to);
+        atom_setlong(args + 4, inlet);
+        return static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatchline"), from ? 3 : 5, args));
+    }
+};
+
+TEST_F(PatcherLinePainter, ACordLooksLikeWhatItsOutletOrElseItsInletCarries)
+{
+    t_object *signal_out = typed_box("signal", nullptr), *signal_in = typed_box(nullptr, "signal");
+    struct Case {
+        const char *what;
+        t_object *from, *to;
+        long inlet;
+        bool signal;
+    } cases[] = {
+        {"pending from a signal outlet", signal_out, nullptr, 0, true},
+        {"pending into an inlet made for signals", nullptr, signal_in, 1, true},
+        {"pending into the box's own first inlet", nullptr, signal_in, 0, false},
+        {"pending from an untyped outlet", signal_in, nullptr, 0, false},
+    };
+    for (const Case &c : cases) {
+        t_object *line = pending(c.from, c.to, c.inlet);
+        ASSERT_NE(line, nullptr) << c.what;
+        EXPECT_EQ(jpatchline_getpainter(line) != nullptr, c.signal) << c.what;
+        EXPECT_EQ(jpatchline_istype(line, gensym("signal")), c.signal && !c.from ? 1 : 0) << c.what;
+        object_free(line);
+    }
+    EXPECT_EQ(jpatchline_gettype(pending(nullptr, signal_in, 1)), gensym("signal"));
+
+    // Once plugged in, the outlet decides, whatever the inlet takes.
+    t_object *a = typed_box(nullptr, nullptr), *b = typed_box(nullptr, nullptr);
+    t_object *line = typed_cord(a, b, 1, nullptr);
+    ASSERT_NE(line, nullptr);
+    set_types(b, nullptr, "signal");
+    jpatchline_initpaintmethod(line);
+    EXPECT_EQ(jpatchline_gettype(line), nullptr);
+    EXPECT_EQ(jpatchline_getpainter(line), nullptr);
+    set_types(a, "signal", nullptr);
+    jpatchline_initpaintmethod(line);
+    EXPECT_NE(jpatchline_getpainter(line), nullptr);
+}
+
+TEST_F(PatcherLinePainter, AUserDefaultOverridesThePatchersCordColour)
+{
+    t_jrgba color = {0.1, 0.2, 0.3, 0.4};
+    EXPECT_NE(jpatcher_getdefaultcolor(patcher, gensym("default_sigplcolor"), &color), KERNEL_ERR_NONE);
+    EXPECT_EQ(color.green, 0.2) << "no default: the colour is left alone";
+
+    t_object *line = typed_cord(typed_box(nullptr, nullptr), typed_box(nullptr, nullptr), 0, "signal");
+    ASSERT_NE(line, nullptr);
+    double own[4] = {0, 0, 0, 0};
+    object_attr_getdouble_array(patcher, gensym("default_sigplcolor"), 4, own);
+    EXPECT_EQ(jpatchline_getpaintcolor(line).green, own[1]) << "without a default, the patcher's own colour";
+
+    // The patcher's signal cord colour becomes a user default, set to red.
+    t_class *c = class_findbyname(gensym("nobox"), gensym("jpatcher"));
+    ASSERT_NE(c, nullptr);
+    class_attr_addattr_parse(c, "default_sigplcolor", "defaultname", gensym("float64"), 0, "0.854 1. 0.514 1.");
+    defaults_register(c, class_attr_get(c, gensym("default_sigplcolor")));
+    t_object *store = defaults_getinstance();
+    t_symbol *entry = defaults_sym(gensym("jpatcher"), gensym("default_sigplcolor"));
+    double red[4] = {1, 0, 0, 1};
+    object_attr_setdouble_array(store, entry, 4, red);
+    ASSERT_EQ(jpatcher_getdefaultcolor(patcher, gensym("default_sigplcolor"), &color), KERNEL_ERR_NONE);
+    EXPECT_EQ(color.red, 1.0);
+    EXPECT_EQ(color.alpha, 1.0);
+    EXPECT_EQ(jpatchline_getpaintcolor(line).red, 1.0);
+    EXPECT_EQ(jpatchline_getpaintcolor(line).green, 0.0);
+
+    // A default that is no colour leaves the colour as it was.
+    object_attr_setsym(store, entry, gensym("red"));
+    color = {0.1, 0.2, 0.3, 0.4};
+    EXPECT_NE(jpatcher_getdefaultcolor(patcher, gensym("default_sigplcolor"), &color), KERNEL_ERR_NONE);
+    EXPECT_EQ(color.red, 0.1);
+    object_attr_setdouble_array(patcher, gensym("default_sigplcolor"), 4, own);
+    EXPECT_EQ(jpatchline_getpaintcolor(line).green, own[1]) << "the patcher's own colour again";
+    EXPECT_NE(jpatcher_getdefaultcolor(nullptr, gensym("default_sigplcolor"), &color), KERNEL_ERR_NONE);
 }
 
 } // namespace

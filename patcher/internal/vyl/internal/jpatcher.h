@@ -22,6 +22,10 @@ short jpatcher_get_path(t_object *patcher);
    their layout. */
 long jpatcher_get_visibleviewcount(t_object *patcher);
 void jpatcher_set_visibleviewcount(t_object *patcher, long count);
+/* The user default of one of the patcher's colour attributes, from the
+   object defaults that apply to it; -1, leaving `color` alone, when they
+   hold none (or no colour). */
+t_kernel_err jpatcher_getdefaultcolor(t_object *patcher, t_symbol *attribute, t_jrgba *color);
 /* 1 while the patcher frees itself and its boxes. */
 char jpatcher_isfreeing(t_object *patcher);
 /* The box list itself, index 0 at the back: for the box layer's drawing
