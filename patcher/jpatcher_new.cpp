@@ -31,6 +31,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/pathlist.h"
+#include "vyl/internal/patcher_defaults.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
@@ -309,6 +310,7 @@ void patcher_free(t_jpatcher *x)
     loadbang_unqueue(&x->p_ob);
     oldform_forget(x);
     defaults_detach(x);
+    patcher_forgetdefaults(&x->p_ob);
     x->p_freed = 1;
     if (x->p_assoc)
         object_method(x->p_assoc, gensym("pclose"));
