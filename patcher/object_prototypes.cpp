@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "package_files.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
@@ -46,12 +47,6 @@ Gathered &gathered()
 
 constexpr t_fourcc k_folder = 0x666F6C64; // 'fold'
 
-/* The patcher-like file types a prototype may be. */
-bool is_prototype_type(t_fourcc type)
-{
-    return type == 0x4A534F4E /* 'JSON' */ || type == 0x766C6262 /* 'vylb' */ || type == 0x54455854 /* 'TEXT' */;
-}
-
 /* Absorbs what old-form files send to "#XXX" while they are read. */
 void make_catcher()
 {
@@ -65,11 +60,23 @@ void make_catcher()
         xxx->s_thing = static_cast<t_object *>(object_alloc(c));
 }
 
-std::string without_suffix(const char *file)
+/* The subfolders of a folder, by name and path id. */
+std::vector<std::pair<std::string, short>> subfolders_of(short folder)
 {
-    std::string name = file;
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    std::vector<std::pair<std::string, short>> found;
+    t_folderstate *state = path_openfolder(folder);
+    char file[2048];
+    t_fourcc type = 0;
+    while (state && path_foldernextfile(state, &type, file, 0)) {
+        t_pathid inner = 0;
+        char full[2048], rest[2048];
+        if (type == k_folder && path_topathname(folder, file, full) == 0 &&
+            path_frompathname(full, &inner, rest) == 0 && !rest[0])
+            found.emplace_back(file, static_cast<short>(inner));
+    }
+    if (state)
+        path_closefolder(state);
+    return found;
 }
 
 /* Every file of a prototype type in the folder and below it. */
@@ -78,16 +85,13 @@ void find_files(ClassRecord &record, short folder)
     t_folderstate *state = path_openfolder(folder);
     char file[2048];
     t_fourcc type = 0;
-    std::vector<std::string> subfolders;
     // Sniffed, so that an old-form text file is known by its contents.
     while (state && path_foldernextfile(state, &type, file, PATH_NEXT_SNIFF)) {
-        if (type == k_folder) {
-            subfolders.push_back(file);
+        // A ".vylproto" dictionary is known by its name: the file types
+        // leave it out, so that no open dialog offers it as a patcher.
+        if (!vyl::patcher::is_patcher_file_type(type) && !std::strstr(file, ".vylproto"))
             continue;
-        }
-        if (!is_prototype_type(type))
-            continue;
-        t_symbol *name = gensym(without_suffix(file).c_str());
+        t_symbol *name = gensym(vyl::patcher::file_stem(file).c_str());
         auto taken = std::find_if(record.entries.begin(), record.entries.end(),
                                   [name](const t_prototype_entry &e) { return e.name == name; });
         if (taken == record.entries.end())
@@ -95,13 +99,8 @@ void find_files(ClassRecord &record, short folder)
     }
     if (state)
         path_closefolder(state);
-    for (const std::string &sub : subfolders) {
-        t_pathid inner = 0;
-        char full[2048];
-        char rest[2048];
-        if (path_topathname(folder, sub.c_str(), full) == 0 && path_frompathname(full, &inner, rest) == 0 && !rest[0])
-            find_files(record, static_cast<short>(inner));
-    }
+    for (const auto &sub : subfolders_of(folder))
+        find_files(record, sub.second);
 }
 
 ClassRecord &record_of(t_symbol *name)
@@ -122,25 +121,6 @@ void update(t_symbol *class_name, short folder)
         record.folders.push_back(folder);
     for (short each : record.folders)
         find_files(record, each);
-}
-
-/* The subfolders of a folder, by name and path id. */
-std::vector<std::pair<std::string, short>> subfolders_of(short folder)
-{
-    std::vector<std::pair<std::string, short>> found;
-    t_folderstate *state = path_openfolder(folder);
-    char file[2048];
-    t_fourcc type = 0;
-    while (state && path_foldernextfile(state, &type, file, 0)) {
-        t_pathid inner = 0;
-        char full[2048], rest[2048];
-        if (type == k_folder && path_topathname(folder, file, full) == 0 &&
-            path_frompathname(full, &inner, rest) == 0 && !rest[0])
-            found.emplace_back(file, static_cast<short>(inner));
-    }
-    if (state)
-        path_closefolder(state);
-    return found;
 }
 
 void gather(short folder)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "package_files.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
@@ -135,19 +136,6 @@ void apply_grid_flag(t_object *patcher, t_dictionary *d, t_symbol *key)
     object_attr_setchar(patcher, key, stored == 2 ? 1 : 0);
 }
 
-bool is_patcher_file(t_fourcc type)
-{
-    return type == 0x4A534F4E /* 'JSON' */ || type == 0x766C6262 /* 'vylb' */ || type == 0x54455854 /* 'TEXT' */;
-}
-
-/* The name of a patcher file without its suffix. */
-std::string without_suffix(const char *file)
-{
-    std::string name = file;
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 t_symbol *none_name()
 {
     return gensym_tr("<none>");
@@ -220,9 +208,9 @@ void templates_getfilenames(long *count, t_symbol ***names)
         char file[2048];
         t_fourcc type = 0;
         while (state && path_foldernextfile(state, &type, file, 0))
-            if (is_patcher_file(type)) {
+            if (vyl::patcher::is_patcher_file_type(type)) {
                 cocoa_utils_outputdebugstring(("appending file " + std::string(file) + "\n").c_str());
-                found.push_back(gensym(without_suffix(file).c_str()));
+                found.push_back(gensym(vyl::patcher::file_stem(file).c_str()));
             }
         if (state)
             path_closefolder(state);
