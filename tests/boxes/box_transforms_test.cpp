@@ -101,9 +101,11 @@ TEST_F(BoxTransforms, ChangedAttributesBecomeArguments)
     object_attr_setsym(timer, gensym("label"), gensym("")); // a changed value beginning with the empty symbol
     EXPECT_EQ(transformed(box), "tmetro 100 @active 1 @interval 250");
     // A box without an object gives nothing.
-    t_dictionary *d = dictionary_new();
+    t_dictionary *earlier = dictionary_new();
+    t_dictionary *d = earlier; // the output is cleared, not left as it was
     object_transform_changedattrs(nullptr, gensym("transform_changedattrs"), &d);
     EXPECT_EQ(d, nullptr);
+    object_free(earlier);
 }
 
 TEST_F(BoxTransforms, ARotationIsWrittenOnceAsRotatexyz)
