@@ -121,7 +121,8 @@ TEST_F(Snippets, InformationNamesTheObjectsTagsAndSpan)
     LogCapture log;
     object_attr_setsym(patcher, gensym("classnamespace"), gensym("elsewhere"));
     info = dictionary_new();
-    jpatcher_getsnippetinfo(patcher, nullptr, info, 0, nullptr); // every box of the patcher
+    // The patcher's message, for every box of the patcher.
+    object_method(patcher, gensym("getsnippetinfo"), nullptr, info, nullptr, nullptr);
     EXPECT_TRUE(log.holds("unknown class name space elsewhere"));
     std::string in_patcher_order; // the patcher's own order of its boxes
     for (long k = 0; k < jpatcher_get_count(patcher); ++k)
