@@ -59,6 +59,7 @@ constexpr Builtin kBuiltinRows[] = {
     {".help", "TEXT", 1, nullptr, "helpfile"},
     {".vylpat", "JSON", 0, "Vyl 5 patcher", "patcher"},
     {".vylhelp", "JSON", 1, "Vyl 5 help file", "helpfile"},
+    {".vylsnip", "mSnp", 0, "Vyl snippet", "snippet"},
     {".strings", "TEXT", 0, nullptr, "stringsfile"},
     {".avyd", "avyd", 0, "Vyl for Sorn device", "vylforsorn"},
     {".vylsnap", "vy@s", 0, "Vyl Snapshot", "vylsnapshot"},

@@ -17,6 +17,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jboxgroup.h"
+#include "vyl/internal/snippets.h"
 #include "vyl/internal/jstyle.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
@@ -221,6 +222,7 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_dumpboxes), "dumpboxes", 0);
     class_addmethod(c, as_method(jpatcher_appendtodictionary), "appendtodictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_savetohandle), "savetohandle", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jpatcher_getsnippetinfo), "getsnippetinfo", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_pastefrompatcher), "pastefrompatcher", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_getoverriddenprototype), "getoverriddenprototype", ATOMTYPE_CANT, 0);
     // Saving from a window and building devices end in jpatcher_saveto

@@ -31,11 +31,13 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/pathlist.h"
+#include "vyl/internal/patcher_defaults.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/registration.h"
 #include "vyl/scheduler.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/templates.h"
 #include "vyl/internal/jpatcher.h"
 
 namespace vyl::patcher {
@@ -186,6 +188,19 @@ t_dictionary *patcher_dictionary(long argc, t_atom *argv)
 
 /* Reads the patcher dictionary unless the document nests past the bound,
    which posts an error and leaves the patcher empty. */
+/* A new subpatcher of a patcher that names a template for them takes
+   that template's attributes and, unless it names its own, the name. */
+void apply_subpatcher_template(t_jpatcher *x, t_dictionary *d)
+{
+    t_symbol *name = nullptr;
+    if (dictionary_getsym(d, gensym("newobj_subpatcher_template"), &name) != KERNEL_ERR_NONE || !name ||
+        !name->s_name[0])
+        return;
+    templates_applyattributes(&x->p_ob, name);
+    if (!x->p_subpatcher_template || !x->p_subpatcher_template->s_name[0])
+        x->p_subpatcher_template = name;
+}
+
 void read_dictionary(t_jpatcher *x, t_dictionary *d)
 {
     static thread_local int depth = 0;
@@ -198,6 +213,7 @@ void read_dictionary(t_jpatcher *x, t_dictionary *d)
         ~Nested() { --depth; } // also when memory runs out during the read
     } nested;
     patcher_fromdictionary(x, d);
+    apply_subpatcher_template(x, d);
 }
 
 /* Old-form arguments: x y width height, then the locked and visible
@@ -309,6 +325,7 @@ void patcher_free(t_jpatcher *x)
     loadbang_unqueue(&x->p_ob);
     oldform_forget(x);
     defaults_detach(x);
+    patcher_forgetdefaults(&x->p_ob);
     x->p_freed = 1;
     if (x->p_assoc)
         object_method(x->p_assoc, gensym("pclose"));

@@ -1,5 +1,6 @@
 /*
- * The new untitled patcher of File > New: unlocked, named with the next
+ * The new untitled patcher of File > New, made from the default template
+ * when one is set, else empty: unlocked, named with the next
  * untitled window name, shown, and its load bangs run.  Without the
  * window layer's names (the showing hooks) it is named "Untitled".
  */
@@ -11,10 +12,13 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/templates.h"
 
 t_object *jpatcher_newdefault(void)
 {
-    auto *patcher = static_cast<t_object *>(object_new_typed(_sym_(nobox), _sym_(jpatcher), 0, nullptr));
+    auto *patcher = templates_loaddefault(_sym_(box));
+    if (!patcher)
+        patcher = static_cast<t_object *>(object_new_typed(_sym_(nobox), _sym_(jpatcher), 0, nullptr));
     if (!patcher)
         return nullptr;
     const auto &hooks = vyl::patcher::showing_hooks();

@@ -33,6 +33,7 @@
 #include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/objectcollection.h"
 #include "vyl/internal/jboxgroup.h"
+#include "vyl/internal/snippets.h"
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jstyle.h"
@@ -320,6 +321,7 @@ void fill_interface_slots()
         {"jpatcher_initclass", jpatcher_initclass},
         {"jpatchline_initclass", jpatchline_initclass},
         {"jboxgroup_initclass", jboxgroup_initclass},
+        {"favoritesave_initclass", favoritesave_initclass},
         {"jpatcher_registerfileformats", jpatcher_registerfileformats},
         {"jpatchercontroller_initclass", jpatchercontroller_initclass},
         {"undomanager_initclass", undomanager_initclass},

@@ -18,6 +18,7 @@
 
 #include "vyl/vyl.h"
 
+#include "vyl/internal/object_prototypes.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/binop_names.h"
 #include "vyl/internal/nametab.h"
@@ -378,6 +379,13 @@ void start_defaults(bool whole)
         defaults_startup();
 }
 
+/* After the packages are known: their object prototypes. */
+void start_prototypes(bool whole)
+{
+    if (whole)
+        prototype_init5();
+}
+
 void start_timer_thread(bool whole)
 {
     if (whole)
@@ -445,7 +453,7 @@ const Step kMain[] = {
     {"startup_load_from_packages_extensions", load_package_extensions},
     {"defaults_startup", start_defaults},
     {"sched_start", start_timer_thread},
-    {"prototype_init5", absent},
+    {"prototype_init5", start_prototypes},
     {"internals_initclass", start_builtin_classes},
     {"globalsymbol_initclass", start_global_symbols},
     {"single_check", check_standalone},

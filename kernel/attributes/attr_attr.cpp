@@ -31,6 +31,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/hashtab.h"
@@ -430,6 +431,17 @@ long object_attr_getdisabled(t_object *x, t_symbol *attrname)
         return stored != 0;
     }
     return object_attr_attr_getlong(x, attrname, _sym_(disabled)) != 0;
+}
+
+long object_attr_getdirty(t_object *x, t_symbol *attrname)
+{
+    t_object *attr = x && attrname ? object_attr_get(x, attrname) : nullptr;
+    return attr && (attr_getflags(attr) & ATTR_DIRTY) != 0;
+}
+
+long object_attr_frozen(t_object *x, t_symbol *attrname)
+{
+    return x && attrname && object_attr_attr_getlong(x, attrname, _sym_(frozen)) != 0;
 }
 
 t_kernel_err object_attr_setdisabled(t_object *x, t_symbol *attrname, long way)

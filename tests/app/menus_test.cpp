@@ -16,6 +16,9 @@
 #include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
+#include "vyl/internal/files_hooks.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/templates_menu.h"
 #include "vyl/internal/recent.h"
 #include "vyl/internal/messstack.h"
 #include "vyl/internal/modifierkeys.h"
@@ -321,6 +324,46 @@ TEST_F(Menus, FoldersAndCallbacksFillMenus)
     EXPECT_NE(hashtab_lookup(table, gensym(std::to_string(item(m, 1)->id).c_str()), &value), 0)
         << "no value, nothing stored";
     object_free(table);
+}
+
+std::vector<t_pathid> &template_folders_for_test()
+{
+    static std::vector<t_pathid> folders;
+    return folders;
+}
+
+TEST_F(Menus, TheTemplatesMenuListsEachNameOnceFromEveryPackage)
+{
+    namespace fs = std::filesystem;
+    template_folders_for_test().clear();
+    for (const char *package : {"menustest_pkgA", "menustest_pkgB"}) {
+        fs::path folder = fs::path(home->folder(std::string(package) + "/templates"));
+        std::ofstream(folder / "shared.vylpat") << "{}";
+        std::ofstream(folder / (std::string(package) + ".vylpat")) << "{}";
+        t_pathid id = 0;
+        char rest[MAX_PATH_CHARS];
+        ASSERT_EQ(path_frompathname(folder.string().c_str(), &id, rest), 0);
+        template_folders_for_test().push_back(id);
+    }
+    auto saved = g_files_hooks.packages_createsubpathlist;
+    g_files_hooks.packages_createsubpathlist = [](const char *subname, long) {
+        t_linklist *list = linklist_new();
+        linklist_flags(list, OBJ_FLAG_DATA);
+        if (std::string(subname) == "templates")
+            for (t_pathid id : template_folders_for_test())
+                linklist_append(list, reinterpret_cast<void *>(static_cast<intptr_t>(id)));
+        return list;
+    };
+    t_jcommand *templates = command("menustest_templates", "menustest", "listtemplates", "menustest_lister");
+    t_jmenu *m = menu("menustest_templates_menu", {});
+    templates_enumerate(m, templates);
+    EXPECT_EQ(texts(m), (std::vector<std::string>{"menustest_pkgA", "shared", "menustest_pkgB"}));
+    char name[MAX_PATH_CHARS] = "";
+    short where = 0;
+    ASSERT_EQ(templates_menufile(static_cast<long>(item(m, 1)->id), name, &where), 0);
+    EXPECT_EQ(where, template_folders_for_test()[0]) << "the first package's file";
+    EXPECT_TRUE(jcommand_iswatchingpath(templates, template_folders_for_test()[1]));
+    g_files_hooks.packages_createsubpathlist = saved;
 }
 
 // ---- Updating ----

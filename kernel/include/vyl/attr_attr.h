@@ -60,6 +60,11 @@ VYL_EXPORT t_kernel_err object_attr_addattr_format(t_object *x, const char *attr
 /* ---- Per-object switches ---- */
 VYL_EXPORT long object_attr_getdisabled(t_object *x, t_symbol *attrname);
 VYL_EXPORT t_kernel_err object_attr_setdisabled(t_object *x, t_symbol *attrname, long way);
+/* Non-zero when the attribute was written since it was last cleaned (the
+   object's creation cleans every attribute). */
+VYL_EXPORT long object_attr_getdirty(t_object *x, t_symbol *attrname);
+/* Non-zero when the attribute's value is frozen. */
+VYL_EXPORT long object_attr_frozen(t_object *x, t_symbol *attrname);
 
 /* ---- Class commands ---- */
 /* The class answers the command name with `messagefn`, or with `handler`

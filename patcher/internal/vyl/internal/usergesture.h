@@ -6,17 +6,6 @@
 #ifndef VYL_INTERNAL_USERGESTURE_H
 #define VYL_INTERNAL_USERGESTURE_H
 
-#include "vyl/types.h"
-
-VYL_EXTERN_C_BEGIN
-
-/* Makes a gesture of the name the thread's current one. */
-void usergesture_begin(t_symbol *name);
-/* Ends the thread's current gesture, if any. */
-void usergesture_end(void);
-/* Non-zero when the thread's current gesture has the name. */
-long usergesture_isopen(t_symbol *name);
-
-VYL_EXTERN_C_END
+#include "vyl/usergesture.h"
 
 #endif
