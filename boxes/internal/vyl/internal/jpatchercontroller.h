@@ -6,6 +6,7 @@
 #define VYL_INTERNAL_JPATCHERCONTROLLER_H
 
 #include "vyl/jpatchercontroller.h"
+#include "vyl/pathobject.h"
 #include "vyl/types.h"
 #include "vyl/jgeometry.h"
 #include "vyl/internal/undo.h"
@@ -167,6 +168,21 @@ long jpatchercontroller_savetext(t_object *controller, struct linklist *list, t_
 t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* The history saved under a document's "undo" key; -1 without one. */
 long jpatchercontroller_restoreundofromdictionary(t_object *controller, struct dictionary *d);
+
+/* The crash-recovery log: one file per controller with unsaved edits, in
+   the editor-logs folder ($XDG_STATE_HOME/Tolvarn/<product>/EditorLogs),
+   made on the first edit past the saved state, deleted when the edits are
+   undone back to it and when the controller is freed. */
+t_pathid jpatchercontroller_geteditorlogspath(void);
+void jpatchercontroller_createlogfile(t_object *controller);
+/* Either output may be null; no log gives 0 and "". */
+void jpatchercontroller_getlogfilepath(t_object *controller, t_pathid *path, char *name);
+/* Takes an existing log of that name in the editor-logs folder; a name
+   that is not one the controller makes changes nothing. */
+void jpatchercontroller_setlogfilename(t_object *controller, const char *name);
+void jpatchercontroller_deletelogfile(t_object *controller, long notify);
+/* Replays the log's edits onto the patcher as read from its file. */
+void jpatchercontroller_restorependingchanges(t_object *controller);
 /* The history as a dictionary ("undo"): whole, or only the commands
    between the saved state and the current one (-1 when there are none). */
 long undomanager_appendtodictionary(t_undomanager *x, struct dictionary *d, long whole);

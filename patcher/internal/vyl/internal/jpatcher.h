@@ -296,6 +296,10 @@ void jpatcher_redrawpendingnow(t_object *patcher);
 /* "dirty" to the patcher and each enclosing one, up to the first that has
    a file of its own. */
 void jpatcher_updatedirty(t_object *patcher);
+/* The top undo serial number the patcher's saved state stands for: set by
+   saving, and by a restore from the workspace.  0 for no patcher. */
+t_atom_long jpatcher_getsavedserialnumber(t_object *patcher);
+void jpatcher_setsavedserialnumber(t_object *patcher, t_atom_long serial);
 /* "begintransaction" / "endtransaction" to the view, or to every view. */
 void jpatcher_notifybegintransaction(t_object *patcher, t_object *view);
 void jpatcher_notifyendtransaction(t_object *patcher, t_object *view);
