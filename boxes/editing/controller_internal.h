@@ -57,6 +57,15 @@ t_invocation *new_record(t_jpatchercontroller *x, t_symbol *selector, std::vecto
 /* A new moniker atom for a box or cord; false when none could be made. */
 bool moniker_atom(t_jpatchercontroller *x, t_object *object, t_atom *into);
 
+/* Deep copies of atoms, for a record. */
+std::vector<t_atom> copied_atoms(long argc, const t_atom *argv);
+/* Frees the objects held in atoms that no record took over. */
+void drop_atoms(std::vector<t_atom> &atoms);
+/* A do record and its undo record, into the open command; the atoms are
+   taken over (freed when there is no command). */
+void record_edit(t_jpatchercontroller *x, t_symbol *done, std::vector<t_atom> &forward, t_symbol *undone,
+                 std::vector<t_atom> &backward);
+
 /* Whether the message debugger holds the object of one of the boxes;
    that object then posts the error under the edit's name. */
 bool held_by_debugger(t_jpatchercontroller *x, long n, t_atom *boxes, const char *name);
@@ -103,6 +112,10 @@ t_atom_long msg_alignlines(t_jpatchercontroller *x, t_symbol *s, long argc, t_at
 t_atom_long msg_route(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 /* "adddependency" and "removedependency" (controller_dependencies.cpp). */
 void dependencies_addmessages(t_class *c);
+/* The edits of snapshots, box groups, parameter banks and mappings. */
+void snapshots_addmessages(t_class *c);
+void groups_addmessages(t_class *c);
+void parameters_addmessages(t_class *c);
 
 } // namespace vyl::editing
 

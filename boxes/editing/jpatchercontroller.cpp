@@ -179,6 +179,9 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_newlines), "newlines", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_removelines), "removelines", ATOMTYPE_GIMME, 0);
     dependencies_addmessages(c);
+    snapshots_addmessages(c);
+    groups_addmessages(c);
+    parameters_addmessages(c);
 }
 
 } // namespace
