@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "undo_internal.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/jpatchercontroller.h"
 
 struct hashtab;
@@ -56,6 +57,35 @@ t_object *resolve_target(t_object *patcher, t_atom *a);
 t_invocation *new_record(t_jpatchercontroller *x, t_symbol *selector, std::vector<t_atom> &atoms);
 /* A new moniker atom for a box or cord; false when none could be made. */
 bool moniker_atom(t_jpatchercontroller *x, t_object *object, t_atom *into);
+
+/* One atom of a value. */
+inline t_atom long_atom(t_atom_long value)
+{
+    t_atom a;
+    atom_setlong(&a, value);
+    return a;
+}
+
+inline t_atom float_atom(double value)
+{
+    t_atom a;
+    atom_setfloat(&a, value);
+    return a;
+}
+
+inline t_atom sym_atom(t_symbol *value)
+{
+    t_atom a;
+    atom_setsym(&a, value);
+    return a;
+}
+
+inline t_atom obj_atom(void *value)
+{
+    t_atom a;
+    atom_setobj(&a, value);
+    return a;
+}
 
 /* Deep copies of atoms, for a record. */
 std::vector<t_atom> copied_atoms(long argc, const t_atom *argv);

@@ -151,16 +151,9 @@ t_atom_long msg_editbank(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom
                      });
 }
 
-t_atom dictionary_atom(t_object *d)
-{
-    t_atom a;
-    atom_setobj(&a, d);
-    return a;
-}
-
 t_atom dictionary_copy(t_dictionary *d)
 {
-    const t_atom a = dictionary_atom(&d->d_ob);
+    const t_atom a = obj_atom(&d->d_ob);
     return copy_of(&a);
 }
 
@@ -199,7 +192,7 @@ t_atom_long msg_mapping_state(t_jpatchercontroller *x, t_symbol *s, long argc, t
     t_dictionary *now = dictionary_new();
     if (hooks().map_appendtodictionary)
         hooks().map_appendtodictionary(x->c_patcher, now);
-    return mapping_edit(x, s, {dictionary_atom(&now->d_ob)}, s, {dictionary_copy(d)}, [&]() -> t_atom_long {
+    return mapping_edit(x, s, {obj_atom(&now->d_ob)}, s, {dictionary_copy(d)}, [&]() -> t_atom_long {
         if (hooks().map_fromdictionary_direct)
             hooks().map_fromdictionary_direct(x->c_patcher, d, 1);
         return 0;
@@ -270,7 +263,7 @@ t_atom_long jpatchercontroller_mapping_state(t_object *controller, t_dictionary 
     t_jpatchercontroller *x = as_controller(controller);
     if (!x || !d)
         return 0;
-    t_atom a = dictionary_atom(&d->d_ob);
+    t_atom a = obj_atom(&d->d_ob);
     return msg_mapping_state(x, gensym("mapping_state"), 1, &a);
 }
 
@@ -279,7 +272,7 @@ t_atom_long jpatchercontroller_mapping_update(t_object *controller, t_dictionary
     t_jpatchercontroller *x = as_controller(controller);
     if (!x || !old || !made)
         return -1;
-    t_atom atoms[2] = {dictionary_atom(&old->d_ob), dictionary_atom(&made->d_ob)};
+    t_atom atoms[2] = {obj_atom(&old->d_ob), obj_atom(&made->d_ob)};
     return msg_mapping_update(x, gensym("mapping_update"), 2, atoms);
 }
 

@@ -46,34 +46,6 @@ t_object *patcher_of(t_invocation *invocation)
     return x ? x->c_patcher : nullptr;
 }
 
-t_atom long_atom(t_atom_long value)
-{
-    t_atom a;
-    atom_setlong(&a, value);
-    return a;
-}
-
-t_atom float_atom(double value)
-{
-    t_atom a;
-    atom_setfloat(&a, value);
-    return a;
-}
-
-t_atom sym_atom(t_symbol *value)
-{
-    t_atom a;
-    atom_setsym(&a, value);
-    return a;
-}
-
-t_atom obj_atom(t_object *value)
-{
-    t_atom a;
-    atom_setobj(&a, value);
-    return a;
-}
-
 /* Mixes a pointer into a key. */
 t_atom_long mix(t_atom_long key, const void *p)
 {

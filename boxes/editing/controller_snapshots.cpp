@@ -50,20 +50,6 @@ t_atom object_atom(t_jpatchercontroller *x, t_object *object)
     return a;
 }
 
-t_atom long_atom(t_atom_long n)
-{
-    t_atom a;
-    atom_setlong(&a, n);
-    return a;
-}
-
-t_atom sym_atom(t_symbol *s)
-{
-    t_atom a;
-    atom_setsym(&a, s);
-    return a;
-}
-
 /* A copy of a dictionary as an atom (a long 0 when there is none). */
 t_atom dictionary_copy(t_object *d)
 {
@@ -214,20 +200,6 @@ t_atom_long run(t_object *controller, const char *selector, std::vector<t_atom> 
     return 0;
 }
 
-t_atom first_atom(t_object *object)
-{
-    t_atom a;
-    atom_setobj(&a, object);
-    return a;
-}
-
-t_atom dictionary_atom(t_dictionary *d)
-{
-    t_atom a;
-    atom_setobj(&a, d);
-    return a;
-}
-
 } // namespace
 
 namespace vyl::editing {
@@ -251,34 +223,34 @@ void snapshots_addmessages(t_class *c)
 
 t_atom_long jpatchercontroller_replacesnapshot(t_object *controller, t_object *object, t_atom_long id, t_dictionary *d)
 {
-    return run(controller, "replacesnapshot", {first_atom(object), long_atom(id), dictionary_atom(d)});
+    return run(controller, "replacesnapshot", {obj_atom(object), long_atom(id), obj_atom(d)});
 }
 
 t_atom_long jpatchercontroller_addsnapshot(t_object *controller, t_object *object, t_dictionary *d,
                                            t_atom_long position)
 {
-    return run(controller, "addsnapshot", {first_atom(object), dictionary_atom(d), long_atom(position)});
+    return run(controller, "addsnapshot", {obj_atom(object), obj_atom(d), long_atom(position)});
 }
 
 t_atom_long jpatchercontroller_deletesnapshot(t_object *controller, t_object *object, t_atom_long id,
                                               t_atom_long position)
 {
-    return run(controller, "deletesnapshot", {first_atom(object), long_atom(id), long_atom(position)});
+    return run(controller, "deletesnapshot", {obj_atom(object), long_atom(id), long_atom(position)});
 }
 
 t_atom_long jpatchercontroller_movesnapshot(t_object *controller, t_object *object, t_atom_long id,
                                             t_atom_long position)
 {
-    return run(controller, "movesnapshot", {first_atom(object), long_atom(id), long_atom(position)});
+    return run(controller, "movesnapshot", {obj_atom(object), long_atom(id), long_atom(position)});
 }
 
 t_atom_long jpatchercontroller_namesnapshot(t_object *controller, t_object *object, t_atom_long id, t_symbol *oldname,
                                             t_symbol *newname)
 {
-    return run(controller, "namesnapshot", {first_atom(object), long_atom(id), sym_atom(oldname), sym_atom(newname)});
+    return run(controller, "namesnapshot", {obj_atom(object), long_atom(id), sym_atom(oldname), sym_atom(newname)});
 }
 
 t_atom_long jpatchercontroller_autosavesnapshot(t_object *controller, t_object *object, t_atom_long state)
 {
-    return run(controller, "autosavesnapshot", {first_atom(object), long_atom(state)});
+    return run(controller, "autosavesnapshot", {obj_atom(object), long_atom(state)});
 }

@@ -199,7 +199,7 @@ TEST_F(BesidesBoxes, ARenamedSnapshotIsUndoneUnderTheDeletionsLabel)
     EXPECT_EQ(listed(), std::vector<std::string>{"7:after"}) << "an addition is undone by deleting it";
 }
 
-class Banks : public BesidesBoxes {
+class BankEdits : public BesidesBoxes {
 protected:
     void SetUp() override
     {
@@ -251,7 +251,7 @@ protected:
     t_object *owner = nullptr;
 };
 
-TEST_F(Banks, ABankAppendedIsUndoneByDeletingTheBankAtTheOldCount)
+TEST_F(BankEdits, ABankAppendedIsUndoneByDeletingTheBankAtTheOldCount)
 {
     for (const char *name : {"a", "b", "c"})
         bank_message("parameterbanks_newbank", -1, name, {"p1"});
@@ -266,7 +266,7 @@ TEST_F(Banks, ABankAppendedIsUndoneByDeletingTheBankAtTheOldCount)
     EXPECT_EQ(banks().back(), "d p1 p2 - - - - - -");
 }
 
-TEST_F(Banks, UndoingADeletionGivesTheBankItsNameAndEightSlots)
+TEST_F(BankEdits, UndoingADeletionGivesTheBankItsNameAndEightSlots)
 {
     bank_message("parameterbanks_newbank", -1, "first", {"gain", "", "pan"});
     bank_message("parameterbanks_newbank", -1, "second", {"x"});
@@ -282,7 +282,7 @@ TEST_F(Banks, UndoingADeletionGivesTheBankItsNameAndEightSlots)
     EXPECT_EQ(banks(), before) << "an edit is undone to the bank as it was";
 }
 
-TEST_F(Banks, AnEditWithoutAHubOrAtomsAnswersMinusOne)
+TEST_F(BankEdits, AnEditWithoutAHubOrAtomsAnswersMinusOne)
 {
     std::vector<t_atom> box_only(1);
     atom_setobj(&box_only[0], owner);
@@ -298,7 +298,7 @@ TEST_F(Banks, AnEditWithoutAHubOrAtomsAnswersMinusOne)
     EXPECT_EQ(bank_message("parameterbanks_deletebank", 5, nullptr, {}), -1) << "no such bank";
 }
 
-using Groups = BesidesBoxes;
+using BoxGroupEdits = BesidesBoxes;
 
 std::vector<t_object *> members_with(t_object *box)
 {
@@ -312,7 +312,7 @@ std::vector<t_object *> members_with(t_object *box)
     return members;
 }
 
-TEST_F(Groups, AnAppendThatAddsNothingFailsAndLeavesNoHistory)
+TEST_F(BoxGroupEdits, AnAppendThatAddsNothingFailsAndLeavesNoHistory)
 {
     t_object *a = box("obj-a", 0), *b = box("obj-b", 50), *c = box("obj-c", 100);
     t_object *pair[] = {a, b};
@@ -335,7 +335,7 @@ TEST_F(Groups, AnAppendThatAddsNothingFailsAndLeavesNoHistory)
     EXPECT_EQ(members_with(a).size(), 2u);
 }
 
-TEST_F(Groups, UndoingARemovalPutsTheBoxesBackIntoTheGroupThatKeptTheOthers)
+TEST_F(BoxGroupEdits, UndoingARemovalPutsTheBoxesBackIntoTheGroupThatKeptTheOthers)
 {
     t_object *a = box("obj-a", 0), *b = box("obj-b", 50), *c = box("obj-c", 100);
     t_object *all[] = {a, b, c};
@@ -353,7 +353,7 @@ TEST_F(Groups, UndoingARemovalPutsTheBoxesBackIntoTheGroupThatKeptTheOthers)
     EXPECT_EQ(members_with(b).size(), 3u);
 }
 
-class Mappings : public Banks {
+class MappingEdits : public BankEdits {
 protected:
     static t_dictionary *mapinfo(const char *parameter, double max)
     {
@@ -375,7 +375,7 @@ protected:
     }
 };
 
-TEST_F(Mappings, ACreationMadeByTheCallerIsUndoneByDeletingItNeverMadeTwice)
+TEST_F(MappingEdits, ACreationMadeByTheCallerIsUndoneByDeletingItNeverMadeTwice)
 {
     const std::string empty = table();
     t_dictionary *made = mapinfo("volume", 1);
