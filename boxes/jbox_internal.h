@@ -118,6 +118,10 @@ void read_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &ke
    placeholders take every message silently. */
 void add_silent_methods(t_class *c);
 
+/* Frees the string of the box's "frozen_text" (the text as typed, before
+   "$" arguments were put in) and clears the attribute. */
+void free_frozen_text(t_jbox *b);
+
 } // namespace vyl::boxes
 
 #endif

@@ -477,16 +477,47 @@ void jnewobj_free(t_jnewobj *x)
     jbox_free(&x->j_box);
 }
 
-} // namespace
-
-/* A subpatcher made from the box's own text is saved inside the box;
-   an abstraction is saved in its own file. */
-void jnewobj_jsave(t_jnewobj *x, t_dictionary *d)
+/* The name posted for the box: a placeholder's first word, else its
+   object's class. */
+t_symbol *postname(t_jnewobj *x)
 {
     t_object *object = x->j_box.b_firstin;
-    if (object && object_classname(object) == _sym_(jpatcher) && starts_with_patcher(x->j_box.b_textatoms))
-        jpatcher_appendtodictionary(object, d);
+    if (x->j_box.b_bogus || !object) {
+        t_atombuf *text = text_of(x);
+        return text && text->a_argc > 0 && text->a_argv[0].a_type == ATOMTYPE_SYM ? atom_getsym(text->a_argv)
+                                                                                  : _sym_(nothing);
+    }
+    return object_classname(object);
 }
+
+/* The box is its own completion provider. */
+void autocompletion(t_jnewobj *x, t_object **provider)
+{
+    if (provider)
+        *provider = &x->j_box.b_ob;
+}
+
+void add_completion_methods(t_class *c)
+{
+    struct Method {
+        const char *name;
+        method fn;
+    };
+    const Method methods[] = {
+        {"autocompletion", as_method(autocompletion)},
+        {"autocompletion_query", as_method(jnewobj_autocompletion_query)},
+        {"tokenmode", as_method(jnewobj_tokenmode)},
+        {"getdescription", as_method(jnewobj_getdescription)},
+        {"getnametextandicon", as_method(jnewobj_getnametextandicon)},
+        {"getargumentinfo", as_method(jnewobj_getargumentinfo)},
+        {"getattributeinfo", as_method(jnewobj_getattributeinfo)},
+        {"replacenametext", as_method(jnewobj_replacenametext)},
+    };
+    for (const Method &m : methods)
+        class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
+}
+
+} // namespace
 
 void jnewobj_initclass(void)
 {
@@ -501,6 +532,11 @@ void jnewobj_initclass(void)
     vyl::boxes::jnewobj_addattributes(c, long(offsetof(t_jnewobj, j_bgcolor)));
     class_addmethod(c, as_method(jnewobj_jsave), "jsave", ATOMTYPE_CANT, 0);
     jnewobj_addstandardtransforms(c);
+    class_addmethod(c, as_method(jnewobj_enter), "enter", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jnewobj_pupdate), "pupdate", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jnewobj_settextmargins), "updatetextmargins", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(postname), "postname", ATOMTYPE_CANT, 0);
+    add_completion_methods(c);
     class_register(_sym_(box), c);
     class_alias(c, sym("newex"));
     s_class = c;

@@ -43,6 +43,7 @@ void *hub_new(t_object *owner)
 
 void hub_free(t_param_hub *x)
 {
+    param_banks_free(&x->ob);
     if (x->cached)
         object_free(x->cached);
 }

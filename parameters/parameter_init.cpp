@@ -16,5 +16,14 @@ void parameter_init(void)
     hooks.map_fromdictionary_direct = parameter_map_fromdictionary_direct;
     hooks.map_appendtodictionary = parameter_map_appendtodictionary;
     hooks.snapshotlist_setup = snapshotlist_setup;
+    hooks.map_docreate_direct = parameter_map_docreate_direct;
+    hooks.map_dodelete_direct = parameter_map_dodelete_direct;
+    hooks.map_doupdate_direct = parameter_map_doupdate_direct;
+    hooks.banks_getbankcount = param_banks_getbankcount;
+    hooks.banks_getbankname = param_banks_getbankname;
+    hooks.banks_getbankparamnames = param_banks_getbankparamnames;
+    hooks.banks_newbank_fromcontroller = param_banks_newbank_fromcontroller;
+    hooks.banks_editbank_fromcontroller = param_banks_editbank_fromcontroller;
+    hooks.banks_deletebank_fromcontroller = param_banks_deletebank_fromcontroller;
     jpatcher_set_parameter_hooks(&hooks);
 }

@@ -169,6 +169,21 @@ void read_type(t_parameter_map *x, t_symbol *type, t_dictionary *byname)
         dictionary_freekeys(byname, count, names);
 }
 
+/* The source type and parameter a mapping dictionary names. */
+bool read_key(t_dictionary *d, Mapping &m)
+{
+    return d && dictionary_getsym(d, gensym("srctype"), &m.type) == KERNEL_ERR_NONE && registered_type(m.type) &&
+           dictionary_getsym(d, gensym("dstname"), &m.destination) == KERNEL_ERR_NONE && m.destination;
+}
+
+std::vector<Mapping>::iterator find_mapping(t_parameter_map *x, const Mapping &key)
+{
+    auto it = x->mappings->begin();
+    while (it != x->mappings->end() && !(it->type == key.type && it->destination == key.destination))
+        ++it;
+    return it;
+}
+
 } // namespace
 
 void parameter_map_init(void)
@@ -233,5 +248,41 @@ t_kernel_err parameter_map_appendtodictionary(t_object *patcher, t_dictionary *d
                                     reinterpret_cast<t_object *>(saved_mapping(m)));
     }
     dictionary_appenddictionary(d, gensym("parameter_map"), reinterpret_cast<t_object *>(bytype));
+    return 0;
+}
+
+t_kernel_err parameter_map_docreate_direct(t_object *patcher, t_dictionary *mapinfo)
+{
+    t_parameter_map *x = table_of(patcher, true);
+    Mapping m;
+    if (!x || !read_key(mapinfo, m) || !read_mapping(mapinfo, m))
+        return -1;
+    store(x, m);
+    return 0;
+}
+
+t_kernel_err parameter_map_dodelete_direct(t_object *patcher, t_dictionary *mapinfo)
+{
+    t_parameter_map *x = table_of(patcher, false);
+    Mapping key;
+    if (!x || !read_key(mapinfo, key))
+        return -1;
+    auto found = find_mapping(x, key);
+    if (found == x->mappings->end())
+        return -1;
+    x->mappings->erase(found);
+    return 0;
+}
+
+t_kernel_err parameter_map_doupdate_direct(t_object *patcher, t_dictionary *old, t_dictionary *made)
+{
+    t_parameter_map *x = table_of(patcher, false);
+    Mapping m;
+    if (!x || !read_key(old, m) || !made)
+        return -1;
+    auto found = find_mapping(x, m);
+    if (found == x->mappings->end() || !read_mapping(made, m))
+        return -1;
+    *found = m;
     return 0;
 }

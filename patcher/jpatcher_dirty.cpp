@@ -74,3 +74,15 @@ void jpatcher_set_topserial_hook(t_atom_long (*topserial)(t_object *patcher))
 {
     s_topserial = topserial;
 }
+
+t_atom_long jpatcher_getsavedserialnumber(t_object *patcher)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    return x ? x->p_savedserial : 0;
+}
+
+void jpatcher_setsavedserialnumber(t_object *patcher, t_atom_long serial)
+{
+    if (t_jpatcher *x = as_patcher(patcher))
+        x->p_savedserial = serial;
+}

@@ -140,3 +140,8 @@ t_object *jpatcher_get_hubholder(t_object *patcher)
     }
     return at;
 }
+
+const t_jpatcher_parameter_hooks *jpatcher_get_parameter_hooks(void)
+{
+    return &vyl::patcher::s_hooks;
+}

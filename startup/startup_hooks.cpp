@@ -265,6 +265,11 @@ void install_patcher_hooks()
     jpatcher_set_loadbang_hooks(&hooks);
     jbogus_sethelpnames(nametab_helpname);
     jbox_set_objectcount(nametab_objectcount);
+    // Typed object names complete from the name table; the search
+    // database joins it when it lands.
+    t_jnewobj_completion_hooks completion = {};
+    completion.name_matches = nametab_getmatches;
+    jnewobj_set_completion_hooks(&completion);
     static const vyl::objects::LoadbangWalk walk = {walk_patcher_tree, jpatcher_loadbang_parameter};
     vyl::objects::set_loadbang_walk(&walk);
     g_objects_hooks.newload = newload;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "undo_internal.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/jpatchercontroller.h"
 
 struct hashtab;
@@ -34,6 +35,8 @@ struct t_jpatchercontroller {
     t_atom_long c_autoeditnextbox;
     t_atom_long c_keepnewobjects;
     t_undoable_command *c_reopened; /* the reopened command as it was, until its transaction ends; owned */
+    t_pathid c_logpath;             /* the crash-recovery log's folder, 0 without a log */
+    char c_logname[512];            /* its file name, empty without a log */
 };
 
 namespace vyl::editing {
@@ -54,6 +57,44 @@ t_object *resolve_target(t_object *patcher, t_atom *a);
 t_invocation *new_record(t_jpatchercontroller *x, t_symbol *selector, std::vector<t_atom> &atoms);
 /* A new moniker atom for a box or cord; false when none could be made. */
 bool moniker_atom(t_jpatchercontroller *x, t_object *object, t_atom *into);
+
+/* One atom of a value. */
+inline t_atom long_atom(t_atom_long value)
+{
+    t_atom a;
+    atom_setlong(&a, value);
+    return a;
+}
+
+inline t_atom float_atom(double value)
+{
+    t_atom a;
+    atom_setfloat(&a, value);
+    return a;
+}
+
+inline t_atom sym_atom(t_symbol *value)
+{
+    t_atom a;
+    atom_setsym(&a, value);
+    return a;
+}
+
+inline t_atom obj_atom(void *value)
+{
+    t_atom a;
+    atom_setobj(&a, value);
+    return a;
+}
+
+/* Deep copies of atoms, for a record. */
+std::vector<t_atom> copied_atoms(long argc, const t_atom *argv);
+/* Frees the objects held in atoms that no record took over. */
+void drop_atoms(std::vector<t_atom> &atoms);
+/* A do record and its undo record, into the open command; the atoms are
+   taken over (freed when there is no command). */
+void record_edit(t_jpatchercontroller *x, t_symbol *done, std::vector<t_atom> &forward, t_symbol *undone,
+                 std::vector<t_atom> &backward);
 
 /* Whether the message debugger holds the object of one of the boxes;
    that object then posts the error under the edit's name. */
@@ -101,6 +142,10 @@ t_atom_long msg_alignlines(t_jpatchercontroller *x, t_symbol *s, long argc, t_at
 t_atom_long msg_route(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv);
 /* "adddependency" and "removedependency" (controller_dependencies.cpp). */
 void dependencies_addmessages(t_class *c);
+/* The edits of snapshots, box groups, parameter banks and mappings. */
+void snapshots_addmessages(t_class *c);
+void groups_addmessages(t_class *c);
+void parameters_addmessages(t_class *c);
 
 } // namespace vyl::editing
 

@@ -46,34 +46,6 @@ t_object *patcher_of(t_invocation *invocation)
     return x ? x->c_patcher : nullptr;
 }
 
-t_atom long_atom(t_atom_long value)
-{
-    t_atom a;
-    atom_setlong(&a, value);
-    return a;
-}
-
-t_atom float_atom(double value)
-{
-    t_atom a;
-    atom_setfloat(&a, value);
-    return a;
-}
-
-t_atom sym_atom(t_symbol *value)
-{
-    t_atom a;
-    atom_setsym(&a, value);
-    return a;
-}
-
-t_atom obj_atom(t_object *value)
-{
-    t_atom a;
-    atom_setobj(&a, value);
-    return a;
-}
-
 /* Mixes a pointer into a key. */
 t_atom_long mix(t_atom_long key, const void *p)
 {
@@ -170,6 +142,35 @@ bool moniker_atom(t_jpatchercontroller *x, t_object *object, t_atom *into)
         return false;
     atom_setobj(into, moniker);
     return true;
+}
+
+std::vector<t_atom> copied_atoms(long argc, const t_atom *argv)
+{
+    t_atom *copies = clone_atoms(argc, argv);
+    std::vector<t_atom> atoms(copies, copies ? copies + argc : copies);
+    sysmem_freeptr(copies);
+    return atoms;
+}
+
+void drop_atoms(std::vector<t_atom> &atoms)
+{
+    for (t_atom &a : atoms)
+        if (a.a_type == ATOMTYPE_OBJ && a.a_w.w_obj)
+            object_free(a.a_w.w_obj);
+    atoms.clear();
+}
+
+void record_edit(t_jpatchercontroller *x, t_symbol *done, std::vector<t_atom> &forward, t_symbol *undone,
+                 std::vector<t_atom> &backward)
+{
+    t_invocation *redo = new_record(x, done, forward), *undo = new_record(x, undone, backward);
+    if (!x->c_current) {
+        object_free(redo);
+        object_free(undo);
+        return;
+    }
+    undoable_command_add_invocation(x->c_current, x->c_current->c_do, 4, redo, nullptr, nullptr);
+    undoable_command_add_invocation(x->c_current, x->c_current->c_undo, 4, undo, nullptr, nullptr);
 }
 
 } // namespace vyl::editing

@@ -12,6 +12,7 @@
 #include "controller_internal.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
@@ -52,6 +53,36 @@ const char *text_of(t_atom *a)
     if (atomisstring(a))
         return string_getptr(static_cast<t_string *>(atom_getobj(a)));
     return nullptr;
+}
+
+/* When typing replaces the box, the group it was in loses it (a group of
+   two goes); undoing gives the group back to the box made again: the
+   group's other members leave any group, then one group of all is made.
+   The undo list runs newest record first, so these records, made before
+   the box's own, run after the box is back. */
+void save_group(t_jpatchercontroller *x, t_undoable_command *snapshot, t_object *box)
+{
+    long n = 0;
+    t_atom *atoms = nullptr;
+    if (jboxgroup_boxes_forbox(box, &n, &atoms) != 0 || n < 2) {
+        sysmem_freeptr(atoms);
+        return;
+    }
+    std::vector<t_object *> members, others;
+    for (long k = 0; k < n; ++k) {
+        members.push_back(static_cast<t_object *>(atom_getobj(atoms + k)));
+        if (members.back() != box)
+            others.push_back(members.back());
+    }
+    sysmem_freeptr(atoms);
+    undoable_command_add_invocation(snapshot, snapshot->c_undo, MODE_KEEP,
+                                    jpatchercontroller_jboxgroup_newinvocation(&x->c_ob, gensym("boxgroup_create"),
+                                                                               long(members.size()), members.data()),
+                                    nullptr, nullptr);
+    undoable_command_add_invocation(snapshot, snapshot->c_undo, MODE_KEEP,
+                                    jpatchercontroller_jboxgroup_newinvocation(&x->c_ob, gensym("boxgroup_remove"),
+                                                                               long(others.size()), others.data()),
+                                    nullptr, nullptr);
 }
 
 void free_snapshot(t_undoable_command *&command)
@@ -155,6 +186,7 @@ long jpatchercontroller_beginentertext(t_object *controller, t_object *box)
     atom_setobj(&target, box);
     if (x->c_savebox)
         recording_into(x, x->c_savebox, [&] {
+            save_group(x, x->c_savebox, box);
             jpatchercontroller_saveboxes(&x->c_ob, x->c_savebox, x->c_savebox->c_undo, PLACE_SELECT, 1, &target);
         });
     if (x->c_savetext)

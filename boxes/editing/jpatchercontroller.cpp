@@ -45,6 +45,8 @@ void drop_reopened(t_jpatchercontroller *x)
 
 void controller_free(t_jpatchercontroller *x)
 {
+    // A patcher closed normally leaves nothing to recover.
+    jpatchercontroller_deletelogfile(&x->c_ob, 0);
     drop_reopened(x);
     for (t_undoable_command **command : {&x->c_current, &x->c_savebox, &x->c_savetext})
         if (*command) {
@@ -177,6 +179,9 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_newlines), "newlines", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(msg_removelines), "removelines", ATOMTYPE_GIMME, 0);
     dependencies_addmessages(c);
+    snapshots_addmessages(c);
+    groups_addmessages(c);
+    parameters_addmessages(c);
 }
 
 } // namespace
@@ -236,6 +241,8 @@ t_object *jpatchercontroller_new(t_object *patcher)
     x->c_view = nullptr;
     x->c_pasteoffset[0] = x->c_pasteoffset[1] = 0;
     x->c_offsetdisabled = x->c_autoeditnextbox = x->c_keepnewobjects = 0;
+    x->c_logpath = 0;
+    x->c_logname[0] = '\0';
     x->c_undomanager = undomanager_new(&x->c_ob);
     if (!x->c_undomanager) {
         object_free(x);

@@ -11,6 +11,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
@@ -101,7 +102,8 @@ void append_stack(t_dictionary *d, const char *key, t_linklist *stack, bool whol
         entries.push_back(a);
     }
     written += static_cast<long>(entries.size());
-    append_dictionaries(d, key, entries);
+    if (!entries.empty())
+        append_dictionaries(d, key, entries);
 }
 
 void read_stack(t_dictionary *d, const char *key, t_linklist *stack, t_object *controller)
@@ -143,10 +145,14 @@ long undomanager_appendtodictionary(t_undomanager *x, t_dictionary *d, long whol
 {
     if (!x || !d)
         return -1;
-    const t_atom_long saved = x->u_savedserialnumber, top = undomanager_topserialnumber(x);
+    // The patcher's saved state bounds what is written: the commands
+    // between it and the current state.
+    t_jpatchercontroller *controller = as_controller(x->u_controller);
+    const t_atom_long saved = controller ? jpatcher_getsavedserialnumber(controller->c_patcher) : x->u_savedserialnumber;
+    const t_atom_long top = undomanager_topserialnumber(x);
     const t_atom_long lo = saved < top ? saved : top, hi = saved < top ? top : saved;
     t_dictionary *undo = dictionary_new();
-    dictionary_appendlong(undo, gensym("savedserialnumber"), saved);
+    dictionary_appendlong(undo, gensym("savedserialnumber"), x->u_savedserialnumber);
     long written = 0;
     append_stack(undo, "undostack", x->u_undo, whole != 0, lo, hi, written);
     append_stack(undo, "redostack", x->u_redo, whole != 0, lo, hi, written);

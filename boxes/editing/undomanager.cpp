@@ -31,12 +31,6 @@ t_undoable_command *pop(t_linklist *stack)
     return top;
 }
 
-/* The log itself is written by the crash-recovery log once it exists;
-   until then a requested update has nothing to write. */
-void write_log(t_undomanager *)
-{
-}
-
 void manager_free(t_undomanager *x)
 {
     if (x->u_logq)
@@ -115,7 +109,7 @@ t_undomanager *undomanager_new(t_object *controller)
     x->u_redo = linklist_new();
     x->u_serial = x->u_savedserialnumber = 0;
     x->u_current = nullptr;
-    x->u_logq = qelem_new(x, as_method(write_log));
+    x->u_logq = qelem_new(x, as_method(undomanager_doupdatelogfile));
     x->u_undodepth = x->u_redodepth = x->u_loading = 0;
     if (!x->u_undo || !x->u_redo) {
         object_free(x);

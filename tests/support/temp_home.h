@@ -30,6 +30,7 @@ public:
         set("XDG_CONFIG_HOME", root_ + "/.config");
         set("XDG_DATA_HOME", root_ + "/.local/share");
         set("XDG_CACHE_HOME", root_ + "/.cache");
+        set("XDG_STATE_HOME", root_ + "/.local/state");
         std::filesystem::create_directories(root_ + "/.config");
     }
     ~TempHome()

@@ -6,6 +6,7 @@
 #define VYL_INTERNAL_JPATCHERCONTROLLER_H
 
 #include "vyl/jpatchercontroller.h"
+#include "vyl/pathobject.h"
 #include "vyl/types.h"
 #include "vyl/jgeometry.h"
 #include "vyl/internal/undo.h"
@@ -167,6 +168,58 @@ long jpatchercontroller_savetext(t_object *controller, struct linklist *list, t_
 t_atom_long jpatchercontroller_newobjects(t_object *controller, long flags, long n, t_object **dictionaries);
 /* The history saved under a document's "undo" key; -1 without one. */
 long jpatchercontroller_restoreundofromdictionary(t_object *controller, struct dictionary *d);
+
+/* The crash-recovery log: one file per controller with unsaved edits, in
+   the editor-logs folder ($XDG_STATE_HOME/Tolvarn/<product>/EditorLogs),
+   made on the first edit past the saved state, deleted when the edits are
+   undone back to it and when the controller is freed. */
+t_pathid jpatchercontroller_geteditorlogspath(void);
+void jpatchercontroller_createlogfile(t_object *controller);
+/* Either output may be null; no log gives 0 and "". */
+void jpatchercontroller_getlogfilepath(t_object *controller, t_pathid *path, char *name);
+/* Takes an existing log of that name in the editor-logs folder; a name
+   that is not one the controller makes changes nothing. */
+void jpatchercontroller_setlogfilename(t_object *controller, const char *name);
+void jpatchercontroller_deletelogfile(t_object *controller, long notify);
+/* Replays the log's edits onto the patcher as read from its file. */
+void jpatchercontroller_restorependingchanges(t_object *controller);
+
+/* Snapshot edits of an object's snapshot list (the answer of its
+   "snapshotlist" message, which takes "getcontainerid" dictionary,
+   "getcontainerbyid" id, "getcontainerposition" id, "replacecontainer" id
+   dictionary, "insertcontainer" dictionary position replayed,
+   "deletecontainerandfile" id, "movecontainer" id position and
+   "namecontainer" id name).  Each answers 0. */
+t_atom_long jpatchercontroller_replacesnapshot(t_object *controller, t_object *object, t_atom_long id,
+                                               struct dictionary *d);
+t_atom_long jpatchercontroller_addsnapshot(t_object *controller, t_object *object, struct dictionary *d,
+                                           t_atom_long position);
+t_atom_long jpatchercontroller_deletesnapshot(t_object *controller, t_object *object, t_atom_long id,
+                                              t_atom_long position);
+t_atom_long jpatchercontroller_movesnapshot(t_object *controller, t_object *object, t_atom_long id,
+                                            t_atom_long position);
+t_atom_long jpatchercontroller_namesnapshot(t_object *controller, t_object *object, t_atom_long id,
+                                            t_symbol *oldname, t_symbol *newname);
+t_atom_long jpatchercontroller_autosavesnapshot(t_object *controller, t_object *object, t_atom_long state);
+
+/* Box-group edits: -1 for too few boxes (2 to make or add to a group, 1
+   otherwise), else the change's result. */
+t_atom_long jpatchercontroller_jboxgroup_create(t_object *controller, long n, t_object **boxes);
+t_atom_long jpatchercontroller_jboxgroup_delete(t_object *controller, long n, t_object **boxes);
+t_atom_long jpatchercontroller_jboxgroup_append(t_object *controller, long n, t_object **boxes);
+t_atom_long jpatchercontroller_jboxgroup_remove(t_object *controller, long n, t_object **boxes);
+/* A record of the selector with the boxes' monikers (the caller owns it). */
+t_invocation *jpatchercontroller_jboxgroup_newinvocation(t_object *controller, t_symbol *selector, long n,
+                                                         t_object **boxes);
+/* Records making a group of the boxes (and its undo) into the open command. */
+void jpatchercontroller_jboxgroup_newcreateinvocations(t_object *controller, long n, t_object **boxes);
+
+/* Mapping edits; with apply 0 the caller has made the change already and
+   only the records are made (the answer is then 0). */
+t_atom_long jpatchercontroller_mapping_state(t_object *controller, struct dictionary *d);
+t_atom_long jpatchercontroller_mapping_update(t_object *controller, struct dictionary *old, struct dictionary *made);
+t_atom_long jpatchercontroller_mapping_create(t_object *controller, struct dictionary *mapinfo, long apply);
+t_atom_long jpatchercontroller_mapping_delete(t_object *controller, struct dictionary *mapinfo, long apply);
 /* The history as a dictionary ("undo"): whole, or only the commands
    between the saved state and the current one (-1 when there are none). */
 long undomanager_appendtodictionary(t_undomanager *x, struct dictionary *d, long whole);

@@ -98,6 +98,11 @@ t_symbol *undomanager_topredocategory(t_undomanager *x);
 t_atom_long undomanager_topserialnumber(t_undomanager *x);
 /* Asks for the crash-recovery log to be brought up to date later. */
 void undomanager_updatelogfile(t_undomanager *x);
+/* Writes the log now: the commands between the saved and the current
+   state, or no log at all when there are none. */
+void undomanager_doupdatelogfile(t_undomanager *x);
+/* Replays the controller's log onto a patcher just read from its file. */
+void undomanager_loadfromlogfile(t_undomanager *x);
 
 VYL_EXTERN_C_END
 

@@ -36,6 +36,27 @@ t_object *parameter_get_hub_for_patcher(t_object *patcher, long create);
    patcher that is not top-level or a table that is missing. */
 t_kernel_err parameter_map_fromdictionary_direct(t_object *patcher, struct dictionary *d, long onlyexisting);
 t_kernel_err parameter_map_appendtodictionary(t_object *patcher, struct dictionary *d);
+/* One mapping of the table, changed without any record: a mapping
+   dictionary holds the saved values with "srctype" and "dstname".  Create
+   replaces the parameter's mapping of that source type; update finds the
+   mapping by the first dictionary and takes the values of the second.
+   -1 when there is nothing to change. */
+t_kernel_err parameter_map_docreate_direct(t_object *patcher, struct dictionary *mapinfo);
+t_kernel_err parameter_map_dodelete_direct(t_object *patcher, struct dictionary *mapinfo);
+t_kernel_err parameter_map_doupdate_direct(t_object *patcher, struct dictionary *old, struct dictionary *made);
+
+/* The hub's parameter banks: a name and eight slots each ("-" empty). */
+long param_banks_getbankcount(t_object *hub);
+t_symbol *param_banks_getbankname(t_object *hub, long n);
+/* Fills count atoms: the slot names of bank n, "-" past them. */
+void param_banks_getbankparamnames(t_object *hub, long n, long count, t_atom *atoms);
+/* Index -1 appends; 0, or -1 for an index out of range. */
+t_atom_long param_banks_newbank_fromcontroller(t_object *hub, t_object *box, long index, t_symbol *name, long count,
+                                               t_atom *atoms);
+t_atom_long param_banks_editbank_fromcontroller(t_object *hub, t_object *box, long index, t_symbol *name, long count,
+                                                t_atom *atoms);
+t_atom_long param_banks_deletebank_fromcontroller(t_object *hub, t_object *box, long index);
+void param_banks_free(t_object *hub);
 
 /* The palette colour a class attribute is bound to (and its flags), or
    null; and the style that colours bound with flag 1 went into, or null. */

@@ -300,6 +300,10 @@ void jpatcher_redrawpendingnow(t_object *patcher);
 /* "dirty" to the patcher and each enclosing one, up to the first that has
    a file of its own. */
 void jpatcher_updatedirty(t_object *patcher);
+/* The top undo serial number the patcher's saved state stands for: set by
+   saving, and by a restore from the workspace.  0 for no patcher. */
+t_atom_long jpatcher_getsavedserialnumber(t_object *patcher);
+void jpatcher_setsavedserialnumber(t_object *patcher, t_atom_long serial);
 /* "begintransaction" / "endtransaction" to the view, or to every view. */
 void jpatcher_notifybegintransaction(t_object *patcher, t_object *view);
 void jpatcher_notifyendtransaction(t_object *patcher, t_object *view);
@@ -380,8 +384,23 @@ typedef struct jpatcher_parameter_hooks {
        patcher dictionary being read (or null). */
     t_object *(*snapshotlist_setup)(t_object *patcher, t_symbol *name, t_symbol *classname, long count,
                                     t_symbol **types, struct dictionary *d, long autosave);
+    /* Single changes of the mapping table, recorded by the controller. */
+    t_kernel_err (*map_docreate_direct)(t_object *patcher, struct dictionary *mapinfo);
+    t_kernel_err (*map_dodelete_direct)(t_object *patcher, struct dictionary *mapinfo);
+    t_kernel_err (*map_doupdate_direct)(t_object *patcher, struct dictionary *old, struct dictionary *made);
+    /* The hub's parameter banks, read and changed by the controller. */
+    long (*banks_getbankcount)(t_object *hub);
+    t_symbol *(*banks_getbankname)(t_object *hub, long n);
+    void (*banks_getbankparamnames)(t_object *hub, long n, long count, t_atom *atoms);
+    t_atom_long (*banks_newbank_fromcontroller)(t_object *hub, t_object *box, long index, t_symbol *name,
+                                                long count, t_atom *atoms);
+    t_atom_long (*banks_editbank_fromcontroller)(t_object *hub, t_object *box, long index, t_symbol *name,
+                                                 long count, t_atom *atoms);
+    t_atom_long (*banks_deletebank_fromcontroller)(t_object *hub, t_object *box, long index);
 } t_jpatcher_parameter_hooks;
 void jpatcher_set_parameter_hooks(const t_jpatcher_parameter_hooks *hooks);
+/* The entries set; never null (an empty table before the parameters start). */
+const t_jpatcher_parameter_hooks *jpatcher_get_parameter_hooks(void);
 /* The outermost patcher of the patcher's plug device, else the top-level
    patcher: the one whose hub serves the patcher's parameters. */
 t_object *jpatcher_get_hubholder(t_object *patcher);

@@ -1,0 +1,408 @@
+// The controller's edits of what lies beside the boxes: an object's
+// snapshots (in a stand-in snapshot list), the hub's parameter banks, box
+// groups and the parameter mappings; what each records, and that undo and
+// redo give the state back.
+#include "editing_fixtures.h"
+
+#include <algorithm>
+
+#include "vyl/internal/jboxgroup.h"
+#include "vyl/internal/parameter.h"
+
+namespace {
+
+using namespace editingtest;
+
+// ---- A snapshot list stand-in: containers are dictionaries whose "id"
+// is their id; it keeps every message it is sent. ----
+
+struct FakeSnapshots {
+    t_object ob;
+};
+
+struct Container {
+    t_atom_long id;
+    t_dictionary *d;
+};
+
+std::vector<Container> &containers()
+{
+    static std::vector<Container> list;
+    return list;
+}
+
+std::vector<std::string> &list_messages()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+t_atom_long id_of(t_dictionary *d)
+{
+    t_atom_long id = -1;
+    dictionary_getlong(d, gensym("id"), &id);
+    return id;
+}
+
+std::vector<Container>::iterator find_container(t_atom_long id)
+{
+    return std::find_if(containers().begin(), containers().end(), [id](const Container &c) { return c.id == id; });
+}
+
+t_atom_long fake_getcontainerid(FakeSnapshots *, t_dictionary *d)
+{
+    return id_of(d);
+}
+
+t_dictionary *fake_getcontainerbyid(FakeSnapshots *, t_atom_long id)
+{
+    auto found = find_container(id);
+    return found == containers().end() ? nullptr : found->d;
+}
+
+t_atom_long fake_getcontainerposition(FakeSnapshots *, t_atom_long id)
+{
+    return find_container(id) - containers().begin();
+}
+
+void fake_insertcontainer(FakeSnapshots *, t_dictionary *d, t_atom_long position, t_atom_long replayed)
+{
+    containers().insert(containers().begin() + position, {id_of(d), d});
+    list_messages().push_back("insert " + std::to_string(id_of(d)) + " " + std::to_string(replayed));
+}
+
+void fake_deletecontainerandfile(FakeSnapshots *, t_atom_long id)
+{
+    auto found = find_container(id);
+    if (found == containers().end())
+        return;
+    object_free(found->d);
+    containers().erase(found);
+    list_messages().push_back("deleteandfile " + std::to_string(id));
+}
+
+void fake_namecontainer(FakeSnapshots *, t_atom_long id, t_symbol *name)
+{
+    auto found = find_container(id);
+    if (found != containers().end())
+        dictionary_appendsym(found->d, gensym("name"), name);
+}
+
+t_object *fake_list()
+{
+    static t_object *list = [] {
+        t_class *c = class_new("testsnapshots", nullptr, nullptr, sizeof(FakeSnapshots), nullptr, 0);
+        class_addmethod(c, as_method(fake_getcontainerid), "getcontainerid", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(fake_getcontainerbyid), "getcontainerbyid", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(fake_getcontainerposition), "getcontainerposition", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(fake_insertcontainer), "insertcontainer", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(fake_deletecontainerandfile), "deletecontainerandfile", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(fake_namecontainer), "namecontainer", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), c);
+        return static_cast<t_object *>(object_alloc(c));
+    }();
+    return list;
+}
+
+t_object *snapshot_list_of(TestBox *)
+{
+    return fake_list();
+}
+
+t_dictionary *container(t_atom_long id, const char *name)
+{
+    t_dictionary *d = dictionary_new();
+    dictionary_appendlong(d, gensym("id"), id);
+    dictionary_appendsym(d, gensym("name"), gensym(name));
+    return d;
+}
+
+std::vector<std::string> listed()
+{
+    std::vector<std::string> names;
+    for (const Container &c : containers()) {
+        t_symbol *name = nullptr;
+        dictionary_getsym(c.d, gensym("name"), &name);
+        names.push_back(std::to_string(c.id) + ":" + (name ? name->s_name : "?"));
+    }
+    return names;
+}
+
+class BesidesBoxes : public EditingTest {
+protected:
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        t_class *c = box_class("snapbox");
+        if (!class_getmethod_object(c, gensym("snapshotlist")))
+            class_addmethod(c, as_method(snapshot_list_of), "snapshotlist", ATOMTYPE_CANT, 0);
+        for (const Container &kept : containers())
+            object_free(kept.d);
+        containers().clear();
+        list_messages().clear();
+    }
+    void TearDown() override
+    {
+        for (const Container &kept : containers())
+            object_free(kept.d);
+        containers().clear();
+        EditingTest::TearDown();
+    }
+    t_object *snapbox()
+    {
+        return make_text("@vylclass snapbox @id snap @patching_rect 0 0 40 20");
+    }
+    // Each edit a second after the one before, so that none joins another.
+    void next_edit()
+    {
+        at(now += 1000.0);
+    }
+
+    double now = 1000.0;
+};
+
+TEST_F(BesidesBoxes, ADeletedSnapshotComesBackAtItsPlaceAndARedoDeletesItWithItsFile)
+{
+    t_object *owner = snapbox();
+    for (t_atom_long id : {1, 2, 3})
+        containers().push_back({id, container(id, ("s" + std::to_string(id)).c_str())});
+    next_edit();
+    jpatchercontroller_deletesnapshot(controller, owner, 2, 1);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"1:s1", "3:s3"}));
+    EXPECT_EQ(jpatchercontroller_topundocategory(controller), gensym("snapshotlist"));
+
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"1:s1", "2:s2", "3:s3"})) << "a copy, back at its position";
+    EXPECT_EQ(list_messages().back(), "insert 2 1") << "inserted as a replay";
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"1:s1", "3:s3"}));
+    EXPECT_EQ(list_messages().back(), "deleteandfile 2");
+}
+
+TEST_F(BesidesBoxes, ARenamedSnapshotIsUndoneUnderTheDeletionsLabel)
+{
+    t_object *owner = snapbox();
+    containers().push_back({7, container(7, "before")});
+    next_edit();
+    jpatchercontroller_namesnapshot(controller, owner, 7, gensym("before"), gensym("after"));
+    EXPECT_EQ(listed(), std::vector<std::string>{"7:after"});
+    EXPECT_STREQ(jpatchercontroller_topundoname(controller), "deletesnapshot");
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(listed(), std::vector<std::string>{"7:before"});
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(listed(), std::vector<std::string>{"7:after"});
+
+    next_edit();
+    jpatchercontroller_addsnapshot(controller, owner, container(8, "added"), 0);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"8:added", "7:after"}));
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(listed(), std::vector<std::string>{"7:after"}) << "an addition is undone by deleting it";
+}
+
+class BankEdits : public BesidesBoxes {
+protected:
+    void SetUp() override
+    {
+        BesidesBoxes::SetUp();
+        parameter_init();
+        hub = parameter_get_hub_for_patcher(patcher, 1);
+        owner = box("obj-banks", 0);
+    }
+    void TearDown() override
+    {
+        jpatcher_set_parameter_hooks(nullptr);
+        BesidesBoxes::TearDown();
+    }
+    t_atom_long bank_message(const char *selector, t_atom_long index, const char *name, std::vector<const char *> slots)
+    {
+        std::vector<t_atom> atoms(3);
+        atom_setobj(&atoms[0], owner);
+        atom_setlong(&atoms[1], index);
+        atom_setsym(&atoms[2], gensym(name));
+        for (const char *slot : slots) {
+            atoms.emplace_back();
+            atom_setsym(&atoms.back(), gensym(slot));
+        }
+        atoms.resize(name ? atoms.size() : 2);
+        next_edit();
+        return call(selector, atoms);
+    }
+    // The controller's atom message as registered, with its answer.
+    t_atom_long call(const char *selector, std::vector<t_atom> &atoms)
+    {
+        auto fn = reinterpret_cast<t_atom_long (*)(t_object *, t_symbol *, long, t_atom *)>(
+            reinterpret_cast<void (*)()>(zgetfn(controller, gensym(selector))));
+        return fn ? fn(controller, gensym(selector), static_cast<long>(atoms.size()), atoms.data()) : -7;
+    }
+    std::vector<std::string> banks() const
+    {
+        std::vector<std::string> found;
+        for (long k = 0; k < param_banks_getbankcount(hub); ++k) {
+            t_atom slots[8];
+            param_banks_getbankparamnames(hub, k, 8, slots);
+            std::string text = param_banks_getbankname(hub, k)->s_name;
+            for (const t_atom &slot : slots)
+                text += std::string(" ") + atom_getsym(&slot)->s_name;
+            found.push_back(text);
+        }
+        return found;
+    }
+    t_object *hub = nullptr;
+    t_object *owner = nullptr;
+};
+
+TEST_F(BankEdits, ABankAppendedIsUndoneByDeletingTheBankAtTheOldCount)
+{
+    for (const char *name : {"a", "b", "c"})
+        bank_message("parameterbanks_newbank", -1, name, {"p1"});
+    ASSERT_EQ(banks().size(), 3u);
+    EXPECT_EQ(bank_message("parameterbanks_newbank", -1, "d", {"p1", "p2"}), 0);
+    t_invocation *undo = entry(top_command()->c_undo, 0);
+    EXPECT_EQ(undo->i_selector, gensym("parameterbanks_deletebank"));
+    EXPECT_EQ(atom_getlong(undo->i_argv + 1), 3) << "the index the appended bank took";
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(banks().size(), 3u);
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(banks().back(), "d p1 p2 - - - - - -");
+}
+
+TEST_F(BankEdits, UndoingADeletionGivesTheBankItsNameAndEightSlots)
+{
+    bank_message("parameterbanks_newbank", -1, "first", {"gain", "", "pan"});
+    bank_message("parameterbanks_newbank", -1, "second", {"x"});
+    const std::vector<std::string> before = banks();
+    EXPECT_EQ(before[0], "first gain - pan - - - - -");
+    EXPECT_EQ(bank_message("parameterbanks_deletebank", 0, nullptr, {}), 0);
+    EXPECT_EQ(banks(), std::vector<std::string>{before[1]});
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(banks(), before);
+
+    EXPECT_EQ(bank_message("parameterbanks_editbank", 1, "renamed", {"y", "z"}), 0);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(banks(), before) << "an edit is undone to the bank as it was";
+}
+
+TEST_F(BankEdits, AnEditWithoutAHubOrAtomsAnswersMinusOne)
+{
+    std::vector<t_atom> box_only(1);
+    atom_setobj(&box_only[0], owner);
+    EXPECT_EQ(call("parameterbanks_deletebank", box_only), -1);
+    t_object *other = new_patcher();
+    box_only.emplace_back();
+    atom_setlong(&box_only.back(), 0);
+    auto fn = reinterpret_cast<t_atom_long (*)(t_object *, t_symbol *, long, t_atom *)>(
+        reinterpret_cast<void (*)()>(zgetfn(jpatcher_get_controller(other), gensym("parameterbanks_deletebank"))));
+    EXPECT_EQ(fn(jpatcher_get_controller(other), gensym("parameterbanks_deletebank"), 2, box_only.data()), -1)
+        << "a patcher without a hub";
+    object_free(other);
+    EXPECT_EQ(bank_message("parameterbanks_deletebank", 5, nullptr, {}), -1) << "no such bank";
+}
+
+using BoxGroupEdits = BesidesBoxes;
+
+std::vector<t_object *> members_with(t_object *box)
+{
+    long n = 0;
+    t_atom *atoms = nullptr;
+    std::vector<t_object *> members;
+    if (jboxgroup_boxes_forbox(box, &n, &atoms) == 0)
+        for (long k = 0; k < n; ++k)
+            members.push_back(static_cast<t_object *>(atom_getobj(atoms + k)));
+    sysmem_freeptr(atoms);
+    return members;
+}
+
+TEST_F(BoxGroupEdits, AnAppendThatAddsNothingFailsAndLeavesNoHistory)
+{
+    t_object *a = box("obj-a", 0), *b = box("obj-b", 50), *c = box("obj-c", 100);
+    t_object *pair[] = {a, b};
+    next_edit();
+    ASSERT_EQ(jpatchercontroller_jboxgroup_create(controller, 2, pair), 0);
+    ASSERT_EQ(members_with(a).size(), 2u);
+    const t_atom_long top = jpatchercontroller_topserialnumber(controller);
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_jboxgroup_append(controller, 2, pair), -1) << "both are members already";
+    EXPECT_EQ(jpatchercontroller_topserialnumber(controller), top);
+    EXPECT_FALSE(jpatchercontroller_insidetransaction(controller));
+    EXPECT_EQ(jpatchercontroller_jboxgroup_append(controller, 1, pair), -1) << "too few boxes";
+
+    t_object *with_c[] = {a, c};
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_jboxgroup_append(controller, 2, with_c), 0);
+    EXPECT_EQ(members_with(c).size(), 3u);
+    jpatchercontroller_undo(controller);
+    EXPECT_TRUE(members_with(c).empty()) << "only the box that was added leaves";
+    EXPECT_EQ(members_with(a).size(), 2u);
+}
+
+TEST_F(BoxGroupEdits, UndoingARemovalPutsTheBoxesBackIntoTheGroupThatKeptTheOthers)
+{
+    t_object *a = box("obj-a", 0), *b = box("obj-b", 50), *c = box("obj-c", 100);
+    t_object *all[] = {a, b, c};
+    next_edit();
+    jpatchercontroller_jboxgroup_create(controller, 3, all);
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_jboxgroup_remove(controller, 1, &c), 0);
+    EXPECT_TRUE(members_with(c).empty());
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(members_with(c).size(), 3u);
+    EXPECT_EQ(members_with(a), members_with(c)) << "the same group";
+    jpatchercontroller_undo(controller);
+    EXPECT_TRUE(members_with(a).empty()) << "the group's making is undone by dissolving it";
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(members_with(b).size(), 3u);
+}
+
+class MappingEdits : public BankEdits {
+protected:
+    static t_dictionary *mapinfo(const char *parameter, double max)
+    {
+        t_dictionary *d = dictionary_new();
+        dictionary_appendsym(d, gensym("srctype"), gensym("midi"));
+        dictionary_appendsym(d, gensym("srcname"), gensym("CC 7"));
+        dictionary_appendsym(d, gensym("dstname"), gensym(parameter));
+        dictionary_appendfloat(d, gensym("min"), 0);
+        dictionary_appendfloat(d, gensym("max"), max);
+        return d;
+    }
+    std::string table() const
+    {
+        t_dictionary *d = dictionary_new();
+        parameter_map_appendtodictionary(patcher, d);
+        std::string text = json_of(d);
+        object_free(d);
+        return text;
+    }
+};
+
+TEST_F(MappingEdits, ACreationMadeByTheCallerIsUndoneByDeletingItNeverMadeTwice)
+{
+    const std::string empty = table();
+    t_dictionary *made = mapinfo("volume", 1);
+    ASSERT_EQ(parameter_map_docreate_direct(patcher, made), 0);
+    const std::string one = table();
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_mapping_create(controller, made, 0), 0);
+    EXPECT_EQ(table(), one) << "apply 0 makes nothing";
+    EXPECT_EQ(jpatchercontroller_topundocategory(controller), gensym("parameter_map"));
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(table(), empty);
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(table(), one);
+
+    t_dictionary *changed = mapinfo("volume", 0.5);
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_mapping_update(controller, made, changed), 0);
+    EXPECT_NE(table(), one);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(table(), one);
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_mapping_delete(controller, made, 1), 0);
+    EXPECT_EQ(table(), empty);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(table(), one);
+    object_free(made);
+    object_free(changed);
+}
+
+} // namespace
