@@ -345,6 +345,7 @@ void BoxComponent::mouseEnter(const juce::MouseEvent &e)
 {
     static t_symbol *const mouseenter = gensym("mouseenter");
     juce::Component::SafePointer<BoxComponent> alive(this);
+    showAnnotation();
     if (canvas->mouseEnter(e, this) && alive)
         sendMouseMessage(e, mouseenter);
 }
@@ -353,6 +354,7 @@ void BoxComponent::mouseExit(const juce::MouseEvent &e)
 {
     static t_symbol *const mouseleave = gensym("mouseleave");
     juce::Component::SafePointer<BoxComponent> alive(this);
+    clearAnnotation();
     if (canvas->mouseExit(e, this) && alive)
         sendMouseMessage(e, mouseleave);
     if (alive && frameHover) {
