@@ -101,8 +101,10 @@ public:
     {
         return textfieldComponent.get();
     }
-    /* The focus reaches the box through focusOfChildComponentChanged. */
-    void focusGained(FocusChangeType) override {}
+    /* The box's own focus; a child's comes through
+       focusOfChildComponentChanged.  Either runs the focus-gained handling
+       once per gain. */
+    void focusGained(FocusChangeType cause) override;
     juce::Component &getHostComponent() override
     {
         return *this;
