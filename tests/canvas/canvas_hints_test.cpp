@@ -174,6 +174,19 @@ TEST_F(CanvasHintsTest, EditingBeginsWhereAllowedAndTheEditTextCanBeSet)
     EXPECT_FALSE(c->isEditing());
 }
 
+TEST_F(CanvasHintsTest, AnEditWhoseEndFreesTheBoxTouchesNothingFreedAfterIt)
+{
+    set_mode(true, false);
+    t_object *b = box("ttext", 50, 50, 100, 20);
+    editorsupport::enter_hook() = [](t_object *freed) { object_free(freed); };
+    ASSERT_TRUE(component(b)->beginEdit());
+    component(b)->insertText("changed");
+    component(b)->endEdit();
+    editorsupport::enter_hook() = nullptr;
+    EXPECT_EQ(canvas->boxComponentFromBox(b), nullptr);
+    EXPECT_EQ(canvas->getCurrentEditBox(), nullptr);
+}
+
 // ---- The canvas's reactions ----
 
 TEST_F(CanvasHintsTest, ASelectionChangeForgetsTheDuplicateOffset)
