@@ -25,6 +25,7 @@
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/editor_dialogs.h"
+#include "vyl/internal/key.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/path_names.h"
@@ -182,6 +183,7 @@ void VylApplication::initialise(const juce::String &)
     // The start-up made the box and cord classes; the editor gives them
     // their painting.
     editor_init();
+    editor_set_key_calls(vyl_unicodekeydown_flags, vyl_unicodekeyup_flags);
     vylapplication_init();
     watcher = std::make_unique<Watcher>(*this);
     setApplicationReturnValue(vyl::app::exit_status(processCommandLine(parameters)));

@@ -1,8 +1,20 @@
 /*
  * The Clue window's texts (see vyl/internal/jclue.h): no clue table is
- * read yet, so every clue is without text and the window stays as it is.
+ * read yet, so every clue is without text; until the window exists, what
+ * it would show is only kept.
  */
 #include "vyl/internal/jclue.h"
+
+#include <string>
+
+namespace {
+
+struct Shown {
+    long usertext = 0;
+    std::string headline, text;
+} s_shown;
+
+} // namespace
 
 void jclue_getmessage(t_symbol *, t_symbol *, t_symbol **headline, t_symbol **text)
 {
@@ -12,6 +24,22 @@ void jclue_getmessage(t_symbol *, t_symbol *, t_symbol **headline, t_symbol **te
         *text = nullptr;
 }
 
-void jclue_writetext(long, const char *, const char *) {}
+void jclue_writetext(long usertext, const char *headline, const char *text)
+{
+    s_shown = {usertext, headline ? headline : "", text ? text : ""};
+}
 
-void jclue_clear(void) {}
+void jclue_clear(void)
+{
+    s_shown = {};
+}
+
+void jclue_getshown(long *usertext, const char **headline, const char **text)
+{
+    if (usertext)
+        *usertext = s_shown.usertext;
+    if (headline)
+        *headline = s_shown.headline.c_str();
+    if (text)
+        *text = s_shown.text.c_str();
+}

@@ -18,13 +18,14 @@
 
 #include "selection.h"
 #include "textfield_component.h"
+#include "vyl/internal/tooltip_client.h"
 #include "vyl/hittest.h"
 #include "vyl/jbox.h"
 #include "vyl/jgraphics_types.h"
 
 namespace vyl::editor {
 
-class BoxComponent : public SelectableComponent, public TextfieldHost {
+class BoxComponent : public SelectableComponent, public TextfieldHost, public VylTooltipClient {
 public:
     BoxComponent(PatcherComponent *canvas, t_object *box);
     ~BoxComponent() override;
@@ -100,8 +101,9 @@ public:
     {
         return textfieldComponent.get();
     }
-    /* A box whose field neither refuses activation nor is edited unlocked
-       begins its edit when it takes the focus in a locked canvas. */
+    /* The box's own focus; a child's comes through
+       focusOfChildComponentChanged.  Either runs the focus-gained handling
+       once per gain. */
     void focusGained(FocusChangeType cause) override;
     juce::Component &getHostComponent() override
     {
@@ -155,15 +157,35 @@ public:
     {
         return textfieldComponent && textfieldComponent->isEditing();
     }
-    void insertText(const char *) {}
+    /* The open edit's text becomes this, the caret after it. */
+    void insertText(const char *utf8);
     bool boxWantsDoubleClick();
     void showInletMenu(t_atom_long, long) {}
     long help(bool)
     {
         return 0;
     }
-    void setTextHighlightedRegion(long, long) {}
-    void setTextCaretPosition(long) {}
+    /* A negative length selects to the end of the text. */
+    void setTextHighlightedRegion(long start, long length);
+    void setTextCaretPosition(long position);
+    bool canCutOrCopyTextEditing();
+    void menu_cut();
+    void menu_copy();
+    void menu_paste();
+    void menu_clear();
+
+    // The box's hint as its tooltip, its annotation in the clue window
+    // (box_component_hints.cpp).
+    /* Who gives the tip here: this box, the canvas's hinted box under the
+       mouse, or nobody (null). */
+    VylTooltipClient *getTooltipClientUnderMouse();
+    juce::String getTooltip() override;
+    int getDelayBeforeTipAppears() override;
+    bool updateTooltipBounds(const juce::String &text, juce::Point<int> position, juce::Rectangle<int> area,
+                             juce::Rectangle<int> &bounds) override;
+    void showAnnotation();
+    void clearAnnotation();
+    bool annotationShown = false;
 
     t_object *box;
     int32_t highlightedInlet = -1;

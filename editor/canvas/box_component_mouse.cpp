@@ -345,6 +345,7 @@ void BoxComponent::mouseEnter(const juce::MouseEvent &e)
 {
     static t_symbol *const mouseenter = gensym("mouseenter");
     juce::Component::SafePointer<BoxComponent> alive(this);
+    showAnnotation();
     if (canvas->mouseEnter(e, this) && alive)
         sendMouseMessage(e, mouseenter);
 }
@@ -353,6 +354,7 @@ void BoxComponent::mouseExit(const juce::MouseEvent &e)
 {
     static t_symbol *const mouseleave = gensym("mouseleave");
     juce::Component::SafePointer<BoxComponent> alive(this);
+    clearAnnotation();
     if (canvas->mouseExit(e, this) && alive)
         sendMouseMessage(e, mouseleave);
     if (alive && frameHover) {
@@ -445,12 +447,20 @@ bool BoxComponent::keyStateChanged(bool)
 
 // ---- Focus ----
 
+// The toolkit tells a component that takes the focus both of its own gain
+// and, after it, of the change among itself and its children: the box's
+// own gain is handled in focusGained, so it is not handled twice.
+void BoxComponent::focusGained(FocusChangeType cause)
+{
+    handleFocusGained(cause);
+}
+
 void BoxComponent::focusOfChildComponentChanged(FocusChangeType cause)
 {
-    if (hasKeyboardFocus(true))
-        handleFocusGained(cause);
-    else
+    if (!hasKeyboardFocus(true))
         handleFocusLost();
+    else if (!hasKeyboardFocus(false))
+        handleFocusGained(cause);
 }
 
 void BoxComponent::handleFocusGained(FocusChangeType cause)

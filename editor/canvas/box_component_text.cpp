@@ -7,6 +7,9 @@
  */
 #include "box_component.h"
 
+#include <algorithm>
+
+#include "../frame/patcher_frame_component.h"
 #include "patcher_component.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
@@ -45,25 +48,95 @@ bool BoxComponent::beginEdit(const juce::KeyPress *key)
 {
     if (!canEdit())
         return false;
+    setMouseClickGrabsKeyboardFocus(false);
+    setWantsKeyboardFocus(false);
     toFront(false);
     textfieldComponent->beginEdit(key);
+    repaint();
     MouseHider::getInstance()->hideUntilMouseMoves();
     return true;
 }
 
-void BoxComponent::focusGained(FocusChangeType)
-{
-    if (!textfieldComponent || doesDisplayPatcherView() || !canvas->getLocked())
-        return;
-    t_object *field = textfieldComponent->textfield;
-    if (!textfield_get_noactivate(field) && !object_attr_getchar(field, gensym("editwhenunlocked")))
-        textfieldComponent->beginEdit();
-}
-
+// The box may be replaced (and this component freed) while the text is
+// handed on; what follows touches it only while it lives.
 void BoxComponent::endEdit()
 {
-    if (textfieldComponent)
-        textfieldComponent->endEdit();
+    if (!textfieldComponent || doesDisplayPatcherView())
+        return;
+    juce::Component::SafePointer<BoxComponent> alive(this);
+    PatcherComponent *owner = canvas;
+    notify_canhilite(owner->getLocked());
+    textfieldComponent->endEdit();
+    if (!alive)
+        return;
+    owner->boxnotify_zorder(box);
+    if (!alive)
+        return;
+    juce::ComponentPeer *peer = getPeer();
+    juce::Component *focused = juce::Component::getCurrentlyFocusedComponent();
+    bool peerHasFocus = peer && focused && peer->getComponent().isParentOf(focused);
+    if (!peerHasFocus)
+        if (auto *container = findParentComponentOfClass<PatcherFrameComponentFocusContainer>())
+            container->rememberFocus(this);
+}
+
+void BoxComponent::setTextHighlightedRegion(long start, long length)
+{
+    TextfieldTextEditor *editor = isEditing() && !doesDisplayPatcherView() ? textfieldComponent->getEditor() : nullptr;
+    if (!editor)
+        return;
+    if (length < 0)
+        length = editor->getTotalNumChars();
+    editor->setHighlightedRegion({static_cast<int>(start), static_cast<int>(std::max(start + length, start))});
+}
+
+void BoxComponent::setTextCaretPosition(long position)
+{
+    if (TextfieldTextEditor *editor = isEditing() ? textfieldComponent->getEditor() : nullptr)
+        editor->setCaretPosition(static_cast<int>(position));
+}
+
+void BoxComponent::insertText(const char *utf8)
+{
+    TextfieldTextEditor *editor = isEditing() ? textfieldComponent->getEditor() : nullptr;
+    if (!editor)
+        return;
+    juce::String text = juce::String::fromUTF8(utf8 ? utf8 : "");
+    editor->clear();
+    editor->setCaretPosition(0);
+    editor->insertTextAtCaret(text);
+    editor->setCaretPosition(text.length());
+}
+
+bool BoxComponent::canCutOrCopyTextEditing()
+{
+    return textfieldComponent && !doesDisplayPatcherView() && textfieldComponent->canCutOrCopy();
+}
+
+void BoxComponent::menu_cut()
+{
+    if (TextfieldTextEditor *editor = isEditing() ? textfieldComponent->getEditor() : nullptr) {
+        editor->copy();
+        editor->cut();
+    }
+}
+
+void BoxComponent::menu_copy()
+{
+    if (TextfieldTextEditor *editor = isEditing() ? textfieldComponent->getEditor() : nullptr)
+        editor->copy();
+}
+
+void BoxComponent::menu_paste()
+{
+    if (TextfieldTextEditor *editor = isEditing() ? textfieldComponent->getEditor() : nullptr)
+        editor->paste();
+}
+
+void BoxComponent::menu_clear()
+{
+    if (TextfieldTextEditor *editor = isEditing() ? textfieldComponent->getEditor() : nullptr)
+        editor->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
 }
 
 bool BoxComponent::keyPressedFilter(juce::KeyPress &key)
@@ -93,6 +166,8 @@ void BoxComponent::textfieldComponentNotifyTextChanged(const char *utf8)
     if (zgetfn(box, settext))
         object_method(box, settext, utf8);
     updateComponentBounds(); // the box may have grown
+    if (annotationShown)
+        showAnnotation();
 }
 
 void BoxComponent::textfieldComponentMouseDownOnCharacter(long index, juce::juce_wchar character,

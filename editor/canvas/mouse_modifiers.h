@@ -46,6 +46,28 @@ inline SystemKey system_key_of(const juce::KeyPress &key)
             vyl_character_from_juce_keypress(key.getKeyCode(), flags, static_cast<long>(key.getTextCharacter()))};
 }
 
+/* Whether the keyboard repeats a key held down, and the platform value the
+   press carries; an unpatched toolkit reports neither. */
+inline bool is_auto_repeat(const juce::KeyPress &key)
+{
+#if VYL_JUCE_PATCHED
+    return key.isRepeat();
+#else
+    (void)key;
+    return false;
+#endif
+}
+
+inline long key_extra(const juce::KeyPress &key)
+{
+#if VYL_JUCE_PATCHED
+    return key.getExtra();
+#else
+    (void)key;
+    return 0;
+#endif
+}
+
 } // namespace vyl::editor
 
 #endif

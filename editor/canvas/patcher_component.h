@@ -24,6 +24,7 @@
 #include "patcher_viewport.h"
 #include "patchline_component.h"
 #include "selection.h"
+#include "tinge_component.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
 #include "vyl/qelem.h"
@@ -121,7 +122,12 @@ public:
     juce::Image createPatcherSnapshot(const t_rect *area, bool selectionOnly, bool noFade);
     bool getAutoLockUnselected(BoxComponent *box);
     void deselectAll(PatcherComponentSelection which);
-    void notifySelectionChanged(t_symbol *) {}
+    /* Every change of either selection set: no repeat offset for the next
+       Duplicate, the cords' badges, the colour panel. */
+    void notifySelectionChanged(t_symbol *which);
+    void addBoxesToSelection(long count, t_atom *atoms);
+    void addLinesToSelection(long count, t_atom *atoms);
+    bool isBoxSelected(t_object *box);
 
     // Sizing grips.
     void createBoxSizingComponent(BoxComponent *box, SizingMode mode, SizingMode position);
@@ -144,30 +150,63 @@ public:
     /* Double clicks are recognised at the release. */
     void mouseDoubleClick(const juce::MouseEvent &) override {}
     void mouseMagnify(const juce::MouseEvent &e, float scaleFactor) override;
-    using juce::Component::focusGained;
     using juce::Component::mouseEnter;
     using juce::Component::mouseExit;
     using juce::Component::mouseWheelMove;
-    bool keyPressedFromContentComponent(const juce::KeyPress &)
+
+    // Keys typed while the canvas has the focus (patcher_component_keys.cpp).
+    bool keyPressedFromContentComponent(const juce::KeyPress &key);
+    bool keyStateChangedFromContentComponent(bool isKeyDown);
+    bool keyPressed(const juce::KeyPress &) override
     {
         return false;
     }
-    bool keyStateChangedFromContentComponent(bool)
+    bool keyStateChanged(bool) override
     {
         return false;
     }
-    juce::String getTooltip()
-    {
-        return {};
-    }
-    int getDelayBeforeTipAppears()
-    {
-        return -1;
-    }
-    bool updateTooltipBounds(const juce::String &, juce::Point<int>, juce::Rectangle<int>, juce::Rectangle<int> &)
-    {
-        return false;
-    }
+    /* The canvas distance an arrow key moves the selection by. */
+    juce::Point<double> arrowKeyMoveDelta(const juce::KeyPress &key) const;
+    /* The learn target's order: top to bottom, left to right. */
+    static bool sortBoxes(BoxComponent *a, BoxComponent *b);
+    /* The least delete: the selected cords and boxes as one undo step. */
+    void deleteSelection();
+    /* The calls into the key objects, the message debugger and the
+       parameter mappings, which the application installs; an empty entry
+       does nothing (the debugger then holds nothing). */
+    struct OutsideCalls {
+        long (*keydown)(long character, long extra, long modifiers, long keycode, long flags) = nullptr;
+        long (*keyup)(long character, long extra, long modifiers, long keycode) = nullptr;
+        bool (*debuggerHoldsMainLoop)() = nullptr;
+        long (*objectIsParameter)(t_object *patcher, t_object *box) = nullptr;
+        void (*mappingEnabled)(t_object *patcher, t_symbol *kind, long on) = nullptr;
+        t_symbol *(*parameterName)(t_object *object) = nullptr;
+        long (*isMapped)(t_object *patcher, t_object *object, t_symbol *kind) = nullptr;
+    };
+    static OutsideCalls s_outsideCalls;
+    /* The keys a key-down was sent for and no key-up yet, for every canvas. */
+    static juce::Array<juce::KeyPress> s_current_keys_down;
+
+    // Hints of the boxes under the mouse (patcher_component_hints.cpp).
+    VylTooltipClient *getTooltipClientForHintObjectUnderMouse();
+    juce::String getTooltip();
+    int getDelayBeforeTipAppears();
+    bool updateTooltipBounds(const juce::String &text, juce::Point<int> pos, juce::Rectangle<int> parentArea,
+                             juce::Rectangle<int> &bounds);
+
+    // Focus, offsets, reveals and tinges (patcher_component_focus.cpp).
+    void focusGained(FocusChangeType cause) override;
+    void lookAndFeelChanged() override;
+    void updateOffset(double x, double y);
+    void reveal(const t_rect &rect, bool doReveal, bool animate);
+    /* A persistent tinge is returned and kept until faded; a transient
+       one deletes itself. */
+    TingeComponent *tinge(const t_rect &rect, bool hilite, bool doReveal, bool animate, bool persistent);
+    /* how < 0: at once; otherwise after a short fade. */
+    void fadeTingeAndDelete(TingeComponent *tinge, long how);
+    bool isBoxMapped(t_object *box, t_symbol *kind);
+    static juce::Colour getAssistanceBackgroundColor();
+    static juce::Colour getAssistanceTextColor();
     /* Repaints the content component when the flag changes. */
     void setDragAndDropActive(bool active);
     /* The background for the view's mode, as the content paints it. */
@@ -231,6 +270,7 @@ public:
     bool focusGained(FocusChangeType cause, BoxComponent *box);
     /* The key as the object's "key" or "keyup"; whether it answered non-zero. */
     bool sendKeyMessageToObject(BoxComponent *box, const juce::KeyPress &key, t_symbol *selector);
+    bool sendKeyMessageToObject(t_object *object, const juce::KeyPress &key, t_symbol *selector);
     PatcherComponent *getTopLevelPatcherComponent();
     /* The box with its group into the list (or as the selection); false
        when the box is in no group. */
@@ -354,6 +394,7 @@ public:
     bool contextClickToggle = false;
     bool lineAddedByClick = false;
     bool selectionChangedByEditor = false;
+    t_rect lastDuplicateRect = {0, 0, 0, 0}; // the repeat offset of the next Duplicate
     juce::Component::SafePointer<BoxComponent> currentUseBox;
     juce::Component::SafePointer<BoxComponent> learningFocusBox;
     double lastMagnifyZoom = 1.0, lastMagnifyTime = -1.0e9;
@@ -423,8 +464,20 @@ private:
     void restackBox(BoxComponent *c);
     juce::Rectangle<int> contentWorldRect() const;
 
+    bool keyPressedInMappingMode(const juce::KeyPress &key);
+    bool keyPressedForEditing(const juce::KeyPress &key, bool zoomOrHand);
+    bool navigateWithKey(const juce::KeyPress &key, bool &used);
+    bool selectAlongCords(int keyCode);
+    bool moveSelectionWithKey(const juce::KeyPress &key);
+    bool typeIntoSelectedBox(const juce::KeyPress &key);
+    bool runKeyCommand(const juce::KeyPress &key);
+    bool callKeyCommand(t_atom *record);
+    void noteKeyDown(const juce::KeyPress &key);
+    void moveLearningFocus(bool backwards);
+
     t_object *patcher;
     t_object *patcherView;
+    std::vector<std::unique_ptr<TingeComponent>> tinges;
     ZoomController zoomController;
     std::unique_ptr<PatcherViewport> viewport;
     PatcherContentComponent contentComponent;

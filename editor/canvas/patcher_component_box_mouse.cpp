@@ -395,15 +395,21 @@ bool PatcherComponent::keyPressed(const juce::KeyPress &, BoxComponent *box)
 
 bool PatcherComponent::sendKeyMessageToObject(BoxComponent *box, const juce::KeyPress &key, t_symbol *selector)
 {
-    t_object *object = jbox_get_object(box->box);
+    return sendKeyMessageToObject(jbox_get_object(box->box), key, selector);
+}
+
+bool PatcherComponent::sendKeyMessageToObject(t_object *object, const juce::KeyPress &key, t_symbol *selector)
+{
     method fn = object ? zgetfn(object, selector) : nullptr;
     if (!fn)
         return false;
     SystemKey k = system_key_of(key);
-    tellView("keymessage_begin");
+    if (patcherView)
+        object_notify(patcherView, gensym("keymessage_begin"), object);
     void *answer = native::call_as<void *>(fn, static_cast<void *>(object), static_cast<void *>(patcherView), k.code,
                                            k.modifiers, k.character);
-    tellView("keymessage_end");
+    if (patcherView)
+        object_notify(patcherView, gensym("keymessage_end"), object);
     return answer != nullptr;
 }
 

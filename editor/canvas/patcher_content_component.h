@@ -12,12 +12,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "vyl/types.h"
+#include "vyl/internal/tooltip_client.h"
 
 namespace vyl::editor {
 
 class PatcherComponent;
 
-class PatcherContentComponent : public juce::Component, public juce::TooltipClient {
+class PatcherContentComponent : public juce::Component, public VylTooltipClient {
 public:
     explicit PatcherContentComponent(PatcherComponent *canvas);
 
@@ -33,9 +34,9 @@ public:
     void focusGained(FocusChangeType) override {}
     void focusLost(FocusChangeType) override {}
     juce::String getTooltip() override;
-    int getDelayBeforeTipAppears();
+    int getDelayBeforeTipAppears() override;
     bool updateTooltipBounds(const juce::String &text, juce::Point<int> mousePosition, juce::Rectangle<int> parentArea,
-                             juce::Rectangle<int> &bounds);
+                             juce::Rectangle<int> &bounds) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     void paint(juce::Graphics &g) override;

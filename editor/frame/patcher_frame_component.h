@@ -39,6 +39,11 @@ public:
 
     void globalFocusChanged(juce::Component *focused) override;
     void focusGained(FocusChangeType) override;
+    /* The component that takes the focus when the window is active again. */
+    void rememberFocus(juce::Component *c)
+    {
+        lastFocused = c;
+    }
 
 private:
     void activateView();

@@ -8,6 +8,7 @@
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/vyl_look_and_feel.h"
+#include "vyl/internal/tooltip_client.h"
 #include "vyl/jpatcher.h"
 
 namespace vyl::editor {
@@ -234,6 +235,16 @@ juce::Label *VylLookAndFeel::createSliderTextBox(juce::Slider &slider)
     label->setColour(juce::TextEditor::outlineColourId, slider.findColour(juce::Slider::textBoxOutlineColourId));
     label->setFont(juce::Font("Arial", 14.0f, juce::Font::plain));
     return label;
+}
+
+juce::Rectangle<int> VylLookAndFeel::getTooltipBounds(const juce::String &tipText, juce::Point<int> screenPos,
+                                                      juce::Rectangle<int> parentArea)
+{
+    juce::Rectangle<int> bounds = juce::LookAndFeel_V1::getTooltipBounds(tipText, screenPos, parentArea);
+    juce::Component *under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    if (auto *client = dynamic_cast<VylTooltipClient *>(under))
+        client->updateTooltipBounds(tipText, screenPos, parentArea, bounds);
+    return bounds;
 }
 
 juce::Font VylLookAndFeel::getTooltipFont() const

@@ -23,6 +23,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/tooltip_client.h"
 #include "vyl/internal/types.h"
 #include "vyl/simpleprefs.h"
 #include "vyl/sysqelem.h"
@@ -280,7 +281,7 @@ void patcherview_initclass(void)
 void patcherview_initjuce(void)
 {
     if (!s_tooltipWindowInstance)
-        s_tooltipWindowInstance = new juce::TooltipWindow(nullptr, 700);
+        s_tooltipWindowInstance = new VylTooltipWindow();
 }
 
 void patcherview_uninitjuce(void)

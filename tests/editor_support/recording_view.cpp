@@ -116,6 +116,11 @@ void view_updatefind(RecordingView *x)
     x->calls->push_back("updatefind");
 }
 
+void view_finddoneclicked(RecordingView *x)
+{
+    x->calls->push_back("finddoneclicked");
+}
+
 /* A highlight: count, object atoms, text, two scrolling flags and the
    keep flag; a kept one is answered with an id. */
 t_atom_long view_tinge(RecordingView *x, long count, t_atom *objects, t_atom *, long, long, long keep)
@@ -204,6 +209,9 @@ t_class *view_class()
         class_addmethod(made, as_method(view_getdevicescalefactor), "getdevicescalefactor", ATOMTYPE_CANT, 0);
         add_attribute(made, "unlockedinteraction", "char", offsetof(RecordingView, unlockedinteraction));
         class_addmethod(made, as_method(view_updatefind), "updatefind", 0);
+        class_addmethod(made, as_method(view_finddoneclicked), "finddoneclicked", 0);
+        add_attribute(made, "gridsnap", "char", offsetof(RecordingView, gridsnap));
+        add_attribute(made, "keydelegate", "object", offsetof(RecordingView, keydelegate));
         class_addmethod(made, as_method(view_tinge), "tinge", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_fadetinge), "fadetinge", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_activate), "activate", ATOMTYPE_LONG, 0);

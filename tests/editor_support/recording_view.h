@@ -64,6 +64,9 @@ struct RecordingView {
     // answers (null: shown in no window frame); "vis" is recorded.
     char visible;
     void *framecomponent;
+    // "gridsnap" and "keydelegate"; "finddoneclicked" is recorded.
+    char gridsnap;
+    t_object *keydelegate;
 };
 
 // A new view watching the patcher (linked as its view); free it with

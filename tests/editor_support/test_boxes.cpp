@@ -137,6 +137,8 @@ void testbox_settext(TestBox *x, const char *text)
 void testbox_enter(TestBox *x)
 {
     heard_messages().push_back({&x->box.b_ob, "enter"});
+    if (enter_hook())
+        enter_hook()(&x->box.b_ob);
 }
 
 void testbox_entertext(TestBox *x)
@@ -198,6 +200,12 @@ void test_boxes_init()
         }
         class_register(gensym("box"), c);
     }
+}
+
+std::function<void(t_object *box)> &enter_hook()
+{
+    static std::function<void(t_object *)> hook;
+    return hook;
 }
 
 t_object *make_test_box(t_object *patcher, const char *vylclass, double x, double y, double width, double height)

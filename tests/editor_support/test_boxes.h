@@ -23,6 +23,8 @@ namespace editorsupport {
 
 // Called by "paint" after it records, while set.
 std::function<void(t_object *box, t_object *view)> &paint_hook();
+// Called by "enter" after it records, while set (a test may free the box).
+std::function<void(t_object *box)> &enter_hook();
 // Registers the classes once.
 void test_boxes_init();
 // A box of the class in the patcher at the rectangle, or null.

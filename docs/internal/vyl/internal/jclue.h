@@ -16,6 +16,8 @@ void jclue_getmessage(t_symbol *group, t_symbol *name, t_symbol **headline, t_sy
 void jclue_writetext(long usertext, const char *headline, const char *text);
 /* Resets the Clue window to its default text. */
 void jclue_clear(void);
+/* What the window shows: the last text written (empty after a clear). */
+void jclue_getshown(long *usertext, const char **headline, const char **text);
 
 VYL_EXTERN_C_END
 

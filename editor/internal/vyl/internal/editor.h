@@ -38,6 +38,11 @@ long sorn_major_version(long *major);
    The console asks for them through its hook when its store class is made. */
 void editor_console_initclasses(void);
 
+/* The key objects' entry points, which every canvas tells of the keys
+   pressed and released while it has the keyboard (window toolkit only). */
+void editor_set_key_calls(long (*keydown)(long character, long extra, long modifiers, long keycode, long flags),
+                          long (*keyup)(long character, long extra, long modifiers, long keycode));
+
 VYL_EXTERN_C_END
 
 #endif

@@ -90,6 +90,10 @@ public:
     }
     juce::Label *createSliderTextBox(juce::Slider &slider) override;
     juce::Font getTooltipFont() const;
+    /* The toolkit's placement, then the say of the editor's tooltip client
+       under the mouse. */
+    juce::Rectangle<int> getTooltipBounds(const juce::String &tipText, juce::Point<int> screenPos,
+                                          juce::Rectangle<int> parentArea) override;
     void drawResizableWindowBorder(juce::Graphics &g, int w, int h, const juce::BorderSize<int> &border,
                                    juce::ResizableWindow &) override;
     int getTabButtonSpaceAroundImage() override

@@ -6,6 +6,7 @@
 #define VYL_INTERNAL_KEY_H
 
 #include "vyl/key.h"
+#include "vyl/outlet.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
