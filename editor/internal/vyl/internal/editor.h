@@ -17,6 +17,10 @@ void editor_init(void);
    (editor_init does it too). */
 void editor_install_text_drawing(void);
 
+/* Gives a subpatcher's inlet and outlet box classes their "paint" method
+   (editor_init does it too). */
+void editor_install_iolet_box_painting(void);
+
 /* Gives the patch cord class its "paint" method and the painters of the
    types of data cords carry (editor_init does it too). */
 void editor_install_cord_painting(void);
