@@ -252,6 +252,8 @@ void apply_saved_attributes(t_jbox *b)
     object_free(saved);
 }
 
+} // namespace
+
 /* The frozen text is an attribute of the box's own: a box without
    instance attributes (most boxes) has none to free. */
 void free_frozen_text(t_jbox *b)
@@ -266,7 +268,6 @@ void free_frozen_text(t_jbox *b)
     object_free(text);
 }
 
-} // namespace
 } // namespace vyl::boxes
 
 using namespace vyl::boxes;

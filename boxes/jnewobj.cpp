@@ -499,6 +499,7 @@ void jnewobj_initclass(void)
     class_attr_addattr_parse(c, "patching_rect", "default", sym("atom"), 0, "0. 0. 100. 0.");
     vyl::boxes::jnewobj_addattributes(c, long(offsetof(t_jnewobj, j_bgcolor)));
     class_addmethod(c, as_method(jnewobj_jsave), "jsave", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(jnewobj_enter), "enter", ATOMTYPE_CANT, 0);
     class_register(_sym_(box), c);
     class_alias(c, sym("newex"));
     s_class = c;

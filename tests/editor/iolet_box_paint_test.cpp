@@ -64,7 +64,10 @@ protected:
     }
     // The label's green ink, also where it is blended into the background
     // at a glyph's edge.
-    static bool inked(juce::Colour px) { return px.getGreen() - px.getRed() > 60; }
+    static bool inked(juce::Colour px)
+    {
+        return px.getGreen() - px.getRed() > 60;
+    }
     // Pixels of the label's ink in the rows [y0, y1).
     static int ink(const Canvas &c, int y0, int y1)
     {
@@ -92,10 +95,8 @@ TEST_F(IoletBoxLook, TriangleAndLabelSitWhereEachKindPutsThem)
         bool labelled;
         int label_y0, label_y1; // rows the label's ink lies in (30 px high box)
     } cases[] = {
-        {"inlet", 30, "", 0.7, &k_tri, true, 1, 17},
-        {"inlet", 30, "@cool 1", 0.7, &k_cool, true, 1, 17},
-        {"outlet", 30, "", 0.2, &k_tri, true, 13, 29},
-        {"inlet", 12, "", 0.7, &k_tri, false, 0, 30},
+        {"inlet", 30, "", 0.7, &k_tri, true, 1, 17},   {"inlet", 30, "@cool 1", 0.7, &k_cool, true, 1, 17},
+        {"outlet", 30, "", 0.2, &k_tri, true, 13, 29}, {"inlet", 12, "", 0.7, &k_tri, false, 0, 30},
         {"outlet", 13, "", 0.2, &k_tri, false, 0, 30},
     };
     t_jrgba bg = {0, 0, 0, 0};

@@ -20,6 +20,10 @@ struct dictionary;
 long jnewobj_stdargs(struct dictionary *d, t_symbol *s, long argc, t_atom *argv);
 /* True when the box's text begins with the word "p" or "patcher". */
 long jnewobj_containspatcher(t_object *box);
+/* Retyping: takes the text field's text as the box's new text, recorded
+   among the recent texts; the object keeps it, or a new box replaces this
+   one (which is then freed). */
+void jnewobj_enter(t_object *box);
 /* The box patcher's "classnamespace", or "box". */
 t_symbol *jnewobj_classnamespace(t_object *box);
 
