@@ -450,17 +450,16 @@ t_class *retyping_class()
 {
     t_class *c = made_class("tretype");
     c->c_flags |= CLASS_FLAG_NEWOBJ_TEXT;
-    class_addmethod(c, as_method(+[](Made *x, t_symbol *, long argc, t_atom *argv) {
-                        x->first = argc ? atom_getlong(argv) : 0;
-                    }),
-                    "tretype", ATOMTYPE_GIMME, 0);
+    class_addmethod(
+        c, as_method(+[](Made *x, t_symbol *, long argc, t_atom *argv) { x->first = argc ? atom_getlong(argv) : 0; }),
+        "tretype", ATOMTYPE_GIMME, 0);
     return c;
 }
 
 std::string front_of_recent()
 {
-    t_atomarray *list = objectcollection_getlist(objectcollection_lookup(gensym("box"), gensym("newobj")),
-                                                 gensym("recent"));
+    t_atomarray *list =
+        objectcollection_getlist(objectcollection_lookup(gensym("box"), gensym("newobj")), gensym("recent"));
     long count = 0;
     t_atom *atoms = nullptr;
     if (!list || atomarray_getatoms(list, &count, &atoms) != KERNEL_ERR_NONE || count < 1)
@@ -474,9 +473,9 @@ TEST_F(NewObj, RetypedTextIsKeptByTheObjectOrMakesANewBoxInThePlaceOfTheOld)
     retyping_class();
     struct Case {
         const char *before, *after;
-        bool kept;           // the same box and object take the new text
-        const char *made;    // the class of the object afterwards
-        t_atom_long first;   // its first number (Made classes)
+        bool kept;         // the same box and object take the new text
+        const char *made;  // the class of the object afterwards
+        t_atom_long first; // its first number (Made classes)
     } cases[] = {
         {"tfoo 1", "tfoo 2 3", false, "tfoo", 2},
         {"tfoo 1", "xyz", false, "jbogus", 0},
