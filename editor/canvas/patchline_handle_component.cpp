@@ -23,10 +23,9 @@ constexpr float k_inset = 3.6f;
 
 } // namespace
 
-PatchlineHandleComponent::PatchlineHandleComponent(PatcherComponent *canvas, PatchlineComponent *line,
-                                                   int pointIndex)
-    : ZoomableComponent(canvas->getZoomController()), owner(line), patcherComponent(canvas),
-      pointIndex(pointIndex), end(pointIndex == 0 ? 0 : 1)
+PatchlineHandleComponent::PatchlineHandleComponent(PatcherComponent *canvas, PatchlineComponent *line, int pointIndex)
+    : ZoomableComponent(canvas->getZoomController()), owner(line), patcherComponent(canvas), pointIndex(pointIndex),
+      end(pointIndex == 0 ? 0 : 1)
 {
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
@@ -83,7 +82,7 @@ juce::MouseEvent PatchlineHandleComponent::toCanvas(const juce::MouseEvent &e) c
 void PatchlineHandleComponent::updateMouseCursor()
 {
     setMouseCursor(juce::ModifierKeys::currentModifiers.isAltDown() ? juce::MouseCursor::CopyingCursor
-                                                                   : juce::MouseCursor::NormalCursor);
+                                                                    : juce::MouseCursor::NormalCursor);
 }
 
 void PatchlineHandleComponent::mouseEnter(const juce::MouseEvent &)
