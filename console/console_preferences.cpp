@@ -133,3 +133,43 @@ void vylwindow_definepreferences(void)
     preferences_defineoption("vylwindow_showonlyerrors", "Vyl Console Show Only Errors", category, &s_onlyerrors,
                              nullptr, 0);
 }
+
+void vylwindow_getsavedrect(double rect[4])
+{
+    for (int i = 0; i < 4; ++i)
+        rect[i] = s_rect[i];
+}
+
+void vylwindow_setsavedrect(const double rect[4])
+{
+    for (int i = 0; i < 4; ++i)
+        s_rect[i] = rect[i];
+}
+
+t_symbol *vylwindow_getfontname(void)
+{
+    return s_fontname ? s_fontname : gensym("Arial");
+}
+
+t_atom_long vylwindow_getfontsize(void)
+{
+    return s_fontsize;
+}
+
+void vylwindow_setfont(t_symbol *name, t_atom_long size)
+{
+    if (name && name != gensym(""))
+        s_fontname = name;
+    if (size > 0)
+        s_fontsize = size;
+}
+
+char *vylwindow_onlyerrorspref(void)
+{
+    return &s_onlyerrors;
+}
+
+char *vylwindow_showtimepref(void)
+{
+    return &s_showtime;
+}

@@ -41,6 +41,13 @@ long sorn_major_version(long *major);
 /* Makes the classes of the Console window: the viewer box of console rows.
    The console asks for them through its hook when its store class is made. */
 void editor_console_initclasses(void);
+/* Makes the stand-alone Console window when there is none, shows it and
+   turns "vylatstartup" on. */
+void vylwindowcontroller_showstandalone(void);
+/* Shows the stand-alone Console window when "vylatstartup" is on. */
+void vylwindow_mayshow(void);
+/* The quit task: frees the stand-alone Console window's controller. */
+void vylwindowcontroller_shutdown(void);
 
 VYL_EXTERN_C_END
 
