@@ -65,15 +65,13 @@ t_kernel_err fontname_get(t_object *, t_object *, long *count, t_atom **atoms)
     t_atom *a = answer(count, atoms, 1);
     if (!a)
         return KERNEL_ERR_OUT_OF_MEM;
-    atom_setsym(a, s_fontname ? s_fontname : gensym("Arial"));
+    atom_setsym(a, vylwindow_getfontname());
     return KERNEL_ERR_NONE;
 }
 
 t_kernel_err fontname_set(t_object *, t_object *, long count, t_atom *atoms)
 {
-    t_symbol *name = count > 0 && atoms ? atom_getsym(atoms) : nullptr;
-    if (name && name != gensym(""))
-        s_fontname = name;
+    vylwindow_setfont(count > 0 && atoms ? atom_getsym(atoms) : nullptr, 0);
     return KERNEL_ERR_NONE;
 }
 
@@ -84,9 +82,7 @@ t_kernel_err fontsize_get(t_object *, t_object *, long *count, t_atom **atoms)
 
 t_kernel_err fontsize_set(t_object *, t_object *, long count, t_atom *atoms)
 {
-    const t_atom_long size = count > 0 && atoms ? atom_getlong(atoms) : 0;
-    if (size > 0)
-        s_fontsize = size;
+    vylwindow_setfont(nullptr, count > 0 && atoms ? atom_getlong(atoms) : 0);
     return KERNEL_ERR_NONE;
 }
 
