@@ -160,9 +160,13 @@ void vylwindowcontroller_resized(t_vylwindowcontroller *x)
 
 juce::Component *window_component(t_vylwindowcontroller *x)
 {
-    t_object *window =
-        x->patcherview ? static_cast<t_object *>(object_method(x->patcherview, sym("getwind"))) : nullptr;
-    return window ? static_cast<juce::Component *>(object_method(window, sym("getcomponent"))) : nullptr;
+    t_object *window = nullptr;
+    if (x->patcherview)
+        object_method(x->patcherview, sym("getwind"), &window);
+    void *component = nullptr;
+    if (window)
+        object_method(window, sym("getcomponent"), &component);
+    return static_cast<juce::Component *>(component);
 }
 
 void vylwindowcontroller_addlistener(t_vylwindowcontroller *x)
@@ -352,14 +356,17 @@ void forget_standalone(t_vylwindowcontroller *x)
         preferences_setlong("vylatstartup", 0);
 }
 
+/* The window's component is found through the view: the listener comes
+   off it before the view is forgotten. */
 void patcher_freed(t_vylwindowcontroller *x)
 {
+    if (x == s_standalone)
+        forget_standalone(x);
+    vylwindowcontroller_removelistener(x);
     object_detach_byptr(x, x->patcher);
     x->patcher = nullptr;
     x->patcherview = nullptr;
     x->viewer = nullptr;
-    if (x == s_standalone)
-        forget_standalone(x);
     object_free(x);
 }
 
@@ -387,7 +394,8 @@ t_kernel_err controller_notify(t_vylwindowcontroller *x, t_symbol *, t_symbol *m
         active_window_changed(x);
     } else if (msg == sym("indrawer") && sender == x->patcherview) {
         x->rootpatcher = static_cast<t_object *>(data);
-        x->rootpatcherview = static_cast<t_object *>(object_method(x->patcherview, sym("rootpatcherview")));
+        x->rootpatcherview = nullptr;
+        object_method(x->patcherview, sym("rootpatcherview"), &x->rootpatcherview);
         if (x->rootpatcherview)
             object_attach_byptr(x, x->rootpatcherview);
         vylwindowcontroller_resized(x);
