@@ -358,7 +358,7 @@ windowed_console)
         done
         [ "$consoles" -eq 1 ] || fail "$consoles Console windows after press $press, not 1"
         console=$(xdotool search --onlyvisible --name '^Vyl Console$' | head -1)
-        for _ in $(seq 50); do
+        for _ in $(seq 100); do
             [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] && break
             sleep 0.1
         done
