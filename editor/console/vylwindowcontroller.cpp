@@ -502,7 +502,12 @@ t_object *vylwindowcontroller_vis(t_vylwindowcontroller *x, long insidebar)
     if (!x || !x->patcher)
         return nullptr;
     if (x->patcherview) {
+        // A window already shown may lie behind others: it comes forward.
         object_method(x->patcher, sym("vis"));
+        t_object *window = nullptr;
+        object_method(x->patcherview, sym("getwind"), &window);
+        if (window && !insidebar)
+            object_method(window, sym("bringtofront"));
         return x->patcherview;
     }
     t_atom args[2];

@@ -362,7 +362,7 @@ windowed_console)
             [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] && break
             sleep 0.1
         done
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] || fail "the Console is not the active window"
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] || fail "the Console is not the active window after press $press"
     done
     kill -TERM "$pid"
     wait "$pid"
