@@ -59,6 +59,8 @@ void fill_interface_slots()
     // The Console window's boxes are the editor's; the message debugger
     // shows where a traced message came from in a patcher view.
     g_console_hooks.window_classes = editor_console_initclasses;
+    g_console_hooks.show_window = vylwindowcontroller_showstandalone;
+    quittask_install(as_method(+[](void *) { vylwindowcontroller_shutdown(); }), nullptr);
     g_kernel_hooks.object_reveal = object_reveal;
     // New boxes may be placed by the pointer, which the box layer cannot see.
     jpatchercontroller_set_mouse_hook(jmouse_getposition_global);

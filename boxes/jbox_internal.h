@@ -117,6 +117,9 @@ void read_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &ke
 /* "int", "float", "bang", "list" and "anything", taken and ignored, as
    placeholders take every message silently. */
 void add_silent_methods(t_class *c);
+/* Frees the box's "frozen_text" (the text as typed, before its "$"
+   arguments were replaced), when it has one. */
+void free_frozen_text(t_jbox *b);
 
 /* Frees the string of the box's "frozen_text" (the text as typed, before
    "$" arguments were put in) and clears the attribute. */

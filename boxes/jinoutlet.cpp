@@ -418,6 +418,17 @@ t_kernel_err joutlet_get_outlet(t_object *box, t_outlet **outlet)
     return err;
 }
 
+t_atom_long jinoutlet_paintindex(t_object *box)
+{
+    auto *x = reinterpret_cast<t_jinoutlet *>(box);
+    t_atom_long now = jinoutlet_getindex(x);
+    if (now != x->index) {
+        x->index = now;
+        jbox_redrawpeers(&x->box);
+    }
+    return now;
+}
+
 void jinoutlet_setreveal(void (*reveal)(t_object *box))
 {
     s_reveal = reveal;

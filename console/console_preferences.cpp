@@ -65,15 +65,13 @@ t_kernel_err fontname_get(t_object *, t_object *, long *count, t_atom **atoms)
     t_atom *a = answer(count, atoms, 1);
     if (!a)
         return KERNEL_ERR_OUT_OF_MEM;
-    atom_setsym(a, s_fontname ? s_fontname : gensym("Arial"));
+    atom_setsym(a, vylwindow_getfontname());
     return KERNEL_ERR_NONE;
 }
 
 t_kernel_err fontname_set(t_object *, t_object *, long count, t_atom *atoms)
 {
-    t_symbol *name = count > 0 && atoms ? atom_getsym(atoms) : nullptr;
-    if (name && name != gensym(""))
-        s_fontname = name;
+    vylwindow_setfont(count > 0 && atoms ? atom_getsym(atoms) : nullptr, 0);
     return KERNEL_ERR_NONE;
 }
 
@@ -84,9 +82,7 @@ t_kernel_err fontsize_get(t_object *, t_object *, long *count, t_atom **atoms)
 
 t_kernel_err fontsize_set(t_object *, t_object *, long count, t_atom *atoms)
 {
-    const t_atom_long size = count > 0 && atoms ? atom_getlong(atoms) : 0;
-    if (size > 0)
-        s_fontsize = size;
+    vylwindow_setfont(nullptr, count > 0 && atoms ? atom_getlong(atoms) : 0);
     return KERNEL_ERR_NONE;
 }
 
@@ -132,4 +128,44 @@ void vylwindow_definepreferences(void)
     preferences_defineoption("vylwindow_showtime", "Vyl Console Show Message Time", category, &s_showtime, nullptr, 0);
     preferences_defineoption("vylwindow_showonlyerrors", "Vyl Console Show Only Errors", category, &s_onlyerrors,
                              nullptr, 0);
+}
+
+void vylwindow_getsavedrect(double rect[4])
+{
+    for (int i = 0; i < 4; ++i)
+        rect[i] = s_rect[i];
+}
+
+void vylwindow_setsavedrect(const double rect[4])
+{
+    for (int i = 0; i < 4; ++i)
+        s_rect[i] = rect[i];
+}
+
+t_symbol *vylwindow_getfontname(void)
+{
+    return s_fontname ? s_fontname : gensym("Arial");
+}
+
+t_atom_long vylwindow_getfontsize(void)
+{
+    return s_fontsize;
+}
+
+void vylwindow_setfont(t_symbol *name, t_atom_long size)
+{
+    if (name && name != gensym(""))
+        s_fontname = name;
+    if (size > 0)
+        s_fontsize = size;
+}
+
+char *vylwindow_onlyerrorspref(void)
+{
+    return &s_onlyerrors;
+}
+
+char *vylwindow_showtimepref(void)
+{
+    return &s_showtime;
 }

@@ -98,3 +98,8 @@ void vylwindow_delete(t_vylwindow *store, Postrow **rows, long count)
         remove_first(store, rows[i]);
     vyl::console::notify_empty_rowlist(store, "clear");
 }
+
+void vylwindow_markseen(void)
+{
+    vyl::console::notify_clients(vylwindow_global(), "vylwindow_updated", nullptr);
+}

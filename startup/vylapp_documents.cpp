@@ -27,6 +27,7 @@
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/console_hooks.h"
 #include "vyl/internal/dialogs.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/loader.h"
@@ -444,10 +445,26 @@ void vylapp_not_available(t_object *, t_symbol *s, long, t_atom *)
     error("%s: not available yet", s->s_name);
 }
 
+/* The Console window is the editor's; without it, it is not available. */
+void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
+{
+    if (g_console_hooks.show_window)
+        g_console_hooks.show_window();
+    else
+        vylapp_not_available(x, s, argc, argv);
+}
+
 const char *const k_services_not_built[] = {
-    "openastext", "newtext",          "runtime_newtext", "about",     "extra",      "extrapackage", "extrabyname",
-    "example",    "examplebyname",    "editor",          "midisetup", "openlesson", "openavyd",     "vylpat_to_vylsnip",
-    "reveal",     "reveal_resources", "vylwindow",       "magnifier", "showclue",   "preferences",
+    "openastext",      "newtext",
+    "runtime_newtext", "about",
+    "extra",           "extrapackage",
+    "extrabyname",     "example",
+    "examplebyname",   "editor",
+    "midisetup",       "openlesson",
+    "openavyd",        "vylpat_to_vylsnip",
+    "reveal",          "reveal_resources",
+    "magnifier",       "showclue",
+    "preferences",
 };
 
 void vylapp_relaunchvyl(t_object *)
@@ -463,6 +480,7 @@ void vylapp_documentsclass(t_class *c)
         class_addmethod(c, as_method(vylapp_not_available), name, ATOMTYPE_GIMME, 0);
     for (const char *name : {"open", "jopen"})
         class_addmethod(c, as_method(vylapp_open), name, ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_vylwindow), "vylwindow", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_openrecent), "openrecent", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_recentbyname), "recentbyname", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_openrecentproject), "openrecentproject", ATOMTYPE_GIMME, 0);

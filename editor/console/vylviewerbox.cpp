@@ -5,6 +5,7 @@
  * Console window's commands use.
  */
 #include "vylviewerbox.h"
+#include "vylwindowcontroller.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -762,5 +763,6 @@ void vylviewerbox_refresh(t_vylviewerbox *x)
 void editor_console_initclasses(void)
 {
     vylwindow_definepreferences();
+    vylwindowcontroller_initclass();
     vylviewerbox_initclass();
 }

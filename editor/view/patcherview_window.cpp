@@ -318,12 +318,16 @@ long view_rawsave(t_patcherview *x, long *out)
     return native::call_as<long>(zgetfn(x->owner, sym("rawsave")), static_cast<void *>(x->owner), out);
 }
 
-/* The window saves by asking its view; the patcher writes the file and its
-   answer (0 saved) goes back to the window. */
+/* The window saves by asking its view; the patcher (or an owner that
+   saves) writes the file and its answer (0 saved) goes back to the window. */
 long view_saveto(t_patcherview *x, char *name, short path, t_fourcc)
 {
     if (!name)
         return -1;
+    // An owner that keeps something else than the patcher (the Console) writes it.
+    if (owner_has(x, "saveto"))
+        return static_cast<long>(reinterpret_cast<t_ptr_int>(
+            object_method(x->owner, sym("saveto"), name, reinterpret_cast<void *>(t_ptr_int(path)))));
     return static_cast<long>(jpatcher_saveto(x->patcher, &x->ob, name, path, 0));
 }
 

@@ -15,6 +15,7 @@
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/nametab.h"
+#include "vyl/internal/objectcollection.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/legacy.h"
@@ -437,6 +438,96 @@ TEST_F(NewObj, PlaceholderHelpNameFollowsTheFirstWord)
         object_method(wrapped(box), gensym("helpname"), name);
         EXPECT_STREQ(name, help) << text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A class that takes retyped text itself: "tretype 5" sets its first
+// number.
+t_class *retyping_class()
+{
+    t_class *c = made_class("tretype");
+    c->c_flags |= CLASS_FLAG_NEWOBJ_TEXT;
+    class_addmethod(
+        c, as_method(+[](Made *x, t_symbol *, long argc, t_atom *argv) { x->first = argc ? atom_getlong(argv) : 0; }),
+        "tretype", ATOMTYPE_GIMME, 0);
+    return c;
+}
+
+std::string front_of_recent()
+{
+    t_atomarray *list =
+        objectcollection_getlist(objectcollection_lookup(gensym("box"), gensym("newobj")), gensym("recent"));
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (!list || atomarray_getatoms(list, &count, &atoms) != KERNEL_ERR_NONE || count < 1)
+        return "";
+    return atom_getsym(atoms)->s_name;
+}
+
+TEST_F(NewObj, RetypedTextIsKeptByTheObjectOrMakesANewBoxInThePlaceOfTheOld)
+{
+    TempHome home; // the recent texts ask to be saved into the preferences
+    retyping_class();
+    struct Case {
+        const char *before, *after;
+        bool kept;         // the same box and object take the new text
+        const char *made;  // the class of the object afterwards
+        t_atom_long first; // its first number (Made classes)
+    } cases[] = {
+        {"tfoo 1", "tfoo 2 3", false, "tfoo", 2},
+        {"tfoo 1", "xyz", false, "jbogus", 0},
+        {"tretype 1", "tretype 5", true, "tretype", 5},
+        {"p a", "p b", true, "jpatcher", 0},
+        {"p a", "tfoo 7", false, "tfoo", 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        t_object *in = new_patcher(); // each case alone in a patcher of its own
+        extra.push_back(in);
+        t_object *box = newobject_fromboxtext(in, c.before);
+        ASSERT_NE(box, nullptr);
+        t_rect place = {40, 60, 80, 22};
+        jbox_set_patching_rect(box, &place);
+        // Marks, not addresses, tell the old box and object from new ones,
+        // which may be given the freed ones' memory.
+        object_obex_storelong(box, gensym("##old##"), 1);
+        object_obex_storelong(wrapped(box), gensym("##old##"), 1);
+        object_method(box, gensym("settext"), c.after);
+        object_method(box, gensym("enter"));
+        ASSERT_EQ(jpatcher_get_count(in), 1);
+        t_object *now = jpatcher_getnthobject(in, 0);
+        t_atom_long found = 0;
+        EXPECT_EQ(object_obex_lookuplong(now, gensym("##old##"), &found) == KERNEL_ERR_NONE && found == 1, c.kept);
+        found = 0;
+        EXPECT_EQ(object_obex_lookuplong(wrapped(now), gensym("##old##"), &found) == KERNEL_ERR_NONE && found == 1,
+                  c.kept);
+        EXPECT_EQ(object_classname(wrapped(now)), gensym(c.made));
+        if (c.first) {
+            EXPECT_EQ(reinterpret_cast<Made *>(wrapped(now))->first, c.first);
+        }
+        t_rect r;
+        jbox_get_patching_rect(now, &r);
+        EXPECT_EQ(r.x, 40);
+        EXPECT_EQ(r.y, 60);
+        EXPECT_EQ(front_of_recent(), c.after) << "the whole typed text is the newest recent text";
+    }
+}
+
+TEST_F(NewObj, EnteringWithoutAFieldOrTextPostsWhyAndChangesNothing)
+{
+    t_object *box = typed("tfoo 1");
+    ASSERT_NE(box, nullptr);
+    auto *b = rec(box);
+    t_object *field = b->b_textfield;
+    b->b_textfield = nullptr;
+    rows().clear();
+    object_method(box, gensym("enter"));
+    b->b_textfield = field;
+    ASSERT_EQ(rows_saying("jnewobj_enter: no textfield!"), 1);
+    EXPECT_EQ(jpatcher_getnthobject(patcher, 0), box);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // On a display managed by openbox: a bubble that follows a box moves with
-// it and goes when the box hides, and stays hidden while another window
-// covers a corner of the box.
+// it and goes when the box hides, stays hidden while another window covers
+// a corner of the box, and lets a click on it through to the window
+// beneath.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -119,6 +120,23 @@ TEST_F(BubbleWindows, AWindowOverACornerOfTheBoxKeepsTheBubbleHidden)
     EXPECT_FALSE(b->showAt(&box, "covered"));
     EXPECT_FALSE(b->isVisible());
     cover.removeFromDesktop();
+}
+
+TEST_F(BubbleWindows, AClickOnABubbleThatIgnoresClicksReachesTheWindowBeneath)
+{
+#if !VYL_JUCE_PATCHED
+    GTEST_SKIP() << "the unpatched toolkit drops a click under a window that ignores clicks";
+#endif
+    MyBubbleMessageComponent *b = make_bubble();
+    ASSERT_TRUE(b->showAt(&box, "click through me"));
+    run_until([b] { return b->isShowing(); });
+    run_for(200);
+    const juce::Rectangle<int> over = b->getScreenBounds();
+    ASSERT_TRUE(window.getScreenBounds().contains(over)) << "the bubble lies over the window";
+    click(over.getCentre());
+    EXPECT_TRUE(run_until([this] { return window.clicks > 0; }));
+    EXPECT_EQ(1, window.clicks);
+    EXPECT_NE(nullptr, bubble.getComponent()) << "the bubble itself took nothing";
 }
 
 } // namespace

@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "console_rows.h"
 #include "event_viewer_component.h"
 #include "event_viewer_model.h"
 #include "popup_menu.h"
+#include "temp_home.h"
 #include "view_fixtures.h"
 #include "vylviewerbox.h"
+#include "vylwindowcontroller.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jpatcher_error.h"
@@ -446,6 +451,128 @@ TEST_F(ConsoleViewer, ConsolePreferencesKeepWhatTheyRefuse)
     EXPECT_EQ(VYLWINDOW_QUEUESIZE_MIN, vylwindow_getqueuesize());
     object_attr_setsym(app, gensym("vylwindow_fontname"), gensym(""));
     EXPECT_EQ(gensym("Arial"), object_attr_getsym(app, gensym("vylwindow_fontname"))) << "an empty name is ignored";
+}
+
+// A sidebar Console controller over a fresh global store, its patcher
+// shown in a view so that its viewer has rows to select.
+class ConsoleController : public ConsoleViewer {
+protected:
+    void SetUp() override
+    {
+        ConsoleViewer::SetUp();
+        controller = vylwindowcontroller_new(1);
+        ASSERT_NE(nullptr, controller);
+        object_method(controller, gensym("vylclearall"));
+        view = bare_view(vylwindowcontroller_getpatcher(controller));
+        x = vylwindowcontroller_getviewer(controller);
+        ASSERT_NE(nullptr, x);
+    }
+    void TearDown() override
+    {
+        object_free(view);
+        object_free(controller);
+        ConsoleViewer::TearDown();
+    }
+    void post_global(Poster *from, long kind, const char *text)
+    {
+        vylwindow_poststring(vylwindow_global(), from ? &from->ob : nullptr, kind, 7, text);
+        vyl::console::drain(vylwindow_global());
+    }
+    void command(const char *name)
+    {
+        object_method(controller, gensym(name));
+    }
+    long saveto(const std::string &dir, const char *name)
+    {
+        t_pathid path = 0;
+        char file[512] = "";
+        std::ofstream(dir + "/probe").put('\n'); // the folder is named through a file in it
+        EXPECT_EQ(0, path_frompathname((dir + "/probe").c_str(), &path, file));
+        return long(reinterpret_cast<t_ptr_int>(
+            object_method(controller, gensym("saveto"), const_cast<char *>(name), reinterpret_cast<void *>(path))));
+    }
+
+    t_vylwindowcontroller *controller = nullptr;
+    t_object *view = nullptr;
+    t_vylviewerbox *x = nullptr;
+};
+
+TEST_F(ConsoleController, ItsPatcherIsLockedAndHoldsTheGlobalViewerFillingTheView)
+{
+    t_object *patcher = vylwindowcontroller_getpatcher(controller);
+    EXPECT_EQ(1, object_attr_getlong(patcher, gensym("locked")));
+    EXPECT_EQ(vylwindow_global(), vylviewerbox_store(x));
+    EXPECT_EQ(gensym("thevylviewer"), jbox_get_varname(reinterpret_cast<t_object *>(x)));
+    EXPECT_EQ(1, object_attr_getlong(controller, gensym("now")));
+    double saved[4];
+    vylwindow_getsavedrect(saved);
+    t_rect r;
+    jbox_get_patching_rect(reinterpret_cast<t_object *>(x), &r);
+    EXPECT_EQ((std::vector<double>{0, 0, saved[2], saved[3]}), (std::vector<double>{r.x, r.y, r.width, r.height}));
+    long count = 0;
+    t_fourcc *types = nullptr;
+    // The window asks the view, which asks its owner.
+    object_attr_setobj(view, gensym("owner"), reinterpret_cast<t_object *>(controller));
+    object_method(view, gensym("gettypelist"), &count, &types);
+    ASSERT_EQ(1, count);
+    EXPECT_EQ(t_fourcc(0x54455854), types[0]) << "TEXT";
+    sysmem_freeptr(types);
+    char extension[16] = "";
+    object_method(view, gensym("getdefext"), extension);
+    EXPECT_STREQ(".txt", extension);
+}
+
+TEST_F(ConsoleController, CommandsActOnTheSelectedRowsAndFlipTheViewOptions)
+{
+    Poster *printer = poster(patcher);
+    for (const char *text : {"one", "two", "three"})
+        post_global(printer, 0, text);
+    command("copy");
+    EXPECT_EQ("", g_clipboard) << "nothing selected, nothing copied";
+    command("clr");
+    EXPECT_EQ(3u, shown_texts(x).size());
+    vylviewerbox_component(x)->getListBox().selectRangeOfRows(1, 1, true);
+    command("cut");
+    EXPECT_EQ("print: two\n", g_clipboard);
+    EXPECT_EQ(shown_texts(x), (std::vector<std::string>{"one", "three"}));
+    command("selectall");
+    command("copy");
+    EXPECT_EQ("print: one\nprint: three\n", g_clipboard);
+
+    post_global(printer, 1, "bad");
+    const char before = *vylwindow_onlyerrorspref();
+    command("showonlyerrors");
+    EXPECT_EQ(shown_texts(x), (std::vector<std::string>{"bad"}));
+    command("showonlyerrors");
+    EXPECT_EQ(shown_texts(x), (std::vector<std::string>{"one", "three", "bad"}));
+    EXPECT_EQ(before, *vylwindow_onlyerrorspref()) << "a sidebar keeps the preference";
+
+    command("now");
+    EXPECT_EQ(0, object_attr_getlong(controller, gensym("now")));
+    command("now");
+    EXPECT_EQ(1, object_attr_getlong(controller, gensym("now")));
+    command("showtimestamps");
+    EXPECT_TRUE(vylviewerbox_model(x)->showTimes);
+    command("showtimestamps");
+    EXPECT_FALSE(vylviewerbox_model(x)->showTimes);
+    command("vylclearall");
+    EXPECT_TRUE(shown_texts(x).empty());
+}
+
+TEST_F(ConsoleController, SavingWritesTheShownRowsAsUtf8AndSaysWhenItCannot)
+{
+    TempHome home;
+    const std::string dir = home.path();
+    EXPECT_EQ(0, saveto(dir, "empty.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/empty.txt")) << "no rows, no file";
+
+    post_global(nullptr, 0, "\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac");
+    EXPECT_EQ(0, saveto(dir, "console.txt"));
+    EXPECT_EQ("\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\n", file_contents(dir + "/console.txt"));
+
+    std::filesystem::create_directory(dir + "/taken");
+    EXPECT_EQ(-1, saveto(dir, "taken")) << "a folder stands where the file would go";
+    EXPECT_TRUE(console_has("could not save taken"));
 }
 
 } // namespace

@@ -152,8 +152,8 @@ TEST_F(CordComponent, ASelectedCordHasHandlesOnItsEndsAndKeepsTheOneBeingDragged
     PatchlineComponent *c = fake({0, 0, 100, 100}, {0, 0, 10, 10, 20, 20, 30, 30, 40, 40});
     canvas->getSelectedPatchlineSet().addToSelection(c);
     ASSERT_EQ(2u, c->getHandles().size());
-    EXPECT_EQ(0, c->getHandles()[0]->getIndex());
-    EXPECT_EQ(4, c->getHandles()[1]->getIndex());
+    EXPECT_EQ(0, c->getHandles()[0]->getPointIndex());
+    EXPECT_EQ(4, c->getHandles()[1]->getPointIndex());
     PatchlineHandleComponent *dragged = c->getHandles()[1].get();
     EXPECT_EQ(canvas->getHideWhenDraggingLayer(), dragged->getParentComponent());
     EXPECT_EQ(c, dragged->getLineComponent());
@@ -255,6 +255,52 @@ TEST_F(CordComponent, TheShadowShowsOnlyUnderTheMouse)
     EXPECT_GT(shaded(), plain + 100);
     c->setMouseIsOver(false);
     EXPECT_EQ(plain, shaded());
+}
+
+TEST_F(CordComponent, EndHandlesSitInsideTheCordInTheirColoursAndAreHitOnlyInTheirCircle)
+{
+    t_object *shortTarget = box("tin", 20, 45); // its inlet a few units under a's outlet
+    struct Case {
+        t_object *to;
+        bool upright; // a cord too short for the handles to sit inside it
+    } cases[] = {{b, false}, {shortTarget, true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.upright ? "short cord" : "long cord");
+        t_object *line = connect(a, 0, k.to, 0);
+        PatchlineComponent *c = canvas->patchlineComponentFromLine(line);
+        ASSERT_NE(nullptr, c);
+        canvas->getSelectedPatchlineSet().addToSelection(c);
+        ASSERT_EQ(2u, c->getHandles().size());
+        const juce::Path drawn = vyl::editor::patchline_toolkit_path(line);
+        const float length = drawn.getLength();
+        ASSERT_EQ(k.upright, length < 12) << length;
+        const juce::Point<float> want[2] = {
+            drawn.getPointAlongPath(k.upright ? 0.0f : 6.6f),
+            drawn.getPointAlongPath(k.upright ? length : length - 6.6f),
+        };
+        for (int end = 0; end < 2; ++end) {
+            PatchlineHandleComponent *h = c->getHandles()[size_t(end)].get();
+            EXPECT_EQ(end == 0, h->getIsOnOutletSide());
+            EXPECT_EQ(end == 0 ? a : k.to, h->getBox());
+            EXPECT_EQ(0, h->getIndex());
+            EXPECT_LT(h->getCentre().getDistanceFrom(want[end]), 0.5f) << end;
+            const juce::Point<float> centre = h->getCentre();
+            juce::Point<int> inside, outside;
+            canvas->canvasToComponentPosition(h, centre.x, centre.y, inside.x, inside.y);
+            canvas->canvasToComponentPosition(h, centre.x + 4.5, centre.y, outside.x, outside.y);
+            EXPECT_TRUE(h->hitTest(inside.x, inside.y));
+            EXPECT_TRUE(h->getLocalBounds().contains(outside)) << "within the bounds";
+            EXPECT_FALSE(h->hitTest(outside.x, outside.y)) << "but outside the circle";
+            // Green at the outlet end, red at the inlet end.
+            juce::Image image(juce::Image::ARGB, h->getWidth(), h->getHeight(), true);
+            juce::Graphics g(image);
+            paint_plain(*h, g);
+            const juce::Colour ink = image.getPixelAt(inside.x, inside.y);
+            EXPECT_GT(ink.getAlpha(), 0);
+            EXPECT_EQ(end == 0, ink.getGreen() > ink.getRed()) << ink.toString();
+        }
+        canvas->getSelectedPatchlineSet().deselectAll();
+    }
 }
 
 } // namespace

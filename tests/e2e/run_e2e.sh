@@ -333,6 +333,42 @@ windowed_close)
     expect_lines "print: bang
 print: bang"
     ;;
+windowed_console)
+    # Ctrl+M in a patcher window opens the Console window as the active
+    # window; pressing it again brings the same one forward.
+    if [ -z "${VYL_E2E_UNDER_WM:-}" ]; then
+        VYL_E2E_UNDER_WM=1 exec sh "$here/../support/with_openbox.sh" bash "$here/run_e2e.sh" "$vyl" "$case_name"
+    fi
+    "$vyl" "$(patcher closebang_print)" >"$out" 2>"$err" &
+    pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^closebang_print' 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no patcher window"
+    consoles=0
+    for press in 1 2; do
+        xdotool windowactivate --sync "$window" key --window "$window" ctrl+m
+        for _ in $(seq 50); do
+            consoles=$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null | wc -l)
+            [ "$consoles" -ge 1 ] && break
+            sleep 0.1
+        done
+        [ "$consoles" -eq 1 ] || fail "$consoles Console windows after press $press, not 1"
+        console=$(xdotool search --onlyvisible --name '^Vyl Console$' | head -1)
+        for _ in $(seq 100); do
+            [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] && break
+            sleep 0.1
+        done
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] || fail "the Console is not the active window after press $press"
+    done
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    expect_status 0
+    ;;
 windowed_quit_after_load)
     run --quit-after-load -psn_0_42 loadbang_print.vylpat
     expect_status 0

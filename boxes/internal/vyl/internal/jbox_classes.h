@@ -49,6 +49,10 @@ long jinoutlet_stdargs(struct dictionary *d, t_symbol *s, long argc, t_atom *arg
    record for one atom, -1 for another count or without a place. */
 t_kernel_err jinlet_get_inlet(t_object *box, struct inlet **inlet);
 t_kernel_err joutlet_get_outlet(t_object *box, struct outlet **outlet);
+/* The number an inlet or outlet box paints: when it differs from the one
+   last painted, the other boxes of its class are redrawn, as their numbers
+   may have moved too. */
+t_atom_long jinoutlet_paintindex(t_object *box);
 /* How a double-click reveals the holding box in its patcher. */
 void jinoutlet_setreveal(void (*reveal)(t_object *box));
 

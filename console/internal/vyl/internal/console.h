@@ -73,6 +73,9 @@ t_kernel_err vylwindow_getdata(t_vylwindow *store, long index, void **row, t_obj
                                t_object **loop, char **name, char **text, long *kind);
 void vylwindowcontroller_clearall(void);
 
+/* Tells the global store's clients "vylwindow_updated" with 0: the
+   Console window came to the front, so its output counts as seen. */
+void vylwindow_markseen(void);
 /* Clients of the global store hear "vylwindow_updated". */
 t_kernel_err vylwindow_detach(t_object *client);
 
@@ -93,6 +96,15 @@ long vylwindow_getdequeuesize(void);
    location, font, the two settings above and the view options); once the
    application object exists. */
 void vylwindow_definepreferences(void);
+/* What those preferences hold, for the Console window: the saved
+   rectangle (x, y, width, height), the font, and the two view options. */
+void vylwindow_getsavedrect(double rect[4]);
+void vylwindow_setsavedrect(const double rect[4]);
+t_symbol *vylwindow_getfontname(void);
+t_atom_long vylwindow_getfontsize(void);
+void vylwindow_setfont(t_symbol *name, t_atom_long size);
+char *vylwindow_onlyerrorspref(void);
+char *vylwindow_showtimepref(void);
 
 VYL_EXTERN_C_END
 

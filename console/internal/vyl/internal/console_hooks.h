@@ -2,8 +2,9 @@
  * What the console needs of higher layers, filled in at start-up: making
  * the classes of the Console window (its controller, the viewer box, the
  * search rows), which live with the editor, and showing an error as a
- * banner in the patcher of the object it concerns.  An empty entry does
- * the safe thing: no window classes, and the error posted as a row.
+ * banner in the patcher of the object it concerns, and showing the
+ * Console window.  An empty entry does the safe thing: no window classes,
+ * the error posted as a row, and no window.
  */
 #ifndef VYL_INTERNAL_CONSOLE_HOOKS_H
 #define VYL_INTERNAL_CONSOLE_HOOKS_H
@@ -19,6 +20,8 @@ typedef struct console_hooks {
     /* Reports the text as an error of `x` in its patcher (or as a console
        error when it has none). */
     void (*error_obtrusive)(t_object *x, const char *text);
+    /* Shows the stand-alone Console window (the "vylwindow" message). */
+    void (*show_window)(void);
 } t_console_hooks;
 
 extern t_console_hooks g_console_hooks;

@@ -17,6 +17,10 @@ void editor_init(void);
    (editor_init does it too). */
 void editor_install_text_drawing(void);
 
+/* Gives a subpatcher's inlet and outlet box classes their "paint" method
+   (editor_init does it too). */
+void editor_install_iolet_box_painting(void);
+
 /* Gives the patch cord class its "paint" method and the painters of the
    types of data cords carry (editor_init does it too). */
 void editor_install_cord_painting(void);
@@ -37,6 +41,13 @@ long sorn_major_version(long *major);
 /* Makes the classes of the Console window: the viewer box of console rows.
    The console asks for them through its hook when its store class is made. */
 void editor_console_initclasses(void);
+/* Makes the stand-alone Console window when there is none, shows it and
+   turns "vylatstartup" on. */
+void vylwindowcontroller_showstandalone(void);
+/* Shows the stand-alone Console window when "vylatstartup" is on. */
+void vylwindow_mayshow(void);
+/* The quit task: frees the stand-alone Console window's controller. */
+void vylwindowcontroller_shutdown(void);
 
 /* The key objects' entry points, which every canvas tells of the keys
    pressed and released while it has the keyboard (window toolkit only). */
