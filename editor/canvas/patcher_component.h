@@ -255,13 +255,28 @@ public:
 
     // What the moving and sizing of boxes and the connecting of cords do
     // for the mouse; they take up their work with those gestures.
+    // Deltas are canvas distances from the start of the gesture, so that
+    // each step recomputes every box from where it began.
     void beginMoveSelectedBoxes(bool withMouse);
+    void beginMoveBoxes(long count, t_atom *atoms, const char *verb, bool withMouse);
     void moveBoxes(double dx, double dy);
     void endMoveBoxes();
     void beginSizeBoxes(BoxComponent *box, bool showHandles, SizingMode mode);
+    void beginSizeBoxes(long count, t_atom *atoms, bool withMouse, SizingMode mode);
     void beginSizeSelectedBoxes(bool withMouse, SizingMode mode);
     void sizeBoxes(double dx, double dy);
     void endSizeBoxes();
+    /* The boxes being moved or sized, by the kernel's array convention. */
+    long getCurrentBoxes(long *count, t_atom **atoms) const;
+    static void constrainAspectRatio(SizingMode mode, double &left, double &top, double &right, double &bottom,
+                                     const t_rect &start);
+    void finishMoveOrSizeObjects();
+    void updateDragoverFeedback(bool finishing);
+    void addDragoverFeedbackBadge(BoxComponent *box, t_object *other);
+    void scrollSelectedObjectsIntoView(bool animate);
+    /* Where each moved or sized box began, kept on its component. */
+    static const juce::Identifier PROP_START_X, PROP_START_Y, PROP_START_WIDTH, PROP_START_HEIGHT,
+        PROP_START_FONTSIZE;
     void handleDragBoxOverLineHitTest() {}
     void handleDragBoxOverLineMouseUp() {}
     void startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
@@ -385,6 +400,11 @@ public:
     bool addedByShiftClick = false;
     bool duplicatedInDrag = false, duplicateDone = false;
     bool moving = false, sizing = false;
+    std::vector<juce::Component::SafePointer<BoxComponent>> currentBoxes;
+    bool firstMoveStep = false;
+    bool moveTransactionOwned = false; // the begin opened it, so the finish ends it
+    SizingMode sizingMode = SIZING_NONE;
+    std::vector<t_object *> dragoverBadgeBoxes; // the boxes wearing a badge
     // The press that a box, a grip or an inlet handed over.
     BoxComponent *pressComponent = nullptr;
     t_hittestresult pressHit = HITTEST_NONE;

@@ -6,6 +6,7 @@
  * edges, sizing the patcher's initial-window rectangle, the pinch, and the
  * double click that places a new object box.
  */
+#include <algorithm>
 #include <cmath>
 
 #include "mouse_modifiers.h"
@@ -154,6 +155,14 @@ void PatcherComponent::forgetMouseStateOf(BoxComponent *c)
         editBox = nullptr;
     if (groupIndividualBox == c)
         groupIndividualBox = nullptr;
+    // A moved or sized box going away: the move ends while it still stands,
+    // so that its start reaches the undo step and its transaction closes.
+    if (std::any_of(currentBoxes.begin(), currentBoxes.end(), [c](auto &b) { return b.getComponent() == c; })) {
+        if (moving)
+            endMoveBoxes();
+        if (sizing)
+            endSizeBoxes();
+    }
     if (!insideMouseDown || mouseDownComponent.getComponent() != c)
         return;
     // The gesture loses its box: it ends here, as its release would end it.
