@@ -190,7 +190,12 @@ public:
     void updateHighlightedInletOrOutlet(double x, double y);
     /* The boxes whose patching rectangle meets the square of that side
        around the canvas point, in the patcher's box order. */
-    std::vector<t_atom> nearBoxes(double x, double y, double side) const;
+    std::vector<t_atom> nearBoxes(double x, double y, double side);
+    /* Box rectangles changed: the index behind nearBoxes is made again. */
+    void forgetBoxGrid()
+    {
+        boxGrid.reset();
+    }
     /* The keyboard focus to the content component while it shows. */
     void grabKeyboardFocus();
     void setCurrentUseBox(BoxComponent *box);
@@ -430,6 +435,7 @@ public:
     bool moveTransactionOwned = false; // the begin opened it, so the finish ends it
     SizingMode sizingMode = SIZING_NONE;
     std::vector<t_object *> dragoverBadgeBoxes; // the boxes wearing a badge
+    std::shared_ptr<struct BoxGrid> boxGrid;     // the boxes by where they lie, made on demand
     // The press that a box, a grip or an inlet handed over.
     BoxComponent *pressComponent = nullptr;
     t_hittestresult pressHit = HITTEST_NONE;

@@ -64,8 +64,11 @@ void PatcherComponent::finishPendingLine(const juce::MouseEvent &e)
                 if (PatchlineComponent *c = patchlineComponentFromLine(cord))
                     selectedPatchlines.addToSelection(c);
             pendingLines.erase(pendingLines.begin());
+            // A cord put back where it was is no edit: it records nothing.
+            auto inlet = static_cast<long>(index);
             anyCompleted |=
-                jpatchercontroller_completeconnection(controller, cord, target->box, static_cast<long>(index)) == 0;
+                (droppedBack ? jpatchline_completeconnection(cord, target->box, inlet)
+                             : jpatchercontroller_completeconnection(controller, cord, target->box, inlet)) == 0;
         }
     }
     if (!anyCompleted && transactionOpen)

@@ -8,6 +8,7 @@
  */
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "patcher_component.h"
 #include "vyl/internal/atom.h"
@@ -121,18 +122,66 @@ bool PatcherComponent::getMouseDragLine(juce::Line<float> &line) const
     return true;
 }
 
-std::vector<t_atom> PatcherComponent::nearBoxes(double x, double y, double side) const
+// The boxes by the square cells of the canvas their patching rectangle
+// covers, so that a search near the mouse visits only nearby boxes.  Made
+// when first asked after the boxes changed.
+struct BoxGrid {
+    static constexpr double cell = 128;
+    std::vector<t_object *> order; // the patcher's box order
+    std::unordered_map<long long, std::vector<size_t>> cells;
+
+    static long long key(long cx, long cy)
+    {
+        return (static_cast<long long>(cx) << 32) ^
+               static_cast<long long>(static_cast<unsigned long>(cy) & 0xffffffffUL);
+    }
+    static long cell_of(double v)
+    {
+        return static_cast<long>(std::floor(v / cell));
+    }
+    explicit BoxGrid(t_object *patcher)
+    {
+        static t_symbol *const patching_rect = gensym("patching_rect");
+        long n = 0;
+        t_atom *all = nullptr;
+        if (jpatcher_getboxes(patcher, &n, &all) != KERNEL_ERR_NONE)
+            return;
+        for (long k = 0; k < n; ++k) {
+            auto *box = static_cast<t_object *>(atom_getobj(all + k));
+            t_rect r;
+            if (!box || jbox_get_rect_for_sym(box, patching_rect, &r) != KERNEL_ERR_NONE)
+                continue;
+            order.push_back(box);
+            for (long cx = cell_of(r.x); cx <= cell_of(r.x + r.width); ++cx)
+                for (long cy = cell_of(r.y); cy <= cell_of(r.y + r.height); ++cy)
+                    cells[key(cx, cy)].push_back(order.size() - 1);
+        }
+        sysmem_freeptr(all);
+    }
+};
+
+std::vector<t_atom> PatcherComponent::nearBoxes(double x, double y, double side)
 {
-    long n = 0;
-    t_atom *all = nullptr;
-    if (jpatcher_getboxes(patcher, &n, &all) != KERNEL_ERR_NONE)
-        return {};
+    if (!boxGrid)
+        boxGrid = std::make_shared<BoxGrid>(patcher);
     t_rect square = {x - side / 2, y - side / 2, side, side};
+    std::vector<size_t> found;
+    for (long cx = BoxGrid::cell_of(square.x); cx <= BoxGrid::cell_of(square.x + side); ++cx)
+        for (long cy = BoxGrid::cell_of(square.y); cy <= BoxGrid::cell_of(square.y + side); ++cy) {
+            auto cell = boxGrid->cells.find(BoxGrid::key(cx, cy));
+            if (cell != boxGrid->cells.end())
+                found.insert(found.end(), cell->second.begin(), cell->second.end());
+        }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    Boxes out(found.size());
+    for (size_t k = 0; k < found.size(); ++k)
+        atom_setobj(&out[k], boxGrid->order[found[k]]);
+    // The patcher's own test decides, as for any rectangle.
     static t_symbol *const patching_rect = gensym("patching_rect");
-    if (n > 0)
-        jpatcher_rectintersectsboxrect(patcher, &square, patching_rect, &n, all);
-    Boxes out(all, all + std::max(0L, n));
-    sysmem_freeptr(all);
+    keep(out, [&](long *n, t_atom *boxes) {
+        return jpatcher_rectintersectsboxrect(patcher, &square, patching_rect, n, boxes);
+    });
     return out;
 }
 

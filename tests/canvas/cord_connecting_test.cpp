@@ -438,5 +438,72 @@ TEST_F(CordConnecting, ThreeCordsSharingAnInletAreReconnectedTogether)
     }
 }
 
+TEST_F(CordConnecting, ACordFreedWhileItsHandleIsPressedEndsThePressOneTurnLater)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 240);
+    t_object *line = connect(a, 0, b, 0);
+    PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
+    ASSERT_NE(nullptr, cord);
+    canvas->getSelectedPatchlineSet().addToSelection(cord);
+    juce::Component::SafePointer<PatchlineHandleComponent> handle(cord->getHandles()[1].get());
+    handle->update();
+    juce::Point<float> c = handle->getCentre();
+    juce::MouseEvent e = press_event(handle.getComponent(), {c.x, c.y}, LEFT, 1);
+    handle->mouseEnter(e);
+    EXPECT_EQ(handle.getComponent(), canvas->getActivePatchlineHandleComponent());
+    handle->mouseDown(e);
+    ASSERT_TRUE(canvas->insideMouseDown);
+    canvas->getSelectedPatchlineSet().deselectAll();
+    object_free(line); // as a script would
+    EXPECT_EQ(nullptr, handle.getComponent());
+    EXPECT_TRUE(canvas->insideMouseDown) << "nothing is called on the canvas from the destructor";
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_FALSE(canvas->insideMouseDown);
+    EXPECT_EQ(nullptr, canvas->getActivePatchlineHandleComponent());
+}
+
+TEST_F(CordConnecting, ACordDroppedBackOnItsInletLeavesNoUndoStep)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 240);
+    t_object *line = connect(a, 0, b, 0);
+    PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
+    canvas->getSelectedPatchlineSet().addToSelection(cord);
+    PatchlineHandleComponent *handle = cord->getHandles()[1].get();
+    canvas->setActivePatchlineHandleComponent(handle);
+    canvas->updateMouseNearParameters(HITTEST_LINE, cord, 0);
+    canvas->handleDragConnection(press_event(content(), {102, 241}, LEFT, 1));
+    ASSERT_EQ(1u, canvas->pendingLines.size());
+    canvas->updatePendingLinesEndpoint({102, 240.5});
+    ASSERT_EQ(near(), std::make_pair(b, 0L));
+    canvas->finishPendingLine(event(content(), {102, 240.5}, LEFT, 1, true));
+    EXPECT_NE(nullptr, jpatcher_getpatchline(patcher, a, 0, b, 0));
+    EXPECT_EQ(1, cord_count());
+    EXPECT_FALSE(jpatchercontroller_canundo(controller()));
+}
+
+TEST_F(CordConnecting, AShiftReleaseGoesOnFromTheSameOutletWithTheSameColour)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 240), *c = box("tin", 200, 240);
+    t_object *first = pending_from(a, 1);
+    t_jrgba red = {1, 0, 0, 1};
+    jpatchline_set_color(first, &red);
+    canvas->updatePendingLinesEndpoint({102, 240.5});
+    ASSERT_EQ(near(), std::make_pair(b, 0L));
+    canvas->finishPendingLine(event(content(), {102, 240.5}, LEFT | SHIFT, 1, true));
+    ASSERT_EQ(1u, canvas->pendingLines.size());
+    t_object *next = canvas->pendingLines.front();
+    EXPECT_EQ(a, jpatchline_get_box1(next));
+    EXPECT_EQ(1, jpatchline_get_outletnum(next));
+    t_jrgba got;
+    jpatchline_get_color(next, &got);
+    EXPECT_DOUBLE_EQ(got.red, 1);
+    EXPECT_DOUBLE_EQ(got.green, 0);
+    canvas->updatePendingLinesEndpoint({202, 240.5});
+    canvas->finishPendingLine(event(content(), {202, 240.5}, LEFT, 1, true));
+    EXPECT_NE(nullptr, jpatcher_getpatchline(patcher, a, 1, b, 0));
+    EXPECT_NE(nullptr, jpatcher_getpatchline(patcher, a, 1, c, 0));
+    EXPECT_TRUE(canvas->pendingLines.empty());
+}
+
 } // namespace
 } // namespace canvastest
