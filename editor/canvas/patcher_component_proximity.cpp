@@ -195,7 +195,15 @@ void PatcherComponent::updateHighlightedInletOrOutlet(double x, double y)
     // 1. Over the cord's own fixed box nothing is highlighted.
     long part = 0, extra = 0;
     t_object *under = nullptr;
-    jpatcher_hittest(patcher, patcherView, &part, &under, &extra, x, y);
+    // The grid knows the patching rectangles only; presentation asks all boxes.
+    constexpr double reach = 16; // beyond a box's rectangle its inlets and outlets still take a click
+    if (getPresentation()) {
+        jpatcher_hittest(patcher, patcherView, &part, &under, &extra, x, y);
+    } else {
+        Boxes around = nearBoxes(x, y, reach);
+        jpatcher_hittest_among(patcher, patcherView, static_cast<long>(around.size()), around.data(), &part, &under,
+                               &extra, x, y);
+    }
     if (under && under == fixed.box) {
         updateMouseNearParameters(HITTEST_CONTENT, boxComponentFromBox(under), 0);
         return;
