@@ -8,6 +8,7 @@
  */
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "patcher_component.h"
@@ -128,12 +129,14 @@ bool PatcherComponent::getMouseDragLine(juce::Line<float> &line) const
 struct BoxGrid {
     static constexpr double cell = 128;
     std::vector<t_object *> order; // the patcher's box order
-    std::unordered_map<long long, std::vector<size_t>> cells;
+    std::unordered_map<unsigned long long, std::vector<size_t>> cells;
 
-    static long long key(long cx, long cy)
+    // Both cell numbers in one word, each as its low 32 bits (cells left
+    // of or above the origin are negative).
+    static unsigned long long key(long cx, long cy)
     {
-        return (static_cast<long long>(cx) << 32) ^
-               static_cast<long long>(static_cast<unsigned long>(cy) & 0xffffffffUL);
+        auto low = [](long v) { return static_cast<unsigned long long>(static_cast<std::uint32_t>(v)); };
+        return low(cx) << 32 | low(cy);
     }
     static long cell_of(double v)
     {
