@@ -5,6 +5,7 @@
  * under the point, the boxes between two cords, and the next box in a
  * direction.
  */
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -153,6 +154,13 @@ t_kernel_err jpatcher_nearestbox(t_object *patcher, t_object *view, long count, 
 t_kernel_err jpatcher_hittest(t_object *patcher, t_object *view, long *part, t_object **box, long *extra, double x,
                               double y)
 {
+    std::vector<t_atom> all = vyl::patcher::as_patcher(patcher) ? all_box_atoms(patcher) : std::vector<t_atom>();
+    return jpatcher_hittest_among(patcher, view, static_cast<long>(all.size()), all.data(), part, box, extra, x, y);
+}
+
+t_kernel_err jpatcher_hittest_among(t_object *patcher, t_object *view, long count, const t_atom *boxes, long *part,
+                                    t_object **box, long *extra, double x, double y)
+{
     if (part)
         *part = 0;
     if (box)
@@ -162,7 +170,7 @@ t_kernel_err jpatcher_hittest(t_object *patcher, t_object *view, long *part, t_o
     t_jpatcher *p = vyl::patcher::as_patcher(patcher);
     if (!p || !view)
         return KERNEL_ERR_GENERIC;
-    std::vector<t_atom> candidates = all_box_atoms(patcher);
+    std::vector<t_atom> candidates(boxes, boxes + std::max(0L, count));
     long n = static_cast<long>(candidates.size());
     Clickable clickable = {p->p_bglocked != 0, presenting(view)};
     jpatcher_apply_selector(patcher, clickable_selector, &clickable, &n, candidates.data());

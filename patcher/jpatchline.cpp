@@ -71,6 +71,12 @@ bool is_loose_end(const t_atom *atoms)
 
 bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, t_atom_long *index)
 {
+    if (atoms[0].a_type == ATOMTYPE_OBJ && !atom_getobj(atoms)) {
+        // A null box leaves the end loose: a cord being connected has one.
+        *box = nullptr;
+        *index = -1;
+        return true;
+    }
     if (atoms[0].a_type == ATOMTYPE_OBJ)
         *box = static_cast<t_object *>(atom_getobj(atoms));
     else if (atoms[0].a_type == ATOMTYPE_SYM)

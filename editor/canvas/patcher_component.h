@@ -222,6 +222,19 @@ public:
     bool insideMouseDownForEvent(const juce::MouseEvent &e) const;
     void addMousePositionToHistory(const juce::MouseEvent &e);
     void updateMouseNearParameters(t_hittestresult hit, juce::Component *near = nullptr, t_atom_long index = 0);
+    /* The recent direction of the mouse: from the newest point 200 units on. */
+    bool getMouseDragLine(juce::Line<float> &line) const;
+    /* The inlet (or outlet) the pending cords' loose end would take at the
+       canvas point, as the mouse-near state. */
+    void updateHighlightedInletOrOutlet(double x, double y);
+    /* The boxes whose patching rectangle meets the square of that side
+       around the canvas point, in the patcher's box order. */
+    std::vector<t_atom> nearBoxes(double x, double y, double side);
+    /* Box rectangles changed: the index behind nearBoxes is made again. */
+    void forgetBoxGrid()
+    {
+        boxGrid.reset();
+    }
     /* The keyboard focus to the content component while it shows. */
     void grabKeyboardFocus();
     void setCurrentUseBox(BoxComponent *box);
@@ -295,21 +308,40 @@ public:
 
     // What the moving and sizing of boxes and the connecting of cords do
     // for the mouse; they take up their work with those gestures.
+    // Deltas are canvas distances from the start of the gesture, so that
+    // each step recomputes every box from where it began.
     void beginMoveSelectedBoxes(bool withMouse);
+    void beginMoveBoxes(long count, t_atom *atoms, const char *verb, bool withMouse);
     void moveBoxes(double dx, double dy);
     void endMoveBoxes();
     void beginSizeBoxes(BoxComponent *box, bool showHandles, SizingMode mode);
+    void beginSizeBoxes(long count, t_atom *atoms, bool withMouse, SizingMode mode);
     void beginSizeSelectedBoxes(bool withMouse, SizingMode mode);
     void sizeBoxes(double dx, double dy);
     void endSizeBoxes();
+    /* The boxes being moved or sized, by the kernel's array convention. */
+    long getCurrentBoxes(long *count, t_atom **atoms) const;
+    static void constrainAspectRatio(SizingMode mode, double &left, double &top, double &right, double &bottom,
+                                     const t_rect &start);
+    void finishMoveOrSizeObjects();
+    void updateDragoverFeedback(bool finishing);
+    void addDragoverFeedbackBadge(BoxComponent *box, t_object *other);
+    void scrollSelectedObjectsIntoView(bool animate);
+    /* Where each moved or sized box began, kept on its component. */
+    static const juce::Identifier PROP_START_X, PROP_START_Y, PROP_START_WIDTH, PROP_START_HEIGHT,
+        PROP_START_FONTSIZE;
     void handleDragBoxOverLineHitTest() {}
     void handleDragBoxOverLineMouseUp() {}
-    void startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
-    void updatePendingLinesEndpoint(t_pt) {}
-    void insertPendingLineEndpoint(t_object *, t_pt) {}
+    t_object *startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
+    /* The points are canvas points. */
+    void updatePendingLinesEndpoint(t_pt p);
+    void insertPendingLineEndpoint(t_object *line, t_pt p);
     void handleClickOnPatchline(const juce::MouseEvent &e, PatchlineComponent *cord, t_atom_long segment);
-    void handleDragPatchline(const juce::MouseEvent &) {}
-    void handleDragConnection(const juce::MouseEvent &) {}
+    void handleDragPatchline(const juce::MouseEvent &e);
+    void handleDragConnection(const juce::MouseEvent &e);
+    void lineContextualMenu(const juce::MouseEvent &) {}
+    /* The index a reconnected cord's loose end had on the cord it replaces. */
+    t_atom_long looseEndIndexOf(t_object *line) const;
 
     // Accessors.
     t_object *getPatcher() const { return patcher; }
@@ -342,7 +374,14 @@ public:
     PatchlineComponent *patchlineComponentFromLine(t_object *line) const;
     /* The cord end being dragged, and the cord the mouse is near: none
        until the canvas handles the mouse itself. */
-    PatchlineHandleComponent *getActivePatchlineHandleComponent() const { return activePatchlineHandle; }
+    PatchlineHandleComponent *getActivePatchlineHandleComponent() const
+    {
+        return activePatchlineHandle.getComponent();
+    }
+    void setActivePatchlineHandleComponent(PatchlineHandleComponent *handle)
+    {
+        activePatchlineHandle = handle;
+    }
     PatchlineComponent *getMouseNearLine() const { return mouseNearLine; }
     /* A cord component going: it leaves the line-to-component table. */
     void notifyPatchlineComponentIsAboutToDie(PatchlineComponent *c, t_object *line);
@@ -351,6 +390,10 @@ public:
     /* The grips of one box, in the order they were made. */
     std::vector<BoxSizingComponent *> getBoxSizingComponents(BoxComponent *box) const;
     const std::vector<std::unique_ptr<PatcherComponentListener>> &getListeners() const { return listeners; }
+    void addListener(std::unique_ptr<PatcherComponentListener> listener)
+    {
+        listeners.push_back(std::move(listener));
+    }
 
     PatcherComponentDisableScreen *getDisabledScreen()
     {
@@ -404,7 +447,7 @@ public:
     juce::Component::SafePointer<juce::Component> mouseNearComponent;
     t_hittestresult mouseNearHit = HITTEST_NONE;
     t_atom_long mouseNearIndex = 0;
-    std::vector<juce::Point<int>> mouseHistory; // world pixels, the latest last
+    std::vector<t_pt> mouseHistory; // canvas points, the newest first
     // The cords being connected and how they end.
     std::vector<t_object *> pendingLines;
     bool pendingFromOutlet = false;
@@ -415,6 +458,8 @@ public:
     juce::Component::SafePointer<BoxComponent> draggedHandleBox;
     t_atom_long draggedHandleIndex = 0;
     double pendingEndSpacing = 0;
+    std::unordered_map<t_object *, t_atom_long> pendingLooseEndIndex;
+    bool firstSegmentMove = false;
     PatchlineComponent *draggedPatchline = nullptr;
     t_atom_long draggedSegment = 0;
     static constexpr bool connectOnClick = true;
@@ -426,11 +471,18 @@ public:
     bool addedByShiftClick = false;
     bool duplicatedInDrag = false, duplicateDone = false;
     bool moving = false, sizing = false;
+    std::vector<juce::Component::SafePointer<BoxComponent>> currentBoxes;
+    bool firstMoveStep = false;
+    bool moveTransactionOwned = false; // the begin opened it, so the finish ends it
+    SizingMode sizingMode = SIZING_NONE;
+    std::vector<t_object *> dragoverBadgeBoxes; // the boxes wearing a badge
+    std::shared_ptr<struct BoxGrid> boxGrid;     // the boxes by where they lie, made on demand
     // The press that a box, a grip or an inlet handed over.
     BoxComponent *pressComponent = nullptr;
     t_hittestresult pressHit = HITTEST_NONE;
     SizingMode pressSizingMode = SIZING_NONE;
-    PatchlineHandleComponent *activePatchlineHandle = nullptr;
+    juce::Component::SafePointer<PatchlineHandleComponent> activePatchlineHandle;
+    unsigned pressSerial = 0; // counts presses, so that a late completion can tell its own
     PatchlineComponent *mouseNearLine = nullptr;
 
 private:

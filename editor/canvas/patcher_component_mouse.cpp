@@ -6,6 +6,7 @@
  * edges, sizing the patcher's initial-window rectangle, the pinch, and the
  * double click that places a new object box.
  */
+#include <algorithm>
 #include <cmath>
 
 #include "mouse_modifiers.h"
@@ -80,6 +81,7 @@ juce::Point<double> PatcherComponent::canvasDistanceFromPress(const juce::MouseE
 void PatcherComponent::beginMouseDown(const juce::MouseEvent &e, juce::Component *component)
 {
     insideMouseDown = true;
+    ++pressSerial;
     mouseDownComponent = component;
     mouseDownSourceIndex = e.source.getIndex();
 }
@@ -94,21 +96,6 @@ void PatcherComponent::endMouseDown()
 bool PatcherComponent::insideMouseDownForEvent(const juce::MouseEvent &e) const
 {
     return insideMouseDown && e.source.getIndex() == mouseDownSourceIndex;
-}
-
-void PatcherComponent::addMousePositionToHistory(const juce::MouseEvent &e)
-{
-    constexpr size_t kept = 8; // enough for the speed of a throw
-    if (mouseHistory.size() >= kept)
-        mouseHistory.erase(mouseHistory.begin());
-    mouseHistory.push_back(worldPointOf(e));
-}
-
-void PatcherComponent::updateMouseNearParameters(t_hittestresult hit, juce::Component *near, t_atom_long index)
-{
-    mouseNearHit = hit;
-    mouseNearComponent = hit == HITTEST_NONE ? nullptr : near;
-    mouseNearIndex = index;
 }
 
 void PatcherComponent::grabKeyboardFocus()
@@ -154,6 +141,14 @@ void PatcherComponent::forgetMouseStateOf(BoxComponent *c)
         editBox = nullptr;
     if (groupIndividualBox == c)
         groupIndividualBox = nullptr;
+    // A moved or sized box going away: the move ends while it still stands,
+    // so that its start reaches the undo step and its transaction closes.
+    if (std::any_of(currentBoxes.begin(), currentBoxes.end(), [c](auto &b) { return b.getComponent() == c; })) {
+        if (moving)
+            endMoveBoxes();
+        if (sizing)
+            endSizeBoxes();
+    }
     if (!insideMouseDown || mouseDownComponent.getComponent() != c)
         return;
     // The gesture loses its box: it ends here, as its release would end it.
@@ -322,6 +317,8 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
 
 PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment)
 {
+    if (PatchlineHandleComponent *handle = activePatchlineHandle.getComponent())
+        return handle->getLineComponent();
     if (!patchlineLayer.isVisible() || getPresentation())
         return nullptr;
     juce::Point<int> w = worldPointOf(e);
@@ -329,23 +326,28 @@ PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::Mous
     double slop = 3.0 / getZoomFactor();
     t_rect around = {p.x - slop, p.y - slop, 2 * slop, 2 * slop};
     int grow = 4;
-    // The front cord first; the cheap bounds test spares most cords the
-    // path test.
-    for (int k = patchlineLayer.getNumChildComponents(); --k >= 0;) {
-        juce::Component *child = patchlineLayer.getChildComponent(k);
+    // The cheap bounds test spares most cords the path test.
+    auto hits = [&](juce::Component *child) -> PatchlineComponent * {
         if (!child->getBounds().expanded(grow).contains(w) || !child->isVisible())
-            continue;
+            return nullptr;
         auto *c = dynamic_cast<PatchlineComponent *>(child);
         if (!c)
-            continue;
+            return nullptr;
         jpatchline_getpath(c->line); // made on first use: the cord may not have been drawn yet
         long hit = jpatchline_hittest(c->line, &around);
-        if (hit >= 0) {
-            if (segment)
-                *segment = hit;
+        if (hit < 0)
+            return nullptr;
+        if (segment)
+            *segment = hit;
+        return c;
+    };
+    // Selected cords win where cords overlap, then the front cord.
+    for (SelectableComponent *s : selectedPatchlines.getItemArray())
+        if (PatchlineComponent *c = hits(s))
             return c;
-        }
-    }
+    for (int k = patchlineLayer.getNumChildComponents(); --k >= 0;)
+        if (PatchlineComponent *c = hits(patchlineLayer.getChildComponent(k)))
+            return c;
     return nullptr;
 }
 

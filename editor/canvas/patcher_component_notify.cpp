@@ -54,6 +54,7 @@ void PatcherComponent::restackBox(BoxComponent *c)
 
 void PatcherComponent::boxnotify_newobject(t_object *box)
 {
+    forgetBoxGrid();
     BoxComponent *c = makeBoxComponent(box);
     if (!c)
         return;
@@ -85,6 +86,7 @@ void PatcherComponent::tellNewBoxOfView(t_object *box)
 
 void PatcherComponent::boxnotify_newobjects(const std::vector<t_object *> &boxes)
 {
+    forgetBoxGrid();
     if (!boxComponents.empty()) {
         for (t_object *box : boxes)
             boxnotify_newobject(box);
@@ -126,6 +128,7 @@ void PatcherComponent::finishNewBoxComponent(BoxComponent *c)
 
 void PatcherComponent::boxnotify_free(t_object *box)
 {
+    forgetBoxGrid();
     BoxComponent *c = boxComponentFromBox(box);
     if (!c) {
         scheduleBoundsUpdate();
@@ -147,6 +150,7 @@ void PatcherComponent::boxnotify_free(t_object *box)
 
 void PatcherComponent::boxnotify_rect(t_object *box)
 {
+    forgetBoxGrid();
     if (BoxComponent *c = boxComponentFromBox(box))
         c->notify_rect();
     scheduleBoundsUpdate();
@@ -171,6 +175,7 @@ void PatcherComponent::boxnotify_background(t_object *box)
 
 void PatcherComponent::boxnotify_zorder(t_object *box)
 {
+    forgetBoxGrid();
     if (BoxComponent *c = boxComponentFromBox(box))
         restackBox(c);
 }

@@ -59,13 +59,16 @@ void PatcherComponent::finishPendingLine(const juce::MouseEvent &e)
             t_object *cord = pendingLines.front();
             t_atom_long index = mouseNearIndex;
             if (reconnectMode)
-                index += (pendingFromOutlet ? jpatchline_get_inletnum(cord) : jpatchline_get_outletnum(cord)) -
-                         draggedHandleIndex;
+                index += looseEndIndexOf(cord) - draggedHandleIndex;
             if (!continuing)
                 if (PatchlineComponent *c = patchlineComponentFromLine(cord))
                     selectedPatchlines.addToSelection(c);
             pendingLines.erase(pendingLines.begin());
-            anyCompleted |= jpatchline_completeconnection(cord, target->box, static_cast<long>(index)) == 0;
+            // A cord put back where it was is no edit: it records nothing.
+            auto inlet = static_cast<long>(index);
+            anyCompleted |=
+                (droppedBack ? jpatchline_completeconnection(cord, target->box, inlet)
+                             : jpatchercontroller_completeconnection(controller, cord, target->box, inlet)) == 0;
         }
     }
     if (!anyCompleted && transactionOpen)
@@ -103,6 +106,7 @@ void PatcherComponent::abandonPendingLine(bool immediately)
     if (PatcherLayerComponent *layer = hideWhenDraggingLayer.get())
         for (int k = 0; k < layer->getNumChildComponents(); ++k)
             layer->getChildComponent(k)->setVisible(true);
+    pendingLooseEndIndex.clear();
     reconnectMode = replacingCords = continuedConnecting = false;
     draggedHandleBox = nullptr;
     pendingEndSpacing = 0;

@@ -245,9 +245,8 @@ bool PatchlineComponent::getPoint(int index, double &x, double &y)
 void PatchlineComponent::selectionStatusChanged(bool selected)
 {
     if (selected) {
-        const long n = AllPoints(line).count;
         handles.push_back(std::make_unique<PatchlineHandleComponent>(patcherComponent, this, 0));
-        handles.push_back(std::make_unique<PatchlineHandleComponent>(patcherComponent, this, int(n / 2 - 1)));
+        handles.push_back(std::make_unique<PatchlineHandleComponent>(patcherComponent, this, 1));
         return;
     }
     PatchlineHandleComponent *active = patcherComponent->getActivePatchlineHandleComponent();

@@ -1,14 +1,20 @@
 /*
- * Where a cord-end handle sits and how it looks: a 6-unit circle placed
- * along the cord's drawn path, hit only inside that circle, and the mouse
- * handed on to the canvas in its own coordinates.
+ * A cord-end handle: where it sits along the cord's drawn path, its round
+ * outline and hit test, its colours, and its mouse, which it passes on to
+ * the canvas.  A handle deleted in the middle of a press or hover leaves
+ * the canvas to finish that gesture one message-loop turn later: a
+ * destructor may run inside the very canvas call that freed the cord.
  */
 #include "patchline_handle_component.h"
 
 #include <algorithm>
 
-#include "patchline_component.h"
 #include "patcher_component.h"
+#include "patchline_component.h"
+#include "vyl/internal/jpatchline.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/jpatchline.h"
 
 namespace vyl::editor {
@@ -17,66 +23,123 @@ namespace {
 
 constexpr float k_diameter = 6.0f;
 constexpr float k_bounds = 12.0f;
-/* Cords at least this long keep the handle this far inside from the end. */
-constexpr float k_long_cord = 17.4f;
-constexpr float k_inset = 3.6f;
+constexpr double k_long_cord = 17.4, k_inset = 3.6;
+
+long point_count(t_object *line)
+{
+    static t_symbol *const allpoints = gensym("allpoints");
+    long n = 0;
+    t_atom *atoms = nullptr;
+    if (object_attr_getvalueof(line, allpoints, &n, &atoms) != KERNEL_ERR_NONE)
+        return 0;
+    sysmem_freeptr(atoms);
+    return n / 2;
+}
 
 } // namespace
 
-PatchlineHandleComponent::PatchlineHandleComponent(PatcherComponent *canvas, PatchlineComponent *line, int pointIndex)
-    : ZoomableComponent(canvas->getZoomController()), owner(line), patcherComponent(canvas), pointIndex(pointIndex),
-      end(pointIndex == 0 ? 0 : 1)
+PatchlineHandleComponent::PatchlineHandleComponent(PatcherComponent *canvas, PatchlineComponent *cord, int e)
+    : ZoomableComponent(canvas->getZoomController()), owner(cord), patcherComponent(canvas), end(e)
 {
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
+    setVisible(false);
     canvas->getHideWhenDraggingLayer()->addChildComponent(this);
     setVisible(!canvas->reconnectMode);
     updateComponentBounds();
 }
 
-/* A handle that goes in the middle of a gesture (its cord was removed)
-   still ends the gesture on the canvas. */
 PatchlineHandleComponent::~PatchlineHandleComponent()
 {
     if (mouseIsDown || mouseOver) {
-        juce::MouseInputSource source = juce::Desktop::getInstance().getMainMouseSource();
-        const juce::Point<float> at = getLocalBounds().getCentre().toFloat();
-        const juce::Time now = juce::Time::getCurrentTime();
-        const juce::MouseEvent e(source, at, juce::ModifierKeys::currentModifiers, 0, 0, 0, 0, 0, this, this, now, at,
-                                 mouseIsDown ? mouseDownTime : now, 1, false);
-        if (mouseIsDown)
-            patcherComponent->mouseUp(toCanvas(e));
-        if (mouseOver)
-            patcherComponent->mouseExit(toCanvas(e));
+        // Finish the gesture later, and only the press this handle began.
+        juce::Component::SafePointer<PatcherComponent> canvas(patcherComponent);
+        bool pressed = mouseIsDown, hovered = mouseOver;
+        unsigned serial = pressSerial;
+        juce::Point<float> at = centre;
+        juce::Time downTime = mouseDownTime;
+        juce::MessageManager::callAsync([canvas, pressed, hovered, serial, at, downTime] {
+            PatcherComponent *c = canvas.getComponent();
+            if (!c)
+                return;
+            if (pressed && c->insideMouseDown && c->pressSerial == serial) {
+                juce::Component *content = c->getContentComponent();
+                int x = 0, y = 0;
+                c->canvasToComponentPosition(content, at.x, at.y, x, y);
+                juce::Point<float> p{float(x), float(y)};
+                juce::MouseEvent up(juce::Desktop::getInstance().getMainMouseSource(), p,
+                                    juce::ModifierKeys::currentModifiers, 0.0f, 0, 0, 0, 0, content, content,
+                                    juce::Time::getCurrentTime(), p, downTime, 1, false);
+                c->mouseUp(up);
+            }
+            if (hovered)
+                c->updateMouseNearParameters(HITTEST_NONE, nullptr, 0);
+        });
     }
-    if (patcherComponent->activePatchlineHandle == this)
-        patcherComponent->activePatchlineHandle = nullptr;
-}
-
-t_object *PatchlineHandleComponent::line() const
-{
-    return owner ? owner->getObject() : nullptr;
 }
 
 t_object *PatchlineHandleComponent::getBox() const
 {
-    t_object *l = line();
-    if (!l)
+    if (!owner || !owner->line)
         return nullptr;
-    return end == 0 ? jpatchline_get_box1(l) : jpatchline_get_box2(l);
+    return end == 0 ? jpatchline_get_box1(owner->line) : jpatchline_get_box2(owner->line);
 }
 
 long PatchlineHandleComponent::getIndex() const
 {
-    t_object *l = line();
-    if (!l)
+    if (!owner || !owner->line)
         return -1;
-    return end == 0 ? jpatchline_get_outletnum(l) : jpatchline_get_inletnum(l);
+    return end == 0 ? jpatchline_get_outletnum(owner->line) : jpatchline_get_inletnum(owner->line);
 }
 
-juce::MouseEvent PatchlineHandleComponent::toCanvas(const juce::MouseEvent &e) const
+juce::MouseEvent PatchlineHandleComponent::forCanvas(const juce::MouseEvent &e) const
 {
-    return e.getEventRelativeTo(patcherComponent);
+    return e.getEventRelativeTo(patcherComponent->getContentComponent());
+}
+
+void PatchlineHandleComponent::mouseMove(const juce::MouseEvent &e)
+{
+    updateMouseCursor();
+    patcherComponent->mouseMove(forCanvas(e));
+}
+
+void PatchlineHandleComponent::mouseEnter(const juce::MouseEvent &)
+{
+    mouseOver = true;
+    updateMouseCursor();
+    patcherComponent->setActivePatchlineHandleComponent(this);
+    repaint();
+}
+
+void PatchlineHandleComponent::mouseExit(const juce::MouseEvent &)
+{
+    if (patcherComponent->getActivePatchlineHandleComponent() == this)
+        patcherComponent->setActivePatchlineHandleComponent(nullptr);
+    mouseOver = false;
+    repaint();
+}
+
+void PatchlineHandleComponent::mouseDown(const juce::MouseEvent &e)
+{
+    mouseIsDown = true;
+    mouseDownTime = e.mouseDownTime;
+    juce::Component::SafePointer<PatchlineHandleComponent> alive(this);
+    patcherComponent->mouseDown(forCanvas(e));
+    if (alive)
+        pressSerial = patcherComponent->pressSerial;
+}
+
+void PatchlineHandleComponent::mouseDrag(const juce::MouseEvent &e)
+{
+    patcherComponent->mouseDrag(forCanvas(e));
+}
+
+void PatchlineHandleComponent::mouseUp(const juce::MouseEvent &e)
+{
+    juce::Component::SafePointer<PatchlineHandleComponent> alive(this);
+    patcherComponent->mouseUp(forCanvas(e));
+    if (alive)
+        mouseIsDown = false;
 }
 
 void PatchlineHandleComponent::updateMouseCursor()
@@ -85,54 +148,10 @@ void PatchlineHandleComponent::updateMouseCursor()
                                                                     : juce::MouseCursor::NormalCursor);
 }
 
-void PatchlineHandleComponent::mouseEnter(const juce::MouseEvent &)
-{
-    mouseOver = true;
-    updateMouseCursor();
-    patcherComponent->activePatchlineHandle = this;
-}
-
-void PatchlineHandleComponent::mouseExit(const juce::MouseEvent &)
-{
-    if (patcherComponent->activePatchlineHandle == this)
-        patcherComponent->activePatchlineHandle = nullptr;
-    mouseOver = false;
-}
-
-void PatchlineHandleComponent::mouseMove(const juce::MouseEvent &e)
-{
-    updateMouseCursor();
-    patcherComponent->mouseMove(toCanvas(e));
-}
-
-void PatchlineHandleComponent::mouseDown(const juce::MouseEvent &e)
-{
-    mouseIsDown = true;
-    mouseDownTime = e.mouseDownTime;
-    patcherComponent->mouseDown(toCanvas(e));
-}
-
-void PatchlineHandleComponent::mouseDrag(const juce::MouseEvent &e)
-{
-    patcherComponent->mouseDrag(toCanvas(e));
-}
-
-void PatchlineHandleComponent::mouseUp(const juce::MouseEvent &e)
-{
-    patcherComponent->mouseUp(toCanvas(e));
-    mouseIsDown = false;
-}
-
 void PatchlineHandleComponent::visibilityChanged()
 {
     if (isShowing())
         updateComponentBounds();
-}
-
-void PatchlineHandleComponent::updatePath()
-{
-    path = std::make_unique<juce::Path>();
-    path->addEllipse(centre.x - k_diameter / 2, centre.y - k_diameter / 2, k_diameter, k_diameter);
 }
 
 bool PatchlineHandleComponent::hitTest(int x, int y)
@@ -142,58 +161,61 @@ bool PatchlineHandleComponent::hitTest(int x, int y)
     if (!path || path->isEmpty())
         return false;
     double cx = 0, cy = 0;
-    zoomController->componentPositionToCanvas(this, x, y, cx, cy);
-    return !path->intersectsLine({juce::Point<float>(float(cx), float(cy)), centre});
+    patcherComponent->componentPositionToCanvas(this, x, y, cx, cy);
+    // Inside the circle, the line to its centre crosses no part of the outline.
+    return !path->intersectsLine({float(cx), float(cy), centre.x, centre.y}, 1.0f);
 }
 
 void PatchlineHandleComponent::paint(juce::Graphics &g, const juce::AffineTransform &transform)
 {
-    if (mouseIsDown)
+    if (isMouseButtonDown())
         return;
     if (!path)
         updatePath();
-    const juce::Point<int> origin = zoomController->worldOrigin;
-    const juce::AffineTransform t = transform.translated(float(origin.x - getX()), float(origin.y - getY()));
+    if (!path)
+        return;
+    int ox = 0, oy = 0;
+    patcherComponent->canvasToComponentPosition(this, 0, 0, ox, oy);
+    double z = patcherComponent->getZoomFactor();
+    g.addTransform(juce::AffineTransform::scale(float(z)).translated(float(ox), float(oy)));
+    juce::ignoreUnused(transform);
     g.setColour(mouseOver ? fillColour.withAlpha(1.0f) : fillColour);
-    g.fillPath(*path, t);
+    g.fillPath(*path);
     g.setColour(outlineColour);
-    g.strokePath(*path, juce::PathStrokeType(1.0f), t);
+    g.strokePath(*path, juce::PathStrokeType(1.0f));
 }
 
-/* The handle sits `d` inside the cord from its end; a cord too short for
-   that gets the handle upright at its end. */
-void PatchlineHandleComponent::place(const juce::Path &drawn)
+void PatchlineHandleComponent::updatePath()
 {
-    const float length = drawn.getLength();
-    const float d = length >= k_long_cord ? k_inset : std::max((length - 12.0f) / 2.0f, -3.0f);
-    if (d >= 0) {
-        const float from = end == 0 ? d : length - d - k_diameter;
-        tip = drawn.getPointAlongPath(from);
-        along = drawn.getPointAlongPath(from + k_diameter);
-        return;
-    }
-    const juce::Point<float> at = drawn.getPointAlongPath(end == 0 ? 0.0f : length);
-    tip = end == 0 ? at.translated(0, d) : at.translated(0, -d - k_diameter);
-    along = tip.translated(0, k_diameter);
+    path = std::make_unique<juce::Path>();
+    path->addEllipse(centre.x - k_diameter / 2, centre.y - k_diameter / 2, k_diameter, k_diameter);
 }
 
 void PatchlineHandleComponent::getBoundsCanvasRelative(double &x, double &y, double &width, double &height)
 {
     x = y = width = height = 0;
-    t_object *l = line();
-    double px = 0, py = 0;
-    if (!l || !owner->getPoint(1, px, py)) // fewer than two points
+    t_object *line = owner ? owner->line : nullptr;
+    long points = line ? point_count(line) : 0;
+    if (!line || points < 2 || points <= end || !jpatchline_getpath(line))
         return;
-    const juce::Path drawn = patchline_toolkit_path(l);
-    if (drawn.isEmpty())
-        return;
-    const bool outletEnd = end == 0;
-    outlineColour = outletEnd ? juce::Colours::darkgreen : juce::Colours::darkred;
-    fillColour = (outletEnd ? juce::Colours::lightgreen : juce::Colours::red).withAlpha(0.3f);
-    place(drawn);
-    const juce::Point<float> towards = along - tip;
-    const float distance = towards.getDistanceFromOrigin();
-    centre = distance > 0 ? tip + towards * (3.0f / distance) : tip;
+    juce::Path drawn = patchline_toolkit_path(line);
+    double length = drawn.getLength();
+    double d = length >= k_long_cord ? k_inset : std::max((length - 12) / 2, -3.0);
+    outlineColour = end == 0 ? juce::Colours::darkgreen : juce::Colours::darkred;
+    fillColour = (end == 0 ? juce::Colours::lightgreen : juce::Colours::red).withAlpha(0.3f);
+    if (d >= 0) {
+        double from = end == 0 ? d : length - d - 6;
+        tip = drawn.getPointAlongPath(float(from));
+        along = drawn.getPointAlongPath(float(from + 6));
+    } else {
+        juce::Point<float> p = end == 0 ? drawn.getPointAlongPath(0) : drawn.getPointAlongPath(float(length));
+        float fd = float(d);
+        tip = end == 0 ? juce::Point<float>{p.x, p.y + fd} : juce::Point<float>{p.x, p.y - fd - 6};
+        along = end == 0 ? juce::Point<float>{p.x, p.y + fd + 6} : juce::Point<float>{p.x, p.y - fd};
+    }
+    juce::Point<float> towards = along - tip;
+    float span = towards.getDistanceFromOrigin();
+    centre = span > 0 ? tip + towards * (3.0f / span) : tip;
     x = centre.x - k_bounds / 2;
     y = centre.y - k_bounds / 2;
     width = height = k_bounds;

@@ -1,9 +1,10 @@
 /*
  * The round handle near one end of a selected patch cord: green at the
- * outlet end, red at the inlet end, a few units inside the cord (standing
- * upright at the end of a very short cord).  It sits in the canvas's
- * hide-when-dragging layer, hands the mouse on to the canvas, which drags
- * the cord end, and survives its cord's deselection while it is dragged.
+ * outlet end, red at the inlet end.  It sits in the canvas's
+ * hide-when-dragging layer a few units inside the cord from its end (or
+ * standing upright at the end of a very short cord), hands its mouse to
+ * the canvas, which turns a drag into reconnecting the selected cords at
+ * that end, and survives its cord's deselection while it is dragged.
  */
 #ifndef VYL_EDITOR_PATCHLINE_HANDLE_COMPONENT_H
 #define VYL_EDITOR_PATCHLINE_HANDLE_COMPONENT_H
@@ -20,12 +21,10 @@ class PatchlineComponent;
 
 class PatchlineHandleComponent : public ZoomableComponent {
 public:
-    /* The handle on point `pointIndex` of the cord's "allpoints": the first
-       point is the outlet end, any other the inlet end. */
-    PatchlineHandleComponent(PatcherComponent *canvas, PatchlineComponent *line, int pointIndex);
+    /* end 0: the outlet (start) end; 1: the inlet end. */
+    PatchlineHandleComponent(PatcherComponent *canvas, PatchlineComponent *cord, int end);
     ~PatchlineHandleComponent() override;
 
-    /* Re-derives the bounds from the cord's path. */
     void update()
     {
         updateComponentBounds();
@@ -34,18 +33,12 @@ public:
     {
         return owner;
     }
-    int getPointIndex() const
-    {
-        return pointIndex;
-    }
     bool getIsOnOutletSide() const
     {
         return end == 0;
     }
-    /* The cord's source box at the outlet end, its destination at the inlet end. */
+    /* The box and the outlet (inlet) number at the handle's end; null and -1 without a cord. */
     t_object *getBox() const;
-    /* The cord's outlet number at the outlet end, its inlet number at the
-       inlet end; -1 without a cord. */
     long getIndex() const;
     juce::Point<float> getCentre() const
     {
@@ -62,19 +55,17 @@ public:
     bool hitTest(int x, int y) override;
     void paint(juce::Graphics &g, const juce::AffineTransform &transform) override;
     void getBoundsCanvasRelative(double &x, double &y, double &width, double &height) override;
+    /* The copying cursor while Option is held. */
+    void updateMouseCursor();
+    void updatePath();
 
     /* The cord that holds the handle in its list: set when a cord takes it over. */
     PatchlineComponent *owner;
 
 private:
-    t_object *line() const;
-    void updatePath();
-    void updateMouseCursor();
-    void place(const juce::Path &drawn);
-    juce::MouseEvent toCanvas(const juce::MouseEvent &e) const;
+    juce::MouseEvent forCanvas(const juce::MouseEvent &e) const;
 
     PatcherComponent *patcherComponent;
-    int pointIndex;
     int end;
     juce::Point<float> centre, tip, along;
     std::unique_ptr<juce::Path> path;
@@ -82,6 +73,7 @@ private:
     bool mouseOver = false;
     bool mouseIsDown = false;
     juce::Time mouseDownTime;
+    unsigned pressSerial = 0; // the canvas's press this handle began
 };
 
 } // namespace vyl::editor

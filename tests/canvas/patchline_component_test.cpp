@@ -152,8 +152,8 @@ TEST_F(CordComponent, ASelectedCordHasHandlesOnItsEndsAndKeepsTheOneBeingDragged
     PatchlineComponent *c = fake({0, 0, 100, 100}, {0, 0, 10, 10, 20, 20, 30, 30, 40, 40});
     canvas->getSelectedPatchlineSet().addToSelection(c);
     ASSERT_EQ(2u, c->getHandles().size());
-    EXPECT_EQ(0, c->getHandles()[0]->getPointIndex());
-    EXPECT_EQ(4, c->getHandles()[1]->getPointIndex());
+    EXPECT_TRUE(c->getHandles()[0]->getIsOnOutletSide());
+    EXPECT_FALSE(c->getHandles()[1]->getIsOnOutletSide());
     PatchlineHandleComponent *dragged = c->getHandles()[1].get();
     EXPECT_EQ(canvas->getHideWhenDraggingLayer(), dragged->getParentComponent());
     EXPECT_EQ(c, dragged->getLineComponent());

@@ -138,6 +138,10 @@ t_kernel_err jpatcher_hasconnectableoutletbetweenlines(t_object *patcher, t_obje
    -1 for a null patcher or view. */
 t_kernel_err jpatcher_hittest(t_object *patcher, t_object *view, long *part, t_object **box, long *extra, double x,
                               double y);
+/* The same among the boxes given (in the patcher's box order): a caller
+   that knows which boxes lie near the point spares the walk over all. */
+t_kernel_err jpatcher_hittest_among(t_object *patcher, t_object *view, long count, const t_atom *boxes, long *part,
+                                    t_object **box, long *extra, double x, double y);
 /* The frontmost box containing the point, else the nearest one. */
 t_kernel_err jpatcher_nearestbox(t_object *patcher, t_object *view, long count, t_atom *boxes, t_object **box,
                                  double x, double y);

@@ -1,0 +1,144 @@
+/*
+ * Drag-over feedback while boxes move or size: a box that answers
+ * "testdragoverfeedback" non-zero for a moved box lying over it marks
+ * that moved box with a badge (and a moved box that itself takes the
+ * feedback marks the boxes it would react to), until a step finds no
+ * reaction or the move ends.
+ */
+#include "dragover_feedback_badge_component.h"
+#include "patcher_component.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatcher.h"
+#include "vyl/strings.h"
+
+namespace vyl::editor {
+
+namespace {
+
+// More moved boxes than this taking feedback themselves are skipped for
+// the step: the pairwise test over them would stall the drag.
+constexpr size_t most_self_feedback = 256;
+
+t_symbol *test_selector()
+{
+    static t_symbol *const s = gensym("testdragoverfeedback");
+    return s;
+}
+
+juce::String badge_id(t_object *box)
+{
+    char id[64];
+    snprintf(id, sizeof id, "%p_dofbadge", static_cast<void *>(box));
+    return id;
+}
+
+std::vector<t_object *> boxes_of(t_atom *atoms, long n)
+{
+    std::vector<t_object *> out;
+    for (long k = 0; k < n; ++k)
+        out.push_back(static_cast<t_object *>(atom_getobj(atoms + k)));
+    return out;
+}
+
+// The boxes among `from` whose rectangle meets the box's own.
+std::vector<t_object *> boxes_over(t_object *patcher, t_object *box, t_symbol *rectname,
+                                   const std::vector<t_object *> &from)
+{
+    t_rect r;
+    if (from.empty() || jbox_get_rect_for_sym(box, rectname, &r) != KERNEL_ERR_NONE)
+        return {};
+    std::vector<t_atom> atoms(from.size());
+    for (size_t k = 0; k < from.size(); ++k)
+        atom_setobj(&atoms[k], from[k]);
+    auto n = static_cast<long>(atoms.size());
+    if (jpatcher_rectintersectsboxrect(patcher, &r, rectname, &n, atoms.data()) != KERNEL_ERR_NONE)
+        return {};
+    return boxes_of(atoms.data(), n);
+}
+
+bool reacts(t_object *box, t_object *to)
+{
+    return object_method(box, test_selector(), to) != nullptr;
+}
+
+} // namespace
+
+void PatcherComponent::addDragoverFeedbackBadge(BoxComponent *box, t_object *other)
+{
+    auto *badge = new DragoverFeedbackBadgeComponent(box, other, 16);
+    badge->setComponentID(badge_id(box->box));
+    patchingToolsLayer->addChildComponent(badge);
+    badge->updateComponentBounds();
+    badge->setVisible(true);
+    badge->repaint();
+}
+
+void PatcherComponent::updateDragoverFeedback(bool finishing)
+{
+    if (!finishing && !moving && !sizing)
+        return;
+    long n = 0;
+    t_atom *atoms = nullptr;
+    if (jpatcher_getboxes(patcher, &n, &atoms) != KERNEL_ERR_NONE)
+        return;
+    std::vector<t_object *> all = boxes_of(atoms, n);
+    jpatcher_understands(patcher, test_selector(), &n, atoms);
+    std::vector<t_object *> understanding = boxes_of(atoms, n);
+    sysmem_freeptr(atoms);
+    if (understanding.empty())
+        return;
+    t_symbol *rectname = gensym(getPresentation() ? "presentation_rect" : "patching_rect");
+    auto badge_of = [this](t_object *box) { return patchingToolsLayer->findChildWithID(badge_id(box)); };
+    auto wear_badge = [&](BoxComponent *c, t_object *other) {
+        if (juce::Component *badge = badge_of(c->box))
+            static_cast<DragoverFeedbackBadgeComponent *>(badge)->updateComponentBounds();
+        else
+            addDragoverFeedbackBadge(c, other);
+    };
+    std::vector<t_object *> selfFeedback, badged;
+    bool skipped = false;
+    for (auto &c : currentBoxes) {
+        if (!c)
+            continue;
+        t_object *b = c->box;
+        t_object *reacting = nullptr;
+        for (t_object *o : boxes_over(patcher, b, rectname, understanding)) {
+            if (o == b) {
+                if (selfFeedback.size() < most_self_feedback)
+                    selfFeedback.push_back(b);
+                else
+                    skipped = true;
+            } else if (!reacting && reacts(o, b)) {
+                reacting = o;
+            }
+        }
+        if (reacting && !finishing) {
+            wear_badge(c.getComponent(), reacting);
+            badged.push_back(b);
+        } else {
+            delete badge_of(b);
+        }
+    }
+    if (skipped)
+        debug_printf("drag-over feedback: more than %zu moved boxes take it; the rest wait a step\n",
+                     most_self_feedback);
+    if (!finishing)
+        for (t_object *m : selfFeedback)
+            for (t_object *o : boxes_over(patcher, m, rectname, all))
+                if (o != m && reacts(m, o))
+                    if (BoxComponent *oc = boxComponentFromBox(o)) {
+                        wear_badge(oc, m);
+                        badged.push_back(o);
+                    }
+    for (t_object *old : dragoverBadgeBoxes)
+        if (std::find(badged.begin(), badged.end(), old) == badged.end())
+            delete badge_of(old);
+    dragoverBadgeBoxes.swap(badged);
+}
+
+} // namespace vyl::editor

@@ -1,0 +1,302 @@
+/*
+ * What the mouse is near on the canvas (a box, an inlet or outlet, a
+ * cord) and the listeners told as that changes; the short history of
+ * mouse positions behind the direction of motion; and the proximity rules
+ * that pick the inlet or outlet a pending cord's loose end would take:
+ * the boxes near the mouse, ahead of its motion, on the far side of the
+ * cord's fixed box, and able to take the connection.
+ */
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "patcher_component.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/jbox.h"
+#include "vyl/jpatcher.h"
+#include "vyl/jpatchline.h"
+
+namespace vyl::editor {
+
+namespace {
+
+constexpr size_t history_kept = 10;
+constexpr double still_squared = 16;    // under 4 units of motion: no direction
+constexpr double direction_reach = 200; // how far ahead the motion looks
+constexpr double dragged_square = 200;  // the search square while a cord is dragged
+constexpr double laid_square = 2;       // ... and while it is laid click by click
+
+using Boxes = std::vector<t_atom>;
+
+bool holds(const Boxes &boxes, t_object *box)
+{
+    return std::any_of(boxes.begin(), boxes.end(), [box](const t_atom &a) { return atom_getobj(&a) == box; });
+}
+
+// Runs a filter of the patcher's that keeps boxes in place and shortens the count.
+template <typename F>
+void keep(Boxes &boxes, F &&filter)
+{
+    auto n = static_cast<long>(boxes.size());
+    if (n == 0)
+        return;
+    filter(&n, boxes.data());
+    boxes.resize(static_cast<size_t>(std::max(0L, n)));
+}
+
+// The fixed end of a pending cord: its box and number.
+struct FixedEnd {
+    t_object *box;
+    long index;
+};
+
+FixedEnd fixed_end_of(t_object *cord, bool inletSearch)
+{
+    if (inletSearch)
+        return {jpatchline_get_box1(cord), jpatchline_get_outletnum(cord)};
+    return {jpatchline_get_box2(cord), jpatchline_get_inletnum(cord)};
+}
+
+} // namespace
+
+void PatcherComponent::updateMouseNearParameters(t_hittestresult hit, juce::Component *near, t_atom_long index)
+{
+    if (hit == mouseNearHit && near == mouseNearComponent.getComponent() && index == mouseNearIndex)
+        return;
+    using Call = void (PatcherComponentListener::*)(PatcherComponent *);
+    auto tell = [this](Call call) {
+        if (call)
+            for (auto k = listeners.size(); k-- > 0;)
+                (listeners[k].get()->*call)(this);
+    };
+    auto exit_of = [](t_hittestresult h) -> Call {
+        switch (h) {
+        case HITTEST_CONTENT: return &PatcherComponentListener::mouseExitBox;
+        case HITTEST_INLET: return &PatcherComponentListener::mouseExitInletArea;
+        case HITTEST_OUTLET: return &PatcherComponentListener::mouseExitOutletArea;
+        case HITTEST_LINE: return &PatcherComponentListener::mouseExitLine;
+        case HITTEST_LINE_LOCKED: return &PatcherComponentListener::mouseExitLineLocked;
+        default: return nullptr;
+        }
+    };
+    auto enter_of = [](t_hittestresult h) -> Call {
+        switch (h) {
+        case HITTEST_CONTENT: return &PatcherComponentListener::mouseEnterBox;
+        case HITTEST_INLET: return &PatcherComponentListener::mouseEnterInletArea;
+        case HITTEST_OUTLET: return &PatcherComponentListener::mouseEnterOutletArea;
+        case HITTEST_LINE: return &PatcherComponentListener::mouseEnterLine;
+        case HITTEST_LINE_LOCKED: return &PatcherComponentListener::mouseEnterLineLocked;
+        default: return nullptr;
+        }
+    };
+    tell(exit_of(mouseNearHit));
+    mouseNearHit = hit;
+    mouseNearComponent = near;
+    mouseNearIndex = index;
+    tell(enter_of(hit));
+}
+
+void PatcherComponent::addMousePositionToHistory(const juce::MouseEvent &e)
+{
+    mouseHistory.insert(mouseHistory.begin(), canvasPointOf(e));
+    if (mouseHistory.size() > history_kept)
+        mouseHistory.pop_back();
+}
+
+bool PatcherComponent::getMouseDragLine(juce::Line<float> &line) const
+{
+    if (mouseHistory.size() < 2)
+        return false;
+    t_pt newest = mouseHistory.front(), oldest = mouseHistory.back();
+    double dx = newest.x - oldest.x, dy = newest.y - oldest.y;
+    double squared = dx * dx + dy * dy;
+    if (squared < still_squared)
+        return false;
+    double length = std::sqrt(squared);
+    line = {float(newest.x), float(newest.y), float(newest.x + dx / length * direction_reach),
+            float(newest.y + dy / length * direction_reach)};
+    return true;
+}
+
+// The boxes by the square cells of the canvas their patching rectangle
+// covers, so that a search near the mouse visits only nearby boxes.  Made
+// when first asked after the boxes changed.
+struct BoxGrid {
+    static constexpr double cell = 128;
+    std::vector<t_object *> order; // the patcher's box order
+    std::unordered_map<unsigned long long, std::vector<size_t>> cells;
+
+    // Both cell numbers in one word, each as its low 32 bits (cells left
+    // of or above the origin are negative).
+    static unsigned long long key(long cx, long cy)
+    {
+        auto low = [](long v) { return static_cast<unsigned long long>(static_cast<std::uint32_t>(v)); };
+        return low(cx) << 32 | low(cy);
+    }
+    static long cell_of(double v)
+    {
+        return static_cast<long>(std::floor(v / cell));
+    }
+    explicit BoxGrid(t_object *patcher)
+    {
+        static t_symbol *const patching_rect = gensym("patching_rect");
+        long n = 0;
+        t_atom *all = nullptr;
+        if (jpatcher_getboxes(patcher, &n, &all) != KERNEL_ERR_NONE)
+            return;
+        for (long k = 0; k < n; ++k) {
+            auto *box = static_cast<t_object *>(atom_getobj(all + k));
+            t_rect r;
+            if (!box || jbox_get_rect_for_sym(box, patching_rect, &r) != KERNEL_ERR_NONE)
+                continue;
+            order.push_back(box);
+            for (long cx = cell_of(r.x); cx <= cell_of(r.x + r.width); ++cx)
+                for (long cy = cell_of(r.y); cy <= cell_of(r.y + r.height); ++cy)
+                    cells[key(cx, cy)].push_back(order.size() - 1);
+        }
+        sysmem_freeptr(all);
+    }
+};
+
+std::vector<t_atom> PatcherComponent::nearBoxes(double x, double y, double side)
+{
+    if (!boxGrid)
+        boxGrid = std::make_shared<BoxGrid>(patcher);
+    t_rect square = {x - side / 2, y - side / 2, side, side};
+    std::vector<size_t> found;
+    for (long cx = BoxGrid::cell_of(square.x); cx <= BoxGrid::cell_of(square.x + side); ++cx)
+        for (long cy = BoxGrid::cell_of(square.y); cy <= BoxGrid::cell_of(square.y + side); ++cy) {
+            auto cell = boxGrid->cells.find(BoxGrid::key(cx, cy));
+            if (cell != boxGrid->cells.end())
+                found.insert(found.end(), cell->second.begin(), cell->second.end());
+        }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    Boxes out(found.size());
+    for (size_t k = 0; k < found.size(); ++k)
+        atom_setobj(&out[k], boxGrid->order[found[k]]);
+    // The patcher's own test decides, as for any rectangle.
+    static t_symbol *const patching_rect = gensym("patching_rect");
+    keep(out, [&](long *n, t_atom *boxes) {
+        return jpatcher_rectintersectsboxrect(patcher, &square, patching_rect, n, boxes);
+    });
+    return out;
+}
+
+void PatcherComponent::updateHighlightedInletOrOutlet(double x, double y)
+{
+    if (pendingLines.empty())
+        return;
+    t_object *first = pendingLines.front();
+    const bool inletSearch = jpatchline_get_box1(first) != nullptr;
+    const FixedEnd fixed = fixed_end_of(first, inletSearch);
+    // 1. Over the cord's own fixed box nothing is highlighted.
+    long part = 0, extra = 0;
+    t_object *under = nullptr;
+    // The grid knows the patching rectangles only; presentation asks all boxes.
+    constexpr double reach = 16; // beyond a box's rectangle its inlets and outlets still take a click
+    if (getPresentation()) {
+        jpatcher_hittest(patcher, patcherView, &part, &under, &extra, x, y);
+    } else {
+        Boxes around = nearBoxes(x, y, reach);
+        jpatcher_hittest_among(patcher, patcherView, static_cast<long>(around.size()), around.data(), &part, &under,
+                               &extra, x, y);
+    }
+    if (under && under == fixed.box) {
+        updateMouseNearParameters(HITTEST_CONTENT, boxComponentFromBox(under), 0);
+        return;
+    }
+    // 2-3. The boxes near the mouse.
+    std::vector<t_object *> fixedBoxes;
+    for (t_object *cord : pendingLines)
+        fixedBoxes.push_back(fixed_end_of(cord, inletSearch).box);
+    Boxes candidates = nearBoxes(x, y, segmentedCordMode ? laid_square : dragged_square);
+    // 4. Ahead of the motion, in a wedge around its direction.
+    juce::Line<float> motion;
+    if (!candidates.empty() && getMouseDragLine(motion)) {
+        double len = motion.getLength();
+        double sx = (motion.getEndX() - motion.getStartX()) / len, sy = (motion.getEndY() - motion.getStartY()) / len;
+        double back = 50 * sx * sx + 30 * sy * sy;
+        double px = motion.getStartX() - sx * back, py = motion.getStartY() - sy * back;
+        double ax = px + sx * 20 - sy * 200, ay = py + sy * 20 + sx * 200;
+        double bx = px + sx * 20 + sy * 200, by = py + sy * 20 - sx * 200;
+        double qx = px + sx * 200, qy = py + sy * 200;
+        keep(candidates, [&](long *n, t_atom *boxes) {
+            return inletSearch
+                       ? jpatcher_hasconnectableinletbetweenlines(patcher, patcherView, fixed.box, fixed.index, n,
+                                                                  boxes, qx, qy, px, py, ax, ay, px, py, bx, by)
+                       : jpatcher_hasconnectableoutletbetweenlines(patcher, patcherView, fixed.box, fixed.index, n,
+                                                                   boxes, qx, qy, px, py, ax, ay, px, py, bx, by);
+        });
+    }
+    // 5. Not the fixed boxes, not the background when it is locked, only
+    //    boxes each cord may connect to, and on the far side of the fixed box.
+    if (!candidates.empty()) {
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [&](const t_atom &a) {
+                                            auto *b = static_cast<t_object *>(atom_getobj(&a));
+                                            return std::find(fixedBoxes.begin(), fixedBoxes.end(), b) !=
+                                                       fixedBoxes.end() ||
+                                                   (jpatcher_get_bglocked(patcher) && jbox_get_background(b));
+                                        }),
+                         candidates.end());
+        for (t_object *cord : pendingLines) {
+            FixedEnd end = fixed_end_of(cord, inletSearch);
+            keep(candidates, [&](long *n, t_atom *boxes) {
+                return inletSearch ? jpatcher_outletcanconnect(patcher, end.box, end.index, n, boxes)
+                                   : jpatcher_inletcanconnect(patcher, end.box, end.index, n, boxes);
+            });
+        }
+        t_rect f = {0, 0, 0, 0};
+        if (!candidates.empty() && fixed.box && jbox_get_rect_for_view(fixed.box, patcherView, &f) == KERNEL_ERR_NONE) {
+            double edge = inletSearch ? f.y + f.height : f.y;
+            long above = edge > y;
+            bool underWasCandidate = under && holds(candidates, under);
+            keep(candidates, [&](long *n, t_atom *boxes) {
+                return jpatcher_boxverticalposition(patcher, above, inletSearch, n, boxes, edge);
+            });
+            if (underWasCandidate && !holds(candidates, under)) {
+                candidates.emplace_back();
+                atom_setobj(&candidates.back(), under);
+            }
+        }
+    }
+    // 6. The nearest inlet (outlet) of what is left.
+    t_object *target = nullptr;
+    long index = -1;
+    if (!candidates.empty()) {
+        auto n = static_cast<long>(candidates.size());
+        if (inletSearch)
+            jpatcher_nearestinlet(patcher, patcherView, n, candidates.data(), &target, &index, x, y);
+        else
+            jpatcher_nearestoutlet(patcher, patcherView, n, candidates.data(), &target, &index, x, y);
+    }
+    // 7. Every cord must land on an inlet (outlet) that exists and takes it.
+    for (size_t k = 0; target && k < pendingLines.size(); ++k) {
+        t_object *cord = pendingLines[k];
+        t_atom_long n = index + (reconnectMode ? looseEndIndexOf(cord) - draggedHandleIndex : 0);
+        bool allowed =
+            n >= 0 && (inletSearch ? jbox_outletcanconnecttoinlet(reinterpret_cast<t_jbox *>(target),
+                                                                  reinterpret_cast<t_jbox *>(jpatchline_get_box1(cord)),
+                                                                  jpatchline_get_outletnum(cord), static_cast<long>(n))
+                                   : jbox_outletcanconnecttoinlet(reinterpret_cast<t_jbox *>(jpatchline_get_box2(cord)),
+                                                                  reinterpret_cast<t_jbox *>(target),
+                                                                  static_cast<long>(n), jpatchline_get_inletnum(cord)));
+        if (!allowed) {
+            target = nullptr;
+            index = -1;
+        }
+    }
+    // 8.
+    if (target)
+        updateMouseNearParameters(inletSearch ? HITTEST_INLET : HITTEST_OUTLET, boxComponentFromBox(target), index);
+    else
+        updateMouseNearParameters(static_cast<t_hittestresult>(part), nullptr, -1);
+}
+
+} // namespace vyl::editor
