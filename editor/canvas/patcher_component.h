@@ -26,6 +26,7 @@
 #include "selection.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
+#include "vyl/pvselinfo.h"
 #include "vyl/qelem.h"
 
 namespace vyl::editor {
@@ -262,14 +263,38 @@ public:
     void beginSizeSelectedBoxes(bool withMouse, SizingMode mode);
     void sizeBoxes(double dx, double dy);
     void endSizeBoxes();
-    void handleDragBoxOverLineHitTest() {}
-    void handleDragBoxOverLineMouseUp() {}
+    /* Shift-dragging one unconnected box over a cord offers to splice it
+       in; the release makes the two cords through it. */
+    void handleDragBoxOverLineHitTest();
+    void clearDragBoxOverLineState();
+    void handleDragBoxOverLineMouseUp();
     void startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
     void updatePendingLinesEndpoint(t_pt) {}
     void insertPendingLineEndpoint(t_object *, t_pt) {}
     void handleClickOnPatchline(const juce::MouseEvent &e, PatchlineComponent *cord, t_atom_long segment);
     void handleDragPatchline(const juce::MouseEvent &) {}
     void handleDragConnection(const juce::MouseEvent &) {}
+
+    // The Edit menu on this canvas, and the selection facts its enablers read.
+    void menu_cut();
+    void menu_copy(bool compressed);
+    void menu_paste(bool atPointer);
+    void menu_clear();
+    void menu_dup();
+    void menu_reference();
+    void menu_selectioninfo(t_pvselinfo *info);
+    void deleteSelection();
+    /* 0 without a selection, else 1 with its colour in rgba. */
+    long getColorOfSelection(t_jrgba *rgba);
+    long boxselectcount() const
+    {
+        return selectedBoxes.getNumSelected();
+    }
+    long lineselectcount() const
+    {
+        return selectedPatchlines.getNumSelected();
+    }
+    BoxComponent *getFocusedChildBoxComponent();
 
     // Accessors.
     t_object *getPatcher() const { return patcher; }
@@ -391,8 +416,14 @@ public:
     SizingMode pressSizingMode = SIZING_NONE;
     PatchlineHandleComponent *activePatchlineHandle = nullptr;
     PatchlineComponent *mouseNearLine = nullptr;
+    // The span of the boxes last duplicated (zero size: none), and the cord
+    // a dragged box is offered to be spliced into, with its segment.
+    t_rect lastDuplicateRect = {0, 0, 0, 0};
+    PatchlineComponent *boxOverLine = nullptr;
+    t_atom_long boxOverLineSegment = 0;
 
 private:
+    bool routeEditCommand(const char *boxMessage, void (juce::TextEditor::*textEdit)());
     /* Tells every canvas listener, from the last added to the first. */
     template <typename F>
     void notifyListeners(F &&call);
