@@ -325,14 +325,14 @@ long msg_todictionary(t_clipboard *, t_dictionary **out)
     result.a_type = ATOMTYPE_NOTHING;
     const t_kernel_err parsed =
         jsonreader_parse_len(reader, json.c_str(), static_cast<t_atom_long>(json.size()), &result);
-    if (parsed != KERNEL_ERR_NONE) {
-        char why[JSONREADER_ERRORSTRING_SIZE] = "";
+    char why[JSONREADER_ERRORSTRING_SIZE] = "";
+    if (parsed != KERNEL_ERR_NONE)
         jsonreader_errorstring_sized(reader, json.c_str(), why, sizeof why);
+    object_free(reader);
+    if (parsed != KERNEL_ERR_NONE) {
         error("clipboard JSON conversion: %s", why);
-        jsonreader_free(reader);
         return parsed;
     }
-    jsonreader_free(reader);
     if (!atomisdictionary(&result)) {
         json_freeatoms(1, &result);
         return -1;
