@@ -209,6 +209,8 @@ void PatcherComponent::deleteSelection()
     }
     if (!boxes.empty())
         jpatchercontroller_removeobjects(controller, static_cast<long>(boxes.size()), boxes.data());
+    // The boxes took their own cords with them: what is still selected.
+    lines = objects_of(selectedPatchlines);
     if (!lines.empty())
         jpatchercontroller_removelines(controller, static_cast<long>(lines.size()), lines.data());
     if (open)

@@ -216,7 +216,8 @@ TEST_F(CanvasEditOps, CutClearAndPasteBack)
     canvas->canvasToComponentPosition(canvas->getLayerContainer(), 200, 150, wx, wy);
     canvas->mouseDownPoint = {wx, wy};
     canvas->menu_paste(true);
-    EXPECT_EQ(others({b, c}), (std::set<std::pair<double, double>>{{200, 150}}));
+    // The undo made c again as a new box: places, not pointers.
+    EXPECT_EQ(others({}), (std::set<std::pair<double, double>>{{10, 80}, {100, 10}, {200, 150}}));
 }
 
 TEST_F(CanvasEditOps, ShiftClearJoinsTheNeighboursInOneStep)
