@@ -6,6 +6,7 @@
 
 #include "vyl/bitwrap.h"
 #if VYL_APP_WINDOWED
+#include "system_clipboard.h"
 #include "vyl/internal/editor.h"
 #include "vyl/jmouse.h"
 #include "vyl/modifierkeys.h"
@@ -66,6 +67,8 @@ void fill_interface_slots()
     jpatchercontroller_set_mouse_hook(jmouse_getposition_global);
     // Duplicating reads Shift, which only the application can see.
     jpatchercontroller_set_modifiers_hook(jkeyboard_getcurrentmodifiers);
+    // Copies and pastes reach other programs through the toolkit.
+    install_system_clipboard();
 #endif
 }
 

@@ -40,6 +40,12 @@ void told_zorder(t_jbox *b)
 long move_within_section(t_jbox *b, bool to_front)
 {
     t_linklist *list = boxes_of(b);
+    // A new box linked at the front and brought there (every pasted box
+    // is) stays put: no walk of the list.
+    if (list && to_front && !b->b_background && list->l_tail && list->l_tail->l_thing == b && !list->l_tail->l_marked) {
+        told_zorder(b);
+        return 0;
+    }
     if (!list || linklist_objptr2index(list, b) < 0)
         return -1;
     linklist_chuckobject(list, b);

@@ -337,6 +337,8 @@ void jpatcher_initclass(void)
 {
     vyl::patcher::patcher_initclass();
     vyl::patcher::classfactory_initclass();
+    // Every patcher pastes through the clipboard class.
+    clipboard_initclass();
 }
 
 void jpatchline_initclass(void)

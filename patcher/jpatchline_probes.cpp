@@ -249,3 +249,9 @@ void jpatchline_eventprobe_getdata(t_object *line, t_symbol **selector, long *co
     }
     sysmem_freeptr(av);
 }
+
+long jpatchline_issignaltype(t_object *line)
+{
+    t_jpatchline *x = vyl::patcher::as_line(line);
+    return x && vyl::patcher::is_signal(x) ? 1 : 0;
+}

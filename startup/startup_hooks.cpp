@@ -334,6 +334,7 @@ void fill_interface_slots()
         {"jbogus_initclass", jbogus_initclass},
         {"jinlet_initclass", jinlet_initclass},
         {"joutlet_initclass", joutlet_initclass},
+        {"clipboard_initclass", clipboard_initclass},
         {"textfield_initclass", textfield_initclass},
         {"vylwindow_initclass", vylwindow_initclass},
         {"indexmap_initclass", indexmap_initclass},

@@ -1,7 +1,8 @@
 /*
  * The patcher controller's copies of boxes: the copied dictionary (the
  * boxes, the cords between them and the groups wholly among them),
- * copying to and pasting from the system clipboard as patcher JSON,
+ * copying to the clipboard as patcher JSON (plain or compressed) and
+ * pasting from it as JSON or as old-form patcher text,
  * cutting, pasting a patcher dictionary (also at a point) as one edit,
  * and duplicating, which pastes a copy 15 pixels right of and below the
  * boxes.  Every paste ends in the placement of new boxes.  Each clipboard
@@ -23,7 +24,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jsonwriter.h"
-#include "vyl/internal/systemclip.h"
+#include "vyl/internal/binbuf.h"
 #include "vyl/dictobj.h"
 #include "vyl/preferences.h"
 
@@ -46,40 +47,64 @@ enum {
     MODIFIER_SHIFT = 2
 };
 
+// The clipboard's kinds of data.
+enum : long { CLIP_MESSAGETEXT = 2, CLIP_PATCHER = 4 };
+
 /* The modifier keys held now; none until the application, which knows
    the keyboard, fills it. */
 long (*s_modifiers)() = nullptr;
 
-/* The clipboard's text as a patcher dictionary, or null when it holds
-   none. */
+/* The patcher model's clipboard object, made for one message and freed
+   after it. */
+struct Clipboard {
+    t_object *clip = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("clipboard"), 0, nullptr));
+    ~Clipboard()
+    {
+        if (clip)
+            object_free(clip);
+    }
+    bool has(long types) const
+    {
+        return clip && object_method(clip, gensym("hasdatatype"), reinterpret_cast<void *>(types)) != nullptr;
+    }
+};
+
+/* The clipboard as a patcher dictionary, or null when it holds none. */
 t_dictionary *clipboard_patcher()
 {
+    Clipboard c;
     t_dictionary *d = nullptr;
-    long length = 0;
-    systemclip_beginpatchercontext();
-    t_handle text = sysmem_newhandle(0);
-    if (text && systemclip_gettext(&length, text) == 0 && length > 0) {
-        std::string json(*text, static_cast<size_t>(length));
-        if (json.find('{') != std::string::npos && json.find("\"boxes\"") != std::string::npos &&
-            dictobj_dictionaryfromstring(&d, json.c_str(), 1, nullptr) != KERNEL_ERR_NONE)
-            d = nullptr;
-    }
-    if (text)
-        sysmem_freehandle(text);
-    systemclip_endpatchercontext();
+    if (c.has(CLIP_PATCHER))
+        object_method(c.clip, gensym("todictionary"), &d); // d stays null on failure
     return d;
 }
 
-long put_on_clipboard(t_dictionary *d)
+long put_on_clipboard(t_dictionary *d, long compressed)
 {
-    t_jsonwriter *writer = jsonwriter_new();
-    if (!writer)
+    Clipboard c;
+    if (!c.clip)
         return -1;
-    jsonwriter_writedictionary(writer, &d->d_ob);
-    t_handle out = nullptr;
-    jsonwriter_getoutput(writer, &out);
-    long result = out && *out ? systemclip_puttext(*out, static_cast<long>(std::strlen(*out))) : -1;
-    object_free(writer);
+    void *result = compressed
+                       ? object_method(c.clip, gensym("fromdictionary_compress"), d, reinterpret_cast<void *>(1L))
+                       : object_method(c.clip, gensym("fromdictionary"), d);
+    return static_cast<long>(reinterpret_cast<t_ptr_int>(result));
+}
+
+/* Old-form patcher or message text from the clipboard, pasted as patcher
+   text; -1 when the clipboard holds none. */
+t_atom_long paste_clipboard_text(t_object *controller, long flags)
+{
+    Clipboard c;
+    if (!c.has(CLIP_MESSAGETEXT))
+        return -1;
+    t_binbuf *b = binbuf_new();
+    if (!b)
+        return -1;
+    long patchertext = 1;
+    t_atom_long result = -1;
+    if (object_method(c.clip, gensym("tobinbuf"), b, &patchertext) == nullptr)
+        result = jpatchercontroller_pastefrombinbuf(controller, b, patchertext, flags);
+    object_free(b);
     return result;
 }
 
@@ -135,8 +160,7 @@ long jpatchercontroller_copyboxes(t_object *controller, long n, t_atom *boxes, l
     jpatcher_appendappversiontodictionary(copy);
     jpatcher_boxstyles_appendtodictionary(x->c_patcher, copy);
     jpatcher_appendclassnamespacetodictionary(x->c_patcher, copy);
-    (void)compressed; // the clipboard takes patcher text as plain JSON
-    err = put_on_clipboard(copy);
+    err = put_on_clipboard(copy, compressed);
     object_free(copy);
     return err;
 }
@@ -164,11 +188,31 @@ t_atom_long jpatchercontroller_pasteflags(t_object *controller, long flags)
     if (t_dictionary *d = clipboard_patcher()) {
         result = jpatchercontroller_pastefromdictionary(controller, d, flags);
         object_free(d);
+    } else {
+        result = paste_clipboard_text(controller, flags);
     }
     x->c_pasteoffset[0] += k_paste_step;
     x->c_pasteoffset[1] += k_paste_step;
     jpatchercontroller_endtransaction(controller);
     return result;
+}
+
+t_atom_long jpatchercontroller_pastefrombinbuf(t_object *controller, t_binbuf *b, long patchertext, long flags)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || !b)
+        return -1;
+    jpatchercontroller_begintransaction(controller, "pastefrombinbuf");
+    if (!x->c_offsetdisabled)
+        jpatcher_setoffset(x->c_patcher, x->c_pasteoffset[0], x->c_pasteoffset[1]);
+    jpatcher_beginlognewobjects(x->c_patcher);
+    jpatcher_pastefrombinbuf(x->c_patcher, b, patchertext);
+    jpatchercontroller_processnewobjects(controller, x->c_view, flags);
+    jpatcher_endlognewobjects(x->c_patcher);
+    jpatchercontroller_endtransaction(controller);
+    if (!x->c_offsetdisabled)
+        jpatcher_setoffset(x->c_patcher, 0, 0);
+    return 0;
 }
 
 t_atom_long jpatchercontroller_paste(t_object *controller)

@@ -27,6 +27,7 @@
 #include "tinge_component.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
+#include "vyl/pvselinfo.h"
 #include "vyl/qelem.h"
 
 namespace vyl::editor {
@@ -169,8 +170,6 @@ public:
     juce::Point<double> arrowKeyMoveDelta(const juce::KeyPress &key) const;
     /* The learn target's order: top to bottom, left to right. */
     static bool sortBoxes(BoxComponent *a, BoxComponent *b);
-    /* The least delete: the selected cords and boxes as one undo step. */
-    void deleteSelection();
     /* The calls into the key objects, the message debugger and the
        parameter mappings, which the application installs; an empty entry
        does nothing (the debugger then holds nothing). */
@@ -330,8 +329,11 @@ public:
     /* Where each moved or sized box began, kept on its component. */
     static const juce::Identifier PROP_START_X, PROP_START_Y, PROP_START_WIDTH, PROP_START_HEIGHT,
         PROP_START_FONTSIZE;
-    void handleDragBoxOverLineHitTest() {}
-    void handleDragBoxOverLineMouseUp() {}
+    /* Shift-dragging one unconnected box over a cord offers to splice it
+       in; the release makes the two cords through it. */
+    void handleDragBoxOverLineHitTest();
+    void clearDragBoxOverLineState();
+    void handleDragBoxOverLineMouseUp();
     t_object *startConnecting(t_object *box, t_atom_long index, bool fromOutlet);
     /* The points are canvas points. */
     void updatePendingLinesEndpoint(t_pt p);
@@ -342,6 +344,27 @@ public:
     void lineContextualMenu(const juce::MouseEvent &) {}
     /* The index a reconnected cord's loose end had on the cord it replaces. */
     t_atom_long looseEndIndexOf(t_object *line) const;
+
+    // The Edit menu on this canvas, and the selection facts its enablers read.
+    void menu_cut();
+    void menu_copy(bool compressed);
+    void menu_paste(bool atPointer);
+    void menu_clear();
+    void menu_dup();
+    void menu_reference();
+    void menu_selectioninfo(t_pvselinfo *info);
+    void deleteSelection();
+    /* 0 without a selection, else 1 with its colour in rgba. */
+    long getColorOfSelection(t_jrgba *rgba);
+    long boxselectcount() const
+    {
+        return selectedBoxes.getNumSelected();
+    }
+    long lineselectcount() const
+    {
+        return selectedPatchlines.getNumSelected();
+    }
+    BoxComponent *getFocusedChildBoxComponent();
 
     // Accessors.
     t_object *getPatcher() const { return patcher; }
@@ -484,8 +507,14 @@ public:
     juce::Component::SafePointer<PatchlineHandleComponent> activePatchlineHandle;
     unsigned pressSerial = 0; // counts presses, so that a late completion can tell its own
     PatchlineComponent *mouseNearLine = nullptr;
+    // The span of the boxes last duplicated (zero size: none), and the cord
+    // a dragged box is offered to be spliced into, with its segment.
+    t_rect lastDuplicateRect = {0, 0, 0, 0};
+    PatchlineComponent *boxOverLine = nullptr;
+    t_atom_long boxOverLineSegment = 0;
 
 private:
+    bool routeEditCommand(const char *boxMessage, void (juce::TextEditor::*textEdit)());
     /* Tells every canvas listener, from the last added to the first. */
     template <typename F>
     void notifyListeners(F &&call);

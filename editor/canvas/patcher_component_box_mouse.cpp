@@ -255,6 +255,8 @@ bool PatcherComponent::mouseDrag(const juce::MouseEvent &e, BoxComponent *box)
                 jpatchercontroller_begintransaction_command(controller, gensym("dup"));
                 transactionOpen = true;
             }
+            // The copies land on their boxes; the next Duplicate repeats this drag.
+            lastDuplicateRect.width = lastDuplicateRect.height = 0;
             long kept = jpatchercontroller_disableoffset(controller, 1);
             if (patcherView)
                 object_method(patcherView, gensym("dup"));
@@ -334,6 +336,8 @@ void PatcherComponent::endBoxGesture(const juce::MouseEvent &, BoxComponent *, b
     draggedSegment = 0;
     bool hadCord = draggedPatchline != nullptr;
     draggedPatchline = nullptr;
+    if (boxOverLine)
+        handleDragBoxOverLineMouseUp();
     if (sizing)
         endSizeBoxes();
     if (moving)

@@ -267,25 +267,6 @@ bool PatcherComponent::moveSelectionWithKey(const juce::KeyPress &key)
     return true;
 }
 
-void PatcherComponent::deleteSelection()
-{
-    long boxCount = 0, lineCount = 0;
-    t_atom *boxes = nullptr, *lines = nullptr;
-    getSelectedBoxes(&boxCount, &boxes);
-    getSelectedLines(&lineCount, &lines);
-    t_object *controller = jpatcher_get_controller(patcher);
-    if (controller && (boxCount > 0 || lineCount > 0)) {
-        jpatchercontroller_begintransaction_localized(controller, gensym("delete"));
-        if (lineCount > 0)
-            jpatchercontroller_removelines(controller, lineCount, lines);
-        if (boxCount > 0)
-            jpatchercontroller_removeobjects(controller, boxCount, boxes);
-        jpatchercontroller_endtransaction(controller);
-    }
-    sysmem_freeptr(boxes);
-    sysmem_freeptr(lines);
-}
-
 bool PatcherComponent::typeIntoSelectedBox(const juce::KeyPress &key)
 {
     if (selectedBoxes.getNumSelected() != 1 || selectedPatchlines.getNumSelected() != 0 ||

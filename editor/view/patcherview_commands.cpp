@@ -25,7 +25,6 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysmenu.h"
-#include "vyl/internal/systemclip.h"
 #include "vyl/internal/types.h"
 #include "vyl/jmenu.h"
 
@@ -121,37 +120,6 @@ void command_anything(t_patcherview *x, t_symbol *s, long argc, t_atom *argv)
 
 // ---- The selection facts ----
 
-/* What the canvas's edit operations will fill; until they do, the counts
-   the view can read from the canvas's selection sets. */
-void fill_selection_info(PatcherComponent *canvas, t_pvselinfo *info)
-{
-    int64_t unused = info->unused;
-    *info = {};
-    info->unused = unused;
-    t_symbol *firstclass = nullptr;
-    bool oneclass = true;
-    for (SelectableComponent *item : canvas->getSelectedBoxSet().getItemArray()) {
-        t_object *box = item->getObject();
-        t_object *object = jbox_get_object(box);
-        ++info->boxcount;
-        info->hiddenboxcount += jbox_get_hidden(box) ? 1 : 0;
-        info->backgroundboxcount += jbox_get_background(box) ? 1 : 0;
-        info->presentationboxcount += jbox_get_presentation(box) ? 1 : 0;
-        info->infoboxcount += object && zgetfn(object, sym("info")) ? 1 : 0;
-        info->dblclickboxcount += object && zgetfn(object, sym("dblclick")) ? 1 : 0;
-        t_symbol *cls = object ? object_classname(object) : nullptr;
-        if (!firstclass)
-            firstclass = cls;
-        else if (cls != firstclass)
-            oneclass = false;
-    }
-    for (SelectableComponent *item : canvas->getSelectedPatchlineSet().getItemArray()) {
-        ++info->linecount;
-        info->hiddenlinecount += jpatchline_get_hidden(item->getObject()) ? 1 : 0;
-    }
-    info->sameclass = (info->boxcount > 0 && oneclass) || (info->boxcount == 0 && info->linecount > 0) ? 1 : 0;
-}
-
 long current_serial()
 {
     t_eventcontext *ctx = eventcontext_get();
@@ -163,7 +131,7 @@ const t_pvselinfo &selection_facts(t_patcherview *x)
     const long serial = current_serial();
     if (serial == 0 || serial != x->selinfoserial) {
         if (x->patchercomponent)
-            fill_selection_info(x->patchercomponent, &x->selinfo);
+            x->patchercomponent->menu_selectioninfo(&x->selinfo);
         else
             x->selinfo = {};
         x->selinfoserial = serial;
@@ -244,23 +212,11 @@ long copy_rule(t_patcherview *x, const char *message)
     return selection_facts(x).boxcount != 0 ? 1 : 0;
 }
 
-/* Plain text, and patcher boxes when the text holds a patcher's
-   clipboard form. */
+/* The clipboard's kinds of data, as the patcher model's clipboard
+   tells them. */
 long clipboard_types()
 {
-    long types = 0;
-    long length = 0;
-    systemclip_beginpatchercontext();
-    t_handle text = sysmem_newhandle(0);
-    if (text && systemclip_gettext(&length, text) == 0 && length > 0) {
-        const juce::String s = juce::String::fromUTF8(*text, static_cast<int>(length)).trimStart();
-        const bool patcher = s.startsWith("{") && s.contains("\"boxes\"");
-        types = patcher ? (CLIP_TEXT | CLIP_PATCHER) : (CLIP_TEXT | CLIP_MESSAGETEXT);
-    }
-    if (text)
-        sysmem_freehandle(text);
-    systemclip_endpatchercontext();
-    return types;
+    return static_cast<long>(reinterpret_cast<t_ptr_int>(jclipboard_datatypes()));
 }
 
 // ---- Enablers ----
@@ -335,51 +291,39 @@ void *do_nothing(t_patcherview *, t_symbol *, void *, void *, void *)
     return nullptr;
 }
 
-/* The selection as atoms, or empty. */
-std::vector<t_atom> selected(PatcherComponent *canvas, bool lines)
+/* The Edit menu's commands act through the canvas, which routes them to
+   an edited box's text, a box that keeps the keyboard, or the selection. */
+template <void (*Act)(PatcherComponent *)>
+void *on_canvas(t_patcherview *x, t_symbol *, void *, void *, void *)
 {
-    long count = 0;
-    t_atom *atoms = nullptr;
-    std::vector<t_atom> out;
-    const long err = lines ? canvas->getSelectedLines(&count, &atoms) : canvas->getSelectedBoxes(&count, &atoms);
-    if (err == 0 && atoms)
-        out.assign(atoms, atoms + count);
-    if (atoms)
-        sysmem_freeptr(atoms);
-    return out;
-}
-
-/* Clear removes the selected boxes and cords as one edit. */
-void *do_clear(t_patcherview *x, t_symbol *, void *, void *, void *)
-{
-    if (!x->patchercomponent || x->ismappingenabled)
-        return nullptr;
-    std::vector<t_atom> boxes = selected(x->patchercomponent, false);
-    std::vector<t_atom> lines = selected(x->patchercomponent, true);
-    t_object *controller = jpatcher_get_controller(x->patcher);
-    const bool both = !boxes.empty() && !lines.empty();
-    if (both)
-        jpatchercontroller_begintransaction_localized(controller, sym("delete"));
-    if (!lines.empty())
-        jpatchercontroller_removelines(controller, static_cast<long>(lines.size()), lines.data());
-    if (!boxes.empty())
-        jpatchercontroller_removeobjects(controller, static_cast<long>(boxes.size()), boxes.data());
-    if (both)
-        jpatchercontroller_endtransaction(controller);
+    if (x->patchercomponent)
+        Act(x->patchercomponent);
     return nullptr;
 }
 
-void *do_dup(t_patcherview *x, t_symbol *, void *, void *, void *)
+void cut(PatcherComponent *c)
 {
-    if (!x->patchercomponent || x->locked || x->ismappingenabled)
-        return nullptr;
-    std::vector<t_atom> boxes = selected(x->patchercomponent, false);
-    if (boxes.empty())
-        return nullptr;
-    x->patchercomponent->deselectAll(SELECTION_PATCHLINES);
-    jpatchercontroller_duplicateboxes(jpatcher_get_controller(x->patcher), static_cast<long>(boxes.size()),
-                                      boxes.data());
-    return nullptr;
+    c->menu_cut();
+}
+void copy(PatcherComponent *c)
+{
+    c->menu_copy(false);
+}
+void copy_compressed(PatcherComponent *c)
+{
+    c->menu_copy(true);
+}
+void paste(PatcherComponent *c)
+{
+    c->menu_paste(false);
+}
+void clear(PatcherComponent *c)
+{
+    c->menu_clear();
+}
+void duplicate(PatcherComponent *c)
+{
+    c->menu_dup();
 }
 
 // ---- Box editing and menus ----
@@ -464,12 +408,12 @@ t_patcherview *root_view(t_patcherview *x)
 void add_command_methods(t_class *c)
 {
     add_command(c, as_method(do_nothing), as_method(enable_transform), "transform_object", 0);
-    add_command(c, as_method(do_nothing), as_method(enable_cut), "cut", 0);
-    add_command(c, as_method(do_nothing), as_method(enable_copy), "copy", 0);
-    add_command(c, as_method(do_nothing), as_method(enable_copy), "copycompressed", 0);
-    add_command(c, as_method(do_nothing), as_method(enable_paste), "paste", 0);
-    add_command(c, as_method(do_clear), as_method(enable_clear), "clr", 0);
-    add_command(c, as_method(do_dup), as_method(enable_dup), "dup", 0);
+    add_command(c, as_method(on_canvas<cut>), as_method(enable_cut), "cut", 0);
+    add_command(c, as_method(on_canvas<copy>), as_method(enable_copy), "copy", 0);
+    add_command(c, as_method(on_canvas<copy_compressed>), as_method(enable_copy), "copycompressed", 0);
+    add_command(c, as_method(on_canvas<paste>), as_method(enable_paste), "paste", 0);
+    add_command(c, as_method(on_canvas<clear>), as_method(enable_clear), "clr", 0);
+    add_command(c, as_method(on_canvas<duplicate>), as_method(enable_dup), "dup", 0);
     add_command(c, as_method(do_nothing), as_method(enable_later), "showmappings", 1);
     for (const char *name :
          {"enablemidimapping", "enablekeymapping", "midimap", "keymap", "enableformapping", "deletemapping"})

@@ -172,7 +172,7 @@ std::string &clipboard_text()
     return text;
 }
 
-TEST_F(PatcherviewCommands, PasteIsEnabledByTextOrBoxesOnTheClipboard)
+TEST_F(PatcherviewCommands, PasteIsEnabledByPatcherTextOrBoxesOnTheClipboard)
 {
     t_systemclip_hooks hooks{};
     hooks.get_text = [](long *length) {
@@ -189,7 +189,13 @@ TEST_F(PatcherviewCommands, PasteIsEnabledByTextOrBoxesOnTheClipboard)
         bool locked;
         long paste;
     };
-    const Case cases[] = {{"", false, 0}, {"hello", false, 1}, {"{\"boxes\": []}", false, 1}, {"hello", true, 0}};
+    // Plain text is no patcher: only old-form patcher text and patcher JSON
+    // paste as boxes.
+    const Case cases[] = {{"", false, 0},
+                          {"hello", false, 0},
+                          {"#P newex 10 10 50 196617 print;", false, 1},
+                          {"{\"boxes\": []}", false, 1},
+                          {"#P newex 10 10 50 196617 print;", true, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         clipboard_text() = c.text;

@@ -48,6 +48,7 @@ const Kind kinds[] = {
     {"message", 2, 1, BOXFLAG_TEXTFIELD, false, false, true, false},
     {"tcold", 2, 1, 0, false, false, false, true},
     {"tnoborder", 1, 1, BOXFLAG_NOBORDER, false, false, false, false},
+    {"tcolor", 1, 1, BOXFLAG_COLOR, false, false, false, false},
 };
 
 const Kind *kind_of(t_symbol *name)

@@ -7,7 +7,8 @@
 // "recreate_invis" among them; "tui" also
 // records "paint" and answers "wantsunlockedinteraction" with 1.
 // "tcold" (two inlets, the second cold by its "inletinfo", one outlet)
-// and "tnoborder" (one of each, drawn without a border) are plain.  A
+// and "tnoborder" (one of each, drawn without a border) are plain, as is
+// "tcolor" (one of each, with the box "color" attribute).  A
 // test may give "tui"'s "paint" more to do through paint_hook().
 // "ttext" and "message" have a text field; they record "settext <text>"
 // (and set their field's text), "enter" and "entertext", and their

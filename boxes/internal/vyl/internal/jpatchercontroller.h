@@ -146,6 +146,9 @@ long jpatchercontroller_copyboxes(t_object *controller, long n, t_atom *boxes, l
 t_atom_long jpatchercontroller_cutboxes(t_object *controller, long n, t_atom *boxes);
 t_atom_long jpatchercontroller_pasteflags(t_object *controller, long flags);
 t_atom_long jpatchercontroller_paste(t_object *controller);
+/* Message text pasted into the patcher (as old-form patcher text when
+   patchertext is set) and placed with flags, as one edit; answers 0. */
+t_atom_long jpatchercontroller_pastefrombinbuf(t_object *controller, struct binbuf *b, long patchertext, long flags);
 t_atom_long jpatchercontroller_pasteat(t_object *controller, double x, double y);
 t_atom_long jpatchercontroller_pastedictobjat(t_object *controller, struct dictionary *d, double x, double y);
 /* The dictionary registered under the name, pasted at the point; -1 (and

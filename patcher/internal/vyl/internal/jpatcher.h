@@ -655,6 +655,12 @@ void jpatcher_set_api_init_hook(void (*run)(void));
    "jpatchline". */
 void jpatcher_initclass(void);
 void jpatchline_initclass(void);
+/* The "clipboard" class, the patcher model's view of the system clipboard;
+   a text window for plain clipboard text opens through the hook, which
+   makes the window with the title and pastes the clipboard into it (none:
+   no window opens). */
+void clipboard_initclass(void);
+void clipboard_set_texteditor_hook(void (*open)(t_symbol *title));
 
 /* What showing needs of higher layers, filled at start-up: loading a
    document file, the old-font map and font numbers of old documents, the

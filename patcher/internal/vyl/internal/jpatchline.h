@@ -11,6 +11,8 @@
 
 VYL_EXTERN_C_BEGIN
 
+/* 1 when the cord carries signals (of one or many channels). */
+long jpatchline_issignaltype(t_object *line);
 /* Number of mid-points; up to `most` of them are copied to points. */
 long jpatchline_get_midpoints(t_object *line, t_pt *points, long most);
 /* Re-derive the line's inlet (outlet) number from the record it is plugged

@@ -1,0 +1,102 @@
+// The toolkit's clipboard under a display (Xvfb), seen by another program
+// (xclip): boxes the clipboard class puts there as JSON read back as that
+// text, and text another program copies is seen as a patcher within a
+// second and read back as the patcher dictionary.
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+
+#include "system_clipboard.h"
+#include "vyl/dictobj.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/systemclip.h"
+#include "vyl/internal/types.h"
+
+namespace {
+
+// The toolkit treats the process as the application it is, as the
+// application's entry does.
+juce::JUCEApplicationBase *never_made()
+{
+    return nullptr;
+}
+const bool g_standalone = (juce::JUCEApplicationBase::createInstance = &never_made, true);
+
+// Runs the program while the message loop serves the clipboard to it; its
+// output, or "(failed)".
+std::string run_serving(const juce::StringArray &command, const std::string &input = {})
+{
+    juce::ChildProcess child;
+    juce::StringArray line = command;
+    if (!input.empty()) {
+        // xclip reads its input from a file it is given.
+        juce::File file = juce::File::createTempFile("clip");
+        file.replaceWithText(input);
+        line.add(file.getFullPathName());
+    }
+    // A copying xclip goes on serving from the background: it gets no pipe
+    // that would keep its output open.
+    if (!child.start(line, input.empty() ? juce::ChildProcess::wantStdOut : 0))
+        return "(failed)";
+    for (int k = 0; k < 200 && child.isRunning(); ++k)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    return input.empty() ? child.readAllProcessOutput().toStdString() : std::string();
+}
+
+class SystemClipboard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        juce::MessageManager::getInstance();
+        clipboard_initclass();
+        vyl::app::install_system_clipboard();
+        clip = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("clipboard"), 0, nullptr));
+        ASSERT_NE(clip, nullptr);
+    }
+    void TearDown() override
+    {
+        object_free(clip);
+        systemclip_sethooks(nullptr);
+    }
+    long types() const
+    {
+        return static_cast<long>(reinterpret_cast<t_ptr_int>(object_method(clip, gensym("datatypes"))));
+    }
+
+    t_object *clip = nullptr;
+};
+
+TEST_F(SystemClipboard, BoxesCopiedAsJsonReachAnotherProgramAndComeBack)
+{
+    t_dictionary *d = nullptr;
+    ASSERT_EQ(dictobj_dictionaryfromstring(&d,
+                                           R"({ "boxes" : [ { "box" : { "id" : "obj-1", "maxclass" : "tui" } },)"
+                                           R"( { "box" : { "id" : "obj-2", "maxclass" : "tui" } } ] })",
+                                           1, nullptr),
+              KERNEL_ERR_NONE);
+    object_method(clip, gensym("fromdictionary"), d);
+    object_free(d);
+    // Reading it back asks the server who owns the clipboard, which also
+    // sends it the claim the copy queued.
+    EXPECT_EQ(types(), 5);
+    const std::string seen = run_serving({"xclip", "-o", "-selection", "clipboard"});
+    EXPECT_NE(seen.find("\"obj-1\""), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\"obj-2\""), std::string::npos) << seen;
+
+    // Another program copies (xclip serves it from the background): within
+    // a second the kinds are read again.
+    run_serving({"xclip", "-i", "-selection", "clipboard"}, "hello");
+    juce::Thread::sleep(1100);
+    EXPECT_EQ(types(), 1) << "plain text from the other program";
+    // Taking the clipboard back ends the background xclip; a read sends the
+    // claim.
+    juce::SystemClipboard::copyTextToClipboard("");
+    juce::SystemClipboard::getTextFromClipboard();
+}
+
+} // namespace
