@@ -507,9 +507,7 @@ public:
     juce::Component::SafePointer<PatchlineHandleComponent> activePatchlineHandle;
     unsigned pressSerial = 0; // counts presses, so that a late completion can tell its own
     PatchlineComponent *mouseNearLine = nullptr;
-    // The span of the boxes last duplicated (zero size: none), and the cord
-    // a dragged box is offered to be spliced into, with its segment.
-    t_rect lastDuplicateRect = {0, 0, 0, 0};
+    // The cord a dragged box is offered to be spliced into, with its segment.
     PatchlineComponent *boxOverLine = nullptr;
     t_atom_long boxOverLineSegment = 0;
 
