@@ -190,6 +190,11 @@ t_object *jdrag_new()
     return &s_drag->d_ob;
 }
 
+t_object *jdrag_current()
+{
+    return s_drag ? &s_drag->d_ob : nullptr;
+}
+
 t_object *jdrag_newhash(t_symbol *identity, long *isnew)
 {
     if (s_drag && s_drag->d_identity == identity && identity) {

@@ -328,3 +328,86 @@ TEST_F(Drag, ABoxLocationPlacesOneBox40PixelsAboveIt)
 }
 
 } // namespace
+
+namespace {
+
+using namespace editingtest;
+
+class OutsideDrag : public PatcherTest {};
+
+std::vector<double> color_of(t_object *item)
+{
+    long n = 0;
+    t_atom *v = nullptr;
+    object_attr_getvalueof(item, gensym("color"), &n, &v);
+    std::vector<double> rgba;
+    for (long i = 0; i < n; i++)
+        rgba.push_back(atom_getfloat(v + i));
+    sysmem_freeptr(v);
+    return rgba;
+}
+
+TEST_F(OutsideDrag, TextsBecomeColourObjectOrUrlItems)
+{
+    struct Case {
+        const char *text;
+        const char *role;
+        const char *name;
+        std::vector<double> color;
+    } cases[] = {
+        {"color: ff336699", "color", "", {0.2, 0.4, 0.6, 1.0}},
+        {"color:ff336699", "color", "", {0, 0, 0, 0}},
+        {"color: 80-ff-00-00", "color", "", {1, 0, 0, 128 / 255.0}},
+        {"object:foo", "object", "foo", {}},
+        {"https://example.org/x", "url", "", {}},
+        {"", "url", "", {}},
+    };
+    for (const Case &c : cases) {
+        t_object *drag = jdrag_fromstring(jdrag_interpret_text(c.text));
+        ASSERT_NE(drag, nullptr) << c.text;
+        ASSERT_EQ(jdrag_itemcount(drag), 1) << c.text;
+        t_object *item = jdrag_getobject(drag, 0);
+        EXPECT_EQ(object_attr_getsym(item, gensym("dragrole")), gensym(c.role)) << c.text;
+        EXPECT_STREQ(jdrag_getitemstring(drag, 0, 0, 0), c.name) << c.text;
+        if (!c.color.empty()) {
+            std::vector<double> got = color_of(item);
+            ASSERT_EQ(got.size(), 4u) << c.text;
+            for (size_t i = 0; i < 4; i++)
+                EXPECT_NEAR(got[i], c.color[i], 1e-9) << c.text << " " << i;
+        }
+        // Dragged again, the same text keeps the drag and its item.
+        jdrag_add(drag, nullptr, gensym("drag_other"), "Other", nullptr);
+        EXPECT_EQ(jdrag_fromstring(jdrag_interpret_text(c.text)), drag);
+        EXPECT_EQ(jdrag_getobject(drag, 0), item) << c.text;
+        EXPECT_EQ(jdrag_actioncount(drag), 1) << c.text;
+    }
+    // The same colour under another label is relabelled, not remade.
+    t_object *drag = jdrag_fromstring(jdrag_color_tostring(gensym("bg"), 0.2, 0.4, 0.6, 1));
+    t_object *item = jdrag_getobject(drag, 0);
+    jdrag_color_tostring(gensym("fg"), 0.2, 0.4, 0.6, 1);
+    EXPECT_EQ(jdrag_getobject(drag, 0), item);
+    EXPECT_EQ(object_attr_getsym(item, gensym("label")), gensym("fg"));
+    jdrag_new();
+}
+
+TEST_F(OutsideDrag, TheSameFilesInTheSameOrderAreOneDrag)
+{
+    const char *files[] = {"/tmp/a.wav", "/tmp/b.wav", "/tmp/c.wav"};
+    const char *reordered[] = {"/tmp/b.wav", "/tmp/a.wav", "/tmp/c.wav"};
+    long isnew = 0;
+    t_object *drag = jdrag_filedrag(3, files, &isnew);
+    EXPECT_EQ(isnew, 1);
+    ASSERT_EQ(jdrag_itemcount(drag), 3);
+    t_object *first = jdrag_getobject(drag, 0);
+    EXPECT_STREQ(jdrag_getitemstring(drag, 1, 0, 0), "/tmp/b.wav");
+    EXPECT_NE(object_attr_getsym(first, gensym("dragrole")), nullptr);
+    EXPECT_EQ(jdrag_filedrag(3, files, &isnew), drag);
+    EXPECT_EQ(isnew, 0) << "a second component over the same files";
+    EXPECT_EQ(jdrag_getobject(drag, 0), first) << "the items are made once";
+    jdrag_filedrag(3, reordered, &isnew);
+    EXPECT_EQ(isnew, 1);
+    EXPECT_STREQ(jdrag_getitemstring(drag, 0, 0, 0), "/tmp/b.wav");
+    jdrag_new();
+}
+
+} // namespace

@@ -73,6 +73,8 @@ const t_jdrag_hooks *jdrag_get_hooks(void);
 void jdrag_initclass(void);
 t_object *jdrag_new(void);
 t_object *jdrag_newhash(t_symbol *identity, long *isnew);
+/* The drag as it is, null before the first. */
+t_object *jdrag_current(void);
 void jdrag_reinitialize(t_object *drag);
 void jdrag_addsource(t_object *drag, t_object *object, long ignored);
 /* Appends an item with those flags (0: the drag owns the object). */
@@ -88,6 +90,21 @@ struct linklist *jdrag_swapactions(t_object *drag, struct linklist *actions);
 void jdrag_add_iterated(t_object *drag, t_object *object, t_symbol *selector, const char *description, void *argument);
 t_dropaction *jdrag_getaction(t_object *drag, long n);
 void jdrag_setglobalcoords(t_object *drag, long x, long y);
+
+/* ---- Drags from outside the system's own sources ---- */
+/* The drag text of a colour (0 to 1 each; the same colour keeps the drag
+   and only relabels it), of a text, and of a text dragged in from another
+   application: "color: AARRGGBB" is a colour, anything else a URL or, after
+   "object:", a class name. */
+const char *jdrag_color_tostring(t_symbol *label, double red, double green, double blue, double alpha);
+const char *jdrag_url_tostring(const char *text);
+const char *jdrag_interpret_text(const char *text);
+/* The drag of a list of full file names, the same while the same list in
+   the same order is dragged (isnew 0); a new one has one item per file. */
+t_object *jdrag_filedrag(long count, const char *const *names, long *isnew);
+/* A dropped file found along the search path in its own folder is renamed
+   to its bare name. */
+void jdrag_path_process_cb(t_object *item);
 
 VYL_EXTERN_C_END
 
