@@ -228,7 +228,7 @@ t_object *jdrag_filedrag(long count, const char *const *names, long *isnew)
 void jdrag_path_process_cb(t_object *item)
 {
     t_symbol *name = nullptr;
-    if (!item || !object_getmethod(item, gensym("getname")))
+    if (!item || !zgetfn(item, gensym("getname")))
         return;
     object_method(item, gensym("getname"), &name);
     if (!name)

@@ -6,13 +6,14 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
-#include "vyl/atom_format.h"
 #include "vyl/attr_args.h"
 #include "vyl/attribute.h"
 #include "vyl/class.h"
 #include "vyl/fileformat.h"
 #include "vyl/internal/jdrag.h"
+#include "vyl/internal/strings.h"
 #include "vyl/internal/types.h"
 #include "vyl/linklist.h"
 #include "vyl/memory.h"
@@ -87,7 +88,7 @@ t_dragitem *item_at(t_object *drag, long n)
 // The name an item's object answers to "getname", or null.
 t_symbol *item_name(t_dragitem *item)
 {
-    if (!item || !item->i_object || !object_getmethod(item->i_object, gensym("getname")))
+    if (!item || !item->i_object || !zgetfn(item->i_object, gensym("getname")))
         return nullptr;
     t_symbol *name = nullptr;
     object_method(item->i_object, gensym("getname"), &name);
@@ -261,14 +262,22 @@ const char *jdrag_getitemstring(t_object *drag, long n, long quote, long size)
         std::snprintf(s_itemtext, sizeof s_itemtext, "%s", name->s_name);
         return s_itemtext;
     }
-    // Written as message text, so that a name holding a blank, ";", ",",
-    // "$" or a double quote stays one atom wherever the text is read back.
     long limit = size > 0 && size < static_cast<long>(sizeof s_itemtext) ? size : static_cast<long>(sizeof s_itemtext);
-    t_atom atom;
-    atom_setsym(&atom, name);
-    char *text = s_itemtext;
-    atom_gettext(1, &atom, &limit, &text, 0);
+    jdrag_quotename(name->s_name, s_itemtext, limit);
     return s_itemtext;
+}
+
+void jdrag_quotename(const char *name, char *out, long size)
+{
+    // Escaped and quoted as the message-text writer does, so that a name
+    // holding a blank, ";", ",", "$1" or a double quote reads back as the
+    // one symbol it is wherever the text is parsed.
+    std::vector<char> token(32768);
+    if (!slash(token.data(), name))
+        std::snprintf(token.data(), token.size(), "%s", name);
+    requote(token.data());
+    if (size > 0)
+        std::snprintf(out, static_cast<size_t>(size), "%s", token.data());
 }
 
 t_symbol *jdrag_getitemsymbol(t_object *drag, long n)

@@ -84,7 +84,7 @@ t_symbol *first_item_name(t_object *drag)
 {
     t_symbol *name = gensym("");
     t_object *first = jdrag_getobject(drag, 0);
-    if (first && object_getmethod(first, gensym("getname")))
+    if (first && zgetfn(first, gensym("getname")))
         object_method(first, gensym("getname"), &name);
     return name ? name : gensym("");
 }
@@ -114,7 +114,7 @@ void call_action(t_object *drag, t_object *target, t_object *view, t_dropaction 
 {
     as_drag(drag)->d_selectdropped = 1;
     t_object *first = jdrag_getobject(drag, 0);
-    if (first && object_getmethod(first, gensym("selectdropped")))
+    if (first && zgetfn(first, gensym("selectdropped")))
         object_method(first, gensym("selectdropped"), &as_drag(drag)->d_selectdropped);
     object_method(target, action->a_selector, drag, reinterpret_cast<void *>(static_cast<intptr_t>(item)), view,
                   action->a_argument);
@@ -221,7 +221,7 @@ t_object *jdrag_createobject(t_object *drag, t_object *view, t_dictionary *box, 
     t_object *made = jpatchercontroller_createobject(controller, box, flags);
     jpatchercontroller_setpatcherview(controller, nullptr);
     t_object *source = jdrag_getobject(drag, itemindex);
-    if (made && source && object_getmethod(source, gensym("dragobjectcreated")))
+    if (made && source && zgetfn(source, gensym("dragobjectcreated")))
         object_method(source, gensym("dragobjectcreated"), made);
     jpatchercontroller_endtransaction(controller);
     return made;

@@ -6,67 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "test_drag.h"
 #include "vyl/internal/jdrag.h"
 
 namespace {
 
 using namespace editingtest;
-
-// ---- A dragged thing with a name and a role, that records what the drop
-// tells it. ----
-
-struct TestItem {
-    t_object ob;
-    t_symbol *name;
-    t_symbol *dragrole;
-};
-
-std::vector<std::string> &told()
-{
-    static std::vector<std::string> record;
-    return record;
-}
-
-t_class *item_class()
-{
-    static t_class *c = [] {
-        t_class *made = class_new("testdragthing", nullptr, nullptr, sizeof(TestItem), nullptr, 0, 0);
-        class_addmethod(made, as_method(+[](TestItem *x, t_symbol **out) {
-                            if (x->name)
-                                *out = x->name;
-                        }),
-                        "getname", ATOMTYPE_CANT, 0);
-        class_addmethod(made, as_method(+[](TestItem *x, t_object *box) {
-                            told().push_back(std::string("created ") + jbox_get_id(box)->s_name);
-                        }),
-                        "dragobjectcreated", ATOMTYPE_CANT, 0);
-        class_addattr(made,
-                      attr_offset_new("dragrole", gensym("symbol"), 0, nullptr, nullptr, offsetof(TestItem, dragrole)));
-        class_register(gensym("nobox"), made);
-        return made;
-    }();
-    return c;
-}
+using namespace dragtest;
 
 // ---- A drop target whose actions record the item index they were given
-// and make an "ebox" at the drop point; a view that names its patcher. ----
-
-struct TestView {
-    t_object ob;
-    t_object *patcher;
-};
-
-t_class *view_class()
-{
-    static t_class *c = [] {
-        t_class *made = class_new("testdragview", nullptr, nullptr, sizeof(TestView), nullptr, 0, 0);
-        class_addattr(made,
-                      attr_offset_new("patcher", gensym("object"), 0, nullptr, nullptr, offsetof(TestView, patcher)));
-        class_register(gensym("nobox"), made);
-        return made;
-    }();
-    return c;
-}
+// and make an "ebox" at the drop point. ----
 
 void make_box_action(t_object *, t_object *drag, long item, t_object *view, void *)
 {
@@ -117,25 +66,22 @@ protected:
         hooks.menu = test_menu;
         jdrag_set_hooks(&hooks);
         drag = jdrag_new();
-        view = static_cast<TestView *>(object_alloc(view_class()));
-        view->patcher = patcher;
+        view = new_drag_view(patcher);
         target = static_cast<t_object *>(object_alloc(target_class()));
     }
     void TearDown() override
     {
         jdrag_new(); // the items below go with the test
-        for (TestItem *i : items)
+        for (TestDragItem *i : items)
             object_free(i);
         object_free(target);
-        object_free(view);
+        free_drag_view(view);
         jdrag_set_hooks(nullptr);
         EditingTest::TearDown();
     }
-    TestItem *item(const char *name, const char *role = nullptr)
+    TestDragItem *item(const char *name, const char *role = nullptr)
     {
-        auto *x = static_cast<TestItem *>(object_alloc(item_class()));
-        x->name = name ? gensym(name) : nullptr;
-        x->dragrole = role ? gensym(role) : nullptr;
+        TestDragItem *x = new_drag_item(name, role);
         items.push_back(x);
         jdrag_addsource(drag, &x->ob, 0);
         return x;
@@ -146,9 +92,9 @@ protected:
     }
 
     t_object *drag = nullptr;
-    TestView *view = nullptr;
+    TestDragView *view = nullptr;
     t_object *target = nullptr;
-    std::vector<TestItem *> items;
+    std::vector<TestDragItem *> items;
 };
 
 TEST_F(Drag, ASecondDragIsTheSameObjectEmptied)

@@ -82,6 +82,8 @@ void jdrag_additem(t_object *drag, t_object *object, long flags);
 const char *jdrag_tostring(t_object *drag);
 t_object *jdrag_fromstring(const char *text);
 t_symbol *jdrag_getitemsymbol(t_object *drag, long n);
+/* The name as one atom of message text, within size bytes. */
+void jdrag_quotename(const char *name, char *out, long size);
 t_kernel_err jdrag_attribute_getnames(t_object *drag, long *count, t_atom **names);
 long jdrag_actioncount(t_object *drag);
 void jdrag_clearactions(t_object *drag);
