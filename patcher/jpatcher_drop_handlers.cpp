@@ -198,18 +198,17 @@ void drag_audiofile_buffer(t_jpatcher *, t_object *drag, long item, t_object *vi
     create_with_text(drag, view, "@vylclass newobj", "buffer~ " + quoted + " " + quoted + " -1 ", item);
 }
 
-void drag_message(t_jpatcher *, t_object *drag, long item, t_object *view, void *)
+// Answers the box it made, so that a box dropped on can connect it.
+t_object *drag_message(t_jpatcher *, t_object *drag, long item, t_object *view, void *)
 {
     std::string name = plain_name(drag, item);
     const std::pair<const char *, const char *> boxes[] = {
         {"int", "@vylclass number"}, {"float", "@vylclass flonum"}, {"bang", "@vylclass button"}};
     for (const auto &b : boxes)
-        if (name == b.first) {
-            create_from(drag, view, b.second, nullptr, "", item);
-            return;
-        }
+        if (name == b.first)
+            return create_from(drag, view, b.second, nullptr, "", item);
     bool any = name == "list" || name == "anything";
-    create_with_text(drag, view, "@vylclass message", any ? "$1 $2" : name, item);
+    return create_with_text(drag, view, "@vylclass message", any ? "$1 $2" : name, item);
 }
 
 void drag_object_new(t_jpatcher *x, t_object *drag, long item, t_object *view, void *)
