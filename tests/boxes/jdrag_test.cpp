@@ -15,12 +15,13 @@ using namespace editingtest;
 using namespace dragtest;
 
 // ---- A drop target whose actions record the item index they were given
-// and make an "ebox" at the drop point. ----
+// and make a "dropbox" at the drop point (a class of its own, so that
+// the recent list the drops join holds nothing other tests count on). ----
 
 void make_box_action(t_object *, t_object *drag, long item, t_object *view, void *)
 {
     told().push_back("make " + std::to_string(item));
-    std::string keys = "@vylclass ebox @id obj-d" + std::to_string(item);
+    std::string keys = "@vylclass dropbox @id obj-d" + std::to_string(item);
     jdrag_createobject(drag, view, dictionary_fromtext(keys.c_str()), item);
 }
 
@@ -57,6 +58,7 @@ protected:
     void SetUp() override
     {
         EditingTest::SetUp();
+        box_class("dropbox", {0, 2, 2});
         told().clear();
         s_menu_texts.clear();
         s_modifiers = 0;
@@ -263,14 +265,14 @@ TEST_F(Drag, ABoxLocationPlacesOneBox40PixelsAboveIt)
     EXPECT_EQ(rect_of(second).x, 35) << "the next box goes to the drop point again";
     EXPECT_EQ(rect_of(second).y, 45);
     // A dictionary with its own rectangle keeps it.
-    t_object *own = jdrag_createobject(drag, &view->ob,
-                                       dictionary_fromtext("@vylclass ebox @id obj-own @patching_rect 7 8 40 20"), 0);
+    t_object *own = jdrag_createobject(
+        drag, &view->ob, dictionary_fromtext("@vylclass dropbox @id obj-own @patching_rect 7 8 40 20"), 0);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(rect_of(own).x, 7);
     EXPECT_EQ(rect_of(own).y, 8);
     // A view without a patcher has no controller to make the box.
     view->patcher = nullptr;
-    EXPECT_EQ(jdrag_createobject(drag, &view->ob, dictionary_fromtext("@vylclass ebox @id obj-none"), 0), nullptr);
+    EXPECT_EQ(jdrag_createobject(drag, &view->ob, dictionary_fromtext("@vylclass dropbox @id obj-none"), 0), nullptr);
 }
 
 } // namespace
