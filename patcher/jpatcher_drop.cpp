@@ -18,6 +18,7 @@
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
+#include "vyl/linklist.h"
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/obex.h"
@@ -281,9 +282,10 @@ void msg_dragexit(t_jpatcher *, t_object *, t_object *view)
 
 void process_drop(t_jpatcher *x, t_object *drag, t_object *view, double px, double py)
 {
-    object_obex_store(&x->p_ob, gensym("###dropitem###"), jdrag_getobject(drag, 0));
+    // Only a reference: the item belongs to the drag or its source.
+    object_obex_storeflags(&x->p_ob, gensym("###dropitem###"), jdrag_getobject(drag, 0), OBJ_FLAG_REF);
     jdrag_process_drop(drag, &x->p_ob, view, gensym("dropaction"), px, py);
-    object_obex_store(&x->p_ob, gensym("###dropitem###"), nullptr);
+    object_obex_chuck(&x->p_ob, gensym("###dropitem###"));
     set_dragactive(view, 0);
 }
 
