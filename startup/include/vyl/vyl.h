@@ -101,6 +101,7 @@
 #include "vyl/jdialog.h"
 #include "vyl/assist.h"
 #include "vyl/jpatchercontroller.h"
+#include "vyl/jdrag.h"
 #include "vyl/charset_convert.h"
 #include "vyl/classfactory.h"
 #include "vyl/external.h"
