@@ -7,15 +7,16 @@
 #include "vyl/bitwrap.h"
 #if VYL_APP_WINDOWED
 #include "system_clipboard.h"
+#include "drag_action_menu.h"
 #include "vyl/internal/editor.h"
 #include "vyl/jmouse.h"
-#include "vyl/modifierkeys.h"
 #include "vyl/object_reveal.h"
 #endif
 #include "vyl/internal/graphics_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/interface_classes.h"
+#include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/mgraphics.h"
@@ -23,11 +24,33 @@
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
 #include "vyl/jgraphics.h"
+#include "vyl/modifierkeys.h"
 #include "vyl/quittask.h"
+#include "vyl/typelist.h"
 
 namespace vyl::app {
 
 namespace {
+
+// Dragged patcher files are named without their document suffix.
+void patcher_document_types(uint32_t *types, short *count)
+{
+    t_typelist all;
+    typelist_make(all, 1, count);
+    for (short i = 0; i < *count; i++)
+        types[i] = all[i];
+}
+
+void install_drag_hooks()
+{
+    t_jdrag_hooks hooks = {};
+    hooks.modifiers = jkeyboard_getcurrentmodifiers;
+    hooks.patcher_types = patcher_document_types;
+#if VYL_APP_WINDOWED
+    hooks.menu = drag_action_menu;
+#endif
+    jdrag_set_hooks(&hooks);
+}
 
 void release_graphics(void *)
 {
@@ -54,6 +77,7 @@ void fill_interface_slots()
     sketch_image_init();
     bitwrap_init();
     quittask_install(as_method(release_graphics), nullptr);
+    install_drag_hooks();
 #if VYL_APP_WINDOWED
     // Text fields measure and draw with the editor's fonts.
     editor_install_text_drawing();

@@ -218,6 +218,7 @@ void add_messages(t_class *c, t_atom_long flags)
     };
     for (const auto &entry : untyped)
         class_addmethod(c, entry.fn, entry.name, ATOMTYPE_CANT, 0);
+    jbox_drop_addmessages(c);
     class_addmethod(c, as_method(jbox_message), "message", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(jbox_understands), "understands", ATOMTYPE_GIMMEBACK, 0);
     class_addmethod(c, as_method(jbox_subpatcher), "subpatcher", ATOMTYPE_GIMMEBACK, 0);

@@ -339,6 +339,7 @@ void jbox_free(t_jbox *b)
 {
     if (!b)
         return;
+    jbox_forgetdrop(b);
     jpatcher_boxnotify(b->b_patcher, &b->b_ob, _sym_(free));
     jpatcher_unlinkbox(b->b_patcher, &b->b_ob);
     if (_sym_(g_vyl_newest_box)->s_thing == &b->b_ob)

@@ -257,6 +257,7 @@ void add_messages(t_class *c)
     titles_addmessages(c);
     viewservices_addmessages(c);
     geometry_addmessages(c);
+    drop_addmessages(c);
 }
 
 } // namespace

@@ -159,6 +159,21 @@ private:
     struct dictionary *m_aside = nullptr;
 };
 
+/* Drags onto the patcher (jpatcher_drop.cpp): the decision, the drag
+   notifications, and the handlers of the offered actions
+   (jpatcher_drop_handlers.cpp). */
+void drop_addmessages(t_class *c);
+void drop_addhandlers(t_class *c);
+
+} // namespace vyl::patcher
+
+#include <string>
+
+/* The drag's items as arguments after a prefix, each name one atom. */
+std::string jpatcher_drag_format_args(t_object *drag, const char *prefix);
+
+namespace vyl::patcher {
+
 } // namespace vyl::patcher
 
 #endif

@@ -157,6 +157,7 @@ struct t_jpatcher {
     t_linklist *p_tabs;       /* the tabs it hosts, in order; null while it hosts none */
     void *p_obtrusiveerrors;                  /* the error banner's entries, made on first use (jpatcher_error.cpp) */
     struct dictionary *p_readdependencycache; /* "dependency_cache" as read, while nothing changed */
+    char p_dragtesting; /* asked whether a drag would be accepted: no actions are offered */
 };
 
 namespace vyl::patcher {

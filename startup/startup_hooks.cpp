@@ -34,6 +34,7 @@
 #include "vyl/internal/objectcollection.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/snippets.h"
+#include "vyl/internal/jdrag.h"
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jstyle.h"
@@ -339,6 +340,7 @@ void fill_interface_slots()
         {"vylwindow_initclass", vylwindow_initclass},
         {"indexmap_initclass", indexmap_initclass},
         {"objectcollection_initclass", objectcollection_initclass},
+        {"jdrag_initclass", jdrag_initclass},
         {"parameter_map_init", parameter_map_init},
     };
     for (const auto &slot : slots)

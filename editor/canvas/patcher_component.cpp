@@ -81,8 +81,8 @@ int ceil_to_step(int v)
 } // namespace
 
 PatcherComponent::PatcherComponent(t_object *patcher, t_object *patcherView)
-    : patcher(patcher), patcherView(patcherView), zoomController(this, &layerContainer), contentComponent(this),
-      selectedBoxes(this), selectedPatchlines(this)
+    : DragRecipient(this), patcher(patcher), patcherView(patcherView), zoomController(this, &layerContainer),
+      contentComponent(this), selectedBoxes(this), selectedPatchlines(this)
 {
     init_once();
     updateBoundsQelem = qelem_new(this, as_method(&PatcherComponent::updateBoundsForPatcherComponent));

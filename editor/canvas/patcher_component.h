@@ -17,6 +17,7 @@
 
 #include "box_component.h"
 #include "box_sizing_component.h"
+#include "drag_recipient.h"
 #include "patcher_component_disable_screen.h"
 #include "patcher_content_component.h"
 #include "patcher_layer_component.h"
@@ -34,10 +35,18 @@ namespace vyl::editor {
 
 enum PatcherComponentSelection { SELECTION_BOXES = 1, SELECTION_PATCHLINES = 2 };
 
-class PatcherComponent : public juce::Component {
+class PatcherComponent : public juce::Component, public DragRecipient {
 public:
     PatcherComponent(t_object *patcher, t_object *patcherView);
     ~PatcherComponent() override;
+
+    // Drops: the patcher decides, told the point in canvas coordinates
+    // (patcher_component_drop.cpp).
+    t_object *getDragReceiver() override { return patcher; }
+    t_object *getDragReference() override { return patcherView; }
+    void itemDropped(const SourceDetails &details) override;
+    void filesDropped(const juce::StringArray &files, int x, int y) override;
+    bool globalPointOf(int x, int y, juce::Point<int> &global) const override;
 
     void initBoundsAndVisibility();
     void updateVisibilityOfContent(bool animate);

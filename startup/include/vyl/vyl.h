@@ -104,6 +104,7 @@
 #include "vyl/box_transform.h"
 #include "vyl/patcher_defaults.h"
 #include "vyl/usergesture.h"
+#include "vyl/jdrag.h"
 #include "vyl/charset_convert.h"
 #include "vyl/classfactory.h"
 #include "vyl/external.h"

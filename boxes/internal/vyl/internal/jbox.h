@@ -146,6 +146,13 @@ void jbox_dump(t_jbox *b);
 void jbox_dragenter(t_jbox *b);
 void jbox_dragexit(t_jbox *b);
 void jbox_dragmove(t_jbox *b);
+/* Drops on a box (jbox_drop.cpp): the actions it offers, the drop, and
+   its drop actions, added to every box class; a box freed leaves a drop
+   under way untouched. */
+long jbox_acceptsdrag(t_jbox *b, t_object *drag, t_object *view);
+void jbox_dragdrop(t_jbox *b, t_object *drag, t_object *view, void *argument, long x, long y);
+void jbox_forgetdrop(t_jbox *b);
+void jbox_drop_addmessages(t_class *c);
 /* The notices the box sends itself: a changed attribute repaints it when
    the attribute asks, and some tell the views more.  Always 0. */
 t_atom_long jbox_notify(t_jbox *b, t_symbol *sendername, t_symbol *message, void *sender, void *data);
