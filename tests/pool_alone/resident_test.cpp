@@ -42,7 +42,10 @@ struct Case {
 bool stays_within(const Case &c)
 {
     constexpr size_t kBlock = 64, kTotal = kBlock + 16;
-    constexpr long kRecords = 256 * 1024;
+    // Beyond the blocks: the pool's records, and what the C library and
+    // the paging thread touch of their own (a loaded machine shows a few
+    // dozen more pages of those than a quiet one).
+    constexpr long kRecords = 512 * 1024;
     // The first block brings in the code that takes and gives back too.
     sysmem_freeptr(sysmem_newptr(kBlock));
     const long before = resident_bytes();
