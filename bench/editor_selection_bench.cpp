@@ -3,58 +3,20 @@
 // zoom walk over the components of 5,000 and of 500 boxes.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "patcher_component.h"
-#include "recording_view.h"
-#include "test_boxes.h"
-#include "vyl/internal/jpatcher.h"
-#include "vyl/internal/object.h"
-#include "vyl/internal/symbol.h"
+#include "editor_canvas_fixture.h"
+#include "vyl/jbox.h"
 
 namespace {
 
-using vyl::editor::PatcherComponent;
 using vyl::editor::SelectableComponent;
 
-// A patcher of n boxes in a grid, shown by a canvas through the fake view.
-struct Canvas {
-    explicit Canvas(int n)
+// A patcher of n boxes in rows, shown by a canvas, and every box component.
+struct Canvas : benchcanvas::Canvas {
+    explicit Canvas(int n) : benchcanvas::Canvas(n, false)
     {
-        static bool started = [] {
-            jpatcher_api_init();
-            editorsupport::test_boxes_init();
-            juce::MessageManager::getInstance();
-            return true;
-        }();
-        (void)started;
-        patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
-        view = editorsupport::recording_view_new(patcher);
-        canvas = std::make_unique<PatcherComponent>(patcher, &view->ob);
-        PatcherComponent *c = canvas.get();
-        *view->forward = [c](t_symbol *kind, t_symbol *event, t_object *object) {
-            if (kind == gensym("box") && event == gensym("newobject"))
-                c->boxnotify_newobject(object);
-            else if (kind == gensym("box") && event == gensym("free"))
-                c->boxnotify_free(object);
-        };
-        canvas->setSize(800, 600);
-        for (int k = 0; k < n; ++k) {
-            t_object *box = editorsupport::make_test_box(patcher, "tui", (k % 100) * 60, (k / 100) * 30, 40, 20);
+        for (t_object *box = jpatcher_get_firstobject(patcher); box; box = jbox_get_nextobject(box))
             everything.add(canvas->boxComponentFromBox(box));
-        }
     }
-    ~Canvas()
-    {
-        canvas->getSelectedBoxSet().deselectAll();
-        canvas.reset();
-        object_free(view);
-        object_free(patcher);
-    }
-
-    t_object *patcher = nullptr;
-    editorsupport::RecordingView *view = nullptr;
-    std::unique_ptr<PatcherComponent> canvas;
     juce::Array<SelectableComponent *> everything;
 };
 

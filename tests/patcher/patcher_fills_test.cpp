@@ -39,7 +39,7 @@ struct FillBox {
     double unused;
 };
 
-// "gbox": only the fill, so its "bgcolor" is the fill's colour.
+// "fillonlybox": only the fill, so its "bgcolor" is the fill's colour.
 struct GradientBox {
     TestBox base;
     double unused;
@@ -90,7 +90,7 @@ void box_classes()
 {
     static bool made = [] {
         make_box_class("fbox", sizeof(FillBox), true);
-        make_box_class("gbox", sizeof(GradientBox), false);
+        make_box_class("fillonlybox", sizeof(GradientBox), false);
         // "lbox": as "fbox", with the border also set through an alias that
         // only older documents use.
         t_class *legacy = make_box_class("lbox", sizeof(FillBox), true);
@@ -252,7 +252,7 @@ TEST_F(PatcherFills, AMappedColourReadsTheFillWhileInheritedAndItsOwnValueOnceSe
 
 TEST_F(PatcherFills, APlainBackgroundOfAFillOnlyClassIsTheFillHalfwayAndSetsItSolid)
 {
-    t_object *x = box("gbox");
+    t_object *x = box("fillonlybox");
     ASSERT_NE(x, nullptr);
     t_atom gradient[1];
     t_dictionary *d = dictionary_new();
@@ -368,7 +368,7 @@ TEST_F(PatcherFills, AThemeWithoutAngleAndProportionGivesTheDefaults)
                             R"("bgfillcolor_color1":[0.0,0.0,0.0,1.0],"bgfillcolor_color2":[1.0,1.0,1.0,1.0]})");
     style_defaultcolors_fromdictionary(theme);
     object_free(theme);
-    t_object *x = box("gbox");
+    t_object *x = box("fillonlybox");
     EXPECT_EQ(entry(fill(x), "angle"), std::vector<double>{270});
     EXPECT_EQ(entry(fill(x), "proportion"), std::vector<double>{0.39});
     EXPECT_EQ(entry(fill(x), "color"), (std::vector<double>{1, 1, 1, 1}));
@@ -484,7 +484,7 @@ TEST_F(PatcherFills, AClassKnowsItsStyleAttributesFromTheGettersItHadWhenRegiste
          box("fbox"),
          {"bgcolor", "bgfillcolor", "bgfillcolor_dictionary", "bordercolor"}},
         {"a box with only a fill (its bgcolor shares the fill)",
-         box("gbox"),
+         box("fillonlybox"),
          {"bgfillcolor", "bgfillcolor_dictionary"}},
         {"a class without style attributes", reinterpret_cast<t_object *>(plain), {}},
     };
