@@ -61,7 +61,6 @@ t_object *box_named(t_jpatcher *p, t_symbol *name)
     return nullptr;
 }
 
-/* One end from two atoms; false when it names a box that is not found. */
 /* An end given as a null object stays loose: a cord drawn from an inlet
    has no source yet. */
 bool is_loose_end(const t_atom *atoms)
@@ -69,14 +68,9 @@ bool is_loose_end(const t_atom *atoms)
     return atoms[0].a_type == ATOMTYPE_OBJ && !atom_getobj(atoms);
 }
 
+/* One end from two atoms; false when it names a box that is not found. */
 bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, t_atom_long *index)
 {
-    if (atoms[0].a_type == ATOMTYPE_OBJ && !atom_getobj(atoms)) {
-        // A null box leaves the end loose: a cord being connected has one.
-        *box = nullptr;
-        *index = -1;
-        return true;
-    }
     if (atoms[0].a_type == ATOMTYPE_OBJ)
         *box = static_cast<t_object *>(atom_getobj(atoms));
     else if (atoms[0].a_type == ATOMTYPE_SYM)
