@@ -4,7 +4,7 @@
  * class attributes bound to them.  No host sends its colours yet, so each
  * colour is its built-in default.
  */
-#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -72,7 +72,7 @@ t_style *s_override = nullptr;
 long index_of(t_symbol *colour)
 {
     for (long n = 0; colour && n < k_count; ++n)
-        if (colour->s_name == std::string(k_names[n]))
+        if (std::strcmp(colour->s_name, k_names[n]) == 0)
             return n;
     return -1;
 }

@@ -82,8 +82,9 @@ t_dictionary *values_of(t_object *x, bool create)
 t_symbol *storage_of(t_object *attr)
 {
     t_symbol *name = reinterpret_cast<t_attr *>(attr)->name;
-    static t_symbol *const dark = gensym("darkcolor"), *const light = gensym("lightcolor");
-    return name == dark || name == light ? gensym("textcolor") : name;
+    static t_symbol *const dark = gensym("darkcolor"), *const light = gensym("lightcolor"),
+                           *const text = gensym("textcolor");
+    return name == dark || name == light ? text : name;
 }
 
 t_kernel_err get_stored(t_object *x, t_object *attr, long *count, t_atom **atoms)
