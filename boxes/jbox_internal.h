@@ -121,10 +121,6 @@ void add_silent_methods(t_class *c);
    arguments were replaced), when it has one. */
 void free_frozen_text(t_jbox *b);
 
-/* Frees the string of the box's "frozen_text" (the text as typed, before
-   "$" arguments were put in) and clears the attribute. */
-void free_frozen_text(t_jbox *b);
-
 } // namespace vyl::boxes
 
 #endif
