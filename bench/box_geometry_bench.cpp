@@ -1,6 +1,7 @@
 // The patcher's geometry queries at scale, side by side in one run: the
-// hit test and the span of all boxes on 1,000 and on 10,000 boxes (the
-// larger should cost at most twelve times the smaller), and routing a
+// hit test (on a box and in empty space) and the span of all boxes on
+// 1,000 and on 10,000 boxes (the larger should cost at most twelve times
+// the smaller), and routing a
 // cord across a 1920 by 1080 canvas of 200 boxes, reported as the
 // fraction of its 1,500 ms budget it takes (at most 0.1).
 #include <benchmark/benchmark.h>
@@ -55,6 +56,20 @@ void BM_HitTest(benchmark::State &state)
     }
 }
 BENCHMARK(BM_HitTest)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_HitTestMiss(benchmark::State &state)
+{
+    Patcher p(static_cast<int>(state.range(0)), 100, 60, 30);
+    // In the 20-unit gap between two boxes of the middle row: no box is hit.
+    const double x = 50 * 60 + 50, y = (state.range(0) / 200) * 30 + 10;
+    for (auto _ : state) {
+        long part = 0, extra = 0;
+        t_object *box = nullptr;
+        jpatcher_hittest(p.patcher, &p.view->ob, &part, &box, &extra, x, y);
+        benchmark::DoNotOptimize(box);
+    }
+}
+BENCHMARK(BM_HitTestMiss)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_BoxSpan(benchmark::State &state)
 {

@@ -154,13 +154,17 @@ long body_code(t_jbox *b, t_object *view, const Mode &m, bool ignore, double lx,
     return m.autolock && !ignore ? CONTENT : WHOLE;
 }
 
+} // namespace
+
 /* Whether the point is near enough to either rectangle of the box for
    anything of it to be hit: a marker lies on the box's edge, widened by at
    most a few units, and a selected box takes clicks at most 6 beyond its
-   rectangle.  One mouse move asks every box of the patcher, and most are
-   far away: they are answered before the view and the settings are read. */
-bool within_reach(t_jbox *b, double x, double y)
+   rectangle.  The patcher's hit test asks this of every box before asking
+   the few near ones for their parts, so it reads no view and no setting. */
+long jbox_withinhitreach(t_jbox *b, double x, double y)
 {
+    if (!b)
+        return 0;
     t_jboxdrawparams params;
     jbox_getdrawparams(b, nullptr, &params);
     const double markers = std::fmax(params.d_inletheight / 2 + std::fabs(params.d_inletvoffset),
@@ -170,15 +174,13 @@ bool within_reach(t_jbox *b, double x, double y)
     auto near = [&](const t_rect &r) {
         return x >= r.x - reach && y >= r.y - reach && x <= r.x + r.width + reach && y <= r.y + r.height + reach;
     };
-    return near(b->b_patching_rect) || near(b->b_presentation_rect);
+    return near(b->b_patching_rect) || near(b->b_presentation_rect) ? 1 : 0;
 }
-
-} // namespace
 
 void jbox_hittest(t_jbox *b, t_object *view, long modifiers, long *code, long *index, double x, double y)
 {
     long answer = NOTHING, which = 0;
-    if (b && within_reach(b, x, y)) {
+    if (jbox_withinhitreach(b, x, y)) {
         Mode m = mode_of(view);
         bool ignore = ignores_clicks(b, m);
         bool cords_first = (preferences_getlong("prioritizepatchlines") != 0) != ((modifiers & 8) != 0);

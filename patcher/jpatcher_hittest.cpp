@@ -7,6 +7,7 @@
  */
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "jpatcher_record.h"
@@ -56,19 +57,108 @@ struct Clickable {
     bool presentation;
 };
 
-long clickable_selector(t_object *box, void *argument)
-{
-    auto *c = static_cast<Clickable *>(argument);
-    auto *b = reinterpret_cast<t_jbox *>(box);
-    return !b->b_hidden && !b->b_ignoreclick && !(c->bglocked && b->b_background) &&
-                   (!c->presentation || b->b_presentation)
-               ? 1
-               : 0;
-}
-
 double gap(double v, double lo, double hi)
 {
     return v < lo ? lo - v : v > hi ? v - hi : 0;
+}
+
+bool clickable_box(const Clickable &c, t_object *box)
+{
+    auto *b = reinterpret_cast<t_jbox *>(box);
+    return !b->b_hidden && !b->b_ignoreclick && !(c.bglocked && b->b_background) && (!c.presentation || b->b_presentation);
+}
+
+/* A box a click at the point can reach.  A box out of reach answers nothing
+   to jbox_hittest, so leaving it out gives the answer asking it would, and
+   a miss in empty space costs one pass over the boxes, not one per box. */
+bool reachable(const Clickable &c, t_object *box, double x, double y)
+{
+    return clickable_box(c, box) && jbox_withinhitreach(reinterpret_cast<t_jbox *>(box), x, y);
+}
+
+/* A box the hit test may ask, with its place in the stacking order: of the
+   boxes under the point the front one is asked first (-1 for a box the
+   patcher does not hold).  Candidates keep the order of the list they came
+   from, so ties of distance go to the earlier one. */
+struct Candidate {
+    t_object *box;
+    long zpos;
+};
+
+void rank_by_stacking(t_object *patcher, std::vector<Candidate> &candidates)
+{
+    std::vector<t_atom> ordered(candidates.size());
+    for (size_t k = 0; k < candidates.size(); ++k)
+        atom_setobj(&ordered[k], candidates[k].box);
+    jpatcher_sortboxes_byzorder(patcher, 0, static_cast<long>(ordered.size()), ordered.data());
+    std::unordered_map<t_object *, long> rank;
+    for (size_t k = 0; k < ordered.size(); ++k)
+        rank.emplace(box_of(ordered[k]), static_cast<long>(k));
+    for (Candidate &c : candidates) {
+        auto found = rank.find(c.box);
+        c.zpos = found == rank.end() ? -1 : found->second;
+    }
+}
+
+/* The nearest box as jpatcher_nearestbox chooses it: the front one of those
+   whose rectangle holds the point, else the one whose rectangle is nearest. */
+std::vector<Candidate>::iterator nearest_candidate(t_object *view, std::vector<Candidate> &candidates, double x,
+                                                   double y)
+{
+    t_symbol *rectname = rect_name_for(view);
+    t_pt pt = {x, y};
+    auto front = candidates.end();
+    for (auto it = candidates.begin(); it != candidates.end(); ++it)
+        if (jbox_intersectspt(reinterpret_cast<t_jbox *>(it->box), rectname, &pt) &&
+            (front == candidates.end() || it->zpos > front->zpos))
+            front = it;
+    if (front != candidates.end())
+        return front;
+    auto nearest = candidates.end();
+    double best = k_far;
+    for (auto it = candidates.begin(); it != candidates.end(); ++it) {
+        t_rect r = rect_for(it->box, view);
+        double dx = gap(x, r.x, r.x + r.width), dy = gap(y, r.y, r.y + r.height);
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = it;
+        }
+    }
+    return nearest;
+}
+
+void clear_hit(long *part, t_object **box, long *extra)
+{
+    if (part)
+        *part = 0;
+    if (box)
+        *box = nullptr;
+    if (extra)
+        *extra = 0;
+}
+
+/* Asks the nearest remaining box which of its parts the point hits, until
+   one answers a part. */
+void hit_nearest(t_object *view, std::vector<Candidate> &candidates, long *part, t_object **box, long *extra, double x,
+                 double y)
+{
+    while (!candidates.empty()) {
+        auto nearest = nearest_candidate(view, candidates, x, y);
+        if (nearest == candidates.end())
+            return;
+        long code = 0, index = 0;
+        jbox_hittest(reinterpret_cast<t_jbox *>(nearest->box), view, 0, &code, &index, x, y);
+        if (code != 0) {
+            if (part)
+                *part = code;
+            if (box)
+                *box = nearest->box;
+            if (extra)
+                *extra = index;
+            return;
+        }
+        candidates.erase(nearest);
+    }
 }
 
 /* Distances of a candidate from `from` in a direction: the primary one
@@ -154,48 +244,40 @@ t_kernel_err jpatcher_nearestbox(t_object *patcher, t_object *view, long count, 
 t_kernel_err jpatcher_hittest(t_object *patcher, t_object *view, long *part, t_object **box, long *extra, double x,
                               double y)
 {
-    std::vector<t_atom> all = vyl::patcher::as_patcher(patcher) ? all_box_atoms(patcher) : std::vector<t_atom>();
-    return jpatcher_hittest_among(patcher, view, static_cast<long>(all.size()), all.data(), part, box, extra, x, y);
+    clear_hit(part, box, extra);
+    t_jpatcher *p = vyl::patcher::as_patcher(patcher);
+    if (!p || !view)
+        return KERNEL_ERR_GENERIC;
+    const Clickable clickable = {p->p_bglocked != 0, presenting(view)};
+    std::vector<Candidate> candidates;
+    long position = 0;
+    // The box list runs back to front: its order is the stacking order.
+    for (t_object *b : vyl::patcher::list_items(p->p_boxes)) {
+        if (reachable(clickable, b, x, y))
+            candidates.push_back({b, position});
+        ++position;
+    }
+    hit_nearest(view, candidates, part, box, extra, x, y);
+    return KERNEL_ERR_NONE;
 }
 
 t_kernel_err jpatcher_hittest_among(t_object *patcher, t_object *view, long count, const t_atom *boxes, long *part,
                                     t_object **box, long *extra, double x, double y)
 {
-    if (part)
-        *part = 0;
-    if (box)
-        *box = nullptr;
-    if (extra)
-        *extra = 0;
+    clear_hit(part, box, extra);
     t_jpatcher *p = vyl::patcher::as_patcher(patcher);
     if (!p || !view)
         return KERNEL_ERR_GENERIC;
-    std::vector<t_atom> candidates(boxes, boxes + std::max(0L, count));
-    long n = static_cast<long>(candidates.size());
-    Clickable clickable = {p->p_bglocked != 0, presenting(view)};
-    jpatcher_apply_selector(patcher, clickable_selector, &clickable, &n, candidates.data());
-    jpatcher_box_pushtemp(patcher);
-    jpatcher_box_cleartemp(patcher);
-    while (n > 0) {
-        t_object *nearest = nullptr;
-        jpatcher_nearestbox(patcher, view, n, candidates.data(), &nearest, x, y);
-        if (!nearest)
-            break;
-        long code = 0, index = 0;
-        jbox_hittest(reinterpret_cast<t_jbox *>(nearest), view, 0, &code, &index, x, y);
-        if (code != 0) {
-            if (part)
-                *part = code;
-            if (box)
-                *box = nearest;
-            if (extra)
-                *extra = index;
-            break;
-        }
-        jpatcher_box_settemp(patcher, nearest, 1);
-        jpatcher_excludemarkedboxes(patcher, &n, candidates.data());
-    }
-    jpatcher_box_poptemp(patcher);
+    const Clickable clickable = {p->p_bglocked != 0, presenting(view)};
+    std::vector<Candidate> candidates;
+    for (long k = 0; k < count && boxes; ++k)
+        if (t_object *b = box_of(boxes[k]); b && reachable(clickable, b, x, y))
+            candidates.push_back({b, -1});
+    if (candidates.size() > 1)
+        rank_by_stacking(patcher, candidates);
+    else if (!candidates.empty())
+        candidates.front().zpos = 0;
+    hit_nearest(view, candidates, part, box, extra, x, y);
     return KERNEL_ERR_NONE;
 }
 

@@ -187,6 +187,9 @@ void jbox_quickref_makeobject(t_jbox *b, t_object *view, long n, t_symbol *s);
    0 nothing, 1 the content, 2 an inlet, 3 an outlet (index written), 7 the
    box as a whole.  Modifier 8 is the Option key. */
 void jbox_hittest(t_jbox *b, t_object *view, long modifiers, long *code, long *index, double x, double y);
+/* 1 when the point lies near enough to either of the box's rectangles for
+   any part of it to be hit; jbox_hittest answers nothing for the others. */
+long jbox_withinhitreach(t_jbox *b, double x, double y);
 long jbox_intersectsrect(t_jbox *b, t_symbol *rectname, t_rect *rect);
 long jbox_intersectspt(t_jbox *b, t_symbol *rectname, t_pt *pt);
 t_symbol *jbox_whichviewrect(t_jbox *b, long count, t_atom *atoms, t_object **view);
