@@ -21,6 +21,10 @@ void editor_install_text_drawing(void);
    (editor_init does it too). */
 void editor_install_iolet_box_painting(void);
 
+/* Gives the object box class "newobj" its "paint" method (editor_init does
+   it too). */
+void editor_install_object_box_painting(void);
+
 /* Gives the patch cord class its "paint" method and the painters of the
    types of data cords carry (editor_init does it too). */
 void editor_install_cord_painting(void);
