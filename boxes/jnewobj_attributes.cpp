@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "jbox_internal.h"
+#include "vyl/internal/jstyle.h"
+#include "vyl/jstyle.h"
 #include "vyl/internal/atom.h"
 #include "jnewobj_internal.h"
 #include "vyl/internal/attr_attr.h"
@@ -56,6 +58,17 @@ void add_legacydefaults(t_class *c)
     class_extra_store(c, gensym("legacydefaults"), reinterpret_cast<t_object *>(table));
 }
 
+/* The colours, font and justification follow the patcher's style and the
+   theme until the box sets its own; the border takes the style's accent
+   colour and the text its inverse text colour. */
+void make_style_attributes(t_class *c)
+{
+    for (const char *name : {"bgcolor", "color", "textcolor", "fontname", "fontface", "fontsize", "textjustification"})
+        class_attr_setstyle(c, name);
+    class_attr_stylemap(c, "color", "accentcolor");
+    class_attr_stylemap(c, "textcolor", "textcolor_inverse");
+}
+
 } // namespace
 
 void vyl::boxes::jnewobj_addattributes(t_class *c, long bgcolor_offset)
@@ -68,7 +81,9 @@ void vyl::boxes::jnewobj_addattributes(t_class *c, long bgcolor_offset)
     attr_long(c, "bgcolor", "save", 1);
     attr_sym(c, "bgcolor", "preview", "rect_fill");
 
-    class_addattr(c, rgba_attribute("bordercolor", as_method(attrsetcolor), long(offsetof(t_jbox, b_color))));
+    // The border colour under another name: it reads and sets "color", so a
+    // colour set through it counts as the box's own, not the style's.
+    class_attr_style_alias(c, "color", "bordercolor", 0);
     attr_sym(c, "bordercolor", "alias", "color");
     attr_long(c, "bordercolor", "save", 0);
     attr_long(c, "bordercolor", "nodefaultname", 1);
@@ -79,4 +94,5 @@ void vyl::boxes::jnewobj_addattributes(t_class *c, long bgcolor_offset)
     attr_sym(c, "color", "preview", "horizontal_lines");
     attr_sym(c, "textcolor", "preview", "text_letter");
     add_legacydefaults(c);
+    make_style_attributes(c);
 }
