@@ -1,7 +1,7 @@
 // Patcher views shown inside boxes, with real views: an embedded bpatcher
 // shown in two views of its patcher holds one contained view per view, each
 // canvas placed inside the box's component; zooming one view zooms only its
-// contained view, "offset" scrolls both; the hit test reaches the boxes of
+// contained view, "offset" scrolls both; the hit tests reach the boxes of
 // the shown patcher; hiding and showing the view switch the box's sizes;
 // the background mode steers "bgcolor" and the shown patcher's colour; the
 // eight attributes arrive from a dictionary once the box is ready and are
@@ -87,6 +87,17 @@ TEST_F(ContainedView, TwoViewsHoldTwoContainedViewsZoomedApartScrolledTogetherAn
     EXPECT_EQ(part, 0);
     jboxview_hittest(bp, nullptr, &part, &hit, &index, 35, 46);
     EXPECT_EQ(hit, nullptr) << "a view showing no contained view hits nothing";
+
+    // The box's own hit test in an unlocked view that locks unselected
+    // boxes asks the inner one: the inner box's part, else the whole box.
+    rec(v1)->locked = 0;
+    rec(v1)->autolockunselected = 1;
+    long code = -1, which = -1;
+    jboxview_hittest(bp, v1, &part, &hit, &index, 35, 46);
+    jbox_hittest(reinterpret_cast<t_jbox *>(bp), v1, 0, &code, &which, 10 + 35, 10 + 46);
+    EXPECT_EQ(code, part) << "the inner part stands";
+    jbox_hittest(reinterpret_cast<t_jbox *>(bp), v1, 0, &code, &which, 10 + 150, 10 + 90);
+    EXPECT_EQ(code, 7) << "nothing inner hit: the box as a whole";
 
     object_free(bp);
     object_free(v1);
