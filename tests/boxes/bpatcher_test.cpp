@@ -1,15 +1,17 @@
 // The bpatcher box without a view: the old box line's arguments, the
 // "#BP" stack that a freed box leaves, embedding switched on and off
 // (the same patcher kept, "name" disabled, the file loaded again when
-// off), "args" on an embedded box reloading nothing, and the patcher
-// dictionary attribute.  Files are loaded through a stand-in loader.
+// off), "args" on an embedded box reloading nothing, the patcher
+// dictionary attribute, and a cord kept across an exchange of patchers.  Files are loaded through a stand-in loader.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "patcher_fixtures.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/jboxview.h"
 #include "vyl/internal/jbpatcher.h"
 
@@ -40,12 +42,14 @@ protected:
     static void SetUpTestSuite()
     {
         PatcherTest::SetUpTestSuite();
+        jinlet_initclass();
         jbpatcher_initclass();
     }
     void SetUp() override
     {
         PatcherTest::SetUp();
         loads().clear();
+        box_class("bsource", {0, 1, 1});
         static const t_jbpatcher_hooks hooks = {stand_in_load, nullptr, nullptr, nullptr};
         jbpatcher_set_hooks(&hooks);
     }
@@ -154,6 +158,35 @@ TEST_F(Bpatcher, EmbeddingKeepsThePatcherAndSwitchingItOffLoadsTheFile)
     EXPECT_FALSE(object_attr_getdisabled(bp, gensym("name")));
     EXPECT_EQ(jbox_get_object(bp), bp) << "off: the file is looked for again, and is missing";
     EXPECT_EQ(object_attr_getsym(bp, gensym("name")), gensym("inner.vylpat")) << "the name is kept for a later load";
+}
+
+TEST_F(Bpatcher, ACordToTheThirdInletStaysWhenTheNewPatcherHasOne)
+{
+    t_object *bp = embedded();
+    auto three_inlets = [this](t_object *in) {
+        for (double x : {10.0, 50.0, 90.0}) {
+            char text[128];
+            std::snprintf(text, sizeof text, "@vylclass inlet @patching_rect %g 20 30 30", x);
+            make_text(text, in);
+        }
+    };
+    three_inlets(jbox_get_object(bp));
+    t_object *source = make_text("@vylclass bsource @patching_rect 10 200 30 20");
+    ASSERT_EQ(jpatcher_connectobj(patcher, source, 0, bp, 2, 0, nullptr, 0), 0);
+
+    t_dictionary *d = dictionary_new();
+    t_atom a;
+    atom_setobj(&a, d);
+    t_object *bound = gensym("#P")->s_thing;
+    gensym("#P")->s_thing = patcher;
+    auto *next = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 1, &a));
+    gensym("#P")->s_thing = bound;
+    object_free(d);
+    ASSERT_NE(next, nullptr);
+    three_inlets(next);
+    object_method(bp, gensym("setpatcher"), next);
+    EXPECT_EQ(jbox_get_object(bp), next);
+    EXPECT_NE(jpatcher_getpatchline(patcher, source, 0, bp, 2), nullptr) << "the cord was made again";
 }
 
 TEST_F(Bpatcher, NoBoxWithoutAnEnclosingPatcher)
