@@ -13,6 +13,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jboxview.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -130,8 +131,21 @@ bool inside_rounded(double x, double y, double w, double h, double r)
     return dx * dx + dy * dy <= r * r;
 }
 
+/* Inside a box that shows a patcher view in this view, what the inner
+   test hits; nothing hit, or an inner box that ignores clicks, is the box
+   as a whole.  -1 when the box shows no view here. */
+long contained_code(t_jbox *b, t_object *view, double lx, double ly, long *which)
+{
+    if (!jbox_get_jboxview(&b->b_ob) || !jboxview_find_containedview(&b->b_ob, view))
+        return -1;
+    long code = NOTHING;
+    t_object *hit = nullptr;
+    jboxview_hittest(&b->b_ob, view, &code, &hit, which, lx, ly);
+    return code == NOTHING || (hit && jbox_get_ignoreclick(hit)) ? WHOLE : code;
+}
+
 long body_code(t_jbox *b, t_object *view, const Mode &m, bool ignore, double lx, double ly, double W, double H,
-               double corner)
+               double corner, long *which)
 {
     bool out = lx < 0 || ly < 0 || lx >= W || ly >= H;
     if (out) {
@@ -147,6 +161,9 @@ long body_code(t_jbox *b, t_object *view, const Mode &m, bool ignore, double lx,
                        ? CONTENT
                        : NOTHING;
     }
+    if (!m.interaction && m.autolock)
+        if (long inner = contained_code(b, view, lx, ly, which); inner >= 0)
+            return inner;
     if (!inside_rounded(lx, ly, W, H, corner))
         return NOTHING;
     if (m.interaction)
@@ -204,7 +221,7 @@ void jbox_hittest(t_jbox *b, t_object *view, long modifiers, long *code, long *i
                  marker_hit(b, view, true, lx, ly, wx, wy, cords_first, H, &which))
             answer = OUTLET;
         else
-            answer = body_code(b, view, m, ignore, lx, ly, W, H, params.d_cornersize);
+            answer = body_code(b, view, m, ignore, lx, ly, W, H, params.d_cornersize, &which);
     }
     if (code)
         *code = answer;

@@ -19,8 +19,24 @@
 #include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jboxview.h"
 
 namespace vyl::boxes {
+
+void attr_attr_sym(t_class *c, const char *attr, const char *key, const char *value)
+{
+    t_atom a;
+    atom_setsym(&a, gensym_tr(value));
+    class_attr_addattr_atoms(c, attr, key, _sym_(symbol), 0, 1, &a);
+}
+
+void attr_attr_long(t_class *c, const char *attr, const char *key, t_atom_long value, long flags)
+{
+    t_atom a;
+    atom_setlong(&a, value);
+    class_attr_addattr_atoms(c, attr, key, _sym_(long), flags, 1, &a);
+}
+
 namespace {
 
 enum : long {
@@ -110,20 +126,6 @@ const Row k_rows[] = {
 
 #undef F
 #undef G
-
-void attr_attr_sym(t_class *c, const char *attr, const char *key, const char *value)
-{
-    t_atom a;
-    atom_setsym(&a, gensym_tr(value));
-    class_attr_addattr_atoms(c, attr, key, _sym_(symbol), 0, 1, &a);
-}
-
-void attr_attr_long(t_class *c, const char *attr, const char *key, t_atom_long value, long flags = 0)
-{
-    t_atom a;
-    atom_setlong(&a, value);
-    class_attr_addattr_atoms(c, attr, key, _sym_(long), flags, 1, &a);
-}
 
 t_object *make_attribute(const Row &row)
 {
@@ -237,6 +239,8 @@ void add_messages(t_class *c, t_atom_long flags)
     } else if (flags & BOXFLAG_FIXWIDTH) {
         class_addmethod(c, as_method(jbox_set_to_defaultsize), "bfixwidth", ATOMTYPE_GIMME, 0);
     }
+    if (flags & BOXFLAG_CONTAINEDVIEW)
+        jboxview_addmessages(c);
     if (flags & BOXFLAG_LEGACYCOLOR) {
         class_addmethod(c, as_method(jbox_legacycolormessage), "color", ATOMTYPE_GIMME, 0);
         if (t_object *m = reinterpret_cast<t_object *>(class_getmethod_object(c, syms().color)))

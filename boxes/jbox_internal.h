@@ -37,6 +37,11 @@ Getter attrgetclass, attrgetobject, attrgettextcolor, attrgetboxatoms, attrgeted
     attrgetnextobject, attrgetprevobject, attrgetclassfilename, attrgetdescription, attrgetdroprole,
     attrgetannotation, attrgetnuminlets, attrgetnumoutlets, attrgetoutlettype, attrgetjspainterfile;
 
+/* One attribute-attribute of a class attribute: a symbol (translated) or
+   a long (jbox_initclass.cpp). */
+void attr_attr_sym(t_class *c, const char *attr, const char *key, const char *value);
+void attr_attr_long(t_class *c, const char *attr, const char *key, t_atom_long value, long flags = 0);
+
 /* Answers one atom through the attribute out-array protocol. */
 t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value);
 t_kernel_err answer_symbol(long *count, t_atom **atoms, t_symbol *value);

@@ -32,6 +32,7 @@
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jboxview.h"
 
 namespace vyl::boxes {
 namespace {
@@ -302,6 +303,10 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
         read_instance_attributes(b, d, keys);
         read_frozen_names(b, d, keys);
         cache_attr_attributes(b, d, keys);
+        // The contained-view attributes are made only once the object says
+        // it shows a view, after this: their saved values wait until then.
+        if (zgetfn(&b->b_ob, gensym("displaycontainingview")))
+            jboxview_cachejboxviewattributes(&b->b_ob, d);
     }
     if (flags & BOXFLAG_TEXTFIELD) {
         make_textfield(b, saved);
@@ -325,6 +330,7 @@ void jbox_ready(t_jbox *b)
         return;
     freeze_pending(b);
     apply_saved_attributes(b);
+    jboxview_restorejboxviewattributes(&b->b_ob);
     jbox_io(b);
     if (b->b_textfield)
         textfield_setready(b->b_textfield);
@@ -342,6 +348,7 @@ void jbox_free(t_jbox *b)
     jbox_forgetdrop(b);
     jpatcher_boxnotify(b->b_patcher, &b->b_ob, _sym_(free));
     jpatcher_unlinkbox(b->b_patcher, &b->b_ob);
+    jboxview_freeforbox(&b->b_ob);
     if (_sym_(g_vyl_newest_box)->s_thing == &b->b_ob)
         _sym_(g_vyl_newest_box)->s_thing = nullptr;
     free_frozen_text(b);

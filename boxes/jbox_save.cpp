@@ -24,6 +24,7 @@
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jboxview.h"
 
 namespace vyl::boxes {
 namespace {
@@ -202,6 +203,7 @@ void jbox_appendtodictionary(t_jbox *b, t_dictionary *d)
         dictionary_appendatoms(d, _sym_(presentation_rect), 4, v);
     }
     jbox_appendattributes(b, d);
+    jbox_append_boxview_attributes(&b->b_ob, d);
     if (zgetfn(&b->b_ob, gensym("jsave")))
         object_method(b, gensym("jsave"), d);
 }

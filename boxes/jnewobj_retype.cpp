@@ -21,6 +21,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jboxview.h"
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/memory.h"
@@ -31,6 +32,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/userhistory.h"
+#include "vyl/internal/vyldb.h"
 #include "vyl/string_object.h"
 
 namespace {
@@ -134,6 +136,7 @@ void copy_look(t_object *box, t_dictionary *d)
     for (const char *name : {"varname", "annotation", "hint"})
         if (!is_empty_value(box, sym(name)))
             copy_value(box, d, sym(name));
+    jbox_append_boxview_attributes(box, d);
 }
 
 /* While the new box is made, the old object's own account of itself. */
@@ -197,11 +200,12 @@ void replace_box(t_jbox *b, const char *text, const std::string &word)
 }
 
 /* The first word joins the typed-text history, the whole text the
-   namespace's "recent" object texts. */
+   namespace's "recent" object texts; the database hears of the name. */
 void note_typed(t_jbox *b, const char *text, const std::string &word)
 {
     userhistory_add(_sym_(newobj), word.c_str(), sym("object"), "");
     objectcollection_addtext(jnewobj_classnamespace(&b->b_ob), _sym_(newobj), sym("recent"), gensym(text));
+    vyldb_object_typed();
 }
 
 } // namespace

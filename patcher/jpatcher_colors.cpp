@@ -3,14 +3,17 @@
  * background colours tell the views, the default cord colours tell every
  * line, the inlet and outlet colours ask for a redraw.  The colour of
  * placeholder boxes is one value shared by all patchers.  A colour
- * attribute's user default is read from the object defaults.
+ * attribute's user default is read from the object defaults.  A patcher
+ * shown inside a box takes that box's background mode.
  */
 #include "jpatcher_messages.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/defaults.h"
+#include "vyl/internal/jboxview.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatcher_bgcolor.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
@@ -139,4 +142,11 @@ t_kernel_err jpatcher_getdefaultcolor(t_object *patcher, t_symbol *attribute, t_
     if (allocated)
         sysmem_freeptr(atoms);
     return numbers ? KERNEL_ERR_NONE : KERNEL_ERR_GENERIC;
+}
+
+void jpatcher_bgcolor_override(t_object *patcher, t_jrgba *color)
+{
+    t_object *box = patcher ? jpatcher_get_box(patcher) : nullptr;
+    if (box && color)
+        jboxview_bgcolor_override(box, color);
 }

@@ -33,6 +33,7 @@
 #include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/objectcollection.h"
 #include "vyl/internal/jboxgroup.h"
+#include "vyl/internal/jbpatcher.h"
 #include "vyl/internal/snippets.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jnewobj.h"
@@ -264,6 +265,15 @@ void install_patcher_hooks()
     static const t_jpatcher_loadbang_hooks hooks = {loadbang_queueobject, loadbang_deleteobject, loadbang_suspend,
                                                     loadbang_resume};
     jpatcher_set_loadbang_hooks(&hooks);
+    // A bpatcher box loads its file through the loader, its arguments
+    // already padded, with the patcher types of the type lists.
+    static const t_jbpatcher_hooks bpatcher = {
+        [](char *name, short path, long type, short argc, t_atom *argv) {
+            return lowload_type(name, path, type, argc, argv, 0);
+        },
+        [](t_fourcc *types, short *count) { typelist_make(types, TYPELIST_PATCHERS, count); }, loadbang_suspend,
+        loadbang_resume};
+    jbpatcher_set_hooks(&bpatcher);
     jbogus_sethelpnames(nametab_helpname);
     jbox_set_objectcount(nametab_objectcount);
     // Typed object names complete from the name table; the search
@@ -334,6 +344,7 @@ void fill_interface_slots()
         {"jnewobj_initclass", jnewobj_initclass},
         {"jbogus_initclass", jbogus_initclass},
         {"jinlet_initclass", jinlet_initclass},
+        {"jbpatcher_initclass", jbpatcher_initclass},
         {"joutlet_initclass", joutlet_initclass},
         {"clipboard_initclass", clipboard_initclass},
         {"textfield_initclass", textfield_initclass},

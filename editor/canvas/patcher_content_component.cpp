@@ -14,6 +14,7 @@
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatcher_bgcolor.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/jpatcher.h"
@@ -148,10 +149,17 @@ juce::Colour PatcherContentComponent::getEditingBackgroundColour() const
 
 juce::Colour PatcherContentComponent::getLockedBackgroundColour() const
 {
-    // A patcher shown inside a box would take the box's background mode
-    // here; no box shows a patcher yet, so the patcher's own colour stands.
+    // A view without a holder is shown inside a box, whose background
+    // mode the patcher's colour then follows.
+    static t_symbol *const getholder = gensym("getholder");
     t_jrgba rgba = {1, 1, 1, 1};
     jpatcher_get_bgcolor(patcherComponent->getPatcher(), &rgba);
+    t_object *view = patcherComponent->getPatcherView();
+    t_object *holder = nullptr;
+    if (view)
+        object_method(view, getholder, &holder);
+    if (!holder)
+        jpatcher_bgcolor_override(patcherComponent->getPatcher(), &rgba);
     juce::Colour colour = juce_color_from_jrgba(&rgba);
     return isActiveCanvas() ? colour.withAlpha(1.0f) : colour;
 }

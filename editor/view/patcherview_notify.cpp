@@ -155,6 +155,12 @@ void patcherview_boxnotify(t_patcherview *x, t_symbol *, long argc, t_atom *argv
     } else if (what == _sym_(free)) {
         canvas->boxnotify_free(box);
         object_notify(x, sym("boxnotify_freeobject"), box);
+    } else if (what == sym("freecontainedview")) {
+        object_method(box, sym("freepatcherview"), x);
+    } else if (what == sym("rebuildcontainedview") || what == sym("viewvisibilitychanged")) {
+        // The box's component is made again, and with it its contained view.
+        canvas->boxnotify_free(box);
+        canvas->boxnotify_newobject(box);
     } else if (what == sym("zorder")) {
         canvas->boxnotify_background(box); // restacks the box's component
         object_notify(x, sym("boxnotify_zorder"), box);

@@ -180,6 +180,22 @@ void view_setcontainedcomponent(t_patcherview *x, t_object *box, juce::Component
         delete component;
 }
 
+/* A box shows a patcher view's canvas inside it: the canvas keeps its own
+   zoom and belongs to that view, which deletes it when freed. */
+void view_setcontainedcomponentnotransform(t_patcherview *x, t_object *box, juce::Component *component)
+{
+    BoxComponent *holder = x->patchercomponent && box ? x->patchercomponent->boxComponentFromBox(box) : nullptr;
+    if (holder)
+        holder->setContainedComponent(component, false);
+}
+
+/* A view shown inside a box scrolls its contents by the box's offset. */
+void view_updateoffset(t_patcherview *x, const double *dx, const double *dy)
+{
+    if (x->patchercomponent && dx && dy)
+        x->patchercomponent->updateOffset(*dx, *dy);
+}
+
 /* The window's root view; no tab holder exists yet, so that is also the
    current tab's view. */
 void view_rootpatcherview(t_patcherview *x, t_object **out)
@@ -331,6 +347,8 @@ void add_service_methods(t_class *c)
         {as_method(view_mappingoverlaycomponent), "mappingoverlaycomponent"},
         {as_method(view_boxcomponent), "boxcomponent"},
         {as_method(view_setcontainedcomponent), "setcontainedcomponent"},
+        {as_method(view_setcontainedcomponentnotransform), "setcontainedcomponentnotransform"},
+        {as_method(view_updateoffset), "updateoffset"},
         {as_method(view_rootpatcherview), "rootpatcherview"},
         {as_method(view_rootpatcherview), "currenttabpatcherview"},
         {as_method(view_screentocanvas), "screentocanvas"},

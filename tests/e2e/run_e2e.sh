@@ -235,6 +235,16 @@ packages_queue)
     grep -qF '"installdate"' "$packages/foo/package-info.json" || fail "the installed copy is not stamped"
     [ ! -e "$queue" ] || fail "the queue is left behind"
     ;;
+bpatcher)
+    # Two bpatcher boxes show the file whose inlet feeds [print in], one
+    # named by "name", one by its box text alone; the outer load bang
+    # reaches both.  A third names a file that does not exist.
+    patcher bp_inner >/dev/null
+    run --headless --quit-after-load "$(patcher bpatcher)"
+    expect_status 0
+    [ "$(grep -c '^in: bang$' "$out")" -eq 2 ] || fail "both bpatchers did not print in: bang"
+    expect_out "bpatcher: error loading patcher bp_missing.vylpat"
+    ;;
 abs)
     run --headless --quit-after-load "$(patcher abs)"
     expect_status 0

@@ -1,0 +1,185 @@
+// Patcher views shown inside boxes, with real views: an embedded bpatcher
+// shown in two views of its patcher holds one contained view per view, each
+// canvas placed inside the box's component; zooming one view zooms only its
+// contained view, "offset" scrolls both; the hit tests reach the boxes of
+// the shown patcher; hiding and showing the view switch the box's sizes;
+// the background mode steers "bgcolor" and the shown patcher's colour; the
+// eight attributes arrive from a dictionary once the box is ready and are
+// saved back.
+#include <gtest/gtest.h>
+
+#include "view_fixtures.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jboxview.h"
+#include "vyl/internal/jbpatcher.h"
+#include "vyl/internal/jpatcher_bgcolor.h"
+
+namespace {
+
+using namespace viewtest;
+
+class ContainedView : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        jbpatcher_initclass();
+    }
+    // An embedded bpatcher box made from dictionary text.
+    t_object *bpatcher(const char *more = "")
+    {
+        std::string text = std::string("@vylclass bpatcher @patching_rect 10 10 200 100 @embed 1 ") + more;
+        t_dictionary *d = dictionary_fromtext(text.c_str());
+        t_object *b = newobject_fromdictionary(patcher, d);
+        object_free(d);
+        return b;
+    }
+    static t_rect rect_of(t_object *box)
+    {
+        t_rect r = {0, 0, 0, 0};
+        jbox_get_patching_rect(box, &r);
+        return r;
+    }
+    static double zoom_of(t_object *view)
+    {
+        return object_attr_getfloat(view, gensym("zoomfactor"));
+    }
+};
+
+TEST_F(ContainedView, TwoViewsHoldTwoContainedViewsZoomedApartScrolledTogetherAndHitInside)
+{
+    t_object *v1 = bare_view(), *v2 = bare_view();
+    t_object *bp = bpatcher();
+    ASSERT_NE(bp, nullptr);
+    t_object *shown = jbox_get_object(bp);
+    ASSERT_NE(shown, bp) << "an embedded bpatcher shows a patcher";
+    t_object *c1 = jboxview_find_containedview(bp, v1), *c2 = jboxview_find_containedview(bp, v2);
+    ASSERT_NE(c1, nullptr);
+    ASSERT_NE(c2, nullptr);
+    EXPECT_NE(c1, c2);
+    EXPECT_EQ(object_attr_getobj(c1, gensym("patcher")), shown);
+    // Each contained canvas sits inside the box's component of its view.
+    vyl::editor::BoxComponent *holder = rec(v1)->patchercomponent->boxComponentFromBox(bp);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->getContainedComponent(), rec(c1)->patchercomponent);
+
+    object_attr_setfloat(v1, gensym("zoomfactor"), 2.0);
+    EXPECT_DOUBLE_EQ(zoom_of(c1), 2.0);
+    EXPECT_DOUBLE_EQ(zoom_of(c2), 1.0) << "the other window's contained view keeps its zoom";
+
+    object_attr_setparse(bp, gensym("offset"), "5. 6.");
+    for (t_object *c : {c1, c2}) {
+        EXPECT_DOUBLE_EQ(rec(c)->minimumviewspan[0], -5.0);
+        EXPECT_DOUBLE_EQ(rec(c)->minimumviewspan[1], -6.0);
+    }
+
+    // A box of the shown patcher at 20, 30: the point inside it, shifted by
+    // the offset, is hit; a point beside it is not.
+    t_object *inner = editorsupport::make_test_box(shown, "tui", 20, 30, 40, 20);
+    ASSERT_NE(inner, nullptr);
+    long part = -1, index = -1;
+    t_object *hit = nullptr;
+    jboxview_hittest(bp, v1, &part, &hit, &index, 30 + 5, 40 + 6);
+    EXPECT_EQ(hit, inner);
+    EXPECT_NE(part, 0);
+    jboxview_hittest(bp, v1, &part, &hit, &index, 150, 90);
+    EXPECT_EQ(hit, nullptr);
+    EXPECT_EQ(part, 0);
+    jboxview_hittest(bp, nullptr, &part, &hit, &index, 35, 46);
+    EXPECT_EQ(hit, nullptr) << "a view showing no contained view hits nothing";
+
+    // The box's own hit test in an unlocked view that locks unselected
+    // boxes asks the inner one: the inner box's part, else the whole box.
+    rec(v1)->locked = 0;
+    rec(v1)->autolockunselected = 1;
+    long code = -1, which = -1;
+    jboxview_hittest(bp, v1, &part, &hit, &index, 35, 46);
+    jbox_hittest(reinterpret_cast<t_jbox *>(bp), v1, 0, &code, &which, 10 + 35, 10 + 46);
+    EXPECT_EQ(code, part) << "the inner part stands";
+    jbox_hittest(reinterpret_cast<t_jbox *>(bp), v1, 0, &code, &which, 10 + 150, 10 + 90);
+    EXPECT_EQ(code, 7) << "nothing inner hit: the box as a whole";
+
+    object_free(bp);
+    object_free(v1);
+    object_free(v2);
+}
+
+TEST_F(ContainedView, HidingKeepsTheWidthAndShowingRestoresTheViewSize)
+{
+    t_object *v = bare_view();
+    t_object *bp = bpatcher();
+    object_attr_setlong(bp, gensym("viewvisibility"), 0);
+    t_rect hidden = rect_of(bp);
+    EXPECT_DOUBLE_EQ(hidden.width, 200);
+    EXPECT_LT(hidden.height, 100) << "no plain size was ever recorded: the box takes its natural height";
+    EXPECT_TRUE(object_attr_getdisabled(bp, gensym("offset")));
+    EXPECT_TRUE(object_attr_getdisabled(bp, gensym("border")));
+    EXPECT_FALSE(object_attr_getdisabled(bp, gensym("viewvisibility")));
+    object_attr_setlong(bp, gensym("viewvisibility"), 1);
+    t_rect shown = rect_of(bp);
+    EXPECT_DOUBLE_EQ(shown.width, 200);
+    EXPECT_DOUBLE_EQ(shown.height, 100);
+    EXPECT_FALSE(object_attr_getdisabled(bp, gensym("offset")));
+    EXPECT_NE(jboxview_find_containedview(bp, v), nullptr) << "the view made its contained view again";
+    object_free(bp);
+    object_free(v);
+}
+
+TEST_F(ContainedView, TheBackgroundModeSteersBgcolorAndTheShownPatchersColour)
+{
+    t_object *bp = bpatcher("@bgcolor 0.2 0.4 0.6 1.");
+    t_object *shown = jbox_get_object(bp);
+    struct Case {
+        long mode;
+        bool enabled;
+        double alpha, red;
+    } cases[] = {{2, true, 1, 0.2}, {0, false, 0, 0.9}, {1, false, 1, 0.9}};
+    for (const Case &c : cases) {
+        object_attr_setlong(bp, gensym("bgmode"), c.mode);
+        EXPECT_EQ(object_attr_getdisabled(bp, gensym("bgcolor")) == 0, c.enabled) << c.mode;
+        t_jrgba colour = {0.9, 0.9, 0.9, 1};
+        jpatcher_bgcolor_override(shown, &colour);
+        EXPECT_DOUBLE_EQ(colour.alpha, c.alpha) << c.mode;
+        EXPECT_DOUBLE_EQ(colour.red, c.red) << c.mode;
+    }
+    t_jrgba top = {0.9, 0.9, 0.9, 1};
+    jpatcher_bgcolor_override(patcher, &top);
+    EXPECT_DOUBLE_EQ(top.alpha, 1) << "a patcher in no box keeps its colour";
+    object_free(bp);
+}
+
+TEST_F(ContainedView, SavedAttributesArriveOnceReadyAndAreSavedBackWithTheContents)
+{
+    t_object *bp = bpatcher("@offset 3. 4. @border 1 @args 7 8");
+    t_object *inner = editorsupport::make_test_box(jbox_get_object(bp), "tui", 20, 30, 40, 20);
+    ASSERT_NE(inner, nullptr);
+    double offset[2] = {0, 0};
+    object_attr_getdouble_array(bp, gensym("offset"), 2, offset);
+    EXPECT_DOUBLE_EQ(offset[0], 3);
+    EXPECT_DOUBLE_EQ(offset[1], 4);
+    EXPECT_EQ(object_attr_getlong(bp, gensym("border")), 1);
+
+    t_dictionary *saved = dictionary_new();
+    jbox_appendtodictionary(reinterpret_cast<t_jbox *>(bp), saved);
+    for (const char *key : {"viewvisibility", "offset", "lockeddragscroll", "clickthrough", "enablehscroll",
+                            "enablevscroll", "bgmode", "border", "embed", "args", "patcher"})
+        EXPECT_TRUE(dictionary_hasentry(saved, gensym(key))) << key;
+    object_free(bp);
+
+    // The saved dictionary makes the box again, contents and settings whole.
+    t_object *again = newobject_fromdictionary(patcher, saved);
+    object_free(saved);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(object_attr_getlong(again, gensym("embed")), 1);
+    EXPECT_EQ(object_attr_getlong(again, gensym("border")), 1);
+    long argc = 0;
+    t_atom *argv = nullptr;
+    object_attr_getvalueof(again, gensym("args"), &argc, &argv);
+    ASSERT_EQ(argc, 2);
+    EXPECT_EQ(atom_getlong(argv + 1), 8);
+    sysmem_freeptr(argv);
+    EXPECT_NE(jpatcher_get_firstobject(jbox_get_object(again)), nullptr) << "the embedded contents came back";
+    object_free(again);
+}
+
+} // namespace
