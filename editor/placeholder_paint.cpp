@@ -86,6 +86,7 @@ void start()
     editor_install_cord_painting();
     give_placeholder_its_look();
     editor_install_iolet_box_painting();
+    editor_install_box_context_menu();
     jinoutlet_setreveal(reveal_holding_box);
 }
 
