@@ -217,6 +217,7 @@ void add_messages(t_class *c, t_atom_long flags)
         {"dragexit", as_method(jbox_dragexit)},
         {"dragmove", as_method(jbox_dragmove)},
         {"notify", as_method(jbox_notify)},
+        {"boxcontextmenu", as_method(jbox_boxcontextmenu)},
     };
     for (const auto &entry : untyped)
         class_addmethod(c, entry.fn, entry.name, ATOMTYPE_CANT, 0);

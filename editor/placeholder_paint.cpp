@@ -87,6 +87,7 @@ void start()
     give_placeholder_its_look();
     editor_install_iolet_box_painting();
     editor_install_object_box_painting();
+    editor_install_box_context_menu();
     jinoutlet_setreveal(reveal_holding_box);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "test_drag.h"
+#include "vyl/attr_attr.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/jdrag.h"
 
@@ -92,6 +93,24 @@ TEST_F(BoxDrop, AColourIsOfferedForTheColourAttributesAndAppliedAsOneEdit)
     jpatchercontroller_undo(controller);
     object_attr_getjrgba(target, gensym("color"), &got);
     EXPECT_NE(got.red, 0.2);
+}
+
+TEST_F(BoxDrop, ASwatchLabelledForAnAttributeOffersThatOneFirstWithoutTheMenu)
+{
+    static t_class *const c = [] {
+        t_class *made = box_class("bgcbox", {BOXFLAG_COLOR, 1, 1});
+        class_addattr(made, attribute_new("bgcolor", gensym("float64"), 0, nullptr, nullptr));
+        class_attr_addattr_parse(made, "bgcolor", "style", gensym("symbol"), 0, "rgba");
+        class_attr_addattr_parse(made, "bgcolor", "label", gensym("symbol"), 0, "Background");
+        return made;
+    }();
+    ASSERT_NE(c, nullptr);
+    target = make_text("@vylclass bgcbox @patching_rect 100 200 40 20");
+    TestDragItem *swatch = with(nullptr, "color");
+    swatch->label = gensym("bgcolor");
+    ASSERT_EQ(accepts(), 1);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"drag_applycolor:Set Background", "drag_applycolor:Set Color"}));
+    EXPECT_EQ(object_attr_getchar(drag, gensym("forcemenu")), 0);
 }
 
 TEST_F(BoxDrop, AttributeAndMessageNamesAreConnectedByAMessageBox)

@@ -2,12 +2,53 @@
 // inlet and outlet zones and their widening with the zoom, the margin of a
 // selected box, locked, presentation and "autolockunselected" views, cord
 // priority and the Option key; then the rectangle and point queries and
-// the choice of rectangle.
+// the choice of rectangle; and a search over the box that allocates
+// nothing, as a mouse move runs it over every box.
 #include "patcher_fixtures.h"
 #include "recording_view.h"
 
+#include <cstdlib>
+
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/memory.h"
+
+// Every allocation of the process passes through these while a test counts
+// them.  Memory checkers bring allocators of their own, so under them
+// nothing is counted and the check is skipped.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VYL_TEST_COUNTS_ALLOCATIONS 0
+#else
+#define VYL_TEST_COUNTS_ALLOCATIONS 1
+namespace {
+thread_local long t_allocations = -1; // -1: not counting
+void count_allocation()
+{
+    if (t_allocations >= 0)
+        ++t_allocations;
+}
+} // namespace
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *block, size_t size);
+void *malloc(size_t size) noexcept
+{
+    count_allocation();
+    return __libc_malloc(size);
+}
+void *calloc(size_t count, size_t size) noexcept
+{
+    count_allocation();
+    return __libc_calloc(count, size);
+}
+void *realloc(void *block, size_t size) noexcept
+{
+    count_allocation();
+    return __libc_realloc(block, size);
+}
+}
+#endif
 
 namespace {
 
@@ -148,6 +189,33 @@ TEST_F(BoxHitTest, ZoomWidensLessAndCordPriorityCutsAtTheEdge)
     EXPECT_EQ(at(inlet.x + 1, -3).first, 0) << "3 above the top: the cord";
     EXPECT_EQ(at(inlet.x + 1, 0).first, 2);
     EXPECT_EQ(at(inlet.x + 1, -3, 8).first, 2) << "Option gives the inlet back";
+}
+
+TEST_F(BoxHitTest, ASearchOverTheBoxAllocatesNothing)
+{
+#if !VYL_TEST_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "a memory checker's allocator is in place";
+#else
+    t_allocations = 0;
+    char *block = sysmem_newptr(1 << 20);
+    sysmem_freeptr(block);
+    EXPECT_GE(t_allocations, 1) << "the counter sees allocations";
+
+    view->selected->push_back(&b->b_ob);
+    view->autolockunselected = 1;
+    app->prioritizepatchlines = 1;
+    at(0, 0); // names met for the first time are made once
+    long hits = 0;
+    t_allocations = 0;
+    for (double dy = -10; dy <= 40; dy += 0.5)
+        for (double dx = -10; dx <= 70; dx += 0.5)
+            for (long modifiers : {0L, 8L})
+                hits += at(dx, dy, modifiers).first != 0;
+    const long counted = t_allocations;
+    t_allocations = -1;
+    EXPECT_GT(hits, 0);
+    EXPECT_EQ(counted, 0);
+#endif
 }
 
 TEST_F(BoxHitTest, RectangleQueries)

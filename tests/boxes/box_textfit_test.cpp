@@ -123,6 +123,7 @@ TEST_F(BoxTextFit, RelineFitsTheLineCount)
         double width;
         long count;
         double expected_width, expected_height;
+        bool ellipsis = false;
     } cases[] = {
         {"one line within 20 % plus 100", "aaaaa bbbbb", 100, 0, 110 + kSides, 30},
         {"300 on one line stays wrapped", "aaaaaaaaa bbbbbbbbb cccccccccc", 100, 0, 100, 30},
@@ -130,9 +131,12 @@ TEST_F(BoxTextFit, RelineFitsTheLineCount)
         {"widening stops past 4,800", repeated("aaaa", 100), 400, 1, 4790 + kSides, 30 + kTopAndBottom},
         {"over 30 lines only grows", repeated("aaaa", 100), 100, 1, 100, 750 + kTopAndBottom},
         {"the count it has", "aaaa bbbb", 100, 1, 100, 30},
+        {"an ellipsis is never re-lined", "aaaaa bbbbb", 100, 0, 100, 30, true},
+        {"nor narrowed", "aaaa bbbb cccc", 100, 3, 100, 30, true},
     };
     for (const Case &c : cases) {
         t_jbox *b = text_box(c.text, c.width);
+        textfield_set_useellipsis(b->b_textfield, c.ellipsis);
         jbox_reline(b, patching(), c.count);
         EXPECT_EQ(b->b_patching_rect.width, c.expected_width) << c.what;
         EXPECT_EQ(b->b_patching_rect.height, c.expected_height) << c.what;

@@ -11,7 +11,9 @@
 #include "popup_menu.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jcolor.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/jdialog.h"
+#include "vyl/internal/editor.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jpopupmenu.h"
@@ -231,6 +233,37 @@ TEST_F(PopupMenus, NearABoxWithAndWithoutTheViewsZoom)
     EXPECT_EQ(last().target, juce::Rectangle<int>(180, 260, 60, 20));
     EXPECT_EQ(last().highlightedItem, 3);
     EXPECT_EQ(jpopupmenu_popup_nearbox(menu, b, nullptr, 3), 0) << "no view, no menu";
+}
+
+// The items a box lists for its menu in a locked view; the chosen one
+// comes back as "chosen".
+std::vector<long> s_box_chosen;
+
+void listing_contextmenu(t_object *, long *n, t_symbol **items)
+{
+    if (*n != 0) {
+        s_box_chosen.push_back(*n);
+        return;
+    }
+    for (const char *text : {"Open", "---", "Reset"})
+        items[(*n)++] = gensym(text);
+}
+
+TEST_F(PopupMenus, ABoxsLockedViewMenuShowsItsItemsNextToIt)
+{
+    editor_install_box_context_menu();
+    t_object *b = box("menutin", 40, 30, 60, 20);
+    if (!zgetfn(b, gensym("locked_contextmenu")))
+        class_addmethod(object_class(b), as_method(listing_contextmenu), "locked_contextmenu", ATOMTYPE_CANT, 0);
+    view->screen_x = 100;
+    view->screen_y = 200;
+    s_box_chosen.clear();
+    s_answer = 3;
+    EXPECT_EQ(reinterpret_cast<t_atom_long>(object_method(b, gensym("boxcontextmenu"), &view->ob)), 3);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].ids, (std::vector<int>{1, 0, 3})) << "the separator has no id";
+    EXPECT_EQ(last().target, juce::Rectangle<int>(140, 230, 60, 20)) << "over the box on screen";
+    EXPECT_EQ(s_box_chosen, std::vector<long>{3});
 }
 
 TEST_F(PopupMenus, StandardStylesSetFontSpacingAndStyleNumber)

@@ -185,6 +185,9 @@ void press_boxes_init()
         if (touch)
             class_set_multitouch(c);
         jbox_initclass(c, BOXFLAG_DRAWFIRSTIN);
+        // Every box answers "boxcontextmenu"; a class's own method, added
+        // after the box's, takes its place, so the recorder hears it.
+        class_addmethod(c, as_method(press_mouse<7>), mouse_selector<7>(), ATOMTYPE_CANT, 0);
         class_register(gensym("box"), c);
     }
     t_class *l = class_new("tboxlisten", nullptr, nullptr, sizeof(Listener), nullptr, 0);

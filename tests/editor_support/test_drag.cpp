@@ -35,6 +35,8 @@ t_class *item_class()
             made, attr_offset_new("dragrole", gensym("symbol"), 0, nullptr, nullptr, offsetof(TestDragItem, dragrole)));
         class_addattr(made, attr_offset_array_new("color", gensym("float64"), 4, 0, nullptr, nullptr,
                                                   offsetof(TestDragItem, colorcount), offsetof(TestDragItem, color)));
+        class_addattr(made,
+                      attr_offset_new("label", gensym("symbol"), 0, nullptr, nullptr, offsetof(TestDragItem, label)));
         class_register(gensym("nobox"), made);
         return made;
     }();
@@ -75,6 +77,7 @@ TestDragItem *new_drag_item(const char *name, const char *role)
     x->name = name ? gensym(name) : nullptr;
     x->dragrole = role ? gensym(role) : nullptr;
     x->colorcount = 0;
+    x->label = nullptr;
     return x;
 }
 

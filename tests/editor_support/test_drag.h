@@ -17,6 +17,7 @@ struct TestDragItem {
     t_symbol *dragrole;
     long colorcount;
     double color[4];
+    t_symbol *label; // what a swatch is labelled for
 };
 
 struct TestDragView {

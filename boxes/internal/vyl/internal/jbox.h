@@ -153,6 +153,30 @@ long jbox_acceptsdrag(t_jbox *b, t_object *drag, t_object *view);
 void jbox_dragdrop(t_jbox *b, t_object *drag, t_object *view, void *argument, long x, long y);
 void jbox_forgetdrop(t_jbox *b);
 void jbox_drop_addmessages(t_class *c);
+/* ---- The menu a box offers in a locked view ---- */
+/* One entry: an item with its id (1, 2, ...: its place in the box's list),
+   or a separator (text null). */
+typedef struct jbox_menu_entry {
+    const char *text; /* UTF-8 */
+    long id;
+} t_jbox_menu_entry;
+/* The menu's font and its colours. */
+typedef struct jbox_menu_look {
+    t_symbol *fontname;
+    double fontsize;
+    t_jrgba text, background, highlightedtext, highlightedbackground;
+} t_jbox_menu_look;
+/* Shows the entries next to the box in the view and answers the chosen
+   id, 0 when the menu was dismissed. */
+typedef long (*t_jbox_contextmenu_show)(t_object *box, t_object *view, long count, const t_jbox_menu_entry *entries,
+                                        const t_jbox_menu_look *look);
+/* Popup menus lie above the boxes: the editor gives the call that shows
+   one.  Null (the start): no menu shows and nothing is chosen. */
+void jbox_set_contextmenu_hook(t_jbox_contextmenu_show show);
+/* "boxcontextmenu": the items the box's "locked_contextmenu" method lists,
+   shown next to it; the chosen one goes back to that method.  Answers the
+   number of items (0: no menu was shown). */
+long jbox_boxcontextmenu(t_jbox *b, t_object *view);
 /* The notices the box sends itself: a changed attribute repaints it when
    the attribute asks, and some tell the views more.  Always 0. */
 t_atom_long jbox_notify(t_jbox *b, t_symbol *sendername, t_symbol *message, void *sender, void *data);

@@ -17,6 +17,10 @@ void editor_init(void);
    (editor_init does it too). */
 void editor_install_text_drawing(void);
 
+/* Gives the boxes the popup menu their locked-view menu shows in
+   (editor_init does it too). */
+void editor_install_box_context_menu(void);
+
 /* Gives a subpatcher's inlet and outlet box classes their "paint" method
    (editor_init does it too). */
 void editor_install_iolet_box_painting(void);
