@@ -9,6 +9,7 @@
 
 #ifdef VYL_APP_WINDOWED
 #include "application.h"
+#include "x11_display.h"
 #endif
 
 int main(int argc, char *argv[])
@@ -22,6 +23,10 @@ int main(int argc, char *argv[])
         startup_requestsafemode();
 #ifdef VYL_APP_WINDOWED
     if (!line.headless) {
+        if (!vyl::app::display_reachable()) {
+            std::fputs("no display: run with --headless, or under xvfb-run\n", stderr);
+            return 1;
+        }
         vyl::app::set_quit_after_load(line.quit_after_load);
         return vyl_run_windowed(argc, argv);
     }

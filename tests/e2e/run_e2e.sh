@@ -379,6 +379,20 @@ windowed_console)
     status=$?
     expect_status 0
     ;;
+no_display)
+    # The windowed start without an X server says so and stops at once;
+    # --headless needs none.
+    run_seconds=5
+    for display in "" ":987"; do
+        DISPLAY=$display run loadbang_print.vylpat
+        expect_status 1
+        expect_err "no display: run with --headless, or under xvfb-run"
+        [ ! -s "$out" ] || fail "standard output is not empty with DISPLAY=\"$display\""
+    done
+    run --headless --quit-after-load loadbang_print.vylpat
+    expect_status 0
+    expect_lines "print: bang"
+    ;;
 windowed_quit_after_load)
     run --quit-after-load -psn_0_42 loadbang_print.vylpat
     expect_status 0
