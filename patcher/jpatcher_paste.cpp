@@ -9,6 +9,7 @@
  * A document that saves one box id with two boxes is named in one error.
  */
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -35,11 +36,12 @@ using vyl::patcher::as_patcher;
 
 namespace {
 
-t_dictionary *s_consumed = nullptr;
+t_jpatcher_consumed s_consumed = {nullptr, nullptr};
 
 /* Calls fn on each dictionary of the array under the key; with `consume`
    each is freed once fn is done with it, leaving 0 in its place. */
-template <typename Fn> void for_each_entry(t_dictionary *d, const char *key, bool consume, Fn &&fn)
+template <typename Fn>
+void for_each_stored(t_dictionary *d, const char *key, bool consume, Fn &&fn)
 {
     t_object *array = nullptr;
     if (dictionary_getatomarray(d, gensym(key), &array) != KERNEL_ERR_NONE || !array)
@@ -58,6 +60,35 @@ template <typename Fn> void for_each_entry(t_dictionary *d, const char *key, boo
             object_free(entry);
         }
     }
+}
+
+/* Calls fn on each entry the reader parses, freeing it once fn is done;
+   false when the reader found an entry it cannot read. */
+template <typename Fn>
+bool for_each_parsed(const t_jpatcher_entry_source &source, long lines, Fn &&fn)
+{
+    const long count = source.count(source.context, lines);
+    for (long k = 0; k < count && !quit_request_pending(); ++k) {
+        t_dictionary *entry = nullptr;
+        if (source.entry(source.context, lines, k, &entry))
+            return false;
+        if (!entry)
+            continue;
+        fn(entry);
+        object_free(entry);
+    }
+    return true;
+}
+
+/* The entries of the array "boxes" or "lines" of a patcher dictionary,
+   from the consumed document's reader where it hands them out. */
+template <typename Fn>
+bool for_each_entry(t_dictionary *d, const char *key, const t_jpatcher_consumed *consumed, Fn &&fn)
+{
+    if (consumed && consumed->entries)
+        return for_each_parsed(*consumed->entries, std::strcmp(key, "lines") == 0, fn);
+    for_each_stored(d, key, consumed != nullptr, fn);
+    return true;
 }
 
 /* The dictionary under key of d, or null. */
@@ -82,28 +113,43 @@ t_symbol *end_id(t_dictionary *line, const char *end)
 
 /* Two boxes of one document saved with one id: each later box gets a new
    id and takes the cords saved for it, so the earlier box loses them.  The
-   reader says so, once for each such id. */
-void report_doubled_ids(t_jpatcher *x, t_dictionary *d)
-{
-    std::unordered_set<t_symbol *> seen;
-    std::vector<t_symbol *> doubled;
-    for_each_entry(d, "boxes", false, [&](t_dictionary *entry) {
+   paste notes every box id and then every cord end as it makes them, and
+   the reader says so once for each such id. */
+class DoubledIds {
+public:
+    void box(t_dictionary *entry)
+    {
         t_symbol *id = nullptr;
         t_dictionary *box = inner_of(entry, "box");
         if (box && dictionary_getsym(box, _sym_(id), &id) == KERNEL_ERR_NONE && id != _sym_(nothing) &&
-            !seen.insert(id).second && std::find(doubled.begin(), doubled.end(), id) == doubled.end())
-            doubled.push_back(id);
-    });
-    for (t_symbol *id : doubled) {
-        long cords = 0;
-        for_each_entry(d, "lines", false, [&](t_dictionary *entry) {
-            t_dictionary *line = inner_of(entry, "patchline");
-            cords += (end_id(line, "source") == id) + (end_id(line, "destination") == id);
-        });
-        object_error(&x->p_ob, "box id %s is saved with more than one box: its %ld cord ends go to the last of them",
-                     id->s_name, cords);
+            !seen_.insert(id).second && std::find(doubled_.begin(), doubled_.end(), id) == doubled_.end())
+            doubled_.push_back(id);
     }
-}
+    void line(t_dictionary *entry)
+    {
+        if (doubled_.empty())
+            return;
+        t_dictionary *line = inner_of(entry, "patchline");
+        for (size_t k = 0; k < doubled_.size(); ++k)
+            cords_[k] += (end_id(line, "source") == doubled_[k]) + (end_id(line, "destination") == doubled_[k]);
+    }
+    void report(t_jpatcher *x)
+    {
+        for (size_t k = 0; k < doubled_.size(); ++k)
+            object_error(&x->p_ob,
+                         "box id %s is saved with more than one box: its %ld cord ends go to the last of them",
+                         doubled_[k]->s_name, k < cords_.size() ? cords_[k] : 0L);
+    }
+    void boxes_done()
+    {
+        cords_.assign(doubled_.size(), 0);
+    }
+
+private:
+    std::unordered_set<t_symbol *> seen_;
+    std::vector<t_symbol *> doubled_;
+    std::vector<long> cords_;
+};
 
 void paste_line(t_jpatcher *x, t_dictionary *entry)
 {
@@ -138,18 +184,29 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     if (opened)
         x->p_renames = dictionary_new();
     d = patcher_entry(d);
-    const bool consume = d == s_consumed;
+    // Taken now: boxes that load documents of their own name theirs.
+    const t_jpatcher_consumed consumed = s_consumed;
+    const t_jpatcher_consumed *taken = d == consumed.patcher ? &consumed : nullptr;
     pound_pd->s_thing = reinterpret_cast<t_object *>(d);
     vyl::patcher::add_fallback_appversion(d);
     vyl::patcher::parameters_paste(x, d);
-    report_doubled_ids(x, d);
+    DoubledIds doubled;
+    bool readable = true;
     {
         vyl::patcher::PasteStyles styles(x, d);
-        for_each_entry(d, "boxes", consume,
-                       [&](t_dictionary *entry) { styles.box_made(newobject_fromdictionary(patcher, entry)); });
+        readable = for_each_entry(d, "boxes", taken, [&](t_dictionary *entry) {
+            doubled.box(entry);
+            styles.box_made(newobject_fromdictionary(patcher, entry));
+        });
     }
-    for_each_entry(d, "lines", consume, [x](t_dictionary *entry) { paste_line(x, entry); });
-    jboxgroup_restorefromdictionary(patcher, d);
+    doubled.boxes_done();
+    readable = readable && for_each_entry(d, "lines", taken, [&](t_dictionary *entry) {
+                   doubled.line(entry);
+                   paste_line(x, entry);
+               });
+    doubled.report(x);
+    if (readable)
+        jboxgroup_restorefromdictionary(patcher, d);
     if (opened) {
         object_free(x->p_renames);
         x->p_renames = nullptr;
@@ -158,10 +215,10 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     return KERNEL_ERR_NONE;
 }
 
-t_dictionary *jpatcher_set_consumed_document(t_dictionary *d)
+t_jpatcher_consumed jpatcher_set_consumed_document(t_jpatcher_consumed consumed)
 {
-    t_dictionary *previous = s_consumed;
-    s_consumed = d;
+    t_jpatcher_consumed previous = s_consumed;
+    s_consumed = consumed;
     return previous;
 }
 

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "deferred_entries.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/hashtab.h"
@@ -214,35 +215,46 @@ t_object *jpatcher_load_frombuffer_namespace(char *name, short path, char *buffe
             object_free(reader);
         return nullptr;
     }
+    // A document no later load asks the cache for is taken apart as its
+    // boxes and lines are made; where its outline allows, they are parsed
+    // only as the paste reaches each.
+    const bool read_again = name && s_cache && (s_bulk || s_cache_depth != g_jpatcher_loaddepth);
+    vyl::loader::DeferredEntries deferred;
+    bool defer = !read_again && deferred.locate(buffer, length);
     t_atom parsed;
     atom_setobj(&parsed, nullptr);
-    if (jsonreader_parse_len(reader, buffer, length, &parsed) != KERNEL_ERR_NONE) {
-        char why[512] = {};
-        jsonreader_errorstring_sized(reader, buffer, why, sizeof why);
-        char text[512];
-        snprintf_tr(text, sizeof text, "error parsing patcher file %s", name ? name : "");
-        error("%s", text);
-        error("%s", why);
+    if (defer) {
+        const std::string outline = deferred.outline();
+        defer = jsonreader_parse_len(reader, outline.data(), t_atom_long(outline.size()), &parsed) == KERNEL_ERR_NONE;
+        if (!defer) {
+            json_freeatoms(1, &parsed);
+            atom_setobj(&parsed, nullptr);
+        }
+    }
+    if (!defer && jsonreader_parse_len(reader, buffer, length, &parsed) != KERNEL_ERR_NONE) {
+        vyl::loader::post_parse_error(reader, buffer, name);
         json_freeatoms(1, &parsed);
         object_free(reader);
         return nullptr;
     }
     t_dictionary *document = atomisdictionary(&parsed) ? static_cast<t_dictionary *>(atom_getobj(&parsed)) : nullptr;
-    const bool read_again = document && name && s_cache && (s_bulk || s_cache_depth != g_jpatcher_loaddepth);
     t_object *patcher = nullptr;
     if (document) {
-        // A document no later load asks the cache for is taken apart as
-        // its boxes and lines are made.
         t_object *inner = nullptr;
         dictionary_getdictionary(document, gensym("patcher"), &inner);
-        t_dictionary *previous =
-            jpatcher_set_consumed_document(read_again ? nullptr : reinterpret_cast<t_dictionary *>(inner));
+        t_jpatcher_consumed consumed = {read_again ? nullptr : reinterpret_cast<t_dictionary *>(inner),
+                                        defer ? deferred.source(reader, name) : nullptr};
+        t_jpatcher_consumed previous = jpatcher_set_consumed_document(consumed);
         patcher = jpatcher_load_fromdictionary_namespace(name, path, document, argc, argv, ns);
         jpatcher_set_consumed_document(previous);
+        if (patcher && deferred.failed()) {
+            object_free(patcher);
+            patcher = nullptr;
+        }
     }
     if (!document)
         error("patcher file %s missing patcher!", name ? name : "");
-    if (read_again)
+    if (read_again && document)
         hashtab_store(s_cache, cache_key(name, path), &document->d_ob);
     else
         json_freeatoms(1, &parsed);

@@ -151,6 +151,12 @@ TEST_F(Loader, PatcherFileErrorsAreReportedAndLoadNothing)
     } cases[] = {
         {R"({"patcher": )", {"error parsing patcher file bad.vylpat", "line=1"}},
         {R"({"other":"patcher"})", {"patcher file bad.vylpat missing patcher!"}},
+        // A box entry read on its own that does not parse fails the whole
+        // document, as it did when the document was parsed in one piece.
+        {R"({"patcher":{"boxes":[{"box":{"vylclass":"nester","id":"obj-1"}},{"box":{"id" "obj-2"}}]}})",
+         {"error parsing patcher file bad.vylpat"}},
+        {R"({"patcher":{"boxes":[{"box":{"vylclass":"nester","id":"obj-1"}}],"lines":[{"patchline":[}]}})",
+         {"error parsing patcher file bad.vylpat"}},
     };
     for (const Case &c : cases) {
         vyl::console::clear();
@@ -295,6 +301,34 @@ TEST_F(Loader, AFileLoadedAndSavedWritesBackEveryEntryItRead)
     EXPECT_NE(text.find("\"odd\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"defrect\" : 7"), std::string::npos) << text;
 
+}
+
+TEST_F(Loader, EveryOutlineOfADocumentLoadsItsBoxesAndCords)
+{
+    const std::string one = R"({"box":{"id":"obj-1","vylclass":"newobj","text":"+ 1","numinlets":2,"numoutlets":1}})";
+    // Brackets, braces and escaped quotes inside strings are no structure.
+    const std::string two = R"({"box":{"id":"obj-2","vylclass":"newobj","text":"+ 2","numinlets":2,"numoutlets":1,)"
+                            R"("note":"] } \" [ { \\"}})";
+    const std::string cord = R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}})";
+    const std::string boxes = "[" + one + "," + two + "]", lines = "[" + cord + "]";
+    const std::string cases[] = {
+        R"({"patcher":{"rect":[0,0,100,100],"boxes":)" + boxes + R"(,"lines":)" + lines + "}}",
+        "{ \"patcher\" :\n{\t\"lines\" : " + lines + " ,\r\n \"boxes\" :\n" + boxes + " }\n}\n",
+        R"({"other":{"boxes":[1],"lines":{}},"patcher":{"boxes":)" + boxes + R"(,"lines":)" + lines + "}}",
+        // Read whole: a key with an escape, and a patcher that is no dictionary first.
+        R"({"patcher":{"r\u0065ct":[0,0,9,9],"boxes":)" + boxes + R"(,"lines":)" + lines + "}}",
+        R"({"patcher":{"boxes":)" + boxes + R"(,"lines":)" + lines + R"(,"boxes":)" + boxes + "}}",
+    };
+    for (const std::string &text : cases) {
+        write("outline.vylpat", text);
+        t_object *p = load("outline.vylpat");
+        ASSERT_NE(p, nullptr) << text << "\n" << rows_text();
+        EXPECT_EQ(jpatcher_get_count(p), 2) << text;
+        t_object *line = jpatcher_get_firstline(p);
+        ASSERT_NE(line, nullptr) << text;
+        EXPECT_EQ(jpatchline_get_nextline(line), nullptr) << text;
+        object_free(p);
+    }
 }
 
 TEST_F(Loader, AFileBeingLoadedIsRefusedAndTheOuterLoadGoesOn)

@@ -319,11 +319,28 @@ t_kernel_err jpatcher_getnewobjects(t_object *patcher, long *count, t_atom **ato
 /* Makes the boxes under "boxes" and the lines under "lines" of a patcher
    dictionary, box ids kept where free. */
 t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct dictionary *d);
-/* Names the patcher dictionary of a document that nothing reads again
-   (null: none): a paste of it frees each entry of its "boxes" and "lines"
-   once that entry is made, so the parse of a large document does not
-   outlive the boxes it became.  The previous one, to put back. */
-struct dictionary *jpatcher_set_consumed_document(struct dictionary *d);
+/* The entries of a document's "boxes" (lines 0) or "lines" (lines 1)
+   that its reader parses one at a time, when the paste comes to each:
+   `count` of them, and `entry` k parsed into *made (null: none to make);
+   a non-zero answer says the document cannot be read and stops the
+   paste. */
+typedef struct jpatcher_entry_source {
+    void *context;
+    long (*count)(void *context, long lines);
+    long (*entry)(void *context, long lines, long k, struct dictionary **made);
+} t_jpatcher_entry_source;
+/* A document that nothing reads again: its patcher dictionary, and,
+   where its reader hands them out one by one, the entries left out of
+   its "boxes" and "lines" (else null). */
+typedef struct jpatcher_consumed {
+    struct dictionary *patcher;
+    const t_jpatcher_entry_source *entries;
+} t_jpatcher_consumed;
+/* Names the document that the next paste of its patcher dictionary takes
+   apart (a null patcher: none): each entry of its "boxes" and "lines" is
+   freed once made, so the parse of a large document does not outlive the
+   boxes it became.  The previous one, to put back. */
+t_jpatcher_consumed jpatcher_set_consumed_document(t_jpatcher_consumed consumed);
 /* The table whose entries the next patcher made starts its extension
    record with (its "collective" becomes the patcher's collective); the
    setter answers the previous one, to put back. */

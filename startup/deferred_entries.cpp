@@ -1,0 +1,232 @@
+/*
+ * Reading a patcher document's boxes and lines one at a time: a scan of
+ * the text's structure (which builds nothing) finds the patcher
+ * dictionary's "boxes" and "lines" arrays and each of their entries; the
+ * rest of the document is parsed as its outline, and each entry when the
+ * paste asks for it.  The scan only has to find where values begin and
+ * end; what they hold is the parser's to judge, entry by entry.
+ */
+#include "deferred_entries.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "vyl/internal/atom.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/translation.h"
+
+namespace vyl::loader {
+
+namespace {
+
+/* A cursor over JSON text: strings end at an unescaped quote, containers
+   at the bracket that closes them. */
+struct Scanner {
+    const char *text;
+    long length;
+    long at = 0;
+
+    void blanks()
+    {
+        while (at < length && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+            ++at;
+    }
+    bool next_is(char c)
+    {
+        blanks();
+        return at < length && text[at] == c;
+    }
+    bool take(char c)
+    {
+        if (!next_is(c))
+            return false;
+        ++at;
+        return true;
+    }
+    bool string()
+    {
+        if (!take('"'))
+            return false;
+        while (at < length) {
+            char c = text[at++];
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                return true;
+        }
+        return false;
+    }
+    bool container()
+    {
+        std::string closers;
+        while (at < length) {
+            const char c = text[at];
+            if (c == '"') {
+                if (!string())
+                    return false;
+                continue;
+            }
+            ++at;
+            if (c == '{' || c == '[') {
+                closers.push_back(c == '{' ? '}' : ']');
+            } else if (c == '}' || c == ']') {
+                if (closers.empty() || closers.back() != c)
+                    return false;
+                closers.pop_back();
+                if (closers.empty())
+                    return true;
+            }
+        }
+        return false;
+    }
+    /* One value of any kind; a scalar runs to the next separator. */
+    bool value()
+    {
+        blanks();
+        if (at >= length)
+            return false;
+        if (text[at] == '"')
+            return string();
+        if (text[at] == '{' || text[at] == '[')
+            return container();
+        const long start = at;
+        while (at < length && !std::memchr(",}] \t\n\r", text[at], 8))
+            ++at;
+        return at > start;
+    }
+    /* Calls on(key) with the cursor before each member's value, for the
+       object at the cursor; on consumes the value, or answers false to
+       give up.  A key with an escape in it gives up too: only the parser
+       can say which key it names. */
+    template <typename Fn>
+    bool members(Fn &&on)
+    {
+        if (!take('{'))
+            return false;
+        if (take('}'))
+            return true;
+        for (;;) {
+            blanks();
+            const long start = at + 1;
+            if (!string())
+                return false;
+            std::string_view key(text + start, size_t(at - 1 - start));
+            if (key.find('\\') != std::string_view::npos || !take(':') || !on(key))
+                return false;
+            if (take(','))
+                continue;
+            return take('}');
+        }
+    }
+};
+
+} // namespace
+
+bool DeferredEntries::locate(const char *text, long length)
+{
+    text_ = text;
+    length_ = length;
+    Scanner scan{text, length};
+    bool patcher_seen = false;
+    auto array = [&](int which) {
+        if (inside_[which].begin >= 0 || !scan.take('['))
+            return false;
+        inside_[which].begin = scan.at;
+        if (scan.next_is(']')) {
+            inside_[which].end = scan.at++;
+            return true;
+        }
+        for (;;) {
+            scan.blanks();
+            const long begin = scan.at;
+            if (!scan.value())
+                return false;
+            entries_[which].push_back({begin, scan.at});
+            if (scan.take(','))
+                continue;
+            if (!scan.next_is(']'))
+                return false;
+            inside_[which].end = scan.at++;
+            return true;
+        }
+    };
+    auto patcher_member = [&](std::string_view key) {
+        if (key == "boxes" || key == "lines")
+            return scan.next_is('[') && array(key == "lines");
+        return scan.value();
+    };
+    const bool plain = scan.members([&](std::string_view key) {
+        if (key != "patcher")
+            return scan.value();
+        if (patcher_seen || !scan.next_is('{'))
+            return false;
+        patcher_seen = true;
+        return scan.members(patcher_member);
+    });
+    return plain && patcher_seen && (inside_[0].begin >= 0 || inside_[1].begin >= 0);
+}
+
+std::string DeferredEntries::outline() const
+{
+    std::vector<Span> cuts;
+    for (const Span &inside : inside_)
+        if (inside.begin >= 0)
+            cuts.push_back(inside);
+    std::sort(cuts.begin(), cuts.end(), [](const Span &a, const Span &b) { return a.begin < b.begin; });
+    std::string kept;
+    long from = 0;
+    for (const Span &cut : cuts) {
+        kept.append(text_ + from, size_t(cut.begin - from));
+        from = cut.end;
+    }
+    kept.append(text_ + from, size_t(length_ - from));
+    return kept;
+}
+
+const t_jpatcher_entry_source *DeferredEntries::source(t_jsonreader *reader, const char *name)
+{
+    reader_ = reader;
+    name_ = name ? name : "";
+    source_ = {this, &DeferredEntries::count, &DeferredEntries::entry};
+    return &source_;
+}
+
+long DeferredEntries::count(void *context, long lines)
+{
+    return long(static_cast<DeferredEntries *>(context)->entries_[lines ? 1 : 0].size());
+}
+
+long DeferredEntries::entry(void *context, long lines, long k, t_dictionary **made)
+{
+    auto *self = static_cast<DeferredEntries *>(context);
+    *made = nullptr;
+    const Span span = self->entries_[lines ? 1 : 0][size_t(k)];
+    const char *text = self->text_ + span.begin;
+    t_atom parsed;
+    atom_setobj(&parsed, nullptr);
+    if (jsonreader_parse_len(self->reader_, text, span.end - span.begin, &parsed) != KERNEL_ERR_NONE) {
+        post_parse_error(self->reader_, text, self->name_);
+        json_freeatoms(1, &parsed);
+        self->failed_ = true;
+        return -1;
+    }
+    if (atomisdictionary(&parsed))
+        *made = static_cast<t_dictionary *>(atom_getobj(&parsed));
+    else
+        json_freeatoms(1, &parsed);
+    return 0;
+}
+
+void post_parse_error(t_jsonreader *reader, const char *text, const char *name)
+{
+    char why[512] = {};
+    jsonreader_errorstring_sized(reader, text, why, sizeof why);
+    char said[512];
+    snprintf_tr(said, sizeof said, "error parsing patcher file %s", name ? name : "");
+    error("%s", said);
+    error("%s", why);
+}
+
+} // namespace vyl::loader
