@@ -72,7 +72,7 @@ void reload_through(t_object *box, t_object *patcher, short folder, t_object *ou
         vyl::EventScope scope(EVENTCONTEXT_CLASS_LOADING, EVENTCONTEXT_VARIANT_NONE, 0, outermost);
         object_method(box, gensym("pupdate"), patcher, patcher);
     }
-    path_setdefault(previous, 0);
+    path_restoredefault(previous); // also when there was none before
     after_reload(outermost);
 }
 

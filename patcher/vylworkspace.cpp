@@ -183,6 +183,10 @@ void workspace_free(Workspace *x)
         if (vylworkspace_filepath(path, sizeof path))
             ::unlink(path);
     }
+    t_object *app = gensym("vyl")->s_thing;
+    t_object *kept = nullptr;
+    if (app && object_obex_lookup(app, gensym("workspace"), &kept) == 0 && kept == &x->ob)
+        object_obex_chuck(app, gensym("workspace"));
     if (s_global == x)
         s_global = nullptr;
 }
@@ -286,8 +290,9 @@ t_object *vylworkspace_getglobal(void)
     x->quitting = 0;
     x->quitcopy = nullptr;
     s_global = x;
+    // The application only refers to it: the quit task frees it.
     if (t_object *app = gensym("vyl")->s_thing)
-        object_obex_store(app, gensym("workspace"), &x->ob);
+        object_obex_storeflags(app, gensym("workspace"), &x->ob, OBJ_FLAG_REF);
     return &x->ob;
 }
 

@@ -22,6 +22,7 @@
 #include "vyl/internal/vylworkspace.h"
 #include "vyl/path_names.h"
 #include "vyl/pathobject.h"
+#include "vyl/preferences.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ protected:
         marker = path;
         std::filesystem::remove(file);
         std::filesystem::remove(marker);
+        kept_restorewindows = preferences_getchar("restorewindows");
+        preferences_setchar("restorewindows", 0);
     }
     void TearDown() override
     {
@@ -88,6 +91,7 @@ protected:
         if (t_object *w = vylworkspace_existing())
             object_free(w);
         vylworkspace_set_hooks(nullptr);
+        preferences_setchar("restorewindows", kept_restorewindows);
         s_loads = nullptr;
         PatcherTest::TearDown();
     }
@@ -149,6 +153,7 @@ protected:
     std::string marker;
     std::vector<editorsupport::RecordingView *> views;
     std::vector<t_dictionary *> kept;
+    char kept_restorewindows = 0;
 };
 
 TEST_F(Workspace, ARecordNamesTheFileAndItsWindowsAndLeavesOutTheLogWhileQuitting)
