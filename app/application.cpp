@@ -24,6 +24,7 @@
 #include "toolkit_host.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/editor.h"
+#include "vyl/internal/vylworkspace.h"
 #include "vyl/internal/editor_dialogs.h"
 #include "vyl/internal/key.h"
 #include "vyl/internal/memory.h"
@@ -185,6 +186,8 @@ void VylApplication::initialise(const juce::String &)
     editor_init();
     editor_set_key_calls(vyl_unicodekeydown_flags, vyl_unicodekeyup_flags);
     vylapplication_init();
+    // The patchers of the last run come back before the ones asked for now.
+    vylworkspace_launch();
     watcher = std::make_unique<Watcher>(*this);
     setApplicationReturnValue(vyl::app::exit_status(processCommandLine(parameters)));
 }

@@ -253,6 +253,7 @@ void add_messages(t_class *c)
     errors_addmessages(c);
     find_addmessages(c);
     dependencies_addmessages(c);
+    filewatch_addmessages(c);
     vis_addmessages(c);
     titles_addmessages(c);
     viewservices_addmessages(c);
@@ -304,6 +305,7 @@ void patcher_initclass()
     tabs_addattributes(c);
     jpatcher_class_style_init(c);
     add_messages(c);
+    workspace_addmessages(c);
     class_register(_sym_(nobox), c);
     globalname_make_table();
     editlock_define_setting();

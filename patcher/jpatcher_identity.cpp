@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "jpatcher_messages.h"
 #include "jpatcher_record.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/class.h"
@@ -179,6 +180,7 @@ void jpatcher_filename(t_object *patcher, const char *name, short path)
         x->p_oldfilename = gensym(name);
     else
         x->p_filename = gensym(name);
+    vyl::patcher::filewatch_follow_file(x);
 }
 
 void jpatcher_getdescription(t_object *patcher, char *text, long size)

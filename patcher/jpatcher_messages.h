@@ -132,6 +132,22 @@ struct dictionary *oldform_box_dictionary(t_jpatcher *x, t_symbol *selector, lon
 void errors_addmessages(t_class *c);
 /* "dependency" (jpatcher_dependencies.cpp). */
 void dependencies_addmessages(t_class *c);
+/* "filechanged", "pupdate" and "classupdate" (jpatcher_filewatch.cpp). */
+void filewatch_addmessages(t_class *c);
+/* The watch on the patcher's own file, made or replaced once its file is
+   known, and freed with the patcher. */
+void filewatch_follow_file(t_jpatcher *x);
+void filewatch_free(t_jpatcher *x);
+/* Around a write of the patcher's own file: the watcher stops before it,
+   and after it every other instance of the file reloads. */
+void filewatch_before_save(t_jpatcher *x, const char *name, short path);
+void filewatch_after_save(t_jpatcher *x, const char *name, short path, bool written);
+/* The workspace messages and "workspacedisabled" (jpatcher_workspace.cpp);
+   a shown top-level patcher joins the workspace's clients, a freed one
+   leaves them. */
+void workspace_addmessages(t_class *c);
+void workspace_shown(t_jpatcher *x);
+void workspace_forget(t_jpatcher *x);
 /* "find" and "getneighbors" (jpatcher_find.cpp). */
 void find_addmessages(t_class *c);
 

@@ -374,6 +374,8 @@ void patcher_free(t_jpatcher *x)
     if (x->p_readdependencycache)
         object_free(x->p_readdependencycache);
     snapshots_free(x);
+    filewatch_free(x);
+    workspace_forget(x);
     jpatcher_setcoll(x, nullptr);
     unregister_live(x);
 }

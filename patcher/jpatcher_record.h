@@ -158,6 +158,8 @@ struct t_jpatcher {
     void *p_obtrusiveerrors;                  /* the error banner's entries, made on first use (jpatcher_error.cpp) */
     struct dictionary *p_readdependencycache; /* "dependency_cache" as read, while nothing changed */
     char p_dragtesting; /* asked whether a drag would be accepted: no actions are offered */
+    t_object *p_filewatcher; /* the watch on its own file (jpatcher_filewatch.cpp), or null */
+    t_object *p_workspacerestore; /* the record restoring it now (jpatcher_workspace.cpp), not owned */
 };
 
 namespace vyl::patcher {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "jpatcher_messages.h"
 #include "jpatcher_record.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
@@ -202,15 +203,18 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
         }
     }
     bool rename = is_rename(x, name, path);
+    vyl::patcher::filewatch_before_save(x, name, path);
     int err = write_document(patcher, name, path);
     x->p_savingview = nullptr;
     if (err) {
+        vyl::patcher::filewatch_after_save(x, name, path, false);
         object_error(patcher, "jpatcher_saveto: error %d writing %s", err, name);
         return err;
     }
     remember_in_path_cache(patcher, name, path);
     take_file(x, name, path, rename);
     jpatcher_savebang(patcher);
+    vyl::patcher::filewatch_after_save(x, name, path, true);
     return 0;
 }
 

@@ -420,6 +420,7 @@ t_object *jpatcher_vis_imp(t_object *patcher, long correct)
     if (correct == 1 && jpatcher_get_firstview(patcher))
         tell_every_view(x, sym("moveifoffdisplay"), 0, nullptr);
     jpatcher_patchernotify(patcher, _sym_(vis));
+    vyl::patcher::workspace_shown(x);
     return jpatcher_get_firstview(patcher);
 }
 

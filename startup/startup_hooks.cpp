@@ -61,6 +61,8 @@
 #include "vyl/internal/fileusage.h"
 #include "vyl/internal/multigraph.h"
 #include "vyl/internal/nametab.h"
+#include "vyl/internal/jwind.h"
+#include "vyl/internal/vylworkspace.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/packages.h"
@@ -260,6 +262,25 @@ void walk_patcher_tree(t_object *patcher, vyl::objects::LoadbangVisit visit, voi
 /* Patchers join and leave the built-in objects' load-bang queue, and the
    queue walks the patchers' trees; the creator "#N" hands unknown names to
    the class factory. */
+/* The workspace reopens patchers through the loader and keeps the
+   untitled-window numbers of the windows it restores. */
+void install_workspace_hooks()
+{
+    static const t_vylworkspace_hooks hooks = {
+        [](const char *name, short path) {
+            std::string copy(name);
+            return fileload_unique(&copy[0], path, 0, 1);
+        },
+        [](const char *name, short path) {
+            std::string copy(name);
+            return fileload(&copy[0], path);
+        },
+        jwind_getuntitledprefix,
+        jwind_setuntitlednum_inuse,
+    };
+    vylworkspace_set_hooks(&hooks);
+}
+
 void install_patcher_hooks()
 {
     static const t_jpatcher_loadbang_hooks hooks = {loadbang_queueobject, loadbang_deleteobject, loadbang_suspend,
@@ -298,6 +319,7 @@ void install_patcher_hooks()
     showing.thispatcher_pathoutlet = thispatcher_getoutlet2;
     showing.nextuntitled = jwind_nextuntitled;
     jpatcher_set_showing_hooks(&showing);
+    install_workspace_hooks();
     jpatchline_set_modifiers_hook(jkeyboard_getcurrentmodifiers);
     // The console's own notices about an object show in its patcher.
     g_console_hooks.error_obtrusive = [](t_object *x, const char *text) { object_error_obtrusive(x, "%s", text); };

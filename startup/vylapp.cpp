@@ -55,6 +55,7 @@
 #include "vyl/internal/recent.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/vylworkspace.h"
 #include "vyl/internal/translation.h"
 #include "vyl/typelist.h"
 
@@ -416,11 +417,16 @@ void wind_quit(t_vyl *x)
                        str_tr("Before you can quit, you need to finish debugging"), str_tr("OK"), nullptr, nullptr);
     } else {
         object_attr_setchar(x, gensym("quitting"), 1);
+        // The workspace keeps what is open now, before the windows close.
+        t_object *workspace = vylworkspace_getglobal();
+        vylworkspace_notifymightquit(workspace);
         t_class *windows = class_findbyname(_sym_(nobox), gensym("jwind"));
         method closeall = windows ? class_method(windows, gensym("closeall")) : nullptr;
         if (closeall && closeall(nullptr) != nullptr) {
             object_attr_setchar(x, gensym("quitting"), 0);
+            vylworkspace_notifyquitcancelled(workspace);
         } else {
+            vylworkspace_notifywillquit(workspace);
             g_vyl_quit = 1;
             if (t_object *kernel_app = gensym("vylapplication")->s_thing)
                 object_method(kernel_app, gensym("quit"), reinterpret_cast<void *>(1));

@@ -9,6 +9,7 @@
 
 #include "temp_home.h"
 #include "vyl/internal/atomarray.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_names.h"
@@ -42,9 +43,18 @@ long &workspace_notices()
     return count;
 }
 
-void count_notice(t_object *)
+// The patcher's own handler, which the counter passes each notice on to.
+method &real_notice()
+{
+    static method m = nullptr;
+    return m;
+}
+
+void count_notice(t_object *patcher)
 {
     ++workspace_notices();
+    if (real_notice())
+        real_notice()(patcher);
 }
 
 class UndoLog : public EditingTest {
@@ -57,8 +67,11 @@ protected:
         kept_app = gensym("vyl")->s_thing;
         gensym("vyl")->s_thing = &app->ob;
         t_class *patchers = object_class(patcher);
-        if (!class_getmethod_object(patchers, gensym("notifyvylworkspacechange")))
-            class_addmethod(patchers, as_method(count_notice), "notifyvylworkspacechange", 0);
+        method current = class_method(patchers, gensym("notifyvylworkspacechange"));
+        if (current != as_method(count_notice)) {
+            real_notice() = current;
+            class_replacemethod(patchers, as_method(count_notice), "notifyvylworkspacechange", 0);
+        }
         workspace_notices() = 0;
         a = box("obj-a", 10);
     }

@@ -89,6 +89,32 @@ late_key)
     expect_status 1
     grep -qF "missing patcher" "$out" && fail "a file with the key past 256 bytes was read as a patcher"
     ;;
+abstraction_reload)
+    # Two instances of an abstraction load and print; the file is rewritten
+    # on disk and both instances reload from it and print the new word.
+    user=$(patcher watched_user)
+    abs=$(patcher watched_abs)
+    # Written an hour ago: dates are whole seconds, and the rewrite below
+    # must not fall in the second the copy was made.
+    touch -d '-1 hour' "$abs"
+    timeout 60 "$vyl" --headless "$user" >"$out" 2>"$err" &
+    pid=$!
+    count() { grep -c "^$1: bang" "$out"; }
+    for _ in $(seq 300); do
+        [ "$(count old)" -ge 2 ] && break
+        sleep 0.1
+    done
+    [ "$(count old)" -eq 2 ] || { kill -TERM "$pid"; fail "the two instances did not load"; }
+    sed 's/print old/print new/' "$here/watched_abs.patcher" >"$abs"
+    for _ in $(seq 60); do
+        [ "$(count new)" -ge 2 ] && break
+        sleep 0.1
+    done
+    kill -TERM "$pid"
+    wait "$pid"
+    [ "$(count new)" -eq 2 ] || fail "the two instances did not reload within 6 s"
+    [ "$(count old)" -eq 2 ] || fail "an instance printed its old word again"
+    ;;
 signal)
     timeout 60 "$vyl" --headless empty.vylpat >"$out" 2>"$err" &
     pid=$!
