@@ -1,0 +1,41 @@
+/*
+ * The dark menus' look: each colour is read from the theme in turn into
+ * one colour, so a name the theme lacks leaves the colour the name before
+ * it gave (transparent black before the first).
+ */
+#include "dark_style_popup_menu.h"
+
+#include "popup_menu.h"
+#include "vyl/internal/jgraphics_juce.h"
+#include "vyl/jpatcher.h"
+#include "vyl/symbol.h"
+
+namespace vyl::editor {
+
+DarkStylePopupMenu::DarkStylePopupMenu(double size, const t_jrgba *textcolor)
+{
+    juce::Colour c = juce::Colours::transparentBlack;
+    auto read = [&c](const char *name) {
+        jcolor_getjucecolor(gensym(name), c);
+        return c;
+    };
+    const juce::Colour background = read("menu_background");
+    lookAndFeel.setColour(popupMenuFillColourId, background);
+    lookAndFeel.setColour(juce::PopupMenu::backgroundColourId, background);
+    lookAndFeel.setColour(juce::PopupMenu::textColourId, read("menu_text"));
+    lookAndFeel.setColour(juce::PopupMenu::headerTextColourId,
+                          textcolor ? juce_color_from_jrgba(textcolor) : read("menu_headertext"));
+    lookAndFeel.setColour(juce::PopupMenu::highlightedBackgroundColourId, read("menu_highlighted_background"));
+    lookAndFeel.setColour(juce::PopupMenu::highlightedTextColourId, read("menu_highlighted_text"));
+    lookAndFeel.setFont(popup_system_bold(size));
+    setLookAndFeel(&lookAndFeel);
+}
+
+DarkStylePopupMenu &DarkStylePopupMenu::operator=(const juce::PopupMenu &other)
+{
+    juce::PopupMenu::operator=(other);
+    setLookAndFeel(&lookAndFeel);
+    return *this;
+}
+
+} // namespace vyl::editor
