@@ -12,7 +12,7 @@
 
 namespace vyl::editor {
 
-DarkStylePopupMenu::DarkStylePopupMenu(double size, const t_jrgba *textcolor)
+void apply_dark_style(JPopupMenuLookAndFeel &look, double size, const t_jrgba *textcolor)
 {
     juce::Colour c = juce::Colours::transparentBlack;
     auto read = [&c](const char *name) {
@@ -20,14 +20,19 @@ DarkStylePopupMenu::DarkStylePopupMenu(double size, const t_jrgba *textcolor)
         return c;
     };
     const juce::Colour background = read("menu_background");
-    lookAndFeel.setColour(popupMenuFillColourId, background);
-    lookAndFeel.setColour(juce::PopupMenu::backgroundColourId, background);
-    lookAndFeel.setColour(juce::PopupMenu::textColourId, read("menu_text"));
-    lookAndFeel.setColour(juce::PopupMenu::headerTextColourId,
-                          textcolor ? juce_color_from_jrgba(textcolor) : read("menu_headertext"));
-    lookAndFeel.setColour(juce::PopupMenu::highlightedBackgroundColourId, read("menu_highlighted_background"));
-    lookAndFeel.setColour(juce::PopupMenu::highlightedTextColourId, read("menu_highlighted_text"));
-    lookAndFeel.setFont(popup_system_bold(size));
+    look.setColour(popupMenuFillColourId, background);
+    look.setColour(juce::PopupMenu::backgroundColourId, background);
+    look.setColour(juce::PopupMenu::textColourId, read("menu_text"));
+    look.setColour(juce::PopupMenu::headerTextColourId,
+                   textcolor ? juce_color_from_jrgba(textcolor) : read("menu_headertext"));
+    look.setColour(juce::PopupMenu::highlightedBackgroundColourId, read("menu_highlighted_background"));
+    look.setColour(juce::PopupMenu::highlightedTextColourId, read("menu_highlighted_text"));
+    look.setFont(popup_system_bold(size));
+}
+
+DarkStylePopupMenu::DarkStylePopupMenu(double size, const t_jrgba *textcolor)
+{
+    apply_dark_style(lookAndFeel, size, textcolor);
     setLookAndFeel(&lookAndFeel);
 }
 
@@ -39,3 +44,9 @@ DarkStylePopupMenu &DarkStylePopupMenu::operator=(const juce::PopupMenu &other)
 }
 
 } // namespace vyl::editor
+
+void jpopupmenu_setdarkstyle(t_jpopupmenu *menu, double size, t_jrgba *textcolor)
+{
+    if (menu)
+        vyl::editor::apply_dark_style(menu->look, size, textcolor);
+}

@@ -31,6 +31,9 @@ private:
     JPopupMenuLookAndFeel lookAndFeel;
 };
 
+/* The dark menus' colours and font on a look. */
+void apply_dark_style(JPopupMenuLookAndFeel &look, double size, const t_jrgba *textcolor);
+
 } // namespace vyl::editor
 
 #endif

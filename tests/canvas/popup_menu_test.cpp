@@ -372,6 +372,11 @@ TEST_F(PopupMenus, DarkMenusTakeTheThemesColoursAndTheItemsTheyAreGiven)
         ids.push_back(it.getItem().itemID);
     EXPECT_EQ(ids, (std::vector<int>{7, 8})) << "the items are copied";
     EXPECT_EQ(headed.look().findColour(juce::PopupMenu::headerTextColourId), juce::Colours::red) << "its own look";
+
+    jpopupmenu_setdarkstyle(menu, 11, nullptr); // the same look on a menu of the popup API
+    EXPECT_EQ(menu->look.findColour(vyl::editor::popupMenuFillColourId), themed("menu_background"));
+    EXPECT_EQ(menu->look.findColour(juce::PopupMenu::headerTextColourId), themed("menu_text"));
+    EXPECT_FLOAT_EQ(menu->look.font.getHeight(), vyl::editor::popup_system_bold(11).getHeight());
 }
 
 TEST(MultiSelectionRecord, LayoutIsFrozen)
