@@ -1,7 +1,7 @@
 /*
- * The drop actions' menu: dark, in 11-point text, one entry per action
- * with a 10 by 10 icon, filled with the colour a colour action applies and
- * transparent for the others.
+ * The drop actions' menu: one of the dark menus, in 11-point text, one
+ * entry per action with a 10 by 10 icon, filled with the colour a colour
+ * action applies and transparent for the others.
  */
 #include "drag_action_menu.h"
 
@@ -9,9 +9,8 @@
 
 #include "toolkit_events.h"
 #include "vyl/jgraphics.h"
-#include "vyl/jgraphics_font.h"
 #include "vyl/jgraphics_image.h"
-#include "vyl/jpopupmenu.h"
+#include "vyl/internal/jpopupmenu.h"
 
 namespace vyl::app {
 
@@ -33,9 +32,7 @@ t_jsurface *filled_icon(t_jrgba color)
 long drag_action_menu(long count, const t_jdrag_menu_entry *entries, long x, long y)
 {
     t_jpopupmenu *menu = jpopupmenu_create();
-    jpopupmenu_setcolors(menu, {0.9, 0.9, 0.9, 1}, {0.16, 0.16, 0.16, 1}, {1, 1, 1, 1}, {0.3, 0.3, 0.3, 1});
-    t_jfont *font = jfont_create("Arial", JGRAPHICS_FONT_SLANT_NORMAL, JGRAPHICS_FONT_WEIGHT_NORMAL, 11);
-    jpopupmenu_setfont(menu, font);
+    jpopupmenu_setdarkstyle(menu, 11, nullptr);
     t_jsurface *blank = filled_icon({0, 0, 0, 0});
     std::vector<t_jsurface *> colored;
     for (long i = 0; i < count; i++) {
@@ -51,7 +48,6 @@ long drag_action_menu(long count, const t_jdrag_menu_entry *entries, long x, lon
         chosen = jpopupmenu_popup(menu, 0, static_cast<double>(x), static_cast<double>(y));
     }
     jpopupmenu_destroy(menu);
-    jfont_destroy(font);
     for (t_jsurface *icon : colored)
         jgraphics_surface_destroy(icon);
     jgraphics_surface_destroy(blank);

@@ -13,6 +13,8 @@
 #include "vyl/eventcontext.h"
 #include "vyl/linklist.h"
 #include "vyl/internal/interface_menus.h"
+#include "vyl/internal/jcommand.h"
+#include "vyl/internal/jmenu.h"
 
 namespace vyl::app {
 namespace {
@@ -73,6 +75,23 @@ void VylMenuModel::menuItemSelected(int id, int)
 {
     interface_process(id, interface_gettopwindow());
 }
+
+#if VYL_JUCE_PATCHED
+void VylMenuModel::menuItemHighlighted(int id)
+{
+    jmenu_showcmdclue(id);
+}
+
+void VylMenuModel::menuClosed()
+{
+    jcommand_showclue(nullptr, nullptr);
+}
+
+void VylMenuModel::menuItemChosenAsynchronously(bool waiting)
+{
+    jmenu_inhibitupdates(waiting ? 1 : 0);
+}
+#endif
 
 void VylMenuModel::handleAsyncUpdate()
 {

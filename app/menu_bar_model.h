@@ -26,6 +26,14 @@ public:
     juce::PopupMenu getMenuForIndex(int index, const juce::String &name) override;
     void menuItemSelected(int id, int topLevelIndex) override;
     void menuBarActivated(bool) override {}
+#if VYL_JUCE_PATCHED
+    /* The highlighted item's clue shows in the Clue window, until the menu
+       closes. */
+    void menuItemHighlighted(int id) override;
+    void menuClosed() override;
+    /* A chosen item waiting to be handed over holds the update passes. */
+    void menuItemChosenAsynchronously(bool waiting) override;
+#endif
     void handleAsyncUpdate() override;
 
     juce::ApplicationCommandTarget *getNextCommandTarget() override

@@ -11,7 +11,10 @@
 # order: what Vyl adds to the toolkit where it cannot be done from outside
 # (the event contexts of the message loop, the deferred repaints of native
 # windows, modal loops that let windows paint, the X modifier flags, the text
-# editor's selection notice and synchronous text).  With
+# editor's selection notice and synchronous text, the popup menus' zoom,
+# centred placing, highlight callback, measuring and type-to-select, and the
+# menu bar model's notices of highlighted items, closed menus and waiting
+# choices).  With
 # -DVYL_JUCE_PATCHED=OFF the unpatched modules are built instead, and every
 # use of the additions is compiled out (VYL_JUCE_PATCHED is 0).
 option(VYL_JUCE_PATCHED "Build the toolkit with the patches of cmake/juce-patches" ON)

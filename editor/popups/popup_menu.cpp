@@ -34,13 +34,28 @@ juce::String utf8(const char *text)
 
 } // namespace
 
-void vyl::editor::popup_item_highlighted(const juce::PopupMenu::Item &item)
+#if VYL_JUCE_PATCHED
+namespace vyl::editor {
+
+class JPopupMenuCallback : public juce::PopupMenu::Callback {
+public:
+    void itemHighlighted(const juce::PopupMenu::Item &item) override
+    {
+        const ItemCallback &c = item_callback();
+        if (c.function)
+            c.function(c.arg, item.text.toRawUTF8(), item.itemID, item.isEnabled, item.isTicked, item.isSeparator,
+                       item.customComponent.get());
+    }
+};
+
+juce::PopupMenu::Callback *popup_item_callback()
 {
-    const ItemCallback &c = item_callback();
-    if (c.function)
-        c.function(c.arg, item.text.toRawUTF8(), item.itemID, item.isEnabled, item.isTicked, item.isSeparator,
-                   item.customComponent.get());
+    static JPopupMenuCallback callback;
+    return &callback;
 }
+
+} // namespace vyl::editor
+#endif
 
 t_jpopupmenu *jpopupmenu_create(void)
 {

@@ -45,12 +45,14 @@ void set_popup_measure_function(PopupMeasureFunction f);
 int popup_show(t_jpopupmenu &menu, const PopupRequest &request);
 void popup_measure(t_jpopupmenu &menu, int &width, int &height);
 
-/* The score of an item's text for the typed text: the upper-cased item
-   characters against the typed ones, 256 for each that agrees, less the
-   code difference at the first that does not. */
-int substring_match_score(const juce::String &itemText, const juce::String &typed);
-/* The id of the item with the best score (first wins), 0 for none. */
-int best_matching_item(const juce::PopupMenu &menu, const juce::String &typed);
+#if VYL_JUCE_PATCHED
+/* The one callback every shown menu carries: it tells the function set
+   with jpopupmenu_setitemcallback of each item a menu highlights. */
+juce::PopupMenu::Callback *popup_item_callback();
+#endif
+
+/* The system font in bold at that size; 10.5 points for size 0. */
+juce::Font popup_system_bold(double size);
 
 /* Screen coordinates to whole pixels, halves upwards. */
 int screen_whole(double v);

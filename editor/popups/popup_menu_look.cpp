@@ -1,7 +1,7 @@
 /*
  * The popup menus' look-and-feel: item sizes from the font, the line
  * factor and the margin, at least the fixed width; the background in its
- * own colour id; and the report of each newly highlighted item.
+ * own colour id.
  */
 #include "popup_menu_look.h"
 
@@ -28,7 +28,7 @@ JPopupMenuLookAndFeel::~JPopupMenuLookAndFeel() = default;
 
 juce::Font JPopupMenuLookAndFeel::getPopupMenuFont()
 {
-    return zoom == 1.0f ? font : font.withHeight(font.getHeight() * zoom);
+    return font;
 }
 
 void JPopupMenuLookAndFeel::getIdealPopupMenuItemSize(const juce::String &text, bool isSeparator,
@@ -50,17 +50,6 @@ void JPopupMenuLookAndFeel::getIdealPopupMenuItemSize(const juce::String &text, 
 void JPopupMenuLookAndFeel::drawPopupMenuBackground(juce::Graphics &g, int, int)
 {
     g.fillAll(findColour(popupMenuFillColourId));
-}
-
-void JPopupMenuLookAndFeel::drawPopupMenuItemWithOptions(juce::Graphics &g, const juce::Rectangle<int> &area,
-                                                         bool isHighlighted, const juce::PopupMenu::Item &item,
-                                                         const juce::PopupMenu::Options &options)
-{
-    if (isHighlighted && highlighted != &item) {
-        highlighted = &item;
-        popup_item_highlighted(item);
-    }
-    juce::LookAndFeel_V4::drawPopupMenuItemWithOptions(g, area, isHighlighted, item, options);
 }
 
 } // namespace vyl::editor

@@ -1,8 +1,7 @@
 /*
  * The look of popup menus: a font and a minimum item width per menu, the
  * line-height factor, horizontal margin and style number the styles set,
- * and the colour id that fills a menu's background.  It also reports the
- * item the mouse highlights, which the toolkit tells only the painter.
+ * and the colour id that fills a menu's background.
  */
 #ifndef VYL_EDITOR_POPUP_MENU_LOOK_H
 #define VYL_EDITOR_POPUP_MENU_LOOK_H
@@ -23,23 +22,10 @@ public:
     void getIdealPopupMenuItemSize(const juce::String &text, bool isSeparator, int standardMenuItemHeight,
                                    int &idealWidth, int &idealHeight) override;
     void drawPopupMenuBackground(juce::Graphics &g, int width, int height) override;
-    void drawPopupMenuItemWithOptions(juce::Graphics &g, const juce::Rectangle<int> &area, bool isHighlighted,
-                                      const juce::PopupMenu::Item &item,
-                                      const juce::PopupMenu::Options &options) override;
 
     void setFont(const juce::Font &f)
     {
         font = f;
-    }
-    /* While a menu is shown zoomed, its font grows with it. */
-    void setZoom(float factor)
-    {
-        zoom = factor;
-    }
-    /* Forgets the highlighted item, so the next menu reports its first. */
-    void resetHighlight()
-    {
-        highlighted = nullptr;
     }
 
     juce::Font font;
@@ -47,14 +33,7 @@ public:
     double lineHeightFactor = 1.5;
     int horizontalMargin = 0;
     int styleNumber = 1;
-
-private:
-    const juce::PopupMenu::Item *highlighted = nullptr;
-    float zoom = 1.0f;
 };
-
-/* Reports a highlighted item to the callback set for popup menus. */
-void popup_item_highlighted(const juce::PopupMenu::Item &item);
 
 } // namespace vyl::editor
 

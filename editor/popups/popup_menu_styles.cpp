@@ -25,11 +25,6 @@ juce::Font made_font(const char *family, t_jgraphics_font_weight weight, double 
     return font;
 }
 
-juce::Font system_bold(double size)
-{
-    return made_font(systemfontsym()->s_name, JGRAPHICS_FONT_WEIGHT_BOLD, size != 0 ? size : 10.5);
-}
-
 const char *style2_family()
 {
     static const bool installed = juce::Font::findAllTypefaceNames().contains("Lato Medium") ||
@@ -52,12 +47,17 @@ void apply(t_jpopupmenu *menu, int id, const t_jrgba &c)
 
 } // namespace
 
+juce::Font vyl::editor::popup_system_bold(double size)
+{
+    return made_font(systemfontsym()->s_name, JGRAPHICS_FONT_WEIGHT_BOLD, size != 0 ? size : 10.5);
+}
+
 void jpopupmenu_setstandardstyle(t_jpopupmenu *menu, long style, long margin, double size)
 {
     if (!menu)
         return;
     if (style == 1) {
-        menu->look.setFont(system_bold(size));
+        menu->look.setFont(vyl::editor::popup_system_bold(size));
         jpopupmenu_setcolors(menu, theme_colour("menu_text"), theme_colour("menu_background"),
                              theme_colour("menu_highlighted_text"), theme_colour("menu_highlighted_background"));
     } else if (style == 2) {
@@ -103,5 +103,5 @@ void jpopupmenu_setfixedwidth(t_jpopupmenu *menu, int width)
 
 long jpopupmenu_standardstyle_fontheight(long, double size)
 {
-    return static_cast<long>(std::lround(system_bold(size).getHeight()));
+    return static_cast<long>(std::lround(vyl::editor::popup_system_bold(size).getHeight()));
 }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "vyl/jbox.h"
 #include "vyl/jmouse.h"
@@ -23,8 +22,15 @@ PopupMeasureFunction s_measure = nullptr;
 
 juce::PopupMenu::Options toolkit_options(const PopupRequest &r)
 {
-    auto options = juce::PopupMenu::Options().withTargetScreenArea(r.target).withPreferredPopupDirection(
-        juce::PopupMenu::Options::PopupDirection::downwards);
+    auto options = juce::PopupMenu::Options().withTargetScreenArea(r.target);
+#if VYL_JUCE_PATCHED
+    options = options
+                  .withPreferredPopupDirection(r.direction == PopupDirection::centred
+                                                   ? juce::PopupMenu::Options::PopupDirection::centred
+                                                   : juce::PopupMenu::Options::PopupDirection::downwards)
+                  .withZoomFactor(r.zoom)
+                  .withMouseOverCallback(popup_item_callback());
+#endif
     if (r.visibleItem > 0)
         options = options.withItemThatMustBeVisible(r.visibleItem);
     if (r.highlightedItem > 0)
@@ -32,49 +38,27 @@ juce::PopupMenu::Options toolkit_options(const PopupRequest &r)
     return options;
 }
 
+bool no_display()
+{
+    // Without a display the toolkit has nowhere to put a menu (and would
+    // crash looking for one).
+    return juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+}
+
 int toolkit_show(t_jpopupmenu &menu, const PopupRequest &request)
 {
-    // Without a display the toolkit has nowhere to put the menu (and would
-    // crash looking for one): nothing is chosen.
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        return 0;
-    PopupRequest r = request;
-    menu.look.setZoom(r.zoom);
-    if (r.direction == PopupDirection::centred) {
-        // The toolkit opens a menu below its target: a target raised by
-        // half the menu's height centres the menu on the point.
-        int w = 0, h = 0;
-        popup_measure(menu, w, h);
-        r.target = r.target.withY(r.target.getY() - h / 2).withHeight(0).withX(r.target.getX() - w / 2);
-    }
-    menu.look.resetHighlight();
-    const int chosen = menu.menu.showMenu(toolkit_options(r));
-    menu.look.setZoom(1.0f);
-    return chosen;
+    return no_display() ? 0 : menu.menu.showMenu(toolkit_options(request));
 }
 
 void toolkit_measure(t_jpopupmenu &menu, int &width, int &height)
 {
     width = height = 0;
-    const juce::PopupMenu::Options options;
-    int widest = 0, total = 0, count = 0;
-    for (juce::PopupMenu::MenuItemIterator it(menu.menu); it.next();) {
-        const juce::PopupMenu::Item &item = it.getItem();
-        int w = 0, h = 0;
-        if (item.customComponent)
-            item.customComponent->getIdealSize(w, h);
-        else
-            menu.look.getIdealPopupMenuItemSizeWithOptions(item.text, item.isSeparator, options.getStandardItemHeight(),
-                                                           w, h, options);
-        widest = std::max(widest, w);
-        total += h;
-        ++count;
-    }
-    if (count == 0)
-        return;
-    const int border = menu.look.getPopupMenuBorderSizeWithOptions(options);
-    width = widest + 2 * border;
-    height = total + 2 * border;
+#if VYL_JUCE_PATCHED
+    if (!no_display())
+        menu.menu.getSize(width, height);
+#else
+    (void)menu;
+#endif
 }
 
 juce::Rectangle<int> whole_rect(double x, double y, double w, double h)

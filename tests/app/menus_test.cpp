@@ -5,6 +5,8 @@
 // its key commands, and the trace switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
+#include "vyl/internal/extras.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/templates_menu.h"
@@ -326,16 +329,40 @@ TEST_F(Menus, FoldersAndCallbacksFillMenus)
     object_free(table);
 }
 
-std::vector<t_pathid> &template_folders_for_test()
-{
-    static std::vector<t_pathid> folders;
-    return folders;
-}
+/* While alive, the packages answer the given folders for one folder name
+   (and none for any other). */
+class PackageFolders {
+public:
+    PackageFolders(const char *subname, std::vector<t_pathid> folders) : saved(g_files_hooks.packages_createsubpathlist)
+    {
+        current() = {subname, std::move(folders)};
+        g_files_hooks.packages_createsubpathlist = [](const char *name, long) {
+            t_linklist *list = linklist_new();
+            linklist_flags(list, OBJ_FLAG_DATA);
+            if (current().first == name)
+                for (t_pathid id : current().second)
+                    linklist_append(list, reinterpret_cast<void *>(static_cast<intptr_t>(id)));
+            return list;
+        };
+    }
+    ~PackageFolders()
+    {
+        current() = {};
+    }
+
+private:
+    static std::pair<std::string, std::vector<t_pathid>> &current()
+    {
+        static std::pair<std::string, std::vector<t_pathid>> folders;
+        return folders;
+    }
+    decltype(g_files_hooks.packages_createsubpathlist) saved;
+};
 
 TEST_F(Menus, TheTemplatesMenuListsEachNameOnceFromEveryPackage)
 {
     namespace fs = std::filesystem;
-    template_folders_for_test().clear();
+    std::vector<t_pathid> templates_folders;
     for (const char *package : {"menustest_pkgA", "menustest_pkgB"}) {
         fs::path folder = fs::path(home->folder(std::string(package) + "/templates"));
         std::ofstream(folder / "shared.vylpat") << "{}";
@@ -343,27 +370,100 @@ TEST_F(Menus, TheTemplatesMenuListsEachNameOnceFromEveryPackage)
         t_pathid id = 0;
         char rest[MAX_PATH_CHARS];
         ASSERT_EQ(path_frompathname(folder.string().c_str(), &id, rest), 0);
-        template_folders_for_test().push_back(id);
+        templates_folders.push_back(id);
     }
-    auto saved = g_files_hooks.packages_createsubpathlist;
-    g_files_hooks.packages_createsubpathlist = [](const char *subname, long) {
-        t_linklist *list = linklist_new();
-        linklist_flags(list, OBJ_FLAG_DATA);
-        if (std::string(subname) == "templates")
-            for (t_pathid id : template_folders_for_test())
-                linklist_append(list, reinterpret_cast<void *>(static_cast<intptr_t>(id)));
-        return list;
-    };
+    const PackageFolders packages("templates", templates_folders);
     t_jcommand *templates = command("menustest_templates", "menustest", "listtemplates", "menustest_lister");
     t_jmenu *m = menu("menustest_templates_menu", {});
-    templates_enumerate(m, templates);
+    object_method(gensym("vyl")->s_thing, gensym("listtemplates"), m, templates); // the menu's lister
     EXPECT_EQ(texts(m), (std::vector<std::string>{"menustest_pkgA", "shared", "menustest_pkgB"}));
     char name[MAX_PATH_CHARS] = "";
     short where = 0;
     ASSERT_EQ(templates_menufile(static_cast<long>(item(m, 1)->id), name, &where), 0);
-    EXPECT_EQ(where, template_folders_for_test()[0]) << "the first package's file";
-    EXPECT_TRUE(jcommand_iswatchingpath(templates, template_folders_for_test()[1]));
-    g_files_hooks.packages_createsubpathlist = saved;
+    EXPECT_EQ(where, templates_folders[0]) << "the first package's file";
+    EXPECT_TRUE(jcommand_iswatchingpath(templates, templates_folders[1]));
+}
+
+TEST_F(Menus, TheExtrasMenuListsThePackagesPatchersWithSubfoldersAsSubmenus)
+{
+    namespace fs = std::filesystem;
+    std::vector<t_pathid> extras_folders;
+    for (const char *package : {"menustest_pkgD", "menustest_pkgE"}) {
+        fs::path folder = fs::path(home->folder(std::string(package) + "/extras"));
+        std::ofstream(folder / (std::string(package) + ".vylpat")) << "{}";
+        std::ofstream(folder / "readme.txt") << "x";
+        t_pathid id = 0;
+        char rest[MAX_PATH_CHARS];
+        ASSERT_EQ(path_frompathname(folder.string().c_str(), &id, rest), 0);
+        extras_folders.push_back(id);
+    }
+    fs::create_directories(fs::path(home->folder("menustest_pkgD/extras")) / "more");
+    std::ofstream(fs::path(home->folder("menustest_pkgD/extras")) / "more" / "deep.vylpat") << "{}";
+    t_jcommand *extras = command("menustest_extras", "vyl", "listextras_packages", "vyl");
+    t_jmenu *m = menu("menustest_extras_menu", {});
+    {
+        const PackageFolders packages("extras", extras_folders);
+        extras_update();
+        for (int pass = 0; pass < 2; ++pass) { // a second fill replaces the first
+            object_method(gensym("vyl")->s_thing, gensym("listextras_packages"), m, extras);
+            std::vector<std::string> listed = texts(m);
+            std::sort(listed.begin(), listed.end());
+            EXPECT_EQ(listed, (std::vector<std::string>{"menustest_pkgD", "menustest_pkgE", "more"}))
+                << "patchers of both packages without suffix, no text file, the subfolder as a submenu";
+        }
+    }
+    extras_update(); // the packages' own folders again
+}
+
+TEST_F(Menus, SnippetMenusListEachFolderOfClippingsWithTheFilesThatFitThePatcher)
+{
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(home->folder("menustest_pkgC/clippings"));
+    std::ofstream(folder / "arp.vylpat") << "{}";
+    std::ofstream(folder / "notes.txt") << "x";
+    auto snippet = [](const char *type) {
+        return std::string(R"({"patcher": {"snippetinfo": {"type": ")") + type + R"("}}})";
+    };
+    std::ofstream(folder / "plain.vylsnip") << R"({"patcher": {"snippetinfo": {"name": "plain"}}})";
+    std::ofstream(folder / "noise.vylsnip") << snippet("zyvaudio");
+    std::ofstream(folder / "blur.vylsnip") << snippet("zyvvorlem");
+    t_pathid id = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(folder.string().c_str(), &id, rest), 0);
+    std::vector<t_pathid> clippings = {id};
+    const PackageFolders packages("clippings", clippings);
+    // The names without their suffixes, whether the listing strips them or not.
+    auto bases = [](t_jmenu *m) {
+        std::vector<std::string> out;
+        for (std::string t : texts(m))
+            out.push_back(t.substr(0, t.find('.')));
+        return out;
+    };
+    struct Case {
+        const char *registry;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"box", {"arp", "plain"}}, // patchers and snippets of no kind
+        {"dsp.zyv", {"noise"}},
+        {"qiv.zyv", {"blur"}},
+    };
+    for (const Case &c : cases) {
+        const std::string message = std::string("listclippings_") + c.registry;
+        t_jcommand *paste =
+            command(("menustest_pastefrom_" + std::string(c.registry)).c_str(), "vyl", message.c_str(), "vyl");
+        t_jmenu *m = menu(("menustest_snippets_" + std::string(c.registry)).c_str(), {});
+        for (int pass = 0; pass < 2; ++pass) { // listed again: the same submenu, refilled
+            object_method(gensym("vyl")->s_thing, gensym(message.c_str()), m, paste);
+            EXPECT_EQ(texts(m), std::vector<std::string>{"menustest_pkgC"})
+                << c.registry << ": labelled by its package";
+        }
+        const std::string name = "enumeratepath_menustest_pkgC_" + std::string(c.registry) + "_" + std::to_string(id);
+        t_jmenu *sub = jmenu_lookup(gensym(name.c_str()));
+        ASSERT_NE(sub, nullptr) << name;
+        std::vector<std::string> listed = bases(sub);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.listed) << c.registry;
+    }
 }
 
 // ---- Updating ----

@@ -8,6 +8,7 @@
 
 #include "canvas_fixtures.h"
 #include "console_rows.h"
+#include "dark_style_popup_menu.h"
 #include "popup_menu.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jcolor.h"
@@ -82,6 +83,7 @@ protected:
     t_jpopupmenu *menu = nullptr;
 };
 
+#if VYL_JUCE_PATCHED
 TEST(PopupMatchScore, UpperCasedItemAgainstTypedText)
 {
     struct Case {
@@ -97,20 +99,11 @@ TEST(PopupMatchScore, UpperCasedItemAgainstTypedText)
         {"Zebra", "A", 256 - 25},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(vyl::editor::substring_match_score(juce::String::fromUTF8(c.item), juce::String::fromUTF8(c.typed)),
+        EXPECT_EQ(juce::PopupMenu::substringMatchScore(juce::String::fromUTF8(c.item), juce::String::fromUTF8(c.typed)),
                   c.score)
             << c.item << " / " << c.typed;
 }
-
-TEST_F(PopupMenus, TypingHighlightsTheStartingItemElseTheBestScore)
-{
-    jpopupmenu_additem(menu, 1, "Apple", nullptr, 0, 0, nullptr);
-    jpopupmenu_additem(menu, 2, "Banana", nullptr, 0, 0, nullptr);
-    jpopupmenu_additem(menu, 3, "Cherry", nullptr, 0, 0, nullptr);
-    EXPECT_EQ(vyl::editor::best_matching_item(menu->menu, "ch"), 3);
-    EXPECT_EQ(vyl::editor::best_matching_item(menu->menu, "BX"), 2) << "no item starts with it: the best score";
-    EXPECT_EQ(vyl::editor::best_matching_item(juce::PopupMenu(), "A"), 0);
-}
+#endif
 
 TEST_F(PopupMenus, ModelMenuItemsBecomeSeparatorsHeadersAndPositionIds)
 {
@@ -185,22 +178,6 @@ TEST_F(PopupMenus, LeftOfAPointUsesTheMeasuredSize)
     jpopupmenu_popup_leftofpt(menu, 0, 1, 500, 300);
     EXPECT_DOUBLE_EQ(menu->look.lineHeightFactor, 1.3) << "enlarged";
     EXPECT_EQ(menu->look.horizontalMargin, 5);
-}
-
-TEST_F(PopupMenus, MeasuringFollowsTheItemsAndAnEmptyMenuIsNothing)
-{
-    int w = -1, h = -1;
-    vyl::editor::popup_measure(*menu, w, h);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
-    jpopupmenu_additem(menu, 1, "One", nullptr, 0, 0, nullptr);
-    vyl::editor::popup_measure(*menu, w, h);
-    int one_w = w, one_h = h;
-    EXPECT_GT(one_w, 0);
-    jpopupmenu_additem(menu, 2, "A much longer second item", nullptr, 0, 0, nullptr);
-    vyl::editor::popup_measure(*menu, w, h);
-    EXPECT_GT(w, one_w);
-    EXPECT_GT(h, one_h);
 }
 
 TEST_F(PopupMenus, NearABoxWithAndWithoutTheViewsZoom)
@@ -377,6 +354,62 @@ TEST_F(PopupMenus, ItemsCarryTickShortcutAndColour)
     jpopupmenu_clear(menu);
     EXPECT_EQ(menu->menu.getNumItems(), 0);
     jpopupmenu_destroy(nullptr);
+}
+
+TEST_F(PopupMenus, DarkMenusTakeTheThemesColoursAndTheItemsTheyAreGiven)
+{
+    // Every theme colour but the header's is defined: the header keeps the
+    // colour read before it, the text's.
+    const t_jrgba text = {0.8, 0.8, 0.8, 1}, background = {0.1, 0.1, 0.1, 1}, light = {1, 1, 1, 1},
+                  dim = {0.3, 0.3, 0.3, 1};
+    const struct {
+        const char *name;
+        t_jrgba colour;
+    } theme[] = {{"menu_background", background},
+                 {"menu_text", text},
+                 {"menu_highlighted_background", dim},
+                 {"menu_highlighted_text", light}};
+    for (const auto &t : theme)
+        jcolor_new(gensym(t.name), &t.colour, nullptr, JCOLOR_FLAG_NOOFFCOLOR, nullptr, nullptr);
+    juce::Colour unused;
+    ASSERT_FALSE(jcolor_getjucecolor(gensym("menu_headertext"), unused)) << "the fixture leaves it undefined";
+
+    auto themed = [](const char *name) {
+        juce::Colour c;
+        jcolor_getjucecolor(gensym(name), c);
+        return c;
+    };
+
+    vyl::editor::DarkStylePopupMenu dark;
+    auto colour = [&](int id) { return dark.look().findColour(id); };
+    EXPECT_EQ(colour(vyl::editor::popupMenuFillColourId), themed("menu_background"));
+    EXPECT_EQ(colour(juce::PopupMenu::textColourId), themed("menu_text"));
+    EXPECT_EQ(colour(juce::PopupMenu::headerTextColourId), themed("menu_text")) << "undefined: the one before";
+    EXPECT_EQ(colour(juce::PopupMenu::highlightedBackgroundColourId), themed("menu_highlighted_background"));
+    EXPECT_EQ(colour(juce::PopupMenu::highlightedTextColourId), themed("menu_highlighted_text"));
+    EXPECT_NE(themed("menu_text"), themed("menu_background"));
+    EXPECT_FLOAT_EQ(dark.look().font.getHeight(), vyl::editor::popup_system_bold(10.5).getHeight()) << "size 0";
+    EXPECT_TRUE(dark.look().font.isBold());
+
+    t_jrgba red = {1, 0, 0, 1};
+    vyl::editor::DarkStylePopupMenu headed(14, &red);
+    EXPECT_EQ(headed.look().findColour(juce::PopupMenu::headerTextColourId), juce::Colours::red);
+    EXPECT_FLOAT_EQ(headed.look().font.getHeight(), vyl::editor::popup_system_bold(14).getHeight());
+
+    juce::PopupMenu plain;
+    plain.addItem(7, "Seven");
+    plain.addItem(8, "Eight");
+    headed = plain;
+    std::vector<int> ids;
+    for (juce::PopupMenu::MenuItemIterator it(headed); it.next();)
+        ids.push_back(it.getItem().itemID);
+    EXPECT_EQ(ids, (std::vector<int>{7, 8})) << "the items are copied";
+    EXPECT_EQ(headed.look().findColour(juce::PopupMenu::headerTextColourId), juce::Colours::red) << "its own look";
+
+    jpopupmenu_setdarkstyle(menu, 11, nullptr); // the same look on a menu of the popup API
+    EXPECT_EQ(menu->look.findColour(vyl::editor::popupMenuFillColourId), themed("menu_background"));
+    EXPECT_EQ(menu->look.findColour(juce::PopupMenu::headerTextColourId), themed("menu_text"));
+    EXPECT_FLOAT_EQ(menu->look.font.getHeight(), vyl::editor::popup_system_bold(11).getHeight());
 }
 
 TEST(MultiSelectionRecord, LayoutIsFrozen)

@@ -113,6 +113,14 @@ void owner_refreshscrollbarmode(TestOwner *x)
     x->heard->push_back("refreshscrollbarmode");
 }
 
+void owner_rawsave(TestOwner *x, char *handled)
+{
+    if (x->rawsave) {
+        x->heard->push_back("rawsave");
+        *handled = 1;
+    }
+}
+
 void owner_getcomponent(TestOwner *x, void **out)
 {
     *out = x->component;
@@ -138,6 +146,7 @@ t_class *owner_class()
         class_addmethod(made, as_method(owner_processactive), "processactive", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(owner_refreshscrollbarmode), "refreshscrollbarmode", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(owner_getcomponent), "getcomponent", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(owner_rawsave), "rawsave", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(owner_getframecomponent), "getframecomponent", ATOMTYPE_CANT, 0);
         for (auto [name, offset] :
              {std::pair{"rect", offsetof(TestOwner, rect)}, std::pair{"windowrect", offsetof(TestOwner, windowrect)},

@@ -237,6 +237,7 @@ struct TestOwner {
     void *component;
     void *frame;
     std::vector<std::string> *heard;
+    char rawsave; // answers "rawsave" itself (heard), else saving goes on as for any owner
 };
 TestOwner *test_owner_new();
 

@@ -1,6 +1,8 @@
 // On a display: a shown popup menu reports each highlighted item and is
-// dismissed by closing all menus; the box editor window sits over its box,
-// follows it and ends on OK, Return or Escape; the name-and-password
+// dismissed by closing all menus; it opens as large as measured, zoomed or
+// centred on its point when asked, and typing highlights an item; the box
+// editor window sits over its box, follows it, is dragged by its background
+// and ends on OK, Return or Escape; the name-and-password
 // question writes the caller's buffers only when the user connects.
 #include <gtest/gtest.h>
 
@@ -124,6 +126,14 @@ protected:
         canvas->setVisible(true);
         run_until([&] { return canvas->isShowing(); }, 2000);
     }
+    /* Menus stay open only while a window of the process has the focus. */
+    void show_focused_canvas()
+    {
+        show_canvas_at(100, 120);
+        canvas->setWantsKeyboardFocus(true);
+        canvas->grabKeyboardFocus();
+        run_until([&] { return canvas->hasKeyboardFocus(true); }, 2000);
+    }
     static juce::Rectangle<int> usable_area_at(juce::Point<int> p)
     {
         return juce::Desktop::getInstance().getDisplays().getDisplayForPoint(p)->userArea;
@@ -133,10 +143,7 @@ protected:
 TEST_F(PopupsShown, HighlightingReportsTheItemAndCloseAllDismisses)
 {
     // The toolkit closes a menu of a process that has no focused window.
-    show_canvas_at(100, 120);
-    canvas->setWantsKeyboardFocus(true);
-    canvas->grabKeyboardFocus();
-    run_until([&] { return canvas->hasKeyboardFocus(true); }, 2000);
+    show_focused_canvas();
     t_jpopupmenu *menu = jpopupmenu_create();
     jpopupmenu_additem(menu, 4, "Four", nullptr, 1, 0, nullptr);
     jpopupmenu_additem(menu, 5, "Five", nullptr, 0, 1, nullptr);
@@ -271,6 +278,37 @@ TEST_F(PopupsShown, BoxEditorReturnAndEscape)
     EXPECT_EQ(result, nullptr);
 }
 
+TEST_F(PopupsShown, BoxEditorIsDraggedByItsBackground)
+{
+    t_object *b = box("tin", 40, 30, 60, 20);
+    view->patchercomponent = canvas.get();
+    show_canvas_at(100, 120);
+    static std::function<int(vyl::editor::ModalEditorWindow &)> act;
+    vyl::editor::set_modal_editor_runner([](vyl::editor::ModalEditorWindow &w) { return act(w); });
+    juce::Point<int> before, after;
+    act = [&](vyl::editor::ModalEditorWindow &w) {
+        w.setVisible(true);
+        run_until([&] { return w.isShowing(); }, 2000);
+        before = w.getPosition();
+        // Pressed on the background above the label, then dragged 30 right
+        // and 20 down.
+        auto &c = w.content();
+        const auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::Point<float> press(8, 8), to(38, 28);
+        const juce::Time now = juce::Time::getCurrentTime();
+        auto event = [&](juce::Point<float> at, bool dragged) {
+            return juce::MouseEvent(source, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                    &c, &c, now, press, now, 1, dragged);
+        };
+        c.mouseDown(event(press, false));
+        c.mouseDrag(event(to, true));
+        after = w.getPosition();
+        return 0;
+    };
+    jdialog_boxeditorwindow(b, &view->ob, "text", "Label", 0, nullptr);
+    EXPECT_EQ(after - before, juce::Point<int>(30, 20)) << "moved by the mouse's offset from the press";
+}
+
 class NamePassword : public PopupsShown {
 protected:
     vyl::editor::NameAndPasswordContentComponent *content() const
@@ -359,5 +397,113 @@ TEST_F(PopupsShown, FileDialogsWhileSuppressed)
     EXPECT_EQ(jdialog_showtext("Q", "A", 0, &answer), 0);
     EXPECT_EQ(answer, nullptr);
 }
+
+#if VYL_JUCE_PATCHED
+/* What a shown menu's window looked like, and the menu closed again. */
+struct ShownWindow {
+    juce::Rectangle<int> bounds, screen;
+    float scale = 0;
+    bool found = false;
+};
+
+ShownWindow show_and_close(t_jpopupmenu *menu, const vyl::editor::PopupRequest &request,
+                           const std::function<void(juce::Component &)> &act = {})
+{
+    ShownWindow seen;
+    juce::Component *window = nullptr;
+    int polls = 0;
+    Steps steps({[&] { return (window = showing_window()) != nullptr || ++polls > 150; },
+                 [&] {
+                     if (window) {
+                         seen = {window->getBounds(), window->getScreenBounds(), window->getDesktopScaleFactor(), true};
+                         if (act)
+                             act(*window);
+                     }
+                     jpopupmenu_closeall();
+                     return true;
+                 }});
+    vyl::editor::popup_show(*menu, request);
+    return seen;
+}
+
+TEST_F(PopupsShown, MeasuringFollowsTheItemsAndAnEmptyMenuIsNothing)
+{
+    t_jpopupmenu *menu = jpopupmenu_create();
+    int w = -1, h = -1;
+    vyl::editor::popup_measure(*menu, w, h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    jpopupmenu_additem(menu, 1, "One", nullptr, 0, 0, nullptr);
+    vyl::editor::popup_measure(*menu, w, h);
+    int one_w = w, one_h = h;
+    EXPECT_GT(one_w, 0);
+    jpopupmenu_additem(menu, 2, "A much longer second item", nullptr, 0, 0, nullptr);
+    vyl::editor::popup_measure(*menu, w, h);
+    EXPECT_GT(w, one_w);
+    EXPECT_GT(h, one_h);
+    jpopupmenu_destroy(menu);
+}
+
+TEST_F(PopupsShown, AMenuOpensAsMeasuredZoomedAndCentred)
+{
+    show_focused_canvas();
+    t_jpopupmenu *menu = jpopupmenu_create();
+    for (int id : {1, 2, 3})
+        jpopupmenu_additem(menu, id, ("Item number " + std::to_string(id)).c_str(), nullptr, 0, 0, nullptr);
+    int w = 0, h = 0;
+    vyl::editor::popup_measure(*menu, w, h);
+    using vyl::editor::PopupDirection;
+    const juce::Rectangle<int> point(300, 200, 1, 1);
+
+    const ShownWindow plain = show_and_close(menu, {point, PopupDirection::downwards, 0, 0, 1.0f});
+    ASSERT_TRUE(plain.found);
+    EXPECT_EQ(plain.bounds.getWidth(), w) << "the window is as wide as measured";
+    EXPECT_EQ(plain.bounds.getHeight(), h);
+    EXPECT_EQ(plain.screen.getY(), 201) << "below the point";
+
+    const ShownWindow zoomed = show_and_close(menu, {point, PopupDirection::downwards, 0, 0, 2.0f});
+    ASSERT_TRUE(zoomed.found);
+    EXPECT_FLOAT_EQ(zoomed.scale, 2.0f * plain.scale);
+    EXPECT_NEAR(zoomed.screen.getWidth(), 2 * plain.screen.getWidth(), 2) << "drawn twice as large";
+    EXPECT_NEAR(zoomed.screen.getHeight(), 2 * plain.screen.getHeight(), 2);
+
+    const juce::Rectangle<int> centre(400, 300, 1, 1);
+    const ShownWindow centred = show_and_close(menu, {centre, PopupDirection::centred, 0, 0, 1.0f});
+    ASSERT_TRUE(centred.found);
+    EXPECT_NEAR(centred.screen.getCentreX(), 400, 2) << "centred on the point";
+    EXPECT_NEAR(centred.screen.getCentreY(), 300, 2);
+    jpopupmenu_destroy(menu);
+}
+
+TEST_F(PopupsShown, TypingHighlightsTheStartingItemElseTheBestScore)
+{
+    show_focused_canvas();
+    t_jpopupmenu *menu = jpopupmenu_create();
+    jpopupmenu_additem(menu, 1, "Apple", nullptr, 0, 0, nullptr);
+    jpopupmenu_additem(menu, 2, "Banana", nullptr, 0, 0, nullptr);
+    jpopupmenu_additem(menu, 3, "Cherry", nullptr, 0, 0, nullptr);
+    jpopupmenu_additem(menu, 4, "Chive", nullptr, 0, 1, nullptr);
+    jpopupmenu_setitemcallback(record_highlight, nullptr);
+    struct Case {
+        const char *typed;
+        int highlighted;
+    } cases[] = {
+        {"ch", 3},  // begins with it, in any case
+        {"BX", 2},  // nothing begins with it: Banana scores best
+        {"chi", 3}, // the disabled Chive is passed over
+    };
+    for (const Case &c : cases) {
+        highlights().clear();
+        const ShownWindow shown = show_and_close(menu, {{200, 200, 1, 1}}, [&](juce::Component &window) {
+            for (const char *k = c.typed; *k; ++k)
+                window.keyPressed(juce::KeyPress(*k, 0, static_cast<juce::juce_wchar>(*k)));
+        });
+        ASSERT_TRUE(shown.found) << c.typed;
+        ASSERT_FALSE(highlights().empty()) << c.typed;
+        EXPECT_EQ(highlights().back().id, c.highlighted) << c.typed;
+    }
+    jpopupmenu_destroy(menu);
+}
+#endif
 
 } // namespace

@@ -1,8 +1,10 @@
 // The menu bar read from the shipped interface definition file, inside a
-// document window on a real desktop: its menus, a shortcut typed on the
-// keyboard reaching its command, and a window that wants no menu bar.
+// document window on a real desktop: its menus, shortcuts typed on the
+// keyboard reaching their commands (the application's "newpatcher", the
+// front window's "save"), and a window that wants no menu bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -114,6 +116,13 @@ TEST_F(MenuBar, TheWindowShowsTheFilesMenusAndAShortcutRunsItsCommand)
     gensym("vyl")->s_thing = app;
     object_free(recorder);
     EXPECT_EQ(heard, std::vector<std::string>{"newpatcher " + std::to_string(EVENTCONTEXT_CLASS_UI)});
+
+    // "save" goes to the window in front, which asks its owner to save.
+    owners.back()->rawsave = 1;
+    const std::vector<std::string> &owner_heard = *owners.back()->heard;
+    auto saved = [&] { return std::find(owner_heard.begin(), owner_heard.end(), "rawsave") != owner_heard.end(); };
+    ASSERT_EQ(std::system("xdotool key ctrl+s"), 0);
+    EXPECT_TRUE(dispatch_until(saved)) << "Ctrl+S saves the front window's document";
 
     object_attr_setlong(w, gensym("hasmenu"), 0);
     EXPECT_EQ(t.getMenuBarComponent(), nullptr);

@@ -21,6 +21,8 @@
 #include "vyl/internal/messstack.h"
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/sched.h"
+#include "vyl/internal/templates_menu.h"
+#include "vyl/hashtab.h"
 
 #include "vyl/atom.h"
 #include "vyl/atom_format.h"
@@ -183,6 +185,41 @@ void vyl_listrecent(t_object *, t_jmenu *menu, t_jcommand *command)
 void vyl_listrecentprojects(t_object *, t_jmenu *menu, t_jcommand *command)
 {
     recent_project_enumerate(menu, command);
+}
+
+struct ClippingsListing {
+    const char *message, *registry;
+    t_jmenu_filefilter filter;
+    t_hashtab *table;
+};
+
+ClippingsListing s_clippings[] = {
+    {"listclippings_box", "box", interface_clippingfilter_box, nullptr},
+    {"listclippings_dsp.zyv", "dsp.zyv", interface_clippingfilter_dsp, nullptr},
+    {"listclippings_qiv.zyv", "qiv.zyv", interface_clippingfilter_qiv, nullptr},
+};
+
+// Methods called with their arguments only: one per listing.
+template <int k>
+void vyl_listclippings(t_object *, t_jmenu *menu, t_jcommand *command)
+{
+    ClippingsListing &c = s_clippings[k];
+    interface_listclippings_withhashtab_andfilter(menu, command, &c.table, c.filter, gensym(c.registry));
+}
+
+void vyl_listextras(t_object *, t_jmenu *menu, t_jcommand *command)
+{
+    extras_enumerate(menu, command);
+}
+
+void vyl_listextras_packages(t_object *, t_jmenu *menu, t_jcommand *command)
+{
+    extras_packages_enumerate(menu, command);
+}
+
+void vyl_listtemplates(t_object *, t_jmenu *menu, t_jcommand *command)
+{
+    templates_enumerate(menu, command);
 }
 
 void vyl_window(t_object *, t_symbol *, long argc, t_atom *argv)
@@ -474,6 +511,12 @@ void interface_vylclass(t_class *c)
     class_addmethod(c, as_method(vyl_listcolors), "listcolors", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listrecent), "listrecent", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listrecentprojects), "listrecentprojects", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_listtemplates), "listtemplates", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_listextras), "listextras", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_listextras_packages), "listextras_packages", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_listclippings<0>), s_clippings[0].message, ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_listclippings<1>), s_clippings[1].message, ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_listclippings<2>), s_clippings[2].message, ATOMTYPE_CANT, 0);
     for (const char *name : {"listfonts", "listskinfiles"})
         class_addmethod(c, as_method(vyl_listnothing), name, ATOMTYPE_CANT, 0);
     for (const char *name : {"window", "subwindow", "subwindow2"})

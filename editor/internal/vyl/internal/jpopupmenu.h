@@ -41,6 +41,9 @@ void jpopupmenu_setstandardstyle(t_jpopupmenu *menu, long style, long margin, do
 void jpopupmenu_setheadercolor(t_jpopupmenu *menu, t_jrgba *color);
 void jpopupmenu_setfixedwidth(t_jpopupmenu *menu, int width);
 long jpopupmenu_standardstyle_fontheight(long style, double size);
+/* The look of the editor's dark menus (tab bars, toolbars, drop actions):
+   the theme's menu colours, the system font in bold (size 0: 10.5). */
+void jpopupmenu_setdarkstyle(t_jpopupmenu *menu, double size, t_jrgba *textcolor);
 
 VYL_EXTERN_C_END
 

@@ -40,6 +40,20 @@ void recent_project_enumerate(t_jmenu *menu, t_jcommand *item);
 /* Marks the snippet menu's list for rebuilding, once until "dbupdated". */
 void interface_update_enuerated_menus(t_jmenu *menu);
 long interface_snippetmenu_marked(t_symbol *menu);
+/* Fills the snippet menu with a submenu per clippings and snippets folder
+   (labelled "User Snippets", "Wuz" or by the package), listing the files
+   the filter keeps; *table is replaced by the new listing's files. */
+void interface_listclippings_withhashtab_andfilter(t_jmenu *menu, t_jcommand *owner, struct hashtab **table,
+                                                   t_jmenu_filefilter filter, t_symbol *registry);
+/* The Extras menu's sections: the application's own extras folder (for an
+   English interface) and the packages' extras folders; patchers only. */
+void extras_enumerate(t_jmenu *menu, t_jcommand *section);
+void extras_packages_enumerate(t_jmenu *menu, t_jcommand *section);
+/* The snippet menus' filters (0 keeps): patchers and plain snippets; audio
+   code snippets; video code snippets. */
+long interface_clippingfilter_box(t_fourcc type, const char *name, short path);
+long interface_clippingfilter_dsp(t_fourcc type, const char *name, short path);
+long interface_clippingfilter_qiv(t_fourcc type, const char *name, short path);
 /* The key whose command inserts an object of the class, or null. */
 t_symbol *interface_lookupinsertobj(t_symbol *classname);
 /* Whether a key command's entry may run in a patcher of the registry. */
