@@ -165,6 +165,9 @@ void *patcherview_new(t_symbol *, long argc, t_atom *argv)
     jpatcher_linkview(patcher, &x->ob);
     tell_canvas_everything(x);
     x->patchercomponent->initBoundsAndVisibility();
+    // A patcher that already hosts tabs shows them from the start.
+    if (x->patcherframe)
+        x->patcherframe->updateTabs();
     ++s_patcherview_instances;
     return x;
 }
@@ -274,6 +277,7 @@ void patcherview_initclass(void)
     add_command_methods(c);
     add_window_methods(c);
     add_service_methods(c);
+    add_tabmenu_methods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }
