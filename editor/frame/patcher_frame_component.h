@@ -87,6 +87,12 @@ public:
     /* Makes, refreshes or removes the tab container after the patcher's
        tabs changed. */
     void updateTabs();
+    /* A view shown on one of the tabs is being freed. */
+    void forgetTabPatcherview(t_object *tabView)
+    {
+        if (tabbedComponent)
+            tabbedComponent->forgetPatcherview(tabView);
+    }
     PatcherTabbedComponent *getTabbedComponent() const
     {
         return tabbedComponent.get();

@@ -106,8 +106,11 @@ TabData::TabData(t_object *ownerView, t_object *tab) : ownerView(ownerView), tab
 
 TabData::~TabData()
 {
-    if (tabView && tabView != ownerView)
-        object_free(tabView);
+    if (tabView && tabView != ownerView) {
+        t_object *freed = tabView;
+        tabView = nullptr; // the view's freeing finds it gone already
+        object_free(freed);
+    }
 }
 
 PatcherTabBarButton::PatcherTabBarButton(const juce::String &name, juce::TabbedButtonBar &bar,
@@ -298,6 +301,15 @@ TabData *PatcherTabbedComponent::dataForContent(juce::Component *content) const
         if (d->content.getComponent() == content)
             return d;
     return nullptr;
+}
+
+void PatcherTabbedComponent::forgetPatcherview(t_object *tabView)
+{
+    for (TabData *d : tabData)
+        if (d->tabView == tabView && tabView != view) {
+            d->tabView = nullptr;
+            d->tab = nullptr; // its patcher's tab record goes with the patcher
+        }
 }
 
 /* The toolkit's own idea of the shown content is private to it and never

@@ -84,6 +84,9 @@ public:
     int getIndexForPatcherview(t_object *tabView) const;
     t_object *getPatcherviewForTab(int index) const;
     const TabData *getTabData(int index) const;
+    /* A tab's view that is being freed (with its patcher) is no longer
+       the tab's to free; the tab goes at the next rebuild. */
+    void forgetPatcherview(t_object *tabView);
     ButtonBar &getButtonBar() const;
 
     juce::TabBarButton *createTabButton(const juce::String &name, int index) override;

@@ -174,6 +174,9 @@ void *patcherview_new(t_symbol *, long argc, t_atom *argv)
 
 void patcherview_free(t_patcherview *x)
 {
+    // A view on a tab of its window's frame may go before its tab does.
+    if (PatcherFrameComponent *frame = x->patcherframe ? nullptr : frame_of(x))
+        frame->forgetTabPatcherview(&x->ob);
     x->freeing = 1;
     patcherview_invis(&x->ob);
     if (x->explorertarget)

@@ -211,6 +211,23 @@ TEST_F(FrameTabs, TheCurrentTabsViewIsActiveAndOutlivesTheTabsChanging)
     EXPECT_EQ(1, rec(view)->active);
 }
 
+TEST_F(FrameTabs, ASubpatcherFreedWithItsBoxTakesItsTabAndViewAlong)
+{
+    tab_at(50, "A");
+    t_object *b = tab_at(20, "B");
+    PatcherTabbedComponent *t = tabs();
+    t->setCurrentTabIndex(1);
+    ASSERT_EQ(b, patcher_shown(1));
+    const long views = vyl::editor::view::instances();
+    // The box frees its subpatcher, which frees its views at once; the tab
+    // goes when the patcher tells of its tabs.
+    object_free(jpatcher_get_box(b));
+    EXPECT_EQ(views - 1, vyl::editor::view::instances());
+    EXPECT_EQ((std::vector<std::string>{"main (root)", "A"}), names());
+    EXPECT_EQ(0, tabs()->getCurrentTabIndex());
+    EXPECT_EQ(view, frame->getActivePatcherview());
+}
+
 TEST_F(FrameTabs, ShowRootPatcherOnTabTogglesTheRootTabAsUndoableChanges)
 {
     tab_at(50, "A");
