@@ -341,12 +341,18 @@ t_object *jpatcher_gettabpatcherbyname(t_object *host, t_symbol *name)
     return nullptr;
 }
 
-t_object *jpatcher_gettabpatcherbyindex(t_object *host, long index)
+t_object *jpatcher_gettabbyindex(t_object *host, long index)
 {
     t_jpatcher *h = as_patcher(host);
     if (!h || !h->p_tabs || index < 0 || index >= linklist_getsize(h->p_tabs))
         return nullptr;
-    return static_cast<t_patchertab *>(linklist_getindex(h->p_tabs, index))->tabpatcher;
+    return static_cast<t_object *>(linklist_getindex(h->p_tabs, index));
+}
+
+t_object *jpatcher_gettabpatcherbyindex(t_object *host, long index)
+{
+    t_patchertab *tab = as_tab(jpatcher_gettabbyindex(host, index));
+    return tab ? tab->tabpatcher : nullptr;
 }
 
 namespace vyl::patcher {

@@ -49,6 +49,8 @@ PatcherFrameComponent::PatcherFrameComponent(t_object *view, PatcherComponent *c
 PatcherFrameComponent::~PatcherFrameComponent()
 {
     juce::Desktop::getInstance().getAnimator().removeChangeListener(this);
+    if (tabbedComponent)
+        removeTabbedComponent();
     if (patcherComponent) {
         patcherComponent->removeComponentListener(this);
         focusContainer->removeChildComponent(patcherComponent.getComponent());
@@ -100,16 +102,6 @@ void PatcherFrameComponent::updateToolbarTimers()
 PatcherToolbarComponent *PatcherFrameComponent::getPatcherToolbarComponent(int position) const
 {
     return position >= 0 && position < 4 ? toolbars[size_t(position)].get() : nullptr;
-}
-
-PatcherComponent *PatcherFrameComponent::getActivePatcherComponent() const
-{
-    return patcherComponent.getComponent();
-}
-
-juce::Component *PatcherFrameComponent::getComponentForPatcher() const
-{
-    return patcherComponent.getComponent();
 }
 
 /* A toolbar's room on its side: none while it is hidden or should not

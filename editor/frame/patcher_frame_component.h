@@ -20,6 +20,7 @@
 #include "message_bar_component.h"
 #include "patcher_frame_bar_container.h"
 #include "patcher_frame_click_screen.h"
+#include "patcher_tabbed_component.h"
 #include "patcher_toolbar_component.h"
 #include "vyl/internal/active_canvas.h"
 #include "vyl/internal/frame_geometry.h"
@@ -78,12 +79,24 @@ public:
     PatcherToolbarComponent *getPatcherToolbarComponent(int position) const;
 
     /* Views and the patcher area. */
-    t_object *getActivePatcherview() const
-    {
-        return view;
-    }
+    /* The view of the current tab, else the frame's own. */
+    t_object *getActivePatcherview() const;
     PatcherComponent *getActivePatcherComponent() const override;
+    /* The tab container while the patcher hosts tabs, else the canvas. */
     juce::Component *getComponentForPatcher() const;
+    /* Makes, refreshes or removes the tab container after the patcher's
+       tabs changed. */
+    void updateTabs();
+    /* A view shown on one of the tabs is being freed. */
+    void forgetTabPatcherview(t_object *tabView)
+    {
+        if (tabbedComponent)
+            tabbedComponent->forgetPatcherview(tabView);
+    }
+    PatcherTabbedComponent *getTabbedComponent() const
+    {
+        return tabbedComponent.get();
+    }
 
     /* The drawer. */
     void openDrawer(juce::Component *content);
@@ -175,6 +188,7 @@ private:
     juce::Rectangle<int> monitorArea() const;
     void cancelCurrentWindowAnimation();
     void sizeClickScreen();
+    void removeTabbedComponent();
     bool isFullScreen() const;
     bool isCommandResize() const;
 
@@ -182,6 +196,8 @@ private:
     // Declared so that what watches a component goes before it: the bar
     // containers watch the toolbars and hold the bars.
     std::unique_ptr<PatcherFrameComponentFocusContainer> focusContainer;
+    // In the focus container in the canvas's place; holds the canvas.
+    std::unique_ptr<PatcherTabbedComponent> tabbedComponent;
     std::array<std::unique_ptr<PatcherToolbarComponent>, 4> toolbars;
     FindComponent findBar{true};
     MessageBarComponent messageBar;

@@ -165,12 +165,18 @@ void *patcherview_new(t_symbol *, long argc, t_atom *argv)
     jpatcher_linkview(patcher, &x->ob);
     tell_canvas_everything(x);
     x->patchercomponent->initBoundsAndVisibility();
+    // A patcher that already hosts tabs shows them from the start.
+    if (x->patcherframe)
+        x->patcherframe->updateTabs();
     ++s_patcherview_instances;
     return x;
 }
 
 void patcherview_free(t_patcherview *x)
 {
+    // A view on a tab of its window's frame may go before its tab does.
+    if (PatcherFrameComponent *frame = x->patcherframe ? nullptr : frame_of(x))
+        frame->forgetTabPatcherview(&x->ob);
     x->freeing = 1;
     patcherview_invis(&x->ob);
     if (x->explorertarget)
@@ -274,6 +280,7 @@ void patcherview_initclass(void)
     add_command_methods(c);
     add_window_methods(c);
     add_service_methods(c);
+    add_tabmenu_methods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
 }

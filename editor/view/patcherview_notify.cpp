@@ -127,6 +127,8 @@ void patcherview_patchernotify(t_patcherview *x, t_symbol *, long argc, t_atom *
         x->patchercomponent->scheduleBoundsUpdate();
     } else if (what == sym("obtrusiveerror") && x->patcherframe) {
         x->patcherframe->updateObtrusiveErrors();
+    } else if (what == sym("tabschanged") && x->patcherframe) {
+        x->patcherframe->updateTabs();
     }
 }
 

@@ -102,6 +102,8 @@ void add_window_methods(t_class *c);
    (patcherview_services.cpp); the listeners go before the canvas. */
 void add_service_methods(t_class *c);
 void free_mouse_listeners(t_patcherview *x);
+/* The tab menu's "tabmenu" and "tabmenu_result" (patcherview_tabmenu.cpp). */
+void add_tabmenu_methods(t_class *c);
 /* The command states are drawn again: the toolbar, then the menu bar. */
 void refresh_command_states(t_patcherview *x);
 /* Whether a command group of the interface definition lists the command;

@@ -204,6 +204,14 @@ void view_rootpatcherview(t_patcherview *x, t_object **out)
         *out = &root_view(x)->ob;
 }
 
+/* The view the window's current tab shows, else the window's root view. */
+void view_currenttabpatcherview(t_patcherview *x, t_object **out)
+{
+    PatcherFrameComponent *frame = frame_of(x);
+    if (out)
+        *out = frame ? frame->getActivePatcherview() : &root_view(x)->ob;
+}
+
 void view_screentocanvas(t_patcherview *x, t_atom_long sx, t_atom_long sy, double *cx, double *cy)
 {
     if (!x->patchercomponent)
@@ -350,7 +358,7 @@ void add_service_methods(t_class *c)
         {as_method(view_setcontainedcomponentnotransform), "setcontainedcomponentnotransform"},
         {as_method(view_updateoffset), "updateoffset"},
         {as_method(view_rootpatcherview), "rootpatcherview"},
-        {as_method(view_rootpatcherview), "currenttabpatcherview"},
+        {as_method(view_currenttabpatcherview), "currenttabpatcherview"},
         {as_method(view_screentocanvas), "screentocanvas"},
         {as_method(view_canvastoscreen), "canvastoscreen"},
         {as_method(view_scrollto), "scrollto"},

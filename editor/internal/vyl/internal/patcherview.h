@@ -78,6 +78,14 @@ void patcherview_updatevisibletoolbarcommands(t_object *view);
    contexts. */
 void patcherview_seteventcontextparam(t_object *view, t_object *window);
 
+/* The view's "tabmenu" and "tabmenu_result": fills a tab's menu from the
+   interface's "tab_actionmenu" (listOut gets the enumerated lists, which
+   the caller frees once the choice has run), and sends the command of the
+   chosen item, with its element as one object atom.  The tab's name is
+   not used. */
+void tabmenu_popup(t_object *view, t_symbol *tabName, struct _jpopupmenu *menu, void **listOut);
+void tabmenu_result(t_object *view, t_symbol *tabName, struct _jpopupmenu *menu, long choice);
+
 VYL_EXTERN_C_END
 
 #endif

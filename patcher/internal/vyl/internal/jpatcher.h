@@ -280,6 +280,9 @@ void jpatcher_set_showrootpatcherontab(t_object *patcher, char value);
    the one at the index; null when none. */
 t_object *jpatcher_gettabpatcherbyname(t_object *host, t_symbol *name);
 t_object *jpatcher_gettabpatcherbyindex(t_object *host, long index);
+/* The tab record (class "patchertabimpl") at that place of the host's
+   list, or null: what the window's tab bar lists. */
+t_object *jpatcher_gettabbyindex(t_object *host, long index);
 void jpatcher_redraw(t_object *patcher);
 /* The patcher's views other than `view` that have a method of that name
    get it, with `view`. */
