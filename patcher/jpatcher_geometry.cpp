@@ -81,6 +81,23 @@ t_atom_long move_or_size(t_object *patcher, long argc, t_atom *argv, bool move)
 
 using BoxMove = long (*)(t_jbox *);
 
+/* The boxes to bring to the front already end the list, in order and
+   none in the background (every box just pasted or loaded): each is only
+   told, so that a paste of n boxes costs one walk, not one per box. */
+bool already_in_front(t_object *patcher, const std::vector<t_object *> &walk)
+{
+    static t_symbol *const zorder = gensym("zorder");
+    size_t first = walk.size();
+    while (first > 0 && jpatcher_box_checktemp(patcher, walk[first - 1]) && !jbox_get_background(walk[first - 1]))
+        --first;
+    for (size_t k = 0; k < first; ++k)
+        if (jpatcher_box_checktemp(patcher, walk[k]))
+            return false;
+    for (size_t k = first; k < walk.size(); ++k)
+        jpatcher_boxnotify(patcher, walk[k], zorder);
+    return true;
+}
+
 /* Marks the boxes and sends each its own move once, walking the list in
    the direction that keeps the moved boxes in their previous order. */
 void restack(t_object *patcher, long argc, t_atom *argv, BoxMove move, bool from_back)
@@ -96,6 +113,10 @@ void restack(t_object *patcher, long argc, t_atom *argv, BoxMove move, bool from
     std::vector<t_object *> walk = vyl::patcher::list_items(x->p_boxes);
     if (!from_back)
         std::reverse(walk.begin(), walk.end());
+    if (move == jbox_bringtofront && already_in_front(patcher, walk)) {
+        jpatcher_box_poptemp(patcher);
+        return;
+    }
     for (t_object *box : walk)
         if (jpatcher_box_checktemp(patcher, box)) {
             jpatcher_box_settemp(patcher, box, 0);
