@@ -81,20 +81,30 @@ t_atom_long move_or_size(t_object *patcher, long argc, t_atom *argv, bool move)
 
 using BoxMove = long (*)(t_jbox *);
 
-/* The boxes to bring to the front already end the list, in order and
-   none in the background (every box just pasted or loaded): each is only
-   told, so that a paste of n boxes costs one walk, not one per box. */
-bool already_in_front(t_object *patcher, const std::vector<t_object *> &walk)
+/* Brings the marked boxes, none in the background, to the front in one
+   pass: moving each to the end in turn leaves the others in order and the
+   marked ones after them in theirs, so the list is rebuilt so at once and
+   a paste of n boxes costs one walk, not one per box.  False (nothing
+   done) while the list is walked or when a marked box is in the
+   background, whose section the per-box move keeps. */
+bool bring_to_front_at_once(t_object *patcher, t_linklist *list, const std::vector<t_object *> &walk)
 {
     static t_symbol *const zorder = gensym("zorder");
-    size_t first = walk.size();
-    while (first > 0 && jpatcher_box_checktemp(patcher, walk[first - 1]) && !jbox_get_background(walk[first - 1]))
-        --first;
-    for (size_t k = 0; k < first; ++k)
-        if (jpatcher_box_checktemp(patcher, walk[k]))
+    if (linklist_isiterating(list))
+        return false;
+    std::vector<t_object *> order, moved;
+    for (t_object *box : walk) {
+        const bool marked = jpatcher_box_checktemp(patcher, box) != 0;
+        if (marked && jbox_get_background(box))
             return false;
-    for (size_t k = first; k < walk.size(); ++k)
-        jpatcher_boxnotify(patcher, walk[k], zorder);
+        (marked ? moved : order).push_back(box);
+    }
+    linklist_clear(list); // the list only refers to its boxes
+    order.insert(order.end(), moved.begin(), moved.end());
+    for (t_object *box : order)
+        linklist_append(list, box);
+    for (t_object *box : moved)
+        jpatcher_boxnotify(patcher, box, zorder);
     return true;
 }
 
@@ -113,7 +123,7 @@ void restack(t_object *patcher, long argc, t_atom *argv, BoxMove move, bool from
     std::vector<t_object *> walk = vyl::patcher::list_items(x->p_boxes);
     if (!from_back)
         std::reverse(walk.begin(), walk.end());
-    if (move == jbox_bringtofront && already_in_front(patcher, walk)) {
+    if (move == jbox_bringtofront && bring_to_front_at_once(patcher, x->p_boxes, walk)) {
         jpatcher_box_poptemp(patcher);
         return;
     }
