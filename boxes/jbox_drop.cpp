@@ -5,12 +5,16 @@
  * the actions that connect a new message box or set a colour.
  */
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "jbox_internal.h"
 #include "vyl/attr_args.h"
 #include "vyl/attr_attr.h"
+#include "vyl/fileformat.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jpatchercontroller.h"
@@ -19,6 +23,7 @@
 #include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
+#include "vyl/pathobject.h"
 #include "vyl/symbol.h"
 #include "vyl/translation.h"
 
@@ -255,6 +260,27 @@ void jbox_drag_applycolor(t_jbox *b, t_object *drag, long, t_object *, void *att
     sysmem_freeptr(values);
 }
 
+/* The dragged item names a prototype, by file name without a patcher or
+   prototype suffix; the box becomes itself with that prototype applied. */
+void jbox_drag_applyprototype(t_jbox *b, t_object *drag, long item, t_object *, void *)
+{
+    const char *text = jdrag_getitemstring(drag, item, 0, 0);
+    t_object *controller = b->b_patcher ? jpatcher_get_controller(b->b_patcher) : nullptr;
+    if (!text || !controller)
+        return;
+    char name[MAX_PATH_CHARS];
+    t_pathid folder = 0;
+    if (!std::strchr(text, '/') || path_frompathname(text, &folder, name) != 0)
+        std::snprintf(name, sizeof name, "%s", text);
+    const t_fourcc types[] = {vyl_fourcc("JSON"), vyl_fourcc("vylb"), vyl_fourcc("TEXT"), vyl_fourcc("ZyvX")};
+    fileformat_stripsuffix(name, types, short(sizeof types / sizeof types[0]));
+    // A prototype file dragged from its folder names its prototype too.
+    const size_t length = std::strlen(name), suffix = std::strlen(".vylproto");
+    if (length > suffix && std::strcmp(name + length - suffix, ".vylproto") == 0)
+        name[length - suffix] = 0;
+    jpatchercontroller_applyboxprototype(controller, &b->b_ob, gensym(name), 0);
+}
+
 void jbox_drop_addmessages(t_class *c)
 {
     const struct {
@@ -269,6 +295,7 @@ void jbox_drop_addmessages(t_class *c)
         {"drag_jbox_connect", as_method(jbox_drag_jbox_connect)},
         {"drag_jbox_message", as_method(jbox_drag_jbox_message)},
         {"drag_applycolor", as_method(jbox_drag_applycolor)},
+        {"drag_applyprototype", as_method(jbox_drag_applyprototype)},
     };
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);

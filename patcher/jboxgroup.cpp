@@ -3,7 +3,9 @@
  * queries by box and by group, the saved form "boxgroups" and the log of
  * new groups.  A group is a client of each member box, so a box that goes
  * leaves its groups; a group left with fewer than two members goes too.
- * The frames that show groups in views belong to the editor.
+ * A group is also a client of each view that shows it: the views' lock,
+ * selection and presentation changes show, fade and select its frame
+ * there.  The frames themselves are the editor's, reached through hooks.
  */
 #include <algorithm>
 #include <vector>
@@ -11,10 +13,13 @@
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/patcherview.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
@@ -30,6 +35,7 @@ namespace {
 
 t_class *s_class = nullptr;
 t_linklist *s_log = nullptr;
+t_jboxgroup_frame_hooks s_frames = {};
 
 t_symbol *sym_list()
 {
@@ -93,6 +99,77 @@ t_atom_long members_as_atoms(const t_jboxgroup *g, long *count, t_atom **atoms)
     return 0;
 }
 
+std::vector<t_object *> members(const t_jboxgroup *g)
+{
+    std::vector<t_object *> boxes;
+    for (t_atom_long k = 0; k < linklist_getsize(g->g_boxes); ++k)
+        boxes.push_back(static_cast<t_object *>(linklist_getindex(g->g_boxes, k)));
+    return boxes;
+}
+
+void *frame_in(const t_jboxgroup *g, t_object *view)
+{
+    for (t_atom_long k = 0; s_frames.view_of && k < linklist_getsize(g->g_components); ++k) {
+        void *frame = linklist_getindex(g->g_components, k);
+        if (s_frames.view_of(frame) == view)
+            return frame;
+    }
+    return nullptr;
+}
+
+/* The frame follows the members' span in the view; one is made only
+   where the span has an area. */
+void *update_frame(t_jboxgroup *g, t_object *view)
+{
+    std::vector<t_object *> boxes = members(g);
+    t_rect span = {0, 0, 0, 0};
+    if (boxes.empty() ||
+        jpatcher_boxspan(g->g_patcher, view, long(boxes.size()), boxes.data(), &span) != KERNEL_ERR_NONE ||
+        span.width <= 0 || span.height <= 0)
+        return frame_in(g, view);
+    void *frame = frame_in(g, view);
+    if (frame) {
+        if (s_frames.setboxes)
+            s_frames.setboxes(frame, long(boxes.size()), boxes.data());
+    } else if (s_frames.make && (frame = s_frames.make(view, &g->g_ob, long(boxes.size()), boxes.data()))) {
+        linklist_append(g->g_components, frame);
+    }
+    return frame;
+}
+
+bool view_locked(t_object *view)
+{
+    return object_attr_getlong(view, gensym("locked")) != 0;
+}
+
+void show_in(t_jboxgroup *g, t_object *view)
+{
+    if (!view)
+        return;
+    void *frame = update_frame(g, view);
+    if (frame && !view_locked(view) && s_frames.show)
+        s_frames.show(frame);
+}
+
+void attach_view(t_jboxgroup *g, t_object *view)
+{
+    if (!view || linklist_objptr2index(g->g_views, view) >= 0)
+        return;
+    linklist_append(g->g_views, view);
+    object_attach_byptr(g, view);
+}
+
+/* The view went: its frame goes with it. */
+void forget_view(t_jboxgroup *g, t_object *view)
+{
+    linklist_chuckobject(g->g_views, view);
+    if (void *frame = frame_in(g, view)) {
+        linklist_chuckobject(g->g_components, frame);
+        if (s_frames.destroy)
+            s_frames.destroy(frame);
+    }
+}
+
 void add_member(t_jboxgroup *g, t_object *box)
 {
     linklist_append(g->g_boxes, box);
@@ -107,14 +184,17 @@ void renumber(t_object *patcher)
 }
 
 /* Takes the box out of the group; 1 when the group went with it. */
-long remove_box(t_jboxgroup *g, t_object *box)
+long remove_box(t_jboxgroup *g, t_object *box, t_object *view)
 {
     if (!holds(g, box))
         return 0;
     object_detach_byptr(g, box);
     linklist_chuckobject(g->g_boxes, box);
-    if (linklist_getsize(g->g_boxes) >= 2)
+    if (linklist_getsize(g->g_boxes) >= 2) {
+        if (view)
+            show_in(g, view);
         return 0;
+    }
     t_object *patcher = g->g_patcher;
     if (t_linklist *list = group_list(patcher, false))
         linklist_chuckobject(list, g);
@@ -130,6 +210,10 @@ void *group_new(t_symbol *, long, t_atom *)
         return nullptr;
     g->g_boxes = linklist_new();
     linklist_flags(g->g_boxes, OBJ_FLAG_REF);
+    g->g_components = linklist_new();
+    linklist_flags(g->g_components, OBJ_FLAG_DATA);
+    g->g_views = linklist_new();
+    linklist_flags(g->g_views, OBJ_FLAG_REF);
     return g;
 }
 
@@ -140,14 +224,77 @@ void group_free(t_jboxgroup *g)
     for (t_atom_long k = 0; k < linklist_getsize(g->g_boxes); ++k)
         object_detach_byptr(g, linklist_getindex(g->g_boxes, k));
     object_free(g->g_boxes);
-    if (g->g_components)
-        object_free(g->g_components);
+    // A frame tells its group when it goes: the list is emptied first.
+    std::vector<void *> frames;
+    for (t_atom_long k = 0; k < linklist_getsize(g->g_components); ++k)
+        frames.push_back(linklist_getindex(g->g_components, k));
+    linklist_clear(g->g_components);
+    for (void *frame : frames)
+        if (s_frames.destroy)
+            s_frames.destroy(frame);
+    object_free(g->g_components);
+    for (t_atom_long k = 0; k < linklist_getsize(g->g_views); ++k)
+        object_detach_byptr(g, linklist_getindex(g->g_views, k));
+    object_free(g->g_views);
 }
 
-void group_notify(t_jboxgroup *g, t_symbol *, t_symbol *message, t_object *sender, void *)
+bool selection_touches(const t_jboxgroup *g, t_object *view)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    bool touches = false;
+    if (object_attr_getvalueof(view, gensym("selectedboxes"), &count, &atoms) == KERNEL_ERR_NONE)
+        for (long k = 0; !touches && k < count; ++k)
+            touches = holds(g, static_cast<t_object *>(atom_getobj(atoms + k)));
+    sysmem_freeptr(atoms);
+    return touches;
+}
+
+/* A view's attribute changed: its selection, lock or presentation. */
+void view_changed(t_jboxgroup *g, t_object *view, t_symbol *name)
+{
+    if (name == gensym("selectedboxes")) {
+        const bool touches = selection_touches(g, view);
+        if (touches)
+            show_in(g, view);
+        if (void *frame = frame_in(g, view))
+            if (s_frames.setselected)
+                s_frames.setselected(frame, touches);
+    } else if (name == gensym("locked")) {
+        if (!view_locked(view))
+            show_in(g, view);
+        else if (void *frame = frame_in(g, view))
+            if (s_frames.fade)
+                s_frames.fade(frame);
+    } else if (name == gensym("presentation")) {
+        show_in(g, view);
+    }
+}
+
+void group_notify(t_jboxgroup *g, t_symbol *, t_symbol *message, t_object *sender, void *data)
+{
+    // The senders are member boxes and the views showing the group.
+    const bool from_box = holds(g, sender);
+    if (message == _sym_(free)) {
+        if (from_box) {
+            remove_box(g, sender, nullptr);
+        } else {
+            object_detach_byptr(g, sender);
+            forget_view(g, sender);
+        }
+    } else if (message == gensym("moved_or_resized")) {
+        if (data && linklist_objptr2index(g->g_views, data) >= 0)
+            show_in(g, static_cast<t_object *>(data));
+    } else if (message == _sym_(attr_modified) && !from_box && data) {
+        view_changed(g, sender, static_cast<t_symbol *>(object_method(data, _sym_(getname))));
+    }
+}
+
+/* A frame going tells its group, which forgets it. */
+void group_componentnotify(t_jboxgroup *g, t_symbol *message, void *frame)
 {
     if (message == _sym_(free))
-        remove_box(g, sender);
+        linklist_chuckobject(g->g_components, frame);
 }
 
 t_atom_long group_getindex(t_jboxgroup *g)
@@ -264,13 +411,19 @@ void jboxgroup_initclass(void)
     t_class *c = class_new("jboxgroup", as_method(group_new), as_method(group_free),
                            sizeof(t_jboxgroup), nullptr, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(group_notify), "notify", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(group_componentnotify), "componentnotify", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(group_getindex), "getindex", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(group_getboxes), "getboxes", ATOMTYPE_CANT, 0);
     class_register(_sym_(nobox), c);
     s_class = c;
 }
 
-t_atom_long jboxgroup_newforpatcherview(t_object *, t_object *patcher, long count, t_object **boxes)
+void jboxgroup_set_frame_hooks(const t_jboxgroup_frame_hooks *hooks)
+{
+    s_frames = hooks ? *hooks : t_jboxgroup_frame_hooks{};
+}
+
+t_atom_long jboxgroup_newforpatcherview(t_object *view, t_object *patcher, long count, t_object **boxes)
 {
     if (!patcher || count <= 0 || !boxes || !s_class)
         return -1;
@@ -287,6 +440,13 @@ t_atom_long jboxgroup_newforpatcherview(t_object *, t_object *patcher, long coun
     g->g_patcher = patcher;
     if (s_log)
         linklist_append(s_log, g);
+    if (view) {
+        attach_view(g, view);
+        show_in(g, view);
+        if (void *frame = frame_in(g, view))
+            if (s_frames.setselected)
+                s_frames.setselected(frame, 1);
+    }
     return 0;
 }
 
@@ -309,6 +469,15 @@ t_atom_long jpatcher_newboxgroup(t_object *patcher, t_symbol *, long argc, t_ato
 t_atom_long patcherview_creategroup_withboxes(t_object *view, long count, t_object **boxes)
 {
     return jboxgroup_newforpatcherview(view, patcher_of(count, boxes), count, boxes);
+}
+
+void jboxgroup_attach_patcherview(t_object *view)
+{
+    t_object *patcher = view ? patcherview_get_patcher(view) : nullptr;
+    for (t_jboxgroup *g : groups_newest_first(patcher)) {
+        attach_view(g, view);
+        show_in(g, view);
+    }
 }
 
 t_atom_long jboxgroup_boxes_forbox(t_object *box, long *count, t_atom **atoms)
@@ -368,7 +537,7 @@ long patcherview_removalwoulddeletegroup(t_object *, long count, t_object **boxe
     return doomed;
 }
 
-t_atom_long patcherview_removefromgroup_withboxes(t_object *, long count, t_object **boxes, long *outcount,
+t_atom_long patcherview_removefromgroup_withboxes(t_object *view, long count, t_object **boxes, long *outcount,
                                                   t_atom **outatoms)
 {
     if (count <= 0 || !boxes)
@@ -378,12 +547,12 @@ t_atom_long patcherview_removefromgroup_withboxes(t_object *, long count, t_obje
             members_as_atoms(g, outcount, outatoms);
     for (t_jboxgroup *g : groups_newest_first(patcher_of(count, boxes)))
         for (long k = 0; k < count; ++k)
-            if (remove_box(g, boxes[k]))
+            if (remove_box(g, boxes[k], view))
                 break;
     return 0;
 }
 
-t_atom_long patcherview_appendtogroup_withboxes(t_object *, long count, t_object **boxes, long *outcount,
+t_atom_long patcherview_appendtogroup_withboxes(t_object *view, long count, t_object **boxes, long *outcount,
                                                 t_atom **outatoms)
 {
     t_jboxgroup *g = count > 0 && boxes ? single_group(count, boxes) : nullptr;
@@ -399,6 +568,7 @@ t_atom_long patcherview_appendtogroup_withboxes(t_object *, long count, t_object
     }
     if (added.empty())
         return -1;
+    show_in(g, view);
     if (outcount && outatoms) {
         *outatoms = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(added.size() * sizeof(t_atom))));
         if (*outatoms)
@@ -477,4 +647,104 @@ void jboxgroup_endlognewgroups(void)
     if (s_log)
         object_free(s_log);
     s_log = nullptr;
+}
+
+namespace {
+
+std::vector<t_object *> objects_of(long count, t_atom *atoms)
+{
+    std::vector<t_object *> boxes;
+    for (long k = 0; k < count; ++k)
+        if (t_object *box = static_cast<t_object *>(atom_getobj(atoms + k)))
+            boxes.push_back(box);
+    return boxes;
+}
+
+/* One "boxgroup_delete" per doomed group, of its whole membership, so
+   that undoing it makes the group of all its members again. */
+t_atom_long delete_groups(t_object *controller, t_linklist *doomed)
+{
+    const t_atom_long n = linklist_getsize(doomed);
+    if (n > 1)
+        jpatchercontroller_wrapper_begin(controller, gensym("boxgroup_delete_wrapper"));
+    t_atom_long result = 0;
+    for (t_atom_long k = 0; k < n && result == 0; ++k) {
+        std::vector<t_object *> boxes = members(static_cast<t_jboxgroup *>(linklist_getindex(doomed, k)));
+        result = jpatchercontroller_jboxgroup_delete(controller, long(boxes.size()), boxes.data());
+    }
+    if (n > 1)
+        jpatchercontroller_wrapper_end(controller, 0);
+    return result;
+}
+
+void repaint_frames(t_object *patcher)
+{
+    renumber(patcher);
+    for (t_jboxgroup *g : groups_newest_first(patcher))
+        for (t_atom_long k = 0; s_frames.repaint && k < linklist_getsize(g->g_components); ++k)
+            s_frames.repaint(linklist_getindex(g->g_components, k));
+}
+
+} // namespace
+
+t_atom_long patcherview_freegroup_withboxes(t_object *view, long count, t_object **boxes)
+{
+    t_object *patcher = patcher_of(count, boxes);
+    t_object *controller = patcher ? jpatcher_get_controller(patcher) : nullptr;
+    if (!controller)
+        return -1;
+    t_linklist *doomed = nullptr;
+    t_atom_long result = 0;
+    if (patcherview_removalwoulddeletegroup(view, count, boxes, &doomed) > 0) {
+        result = delete_groups(controller, doomed);
+    } else {
+        std::vector<t_object *> grouped;
+        for (long k = 0; k < count; ++k)
+            if (boxes[k] && jboxgroup_boxisgrouped(boxes[k]))
+                grouped.push_back(boxes[k]);
+        if (!grouped.empty())
+            result = jpatchercontroller_jboxgroup_remove(controller, long(grouped.size()), grouped.data());
+    }
+    if (doomed)
+        object_free(doomed);
+    repaint_frames(patcher);
+    return result;
+}
+
+t_atom_long patcherview_appendtogroup(t_object *view)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    t_object *patcher = view ? patcherview_get_patcher(view) : nullptr;
+    if (!patcher || object_attr_getvalueof(view, gensym("selectedboxes"), &count, &atoms) != KERNEL_ERR_NONE ||
+        count <= 0) {
+        sysmem_freeptr(atoms);
+        return -1;
+    }
+    std::vector<t_object *> boxes = objects_of(count, atoms);
+    sysmem_freeptr(atoms);
+    return jpatchercontroller_jboxgroup_append(jpatcher_get_controller(patcher), long(boxes.size()), boxes.data());
+}
+
+t_atom_long jboxgroup_groupnewobjects(t_object *patcher, t_object *view)
+{
+    if (!patcher)
+        return -1;
+    if (view && patcherview_appendtogroup(view) == 0)
+        return 0;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    t_atom_long result = -1;
+    if (jpatcher_getnewobjects(patcher, &count, &atoms) == KERNEL_ERR_NONE && count >= 2) {
+        std::vector<t_object *> boxes = objects_of(count, atoms);
+        result =
+            jpatchercontroller_jboxgroup_create(jpatcher_get_controller(patcher), long(boxes.size()), boxes.data());
+    }
+    sysmem_freeptr(atoms);
+    return result;
+}
+
+t_atom_long patcherview_newgroup_fromnewobjects(t_object *view)
+{
+    return view ? jboxgroup_groupnewobjects(patcherview_get_patcher(view), view) : -1;
 }

@@ -307,10 +307,12 @@ void drop_addhandlers(t_class *c)
         {as_method(drag_color_bg), "drag_color_bg"},
         {as_method(drag_color_editingbg), "drag_color_editingbg"},
         {as_method(drag_patcher_open), "drag_patcher_open"},
+        {as_method(drag_patcher_open), "drag_clipping_open"},
         {as_method(drag_patcher_dictionary), "drag_patcher_dictionary"},
     };
     for (const auto &h : handlers)
         class_addmethod(c, h.first, h.second, ATOMTYPE_CANT, 0);
+    drop_addpastehandlers(c);
 }
 
 } // namespace vyl::patcher

@@ -81,6 +81,33 @@ t_atom_long move_or_size(t_object *patcher, long argc, t_atom *argv, bool move)
 
 using BoxMove = long (*)(t_jbox *);
 
+/* Brings the marked boxes, none in the background, to the front in one
+   pass: moving each to the end in turn leaves the others in order and the
+   marked ones after them in theirs, so the list is rebuilt so at once and
+   a paste of n boxes costs one walk, not one per box.  False (nothing
+   done) while the list is walked or when a marked box is in the
+   background, whose section the per-box move keeps. */
+bool bring_to_front_at_once(t_object *patcher, t_linklist *list, const std::vector<t_object *> &walk)
+{
+    static t_symbol *const zorder = gensym("zorder");
+    if (linklist_isiterating(list))
+        return false;
+    std::vector<t_object *> order, moved;
+    for (t_object *box : walk) {
+        const bool marked = jpatcher_box_checktemp(patcher, box) != 0;
+        if (marked && jbox_get_background(box))
+            return false;
+        (marked ? moved : order).push_back(box);
+    }
+    linklist_clear(list); // the list only refers to its boxes
+    order.insert(order.end(), moved.begin(), moved.end());
+    for (t_object *box : order)
+        linklist_append(list, box);
+    for (t_object *box : moved)
+        jpatcher_boxnotify(patcher, box, zorder);
+    return true;
+}
+
 /* Marks the boxes and sends each its own move once, walking the list in
    the direction that keeps the moved boxes in their previous order. */
 void restack(t_object *patcher, long argc, t_atom *argv, BoxMove move, bool from_back)
@@ -96,6 +123,10 @@ void restack(t_object *patcher, long argc, t_atom *argv, BoxMove move, bool from
     std::vector<t_object *> walk = vyl::patcher::list_items(x->p_boxes);
     if (!from_back)
         std::reverse(walk.begin(), walk.end());
+    if (move == jbox_bringtofront && bring_to_front_at_once(patcher, x->p_boxes, walk)) {
+        jpatcher_box_poptemp(patcher);
+        return;
+    }
     for (t_object *box : walk)
         if (jpatcher_box_checktemp(patcher, box)) {
             jpatcher_box_settemp(patcher, box, 0);

@@ -180,6 +180,8 @@ private:
    (jpatcher_drop_handlers.cpp). */
 void drop_addmessages(t_class *c);
 void drop_addhandlers(t_class *c);
+/* The drop actions that paste files and prototypes (jpatcher_drop_pastes.cpp). */
+void drop_addpastehandlers(t_class *c);
 
 } // namespace vyl::patcher
 

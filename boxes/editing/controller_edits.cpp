@@ -15,6 +15,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
@@ -196,6 +197,18 @@ t_atom_long msg_newobjects(t_jpatchercontroller *x, t_symbol *, long argc, t_ato
     return x->c_keepnewobjects && !record ? -1 : result;
 }
 
+/* Groups the removal would leave with fewer than two members go first,
+   as edits of their own inside the removal, so undo brings them back. */
+void dissolve_groups(t_jpatchercontroller *x, long n, t_atom *boxes)
+{
+    std::vector<t_object *> found;
+    for (long k = 0; k < n; ++k)
+        if (t_object *box = resolve_target(x->c_patcher, boxes + k))
+            found.push_back(box);
+    if (!found.empty())
+        patcherview_freegroup_withboxes(jpatcher_get_firstview(x->c_patcher), long(found.size()), found.data());
+}
+
 t_atom_long msg_removeobjects(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)
 {
     if (argc < 1 || !argv)
@@ -214,6 +227,7 @@ t_atom_long msg_removeobjects(t_jpatchercontroller *x, t_symbol *, long argc, t_
     const bool own = !replaying(x);
     if (own) {
         jpatchercontroller_begintransaction(&x->c_ob, name);
+        dissolve_groups(x, argc, argv);
         undoable_command_add_invocation(x->c_current, x->c_current ? x->c_current->c_do : nullptr, MODE_KEEP,
                                         jpatchercontroller_create_removeobjects_invocation(&x->c_ob, argc, argv),
                                         nullptr, nullptr);

@@ -16,6 +16,7 @@
 #include "controller_internal.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
@@ -288,6 +289,42 @@ void record_replace(t_jpatchercontroller *x, long flags, t_dictionary *d, long n
                                     nullptr);
 }
 
+/* The groups holding any of the boxes are dissolved as edits; their
+   members' ids are kept, since the boxes made in the old ones' place
+   take their ids. */
+std::vector<std::vector<t_symbol *>> dissolve_groups_of(t_jpatchercontroller *x, long n, t_atom *boxes)
+{
+    std::vector<std::vector<t_symbol *>> groups;
+    for (t_object *box : boxes_of(x, n, boxes)) {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (jboxgroup_boxes_forbox(box, &count, &atoms) != 0)
+            continue;
+        std::vector<t_object *> members;
+        std::vector<t_symbol *> ids;
+        for (long k = 0; k < count; ++k) {
+            members.push_back(static_cast<t_object *>(atom_getobj(atoms + k)));
+            ids.push_back(jbox_get_id(members.back()));
+        }
+        sysmem_freeptr(atoms);
+        jpatchercontroller_jboxgroup_delete(&x->c_ob, count, members.data());
+        groups.push_back(ids);
+    }
+    return groups;
+}
+
+void remake_groups(t_jpatchercontroller *x, const std::vector<std::vector<t_symbol *>> &groups)
+{
+    for (const std::vector<t_symbol *> &ids : groups) {
+        std::vector<t_object *> members;
+        for (t_symbol *id : ids)
+            if (t_object *box = jpatcher_getboxfromid(x->c_patcher, id))
+                members.push_back(box);
+        if (members.size() >= 2)
+            jpatchercontroller_jboxgroup_create(&x->c_ob, long(members.size()), members.data());
+    }
+}
+
 } // namespace
 
 namespace vyl::editing {
@@ -304,12 +341,17 @@ t_atom_long msg_replace(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *
     if (argc < 1 || !argv || !atomisdictionary(argv))
         return -1;
     auto *d = static_cast<t_dictionary *>(atom_getobj(argv));
-    if (!replaying(x) && x->c_current)
-        record_replace(x, flags, d, argc - 1, argv + 1);
+    std::vector<std::vector<t_symbol *>> groups;
+    if (!replaying(x)) {
+        groups = dissolve_groups_of(x, argc - 1, argv + 1);
+        if (x->c_current)
+            record_replace(x, flags, d, argc - 1, argv + 1);
+    }
     jpatcher_beginlognewobjects(x->c_patcher);
     t_atom result;
     atom_setlong(&result, -1);
     object_method_typed(x->c_patcher, gensym("replace"), argc, argv, &result);
+    remake_groups(x, groups);
     jpatchercontroller_processnewobjects(&x->c_ob, x->c_view, flags | PLACE_RECORDNOTHING);
     jpatcher_endlognewobjects(x->c_patcher);
     return atom_getlong(&result);
@@ -370,15 +412,44 @@ t_atom_long jpatchercontroller_pastefromdictionary(t_object *controller, t_dicti
         jpatcher_setoffset(x->c_patcher, x->c_pasteoffset[0], x->c_pasteoffset[1]);
     if (flags & PLACE_AUTOCONNECT)
         jpatchercontroller_saveselections(controller);
+    t_dictionary *group = nullptr;
+    if (dictionary_getdictionary(d, gensym("group"), reinterpret_cast<t_object **>(&group)) == KERNEL_ERR_NONE && group)
+        d = group;
     jpatcher_beginlognewobjects(x->c_patcher);
+    jboxgroup_beginlognewgroups();
     t_atom_long result = jpatcher_pastefromdictionary(x->c_patcher, d);
     jpatchercontroller_processnewobjects(controller, x->c_view, flags);
+    jpatchercontroller_processnewgroups(controller);
+    jboxgroup_endlognewgroups();
+    if (group)
+        jboxgroup_groupnewobjects(x->c_patcher, x->c_view);
     jpatcher_endlognewobjects(x->c_patcher);
     jpatchercontroller_endtransaction(controller);
     jpatchercontroller_freesavedselections(controller);
     if (!x->c_offsetdisabled)
         jpatcher_setoffset(x->c_patcher, 0, 0);
     return result;
+}
+
+t_atom_long jpatchercontroller_processnewgroups(t_object *controller)
+{
+    const long n = jboxgroup_loggedgroupscount();
+    if (!as_controller(controller) || n <= 0)
+        return 0;
+    jpatchercontroller_begintransaction_localized(controller, gensym("boxgroup_create_wrapper"));
+    for (long k = 0; k < n; ++k) {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (jboxgroup_boxes_forloggedgroup(k, &count, &atoms) != 0)
+            continue;
+        std::vector<t_object *> boxes;
+        for (long j = 0; j < count; ++j)
+            boxes.push_back(static_cast<t_object *>(atom_getobj(atoms + j)));
+        sysmem_freeptr(atoms);
+        jpatchercontroller_jboxgroup_newcreateinvocations(controller, count, boxes.data());
+    }
+    jpatchercontroller_endtransaction(controller);
+    return 0;
 }
 
 t_atom_long jpatchercontroller_duplicateboxes(t_object *controller, long n, t_atom *boxes)

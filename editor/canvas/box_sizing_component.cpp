@@ -5,6 +5,7 @@
 #include "box_sizing_component.h"
 
 #include "patcher_component.h"
+#include "sizing_edges.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jclue.h"
 #include "vyl/internal/symbol.h"
@@ -28,23 +29,6 @@ juce::MouseCursor cursor_for(SizingMode mode)
     default:
         return juce::MouseCursor::LeftRightResizeCursor;
     }
-}
-
-bool left_column(SizingMode p)
-{
-    return p == SIZING_TOPLEFT || p == SIZING_BOTTOMLEFT || p == SIZING_LEFT;
-}
-bool right_column(SizingMode p)
-{
-    return p == SIZING_TOPRIGHT || p == SIZING_RIGHT || p == SIZING_BOTTOMRIGHT;
-}
-bool top_row(SizingMode p)
-{
-    return p == SIZING_TOPLEFT || p == SIZING_TOP || p == SIZING_TOPRIGHT;
-}
-bool bottom_row(SizingMode p)
-{
-    return p == SIZING_BOTTOMRIGHT || p == SIZING_BOTTOM || p == SIZING_BOTTOMLEFT;
 }
 
 /* Where along an edge of length `length` a grip of side s sits. */
@@ -97,8 +81,8 @@ void BoxSizingComponent::getBoundsCanvasRelativeForBox(BoxComponent *box, Sizing
     t_jboxdrawparams params{};
     jbox_getdrawparams(reinterpret_cast<t_jbox *>(box->box), canvas->getPatcherView(), &params);
     double b = params.d_borderthickness / 2;
-    x = L + along(W, s, b, left_column(position), right_column(position));
-    y = T + along(H, s, b, top_row(position), bottom_row(position));
+    x = L + along(W, s, b, is_left_handle(position), is_right_handle(position));
+    y = T + along(H, s, b, is_top_handle(position), is_bottom_handle(position));
     width = height = s;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "box_component.h"
+#include "box_scaling_component.h"
 #include "box_sizing_component.h"
 #include "drag_recipient.h"
 #include "patcher_component_disable_screen.h"
@@ -143,7 +144,20 @@ public:
     void createBoxSizingComponent(BoxComponent *box, SizingMode mode, SizingMode position);
     void freeBoxSizingComponentsForBoxComponent(BoxComponent *box);
     void freeAllBoxSizingComponents();
-    bool scalingHandlesActive() const { return false; }
+    bool scalingHandlesActive() const
+    {
+        return scalingComponent != nullptr;
+    }
+    /* The scaling tool: the same mode again removes it, another replaces
+       it (patcher_component_scaling.cpp). */
+    void handle_scale_menu(BoxScalingComponent::Mode mode);
+    bool isScaleActive() const;
+    bool isScaleSpaceActive() const;
+    BoxScalingComponent *getScalingComponent() const
+    {
+        return scalingComponent.get();
+    }
+    void freeScalingComponent();
     /* Boxes follow the mouse as a move or a resize. */
     virtual bool movingOrSizingBoxes() const
     {
@@ -590,6 +604,8 @@ private:
     std::unique_ptr<PatcherComponentDisableScreen> disabledScreen;
     std::unique_ptr<PatcherComponentDisableScreen> frozenScreen;
     TextfieldHost *currentEditBox = nullptr;
+    // Last, so that it goes before the layers it lies in.
+    std::unique_ptr<BoxScalingComponent> scalingComponent;
 };
 
 } // namespace vyl::editor

@@ -43,6 +43,7 @@ void PatcherComponent::notifySelectionChanged(t_symbol *which)
     lastDuplicateRect = {0, 0, 0, 0};
     if (insideDrag)
         selectionChangedByEditor = true;
+    freeScalingComponent();
     if (which == gensym("patchline"))
         for (SelectableComponent *s : selectedPatchlines.getItemArray())
             static_cast<PatchlineComponent *>(s)->updateBadge();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "patcher_component.h"
+#include "sizing_edges.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
@@ -59,26 +60,6 @@ void forget_start_of(juce::Component *c)
          {&PatcherComponent::PROP_START_X, &PatcherComponent::PROP_START_Y, &PatcherComponent::PROP_START_WIDTH,
           &PatcherComponent::PROP_START_HEIGHT, &PatcherComponent::PROP_START_FONTSIZE})
         p.remove(*id);
-}
-
-bool is_left_handle(SizingMode m)
-{
-    return m == SIZING_TOPLEFT || m == SIZING_BOTTOMLEFT || m == SIZING_LEFT;
-}
-
-bool is_right_handle(SizingMode m)
-{
-    return m == SIZING_TOPRIGHT || m == SIZING_RIGHT || m == SIZING_BOTTOMRIGHT;
-}
-
-bool is_top_handle(SizingMode m)
-{
-    return m == SIZING_TOPLEFT || m == SIZING_TOP || m == SIZING_TOPRIGHT;
-}
-
-bool is_bottom_handle(SizingMode m)
-{
-    return m == SIZING_BOTTOMRIGHT || m == SIZING_BOTTOM || m == SIZING_BOTTOMLEFT;
 }
 
 // How far each edge of a box follows the pointer.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patcherview_record.h"
+#include "../canvas/box_group_component.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/class.h"
@@ -14,6 +15,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jbox_paint.h"
+#include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/linklist.h"
@@ -168,6 +170,7 @@ void *patcherview_new(t_symbol *, long argc, t_atom *argv)
     // A patcher that already hosts tabs shows them from the start.
     if (x->patcherframe)
         x->patcherframe->updateTabs();
+    jboxgroup_attach_patcherview(&x->ob);
     ++s_patcherview_instances;
     return x;
 }
@@ -283,6 +286,7 @@ void patcherview_initclass(void)
     add_tabmenu_methods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
+    vyl::editor::BoxGroupComponent::installHooks();
 }
 
 void patcherview_initjuce(void)

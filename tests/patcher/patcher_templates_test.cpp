@@ -13,10 +13,13 @@
 
 #include "log_capture.h"
 #include "temp_home.h"
+#include "test_drag.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/jdrag.h"
+#include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/object_prototypes.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/templates.h"
@@ -183,6 +186,51 @@ TEST_F(PackageMaterial, SavingATemplateStaysInTheUsersTemplatesFolder)
     EXPECT_FALSE(std::filesystem::exists(user + "/a"));
     EXPECT_FALSE(std::filesystem::exists(user + "/up.vylpat"));
     EXPECT_FALSE(std::filesystem::exists(user + "/Templates/.hidden.vylpat"));
+}
+
+} // namespace
+
+namespace {
+
+t_rect rect_of(t_object *box)
+{
+    t_rect r = {};
+    jbox_get_patching_rect(box, &r);
+    return r;
+}
+
+// A prototype dropped on a patcher makes its first box, told the
+// prototype's name; dropped on a box (or applied through the controller)
+// it replaces the box by itself with the prototype applied, undoably.
+TEST_F(PackageMaterial, APrototypeMakesANewBoxOrIsAppliedToABox)
+{
+    package_file("A", "object-prototypes", "tbox/wide.vylproto",
+                 R"({"boxes":[{"box":{"vylclass":"tbox","patching_rect":[0,0,99,20]}}]})");
+    prototype_init5();
+    jdrag_set_hooks(nullptr);
+    t_object *drag = jdrag_new();
+    dragtest::TestDragView *view = dragtest::new_drag_view(patcher);
+    dragtest::TestDragItem *item = dragtest::new_drag_item("wide.vylproto", "prototype");
+    jdrag_addsource(drag, &item->ob, 0);
+    object_method(patcher, gensym("drag_prototype"), drag, nullptr, &view->ob, nullptr);
+    t_object *made = jpatcher_get_firstobject(patcher);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(rect_of(made).width, 99);
+
+    t_object *plain = make_text("@vylclass tbox @id obj-9 @patching_rect 200 10 30 20");
+    object_method(plain, gensym("drag_applyprototype"), drag, nullptr, &view->ob, nullptr);
+    t_object *applied = jpatcher_getboxfromid(patcher, gensym("obj-9"));
+    ASSERT_NE(applied, nullptr);
+    EXPECT_EQ(rect_of(applied).width, 99) << "the suffix is not part of the prototype's name";
+    t_object *controller = jpatcher_get_controller(patcher);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(rect_of(jpatcher_getboxfromid(patcher, gensym("obj-9"))).width, 30);
+    EXPECT_EQ(jpatchercontroller_applyboxprototype(controller, jpatcher_getboxfromid(patcher, gensym("obj-9")),
+                                                   gensym("missing"), 0),
+              -1);
+    jdrag_new();
+    object_free(item);
+    dragtest::free_drag_view(view);
 }
 
 } // namespace

@@ -149,6 +149,21 @@ t_atom_long jpatchercontroller_paste(t_object *controller);
 /* Message text pasted into the patcher (as old-form patcher text when
    patchertext is set) and placed with flags, as one edit; answers 0. */
 t_atom_long jpatchercontroller_pastefrombinbuf(t_object *controller, struct binbuf *b, long patchertext, long flags);
+/* Records, inside a "boxgroup_create_wrapper" transaction, the groups the
+   paste under way has made (the new-group log); 0. */
+t_atom_long jpatchercontroller_processnewgroups(t_object *controller);
+/* A patcher or snippet file found from path pasted with its boxes'
+   top-left at the point (as one group with asgroup); a file that is not
+   found or read pastes nothing.  0. */
+t_atom_long jpatchercontroller_dopastefileat(t_object *controller, const char *filename, short path, long asgroup,
+                                             double x, double y);
+t_atom_long jpatchercontroller_pastefileat(t_object *controller, const char *filename, short path, double x, double y);
+/* The file pasted into every subpatcher of the object; 0. */
+t_atom_long jpatchercontroller_pastefileintoobject(t_object *controller, t_object *object, const char *filename);
+/* Replaces the box by itself with its class's prototype of that name
+   applied, as one edit; -1 when there is no such prototype. */
+t_atom_long jpatchercontroller_applyboxprototype(t_object *controller, t_object *box, t_symbol *prototypename,
+                                                 long flags);
 t_atom_long jpatchercontroller_pasteat(t_object *controller, double x, double y);
 t_atom_long jpatchercontroller_pastedictobjat(t_object *controller, struct dictionary *d, double x, double y);
 /* The dictionary registered under the name, pasted at the point; -1 (and

@@ -24,7 +24,24 @@ typedef struct jboxgroup {
     struct linklist *g_boxes;        /* members, not owned */
     struct linklist *g_components;   /* one frame per showing view, owned */
     t_object *g_patcher;             /* the patcher whose list holds the group */
+    struct linklist *g_views;        /* the views the group is a client of */
 } t_jboxgroup;
+
+/* The frames that show groups in views are the editor's: it fills these
+   when it starts.  Without them groups show nowhere. */
+typedef struct jboxgroup_frame_hooks {
+    /* A new frame of the group in the view's canvas around the boxes;
+       null when the view has no canvas. */
+    void *(*make)(t_object *view, t_object *group, long count, t_object **boxes);
+    t_object *(*view_of)(void *frame);
+    void (*setboxes)(void *frame, long count, t_object **boxes);
+    void (*show)(void *frame);
+    void (*fade)(void *frame);
+    void (*setselected)(void *frame, long on);
+    void (*repaint)(void *frame);
+    void (*destroy)(void *frame);
+} t_jboxgroup_frame_hooks;
+void jboxgroup_set_frame_hooks(const t_jboxgroup_frame_hooks *hooks);
 
 /* Registers "jboxgroup" in "nobox" once. */
 void jboxgroup_initclass(void);
@@ -59,6 +76,24 @@ t_atom_long patcherview_removefromgroup_withboxes(t_object *view, long count, t_
    holds them or nothing was added. */
 t_atom_long patcherview_appendtogroup_withboxes(t_object *view, long count, t_object **boxes, long *outcount,
                                                 t_atom **outatoms);
+
+/* Shows every group of the view's patcher in the new view. */
+void jboxgroup_attach_patcherview(t_object *view);
+/* Before the controller deletes boxes: dissolves, as undoable edits, the
+   groups the removal would leave with fewer than two members (several
+   inside one "boxgroup_delete_wrapper"), or takes the boxes out of their
+   groups when none would go. */
+t_atom_long patcherview_freegroup_withboxes(t_object *view, long count, t_object **boxes);
+/* Adds the view's selected boxes to their one group as an undoable edit;
+   -1 without a selection or a single group. */
+t_atom_long patcherview_appendtogroup(t_object *view);
+/* After a paste of a {"group": ...} dictionary: the selection joins its
+   single group, else the new boxes of the paste, two or more, become one
+   group; both undoable. */
+t_atom_long patcherview_newgroup_fromnewobjects(t_object *view);
+/* The same for the patcher, the view (which may be null) giving the
+   selection. */
+t_atom_long jboxgroup_groupnewobjects(t_object *patcher, t_object *view);
 
 /* The saved form "boxgroups": every group with members, or only those
    lying wholly within the given boxes (a copy). */

@@ -1,0 +1,104 @@
+// The drop actions that paste files: a patcher file inserted (one undoable
+// edit, later items 15 further), a snippet dropped as a snippet, a clipping
+// without an embedded patcher box inserted like a patcher file, and a
+// patcher file made into a new subpatcher.
+#include "patcher_fixtures.h"
+
+#include <string>
+#include <vector>
+
+#include "temp_home.h"
+#include "test_drag.h"
+#include "vyl/internal/jdrag.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/jbox.h"
+#include "vyl/legacy.h"
+
+namespace {
+
+using namespace patchertest;
+using namespace dragtest;
+
+const char *const k_two_boxes = R"({"patcher":{"boxes":[
+    {"box":{"vylclass":"dbox","id":"obj-1","patching_rect":[300,300,40,20]}},
+    {"box":{"vylclass":"dbox","id":"obj-2","patching_rect":[360,330,40,20]}}]}})";
+
+class DropPastes : public PatcherTest {
+protected:
+    void SetUp() override
+    {
+        PatcherTest::SetUp();
+        box_class("dbox");
+        jdrag_set_hooks(nullptr);
+        drag = jdrag_new();
+        view = new_drag_view(patcher);
+    }
+    void TearDown() override
+    {
+        jdrag_new();
+        for (TestDragItem *i : items)
+            object_free(i);
+        items.clear();
+        free_drag_view(view);
+        PatcherTest::TearDown();
+    }
+    void drag_of(const std::vector<std::string> &paths, const char *role)
+    {
+        for (const std::string &p : paths) {
+            items.push_back(new_drag_item(p.c_str(), role));
+            jdrag_addsource(drag, &items.back()->ob, 0);
+        }
+    }
+    void run(const char *handler, long item)
+    {
+        object_method(patcher, gensym(handler), drag, reinterpret_cast<void *>(item), &view->ob, nullptr);
+    }
+    static long count(t_object *p)
+    {
+        long n = 0;
+        for (t_object *b = jpatcher_get_firstobject(p); b; b = jbox_get_nextobject(b))
+            ++n;
+        return n;
+    }
+
+    TempHome home;
+    t_object *drag = nullptr;
+    TestDragView *view = nullptr;
+    std::vector<TestDragItem *> items;
+};
+
+TEST_F(DropPastes, FilesAreInsertedAsOneEditEachAndSnippetsAsSnippets)
+{
+    struct Case {
+        const char *handler, *file, *role;
+    };
+    const Case cases[] = {
+        {"drag_patcher_insert", "docs/two.vylpat", "patcher"},
+        {"drag_snippet", "snippets/two.vylsnip", "snippetfile"},
+        {"drag_clipping_patcher", "clips/two.vylpat", "clipping"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.handler);
+        TearDown(); // a fresh patcher and drag for each case
+        SetUp();
+        drag_of({home.file(c.file, k_two_boxes)}, c.role);
+        run(c.handler, 0);
+        EXPECT_EQ(count(patcher), 2);
+        jpatchercontroller_undo(jpatcher_get_controller(patcher));
+        EXPECT_EQ(count(patcher), 0) << "one undo takes the drop back";
+    }
+}
+
+TEST_F(DropPastes, APatcherFileBecomesANewSubpatcher)
+{
+    drag_of({home.file("docs/two.vylpat", k_two_boxes)}, "patcher");
+    run("drag_patcher_subpatcher", 0);
+    t_object *box = jpatcher_get_firstobject(patcher);
+    ASSERT_NE(box, nullptr);
+    long index = 0;
+    t_object *inner = object_subpatcher(jbox_get_object(box), &index, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(count(inner), 2);
+}
+
+} // namespace
