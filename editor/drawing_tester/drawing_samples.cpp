@@ -174,16 +174,24 @@ t_jsurface *prototypes()
     return image;
 }
 
+/* The picture's square turned 45 degrees about the centre of the box, in
+   unit-square coordinates, shrunk by the factor. */
+void turn_square(t_jgraphics *g, double w, double h, double shrink)
+{
+    jgraphics_scale(g, w, h);
+    jgraphics_translate(g, 0.5, 0.5);
+    jgraphics_rotate(g, kPi / 4);
+    jgraphics_scale(g, shrink, shrink);
+    jgraphics_translate(g, -0.5, -0.5);
+}
+
 void image(t_jgraphics *g, double w, double h)
 {
     t_jsurface *picture = prototypes();
     if (!picture)
         return;
     const int iw = jgraphics_image_surface_get_width(picture), ih = jgraphics_image_surface_get_height(picture);
-    jgraphics_scale(g, w, h);
-    jgraphics_translate(g, 0.5, 0.5);
-    jgraphics_rotate(g, kPi / 4);
-    jgraphics_translate(g, -0.5, -0.5);
+    turn_square(g, w, h, 1);
     jgraphics_scale(g, 1.0 / iw, 1.0 / ih);
     jgraphics_set_source_surface(g, picture, 0, 0);
     jgraphics_rectangle(g, 0, 0, iw, ih);
@@ -196,15 +204,11 @@ void image_pattern(t_jgraphics *g, double w, double h)
     t_jsurface *picture = prototypes();
     if (!picture)
         return;
-    const int iw = jgraphics_image_surface_get_width(picture), ih = jgraphics_image_surface_get_height(picture);
     t_jpattern *pattern = jgraphics_pattern_create_for_surface(picture);
     jgraphics_pattern_set_extend(pattern, JGRAPHICS_EXTEND_REPEAT);
-    jgraphics_scale(g, w, h);
-    jgraphics_translate(g, 0.5, 0.5);
-    jgraphics_rotate(g, kPi / 4);
-    jgraphics_scale(g, 1 / std::sqrt(2.0), 1 / std::sqrt(2.0));
-    jgraphics_translate(g, -0.5, -0.5);
-    jgraphics_pattern_scale(pattern, iw * 5.0, ih * 5.0);
+    jgraphics_pattern_scale(pattern, jgraphics_image_surface_get_width(picture) * 5.0,
+                            jgraphics_image_surface_get_height(picture) * 5.0);
+    turn_square(g, w, h, 1 / std::sqrt(2.0));
     jgraphics_set_source(g, pattern);
     jgraphics_rectangle(g, 0, 0, 1, 1);
     jgraphics_fill(g);

@@ -196,15 +196,25 @@ void rotate_about(t_jmatrix *m, double degrees, double cx, double cy)
     jgraphics_matrix_translate(m, cx, cy);
 }
 
-void tester_identity(t_jgraphics_tester *x)
+/* The box matrix and the pattern matrix take the same messages. */
+template <t_jmatrix t_jgraphics_tester::*M>
+void matrix_identity(t_jgraphics_tester *x)
 {
-    identity(&x->matrix);
+    identity(&(x->*M));
     redraw(x);
 }
 
-void tester_translate(t_jgraphics_tester *x, double tx, double ty)
+template <t_jmatrix t_jgraphics_tester::*M>
+void matrix_translate(t_jgraphics_tester *x, double tx, double ty)
 {
-    jgraphics_matrix_translate(&x->matrix, tx, ty);
+    jgraphics_matrix_translate(&(x->*M), tx, ty);
+    redraw(x);
+}
+
+template <t_jmatrix t_jgraphics_tester::*M>
+void matrix_scale(t_jgraphics_tester *x, double sx, double sy)
+{
+    jgraphics_matrix_scale(&(x->*M), sx, sy);
     redraw(x);
 }
 
@@ -214,33 +224,9 @@ void tester_rotate(t_jgraphics_tester *x, t_symbol *, long ac, t_atom *av)
     redraw(x);
 }
 
-void tester_scale(t_jgraphics_tester *x, double sx, double sy)
-{
-    jgraphics_matrix_scale(&x->matrix, sx, sy);
-    redraw(x);
-}
-
-void tester_patternidentity(t_jgraphics_tester *x)
-{
-    identity(&x->patternmatrix);
-    redraw(x);
-}
-
-void tester_patterntranslate(t_jgraphics_tester *x, double tx, double ty)
-{
-    jgraphics_matrix_translate(&x->patternmatrix, tx, ty);
-    redraw(x);
-}
-
 void tester_patternrotate(t_jgraphics_tester *x, double degrees)
 {
     rotate_about(&x->patternmatrix, degrees, 0, 0);
-    redraw(x);
-}
-
-void tester_patternscale(t_jgraphics_tester *x, double sx, double sy)
-{
-    jgraphics_matrix_scale(&x->patternmatrix, sx, sy);
     redraw(x);
 }
 
@@ -358,14 +344,16 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(tester_mouseenter), "mouseenter", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(tester_setmouse), "setmouse", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(tester_read), "read", ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(tester_identity), "identity", 0);
-    class_addmethod(c, as_method(tester_translate), "translate", ATOMTYPE_FLOAT, ATOMTYPE_FLOAT, 0);
+    constexpr auto box = &t_jgraphics_tester::matrix;
+    constexpr auto pattern = &t_jgraphics_tester::patternmatrix;
+    class_addmethod(c, as_method(matrix_identity<box>), "identity", 0);
+    class_addmethod(c, as_method(matrix_translate<box>), "translate", ATOMTYPE_FLOAT, ATOMTYPE_FLOAT, 0);
     class_addmethod(c, as_method(tester_rotate), "rotate", ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(tester_scale), "scale", ATOMTYPE_FLOAT, ATOMTYPE_FLOAT, 0);
-    class_addmethod(c, as_method(tester_patternidentity), "patternidentity", 0);
-    class_addmethod(c, as_method(tester_patterntranslate), "patterntranslate", ATOMTYPE_FLOAT, ATOMTYPE_FLOAT, 0);
+    class_addmethod(c, as_method(matrix_scale<box>), "scale", ATOMTYPE_FLOAT, ATOMTYPE_FLOAT, 0);
+    class_addmethod(c, as_method(matrix_identity<pattern>), "patternidentity", 0);
+    class_addmethod(c, as_method(matrix_translate<pattern>), "patterntranslate", ATOMTYPE_FLOAT, ATOMTYPE_FLOAT, 0);
     class_addmethod(c, as_method(tester_patternrotate), "patternrotate", ATOMTYPE_FLOAT, 0);
-    class_addmethod(c, as_method(tester_patternscale), "patternscale", ATOMTYPE_FLOAT, ATOMTYPE_FLOAT, 0);
+    class_addmethod(c, as_method(matrix_scale<pattern>), "patternscale", ATOMTYPE_FLOAT, ATOMTYPE_FLOAT, 0);
     class_addmethod(c, as_method(tester_setpattern), "setpattern", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(tester_addcolorstop), "addcolorstop", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(tester_clearcolorstops), "clearcolorstops", 0);
