@@ -9,6 +9,7 @@
 #include "system_clipboard.h"
 #include "drag_action_menu.h"
 #include "vyl/internal/editor.h"
+#include "vyl/internal/jgraphics_tester.h"
 #include "vyl/jmouse.h"
 #include "vyl/object_reveal.h"
 #endif
@@ -71,6 +72,11 @@ void fill_interface_slots()
     g_graphics_hooks.box_textfield = jbox_get_textfield;
     g_graphics_hooks.boxcolor_index = set_jrgba_from_boxcolor_index;
     interface_classes_fill("qd_initclass", qd_initclass);
+#if VYL_APP_WINDOWED
+    // The drawing test box is a box that draws: it lives with the editor,
+    // above both the box layer and the drawing library.
+    interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
+#endif
     // The image buffer class, the resampling tables and their release at
     // quitting belong to the drawing libraries, which the start-up does
     // not link.

@@ -334,8 +334,17 @@ void m_svg_render(t_mgraphics *x, t_symbol *, long ac, t_atom *av)
     if (!x->jgraphics || ac < 1)
         return;
     if (auto *wrapper = wrapper_arg<t_mgraphics_svg>(ac, av, "mgraphics_svg")) {
-        if (wrapper->svg)
+        if (!wrapper->svg)
+            return;
+        if (!wrapper->colormap) {
             render_svg(x, wrapper->svg, ac, av);
+            return;
+        }
+        t_jsvg *recoloured = nullptr;
+        jsvg_remap_perform(wrapper->colormap, &recoloured);
+        if (recoloured)
+            render_svg(x, recoloured, ac, av);
+        jsvg_destroy(recoloured);
         return;
     }
     auto *temporary = static_cast<t_mgraphics_svg *>(object_new_typed(_sym_(nobox), gensym("mgraphics_svg"), ac, av));

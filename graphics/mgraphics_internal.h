@@ -38,6 +38,7 @@ struct t_mgraphics_svg {
     t_object ob;
     t_jsvg *svg;
     t_atom_long loaded;
+    t_jsvg_remap *colormap; /* made against svg; dropped with it */
 };
 
 namespace vyl::graphics::mgraphics {

@@ -2,7 +2,8 @@
  * The wrappers that carry drawing handles through messages:
  * "mgraphics_pattern" (a pattern, with its colour stops, extend mode and
  * matrix), "mgraphics_path" (a copied path) and "mgraphics_svg" (an SVG
- * drawing read from text or a file).  Each owns its handle.
+ * drawing read from text or a file, with the colour map its drawing is
+ * recoloured by).  Each owns its handle.
  */
 #include <cstdio>
 #include <cstring>
@@ -197,6 +198,9 @@ t_kernel_err svg_setsvg(t_mgraphics_svg *x, t_symbol *, long ac, t_atom *av, t_a
         return -1;
     }
     const char *text = source_text(av);
+    // The colour map refers to the drawing it was made over.
+    jsvg_remap_destroy(x->colormap);
+    x->colormap = nullptr;
     jsvg_destroy(x->svg);
     x->svg = nullptr;
     if (std::strstr(text, "<svg") || std::strstr(text, "<SVG") || std::strstr(text, "</")) {
@@ -238,8 +242,29 @@ void *svg_new(t_symbol *, long ac, t_atom *av)
     return x;
 }
 
+/* Eight numbers: the colour to replace (r g b a), then its replacement. */
+void svg_mapcolor(t_mgraphics_svg *x, t_symbol *, long ac, t_atom *av)
+{
+    if (ac < 8 || !x->svg)
+        return;
+    t_jrgba from = {finite_arg(ac, av, 0, 0), finite_arg(ac, av, 1, 0), finite_arg(ac, av, 2, 0),
+                    finite_arg(ac, av, 3, 0)};
+    t_jrgba to = {finite_arg(ac, av, 4, 0), finite_arg(ac, av, 5, 0), finite_arg(ac, av, 6, 0),
+                  finite_arg(ac, av, 7, 0)};
+    if (!x->colormap)
+        x->colormap = jsvg_remap_create(x->svg);
+    jsvg_remap_addcolor(x->colormap, &from, &to);
+}
+
+void svg_mapreset(t_mgraphics_svg *x)
+{
+    jsvg_remap_destroy(x->colormap);
+    x->colormap = nullptr;
+}
+
 void svg_free(t_mgraphics_svg *x)
 {
+    svg_mapreset(x);
     jsvg_destroy(x->svg);
 }
 
@@ -252,6 +277,8 @@ void svg_initclass()
     class_addmethod(c, as_method(svg_setsvg), "setsvg", ATOMTYPE_GIMMEBACK, 0);
     if (t_object *m = reinterpret_cast<t_object *>(class_getmethod_object(c, gensym("setsvg"))))
         object_addattr_parse(m, "atomex", _sym_(long), 0, "1");
+    class_addmethod(c, as_method(svg_mapcolor), "mapcolor", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(svg_mapreset), "mapreset", 0);
     class_addattr(c, attr_offset_new("loaded", _sym_(long), 0, nullptr, nullptr, offsetof(t_mgraphics_svg, loaded)));
     class_addattr(c, attribute_new("size", _sym_(float64), ATTR_SET_OPAQUE_USER, as_method(svg_size_get), nullptr));
     class_register(_sym_(nobox), c);

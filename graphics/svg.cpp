@@ -1,8 +1,9 @@
 /*
  * SVG images on the toolkit's SVG support: handles holding one drawable,
  * their loading, measuring and drawing, and the cache of handles by file
- * name.  Drawables made from files and every drawable deleted are handled
- * under the toolkit's message-manager lock.
+ * name, and the colour-map handles that make recoloured copies of them.
+ * Drawables made from files and every drawable deleted are handled under
+ * the toolkit's message-manager lock.
  */
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "graphics_internal.h"
+#include "vyl/internal/drawable_remapper.h"
+#include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/locatefile.h"
@@ -26,6 +29,10 @@
 
 struct _jsvg {
     std::unique_ptr<juce::Drawable> drawable; /* null when the XML gave none */
+};
+
+struct _jsvg_remap {
+    DrawableRemapper *remapper;
 };
 
 namespace {
@@ -251,4 +258,44 @@ void jgraphics_shutdown(void)
     hashtab_funall(s_cache, as_method(destroy_cached), nullptr);
     hashtab_chuck(s_cache);
     s_cache = nullptr;
+}
+
+t_jsvg_remap *jsvg_remap_create(t_jsvg *svg)
+{
+    auto *remap = reinterpret_cast<t_jsvg_remap *>(sysmem_newptr(sizeof(t_jsvg_remap)));
+    if (remap)
+        remap->remapper = new DrawableRemapper(svg ? svg->drawable.get() : nullptr);
+    return remap;
+}
+
+void jsvg_remap_destroy(t_jsvg_remap *remap)
+{
+    if (!remap)
+        return;
+    delete remap->remapper;
+    sysmem_freeptr(remap);
+}
+
+void jsvg_remap_addcolor(t_jsvg_remap *remap, t_jrgba *from, t_jrgba *to)
+{
+    if (remap && from && to)
+        remap->remapper->setMapColor(juce_color_from_jrgba(from), juce_color_from_jrgba(to));
+}
+
+void jsvg_remap_addsinglecolor(t_jsvg_remap *remap, t_jrgba *color)
+{
+    if (remap && color)
+        remap->remapper->setSingleMapColor(juce_color_from_jrgba(color));
+}
+
+void jsvg_remap_perform(t_jsvg_remap *remap, t_jsvg **copy)
+{
+    if (!remap || !copy)
+        return;
+    *copy = nullptr;
+    std::unique_ptr<juce::Drawable> drawable = remap->remapper->createRemappedCopy();
+    if (!drawable)
+        return;
+    *copy = new _jsvg;
+    (*copy)->drawable = std::move(drawable);
 }

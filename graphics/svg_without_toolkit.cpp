@@ -1,9 +1,15 @@
 /*
  * SVG images in a build without the toolkit's window module, whose
- * drawables read SVG: no text or file gives an image, and there is no
- * cache to empty.
+ * drawables read SVG: no text or file gives an image, there is no
+ * cache to empty, and a colour map (of no image) makes no copy.
  */
 #include "vyl/jgraphics_svg.h"
+
+#include "vyl/internal/memory.h"
+
+struct _jsvg_remap {
+    char unused;
+};
 
 t_jsvg *jsvg_create_from_file(const char *, t_pathid)
 {
@@ -41,3 +47,23 @@ void jsvg_load_cached(t_symbol *, t_jsvg **) {}
 void jsvg_uncache_drawable(t_symbol *) {}
 
 void jgraphics_shutdown(void) {}
+
+t_jsvg_remap *jsvg_remap_create(t_jsvg *)
+{
+    return reinterpret_cast<t_jsvg_remap *>(sysmem_newptr(sizeof(t_jsvg_remap)));
+}
+
+void jsvg_remap_destroy(t_jsvg_remap *remap)
+{
+    sysmem_freeptr(remap);
+}
+
+void jsvg_remap_addcolor(t_jsvg_remap *, t_jrgba *, t_jrgba *) {}
+
+void jsvg_remap_addsinglecolor(t_jsvg_remap *, t_jrgba *) {}
+
+void jsvg_remap_perform(t_jsvg_remap *, t_jsvg **copy)
+{
+    if (copy)
+        *copy = nullptr;
+}

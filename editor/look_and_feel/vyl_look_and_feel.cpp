@@ -5,6 +5,7 @@
  * font; the rounded path of its buttons; the inert button of a toolbar's
  * overflow; the one-pixel caret.
  */
+#include "vyl/internal/drawable_remapper.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/vyl_look_and_feel.h"
@@ -175,8 +176,9 @@ void VylLookAndFeel::drawPopupMenuItem(juce::Graphics &g, const juce::Rectangle<
     g.setFont(font);
     float left = itemSideMargin != 0 ? float(itemSideMargin) : h;
     if (icon) {
-        std::unique_ptr<juce::Drawable> tinted = icon->createCopy();
-        tinted->replaceColour(juce::Colours::black, isActive ? colour : colour.withAlpha(0.3f));
+        DrawableRemapper remapper(icon);
+        remapper.setSingleMapColor(isActive ? colour : colour.withAlpha(0.3f));
+        std::unique_ptr<juce::Drawable> tinted = remapper.createRemappedCopy();
         tinted->drawWithin(g, {2, 2, h - 4, h - 4},
                            juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
     } else if (isTicked) {

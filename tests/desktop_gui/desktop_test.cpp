@@ -10,6 +10,9 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/desktopui.h"
 #include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/dictionary.h"
+#include "vyl/internal/jgraphics_tester.h"
+#include "vyl/jpatcher.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -274,6 +277,46 @@ TEST_F(Desktop, CursorsOfViewsAndBoxes)
     jmouse_setcursor(&view->ob, some_box, JMOUSE_CURSOR_CROSSHAIR);
     EXPECT_TRUE(box.getMouseCursor() == juce::MouseCursor::CrosshairCursor);
     jmouse_setcursor(nullptr, nullptr, JMOUSE_CURSOR_WAIT); // nothing to set
+    object_free(view);
+}
+
+// The drawing test box sets a standard cursor, or its own red circle, over
+// itself when the pointer comes in; other negative types set nothing.
+TEST_F(Desktop, TheDrawingTesterSetsItsCursorOnEntering)
+{
+    jpatcher_api_init(); // the box layer's classes and symbols
+    jgraphics_tester_initclass();
+    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    t_dictionary *d = dictionary_fromjson(R"({"vylclass": "jgraphics_tester"})");
+    t_object *tester = newobject_fromdictionary(patcher, d);
+    object_free(d);
+    ASSERT_NE(tester, nullptr);
+    juce::Component content, box;
+    View *view = new_view(&content, &box);
+    using Enter = void (*)(t_object *, t_object *, t_pt, long);
+    auto enter = reinterpret_cast<Enter>(reinterpret_cast<void *>(object_getmethod(tester, gensym("mouseenter"))));
+    ASSERT_NE(enter, nullptr);
+    struct Case {
+        long type;
+        bool custom;
+        juce::MouseCursor::StandardCursorType standard;
+    } cases[] = {{3, false, juce::MouseCursor::IBeamCursor},
+                 {-5, false, juce::MouseCursor::IBeamCursor}, // kept
+                 {-2, true, juce::MouseCursor::NormalCursor}};
+    for (const Case &c : cases) {
+        t_atom a;
+        atom_setlong(&a, c.type);
+        object_method_typed(tester, gensym("setmouse"), 1, &a, nullptr);
+        enter(tester, &view->ob, t_pt{5, 5}, 0);
+        const juce::MouseCursor shown = box.getMouseCursor();
+        if (c.custom) {
+            EXPECT_FALSE(shown == juce::MouseCursor::NormalCursor) << c.type;
+            EXPECT_FALSE(shown == juce::MouseCursor::IBeamCursor) << c.type;
+        } else {
+            EXPECT_TRUE(shown == c.standard) << c.type;
+        }
+    }
+    object_free(patcher);
     object_free(view);
 }
 

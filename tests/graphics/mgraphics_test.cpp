@@ -653,3 +653,47 @@ TEST_F(Mgraphics, SvgWrappersAndRendering)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Mgraphics, SvgColourMapRecoloursTheDrawing)
+{
+    const std::string square = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6\" height=\"4\">"
+                               "<rect width=\"6\" height=\"4\" fill=\"#0000ff\"/></svg>";
+    t_jsvg *probe = jsvg_create_from_xmlstring(square.c_str());
+    if (!probe)
+        GTEST_SKIP() << "SVG images need the toolkit's window module";
+    jsvg_destroy(probe);
+    auto *svg = static_cast<t_mgraphics_svg *>(
+        keep(object_new_typed(_sym_(nobox), gensym("mgraphics_svg"), 1, std::vector<t_atom>{sym(square)}.data())));
+    auto red_at_origin = [&](void *wrapper) {
+        t_mgraphics *x = make(atoms({10, 10}));
+        send(x, "svg_render", {obj(wrapper)});
+        int line = 0, step = 0;
+        const unsigned char *p = jgraphics_image_surface_lockpixels_readonly(x->surface, 1, 1, 1, 1, &line, &step);
+        const bool red = p && p[2] > 200 && p[0] < 50; // BGRA in memory
+        jgraphics_image_surface_unlockpixels_readonly(x->surface, p);
+        return red;
+    };
+    send(svg, "mapcolor", atoms({0, 0, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(svg->colormap, nullptr) << "seven numbers do nothing";
+    send(svg, "mapcolor", atoms({0, 0, 1, 1, 1, 0, 0, 1}));
+    ASSERT_NE(svg->colormap, nullptr);
+    EXPECT_TRUE(red_at_origin(svg)) << "blue drawn as red";
+    t_mgraphics *plain = make(atoms({10, 10}));
+    send(plain, "svg_render", {obj(svg)});
+    EXPECT_EQ(painted(plain), 24) << "the copy is drawn where the drawing is";
+
+    send(svg, "mapreset");
+    EXPECT_EQ(svg->colormap, nullptr);
+    EXPECT_FALSE(red_at_origin(svg));
+
+    send(svg, "mapcolor", atoms({0, 0, 1, 1, 1, 0, 0, 1}));
+    t_atom rv;
+    send(svg, "setsvg", {sym(square)}, &rv);
+    EXPECT_EQ(svg->colormap, nullptr) << "a new drawing drops the map made over the old one";
+    EXPECT_FALSE(red_at_origin(svg));
+    send(svg, "mapcolor", atoms({0, 0, 1, 1, 1, 0, 0, 1})); // freed with the wrapper
+}
+
+} // namespace

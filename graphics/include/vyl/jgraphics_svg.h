@@ -2,7 +2,7 @@
  * SVG images: handles loaded from files, XML text and bundle resources,
  * measured, drawn at their own size or fitted into a rectangle, and a
  * cache of handles by file name that the drawing interface's shutdown
- * empties.
+ * empties, and recoloured copies through colour-map handles.
  */
 #ifndef VYL_JGRAPHICS_SVG_H
 #define VYL_JGRAPHICS_SVG_H
@@ -38,6 +38,17 @@ VYL_EXPORT void jsvg_load_drawable(t_symbol *name, void **drawable);
 VYL_EXPORT void jsvg_load_cached(t_symbol *name, t_jsvg **svg);
 /* Forgets the cached handle, so that the next load reads the file again. */
 VYL_EXPORT void jsvg_uncache_drawable(t_symbol *name);
+
+/* Colour maps over an image's drawable (the image must outlive the map):
+   exact colours mapped to others, or every visible solid colour made one;
+   perform stores a new recoloured handle, owned by the caller, or 0 when
+   the image has no drawable. */
+typedef struct _jsvg_remap t_jsvg_remap;
+VYL_EXPORT t_jsvg_remap *jsvg_remap_create(t_jsvg *svg);
+VYL_EXPORT void jsvg_remap_destroy(t_jsvg_remap *remap);
+VYL_EXPORT void jsvg_remap_addcolor(t_jsvg_remap *remap, t_jrgba *from, t_jrgba *to);
+VYL_EXPORT void jsvg_remap_addsinglecolor(t_jsvg_remap *remap, t_jrgba *color);
+VYL_EXPORT void jsvg_remap_perform(t_jsvg_remap *remap, t_jsvg **copy);
 
 /* Frees what the drawing interface keeps for the run (the SVG cache). */
 VYL_EXPORT void jgraphics_shutdown(void);
