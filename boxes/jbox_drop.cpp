@@ -17,6 +17,7 @@
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jdrag.h"
+#include "vyl/internal/object_prototypes.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/types.h"
 #include "vyl/jpatcher.h"
@@ -128,6 +129,41 @@ long accept_color(t_jbox *b, t_object *drag)
     return offered;
 }
 
+/* The prototype a dragged item names: its file name, without a patcher or
+   prototype suffix; empty without an item. */
+std::string dragged_prototype_name(t_object *drag, long item)
+{
+    const char *text = jdrag_getitemstring(drag, item, 0, 0);
+    if (!text)
+        return {};
+    char name[MAX_PATH_CHARS];
+    t_pathid folder = 0;
+    if (!std::strchr(text, '/') || path_frompathname(text, &folder, name) != 0)
+        std::snprintf(name, sizeof name, "%s", text);
+    const t_fourcc types[] = {vyl_fourcc("JSON"), vyl_fourcc("vylb"), vyl_fourcc("TEXT"), vyl_fourcc("ZyvX")};
+    fileformat_stripsuffix(name, types, short(sizeof types / sizeof types[0]));
+    // A prototype file dragged from its folder names its prototype too.
+    const size_t length = std::strlen(name), suffix = std::strlen(".vylproto");
+    if (length > suffix && std::strcmp(name + length - suffix, ".vylproto") == 0)
+        name[length - suffix] = 0;
+    return name;
+}
+
+/* A prototype of the box's class with the dragged name is offered to be
+   applied to the box. */
+long accept_prototype(t_jbox *b, t_object *drag)
+{
+    std::string name = dragged_prototype_name(drag, 0);
+    t_object *object = jbox_get_object(&b->b_ob);
+    t_symbol *classname = object_classname(object ? object : &b->b_ob);
+    if (name.empty() || !prototype_getnamed(classname, gensym(name.c_str())))
+        return 0;
+    std::vector<char> text(name.size() + 256);
+    sprintf_tr(text.data(), "Apply the %s prototype to this object", name.c_str());
+    jdrag_add(drag, &b->b_ob, gensym("drag_applyprototype"), text.data(), nullptr);
+    return 1;
+}
+
 long answer_of(t_object *target, const char *message, t_object *drag, t_object *view)
 {
     if (!zgetfn(target, gensym(message)))
@@ -179,9 +215,8 @@ long jbox_acceptsdrag(t_jbox *b, t_object *drag, t_object *view)
         return answer_of(target, "acceptsdrag_locked", drag, view);
     if (jdrag_matchdragrole(drag, gensym("attribute"), 0) || jdrag_matchdragrole(drag, gensym("message"), 0))
         return accept_attribute_names(b, target, drag);
-    // Prototypes are not looked up by name yet: a prototype drag is refused.
     if (jdrag_matchdragrole(drag, gensym("prototype"), 0))
-        return 0;
+        return accept_prototype(b, drag);
     if (jdrag_matchdragrole(drag, gensym("color"), 0))
         return accept_color(b, drag);
     return answer_of(target, "acceptsdrag_unlocked", drag, view);
@@ -264,21 +299,10 @@ void jbox_drag_applycolor(t_jbox *b, t_object *drag, long, t_object *, void *att
    prototype suffix; the box becomes itself with that prototype applied. */
 void jbox_drag_applyprototype(t_jbox *b, t_object *drag, long item, t_object *, void *)
 {
-    const char *text = jdrag_getitemstring(drag, item, 0, 0);
+    std::string name = dragged_prototype_name(drag, item);
     t_object *controller = b->b_patcher ? jpatcher_get_controller(b->b_patcher) : nullptr;
-    if (!text || !controller)
-        return;
-    char name[MAX_PATH_CHARS];
-    t_pathid folder = 0;
-    if (!std::strchr(text, '/') || path_frompathname(text, &folder, name) != 0)
-        std::snprintf(name, sizeof name, "%s", text);
-    const t_fourcc types[] = {vyl_fourcc("JSON"), vyl_fourcc("vylb"), vyl_fourcc("TEXT"), vyl_fourcc("ZyvX")};
-    fileformat_stripsuffix(name, types, short(sizeof types / sizeof types[0]));
-    // A prototype file dragged from its folder names its prototype too.
-    const size_t length = std::strlen(name), suffix = std::strlen(".vylproto");
-    if (length > suffix && std::strcmp(name + length - suffix, ".vylproto") == 0)
-        name[length - suffix] = 0;
-    jpatchercontroller_applyboxprototype(controller, &b->b_ob, gensym(name), 0);
+    if (!name.empty() && controller)
+        jpatchercontroller_applyboxprototype(controller, &b->b_ob, gensym(name.c_str()), 0);
 }
 
 void jbox_drop_addmessages(t_class *c)

@@ -209,8 +209,14 @@ void read_dictionary(t_jpatcher *x, t_dictionary *d)
         return;
     }
     struct Nested {
-        Nested() { ++depth; }
-        ~Nested() { --depth; } // also when memory runs out during the read
+        Nested()
+        {
+            ++depth;
+        }
+        ~Nested()
+        {
+            --depth;
+        } // also when memory runs out during the read
     } nested;
     patcher_fromdictionary(x, d);
     apply_subpatcher_template(x, d);
@@ -333,6 +339,9 @@ void patcher_free(t_jpatcher *x)
     views_hear_free(x);
     object_free(x->p_views);
     x->p_views = nullptr;
+    // The banners let go of the boxes they name while those still stand:
+    // a freeing patcher does not hear its boxes go.
+    clear_obtrusive_errors(&x->p_ob);
     x->p_freeing = 1;
     while (linklist_getsize(x->p_lines) > 0) {
         auto *line = static_cast<t_object *>(linklist_getindex(x->p_lines, 0));
@@ -370,7 +379,6 @@ void patcher_free(t_jpatcher *x)
     if (_sym_(pound_P)->s_thing == &x->p_ob)
         _sym_(pound_P)->s_thing = nullptr;
     drop_patcherid(x);
-    clear_obtrusive_errors(&x->p_ob);
     if (x->p_readdependencycache)
         object_free(x->p_readdependencycache);
     snapshots_free(x);

@@ -246,8 +246,10 @@ bool jbox_is_selected_in_view(t_object *box, t_object *view)
         return false;
     if (zgetfn(view, istarget) && object_method(view, istarget, box))
         return false;
-    auto *c = zgetfn(view, patchercomponent) ? static_cast<PatcherComponent *>(object_method(view, patchercomponent))
-                                             : nullptr;
+    void *answer = nullptr; // views answer their canvas through an out argument
+    if (zgetfn(view, patchercomponent))
+        object_method(view, patchercomponent, &answer);
+    auto *c = static_cast<PatcherComponent *>(answer);
     BoxComponent *b = c ? c->boxComponentFromBox(box) : nullptr;
     return b && b->isSelected();
 }

@@ -26,7 +26,9 @@ long jdialog_boxeditorwindow(t_object *box, t_object *view, const char *text, co
         view = jpatcher_get_firstview(jbox_get_patcher(box));
     if (!view)
         return -1;
-    auto *canvas = static_cast<vyl::editor::PatcherComponent *>(object_method(view, gensym("patchercomponent")));
+    void *answer = nullptr; // views answer their canvas through an out argument
+    object_method(view, gensym("patchercomponent"), &answer);
+    auto *canvas = static_cast<vyl::editor::PatcherComponent *>(answer);
     juce::Component *parent = canvas ? canvas->boxComponentFromBox(box) : nullptr;
     if (!parent)
         return -1;

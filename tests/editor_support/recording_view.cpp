@@ -147,9 +147,10 @@ t_kernel_err view_canvastoscreen(RecordingView *x, double cx, double cy, double 
     return KERNEL_ERR_NONE;
 }
 
-void *view_patchercomponent(RecordingView *x)
+void view_patchercomponent(RecordingView *x, void **out)
 {
-    return x->patchercomponent;
+    if (out)
+        *out = x->patchercomponent;
 }
 
 void view_getholder(RecordingView *x, t_object **holder)

@@ -191,6 +191,24 @@ TEST_F(PatcherBanners, AnObjectFreedUnderItsEntryReadsAsNull)
     EXPECT_EQ(jpatcher_clear_obtrusiveerror(patcher, 0), 0) << "dismissing tells no freed owner";
 }
 
+TEST_F(PatcherBanners, FreeingAPatcherLetsGoOfTheBoxesItsBannersName)
+{
+    // A freeing patcher does not hear its boxes go: its banners must let go
+    // of them first (the sanitizer build sees a late one).
+    t_object *other = new_patcher();
+    show(other);
+    box_class("tpack");
+    t_object *box = make_text("@vylclass tpack", other);
+    ASSERT_NE(box, nullptr);
+    owner = new_owner();
+    jpatcher_error_obtrusive_owner(other, box, "box trouble", &owner->ob, 3, nullptr, nullptr, nullptr);
+    ASSERT_EQ(jpatcher_count_obtrusiveerrors(other), 1);
+    object_free(view);
+    view = nullptr;
+    object_free(other);
+    EXPECT_EQ(*owner->dismissed, std::vector<t_atom_long>{3}) << "the entry is dismissed as the patcher goes";
+}
+
 class PatcherFind : public PatcherTest {
 protected:
     void SetUp() override

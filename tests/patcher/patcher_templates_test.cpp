@@ -218,6 +218,12 @@ TEST_F(PackageMaterial, APrototypeMakesANewBoxOrIsAppliedToABox)
     EXPECT_EQ(rect_of(made).width, 99);
 
     t_object *plain = make_text("@vylclass tbox @id obj-9 @patching_rect 200 10 30 20");
+    // Over an unlocked box of the class the prototype is offered to be applied.
+    jdrag_clearactions(drag);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(object_method(plain, gensym("acceptsdrag"), drag, &view->ob)), 1);
+    ASSERT_EQ(jdrag_actioncount(drag), 1);
+    EXPECT_EQ(jdrag_getaction(drag, 0)->a_selector, gensym("drag_applyprototype"));
+    EXPECT_STREQ(jdrag_getaction(drag, 0)->a_description, "Apply the wide prototype to this object");
     object_method(plain, gensym("drag_applyprototype"), drag, nullptr, &view->ob, nullptr);
     t_object *applied = jpatcher_getboxfromid(patcher, gensym("obj-9"));
     ASSERT_NE(applied, nullptr);
@@ -228,8 +234,17 @@ TEST_F(PackageMaterial, APrototypeMakesANewBoxOrIsAppliedToABox)
     EXPECT_EQ(jpatchercontroller_applyboxprototype(controller, jpatcher_getboxfromid(patcher, gensym("obj-9")),
                                                    gensym("missing"), 0),
               -1);
+    // The drag is one object: a new drag of another name replaces this one.
+    dragtest::TestDragItem *other = dragtest::new_drag_item("narrow.vylproto", "prototype");
+    t_object *unknown = jdrag_new();
+    jdrag_addsource(unknown, &other->ob, 0);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(object_method(jpatcher_getboxfromid(patcher, gensym("obj-9")),
+                                                       gensym("acceptsdrag"), unknown, &view->ob)),
+              0)
+        << "no prototype of that name";
     jdrag_new();
     object_free(item);
+    object_free(other);
     dragtest::free_drag_view(view);
 }
 
