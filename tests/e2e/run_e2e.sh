@@ -386,18 +386,25 @@ windowed_console)
     [ -n "$window" ] || fail "no patcher window"
     consoles=0
     for press in 1 2; do
-        xdotool windowactivate --sync "$window" key --window "$window" ctrl+m
-        for _ in $(seq 50); do
-            consoles=$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null | wc -l)
-            [ "$consoles" -ge 1 ] && break
-            sleep 0.1
+        # On a loaded machine the window manager may hand the focus over
+        # after the key went out: the press is made again (it only brings
+        # the one Console forward), at most three times.
+        console=""
+        for _attempt in 1 2 3; do
+            xdotool windowactivate --sync "$window"
+            for _ in $(seq 30); do
+                [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break
+                sleep 0.1
+            done
+            xdotool key --window "$window" ctrl+m
+            for _ in $(seq 40); do
+                console=$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null | head -1)
+                [ -n "$console" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] && break 2
+                sleep 0.1
+            done
         done
+        consoles=$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null | wc -l)
         [ "$consoles" -eq 1 ] || fail "$consoles Console windows after press $press, not 1"
-        console=$(xdotool search --onlyvisible --name '^Vyl Console$' | head -1)
-        for _ in $(seq 100); do
-            [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] && break
-            sleep 0.1
-        done
         [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] || fail "the Console is not the active window after press $press"
     done
     kill -TERM "$pid"
