@@ -43,11 +43,12 @@ struct Patcher {
     std::vector<t_object *> boxes;
 };
 
-void BM_HitTest(benchmark::State &state)
+// Hit-tests the middle row of the grid at x within a column of 60 (a box
+// is 40 wide).
+void hit_test_at(benchmark::State &state, double x_in_column)
 {
     Patcher p(static_cast<int>(state.range(0)), 100, 60, 30);
-    // Inside the content of a box in the middle of the grid.
-    const double x = 50 * 60 + 20, y = (state.range(0) / 200) * 30 + 10;
+    const double x = 50 * 60 + x_in_column, y = (state.range(0) / 200) * 30 + 10;
     for (auto _ : state) {
         long part = 0, extra = 0;
         t_object *box = nullptr;
@@ -55,19 +56,16 @@ void BM_HitTest(benchmark::State &state)
         benchmark::DoNotOptimize(box);
     }
 }
+
+void BM_HitTest(benchmark::State &state)
+{
+    hit_test_at(state, 20); // inside the content of a box
+}
 BENCHMARK(BM_HitTest)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_HitTestMiss(benchmark::State &state)
 {
-    Patcher p(static_cast<int>(state.range(0)), 100, 60, 30);
-    // In the 20-unit gap between two boxes of the middle row: no box is hit.
-    const double x = 50 * 60 + 50, y = (state.range(0) / 200) * 30 + 10;
-    for (auto _ : state) {
-        long part = 0, extra = 0;
-        t_object *box = nullptr;
-        jpatcher_hittest(p.patcher, &p.view->ob, &part, &box, &extra, x, y);
-        benchmark::DoNotOptimize(box);
-    }
+    hit_test_at(state, 50); // in the gap between two boxes: no box is hit
 }
 BENCHMARK(BM_HitTestMiss)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

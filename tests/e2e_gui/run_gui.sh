@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Runs the built vyl in a real window, as a person would meet it: on a
-# virtual X server of its own with openbox managing the windows, a
-# temporary home, and the window's pixels checked and compared with a
-# reference screenshot made on Linux (tests/e2e_gui/refs).  A failed step
-# keeps its screenshot beside the reference; VYL_E2E_UPDATE_REFS=1 writes
-# the references anew.
+# virtual X server of its own with openbox managing the windows
+# (tests/support/with_openbox.sh), a temporary home, and the window's
+# pixels checked and compared with a reference screenshot made on Linux
+# (tests/e2e_gui/refs).  A failed step keeps its screenshot beside the
+# reference; VYL_E2E_UPDATE_REFS=1 writes the references anew.
 #   run_gui.sh VYL SCENARIO
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${VYL_E2E_ON_XVFB:-}" ]; then
-    VYL_E2E_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" "$@"
+    VYL_E2E_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" sh "$here/../support/with_openbox.sh" bash "$0" "$@"
 fi
 vyl=$(realpath "$1")
 scenario=$2
-here=$(cd "$(dirname "$0")" && pwd)
 refs=$here/refs
 home=$(mktemp -d)
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
@@ -22,19 +22,8 @@ out=$home/out.txt
 err=$home/err.txt
 pid=
 
-openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
-wm=$!
-tries=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    tries=$((tries + 1))
-    [ $tries -lt 200 ] || break
-    sleep 0.05
-done
-
 finish() {
     [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-    kill "$wm" 2>/dev/null
-    wait "$wm" 2>/dev/null
     rm -rf "$home"
 }
 trap finish EXIT

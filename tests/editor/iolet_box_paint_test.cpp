@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "graphics_fixtures.h"
-#include "patcher_fixtures.h"
+#include "box_paint_fixtures.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/editor.h"
@@ -23,6 +22,8 @@
 namespace {
 
 using namespace patchertest;
+using boxpainttest::near;
+using boxpainttest::paint;
 
 const t_jrgba k_cool = {0.1, 0.2, 0.9, 1};
 const t_jrgba k_tri = {0.9, 0.1, 0.1, 1};
@@ -48,19 +49,6 @@ protected:
         std::snprintf(text, sizeof text, "@vylclass %s @patching_rect %g 20 %g 30 @tricolor 0.9 0.1 0.1 1 %s", cls, x,
                       width, more);
         return make_text(text, in);
-    }
-    static void paint(t_object *b, Canvas &canvas)
-    {
-        t_object *view = &static_cast<View *>(object_alloc(view_class()))->ob;
-        patcherview_set_jgraphics(view, canvas.g);
-        object_method(b, gensym("paint"), view);
-        patcherview_set_jgraphics(view, nullptr);
-        object_free(view);
-    }
-    static bool near(juce::Colour px, const t_jrgba &c)
-    {
-        auto close = [](int v, double want) { return std::abs(v - int(std::lround(want * 255))) <= 6; };
-        return close(px.getRed(), c.red) && close(px.getGreen(), c.green) && close(px.getBlue(), c.blue);
     }
     // The label's green ink, also where it is blended into the background
     // at a glyph's edge.

@@ -7,8 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "graphics_fixtures.h"
-#include "patcher_fixtures.h"
+#include "box_paint_fixtures.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
@@ -24,6 +23,8 @@
 namespace {
 
 using namespace patchertest;
+using boxpainttest::near;
+using boxpainttest::paint;
 
 const t_jrgba k_bogus_back = {0.9, 0.8, 0.1, 1};
 const t_jrgba k_bogus_bars = {0.1, 0.1, 0.8, 1};
@@ -49,19 +50,6 @@ protected:
     static void *plain_new(t_symbol *, long, t_atom *)
     {
         return object_alloc(class_findbyname(_sym_(box), gensym("tplainobj")));
-    }
-    static void paint(t_object *b, Canvas &canvas)
-    {
-        t_object *view = &static_cast<View *>(object_alloc(view_class()))->ob;
-        patcherview_set_jgraphics(view, canvas.g);
-        object_method(b, gensym("paint"), view);
-        patcherview_set_jgraphics(view, nullptr);
-        object_free(view);
-    }
-    static bool near(juce::Colour px, const t_jrgba &c)
-    {
-        auto close = [](int v, double want) { return std::abs(v - int(std::lround(want * 255))) <= 6; };
-        return close(px.getRed(), c.red) && close(px.getGreen(), c.green) && close(px.getBlue(), c.blue);
     }
 };
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "graphics_fixtures.h"
-#include "patcher_fixtures.h"
+#include "box_paint_fixtures.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/editor.h"
-#include "vyl/internal/jbox_paint.h"
 
 namespace {
+
+using boxpainttest::paint;
 
 class PlaceholderLook : public patchertest::PatcherTest {
 protected:
@@ -22,16 +22,6 @@ protected:
         editor_init();
     }
 };
-
-// Paints the box into a fresh canvas of its size through the view seam.
-void paint(t_object *box, Canvas &canvas)
-{
-    t_object *view = &static_cast<patchertest::View *>(object_alloc(patchertest::view_class()))->ob;
-    patcherview_set_jgraphics(view, canvas.g);
-    object_method(box, gensym("paint"), view);
-    patcherview_set_jgraphics(view, nullptr);
-    object_free(view);
-}
 
 // Covered pixels in the band of rows, as a count.
 int covered_in_rows(const Canvas &c, int y0, int y1, int x0, int x1)

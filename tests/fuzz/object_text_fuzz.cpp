@@ -5,7 +5,7 @@
 // class).  Text that begins with "newobj" names its box's class and keys
 // itself, and may make any box of the patcher or none.  Whatever other
 // bytes, a box must be made: an interface box in the object box's place
-// (the test's, or a subpatcher's inlet or outlet box), or an object box
+// (the test's, a subpatcher's inlet or outlet box, or a bpatcher box), or an object box
 // that wraps an object; a box whose text made nothing
 // wraps a placeholder with its bogus flag, and at least one row was posted
 // to say why.
@@ -74,8 +74,8 @@ void make_classes()
             class_setnoinlet(c);
         class_register(gensym("box"), c);
     }
-    t_class *ui = class_new("fui", as_method(uithing_new), as_method(uithing_free), sizeof(UiThing), nullptr,
-                            ATOMTYPE_GIMME, 0);
+    t_class *ui =
+        class_new("fui", as_method(uithing_new), as_method(uithing_free), sizeof(UiThing), nullptr, ATOMTYPE_GIMME, 0);
     jbox_initclass(ui, 0);
     class_register(gensym("box"), ui);
 }
@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(box != nullptr);
     if (object_classname(box) != gensym("newobj")) {
         t_symbol *made = object_classname(box);
-        require((made == gensym("fui") || made == gensym("inlet") || made == gensym("outlet")) &&
+        require((made == gensym("fui") || made == gensym("inlet") || made == gensym("outlet") ||
+                 made == gensym("bpatcher")) &&
                 jpatcher_get_count(patcher) == 1);
         object_free(patcher);
         return 0;
