@@ -45,8 +45,8 @@ struct t_jnewobj {
 
 t_class *s_class = nullptr;
 
-constexpr t_atom_long k_record_flags = BOXFLAG_NOBORDER | BOXFLAG_TEXTFIELD | BOXFLAG_TEXTATOMS |
-                                       BOXFLAG_IOWHENLOCKED | BOXFLAG_BGFILL;
+constexpr t_atom_long k_record_flags =
+    BOXFLAG_NOBORDER | BOXFLAG_TEXTFIELD | BOXFLAG_TEXTATOMS | BOXFLAG_IOWHENLOCKED | BOXFLAG_BGFILL;
 constexpr t_atom_long k_class_flags = 0xE82800;
 /* Event code of restoring saved attribute values. */
 constexpr long k_restore_code = 0x2000;
@@ -59,13 +59,15 @@ t_symbol *sym(const char *s)
 /* "#B" names the box being built, for the objects made while it is. */
 class BuildingBox {
 public:
-    explicit BuildingBox(t_object *box)
-        : m_box(_sym_(pound_B)->s_thing), m_fresh(sym("##fresh_#B##")->s_thing)
+    explicit BuildingBox(t_object *box) : m_box(_sym_(pound_B)->s_thing), m_fresh(sym("##fresh_#B##")->s_thing)
     {
         _sym_(pound_B)->s_thing = box;
         sym("##fresh_#B##")->s_thing = reinterpret_cast<t_object *>(1);
     }
-    ~BuildingBox() { end(); }
+    ~BuildingBox()
+    {
+        end();
+    }
     void end()
     {
         _sym_(pound_B)->s_thing = m_box;
@@ -395,7 +397,8 @@ t_object *patcher_of(t_dictionary *d)
 
 /* The box's text is typed while the patcher is unlocked, as one undoable
    edit that may make another object; Return ends it instead of breaking
-   the line, and the box grows with the text. */
+   the line, and the box grows with the text; its margins follow the
+   patcher's "tallnewobj". */
 void prepare_textfield(t_object *box)
 {
     t_object *field = jbox_get_textfield(box);
@@ -405,6 +408,7 @@ void prepare_textfield(t_object *box)
     textfield_set_autofixwidth(field, 1);
     textfield_set_editonclick(field, 0);
     textfield_set_wantsreturn(field, 0);
+    jnewobj_settextmargins(box, jbox_get_patcher(box));
 }
 
 void *jnewobj_new(t_symbol *, long argc, t_atom *argv)

@@ -21,6 +21,8 @@
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/jbox.h"
+#include "vyl/textfield.h"
 
 namespace {
 
@@ -72,10 +74,10 @@ t_class *made_class(const char *name, bool noinlet = false, bool ui = false)
     if (t_class *found = class_findbyname(gensym("box"), gensym(name)))
         return found;
     t_class *c = class_new(name, as_method(made_new), nullptr, sizeof(Made), nullptr, ATOMTYPE_GIMME, 0);
-    class_addattr(c, attr_offset_new("level", gensym("long"), 0, nullptr, as_method(made_setlevel),
-                                     long(offsetof(Made, level))));
-    class_addattr(c, attr_offset_new("parameter_enable", gensym("long"), 0, nullptr, nullptr,
-                                     long(offsetof(Made, enable))));
+    class_addattr(
+        c, attr_offset_new("level", gensym("long"), 0, nullptr, as_method(made_setlevel), long(offsetof(Made, level))));
+    class_addattr(
+        c, attr_offset_new("parameter_enable", gensym("long"), 0, nullptr, nullptr, long(offsetof(Made, enable))));
     if (noinlet)
         class_setnoinlet(c);
     if (ui)
@@ -116,8 +118,14 @@ protected:
         g_kernel_hooks.post = saved_post;
         PatcherTest::TearDown();
     }
-    t_object *typed(const char *text) { return newobject_fromboxtext(patcher, text); }
-    static t_object *wrapped(t_object *box) { return jbox_get_object(box); }
+    t_object *typed(const char *text)
+    {
+        return newobject_fromboxtext(patcher, text);
+    }
+    static t_object *wrapped(t_object *box)
+    {
+        return jbox_get_object(box);
+    }
     long rows_saying(const std::string &text) const
     {
         long n = 0;
@@ -292,6 +300,25 @@ t_symbol *class_attr_sym(const char *attr, const char *key)
     return s;
 }
 
+TEST_F(NewObj, ANewBoxsTextMarginsFollowThePatchersTallObjectBoxes)
+{
+    for (long tall : {0L, 1L}) {
+        SCOPED_TRACE(tall);
+        object_attr_setlong(patcher, gensym("tallnewobj"), tall);
+        t_dictionary *d = dictionary_fromjson(R"({"vylclass": "newobj", "text": "tfoo"})");
+        t_object *box = make(d);
+        object_free(d);
+        ASSERT_NE(box, nullptr);
+        double left = 0, top = 0, right = 0, bottom = 0;
+        textfield_get_textmargins(jbox_get_textfield(box), &left, &top, &right, &bottom);
+        EXPECT_EQ(left, 4);
+        EXPECT_EQ(right, 4);
+        EXPECT_EQ(top, tall ? 6 : 4);
+        EXPECT_EQ(bottom, tall ? 6 : 4);
+        object_free(box);
+    }
+}
+
 TEST_F(NewObj, BackgroundAndBorderColoursAreKeptAndSaved)
 {
     t_dictionary *d = dictionary_fromjson(R"({"vylclass": "newobj", "text": "tfoo",
@@ -431,8 +458,8 @@ TEST_F(NewObj, SavedSubpatcherContentsAreRebuilt)
 TEST_F(NewObj, PlaceholderHelpNameFollowsTheFirstWord)
 {
     nametab_add(gensym("xyzzy"), gensym("xyzzyfile"), gensym("xyzzyhelp"), gensym(""));
-    for (auto [text, help] : {std::pair<const char *, const char *>{"xyzzy 1", "xyzzyhelp"}, {"plugh 2", "plugh"},
-                              {"", "jbogus"}}) {
+    for (auto [text, help] :
+         {std::pair<const char *, const char *>{"xyzzy 1", "xyzzyhelp"}, {"plugh 2", "plugh"}, {"", "jbogus"}}) {
         t_object *box = typed(text);
         char name[256] = "";
         object_method(wrapped(box), gensym("helpname"), name);
