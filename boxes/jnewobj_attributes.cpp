@@ -2,9 +2,9 @@
  * The attributes the object box adds to those of every box: its
  * background colour (kept in the object box's own record), the border
  * colour under the name "bordercolor" too, and the appearance details of
- * its colours, with the defaults an old document's boxes had.
+ * its colours, with the defaults an old document's boxes had; its colours,
+ * font and justification follow the style until the box sets its own.
  */
-#include <cstddef>
 #include <utility>
 
 #include "jbox_internal.h"
