@@ -3,6 +3,9 @@
  */
 #include "jpatcher_lineindex.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "vyl/internal/open_table.h"
 #include "vyl/jpatchline.h"
 
@@ -10,49 +13,58 @@ namespace vyl::patcher {
 namespace {
 
 /* The lines of one box, oldest first.  Most boxes have a cord in and a
-   cord out: two are kept without allocating. */
+   cord out: two are kept without allocating, and the entry stays at four
+   words in the table (an index entry for every box of a large document). */
 class BoxLines {
 public:
-    bool empty() const { return count_ == 0; }
+    bool empty() const { return !inline_[0]; }
 
     void add(t_object *line)
     {
-        if (count_ < kInline)
-            inline_[count_] = line;
-        else
-            more_.push_back(line);
-        ++count_;
+        if (!inline_[0])
+            inline_[0] = line;
+        else if (!inline_[1])
+            inline_[1] = line;
+        else {
+            if (!more_)
+                more_ = std::make_unique<std::vector<t_object *>>();
+            more_->push_back(line);
+        }
     }
 
     /* Drops every entry of the line, keeping the others in order. */
     void remove(t_object *line)
     {
-        size_t kept = 0;
-        for (size_t k = 0; k < count_; ++k)
-            if (at(k) != line)
-                at(kept++) = at(k);
-        count_ = kept;
-        more_.resize(kept > kInline ? kept - kInline : 0);
+        std::vector<t_object *> kept = oldest_first();
+        kept.erase(std::remove(kept.begin(), kept.end(), line), kept.end());
+        *this = BoxLines();
+        for (t_object *l : kept)
+            add(l);
     }
 
     std::vector<t_object *> newest_first() const
     {
-        std::vector<t_object *> lines;
-        lines.reserve(count_);
-        for (size_t k = count_; k-- > 0;)
-            lines.push_back(at(k));
+        std::vector<t_object *> lines = oldest_first();
+        std::reverse(lines.begin(), lines.end());
         return lines;
     }
 
 private:
-    static constexpr size_t kInline = 2;
+    std::vector<t_object *> oldest_first() const
+    {
+        std::vector<t_object *> lines;
+        lines.reserve(2 + (more_ ? more_->size() : 0));
+        for (t_object *l : inline_)
+            if (l)
+                lines.push_back(l);
+        if (more_)
+            lines.insert(lines.end(), more_->begin(), more_->end());
+        return lines;
+    }
 
-    t_object *&at(size_t k) { return k < kInline ? inline_[k] : more_[k - kInline]; }
-    t_object *at(size_t k) const { return k < kInline ? inline_[k] : more_[k - kInline]; }
-
-    t_object *inline_[kInline] = {};
-    std::vector<t_object *> more_;
-    size_t count_ = 0;
+    /* Filled in order: a null first slot means no lines. */
+    t_object *inline_[2] = {};
+    std::unique_ptr<std::vector<t_object *>> more_;
 };
 
 /* Reading a document links a line for every saved cord: an open table
@@ -63,6 +75,7 @@ struct BoxEntry {
     t_object *key;
     BoxLines lines;
 };
+static_assert(sizeof(BoxEntry) == 4 * sizeof(void *), "an index entry is four words");
 
 struct Index {
     vyl::OpenTable<BoxEntry> boxes;

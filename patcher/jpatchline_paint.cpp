@@ -97,8 +97,8 @@ bool path_is_stale(const t_jpatchline *x)
 {
     const t_jpatcher *p = as_patcher(x->l_patcher);
     double fraction = 0;
-    return (p && p->p_curveheight != x->l_pathcurveheight) ||
-           (x->l_pathcurved != 0) != (jpatchline_get_curved() != 0) || patchline_transition(&fraction) ||
+    return (p && p->p_curveheight != x->l_path->curveheight) ||
+           (x->l_path->curved != 0) != (jpatchline_get_curved() != 0) || patchline_transition(&fraction) ||
            x->l_animation != nullptr;
 }
 
@@ -171,7 +171,7 @@ const t_cordpath *jpatchline_paintpath(t_object *line)
 void *jpatchline_getpaintcache(t_object *line)
 {
     t_jpatchline *x = as_line(line);
-    return x && x->l_path ? x->l_paintcache : nullptr;
+    return x && x->l_path ? x->l_path->paintcache : nullptr;
 }
 
 void jpatchline_setpaintcache(t_object *line, void *cache, void (*freecache)(void *))
@@ -182,8 +182,9 @@ void jpatchline_setpaintcache(t_object *line, void *cache, void (*freecache)(voi
             freecache(cache);
         return;
     }
-    if (x->l_paintcache && x->l_paintcachefree)
-        x->l_paintcachefree(x->l_paintcache);
-    x->l_paintcache = cache;
-    x->l_paintcachefree = freecache;
+    t_cordpathcache *c = x->l_path;
+    if (c->paintcache && c->paintcachefree)
+        c->paintcachefree(c->paintcache);
+    c->paintcache = cache;
+    c->paintcachefree = freecache;
 }

@@ -349,15 +349,14 @@ t_atom_long hittest_method(t_object *line, t_symbol *, long argc, t_atom *argv, 
 
 void patchline_droppath(t_jpatchline *x)
 {
-    if (x->l_path)
-        delete[] x->l_path->segments;
-    delete x->l_path;
+    t_cordpathcache *cache = x->l_path;
+    if (!cache)
+        return;
     x->l_path = nullptr;
-    x->l_bounds = {0, 0, 0, 0};
-    if (x->l_paintcache && x->l_paintcachefree)
-        x->l_paintcachefree(x->l_paintcache);
-    x->l_paintcache = nullptr;
-    x->l_paintcachefree = nullptr;
+    delete[] cache->path.segments;
+    if (cache->paintcache && cache->paintcachefree)
+        cache->paintcachefree(cache->paintcache);
+    delete cache;
 }
 
 bool patchline_buildpath(t_jpatchline *x)
@@ -368,15 +367,16 @@ bool patchline_buildpath(t_jpatchline *x)
     double radius = 0;
     if (!build_path(x, segments, &radius) || segments.empty())
         return false;
-    auto *made = new t_cordpath{static_cast<long>(segments.size()), new t_cordsegment[segments.size()], radius};
-    std::copy(segments.begin(), segments.end(), made->segments);
+    auto *made = new t_cordpathcache{};
+    made->path = {static_cast<long>(segments.size()), new t_cordsegment[segments.size()], radius};
+    std::copy(segments.begin(), segments.end(), made->path.segments);
     t_rect r = extents_of(segments);
     double grow = (x->l_box1 == nullptr) != (x->l_box2 == nullptr) ? 3.0 : 2.0;
-    x->l_bounds = {r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow};
-    x->l_path = made;
+    made->bounds = {r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow};
     t_jpatcher *p = as_patcher(x->l_patcher);
-    x->l_pathcurveheight = p ? p->p_curveheight : 0.3;
-    x->l_pathcurved = jpatchline_get_curved() ? 1 : 0;
+    made->curveheight = p ? p->p_curveheight : 0.3;
+    made->curved = jpatchline_get_curved() ? 1 : 0;
+    x->l_path = made;
     return true;
 }
 
@@ -393,7 +393,7 @@ using vyl::patcher::as_line;
 const t_cordpath *jpatchline_getpath(t_object *line)
 {
     t_jpatchline *x = as_line(line);
-    return x && vyl::patcher::patchline_buildpath(x) ? x->l_path : nullptr;
+    return x && vyl::patcher::patchline_buildpath(x) ? &x->l_path->path : nullptr;
 }
 
 void jpatchline_getbounds(t_object *line, t_rect *rect)
@@ -401,7 +401,7 @@ void jpatchline_getbounds(t_object *line, t_rect *rect)
     if (!rect)
         return;
     t_jpatchline *x = as_line(line);
-    *rect = x && vyl::patcher::patchline_buildpath(x) ? x->l_bounds : t_rect{0, 0, 0, 0};
+    *rect = x && vyl::patcher::patchline_buildpath(x) ? x->l_path->bounds : t_rect{0, 0, 0, 0};
 }
 
 long jpatchline_lineintersectsrect(t_pt a, t_pt b, t_rect *rect)
@@ -426,7 +426,7 @@ long jpatchline_hittest(t_object *line, t_rect *rect)
     if (!x || !rect || !x->l_path)
         return -1;
     if (x->l_midcount == 0)
-        return vyl::patcher::path_crosses_edges(*x->l_path, *rect) ? 0 : -1;
+        return vyl::patcher::path_crosses_edges(x->l_path->path, *rect) ? 0 : -1;
     t_pt s = {0, 0}, e = {0, 0};
     const t_pt *m = x->l_midpoints;
     if (vyl::patcher::patchline_startpoint(x, &s) && jpatchline_lineintersectsrect(s, m[0], rect))

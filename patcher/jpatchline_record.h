@@ -7,6 +7,7 @@
 #define VYL_PATCHER_JPATCHLINE_RECORD_H
 
 #include "vyl/jgeometry.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/outlet.h"
 
@@ -33,8 +34,7 @@ struct t_jpatchline {
     t_atom_long l_midcount;
     t_pt *l_midpoints;
     struct t_patchline_wiggle *l_animation; /* the running wiggle, or null */
-    struct t_cordpath *l_path;   /* the cached drawing path, or null */
-    t_rect l_bounds;             /* the cached path's bounds */
+    struct t_cordpathcache *l_path; /* the cached drawing path, or null */
     struct t_routecontext *l_route; /* the obstacles, only while routing */
     char l_probing;              /* a signal probe is on */
     char l_pulsate;
@@ -43,11 +43,19 @@ struct t_jpatchline {
     /* The painter chosen, or null: plain. */
     const struct t_cordpaintmethod *l_paintmethod;
     t_symbol *l_defpaintmethod; /* the type painted when the cord carries none */
-    double l_pathcurveheight;   /* the patcher's curve height the path was built with */
-    char l_pathcurved;          /* whether it was built curved */
-    void *l_paintcache;         /* the painter's drawing of the path, or null */
-    void (*l_paintcachefree)(void *);
     t_object *l_wiretap;        /* the watchpoint on the cord, or null */
+};
+
+/* A cord's drawing path with what was built with it.  Only cords that are
+   drawn or hit-tested have one, so a document loaded without a view keeps
+   none of this. */
+struct t_cordpathcache {
+    t_cordpath path;
+    t_rect bounds;
+    double curveheight; /* the patcher's curve height the path was built with */
+    char curved;        /* whether it was built curved */
+    void *paintcache;   /* the painter's drawing of the path, or null */
+    void (*paintcachefree)(void *);
 };
 
 /* A wiggle: the loose end springs from its anchor to where it landed.  The

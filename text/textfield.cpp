@@ -268,6 +268,7 @@ void textfield_initclass(void)
         return;
     t_class *c = class_new("textfield", as_method(textfield_new), as_method(textfield_free), sizeof(t_textfield),
                            nullptr, ATOMTYPE_GIMME, 0);
+    class_obexoffset_set(c, static_cast<long>(offsetof(t_textfield, t_obex)));
     add_attributes(c);
     add_methods(c);
     class_register(_sym_(nobox), c);

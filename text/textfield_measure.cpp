@@ -65,7 +65,9 @@ void write(const Measurement &m, const Outs &o)
 
 bool cache_fits(const t_textfield *x, t_jfont *font, long includewhitespace, double wrapwidth)
 {
-    const Measurement &m = x->t_cache;
+    if (!x->t_cache)
+        return false;
+    const Measurement &m = *x->t_cache;
     return m.font && m.includewhitespace == (includewhitespace != 0) && g_text_hooks.font_isequalto &&
            g_text_hooks.font_isequalto(m.font, font) && m.wrapwidth == wrapwidth;
 }
@@ -83,7 +85,9 @@ void measure(t_textfield *x, t_jfont *font, const char *text, long includewhites
     double lineheight = g_text_hooks.font_lineheight ? g_text_hooks.font_lineheight(font) : 0;
     h += static_cast<double>(breaks) * lineheight;
     const double *mg = x->t_textmargins;
-    x->t_cache = {font,
+    if (!x->t_cache)
+        x->t_cache = new Measurement;
+    *x->t_cache = {font,
                   static_cast<char>(includewhitespace != 0),
                   wrapwidth,
                   round_up(w) + mg[0] + mg[2],
@@ -99,9 +103,12 @@ namespace vyl::text {
 
 void drop_cache(t_textfield *x)
 {
-    if (x->t_cache.font && g_text_hooks.font_destroy)
-        g_text_hooks.font_destroy(x->t_cache.font);
-    x->t_cache = {};
+    if (!x->t_cache)
+        return;
+    if (x->t_cache->font && g_text_hooks.font_destroy)
+        g_text_hooks.font_destroy(x->t_cache->font);
+    delete x->t_cache;
+    x->t_cache = nullptr;
 }
 
 } // namespace vyl::text
@@ -147,10 +154,10 @@ void textfield_getlayoutinfo(t_object *field, long includewhitespace, double *wi
     const Outs outs{width, height, numlines, minwidth, minheight};
     if (cache_fits(x, font, includewhitespace, wrapwidth)) {
         g_text_hooks.font_destroy(font);
-        write(x->t_cache, outs);
+        write(*x->t_cache, outs);
         return;
     }
     drop_cache(x);
     measure(x, font, text, includewhitespace, wrapwidth);
-    write(x->t_cache, outs);
+    write(*x->t_cache, outs);
 }

@@ -25,6 +25,9 @@ struct Measurement {
 
 struct t_textfield {
     t_object t_ob;
+    /* Every field notifies itself, so every one has an extension table:
+       kept here rather than in a container of its own. */
+    struct hashtab *t_obex;
     t_object *t_owner;
     char *t_text;
     t_atom_long t_capacity; /* text bytes the block holds, terminator not counted */
@@ -33,7 +36,8 @@ struct t_textfield {
     double t_emwidth, t_emheight;
     t_symbol *t_emptytext;
     t_object *t_editview;
-    vyl::text::Measurement t_cache;
+    vyl::text::Measurement *t_cache; /* the last measurement, or null: a field never measured (a box
+                                        loaded without a view) keeps none */
     char t_editwhenunlocked, t_editonclick, t_selectallonedit, t_noactivate, t_readonly, t_wordwrap, t_useellipsis,
         t_autoscroll, t_wantsreturn, t_wantstab, t_autofixwidth, t_isediting, t_underline, t_dontsave, t_visible,
         t_ready, t_justification, t_ownertextcolor;

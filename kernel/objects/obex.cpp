@@ -23,6 +23,7 @@
 #include "registration_state.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
@@ -126,7 +127,10 @@ t_kernel_err object_obex_set_sneaky(void *x, t_hashtab *obex)
 
 t_hashtab *obex_new(void)
 {
-    t_hashtab *table = hashtab_new(OBEX_TABLE_SLOTS);
+    // Most objects never store an item of their own (the patcher and box
+    // they stand in are kept in the record), so the slots come with the
+    // first one.
+    t_hashtab *table = vyl::hashtab_detail::table_new_empty(OBEX_TABLE_SLOTS);
     if (!table)
         return nullptr;
     auto *record = reinterpret_cast<t_obex_record *>(sysmem_newptrclear(sizeof(t_obex_record)));

@@ -137,6 +137,44 @@ t_hashtab *vyl::hashtab_detail::table_new_deferred(t_atom_long slotcount, t_link
     return source ? table_alloc(slotcount, source) : nullptr;
 }
 
+t_hashtab *vyl::hashtab_detail::table_new_empty(t_atom_long slotcount)
+{
+    t_hashtab *x = table_alloc(slotcount, nullptr);
+    if (x)
+        x->flags = kSlotsOnStore;
+    return x;
+}
+
+t_linklist **vyl::hashtab_detail::empty_slots()
+{
+    // Built in place once and never freed: tables may be read while the
+    // program's statics are being destroyed.
+    alignas(SlotBlock) static unsigned char memory[sizeof(SlotBlock) + sizeof(t_linklist *)] = {};
+    static SlotBlock *const block = [] {
+        auto *made = new (memory) SlotBlock;
+        made->count = 1;
+        return made;
+    }();
+    return block->slots();
+}
+
+t_linklist **vyl::hashtab_detail::store_slots(t_hashtab *x)
+{
+    t_linklist **slots = live_slots(x);
+    if (slots != empty_slots())
+        return slots;
+    SlotBlock *block = block_new(x->slotcount);
+    if (!block)
+        return nullptr;
+    // Two first stores may race: one array is published, the other let go.
+    t_linklist **expected = nullptr;
+    if (__atomic_compare_exchange_n(&x->slots, &expected, block->slots(), false, __ATOMIC_ACQ_REL,
+                                    __ATOMIC_ACQUIRE))
+        return block->slots();
+    block_free(block);
+    return expected;
+}
+
 t_hashtab *hashtab_new(t_atom_long slotcount)
 {
     t_hashtab *x = table_alloc(slotcount, nullptr);
@@ -205,13 +243,13 @@ t_atom_long hashtab_getsize(t_hashtab *x)
 
 t_atom_long hashtab_getflags(t_hashtab *x)
 {
-    return x ? x->flags : 0;
+    return x ? x->flags & ~kPrivateFlags : 0;
 }
 
 void hashtab_flags(t_hashtab *x, t_atom_long flags)
 {
     if (x)
-        x->flags = flags;
+        x->flags = (flags & ~kPrivateFlags) | (x->flags & kPrivateFlags);
 }
 
 void hashtab_readonly(t_hashtab *x, t_atom_long readonly)

@@ -87,7 +87,7 @@ t_kernel_err store_in_bucket(t_hashtab *x, t_symbol *key, t_object *value, t_ato
 
 t_kernel_err store(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long flags, Store how)
 {
-    if (!x || !live_slots(x))
+    if (!x || !store_slots(x))
         return -1;
     Replaced r;
     bool appended = false;
@@ -200,7 +200,7 @@ t_kernel_err find_or_store(t_hashtab *x, t_symbol *key, t_atom_long flags, t_obj
 {
     *value = nullptr;
     *made = false;
-    if (!x || !live_slots(x))
+    if (!x || !store_slots(x))
         return -1;
     const t_kernel_err err = with_store_bucket(x, key, [&](t_linklist *bucket, SlotBlock *block) {
         return find_or_append(x, bucket, block, key, flags, make, arg, value, made);
@@ -217,7 +217,7 @@ t_kernel_err find_or_store_unshared(t_hashtab *x, t_symbol *key, t_atom_long fla
 {
     *value = nullptr;
     *made = false;
-    t_linklist **slots = x ? live_slots(x) : nullptr;
+    t_linklist **slots = x ? store_slots(x) : nullptr;
     if (!slots)
         return -1;
     SlotBlock *block = block_of(slots);

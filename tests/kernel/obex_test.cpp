@@ -132,6 +132,42 @@ TEST_F(Obex, NewRecordStartsCleared)
     freeobject(x);
 }
 
+/* An object's table takes its slots with its first item: until then it
+   reads as an empty table, and the fast items kept in the record take none.
+   Two objects' empty tables never share what one of them stores. */
+TEST_F(Obex, ATableTakesItsSlotsWithItsFirstItem)
+{
+    t_object *a = make(field_class()), *b = make(field_class());
+    t_hashtab *table = object_obex_get(a);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->slots, nullptr);
+    EXPECT_EQ(table->slotcount, OBEX_TABLE_SLOTS);
+
+    t_object *value = nullptr;
+    EXPECT_EQ(object_obex_lookup(a, gensym("thing"), &value), -1);
+    t_atom_long count = -1;
+    t_symbol **keys = nullptr;
+    EXPECT_EQ(hashtab_getkeys(table, &count, &keys), 0);
+    EXPECT_EQ(count, 0);
+    sysmem_freeptr(keys);
+    EXPECT_EQ(hashtab_chuckkey(table, gensym("thing")), -1);
+    hashtab_flags(table, OBJ_FLAG_DATA);
+    EXPECT_EQ(hashtab_getflags(table), OBJ_FLAG_DATA);
+    EXPECT_EQ(object_obex_store(a, gensym("#P"), b), 0);
+    EXPECT_EQ(table->slots, nullptr) << "the patcher lives in the record";
+
+    EXPECT_EQ(object_obex_storelong(a, gensym("thing"), 5), 0);
+    EXPECT_NE(table->slots, nullptr);
+    t_atom_long stored = 0;
+    EXPECT_EQ(object_obex_lookuplong(a, gensym("thing"), &stored), 0);
+    EXPECT_EQ(stored, 5);
+    EXPECT_EQ(object_obex_lookup(b, gensym("thing"), &value), -1);
+    EXPECT_EQ(hashtab_getsize(object_obex_get(b)), 0);
+    EXPECT_EQ(hashtab_getflags(table), OBJ_FLAG_DATA) << "the first store keeps the flags";
+    freeobject(a);
+    freeobject(b);
+}
+
 TEST_F(Obex, LookupsOfFastAndOrdinaryKeys)
 {
     t_object *x = make(inlet_slot_class());

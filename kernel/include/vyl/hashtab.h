@@ -26,7 +26,8 @@ typedef struct hashtab {
     t_object ob;
     t_atom_long slotcount;  /* always odd; grows with the table */
     t_linklist **slots;     /* a slot stays null until the first store into it; all of them
-                               until a table made to wait for its entries is first used */
+                               until a table made to wait for its entries is first used, and
+                               an object's extension table has none before its first store */
     t_atom_long readonly;   /* buckets are made, and switched, read-only */
     t_atom_long flags;      /* ownership flags of the table */
     void *extra;            /* a table still without slots: the list its entries come from */

@@ -48,6 +48,12 @@ constexpr t_atom_long kNoMessages = OBJ_FLAG_DATA | OBJ_FLAG_MEMORY;
 // its entries let go of their values instead of releasing them, which
 // spares a walk over every entry beforehand.
 constexpr t_atom_long kChucked = static_cast<t_atom_long>(1) << 62;
+// Set on a table made empty whose slot array waits for its first store
+// (see table_new_empty); until then every reader sees the shared empty
+// array.
+constexpr t_atom_long kSlotsOnStore = static_cast<t_atom_long>(1) << 61;
+// The table's own bits, which the public flag calls neither show nor change.
+constexpr t_atom_long kPrivateFlags = kChucked | kSlotsOnStore;
 
 // A table grows once its entries pass kMostPerSlot a slot, to kGrowth
 // times its slots (and one more, to stay odd).
@@ -78,9 +84,15 @@ inline SlotBlock *block_of(t_linklist **slots)
     return slots ? reinterpret_cast<SlotBlock *>(slots) - 1 : nullptr;
 }
 
+// The one array of a single empty slot that every table waiting for its
+// first store shows its readers.  Nothing is ever stored into it: the store
+// paths take store_slots first.
+t_linklist **empty_slots();
+
 inline t_linklist **slots_of(const t_hashtab *x)
 {
-    return __atomic_load_n(&x->slots, __ATOMIC_ACQUIRE);
+    t_linklist **slots = __atomic_load_n(&x->slots, __ATOMIC_ACQUIRE);
+    return slots || !(x->flags & kSlotsOnStore) ? slots : empty_slots();
 }
 
 // A new block of count cleared slots; null when it cannot be allocated.
@@ -102,8 +114,14 @@ void set_deferred_key(KeyOfItem key_of);
 t_hashtab *table_new_deferred(t_atom_long slotcount, t_linklist *source);
 inline bool is_deferred(const t_hashtab *x)
 {
-    return !__atomic_load_n(&x->slots, __ATOMIC_ACQUIRE) && __atomic_load_n(&x->extra, __ATOMIC_ACQUIRE);
+    return !__atomic_load_n(&x->slots, __ATOMIC_ACQUIRE) && !(x->flags & kSlotsOnStore) &&
+           __atomic_load_n(&x->extra, __ATOMIC_ACQUIRE);
 }
+
+// A table that takes its slot array on its first store: the extension
+// tables of objects, most of which never hold an item of their own, keep
+// only their record in `extra` until then.
+t_hashtab *table_new_empty(t_atom_long slotcount);
 
 // The owner of a waiting table may hang a record of its own on `extra` in
 // place of the list, marked by the low bit; the record's first field is the
@@ -142,6 +160,10 @@ inline t_linklist **live_slots(t_hashtab *x)
     t_linklist **slots = slots_of(x);
     return slots ? slots : fill_deferred(x);
 }
+
+// live_slots for a store: a table still showing the empty array gets its
+// own first; null when memory ran out.
+t_linklist **store_slots(t_hashtab *x);
 
 // Marks the calling thread as inside the table: what it read of the table
 // stays allocated until it leaves.  Readers of read-only tables need no mark.

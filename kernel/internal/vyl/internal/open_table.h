@@ -2,7 +2,7 @@
  * A table of entries keyed by a pointer, in one open-addressed array (linear
  * probing, deletion by shifting the following run back), so that adding an
  * entry allocates nothing of its own once the array has grown.  An entry is
- * a small copyable struct whose first member `key` is the pointer; a null
+ * a small movable struct whose first member `key` is the pointer; a null
  * key marks an empty slot, so null is never a key.  Not locked; its owner
  * guards it.
  */
@@ -61,7 +61,7 @@ public:
         for (size_t j = (hole + 1) & mask; slots_[j].key; j = (j + 1) & mask) {
             size_t home = home_of(slots_[j].key);
             if (((j - home) & mask) >= ((j - hole) & mask)) {
-                slots_[hole] = slots_[j];
+                slots_[hole] = std::move(slots_[j]);
                 slots_[j] = Entry{};
                 hole = j;
             }
