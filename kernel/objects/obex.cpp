@@ -17,6 +17,7 @@
  * frees it.
  */
 #include <mutex>
+#include <new>
 
 #include "class_internal.h"
 #include "obex_record.h"
@@ -125,19 +126,26 @@ t_kernel_err object_obex_set_sneaky(void *x, t_hashtab *obex)
     return KERNEL_ERR_GENERIC;
 }
 
+namespace {
+
+/* The record of a table made by obex_new, which shares the table's block. */
+t_obex_record *record_beside(t_hashtab *table)
+{
+    return reinterpret_cast<t_obex_record *>(table + 1);
+}
+
+} // namespace
+
 t_hashtab *obex_new(void)
 {
     // Most objects never store an item of their own (the patcher and box
     // they stand in are kept in the record), so the slots come with the
-    // first one.
-    t_hashtab *table = vyl::hashtab_detail::table_new_empty(OBEX_TABLE_SLOTS);
+    // first one; the record comes in the table's own block.
+    static_assert(sizeof(t_hashtab) % alignof(t_obex_record) == 0, "the record follows the table");
+    t_hashtab *table = vyl::hashtab_detail::table_new_empty(OBEX_TABLE_SLOTS, sizeof(t_obex_record));
     if (!table)
         return nullptr;
-    auto *record = reinterpret_cast<t_obex_record *>(sysmem_newptrclear(sizeof(t_obex_record)));
-    if (!record) {
-        object_free(table);
-        return nullptr;
-    }
+    auto *record = new (record_beside(table)) t_obex_record{};
     record->r_notify = OBEX_NOTIFY_UNKNOWN;
     record->r_retaincount = 1;
     table->extra = record;
@@ -181,7 +189,8 @@ void obex_free(t_hashtab *obex)
         hashtab_chuckkey(obex, _sym_(pound_P));
         hashtab_chuckkey(obex, _sym_(pound_B));
     }
-    sysmem_freeptr(obex->extra);
+    if (obex->extra != record_beside(obex))
+        sysmem_freeptr(obex->extra);
     obex->extra = nullptr;
     if (obex->ob.o_messlist)
         freeobject(&obex->ob);

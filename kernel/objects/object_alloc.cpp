@@ -114,10 +114,10 @@ __attribute__((noinline, cold)) void *made_too_early(void *x)
     return x;
 }
 
-void *record_alloc(t_class *c)
+void *record_alloc(t_class *c, t_ptr_int trailing = 0)
 {
     t_messlist *methods = c->c_messlist;
-    auto *x = reinterpret_cast<t_object *>(sysmem_newptr(std::max<t_ptr_int>(c->c_size, kHeader)));
+    auto *x = reinterpret_cast<t_object *>(sysmem_newptr(std::max<t_ptr_int>(c->c_size, kHeader) + trailing));
     if (!x)
         return nullptr;
     write_bare_header(x, methods);
@@ -156,6 +156,11 @@ __attribute__((noinline)) void *instance_alloc(t_class *requested)
 }
 
 } // namespace
+
+void *object_alloc_with_trailing(t_class *c, t_ptr_size trailing)
+{
+    return c && is_plain_record(c) ? record_alloc(c, static_cast<t_ptr_int>(trailing)) : nullptr;
+}
 
 void *object_alloc(t_class *requested)
 {

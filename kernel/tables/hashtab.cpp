@@ -117,9 +117,10 @@ namespace {
 
 // A table without slots yet; the class leaves instances uncleared, so
 // every field is set here.
-t_hashtab *table_alloc(t_atom_long slotcount, t_linklist *source)
+t_hashtab *table_alloc(t_atom_long slotcount, t_linklist *source, t_ptr_size trailing = 0)
 {
-    auto *x = static_cast<t_hashtab *>(object_alloc(s_hashtab_class));
+    auto *x = static_cast<t_hashtab *>(trailing ? object_alloc_with_trailing(s_hashtab_class, trailing)
+                                                : object_alloc(s_hashtab_class));
     if (!x)
         return nullptr;
     x->slotcount = odd_slot_count(slotcount);
@@ -137,9 +138,9 @@ t_hashtab *vyl::hashtab_detail::table_new_deferred(t_atom_long slotcount, t_link
     return source ? table_alloc(slotcount, source) : nullptr;
 }
 
-t_hashtab *vyl::hashtab_detail::table_new_empty(t_atom_long slotcount)
+t_hashtab *vyl::hashtab_detail::table_new_empty(t_atom_long slotcount, t_ptr_size trailing)
 {
-    t_hashtab *x = table_alloc(slotcount, nullptr);
+    t_hashtab *x = table_alloc(slotcount, nullptr, trailing);
     if (x)
         x->flags = kSlotsOnStore;
     return x;

@@ -120,8 +120,10 @@ inline bool is_deferred(const t_hashtab *x)
 
 // A table that takes its slot array on its first store: the extension
 // tables of objects, most of which never hold an item of their own, keep
-// only their record in `extra` until then.
-t_hashtab *table_new_empty(t_atom_long slotcount);
+// only their record in `extra` until then.  The block holds `trailing`
+// bytes more after the table (uncleared), for a record that lives and dies
+// with it.
+t_hashtab *table_new_empty(t_atom_long slotcount, t_ptr_size trailing = 0);
 
 // The owner of a waiting table may hang a record of its own on `extra` in
 // place of the list, marked by the low bit; the record's first field is the
