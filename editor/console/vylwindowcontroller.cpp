@@ -860,6 +860,20 @@ void vylwindowcontroller_setfont(t_vylwindowcontroller *x, t_symbol *name, doubl
         vylviewerbox_setfont(x->viewer, name, size);
 }
 
+long vylwindowcontroller_getstandalonerect(double rect[4])
+{
+    if (!s_standalone || !s_standalone->patcherview)
+        return 0;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    const bool read =
+        object_attr_getvalueof(s_standalone->patcherview, sym("rect"), &count, &atoms) == KERNEL_ERR_NONE && count >= 4;
+    for (int i = 0; read && i < 4; ++i)
+        rect[i] = atom_getfloat(atoms + i);
+    sysmem_freeptr(atoms);
+    return read ? 1 : 0;
+}
+
 void vylwindowcontroller_updaterect(t_vylwindowcontroller *x, void *, long resized)
 {
     if (!x)

@@ -24,6 +24,7 @@
 #include "vylviewerbox.h"
 #include "vylwindowcontroller.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/console_hooks.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jpatcher_error.h"
 #include "vyl/internal/object_reveal.h"
@@ -460,6 +461,37 @@ TEST_F(ConsoleViewer, ConsolePreferencesKeepWhatTheyRefuse)
     EXPECT_EQ(VYLWINDOW_QUEUESIZE_MIN, vylwindow_getqueuesize());
     object_attr_setsym(app, gensym("vylwindow_fontname"), gensym(""));
     EXPECT_EQ(gensym("Arial"), object_attr_getsym(app, gensym("vylwindow_fontname"))) << "an empty name is ignored";
+}
+
+TEST_F(ConsoleViewer, TheConsoleLocationIsTheOpenWindowsElseTheSavedOne)
+{
+    t_object *app = gensym("vyl")->s_thing;
+    ASSERT_NE(nullptr, app);
+    auto read = [app] {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        object_attr_getvalueof(app, gensym("vylwindow_rect"), &count, &atoms);
+        std::vector<double> values;
+        for (long i = 0; i < count; ++i)
+            values.push_back(atom_getfloat(atoms + i));
+        sysmem_freeptr(atoms);
+        return values;
+    };
+    double saved[4];
+    vylwindow_getsavedrect(saved);
+    auto *before = g_console_hooks.window_rect;
+    static long open = 0;
+    g_console_hooks.window_rect = [](double rect[4]) {
+        const double shown[4] = {1, 2, 300, 400};
+        std::copy(shown, shown + 4, rect);
+        return open;
+    };
+    const std::vector<double> shown = {1, 2, 300, 400}, kept(saved, saved + 4);
+    for (long state : {1L, 0L}) {
+        open = state;
+        EXPECT_EQ(state ? shown : kept, read()) << state;
+    }
+    g_console_hooks.window_rect = before;
 }
 
 // A sidebar Console controller over a fresh global store, its patcher
