@@ -333,16 +333,21 @@ void row_mousedown(t_searchrow *x, t_object *area, t_object *view, t_pt, long)
     *busy = 0;
 }
 
-void delete_later(t_searchrow *x, t_symbol *, short, t_atom *)
+/* The controller deletes the row only while it still holds it, so a
+   second press queued before the first ran finds nothing. */
+void delete_later(t_object *controller, t_symbol *, short argc, t_atom *argv)
 {
-    object_method(x->controller, sym("deletesearchrow"), x);
+    if (argc > 0)
+        object_method(controller, sym("deletesearchrow"), atom_getobj(argv));
 }
 
 /* A row is not freed inside its own mouse event: the deletion waits. */
 void row_mouseup(t_searchrow *x, t_object *area, t_object *, t_pt, long)
 {
+    t_atom row;
+    atom_setobj(&row, &x->ob);
     if (area && area == x->minusclick)
-        defer_low(x, as_method(delete_later), nullptr, 0, nullptr);
+        defer_low(x->controller, as_method(delete_later), nullptr, 1, &row);
     else if (area && area == x->plusclick)
         object_method(x->controller, sym("insertsearchrow"), x);
 }

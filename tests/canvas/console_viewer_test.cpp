@@ -732,6 +732,7 @@ TEST_F(ConsoleSearchRows, RowsStackAboveTheViewerAndComeAndGoByTheirButtons)
     EXPECT_EQ(3, vylwindowcontroller_searchrowcount(controller));
     t_searchrow *first = vylwindowcontroller_searchrow(controller, 0);
     click(area(0, 2)); // minus: gone only after the event
+    click(area(0, 2)); // a second press before it ran deletes nothing more
     EXPECT_EQ(3, vylwindowcontroller_searchrowcount(controller));
     sched_dequeue();
     EXPECT_EQ(2, vylwindowcontroller_searchrowcount(controller));
