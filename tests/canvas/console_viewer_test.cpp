@@ -703,6 +703,16 @@ protected:
     Host *host = nullptr;
 };
 
+TEST_F(ConsoleSearchRows, ASidebarConsolesViewIsTheControllersAndStaysOutOfTheWindowList)
+{
+    EXPECT_EQ(reinterpret_cast<t_object *>(controller), object_attr_getobj(view, gensym("owner")));
+    EXPECT_EQ(0, object_attr_getlong(view, gensym("listwindow")));
+    EXPECT_EQ(view, object_attr_getobj(reinterpret_cast<t_object *>(controller), gensym("patcherview")));
+    t_object *p = vylwindowcontroller_getpatcher(controller);
+    EXPECT_EQ(gensym("vyl console"), object_attr_getsym(p, gensym("title"))) << "lower-cased in a sidebar";
+    EXPECT_EQ(gensym("sidebarvylwindow"), object_attr_getsym(p, gensym("toolbarid")));
+}
+
 TEST_F(ConsoleSearchRows, RowsStackAboveTheViewerAndComeAndGoByTheirButtons)
 {
     double width = 0, height = 0;
