@@ -91,6 +91,7 @@ void fill_interface_slots()
     // shows where a traced message came from in a patcher view.
     g_console_hooks.window_classes = editor_console_initclasses;
     g_console_hooks.show_window = vylwindowcontroller_showstandalone;
+    g_console_hooks.window_rect = vylwindowcontroller_getstandalonerect;
     quittask_install(as_method(+[](void *) { vylwindowcontroller_shutdown(); }), nullptr);
     g_kernel_hooks.object_reveal = object_reveal;
     // New boxes may be placed by the pointer, which the box layer cannot see.

@@ -6,6 +6,7 @@
  */
 #include "vyl/internal/atom.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/console_hooks.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -38,13 +39,16 @@ t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long value)
     return KERNEL_ERR_NONE;
 }
 
+/* The open stand-alone window's place, else the saved one. */
 t_kernel_err rect_get(t_object *, t_object *, long *count, t_atom **atoms)
 {
     t_atom *a = answer(count, atoms, 4);
     if (!a)
         return KERNEL_ERR_OUT_OF_MEM;
+    double shown[4];
+    const bool open = g_console_hooks.window_rect && g_console_hooks.window_rect(shown);
     for (int i = 0; i < 4; ++i)
-        atom_setfloat(a + i, s_rect[i]);
+        atom_setfloat(a + i, open ? shown[i] : s_rect[i]);
     return KERNEL_ERR_NONE;
 }
 

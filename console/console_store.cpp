@@ -4,6 +4,9 @@
  * drain first: a test that posts and then reads sees its rows at once.
  * They also make the global store when start-up has not yet done so.
  */
+#include <algorithm>
+#include <cstring>
+
 #include "vyl/internal/systhread.h"
 #include "vyl/internal/console.h"
 #include "vylwindow_internal.h"
@@ -65,6 +68,27 @@ bool patcher_indexed(t_vylwindow *store, t_object *patcher)
 bool object_indexed(t_vylwindow *store, t_object *x)
 {
     return store->object_index.count(x) != 0;
+}
+
+std::vector<t_symbol *> indexed_classes(t_vylwindow *store)
+{
+    std::vector<t_symbol *> names;
+    for (const auto &entry : store->class_index)
+        names.push_back(entry.first);
+    // The index has no order of its own; menus read best by name.
+    std::sort(names.begin(), names.end(),
+              [](t_symbol *a, t_symbol *b) { return std::strcmp(a->s_name, b->s_name) < 0; });
+    return names;
+}
+
+std::vector<t_object *> indexed_patchers(t_vylwindow *store)
+{
+    return {store->patcher_index.begin(), store->patcher_index.end()};
+}
+
+std::vector<t_object *> indexed_objects(t_vylwindow *store)
+{
+    return {store->object_index.begin(), store->object_index.end()};
 }
 
 } // namespace vyl::console

@@ -13,6 +13,7 @@
 
 #include "event_viewer_component.h"
 #include "event_viewer_model.h"
+#include "searchrow.h"
 #include "vyl/defer.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atom_format.h"
@@ -409,6 +410,11 @@ void viewer_contextmenu(t_vylviewerbox *x, Postrow *row, long sx, long sy)
     switch (chosen) {
     case item_show: postrow_reveal(row); break;
     case item_select: postrow_select(row); break;
+    case item_filter:
+        if (referent && x->controller && object_classname(x->controller) == sym("vylwindowcontroller"))
+            vylwindowcontroller_filter_helper(reinterpret_cast<t_vylwindowcontroller *>(x->controller),
+                                              searchrow_object, referent);
+        break;
     case item_copy_object: vylviewerbox_copyfromrows(x, rows_of(x, referent)); break;
     case item_delete_object: {
         std::vector<Postrow *> rows = rows_of(x, referent);

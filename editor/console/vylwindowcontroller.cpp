@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "event_viewer_model.h"
+#include "searchrow.h"
 #include "vylviewerbox.h"
 #include "vylwindowcontroller_listener.h"
 #include "vyl/internal/atom.h"
@@ -21,6 +22,7 @@
 #include "vyl/internal/console.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -30,6 +32,8 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/clock.h"
+#include "vyl/jcommand.h"
+#include "vyl/patcherview.h"
 #include "vyl/defer.h"
 #include "vyl/jpatcher.h"
 #include "vyl/registration.h"
@@ -52,6 +56,7 @@ struct _vylwindowcontroller {
     char now;
     char showtimestamps;
     char insidebar;
+    std::vector<t_searchrow *> *searchrows; // top first
     VylWindowControllerComponentListener *listener;
 };
 
@@ -137,23 +142,115 @@ void vylwindowcontroller_makepatcher(t_vylwindowcontroller *x, long insidebar)
         vylviewerbox_setcontroller(x->viewer, &x->ob);
 }
 
-/* The viewer fills the view below the search rows. */
+/* Each search row is a strip this high above the viewer. */
+constexpr double k_search_row_height = 30;
+
+/* The search rows stack at the top; the viewer fills the view below them. */
 void vylwindowcontroller_resized(t_vylwindowcontroller *x)
 {
-    if (!x->patcherview || !x->viewer)
+    double width = 0, height = 0;
+    if (!vylwindowcontroller_getviewsize(x, &width, &height) || height < 1)
         return;
-    long count = 0;
-    t_atom *atoms = nullptr;
-    if (object_attr_getvalueof(x->patcherview, sym("rect"), &count, &atoms) != KERNEL_ERR_NONE || count < 4) {
-        sysmem_freeptr(atoms);
+    for (t_searchrow *row : *x->searchrows)
+        searchrow_resized(row);
+    if (!x->viewer)
         return;
-    }
-    const double width = atom_getfloat(atoms + 2), height = atom_getfloat(atoms + 3);
-    sysmem_freeptr(atoms);
-    if (height < 1)
-        return;
-    t_rect r = {0, 0, width, height};
+    const double top = k_search_row_height * double(x->searchrows->size());
+    t_rect r = {0, top, width, height - top};
     jbox_set_patching_rect(reinterpret_cast<t_object *>(x->viewer), &r);
+}
+
+/* ---- Search rows ---- */
+
+void rebuild_filters(t_vylwindowcontroller *x)
+{
+    VylWindowEventViewerModel *model = model_of(x);
+    if (!model)
+        return;
+    model->clearFilterList();
+    for (t_searchrow *row : *x->searchrows) {
+        const t_atom *value = searchrow_getvalue(row);
+        if (value->a_type == ATOMTYPE_LONG)
+            continue;
+        switch (searchrow_getcriterion(row)) {
+        case searchrow_class:
+            if (value->a_type == ATOMTYPE_SYM && value->a_w.w_sym != sym(""))
+                model->classList.push_back(value->a_w.w_sym);
+            break;
+        case searchrow_patcher:
+            if (value->a_type == ATOMTYPE_OBJ && value->a_w.w_obj)
+                model->patcherList.push_back(value->a_w.w_obj);
+            break;
+        case searchrow_object:
+            if (value->a_type == ATOMTYPE_OBJ && value->a_w.w_obj)
+                model->objectList.push_back(value->a_w.w_obj);
+            break;
+        default: break;
+        }
+    }
+    model->filterChanged();
+    vylviewerbox_refresh(x->viewer);
+}
+
+/* A new row after `after`, or at the top for null. */
+t_searchrow *insert_row(t_vylwindowcontroller *x, t_searchrow *after)
+{
+    t_searchrow *row = searchrow_new(&x->ob);
+    if (!row)
+        return nullptr;
+    auto &rows = *x->searchrows;
+    auto at = std::find(rows.begin(), rows.end(), after);
+    rows.insert(at == rows.end() ? rows.begin() : at + 1, row);
+    vylwindowcontroller_resized(x);
+    searchrow_update(row);
+    return row;
+}
+
+void delete_row(t_vylwindowcontroller *x, t_searchrow *row)
+{
+    auto &rows = *x->searchrows;
+    auto found = std::find(rows.begin(), rows.end(), row);
+    if (found == rows.end())
+        return;
+    rows.erase(found);
+    searchrow_freeobjects(row);
+    object_free(row);
+}
+
+void cmd_insertsearchrow(t_vylwindowcontroller *x, t_searchrow *after)
+{
+    insert_row(x, after);
+}
+
+void cmd_deletesearchrow(t_vylwindowcontroller *x, t_searchrow *row)
+{
+    delete_row(x, row);
+    vylwindowcontroller_resized(x);
+    rebuild_filters(x);
+}
+
+void cmd_addsearchrow(t_vylwindowcontroller *x)
+{
+    insert_row(x, nullptr);
+}
+
+void cmd_searchchanged(t_vylwindowcontroller *x)
+{
+    rebuild_filters(x);
+}
+
+/* The patcher shown by the sidebar's active tab changed. */
+void update_active_patcher(t_vylwindowcontroller *x, t_object *patcher)
+{
+    // A row that follows shows its new value; its update rebuilds the filters.
+    for (t_searchrow *row : *x->searchrows)
+        if (searchrow_followpatcher(row, patcher))
+            searchrow_update(row);
+    VylWindowEventViewerModel *model = model_of(x);
+    if (x->sidebarpatcherfilter && patcher && model) {
+        model->exclusivePatcher = patcher;
+        rebuild_filters(x);
+    }
 }
 
 /* ---- The window's geometry ---- */
@@ -344,6 +441,160 @@ void cmd_refreshcommands(t_vylwindowcontroller *x)
         object_method(view, sym("commandupdate"));
 }
 
+t_object *first_view(t_vylwindowcontroller *x)
+{
+    return x->patcher ? jpatcher_get_firstview(x->patcher) : nullptr;
+}
+
+long send_to_window(t_vylwindowcontroller *x, const char *selector)
+{
+    if (t_object *window = vylwindowcontroller_getwind(x))
+        object_method(window, sym(selector));
+    return 1;
+}
+
+long cmd_windsave(t_vylwindowcontroller *x)
+{
+    return send_to_window(x, "save");
+}
+
+long cmd_windsaveas(t_vylwindowcontroller *x)
+{
+    return send_to_window(x, "saveas");
+}
+
+t_object *root_of(t_object *view)
+{
+    t_object *root = nullptr;
+    if (view)
+        object_method(view, sym("rootpatcherview"), &root);
+    return root;
+}
+
+void cmd_closesidebar(t_vylwindowcontroller *)
+{
+    if (t_object *root = root_of(vylwindowcontroller_activepatcherview()))
+        object_method(root, sym("closesidebar"));
+}
+
+void cmd_sidebarpatchervylwindow(t_vylwindowcontroller *x)
+{
+    x->sidebarpatcherfilter = !x->sidebarpatcherfilter;
+    t_object *view = vylwindowcontroller_getactivepatcherview(x);
+    t_object *patcher = view ? patcherview_get_patcher(view) : nullptr;
+    VylWindowEventViewerModel *model = model_of(x);
+    if (!patcher || !model)
+        return;
+    model->exclusivePatcher = x->sidebarpatcherfilter ? patcher : nullptr;
+    model->filterChanged();
+    vylviewerbox_refresh(x->viewer);
+}
+
+void cmd_nothing(t_vylwindowcontroller *) {}
+
+/* The object of the first selected row while it lives. */
+t_object *selected_object(t_vylwindowcontroller *x)
+{
+    Postrow *row = selected_count(x) > 0 ? vylviewerbox_firstselected(x->viewer) : nullptr;
+    return row ? vylwindow_getlivereference(row->referent, 0) : nullptr;
+}
+
+t_object *box_of(t_object *object)
+{
+    t_object *box = nullptr;
+    object_obex_lookup(object, sym("#B"), &box);
+    return box;
+}
+
+/* The inspector of the window the user works in: for the selected row's
+   object, or, from another patcher's sidebar, the window's own. */
+long cmd_dialog(t_vylwindowcontroller *x)
+{
+    t_object *active = vylwindowcontroller_activepatcherview();
+    t_object *root = root_of(active);
+    const bool selected = selected_count(x) > 0;
+    t_object *object = selected_object(x);
+    if (selected && !object)
+        return 0;
+    if (object && active == root) {
+        object_inspect(1, &object);
+    } else if (object && root) {
+        t_atom a;
+        atom_setobj(&a, box_of(object));
+        object_method_typed(root, sym("inspector"), 1, &a, nullptr);
+    } else if (!selected && active == root) {
+        return -1;
+    } else if (root) {
+        object_method_typed(root, sym("inspector"), 0, nullptr, nullptr);
+    }
+    return 0;
+}
+
+bool dialog_enabled(t_vylwindowcontroller *x)
+{
+    t_object *active = vylwindowcontroller_activepatcherview();
+    if (!active)
+        return false;
+    return active != root_of(active) || (selected_count(x) == 1 && selected_object(x));
+}
+
+/* Whether a command of the Console can run now, and its check mark. */
+long command_enabled(t_vylwindowcontroller *x, t_symbol *name, long *checked)
+{
+    const std::string command = name->s_name;
+    if (command == "cut" || command == "copy" || command == "clr")
+        return selected_count(x) > 0;
+    if (command == "reveal")
+        return selected_count(x) == 1 && selected_object(x);
+    if (command == "dialog")
+        return dialog_enabled(x);
+    if (command == "showonlyerrors")
+        *checked = x->onlyerrors;
+    else if (command == "sidebarpatchervylwindow")
+        *checked = x->sidebarpatcherfilter;
+    else if (command == "now")
+        *checked = x->now;
+    else if (command == "showtimestamps")
+        *checked = x->showtimestamps;
+    else if (command == "titleenabler")
+        *checked = x->patcherview && object_method(x->patcherview, sym("hasfocus"));
+    else if (command != "selectall" && command != "windsaveas" && command != "windsave" && command != "vylclearall" &&
+             command != "closesidebar" && command != "sidebarsearchbarenabler" && command != "addsearchrow")
+        return -1;
+    return 1;
+}
+
+/* A command-state query: the Console's own commands are answered here
+   (marked handled), others are left to the view. */
+long cmd_updatecommand(t_vylwindowcontroller *x, t_symbol *name, t_atom_long *handled)
+{
+    if (!name)
+        return 0;
+    long checked = -1;
+    const long enabled = command_enabled(x, name, &checked);
+    if (enabled < 0)
+        return 0;
+    if (handled)
+        *handled = 1;
+    if (checked >= 0)
+        jmenu_command_setstate(name, checked != 0);
+    return enabled;
+}
+
+t_kernel_err get_selectedboxes(t_vylwindowcontroller *x, void *, long *count, t_atom **atoms)
+{
+    t_object *object = x->viewer ? selected_object(x) : nullptr;
+    t_object *box = object ? box_of(object) : nullptr;
+    if (!box)
+        return KERNEL_ERR_GENERIC;
+    char alloc = 0;
+    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_GENERIC;
+    atom_setobj(*atoms, box);
+    *count = 1;
+    return KERNEL_ERR_NONE;
+}
+
 /* ---- Notices ---- */
 
 void forget_standalone(t_vylwindowcontroller *x)
@@ -356,6 +607,17 @@ void forget_standalone(t_vylwindowcontroller *x)
         preferences_setlong("vylatstartup", 0);
 }
 
+/* The rows' boxes went with the patcher, or go now. */
+void free_rows(t_vylwindowcontroller *x, bool withboxes)
+{
+    for (t_searchrow *row : *x->searchrows) {
+        if (withboxes)
+            searchrow_freeobjects(row);
+        object_free(row);
+    }
+    x->searchrows->clear();
+}
+
 /* The window's component is found through the view: the listener comes
    off it before the view is forgotten. */
 void patcher_freed(t_vylwindowcontroller *x)
@@ -363,6 +625,7 @@ void patcher_freed(t_vylwindowcontroller *x)
     if (x == s_standalone)
         forget_standalone(x);
     vylwindowcontroller_removelistener(x);
+    free_rows(x, false);
     object_detach_byptr(x, x->patcher);
     x->patcher = nullptr;
     x->patcherview = nullptr;
@@ -399,6 +662,8 @@ t_kernel_err controller_notify(t_vylwindowcontroller *x, t_symbol *, t_symbol *m
         if (x->rootpatcherview)
             object_attach_byptr(x, x->rootpatcherview);
         vylwindowcontroller_resized(x);
+    } else if (msg == sym("activetabviewchanged") && sender && sender == x->rootpatcherview) {
+        update_active_patcher(x, data ? patcherview_get_patcher(static_cast<t_object *>(data)) : nullptr);
     }
     return KERNEL_ERR_NONE;
 }
@@ -408,6 +673,8 @@ t_kernel_err controller_notify(t_vylwindowcontroller *x, t_symbol *, t_symbol *m
 void controller_free(t_vylwindowcontroller *x)
 {
     vylwindowcontroller_removelistener(x);
+    free_rows(x, false);
+    delete x->searchrows;
     if (x == s_standalone)
         s_standalone = nullptr;
     if (x->rootpatcherview)
@@ -431,6 +698,8 @@ void add_attributes(t_class *c)
     class_addattr(c, attr_offset_new("now", sym("char"), 0, nullptr, nullptr, offsetof(t_vylwindowcontroller, now)));
     class_addattr(c, attr_offset_new("showtimestamps", sym("char"), 0, nullptr, nullptr,
                                      offsetof(t_vylwindowcontroller, showtimestamps)));
+    class_addattr(c, attr_offset_new("selectedboxes", sym("object"), ATTR_SET_OPAQUE | ATTR_SET_OPAQUE_USER,
+                                     as_method(get_selectedboxes), nullptr, 0));
 }
 
 void add_methods(t_class *c)
@@ -456,6 +725,18 @@ void add_methods(t_class *c)
         {as_method(cmd_caninspect), "caninspect", true},
         {as_method(cmd_performsearch), "performsearch", true},
         {as_method(cmd_refreshcommands), "refreshcommands", false},
+        {as_method(cmd_windsave), "windsave", false},
+        {as_method(cmd_windsaveas), "windsaveas", false},
+        {as_method(cmd_closesidebar), "closesidebar", false},
+        {as_method(cmd_sidebarpatchervylwindow), "sidebarpatchervylwindow", false},
+        {as_method(cmd_nothing), "sidebarsearchbarenabler", false},
+        {as_method(cmd_nothing), "titleenabler", false},
+        {as_method(cmd_dialog), "dialog", false},
+        {as_method(cmd_addsearchrow), "addsearchrow", false},
+        {as_method(cmd_updatecommand), "updatecommand", true},
+        {as_method(cmd_searchchanged), "searchchanged", true},
+        {as_method(cmd_insertsearchrow), "insertsearchrow", true},
+        {as_method(cmd_deletesearchrow), "deletesearchrow", true},
         {as_method(controller_notify), "notify", true},
     };
     for (const auto &m : methods) {
@@ -472,6 +753,8 @@ void vylwindowcontroller_initclass(void)
 {
     if (s_class)
         return;
+    clickscreen_initclass();
+    searchrow_initclass();
     t_class *c = class_new("vylwindowcontroller", nullptr, as_method(controller_free), sizeof(t_vylwindowcontroller),
                            nullptr, 0);
     add_attributes(c);
@@ -490,6 +773,7 @@ t_vylwindowcontroller *vylwindowcontroller_new(long insidebar)
     x->onlyerrors = insidebar ? 0 : *vylwindow_onlyerrorspref();
     x->showtimestamps = insidebar ? 0 : *vylwindow_showtimepref();
     x->now = 1;
+    x->searchrows = new std::vector<t_searchrow *>();
     x->saveclock = clock_new(x, as_method(save_task));
     vylwindowcontroller_makepatcher(x, insidebar);
     if (x->viewer && x->onlyerrors)
@@ -576,6 +860,20 @@ void vylwindowcontroller_setfont(t_vylwindowcontroller *x, t_symbol *name, doubl
         vylviewerbox_setfont(x->viewer, name, size);
 }
 
+long vylwindowcontroller_getstandalonerect(double rect[4])
+{
+    if (!s_standalone || !s_standalone->patcherview)
+        return 0;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    const bool read =
+        object_attr_getvalueof(s_standalone->patcherview, sym("rect"), &count, &atoms) == KERNEL_ERR_NONE && count >= 4;
+    for (int i = 0; read && i < 4; ++i)
+        rect[i] = atom_getfloat(atoms + i);
+    sysmem_freeptr(atoms);
+    return read ? 1 : 0;
+}
+
 void vylwindowcontroller_updaterect(t_vylwindowcontroller *x, void *, long resized)
 {
     if (!x)
@@ -605,4 +903,97 @@ void vylwindowcontroller_shutdown(void)
         object_detach_byptr(x, app);
     s_standalone = nullptr;
     object_free(x);
+}
+
+bool vylwindowcontroller_getviewsize(t_vylwindowcontroller *x, double *width, double *height)
+{
+    if (!x || !x->patcherview)
+        return false;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    const bool read =
+        object_attr_getvalueof(x->patcherview, sym("rect"), &count, &atoms) == KERNEL_ERR_NONE && count >= 4;
+    if (read) {
+        *width = atom_getfloat(atoms + 2);
+        *height = atom_getfloat(atoms + 3);
+    }
+    sysmem_freeptr(atoms);
+    return read;
+}
+
+long vylwindowcontroller_searchrowindex(t_vylwindowcontroller *x, t_searchrow *row)
+{
+    const auto &rows = *x->searchrows;
+    return long(std::find(rows.begin(), rows.end(), row) - rows.begin());
+}
+
+long vylwindowcontroller_searchrowcount(t_vylwindowcontroller *x)
+{
+    return x ? long(x->searchrows->size()) : 0;
+}
+
+t_searchrow *vylwindowcontroller_searchrow(t_vylwindowcontroller *x, long index)
+{
+    return x && index >= 0 && size_t(index) < x->searchrows->size() ? (*x->searchrows)[size_t(index)] : nullptr;
+}
+
+char *vylwindowcontroller_menubusy(t_vylwindowcontroller *x)
+{
+    return x ? &x->menubusy : nullptr;
+}
+
+t_object *vylwindowcontroller_activepatcherview(void)
+{
+    t_object *app = application();
+    t_object *window = app ? object_attr_getobj(app, sym("activewindow")) : nullptr;
+    return window ? object_attr_getobj(window, sym("commandtarget")) : nullptr;
+}
+
+t_object *vylwindowcontroller_getactivepatcherview(t_vylwindowcontroller *x)
+{
+    if (!x || !x->rootpatcherview)
+        return nullptr;
+    t_object *view = nullptr;
+    object_method(x->rootpatcherview, sym("currenttabpatcherview"), &view);
+    return view;
+}
+
+t_object *vylwindowcontroller_getwind(t_vylwindowcontroller *x)
+{
+    t_object *view = x ? first_view(x) : nullptr;
+    t_object *window = nullptr;
+    if (view)
+        object_method(view, sym("getwind"), &window);
+    return window;
+}
+
+void vylwindowcontroller_filter_helper(t_vylwindowcontroller *x, long criterion, t_object *value)
+{
+    if (!x)
+        return;
+    free_rows(x, true);
+    t_searchrow *row = searchrow_new(&x->ob);
+    if (!row)
+        return;
+    t_atom a;
+    atom_setobj(&a, value);
+    searchrow_set(row, criterion, &a);
+    x->searchrows->insert(x->searchrows->begin(), row);
+    vylwindowcontroller_resized(x);
+    searchrow_update(row);
+}
+
+void vylwindow_showoutput(t_object *x)
+{
+    t_object *patcher = nullptr;
+    if (!x || object_obex_lookup(x, sym("#P"), &patcher) != KERNEL_ERR_NONE || !patcher)
+        return;
+    t_object *view = jpatcher_get_firstview(patcher);
+    auto *console = view ? static_cast<t_object *>(object_method(view, sym("keepopenvylsidebar"))) : nullptr;
+    t_object *owner = console ? object_attr_getobj(console, sym("owner")) : nullptr;
+    if (!owner && console)
+        if (t_object *consoleview = jpatcher_get_firstview(console))
+            owner = object_attr_getobj(consoleview, sym("owner"));
+    if (owner && object_classname(owner) == sym("vylwindowcontroller"))
+        vylwindowcontroller_filter_helper(reinterpret_cast<t_vylwindowcontroller *>(owner), searchrow_object, x);
 }

@@ -29,6 +29,7 @@ PatcherFrameComponent::PatcherFrameComponent(t_object *view, PatcherComponent *c
         toolbars[size_t(position)] = std::make_unique<PatcherToolbarComponent>(position);
         focusContainer->addChildComponent(*toolbars[size_t(position)]);
     }
+    saveByName = std::make_unique<SaveByNameComponent>(this);
     paletteSlot = std::make_unique<PatcherFrameBarContainerComponent>(
         *this, *getPatcherToolbarComponent(PatcherToolbarComponent::top), nullptr);
     findContainer = std::make_unique<PatcherFrameBarContainerComponent>(*this, *paletteSlot, &findBar);
@@ -102,6 +103,20 @@ void PatcherFrameComponent::updateToolbarTimers()
 PatcherToolbarComponent *PatcherFrameComponent::getPatcherToolbarComponent(int position) const
 {
     return position >= 0 && position < 4 ? toolbars[size_t(position)].get() : nullptr;
+}
+
+juce::Component *PatcherFrameComponent::getToolbarItemForCommand(t_symbol *command) const
+{
+    for (const auto &toolbar : toolbars)
+        if (juce::Component *item = toolbar->getItemForCommand(command))
+            return item;
+    return nullptr;
+}
+
+void PatcherFrameComponent::showSaveByName(t_object *owner)
+{
+    saveByName->setOwner(owner);
+    saveByName->activate(true);
 }
 
 /* A toolbar's room on its side: none while it is hidden or should not

@@ -22,6 +22,7 @@
 #include "patcher_frame_click_screen.h"
 #include "patcher_tabbed_component.h"
 #include "patcher_toolbar_component.h"
+#include "save_by_name_component.h"
 #include "vyl/internal/active_canvas.h"
 #include "vyl/internal/frame_geometry.h"
 #include "vyl/types.h"
@@ -77,6 +78,15 @@ public:
     void toolbarChanged();
     void updateToolbarTimers();
     PatcherToolbarComponent *getPatcherToolbarComponent(int position) const;
+    /* The toolbar item of the command on any toolbar, or null. */
+    juce::Component *getToolbarItemForCommand(t_symbol *command) const;
+
+    /* The save-by-name prompt, asking for the owner. */
+    void showSaveByName(t_object *owner);
+    SaveByNameComponent &getSaveByName()
+    {
+        return *saveByName;
+    }
 
     /* Views and the patcher area. */
     /* The view of the current tab, else the frame's own. */
@@ -206,6 +216,7 @@ private:
     std::unique_ptr<DividerComponent> divider;
     std::unique_ptr<DrawerComponent> drawer;
     std::unique_ptr<PatcherFrameClickScreenComponent> clickScreen;
+    std::unique_ptr<SaveByNameComponent> saveByName;
     juce::BorderSize<int> clickScreenBorders;
     bool windowAnimating = false, canvasAnimating = false;
     juce::Component *animatedComponent = nullptr;

@@ -48,11 +48,14 @@ void send_if_understood(t_object *x, const char *message)
         object_method(x, sym(message));
 }
 
-/* A menu in standard style 1, as every menu of the tab bar is. */
-t_jpopupmenu *new_tab_menu()
+/* A menu in standard style 1, as every menu of the tab bar is; the menus
+   of a tab's commands have taller items. */
+constexpr long k_tab_menu_item_height = 24;
+
+t_jpopupmenu *new_tab_menu(long itemHeight = 0)
 {
     t_jpopupmenu *menu = jpopupmenu_create();
-    jpopupmenu_setstandardstyle(menu, 1, 0, 0);
+    jpopupmenu_setstandardstyle(menu, 1, itemHeight, 0);
     return menu;
 }
 
@@ -202,7 +205,7 @@ void PatcherTabbedComponent::ButtonBar::showExtraItemsMenu()
         if (!button || button->isVisible())
             continue;
         if (getTabNames()[i] == "?") {
-            t_jpopupmenu *submenu = new_tab_menu();
+            t_jpopupmenu *submenu = new_tab_menu(k_tab_menu_item_height);
             free_list(documentation); // only one documentation tab is listed by a patcher
             documentation = fill_documentation_menu(view, submenu);
             jpopupmenu_addseparator(menu);
@@ -409,7 +412,7 @@ void PatcherTabbedComponent::showSeeAlsoMenu(juce::Component *button, const juce
     juce::Component::SafePointer<PatcherTabbedComponent> alive(this);
     t_object *target = view;
     t_symbol *name = sym(tabName.toRawUTF8());
-    t_jpopupmenu *menu = new_tab_menu();
+    t_jpopupmenu *menu = new_tab_menu(k_tab_menu_item_height);
     menuShowing = true;
     void *list = nullptr;
     if (zgetfn(target, sym("tabmenu")))

@@ -9,6 +9,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "vyl/types.h"
+
 namespace vyl::editor {
 
 class PatcherToolbarComponent : public juce::Component {
@@ -33,6 +35,11 @@ public:
     int getNumItems() const
     {
         return 0;
+    }
+    /* The item that runs the command; none without items. */
+    juce::Component *getItemForCommand(t_symbol *) const
+    {
+        return nullptr;
     }
     bool isPinned() const
     {

@@ -86,6 +86,8 @@ public:
                 // The model menu holds an enumerated command's items (or its
                 // stand-in); the view lists its own, once.
                 if (std::find(enumerated.begin(), enumerated.end(), item->command) == enumerated.end()) {
+                    // Where its entries begin in the table.
+                    item->value = static_cast<t_atom_long>(s_filled);
                     enumerated.push_back(item->command);
                     enumerate(item->command);
                 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,11 +17,14 @@
 #include "event_viewer_component.h"
 #include "event_viewer_model.h"
 #include "popup_menu.h"
+#include "search_row_boxes.h"
+#include "searchrow.h"
 #include "temp_home.h"
 #include "view_fixtures.h"
 #include "vylviewerbox.h"
 #include "vylwindowcontroller.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/console_hooks.h"
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jpatcher_error.h"
 #include "vyl/internal/object_reveal.h"
@@ -102,17 +106,22 @@ void register_classes()
     class_register(gensym("nobox"), owner);
 }
 
-// The menus shown: their item ids, and the item the test picks.
+// The menus shown: their item ids and texts, and the item the test picks.
 std::vector<std::vector<int>> g_menus;
+std::vector<std::vector<std::string>> g_menu_texts;
 int g_pick = 0;
 std::string g_clipboard;
 
 int scripted_menu(t_jpopupmenu &menu, const vyl::editor::PopupRequest &)
 {
     std::vector<int> ids;
-    for (juce::PopupMenu::MenuItemIterator it(menu.menu); it.next();)
+    std::vector<std::string> texts;
+    for (juce::PopupMenu::MenuItemIterator it(menu.menu); it.next();) {
         ids.push_back(it.getItem().itemID);
+        texts.push_back(it.getItem().text.toStdString());
+    }
     g_menus.push_back(ids);
+    g_menu_texts.push_back(texts);
     return g_pick;
 }
 
@@ -129,6 +138,7 @@ protected:
     {
         ViewTest::SetUp();
         g_menus.clear();
+        g_menu_texts.clear();
         g_pick = 0;
         g_clipboard.clear();
         vyl::editor::set_popup_show_function(scripted_menu);
@@ -453,6 +463,37 @@ TEST_F(ConsoleViewer, ConsolePreferencesKeepWhatTheyRefuse)
     EXPECT_EQ(gensym("Arial"), object_attr_getsym(app, gensym("vylwindow_fontname"))) << "an empty name is ignored";
 }
 
+TEST_F(ConsoleViewer, TheConsoleLocationIsTheOpenWindowsElseTheSavedOne)
+{
+    t_object *app = gensym("vyl")->s_thing;
+    ASSERT_NE(nullptr, app);
+    auto read = [app] {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        object_attr_getvalueof(app, gensym("vylwindow_rect"), &count, &atoms);
+        std::vector<double> values;
+        for (long i = 0; i < count; ++i)
+            values.push_back(atom_getfloat(atoms + i));
+        sysmem_freeptr(atoms);
+        return values;
+    };
+    double saved[4];
+    vylwindow_getsavedrect(saved);
+    auto *before = g_console_hooks.window_rect;
+    static long open = 0;
+    g_console_hooks.window_rect = [](double rect[4]) {
+        const double shown[4] = {1, 2, 300, 400};
+        std::copy(shown, shown + 4, rect);
+        return open;
+    };
+    const std::vector<double> shown = {1, 2, 300, 400}, kept(saved, saved + 4);
+    for (long state : {1L, 0L}) {
+        open = state;
+        EXPECT_EQ(state ? shown : kept, read()) << state;
+    }
+    g_console_hooks.window_rect = before;
+}
+
 // A sidebar Console controller over a fresh global store, its patcher
 // shown in a view so that its viewer has rows to select.
 class ConsoleController : public ConsoleViewer {
@@ -573,6 +614,256 @@ TEST_F(ConsoleController, SavingWritesTheShownRowsAsUtf8AndSaysWhenItCannot)
     std::filesystem::create_directory(dir + "/taken");
     EXPECT_EQ(-1, saveto(dir, "taken")) << "a folder stands where the file would go";
     EXPECT_TRUE(console_has("could not save taken"));
+}
+
+// A sidebar Console shown in its own view, whose window's current tab
+// shows the test's patcher (named "sub"), with the stand-in text boxes.
+class ConsoleSearchRows : public ConsoleViewer {
+protected:
+    void SetUp() override
+    {
+        ConsoleViewer::SetUp();
+        editorsupport::search_row_boxes_init();
+        object_attr_setsym(patcher, gensym("name"), gensym("sub"));
+        controller = vylwindowcontroller_new(1);
+        ASSERT_NE(nullptr, controller);
+        object_method(controller, gensym("vylclearall"));
+        view = vylwindowcontroller_vis(controller, 1);
+        ASSERT_NE(nullptr, view);
+        x = vylwindowcontroller_getviewer(controller);
+        tab = editorsupport::recording_view_new(patcher);
+        host = make<Host>("consoleviewer_host");
+        host->tab = &tab->ob;
+        object_attr_setobj(controller, gensym("rootpatcherview"), &host->ob);
+    }
+    void TearDown() override
+    {
+        object_attr_setobj(controller, gensym("rootpatcherview"), nullptr);
+        object_free(controller);
+        object_free(tab);
+        ConsoleViewer::TearDown();
+    }
+    void post_global(Poster *from, const char *text)
+    {
+        vylwindow_poststring(vylwindow_global(), from ? &from->ob : nullptr, 0, 7, text);
+        vyl::console::drain(vylwindow_global());
+    }
+    t_rect rect_of(t_object *box)
+    {
+        t_rect r = {0, 0, 0, 0};
+        jbox_get_patching_rect(box, &r);
+        return r;
+    }
+    // The boxes of a class in the controller's patcher, top to bottom, then
+    // left to right.
+    std::vector<t_object *> boxes_of(const char *classname)
+    {
+        std::vector<t_object *> found;
+        for (t_object *b = jpatcher_get_firstobject(vylwindowcontroller_getpatcher(controller)); b;
+             b = jbox_get_nextobject(b))
+            if (object_classname(jbox_get_object(b)) == gensym(classname))
+                found.push_back(b);
+        std::sort(found.begin(), found.end(), [this](t_object *a, t_object *b) {
+            return std::make_pair(rect_of(a).y, rect_of(a).x) < std::make_pair(rect_of(b).y, rect_of(b).x);
+        });
+        return found;
+    }
+    // Presses and releases a click area as the canvas does, the point by value.
+    void click(t_object *area)
+    {
+        using Mouse = void (*)(t_object *, t_object *, t_pt, long);
+        for (const char *selector : {"mousedown", "mouseup"})
+            reinterpret_cast<Mouse>(reinterpret_cast<void *>(object_getmethod(area, gensym(selector))))(area, view,
+                                                                                                        t_pt{1, 1}, 0);
+    }
+    // Row r's click areas: 0 criterion, 1 value, 2 minus, 3 plus.
+    t_object *area(size_t r, size_t which)
+    {
+        return boxes_of("clickscreen").at(r * 4 + which);
+    }
+    // The texts shown by row r: criterion, "is", value.
+    std::vector<std::string> row_texts(size_t r)
+    {
+        std::vector<t_object *> texts = boxes_of("comment");
+        std::vector<std::string> shown;
+        for (size_t i = r * 3; i < r * 3 + 3 && i < texts.size(); ++i)
+            shown.push_back(editorsupport::shown_texts()[texts[i]].text);
+        return shown;
+    }
+    void choose(size_t r, size_t which, int item)
+    {
+        g_pick = item;
+        click(area(r, which));
+    }
+
+    t_vylwindowcontroller *controller = nullptr;
+    t_object *view = nullptr;
+    t_vylviewerbox *x = nullptr;
+    editorsupport::RecordingView *tab = nullptr;
+    Host *host = nullptr;
+};
+
+TEST_F(ConsoleSearchRows, ASidebarConsolesViewIsTheControllersAndStaysOutOfTheWindowList)
+{
+    EXPECT_EQ(reinterpret_cast<t_object *>(controller), object_attr_getobj(view, gensym("owner")));
+    EXPECT_EQ(0, object_attr_getlong(view, gensym("listwindow")));
+    EXPECT_EQ(view, object_attr_getobj(reinterpret_cast<t_object *>(controller), gensym("patcherview")));
+    t_object *p = vylwindowcontroller_getpatcher(controller);
+    EXPECT_EQ(gensym("vyl console"), object_attr_getsym(p, gensym("title"))) << "lower-cased in a sidebar";
+    EXPECT_EQ(gensym("sidebarvylwindow"), object_attr_getsym(p, gensym("toolbarid")));
+}
+
+TEST_F(ConsoleSearchRows, RowsStackAboveTheViewerAndComeAndGoByTheirButtons)
+{
+    double width = 0, height = 0;
+    ASSERT_TRUE(vylwindowcontroller_getviewsize(controller, &width, &height));
+    const size_t posted = vyl::console::rows().size();
+    object_method(controller, gensym("addsearchrow"));
+    object_method(controller, gensym("addsearchrow"));
+    EXPECT_EQ(posted, vyl::console::rows().size()) << "the boxes it cannot make are left out silently";
+    ASSERT_EQ(2, vylwindowcontroller_searchrowcount(controller));
+    t_rect viewer = rect_of(reinterpret_cast<t_object *>(x));
+    EXPECT_EQ((std::vector<double>{0, 60, width, height - 60}),
+              (std::vector<double>{viewer.x, viewer.y, viewer.width, viewer.height}));
+
+    // Criterion at x 5, 4 below its strip, 20 high; the icons' areas 14 wide
+    // at 8 below; the second row 30 lower.
+    t_rect criterion = rect_of(area(1, 0)), minus = rect_of(area(1, 2)), plus = rect_of(area(1, 3));
+    EXPECT_EQ((std::vector<double>{5, 34, 20}), (std::vector<double>{criterion.x, criterion.y, criterion.height}));
+    EXPECT_GE(criterion.width, 100);
+    EXPECT_EQ((std::vector<double>{38, 14, 14}), (std::vector<double>{minus.y, minus.width, minus.height}));
+    EXPECT_DOUBLE_EQ(minus.x + 14 + 8, plus.x);
+    EXPECT_EQ(row_texts(0), (std::vector<std::string>{"Class", "is", "Any"}));
+    const editorsupport::ShownText shown = editorsupport::shown_texts()[boxes_of("comment").at(0)];
+    EXPECT_EQ(long(std::lround(criterion.width - 4)), shown.width);
+    EXPECT_EQ("  \u25be", shown.suffix);
+
+    click(area(0, 3)); // plus: a row after the first
+    EXPECT_EQ(3, vylwindowcontroller_searchrowcount(controller));
+    t_searchrow *first = vylwindowcontroller_searchrow(controller, 0);
+    click(area(0, 2)); // minus: gone only after the event
+    click(area(0, 2)); // a second press before it ran deletes nothing more
+    EXPECT_EQ(3, vylwindowcontroller_searchrowcount(controller));
+    sched_dequeue();
+    EXPECT_EQ(2, vylwindowcontroller_searchrowcount(controller));
+    EXPECT_NE(first, vylwindowcontroller_searchrow(controller, 0));
+    EXPECT_EQ(6u, boxes_of("comment").size()) << "its boxes went with it";
+    EXPECT_DOUBLE_EQ(60, rect_of(reinterpret_cast<t_object *>(x)).y);
+}
+
+TEST_F(ConsoleSearchRows, MenusChooseTheCriterionAndAValueThatMayFollowTheActivePatcher)
+{
+    t_object *other = new_patcher();
+    object_attr_setsym(other, gensym("name"), gensym("other"));
+    Poster *here = poster(patcher);
+    Poster *there = poster(other);
+    Poster *gone = poster(patcher);
+    post_global(here, "here");
+    post_global(there, "there");
+    post_global(gone, "gone");
+    owned.erase(std::find(owned.begin(), owned.end(), &gone->ob));
+    object_free(gone);
+    object_method(controller, gensym("addsearchrow"));
+    object_method(controller, gensym("addsearchrow"));
+
+    choose(0, 0, 2); // Patcher
+    EXPECT_EQ(g_menu_texts.back(), (std::vector<std::string>{"Class", "Patcher", "Object"}));
+    EXPECT_EQ(row_texts(0), (std::vector<std::string>{"Patcher", "is", "Any"})) << "the value starts over";
+    choose(0, 1, 2); // the active patcher
+    EXPECT_EQ(g_menu_texts.back(), (std::vector<std::string>{"Any", "sub (this patcher)", "other"}));
+    EXPECT_EQ(row_texts(0), (std::vector<std::string>{"Patcher", "is", "sub"}));
+    EXPECT_EQ(shown_texts(x), (std::vector<std::string>{"here"}));
+    choose(1, 0, 2);
+    choose(1, 1, 3); // "other": does not follow
+    EXPECT_EQ(shown_texts(x), (std::vector<std::string>{"here", "there"})) << "one criterion: either patcher";
+
+    // The sidebar's tab now shows "other": the first row follows it.
+    editorsupport::RecordingView *next = editorsupport::recording_view_new(other);
+    object_method(controller, gensym("notify"), gensym("nobox"), gensym("activetabviewchanged"), &host->ob, &next->ob);
+    EXPECT_EQ(row_texts(0), (std::vector<std::string>{"Patcher", "is", "other"}));
+    EXPECT_EQ(row_texts(1), (std::vector<std::string>{"Patcher", "is", "other"}));
+    EXPECT_EQ(shown_texts(x), (std::vector<std::string>{"there"}));
+
+    choose(1, 0, 3); // Object: freed objects are not offered
+    g_pick = 0;
+    click(area(1, 1));
+    std::vector<std::string> offered = g_menu_texts.back();
+    std::sort(offered.begin() + 1, offered.end());
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"Any", "consoleviewer_poster (in other)", "consoleviewer_poster (in sub)"}));
+    EXPECT_EQ(row_texts(1), (std::vector<std::string>{"Object", "is", "Any"})) << "a dismissed menu changes nothing";
+    object_free(next);
+    for (Poster *p : {here, there}) {
+        owned.erase(std::find(owned.begin(), owned.end(), &p->ob));
+        object_free(p);
+    }
+    object_free(other);
+}
+
+TEST_F(ConsoleSearchRows, ClassRowsCombineAndFilterByThisObjectLeavesOneObjectRow)
+{
+    t_class *second = make_class("consoleviewer_second", sizeof(Poster), offsetof(Poster, obex));
+    class_register(gensym("nobox"), second);
+    Poster *first = poster(patcher);
+    auto *other = make<Poster>("consoleviewer_second");
+    object_obex_store(other, gensym("#P"), patcher);
+    post_global(first, "first");
+    post_global(other, "second");
+    post_global(nullptr, "nobody");
+    object_method(controller, gensym("addsearchrow"));
+    object_method(controller, gensym("addsearchrow"));
+    choose(0, 1, 2);
+    EXPECT_EQ(g_menu_texts.back(), (std::vector<std::string>{"Any", "consoleviewer_poster", "consoleviewer_second"}));
+    choose(1, 1, 3);
+    EXPECT_EQ(shown_texts(x), (std::vector<std::string>{"first", "second"}));
+
+    // "Filter By This Object" of a row's context menu.
+    g_pick = 3;
+    object_method(x, gensym("contextmenu"), row(x, 1), nullptr, nullptr);
+    ASSERT_EQ(1, vylwindowcontroller_searchrowcount(controller));
+    EXPECT_EQ(row_texts(0), (std::vector<std::string>{"Object", "is", "consoleviewer_second"}));
+    EXPECT_EQ(shown_texts(x), (std::vector<std::string>{"second"}));
+    EXPECT_DOUBLE_EQ(30, rect_of(reinterpret_cast<t_object *>(x)).y);
+}
+
+TEST_F(ConsoleSearchRows, CommandStatesFollowTheSelectionAndTheToggles)
+{
+    Poster *printer = poster(patcher);
+    post_global(printer, "one");
+    post_global(nullptr, "two");
+    auto state = [this](const char *name) {
+        t_atom_long handled = 0;
+        auto enabled = long(
+            reinterpret_cast<t_ptr_int>(object_method(controller, gensym("updatecommand"), gensym(name), &handled)));
+        return std::pair<long, t_atom_long>{enabled, handled};
+    };
+    const struct {
+        const char *command;
+        long nothing, own_row, loose_row;
+    } cases[] = {
+        {"copy", 0, 1, 1}, {"cut", 0, 1, 1},       {"clr", 0, 1, 1},          {"reveal", 0, 1, 0},
+        {"now", 1, 1, 1},  {"selectall", 1, 1, 1}, {"addsearchrow", 1, 1, 1}, {"windsave", 1, 1, 1},
+    };
+    juce::IrregularListBox &list = vylviewerbox_component(x)->getListBox();
+    for (int selected : {-1, 0, 1}) {
+        list.deselectAllRows();
+        if (selected >= 0)
+            list.selectRangeOfRows(selected, selected, true);
+        for (const auto &c : cases) {
+            const long expected = selected < 0 ? c.nothing : selected == 0 ? c.own_row : c.loose_row;
+            EXPECT_EQ(std::make_pair(expected, t_atom_long(1)), state(c.command)) << c.command << " " << selected;
+        }
+    }
+    EXPECT_EQ(t_atom_long(0), state("nosuchcommand").second) << "other commands are the view's";
+
+    long count = 0;
+    t_atom *atoms = nullptr;
+    list.deselectAllRows();
+    EXPECT_EQ(KERNEL_ERR_GENERIC, object_attr_getvalueof(reinterpret_cast<t_object *>(controller),
+                                                         gensym("selectedboxes"), &count, &atoms));
+    sysmem_freeptr(atoms);
+    owned.erase(std::find(owned.begin(), owned.end(), &printer->ob));
+    object_free(printer);
 }
 
 } // namespace

@@ -34,6 +34,7 @@ struct SeenItem {
 std::vector<SeenItem> s_seen;
 int s_choice = 0;
 int s_shown = 0;
+int s_item_height = -1; // the item height the last shown menu was styled with
 
 void see(const juce::PopupMenu &menu)
 {
@@ -49,6 +50,7 @@ void see(const juce::PopupMenu &menu)
 int record_and_choose(t_jpopupmenu &menu, const vyl::editor::PopupRequest &)
 {
     ++s_shown;
+    s_item_height = menu.look.horizontalMargin;
     s_seen.clear();
     see(menu.menu);
     return s_choice;
@@ -274,6 +276,7 @@ TEST_F(FrameTabs, TabsThatDoNotFitAreOfferedByTheOverflowMenuWithTheDocumentatio
     for (int waited = 0; waited < 2000 && s_shown == 0; waited += 10)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     ASSERT_EQ(1, s_shown);
+    EXPECT_EQ(0, s_item_height) << "the overflow menu keeps the standard items";
     const SeenItem *docs = seen("Documentation");
     ASSERT_NE(nullptr, docs);
     EXPECT_TRUE(docs->submenu);
@@ -310,6 +313,7 @@ TEST_F(FrameTabs, TabsThatDoNotFitAreOfferedByTheOverflowMenuWithTheDocumentatio
     for (int waited = 0; waited < 2000 && s_shown == 0; waited += 10)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     EXPECT_EQ(1, s_shown);
+    EXPECT_EQ(24, s_item_height) << "a tab's command menu has taller items";
     EXPECT_EQ(2, owner->commands);
     EXPECT_EQ(0, bar.getCurrentTabIndex()) << "the documentation tab is never selected";
 }
@@ -333,6 +337,14 @@ TEST_F(TabMenu, ItemsComeFromTheInterfaceMenuAndAChosenElementIsSentWithTheComma
     ASSERT_NE(nullptr, seen(" name - d"));
     EXPECT_EQ(4, seen(" name - d")->id);
     ASSERT_NE(nullptr, lists);
+    t_jmenu *model = jmenu_lookup(gensym("tab_actionmenu"));
+    ASSERT_NE(nullptr, model);
+    for (t_atom_long k = 0; k < linklist_getsize(model->items); ++k) {
+        auto *item = static_cast<t_jmenuitem *>(linklist_getindex(model->items, k));
+        if (item->command && item->command->enummsg->s_name[0]) {
+            EXPECT_EQ(2, item->value) << "the enumerated command's item knows where its entries begin";
+        }
+    }
 
     tabmenu_result(&owner->ob, gensym("?"), menu, 4);
     EXPECT_EQ(1, owner->commands);

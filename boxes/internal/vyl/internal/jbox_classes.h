@@ -16,6 +16,9 @@ VYL_EXTERN_C_BEGIN
 void jbogus_sethelpnames(short (*helpname)(char *out, t_symbol *word));
 
 void juibogus_initclass(void);
+/* The invisible box "clickscreen", which hands its presses and releases
+   to the object in its "listener"; once. */
+void clickscreen_initclass(void);
 /* The name of the class a placeholder stands for; null for other boxes. */
 t_symbol *jbox_get_realclass(t_object *box);
 

@@ -42,6 +42,11 @@ void drain(t_vylwindow *store);
 long class_index_count(t_vylwindow *store, t_symbol *classname);
 bool patcher_indexed(t_vylwindow *store, t_object *patcher);
 bool object_indexed(t_vylwindow *store, t_object *x);
+/* What the indexes hold, for the search rows' menus: class names (by
+   name), patchers and objects (in no particular order). */
+std::vector<t_symbol *> indexed_classes(t_vylwindow *store);
+std::vector<t_object *> indexed_patchers(t_vylwindow *store);
+std::vector<t_object *> indexed_objects(t_vylwindow *store);
 
 } // namespace vyl::console
 #endif

@@ -46,12 +46,16 @@ long editor_cord_paints_multichannel(t_object *line);
    sets the symbol on Linux. */
 long sorn_major_version(long *major);
 
-/* Makes the classes of the Console window: the viewer box of console rows.
+/* Makes the classes of the Console window: its controller, the viewer box
+   of console rows and the search rows.
    The console asks for them through its hook when its store class is made. */
 void editor_console_initclasses(void);
 /* Makes the stand-alone Console window when there is none, shows it and
    turns "vylatstartup" on. */
 void vylwindowcontroller_showstandalone(void);
+/* While the stand-alone Console window is open: fills its view's
+   rectangle and answers 1; else 0. */
+long vylwindowcontroller_getstandalonerect(double rect[4]);
 /* Shows the stand-alone Console window when "vylatstartup" is on. */
 void vylwindow_mayshow(void);
 /* The quit task: frees the stand-alone Console window's controller. */
