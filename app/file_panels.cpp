@@ -335,7 +335,8 @@ t_linklist *chosen_items(const std::vector<std::string> &paths)
         const std::string full = folder && chosen.back() != '/' ? chosen + "/" : chosen;
         if (path_frompathname(full.c_str(), &path, name) != 0)
             continue;
-        auto *item = static_cast<t_jdialog_multi_selection *>(static_cast<void *>(sysmem_newptrclear(sizeof(t_jdialog_multi_selection))));
+        auto *item = static_cast<t_jdialog_multi_selection *>(
+            static_cast<void *>(sysmem_newptrclear(sizeof(t_jdialog_multi_selection))));
         item->path = static_cast<int16_t>(path);
         if (folder) {
             item->type = vyl_fourcc("fold");
@@ -376,8 +377,19 @@ long cocoa_utils_openmultiplefiledialog(const char *title, short folder, t_linkl
     return 0;
 }
 
+namespace {
+
+/* The shell's several-files chooser: its choice bits are the panel's flags. */
+long choose_several(t_linklist **list, short folder, long choose, const t_fourcc *types, long count)
+{
+    return cocoa_utils_openmultiplefiledialog(nullptr, folder, list, types, static_cast<short>(count), choose);
+}
+
+} // namespace
+
 void install_file_panels()
 {
+    g_jdialog_toolkit.choosemulti = choose_several;
     g_appshell_hooks.open_panel_multiple = cocoa_utils_openmultiplefiledialog;
     g_files_hooks.dialog_getfile = open_panel;
     g_files_hooks.dialog_savefile = save_panel;

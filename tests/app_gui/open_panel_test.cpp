@@ -12,7 +12,9 @@
 
 #include "file_panels.h"
 #include "temp_home.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jdialog.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/startup.h"
@@ -129,6 +131,38 @@ TEST_F(OpenPanel, CancelAnswersNoList)
                                                            vyl::app::k_panel_files),
               1);
     EXPECT_EQ(chosen, nullptr);
+}
+
+TEST_F(OpenPanel, TheShellsChooserAnswersAChosenFolderAsAFolderRecord)
+{
+    const t_files_hooks files_before = g_files_hooks;
+    const t_appshell_hooks shell_before = g_appshell_hooks;
+    vyl::app::install_file_panels();
+    int listed = 0;
+    when_listed(
+        3, &listed,
+        [](juce::DialogWindow &panel, juce::ListBox &list) {
+            list.selectRow(0); // "sub": folders come first
+            press(&panel, "Open");
+        },
+        0, true);
+    t_linklist *chosen = reinterpret_cast<t_linklist *>(1);
+    ASSERT_EQ(jdialog_choosefilesandfolders(&chosen, static_cast<short>(folder)), 0) << "listed " << listed;
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_EQ(linklist_getsize(chosen), 1);
+    auto *item = static_cast<t_jdialog_multi_selection *>(linklist_getindex(chosen, 0));
+    EXPECT_STREQ(item->name, "");
+    EXPECT_EQ(item->type, vyl_fourcc("fold"));
+    object_free(chosen);
+
+    when_listed(
+        3, &listed, [](juce::DialogWindow &panel, juce::ListBox &) { press(&panel, "Cancel"); }, 0, true);
+    chosen = reinterpret_cast<t_linklist *>(1);
+    EXPECT_EQ(jdialog_open_dialog_multi(&chosen, static_cast<short>(folder), nullptr, 0), 1);
+    EXPECT_EQ(chosen, nullptr);
+    g_jdialog_toolkit.choosemulti = nullptr;
+    g_files_hooks = files_before;
+    g_appshell_hooks = shell_before;
 }
 
 } // namespace
