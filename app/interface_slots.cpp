@@ -11,7 +11,7 @@
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jgraphics_tester.h"
 #include "vyl/jmouse.h"
-#include "vyl/object_reveal.h"
+#include "vyl/internal/object_reveal.h"
 #endif
 #include "vyl/internal/graphics_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
@@ -93,6 +93,9 @@ void fill_interface_slots()
     g_console_hooks.show_window = vylwindowcontroller_showstandalone;
     quittask_install(as_method(+[](void *) { vylwindowcontroller_shutdown(); }), nullptr);
     g_kernel_hooks.object_reveal = object_reveal;
+    g_kernel_hooks.object_show = +[](long count, t_object **objects, long open) {
+        open ? object_show(count, objects, nullptr) : object_show_ifvisible(count, objects, nullptr);
+    };
     // New boxes may be placed by the pointer, which the box layer cannot see.
     jpatchercontroller_set_mouse_hook(jmouse_getposition_global);
     // Duplicating reads Shift, which only the application can see.

@@ -90,6 +90,7 @@ struct t_vyl {
     char islib;
     t_symbol *vylurlproxy;
     t_symbol *buildstate;
+    t_symbol *vstscan; // "inscan" while plug-ins are being scanned
     char disablevirtualmidisources;
     char disablevirtualmididestinations;
 };
@@ -115,6 +116,7 @@ const AttrRow k_attributes[] = {
     {"fontpanelfontface", "char", 1, true, VYL_FIELD(fontpanelfontface), "0"},
     {"fontpanelfontcolor", "float64", 4, true, VYL_FIELD(fontpanelfontcolor), "0. 0. 0. 1."},
     {"quitting", "char", 1, true, VYL_FIELD(quitting), "0"},
+    {"vstscan", "symbol", 1, true, VYL_FIELD(vstscan), nullptr},
     {"eventinterval", "long", 1, false, VYL_FIELD(eventinterval), nullptr},
     {"mixerlatency", "float64", 1, false, VYL_FIELD(mixerlatency), nullptr},
     {"mixerramptime", "float64", 1, false, VYL_FIELD(mixerramptime), nullptr},

@@ -29,8 +29,14 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/dialogs.h"
+#include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/loader.h"
+#include "vyl/loader.h"
+#include "vyl/path_startup.h"
+#include "vyl/dialogs.h"
+#include "vyl/dictionary.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path_names.h"
@@ -138,8 +144,20 @@ void vylapp_openfilefront(t_object *x, t_symbol *name, t_symbol *file, long path
     name->s_thing = nullptr;
 }
 
-void vylapp_notify(t_object *x, t_symbol *, t_symbol *msg, void *sender, void *)
+/* Whether a plug-in scan is running, from the scanner's progress report. */
+void vylapp_scanstatus(t_object *x, void *data)
 {
+    t_atom_long progress = -1;
+    auto *report = static_cast<t_dictionary *>(data);
+    const bool scanning = report && object_classname(report) == gensym("dictionary") &&
+                          dictionary_getlong(report, gensym("progress"), &progress) == KERNEL_ERR_NONE && progress >= 0;
+    object_attr_setsym(x, gensym("vstscan"), scanning ? gensym("inscan") : gensym(""));
+}
+
+void vylapp_notify(t_object *x, t_symbol *, t_symbol *msg, void *sender, void *data)
+{
+    if (msg == gensym("scanstatus") || msg == gensym("scanstatus_complete"))
+        return vylapp_scanstatus(x, data);
     if (msg != _sym_(free))
         return;
     for (auto it = s_vyl_openfronts.begin(); it != s_vyl_openfronts.end(); ++it)
@@ -148,6 +166,23 @@ void vylapp_notify(t_object *x, t_symbol *, t_symbol *msg, void *sender, void *)
             object_detach_byptr(x, sender);
             return;
         }
+}
+
+/* "tinge" / "showtinge" name box...: highlights named boxes of a patcher
+   kept by "openfilefront"; "showtinge" shows its window for them. */
+void vylapp_tinge(t_object *, t_symbol *s, long argc, t_atom *argv)
+{
+    t_symbol *name = symbol_arg(argc, argv, 0);
+    auto kept = name && argc >= 2 ? s_vyl_openfronts.find(name) : s_vyl_openfronts.end();
+    if (kept == s_vyl_openfronts.end() || !g_kernel_hooks.object_show)
+        return;
+    std::vector<t_object *> boxes;
+    for (long k = 1; k < argc; ++k)
+        if (t_symbol *box_name = symbol_arg(argc, argv, k))
+            if (t_object *box = jpatcher_getnamedbox(kept->second, box_name))
+                boxes.push_back(box);
+    if (!boxes.empty())
+        g_kernel_hooks.object_show(static_cast<long>(boxes.size()), boxes.data(), s == gensym("showtinge"));
 }
 
 void vylapp_closefile(t_object *, t_symbol *name)
@@ -439,6 +474,87 @@ void vylapp_openprojecturl(t_object *, t_symbol *, long argc, t_atom *argv)
     error("openprojecturl: not available yet");
 }
 
+/* "openavyd" [file]: the patcher inside a device file, made and shown as
+   "testdevice". */
+void vylapp_openavyd(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    char name[MAX_PATH_CHARS] = "";
+    t_pathid folder = 0;
+    t_fourcc types[] = {fourcc("avyd")};
+    t_fourcc type = 0;
+    t_symbol *file = symbol_arg(argc, argv, 0);
+    if (file && *file->s_name) {
+        std::snprintf(name, sizeof name, "%s", file->s_name);
+        if (locatefile_extended(name, &folder, &type, types, 1) != 0) {
+            error("openavyd: %s: file not found", name);
+            return;
+        }
+    } else {
+        short path = 0;
+        if (open_dialog(name, &path, &type, types, 1) != 0)
+            return;
+        folder = path;
+    }
+    t_handle block = nullptr;
+    if (loader_loadavyd_tohandle(name, static_cast<short>(folder), &block) != 0 || !block) {
+        error("openavyd: %s: no patcher in the device file", name);
+        return;
+    }
+    if (t_object *patcher = lowload_jpatcher_fromavyd_data(gensym("testdevice"), *block,
+                                                           static_cast<long>(sysmem_handlesize(block)), nullptr))
+        object_method(patcher, _sym_(vis));
+    sysmem_freehandle(block);
+}
+
+/* Shows a file in the system's file browser through the object class
+   "workspace" that does so; false when there is none. */
+bool reveal_in_file_manager(short folder, const char *name)
+{
+    auto *workspace = static_cast<t_object *>(object_new(_sym_(nobox), gensym("workspace")));
+    if (!workspace)
+        return false;
+    object_method(workspace, gensym("revealinfinder"), reinterpret_cast<void *>(static_cast<intptr_t>(folder)),
+                  gensym(name));
+    object_free(workspace);
+    return true;
+}
+
+/* "reveal" path: a file on the search path, else an absolute path name. */
+void vylapp_reveal(t_object *, t_symbol *path)
+{
+    char name[MAX_PATH_CHARS] = "";
+    std::snprintf(name, sizeof name, "%s", path->s_name);
+    t_pathid folder = 0;
+    t_fourcc type = 0;
+    bool found = locatefile_extended(name, &folder, &type, nullptr, 0) == 0;
+    if (!found)
+        found = path_frompathname(path->s_name, &folder, name) == 0;
+    if (!found || !reveal_in_file_manager(static_cast<short>(folder), name))
+        object_warn(nullptr, "Could not locate file at path %s", path->s_name);
+}
+
+/* "reveal_resources": the support folder, shown from its parent. */
+void vylapp_reveal_resources(t_object *, t_symbol *, long, t_atom *)
+{
+    char full[MAX_PATH_CHARS] = "";
+    char name[MAX_PATH_CHARS] = "";
+    t_pathid parent = 0;
+    if (path_topathname(path_getsupportpath(), "", full) != 0)
+        return;
+    std::string folder = full;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (path_frompathname(folder.c_str(), &parent, name) != 0 ||
+        !reveal_in_file_manager(static_cast<short>(parent), name))
+        object_warn(nullptr, "Could not locate file at path %s", full);
+}
+
+/* Tables have long gone; a patch asking for one hears why nothing opens. */
+void vylapp_newtable(t_object *x, t_symbol *, long, t_atom *)
+{
+    object_bug(x, "vyl_newtable: no longer supported");
+}
+
 /* The services these open are not built yet; each says so. */
 void vylapp_not_available(t_object *, t_symbol *s, long, t_atom *)
 {
@@ -455,16 +571,9 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 }
 
 const char *const k_services_not_built[] = {
-    "openastext",      "newtext",
-    "runtime_newtext", "about",
-    "extra",           "extrapackage",
-    "extrabyname",     "example",
-    "examplebyname",   "editor",
-    "midisetup",       "openlesson",
-    "openavyd",        "vylpat_to_vylsnip",
-    "reveal",          "reveal_resources",
-    "magnifier",       "showclue",
-    "preferences",
+    "openastext",        "newtext",   "runtime_newtext", "about",       "extra",     "extrapackage",
+    "extrabyname",       "example",   "examplebyname",   "editor",      "midisetup", "openlesson",
+    "vylpat_to_vylsnip", "magnifier", "showclue",        "preferences",
 };
 
 void vylapp_relaunchvyl(t_object *)
@@ -492,6 +601,18 @@ void vylapp_documentsclass(t_class *c)
                     0);
     class_addmethod(c, as_method(vylapp_closefile), "closefile", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_notify), "notify", ATOMTYPE_CANT, 0);
+    for (const char *name : {"tinge", "showtinge"})
+        class_addmethod(c, as_method(vylapp_tinge), name, ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_openavyd), "openavyd", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_reveal), "reveal", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_reveal_resources), "reveal_resources", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_newtable), "newtable", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(+[](t_object *, t_symbol *, long argc, t_atom *argv) {
+                        if (argc >= 2 && atom_gettype(argv) == ATOMTYPE_SYM)
+                            substitute_set(atom_getsym(argv), argc - 1, argv + 1);
+                    }),
+                    "definesubstitution", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(jnewobj_setborder), "newobj_border", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_exportimage), "exportimage", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_newpatcher), "newpatcher", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_newpatcher), "newjpatcher", ATOMTYPE_GIMME, 0);

@@ -20,6 +20,7 @@
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/sysqelem.h"
@@ -272,6 +273,90 @@ TEST_F(Opening, MakeavydWrapsThePatcherWholeAndReplacesTheOldFile)
     EXPECT_EQ(annotated.substr(20, 6), std::string("hello\0", 6));
     EXPECT_EQ(annotated.substr(26, 4), "ptch");
     EXPECT_EQ(annotated.substr(34), source);
+}
+
+// The boxes the window side was asked to highlight, and whether to show
+// their window first.
+struct ShowCall {
+    std::vector<t_object *> boxes;
+    long open;
+};
+std::vector<ShowCall> s_shown;
+
+void recording_show(long count, t_object **objects, long open)
+{
+    s_shown.push_back({std::vector<t_object *>(objects, objects + count), open});
+}
+
+TEST_F(Opening, TingeHighlightsNamedBoxesOfAKeptPatcher)
+{
+    std::ofstream(home->path() + "/named.vylpat", std::ios::binary)
+        << R"({"patcher":{"boxes":[{"box":{"id":"obj-1","vylclass":"newobj","text":"print","varname":"p"}},)"
+           R"({"box":{"id":"obj-2","vylclass":"newobj","text":"print","varname":"q"}}]}})";
+    g_kernel_hooks.object_show = recording_show;
+    s_shown.clear();
+    send("openfilefront", {S("tinged"), S("named.vylpat"), L(folder)});
+    send("tinge", {S("tinged"), S("p"), S("nosuchbox"), S("q")});
+    send("showtinge", {S("tinged"), S("q")});
+    send("tinge", {S("tinged")});                // no box names: nothing
+    send("tinge", {S("notkept"), S("p")});       // no kept patcher: nothing
+    send("showtinge", {S("tinged"), S("none")}); // no box found: nothing
+    g_kernel_hooks.object_show = nullptr;
+    ASSERT_EQ(s_shown.size(), 2u);
+    EXPECT_EQ(s_shown[0].boxes.size(), 2u) << "the unknown name is passed over";
+    EXPECT_EQ(s_shown[0].open, 0) << "tinge opens no window";
+    ASSERT_EQ(s_shown[1].boxes.size(), 1u);
+    EXPECT_EQ(s_shown[1].open, 1) << "showtinge shows the window";
+    EXPECT_NE(s_shown[0].boxes[0], s_shown[1].boxes[0]);
+    EXPECT_EQ(s_shown[0].boxes[1], s_shown[1].boxes[0]);
+}
+
+TEST_F(Opening, TheScanStatusFollowsTheReportedProgress)
+{
+    t_object *app = gensym("vyl")->s_thing;
+    struct Case {
+        const char *message;
+        bool dictionary;
+        t_atom_long progress;
+        const char *status;
+    };
+    const Case cases[] = {
+        {"scanstatus", true, 0, "inscan"}, {"scanstatus", true, -1, ""}, {"scanstatus_complete", true, 40, "inscan"},
+        {"scanstatus", false, 0, ""},      {"other", true, 10, ""}, // not a scan report: kept as it was
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        t_dictionary *report = dictionary_new();
+        dictionary_appendlong(report, gensym("progress"), c.progress);
+        object_method(app, gensym("notify"), gensym("scanner"), gensym(c.message), nullptr,
+                      c.dictionary ? report : nullptr);
+        EXPECT_STREQ(object_attr_getsym(app, gensym("vstscan"))->s_name, c.status);
+        object_free(report);
+    }
+}
+
+TEST_F(Opening, OpenavydShowsTheDevicesPatcher)
+{
+    std::ofstream(home->path() + "/device.vylpat", std::ios::binary) << k_printing_patcher;
+    send("makeavyd", {S("audio"), S("device.vylpat"), L(folder)});
+    send("openavyd", {S((home->path() + "/device.avyd").c_str())});
+    drain();
+    EXPECT_TRUE(console_has("bang")) << console_joined();
+    send("openavyd", {S("nowhere.avyd")});
+    EXPECT_TRUE(console_has("openavyd: nowhere.avyd: file not found"));
+}
+
+TEST_F(Opening, RevealWarnsWithoutAFileOrAFileBrowser)
+{
+    for (const char *path : {"/no/such/file.vylpat", "demo.vylpat"}) {
+        SCOPED_TRACE(path);
+        vyl::console::clear();
+        send("reveal", {S(path)});
+        EXPECT_TRUE(console_has(std::string("Could not locate file at path ") + path));
+    }
+    vyl::console::clear();
+    send("newtable", {});
+    EXPECT_TRUE(console_has("vyl_newtable: no longer supported"));
 }
 
 } // namespace
