@@ -454,9 +454,18 @@ void vylapp_quitnow(t_vyl *x, t_symbol *, long, t_atom *)
     wind_quit(x);
 }
 
-void vylapp_closeall(t_vyl *, t_symbol *, long, t_atom *)
+/* A window command chosen from a menu names its item; the menu bar hears
+   which one. */
+void pass_item_on(long argc, t_atom *argv)
+{
+    if (argc > 0)
+        interface_menubar_process(static_cast<long>(atom_getlong(argv)));
+}
+
+void vylapp_closeall(t_vyl *, t_symbol *, long argc, t_atom *argv)
 {
     jwind_closeall();
+    pass_item_on(argc, argv);
 }
 
 /* The window's patcher is its owner's (the view's). */
@@ -513,20 +522,25 @@ void vylapp_showcursor(t_vyl *)
         g_appshell_hooks.cursor_visible(1);
 }
 
-void vylapp_minimizeall(t_vyl *, t_symbol *, long, t_atom *)
+void vylapp_minimizeall(t_vyl *, t_symbol *, long argc, t_atom *argv)
 {
     jwind_minimizeall();
+    pass_item_on(argc, argv);
 }
 
 /* There is no front process to become here: every window comes above the
    other applications' windows, in its own order. */
-void vylapp_bringalltofront(t_vyl *, t_symbol *, long, t_atom *)
+void vylapp_bringalltofront(t_vyl *, t_symbol *, long argc, t_atom *argv)
 {
     jwind_bringalltofront();
+    pass_item_on(argc, argv);
 }
 
-/* Subwindows are never hidden as a group. */
-void vylapp_hidesubs(t_vyl *, t_symbol *, long, t_atom *) {}
+/* Subwindows are never hidden as a group; only the item is passed on. */
+void vylapp_hidesubs(t_vyl *, t_symbol *, long argc, t_atom *argv)
+{
+    pass_item_on(argc, argv);
+}
 
 void pointer_to(int x, int y)
 {

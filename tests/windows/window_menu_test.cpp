@@ -166,4 +166,27 @@ TEST_F(WindowMenu, AWindowObjectInFrontEnablesTheWindowCommands)
     object_free(file);
 }
 
+TEST_F(WindowMenu, WindowCommandsChosenFromAMenuTellTheMenuBarTheirItem)
+{
+    window("a");
+    command("windowcommand", "vyl");
+    t_jmenu *menu = jmenu_new(gensym("windowcommands"), gensym("Window"), nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, 0, 0, 0, nullptr);
+    jmenu_add(menu, jcommand_lookup(gensym("windowcommand")));
+    jmenu_add(menu, jcommand_lookup(gensym("windowcommand")));
+    std::vector<long> indexes;
+    auto *bar = static_cast<BarObject *>(object_alloc(bar_class()));
+    bar->indexes = &indexes;
+    gensym("menubar")->s_thing = &bar->ob;
+    t_atom id;
+    atom_setlong(&id, static_cast<t_atom_long>(item(menu, 1)->id));
+    for (const char *message : {"minimizeall", "bringalltofront", "hidesubs", "closeall"})
+        object_method_typed(gensym("vyl")->s_thing, gensym(message), 1, &id, nullptr);
+    object_method_typed(gensym("vyl")->s_thing, gensym("hidesubs"), 0, nullptr, nullptr); // no item: nothing told
+    EXPECT_EQ(indexes, (std::vector<long>{2, 2, 2, 2}));
+    gensym("menubar")->s_thing = nullptr;
+    object_free(bar);
+    object_free(menu);
+}
+
 } // namespace
