@@ -29,6 +29,7 @@
 #include "vyl/internal/sched.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/types.h"
+#include "vyl/preferences.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -413,6 +414,57 @@ TEST_F(Menus, TheExtrasMenuListsThePackagesPatchersWithSubfoldersAsSubmenus)
         }
     }
     extras_update(); // the packages' own folders again
+}
+
+// The folder's name as this system's own path names give it.
+std::filesystem::path posix_folder(short path)
+{
+    char name[MAX_PATH_CHARS] = "", posix[MAX_PATH_CHARS] = "";
+    if (path_topathname(path, "", name) != 0 || path_nameconform(name, posix, PATH_STYLE_SLASH, PATH_TYPE_BOOT) != 0)
+        return {};
+    return posix;
+}
+
+TEST_F(Menus, TheColorFilesAndPreferenceEditorsMenusListTheirFoldersFiles)
+{
+    namespace fs = std::filesystem;
+    short saved = 0;
+    ASSERT_EQ(preferences_path("customized-interfaces", 1, &saved), 0);
+    const fs::path colors = posix_folder(saved);
+    ASSERT_FALSE(colors.empty());
+    std::ofstream(colors / "dusk.vylcolors") << "{}";
+    std::ofstream(colors / "notes.txt") << "x";
+    // The editors ship beside the application, which here is the test program.
+    const fs::path editors = fs::read_symlink("/proc/self/exe").parent_path() / "preference-editors";
+    fs::create_directories(editors);
+    struct Removed {
+        fs::path folder;
+        ~Removed()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } removed{editors};
+    for (const char *name : {"MIDI.vylpat", "Audio Status.vylpat"})
+        std::ofstream(editors / name) << "{}";
+
+    struct Case {
+        const char *lister;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"listcolorfiles", {"dusk.vylcolors"}}, // colour files only, named as "loadcolorfile" reads them
+        {"listeditors", {"MIDI..."}},           // the audio status window has its own command
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lister);
+        t_jcommand *lister = command((std::string("menustest_") + c.lister).c_str(), "vyl", c.lister, "vyl");
+        t_jmenu *m = menu((std::string("menustest_") + c.lister + "_menu").c_str(), {});
+        for (int pass = 0; pass < 2; ++pass) { // a second fill replaces the first
+            object_method(gensym("vyl")->s_thing, gensym(c.lister), m, lister);
+            EXPECT_EQ(texts(m), c.listed);
+        }
+    }
 }
 
 TEST_F(Menus, SnippetMenusListEachFolderOfClippingsWithTheFilesThatFitThePatcher)

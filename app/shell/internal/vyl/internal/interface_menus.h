@@ -49,6 +49,11 @@ void interface_listclippings_withhashtab_andfilter(t_jmenu *menu, t_jcommand *ow
    English interface) and the packages' extras folders; patchers only. */
 void extras_enumerate(t_jmenu *menu, t_jcommand *section);
 void extras_packages_enumerate(t_jmenu *menu, t_jcommand *section);
+/* The preference editors' patchers, "..." after each, without the audio
+   status window's. */
+void prefeditors_enumerate(t_jmenu *menu, t_jcommand *section);
+/* The colour files: the shipped ones, then the user's saved ones. */
+void coloreditor_listcolorfiles(t_jmenu *menu, t_jcommand *command);
 /* The snippet menus' filters (0 keeps): patchers and plain snippets; audio
    code snippets; video code snippets. */
 long interface_clippingfilter_box(t_fourcc type, const char *name, short path);
