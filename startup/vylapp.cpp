@@ -732,6 +732,7 @@ void vyl_initclass()
     class_addmethod(c, as_method(vylapp_checkpatcherversion), "checkpatcherversion", ATOMTYPE_CANT, 0);
     add_window_methods(c);
     vylapp_documentsclass(c);
+    vylapp_extrasclass(c);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
     for (const char *name : {"objectfile", "classnamehelpcategory", "texthelpcategory", "taghelpcategory",
                              "generalhelpcategory", "categoryhelp"})

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console_rows.h"
 #include "log_capture.h"
 #include "temp_home.h"
 #include "vyl/internal/appshell.h"
@@ -465,6 +466,55 @@ TEST_F(Menus, TheColorFilesAndPreferenceEditorsMenusListTheirFoldersFiles)
             EXPECT_EQ(texts(m), c.listed);
         }
     }
+}
+
+TEST_F(Menus, ChoosingAnExtrasOrEditorItemOpensItsPatcher)
+{
+    namespace fs = std::filesystem;
+    const char printing[] = R"({"patcher":{"boxes":[
+        {"box":{"id":"obj-1","vylclass":"newobj","text":"loadbang"}},
+        {"box":{"id":"obj-2","vylclass":"newobj","text":"print opened"}}],
+        "lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}}]}})";
+    const fs::path folder = home->folder("menustest_pkgF/extras");
+    std::ofstream(folder / "opening.vylpat") << printing;
+    t_pathid id = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(folder.string().c_str(), &id, rest), 0);
+    t_jcommand *extras = command("menustest_openextras", "vyl", "listextras_packages", "vyl");
+    t_jmenu *m = menu("menustest_openextras_menu", {});
+    const PackageFolders packages("extras", {id});
+    extras_update();
+    object_method(gensym("vyl")->s_thing, gensym("listextras_packages"), m, extras);
+    ASSERT_EQ(texts(m), std::vector<std::string>{"opening"});
+    auto send = [](const char *message, std::vector<t_atom> args) {
+        t_atom answer;
+        object_method_typed(gensym("vyl")->s_thing, gensym(message), static_cast<long>(args.size()), args.data(),
+                            &answer);
+    };
+    auto opened = [] {
+        long n = 0;
+        for (const std::string &row : console_texts())
+            n += row.find("bang") != std::string::npos; // from "print opened"
+        return n;
+    };
+    t_atom args[2];
+    atom_setlong(args, 0);
+    atom_setlong(args + 1, static_cast<t_atom_long>(item(m, 0)->id));
+    vyl::console::clear();
+    send("extrapackage", {args[0], args[1]});
+    EXPECT_EQ(opened(), 1) << console_joined();
+    atom_setlong(args + 1, 9999);
+    send("extrapackage", {args[0], args[1]}); // no such item: nothing
+    send("extra", {args[0]});                 // no item number: nothing
+    EXPECT_EQ(opened(), 1);
+    t_atom name;
+    atom_setsym(&name, gensym("opening.vylpat"));
+    send("extrabyname", {name});
+    EXPECT_EQ(opened(), 2) << "found by its file name among the packages' extras";
+    atom_setlong(args + 1, 7);
+    send("editor", {args[0], args[1]});
+    EXPECT_TRUE(console_has("prefeditors_fromcmd cmd 7"));
+    extras_update();
 }
 
 TEST_F(Menus, SnippetMenusListEachFolderOfClippingsWithTheFilesThatFitThePatcher)

@@ -13,6 +13,7 @@
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jwind.h"
+#include "vyl/internal/loader.h"
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/types.h"
@@ -187,6 +188,21 @@ TEST_F(WindowMenu, WindowCommandsChosenFromAMenuTellTheMenuBarTheirItem)
     gensym("menubar")->s_thing = nullptr;
     object_free(bar);
     object_free(menu);
+}
+
+TEST_F(WindowMenu, AFileShownByAWindowIsFoundAndBroughtForwardInsteadOfOpenedAgain)
+{
+    t_object *shown = window("shown");
+    TestOwner *owner = owners.back();
+    owner->filepath = gensym("shown.vylpat");
+    owner->patcher = shown; // any object stands for the window's patcher here
+    window("other");
+    char name[] = "shown.vylpat";
+    char missing[] = "elsewhere.vylpat";
+    EXPECT_EQ(loader_findtoplevelwindow(name, 3), shown);
+    EXPECT_EQ(loader_findtoplevelwindow(missing, 3), nullptr);
+    owner->patcher = nullptr;
+    EXPECT_EQ(loader_findtoplevelwindow(name, 3), nullptr) << "a window without a patcher shows no file";
 }
 
 } // namespace

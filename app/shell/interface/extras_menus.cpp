@@ -101,3 +101,25 @@ void extras_packages_enumerate(t_jmenu *menu, t_jcommand *section)
                              gensym("extras"));
     }
 }
+
+t_kernel_err extras_menufile(long id, char *name, short *path)
+{
+    return jmenu_enumerate_getfile(s_builtin, id, nullptr, name, path, nullptr);
+}
+
+t_kernel_err extras_packages_menufile(long id, char *name, short *path)
+{
+    return jmenu_enumerate_getfile(s_packages, id, nullptr, name, path, nullptr);
+}
+
+t_kernel_err prefeditors_menufile(long id, char *name, short *path)
+{
+    return jmenu_enumerate_getfile(s_prefeditors, id, nullptr, name, path, nullptr);
+}
+
+long extras_menufilebyname(t_symbol *file, char *name, short *path)
+{
+    if (jmenu_enumerate_getfilebyname(s_builtin, file, nullptr, name, path, nullptr) == 0)
+        return 0;
+    return jmenu_enumerate_getfilebyname(s_packages, file, nullptr, name, path, nullptr);
+}

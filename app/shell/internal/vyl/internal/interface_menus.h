@@ -52,6 +52,13 @@ void extras_packages_enumerate(t_jmenu *menu, t_jcommand *section);
 /* The preference editors' patchers, "..." after each, without the audio
    status window's. */
 void prefeditors_enumerate(t_jmenu *menu, t_jcommand *section);
+/* The file behind a menu id of the last filling of each of those menus;
+   non-zero when none.  By name: the built-in extras first, then the
+   packages'. */
+t_kernel_err extras_menufile(long id, char *name, short *path);
+t_kernel_err extras_packages_menufile(long id, char *name, short *path);
+t_kernel_err prefeditors_menufile(long id, char *name, short *path);
+long extras_menufilebyname(t_symbol *file, char *name, short *path);
 /* The colour files: the shipped ones, then the user's saved ones. */
 void coloreditor_listcolorfiles(t_jmenu *menu, t_jcommand *command);
 /* The snippet menus' filters (0 keeps): patchers and plain snippets; audio
