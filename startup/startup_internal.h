@@ -23,7 +23,7 @@ void get_vylversion(bool standalone);
 /* The application object's messages that open documents by name and
    write them out. */
 void vylapp_documentsclass(t_class *c);
-/* "extra", "extrapackage", "extrabyname", "editor". */
+/* "extra", "extrapackage", "extrabyname", "example", "examplebyname", "editor". */
 void vylapp_extrasclass(t_class *c);
 
 /* A name from outside input that can only name one file or folder inside

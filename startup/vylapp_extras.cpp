@@ -1,7 +1,8 @@
 /*
  * The application object's messages that open a patcher of the Extras
- * menu ("extra", "extrapackage", "extrabyname") or of the preference
- * editors' menu ("editor").  Each is opened once: choosing it again brings
+ * menu ("extra", "extrapackage", "extrabyname"), of the Examples menu
+ * ("example", "examplebyname") or of the preference editors' menu
+ * ("editor").  Each is opened once: choosing it again brings
  * its window forward.  Their windows stay out of the Window menu.
  */
 #include "vyl/internal/interface_menus.h"
@@ -51,13 +52,28 @@ t_kernel_err vylapp_extra(t_object *, t_symbol *s, long argc, t_atom *argv, t_at
     return KERNEL_ERR_NONE;
 }
 
-void vylapp_extrabyname(t_object *, t_symbol *, long argc, t_atom *argv)
+t_kernel_err vylapp_example(t_object *, t_symbol *, long argc, t_atom *argv, t_atom *)
+{
+    open_from(examples_menufile, item_of(argc, argv));
+    return KERNEL_ERR_NONE;
+}
+
+void open_by_name(long (*menufile)(t_symbol *file, char *name, short *path), long argc, t_atom *argv)
 {
     char name[MAX_PATH_CHARS] = "";
     short path = 0;
-    if (argc >= 1 && atom_gettype(argv) == ATOMTYPE_SYM &&
-        extras_menufilebyname(atom_getsym(argv), name, &path) == 0)
+    if (argc >= 1 && atom_gettype(argv) == ATOMTYPE_SYM && menufile(atom_getsym(argv), name, &path) == 0)
         open_once(name, path);
+}
+
+void vylapp_extrabyname(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    open_by_name(extras_menufilebyname, argc, argv);
+}
+
+void vylapp_examplebyname(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    open_by_name(examples_menufilebyname, argc, argv);
 }
 
 void vylapp_editor(t_object *, t_symbol *, long argc, t_atom *argv)
@@ -74,5 +90,7 @@ void vylapp_extrasclass(t_class *c)
     for (const char *name : {"extra", "extrapackage"})
         class_addmethod(c, as_method(vylapp_extra), name, ATOMTYPE_GIMMEBACK, 0);
     class_addmethod(c, as_method(vylapp_extrabyname), "extrabyname", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_example), "example", ATOMTYPE_GIMMEBACK, 0);
+    class_addmethod(c, as_method(vylapp_examplebyname), "examplebyname", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_editor), "editor", ATOMTYPE_GIMME, 0);
 }

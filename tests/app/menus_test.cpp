@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/extras.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/templates_menu.h"
@@ -31,6 +33,7 @@
 #include "vyl/internal/startup.h"
 #include "vyl/internal/types.h"
 #include "vyl/preferences.h"
+#include "vyl/special_folders.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -515,6 +518,60 @@ TEST_F(Menus, ChoosingAnExtrasOrEditorItemOpensItsPatcher)
     send("editor", {args[0], args[1]});
     EXPECT_TRUE(console_has("prefeditors_fromcmd cmd 7"));
     extras_update();
+}
+
+TEST_F(Menus, TheExamplesMenuListsExamplePatchersAndOpensTheChosenOne)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        t_fourcc type;
+        const char *name;
+        long left_out;
+    };
+    const Case filtered[] = {
+        {vyl_fourcc("fold"), "lib", 1},        {vyl_fourcc("fold"), "synths", 0},
+        {vyl_fourcc("JSON"), "a.vylpat", 0},   {vyl_fourcc("TEXT"), "Foo.vylpat.txt", 0},
+        {vyl_fourcc("JSON"), "b.vylhelp", 0},  {vyl_fourcc("avyd"), "c.avyd", 0},
+        {vyl_fourcc("TEXT"), "readme.txt", 1},
+    };
+    for (const Case &c : filtered)
+        EXPECT_EQ(examples_filter(c.type, c.name, 0), c.left_out) << c.name;
+
+    // The examples sit in the application's own data folder.
+    const fs::path examples = fs::path(std::getenv("XDG_DATA_HOME")) / VYL_MAKER_FOLDER /
+                              fs::read_symlink("/proc/self/exe").filename() / "Examples";
+    fs::create_directories(examples / "lib");
+    fs::create_directories(examples / "synths");
+    std::ofstream(examples / "lib" / "helper.vylpat") << "{}";
+    std::ofstream(examples / "synths" / "pad.vylpat") << "{}";
+    std::ofstream(examples / "notes.txt") << "x";
+    std::ofstream(examples / "hello.vylpat") << R"({"patcher":{"boxes":[
+        {"box":{"id":"obj-1","vylclass":"newobj","text":"loadbang"}},
+        {"box":{"id":"obj-2","vylclass":"newobj","text":"print hello"}}],
+        "lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}}]}})";
+    t_jcommand *lister = command("menustest_examples", "vyl", "listexamples", "vyl");
+    t_jmenu *m = menu("menustest_examples_menu", {});
+    object_method(gensym("vyl")->s_thing, gensym("listexamples"), m, lister);
+    std::vector<std::string> listed = texts(m);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"hello.vylpat", "synths"})) << "no lib, no text file";
+
+    long hello = 0;
+    const std::vector<std::string> shown = texts(m);
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] == "hello.vylpat")
+            hello = static_cast<long>(item(m, static_cast<long>(i))->id);
+    ASSERT_NE(hello, 0);
+    t_atom args[2], answer;
+    atom_setlong(args, 0);
+    atom_setlong(args + 1, hello);
+    vyl::console::clear();
+    object_method_typed(gensym("vyl")->s_thing, gensym("example"), 2, args, &answer);
+    EXPECT_TRUE(console_has("bang")) << console_joined();
+    vyl::console::clear();
+    atom_setsym(args, gensym("hello.vylpat"));
+    object_method_typed(gensym("vyl")->s_thing, gensym("examplebyname"), 1, args, nullptr);
+    EXPECT_TRUE(console_has("bang")) << "found by its file name";
 }
 
 TEST_F(Menus, SnippetMenusListEachFolderOfClippingsWithTheFilesThatFitThePatcher)

@@ -222,6 +222,11 @@ void vyl_listeditors(t_object *, t_jmenu *menu, t_jcommand *command)
     prefeditors_enumerate(menu, command);
 }
 
+void vyl_listexamples(t_object *, t_jmenu *menu, t_jcommand *command)
+{
+    examples_enumerate(menu, command);
+}
+
 void vyl_listcolorfiles(t_object *, t_jmenu *menu, t_jcommand *command)
 {
     coloreditor_listcolorfiles(menu, command);
@@ -525,6 +530,7 @@ void interface_vylclass(t_class *c)
     class_addmethod(c, as_method(vyl_listextras), "listextras", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listeditors), "listeditors", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listcolorfiles), "listcolorfiles", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_listexamples), "listexamples", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listextras_packages), "listextras_packages", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listclippings<0>), s_clippings[0].message, ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listclippings<1>), s_clippings[1].message, ATOMTYPE_CANT, 0);

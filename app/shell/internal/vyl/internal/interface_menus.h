@@ -59,6 +59,13 @@ t_kernel_err extras_menufile(long id, char *name, short *path);
 t_kernel_err extras_packages_menufile(long id, char *name, short *path);
 t_kernel_err prefeditors_menufile(long id, char *name, short *path);
 long extras_menufilebyname(t_symbol *file, char *name, short *path);
+/* The Examples menu: the example patchers, subfolders as submenus; the
+   filter leaves out the folder "lib" and every file whose name holds none
+   of ".vylpat", ".vylhelp", ".avyd" (0 keeps). */
+void examples_enumerate(t_jmenu *menu, t_jcommand *command);
+long examples_filter(t_fourcc type, const char *name, short path);
+t_kernel_err examples_menufile(long id, char *name, short *path);
+long examples_menufilebyname(t_symbol *file, char *name, short *path);
 /* The colour files: the shipped ones, then the user's saved ones. */
 void coloreditor_listcolorfiles(t_jmenu *menu, t_jcommand *command);
 /* The snippet menus' filters (0 keeps): patchers and plain snippets; audio
