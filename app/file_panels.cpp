@@ -24,6 +24,7 @@
 #include "application.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jdialog.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/files_hooks.h"
@@ -32,6 +33,22 @@
 #include "vyl/translation.h"
 
 namespace {
+
+/* While a panel is open, cut, copy and paste of the Edit menu stay on for
+   its text fields, whatever window is in front. */
+class PanelEditing {
+public:
+    PanelEditing()
+    {
+        interface_editmenuoverride_enable(1);
+    }
+    ~PanelEditing()
+    {
+        interface_editmenuoverride_enable(0);
+    }
+    PanelEditing(const PanelEditing &) = delete;
+    PanelEditing &operator=(const PanelEditing &) = delete;
+};
 
 juce::String patterns(const uint32_t *typelist, short numtypes)
 {
@@ -217,8 +234,11 @@ long save_panel(char *name, short *path, uint32_t *type, const uint32_t *typelis
     juce::File proposed = folder.getChildFile(juce::String::fromUTF8(defaultname ? defaultname : ""));
     juce::FileChooser chooser(title(prompt, "Save"), proposed,
                               patterns(offered.data(), static_cast<short>(offered.size())));
-    if (!chooser.browseForFileToSave(true))
-        return 1;
+    {
+        const PanelEditing editing;
+        if (!chooser.browseForFileToSave(true))
+            return 1;
+    }
     juce::File chosen = chooser.getResult();
     if (autoextension && chosen.getFileExtension().isEmpty() && !offered.empty()) {
         t_symbol *suffix = nullptr;
@@ -236,8 +256,11 @@ long save_panel(char *name, short *path, uint32_t *type, const uint32_t *typelis
 long folder_panel(short *path, short start)
 {
     juce::FileChooser chooser("Choose Folder", folder_of(start));
-    if (!chooser.browseForDirectory())
-        return 1;
+    {
+        const PanelEditing editing;
+        if (!chooser.browseForDirectory())
+            return 1;
+    }
     char rest[MAX_PATH_CHARS] = "";
     juce::String folder = chooser.getResult().getFullPathName() + "/";
     t_pathid found = 0;
@@ -361,6 +384,7 @@ std::optional<std::vector<std::string>> cocoa_utils_do_openfiledialog(const char
     options.content.setNonOwned(&panel);
     options.escapeKeyTriggersCloseButton = true;
     options.resizable = true;
+    const PanelEditing editing;
     if (options.runModal() != 1)
         return std::nullopt;
     return panel.chosen();

@@ -14,6 +14,7 @@
 #include "temp_home.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/interface_menus.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jdialog.h"
 #include "vyl/internal/pathobject.h"
@@ -124,13 +125,21 @@ TEST_F(OpenPanel, CancelAnswersNoList)
 {
     const uint32_t json = vyl_fourcc("JSON");
     int listed = 0;
+    long editing = 0;
     when_listed(
-        3, &listed, [](juce::DialogWindow &panel, juce::ListBox &) { press(&panel, "Cancel"); }, 0, true);
+        3, &listed,
+        [&editing](juce::DialogWindow &panel, juce::ListBox &) {
+            editing = interface_editmenuoverride_enabled();
+            press(&panel, "Cancel");
+        },
+        0, true);
     t_linklist *chosen = reinterpret_cast<t_linklist *>(1);
     EXPECT_EQ(vyl::app::cocoa_utils_openmultiplefiledialog("Choose", static_cast<short>(folder), &chosen, &json, 1,
                                                            vyl::app::k_panel_files),
               1);
     EXPECT_EQ(chosen, nullptr);
+    EXPECT_EQ(editing, 1) << "the edit commands stay on while the panel is open";
+    EXPECT_EQ(interface_editmenuoverride_enabled(), 0) << "and follow the window again once it closed";
 }
 
 TEST_F(OpenPanel, TheShellsChooserAnswersAChosenFolderAsAFolderRecord)

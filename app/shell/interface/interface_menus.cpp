@@ -346,6 +346,11 @@ void interface_editmenuoverride_enable(long flag)
     s_editmenuoverride = flag;
 }
 
+long interface_editmenuoverride_enabled(void)
+{
+    return s_editmenuoverride;
+}
+
 void interface_setmenus_default(void)
 {
     jmenu_command_enableall_fortarget(_sym_(owner), 0);

@@ -19,6 +19,7 @@ t_object *interface_gettopnonfloatingwindow(void);
 short interface_process(long id, t_object *window);
 /* While set, the Edit menu's standard commands stay enabled. */
 void interface_editmenuoverride_enable(long flag);
+long interface_editmenuoverride_enabled(void);
 /* Disables the commands of windows and their contents (the edit commands
    stay on under the override). */
 void interface_setmenus_default(void);
