@@ -733,6 +733,7 @@ void vyl_initclass()
     add_window_methods(c);
     vylapp_documentsclass(c);
     vylapp_extrasclass(c);
+    vylapp_externalsclass(c);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
     for (const char *name : {"objectfile", "classnamehelpcategory", "texthelpcategory", "taghelpcategory",
                              "generalhelpcategory", "categoryhelp"})

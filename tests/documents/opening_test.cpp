@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "temp_home.h"
 #include "vyl/eventcontext.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/external.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jpatcher.h"
@@ -357,6 +359,49 @@ TEST_F(Opening, RevealWarnsWithoutAFileOrAFileBrowser)
     vyl::console::clear();
     send("newtable", {});
     EXPECT_TRUE(console_has("vyl_newtable: no longer supported"));
+}
+
+TEST_F(Opening, ExternsListsTheClassesLoadedFromAFolderOrACollective)
+{
+    t_class *from_folder = class_new("openingtest_fromfolder", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+    class_register(gensym("box"), from_folder);
+    class_setpath(from_folder, static_cast<short>(folder));
+    t_class *from_collective = class_new("openingtest_fromcoll", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+    class_register(gensym("box"), from_collective);
+    class_setpath(from_collective, 3);
+    char full[MAX_PATH_CHARS] = "";
+    ASSERT_EQ(path_topathname(static_cast<short>(folder), "", full), 0);
+    std::string expected = std::string(" ") + full;
+    if (expected.back() != '/')
+        expected += '/';
+    expected += "openingtest_fromfolder";
+    send("externs", {});
+    EXPECT_TRUE(console_has("Installed external objects"));
+    EXPECT_TRUE(console_has(expected)) << console_joined();
+    EXPECT_TRUE(console_has(" openingtest_fromcoll (installed from a collective)"));
+    EXPECT_FALSE(console_has("newobj")) << "the application's own classes are not external";
+}
+
+TEST_F(Opening, NonFactoryExternalsOfTheSupportFolderAreReported)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(home->path()) / "support" / "inner";
+    auto bundle = [&](const char *name, const char *properties) {
+        fs::create_directories(folder / name / "Contents");
+        std::ofstream(folder / name / "Contents" / "Info.plist")
+            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
+            << R"(<key>WuzObjectProperties</key><dict>)" << properties << "</dict></dict></plist>\n";
+    };
+    bundle("mine.vyo", "");
+    bundle("factory.vyo", "<key>wuzfactoryexternal</key><string>yes</string>");
+    bundle("maybe.vyo", "<key>wuzfactoryexternal</key><string>no</string>");
+    t_pathid support = 0;
+    char rest[MAX_PATH_CHARS] = "";
+    ASSERT_EQ(path_frompathname((home->path() + "/support/").c_str(), &support, rest), 0);
+    externals_report_nonfactory(static_cast<short>(support)); // what "reportnonfactoryexternals" walks
+    EXPECT_TRUE(console_has("mine.vyo: non-factory external")) << console_joined();
+    EXPECT_TRUE(console_has("maybe.vyo: non-factory external"));
+    EXPECT_FALSE(console_has("factory.vyo: non-factory external"));
 }
 
 } // namespace
