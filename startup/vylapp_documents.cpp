@@ -571,8 +571,8 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 }
 
 const char *const k_services_not_built[] = {
-    "openastext", "newtext",           "runtime_newtext", "about",    "midisetup",
-    "openlesson", "vylpat_to_vylsnip", "magnifier",       "showclue", "preferences",
+    "openastext", "newtext",   "runtime_newtext", "about",       "midisetup",
+    "openlesson", "magnifier", "showclue",        "preferences",
 };
 
 void vylapp_relaunchvyl(t_object *)

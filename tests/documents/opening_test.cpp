@@ -404,4 +404,45 @@ TEST_F(Opening, NonFactoryExternalsOfTheSupportFolderAreReported)
     EXPECT_FALSE(console_has("factory.vyo: non-factory external"));
 }
 
+t_pathid s_chosen_folder = 0;
+
+long scripted_folder_panel(short *path, short)
+{
+    if (!s_chosen_folder)
+        return 1;
+    *path = static_cast<short>(s_chosen_folder);
+    return 0;
+}
+
+TEST_F(Opening, PatchersOfAChosenFolderBecomeSnippetsInANewDesktopFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = home->folder("tosnippets");
+    fs::create_directories(source / "sub");
+    std::ofstream(source / "a.vylpat") << k_patcher;
+    std::ofstream(source / "sub" / "b.vylpat") << k_patcher;
+    std::ofstream(source / "notes.txt") << "x";
+    const fs::path desktop = home->folder("Desktop");
+    char rest[MAX_PATH_CHARS] = "";
+    ASSERT_EQ(path_frompathname((source.string() + "/").c_str(), &s_chosen_folder, rest), 0);
+    const auto saved = g_files_hooks.dialog_choosefolder;
+    g_files_hooks.dialog_choosefolder = scripted_folder_panel;
+    send("vylpat_to_vylsnip", {});
+    send("vylpat_to_vylsnip", {}); // the first folder is still there
+    s_chosen_folder = 0;
+    send("vylpat_to_vylsnip", {}); // cancelled: no third folder
+    g_files_hooks.dialog_choosefolder = saved;
+    for (const char *made : {"Converted Snippets", "Converted Snippets 1"}) {
+        SCOPED_TRACE(made);
+        EXPECT_TRUE(fs::is_regular_file(desktop / made / "a.vylsnip"));
+        EXPECT_TRUE(fs::is_regular_file(desktop / made / "sub" / "b.vylsnip")) << "subfolders keep their shape";
+        EXPECT_FALSE(fs::exists(desktop / made / "notes.vylsnip")) << "only patchers";
+    }
+    EXPECT_FALSE(fs::exists(desktop / "Converted Snippets 2"));
+    EXPECT_TRUE(fs::is_regular_file(source / "a.vylpat")) << "the chosen folder is left as it was";
+    std::ifstream in(desktop / "Converted Snippets" / "a.vylsnip");
+    const std::string saved_text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved_text.find("\"patcher\""), std::string::npos) << "saved as a document again";
+}
+
 } // namespace
