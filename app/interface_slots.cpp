@@ -20,6 +20,8 @@
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/patcherview.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
 #include "vyl/internal/types.h"
@@ -93,6 +95,7 @@ void fill_interface_slots()
     g_console_hooks.show_window = vylwindowcontroller_showstandalone;
     quittask_install(as_method(+[](void *) { vylwindowcontroller_shutdown(); }), nullptr);
     g_kernel_hooks.object_reveal = object_reveal;
+    g_appshell_hooks.export_image = patcherview_doexportimage;
     g_kernel_hooks.object_show = +[](long count, t_object **objects, long open) {
         open ? object_show(count, objects, nullptr) : object_show_ifvisible(count, objects, nullptr);
     };

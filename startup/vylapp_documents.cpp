@@ -24,6 +24,7 @@
 #include "vyl/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
@@ -197,6 +198,7 @@ void vylapp_closefile(t_object *, t_symbol *name)
     name->s_thing = nullptr;
 }
 
+/* "exportimage" name [file] [option] [x y width height]. */
 void vylapp_exportimage(t_object *, t_symbol *, long argc, t_atom *argv)
 {
     if (argc < 1) {
@@ -209,11 +211,25 @@ void vylapp_exportimage(t_object *, t_symbol *, long argc, t_atom *argv)
         error("exportimage: no patcher associated with %s", name ? name->s_name : "(null)");
         return;
     }
-    if (!object_attr_getobj(bound, gensym("firstview"))) {
+    t_object *view = jpatcher_get_firstview(bound);
+    if (!view) {
         error("exportimage: no patcherview for patcher");
         return;
     }
-    error("exportimage: not available yet");
+    long next = 1;
+    t_symbol *file = symbol_arg(argc, argv, next);
+    if (file)
+        ++next;
+    t_atom_long option = 0;
+    if (next < argc && atom_gettype(argv + next) == ATOMTYPE_LONG)
+        option = atom_getlong(argv + next++);
+    t_rect area = {};
+    const bool framed = argc - next >= 4;
+    if (framed)
+        area = {atom_getfloat(argv + next), atom_getfloat(argv + next + 1), atom_getfloat(argv + next + 2),
+                atom_getfloat(argv + next + 3)};
+    if (g_appshell_hooks.export_image)
+        g_appshell_hooks.export_image(view, file, option, framed ? &area : nullptr);
 }
 
 /* File > New: an untitled patcher. */

@@ -17,6 +17,7 @@
 #include "console_rows.h"
 #include "temp_home.h"
 #include "vyl/eventcontext.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/external.h"
 #include "vyl/internal/fileformat.h"
@@ -443,6 +444,50 @@ TEST_F(Opening, PatchersOfAChosenFolderBecomeSnippetsInANewDesktopFolder)
     std::ifstream in(desktop / "Converted Snippets" / "a.vylsnip");
     const std::string saved_text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved_text.find("\"patcher\""), std::string::npos) << "saved as a document again";
+}
+
+struct ExportCall {
+    t_object *view;
+    t_symbol *file;
+    t_atom_long option;
+    bool framed;
+    t_rect rect;
+};
+std::vector<ExportCall> s_exports;
+
+TEST_F(Opening, ExportimageHandsTheFileOptionAndRectangleToTheView)
+{
+    send("openfile", {S("pic"), S("demo.vylpat"), L(folder)});
+    drain();
+    t_object *patcher = gensym("pic")->s_thing;
+    ASSERT_NE(patcher, nullptr);
+    t_object *view = reinterpret_cast<t_object *>(linklist_new()); // any object stands for the view here
+    jpatcher_linkview(patcher, view);
+    g_appshell_hooks.export_image = [](t_object *v, t_symbol *file, t_atom_long option, t_rect *rect) {
+        s_exports.push_back({v, file, option, rect != nullptr, rect ? *rect : t_rect{}});
+    };
+    s_exports.clear();
+    send("exportimage", {S("pic")});
+    send("exportimage", {S("pic"), S("out.png")});
+    send("exportimage", {S("pic"), S("out.png"), L(144)});
+    send("exportimage", {S("pic"), S("out.png"), L(144), L(1), L(2), L(30), L(40)});
+    send("exportimage", {S("pic"), L(72), L(1), L(2), L(30)}); // three numbers are no rectangle
+    g_appshell_hooks.export_image = nullptr;
+    jpatcher_unlinkview(patcher, view);
+    object_free(view);
+    send("closefile", {S("pic")});
+    ASSERT_EQ(s_exports.size(), 5u);
+    EXPECT_EQ(s_exports[0].view, view);
+    EXPECT_EQ(s_exports[0].file, nullptr) << "only a name: the view chooses the file";
+    EXPECT_FALSE(s_exports[0].framed);
+    EXPECT_EQ(s_exports[1].file, gensym("out.png"));
+    EXPECT_EQ(s_exports[2].option, 144);
+    EXPECT_TRUE(s_exports[3].framed);
+    EXPECT_EQ(s_exports[3].rect.x, 1);
+    EXPECT_EQ(s_exports[3].rect.height, 40);
+    EXPECT_EQ(s_exports[4].file, nullptr);
+    EXPECT_EQ(s_exports[4].option, 72);
+    EXPECT_FALSE(s_exports[4].framed);
 }
 
 } // namespace
