@@ -6,7 +6,7 @@
  * name so that a script can show and close it later ("closefile"),
  * "exportimage" writes a patcher's picture, "newpatcher" makes an
  * untitled one, "makeavyd" wraps a patcher in
- * a device file, and "openprojecturl" checks a project's address.
+ * a device file, and "openprojecturl" downloads a project archive.
  * Services not built yet answer "<message>: not available yet".
  */
 #include <cstdint>
@@ -37,6 +37,8 @@
 #include "vyl/loader.h"
 #include "vyl/path_startup.h"
 #include "vyl/dialogs.h"
+#include "vyl/special_folders.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/dictionary.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -468,6 +470,55 @@ std::string part_text(const t_atom *a)
     return std::to_string(atom_getfloat(a));
 }
 
+/* The downloader's answer for a project archive: a completed download is
+   unpacked from the temporary folder. */
+void vyl_urlcompletion_project(t_symbol *name, t_dictionary *result)
+{
+    if (!result || !dictionary_hasentry(result, gensym("status")) || !dictionary_hasentry(result, gensym("body")))
+        return;
+    t_atom_long status = 0, length = 0;
+    dictionary_getlong(result, gensym("status"), &status);
+    t_atom body = {};
+    dictionary_getatom(result, gensym("body"), &body);
+    const bool has_body = atom_gettype(&body) != ATOMTYPE_SYM || *atom_getsym(&body)->s_name;
+    if ((status != 200 && status != 304) || !has_body) {
+        error("url: status reponse %ld", static_cast<long>(status));
+        return;
+    }
+    if (dictionary_getlong(result, gensym("content_length_download"), &length) != KERNEL_ERR_NONE || length == 0)
+        return;
+    if (g_files_hooks.project_unpack && name)
+        g_files_hooks.project_unpack(name->s_name, static_cast<short>(path_tempfolder()));
+}
+
+/* Asks the downloader (made once, kept) to fetch the address into the
+   temporary folder under the name, then to call `done`; false when there
+   is no downloader.  The address goes into the request as a value of its
+   own, never into the request's text, so it cannot add to the request. */
+bool vyl_openurl(const char *address, const char *name, void (*done)(t_symbol *, t_dictionary *))
+{
+    static t_object *downloader = nullptr;
+    if (!downloader)
+        downloader = static_cast<t_object *>(object_new(gensym("box"), gensym("vylurl")));
+    if (!downloader)
+        return false;
+    char folder[MAX_PATH_CHARS] = "";
+    if (path_topathname(static_cast<short>(path_tempfolder()), "", folder) != 0)
+        return false;
+    std::string output = folder;
+    if (!output.empty() && output.back() != '/')
+        output += '/';
+    output += name;
+    t_dictionary *request = dictionary_new();
+    dictionary_appendsym(request, gensym("http_method"), gensym("get"));
+    dictionary_appendsym(request, gensym("url"), gensym(address));
+    dictionary_appendsym(request, gensym("filename_out"), gensym(output.c_str()));
+    dictionary_appendlong(request, gensym("overwrite_output_file"), 1);
+    object_method(downloader, gensym("set_dictionary"), request, reinterpret_cast<void *>(done), gensym(name));
+    object_free(request);
+    return true;
+}
+
 void vylapp_openprojecturl(t_object *, t_symbol *, long argc, t_atom *argv)
 {
     t_symbol *first = symbol_arg(argc, argv, 0);
@@ -487,7 +538,8 @@ void vylapp_openprojecturl(t_object *, t_symbol *, long argc, t_atom *argv)
         error("openprojecturl: malformed URL");
         return;
     }
-    error("openprojecturl: not available yet");
+    if (!vyl_openurl(address.c_str(), archive.c_str(), vyl_urlcompletion_project))
+        error("openprojecturl: not available yet");
 }
 
 /* "openavyd" [file]: the patcher inside a device file, made and shown as

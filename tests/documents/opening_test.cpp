@@ -16,6 +16,7 @@
 
 #include "console_rows.h"
 #include "temp_home.h"
+#include "url_downloader.h"
 #include "vyl/eventcontext.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/console.h"
@@ -488,6 +489,62 @@ TEST_F(Opening, ExportimageHandsTheFileOptionAndRectangleToTheView)
     EXPECT_EQ(s_exports[4].file, nullptr);
     EXPECT_EQ(s_exports[4].option, 72);
     EXPECT_FALSE(s_exports[4].framed);
+}
+
+std::vector<std::string> s_unpacked;
+
+TEST_F(Opening, OpenprojecturlAsksTheDownloaderAndUnpacksWhatArrived)
+{
+    editorsupport::url_downloader_init();
+    editorsupport::UrlRequest &request = editorsupport::url_downloader_last();
+    send("openprojecturl", {S("https://example.org/p.vylzip")});
+    ASSERT_EQ(request.count, 1) << console_joined();
+    EXPECT_EQ(request.url, "https://example.org/p.vylzip");
+    EXPECT_EQ(request.name, gensym("p.vylzip"));
+    EXPECT_EQ(request.overwrite, 1);
+    const std::string suffix = "/p.vylzip";
+    ASSERT_GE(request.filename_out.size(), suffix.size());
+    EXPECT_EQ(request.filename_out.substr(request.filename_out.size() - suffix.size()), suffix)
+        << "downloaded into the temporary folder";
+
+    // A quote in the address stays part of the address.
+    send("openprojecturl", {S(R"(https://x/y", "filename_out": "evil.vylzip)")});
+    ASSERT_EQ(request.count, 2);
+    EXPECT_EQ(request.url, R"(https://x/y", "filename_out": "evil.vylzip)");
+    const std::string archive = R"(y", "filename_out": "evil.vylzip)";
+    EXPECT_EQ(request.filename_out.rfind('/'), request.filename_out.size() - archive.size() - 1)
+        << "still one file inside the temporary folder";
+
+    const auto saved = g_files_hooks.project_unpack;
+    g_files_hooks.project_unpack = [](const char *name, short) { s_unpacked.push_back(name); };
+    struct Case {
+        t_atom_long status;
+        const char *body;   // null: no body
+        t_atom_long length; // -1: not given
+        bool unpacked;
+        bool reported;
+    };
+    const Case cases[] = {
+        {200, "zip", 5, true, false},    {304, "zip", 5, true, false}, {200, "zip", 0, false, false},
+        {200, "zip", -1, false, false},  {404, "zip", 5, false, true}, {200, "", 5, false, true},
+        {200, nullptr, 5, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + (c.body ? c.body : "(none)") + " " + std::to_string(c.length));
+        s_unpacked.clear();
+        vyl::console::clear();
+        t_dictionary *result = dictionary_new();
+        dictionary_appendlong(result, gensym("status"), c.status);
+        if (c.body)
+            dictionary_appendsym(result, gensym("body"), gensym(c.body));
+        if (c.length >= 0)
+            dictionary_appendlong(result, gensym("content_length_download"), c.length);
+        request.done(gensym("p.vylzip"), result);
+        object_free(result);
+        EXPECT_EQ(s_unpacked, c.unpacked ? std::vector<std::string>{"p.vylzip"} : std::vector<std::string>{});
+        EXPECT_EQ(console_has("url: status reponse"), c.reported);
+    }
+    g_files_hooks.project_unpack = saved;
 }
 
 } // namespace
