@@ -12,6 +12,7 @@
 #include "vyl/internal/jgraphics_tester.h"
 #include "vyl/jmouse.h"
 #include "vyl/internal/object_reveal.h"
+#include "vyl/internal/patcherview.h"
 #endif
 #include "vyl/internal/graphics_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
@@ -21,7 +22,6 @@
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/appshell_hooks.h"
-#include "vyl/internal/patcherview.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
 #include "vyl/internal/types.h"

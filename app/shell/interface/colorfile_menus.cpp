@@ -8,7 +8,6 @@
 #include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jmenu.h"
 
-#include "vyl/pathlist.h"
 #include "vyl/preferences.h"
 #include "vyl/symbol.h"
 
@@ -22,10 +21,7 @@ long colorfiles_only(t_fourcc, const char *name, short)
 /* The shipped folder, looked up once; 0 when there is none. */
 short interfaces_folder()
 {
-    static const short folder = [] {
-        t_pathid found = 0;
-        return static_cast<short>(path_sysnameinpath("interfaces", &found) == 0 ? found : 0);
-    }();
+    static const short folder = interface_applicationfolder("interfaces");
     return folder;
 }
 

@@ -62,14 +62,17 @@ long editors_but_audio_status(t_fourcc, const char *name, short)
 
 short prefeditors_folder()
 {
-    static const short folder = [] {
-        t_pathid found = 0;
-        return static_cast<short>(path_sysnameinpath("preference-editors", &found) == 0 ? found : 0);
-    }();
+    static const short folder = interface_applicationfolder("preference-editors");
     return folder;
 }
 
 } // namespace
+
+short interface_applicationfolder(const char *name)
+{
+    t_pathid found = 0;
+    return static_cast<short>(path_sysnameinpath(name, &found) == 0 ? found : 0);
+}
 
 void prefeditors_enumerate(t_jmenu *menu, t_jcommand *section)
 {

@@ -53,6 +53,9 @@ void extras_packages_enumerate(t_jmenu *menu, t_jcommand *section);
 /* The preference editors' patchers, "..." after each, without the audio
    status window's. */
 void prefeditors_enumerate(t_jmenu *menu, t_jcommand *section);
+/* The application's folder of that name (its support folder first), 0
+   when there is none. */
+short interface_applicationfolder(const char *name);
 /* The file behind a menu id of the last filling of each of those menus;
    non-zero when none.  By name: the built-in extras first, then the
    packages'. */
