@@ -24,6 +24,7 @@
 #include "application.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/interface_menus.h"
 #include "vyl/internal/jdialog.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/files_hooks.h"
@@ -32,6 +33,22 @@
 #include "vyl/translation.h"
 
 namespace {
+
+/* While a panel is open, cut, copy and paste of the Edit menu stay on for
+   its text fields, whatever window is in front. */
+class PanelEditing {
+public:
+    PanelEditing()
+    {
+        interface_editmenuoverride_enable(1);
+    }
+    ~PanelEditing()
+    {
+        interface_editmenuoverride_enable(0);
+    }
+    PanelEditing(const PanelEditing &) = delete;
+    PanelEditing &operator=(const PanelEditing &) = delete;
+};
 
 juce::String patterns(const uint32_t *typelist, short numtypes)
 {
@@ -217,8 +234,11 @@ long save_panel(char *name, short *path, uint32_t *type, const uint32_t *typelis
     juce::File proposed = folder.getChildFile(juce::String::fromUTF8(defaultname ? defaultname : ""));
     juce::FileChooser chooser(title(prompt, "Save"), proposed,
                               patterns(offered.data(), static_cast<short>(offered.size())));
-    if (!chooser.browseForFileToSave(true))
-        return 1;
+    {
+        const PanelEditing editing;
+        if (!chooser.browseForFileToSave(true))
+            return 1;
+    }
     juce::File chosen = chooser.getResult();
     if (autoextension && chosen.getFileExtension().isEmpty() && !offered.empty()) {
         t_symbol *suffix = nullptr;
@@ -236,8 +256,11 @@ long save_panel(char *name, short *path, uint32_t *type, const uint32_t *typelis
 long folder_panel(short *path, short start)
 {
     juce::FileChooser chooser("Choose Folder", folder_of(start));
-    if (!chooser.browseForDirectory())
-        return 1;
+    {
+        const PanelEditing editing;
+        if (!chooser.browseForDirectory())
+            return 1;
+    }
     char rest[MAX_PATH_CHARS] = "";
     juce::String folder = chooser.getResult().getFullPathName() + "/";
     t_pathid found = 0;
@@ -335,7 +358,8 @@ t_linklist *chosen_items(const std::vector<std::string> &paths)
         const std::string full = folder && chosen.back() != '/' ? chosen + "/" : chosen;
         if (path_frompathname(full.c_str(), &path, name) != 0)
             continue;
-        auto *item = static_cast<t_jdialog_multi_selection *>(static_cast<void *>(sysmem_newptrclear(sizeof(t_jdialog_multi_selection))));
+        auto *item = static_cast<t_jdialog_multi_selection *>(
+            static_cast<void *>(sysmem_newptrclear(sizeof(t_jdialog_multi_selection))));
         item->path = static_cast<int16_t>(path);
         if (folder) {
             item->type = vyl_fourcc("fold");
@@ -360,6 +384,7 @@ std::optional<std::vector<std::string>> cocoa_utils_do_openfiledialog(const char
     options.content.setNonOwned(&panel);
     options.escapeKeyTriggersCloseButton = true;
     options.resizable = true;
+    const PanelEditing editing;
     if (options.runModal() != 1)
         return std::nullopt;
     return panel.chosen();
@@ -376,8 +401,19 @@ long cocoa_utils_openmultiplefiledialog(const char *title, short folder, t_linkl
     return 0;
 }
 
+namespace {
+
+/* The shell's several-files chooser: its choice bits are the panel's flags. */
+long choose_several(t_linklist **list, short folder, long choose, const t_fourcc *types, long count)
+{
+    return cocoa_utils_openmultiplefiledialog(nullptr, folder, list, types, static_cast<short>(count), choose);
+}
+
+} // namespace
+
 void install_file_panels()
 {
+    g_jdialog_toolkit.choosemulti = choose_several;
     g_appshell_hooks.open_panel_multiple = cocoa_utils_openmultiplefiledialog;
     g_files_hooks.dialog_getfile = open_panel;
     g_files_hooks.dialog_savefile = save_panel;

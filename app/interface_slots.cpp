@@ -11,7 +11,8 @@
 #include "vyl/internal/editor.h"
 #include "vyl/internal/jgraphics_tester.h"
 #include "vyl/jmouse.h"
-#include "vyl/object_reveal.h"
+#include "vyl/internal/object_reveal.h"
+#include "vyl/internal/patcherview.h"
 #endif
 #include "vyl/internal/graphics_hooks.h"
 #include "vyl/internal/kernel_hooks.h"
@@ -20,6 +21,7 @@
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/mgraphics.h"
 #include "vyl/internal/sketch_image.h"
 #include "vyl/internal/types.h"
@@ -94,6 +96,10 @@ void fill_interface_slots()
     g_console_hooks.window_rect = vylwindowcontroller_getstandalonerect;
     quittask_install(as_method(+[](void *) { vylwindowcontroller_shutdown(); }), nullptr);
     g_kernel_hooks.object_reveal = object_reveal;
+    g_appshell_hooks.export_image = patcherview_doexportimage;
+    g_kernel_hooks.object_show = +[](long count, t_object **objects, long open) {
+        open ? object_show(count, objects, nullptr) : object_show_ifvisible(count, objects, nullptr);
+    };
     // New boxes may be placed by the pointer, which the box layer cannot see.
     jpatchercontroller_set_mouse_hook(jmouse_getposition_global);
     // Duplicating reads Shift, which only the application can see.

@@ -7,7 +7,6 @@
  */
 #include "native_alerts.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -16,7 +15,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "vyl/internal/appshell_hooks.h"
-#include "vyl/internal/files_hooks.h"
+#include "vyl/internal/jdialog.h"
 #include "vyl/memory.h"
 #include "vyl/translation.h"
 
@@ -70,15 +69,10 @@ void set_cursor_visible(int visible)
         juce::Desktop::getInstance().getMainMouseSource().hideCursor();
 }
 
-/* The files layer's question for a line of text. */
-long ask_text(const char *prompt, const char *initial, char *answer, long size)
+/* The shell's text question: no suppression box behind it. */
+long text_question(const char *message, const char *text, long flags, char **result)
 {
-    char *typed = nullptr;
-    if (size < 1 || cocoa_utils_textdialog(prompt, initial, nullptr, 0, &typed, nullptr) != 1 || !typed)
-        return 0;
-    std::snprintf(answer, static_cast<size_t>(size), "%s", typed);
-    sysmem_freeptr(typed);
-    return 1;
+    return cocoa_utils_textdialog(message, text, nullptr, flags, result, nullptr);
 }
 
 } // namespace
@@ -144,7 +138,7 @@ void install_native_alerts()
 {
     g_appshell_hooks.advise = cocoa_utils_advise;
     g_appshell_hooks.cursor_visible = set_cursor_visible;
-    g_files_hooks.ask_text = ask_text;
+    g_jdialog_toolkit.textdialog = text_question;
 }
 
 } // namespace vyl::app

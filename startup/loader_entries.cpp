@@ -8,6 +8,7 @@
  * the arguments the file sees and the protected-load flag.
  */
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "loader_handoffs.h"
@@ -17,6 +18,7 @@
 #include "vyl/dialogpaths.h"
 #include "vyl/dialogs.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/jwind.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/loader.h"
@@ -120,9 +122,44 @@ t_object *found_by_name(char *name, short path, t_fourcc type, short argc, t_ato
 
 } // namespace
 
-t_object *loader_findtoplevelwindow(char *, short)
+namespace {
+
+struct ShownFile {
+    t_symbol *filepath;
+    t_object *patcher;
+};
+
+long shows_file(t_object *owner, void *arg, t_jwind *)
 {
-    return nullptr; /* no top-level windows show files yet */
+    auto *search = static_cast<ShownFile *>(arg);
+    if (object_attr_getsym(owner, gensym("filepath")) != search->filepath)
+        return 0;
+    search->patcher = object_attr_getobj(owner, gensym("patcher"));
+    return search->patcher ? 1 : 0;
+}
+
+} // namespace
+
+t_object *loader_findtoplevelwindow(char *name, short path)
+{
+    // Windows give a file's path as its patcher does: the full path name
+    // only for a folder with a negative id, else the name alone.
+    char folder[MAX_PATH_CHARS] = "";
+    std::string filepath = name ? name : "";
+    if (path < 0 && path_topathname(path, "", folder) == 0)
+        filepath = std::string(folder) + "/" + filepath;
+    ShownFile search = {gensym(filepath.c_str()), nullptr};
+    jwind_iterate(shows_file, &search);
+    return search.patcher;
+}
+
+t_object *onecopy_fileload(char *name, short path)
+{
+    if (t_object *open = loader_findtoplevelwindow(name, path)) {
+        object_method(open, gensym("front"));
+        return open;
+    }
+    return fileload(name, path);
 }
 
 t_object *fileload(char *name, short path)

@@ -23,6 +23,12 @@ void get_vylversion(bool standalone);
 /* The application object's messages that open documents by name and
    write them out. */
 void vylapp_documentsclass(t_class *c);
+/* "extra", "extrapackage", "extrabyname", "example", "examplebyname", "editor". */
+void vylapp_extrasclass(t_class *c);
+/* "externs", "reportnonfactoryexternals". */
+void vylapp_externalsclass(t_class *c);
+/* "vylpat_to_vylsnip". */
+void vylapp_snippetsclass(t_class *c);
 
 /* A name from outside input that can only name one file or folder inside
    a given folder: no separators of any path style, no "..", no leading

@@ -90,6 +90,7 @@ struct t_vyl {
     char islib;
     t_symbol *vylurlproxy;
     t_symbol *buildstate;
+    t_symbol *vstscan; // "inscan" while plug-ins are being scanned
     char disablevirtualmidisources;
     char disablevirtualmididestinations;
 };
@@ -115,6 +116,7 @@ const AttrRow k_attributes[] = {
     {"fontpanelfontface", "char", 1, true, VYL_FIELD(fontpanelfontface), "0"},
     {"fontpanelfontcolor", "float64", 4, true, VYL_FIELD(fontpanelfontcolor), "0. 0. 0. 1."},
     {"quitting", "char", 1, true, VYL_FIELD(quitting), "0"},
+    {"vstscan", "symbol", 1, true, VYL_FIELD(vstscan), nullptr},
     {"eventinterval", "long", 1, false, VYL_FIELD(eventinterval), nullptr},
     {"mixerlatency", "float64", 1, false, VYL_FIELD(mixerlatency), nullptr},
     {"mixerramptime", "float64", 1, false, VYL_FIELD(mixerramptime), nullptr},
@@ -452,9 +454,18 @@ void vylapp_quitnow(t_vyl *x, t_symbol *, long, t_atom *)
     wind_quit(x);
 }
 
-void vylapp_closeall(t_vyl *, t_symbol *, long, t_atom *)
+/* A window command chosen from a menu names its item; the menu bar hears
+   which one. */
+void pass_item_on(long argc, t_atom *argv)
+{
+    if (argc > 0)
+        interface_menubar_process(static_cast<long>(atom_getlong(argv)));
+}
+
+void vylapp_closeall(t_vyl *, t_symbol *, long argc, t_atom *argv)
 {
     jwind_closeall();
+    pass_item_on(argc, argv);
 }
 
 /* The window's patcher is its owner's (the view's). */
@@ -511,20 +522,25 @@ void vylapp_showcursor(t_vyl *)
         g_appshell_hooks.cursor_visible(1);
 }
 
-void vylapp_minimizeall(t_vyl *, t_symbol *, long, t_atom *)
+void vylapp_minimizeall(t_vyl *, t_symbol *, long argc, t_atom *argv)
 {
     jwind_minimizeall();
+    pass_item_on(argc, argv);
 }
 
 /* There is no front process to become here: every window comes above the
    other applications' windows, in its own order. */
-void vylapp_bringalltofront(t_vyl *, t_symbol *, long, t_atom *)
+void vylapp_bringalltofront(t_vyl *, t_symbol *, long argc, t_atom *argv)
 {
     jwind_bringalltofront();
+    pass_item_on(argc, argv);
 }
 
-/* Subwindows are never hidden as a group. */
-void vylapp_hidesubs(t_vyl *, t_symbol *, long, t_atom *) {}
+/* Subwindows are never hidden as a group; only the item is passed on. */
+void vylapp_hidesubs(t_vyl *, t_symbol *, long argc, t_atom *argv)
+{
+    pass_item_on(argc, argv);
+}
 
 void pointer_to(int x, int y)
 {
@@ -716,6 +732,9 @@ void vyl_initclass()
     class_addmethod(c, as_method(vylapp_checkpatcherversion), "checkpatcherversion", ATOMTYPE_CANT, 0);
     add_window_methods(c);
     vylapp_documentsclass(c);
+    vylapp_extrasclass(c);
+    vylapp_externalsclass(c);
+    vylapp_snippetsclass(c);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
     for (const char *name : {"objectfile", "classnamehelpcategory", "texthelpcategory", "taghelpcategory",
                              "generalhelpcategory", "categoryhelp"})

@@ -6,7 +6,7 @@
  * name so that a script can show and close it later ("closefile"),
  * "exportimage" writes a patcher's picture, "newpatcher" makes an
  * untitled one, "makeavyd" wraps a patcher in
- * a device file, and "openprojecturl" checks a project's address.
+ * a device file, and "openprojecturl" downloads a project archive.
  * Services not built yet answer "<message>: not available yet".
  */
 #include <cstdint>
@@ -24,13 +24,22 @@
 #include "vyl/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/dialogs.h"
+#include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/loader.h"
+#include "vyl/loader.h"
+#include "vyl/path_startup.h"
+#include "vyl/dialogs.h"
+#include "vyl/special_folders.h"
+#include "vyl/internal/files_hooks.h"
+#include "vyl/dictionary.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path_names.h"
@@ -138,8 +147,20 @@ void vylapp_openfilefront(t_object *x, t_symbol *name, t_symbol *file, long path
     name->s_thing = nullptr;
 }
 
-void vylapp_notify(t_object *x, t_symbol *, t_symbol *msg, void *sender, void *)
+/* Whether a plug-in scan is running, from the scanner's progress report. */
+void vylapp_scanstatus(t_object *x, void *data)
 {
+    t_atom_long progress = -1;
+    auto *report = static_cast<t_dictionary *>(data);
+    const bool scanning = report && object_classname(report) == gensym("dictionary") &&
+                          dictionary_getlong(report, gensym("progress"), &progress) == KERNEL_ERR_NONE && progress >= 0;
+    object_attr_setsym(x, gensym("vstscan"), scanning ? gensym("inscan") : gensym(""));
+}
+
+void vylapp_notify(t_object *x, t_symbol *, t_symbol *msg, void *sender, void *data)
+{
+    if (msg == gensym("scanstatus") || msg == gensym("scanstatus_complete"))
+        return vylapp_scanstatus(x, data);
     if (msg != _sym_(free))
         return;
     for (auto it = s_vyl_openfronts.begin(); it != s_vyl_openfronts.end(); ++it)
@@ -148,6 +169,23 @@ void vylapp_notify(t_object *x, t_symbol *, t_symbol *msg, void *sender, void *)
             object_detach_byptr(x, sender);
             return;
         }
+}
+
+/* "tinge" / "showtinge" name box...: highlights named boxes of a patcher
+   kept by "openfilefront"; "showtinge" shows its window for them. */
+void vylapp_tinge(t_object *, t_symbol *s, long argc, t_atom *argv)
+{
+    t_symbol *name = symbol_arg(argc, argv, 0);
+    auto kept = name && argc >= 2 ? s_vyl_openfronts.find(name) : s_vyl_openfronts.end();
+    if (kept == s_vyl_openfronts.end() || !g_kernel_hooks.object_show)
+        return;
+    std::vector<t_object *> boxes;
+    for (long k = 1; k < argc; ++k)
+        if (t_symbol *box_name = symbol_arg(argc, argv, k))
+            if (t_object *box = jpatcher_getnamedbox(kept->second, box_name))
+                boxes.push_back(box);
+    if (!boxes.empty())
+        g_kernel_hooks.object_show(static_cast<long>(boxes.size()), boxes.data(), s == gensym("showtinge"));
 }
 
 void vylapp_closefile(t_object *, t_symbol *name)
@@ -162,6 +200,7 @@ void vylapp_closefile(t_object *, t_symbol *name)
     name->s_thing = nullptr;
 }
 
+/* "exportimage" name [file] [option] [x y width height]. */
 void vylapp_exportimage(t_object *, t_symbol *, long argc, t_atom *argv)
 {
     if (argc < 1) {
@@ -174,11 +213,25 @@ void vylapp_exportimage(t_object *, t_symbol *, long argc, t_atom *argv)
         error("exportimage: no patcher associated with %s", name ? name->s_name : "(null)");
         return;
     }
-    if (!object_attr_getobj(bound, gensym("firstview"))) {
+    t_object *view = jpatcher_get_firstview(bound);
+    if (!view) {
         error("exportimage: no patcherview for patcher");
         return;
     }
-    error("exportimage: not available yet");
+    long next = 1;
+    t_symbol *file = symbol_arg(argc, argv, next);
+    if (file)
+        ++next;
+    t_atom_long option = 0;
+    if (next < argc && atom_gettype(argv + next) == ATOMTYPE_LONG)
+        option = atom_getlong(argv + next++);
+    t_rect area = {};
+    const bool framed = argc - next >= 4;
+    if (framed)
+        area = {atom_getfloat(argv + next), atom_getfloat(argv + next + 1), atom_getfloat(argv + next + 2),
+                atom_getfloat(argv + next + 3)};
+    if (g_appshell_hooks.export_image)
+        g_appshell_hooks.export_image(view, file, option, framed ? &area : nullptr);
 }
 
 /* File > New: an untitled patcher. */
@@ -417,6 +470,55 @@ std::string part_text(const t_atom *a)
     return std::to_string(atom_getfloat(a));
 }
 
+/* The downloader's answer for a project archive: a completed download is
+   unpacked from the temporary folder. */
+void vyl_urlcompletion_project(t_symbol *name, t_dictionary *result)
+{
+    if (!result || !dictionary_hasentry(result, gensym("status")) || !dictionary_hasentry(result, gensym("body")))
+        return;
+    t_atom_long status = 0, length = 0;
+    dictionary_getlong(result, gensym("status"), &status);
+    t_atom body = {};
+    dictionary_getatom(result, gensym("body"), &body);
+    const bool has_body = atom_gettype(&body) != ATOMTYPE_SYM || *atom_getsym(&body)->s_name;
+    if ((status != 200 && status != 304) || !has_body) {
+        error("url: status reponse %ld", static_cast<long>(status));
+        return;
+    }
+    if (dictionary_getlong(result, gensym("content_length_download"), &length) != KERNEL_ERR_NONE || length == 0)
+        return;
+    if (g_files_hooks.project_unpack && name)
+        g_files_hooks.project_unpack(name->s_name, static_cast<short>(path_tempfolder()));
+}
+
+/* Asks the downloader (made once, kept) to fetch the address into the
+   temporary folder under the name, then to call `done`; false when there
+   is no downloader.  The address goes into the request as a value of its
+   own, never into the request's text, so it cannot add to the request. */
+bool vyl_openurl(const char *address, const char *name, void (*done)(t_symbol *, t_dictionary *))
+{
+    static t_object *downloader = nullptr;
+    if (!downloader)
+        downloader = static_cast<t_object *>(object_new(gensym("box"), gensym("vylurl")));
+    if (!downloader)
+        return false;
+    char folder[MAX_PATH_CHARS] = "";
+    if (path_topathname(static_cast<short>(path_tempfolder()), "", folder) != 0)
+        return false;
+    std::string output = folder;
+    if (!output.empty() && output.back() != '/')
+        output += '/';
+    output += name;
+    t_dictionary *request = dictionary_new();
+    dictionary_appendsym(request, gensym("http_method"), gensym("get"));
+    dictionary_appendsym(request, gensym("url"), gensym(address));
+    dictionary_appendsym(request, gensym("filename_out"), gensym(output.c_str()));
+    dictionary_appendlong(request, gensym("overwrite_output_file"), 1);
+    object_method(downloader, gensym("set_dictionary"), request, reinterpret_cast<void *>(done), gensym(name));
+    object_free(request);
+    return true;
+}
+
 void vylapp_openprojecturl(t_object *, t_symbol *, long argc, t_atom *argv)
 {
     t_symbol *first = symbol_arg(argc, argv, 0);
@@ -436,7 +538,89 @@ void vylapp_openprojecturl(t_object *, t_symbol *, long argc, t_atom *argv)
         error("openprojecturl: malformed URL");
         return;
     }
-    error("openprojecturl: not available yet");
+    if (!vyl_openurl(address.c_str(), archive.c_str(), vyl_urlcompletion_project))
+        error("openprojecturl: not available yet");
+}
+
+/* "openavyd" [file]: the patcher inside a device file, made and shown as
+   "testdevice". */
+void vylapp_openavyd(t_object *, t_symbol *, long argc, t_atom *argv)
+{
+    char name[MAX_PATH_CHARS] = "";
+    t_pathid folder = 0;
+    t_fourcc types[] = {fourcc("avyd")};
+    t_fourcc type = 0;
+    t_symbol *file = symbol_arg(argc, argv, 0);
+    if (file && *file->s_name) {
+        std::snprintf(name, sizeof name, "%s", file->s_name);
+        if (locatefile_extended(name, &folder, &type, types, 1) != 0) {
+            error("openavyd: %s: file not found", name);
+            return;
+        }
+    } else {
+        short path = 0;
+        if (open_dialog(name, &path, &type, types, 1) != 0)
+            return;
+        folder = path;
+    }
+    t_handle block = nullptr;
+    if (loader_loadavyd_tohandle(name, static_cast<short>(folder), &block) != 0 || !block) {
+        error("openavyd: %s: no patcher in the device file", name);
+        return;
+    }
+    if (t_object *patcher = lowload_jpatcher_fromavyd_data(gensym("testdevice"), *block,
+                                                           static_cast<long>(sysmem_handlesize(block)), nullptr))
+        object_method(patcher, _sym_(vis));
+    sysmem_freehandle(block);
+}
+
+/* Shows a file in the system's file browser through the object class
+   "workspace" that does so; false when there is none. */
+bool reveal_in_file_manager(short folder, const char *name)
+{
+    auto *workspace = static_cast<t_object *>(object_new(_sym_(nobox), gensym("workspace")));
+    if (!workspace)
+        return false;
+    object_method(workspace, gensym("revealinfinder"), reinterpret_cast<void *>(static_cast<intptr_t>(folder)),
+                  gensym(name));
+    object_free(workspace);
+    return true;
+}
+
+/* "reveal" path: a file on the search path, else an absolute path name. */
+void vylapp_reveal(t_object *, t_symbol *path)
+{
+    char name[MAX_PATH_CHARS] = "";
+    std::snprintf(name, sizeof name, "%s", path->s_name);
+    t_pathid folder = 0;
+    t_fourcc type = 0;
+    bool found = locatefile_extended(name, &folder, &type, nullptr, 0) == 0;
+    if (!found)
+        found = path_frompathname(path->s_name, &folder, name) == 0;
+    if (!found || !reveal_in_file_manager(static_cast<short>(folder), name))
+        object_warn(nullptr, "Could not locate file at path %s", path->s_name);
+}
+
+/* "reveal_resources": the support folder, shown from its parent. */
+void vylapp_reveal_resources(t_object *, t_symbol *, long, t_atom *)
+{
+    char full[MAX_PATH_CHARS] = "";
+    char name[MAX_PATH_CHARS] = "";
+    t_pathid parent = 0;
+    if (path_topathname(path_getsupportpath(), "", full) != 0)
+        return;
+    std::string folder = full;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (path_frompathname(folder.c_str(), &parent, name) != 0 ||
+        !reveal_in_file_manager(static_cast<short>(parent), name))
+        object_warn(nullptr, "Could not locate file at path %s", full);
+}
+
+/* Tables have long gone; a patch asking for one hears why nothing opens. */
+void vylapp_newtable(t_object *x, t_symbol *, long, t_atom *)
+{
+    object_bug(x, "vyl_newtable: no longer supported");
 }
 
 /* The services these open are not built yet; each says so. */
@@ -455,16 +639,8 @@ void vylapp_vylwindow(t_object *x, t_symbol *s, long argc, t_atom *argv)
 }
 
 const char *const k_services_not_built[] = {
-    "openastext",      "newtext",
-    "runtime_newtext", "about",
-    "extra",           "extrapackage",
-    "extrabyname",     "example",
-    "examplebyname",   "editor",
-    "midisetup",       "openlesson",
-    "openavyd",        "vylpat_to_vylsnip",
-    "reveal",          "reveal_resources",
-    "magnifier",       "showclue",
-    "preferences",
+    "openastext", "newtext",   "runtime_newtext", "about",       "midisetup",
+    "openlesson", "magnifier", "showclue",        "preferences",
 };
 
 void vylapp_relaunchvyl(t_object *)
@@ -492,6 +668,18 @@ void vylapp_documentsclass(t_class *c)
                     0);
     class_addmethod(c, as_method(vylapp_closefile), "closefile", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_notify), "notify", ATOMTYPE_CANT, 0);
+    for (const char *name : {"tinge", "showtinge"})
+        class_addmethod(c, as_method(vylapp_tinge), name, ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_openavyd), "openavyd", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_reveal), "reveal", ATOMTYPE_SYM, 0);
+    class_addmethod(c, as_method(vylapp_reveal_resources), "reveal_resources", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(vylapp_newtable), "newtable", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(+[](t_object *, t_symbol *, long argc, t_atom *argv) {
+                        if (argc >= 2 && atom_gettype(argv) == ATOMTYPE_SYM)
+                            substitute_set(atom_getsym(argv), argc - 1, argv + 1);
+                    }),
+                    "definesubstitution", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(jnewobj_setborder), "newobj_border", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_exportimage), "exportimage", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_newpatcher), "newpatcher", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_newpatcher), "newjpatcher", ATOMTYPE_GIMME, 0);

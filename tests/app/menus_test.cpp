@@ -7,11 +7,13 @@
 
 #include <algorithm>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "console_rows.h"
 #include "log_capture.h"
 #include "temp_home.h"
 #include "vyl/internal/appshell.h"
@@ -19,6 +21,7 @@
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/extras.h"
+#include "vyl/internal/fileformat.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/templates_menu.h"
@@ -29,6 +32,8 @@
 #include "vyl/internal/sched.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/types.h"
+#include "vyl/preferences.h"
+#include "vyl/special_folders.h"
 #include "vyl/vyl.h"
 
 namespace {
@@ -413,6 +418,160 @@ TEST_F(Menus, TheExtrasMenuListsThePackagesPatchersWithSubfoldersAsSubmenus)
         }
     }
     extras_update(); // the packages' own folders again
+}
+
+// The folder's name as this system's own path names give it.
+std::filesystem::path posix_folder(short path)
+{
+    char name[MAX_PATH_CHARS] = "", posix[MAX_PATH_CHARS] = "";
+    if (path_topathname(path, "", name) != 0 || path_nameconform(name, posix, PATH_STYLE_SLASH, PATH_TYPE_BOOT) != 0)
+        return {};
+    return posix;
+}
+
+TEST_F(Menus, TheColorFilesAndPreferenceEditorsMenusListTheirFoldersFiles)
+{
+    namespace fs = std::filesystem;
+    short saved = 0;
+    ASSERT_EQ(preferences_path("customized-interfaces", 1, &saved), 0);
+    const fs::path colors = posix_folder(saved);
+    ASSERT_FALSE(colors.empty());
+    std::ofstream(colors / "dusk.vylcolors") << "{}";
+    std::ofstream(colors / "notes.txt") << "x";
+    // The editors ship beside the application, which here is the test program.
+    const fs::path editors = fs::read_symlink("/proc/self/exe").parent_path() / "preference-editors";
+    fs::create_directories(editors);
+    struct Removed {
+        fs::path folder;
+        ~Removed()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } removed{editors};
+    for (const char *name : {"MIDI.vylpat", "Audio Status.vylpat"})
+        std::ofstream(editors / name) << "{}";
+
+    struct Case {
+        const char *lister;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"listcolorfiles", {"dusk.vylcolors"}}, // colour files only, named as "loadcolorfile" reads them
+        {"listeditors", {"MIDI..."}},           // the audio status window has its own command
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lister);
+        t_jcommand *lister = command((std::string("menustest_") + c.lister).c_str(), "vyl", c.lister, "vyl");
+        t_jmenu *m = menu((std::string("menustest_") + c.lister + "_menu").c_str(), {});
+        for (int pass = 0; pass < 2; ++pass) { // a second fill replaces the first
+            object_method(gensym("vyl")->s_thing, gensym(c.lister), m, lister);
+            EXPECT_EQ(texts(m), c.listed);
+        }
+    }
+}
+
+TEST_F(Menus, ChoosingAnExtrasOrEditorItemOpensItsPatcher)
+{
+    namespace fs = std::filesystem;
+    const char printing[] = R"({"patcher":{"boxes":[
+        {"box":{"id":"obj-1","vylclass":"newobj","text":"loadbang"}},
+        {"box":{"id":"obj-2","vylclass":"newobj","text":"print opened"}}],
+        "lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}}]}})";
+    const fs::path folder = home->folder("menustest_pkgF/extras");
+    std::ofstream(folder / "opening.vylpat") << printing;
+    t_pathid id = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(folder.string().c_str(), &id, rest), 0);
+    t_jcommand *extras = command("menustest_openextras", "vyl", "listextras_packages", "vyl");
+    t_jmenu *m = menu("menustest_openextras_menu", {});
+    const PackageFolders packages("extras", {id});
+    extras_update();
+    object_method(gensym("vyl")->s_thing, gensym("listextras_packages"), m, extras);
+    ASSERT_EQ(texts(m), std::vector<std::string>{"opening"});
+    auto send = [](const char *message, std::vector<t_atom> args) {
+        t_atom answer;
+        object_method_typed(gensym("vyl")->s_thing, gensym(message), static_cast<long>(args.size()), args.data(),
+                            &answer);
+    };
+    auto opened = [] {
+        long n = 0;
+        for (const std::string &row : console_texts())
+            n += row.find("bang") != std::string::npos; // from "print opened"
+        return n;
+    };
+    t_atom args[2];
+    atom_setlong(args, 0);
+    atom_setlong(args + 1, static_cast<t_atom_long>(item(m, 0)->id));
+    vyl::console::clear();
+    send("extrapackage", {args[0], args[1]});
+    EXPECT_EQ(opened(), 1) << console_joined();
+    atom_setlong(args + 1, 9999);
+    send("extrapackage", {args[0], args[1]}); // no such item: nothing
+    send("extra", {args[0]});                 // no item number: nothing
+    EXPECT_EQ(opened(), 1);
+    t_atom name;
+    atom_setsym(&name, gensym("opening.vylpat"));
+    send("extrabyname", {name});
+    EXPECT_EQ(opened(), 2) << "found by its file name among the packages' extras";
+    atom_setlong(args + 1, 7);
+    send("editor", {args[0], args[1]});
+    EXPECT_TRUE(console_has("prefeditors_fromcmd cmd 7"));
+    extras_update();
+}
+
+TEST_F(Menus, TheExamplesMenuListsExamplePatchersAndOpensTheChosenOne)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        t_fourcc type;
+        const char *name;
+        long left_out;
+    };
+    const Case filtered[] = {
+        {vyl_fourcc("fold"), "lib", 1},        {vyl_fourcc("fold"), "synths", 0},
+        {vyl_fourcc("JSON"), "a.vylpat", 0},   {vyl_fourcc("TEXT"), "Foo.vylpat.txt", 0},
+        {vyl_fourcc("JSON"), "b.vylhelp", 0},  {vyl_fourcc("avyd"), "c.avyd", 0},
+        {vyl_fourcc("TEXT"), "readme.txt", 1},
+    };
+    for (const Case &c : filtered)
+        EXPECT_EQ(examples_filter(c.type, c.name, 0), c.left_out) << c.name;
+
+    // The examples sit in the application's own data folder.
+    const fs::path examples = fs::path(std::getenv("XDG_DATA_HOME")) / VYL_MAKER_FOLDER /
+                              fs::read_symlink("/proc/self/exe").filename() / "Examples";
+    fs::create_directories(examples / "lib");
+    fs::create_directories(examples / "synths");
+    std::ofstream(examples / "lib" / "helper.vylpat") << "{}";
+    std::ofstream(examples / "synths" / "pad.vylpat") << "{}";
+    std::ofstream(examples / "notes.txt") << "x";
+    std::ofstream(examples / "hello.vylpat") << R"({"patcher":{"boxes":[
+        {"box":{"id":"obj-1","vylclass":"newobj","text":"loadbang"}},
+        {"box":{"id":"obj-2","vylclass":"newobj","text":"print hello"}}],
+        "lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}}]}})";
+    t_jcommand *lister = command("menustest_examples", "vyl", "listexamples", "vyl");
+    t_jmenu *m = menu("menustest_examples_menu", {});
+    object_method(gensym("vyl")->s_thing, gensym("listexamples"), m, lister);
+    std::vector<std::string> listed = texts(m);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"hello.vylpat", "synths"})) << "no lib, no text file";
+
+    long hello = 0;
+    const std::vector<std::string> shown = texts(m);
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] == "hello.vylpat")
+            hello = static_cast<long>(item(m, static_cast<long>(i))->id);
+    ASSERT_NE(hello, 0);
+    t_atom args[2], answer;
+    atom_setlong(args, 0);
+    atom_setlong(args + 1, hello);
+    vyl::console::clear();
+    object_method_typed(gensym("vyl")->s_thing, gensym("example"), 2, args, &answer);
+    EXPECT_TRUE(console_has("bang")) << console_joined();
+    vyl::console::clear();
+    atom_setsym(args, gensym("hello.vylpat"));
+    object_method_typed(gensym("vyl")->s_thing, gensym("examplebyname"), 1, args, nullptr);
+    EXPECT_TRUE(console_has("bang")) << "found by its file name";
 }
 
 TEST_F(Menus, SnippetMenusListEachFolderOfClippingsWithTheFilesThatFitThePatcher)

@@ -11,7 +11,7 @@
 #include "native_alerts.h"
 #include "vyl/internal/alerts.h"
 #include "vyl/internal/appshell_hooks.h"
-#include "vyl/internal/files_hooks.h"
+#include "vyl/internal/jdialog.h"
 #include "vyl/memory.h"
 
 namespace {
@@ -59,7 +59,7 @@ TEST(Alerts, TheSecondButtonOfARealAlertAnswersThree)
     EXPECT_EQ(advise_explain("A question", "", "First", "Second", "Third"), 2);
     g_appshell_hooks.advise = nullptr;
     g_appshell_hooks.cursor_visible = nullptr;
-    g_files_hooks.ask_text = nullptr;
+    g_jdialog_toolkit.textdialog = nullptr;
 }
 
 TEST(TextDialog, FlagsChooseTheFieldButtonsAndSuppression)
@@ -102,6 +102,24 @@ TEST(TextDialog, FlagsChooseTheFieldButtonsAndSuppression)
     });
     EXPECT_EQ(vyl::app::cocoa_utils_textdialog("Again?", "", "Do not ask", 32, nullptr, &suppressed), 1);
     EXPECT_EQ(suppressed, 1);
+}
+
+TEST(TextDialog, TheShellsTextQuestionRunsTheRealDialog)
+{
+    juce::MessageManager::getInstance();
+    vyl::app::install_native_alerts();
+    char *result = reinterpret_cast<char *>(1);
+    press_when_shown("No");
+    EXPECT_EQ(jdialog_showtext("Keep it?", "x", 16, &result), 2);
+    EXPECT_EQ(result, nullptr);
+    press_when_shown("OK", [](juce::AlertWindow &a) { a.getTextEditor("text")->setText("typed"); });
+    EXPECT_EQ(jdialog_showtext("Name?", "", 0, &result), 1);
+    ASSERT_NE(result, nullptr);
+    EXPECT_STREQ(result, "typed");
+    sysmem_freeptr(result);
+    g_appshell_hooks.advise = nullptr;
+    g_appshell_hooks.cursor_visible = nullptr;
+    g_jdialog_toolkit.textdialog = nullptr;
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 
 #include "file_panels.h"
 #include "temp_home.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/interface_menus.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jdialog.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/startup.h"
@@ -122,13 +125,53 @@ TEST_F(OpenPanel, CancelAnswersNoList)
 {
     const uint32_t json = vyl_fourcc("JSON");
     int listed = 0;
+    long editing = 0;
     when_listed(
-        3, &listed, [](juce::DialogWindow &panel, juce::ListBox &) { press(&panel, "Cancel"); }, 0, true);
+        3, &listed,
+        [&editing](juce::DialogWindow &panel, juce::ListBox &) {
+            editing = interface_editmenuoverride_enabled();
+            press(&panel, "Cancel");
+        },
+        0, true);
     t_linklist *chosen = reinterpret_cast<t_linklist *>(1);
     EXPECT_EQ(vyl::app::cocoa_utils_openmultiplefiledialog("Choose", static_cast<short>(folder), &chosen, &json, 1,
                                                            vyl::app::k_panel_files),
               1);
     EXPECT_EQ(chosen, nullptr);
+    EXPECT_EQ(editing, 1) << "the edit commands stay on while the panel is open";
+    EXPECT_EQ(interface_editmenuoverride_enabled(), 0) << "and follow the window again once it closed";
+}
+
+TEST_F(OpenPanel, TheShellsChooserAnswersAChosenFolderAsAFolderRecord)
+{
+    const t_files_hooks files_before = g_files_hooks;
+    const t_appshell_hooks shell_before = g_appshell_hooks;
+    vyl::app::install_file_panels();
+    int listed = 0;
+    when_listed(
+        3, &listed,
+        [](juce::DialogWindow &panel, juce::ListBox &list) {
+            list.selectRow(0); // "sub": folders come first
+            press(&panel, "Open");
+        },
+        0, true);
+    t_linklist *chosen = reinterpret_cast<t_linklist *>(1);
+    ASSERT_EQ(jdialog_choosefilesandfolders(&chosen, static_cast<short>(folder)), 0) << "listed " << listed;
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_EQ(linklist_getsize(chosen), 1);
+    auto *item = static_cast<t_jdialog_multi_selection *>(linklist_getindex(chosen, 0));
+    EXPECT_STREQ(item->name, "");
+    EXPECT_EQ(item->type, vyl_fourcc("fold"));
+    object_free(chosen);
+
+    when_listed(
+        3, &listed, [](juce::DialogWindow &panel, juce::ListBox &) { press(&panel, "Cancel"); }, 0, true);
+    chosen = reinterpret_cast<t_linklist *>(1);
+    EXPECT_EQ(jdialog_open_dialog_multi(&chosen, static_cast<short>(folder), nullptr, 0), 1);
+    EXPECT_EQ(chosen, nullptr);
+    g_jdialog_toolkit.choosemulti = nullptr;
+    g_files_hooks = files_before;
+    g_appshell_hooks = shell_before;
 }
 
 } // namespace

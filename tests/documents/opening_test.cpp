@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,11 +16,15 @@
 
 #include "console_rows.h"
 #include "temp_home.h"
+#include "url_downloader.h"
 #include "vyl/eventcontext.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/external.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/sysqelem.h"
@@ -241,7 +246,7 @@ TEST_F(Opening, NewPatchersAreUnlockedAndUntitledInTurn)
 
 TEST_F(Opening, ServicesNotBuiltSaySo)
 {
-    for (const char *message : {"about", "newtext", "example", "vylwindow", "preferences"}) {
+    for (const char *message : {"about", "newtext", "midisetup", "vylwindow", "preferences"}) {
         SCOPED_TRACE(message);
         vyl::console::clear();
         send(message, {});
@@ -272,6 +277,274 @@ TEST_F(Opening, MakeavydWrapsThePatcherWholeAndReplacesTheOldFile)
     EXPECT_EQ(annotated.substr(20, 6), std::string("hello\0", 6));
     EXPECT_EQ(annotated.substr(26, 4), "ptch");
     EXPECT_EQ(annotated.substr(34), source);
+}
+
+// The boxes the window side was asked to highlight, and whether to show
+// their window first.
+struct ShowCall {
+    std::vector<t_object *> boxes;
+    long open;
+};
+std::vector<ShowCall> s_shown;
+
+void recording_show(long count, t_object **objects, long open)
+{
+    s_shown.push_back({std::vector<t_object *>(objects, objects + count), open});
+}
+
+TEST_F(Opening, TingeHighlightsNamedBoxesOfAKeptPatcher)
+{
+    std::ofstream(home->path() + "/named.vylpat", std::ios::binary)
+        << R"({"patcher":{"boxes":[{"box":{"id":"obj-1","vylclass":"newobj","text":"print","varname":"p"}},)"
+           R"({"box":{"id":"obj-2","vylclass":"newobj","text":"print","varname":"q"}}]}})";
+    g_kernel_hooks.object_show = recording_show;
+    s_shown.clear();
+    send("openfilefront", {S("tinged"), S("named.vylpat"), L(folder)});
+    send("tinge", {S("tinged"), S("p"), S("nosuchbox"), S("q")});
+    send("showtinge", {S("tinged"), S("q")});
+    send("tinge", {S("tinged")});                // no box names: nothing
+    send("tinge", {S("notkept"), S("p")});       // no kept patcher: nothing
+    send("showtinge", {S("tinged"), S("none")}); // no box found: nothing
+    g_kernel_hooks.object_show = nullptr;
+    ASSERT_EQ(s_shown.size(), 2u);
+    EXPECT_EQ(s_shown[0].boxes.size(), 2u) << "the unknown name is passed over";
+    EXPECT_EQ(s_shown[0].open, 0) << "tinge opens no window";
+    ASSERT_EQ(s_shown[1].boxes.size(), 1u);
+    EXPECT_EQ(s_shown[1].open, 1) << "showtinge shows the window";
+    EXPECT_NE(s_shown[0].boxes[0], s_shown[1].boxes[0]);
+    EXPECT_EQ(s_shown[0].boxes[1], s_shown[1].boxes[0]);
+}
+
+TEST_F(Opening, TheScanStatusFollowsTheReportedProgress)
+{
+    t_object *app = gensym("vyl")->s_thing;
+    struct Case {
+        const char *message;
+        bool dictionary;
+        t_atom_long progress;
+        const char *status;
+    };
+    const Case cases[] = {
+        {"scanstatus", true, 0, "inscan"}, {"scanstatus", true, -1, ""}, {"scanstatus_complete", true, 40, "inscan"},
+        {"scanstatus", false, 0, ""},      {"other", true, 10, ""}, // not a scan report: kept as it was
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        t_dictionary *report = dictionary_new();
+        dictionary_appendlong(report, gensym("progress"), c.progress);
+        object_method(app, gensym("notify"), gensym("scanner"), gensym(c.message), nullptr,
+                      c.dictionary ? report : nullptr);
+        EXPECT_STREQ(object_attr_getsym(app, gensym("vstscan"))->s_name, c.status);
+        object_free(report);
+    }
+}
+
+TEST_F(Opening, OpenavydShowsTheDevicesPatcher)
+{
+    std::ofstream(home->path() + "/device.vylpat", std::ios::binary) << k_printing_patcher;
+    send("makeavyd", {S("audio"), S("device.vylpat"), L(folder)});
+    send("openavyd", {S((home->path() + "/device.avyd").c_str())});
+    drain();
+    EXPECT_TRUE(console_has("bang")) << console_joined();
+    send("openavyd", {S("nowhere.avyd")});
+    EXPECT_TRUE(console_has("openavyd: nowhere.avyd: file not found"));
+}
+
+TEST_F(Opening, RevealWarnsWithoutAFileOrAFileBrowser)
+{
+    for (const char *path : {"/no/such/file.vylpat", "demo.vylpat"}) {
+        SCOPED_TRACE(path);
+        vyl::console::clear();
+        send("reveal", {S(path)});
+        EXPECT_TRUE(console_has(std::string("Could not locate file at path ") + path));
+    }
+    vyl::console::clear();
+    send("newtable", {});
+    EXPECT_TRUE(console_has("vyl_newtable: no longer supported"));
+}
+
+TEST_F(Opening, ExternsListsTheClassesLoadedFromAFolderOrACollective)
+{
+    t_class *from_folder = class_new("openingtest_fromfolder", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+    class_register(gensym("box"), from_folder);
+    class_setpath(from_folder, static_cast<short>(folder));
+    t_class *from_collective = class_new("openingtest_fromcoll", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+    class_register(gensym("box"), from_collective);
+    class_setpath(from_collective, 3);
+    char full[MAX_PATH_CHARS] = "";
+    ASSERT_EQ(path_topathname(static_cast<short>(folder), "", full), 0);
+    std::string expected = std::string(" ") + full;
+    if (expected.back() != '/')
+        expected += '/';
+    expected += "openingtest_fromfolder";
+    send("externs", {});
+    EXPECT_TRUE(console_has("Installed external objects"));
+    EXPECT_TRUE(console_has(expected)) << console_joined();
+    EXPECT_TRUE(console_has(" openingtest_fromcoll (installed from a collective)"));
+    EXPECT_FALSE(console_has("newobj")) << "the application's own classes are not external";
+}
+
+TEST_F(Opening, NonFactoryExternalsOfTheSupportFolderAreReported)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(home->path()) / "support" / "inner";
+    auto bundle = [&](const char *name, const char *properties) {
+        fs::create_directories(folder / name / "Contents");
+        std::ofstream(folder / name / "Contents" / "Info.plist")
+            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
+            << R"(<key>WuzObjectProperties</key><dict>)" << properties << "</dict></dict></plist>\n";
+    };
+    bundle("mine.vyo", "");
+    bundle("factory.vyo", "<key>wuzfactoryexternal</key><string>yes</string>");
+    bundle("maybe.vyo", "<key>wuzfactoryexternal</key><string>no</string>");
+    t_pathid support = 0;
+    char rest[MAX_PATH_CHARS] = "";
+    ASSERT_EQ(path_frompathname((home->path() + "/support/").c_str(), &support, rest), 0);
+    externals_report_nonfactory(static_cast<short>(support)); // what "reportnonfactoryexternals" walks
+    EXPECT_TRUE(console_has("mine.vyo: non-factory external")) << console_joined();
+    EXPECT_TRUE(console_has("maybe.vyo: non-factory external"));
+    EXPECT_FALSE(console_has("factory.vyo: non-factory external"));
+}
+
+t_pathid s_chosen_folder = 0;
+
+long scripted_folder_panel(short *path, short)
+{
+    if (!s_chosen_folder)
+        return 1;
+    *path = static_cast<short>(s_chosen_folder);
+    return 0;
+}
+
+TEST_F(Opening, PatchersOfAChosenFolderBecomeSnippetsInANewDesktopFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = home->folder("tosnippets");
+    fs::create_directories(source / "sub");
+    std::ofstream(source / "a.vylpat") << k_patcher;
+    std::ofstream(source / "sub" / "b.vylpat") << k_patcher;
+    std::ofstream(source / "notes.txt") << "x";
+    const fs::path desktop = home->folder("Desktop");
+    char rest[MAX_PATH_CHARS] = "";
+    ASSERT_EQ(path_frompathname((source.string() + "/").c_str(), &s_chosen_folder, rest), 0);
+    const auto saved = g_files_hooks.dialog_choosefolder;
+    g_files_hooks.dialog_choosefolder = scripted_folder_panel;
+    send("vylpat_to_vylsnip", {});
+    send("vylpat_to_vylsnip", {}); // the first folder is still there
+    s_chosen_folder = 0;
+    send("vylpat_to_vylsnip", {}); // cancelled: no third folder
+    g_files_hooks.dialog_choosefolder = saved;
+    for (const char *made : {"Converted Snippets", "Converted Snippets 1"}) {
+        SCOPED_TRACE(made);
+        EXPECT_TRUE(fs::is_regular_file(desktop / made / "a.vylsnip"));
+        EXPECT_TRUE(fs::is_regular_file(desktop / made / "sub" / "b.vylsnip")) << "subfolders keep their shape";
+        EXPECT_FALSE(fs::exists(desktop / made / "notes.vylsnip")) << "only patchers";
+    }
+    EXPECT_FALSE(fs::exists(desktop / "Converted Snippets 2"));
+    EXPECT_TRUE(fs::is_regular_file(source / "a.vylpat")) << "the chosen folder is left as it was";
+    std::ifstream in(desktop / "Converted Snippets" / "a.vylsnip");
+    const std::string saved_text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved_text.find("\"patcher\""), std::string::npos) << "saved as a document again";
+}
+
+struct ExportCall {
+    t_object *view;
+    t_symbol *file;
+    t_atom_long option;
+    bool framed;
+    t_rect rect;
+};
+std::vector<ExportCall> s_exports;
+
+TEST_F(Opening, ExportimageHandsTheFileOptionAndRectangleToTheView)
+{
+    send("openfile", {S("pic"), S("demo.vylpat"), L(folder)});
+    drain();
+    t_object *patcher = gensym("pic")->s_thing;
+    ASSERT_NE(patcher, nullptr);
+    t_object *view = reinterpret_cast<t_object *>(linklist_new()); // any object stands for the view here
+    jpatcher_linkview(patcher, view);
+    g_appshell_hooks.export_image = [](t_object *v, t_symbol *file, t_atom_long option, t_rect *rect) {
+        s_exports.push_back({v, file, option, rect != nullptr, rect ? *rect : t_rect{}});
+    };
+    s_exports.clear();
+    send("exportimage", {S("pic")});
+    send("exportimage", {S("pic"), S("out.png")});
+    send("exportimage", {S("pic"), S("out.png"), L(144)});
+    send("exportimage", {S("pic"), S("out.png"), L(144), L(1), L(2), L(30), L(40)});
+    send("exportimage", {S("pic"), L(72), L(1), L(2), L(30)}); // three numbers are no rectangle
+    g_appshell_hooks.export_image = nullptr;
+    jpatcher_unlinkview(patcher, view);
+    object_free(view);
+    send("closefile", {S("pic")});
+    ASSERT_EQ(s_exports.size(), 5u);
+    EXPECT_EQ(s_exports[0].view, view);
+    EXPECT_EQ(s_exports[0].file, nullptr) << "only a name: the view chooses the file";
+    EXPECT_FALSE(s_exports[0].framed);
+    EXPECT_EQ(s_exports[1].file, gensym("out.png"));
+    EXPECT_EQ(s_exports[2].option, 144);
+    EXPECT_TRUE(s_exports[3].framed);
+    EXPECT_EQ(s_exports[3].rect.x, 1);
+    EXPECT_EQ(s_exports[3].rect.height, 40);
+    EXPECT_EQ(s_exports[4].file, nullptr);
+    EXPECT_EQ(s_exports[4].option, 72);
+    EXPECT_FALSE(s_exports[4].framed);
+}
+
+std::vector<std::string> s_unpacked;
+
+TEST_F(Opening, OpenprojecturlAsksTheDownloaderAndUnpacksWhatArrived)
+{
+    editorsupport::url_downloader_init();
+    editorsupport::UrlRequest &request = editorsupport::url_downloader_last();
+    send("openprojecturl", {S("https://example.org/p.vylzip")});
+    ASSERT_EQ(request.count, 1) << console_joined();
+    EXPECT_EQ(request.url, "https://example.org/p.vylzip");
+    EXPECT_EQ(request.name, gensym("p.vylzip"));
+    EXPECT_EQ(request.overwrite, 1);
+    const std::string suffix = "/p.vylzip";
+    ASSERT_GE(request.filename_out.size(), suffix.size());
+    EXPECT_EQ(request.filename_out.substr(request.filename_out.size() - suffix.size()), suffix)
+        << "downloaded into the temporary folder";
+
+    // A quote in the address stays part of the address.
+    send("openprojecturl", {S(R"(https://x/y", "filename_out": "evil.vylzip)")});
+    ASSERT_EQ(request.count, 2);
+    EXPECT_EQ(request.url, R"(https://x/y", "filename_out": "evil.vylzip)");
+    const std::string archive = R"(y", "filename_out": "evil.vylzip)";
+    EXPECT_EQ(request.filename_out.rfind('/'), request.filename_out.size() - archive.size() - 1)
+        << "still one file inside the temporary folder";
+
+    const auto saved = g_files_hooks.project_unpack;
+    g_files_hooks.project_unpack = [](const char *name, short) { s_unpacked.push_back(name); };
+    struct Case {
+        t_atom_long status;
+        const char *body;   // null: no body
+        t_atom_long length; // -1: not given
+        bool unpacked;
+        bool reported;
+    };
+    const Case cases[] = {
+        {200, "zip", 5, true, false},    {304, "zip", 5, true, false}, {200, "zip", 0, false, false},
+        {200, "zip", -1, false, false},  {404, "zip", 5, false, true}, {200, "", 5, false, true},
+        {200, nullptr, 5, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + (c.body ? c.body : "(none)") + " " + std::to_string(c.length));
+        s_unpacked.clear();
+        vyl::console::clear();
+        t_dictionary *result = dictionary_new();
+        dictionary_appendlong(result, gensym("status"), c.status);
+        if (c.body)
+            dictionary_appendsym(result, gensym("body"), gensym(c.body));
+        if (c.length >= 0)
+            dictionary_appendlong(result, gensym("content_length_download"), c.length);
+        request.done(gensym("p.vylzip"), result);
+        object_free(result);
+        EXPECT_EQ(s_unpacked, c.unpacked ? std::vector<std::string>{"p.vylzip"} : std::vector<std::string>{});
+        EXPECT_EQ(console_has("url: status reponse"), c.reported);
+    }
+    g_files_hooks.project_unpack = saved;
 }
 
 } // namespace

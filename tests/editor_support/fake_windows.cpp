@@ -163,6 +163,8 @@ t_class *owner_class()
               std::pair{"hasvertscroll", offsetof(TestOwner, hasvertscroll)},
               std::pair{"listwindow", offsetof(TestOwner, listwindow)}})
             class_addattr(made, attr_offset_new(name, gensym("char"), 0, nullptr, nullptr, static_cast<long>(offset)));
+        class_addattr(made, attr_offset_new("patcher", gensym("object"), 0, nullptr, nullptr,
+                                            static_cast<long>(offsetof(TestOwner, patcher))));
         class_register(gensym("nobox"), made);
         return made;
     }();

@@ -238,6 +238,7 @@ struct TestOwner {
     void *frame;
     std::vector<std::string> *heard;
     char rawsave; // answers "rawsave" itself (heard), else saving goes on as for any owner
+    t_object *patcher; // what its "patcher" attribute answers, as a view's does
 };
 TestOwner *test_owner_new();
 

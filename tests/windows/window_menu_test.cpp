@@ -13,6 +13,7 @@
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
 #include "vyl/internal/jwind.h"
+#include "vyl/internal/loader.h"
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/types.h"
@@ -164,6 +165,44 @@ TEST_F(WindowMenu, AWindowObjectInFrontEnablesTheWindowCommands)
     interface_setmenus_forwindow(nullptr, file->native);
     EXPECT_EQ(enabled(), (std::vector<long>{0, 0, 0}));
     object_free(file);
+}
+
+TEST_F(WindowMenu, WindowCommandsChosenFromAMenuTellTheMenuBarTheirItem)
+{
+    window("a");
+    command("windowcommand", "vyl");
+    t_jmenu *menu = jmenu_new(gensym("windowcommands"), gensym("Window"), nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, 0, 0, 0, nullptr);
+    jmenu_add(menu, jcommand_lookup(gensym("windowcommand")));
+    jmenu_add(menu, jcommand_lookup(gensym("windowcommand")));
+    std::vector<long> indexes;
+    auto *bar = static_cast<BarObject *>(object_alloc(bar_class()));
+    bar->indexes = &indexes;
+    gensym("menubar")->s_thing = &bar->ob;
+    t_atom id;
+    atom_setlong(&id, static_cast<t_atom_long>(item(menu, 1)->id));
+    for (const char *message : {"minimizeall", "bringalltofront", "hidesubs", "closeall"})
+        object_method_typed(gensym("vyl")->s_thing, gensym(message), 1, &id, nullptr);
+    object_method_typed(gensym("vyl")->s_thing, gensym("hidesubs"), 0, nullptr, nullptr); // no item: nothing told
+    EXPECT_EQ(indexes, (std::vector<long>{2, 2, 2, 2}));
+    gensym("menubar")->s_thing = nullptr;
+    object_free(bar);
+    object_free(menu);
+}
+
+TEST_F(WindowMenu, AFileShownByAWindowIsFoundAndBroughtForwardInsteadOfOpenedAgain)
+{
+    t_object *shown = window("shown");
+    TestOwner *owner = owners.back();
+    owner->filepath = gensym("shown.vylpat");
+    owner->patcher = shown; // any object stands for the window's patcher here
+    window("other");
+    char name[] = "shown.vylpat";
+    char missing[] = "elsewhere.vylpat";
+    EXPECT_EQ(loader_findtoplevelwindow(name, 3), shown);
+    EXPECT_EQ(loader_findtoplevelwindow(missing, 3), nullptr);
+    owner->patcher = nullptr;
+    EXPECT_EQ(loader_findtoplevelwindow(name, 3), nullptr) << "a window without a patcher shows no file";
 }
 
 } // namespace

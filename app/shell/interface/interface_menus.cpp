@@ -164,9 +164,11 @@ void vyl_dbupdated(t_object *)
         s.marked = false;
 }
 
-void vyl_listwindows(t_object *, t_jmenu *menu, t_jcommand *command)
+/* A menu's lister that needs nothing of the application object. */
+template <void (*fill)(t_jmenu *, t_jcommand *)>
+void vyl_lister(t_object *, t_jmenu *menu, t_jcommand *command)
 {
-    interface_listwindows(menu, command);
+    fill(menu, command);
 }
 
 void vyl_listcolors(t_object *, t_jmenu *menu, t_jcommand *command)
@@ -176,16 +178,6 @@ void vyl_listcolors(t_object *, t_jmenu *menu, t_jcommand *command)
 }
 
 void vyl_listnothing(t_object *) {}
-
-void vyl_listrecent(t_object *, t_jmenu *menu, t_jcommand *command)
-{
-    recent_enumerate(menu, command);
-}
-
-void vyl_listrecentprojects(t_object *, t_jmenu *menu, t_jcommand *command)
-{
-    recent_project_enumerate(menu, command);
-}
 
 struct ClippingsListing {
     const char *message, *registry;
@@ -205,21 +197,6 @@ void vyl_listclippings(t_object *, t_jmenu *menu, t_jcommand *command)
 {
     ClippingsListing &c = s_clippings[k];
     interface_listclippings_withhashtab_andfilter(menu, command, &c.table, c.filter, gensym(c.registry));
-}
-
-void vyl_listextras(t_object *, t_jmenu *menu, t_jcommand *command)
-{
-    extras_enumerate(menu, command);
-}
-
-void vyl_listextras_packages(t_object *, t_jmenu *menu, t_jcommand *command)
-{
-    extras_packages_enumerate(menu, command);
-}
-
-void vyl_listtemplates(t_object *, t_jmenu *menu, t_jcommand *command)
-{
-    templates_enumerate(menu, command);
 }
 
 void vyl_window(t_object *, t_symbol *, long argc, t_atom *argv)
@@ -329,6 +306,11 @@ short interface_process(long id, t_object *window)
 void interface_editmenuoverride_enable(long flag)
 {
     s_editmenuoverride = flag;
+}
+
+long interface_editmenuoverride_enabled(void)
+{
+    return s_editmenuoverride;
 }
 
 void interface_setmenus_default(void)
@@ -507,13 +489,16 @@ void interface_vylclass(t_class *c)
     class_addmethod(c, as_method(vyl_refreshmenu), "refreshmenu", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_updateclippings), "updateclippings", 0);
     class_addmethod(c, as_method(vyl_dbupdated), "dbupdated", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(vyl_listwindows), "listwindows", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_lister<interface_listwindows>), "listwindows", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listcolors), "listcolors", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(vyl_listrecent), "listrecent", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(vyl_listrecentprojects), "listrecentprojects", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(vyl_listtemplates), "listtemplates", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(vyl_listextras), "listextras", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(vyl_listextras_packages), "listextras_packages", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_lister<recent_enumerate>), "listrecent", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_lister<recent_project_enumerate>), "listrecentprojects", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_lister<templates_enumerate>), "listtemplates", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_lister<extras_enumerate>), "listextras", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_lister<prefeditors_enumerate>), "listeditors", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_lister<coloreditor_listcolorfiles>), "listcolorfiles", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_lister<examples_enumerate>), "listexamples", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(vyl_lister<extras_packages_enumerate>), "listextras_packages", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listclippings<0>), s_clippings[0].message, ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listclippings<1>), s_clippings[1].message, ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(vyl_listclippings<2>), s_clippings[2].message, ATOMTYPE_CANT, 0);

@@ -100,6 +100,9 @@ typedef struct _kernel_hooks {
        watched patch cords when tracing ends (empty: nothing shown). */
     t_object *(*object_reveal)(t_object *x, long open);
     void (*wiretap_redraw)(void);
+    /* Highlighting boxes in their patcher's view; open: show the window
+       first, else only when it is already visible. */
+    void (*object_show)(long count, t_object **objects, long open);
 } t_kernel_hooks;
 
 

@@ -35,6 +35,9 @@ void external_loadfailclear(void);
    or null; read once per file name and kept. */
 t_symbol *classfilename_getproperty_forfile(t_symbol *filename, short path, t_symbol *key);
 t_symbol *classfilename_getproperty(t_symbol *filename, t_symbol *key);
+/* Posts "<file>: non-factory external" for each external bundle in the
+   folder and its subfolders that is not marked "wuzfactoryexternal" "yes". */
+void externals_report_nonfactory(short folder);
 t_symbol *class_getproperty(t_class *c, t_symbol *key);
 /* Fills the table (key symbol -> value symbol): 0, or -1 when the file is
    not found, the path is 0 (for the second), or it has no property list. */

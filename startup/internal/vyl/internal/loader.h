@@ -70,6 +70,9 @@ long dropload_extended(char *name, short path, t_object **opened);
 void menuload(void);
 /* The patcher shown by a top-level window of the file, or NULL. */
 t_object *loader_findtoplevelwindow(char *name, short path);
+/* Opens the file unless a window shows it already, which then comes
+   forward; the patcher, or null. */
+t_object *onecopy_fileload(char *name, short path);
 
 /* ---- The application object ---- */
 /* Makes the application object "vyl" (the thing of the symbol "vyl"),

@@ -15,6 +15,7 @@
 #ifndef VYL_INTERNAL_APPSHELL_HOOKS_H
 #define VYL_INTERNAL_APPSHELL_HOOKS_H
 
+#include "vyl/jgeometry.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
@@ -47,6 +48,9 @@ typedef struct _appshell_hooks {
                                 short count, long flags);
     /* Hides every temporary window (menus, tips, completion lists). */
     void (*hide_temporary_windows)(void);
+    /* Writes a picture of the patcher view to the file (null: the view
+       chooses), the option and rectangle (null: all) passed on. */
+    void (*export_image)(t_object *view, t_symbol *file, t_atom_long option, t_rect *rect);
 } t_appshell_hooks;
 
 /* The one table; entries are set at start-up, before other threads run. */

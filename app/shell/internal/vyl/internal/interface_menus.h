@@ -19,6 +19,7 @@ t_object *interface_gettopnonfloatingwindow(void);
 short interface_process(long id, t_object *window);
 /* While set, the Edit menu's standard commands stay enabled. */
 void interface_editmenuoverride_enable(long flag);
+long interface_editmenuoverride_enabled(void);
 /* Disables the commands of windows and their contents (the edit commands
    stay on under the override). */
 void interface_setmenus_default(void);
@@ -49,6 +50,28 @@ void interface_listclippings_withhashtab_andfilter(t_jmenu *menu, t_jcommand *ow
    English interface) and the packages' extras folders; patchers only. */
 void extras_enumerate(t_jmenu *menu, t_jcommand *section);
 void extras_packages_enumerate(t_jmenu *menu, t_jcommand *section);
+/* The preference editors' patchers, "..." after each, without the audio
+   status window's. */
+void prefeditors_enumerate(t_jmenu *menu, t_jcommand *section);
+/* The application's folder of that name (its support folder first), 0
+   when there is none. */
+short interface_applicationfolder(const char *name);
+/* The file behind a menu id of the last filling of each of those menus;
+   non-zero when none.  By name: the built-in extras first, then the
+   packages'. */
+t_kernel_err extras_menufile(long id, char *name, short *path);
+t_kernel_err extras_packages_menufile(long id, char *name, short *path);
+t_kernel_err prefeditors_menufile(long id, char *name, short *path);
+long extras_menufilebyname(t_symbol *file, char *name, short *path);
+/* The Examples menu: the example patchers, subfolders as submenus; the
+   filter leaves out the folder "lib" and every file whose name holds none
+   of ".vylpat", ".vylhelp", ".avyd" (0 keeps). */
+void examples_enumerate(t_jmenu *menu, t_jcommand *command);
+long examples_filter(t_fourcc type, const char *name, short path);
+t_kernel_err examples_menufile(long id, char *name, short *path);
+long examples_menufilebyname(t_symbol *file, char *name, short *path);
+/* The colour files: the shipped ones, then the user's saved ones. */
+void coloreditor_listcolorfiles(t_jmenu *menu, t_jcommand *command);
 /* The snippet menus' filters (0 keeps): patchers and plain snippets; audio
    code snippets; video code snippets. */
 long interface_clippingfilter_box(t_fourcc type, const char *name, short path);
