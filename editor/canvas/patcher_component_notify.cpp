@@ -271,16 +271,22 @@ void PatcherComponent::boxnotify_color(t_object *box)
         c->notify_color();
 }
 
-/* The active window's boxes and frames are drawn in the active colours. */
-void PatcherComponent::patcherviewnotify_activate(bool)
+/* The active window's boxes and frames are drawn in the active colours.
+   Cords still following the mouse would be left hanging in a window the
+   mouse no longer works in: they go at once. */
+void PatcherComponent::patcherviewnotify_activate(bool active)
 {
+    if (!active && hasPendingLines())
+        abandonPendingLine(true);
     repaint();
 }
 
 void PatcherComponent::visibilityChanged()
 {
-    if (!isShowing())
-        freeCachedImages();
+    if (isShowing())
+        return;
+    updateMouseNearParameters(HITTEST_NONE);
+    freeCachedImages();
 }
 
 void PatcherComponent::freeCachedImages()

@@ -169,6 +169,17 @@ TEST_F(BoxNotify, ABoxIsSelectedInAViewOnlyWhenUnlocked)
     view->patchercomponent = nullptr;
 }
 
+TEST_F(BoxNotify, LeavingTheWindowAbandonsPendingCordsAtOnce)
+{
+    t_object *a = box("tui", 50, 50), *b = box("tui", 50, 150);
+    canvas->pendingLines.push_back(connect(a, 0, b, 0));
+    canvas->patcherviewnotify_activate(true);
+    EXPECT_TRUE(canvas->hasPendingLines());
+    canvas->patcherviewnotify_activate(false);
+    EXPECT_FALSE(canvas->hasPendingLines());
+    EXPECT_EQ(nullptr, jpatcher_getpatchline(patcher, a, 0, b, 0)); // gone, not fading out
+}
+
 class DisableScreens : public CanvasTest {
 protected:
     void TearDown() override
