@@ -159,6 +159,8 @@ public:
     }
     /* The open edit's text becomes this, the caret after it. */
     void insertText(const char *utf8);
+    /* Unlocked, the text editor offers completions now. */
+    void showAutocompletion();
     bool boxWantsDoubleClick();
     void showInletMenu(t_atom_long, long) {}
     long help(bool)

@@ -103,6 +103,7 @@ protected:
         CanvasTest::SetUp();
         controller_calls.clear();
         auto &calls = vyl::editor::textfield_controller_calls();
+        realCalls = calls;
         calls.beginentertext = [](t_object *, t_object *box) {
             controller_calls.push_back(std::string("beginentertext ") + textfield_gettext_of(box));
         };
@@ -115,9 +116,10 @@ protected:
     void TearDown() override
     {
         hosts.clear();
-        vyl::editor::textfield_controller_calls() = {};
+        vyl::editor::textfield_controller_calls() = realCalls;
         CanvasTest::TearDown();
     }
+    vyl::editor::TextfieldControllerCalls realCalls{};
     static std::string textfield_gettext_of(t_object *box)
     {
         return textfield_getptr(jbox_get_textfield(box));
