@@ -75,8 +75,7 @@ class EditorWatcher : public juce::ComponentMovementWatcher {
 public:
     EditorWatcher(juce::Component *editor, AutoCompletionComponent &window)
         : juce::ComponentMovementWatcher(editor), window(window)
-    {
-    }
+    {}
     void componentMovedOrResized(bool moved, bool) override
     {
         if (moved)
@@ -149,8 +148,8 @@ private:
 AutoCompletionComponent::AutoCompletionComponent(TextfieldHost *host, TextfieldTextEditor *editor, t_object *provider,
                                                  int bottomMargin)
     : juce::ResizableWindow(juce::String(), juce::Colours::white, false), host(host), editor(editor),
-      provider(provider), closeButton(juce::translate("Done"), juce::Colours::grey, juce::Colours::darkgrey,
-                                      juce::Colours::black),
+      provider(provider),
+      closeButton(juce::translate("Done"), juce::Colours::grey, juce::Colours::darkgrey, juce::Colours::black),
       bottomMargin(bottomMargin)
 {
     setOpaque(true);
@@ -285,8 +284,8 @@ int AutoCompletionComponent::replaceName(const juce::String &name)
     long start = 0, end = 0;
     const juce::String utf8Name = name, utf8Text = text;
     object_method(provider, replacenametext, const_cast<char *>(utf8Name.toRawUTF8()),
-                  const_cast<char *>(utf8Text.toRawUTF8()), reinterpret_cast<void *>(t_ptr_int(editor->getCaretPosition())),
-                  &made, &start, &end);
+                  const_cast<char *>(utf8Text.toRawUTF8()),
+                  reinterpret_cast<void *>(t_ptr_int(editor->getCaretPosition())), &made, &start, &end);
     int result = -1;
     if (made) {
         const juce::String now = juce::String::fromUTF8(made);
@@ -318,7 +317,8 @@ void AutoCompletionComponent::fetchInfo(t_symbol *name)
     if (name == infoName)
         return;
     freeInfo();
-    static t_symbol *const getargumentinfo = gensym("getargumentinfo"), *const getattributeinfo = gensym("getattributeinfo");
+    static t_symbol *const getargumentinfo = gensym("getargumentinfo");
+    static t_symbol *const getattributeinfo = gensym("getattributeinfo");
     object_method(provider, getargumentinfo, name, &argumentCount, &arguments);
     object_method(provider, getattributeinfo, name, &attributeCount, &attributes);
     if (!arguments)
@@ -687,8 +687,8 @@ juce::String AutoCompletionComponent::rowDetail(const Row &row) const
         const t_jnewobj_attribute *a = markedAttribute(row.index);
         if (!a || !has(a->type))
             return {};
-        juce::String kind = a->size >= 2 ? juce::String::formatted("%ld %ss", a->size, a->type)
-                                         : juce::String::fromUTF8(a->type);
+        juce::String kind =
+            a->size >= 2 ? juce::String::formatted("%ld %ss", a->size, a->type) : juce::String::fromUTF8(a->type);
         if (has(a->default_value))
             kind += ": " + juce::String::fromUTF8(a->default_value);
         juce::String digest = has(a->digest) && std::strcmp(a->digest, "TEXT_HERE") != 0
@@ -716,7 +716,8 @@ void AutoCompletionComponent::paintListBoxItem(int index, juce::Graphics &g, int
         g.setColour(named("inspector_headerline"));
         g.fillRect(0, 0, width, 1);
         if (auto *look = dynamic_cast<VylLookAndFeel *>(&getLookAndFeel()))
-            look->drawDisclosureTriangle(g, named("vylwindow_posttext"), width, height, sectionOpen[row.section], false);
+            look->drawDisclosureTriangle(g, named("vylwindow_posttext"), width, height, sectionOpen[row.section],
+                                         false);
         g.setColour(named("vylwindow_posttext"));
         g.drawText(getRowText(index), 23, 0, width - 28, height, juce::Justification::centredLeft, true);
         return;

@@ -194,7 +194,9 @@ TEST(AutoCompletionRanking, ExactThenUsedThenBeginningThenTheRest)
         std::vector<std::pair<std::string, long>> used;
         std::vector<std::string> ranked;
     } cases[] = {
-        {"bet", {"abet", "betty", "bet~", "BET", "alphabet", "betray"}, {{"betray", 5}, {"alphabet", 9}},
+        {"bet",
+         {"abet", "betty", "bet~", "BET", "alphabet", "betray"},
+         {{"betray", 5}, {"alphabet", 9}},
          {"BET", "betray", "alphabet", "betty", "bet~", "abet"}},
         {"be", {"abet", "betty", "bet~"}, {}, {"betty", "bet~", "abet"}},
         {"be", {"abet", "betty", "bet~"}, {{"bet~", 3}}, {"bet~", "betty", "abet"}},

@@ -161,14 +161,10 @@ void completing_box_init()
         method fn;
     };
     const Method methods[] = {
-        {"settext", as_method(completing_settext)},
-        {"autocompletion", as_method(autocompletion)},
-        {"autocompletion_query", as_method(query)},
-        {"tokenmode", as_method(tokenmode)},
-        {"getdescription", as_method(getdescription)},
-        {"getnametextandicon", as_method(getnametextandicon)},
-        {"getargumentinfo", as_method(getargumentinfo)},
-        {"getattributeinfo", as_method(getattributeinfo)},
+        {"settext", as_method(completing_settext)},      {"autocompletion", as_method(autocompletion)},
+        {"autocompletion_query", as_method(query)},      {"tokenmode", as_method(tokenmode)},
+        {"getdescription", as_method(getdescription)},   {"getnametextandicon", as_method(getnametextandicon)},
+        {"getargumentinfo", as_method(getargumentinfo)}, {"getattributeinfo", as_method(getattributeinfo)},
         {"replacenametext", as_method(replacenametext)},
     };
     for (const Method &m : methods)
