@@ -247,6 +247,18 @@ void TextfieldComponent::endEdit()
     object_method(view, gensym("updatefind"));
 }
 
+void TextfieldComponent::dropEdit()
+{
+    if (!editor)
+        return;
+    autoCompletion.reset();
+    editor.reset();
+    if (host->getCurrentEditBox() == host)
+        host->setCurrentEditBox(nullptr);
+    textfield_seteditview(textfield, nullptr);
+    changed = false;
+}
+
 void TextfieldComponent::somethingChanged()
 {
     if (!editor)

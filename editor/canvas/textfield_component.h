@@ -94,6 +94,8 @@ public:
 
     void beginEdit(const juce::KeyPress *key = nullptr);
     void endEdit();
+    /* Ends the edit without handing the text on (its box is going). */
+    void dropEdit();
     void somethingChanged();
     /* A key the editor handled goes on to the completion window, made at
        the first such key when the box offers completion. */

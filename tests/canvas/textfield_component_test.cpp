@@ -467,4 +467,20 @@ TEST_F(TextfieldEditing, TheBoxComponentFiltersKeysAndPassesEachChangeToTheBox)
     EXPECT_FALSE(b->beginEdit()) << "unlocked, and unselected boxes are not locked";
 }
 
+TEST_F(TextfieldEditing, ABoxFreedWhileItsTextIsTypedDropsTheEdit)
+{
+    set_mode(true, false);
+    t_object *o = box("ttext", 20, 20, 86, 16);
+    BoxComponent *b = component(o);
+    ASSERT_TRUE(b->beginEdit());
+    b->getTextfieldComponent()->getEditor()->keyPressed(letter('a'));
+    ASSERT_EQ(canvas->getCurrentEditBox(), b);
+    editorsupport::heard_messages().clear();
+    controller_calls.clear();
+    object_free(o); // a script frees the box: its component goes with the edit open
+    EXPECT_EQ(canvas->getCurrentEditBox(), nullptr);
+    EXPECT_TRUE(editorsupport::heard_messages().empty()) << "no enter, entertext or settext";
+    EXPECT_TRUE(controller_calls.empty());
+}
+
 } // namespace
