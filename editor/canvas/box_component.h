@@ -49,6 +49,12 @@ public:
     {
         repaint();
     }
+    /* The text, its colour or an editing setting (read-only, wrap,
+       ellipsis, scrolling, Return, Tab) changed: an open edit takes them. */
+    void notify_textsettings();
+    /* The text margins changed: the text component's place follows. */
+    void notify_textmargins();
+    void notify_editonclick();
     /* Drops the image the toolkit keeps of the component, if any. */
     void discardCachedImage();
     void selectionStatusChanged(bool selected) override;

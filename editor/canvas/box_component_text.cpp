@@ -158,6 +158,24 @@ bool BoxComponent::keyPressedFilter(juce::KeyPress &key)
 
 /* The completion list of the edited text would take the key here; boxes
    offer no completion yet. */
+void BoxComponent::notify_textsettings()
+{
+    if (textfieldComponent)
+        textfieldComponent->somethingChanged();
+}
+
+void BoxComponent::notify_textmargins()
+{
+    if (textfieldComponent)
+        textfieldComponent->updateComponentBounds();
+}
+
+void BoxComponent::notify_editonclick()
+{
+    if (textfieldComponent)
+        textfieldComponent->updateMouseInterception();
+}
+
 void BoxComponent::editorKeyPressed(const juce::KeyPress &key)
 {
     if (textfieldComponent)

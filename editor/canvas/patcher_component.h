@@ -103,6 +103,10 @@ public:
     void boxnotify_grabfocus(t_object *box);
     void boxnotify_canhilite(t_object *box);
     void boxnotify_color(t_object *box);
+    /* The box's text and its field's settings reach the box component. */
+    void boxnotify_textsettings(t_object *box);
+    void boxnotify_textmargins(t_object *box);
+    void boxnotify_editonclick(t_object *box);
     void linenotify_newobject(t_object *line);
     void linenotify_free(t_object *line);
     void linenotify_hidden(t_object *line);

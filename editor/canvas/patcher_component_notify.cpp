@@ -271,6 +271,24 @@ void PatcherComponent::boxnotify_color(t_object *box)
         c->notify_color();
 }
 
+void PatcherComponent::boxnotify_textsettings(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->notify_textsettings();
+}
+
+void PatcherComponent::boxnotify_textmargins(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->notify_textmargins();
+}
+
+void PatcherComponent::boxnotify_editonclick(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->notify_editonclick();
+}
+
 /* The active window's boxes and frames are drawn in the active colours.
    Cords still following the mouse would be left hanging in a window the
    mouse no longer works in: they go at once. */
