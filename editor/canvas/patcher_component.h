@@ -103,6 +103,9 @@ public:
     void boxnotify_grabfocus(t_object *box);
     void boxnotify_canhilite(t_object *box);
     void boxnotify_color(t_object *box);
+    /* A mapping mode switched on or off (kind "midi" or "key"; the colour
+       three doubles or null). */
+    void patcherviewnotify_mappingenabled(bool enabled, t_symbol *kind, const double *rgb);
     /* The box's text and its field's settings reach the box component. */
     void boxnotify_textsettings(t_object *box);
     void boxnotify_textmargins(t_object *box);
@@ -277,6 +280,10 @@ public:
         return currentUseBox.getComponent();
     }
     void setLearningFocusBox(BoxComponent *box, bool reveal);
+    BoxComponent *getLearningFocusBox() const
+    {
+        return learningFocusBox.getComponent();
+    }
     /* The event's position in the layer container and on the canvas. */
     juce::Point<int> worldPointOf(const juce::MouseEvent &e) const;
     t_pt canvasPointOf(const juce::MouseEvent &e) const;
