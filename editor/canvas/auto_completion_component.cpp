@@ -157,6 +157,7 @@ AutoCompletionComponent::AutoCompletionComponent(TextfieldHost *host, TextfieldT
     setResizeLimits(250, 150, 5000, 5000);
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
+    setBroughtToFrontOnMouseClick(false);
     juce::Path cross;
     cross.addLineSegment({0.0f, 0.0f, 10.0f, 10.0f}, 2.0f);
     cross.addLineSegment({0.0f, 10.0f, 10.0f, 0.0f}, 2.0f);
