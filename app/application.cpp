@@ -36,6 +36,7 @@
 #include "interface_slots.h"
 #include "menu_bar_model.h"
 #include "vyl/internal/patcherview.h"
+#include "vyl/parameter.h"
 #include "top_level_window.h"
 #include "vyl/vyl.h"
 
@@ -185,6 +186,7 @@ void VylApplication::initialise(const juce::String &)
     // their painting.
     editor_init();
     editor_set_key_calls(vyl_unicodekeydown_flags, vyl_unicodekeyup_flags);
+    editor_set_host_palette(sorn_default_color_rgba);
     vylapplication_init();
     // The patchers of the last run come back before the ones asked for now.
     vylworkspace_launch();

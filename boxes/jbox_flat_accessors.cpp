@@ -289,11 +289,16 @@ long jbox_get_understanding(t_object *box, t_symbol *selector)
     return atom_getlong(&answer) != 0;
 }
 
-/* Auto-completion is switched on by the text editing layer, which has no
-   switch yet: it is off, and no box is asked. */
-t_object *jbox_get_autocompletion(t_object *)
+/* The box's completion object.  Completion has no global switch to turn
+   it off, so every box that offers one is asked. */
+t_object *jbox_get_autocompletion(t_object *box)
 {
-    return nullptr;
+    static t_symbol *const autocompletion = gensym("autocompletion");
+    if (!box || !zgetfn(box, autocompletion))
+        return nullptr;
+    t_object *provider = nullptr;
+    object_method(box, autocompletion, &provider);
+    return provider;
 }
 
 void jbox_set_prototypename(t_object *box, t_symbol *name)

@@ -296,7 +296,7 @@ long jnewobj_tokenmode(t_object *, const char *text, long caret, const char **st
     return 1;
 }
 
-void jnewobj_replacenametext(t_object *, const char *name, const char *text, char **out, long *start, long *end)
+void jnewobj_replacenametext(t_object *, const char *name, const char *text, long, char **out, long *start, long *end)
 {
     if (!name || !text || !out)
         return;

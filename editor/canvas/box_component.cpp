@@ -55,8 +55,12 @@ BoxComponent::~BoxComponent()
 {
     t_object *patcher = jbox_get_patcher(box);
     bool freeing = patcher && jpatcher_isfreeing(patcher);
-    if (textfieldComponent && textfieldComponent->isEditing() && !freeing)
-        endEdit();
+    // The canvas ends a running edit before it lets a component go; one
+    // still open here belongs to a box on its way out, and handing it the
+    // text (which may retype and free boxes) from a destructor would touch
+    // what is being freed: the edit is dropped.
+    if (textfieldComponent)
+        textfieldComponent->dropEdit();
     if (!freeing)
         invalidateFrame();
     call_with_view(box, "freepatcherview", canvas->getPatcherView());

@@ -49,6 +49,12 @@ public:
     {
         repaint();
     }
+    /* The text, its colour or an editing setting (read-only, wrap,
+       ellipsis, scrolling, Return, Tab) changed: an open edit takes them. */
+    void notify_textsettings();
+    /* The text margins changed: the text component's place follows. */
+    void notify_textmargins();
+    void notify_editonclick();
     /* Drops the image the toolkit keeps of the component, if any. */
     void discardCachedImage();
     void selectionStatusChanged(bool selected) override;
@@ -159,6 +165,8 @@ public:
     }
     /* The open edit's text becomes this, the caret after it. */
     void insertText(const char *utf8);
+    /* Unlocked, the text editor offers completions now. */
+    void showAutocompletion();
     bool boxWantsDoubleClick();
     void showInletMenu(t_atom_long, long) {}
     long help(bool)

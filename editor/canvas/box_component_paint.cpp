@@ -4,8 +4,9 @@
  * Above them: the object's "paintoverchildren", the selection outline, the
  * frame (border, inlets and outlets, presentation frame), kept in the layer
  * "#framelayer" when the box has a border, the drag-over highlight and, in
- * an unlocked view, the annotation mark.  A view that keeps no layers gets
- * the background and the frame drawn anew each time.  Both layers are drawn again only
+ * an unlocked view, the in-use outline and the annotation mark.  A view
+ * that keeps no layers gets the background and the frame drawn anew each
+ * time.  Both layers are drawn again only
  * after their colours, thickness, corner size, size or the view's lock
  * changed.  Drawing is in canvas units with the origin at the box's
  * top-left corner; layers cover the margin too and sit 7 units up and left.
@@ -304,6 +305,10 @@ void BoxComponent::paintFrameLayer(PaintPass &pass)
 
 void BoxComponent::paintUnlockedMarks(PaintPass &pass)
 {
+    if (canvas->getCurrentUseBox() == this) {
+        t_jrgba green = {0.03, 0.86, 0.24, 0.15};
+        stroke_rounded(pass.g, 0, 0, pass.rect.width, pass.rect.height, pass.params.d_cornersize, 7, green);
+    }
     const char *annotation = jbox_get_annotation(box);
     if (annotation && *annotation) {
         t_jrgba goldenrod = {238 / 255.0, 232 / 255.0, 170 / 255.0, 0.7};

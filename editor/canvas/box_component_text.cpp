@@ -158,7 +158,35 @@ bool BoxComponent::keyPressedFilter(juce::KeyPress &key)
 
 /* The completion list of the edited text would take the key here; boxes
    offer no completion yet. */
-void BoxComponent::editorKeyPressed(const juce::KeyPress &) {}
+void BoxComponent::notify_textsettings()
+{
+    if (textfieldComponent)
+        textfieldComponent->somethingChanged();
+}
+
+void BoxComponent::notify_textmargins()
+{
+    if (textfieldComponent)
+        textfieldComponent->updateComponentBounds();
+}
+
+void BoxComponent::notify_editonclick()
+{
+    if (textfieldComponent)
+        textfieldComponent->updateMouseInterception();
+}
+
+void BoxComponent::editorKeyPressed(const juce::KeyPress &key)
+{
+    if (textfieldComponent)
+        textfieldComponent->editorKeyPressed(key);
+}
+
+void BoxComponent::showAutocompletion()
+{
+    if (textfieldComponent && !canvas->getLocked())
+        textfieldComponent->showAutocompletion();
+}
 
 void BoxComponent::textfieldComponentNotifyTextChanged(const char *utf8)
 {
@@ -178,6 +206,8 @@ void BoxComponent::textfieldComponentMouseDownOnCharacter(long index, juce::juce
         object_method(box, mousedownonchar, reinterpret_cast<void *>(index),
                       reinterpret_cast<void *>(static_cast<t_ptr_int>(character)),
                       const_cast<char *>(word.toRawUTF8()));
+    if (textfieldComponent && !doesDisplayPatcherView())
+        textfieldComponent->editorMouseDown();
 }
 
 TextfieldHost *BoxComponent::getCurrentEditBox()

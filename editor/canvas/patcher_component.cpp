@@ -10,6 +10,7 @@
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/editor.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jbox_paint.h"
 #include "vyl/internal/jgraphics_juce.h"
@@ -397,3 +398,8 @@ void PatcherComponent::freeAllBoxSizingComponents()
 }
 
 } // namespace vyl::editor
+
+void editor_set_host_palette(t_jrgba *(*palette)(t_jrgba *, long))
+{
+    vyl::editor::PatcherComponent::s_hostpalettecolor = palette;
+}

@@ -24,6 +24,7 @@
 #include "patcher_layer_component.h"
 #include "patcher_component_listener.h"
 #include "patcher_viewport.h"
+#include "palette_target_component.h"
 #include "patchline_component.h"
 #include "selection.h"
 #include "tinge_component.h"
@@ -102,6 +103,13 @@ public:
     void boxnotify_grabfocus(t_object *box);
     void boxnotify_canhilite(t_object *box);
     void boxnotify_color(t_object *box);
+    /* A mapping mode switched on or off (kind "midi" or "key"; the colour
+       three doubles or null). */
+    void patcherviewnotify_mappingenabled(bool enabled, t_symbol *kind, const double *rgb);
+    /* The box's text and its field's settings reach the box component. */
+    void boxnotify_textsettings(t_object *box);
+    void boxnotify_textmargins(t_object *box);
+    void boxnotify_editonclick(t_object *box);
     void linenotify_newobject(t_object *line);
     void linenotify_free(t_object *line);
     void linenotify_hidden(t_object *line);
@@ -226,6 +234,13 @@ public:
     TingeComponent *tinge(const t_rect &rect, bool hilite, bool doReveal, bool animate, bool persistent);
     /* how < 0: at once; otherwise after a short fade. */
     void fadeTingeAndDelete(TingeComponent *tinge, long how);
+    /* The drop-target marker at a canvas point (one at a time). */
+    void showTarget(int x, int y);
+    void hideTarget();
+    PaletteTargetComponent *getPaletteTarget() const
+    {
+        return paletteTarget.get();
+    }
     bool isBoxMapped(t_object *box, t_symbol *kind);
     static juce::Colour getAssistanceBackgroundColor();
     static juce::Colour getAssistanceTextColor();
@@ -265,6 +280,10 @@ public:
         return currentUseBox.getComponent();
     }
     void setLearningFocusBox(BoxComponent *box, bool reveal);
+    BoxComponent *getLearningFocusBox() const
+    {
+        return learningFocusBox.getComponent();
+    }
     /* The event's position in the layer container and on the canvas. */
     juce::Point<int> worldPointOf(const juce::MouseEvent &e) const;
     t_pt canvasPointOf(const juce::MouseEvent &e) const;
@@ -580,6 +599,7 @@ private:
     t_object *patcher;
     t_object *patcherView;
     std::vector<std::unique_ptr<TingeComponent>> tinges;
+    std::unique_ptr<PaletteTargetComponent> paletteTarget;
     ZoomController zoomController;
     std::unique_ptr<PatcherViewport> viewport;
     PatcherContentComponent contentComponent;

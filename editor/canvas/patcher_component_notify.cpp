@@ -271,16 +271,66 @@ void PatcherComponent::boxnotify_color(t_object *box)
         c->notify_color();
 }
 
-/* The active window's boxes and frames are drawn in the active colours. */
-void PatcherComponent::patcherviewnotify_activate(bool)
+void PatcherComponent::boxnotify_textsettings(t_object *box)
 {
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->notify_textsettings();
+}
+
+void PatcherComponent::boxnotify_textmargins(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->notify_textmargins();
+}
+
+void PatcherComponent::boxnotify_editonclick(t_object *box)
+{
+    if (BoxComponent *c = boxComponentFromBox(box))
+        c->notify_editonclick();
+}
+
+/* Mapping starts from the selected parameter box as the one to learn,
+   with nothing selected. */
+void PatcherComponent::patcherviewnotify_mappingenabled(bool enabled, t_symbol *kind, const double *rgb)
+{
+    ParameterMappingOverlay *overlay = viewport ? viewport->getMappingOverlay() : nullptr;
+    if (overlay)
+        overlay->enableMapping(enabled, kind, rgb);
+    if (!enabled) {
+        learningFocusBox = nullptr;
+        if (overlay)
+            overlay->repaint();
+        return;
+    }
+    deselectAll(SELECTION_PATCHLINES);
+    for (SelectableComponent *s : selectedBoxes.getItemArray())
+        if (auto *c = dynamic_cast<BoxComponent *>(s);
+            c && s_outsideCalls.objectIsParameter && s_outsideCalls.objectIsParameter(patcher, c->box)) {
+            learningFocusBox = c;
+            if (overlay)
+                overlay->repaint();
+            break;
+        }
+    deselectAll(SELECTION_BOXES);
+    groupIndividualBox = nullptr;
+}
+
+/* The active window's boxes and frames are drawn in the active colours.
+   Cords still following the mouse would be left hanging in a window the
+   mouse no longer works in: they go at once. */
+void PatcherComponent::patcherviewnotify_activate(bool active)
+{
+    if (!active && hasPendingLines())
+        abandonPendingLine(true);
     repaint();
 }
 
 void PatcherComponent::visibilityChanged()
 {
-    if (!isShowing())
-        freeCachedImages();
+    if (isShowing())
+        return;
+    updateMouseNearParameters(HITTEST_NONE);
+    freeCachedImages();
 }
 
 void PatcherComponent::freeCachedImages()

@@ -6,11 +6,13 @@
  */
 #include "textfield_component.h"
 
+#include "auto_completion_component.h"
 #include "box_component.h"
 #include "patcher_component.h"
 #include "vyl/attr_args.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/jcolor.h"
+#include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/mouse_hider.h"
 #include "vyl/preferences.h"
 #include "vyl/internal/textfield.h"
@@ -29,7 +31,11 @@ namespace vyl::editor {
 
 TextfieldControllerCalls &textfield_controller_calls()
 {
-    static TextfieldControllerCalls calls{};
+    static TextfieldControllerCalls calls{
+        [](t_object *controller, t_object *box) { jpatchercontroller_beginentertext(controller, box); },
+        [](t_object *controller, t_object *box, long fixwidth, const char *text) {
+            jpatchercontroller_entertext(controller, box, fixwidth, text);
+        }};
     return calls;
 }
 
@@ -42,6 +48,7 @@ TextfieldComponent::TextfieldComponent(TextfieldHost *host, ZoomController *zoom
 
 TextfieldComponent::~TextfieldComponent()
 {
+    autoCompletion.reset();
     editor.reset();
 }
 
@@ -102,7 +109,7 @@ void TextfieldComponent::applyParameters()
     editor->setPopupMenuEnabled(false);
     editor->setReadOnly(textfield_get_readonly(textfield));
     editor->setMultiLine(true, textfield_get_wordwrap(textfield));
-    editor->setReturnKeyStartsNewLine(true);
+    editor->setReturnKeyStartsNewLine(!(autoCompletion && autoCompletion->isVisible()));
     editor->setTabKeyUsedAsCharacter(true);
     editor->setScrollbarsShown(false);
     editor->setScrollToShowCursor(textfield_get_autoscroll(textfield));
@@ -199,12 +206,16 @@ void TextfieldComponent::textChangedSynchronously()
         textfield_controller_calls().beginentertext(controller(), box);
     changed = true;
     host->textfieldComponentNotifyTextChanged(editor->getText().toRawUTF8());
+    if (autoCompletion)
+        autoCompletion->notifyTextChanged();
 }
 
 void TextfieldComponent::endEdit()
 {
     if (!editor)
         return;
+    // A completion filled in is already part of the editor's text.
+    autoCompletion.reset();
     editor.reset();
     host->setCurrentEditBox(nullptr);
     textfield_seteditview(textfield, nullptr);
@@ -236,6 +247,18 @@ void TextfieldComponent::endEdit()
     object_method(view, gensym("updatefind"));
 }
 
+void TextfieldComponent::dropEdit()
+{
+    if (!editor)
+        return;
+    autoCompletion.reset();
+    editor.reset();
+    if (host->getCurrentEditBox() == host)
+        host->setCurrentEditBox(nullptr);
+    textfield_seteditview(textfield, nullptr);
+    changed = false;
+}
+
 void TextfieldComponent::somethingChanged()
 {
     if (!editor)
@@ -246,6 +269,55 @@ void TextfieldComponent::somethingChanged()
     applyFont();
     loadText(nullptr);
     initialising = false;
+}
+
+void TextfieldComponent::editorKeyPressed(const juce::KeyPress &key)
+{
+    if (!autoCompletion)
+        createAutoCompletion();
+    if (!autoCompletion)
+        return;
+    autoCompletion->notifyKeyPressed(key);
+    if (editor)
+        editor->setReturnKeyStartsNewLine(!autoCompletion->isVisible());
+}
+
+void TextfieldComponent::createAutoCompletion()
+{
+    t_object *provider = jbox_get_autocompletion(host->getBoxObject());
+    if (!provider || !editor)
+        return;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    textfield_get_textmargins(textfield, &left, &top, &right, &bottom);
+    autoCompletion = std::make_unique<AutoCompletionComponent>(host, editor.get(), provider, int(bottom));
+}
+
+void TextfieldComponent::showAutocompletion()
+{
+    if (!autoCompletion)
+        createAutoCompletion();
+    if (autoCompletion)
+        autoCompletion->tryToComplete(false);
+}
+
+void TextfieldComponent::editorMouseDown()
+{
+    if (autoCompletion)
+        autoCompletion->notifyMouseDown();
+}
+
+void TextfieldComponent::handleSpaceBar()
+{
+    if (autoCompletion && autoCompletion->isVisible())
+        autoCompletion->handleSpaceBar();
+}
+
+bool TextfieldComponent::handleListKey(const juce::KeyPress &key)
+{
+    if (!autoCompletion || !autoCompletion->listBoxVisible())
+        return false;
+    autoCompletion->notifyKeyPressed(key);
+    return true;
 }
 
 bool TextfieldComponent::canCutOrCopy() const

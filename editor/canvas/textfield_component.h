@@ -19,6 +19,7 @@
 
 namespace vyl::editor {
 
+class AutoCompletionComponent;
 class PatcherComponent;
 class TextfieldComponent;
 
@@ -93,7 +94,32 @@ public:
 
     void beginEdit(const juce::KeyPress *key = nullptr);
     void endEdit();
+    /* Ends the edit without handing the text on (its box is going). */
+    void dropEdit();
     void somethingChanged();
+    /* A key the editor handled goes on to the completion window, made at
+       the first such key when the box offers completion. */
+    void editorKeyPressed(const juce::KeyPress &key);
+    void createAutoCompletion();
+    /* Offers completions now. */
+    void showAutocompletion();
+    void editorMouseDown();
+    /* Before the editor types a space (which it types either way). */
+    void handleSpaceBar();
+    /* Up, Down and Tab go to the completion list while it shows: true
+       when it took the key. */
+    bool handleUpOrDownArrowKey(const juce::KeyPress &key)
+    {
+        return handleListKey(key);
+    }
+    bool handleTabKey(const juce::KeyPress &key)
+    {
+        return handleListKey(key);
+    }
+    AutoCompletionComponent *getAutoCompletion()
+    {
+        return autoCompletion.get();
+    }
     bool canCutOrCopy() const;
     void updateMouseInterception();
     /* The editor's text changed: reported at once, before the key returns. */
@@ -110,12 +136,14 @@ public:
     TextfieldHost *host;
     std::unique_ptr<TextfieldTextEditor> editor;
     t_object *textfield;
+    std::unique_ptr<AutoCompletionComponent> autoCompletion;
     bool initialising = false;
     bool changed = false;
     bool undoable = false;
     bool clickBeganEdit = false;
 
 private:
+    bool handleListKey(const juce::KeyPress &key);
     void makeEditor();
     void applyParameters();
     void applyFont();

@@ -83,6 +83,15 @@ TextfieldTextEditor::~TextfieldTextEditor() = default;
 
 bool TextfieldTextEditor::keyPressed(const juce::KeyPress &key)
 {
+    // The completion list sees the space first (it may accept an inline
+    // completion) and takes Up, Down and Tab while it shows.
+    const int code = key.getKeyCode();
+    if (is_plain(key, juce::KeyPress::spaceKey) && key.getTextCharacter() == ' ')
+        owner->handleSpaceBar();
+    if ((code == juce::KeyPress::upKey || code == juce::KeyPress::downKey) && owner->handleUpOrDownArrowKey(key))
+        return true;
+    if (code == juce::KeyPress::tabKey && owner->handleTabKey(key))
+        return true;
     juce::KeyPress copy = key;
     if (!host->keyPressedFilter(copy))
         return true;

@@ -48,6 +48,16 @@ const std::unordered_map<t_symbol *, CanvasCall> &box_calls()
         {sym("grabfocus"), &PatcherComponent::boxnotify_grabfocus},
         {sym("canhilite"), &PatcherComponent::boxnotify_canhilite},
         {sym("color"), &PatcherComponent::boxnotify_color},
+        {sym("textchanged"), &PatcherComponent::boxnotify_textsettings},
+        {sym("textcolor"), &PatcherComponent::boxnotify_textsettings},
+        {sym("readonly"), &PatcherComponent::boxnotify_textsettings},
+        {sym("wordwrap"), &PatcherComponent::boxnotify_textsettings},
+        {sym("useellipsis"), &PatcherComponent::boxnotify_textsettings},
+        {sym("autoscroll"), &PatcherComponent::boxnotify_textsettings},
+        {sym("wantsreturn"), &PatcherComponent::boxnotify_textsettings},
+        {sym("wantstab"), &PatcherComponent::boxnotify_textsettings},
+        {sym("textmargins"), &PatcherComponent::boxnotify_textmargins},
+        {sym("editonclick"), &PatcherComponent::boxnotify_editonclick},
     };
     return calls;
 }

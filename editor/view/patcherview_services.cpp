@@ -260,6 +260,37 @@ void view_dragactive(t_patcherview *x, t_atom_long active)
         x->patchercomponent->setDragAndDropActive(active != 0);
 }
 
+/* The canvas's two covers: the disabled interface and the frozen device
+   (state kind 2; other kinds are not shown on the canvas). */
+void view_disableui(t_patcherview *x, t_atom_long disabled)
+{
+    if (x->patchercomponent)
+        x->patchercomponent->setDisabledScreenVisible(disabled != 0);
+}
+
+void view_devicestate(t_patcherview *x, t_atom_long kind, t_atom_long value)
+{
+    if (kind == 2 && x->patchercomponent)
+        x->patchercomponent->setFrozenScreenVisible(value != 0);
+}
+
+void view_colors_changed(t_patcherview *x)
+{
+    if (x->patchercomponent)
+        x->patchercomponent->updateFrozenScreenColour();
+}
+
+/* Where a palette drop would land; flag 0 takes the marker away. */
+void view_showtarget(t_patcherview *x, t_atom_long show, t_atom_long px, t_atom_long py)
+{
+    if (!x->patchercomponent)
+        return;
+    if (show)
+        x->patchercomponent->showTarget(int(px), int(py));
+    else
+        x->patchercomponent->hideTarget();
+}
+
 /* The box's component at 400 %, without the selection frame; the zoom,
    the scroll position and the selection are as before afterwards. */
 t_jsurface *view_getboximage(t_patcherview *x, t_object *box, t_rect *rect)
@@ -365,6 +396,10 @@ void add_service_methods(t_class *c)
         {as_method(view_scrollviewtoshow), "scrollviewtoshow"},
         {as_method(view_refreshscrollbarmode), "refreshscrollbarmode"},
         {as_method(view_dragactive), "dragactive"},
+        {as_method(view_showtarget), "showtarget"},
+        {as_method(view_disableui), "disableui"},
+        {as_method(view_devicestate), "devicestate"},
+        {as_method(view_colors_changed), "colors_changed"},
         {as_method(view_getboximage), "getboximage"},
         {as_method(view_addmouselistener), "addmouselistener"},
         {as_method(view_removemouselistener), "removemouselistener"},

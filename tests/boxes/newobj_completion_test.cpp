@@ -261,13 +261,25 @@ TEST_F(ObjectBoxCompletion, TheChosenNameReplacesTheFirstWordAndTheArgumentsStay
     for (const Case &c : {Case{"met 100 @active 1", "metro 100 @active 1"}, Case{"  me", "metro"}}) {
         char *out = nullptr;
         long start = -1, end = -1;
-        jnewobj_replacenametext(box, "metro", c.text, &out, &start, &end);
+        jnewobj_replacenametext(box, "metro", c.text, 0, &out, &start, &end);
         ASSERT_NE(out, nullptr);
         EXPECT_STREQ(out, c.made);
         EXPECT_EQ(start, 5);
         EXPECT_EQ(end, 5);
         sysmem_freeptr(out);
     }
+}
+
+TEST_F(ObjectBoxCompletion, TheReplacementMessageCarriesTheCaret)
+{
+    char *out = nullptr;
+    long start = -1, end = -1;
+    object_method(box, gensym("replacenametext"), const_cast<char *>("metro"), const_cast<char *>("met 100"),
+                  reinterpret_cast<void *>(3), &out, &start, &end);
+    ASSERT_NE(out, nullptr);
+    EXPECT_STREQ(out, "metro 100");
+    EXPECT_EQ(end, 5);
+    sysmem_freeptr(out);
 }
 
 TEST_F(ObjectBoxCompletion, ReferenceInformationGivesArgumentsAndSettableAttributes)

@@ -169,6 +169,45 @@ TEST_F(BoxNotify, ABoxIsSelectedInAViewOnlyWhenUnlocked)
     view->patchercomponent = nullptr;
 }
 
+TEST_F(BoxNotify, LeavingTheWindowAbandonsPendingCordsAtOnce)
+{
+    t_object *a = box("tui", 50, 50), *b = box("tui", 50, 150);
+    canvas->pendingLines.push_back(connect(a, 0, b, 0));
+    canvas->patcherviewnotify_activate(true);
+    EXPECT_TRUE(canvas->hasPendingLines());
+    canvas->patcherviewnotify_activate(false);
+    EXPECT_FALSE(canvas->hasPendingLines());
+    EXPECT_EQ(nullptr, jpatcher_getpatchline(patcher, a, 0, b, 0)); // gone, not fading out
+}
+
+TEST_F(BoxNotify, MappingStartsFromTheSelectedParameterBoxWithNothingSelected)
+{
+    t_object *plain = box("tin", 10, 10), *param = box("tui", 10, 100);
+    t_object *cord = connect(plain, 0, param, 0);
+    static t_object *s_param = nullptr;
+    s_param = param;
+    auto saved = PatcherComponent::s_outsideCalls;
+    PatcherComponent::s_outsideCalls.objectIsParameter = [](t_object *, t_object *b) -> long { return b == s_param; };
+    canvas->getSelectedBoxSet().addToSelection(component(plain));
+    canvas->getSelectedBoxSet().addToSelection(component(param));
+    canvas->getSelectedPatchlineSet().addToSelection(canvas->patchlineComponentFromLine(cord));
+    const double green[3] = {0, 1, 0};
+    canvas->patcherviewnotify_mappingenabled(true, gensym("midi"), green);
+    auto *overlay = canvas->getViewport()->getMappingOverlay();
+    EXPECT_EQ(canvas->getLearningFocusBox(), component(param));
+    EXPECT_EQ(canvas->getSelectedBoxSet().getNumSelected(), 0);
+    EXPECT_EQ(canvas->getSelectedPatchlineSet().getNumSelected(), 0);
+    EXPECT_EQ(overlay->getMode(), gensym("midi"));
+    EXPECT_EQ(overlay->getColour(), juce::Colours::lime);
+    EXPECT_TRUE(overlay->isVisible());
+    canvas->patcherviewnotify_mappingenabled(false, gensym("midi"), nullptr);
+    EXPECT_EQ(canvas->getLearningFocusBox(), nullptr);
+    EXPECT_EQ(overlay->getMode(), gensym(""));
+    EXPECT_EQ(overlay->getColour(), juce::Colours::lime) << "kept for the next time";
+    EXPECT_FALSE(overlay->isVisible());
+    PatcherComponent::s_outsideCalls = saved;
+}
+
 class DisableScreens : public CanvasTest {
 protected:
     void TearDown() override

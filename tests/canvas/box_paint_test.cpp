@@ -240,4 +240,19 @@ TEST_F(BoxPaint, UnlockedViewsShowThePresentationFrameAndTheAnnotationMark)
     EXPECT_EQ(0, at(locked, c, 44, 6).getAlpha());
 }
 
+TEST_F(BoxPaint, TheBoxInUseIsOutlinedInGreenOnlyUnlocked)
+{
+    t_object *b = box("tin", 100, 100, 50, 20), *other = box("tin", 200, 100, 50, 20);
+    BoxComponent *c = component(b);
+    const juce::Colour before = at(paint(c), c, 1, 10);
+    canvas->setCurrentUseBox(c);
+    const juce::Colour inUse = at(paint(c), c, 1, 10);
+    EXPECT_GT(inUse.getGreen(), before.getGreen() + 10) << before.toString() << " " << inUse.toString();
+    EXPECT_EQ(before, at(paint(component(other)), component(other), 1, 10));
+    set_mode(true, false);
+    const juce::Colour lockedBefore = at(paint(c), c, 1, 10);
+    canvas->setCurrentUseBox(nullptr);
+    EXPECT_EQ(lockedBefore, at(paint(c), c, 1, 10));
+}
+
 } // namespace

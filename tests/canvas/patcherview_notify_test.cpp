@@ -4,7 +4,9 @@
 // of the patcher's lock reaches every view.
 #include <gtest/gtest.h>
 
+#include "textfield_component.h"
 #include "view_fixtures.h"
+#include "vyl/textfield.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/registration.h"
 
@@ -96,6 +98,37 @@ TEST_F(PatcherviewNotify, HighlightingAndColourReachTheBoxComponent)
     atom_setsym(args, gensym("color"));
     boxnotify(2, args); // a repaint, and nothing else changes
     EXPECT_TRUE(c->getWantsKeyboardFocus());
+}
+
+TEST_F(PatcherviewNotify, TextSettingsReachAnOpenEdit)
+{
+    object_attr_setlong(patcher, gensym("locked"), 1);
+    t_object *a = box("ttext", 10, 10);
+    vyl::editor::BoxComponent *c = rec(view)->patchercomponent->boxComponentFromBox(a);
+    ASSERT_TRUE(c->beginEdit());
+    vyl::editor::TextfieldComponent *t = c->getTextfieldComponent();
+    t_object *field = jbox_get_textfield(a);
+    auto notify = [&](const char *what) {
+        t_atom args[2];
+        atom_setsym(args, gensym(what));
+        atom_setobj(args + 1, a);
+        boxnotify(2, args);
+    };
+    textfield_set_readonly(field, 1);
+    notify("readonly");
+    ASSERT_TRUE(t->isEditing());
+    EXPECT_TRUE(t->getEditor()->isReadOnly());
+    textfield_set_editonclick(field, 1);
+    c->endEdit();
+    notify("editonclick");
+    bool self = false, children = false;
+    t->getInterceptsMouseClicks(self, children);
+    EXPECT_TRUE(self) << "locked, and a click begins an edit";
+    const juce::Rectangle<int> before = t->getBounds();
+    double margins[4] = {10, 3, 4, 3};
+    object_attr_setdouble_array(field, gensym("textmargins"), 4, margins);
+    notify("textmargins");
+    EXPECT_GT(t->getX(), before.getX());
 }
 
 TEST_F(PatcherviewNotify, MalformedBoxEventsChangeNothing)

@@ -2,7 +2,8 @@
 // box's image leaving zoom, scroll and selection as they were, and the
 // mouse listeners: messages in canvas coordinates whatever the zoom and
 // scroll, a follower without "mousewheel" hearing the rest, removal of one
-// follower of two, and a view freed with followers still registered.
+// follower of two, a view freed with followers still registered, and the
+// covers and the drop-target marker the view's messages put on its canvas.
 #include <gtest/gtest.h>
 
 #include "mouse_client.h"
@@ -10,6 +11,7 @@
 #include "vyl/jgraphics.h"
 #include "vyl/jgraphics_image.h"
 #include "vyl/internal/linklist.h"
+#include "vyl/parameter.h"
 
 namespace {
 
@@ -154,6 +156,71 @@ TEST_F(PatcherviewServices, RemovingOneFollowerKeepsTheOther)
     object_free(view);
     free_client(first);
     free_client(second);
+}
+
+TEST_F(PatcherviewServices, TheViewsMessagesShowAndHideTheCanvasCovers)
+{
+    t_object *view = bare_view();
+    PatcherComponent *canvas = rec(view)->patchercomponent;
+    auto send = [view](const char *name, t_atom_long a = 0, t_atom_long b = 0) {
+        object_method(view, gensym(name), reinterpret_cast<void *>(a), reinterpret_cast<void *>(b));
+    };
+    struct Step {
+        const char *message;
+        t_atom_long a, b;
+        bool disabled, frozen;
+    } steps[] = {
+        {"disableui", 1, 0, true, false},   {"devicestate", 2, 1, true, true}, {"devicestate", 1, 0, true, true},
+        {"devicestate", 2, 0, true, false}, {"disableui", 0, 0, false, false},
+    };
+    for (const Step &s : steps) {
+        send(s.message, s.a, s.b);
+        EXPECT_EQ(s.disabled, canvas->getDisabledScreen()->isVisible()) << s.message << " " << s.a << " " << s.b;
+        EXPECT_EQ(s.frozen, canvas->getFrozenScreen()->isVisible()) << s.message << " " << s.a << " " << s.b;
+    }
+    PatcherComponent::s_hostpalettecolor = sorn_default_color_rgba;
+    send("colors_changed");
+    PatcherComponent::s_hostpalettecolor = nullptr;
+    EXPECT_EQ(juce::Colour(79, 163, 252).withAlpha(100 / 255.0f), canvas->getFrozenScreen()->getColour());
+    object_free(view);
+}
+
+TEST_F(PatcherviewServices, TheDropTargetMarkerIsOneAndPulses)
+{
+    t_object *view = bare_view();
+    PatcherComponent *canvas = rec(view)->patchercomponent;
+    auto showtarget = [view](t_atom_long flag, t_atom_long x, t_atom_long y) {
+        object_method(view, gensym("showtarget"), reinterpret_cast<void *>(flag), reinterpret_cast<void *>(x),
+                      reinterpret_cast<void *>(y));
+    };
+    auto markers = [canvas] {
+        int n = 0;
+        auto *layer = canvas->getToolsLayer();
+        for (int k = 0; k < layer->getNumChildComponents(); ++k)
+            n += dynamic_cast<vyl::editor::PaletteTargetComponent *>(layer->getChildComponent(k)) != nullptr;
+        return n;
+    };
+    showtarget(1, 10, 10);
+    showtarget(1, 40, 30);
+    EXPECT_EQ(1, markers());
+    auto *marker = canvas->getPaletteTarget();
+    ASSERT_NE(nullptr, marker);
+    double x = 0, y = 0, w = 0, h = 0;
+    marker->getBoundsCanvasRelative(x, y, w, h);
+    EXPECT_EQ(40, x);
+    EXPECT_EQ(30, y);
+    EXPECT_EQ(20, w);
+    EXPECT_EQ(20, h);
+    // Up by a tenth each beat, turning above 0.7 and below 0.3.
+    const double expected[] = {0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.3};
+    for (double e : expected) {
+        marker->timerCallback();
+        EXPECT_NEAR(e, marker->getPulseAlpha(), 1e-9);
+    }
+    showtarget(0, 0, 0);
+    EXPECT_EQ(nullptr, canvas->getPaletteTarget());
+    EXPECT_EQ(0, markers());
+    object_free(view);
 }
 
 } // namespace

@@ -103,6 +103,7 @@ protected:
         CanvasTest::SetUp();
         controller_calls.clear();
         auto &calls = vyl::editor::textfield_controller_calls();
+        realCalls = calls;
         calls.beginentertext = [](t_object *, t_object *box) {
             controller_calls.push_back(std::string("beginentertext ") + textfield_gettext_of(box));
         };
@@ -115,9 +116,10 @@ protected:
     void TearDown() override
     {
         hosts.clear();
-        vyl::editor::textfield_controller_calls() = {};
+        vyl::editor::textfield_controller_calls() = realCalls;
         CanvasTest::TearDown();
     }
+    vyl::editor::TextfieldControllerCalls realCalls{};
     static std::string textfield_gettext_of(t_object *box)
     {
         return textfield_getptr(jbox_get_textfield(box));
@@ -463,6 +465,22 @@ TEST_F(TextfieldEditing, TheBoxComponentFiltersKeysAndPassesEachChangeToTheBox)
     b->endEdit();
     set_mode(false, false);
     EXPECT_FALSE(b->beginEdit()) << "unlocked, and unselected boxes are not locked";
+}
+
+TEST_F(TextfieldEditing, ABoxFreedWhileItsTextIsTypedDropsTheEdit)
+{
+    set_mode(true, false);
+    t_object *o = box("ttext", 20, 20, 86, 16);
+    BoxComponent *b = component(o);
+    ASSERT_TRUE(b->beginEdit());
+    b->getTextfieldComponent()->getEditor()->keyPressed(letter('a'));
+    ASSERT_EQ(canvas->getCurrentEditBox(), b);
+    editorsupport::heard_messages().clear();
+    controller_calls.clear();
+    object_free(o); // a script frees the box: its component goes with the edit open
+    EXPECT_EQ(canvas->getCurrentEditBox(), nullptr);
+    EXPECT_TRUE(editorsupport::heard_messages().empty()) << "no enter, entertext or settext";
+    EXPECT_TRUE(controller_calls.empty());
 }
 
 } // namespace

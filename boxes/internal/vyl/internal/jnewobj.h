@@ -88,8 +88,10 @@ struct hashtab *jnewobj_searchhistory(const char *text);
    "@", else 1; start gets the first character after leading blanks. */
 long jnewobj_tokenmode(t_object *box, const char *text, long caret, const char **start);
 /* The text with its first word replaced by name (a new text the caller
-   frees); start and end both get the name's length. */
-void jnewobj_replacenametext(t_object *box, const char *name, const char *text, char **out, long *start, long *end);
+   frees); start and end both get the name's length.  The caret, which
+   the message carries, changes nothing. */
+void jnewobj_replacenametext(t_object *box, const char *name, const char *text, long caret, char **out, long *start,
+                             long *end);
 void jnewobj_getdescription(t_object *box, t_symbol *name, const char **text);
 void jnewobj_getnametextandicon(t_object *box, t_symbol *name, t_symbol *kind, const char **text);
 /* New arrays the caller frees (null and 0 when there is nothing). */

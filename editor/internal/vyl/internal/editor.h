@@ -6,6 +6,7 @@
 #ifndef VYL_INTERNAL_EDITOR_H
 #define VYL_INTERNAL_EDITOR_H
 
+#include "vyl/jgeometry.h"
 #include "vyl/types.h"
 
 VYL_EXTERN_C_BEGIN
@@ -65,6 +66,10 @@ void vylwindowcontroller_shutdown(void);
    pressed and released while it has the keyboard (window toolkit only). */
 void editor_set_key_calls(long (*keydown)(long character, long extra, long modifiers, long keycode, long flags),
                           long (*keyup)(long character, long extra, long modifiers, long keycode));
+
+/* The host's colour palette, whose colour 42 covers a canvas whose device
+   is frozen (the editor links no parameters). */
+void editor_set_host_palette(t_jrgba *(*palette)(t_jrgba *colour, long index));
 
 VYL_EXTERN_C_END
 

@@ -1,0 +1,826 @@
+/*
+ * The auto-completion window: what it asks the box's completion object,
+ * the inline completion of a class name, the list of names, arguments and
+ * attributes, the keys it hears through the editor, and the ranking of
+ * the names.  It goes on the desktop only under a canvas that shows; off
+ * screen it keeps the same state, so it can be driven without a display.
+ */
+#include "auto_completion_component.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "textfield_component.h"
+#include "vyl/eventcontext.h"
+#include "vyl/hashtab.h"
+#include "vyl/internal/jcolor.h"
+#include "vyl/internal/vyl_look_and_feel.h"
+#include "vyl/internal/memory.h"
+#include "vyl/jgraphics.h"
+#include "vyl/mess.h"
+#include "vyl/object.h"
+#include "vyl/preferences.h"
+#include "vyl/symbol.h"
+
+namespace vyl::editor {
+
+juce::Rectangle<int> AutoCompletionComponent::rememberedSize;
+bool AutoCompletionComponent::sectionOpen[4] = {true, true, true, true};
+
+namespace {
+
+constexpr int k_rowHeight = 20, k_bottomBorder = 20, k_descriptionHeight = 60;
+
+juce::Colour named(const char *name)
+{
+    t_jrgba on = {0, 0, 0, 1}, off = {0, 0, 0, 1};
+    jcolor_getcolor(gensym(name), &on, &off);
+    return juce::Colour::fromFloatRGBA(float(on.red), float(on.green), float(on.blue), float(on.alpha));
+}
+
+juce::String first_word(const juce::String &text)
+{
+    return text.upToFirstOccurrenceOf(" ", false, false);
+}
+
+/* Equal when the ASCII letters are compared without regard to case. */
+bool equals_ascii_nocase(const char *a, const char *b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+/* Reference texts may carry markup; the description shows its words. */
+juce::String without_markup(const char *text)
+{
+    juce::String in = juce::String::fromUTF8(text ? text : ""), out;
+    bool inTag = false;
+    for (juce::juce_wchar c : in) {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag)
+            out += c;
+    }
+    return out.trim();
+}
+
+/* A moved editor (the canvas scrolled, the window moved) leaves the list
+   pointing at nothing: it closes. */
+class EditorWatcher : public juce::ComponentMovementWatcher {
+public:
+    EditorWatcher(juce::Component *editor, AutoCompletionComponent &window)
+        : juce::ComponentMovementWatcher(editor), window(window)
+    {}
+    void componentMovedOrResized(bool moved, bool) override
+    {
+        if (moved)
+            window.closeList();
+    }
+    void componentPeerChanged() override {}
+    void componentVisibilityChanged() override {}
+
+private:
+    AutoCompletionComponent &window;
+};
+
+} // namespace
+
+/* The list with the description of the chosen argument or attribute
+   below it, in the arguments and attributes modes. */
+class AutoCompletionContentComp : public juce::Component {
+public:
+    explicit AutoCompletionContentComp(juce::ListBox *list) : list(list)
+    {
+        addAndMakeVisible(list);
+        addChildComponent(description);
+        description.setFont(juce::Font(11.0f));
+        description.setColour(juce::Label::textColourId, named("toolbar_enabled_off"));
+        description.setJustificationType(juce::Justification::topLeft);
+    }
+    void showDescriptionArea(bool show)
+    {
+        description.setVisible(show);
+        resized();
+        repaint();
+    }
+    bool showsDescriptionArea() const
+    {
+        return description.isVisible();
+    }
+    void setDescriptionText(const juce::String &text)
+    {
+        if (description.isVisible())
+            description.setText(text, juce::dontSendNotification);
+    }
+    juce::String getDescriptionText() const
+    {
+        return description.getText();
+    }
+    void resized() override
+    {
+        const int w = getWidth(), h = getHeight();
+        if (!description.isVisible()) {
+            list->setBounds(0, 0, w, h);
+            description.setBounds(0, h, w, k_descriptionHeight - 1);
+            return;
+        }
+        list->setBounds(0, 0, w, juce::jmax(0, h - k_descriptionHeight));
+        description.setBounds(0, h - (k_descriptionHeight - 1), w, k_descriptionHeight - 1);
+    }
+    void paint(juce::Graphics &g) override
+    {
+        if (!description.isVisible())
+            return;
+        g.setColour(named("toolbar_background_active"));
+        g.fillRect(0, juce::jmax(0, getHeight() - k_descriptionHeight), getWidth(), k_descriptionHeight);
+    }
+
+private:
+    juce::ListBox *list;
+    juce::Label description;
+};
+
+AutoCompletionComponent::AutoCompletionComponent(TextfieldHost *host, TextfieldTextEditor *editor, t_object *provider,
+                                                 int bottomMargin)
+    : juce::ResizableWindow(juce::String(), juce::Colours::white, false), host(host), editor(editor),
+      provider(provider),
+      closeButton(juce::translate("Done"), juce::Colours::grey, juce::Colours::darkgrey, juce::Colours::black),
+      bottomMargin(bottomMargin)
+{
+    setOpaque(true);
+    setResizable(true, true);
+    setResizeLimits(250, 150, 5000, 5000);
+    setWantsKeyboardFocus(false);
+    setMouseClickGrabsKeyboardFocus(false);
+    setBroughtToFrontOnMouseClick(false);
+    juce::Path cross;
+    cross.addLineSegment({0.0f, 0.0f, 10.0f, 10.0f}, 2.0f);
+    cross.addLineSegment({0.0f, 10.0f, 10.0f, 0.0f}, 2.0f);
+    closeButton.setShape(cross, true, true, false);
+    closeButton.setTooltip(juce::translate("Done"));
+    closeButton.setWantsKeyboardFocus(false);
+    closeButton.addListener(this);
+    Component::addAndMakeVisible(closeButton);
+    editor->addListener(this);
+    watcher = std::make_unique<EditorWatcher>(editor, *this);
+    spaceAccepts = preferences_getchar("autocompletionspace") != 0;
+}
+
+AutoCompletionComponent::~AutoCompletionComponent()
+{
+    closeList();
+    editor->removeListener(this);
+}
+
+void AutoCompletionComponent::tryToComplete(bool force)
+{
+    const juce::String text = editor->getText();
+    if (text.isEmpty()) {
+        closeList();
+        return;
+    }
+    const juce::String utf8 = text; // keeps the bytes the answer points into
+    const char *start = nullptr;
+    const t_ptr_int caret = t_ptr_int(text.substring(0, editor->getCaretPosition()).getNumBytesAsUTF8());
+    static t_symbol *const tokenmode = gensym("tokenmode");
+    const int old = tokenMode;
+    tokenMode = int(t_ptr_int(object_method(provider, tokenmode, const_cast<char *>(utf8.toRawUTF8()),
+                                            reinterpret_cast<void *>(caret), &start)));
+    juce::String token = start ? juce::String::fromUTF8(start) : text;
+    const bool changed = tokenMode != old;
+    if (changed) {
+        if (old == 0 && nameDiffers) {
+            editor->moveCaretToEnd();
+            token = editor->getText();
+        }
+        deselectAll();
+        setDescription("");
+        if (content)
+            content->showDescriptionArea(tokenMode != 0);
+    }
+    if (token.isEmpty()) {
+        closeList();
+        return;
+    }
+    if (tokenMode == 0) {
+        nameCompletion(token);
+        if (force) {
+            if (!autofill(token))
+                nameDiffers = false;
+            else if (list) {
+                selectedRow = 0;
+                list->selectRow(0);
+            }
+        }
+    } else if (tokenMode == 1) {
+        argumentCompletion(token, changed);
+    } else {
+        attributeCompletion(token, changed);
+    }
+}
+
+AutoCompletionComponent::Query AutoCompletionComponent::query(const juce::String &word, long mode)
+{
+    static t_symbol *const autocompletion_query = gensym("autocompletion_query");
+    long count = 0;
+    t_symbol **names = nullptr, **kinds = nullptr;
+    struct hashtab *history = nullptr;
+    object_method(provider, autocompletion_query, const_cast<char *>(word.toRawUTF8()),
+                  reinterpret_cast<void *>(t_ptr_int(mode)), &count, &names, &kinds, &history);
+    Query q;
+    if (names && kinds && count > 0) {
+        applyNameSort(word, names, kinds, count, history);
+        q.names.assign(names, names + count);
+        q.kinds.assign(kinds, kinds + count);
+    }
+    if (names)
+        sysmem_freeptr(names);
+    if (kinds)
+        sysmem_freeptr(kinds);
+    if (history)
+        object_free(history);
+    return q;
+}
+
+void AutoCompletionComponent::nameCompletion(const juce::String &token)
+{
+    const juce::String word = first_word(token);
+    textCompletion = query(word, 0);
+    descriptionsTags = query(word, word.length() <= 2 ? 1 : 2);
+    updateList(token, !textCompletion.names.empty() || !descriptionsTags.names.empty());
+}
+
+/* Fills the best name in, its added characters selected; true when there
+   was a best name (row 0). */
+bool AutoCompletionComponent::autofill(const juce::String &token)
+{
+    if (textCompletion.names.empty())
+        return false;
+    const juce::String best = juce::String::fromUTF8(textCompletion.names[0]->s_name);
+    const int added = best.length() - first_word(token).length();
+    if (added > 0) {
+        const int caret = replaceName(best);
+        if (caret >= 0) {
+            editor->setHighlightedRegion({caret, caret + added});
+            autofilled = true;
+        }
+    }
+    return true;
+}
+
+/* Puts a name in place of the first word; the old caret, or -1 when the
+   text stayed as it was. */
+int AutoCompletionComponent::replaceName(const juce::String &name)
+{
+    static t_symbol *const replacenametext = gensym("replacenametext");
+    const juce::Range<int> selection = editor->getHighlightedRegion();
+    const juce::String text = editor->getText();
+    nameDiffers = !text.equalsIgnoreCase(name.substring(0, first_word(text.trimStart()).length()));
+    char *made = nullptr;
+    long start = 0, end = 0;
+    const juce::String utf8Name = name, utf8Text = text;
+    object_method(provider, replacenametext, const_cast<char *>(utf8Name.toRawUTF8()),
+                  const_cast<char *>(utf8Text.toRawUTF8()),
+                  reinterpret_cast<void *>(t_ptr_int(editor->getCaretPosition())), &made, &start, &end);
+    int result = -1;
+    if (made) {
+        const juce::String now = juce::String::fromUTF8(made);
+        const int endIndex = juce::String::fromUTF8(made, int(juce::jmax(0L, end))).length();
+        if (now != text) {
+            replacing = true;
+            result = editor->getCaretPosition();
+            setEditorText(now);
+        }
+        editor->setHighlightedRegion({selection.getStart(), juce::jmax(selection.getStart(), endIndex)});
+        sysmem_freeptr(made);
+    }
+    return result;
+}
+
+void AutoCompletionComponent::setEditorText(const juce::String &text)
+{
+    ++editor->nesting; // typed straight in, not fed through the key rules
+#if VYL_JUCE_PATCHED
+    editor->setTextSynchronous(text);
+#else
+    editor->setText(text, true);
+#endif
+    --editor->nesting;
+}
+
+void AutoCompletionComponent::fetchInfo(t_symbol *name)
+{
+    if (name == infoName)
+        return;
+    freeInfo();
+    static t_symbol *const getargumentinfo = gensym("getargumentinfo");
+    static t_symbol *const getattributeinfo = gensym("getattributeinfo");
+    object_method(provider, getargumentinfo, name, &argumentCount, &arguments);
+    object_method(provider, getattributeinfo, name, &attributeCount, &attributes);
+    if (!arguments)
+        argumentCount = 0;
+    if (!attributes)
+        attributeCount = 0;
+    marked.assign(size_t(attributeCount), true);
+    markedCount = attributeCount;
+    infoName = name;
+    hasInfo = argumentCount != 0 || attributeCount != 0;
+}
+
+void AutoCompletionComponent::freeInfo()
+{
+    if (arguments)
+        sysmem_freeptr(arguments);
+    if (attributes)
+        sysmem_freeptr(attributes);
+    arguments = nullptr;
+    attributes = nullptr;
+    argumentCount = attributeCount = markedCount = 0;
+    marked.clear();
+    infoName = nullptr;
+    hasInfo = false;
+}
+
+void AutoCompletionComponent::argumentCompletion(const juce::String &token, bool modeChanged)
+{
+    fetchInfo(gensym(first_word(token).toRawUTF8()));
+    attributePrefix.clear();
+    marked.assign(size_t(attributeCount), true);
+    markedCount = attributeCount;
+    if (modeChanged) {
+        sectionOpen[ARGUMENTS] = true;
+        sectionOpen[ATTRIBUTES] = false;
+    }
+    updateList(token, hasInfo);
+}
+
+void AutoCompletionComponent::attributeCompletion(const juce::String &token, bool modeChanged)
+{
+    fetchInfo(gensym(first_word(token).toRawUTF8()));
+    attributePrefix = first_word(token.fromLastOccurrenceOf("@", false, false));
+    markedCount = 0;
+    for (long k = 0; k < attributeCount; ++k) {
+        marked[size_t(k)] = juce::String::fromUTF8(attributes[k].name->s_name).startsWithIgnoreCase(attributePrefix);
+        markedCount += marked[size_t(k)];
+    }
+    if (markedCount == 1)
+        setDescription(markedAttribute(0)->description);
+    if (modeChanged) {
+        sectionOpen[ARGUMENTS] = false;
+        sectionOpen[ATTRIBUTES] = true;
+    }
+    updateList(token, hasInfo);
+}
+
+const t_jnewobj_attribute *AutoCompletionComponent::markedAttribute(int index) const
+{
+    for (long k = 0; k < attributeCount; ++k)
+        if (marked[size_t(k)] && index-- == 0)
+            return &attributes[k];
+    return nullptr;
+}
+
+void AutoCompletionComponent::updateList(const juce::String &token, bool shown)
+{
+    if (!shown) {
+        closeList();
+        return;
+    }
+    showList();
+    currentText = token;
+    rebuildRows();
+    list->updateContent();
+    list->repaint();
+    if (tokenMode != 0)
+        list->scrollToEnsureRowIsOnscreen(0);
+    const int height = juce::jlimit(7, 10, int(rows.size())) * k_rowHeight;
+    const juce::Rectangle<int> size = rememberedSize.isEmpty() ? juce::Rectangle<int>(350, height) : rememberedSize;
+    setContentComponentSize(size.getWidth(), size.getHeight());
+}
+
+void AutoCompletionComponent::showList()
+{
+    if (!list) {
+        list = std::make_unique<juce::ListBox>(juce::String(), this);
+        list->setOpaque(false);
+        list->setColour(juce::ListBox::backgroundColourId, named("inspector_background"));
+        list->setWantsKeyboardFocus(false);
+        list->setRowHeight(k_rowHeight);
+        list->getViewport()->setScrollBarsShown(true, false);
+        content = std::make_unique<AutoCompletionContentComp>(list.get());
+        content->showDescriptionArea(false);
+        setContentNonOwned(content.get(), false);
+    }
+    if (isOnDesktop())
+        return;
+    if (host->getHostComponent().isShowing() && editor->isShowing()) {
+        place();
+        addToDesktop(getDesktopWindowStyleFlags() | juce::ComponentPeer::windowIsTemporary |
+                     juce::ComponentPeer::windowIgnoresKeyPresses);
+        setAlwaysOnTop(true);
+    }
+    setVisible(true);
+}
+
+void AutoCompletionComponent::place()
+{
+    editorHeight = editor->getHeight();
+    setTopLeftPosition(editor->getScreenPosition().translated(0, editorHeight + bottomMargin));
+}
+
+void AutoCompletionComponent::closeList()
+{
+    freeInfo();
+    rows.clear();
+    selectedRow = -1;
+    if (content) {
+        clearContentComponent();
+        content.reset();
+    }
+    list.reset();
+    if (isOnDesktop())
+        removeFromDesktop();
+    setVisible(false);
+}
+
+void AutoCompletionComponent::notifyTextChanged()
+{
+    if (isOnDesktop() && editor->getHeight() != editorHeight)
+        place();
+}
+
+void AutoCompletionComponent::notifyMouseDown()
+{
+    tryToComplete(false);
+}
+
+void AutoCompletionComponent::notifyKeyPressed(const juce::KeyPress &key)
+{
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::escapeKey)
+        closeList();
+    else if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
+        deleting = true;
+    else if (code == juce::KeyPress::upKey)
+        moveSelection(true);
+    else if (code == juce::KeyPress::downKey)
+        moveSelection(key.getModifiers().isShiftDown());
+    else if (code == juce::KeyPress::tabKey || code == juce::KeyPress::returnKey)
+        accept();
+    else if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
+        return;
+    else if (!key.getModifiers().isCommandDown() && key.getTextCharacter() != 0)
+        tryToComplete(false);
+}
+
+void AutoCompletionComponent::accept()
+{
+    const juce::Range<int> selection = editor->getHighlightedRegion();
+    if (autofilled && !selection.isEmpty())
+        editor->setCaretPosition(selection.getEnd());
+}
+
+bool AutoCompletionComponent::handleSpaceBar()
+{
+    if (spaceAccepts)
+        accept();
+    autofilled = false;
+    return false;
+}
+
+/* Rows go round: after the last comes the first; Up stops at the first. */
+void AutoCompletionComponent::moveSelection(bool backwards)
+{
+    if (!list)
+        return;
+    std::vector<int> selectable;
+    for (int k = 0; k < int(rows.size()); ++k)
+        if (rows[size_t(k)].index >= 0)
+            selectable.push_back(k);
+    if (selectable.empty())
+        return;
+    auto at = std::find(selectable.begin(), selectable.end(), selectedRow);
+    int next;
+    if (backwards) {
+        if (at == selectable.begin())
+            return;
+        next = at == selectable.end() ? selectable.back() : *(at - 1);
+    } else {
+        next = at == selectable.end() || at + 1 == selectable.end() ? selectable.front() : *(at + 1);
+    }
+    selectedRow = next;
+    list->selectRow(next);
+    chooseRow(next, true);
+}
+
+void AutoCompletionComponent::chooseRow(int index, bool setAutofilled)
+{
+    if (index < 0 || index >= int(rows.size()) || rows[size_t(index)].index < 0)
+        return;
+    const Row row = rows[size_t(index)];
+    eventcontext_begin(0, 0, 0, nullptr);
+    if (tokenMode == 0) {
+        const Query &q = row.section == TEXT_COMPLETION ? textCompletion : descriptionsTags;
+        t_symbol *name = q.names[size_t(row.index)], *kind = q.kinds[size_t(row.index)];
+        if (setAutofilled)
+            autofilled = true;
+        replaceName(juce::String::fromUTF8(name->s_name));
+        const char *description = nullptr;
+        object_method(provider, gensym("getdescription"), name, kind, &description);
+        setDescription(description);
+    } else if (row.section == ATTRIBUTES) {
+        if (const t_jnewobj_attribute *a = markedAttribute(row.index)) {
+            replaceAttributeWord("@" + juce::String::fromUTF8(a->name->s_name));
+            setDescription(a->description);
+        }
+    } else {
+        setDescription(arguments[row.index].description);
+    }
+    eventcontext_end();
+}
+
+void AutoCompletionComponent::replaceAttributeWord(const juce::String &word)
+{
+    const juce::String text = editor->getText();
+    const int at = text.lastIndexOfChar('@');
+    juce::String head = at < 0 ? text : text.substring(0, at), rest;
+    if (at >= 0) {
+        const juce::String after = text.substring(at + 1);
+        const int blank = after.indexOfChar(' ');
+        rest = blank >= 0 ? after.substring(blank) : juce::String();
+    }
+    const juce::String now = head + word + rest;
+    replacing = true;
+    setEditorText(now);
+    editor->setCaretPosition(at >= 0 ? at + word.length() : now.length());
+}
+
+void AutoCompletionComponent::deselectAll()
+{
+    selectedRow = -1;
+    if (list)
+        list->deselectAllRows();
+}
+
+void AutoCompletionComponent::setDescription(const char *text)
+{
+    if (content)
+        content->setDescriptionText(without_markup(text));
+}
+
+juce::String AutoCompletionComponent::getDescription() const
+{
+    return content ? content->getDescriptionText() : juce::String();
+}
+
+juce::Rectangle<int> AutoCompletionComponent::getContentSize() const
+{
+    return content ? juce::Rectangle<int>(content->getWidth(), content->getHeight()) : juce::Rectangle<int>();
+}
+
+void AutoCompletionComponent::textEditorTextChanged(juce::TextEditor &)
+{
+    if (replacing) {
+        replacing = false;
+    } else {
+        deselectAll();
+        setDescription("");
+        const juce::Range<int> selection = editor->getHighlightedRegion();
+        if (autofilled && deleting && !selection.isEmpty()) {
+            const int caret = editor->getCaretPosition();
+            editor->setHighlightedRegion({juce::jmax(0, caret - 1), caret});
+        }
+        tryToComplete(!deleting);
+        deleting = false;
+    }
+    if (autofilled && editor->getHighlightedRegion().isEmpty())
+        autofilled = false;
+}
+
+void AutoCompletionComponent::textEditorReturnKeyPressed(juce::TextEditor &)
+{
+    closeList();
+}
+
+void AutoCompletionComponent::textEditorEscapeKeyPressed(juce::TextEditor &)
+{
+    closeList();
+}
+
+void AutoCompletionComponent::buttonClicked(juce::Button *)
+{
+    closeList();
+}
+
+void AutoCompletionComponent::rebuildRows()
+{
+    rows.clear();
+    if (tokenMode == 0) {
+        for (size_t k = 0; k < textCompletion.names.size(); ++k)
+            rows.push_back({TEXT_COMPLETION, int(k)});
+        if (object_classname(provider) != gensym("message"))
+            for (size_t k = 0; k < descriptionsTags.names.size(); ++k)
+                rows.push_back({DESCRIPTIONS_TAGS, int(k)});
+        return;
+    }
+    rows.push_back({ARGUMENTS, -1});
+    if (sectionOpen[ARGUMENTS])
+        for (long k = 0; k < argumentCount; ++k)
+            rows.push_back({ARGUMENTS, int(k)});
+    rows.push_back({ATTRIBUTES, -1});
+    if (sectionOpen[ATTRIBUTES])
+        for (long k = 0; k < markedCount; ++k)
+            rows.push_back({ATTRIBUTES, int(k)});
+}
+
+int AutoCompletionComponent::getNumRows()
+{
+    return int(rows.size());
+}
+
+bool AutoCompletionComponent::isHeaderRow(int row) const
+{
+    return row >= 0 && row < int(rows.size()) && rows[size_t(row)].index < 0;
+}
+
+juce::String AutoCompletionComponent::headerName(Section section) const
+{
+    juce::String name = hasInfo && infoName ? juce::String::fromUTF8(infoName->s_name) + " " : juce::String();
+    const long count = section == ARGUMENTS ? argumentCount : attributeCount;
+    name += juce::translate(section == ARGUMENTS ? "Arguments" : "Attributes");
+    if (count != 0)
+        name += juce::String::formatted(" (%ld)", count);
+    return name;
+}
+
+juce::String AutoCompletionComponent::getRowText(int index) const
+{
+    if (index < 0 || index >= int(rows.size()))
+        return {};
+    const Row &row = rows[size_t(index)];
+    if (row.index < 0)
+        return headerName(row.section);
+    switch (row.section) {
+    case TEXT_COMPLETION: return juce::String::fromUTF8(textCompletion.names[size_t(row.index)]->s_name);
+    case DESCRIPTIONS_TAGS: return juce::String::fromUTF8(descriptionsTags.names[size_t(row.index)]->s_name);
+    case ARGUMENTS: return juce::String::fromUTF8(arguments[row.index].name->s_name);
+    case ATTRIBUTES: return "@" + juce::String::fromUTF8(markedAttribute(row.index)->name->s_name);
+    }
+    return {};
+}
+
+juce::String AutoCompletionComponent::rowDetail(const Row &row) const
+{
+    auto has = [](const char *s) { return s && *s; };
+    if (row.section == ARGUMENTS) {
+        const t_jnewobj_argument &a = arguments[row.index];
+        if (!has(a.type))
+            return {};
+        return a.optional ? juce::String::formatted("(%s)", a.type)
+                          : "(" + juce::String::fromUTF8(a.type) + ", " + juce::translate("required") + ")";
+    }
+    if (row.section == ATTRIBUTES) {
+        const t_jnewobj_attribute *a = markedAttribute(row.index);
+        if (!a || !has(a->type))
+            return {};
+        juce::String kind =
+            a->size >= 2 ? juce::String::formatted("%ld %ss", a->size, a->type) : juce::String::fromUTF8(a->type);
+        if (has(a->default_value))
+            kind += ": " + juce::String::fromUTF8(a->default_value);
+        juce::String digest = has(a->digest) && std::strcmp(a->digest, "TEXT_HERE") != 0
+                                  ? " - " + juce::String::fromUTF8(a->digest)
+                                  : juce::String();
+        return "(" + kind + ")" + digest;
+    }
+    const Query &q = row.section == TEXT_COMPLETION ? textCompletion : descriptionsTags;
+    const char *digest = nullptr;
+    t_jsurface *icon = nullptr;
+    object_method(provider, gensym("getnametextandicon"), q.names[size_t(row.index)], q.kinds[size_t(row.index)],
+                  &digest, &icon);
+    if (icon)
+        jgraphics_surface_destroy(icon);
+    return has(digest) ? "- " + juce::String::fromUTF8(digest) : juce::String();
+}
+
+void AutoCompletionComponent::paintListBoxItem(int index, juce::Graphics &g, int width, int height, bool selected)
+{
+    if (index < 0 || index >= int(rows.size()))
+        return;
+    const Row &row = rows[size_t(index)];
+    if (row.index < 0) {
+        g.fillAll(named("inspector_header_background"));
+        g.setColour(named("inspector_headerline"));
+        g.fillRect(0, 0, width, 1);
+        if (auto *look = dynamic_cast<VylLookAndFeel *>(&getLookAndFeel()))
+            look->drawDisclosureTriangle(g, named("vylwindow_posttext"), width, height, sectionOpen[row.section],
+                                         false);
+        g.setColour(named("vylwindow_posttext"));
+        g.drawText(getRowText(index), 23, 0, width - 28, height, juce::Justification::centredLeft, true);
+        return;
+    }
+    g.fillAll(selected ? named("inspector_selectedrow") : named(index % 2 ? "inspector_background" : "refbar_stripe2"));
+    g.setColour(named("toolbar_enabled_off"));
+    const juce::String text = getRowText(index), detail = rowDetail(row);
+    g.drawText(text + (detail.isEmpty() ? "" : "  " + detail), 5, 0, width - 10, height,
+               juce::Justification::centredLeft, true);
+}
+
+void AutoCompletionComponent::listBoxItemClicked(int index, const juce::MouseEvent &)
+{
+    if (isHeaderRow(index)) {
+        Section section = rows[size_t(index)].section;
+        sectionOpen[section] = !sectionOpen[section];
+        rebuildRows();
+        if (list)
+            list->updateContent();
+        return;
+    }
+    selectedRow = index;
+    chooseRow(index, false);
+}
+
+void AutoCompletionComponent::listBoxItemDoubleClicked(int index, const juce::MouseEvent &)
+{
+    if (tokenMode != 0 || isHeaderRow(index) || index < 0 || index >= int(rows.size()))
+        return;
+    const juce::String name = getRowText(index);
+    replaceName(name);
+    closeList();
+    accept();
+}
+
+juce::BorderSize<int> AutoCompletionComponent::getBorderThickness()
+{
+    return juce::BorderSize<int>(0, 0, k_bottomBorder, 0);
+}
+
+int AutoCompletionComponent::getDesktopWindowStyleFlags() const
+{
+    return juce::ResizableWindow::getDesktopWindowStyleFlags() & ~juce::ComponentPeer::windowHasTitleBar;
+}
+
+void AutoCompletionComponent::resized()
+{
+    juce::ResizableWindow::resized();
+    if (isShowing() && content && content->getWidth() > 0 && content->getHeight() > 0 && isOnDesktop())
+        rememberedSize = {content->getWidth(), content->getHeight()};
+    closeButton.setBounds(7, getHeight() - 15, 12, 12);
+}
+
+void AutoCompletionComponent::paint(juce::Graphics &g)
+{
+    g.fillAll(named("toolbar_background_active"));
+}
+
+/* The ranking proper: the exact match, then the names used before that
+   begin with the word, those used before that do not, the rest that
+   begin with it, and the others.  With no preferred-names list, the
+   first of a list stands for its best. */
+void AutoCompletionComponent::applyNameSort(const juce::String &text, t_symbol **names, t_symbol **kinds, long count,
+                                            struct hashtab *history)
+{
+    struct Entry {
+        t_symbol *name, *kind;
+        t_atom_long date;
+    };
+    const juce::String word = first_word(text);
+    const juce::String wordUtf8 = word;
+    std::vector<Entry> prefix, other, recentPrefix, recentOther;
+    Entry exact = {nullptr, nullptr, 0};
+    for (long k = 0; k < count; ++k) {
+        Entry e = {names[k], kinds[k], 0};
+        if (!exact.name && names[k] && equals_ascii_nocase(names[k]->s_name, wordUtf8.toRawUTF8())) {
+            exact = e;
+            continue;
+        }
+        const bool used = history && names[k] && hashtab_lookuplong(history, names[k], &e.date) == 0;
+        const bool begins = names[k] && juce::String::fromUTF8(names[k]->s_name).startsWithIgnoreCase(word);
+        (begins ? (used ? recentPrefix : prefix) : (used ? recentOther : other)).push_back(e);
+    }
+    auto newest_first = [](const Entry &a, const Entry &b) { return a.date > b.date; };
+    std::stable_sort(recentPrefix.begin(), recentPrefix.end(), newest_first);
+    std::stable_sort(recentOther.begin(), recentOther.end(), newest_first);
+    std::vector<Entry> ranked;
+    if (exact.name)
+        ranked.push_back(exact);
+    else
+        for (std::vector<Entry> *list : {&recentPrefix, &prefix, &recentOther, &other})
+            if (!list->empty()) {
+                ranked.push_back(list->front());
+                list->erase(list->begin());
+                break;
+            }
+    for (const std::vector<Entry> *list : {&recentPrefix, &recentOther, &prefix, &other})
+        ranked.insert(ranked.end(), list->begin(), list->end());
+    for (size_t k = 0; k < ranked.size(); ++k) {
+        names[k] = ranked[k].name;
+        kinds[k] = ranked[k].kind;
+    }
+}
+
+} // namespace vyl::editor

@@ -1,0 +1,162 @@
+/*
+ * The auto-completion window under the in-box editor.  While the class
+ * name is typed it lists the names the box's completion object offers,
+ * best first, and fills the best one into the text, its added characters
+ * selected; past the name it lists the class's arguments and attributes.
+ * It never takes the keyboard focus: every key reaches it through the
+ * editor.  The window lives as long as the edit and shows its list any
+ * number of times.
+ */
+#ifndef VYL_EDITOR_AUTO_COMPLETION_COMPONENT_H
+#define VYL_EDITOR_AUTO_COMPLETION_COMPONENT_H
+
+#include <memory>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "vyl/internal/jnewobj.h"
+#include "vyl/types.h"
+
+namespace vyl::editor {
+
+class TextfieldHost;
+class TextfieldTextEditor;
+class AutoCompletionContentComp;
+
+class AutoCompletionComponent : public juce::ResizableWindow,
+                                public juce::ListBoxModel,
+                                public juce::TextEditor::Listener,
+                                public juce::Button::Listener {
+public:
+    AutoCompletionComponent(TextfieldHost *host, TextfieldTextEditor *editor, t_object *provider, int bottomMargin);
+    ~AutoCompletionComponent() override;
+
+    // What the in-box editor tells the window.
+    void tryToComplete(bool force);
+    void notifyKeyPressed(const juce::KeyPress &key);
+    void notifyTextChanged();
+    void notifyMouseDown();
+    /* Before the editor types a space: with "autocompletionspace" the
+       inline completion is accepted.  The space is typed either way. */
+    bool handleSpaceBar();
+    bool listBoxVisible() const
+    {
+        return list != nullptr;
+    }
+    /* Takes the list away (the window stays until the edit ends). */
+    void closeList();
+
+    /* The ranking of names for a typed text (its first word): an exact
+       match first, then names used before (most recent first), then the
+       names that begin with the word, then the rest.  Kinds follow their
+       names. */
+    static void applyNameSort(const juce::String &text, t_symbol **names, t_symbol **kinds, long count,
+                              struct hashtab *history);
+
+    // What the list shows, for the window's users and its tests.
+    int getTokenMode() const
+    {
+        return tokenMode;
+    }
+    bool isAutofilled() const
+    {
+        return autofilled;
+    }
+    int getNumRows() override;
+    juce::String getRowText(int row) const;
+    bool isHeaderRow(int row) const;
+    int getSelectedRow() const
+    {
+        return selectedRow;
+    }
+    juce::String getDescription() const;
+    juce::Rectangle<int> getContentSize() const;
+
+    // The window.
+    juce::BorderSize<int> getBorderThickness() override;
+    int getDesktopWindowStyleFlags() const override;
+    void resized() override;
+    void paint(juce::Graphics &g) override;
+
+    // The list's model.
+    void paintListBoxItem(int row, juce::Graphics &g, int width, int height, bool selected) override;
+    void listBoxItemClicked(int row, const juce::MouseEvent &e) override;
+    void listBoxItemDoubleClicked(int row, const juce::MouseEvent &e) override;
+
+    // The editor's notifications and moves.
+    void textEditorTextChanged(juce::TextEditor &) override;
+    void textEditorReturnKeyPressed(juce::TextEditor &) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor &) override;
+    void buttonClicked(juce::Button *) override;
+
+    /* The content size the user last gave a window (0 0 until then): later
+       windows open at it. */
+    static juce::Rectangle<int> rememberedSize;
+    /* Whether the four sections are open, shared by all windows. */
+    static bool sectionOpen[4];
+
+private:
+    enum Section { TEXT_COMPLETION, DESCRIPTIONS_TAGS, ARGUMENTS, ATTRIBUTES };
+    struct Row {
+        Section section;
+        int index; // -1: the section's header
+    };
+    struct Query {
+        std::vector<t_symbol *> names, kinds;
+    };
+
+    void nameCompletion(const juce::String &token);
+    void argumentCompletion(const juce::String &token, bool modeChanged);
+    void attributeCompletion(const juce::String &token, bool modeChanged);
+    bool autofill(const juce::String &token);
+    int replaceName(const juce::String &name);
+    void replaceAttributeWord(const juce::String &word);
+    void fetchInfo(t_symbol *name);
+    void freeInfo();
+    Query query(const juce::String &word, long mode);
+    void updateList(const juce::String &token, bool shown);
+    void showList();
+    void place();
+    void accept();
+    void moveSelection(bool backwards);
+    void chooseRow(int row, bool setAutofilled);
+    void deselectAll();
+    void setDescription(const char *text);
+    void setEditorText(const juce::String &text);
+    void rebuildRows();
+    juce::String rowDetail(const Row &row) const;
+    juce::String headerName(Section section) const;
+    const t_jnewobj_attribute *markedAttribute(int index) const;
+
+    TextfieldHost *host;
+    TextfieldTextEditor *editor;
+    std::unique_ptr<juce::ListBox> list;
+    t_object *provider;
+    juce::String currentText;
+    Query textCompletion, descriptionsTags;
+    bool deleting = false;
+    std::unique_ptr<AutoCompletionContentComp> content;
+    juce::ShapeButton closeButton;
+    int tokenMode = 0;
+    bool hasInfo = false;
+    t_symbol *infoName = nullptr;
+    t_jnewobj_attribute *attributes = nullptr;
+    t_jnewobj_argument *arguments = nullptr;
+    long attributeCount = 0, argumentCount = 0, markedCount = 0;
+    std::vector<bool> marked;
+    int editorHeight = 0;
+    juce::String attributePrefix;
+    bool replacing = false;
+    bool autofilled = false;
+    bool spaceAccepts = false;
+    int bottomMargin;
+    bool nameDiffers = false;
+    std::vector<Row> rows;
+    int selectedRow = -1;
+    std::unique_ptr<juce::ComponentMovementWatcher> watcher;
+};
+
+} // namespace vyl::editor
+
+#endif

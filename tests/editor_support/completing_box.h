@@ -1,0 +1,23 @@
+// A test-only text box class, "tcomplete", that offers auto-completion
+// (it answers "autocompletion" with itself), with the text methods of
+// "ttext".  Its names are completing_box_names(): mode 0 answers those
+// that begin with the word, modes 1 and 2 those that hold it elsewhere;
+// the word and the caret decide the token mode as for the object box.
+// The class "metro" has two arguments ("interval", required, and
+// "units") and three settable attributes ("active", "autostart",
+// "interval" of two floats); every name's description is "about <name>".
+#ifndef VYL_TESTS_EDITOR_SUPPORT_COMPLETING_BOX_H
+#define VYL_TESTS_EDITOR_SUPPORT_COMPLETING_BOX_H
+
+#include <string>
+#include <vector>
+
+namespace editorsupport {
+
+// Registers "tcomplete" once.
+void completing_box_init();
+std::vector<std::string> &completing_box_names();
+
+} // namespace editorsupport
+
+#endif
