@@ -26,6 +26,7 @@
 #include "patcher_viewport.h"
 #include "patchline_component.h"
 #include "selection.h"
+#include "palette_target_component.h"
 #include "tinge_component.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
@@ -226,6 +227,13 @@ public:
     TingeComponent *tinge(const t_rect &rect, bool hilite, bool doReveal, bool animate, bool persistent);
     /* how < 0: at once; otherwise after a short fade. */
     void fadeTingeAndDelete(TingeComponent *tinge, long how);
+    /* The palette drop marker at a canvas point, one at a time. */
+    void showTarget(int x, int y);
+    void hideTarget();
+    PaletteTargetComponent *getPaletteTarget() const
+    {
+        return paletteTarget.get();
+    }
     bool isBoxMapped(t_object *box, t_symbol *kind);
     static juce::Colour getAssistanceBackgroundColor();
     static juce::Colour getAssistanceTextColor();
@@ -580,6 +588,7 @@ private:
     t_object *patcher;
     t_object *patcherView;
     std::vector<std::unique_ptr<TingeComponent>> tinges;
+    std::unique_ptr<PaletteTargetComponent> paletteTarget;
     ZoomController zoomController;
     std::unique_ptr<PatcherViewport> viewport;
     PatcherContentComponent contentComponent;

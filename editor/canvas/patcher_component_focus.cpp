@@ -1,7 +1,7 @@
 /*
  * The canvas's keyboard focus, its reaction to changes of the selection,
  * additions to the selection by name, moving the view's offset, revealing
- * and tinting canvas areas, mapping queries and the assistance colours.
+ * and tinting canvas areas, the palette drop marker, mapping queries and the assistance colours.
  */
 #include "patcher_component.h"
 
@@ -113,6 +113,18 @@ void PatcherComponent::fadeTingeAndDelete(TingeComponent *t, long how)
     t->setAlpha(0.0f);
     t->repaint();
     tinges.erase(found);
+}
+
+void PatcherComponent::showTarget(int x, int y)
+{
+    paletteTarget = std::make_unique<PaletteTargetComponent>(this, x, y);
+    toolsLayer->addAndMakeVisible(paletteTarget.get());
+    paletteTarget->updateComponentBounds();
+}
+
+void PatcherComponent::hideTarget()
+{
+    paletteTarget.reset();
 }
 
 bool PatcherComponent::isBoxMapped(t_object *box, t_symbol *kind)
