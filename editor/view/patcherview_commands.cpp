@@ -188,8 +188,7 @@ long focusedbox_menu_enable(t_patcherview *x, const char *message)
     return x->locked ? 0 : -1;
 }
 
-/* Until the canvas edits box text, no box's text is being edited and none
-   allows cut or copy. */
+/* Whether the canvas is editing a box's text, as its selection facts say. */
 bool editing_text(t_patcherview *x)
 {
     return selection_facts(x).editing != 0;

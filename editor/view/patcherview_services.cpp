@@ -199,8 +199,7 @@ void view_updateoffset(t_patcherview *x, const double *dx, const double *dy)
         x->patchercomponent->updateOffset(*dx, *dy);
 }
 
-/* The window's root view; no tab holder exists yet, so that is also the
-   current tab's view. */
+/* The view the window is associated with, else the view itself. */
 void view_rootpatcherview(t_patcherview *x, t_object **out)
 {
     if (out)

@@ -2,7 +2,8 @@
 // component, the palette drop marker, the overlays, file drags that only
 // an owner takes, temporary windows following the application's activity,
 // images of the canvas, tinges over boxes, progress bars inside boxes, the
-// box-editing messages and a box's general help listed in a menu.
+// box-editing messages with the "editbox" and "fonttarget" they give, a
+// box's general help listed in a menu and the look-and-feel installed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -242,6 +243,16 @@ TEST_F(PatcherviewForwarding, TheBoxEditingMessagesEditTheNamedBox)
     object_method_typed(view, gensym("begineditbox"), 1, &which, nullptr);
     ASSERT_NE(nullptr, canvas->getEditBox());
     EXPECT_EQ(a, canvas->getEditBox()->getObject());
+    // The edited box is the view's "editbox" and takes its font commands.
+    for (const char *attribute : {"editbox", "fonttarget"}) {
+        SCOPED_TRACE(attribute);
+        long count = 0;
+        t_atom *got = nullptr;
+        object_attr_getvalueof(view, gensym(attribute), &count, &got);
+        ASSERT_EQ(1, count);
+        EXPECT_EQ(a, atom_getobj(got));
+        sysmem_freeptr(got);
+    }
     t_atom range[2];
     atom_setlong(range, 0);
     atom_setlong(range + 1, 5);
@@ -252,6 +263,10 @@ TEST_F(PatcherviewForwarding, TheBoxEditingMessagesEditTheNamedBox)
     t_atom answered;
     object_method_typed(view, gensym("endeditbox"), 0, nullptr, &answered);
     EXPECT_EQ(nullptr, canvas->getEditBox());
+    long count = -1;
+    t_atom *none = nullptr;
+    object_attr_getvalueof(view, gensym("editbox"), &count, &none);
+    EXPECT_EQ(0, count);
     // A name the patcher does not know edits nothing.
     t_atom nobody = sym_atom("obj-none");
     object_method_typed(view, gensym("begineditbox"), 1, &nobody, nullptr);
