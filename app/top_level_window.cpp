@@ -35,6 +35,17 @@ void update_all_menu_bars()
             window->updateUserWantsMenu();
 }
 
+/* The menu bar in a window stands in for the system's own, which the
+   application's look-and-feel does not draw: it keeps the toolkit's light
+   text on a dark bar. */
+class MenuBarLook : public juce::LookAndFeel_V4, private juce::DeletedAtShutdown {};
+
+juce::LookAndFeel &menu_bar_look()
+{
+    static MenuBarLook *look = new MenuBarLook();
+    return *look;
+}
+
 constexpr int k_dropShadow = 0x100, k_floating = 0x800, k_plainBorder = 0x1000, k_hud = 0x2000;
 
 int pixel(double v)
@@ -564,6 +575,8 @@ void VylTopLevelWindow::updateUserWantsMenu()
         return;
     shownMenuBar = wanted;
     setMenuBar(wanted);
+    if (juce::Component *bar = getMenuBarComponent())
+        bar->setLookAndFeel(&menu_bar_look());
 }
 
 /* ---- Stacking and activation ---- */

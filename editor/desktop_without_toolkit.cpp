@@ -1,7 +1,8 @@
 /*
  * Desktop surfaces, the pointer, cursors and displays in a build without
  * the toolkit's window module: there is no desktop, so no surface is made,
- * the pointer stays at (0, 0) and no display is attached.
+ * the pointer stays at (0, 0), no display is attached and no patcher view
+ * lies under any point.
  */
 #include "vyl/jdesktopui.h"
 #include "vyl/jmouse.h"
@@ -46,6 +47,11 @@ void jmouse_setposition_view(t_object *, double, double) {}
 void jmouse_setposition_box(t_object *, t_object *, double, double) {}
 void jmouse_setcursor(t_object *, t_object *, t_jmouse_cursortype) {}
 void jmouse_setcursor_surface(t_object *, t_object *, t_jsurface *, int, int) {}
+
+t_object *patcherview_findpatcherview(long, long)
+{
+    return nullptr;
+}
 
 long jmonitor_getnumdisplays(void)
 {

@@ -162,8 +162,14 @@ void msg_selectbox(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
     if (!box)
         return;
     if (t_object *view = jpatcher_get_firstview(&x->p_ob)) {
-        object_method(view, sym("begineditbox"), box);
-        object_method(view, sym("seteditboxhighlightedregion"), 0, -1);
+        // The view's box-editing messages take atoms: the box, then the
+        // range of its text to select (all of it).
+        t_atom which, range[2];
+        atom_setobj(&which, box);
+        atom_setlong(range, 0);
+        atom_setlong(range + 1, -1);
+        object_method_typed(view, sym("begineditbox"), 1, &which, nullptr);
+        object_method_typed(view, sym("seteditboxhighlightedregion"), 2, range, nullptr);
         return;
     }
     // The box is named by moniker: it may be remade before the showing.

@@ -327,12 +327,13 @@ void install_patcher_hooks()
 
 /* The window objects answer the old "window" queries out of the serving
    "thispatcher" object, as the patcher does; views open dropped files
-   through the loader. */
+   through the loader and list a box's general help from the name table. */
 void install_shell_hooks()
 {
     g_appshell_hooks.thispatcher_outlet = thispatcher_getoutlet1;
     g_appshell_hooks.dropload = dropload;
     g_appshell_hooks.typelist_make = typelist_make;
+    g_appshell_hooks.generalhelp_forbox = nametab_generalhelpforbox;
 }
 
 /* The text field asks whether its box waits to be laid out and tells the

@@ -748,6 +748,7 @@ void vyl_initclass()
     class_addmethod(c, as_method(vylapp_setdlgtofilepath), "setdlgtofilepath", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(vylapp_getsetdlgtofilepath), "getsetdlgtofilepath", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vyl_set_maxdeferredpaintrects), "setmaxdeferredpaintrects", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(vyl_set_enablefontfallback), "enablefontfallback", ATOMTYPE_LONG, 0);
     add_attributes(c);
     preferences_vylclass(c); // the built-in preferences are attributes of this class
     path_vylclass(c);        // "setsearchpath", "paths" and the other messages of the path lists

@@ -154,6 +154,11 @@ void vyl_set_maxdeferredpaintrects(t_object *, long n)
         s_host.set_max_deferred_paint_rects(n);
 }
 
+/* The toolkit falls back to another face for a glyph its font lacks
+   whatever this says: its switch keeps no state, so the message is
+   understood and changes nothing. */
+void vyl_set_enablefontfallback(t_object *, long) {}
+
 void vylapplication_triggerscheddequeue(void)
 {
     if (auto *h = live_handler())

@@ -12,6 +12,7 @@
 #include "vyl/color_attributes.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jbox_paint.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
@@ -69,6 +70,8 @@ BoxComponent::~BoxComponent()
     if (contained)
         delete contained.getComponent();
     progressBar.reset();
+    for (auto &named : layers)
+        object_free(named.second);
 }
 
 t_symbol *BoxComponent::getType()
@@ -118,6 +121,50 @@ void BoxComponent::invalidateAllLayers()
 {
     if (t_object *view = canvas->getPatcherView())
         jbox_invalidate_layer(box, view, nullptr);
+    repaint();
+}
+
+t_object *BoxComponent::getLayer(t_symbol *name, bool create)
+{
+    if (!name)
+        return nullptr;
+    auto found = layers.find(name);
+    if (found != layers.end())
+        return found->second;
+    if (!create)
+        return nullptr;
+    t_boxlayer *made = boxlayer_new(name);
+    if (!made)
+        return nullptr;
+    layers[name] = &made->l_ob;
+    return &made->l_ob;
+}
+
+long BoxComponent::invalidateLayer(t_symbol *name)
+{
+    t_object *layer = getLayer(name, false);
+    if (!layer)
+        return -1;
+    object_method(layer, gensym("invalidate"));
+    repaint();
+    return 0;
+}
+
+long BoxComponent::removeLayer(t_symbol *name)
+{
+    auto found = layers.find(name);
+    if (found == layers.end())
+        return -1;
+    object_free(found->second);
+    layers.erase(found);
+    repaint();
+    return 0;
+}
+
+void BoxComponent::invalidateOwnLayers()
+{
+    for (auto &named : layers)
+        object_method(named.second, gensym("invalidate"));
     repaint();
 }
 

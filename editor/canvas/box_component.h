@@ -12,6 +12,7 @@
 #ifndef VYL_EDITOR_BOX_COMPONENT_H
 #define VYL_EDITOR_BOX_COMPONENT_H
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -75,6 +76,14 @@ public:
     /* The frame's layers are drawn again at the next paint. */
     void invalidateFrame();
     void invalidateAllLayers();
+    /* The box's named layers on this canvas, which its painting keeps as
+       images for the view: made on the first ask when create is set, null
+       otherwise.  Invalidating one makes it drawn again; removing it frees
+       it.  Each answers 0, or -1 when the box has no layer of that name. */
+    t_object *getLayer(t_symbol *name, bool create);
+    long invalidateLayer(t_symbol *name);
+    long removeLayer(t_symbol *name);
+    void invalidateOwnLayers();
     /* Repaints inside an inset of the box, in canvas units. */
     void repaintCanvasInset(double inset);
     void setHilitedInletOutlet(int index, bool isOutlet);
@@ -250,6 +259,7 @@ private:
     std::unique_ptr<juce::ProgressBar> progressBar;
     std::unique_ptr<TextfieldComponent> textfieldComponent;
     void makeTextfieldComponent();
+    std::map<t_symbol *, t_object *> layers;
     // The pointers (input source type and index) that were sent
     // "mousedown" and not yet "mouseup".
     std::vector<std::pair<int, int>> mouseDownSources;

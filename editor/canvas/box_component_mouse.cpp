@@ -546,7 +546,14 @@ bool BoxComponent::boxWantsDoubleClick()
 void BoxComponent::attachMouseWatchers()
 {
     boxListenerForwarder = std::make_unique<MouseListener>(this, nullptr, true);
-    movementWatcher = std::make_unique<MovementWatcher>(this);
+    // Only an object that follows its box on the screen gets a watcher:
+    // each one listens to every enclosing component, so a watcher per box
+    // would make adding a patcher's boxes cost the square of their number.
+    static t_symbol *const boxscreenrectchanged = gensym("boxscreenrectchanged");
+    static t_symbol *const boxvisibilitychanged = gensym("boxvisibilitychanged");
+    t_object *object = jbox_get_object(box);
+    if (object && (zgetfn(object, boxscreenrectchanged) || zgetfn(object, boxvisibilitychanged)))
+        movementWatcher = std::make_unique<MovementWatcher>(this);
 }
 
 BoxComponent::MouseListener::MouseListener(BoxComponent *box, juce::Component *watchedComponent,

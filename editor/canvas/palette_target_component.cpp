@@ -1,6 +1,6 @@
 /*
- * The drop-target marker's painting and pulse: its opacity climbs and
- * falls by a tenth every 200 ms between about 0.3 and 0.7.
+ * The palette drop marker's painting and its pulse between about 0.3 and
+ * 0.7 opacity.
  */
 #include "palette_target_component.h"
 
@@ -15,20 +15,22 @@ PaletteTargetComponent::PaletteTargetComponent(PatcherComponent *canvas, int x, 
     startTimer(pulseTime);
 }
 
-void PaletteTargetComponent::getBoundsCanvasRelative(double &bx, double &by, double &width, double &height)
+void PaletteTargetComponent::getBoundsCanvasRelative(double &left, double &top, double &width, double &height)
 {
-    bx = x;
-    by = y;
+    left = x;
+    top = y;
     width = size;
     height = size;
 }
 
-void PaletteTargetComponent::paint(juce::Graphics &g, const juce::AffineTransform &)
+// Drawn in canvas units: the marker grows with the zoom.
+void PaletteTargetComponent::paint(juce::Graphics &g, const juce::AffineTransform &transform)
 {
-    const float w = float(getWidth()), h = float(getHeight());
-    g.setColour(juce::Colours::red.withAlpha(float(alpha)));
-    g.drawRoundedRectangle(2.0f, 2.0f, w - 4.0f, h - 4.0f, 6.0f, 4.0f);
-    g.fillRoundedRectangle(w / 2 - 3.0f, h / 2 - 3.0f, 6.0f, 6.0f, 2.0f);
+    constexpr float side = static_cast<float>(size);
+    g.addTransform(transform);
+    g.setColour(juce::Colours::red.withAlpha(static_cast<float>(alpha)));
+    g.drawRoundedRectangle(2.0f, 2.0f, side - 4.0f, side - 4.0f, 6.0f, 4.0f);
+    g.fillRoundedRectangle(side / 2.0f - 3.0f, side / 2.0f - 3.0f, 6.0f, 6.0f, 2.0f);
 }
 
 void PaletteTargetComponent::timerCallback()

@@ -1,7 +1,7 @@
 /*
- * The drop-target marker: a small red square that pulses on the canvas
- * where an object dragged from the palette would land.  The canvas shows
- * at most one and owns it.
+ * The marker where a palette drop would land: a small red square that
+ * pulses on the canvas's tools layer until the canvas hides it.  It takes
+ * no clicks.
  */
 #ifndef VYL_EDITOR_PALETTE_TARGET_COMPONENT_H
 #define VYL_EDITOR_PALETTE_TARGET_COMPONENT_H
@@ -19,7 +19,6 @@ public:
     void getBoundsCanvasRelative(double &x, double &y, double &width, double &height) override;
     void paint(juce::Graphics &g, const juce::AffineTransform &transform) override;
     void timerCallback() override;
-
     double getPulseAlpha() const
     {
         return alpha;
@@ -29,7 +28,8 @@ public:
 
 private:
     int x, y;
-    double alpha = 0.2, step = 0.1;
+    double alpha = 0.2;
+    double step = 0.1;
 };
 
 } // namespace vyl::editor

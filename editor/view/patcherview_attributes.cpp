@@ -133,9 +133,19 @@ t_kernel_err selectedlines_set(t_patcherview *x, t_object *, long count, t_atom 
     return KERNEL_ERR_NONE;
 }
 
-/* Font commands reach the selected boxes, or the patcher when none is. */
+/* The box whose text the canvas edits, or null. */
+t_object *edited_box(t_patcherview *x)
+{
+    BoxComponent *c = x->patchercomponent ? x->patchercomponent->getEditBox() : nullptr;
+    return c ? c->getObject() : nullptr;
+}
+
+/* Font commands reach the box being edited, else the selected boxes, or
+   the patcher when none is. */
 t_kernel_err fonttarget_get(t_patcherview *x, t_object *attr, long *count, t_atom **atoms)
 {
+    if (t_object *box = edited_box(x))
+        return answer_object(count, atoms, box);
     t_symbol *name = name_of(attr);
     if (owner_has_attribute(x, name))
         return object_attr_getvalueof(x->owner, name, count, atoms);
@@ -148,9 +158,10 @@ t_kernel_err fonttarget_get(t_patcherview *x, t_object *attr, long *count, t_ato
     return answer_object(count, atoms, x->patcher);
 }
 
-/* No box text is edited on the canvas yet. */
-t_kernel_err editbox_get(t_patcherview *, t_object *, long *count, t_atom **)
+t_kernel_err editbox_get(t_patcherview *x, t_object *, long *count, t_atom **atoms)
 {
+    if (t_object *box = edited_box(x))
+        return answer_object(count, atoms, box);
     *count = 0;
     return KERNEL_ERR_NONE;
 }

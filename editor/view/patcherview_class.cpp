@@ -27,6 +27,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/tooltip_client.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/vyl_look_and_feel.h"
 #include "vyl/simpleprefs.h"
 #include "vyl/sysqelem.h"
 
@@ -36,6 +37,7 @@ namespace {
 t_class *s_class = nullptr;
 long s_patcherview_instances = 0;
 juce::TooltipWindow *s_tooltipWindowInstance = nullptr;
+VylLookAndFeel *s_vylLookAndFeelInstance = nullptr;
 
 t_symbol *sym(const char *text)
 {
@@ -260,6 +262,12 @@ void touch(t_patcherview *x, const char *attribute)
     object_attr_touch(&x->ob, sym(attribute));
 }
 
+void add_cant_methods(t_class *c, std::initializer_list<MethodEntry> entries)
+{
+    for (const MethodEntry &e : entries)
+        class_addmethod(c, e.fn, e.name, ATOMTYPE_CANT, 0);
+}
+
 long instances()
 {
     return s_patcherview_instances;
@@ -283,6 +291,8 @@ void patcherview_initclass(void)
     add_command_methods(c);
     add_window_methods(c);
     add_service_methods(c);
+    add_image_methods(c);
+    add_forwarding_methods(c);
     add_tabmenu_methods(c);
     class_register(_sym_(nobox), c);
     s_class = c;
@@ -291,6 +301,10 @@ void patcherview_initclass(void)
 
 void patcherview_initjuce(void)
 {
+    if (!s_vylLookAndFeelInstance) {
+        s_vylLookAndFeelInstance = new VylLookAndFeel();
+        juce::LookAndFeel::setDefaultLookAndFeel(s_vylLookAndFeelInstance);
+    }
     if (!s_tooltipWindowInstance)
         s_tooltipWindowInstance = new VylTooltipWindow();
 }
@@ -299,4 +313,10 @@ void patcherview_uninitjuce(void)
 {
     delete s_tooltipWindowInstance;
     s_tooltipWindowInstance = nullptr;
+    // Components still standing fall back to the toolkit's own look.
+    if (s_vylLookAndFeelInstance) {
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        delete s_vylLookAndFeelInstance;
+        s_vylLookAndFeelInstance = nullptr;
+    }
 }

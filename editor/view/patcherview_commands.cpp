@@ -8,6 +8,7 @@
 #include "patcherview_record.h"
 #include "../canvas/textfield_component.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/class.h"
@@ -187,8 +188,7 @@ long focusedbox_menu_enable(t_patcherview *x, const char *message)
     return x->locked ? 0 : -1;
 }
 
-/* Until the canvas edits box text, no box's text is being edited and none
-   allows cut or copy. */
+/* Whether the canvas is editing a box's text, as its selection facts say. */
 bool editing_text(t_patcherview *x)
 {
     return selection_facts(x).editing != 0;
@@ -328,16 +328,43 @@ void duplicate(PatcherComponent *c)
 
 // ---- Box editing and menus ----
 
-/* The canvas edits no box text yet: the messages are understood and change
-   nothing; "endeditbox" answers no box. */
-void editbox_message(t_patcherview *, t_symbol *, long, t_atom *) {}
-
-t_object *endeditbox(t_patcherview *, t_symbol *, long, t_atom *)
+/* The box a message's first atom names: a box id or a moniker. */
+t_object *named_box(t_patcherview *x, long argc, t_atom *argv)
 {
-    return nullptr;
+    return argc > 0 && argv ? jpatcher_boxfromatom(x->patcher, argv) : nullptr;
 }
 
-void insertboxtext(t_patcherview *, t_object *, t_symbol *) {}
+void begineditbox(t_patcherview *x, t_symbol *, long argc, t_atom *argv)
+{
+    if (t_object *box = named_box(x, argc, argv); box && x->patchercomponent)
+        x->patchercomponent->beginEditBox(box, nullptr);
+}
+
+/* Answers the box that was being edited, as it stands after the edit. */
+t_object *endeditbox(t_patcherview *x, t_symbol *, long, t_atom *)
+{
+    BoxComponent *after = x->patchercomponent ? x->patchercomponent->endEditBox() : nullptr;
+    return after ? after->getObject() : nullptr;
+}
+
+void seteditboxhighlightedregion(t_patcherview *x, t_symbol *, long argc, t_atom *argv)
+{
+    if (x->patchercomponent && argc >= 2 && argv)
+        x->patchercomponent->setEditBoxHighlightedRegion(static_cast<long>(atom_getlong(argv)),
+                                                         static_cast<long>(atom_getlong(argv + 1)));
+}
+
+void seteditboxcaretposition(t_patcherview *x, t_symbol *, long argc, t_atom *argv)
+{
+    if (x->patchercomponent && argc >= 1 && argv)
+        x->patchercomponent->setEditBoxCaretPosition(static_cast<long>(atom_getlong(argv)));
+}
+
+void insertboxtext(t_patcherview *x, t_object *box, t_symbol *text)
+{
+    if (x->patchercomponent && box)
+        x->patchercomponent->beginEditBox(box, text ? text->s_name : nullptr);
+}
 
 /* The name a parents menu shows: the patcher's name, else its title,
    without enclosing square brackets. */
@@ -376,6 +403,22 @@ void listparents(t_patcherview *x, t_jmenu *menu, t_jcommand *command)
         }
         --value;
     }
+}
+
+/* One item per general help topic of the box, in the name table's order. */
+void listboxgeneralhelp(t_patcherview *, t_object *box, t_jmenu *menu, t_jcommand *command)
+{
+    if (!menu || !g_appshell_hooks.generalhelp_forbox)
+        return;
+    long count = 0;
+    t_symbol **files = nullptr, **items = nullptr;
+    g_appshell_hooks.generalhelp_forbox(box, &count, &files, &items);
+    for (long k = 0; k < count && items; ++k)
+        jmenu_addenum2(menu, command, items[k]->s_name, nullptr);
+    if (files)
+        sysmem_freeptr(files);
+    if (items)
+        sysmem_freeptr(items);
 }
 
 void accepted(t_patcherview *) {}
@@ -421,11 +464,15 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(do_nothing), as_method(enable_later), "showsidebarsearch", 1);
     class_addmethod(c, as_method(command_by_name), "command", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(command_anything), "anything", ATOMTYPE_GIMME, 0);
-    for (const char *name : {"begineditbox", "seteditboxhighlightedregion", "seteditboxcaretposition"})
-        class_addmethod(c, as_method(editbox_message), name, ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(begineditbox), "begineditbox", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(seteditboxhighlightedregion), "seteditboxhighlightedregion", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(seteditboxcaretposition), "seteditboxcaretposition", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(endeditbox), "endeditbox", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(insertboxtext), "insertboxtext", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(listparents), "listparents", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(patcherview_updatevisibletoolbarcommands), "updatevisibletoolbarcommands",
+                    ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(listboxgeneralhelp), "listboxgeneralhelp", ATOMTYPE_CANT, 0);
     for (const char *name :
          {"saveboxprototype", "listprototypes", "listboxprototype", "applyboxprototype", "listtransforms",
           "listboxtransform", "listgeneralhelp", "listboxcontextitems", "boxcontextitems", "toolbarclick"})
@@ -507,7 +554,7 @@ long patcherview_toolbarcommandvisible(t_object *view, t_symbol *name, long usee
 
 void patcherview_updatevisibletoolbarcommands(t_object *view)
 {
-    // The frame has no toolbars of its own yet, so there is nothing to lay
-    // out again.
-    (void)view;
+    t_patcherview *x = as_view(view);
+    if (PatcherFrameComponent *frame = x ? frame_of(x) : nullptr)
+        frame->toolbarChanged();
 }

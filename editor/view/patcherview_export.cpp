@@ -13,6 +13,7 @@
 #include "vyl/dialogs.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/memory.h"
@@ -119,7 +120,25 @@ bool export_destination(t_patcherview *x, t_symbol *name, char *filename, t_path
     return true;
 }
 
+/* "getimage" and "getzoomedimage": the rectangle (empty: everything) at
+   zoom 1 or at the zoom given; the caller destroys the surface. */
+t_jsurface *view_getimage(t_patcherview *x, t_rect *rect)
+{
+    return dogetimage_ex(x, rect, 1.0, false, false);
+}
+
+t_jsurface *view_getzoomedimage(t_patcherview *x, t_rect *rect, const double *zoom)
+{
+    return zoom && *zoom > 0 ? dogetimage_ex(x, rect, *zoom, false, false) : nullptr;
+}
+
 } // namespace
+
+void add_image_methods(t_class *c)
+{
+    class_addmethod(c, as_method(view_getimage), "getimage", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(view_getzoomedimage), "getzoomedimage", ATOMTYPE_CANT, 0);
+}
 
 } // namespace vyl::editor::view
 

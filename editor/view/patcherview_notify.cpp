@@ -224,8 +224,11 @@ t_kernel_err patcherview_notify(t_patcherview *x, t_symbol *, t_symbol *msg, voi
             x->explorertarget = nullptr;
         object_detach_byptr(x, sender);
     } else if (msg == sym("begintransaction") || msg == sym("endtransaction")) {
-        if (frame_of(x) && msg == sym("endtransaction"))
-            schedule_commandupdate(x);
+        if (PatcherFrameComponent *frame = frame_of(x)) {
+            frame->updateToolbarTimers();
+            if (msg == sym("endtransaction"))
+                schedule_commandupdate(x);
+        }
     } else if (msg == _sym_(attr_modified)) {
         auto *name = data ? static_cast<t_symbol *>(object_method(data, _sym_(getname))) : nullptr;
         if (name == sym("selectedboxes") || name == sym("selectedlines"))

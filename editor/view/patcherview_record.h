@@ -6,6 +6,7 @@
 #ifndef VYL_EDITOR_PATCHERVIEW_RECORD_H
 #define VYL_EDITOR_PATCHERVIEW_RECORD_H
 
+#include <initializer_list>
 #include <vector>
 
 #include "../canvas/patcher_component.h"
@@ -69,6 +70,14 @@ typedef struct _patcherview {
 
 namespace vyl::editor::view {
 
+/* Methods of the view that take direct arguments, registered from one
+   table. */
+struct MethodEntry {
+    method fn;
+    const char *name;
+};
+void add_cant_methods(t_class *c, std::initializer_list<MethodEntry> entries);
+
 /* The view's record when the object is a patcher view, else null. */
 t_patcherview *as_view(t_object *x);
 t_class *view_class();
@@ -102,6 +111,11 @@ void add_window_methods(t_class *c);
    (patcherview_services.cpp); the listeners go before the canvas. */
 void add_service_methods(t_class *c);
 void free_mouse_listeners(t_patcherview *x);
+/* The view's images of its canvas (patcherview_export.cpp) and the small
+   messages that reach its canvas, frame, window and owner
+   (patcherview_forwarding.cpp). */
+void add_image_methods(t_class *c);
+void add_forwarding_methods(t_class *c);
 /* The tab menu's "tabmenu" and "tabmenu_result" (patcherview_tabmenu.cpp). */
 void add_tabmenu_methods(t_class *c);
 /* The command states are drawn again: the toolbar, then the menu bar. */

@@ -1,6 +1,7 @@
 /*
  * The patcher view's services around its canvas: its components, screen
- * and canvas coordinates, scrolling, a box's image at 400 %, and the mouse
+ * and canvas coordinates, scrolling, a box's image at 400 %, components
+ * and progress bars inside boxes, tinges over boxes, and the mouse
  * listeners through which any object follows the mouse over the canvas in
  * canvas coordinates.  Each does nothing (or answers null or -1) without a
  * canvas.  Main thread only.
@@ -12,12 +13,14 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/modifierkeys.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/object.h"
+#include "vyl/obex.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -196,8 +199,7 @@ void view_updateoffset(t_patcherview *x, const double *dx, const double *dy)
         x->patchercomponent->updateOffset(*dx, *dy);
 }
 
-/* The window's root view; no tab holder exists yet, so that is also the
-   current tab's view. */
+/* The view the window is associated with, else the view itself. */
 void view_rootpatcherview(t_patcherview *x, t_object **out)
 {
     if (out)
@@ -280,17 +282,6 @@ void view_colors_changed(t_patcherview *x)
         x->patchercomponent->updateFrozenScreenColour();
 }
 
-/* Where a palette drop would land; flag 0 takes the marker away. */
-void view_showtarget(t_patcherview *x, t_atom_long show, t_atom_long px, t_atom_long py)
-{
-    if (!x->patchercomponent)
-        return;
-    if (show)
-        x->patchercomponent->showTarget(int(px), int(py));
-    else
-        x->patchercomponent->hideTarget();
-}
-
 /* The box's component at 400 %, without the selection frame; the zoom,
    the scroll position and the selection are as before afterwards. */
 t_jsurface *view_getboximage(t_patcherview *x, t_object *box, t_rect *rect)
@@ -324,6 +315,93 @@ t_jsurface *view_getboximage(t_patcherview *x, t_object *box, t_rect *rect)
         sysmem_freeptr(selected);
     restore();
     return snapshot.isValid() ? jgraphics_image_surface_create_from_juce_image(snapshot) : nullptr;
+}
+
+void view_getcontainedcomponent(t_patcherview *x, t_object *box, juce::Component **out)
+{
+    if (!out)
+        return;
+    *out = nullptr;
+    if (BoxComponent *holder = x->patchercomponent && box ? x->patchercomponent->boxComponentFromBox(box) : nullptr)
+        *out = holder->getContainedComponent();
+}
+
+void view_forgetcontainedcomponent(t_patcherview *x, t_object *box)
+{
+    if (BoxComponent *holder = x->patchercomponent && box ? x->patchercomponent->boxComponentFromBox(box) : nullptr)
+        holder->forgetContainedComponent();
+}
+
+void view_startprogress(t_patcherview *x, t_object *box, double *value)
+{
+    if (BoxComponent *holder = x->patchercomponent && box ? x->patchercomponent->boxComponentFromBox(box) : nullptr)
+        holder->startProgress(value);
+}
+
+void view_stopprogress(t_patcherview *x, t_object *box)
+{
+    if (BoxComponent *holder = x->patchercomponent && box ? x->patchercomponent->boxComponentFromBox(box) : nullptr)
+        holder->stopProgress();
+}
+
+void view_scrollselectedobjectsintoview(t_patcherview *x, t_atom_long flag)
+{
+    if (x->patchercomponent)
+        x->patchercomponent->scrollSelectedObjectsIntoView(flag != 0);
+}
+
+/* The box an atom names: a box id, a moniker or a box, else the box of
+   the object it holds. */
+t_object *box_named_by(t_patcherview *x, t_atom *a)
+{
+    if (t_object *box = jpatcher_boxfromatom(x->patcher, a))
+        return box;
+    t_object *box = nullptr;
+    if (atom_gettype(a) == ATOMTYPE_OBJ && atom_getobj(a))
+        object_obex_lookup(atom_getobj(a), gensym("#B"), &box);
+    return box;
+}
+
+/* A tinge over the boxes, each of which may take the tinge itself
+   ("tingeaction"); the persistent tinge when asked to report one. */
+void *view_tinge(t_patcherview *x, t_atom_long count, t_atom *boxes, t_atom *actions, t_atom_long reveal,
+                 t_atom_long animate, t_atom_long report)
+{
+    static t_symbol *const tingeaction = gensym("tingeaction");
+    if (!x->patchercomponent || !boxes || count < 1)
+        return nullptr;
+    std::vector<t_object *> shown;
+    for (t_atom_long k = 0; k < count; ++k) {
+        t_object *box = box_named_by(x, boxes + k);
+        if (!box)
+            continue;
+        long handled = 0;
+        if (zgetfn(box, tingeaction))
+            object_method(box, tingeaction, actions ? actions + k : nullptr, &handled);
+        if (!handled)
+            shown.push_back(box);
+    }
+    t_rect span = {0, 0, 0, 0};
+    if (shown.empty() ||
+        jpatcher_boxspan(x->patcher, &x->ob, static_cast<long>(shown.size()), shown.data(), &span) != KERNEL_ERR_NONE ||
+        span.width <= 0 || span.height <= 0)
+        return nullptr;
+    TingeComponent *t = x->patchercomponent->tinge(span, false, reveal != 0, animate != 0, report != 0);
+    return report ? t : nullptr;
+}
+
+void view_fadetinge(t_patcherview *x, TingeComponent *tinge, t_atom_long how)
+{
+    if (x->patchercomponent && tinge)
+        x->patchercomponent->fadeTingeAndDelete(tinge, how);
+}
+
+/* The toolbars hold no items yet, so no command has a toolbar item: the
+   rectangle is zero and the bar is left as it was. */
+void view_gettoolbaritembounds(t_patcherview *, t_symbol *, t_rect *rect, t_atom_long *)
+{
+    if (rect)
+        *rect = t_rect{0, 0, 0, 0};
 }
 
 t_atom_long view_addmouselistener(t_patcherview *x, t_object *client)
@@ -374,38 +452,42 @@ void free_mouse_listeners(t_patcherview *x)
 
 void add_service_methods(t_class *c)
 {
-    struct Entry {
-        method fn;
-        const char *name;
-    };
-    const Entry entries[] = {
-        {as_method(view_patchercomponent), "patchercomponent"},
-        {as_method(view_patchercontentcomponent), "patchercontentcomponent"},
-        {as_method(view_getholder), "getholder"},
-        {as_method(view_getframecomponent_nosearch), "getframecomponent_nosearch"},
-        {as_method(view_mappingoverlaycomponent), "mappingoverlaycomponent"},
-        {as_method(view_boxcomponent), "boxcomponent"},
-        {as_method(view_setcontainedcomponent), "setcontainedcomponent"},
-        {as_method(view_setcontainedcomponentnotransform), "setcontainedcomponentnotransform"},
-        {as_method(view_updateoffset), "updateoffset"},
-        {as_method(view_rootpatcherview), "rootpatcherview"},
-        {as_method(view_currenttabpatcherview), "currenttabpatcherview"},
-        {as_method(view_screentocanvas), "screentocanvas"},
-        {as_method(view_canvastoscreen), "canvastoscreen"},
-        {as_method(view_scrollto), "scrollto"},
-        {as_method(view_scrollviewtoshow), "scrollviewtoshow"},
-        {as_method(view_refreshscrollbarmode), "refreshscrollbarmode"},
-        {as_method(view_dragactive), "dragactive"},
-        {as_method(view_showtarget), "showtarget"},
-        {as_method(view_disableui), "disableui"},
-        {as_method(view_devicestate), "devicestate"},
-        {as_method(view_colors_changed), "colors_changed"},
-        {as_method(view_getboximage), "getboximage"},
-        {as_method(view_addmouselistener), "addmouselistener"},
-        {as_method(view_removemouselistener), "removemouselistener"},
-    };
-    for (const Entry &e : entries)
-        class_addmethod(c, e.fn, e.name, ATOMTYPE_CANT, 0);
+    add_cant_methods(c, {
+                            {as_method(view_patchercomponent), "patchercomponent"},
+                            {as_method(view_patchercontentcomponent), "patchercontentcomponent"},
+                            {as_method(view_getholder), "getholder"},
+                            {as_method(view_getframecomponent_nosearch), "getframecomponent_nosearch"},
+                            {as_method(view_mappingoverlaycomponent), "mappingoverlaycomponent"},
+                            {as_method(view_boxcomponent), "boxcomponent"},
+                            {as_method(view_setcontainedcomponent), "setcontainedcomponent"},
+                            {as_method(view_setcontainedcomponentnotransform), "setcontainedcomponentnotransform"},
+                            {as_method(view_updateoffset), "updateoffset"},
+                            {as_method(view_rootpatcherview), "rootpatcherview"},
+                            {as_method(view_currenttabpatcherview), "currenttabpatcherview"},
+                            {as_method(view_screentocanvas), "screentocanvas"},
+                            {as_method(view_canvastoscreen), "canvastoscreen"},
+                            {as_method(view_scrollto), "scrollto"},
+                            {as_method(view_scrollviewtoshow), "scrollviewtoshow"},
+                            {as_method(view_refreshscrollbarmode), "refreshscrollbarmode"},
+                            {as_method(view_dragactive), "dragactive"},
+                            {as_method(view_disableui), "disableui"},
+                            {as_method(view_devicestate), "devicestate"},
+                            {as_method(view_colors_changed), "colors_changed"},
+                            {as_method(view_getboximage), "getboximage"},
+                            {as_method(view_addmouselistener), "addmouselistener"},
+                            {as_method(view_removemouselistener), "removemouselistener"},
+                            {as_method(view_getcontainedcomponent), "getcontainedcomponent"},
+                            {as_method(view_forgetcontainedcomponent), "forgetcontainedcomponent"},
+                            {as_method(view_startprogress), "startprogress"},
+                            {as_method(view_stopprogress), "stopprogress"},
+                            {as_method(view_scrollselectedobjectsintoview), "scrollselectedobjectsintoview"},
+                            {as_method(view_tinge), "tinge"},
+                            {as_method(view_fadetinge), "fadetinge"},
+                            {as_method(view_gettoolbaritembounds), "gettoolbaritemscreenboundsandbar"},
+                            {as_method(view_gettoolbaritembounds), "gettoolbaritemcanvasboundsandbar"},
+                            {as_method(view_gettoolbaritembounds), "gettoolbaritemscreenbounds"},
+                            {as_method(view_gettoolbaritembounds), "gettoolbaritemcanvasbounds"},
+                        });
 }
 
 } // namespace vyl::editor::view

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "patcherview_record.h"
+#include "vyl/jmouse.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
@@ -32,6 +33,20 @@ t_symbol *sym(const char *text)
 
 /* Every box of the patcher, in box-list order, gets the message with the
    view. */
+/* The views on the other tabs of the view's frame are shown with it. */
+void show_other_tabs(t_patcherview *x)
+{
+    PatcherTabbedComponent *tabs = x->patcherframe ? x->patcherframe->getTabbedComponent() : nullptr;
+    if (!tabs)
+        return;
+    std::vector<t_object *> others;
+    for (int k = 0; k < tabs->getNumTabs(); ++k)
+        if (t_object *tab = tabs->getPatcherviewForTab(k); tab && tab != &x->ob)
+            others.push_back(tab);
+    for (t_object *tab : others)
+        object_method(tab, _sym_(vis));
+}
+
 void tell_boxes(t_patcherview *x, t_symbol *selector)
 {
     for (t_object *box : boxes_of(x))
@@ -216,6 +231,7 @@ void patcherview_dovisible(t_object *view, t_atom_long front)
     jpatcher_redrawpendingnow(x->patcher);
     if (x->wind)
         object_method(x->wind, _sym_(vis), reinterpret_cast<void *>(front));
+    show_other_tabs(x);
     tell_boxes(x, sym("patcherview_vis"));
     if (x->patchercomponent)
         x->patchercomponent->patcherviewnotify_viewspan();
@@ -230,6 +246,30 @@ void patcherview_dovisible(t_object *view, t_atom_long front)
     vylwindow_attach(&x->ob);
     object_method(x->patcher, sym("notifyvylworkspacechange"));
     schedule_commandupdate(x);
+}
+
+long patcherview_showtab(t_object *view)
+{
+    t_patcherview *x = as_view(view);
+    if (!x || !x->wind)
+        return -1;
+    t_patcherview *windowview = root_view(x);
+    patcherview_dovisible(&windowview->ob, 1);
+    PatcherTabbedComponent *tabs = windowview->patcherframe ? windowview->patcherframe->getTabbedComponent() : nullptr;
+    const int index = tabs ? tabs->getIndexForPatcherview(&x->ob) : -1;
+    if (index < 0)
+        return -1;
+    tabs->setCurrentTabIndex(index, true);
+    return 0;
+}
+
+t_object *patcherview_findpatcherview(long x, long y)
+{
+    const juce::Point<int> at(static_cast<int>(x), static_cast<int>(y));
+    for (juce::Component *c = juce::Desktop::getInstance().findComponentAt(at); c; c = c->getParentComponent())
+        if (auto *canvas = dynamic_cast<PatcherComponent *>(c))
+            return canvas->getPatcherView();
+    return nullptr;
 }
 
 void patcherview_invis(t_object *view)
@@ -253,6 +293,10 @@ void patcherview_invis(t_object *view)
         hide_window(x, sornwind);
     tell_boxes(x, sym("patcherview_invis"));
     touch(x, "visible");
+    if (x->tempwindows) { // they followed the view while it showed
+        object_free(x->tempwindows);
+        x->tempwindows = nullptr;
+    }
     vylwindow_detach(&x->ob);
 }
 

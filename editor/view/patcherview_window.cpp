@@ -71,12 +71,17 @@ void view_activate(t_patcherview *x, t_atom_long active)
     x->active = state;
     if (x->patchercomponent)
         x->patchercomponent->patcherviewnotify_activate(state != 0);
-    if (x->skipactivatepass) {
+    if (x->skipactivatepass)
         x->skipactivatepass = 0;
+    else if (x->freeing)
         return;
-    }
-    if (!x->freeing)
+    else
         tell_active_objects(x, state);
+    // Beside an open sidebar of its window the view's commands change with
+    // it: they are refreshed.
+    t_patcherview *windowview = root_view(x);
+    if (windowview != x && windowview->patcherframe && windowview->patcherframe->isDrawerOpen())
+        schedule_commandupdate(x);
 }
 
 /* Whether closing the view's last window frees its patcher too: a
@@ -340,41 +345,35 @@ t_object *view_subpatcher(t_patcherview *x, t_atom_long index, void *)
 
 void add_window_methods(t_class *c)
 {
-    struct Entry {
-        method fn;
-        const char *name;
-    };
-    const Entry entries[] = {
-        {as_method(view_activate), "activate"},
-        {as_method(view_close), "close"},
-        {as_method(view_hidewindow), "hidewindow"},
-        {as_method(view_okclose), "okclose"},
-        {as_method(view_forbidclose), "forbidclose"},
-        {as_method(view_refcountoverride), "refcountoverride"},
-        {as_method(view_invalidatetoolbar), "invalidatetoolbar"},
-        {as_method(view_popupmenu), "popupmenu"},
-        {as_method(view_window), "window"},
-        {as_method(view_fullscreen), "fullscreen"},
-        {as_method(view_topmost), "topmost"},
-        {as_method(view_savewindow), "savewindow"},
-        {as_method(view_extension), "extension"},
-        {as_method(view_getwind), "getwind"},
-        {as_method(view_getsyswind), "getsyswind"},
-        {as_method(view_getassoc), "getassoc"},
-        {as_method(view_ownerdrawsresizer), "ownerdrawsresizer"},
-        {as_method(view_getsaverect), "getsaverect"},
-        {as_method(view_seteventcontextparam), "seteventcontextparam"},
-        {as_method(view_nativewindow), "nativewindow"},
-        {as_method(view_getdevicescalefactor), "getdevicescalefactor"},
-        {as_method(view_gettypelist), "gettypelist"},
-        {as_method(view_getdefext), "getdefext"},
-        {as_method(view_getdeftype), "getdeftype"},
-        {as_method(view_rawsave), "rawsave"},
-        {as_method(view_saveto), "saveto"},
-        {as_method(view_subpatcher), "subpatcher"},
-    };
-    for (const Entry &e : entries)
-        class_addmethod(c, e.fn, e.name, ATOMTYPE_CANT, 0);
+    add_cant_methods(c, {
+                            {as_method(view_activate), "activate"},
+                            {as_method(view_close), "close"},
+                            {as_method(view_hidewindow), "hidewindow"},
+                            {as_method(view_okclose), "okclose"},
+                            {as_method(view_forbidclose), "forbidclose"},
+                            {as_method(view_refcountoverride), "refcountoverride"},
+                            {as_method(view_invalidatetoolbar), "invalidatetoolbar"},
+                            {as_method(view_popupmenu), "popupmenu"},
+                            {as_method(view_window), "window"},
+                            {as_method(view_fullscreen), "fullscreen"},
+                            {as_method(view_topmost), "topmost"},
+                            {as_method(view_savewindow), "savewindow"},
+                            {as_method(view_extension), "extension"},
+                            {as_method(view_getwind), "getwind"},
+                            {as_method(view_getsyswind), "getsyswind"},
+                            {as_method(view_getassoc), "getassoc"},
+                            {as_method(view_ownerdrawsresizer), "ownerdrawsresizer"},
+                            {as_method(view_getsaverect), "getsaverect"},
+                            {as_method(view_seteventcontextparam), "seteventcontextparam"},
+                            {as_method(view_nativewindow), "nativewindow"},
+                            {as_method(view_getdevicescalefactor), "getdevicescalefactor"},
+                            {as_method(view_gettypelist), "gettypelist"},
+                            {as_method(view_getdefext), "getdefext"},
+                            {as_method(view_getdeftype), "getdeftype"},
+                            {as_method(view_rawsave), "rawsave"},
+                            {as_method(view_saveto), "saveto"},
+                            {as_method(view_subpatcher), "subpatcher"},
+                        });
 }
 
 } // namespace vyl::editor::view

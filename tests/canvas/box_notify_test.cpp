@@ -248,3 +248,23 @@ TEST_F(DisableScreens, TheFrozenScreenKeepsARecolourMadeWhileHidden)
 }
 
 } // namespace
+
+namespace {
+
+// Only an object that follows its box on the screen hears it move; the
+// others' boxes are not watched at all.  (Whether a box shows changes only
+// on a display.)
+TEST_F(BoxNotify, OnlyAnObjectFollowingItsBoxHearsItMove)
+{
+    t_object *watching = box("tuiwatch", 10, 10);
+    t_object *plain = box("tui", 100, 10);
+    editorsupport::heard_messages().clear();
+    for (t_object *b : {watching, plain}) {
+        component(b)->setTopLeftPosition(component(b)->getX() + 5, component(b)->getY());
+        component(b)->setVisible(false);
+    }
+    EXPECT_EQ(1, heard_by_box(watching, "boxscreenrectchanged"));
+    EXPECT_TRUE(editorsupport::heard_by(plain).empty());
+}
+
+} // namespace

@@ -69,6 +69,27 @@ TEST_F(PatcherviewVisibility, AWindowThatRefusesFocusEndsTheShowingThere)
     object_free(view);
 }
 
+// A view is shown as a tab only in a window whose frame has a tab for it;
+// otherwise the caller shows it with "vis", though its window's view is
+// already shown and in front.
+TEST_F(PatcherviewVisibility, ShowingATabNeedsAWindowWithATabForTheView)
+{
+    t_object *bare = bare_view();
+    EXPECT_EQ(-1, patcherview_showtab(bare));
+    EXPECT_EQ(0, rec(bare)->visible);
+    object_free(bare);
+    t_object *windowed = recorded_view();
+    EXPECT_EQ(-1, patcherview_showtab(windowed)) << "no frame";
+    EXPECT_EQ(1, rec(windowed)->visible);
+    EXPECT_EQ("vis 1", window_of(windowed)->heard->front());
+    object_free(windowed);
+    t_object *framed = view_of(patcher);
+    ASSERT_NE(nullptr, rec(framed)->patcherframe);
+    EXPECT_EQ(-1, patcherview_showtab(framed)) << "a frame without tabs";
+    EXPECT_EQ(1, rec(framed)->visible);
+    object_free(framed);
+}
+
 TEST_F(PatcherviewVisibility, TheZoomTableHasNineSteps)
 {
     long count = 0;

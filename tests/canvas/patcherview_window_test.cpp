@@ -1,5 +1,6 @@
 // The patcher view's window life: activation moving the window's command
-// target, "window exec" skipping the next activation pass, hiding the only
+// target and refreshing a tab's commands beside an open sidebar, "window
+// exec" skipping the next activation pass, hiding the only
 // window view storing the patcher's rectangle, closing freeing the view or
 // the patcher, "okclose"; the file questions a save dialog asks, and
 // "saveto" writing a file that reads back.
@@ -36,6 +37,26 @@ TEST_F(PatcherviewWindow, ActivatingAViewDeactivatesTheWindowsCommandTarget)
     EXPECT_EQ(b, window_of(a)->commandtarget);
     object_free(b);
     object_free(a);
+}
+
+TEST_F(PatcherviewWindow, ATabActivatedBesideAnOpenSidebarRefreshesItsCommands)
+{
+    t_object *root = view_of(patcher);
+    ASSERT_NE(nullptr, rec(root)->patcherframe);
+    t_object *tab = view_of(patcher, {sym_atom("jwind"), obj_atom(rec(root)->wind)});
+    ASSERT_NE(nullptr, tab);
+    const long before = command_updates(root);
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "sidebar open" : "sidebar closed");
+        if (open)
+            rec(root)->patcherframe->openDrawer(nullptr);
+        object_method(tab, gensym("activate"), reinterpret_cast<void *>(1));
+        object_method(tab, gensym("activate"), nullptr);
+        // The frame's toolbar is redrawn once per queued refresh.
+        EXPECT_EQ(open ? before + 1 : before, command_updates(root));
+    }
+    object_free(tab);
+    object_free(root);
 }
 
 TEST_F(PatcherviewWindow, WindowExecSkipsTheNextActivationPass)

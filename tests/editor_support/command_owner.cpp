@@ -2,6 +2,7 @@
 #include "command_owner.h"
 
 #include <cstddef>
+#include <string>
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attribute.h"
@@ -49,6 +50,20 @@ void *owner_updatecommand(CommandOwner *x, t_symbol *name, t_atom_long *handled)
     return reinterpret_cast<void *>(static_cast<t_ptr_int>(x->enabled));
 }
 
+/* A file drag over a view it owns: "<selector> <argc> <x> <y>" with the
+   view, answering 5. */
+template <const char *Selector>
+void *owner_drag(CommandOwner *x, t_object *view, t_atom_long argc, t_atom *, double px, double py)
+{
+    x->seen->emplace_back(std::string(Selector) + " " + std::to_string(argc) + " " + std::to_string(int(px)) + " " +
+                              std::to_string(int(py)),
+                          view);
+    return reinterpret_cast<void *>(static_cast<t_ptr_int>(5));
+}
+
+constexpr char k_dragenter[] = "dragenter";
+constexpr char k_dropfiles[] = "dropfiles";
+
 } // namespace
 
 void command_owner_init()
@@ -59,6 +74,8 @@ void command_owner_init()
     class_addmethod(c, as_method(owner_command), "copy", ATOMTYPE_GIMMEBACK, 0);
     class_addmethod(c, as_method(owner_command), "showsidebarsearch", ATOMTYPE_GIMMEBACK, 0);
     class_addmethod(c, as_method(owner_updatecommand), "updatecommand", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(owner_drag<k_dragenter>), k_dragenter, ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(owner_drag<k_dropfiles>), k_dropfiles, ATOMTYPE_CANT, 0);
     class_addattr(c, attr_offset_new("activeview", _sym_(object), 0, nullptr, nullptr,
                                      static_cast<long>(offsetof(CommandOwner, activeview))));
     class_register(_sym_(nobox), c);

@@ -3,7 +3,9 @@
 // they ask it, answers "copy" and "showsidebarsearch" (recording the
 // active view it saw and claiming the command when `claims` is set) and
 // "updatecommand" (answering `enabled` and setting the handled flag when
-// `decides` is set).
+// `decides` is set); it takes file drags ("dragenter", "dropfiles", each
+// recorded with its atom count and point, answering 5) but has no
+// "isinterestedinfiledrag" of its own.
 #ifndef VYL_TESTS_EDITOR_SUPPORT_COMMAND_OWNER_H
 #define VYL_TESTS_EDITOR_SUPPORT_COMMAND_OWNER_H
 

@@ -35,20 +35,22 @@ struct Kind {
     bool focus; // has "nextfocus" and "prevfocus"
     bool text; // has a text field and the text methods
     bool cold; // its inlets but the first are cold
+    bool watches; // has "boxscreenrectchanged" and "boxvisibilitychanged"
 };
 
 const Kind kinds[] = {
-    {"tin", 2, 1, 0, false, false, false, false},
-    {"tout", 1, 2, 0, false, false, false, false},
-    {"tui", 1, 1, 0, true, false, false, false},
-    {"tuigrowy", 1, 1, BOXFLAG_GROWY, true, false, false, false},
-    {"tuigrowboth", 1, 1, BOXFLAG_GROWBOTH, true, false, false, false},
-    {"tuifocus", 1, 1, 0, true, true, false, false},
-    {"ttext", 1, 1, BOXFLAG_TEXTFIELD, false, false, true, false},
-    {"message", 2, 1, BOXFLAG_TEXTFIELD, false, false, true, false},
-    {"tcold", 2, 1, 0, false, false, false, true},
-    {"tnoborder", 1, 1, BOXFLAG_NOBORDER, false, false, false, false},
-    {"tcolor", 1, 1, BOXFLAG_COLOR, false, false, false, false},
+    {"tin", 2, 1, 0, false, false, false, false, false},
+    {"tout", 1, 2, 0, false, false, false, false, false},
+    {"tui", 1, 1, 0, true, false, false, false, false},
+    {"tuigrowy", 1, 1, BOXFLAG_GROWY, true, false, false, false, false},
+    {"tuigrowboth", 1, 1, BOXFLAG_GROWBOTH, true, false, false, false, false},
+    {"tuifocus", 1, 1, 0, true, true, false, false, false},
+    {"tuiwatch", 1, 1, 0, true, false, false, false, true},
+    {"ttext", 1, 1, BOXFLAG_TEXTFIELD, false, false, true, false, false},
+    {"message", 2, 1, BOXFLAG_TEXTFIELD, false, false, true, false, false},
+    {"tcold", 2, 1, 0, false, false, false, true, false},
+    {"tnoborder", 1, 1, BOXFLAG_NOBORDER, false, false, false, false, false},
+    {"tcolor", 1, 1, BOXFLAG_COLOR, false, false, false, false, false},
 };
 
 const Kind *kind_of(t_symbol *name)
@@ -90,6 +92,16 @@ void testbox_anything(TestBox *x, t_symbol *s, long, t_atom *)
 void testbox_int(TestBox *x, t_atom_long n)
 {
     heard_messages().push_back({&x->box.b_ob, "int " + std::to_string(n)});
+}
+
+void testbox_boxscreenrectchanged(TestBox *x, t_object *)
+{
+    heard_messages().push_back({&x->box.b_ob, "boxscreenrectchanged"});
+}
+
+void testbox_boxvisibilitychanged(TestBox *x, t_object *, t_atom_long showing)
+{
+    heard_messages().push_back({&x->box.b_ob, "boxvisibilitychanged " + std::to_string(showing)});
 }
 
 void testbox_paint(TestBox *x, t_object *view)
@@ -187,6 +199,10 @@ void test_boxes_init()
         if (k.cold) {
             class_addmethod(c, as_method(testbox_assist), "assist", ATOMTYPE_CANT, 0);
             class_addmethod(c, as_method(testbox_inletinfo), "inletinfo", ATOMTYPE_CANT, 0);
+        }
+        if (k.watches) {
+            class_addmethod(c, as_method(testbox_boxscreenrectchanged), "boxscreenrectchanged", ATOMTYPE_CANT, 0);
+            class_addmethod(c, as_method(testbox_boxvisibilitychanged), "boxvisibilitychanged", ATOMTYPE_CANT, 0);
         }
         if (k.focus)
             for (const char *name : {"nextfocus", "prevfocus"})

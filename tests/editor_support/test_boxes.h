@@ -1,8 +1,9 @@
 // Test-only interface box classes for the editor tests, in the "box"
 // namespace: "tin" (two inlets, one outlet), "tout" (one inlet, two
 // outlets), and "tui" (one of each) with its grow variants "tuigrowy" and
-// "tuigrowboth" and its focus variant "tuifocus" (with "nextfocus" and
-// "prevfocus").  Each records what reaches it in heard_messages(), the
+// "tuigrowboth", its focus variant "tuifocus" (with "nextfocus" and
+// "prevfocus") and "tuiwatch", which follows its box on the screen
+// ("boxscreenrectchanged", "boxvisibilitychanged <showing>").  Each records what reaches it in heard_messages(), the
 // views' "patcherview_vis", "patcherview_invis", "recreate_vis" and
 // "recreate_invis" among them; "tui" also
 // records "paint" and answers "wantsunlockedinteraction" with 1.

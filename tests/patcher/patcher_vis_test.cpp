@@ -91,11 +91,18 @@ t_class *standin_class()
         class_addmethod(made, as_method(standin_window), "window", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(standin_wclose), "wclose", 0);
         class_addmethod(made, as_method(standin_patchernotify), "patchernotify", ATOMTYPE_GIMME, 0);
-        class_addmethod(made, as_method(+[](StandInView *, t_object *box) {
-                            view_log().push_back(std::string("edit ") + jbox_get_id(box)->s_name);
+        // Like the real view's, the box-editing messages take atoms.
+        class_addmethod(made, as_method(+[](StandInView *, t_symbol *, long argc, t_atom *argv) {
+                            auto *box = argc == 1 ? static_cast<t_object *>(atom_getobj(argv)) : nullptr;
+                            view_log().push_back(std::string("edit ") + (box ? jbox_get_id(box)->s_name : "?"));
                         }),
-                        "begineditbox", ATOMTYPE_CANT, 0);
-        class_addmethod(made, as_method(+[](StandInView *) {}), "seteditboxhighlightedregion", ATOMTYPE_CANT, 0);
+                        "begineditbox", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(+[](StandInView *, t_symbol *, long argc, t_atom *argv) {
+                            if (argc == 2)
+                                view_log().push_back("highlight " + std::to_string(atom_getlong(argv)) + " " +
+                                                     std::to_string(atom_getlong(argv + 1)));
+                        }),
+                        "seteditboxhighlightedregion", ATOMTYPE_GIMME, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();
@@ -379,7 +386,7 @@ TEST_F(PatcherVis, SelectingABoxWaitsForTheShowingAndToolbarItemsAreSaved)
     object_method_typed(patcher, gensym("selectbox"), 1, &name, nullptr);
     EXPECT_TRUE(view_log().empty());
     jpatcher_vis_imp(patcher, 0);
-    EXPECT_EQ(view_log(), (std::vector<std::string>{"new window view", "edit obj-7"}));
+    EXPECT_EQ(view_log(), (std::vector<std::string>{"new window view", "edit obj-7", "highlight 0 -1"}));
 
     object_method(patcher, gensym("excludetoolbaritem"), gensym("grid"));
     object_method(patcher, gensym("includetoolbaritem"), gensym("lock"));

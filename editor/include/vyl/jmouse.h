@@ -60,6 +60,9 @@ VYL_EXPORT double jmonitor_getdisplayscalefactor_forpoint(double x, double y);
 VYL_EXPORT t_pt jmonitor_scale_pt(double x, double y);
 VYL_EXPORT t_pt jmonitor_unscale_pt(double x, double y);
 
+/* The patcher view whose canvas lies under the screen point, or NULL. */
+VYL_EXPORT t_object *patcherview_findpatcherview(long x, long y);
+
 VYL_EXTERN_C_END
 
 #endif

@@ -13,8 +13,9 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* The toolkit's shared parts for every view (the tooltip window), made
-   before the class; taken down again at shutdown. */
+/* The toolkit's shared parts for every view (the application's
+   look-and-feel as the desktop's default, the tooltip window), made before
+   the class; taken down again at shutdown. */
 void patcherview_initjuce(void);
 void patcherview_uninitjuce(void);
 /* Registers "patcherview" in "nobox" once. */
@@ -25,6 +26,10 @@ void drawercontroller_initclass(void);
 /* Shows the view; front non-zero also brings its window to the front and
    gives it the keyboard focus. */
 void patcherview_dovisible(t_object *view, t_atom_long front);
+/* Shows the window's view and makes the view's tab current: 0, or -1
+   when the view has no window or no tab in its window's frame (the
+   caller then shows it with "vis"). */
+long patcherview_showtab(t_object *view);
 /* Hides the view. */
 void patcherview_invis(t_object *view);
 

@@ -58,6 +58,8 @@ void vylapplication_triggerschedpoll(void);
    and hands it to the toolkit's desktop (how many separate areas a window
    keeps while its repaints wait for the end of an event). */
 void vyl_set_maxdeferredpaintrects(t_object *app, long n);
+/* The application object's "enablefontfallback": understood, no effect. */
+void vyl_set_enablefontfallback(t_object *app, long on);
 
 /* Quits and starts the application again with the same arguments (main
    thread only): 0, or -1 with an error posted when the new run could not

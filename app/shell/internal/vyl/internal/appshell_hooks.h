@@ -5,10 +5,11 @@
  * thread, out of which a window object answers the old "window" queries,
  * the opening of a file as if dropped on the application, which views
  * that take file drops use, and the type lists of file-type groups that
- * folder menus list, which the object classes keep; and the desktop's
+ * folder menus list, which the object classes keep; the general help
+ * topics of a box, which the name table of the start-up keeps; and the desktop's
  * alert, cursor and windows, which the windowed application fills.  While
  * an entry is empty those queries answer nothing, drops open nothing, a
- * listing by type lists nothing, an alert is posted as an error and
+ * listing by type lists nothing, a box has no general help, an alert is posted as an error and
  * answered with its second button (nothing is lost), and the desktop calls
  * do nothing.
  */
@@ -30,6 +31,9 @@ typedef struct _appshell_hooks {
     /* The four-character types of the groups in mask, at most
        APPSHELL_TYPELIST_MAX, and their count. */
     void (*typelist_make)(uint32_t *types, long mask, short *count);
+    /* The help files and item names of the box's general help topics, as
+       many as *count; both arrays are new (sysmem_freeptr). */
+    void (*generalhelp_forbox)(t_object *box, long *count, t_symbol ***files, t_symbol ***items);
     /* Shows a modal alert (on the native window when one is given) with the
        message, the explanation and up to three buttons (null or empty: none
        after the first), each enabled as its flag says; answers the place of
