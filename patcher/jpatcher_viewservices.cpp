@@ -162,8 +162,13 @@ void msg_selectbox(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
     if (!box)
         return;
     if (t_object *view = jpatcher_get_firstview(&x->p_ob)) {
-        object_method(view, sym("begineditbox"), box);
-        object_method(view, sym("seteditboxhighlightedregion"), 0, -1);
+        t_atom named;
+        atom_setobj(&named, box);
+        object_method_typed(view, sym("begineditbox"), 1, &named, nullptr);
+        t_atom all[2];
+        atom_setlong(all, 0);
+        atom_setlong(all + 1, -1);
+        object_method_typed(view, sym("seteditboxhighlightedregion"), 2, all, nullptr);
         return;
     }
     // The box is named by moniker: it may be remade before the showing.

@@ -11,6 +11,7 @@
 #include "vyl/attr_args.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/jcolor.h"
+#include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/mouse_hider.h"
 #include "vyl/preferences.h"
 #include "vyl/internal/textfield.h"
@@ -27,9 +28,25 @@
 
 namespace vyl::editor {
 
+namespace {
+
+void controller_beginentertext(t_object *controller, t_object *box)
+{
+    jpatchercontroller_beginentertext(controller, box);
+}
+
+void controller_entertext(t_object *controller, t_object *box, long fixwidth, const char *text)
+{
+    jpatchercontroller_entertext(controller, box, fixwidth, text);
+}
+
+} // namespace
+
+/* The patcher controller commits typed text as one undoable edit (which
+   makes an object box's object anew); a test may put its own calls here. */
 TextfieldControllerCalls &textfield_controller_calls()
 {
-    static TextfieldControllerCalls calls{};
+    static TextfieldControllerCalls calls{controller_beginentertext, controller_entertext};
     return calls;
 }
 

@@ -148,11 +148,15 @@ t_kernel_err fonttarget_get(t_patcherview *x, t_object *attr, long *count, t_ato
     return answer_object(count, atoms, x->patcher);
 }
 
-/* No box text is edited on the canvas yet. */
-t_kernel_err editbox_get(t_patcherview *, t_object *, long *count, t_atom **)
+/* The box whose text the canvas is editing, if any. */
+t_kernel_err editbox_get(t_patcherview *x, t_object *, long *count, t_atom **atoms)
 {
-    *count = 0;
-    return KERNEL_ERR_NONE;
+    BoxComponent *edited = x->patchercomponent ? x->patchercomponent->getEditBox() : nullptr;
+    if (!edited) {
+        *count = 0;
+        return KERNEL_ERR_NONE;
+    }
+    return answer_object(count, atoms, edited->box);
 }
 
 /* ---- Appearance ---- */

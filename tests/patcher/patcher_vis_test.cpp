@@ -11,6 +11,7 @@
 
 #include "temp_home.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/dictionary.h"
@@ -91,11 +92,13 @@ t_class *standin_class()
         class_addmethod(made, as_method(standin_window), "window", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(standin_wclose), "wclose", 0);
         class_addmethod(made, as_method(standin_patchernotify), "patchernotify", ATOMTYPE_GIMME, 0);
-        class_addmethod(made, as_method(+[](StandInView *, t_object *box) {
-                            view_log().push_back(std::string("edit ") + jbox_get_id(box)->s_name);
+        class_addmethod(made, as_method(+[](StandInView *, t_symbol *, long argc, t_atom *argv) {
+                            auto *box = static_cast<t_object *>(argc > 0 ? atom_getobj(argv) : nullptr);
+                            view_log().push_back(std::string("edit ") + (box ? jbox_get_id(box)->s_name : "?"));
                         }),
-                        "begineditbox", ATOMTYPE_CANT, 0);
-        class_addmethod(made, as_method(+[](StandInView *) {}), "seteditboxhighlightedregion", ATOMTYPE_CANT, 0);
+                        "begineditbox", ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(+[](StandInView *, t_symbol *, long, t_atom *) {}),
+                        "seteditboxhighlightedregion", ATOMTYPE_GIMME, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();
