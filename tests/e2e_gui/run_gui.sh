@@ -119,21 +119,6 @@ alike() {
     [ "$((count * 1000))" -le "$((w * h * 5))" ]
 }
 
-# stop: asks vyl to quit and checks it ends with status 0 within 5 s.
-stop() {
-    kill -TERM "$pid"
-    local waited=0
-    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    kill -0 "$pid" 2>/dev/null && fail "still running 5 s after the quit"
-    wait "$pid"
-    local status=$?
-    pid=
-    [ $status -eq 0 ] || fail "exit status $status"
-}
-
 # focus WINDOW: makes the window the active one, waiting up to 5 seconds
 # for the window manager to hand the focus over.
 focus() {
@@ -235,6 +220,12 @@ quits() {
     pid=
     [ $status -eq 0 ] || fail "exit status $status"
     [ "$(tail -n 1 "$err")" = "Vyl is quitting" ] || fail "standard error does not end with Vyl is quitting"
+}
+
+# stop: asks vyl to quit, as the desktop does, and checks that it quits.
+stop() {
+    kill -TERM "$pid"
+    quits
 }
 
 case $scenario in
