@@ -244,25 +244,44 @@ TEST_F(PatcherviewCommands, TheEditLockTogglesThePatcherWhateverTheMenuSends)
     object_free(view);
 }
 
-TEST_F(PatcherviewCommands, UndoAndRedoFollowTheControllersHistory)
+TEST_F(PatcherviewCommands, UndoAndRedoFollowTheControllersHistoryAndNameItsEdits)
 {
+    for (const char *name : {"undo", "redo"})
+        jcommand_new(gensym(name), gensym(name), gensym("owner"), nullptr, nullptr, nullptr, nullptr, gensym(""), 0, 0,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+    t_atom names[2];
+    atom_setsym(names, gensym("undo"));
+    atom_setsym(names + 1, gensym("redo"));
+    t_jmenu *menu = jmenu_new(gensym("undotest"), gensym("Edit"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              0, 0, 2, names);
+    auto label = [&](long index) {
+        auto *item = static_cast<t_jmenuitem *>(linklist_getindex(menu->items, index));
+        char text[SYSMENU_TEXT_MAX + 1] = "";
+        sysmenu_gettext(item->parent->native, item->index, text);
+        return std::string(text);
+    };
     t_object *a = box("tui", 10, 10);
     t_object *view = bare_view();
     object_attr_setlong(patcher, gensym("locked"), 0);
     EXPECT_EQ(0, enabled(view, "undo"));
     EXPECT_EQ(0, enabled(view, "redo"));
+    EXPECT_EQ("Undo", label(0));
     select(view, {a});
     send(view, "clr");
     ASSERT_EQ(0, jpatcher_get_count(patcher));
     EXPECT_EQ(1, enabled(view, "undo"));
     EXPECT_EQ(0, enabled(view, "redo"));
+    EXPECT_EQ("Undo " + std::string(jpatchercontroller_topundoname(jpatcher_get_controller(patcher))), label(0));
+    EXPECT_NE("Undo ", label(0)) << "the edit has a name";
     send(view, "undo");
     EXPECT_EQ(1, jpatcher_get_count(patcher)) << "undo brings the cleared box back";
     EXPECT_EQ(0, enabled(view, "undo"));
     EXPECT_EQ(1, enabled(view, "redo"));
+    EXPECT_EQ("Redo " + std::string(jpatchercontroller_topredoname(jpatcher_get_controller(patcher))), label(1));
     send(view, "redo");
     EXPECT_EQ(0, jpatcher_get_count(patcher)) << "redo clears it again";
     object_free(view);
+    object_free(menu);
 }
 
 TEST_F(PatcherviewCommands, NewObjectBoxOpensAnEmptyObjectBoxForTyping)
