@@ -103,11 +103,15 @@ matches_reference() {
 # dont_save ALERT: clicks the last of the question's three buttons (Save,
 # Cancel, Don't Save), which the toolkit centres in a row at its foot.
 dont_save() {
-    local w h
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    w=$WIDTH h=$HEIGHT
-    focus "$1"
-    click "$1" $((w - 97)) $((h - 26))
+    local WIDTH HEIGHT X Y SCREEN WINDOW
+    for _attempt in 1 2 3; do
+        sleep 0.5 # the alert is placed over its window once shown
+        xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+        eval "$(xdotool getwindowgeometry --shell "$1")"
+        focus "$1"
+        click "$1" $((WIDTH - 97)) $((HEIGHT - 26))
+        gone "$1" && return 0
+    done
 }
 
 # alike A B: two screenshots differ in at most 0.5 % of their pixels.
@@ -119,23 +123,27 @@ alike() {
     [ "$((count * 1000))" -le "$((w * h * 5))" ]
 }
 
-# focus WINDOW: makes the window the active one, waiting up to 5 seconds
-# for the window manager to hand the focus over.
+# focus WINDOW: makes the window the active one, asking again each second
+# (a window that opened just before may still come forward) for up to 5.
 focus() {
-    xdotool windowactivate --sync "$1" 2>/dev/null
-    for _ in $(seq 50); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
+    for _attempt in 1 2 3 4 5; do
+        xdotool windowactivate --sync "$1" 2>/dev/null
+        for _ in $(seq 10); do
+            [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+            sleep 0.1
+        done
     done
     fail "window $1 does not become the active window"
 }
 
-# keys WINDOW KEY...: the keys pressed, one after another, in the window.
+# keys WINDOW KEY...: the keys pressed, one after another, in the window
+# (made active again before each: on a loaded machine another window may
+# come forward late).
 keys() {
     local window=$1
     shift
-    focus "$window"
     for key in "$@"; do
+        focus "$window"
         xdotool key "$key"
         sleep 0.3
     done
@@ -222,6 +230,22 @@ quits() {
     [ "$(tail -n 1 "$err")" = "Vyl is quitting" ] || fail "standard error does not end with Vyl is quitting"
 }
 
+# quit_from WINDOW: Ctrl+Q in the window, and the checks of quits.  On a
+# loaded machine the key may go out before the window takes it: while
+# nothing has begun quitting 5 s after a press, it is pressed again (at
+# most three times).
+quit_from() {
+    for _attempt in 1 2 3; do
+        keys "$1" ctrl+q
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break 2
+            grep -q "^Vyl is quitting" "$err" && break 2
+            sleep 0.1
+        done
+    done
+    quits
+}
+
 # stop: asks vyl to quit, as the desktop does, and checks that it quits.
 stop() {
     kill -TERM "$pid"
@@ -264,8 +288,12 @@ road)
     cp "$here/road.vylpat" "$home/road.vylpat"
     start "$home/road.vylpat"
     window=$(window_named road)
+    console=$(window_named "Vyl Console") # it opens after the patcher, in front
     sleep 1 # the first paint
-    # Canvas point x, y lies at x, y + 24 in the window.
+    # A click on the empty canvas gives it the keyboard. Canvas point x, y
+    # lies at x, y + 24 in the window.
+    focus "$window"
+    click "$window" 400 400
     xdotool mousemove --window "$window" 200 114
     keys "$window" ctrl+e ctrl+1
     shot "$window" new_box
@@ -284,7 +312,6 @@ road)
     wait_for_line "$out" "print: 5" || fail "clicking the tui printed no print: 5"
     # The Console comes forward with the line.
     keys "$window" ctrl+m
-    console=$(window_named "Vyl Console")
     for _ in $(seq 50); do
         [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] && break
         sleep 0.1
@@ -329,19 +356,17 @@ road)
     dont_save "$alert"
     gone "$window" || fail "Don't Save did not close the window"
     cmp -s "$home/road.vylpat" "$home/saved.vylpat" || fail "Don't Save changed the file"
-    keys "$console" ctrl+q
-    quits
+    quit_from "$console"
     # Opened again, the patcher looks as it did when it was saved.
     start "$home/road.vylpat"
     window=$(window_named road)
-    window_named "Vyl Console" >/dev/null
+    console=$(window_named "Vyl Console")
     sleep 1
     focus "$window" # the Console opens after it; an inactive menu bar is greyed
     sleep 0.5
     shot "$window" reopened
     alike reopened saved || { cp "$home/reopened.png" "$refs/road_reopened.failed.png"; fail "the reopened window differs from the saved one"; }
-    keys "$window" ctrl+q
-    quits
+    quit_from "$window"
     ;;
 start)
     # The product alone shows the Console; a new patcher is "Untitled1";
@@ -350,8 +375,7 @@ start)
     console=$(window_named "Vyl Console")
     keys "$console" ctrl+n
     untitled=$(window_named Untitled1)
-    keys "$untitled" ctrl+q
-    quits
+    quit_from "$untitled"
     ;;
 *)
     echo "unknown scenario $scenario"
