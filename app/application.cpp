@@ -192,6 +192,9 @@ void VylApplication::initialise(const juce::String &)
     vylworkspace_launch();
     watcher = std::make_unique<Watcher>(*this);
     setApplicationReturnValue(vyl::app::exit_status(processCommandLine(parameters)));
+    // The Console (unless the person closed it last time), so that a start
+    // without files still shows a window with the menu bar.
+    vylwindow_mayshow();
 }
 
 vyl::app::Opened VylApplication::processCommandLine(const juce::StringArray &arguments)

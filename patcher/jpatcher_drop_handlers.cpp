@@ -11,6 +11,7 @@
 #include "jpatcher_messages.h"
 #include "jpatcher_record.h"
 #include "vyl/attr_args.h"
+#include "vyl/atom.h"
 #include "vyl/dictionary.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/jdrag.h"
@@ -217,8 +218,11 @@ void drag_object_new(t_jpatcher *x, t_object *drag, long item, t_object *view, v
     t_class *c = name.empty() ? nullptr : class_findbyname(x->p_classnamespace, gensym(name.c_str()));
     if (c && (c->c_flags & CLASS_FLAG_UI)) {
         t_object *box = create_from(drag, view, ("@vylclass " + as_one_atom(name.c_str())).c_str(), nullptr, "", item);
-        if (box && view && (name == "newobj" || name == "message" || name == "comment"))
-            object_method(view, gensym("begineditbox"), box);
+        if (box && view && (name == "newobj" || name == "message" || name == "comment")) {
+            t_atom named;
+            atom_setobj(&named, box);
+            object_method_typed(view, gensym("begineditbox"), 1, &named, nullptr);
+        }
         return;
     }
     t_object *box = create_from(drag, view, "@vylclass newobj", nullptr, "", item);

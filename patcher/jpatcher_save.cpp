@@ -168,6 +168,8 @@ void take_file(t_jpatcher *x, const char *name, short path, bool rename)
     if (x->p_editedabstraction || !rename || !jpatcher_getparentpatcher(&x->p_ob)) {
         jpatcher_filename(&x->p_ob, name, path);
         vyl::patcher::mark_saved(x);
+        // Its windows drop their unsaved mark.
+        jpatcher_patchernotify(&x->p_ob, gensym("dirty"));
     }
 }
 

@@ -72,7 +72,9 @@ bool auto_edits(t_jpatchercontroller *x, long n, t_atom *boxes)
 {
     if (!x->c_autoeditnextbox || n != 1)
         return false;
-    t_symbol *kind = jbox_get_vylclass(jpatcher_boxfromatom(x->c_patcher, boxes));
+    // The box's own class: an empty object box wraps a placeholder object.
+    t_object *box = jpatcher_boxfromatom(x->c_patcher, boxes);
+    t_symbol *kind = box ? object_classname(box) : nullptr;
     return kind == gensym("newobj") || kind == gensym("message") || kind == gensym("comment");
 }
 
@@ -163,7 +165,7 @@ void place(t_jpatchercontroller *x, t_object *view, long flags, long n, t_atom *
     if (target)
         record_placed(x, target, flags, n, boxes);
     if (view && autoedit)
-        object_method(view, gensym("begineditbox"), jpatcher_boxfromatom(x->c_patcher, boxes));
+        object_method_typed(view, gensym("begineditbox"), 1, boxes, nullptr);
 }
 
 } // namespace

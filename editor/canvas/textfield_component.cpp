@@ -29,13 +29,25 @@
 
 namespace vyl::editor {
 
+namespace {
+
+void controller_beginentertext(t_object *controller, t_object *box)
+{
+    jpatchercontroller_beginentertext(controller, box);
+}
+
+void controller_entertext(t_object *controller, t_object *box, long fixwidth, const char *text)
+{
+    jpatchercontroller_entertext(controller, box, fixwidth, text);
+}
+
+} // namespace
+
+/* The patcher controller commits typed text as one undoable edit (which
+   makes an object box's object anew); a test may put its own calls here. */
 TextfieldControllerCalls &textfield_controller_calls()
 {
-    static TextfieldControllerCalls calls{
-        [](t_object *controller, t_object *box) { jpatchercontroller_beginentertext(controller, box); },
-        [](t_object *controller, t_object *box, long fixwidth, const char *text) {
-            jpatchercontroller_entertext(controller, box, fixwidth, text);
-        }};
+    static TextfieldControllerCalls calls{controller_beginentertext, controller_entertext};
     return calls;
 }
 

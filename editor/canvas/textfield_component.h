@@ -45,8 +45,8 @@ public:
     virtual void keyPressedFromContentComponent(const juce::KeyPress &key) = 0;
 };
 
-/* The controller's text edits.  Until the controller makes them, both
-   are null and an undoable edit is not committed. */
+/* The controller's text edits: the patcher controller's own, unless a
+   caller puts others here (null: an undoable edit is not committed). */
 struct TextfieldControllerCalls {
     void (*beginentertext)(t_object *controller, t_object *box);
     void (*entertext)(t_object *controller, t_object *box, long fixwidth, const char *text);

@@ -27,6 +27,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysmenu.h"
 #include "vyl/internal/types.h"
+#include "vyl/jcommand.h"
 #include "vyl/jmenu.h"
 
 namespace vyl::editor::view {
@@ -326,12 +327,89 @@ void duplicate(PatcherComponent *c)
     c->menu_dup();
 }
 
+// ---- Undo, the edit lock and new boxes ----
+
+t_object *controller_of(t_patcherview *x)
+{
+    return x->patcher ? jpatcher_get_controller(x->patcher) : nullptr;
+}
+
+/* "Undo" and "Redo" name the edit they would take back or make again. */
+void label_history_command(const char *command, const char *verb, const char *edit)
+{
+    std::string text = verb;
+    if (edit && *edit)
+        text += std::string(" ") + edit;
+    jmenu_command_settext(sym(command), text.c_str());
+}
+
+long enable_undo(t_patcherview *x, t_symbol *)
+{
+    t_object *controller = controller_of(x);
+    const long can = controller && jpatchercontroller_canundo(controller) ? 1 : 0;
+    label_history_command("undo", "Undo", can ? jpatchercontroller_topundoname(controller) : nullptr);
+    return can;
+}
+
+long enable_redo(t_patcherview *x, t_symbol *)
+{
+    t_object *controller = controller_of(x);
+    const long can = controller && jpatchercontroller_canredo(controller) ? 1 : 0;
+    label_history_command("redo", "Redo", can ? jpatchercontroller_topredoname(controller) : nullptr);
+    return can;
+}
+
+void *undo(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    if (t_object *controller = controller_of(x))
+        jpatchercontroller_undo(controller);
+    return nullptr;
+}
+
+void *redo(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    if (t_object *controller = controller_of(x))
+        jpatchercontroller_redo(controller);
+    return nullptr;
+}
+
+long enable_always(t_patcherview *x, t_symbol *)
+{
+    return x->patcher ? 1 : 0;
+}
+
+/* The lock belongs to the patcher, which every one of its views follows;
+   whatever check state the menu sends, the command turns it over. */
+void *toggle_locked(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    if (x->patcher)
+        object_attr_setchar(x->patcher, sym("locked"), object_attr_getchar(x->patcher, sym("locked")) ? 0 : 1);
+    return nullptr;
+}
+
+long enable_newobjectbox(t_patcherview *x, t_symbol *)
+{
+    return x->patchercomponent ? 1 : 0;
+}
+
+/* A new object box where the pointer is on the canvas. */
+void *newobjectbox(t_patcherview *x, t_symbol *, void *, void *, void *)
+{
+    juce::Point<int> mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+    t_pt at = {0, 0};
+    if (x->patchercomponent)
+        x->patchercomponent->screenToCanvas(mouse.x, mouse.y, at.x, at.y);
+    patcherview_newobjectbox(&x->ob, at);
+    return nullptr;
+}
+
 // ---- Box editing and menus ----
 
-/* The box a message's first atom names: a box id or a moniker. */
+/* The canvas edits box text in place.  A box is named by the box itself,
+   its id or its moniker. */
 t_object *named_box(t_patcherview *x, long argc, t_atom *argv)
 {
-    return argc > 0 && argv ? jpatcher_boxfromatom(x->patcher, argv) : nullptr;
+    return argc > 0 && argv && x->patcher ? jpatcher_boxfromatom(x->patcher, argv) : nullptr;
 }
 
 void begineditbox(t_patcherview *x, t_symbol *, long argc, t_atom *argv)
@@ -457,6 +535,10 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(on_canvas<paste>), as_method(enable_paste), "paste", 0);
     add_command(c, as_method(on_canvas<clear>), as_method(enable_clear), "clr", 0);
     add_command(c, as_method(on_canvas<duplicate>), as_method(enable_dup), "dup", 0);
+    add_command(c, as_method(undo), as_method(enable_undo), "undo", 0);
+    add_command(c, as_method(redo), as_method(enable_redo), "redo", 0);
+    add_command(c, as_method(toggle_locked), as_method(enable_always), "locked", 0);
+    add_command(c, as_method(newobjectbox), as_method(enable_newobjectbox), "newobjectbox", 0);
     add_command(c, as_method(do_nothing), as_method(enable_later), "showmappings", 1);
     for (const char *name :
          {"enablemidimapping", "enablekeymapping", "midimap", "keymap", "enableformapping", "deletemapping"})

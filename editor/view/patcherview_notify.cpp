@@ -130,6 +130,9 @@ void patcherview_patchernotify(t_patcherview *x, t_symbol *, long argc, t_atom *
         patcherview_updatetitle(&x->ob);
     } else if (what == sym("locked")) {
         follow_lock(x);
+    } else if (what == sym("dirty")) {
+        // The window marks its title while the patcher has unsaved edits.
+        object_attr_touch(&x->ob, sym("dirty"));
     } else if (what == sym("toolbarvisible") || what == sym("toolbarid")) {
         copy_patcher_attribute(x, what);
     } else if (what == sym("enablehscroll") || what == sym("enablevscroll")) {

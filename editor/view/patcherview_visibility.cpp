@@ -168,16 +168,6 @@ void view_getframecomponent(t_patcherview *x, juce::Component **out)
         *out = frame_of(x);
 }
 
-void view_newobjectbox(t_patcherview *x)
-{
-    // The interface's command: a box where the pointer is on the canvas.
-    juce::Point<int> mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
-    t_pt at = {0, 0};
-    if (x->patchercomponent)
-        x->patchercomponent->screenToCanvas(mouse.x, mouse.y, at.x, at.y);
-    patcherview_newobjectbox(&x->ob, at);
-}
-
 } // namespace
 
 /* A window made again tells the boxes before and after, with the view. */
@@ -207,7 +197,6 @@ void add_visibility_methods(t_class *c)
     class_addmethod(c, as_method(view_getvisiblecanvasrect), "getvisiblecanvasrect", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(view_getcomponent), "getcomponent", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(view_getframecomponent), "getframecomponent", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(view_newobjectbox), "newobjectbox", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(view_recreate_vis), "recreate_vis", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(view_recreate_invis), "recreate_invis", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(view_atbclick), "atbclick", ATOMTYPE_CANT, 0);

@@ -483,6 +483,35 @@ TEST_F(InterfaceModel, EnumeratedItemsSendTheirTextIdAndValue)
     EXPECT_EQ(log_[0].args, (std::vector<std::string>{"third file", std::to_string(id), "42"}));
 }
 
+TEST_F(InterfaceModel, EveryKindOfItemReachesACommandThatAnswersWithAResult)
+{
+    // A class command (a patcher view's "undo", "locked", ...) is a method
+    // that writes an answer: it runs only when its caller gives it a place.
+    static std::vector<std::string> answered;
+    answered.clear();
+    t_class *c = class_new("ifacetestanswering", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+    for (const char *name : {"ifacetest_plainanswer", "ifacetest_toggleanswer", "ifacetest_enumanswer"})
+        class_addmethod(c, as_method(+[](t_object *, t_symbol *s, long, t_atom *, t_atom *rv) {
+                            answered.push_back(s->s_name);
+                            atom_setlong(rv, 1);
+                            return KERNEL_ERR_NONE;
+                        }),
+                        name, ATOMTYPE_GIMMEBACK, 0);
+    auto *target = static_cast<t_object *>(object_alloc(c));
+    gensym("ifacetest_answering")->s_thing = target;
+    command("ifacetest_plainanswer", "ifacetest_answering");
+    command("ifacetest_toggleanswer", "ifacetest_answering", JCOMMAND_FLAG_TOGGLE | JCOMMAND_FLAG_NOOPTIONSDIRTY);
+    t_jcommand *listed = command("ifacetest_enumanswer", "ifacetest_answering", 0, "", "ifacetest_list");
+    t_jmenu *m = menu("ifacetest_answermenu", {"ifacetest_plainanswer", "ifacetest_toggleanswer"});
+    const long enumerated = jmenu_addenum(m, listed, "an entry");
+    for (long id : {static_cast<long>(item(m, 0)->id), static_cast<long>(item(m, 1)->id), enumerated})
+        EXPECT_EQ(jmenu_process(id, nullptr), 0);
+    EXPECT_EQ(answered,
+              (std::vector<std::string>{"ifacetest_plainanswer", "ifacetest_toggleanswer", "ifacetest_enumanswer"}));
+    gensym("ifacetest_answering")->s_thing = nullptr;
+    object_free(target);
+}
+
 TEST_F(InterfaceModel, AnUnboundTargetOrIdSendsNothingAndARunHasAnInterfaceContext)
 {
     command("ifacetest_unbound", "ifacetest_nobody");

@@ -2,7 +2,8 @@
 // owner answering first with "activeview" set only meanwhile, a root-view
 // command carried out by the window's view, one refresh for a burst; the
 // clipboard enablers over lock, selection and focus, with the selection
-// facts gathered once per event; the toolbar visibility rule; the parents
+// facts gathered once per event; the edit lock, undo and redo, and a new
+// object box opened for typing; the toolbar visibility rule; the parents
 // menu.
 #include <gtest/gtest.h>
 
@@ -221,6 +222,83 @@ TEST_F(PatcherviewCommands, ClearRemovesTheSelectionAsOneEdit)
         left.insert(o);
     EXPECT_EQ((std::set<t_object *>{b, kept}), left);
     EXPECT_EQ(nullptr, jpatcher_get_firstline(patcher));
+    object_free(view);
+}
+
+TEST_F(PatcherviewCommands, TheEditLockTogglesThePatcherWhateverTheMenuSends)
+{
+    t_object *view = bare_view();
+    object_attr_setlong(patcher, gensym("locked"), 1);
+    // A toggle item sends its new check state, which may disagree with the
+    // patcher's lock: the command turns the lock over either way.
+    for (long sent : {1, 1, 0}) {
+        const char before = object_attr_getchar(patcher, gensym("locked"));
+        t_atom state, rv;
+        atom_setlong(&state, sent);
+        object_method_typed(view, gensym("locked"), 1, &state, &rv);
+        EXPECT_NE(before, object_attr_getchar(patcher, gensym("locked")));
+        EXPECT_EQ(object_attr_getchar(patcher, gensym("locked")), object_attr_getchar(view, gensym("locked")))
+            << "the view follows its patcher";
+    }
+    EXPECT_EQ(1, enabled(view, "locked"));
+    object_free(view);
+}
+
+TEST_F(PatcherviewCommands, UndoAndRedoFollowTheControllersHistoryAndNameItsEdits)
+{
+    for (const char *name : {"undo", "redo"})
+        jcommand_new(gensym(name), gensym(name), gensym("owner"), nullptr, nullptr, nullptr, nullptr, gensym(""), 0, 0,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+    t_atom names[2];
+    atom_setsym(names, gensym("undo"));
+    atom_setsym(names + 1, gensym("redo"));
+    t_jmenu *menu = jmenu_new(gensym("undotest"), gensym("Edit"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              0, 0, 2, names);
+    auto label = [&](long index) {
+        auto *item = static_cast<t_jmenuitem *>(linklist_getindex(menu->items, index));
+        char text[SYSMENU_TEXT_MAX + 1] = "";
+        sysmenu_gettext(item->parent->native, item->index, text);
+        return std::string(text);
+    };
+    t_object *a = box("tui", 10, 10);
+    t_object *view = bare_view();
+    object_attr_setlong(patcher, gensym("locked"), 0);
+    EXPECT_EQ(0, enabled(view, "undo"));
+    EXPECT_EQ(0, enabled(view, "redo"));
+    EXPECT_EQ("Undo", label(0));
+    select(view, {a});
+    send(view, "clr");
+    ASSERT_EQ(0, jpatcher_get_count(patcher));
+    EXPECT_EQ(1, enabled(view, "undo"));
+    EXPECT_EQ(0, enabled(view, "redo"));
+    EXPECT_EQ("Undo " + std::string(jpatchercontroller_topundoname(jpatcher_get_controller(patcher))), label(0));
+    EXPECT_NE("Undo ", label(0)) << "the edit has a name";
+    send(view, "undo");
+    EXPECT_EQ(1, jpatcher_get_count(patcher)) << "undo brings the cleared box back";
+    EXPECT_EQ(0, enabled(view, "undo"));
+    EXPECT_EQ(1, enabled(view, "redo"));
+    EXPECT_EQ("Redo " + std::string(jpatchercontroller_topredoname(jpatcher_get_controller(patcher))), label(1));
+    send(view, "redo");
+    EXPECT_EQ(0, jpatcher_get_count(patcher)) << "redo clears it again";
+    object_free(view);
+    object_free(menu);
+}
+
+TEST_F(PatcherviewCommands, NewObjectBoxOpensAnEmptyObjectBoxForTyping)
+{
+    t_object *view = bare_view();
+    object_attr_setlong(patcher, gensym("locked"), 0);
+    EXPECT_EQ(1, enabled(view, "newobjectbox"));
+    EXPECT_EQ(nullptr, object_attr_getobj(view, gensym("editbox")));
+    send(view, "newobjectbox");
+    t_object *made = jpatcher_get_firstobject(patcher);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(gensym("newobj"), object_classname(made));
+    // An empty object box wraps a placeholder object; it is still opened.
+    EXPECT_EQ(made, object_attr_getobj(view, gensym("editbox")));
+    t_atom rv;
+    object_method_typed(view, gensym("endeditbox"), 0, nullptr, &rv);
+    EXPECT_EQ(nullptr, object_attr_getobj(view, gensym("editbox")));
     object_free(view);
 }
 

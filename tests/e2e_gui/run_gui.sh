@@ -28,8 +28,11 @@ finish() {
 }
 trap finish EXIT
 
+# A failure keeps the last screenshot beside the references.
+last_shot=
 fail() {
     echo "FAIL ($scenario): $*"
+    [ -n "$last_shot" ] && cp "$home/$last_shot.png" "$refs/$last_shot.failed.png" 2>/dev/null
     echo "--- stdout"; head -c 4000 "$out" 2>/dev/null
     echo "--- stderr"; head -c 4000 "$err" 2>/dev/null
     exit 1
@@ -45,7 +48,9 @@ start() {
 # up to 10 seconds for it to be shown.
 window_named() {
     local id
-    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    local pattern
+    pattern=$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$pattern\$" 2>/dev/null | head -1)
     [ -n "$id" ] || fail "no window \"$1\" within 10 s"
     echo "$id"
 }
@@ -53,6 +58,7 @@ window_named() {
 # shot WINDOW NAME: the window's screenshot, NAME.png in the home.
 shot() {
     import -window "$1" "$home/$2.png" 2>/dev/null || fail "no screenshot of window $1"
+    last_shot=$2
 }
 
 # pixel NAME X Y: the colour of a pixel of a screenshot, as "r,g,b".
@@ -60,15 +66,15 @@ pixel() {
     convert "$home/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-# differs A B: whether two "r,g,b" colours differ by more than 40 in some
-# component.
+# differs A B [LIMIT]: whether two "r,g,b" colours differ by more than
+# LIMIT (40 unless given) in some component.
 differs() {
     local a b
     IFS=, read -r -a a <<<"$1"
     IFS=, read -r -a b <<<"$2"
     for k in 0 1 2; do
         local d=$((a[k] - b[k]))
-        [ ${d#-} -gt 40 ] && return 0
+        [ ${d#-} -gt "${3:-40}" ] && return 0
     done
     return 1
 }
@@ -94,9 +100,123 @@ matches_reference() {
     fi
 }
 
-# stop: asks vyl to quit and checks it ends with status 0 within 5 s.
-stop() {
-    kill -TERM "$pid"
+# dont_save ALERT: clicks the last of the question's three buttons (Save,
+# Cancel, Don't Save), which the toolkit centres in a row at its foot.
+dont_save() {
+    local WIDTH HEIGHT X Y SCREEN WINDOW
+    for _attempt in 1 2 3; do
+        sleep 0.5 # the alert is placed over its window once shown
+        xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+        eval "$(xdotool getwindowgeometry --shell "$1")"
+        focus "$1"
+        click "$1" $((WIDTH - 97)) $((HEIGHT - 26))
+        gone "$1" && return 0
+    done
+}
+
+# alike A B: two screenshots differ in at most 0.5 % of their pixels.
+alike() {
+    local count w h
+    read -r w h <<<"$(identify -format "%w %h" "$home/$1.png")"
+    count=$(compare -metric AE -fuzz 10% "$home/$1.png" "$home/$2.png" null: 2>&1 | cut -d' ' -f1)
+    case $count in '' | *[!0-9]*) return 1 ;; esac
+    [ "$((count * 1000))" -le "$((w * h * 5))" ]
+}
+
+# focus WINDOW: makes the window the active one, asking again each second
+# (a window that opened just before may still come forward) for up to 5.
+focus() {
+    for _attempt in 1 2 3 4 5; do
+        xdotool windowactivate --sync "$1" 2>/dev/null
+        for _ in $(seq 10); do
+            [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+            sleep 0.1
+        done
+    done
+    fail "window $1 does not become the active window"
+}
+
+# keys WINDOW KEY...: the keys pressed, one after another, in the window
+# (made active again before each: on a loaded machine another window may
+# come forward late).
+keys() {
+    local window=$1
+    shift
+    for key in "$@"; do
+        focus "$window"
+        xdotool key "$key"
+        sleep 0.3
+    done
+}
+
+# drag WINDOW X1 Y1 X2 Y2: the left button pressed at one point of the
+# window, moved in steps and released at the other.
+drag() {
+    xdotool mousemove --window "$1" "$2" "$3" mousedown 1
+    sleep 0.2
+    for k in 1 2 3; do
+        xdotool mousemove --window "$1" $(($2 + ($4 - $2) * k / 4)) $(($3 + ($5 - $3) * k / 4))
+        sleep 0.1
+    done
+    xdotool mousemove --window "$1" "$4" "$5"
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.4
+}
+
+# click WINDOW X Y: a click of the left button at a point of the window.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.4
+}
+
+# wait_for_line FILE LINE: waits up to 5 seconds for the line in the file.
+wait_for_line() {
+    for _ in $(seq 50); do
+        grep -qxF "$2" "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# title_of WINDOW: the window's title, as the window manager has it.
+title_of() {
+    xdotool getwindowname "$1" 2>/dev/null
+}
+
+# wait_for_title WINDOW TITLE: waits up to 5 seconds for the title.
+wait_for_title() {
+    for _ in $(seq 50); do
+        [ "$(title_of "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "the title is \"$(title_of "$1")\", not \"$2\""
+}
+
+# gone WINDOW: whether the window disappears within 5 seconds.
+gone() {
+    for _ in $(seq 50); do
+        xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# painted NAME X Y1 Y2: whether some pixel of the column between the two
+# rows differs from the background (a thin grey cord's smoothed edge by
+# little).
+painted() {
+    local background y
+    background=$(pixel "$1" 300 400)
+    for ((y = $3; y <= $4; y++)); do
+        differs "$(pixel "$1" "$2" "$y")" "$background" 25 && return 0
+    done
+    return 1
+}
+
+# quits: the process ends with status 0 within 5 seconds after its quit,
+# its standard error ending with the quitting line.
+quits() {
     local waited=0
     while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do
         sleep 0.1
@@ -107,6 +227,29 @@ stop() {
     local status=$?
     pid=
     [ $status -eq 0 ] || fail "exit status $status"
+    [ "$(tail -n 1 "$err")" = "Vyl is quitting" ] || fail "standard error does not end with Vyl is quitting"
+}
+
+# quit_from WINDOW: Ctrl+Q in the window, and the checks of quits.  On a
+# loaded machine the key may go out before the window takes it: while
+# nothing has begun quitting 5 s after a press, it is pressed again (at
+# most three times).
+quit_from() {
+    for _attempt in 1 2 3; do
+        keys "$1" ctrl+q
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break 2
+            grep -q "^Vyl is quitting" "$err" && break 2
+            sleep 0.1
+        done
+    done
+    quits
+}
+
+# stop: asks vyl to quit, as the desktop does, and checks that it quits.
+stop() {
+    kill -TERM "$pid"
+    quits
 }
 
 case $scenario in
@@ -136,6 +279,103 @@ loadbang_print)
     matches_reference loadbang_print
     grep -qx "print: bang" "$out" || fail "standard output lacks print: bang"
     stop
+    ;;
+road)
+    # The test build on a patcher of a clickable "tui" and a "print": a
+    # person types an expression box between them, connects the three,
+    # runs it, looks at the Console, moves a box and takes it back, saves,
+    # closes with and without the question, quits, and opens it again.
+    cp "$here/road.vylpat" "$home/road.vylpat"
+    start "$home/road.vylpat"
+    window=$(window_named road)
+    console=$(window_named "Vyl Console") # it opens after the patcher, in front
+    sleep 1 # the first paint
+    # A click on the empty canvas gives it the keyboard. Canvas point x, y
+    # lies at x, y + 24 in the window.
+    focus "$window"
+    click "$window" 400 400
+    xdotool mousemove --window "$window" 200 114
+    keys "$window" ctrl+e ctrl+1
+    shot "$window" new_box
+    painted new_box 250 114 134 || fail "no new box at canvas 200 90"
+    xdotool type --delay 50 "expr 2+3"
+    keys "$window" Return
+    grep -q "no such object" "$out" "$err" && fail "the typed box made no object"
+    # The tui's outlet to the expr's inlet, the expr's outlet to the print's.
+    drag "$window" 29 82 209 116
+    drag "$window" 209 135 29 186
+    shot "$window" connected
+    painted connected 120 86 112 || fail "no cord from the tui to the expr box"
+    painted connected 120 138 182 || fail "no cord from the expr box to the print"
+    keys "$window" ctrl+e
+    click "$window" 40 64
+    wait_for_line "$out" "print: 5" || fail "clicking the tui printed no print: 5"
+    # The Console comes forward with the line.
+    keys "$window" ctrl+m
+    for _ in $(seq 50); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] && break
+        sleep 0.1
+    done
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] || fail "the Console is not the active window"
+    sleep 0.5
+    shot "$console" road_console
+    matches_reference road_console
+    # A move marks the patcher unsaved; undo takes it back.
+    keys "$window" ctrl+e
+    drag "$window" 60 196 100 196
+    shot "$window" moved
+    painted moved 130 190 200 || fail "the print box did not move"
+    wait_for_title "$window" "*road"
+    keys "$window" ctrl+z ctrl+shift+z
+    shot "$window" redone
+    painted redone 130 190 200 || fail "redo did not move the print box again"
+    keys "$window" ctrl+z
+    shot "$window" undone
+    painted undone 130 190 200 && fail "undo left the print box moved"
+    painted undone 30 190 200 || fail "undo did not bring the print box back"
+    click "$window" 400 400
+    keys "$window" ctrl+e ctrl+s
+    wait_for_title "$window" road
+    sleep 0.5
+    shot "$window" saved
+    cp "$home/road.vylpat" "$home/saved.vylpat"
+    python3 "$here/read_road.py" "$home/saved.vylpat" || fail "the saved file lacks what was made"
+    # Closing with unsaved edits asks; Cancel keeps the window, Don't Save
+    # closes it and leaves the file as it was.
+    keys "$window" ctrl+e
+    drag "$window" 60 196 100 196
+    wait_for_title "$window" "*road"
+    question="Save changes to road.vylpat before closing?"
+    keys "$window" ctrl+w
+    alert=$(window_named "$question")
+    keys "$alert" Escape
+    gone "$alert" || fail "Cancel left the question open"
+    xdotool getwindowname "$window" >/dev/null 2>&1 || fail "Cancel closed the window"
+    keys "$window" ctrl+w
+    alert=$(window_named "$question")
+    dont_save "$alert"
+    gone "$window" || fail "Don't Save did not close the window"
+    cmp -s "$home/road.vylpat" "$home/saved.vylpat" || fail "Don't Save changed the file"
+    quit_from "$console"
+    # Opened again, the patcher looks as it did when it was saved.
+    start "$home/road.vylpat"
+    window=$(window_named road)
+    console=$(window_named "Vyl Console")
+    sleep 1
+    focus "$window" # the Console opens after it; an inactive menu bar is greyed
+    sleep 0.5
+    shot "$window" reopened
+    alike reopened saved || { cp "$home/reopened.png" "$refs/road_reopened.failed.png"; fail "the reopened window differs from the saved one"; }
+    quit_from "$window"
+    ;;
+start)
+    # The product alone shows the Console; a new patcher is "Untitled1";
+    # quitting asks nothing, as nothing was edited.
+    start
+    console=$(window_named "Vyl Console")
+    keys "$console" ctrl+n
+    untitled=$(window_named Untitled1)
+    quit_from "$untitled"
     ;;
 *)
     echo "unknown scenario $scenario"

@@ -18,6 +18,7 @@
 #include "vyl/internal/outlet.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/patcherview.h"
 #include "vyl/textfield.h"
 
 namespace editorsupport {
@@ -25,6 +26,7 @@ namespace {
 
 struct TestBox {
     t_jbox box;
+    t_outlet *first_outlet;
 };
 
 struct Kind {
@@ -69,8 +71,12 @@ void *testbox_new(t_symbol *s, long argc, t_atom *argv)
         return nullptr;
     for (long k = 1; k < kind->inlets; ++k)
         inlet_append(&x->box.b_ob, &x->box.b_ob, nullptr, nullptr);
-    for (long k = 0; k < kind->outlets; ++k)
-        outlet_append(&x->box.b_ob, nullptr, nullptr);
+    x->first_outlet = nullptr;
+    for (long k = 0; k < kind->outlets; ++k) {
+        t_outlet *made = outlet_append(&x->box.b_ob, nullptr, nullptr);
+        if (k == 0)
+            x->first_outlet = made;
+    }
     if (jbox_new(&x->box, kind->flags | BOXFLAG_DRAWFIRSTIN, argc, argv) != KERNEL_ERR_NONE) {
         object_free(x);
         return nullptr;
@@ -136,6 +142,15 @@ void add_view_messages(t_class *c, std::index_sequence<K...>)
     (class_addmethod(c, as_method(testbox_view_message<K>), view_messages[K], ATOMTYPE_CANT, 0), ...);
 }
 
+/* A click on a locked "tui" sends "bang" out of its outlet, as a button
+   would, so that a patch can be run by hand. */
+void testbox_mousedown(TestBox *x, t_object *view, t_pt, long)
+{
+    heard_messages().push_back({&x->box.b_ob, "mousedown"});
+    if (view && patcherview_get_locked(view) && x->first_outlet)
+        outlet_bang(x->first_outlet);
+}
+
 long testbox_wantsunlockedinteraction(TestBox *)
 {
     return 1;
@@ -196,6 +211,8 @@ void test_boxes_init()
             class_addmethod(c, as_method(testbox_wantsunlockedinteraction), "wantsunlockedinteraction",
                             ATOMTYPE_CANT, 0);
         }
+        if (std::string(k.name) == "tui")
+            class_addmethod(c, as_method(testbox_mousedown), "mousedown", ATOMTYPE_CANT, 0);
         if (k.cold) {
             class_addmethod(c, as_method(testbox_assist), "assist", ATOMTYPE_CANT, 0);
             class_addmethod(c, as_method(testbox_inletinfo), "inletinfo", ATOMTYPE_CANT, 0);

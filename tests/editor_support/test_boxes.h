@@ -6,7 +6,9 @@
 // ("boxscreenrectchanged", "boxvisibilitychanged <showing>").  Each records what reaches it in heard_messages(), the
 // views' "patcherview_vis", "patcherview_invis", "recreate_vis" and
 // "recreate_invis" among them; "tui" also
-// records "paint" and answers "wantsunlockedinteraction" with 1.
+// records "paint" and answers "wantsunlockedinteraction" with 1; a
+// "mousedown" on a "tui" (the class itself) is recorded, and in a locked
+// view sends "bang" out of its outlet.
 // "tcold" (two inlets, the second cold by its "inletinfo", one outlet)
 // and "tnoborder" (one of each, drawn without a border) are plain, as is
 // "tcolor" (one of each, with the box "color" attribute).  A

@@ -11,6 +11,7 @@
 
 #include "temp_home.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/dictionary.h"

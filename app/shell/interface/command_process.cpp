@@ -33,6 +33,14 @@ t_object *receiver_of(const t_jcommand *command, t_object *owner)
     return command->target->s_thing;
 }
 
+/* Receivers that answer a command with a result (a view's commands) are
+   called only when there is somewhere to put it. */
+void send(t_object *receiver, t_symbol *message, long argc, t_atom *argv)
+{
+    t_atom result;
+    object_method_typed(receiver, message, argc, argv, &result);
+}
+
 void send_toggle(t_jcommand *command, t_jmenuitem *item, t_object *receiver)
 {
     t_jm *native = item->parent->native;
@@ -40,7 +48,7 @@ void send_toggle(t_jcommand *command, t_jmenuitem *item, t_object *receiver)
     sysmenu_checkitem(native, item->index, state);
     t_atom a;
     atom_setlong(&a, state);
-    object_method_typed(receiver, command->name, 1, &a, nullptr);
+    send(receiver, command->name, 1, &a);
     if (!(command->flags & JCOMMAND_FLAG_NOOPTIONSDIRTY))
         if (t_object *app = gensym("vyl")->s_thing)
             object_method_typed(app, gensym("optionsdirty"), 0, nullptr, nullptr);
@@ -84,13 +92,13 @@ short jmenuitem_process(t_jcommand *command, t_jmenuitem *item, long id, t_objec
         atom_setsym(args, gensym(text));
         atom_setlong(args + 1, id);
         atom_setlong(args + 2, item ? item->value : 0);
-        object_method_typed(receiver, command->name, 3, args, nullptr);
+        send(receiver, command->name, 3, args);
     } else {
         const bool inverted =
             in_menu && command->invmsg->s_name[0] && std::strcmp(text, command->invlabel->s_name) == 0;
         t_atom a;
         atom_setlong(&a, id);
-        object_method_typed(receiver, inverted ? command->invmsg : command->name, 1, &a, nullptr);
+        send(receiver, inverted ? command->invmsg : command->name, 1, &a);
     }
     s_targetwind = nullptr;
     return 0;

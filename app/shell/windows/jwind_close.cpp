@@ -210,17 +210,18 @@ long closeall_method(long)
     return jwind_closeall();
 }
 
-long close_message(t_jwind *x)
+/* The menus send their command's id along; the window needs none. */
+long close_message(t_jwind *x, t_atom_long)
 {
     return jwind_close(x);
 }
 
-long save_message(t_jwind *x)
+long save_message(t_jwind *x, t_atom_long)
 {
     return jwind_save(x);
 }
 
-long saveas_message(t_jwind *x)
+long saveas_message(t_jwind *x, t_atom_long)
 {
     return jwind_saveas(x);
 }
@@ -346,9 +347,9 @@ namespace vyl::windows {
 
 void add_close_messages(t_class *c)
 {
-    class_addmethod(c, as_method(close_message), "close", 0);
-    class_addmethod(c, as_method(save_message), "save", 0);
-    class_addmethod(c, as_method(saveas_message), "saveas", 0);
+    class_addmethod(c, as_method(close_message), "close", ATOMTYPE_DEFLONG, 0);
+    class_addmethod(c, as_method(save_message), "save", ATOMTYPE_DEFLONG, 0);
+    class_addmethod(c, as_method(saveas_message), "saveas", ATOMTYPE_DEFLONG, 0);
     class_addmethod(c, as_method(closeall_method), "closeall", ATOMTYPE_CANT, 0);
 }
 
