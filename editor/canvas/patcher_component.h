@@ -25,6 +25,7 @@
 #include "patcher_component_listener.h"
 #include "patcher_viewport.h"
 #include "patchline_component.h"
+#include "patchline_deleter_component.h"
 #include "selection.h"
 #include "tinge_component.h"
 #include "vyl/hittest.h"
@@ -365,6 +366,15 @@ public:
     void handleDragPatchline(const juce::MouseEvent &e);
     void handleDragConnection(const juce::MouseEvent &e);
     void lineContextualMenu(const juce::MouseEvent &) {}
+    /* In a locked view that lets cords be edited: the deleter under the
+       pointer over a cord.  The deleter's way out: with freeLine its cord
+       is removed from the patcher too. */
+    void lockedLineEditMouseMove(const juce::MouseEvent &e);
+    void makeDeleterDisappear(PatchlineDeleterComponent *deleter, bool freeLine);
+    PatchlineDeleterComponent *getLineDeleter() const
+    {
+        return lineDeleter.get();
+    }
     /* The index a reconnected cord's loose end had on the cord it replaces. */
     t_atom_long looseEndIndexOf(t_object *line) const;
 
@@ -428,7 +438,12 @@ public:
     {
         activePatchlineHandle = handle;
     }
-    PatchlineComponent *getMouseNearLine() const { return mouseNearLine; }
+    /* The cord the mouse-near state names, when it names one. */
+    PatchlineComponent *getMouseNearLine() const
+    {
+        bool line = mouseNearHit == HITTEST_LINE || mouseNearHit == HITTEST_LINE_LOCKED;
+        return line ? dynamic_cast<PatchlineComponent *>(mouseNearComponent.getComponent()) : nullptr;
+    }
     /* A cord component going: it leaves the line-to-component table. */
     void notifyPatchlineComponentIsAboutToDie(PatchlineComponent *c, t_object *line);
     SelectedComponentSet &getSelectedBoxSet() { return selectedBoxes; }
@@ -529,7 +544,6 @@ public:
     SizingMode pressSizingMode = SIZING_NONE;
     juce::Component::SafePointer<PatchlineHandleComponent> activePatchlineHandle;
     unsigned pressSerial = 0; // counts presses, so that a late completion can tell its own
-    PatchlineComponent *mouseNearLine = nullptr;
     // The cord a dragged box is offered to be spliced into, with its segment.
     PatchlineComponent *boxOverLine = nullptr;
     t_atom_long boxOverLineSegment = 0;
@@ -606,6 +620,7 @@ private:
     TextfieldHost *currentEditBox = nullptr;
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
+    std::unique_ptr<PatchlineDeleterComponent> lineDeleter;
 };
 
 } // namespace vyl::editor

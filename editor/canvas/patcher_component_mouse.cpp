@@ -302,6 +302,10 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
         updateMouseNearParameters(locked ? HITTEST_LINE_LOCKED : HITTEST_LINE, cord, segment);
         if (!locked)
             notifyListeners([this](PatcherComponentListener &l) { l.mouseMoveOverLine(this); });
+        // Offered here, where a cord is under the pointer: past this
+        // point no cord is.
+        else if (object_attr_getlong(patcher, gensym("lockededit")))
+            lockedLineEditMouseMove(e);
         return;
     }
     updateMouseNearParameters(HITTEST_NONE);
@@ -313,6 +317,34 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
                                     : right         ? juce::MouseCursor::RightEdgeResizeCursor
                                     : bottom        ? juce::MouseCursor::BottomEdgeResizeCursor
                                                     : juce::MouseCursor::NormalCursor);
+}
+
+void PatcherComponent::lockedLineEditMouseMove(const juce::MouseEvent &e)
+{
+    t_atom_long segment = 0;
+    PatchlineComponent *cord = getPatchLineForMouseEvent(e, &segment);
+    if (!cord)
+        return;
+    // 16 pixels square on the pointer, whatever the zoom.
+    juce::Point<int> at = e.getEventRelativeTo(this).getPosition() - juce::Point<int>(8, 8);
+    double cx = 0, cy = 0;
+    componentPositionToCanvas(this, at.x, at.y, cx, cy);
+    lineDeleter = std::make_unique<PatchlineDeleterComponent>(this, cord, cx, cy);
+    addAndMakeVisible(lineDeleter.get());
+    lineDeleter->setBounds(at.x, at.y, 16, 16);
+}
+
+void PatcherComponent::makeDeleterDisappear(PatchlineDeleterComponent *deleter, bool freeLine)
+{
+    if (!deleter || deleter != lineDeleter.get())
+        return;
+    // The deleter goes first: freeing the line deletes the cord component
+    // it names.
+    PatchlineComponent *cord = deleter->getLine();
+    t_object *line = cord ? cord->line : nullptr;
+    lineDeleter.reset();
+    if (freeLine && line)
+        object_free(line);
 }
 
 PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment)

@@ -344,10 +344,10 @@ void PatcherComponent::notifyPatchlineComponentIsAboutToDie(PatchlineComponent *
     auto found = patchlineComponentMap.find(line);
     if (found != patchlineComponentMap.end() && found->second == c)
         patchlineComponentMap.erase(found);
-    if (mouseNearLine == c)
-        mouseNearLine = nullptr;
     if (activePatchlineHandle && activePatchlineHandle->owner == c)
         activePatchlineHandle = nullptr;
+    if (lineDeleter && lineDeleter->getLine() == c)
+        lineDeleter.reset();
 }
 
 void PatcherComponent::linenotify_wiretap(t_object *line)
