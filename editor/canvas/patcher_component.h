@@ -18,6 +18,7 @@
 #include "box_component.h"
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
+#include "inspector_button_component.h"
 #include "drag_recipient.h"
 #include "patcher_component_disable_screen.h"
 #include "patcher_content_component.h"
@@ -370,6 +371,16 @@ public:
        pointer over a cord.  The deleter's way out: with freeLine its cord
        is removed from the patcher too. */
     void lockedLineEditMouseMove(const juce::MouseEvent &e);
+    /* The inspector button beside the box under the mouse: shown while
+       the pointer is over the box's button area, else removed. */
+    void updateInspectorButton(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit);
+    void freeInspectorButtonIfSafe();
+    InspectorButtonComponent *getInspectorButton() const
+    {
+        return inspectorButton.get();
+    }
+    /* Opens the box's circular menu and lets the hover states catch up. */
+    void showCircleMenuFor(BoxComponent *box);
     void makeDeleterDisappear(PatchlineDeleterComponent *deleter, bool freeLine);
     PatchlineDeleterComponent *getLineDeleter() const
     {
@@ -621,6 +632,7 @@ private:
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
     std::unique_ptr<PatchlineDeleterComponent> lineDeleter;
+    std::unique_ptr<InspectorButtonComponent> inspectorButton;
 };
 
 } // namespace vyl::editor

@@ -141,6 +141,8 @@ void PatcherComponent::forgetMouseStateOf(BoxComponent *c)
         editBox = nullptr;
     if (groupIndividualBox == c)
         groupIndividualBox = nullptr;
+    if (inspectorButton && inspectorButton->getBoxComponent() == c)
+        inspectorButton.reset();
     // A moved or sized box going away: the move ends while it still stands,
     // so that its start reaches the undo step and its transaction closes.
     if (std::any_of(currentBoxes.begin(), currentBoxes.end(), [c](auto &b) { return b.getComponent() == c; })) {
@@ -292,6 +294,7 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
         return;
     lastMousePoint = worldPointOf(e);
     addMousePositionToHistory(e);
+    freeInspectorButtonIfSafe();
     if (hasPendingLines()) {
         updatePendingLinesEndpoint(canvasPointOf(e));
         return;
