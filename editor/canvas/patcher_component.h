@@ -176,8 +176,11 @@ public:
     /* Double clicks are recognised at the release. */
     void mouseDoubleClick(const juce::MouseEvent &) override {}
     void mouseMagnify(const juce::MouseEvent &e, float scaleFactor) override;
-    using juce::Component::mouseEnter;
-    using juce::Component::mouseExit;
+    /* For a canvas shown inside a box of an outer canvas: the pointer
+       coming onto it or leaving it is the mouse on that box for the outer
+       patcher's box listeners. */
+    void mouseEnter(const juce::MouseEvent &e) override;
+    void mouseExit(const juce::MouseEvent &e) override;
     using juce::Component::mouseWheelMove;
 
     // Keys typed while the canvas has the focus (patcher_component_keys.cpp).
@@ -245,6 +248,7 @@ public:
     void forgetMouseStateOf(BoxComponent *c);
     bool insideMouseDownForEvent(const juce::MouseEvent &e) const;
     void addMousePositionToHistory(const juce::MouseEvent &e);
+    void tellEnclosingBox(const juce::MouseEvent &e, bool entering);
     void updateMouseNearParameters(t_hittestresult hit, juce::Component *near = nullptr, t_atom_long index = 0);
     /* The recent direction of the mouse: from the newest point 200 units on. */
     bool getMouseDragLine(juce::Line<float> &line) const;
@@ -520,6 +524,9 @@ public:
     t_hittestresult mouseNearHit = HITTEST_NONE;
     t_atom_long mouseNearIndex = 0;
     std::vector<t_pt> mouseHistory; // canvas points, the newest first
+    // Between the pointer coming onto the canvas and leaving it: its moves
+    // between the content and the boxes on it neither enter nor leave.
+    bool mouseOverCanvas = false;
     // The cords being connected and how they end.
     std::vector<t_object *> pendingLines;
     bool pendingFromOutlet = false;

@@ -99,6 +99,48 @@ void PatcherComponent::updateMouseNearParameters(t_hittestresult hit, juce::Comp
     mouseNearComponent = near;
     mouseNearIndex = index;
     tell(enter_of(hit));
+    if (hit == HITTEST_CONTENT)
+        if (auto *box = dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()))
+            box->showAnnotation();
+}
+
+void PatcherComponent::mouseEnter(const juce::MouseEvent &e)
+{
+    if (insideMouseDown || !e.source.canHover() || mouseOverCanvas)
+        return;
+    mouseOverCanvas = true;
+    tellEnclosingBox(e, true);
+}
+
+void PatcherComponent::mouseExit(const juce::MouseEvent &e)
+{
+    if (insideMouseDown)
+        return;
+    // The toolkit says "exit" for a move from the content onto a box too:
+    // only a pointer off the canvas has left it.
+    bool left = !getScreenBounds().contains(e.getScreenPosition());
+    if (e.source.canHover() && left && mouseOverCanvas) {
+        mouseOverCanvas = false;
+        tellEnclosingBox(e, false);
+    }
+    if (left || !e.source.canHover())
+        updateMouseNearParameters(HITTEST_NONE, nullptr, 0);
+}
+
+void PatcherComponent::tellEnclosingBox(const juce::MouseEvent &e, bool entering)
+{
+    auto *box = findParentComponentOfClass<BoxComponent>();
+    auto *outer = box ? box->findParentComponentOfClass<PatcherComponent>() : nullptr;
+    if (!outer)
+        return;
+    juce::Component::SafePointer<BoxComponent> alive(box);
+    box->tellBoxListeners(entering ? "boxmouseenter" : "boxmouseleave", e.getEventRelativeTo(box));
+    if (!alive)
+        return;
+    if (!entering)
+        box->clearAnnotation();
+    else if (outer->getLocked())
+        box->showAnnotation();
 }
 
 void PatcherComponent::addMousePositionToHistory(const juce::MouseEvent &e)
