@@ -271,9 +271,13 @@ void PatcherComponent::boxnotify_color(t_object *box)
         c->notify_color();
 }
 
-/* The active window's boxes and frames are drawn in the active colours. */
-void PatcherComponent::patcherviewnotify_activate(bool)
+/* The active window's boxes and frames are drawn in the active colours.
+   A cord being connected does not outlive its window's activation: the
+   gesture that would finish it went to another window. */
+void PatcherComponent::patcherviewnotify_activate(bool active)
 {
+    if (!active && hasPendingLines())
+        abandonPendingLine(true);
     repaint();
 }
 
