@@ -572,5 +572,47 @@ TEST_F(CordConnecting, AnOptionClickOnACordLaidClickByClickTakesBackACornerOnlyW
     canvas->segmentedCordMode = false;
 }
 
+TEST_F(CordConnecting, AHandleShowsTheCopyingCursorWhileOptionIsHeld)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 240);
+    PatchlineComponent *cord = canvas->patchlineComponentFromLine(connect(a, 0, b, 0));
+    ASSERT_NE(nullptr, cord);
+    canvas->getSelectedPatchlineSet().addToSelection(cord);
+    PatchlineHandleComponent *handle = cord->getHandles()[1].get();
+    for (bool option : {true, false}) {
+        juce::ModifierKeys::currentModifiers = option ? juce::ModifierKeys(OPTION) : juce::ModifierKeys();
+        handle->updateMouseCursor();
+        EXPECT_TRUE(handle->getMouseCursor() == (option ? juce::MouseCursor(juce::MouseCursor::CopyingCursor)
+                                                        : juce::MouseCursor(juce::MouseCursor::NormalCursor)))
+            << option;
+    }
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    canvas->getSelectedPatchlineSet().deselectAll();
+}
+
+TEST_F(CordConnecting, ContextClicksOnACordSelectItAloneAndToggleTheMenuClickByClick)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 300), *other = box("tui", 300, 300);
+    t_object *line = connect(a, 0, b, 0);
+    PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
+    ASSERT_NE(nullptr, cord);
+    canvas->getSelectedBoxSet().addToSelection(component(other));
+    juce::Path p = path_of(line);
+    juce::Point<float> on = p.getPointAlongPath(p.getLength() / 2);
+    struct Row {
+        int flags;
+        bool toggle; // contextClickToggle after the click
+    } rows[] = {{RIGHT, true}, {RIGHT, false}, {CONTROL, true}, {RIGHT | SHIFT, false}, {LEFT, false}};
+    for (const Row &r : rows) {
+        canvas->handleClickOnPatchline(press_event(content(), {on.x, on.y}, r.flags, 1), cord, 1);
+        EXPECT_EQ(r.toggle, canvas->contextClickToggle) << r.flags;
+        EXPECT_EQ(nullptr, canvas->draggedPatchline) << "a context click drags nothing";
+        EXPECT_TRUE(cord->isSelected());
+        EXPECT_EQ(0, canvas->getSelectedBoxSet().getNumSelected()) << "the cord alone";
+        EXPECT_FALSE(transaction_open());
+    }
+    canvas->getSelectedPatchlineSet().deselectAll();
+}
+
 } // namespace
 } // namespace canvastest
