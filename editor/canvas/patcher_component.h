@@ -263,6 +263,11 @@ public:
     {
         boxGrid.reset();
     }
+    /* The cords' components came, went, moved or changed size. */
+    void forgetCordGrid()
+    {
+        cordGrid.reset();
+    }
     /* The keyboard focus to the content component while it shows. */
     void grabKeyboardFocus();
     void setCurrentUseBox(BoxComponent *box);
@@ -556,6 +561,7 @@ public:
     SizingMode sizingMode = SIZING_NONE;
     std::vector<t_object *> dragoverBadgeBoxes; // the boxes wearing a badge
     std::shared_ptr<struct BoxGrid> boxGrid;     // the boxes by where they lie, made on demand
+    std::shared_ptr<struct CordGrid> cordGrid;   // the cords' components likewise
     // The press that a box, a grip or an inlet handed over.
     BoxComponent *pressComponent = nullptr;
     t_hittestresult pressHit = HITTEST_NONE;

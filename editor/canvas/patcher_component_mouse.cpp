@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cell_index.h"
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
 #include "vyl/internal/atom.h"
@@ -322,6 +323,24 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
                                                     : juce::MouseCursor::NormalCursor);
 }
 
+// The cord layer's children by the cells their bounds cover, back to
+// front, so that the search under the mouse visits only the cords near it.
+// Made when first asked after a cord came, went, moved or was resized.
+struct CordGrid {
+    std::vector<juce::Component *> order;
+    CellIndex cells{128};
+
+    explicit CordGrid(juce::Component &layer)
+    {
+        for (int k = 0; k < layer.getNumChildComponents(); ++k) {
+            juce::Component *child = layer.getChildComponent(k);
+            juce::Rectangle<int> b = child->getBounds();
+            order.push_back(child);
+            cells.add(b.getX(), b.getY(), b.getWidth(), b.getHeight(), order.size() - 1);
+        }
+    }
+};
+
 void PatcherComponent::lockedLineEditMouseMove(const juce::MouseEvent &e)
 {
     t_atom_long segment = 0;
@@ -380,8 +399,11 @@ PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::Mous
     for (SelectableComponent *s : selectedPatchlines.getItemArray())
         if (PatchlineComponent *c = hits(s))
             return c;
-    for (int k = patchlineLayer.getNumChildComponents(); --k >= 0;)
-        if (PatchlineComponent *c = hits(patchlineLayer.getChildComponent(k)))
+    if (!cordGrid)
+        cordGrid = std::make_shared<CordGrid>(patchlineLayer);
+    std::vector<size_t> near = cordGrid->cells.near(w.x - grow, w.y - grow, 2 * grow, 2 * grow);
+    for (auto k = near.size(); k-- > 0;)
+        if (PatchlineComponent *c = hits(cordGrid->order[near[k]]))
             return c;
     return nullptr;
 }

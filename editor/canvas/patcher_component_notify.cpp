@@ -305,6 +305,7 @@ void PatcherComponent::linenotify_newobject(t_object *line)
     PatchlineComponent *c = patchlineComponents.back().get();
     patchlineComponentMap[line] = c;
     patchlineLayer.addChildComponent(c);
+    forgetCordGrid();
     linenotify_hidden(line);
     scheduleBoundsUpdate();
 }
@@ -323,6 +324,7 @@ void PatcherComponent::linenotify_free(t_object *line)
     else
         c->setVisible(false);
     patchlineLayer.removeChildComponent(c);
+    forgetCordGrid();
     selectedPatchlines.deselect(c);
     patchlineComponentMap.erase(line);
     auto owned = std::find_if(patchlineComponents.begin(), patchlineComponents.end(),

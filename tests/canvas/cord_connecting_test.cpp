@@ -614,5 +614,31 @@ TEST_F(CordConnecting, ContextClicksOnACordSelectItAloneAndToggleTheMenuClickByC
     canvas->getSelectedPatchlineSet().deselectAll();
 }
 
+TEST_F(CordConnecting, ACordIsFoundWhereItLiesNowAfterItsBoxMovesAndNotOnceFreed)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 300);
+    t_object *line = connect(a, 0, b, 0);
+    auto found_at_middle = [&](t_object *l) {
+        juce::Path p = path_of(l);
+        juce::Point<float> on = p.getPointAlongPath(p.getLength() / 2);
+        t_atom_long segment = -1;
+        return canvas->getPatchLineForMouseEvent(press_event(content(), {on.x, on.y}, LEFT, 1), &segment);
+    };
+    juce::Path before = path_of(line);
+    juce::Point<float> old = before.getPointAlongPath(before.getLength() / 2);
+    ASSERT_EQ(canvas->patchlineComponentFromLine(line), found_at_middle(line));
+    t_rect r = {400, 300, 40, 20};
+    jbox_set_rect_for_sym(b, gensym("patching_rect"), &r);
+    canvas->doUpdateBounds();
+    EXPECT_EQ(canvas->patchlineComponentFromLine(line), found_at_middle(line)) << "where it lies now";
+    t_atom_long segment = -1;
+    EXPECT_EQ(nullptr, canvas->getPatchLineForMouseEvent(press_event(content(), {old.x, old.y}, LEFT, 1), &segment))
+        << "not where it lay";
+    juce::Path now = path_of(line);
+    juce::Point<float> mid = now.getPointAlongPath(now.getLength() / 2);
+    object_free(line);
+    EXPECT_EQ(nullptr, canvas->getPatchLineForMouseEvent(press_event(content(), {mid.x, mid.y}, LEFT, 1), &segment));
+}
+
 } // namespace
 } // namespace canvastest
