@@ -25,6 +25,7 @@
 #include "vyl/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/patcherview.h"
+#include "vyl/typedcall.h"
 
 namespace vyl::editor {
 
@@ -206,9 +207,10 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
     if (hasPendingLines()) {
         if (segmentedCordMode && held(mods, MODIFIER_OPTION)) {
             long mids = jpatchline_get_nummidpoints(pendingLines.front());
+            // The cord's method takes its segment as an atom.
             if (mids >= 2)
-                object_method(pendingLines.front(), gensym("removesegment"),
-                              reinterpret_cast<void *>(static_cast<t_atom_long>(pendingFromOutlet ? mids - 2 : 1)));
+                object_method_long(pendingLines.front(), gensym("removesegment"), pendingFromOutlet ? mids - 2 : 1,
+                                   nullptr);
         } else if (!held(mods, MODIFIER_COMMAND) && dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()) &&
                    (mouseNearHit == HITTEST_INLET || mouseNearHit == HITTEST_OUTLET)) {
             finishPendingLine(e);
