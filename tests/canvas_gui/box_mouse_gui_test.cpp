@@ -140,12 +140,15 @@ TEST_F(BoxMouseGui, ASecondPointerOnABoxThatTakesOneReachesNothing)
     t_object *b = box("tpress", 100, 100, 80, 40);
     view->locked = 1;
     canvas->updateVisibilityOfContent(false);
-    const auto pen = juce::MouseInputSource::InputSourceType::pen;
-    send(mouse, {110, 110}, LEFT);
-    send(pen, {150, 130}, LEFT);
-    send(pen, {150, 130}, 0);
-    send(mouse, {110, 110}, 0);
-    run_for(50);
+    auto press_both = [this] {
+        const auto pen = juce::MouseInputSource::InputSourceType::pen;
+        send(mouse, {110, 110}, LEFT);
+        send(pen, {150, 130}, LEFT);
+        send(pen, {150, 130}, 0);
+        send(mouse, {110, 110}, 0);
+        run_for(50);
+    };
+    press_both();
     EXPECT_EQ(1, heard_of(b, "mousedown"));
     EXPECT_EQ(1, heard_of(b, "mouseup"));
     for (const editorsupport::PressHeard &h : press_heard()) {
@@ -156,11 +159,7 @@ TEST_F(BoxMouseGui, ASecondPointerOnABoxThatTakesOneReachesNothing)
     // A box that takes several hears both.
     object_free(b);
     t_object *many = box("tpresstouch", 100, 100, 80, 40);
-    send(mouse, {110, 110}, LEFT);
-    send(pen, {150, 130}, LEFT);
-    send(pen, {150, 130}, 0);
-    send(mouse, {110, 110}, 0);
-    run_for(50);
+    press_both();
     EXPECT_EQ(2, heard_of(many, "mt_mousedown"));
     EXPECT_EQ(2, heard_of(many, "mt_mouseup"));
 }
