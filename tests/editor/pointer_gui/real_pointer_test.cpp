@@ -49,6 +49,7 @@ protected:
         canvas->toFront(true);
         run_until([this] { return canvas->isShowing() && canvas->getPeer() != nullptr; });
         run_for(200);
+        ASSERT_TRUE(pointerReachesCanvas()) << "the server never gave the canvas the pointer";
     }
     void TearDown() override
     {
@@ -78,6 +79,21 @@ protected:
         std::string command = "xdotool mousemove " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + action;
         ASSERT_EQ(0, std::system(command.c_str())) << command;
         run_for(60);
+    }
+
+    // A busy server maps the window late: the pointer goes over the canvas
+    // until the toolkit finds it there.
+    bool pointerReachesCanvas()
+    {
+        auto over = [this] {
+            juce::Component *under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+            return under && (under == canvas.get() || canvas->isParentOf(under));
+        };
+        for (int k = 0; k < 50 && !over(); ++k) {
+            pointer({20.0 + k % 5, 20});
+            run_for(100);
+        }
+        return over();
     }
 
     static inline std::unique_ptr<TempHome> home;
