@@ -161,6 +161,9 @@ public:
        modifiers; its result, 0 when it is not sent. */
     t_atom_long sendMouseMessage(const juce::MouseEvent &e, t_symbol *selector);
     void getMouseCoordinatesAndModifiers(const juce::MouseEvent &e, t_pt &point, long &modifiers);
+    /* Tells the patcher's box listeners of the mouse on this box:
+       (box, view, &point, modifiers). */
+    void tellBoxListeners(const char *selector, const juce::MouseEvent &e);
     bool boxWasSentMouseDownForEvent(const juce::MouseEvent &e) const;
     juce::Component *getMouseDownChild() const
     {

@@ -571,19 +571,24 @@ BoxComponent::MouseListener::~MouseListener()
 
 void BoxComponent::MouseListener::tell(const char *selector, const juce::MouseEvent &e)
 {
-    t_object *patcher = jbox_get_patcher(box->box);
+    box->tellBoxListeners(selector, e);
+}
+
+void BoxComponent::tellBoxListeners(const char *selector, const juce::MouseEvent &e)
+{
+    t_object *patcher = jbox_get_patcher(box);
     t_linklist *listeners = patcher ? jpatcher_get_boxlisteners(patcher) : nullptr;
     if (!listeners)
         return;
     t_pt point = {0, 0};
     long modifiers = 0;
-    box->getMouseCoordinatesAndModifiers(e, point, modifiers);
+    getMouseCoordinatesAndModifiers(e, point, modifiers);
     t_symbol *s = gensym(selector);
-    t_object *view = box->canvas->getPatcherView();
+    t_object *view = canvas->getPatcherView();
     for (t_atom_long k = 0; k < linklist_getsize(listeners); ++k) {
         auto *listener = static_cast<t_object *>(linklist_getindex(listeners, k));
         if (method fn = listener ? zgetfn(listener, s) : nullptr)
-            native::call_as<void *>(fn, static_cast<void *>(listener), static_cast<void *>(box->box),
+            native::call_as<void *>(fn, static_cast<void *>(listener), static_cast<void *>(box),
                                     static_cast<void *>(view), static_cast<void *>(&point), modifiers);
     }
 }

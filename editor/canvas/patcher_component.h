@@ -18,6 +18,7 @@
 #include "box_component.h"
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
+#include "inspector_button_component.h"
 #include "drag_recipient.h"
 #include "patcher_component_disable_screen.h"
 #include "patcher_content_component.h"
@@ -26,6 +27,7 @@
 #include "patcher_viewport.h"
 #include "palette_target_component.h"
 #include "patchline_component.h"
+#include "patchline_deleter_component.h"
 #include "selection.h"
 #include "tinge_component.h"
 #include "vyl/hittest.h"
@@ -182,8 +184,11 @@ public:
     /* Double clicks are recognised at the release. */
     void mouseDoubleClick(const juce::MouseEvent &) override {}
     void mouseMagnify(const juce::MouseEvent &e, float scaleFactor) override;
-    using juce::Component::mouseEnter;
-    using juce::Component::mouseExit;
+    /* For a canvas shown inside a box of an outer canvas: the pointer
+       coming onto it or leaving it is the mouse on that box for the outer
+       patcher's box listeners. */
+    void mouseEnter(const juce::MouseEvent &e) override;
+    void mouseExit(const juce::MouseEvent &e) override;
     using juce::Component::mouseWheelMove;
 
     // Keys typed while the canvas has the focus (patcher_component_keys.cpp).
@@ -258,6 +263,7 @@ public:
     void forgetMouseStateOf(BoxComponent *c);
     bool insideMouseDownForEvent(const juce::MouseEvent &e) const;
     void addMousePositionToHistory(const juce::MouseEvent &e);
+    void tellEnclosingBox(const juce::MouseEvent &e, bool entering);
     void updateMouseNearParameters(t_hittestresult hit, juce::Component *near = nullptr, t_atom_long index = 0);
     /* The recent direction of the mouse: from the newest point 200 units on. */
     bool getMouseDragLine(juce::Line<float> &line) const;
@@ -271,6 +277,11 @@ public:
     void forgetBoxGrid()
     {
         boxGrid.reset();
+    }
+    /* The cords' components came, went, moved or changed size. */
+    void forgetCordGrid()
+    {
+        cordGrid.reset();
     }
     /* The keyboard focus to the content component while it shows. */
     void grabKeyboardFocus();
@@ -384,6 +395,25 @@ public:
     void handleDragPatchline(const juce::MouseEvent &e);
     void handleDragConnection(const juce::MouseEvent &e);
     void lineContextualMenu(const juce::MouseEvent &) {}
+    /* In a locked view that lets cords be edited: the deleter under the
+       pointer over a cord.  The deleter's way out: with freeLine its cord
+       is removed from the patcher too. */
+    void lockedLineEditMouseMove(const juce::MouseEvent &e);
+    /* The inspector button beside the box under the mouse: shown while
+       the pointer is over the box's button area, else removed. */
+    void updateInspectorButton(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit);
+    void freeInspectorButtonIfSafe();
+    InspectorButtonComponent *getInspectorButton() const
+    {
+        return inspectorButton.get();
+    }
+    /* Opens the box's circular menu and lets the hover states catch up. */
+    void showCircleMenuFor(BoxComponent *box);
+    void makeDeleterDisappear(PatchlineDeleterComponent *deleter, bool freeLine);
+    PatchlineDeleterComponent *getLineDeleter() const
+    {
+        return lineDeleter.get();
+    }
     /* The index a reconnected cord's loose end had on the cord it replaces. */
     t_atom_long looseEndIndexOf(t_object *line) const;
 
@@ -447,7 +477,12 @@ public:
     {
         activePatchlineHandle = handle;
     }
-    PatchlineComponent *getMouseNearLine() const { return mouseNearLine; }
+    /* The cord the mouse-near state names, when it names one. */
+    PatchlineComponent *getMouseNearLine() const
+    {
+        bool line = mouseNearHit == HITTEST_LINE || mouseNearHit == HITTEST_LINE_LOCKED;
+        return line ? dynamic_cast<PatchlineComponent *>(mouseNearComponent.getComponent()) : nullptr;
+    }
     /* A cord component going: it leaves the line-to-component table. */
     void notifyPatchlineComponentIsAboutToDie(PatchlineComponent *c, t_object *line);
     SelectedComponentSet &getSelectedBoxSet() { return selectedBoxes; }
@@ -513,6 +548,9 @@ public:
     t_hittestresult mouseNearHit = HITTEST_NONE;
     t_atom_long mouseNearIndex = 0;
     std::vector<t_pt> mouseHistory; // canvas points, the newest first
+    // Between the pointer coming onto the canvas and leaving it: its moves
+    // between the content and the boxes on it neither enter nor leave.
+    bool mouseOverCanvas = false;
     // The cords being connected and how they end.
     std::vector<t_object *> pendingLines;
     bool pendingFromOutlet = false;
@@ -542,13 +580,13 @@ public:
     SizingMode sizingMode = SIZING_NONE;
     std::vector<t_object *> dragoverBadgeBoxes; // the boxes wearing a badge
     std::shared_ptr<struct BoxGrid> boxGrid;     // the boxes by where they lie, made on demand
+    std::shared_ptr<struct CordGrid> cordGrid;   // the cords' components likewise
     // The press that a box, a grip or an inlet handed over.
     BoxComponent *pressComponent = nullptr;
     t_hittestresult pressHit = HITTEST_NONE;
     SizingMode pressSizingMode = SIZING_NONE;
     juce::Component::SafePointer<PatchlineHandleComponent> activePatchlineHandle;
     unsigned pressSerial = 0; // counts presses, so that a late completion can tell its own
-    PatchlineComponent *mouseNearLine = nullptr;
     // The cord a dragged box is offered to be spliced into, with its segment.
     PatchlineComponent *boxOverLine = nullptr;
     t_atom_long boxOverLineSegment = 0;
@@ -626,6 +664,8 @@ private:
     TextfieldHost *currentEditBox = nullptr;
     // Last, so that it goes before the layers it lies in.
     std::unique_ptr<BoxScalingComponent> scalingComponent;
+    std::unique_ptr<PatchlineDeleterComponent> lineDeleter;
+    std::unique_ptr<InspectorButtonComponent> inspectorButton;
 };
 
 } // namespace vyl::editor

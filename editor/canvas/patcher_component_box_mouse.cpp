@@ -7,6 +7,7 @@
  */
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
+#include "post_circular_menu.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/dictionary.h"
@@ -74,10 +75,53 @@ bool PatcherComponent::mouseMove(const juce::MouseEvent &e, BoxComponent *box)
         near = cord;
         index = static_cast<long>(segment);
     }
+    if (hit != HITTEST_LINE)
+        updateInspectorButton(e, box, hit);
     t_object *object = jbox_get_object(box->box);
     bool toObject = getAutoLockUnselected(box) && object && zgetfn(object, gensym("mousemove")) && is_body(hit);
     updateMouseNearParameters(hit, near, index);
     return toObject;
+}
+
+void PatcherComponent::updateInspectorButton(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit)
+{
+    static t_symbol *const newobj = gensym("newobj"), *const dragtarget = gensym("dragtarget");
+    auto wanted = [&] {
+        if (getPresentation())
+            return false;
+        t_object *b = box->box;
+        bool objectBox = object_classname(b) == newobj;
+        if (!objectBox && !(zgetfn(b, dragtarget) && object_method(b, dragtarget)))
+            return false;
+        long mods = modifiers_of(e);
+        return !(objectBox && editBox == box) && is_body(hit) &&
+               !held(mods, MODIFIER_SHIFT | MODIFIER_OPTION | MODIFIER_COMMAND) &&
+               PostCircularMenu::isPointOverButton(box, e) && selectedBoxes.getNumSelected() < 2 &&
+               !jpatcher_is_quop_patcher(patcher);
+    };
+    if (!wanted()) {
+        freeInspectorButtonIfSafe();
+        return;
+    }
+    if (!inspectorButton || inspectorButton->getBoxComponent() != box) {
+        inspectorButton = std::make_unique<InspectorButtonComponent>(box);
+        toolsLayer->addAndMakeVisible(inspectorButton.get());
+    }
+    inspectorButton->updateComponentBounds();
+}
+
+void PatcherComponent::freeInspectorButtonIfSafe()
+{
+    inspectorButton.reset();
+}
+
+void PatcherComponent::showCircleMenuFor(BoxComponent *box)
+{
+    PostCircularMenu::show(box, this);
+    freeInspectorButtonIfSafe();
+    juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();
+    if (!mouse.isDragging())
+        mouse.triggerFakeMove();
 }
 
 bool PatcherComponent::passPressToObject(const juce::MouseEvent &e, BoxComponent *box, t_hittestresult hit,
@@ -131,6 +175,7 @@ bool PatcherComponent::mouseDown(const juce::MouseEvent &e, BoxComponent *box, t
         return true;
     mouseDownHit = hit;
     mouseDownIndex = index;
+    freeInspectorButtonIfSafe();
     if (!hasPendingLines()) {
         if (!patchlineLayer.isVisible() && is_inlet_or_outlet(hit))
             hit = mouseDownHit = HITTEST_CONTENT;

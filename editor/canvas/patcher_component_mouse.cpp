@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cell_index.h"
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
 #include "vyl/internal/atom.h"
@@ -24,6 +25,7 @@
 #include "vyl/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/patcherview.h"
+#include "vyl/typedcall.h"
 
 namespace vyl::editor {
 
@@ -141,6 +143,8 @@ void PatcherComponent::forgetMouseStateOf(BoxComponent *c)
         editBox = nullptr;
     if (groupIndividualBox == c)
         groupIndividualBox = nullptr;
+    if (inspectorButton && inspectorButton->getBoxComponent() == c)
+        inspectorButton.reset();
     // A moved or sized box going away: the move ends while it still stands,
     // so that its start reaches the undo step and its transaction closes.
     if (std::any_of(currentBoxes.begin(), currentBoxes.end(), [c](auto &b) { return b.getComponent() == c; })) {
@@ -203,9 +207,10 @@ void PatcherComponent::mouseDown(const juce::MouseEvent &e)
     if (hasPendingLines()) {
         if (segmentedCordMode && held(mods, MODIFIER_OPTION)) {
             long mids = jpatchline_get_nummidpoints(pendingLines.front());
+            // The cord's method takes its segment as an atom.
             if (mids >= 2)
-                object_method(pendingLines.front(), gensym("removesegment"),
-                              reinterpret_cast<void *>(static_cast<t_atom_long>(pendingFromOutlet ? mids - 2 : 1)));
+                object_method_long(pendingLines.front(), gensym("removesegment"), pendingFromOutlet ? mids - 2 : 1,
+                                   nullptr);
         } else if (!held(mods, MODIFIER_COMMAND) && dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()) &&
                    (mouseNearHit == HITTEST_INLET || mouseNearHit == HITTEST_OUTLET)) {
             finishPendingLine(e);
@@ -292,6 +297,7 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
         return;
     lastMousePoint = worldPointOf(e);
     addMousePositionToHistory(e);
+    freeInspectorButtonIfSafe();
     if (hasPendingLines()) {
         updatePendingLinesEndpoint(canvasPointOf(e));
         return;
@@ -302,6 +308,10 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
         updateMouseNearParameters(locked ? HITTEST_LINE_LOCKED : HITTEST_LINE, cord, segment);
         if (!locked)
             notifyListeners([this](PatcherComponentListener &l) { l.mouseMoveOverLine(this); });
+        // Offered here, where a cord is under the pointer: past this
+        // point no cord is.
+        else if (object_attr_getlong(patcher, gensym("lockededit")))
+            lockedLineEditMouseMove(e);
         return;
     }
     updateMouseNearParameters(HITTEST_NONE);
@@ -313,6 +323,52 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
                                     : right         ? juce::MouseCursor::RightEdgeResizeCursor
                                     : bottom        ? juce::MouseCursor::BottomEdgeResizeCursor
                                                     : juce::MouseCursor::NormalCursor);
+}
+
+// The cord layer's children by the cells their bounds cover, back to
+// front, so that the search under the mouse visits only the cords near it.
+// Made when first asked after a cord came, went, moved or was resized.
+struct CordGrid {
+    std::vector<juce::Component *> order;
+    CellIndex cells{128};
+
+    explicit CordGrid(juce::Component &layer)
+    {
+        for (int k = 0; k < layer.getNumChildComponents(); ++k) {
+            juce::Component *child = layer.getChildComponent(k);
+            juce::Rectangle<int> b = child->getBounds();
+            order.push_back(child);
+            cells.add(b.getX(), b.getY(), b.getWidth(), b.getHeight(), order.size() - 1);
+        }
+    }
+};
+
+void PatcherComponent::lockedLineEditMouseMove(const juce::MouseEvent &e)
+{
+    t_atom_long segment = 0;
+    PatchlineComponent *cord = getPatchLineForMouseEvent(e, &segment);
+    if (!cord)
+        return;
+    // 16 pixels square on the pointer, whatever the zoom.
+    juce::Point<int> at = e.getEventRelativeTo(this).getPosition() - juce::Point<int>(8, 8);
+    double cx = 0, cy = 0;
+    componentPositionToCanvas(this, at.x, at.y, cx, cy);
+    lineDeleter = std::make_unique<PatchlineDeleterComponent>(this, cord, cx, cy);
+    addAndMakeVisible(lineDeleter.get());
+    lineDeleter->setBounds(at.x, at.y, 16, 16);
+}
+
+void PatcherComponent::makeDeleterDisappear(PatchlineDeleterComponent *deleter, bool freeLine)
+{
+    if (!deleter || deleter != lineDeleter.get())
+        return;
+    // The deleter goes first: freeing the line deletes the cord component
+    // it names.
+    PatchlineComponent *cord = deleter->getLine();
+    t_object *line = cord ? cord->line : nullptr;
+    lineDeleter.reset();
+    if (freeLine && line)
+        object_free(line);
 }
 
 PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment)
@@ -345,8 +401,11 @@ PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::Mous
     for (SelectableComponent *s : selectedPatchlines.getItemArray())
         if (PatchlineComponent *c = hits(s))
             return c;
-    for (int k = patchlineLayer.getNumChildComponents(); --k >= 0;)
-        if (PatchlineComponent *c = hits(patchlineLayer.getChildComponent(k)))
+    if (!cordGrid)
+        cordGrid = std::make_shared<CordGrid>(patchlineLayer);
+    std::vector<size_t> near = cordGrid->cells.near(w.x - grow, w.y - grow, 2 * grow, 2 * grow);
+    for (auto k = near.size(); k-- > 0;)
+        if (PatchlineComponent *c = hits(cordGrid->order[near[k]]))
             return c;
     return nullptr;
 }

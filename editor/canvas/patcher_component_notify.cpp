@@ -351,6 +351,7 @@ void PatcherComponent::linenotify_newobject(t_object *line)
     PatchlineComponent *c = patchlineComponents.back().get();
     patchlineComponentMap[line] = c;
     patchlineLayer.addChildComponent(c);
+    forgetCordGrid();
     linenotify_hidden(line);
     scheduleBoundsUpdate();
 }
@@ -369,6 +370,7 @@ void PatcherComponent::linenotify_free(t_object *line)
     else
         c->setVisible(false);
     patchlineLayer.removeChildComponent(c);
+    forgetCordGrid();
     selectedPatchlines.deselect(c);
     patchlineComponentMap.erase(line);
     auto owned = std::find_if(patchlineComponents.begin(), patchlineComponents.end(),
@@ -394,10 +396,10 @@ void PatcherComponent::notifyPatchlineComponentIsAboutToDie(PatchlineComponent *
     auto found = patchlineComponentMap.find(line);
     if (found != patchlineComponentMap.end() && found->second == c)
         patchlineComponentMap.erase(found);
-    if (mouseNearLine == c)
-        mouseNearLine = nullptr;
     if (activePatchlineHandle && activePatchlineHandle->owner == c)
         activePatchlineHandle = nullptr;
+    if (lineDeleter && lineDeleter->getLine() == c)
+        lineDeleter.reset();
 }
 
 void PatcherComponent::linenotify_wiretap(t_object *line)

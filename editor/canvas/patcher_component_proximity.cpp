@@ -8,9 +8,8 @@
  */
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <unordered_map>
 
+#include "cell_index.h"
 #include "patcher_component.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/jbox.h"
@@ -99,6 +98,48 @@ void PatcherComponent::updateMouseNearParameters(t_hittestresult hit, juce::Comp
     mouseNearComponent = near;
     mouseNearIndex = index;
     tell(enter_of(hit));
+    if (hit == HITTEST_CONTENT)
+        if (auto *box = dynamic_cast<BoxComponent *>(mouseNearComponent.getComponent()))
+            box->showAnnotation();
+}
+
+void PatcherComponent::mouseEnter(const juce::MouseEvent &e)
+{
+    if (insideMouseDown || !e.source.canHover() || mouseOverCanvas)
+        return;
+    mouseOverCanvas = true;
+    tellEnclosingBox(e, true);
+}
+
+void PatcherComponent::mouseExit(const juce::MouseEvent &e)
+{
+    if (insideMouseDown)
+        return;
+    // The toolkit says "exit" for a move from the content onto a box too:
+    // only a pointer off the canvas has left it.
+    bool left = !getScreenBounds().contains(e.getScreenPosition());
+    if (e.source.canHover() && left && mouseOverCanvas) {
+        mouseOverCanvas = false;
+        tellEnclosingBox(e, false);
+    }
+    if (left || !e.source.canHover())
+        updateMouseNearParameters(HITTEST_NONE, nullptr, 0);
+}
+
+void PatcherComponent::tellEnclosingBox(const juce::MouseEvent &e, bool entering)
+{
+    auto *box = findParentComponentOfClass<BoxComponent>();
+    auto *outer = box ? box->findParentComponentOfClass<PatcherComponent>() : nullptr;
+    if (!outer)
+        return;
+    juce::Component::SafePointer<BoxComponent> alive(box);
+    box->tellBoxListeners(entering ? "boxmouseenter" : "boxmouseleave", e.getEventRelativeTo(box));
+    if (!alive)
+        return;
+    if (!entering)
+        box->clearAnnotation();
+    else if (outer->getLocked())
+        box->showAnnotation();
 }
 
 void PatcherComponent::addMousePositionToHistory(const juce::MouseEvent &e)
@@ -127,21 +168,9 @@ bool PatcherComponent::getMouseDragLine(juce::Line<float> &line) const
 // covers, so that a search near the mouse visits only nearby boxes.  Made
 // when first asked after the boxes changed.
 struct BoxGrid {
-    static constexpr double cell = 128;
     std::vector<t_object *> order; // the patcher's box order
-    std::unordered_map<unsigned long long, std::vector<size_t>> cells;
+    CellIndex cells{128};
 
-    // Both cell numbers in one word, each as its low 32 bits (cells left
-    // of or above the origin are negative).
-    static unsigned long long key(long cx, long cy)
-    {
-        auto low = [](long v) { return static_cast<unsigned long long>(static_cast<std::uint32_t>(v)); };
-        return low(cx) << 32 | low(cy);
-    }
-    static long cell_of(double v)
-    {
-        return static_cast<long>(std::floor(v / cell));
-    }
     explicit BoxGrid(t_object *patcher)
     {
         static t_symbol *const patching_rect = gensym("patching_rect");
@@ -155,9 +184,7 @@ struct BoxGrid {
             if (!box || jbox_get_rect_for_sym(box, patching_rect, &r) != KERNEL_ERR_NONE)
                 continue;
             order.push_back(box);
-            for (long cx = cell_of(r.x); cx <= cell_of(r.x + r.width); ++cx)
-                for (long cy = cell_of(r.y); cy <= cell_of(r.y + r.height); ++cy)
-                    cells[key(cx, cy)].push_back(order.size() - 1);
+            cells.add(r.x, r.y, r.width, r.height, order.size() - 1);
         }
         sysmem_freeptr(all);
     }
@@ -168,15 +195,7 @@ std::vector<t_atom> PatcherComponent::nearBoxes(double x, double y, double side)
     if (!boxGrid)
         boxGrid = std::make_shared<BoxGrid>(patcher);
     t_rect square = {x - side / 2, y - side / 2, side, side};
-    std::vector<size_t> found;
-    for (long cx = BoxGrid::cell_of(square.x); cx <= BoxGrid::cell_of(square.x + side); ++cx)
-        for (long cy = BoxGrid::cell_of(square.y); cy <= BoxGrid::cell_of(square.y + side); ++cy) {
-            auto cell = boxGrid->cells.find(BoxGrid::key(cx, cy));
-            if (cell != boxGrid->cells.end())
-                found.insert(found.end(), cell->second.begin(), cell->second.end());
-        }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<size_t> found = boxGrid->cells.near(square.x, square.y, side, side);
     Boxes out(found.size());
     for (size_t k = 0; k < found.size(); ++k)
         atom_setobj(&out[k], boxGrid->order[found[k]]);

@@ -276,8 +276,14 @@ void PatchlineComponent::movePatchlineHandleComponentToThisLine(PatchlineHandleC
     handle->owner = this;
 }
 
+void PatchlineComponent::moved()
+{
+    patcherComponent->forgetCordGrid();
+}
+
 void PatchlineComponent::resized()
 {
+    patcherComponent->forgetCordGrid();
     for (auto &h : handles)
         if (h->isShowing())
             h->update();

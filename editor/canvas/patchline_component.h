@@ -33,6 +33,7 @@ public:
         return hitTest(x, y, nullptr);
     }
     void resized() override;
+    void moved() override;
     void paint(juce::Graphics &g, const juce::AffineTransform &transform) override;
     void getBoundsCanvasRelative(double &x, double &y, double &width, double &height) override;
     t_object *getObject() override

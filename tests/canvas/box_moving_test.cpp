@@ -4,6 +4,8 @@
 // check, the aspect ratio, and the drag-over badges.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cmath>
 #include <set>
 
@@ -343,6 +345,28 @@ TEST_F(BoxMoving, AMovedBoxOverOneThatReactsWearsABadgeUntilTheMoveEnds)
     EXPECT_NE(badge(), nullptr);
     canvas->endMoveBoxes();
     EXPECT_EQ(badge(), nullptr);
+}
+
+TEST_F(BoxMoving, EachStepIsOneBulkUpdateSoACordWithBothEndsMovedChangesOnce)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 200), *c = box("tin", 300, 200);
+    t_object *both = connect(a, 0, b, 0), *one = connect(a, 1, c, 0);
+    std::map<t_object *, int> changes;
+    auto forwardToCanvas = *view->forward;
+    *view->forward = [&](t_symbol *kind, t_symbol *event, t_object *object) {
+        if (kind == gensym("line") && event == gensym("linechanged"))
+            ++changes[object];
+        forwardToCanvas(kind, event, object);
+    };
+    select({a, b});
+    canvas->beginMoveSelectedBoxes(false);
+    for (int step = 1; step <= 3; ++step) {
+        canvas->moveBoxes(10 * step, 5 * step);
+        EXPECT_EQ(step, changes[both]) << "both ends moved, told once a step";
+        EXPECT_EQ(step, changes[one]);
+    }
+    canvas->endMoveBoxes();
+    *view->forward = forwardToCanvas;
 }
 
 } // namespace

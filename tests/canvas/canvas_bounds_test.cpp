@@ -19,7 +19,10 @@ protected:
         canvas->componentPositionToCanvas(canvas->getViewport(), 0, 0, p.x, p.y);
         return p;
     }
-    juce::Component &content() { return *canvas->getContentComponent(); }
+    juce::Component &content()
+    {
+        return *canvas->getContentComponent();
+    }
 };
 
 TEST_F(CanvasBounds, AnEmptyPatcherFillsTheCanvas)

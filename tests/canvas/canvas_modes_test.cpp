@@ -26,9 +26,18 @@ protected:
         cord = connect(background, 0, shown, 0);
         jpatchline_set_hidden(cord, 1);
     }
-    bool visible(t_object *b) { return component(b)->isVisible(); }
-    bool cord_visible() { return canvas->patchlineComponentFromLine(cord)->isVisible(); }
-    int index_of(juce::Component *layer) { return canvas->getLayerContainer()->getIndexOfChildComponent(layer); }
+    bool visible(t_object *b)
+    {
+        return component(b)->isVisible();
+    }
+    bool cord_visible()
+    {
+        return canvas->patchlineComponentFromLine(cord)->isVisible();
+    }
+    int index_of(juce::Component *layer)
+    {
+        return canvas->getLayerContainer()->getIndexOfChildComponent(layer);
+    }
 
     t_object *hidden = nullptr, *background = nullptr, *shown = nullptr, *passing = nullptr, *cord = nullptr;
 };

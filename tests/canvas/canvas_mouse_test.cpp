@@ -117,6 +117,45 @@ TEST_F(CanvasMouse, DraggingPastAnEdgeScrollsByTheOvershoot)
     }
 }
 
+TEST_F(CanvasMouse, AnOwnerThatForbidsTheBottomEdgeMakesTheRightEdgeSetTheDeviceWidth)
+{
+    double rect[4] = {50, 60, 300, 200};
+    object_attr_setdouble_array(patcher, gensym("openrect"), 4, rect);
+    object_attr_setfloat(patcher, gensym("devicewidth"), 240);
+    object_attr_setfloat(patcher, gensym("deviceheight"), 180);
+    t_object *owner = editorsupport::openrect_owner_new(false, true);
+    view->owner = owner;
+    down({301.5, 100});
+    EXPECT_FALSE(canvas->openRectSizing.right) << "the openrect's edge is not the device's";
+    up({301.5, 100});
+    down({241.5, 100});
+    ASSERT_TRUE(canvas->openRectSizing.right);
+    EXPECT_FALSE(canvas->openRectSizing.bottom);
+    drag({281.5, 150});
+    EXPECT_DOUBLE_EQ(280, object_attr_getfloat(patcher, gensym("devicewidth")));
+    double now[4] = {0, 0, 0, 0};
+    object_attr_getdouble_array(patcher, gensym("openrect"), 4, now);
+    EXPECT_DOUBLE_EQ(300, now[2]) << "the openrect stays";
+    up({281.5, 150}, 0, 1, true);
+    t_object *controller = jpatcher_get_controller(patcher);
+    EXPECT_STREQ("Change Device Width", jpatchercontroller_topundoname(controller));
+    jpatchercontroller_undo(controller);
+    EXPECT_DOUBLE_EQ(240, object_attr_getfloat(patcher, gensym("devicewidth")));
+
+    // An owner that forbids the right edge: only the bottom one moves.
+    object_free(owner);
+    owner = editorsupport::openrect_owner_new(true, false);
+    view->owner = owner;
+    down({301.5, 100});
+    EXPECT_FALSE(canvas->openRectSizing.right);
+    up({301.5, 100});
+    down({100, 201.5});
+    EXPECT_TRUE(canvas->openRectSizing.bottom);
+    up({100, 201.5});
+    view->owner = nullptr;
+    object_free(owner);
+}
+
 TEST_F(CanvasMouse, SizingTheInitialWindowRectangleIsOneUndoStep)
 {
     double rect[4] = {50, 60, 300, 200};

@@ -17,7 +17,10 @@ using vyl::editor::SelectedComponentSet;
 
 struct Unselectable : BoxComponent {
     using BoxComponent::BoxComponent;
-    bool canSelect() override { return false; }
+    bool canSelect() override
+    {
+        return false;
+    }
 };
 
 class CanvasSelection : public CanvasTest {
@@ -29,8 +32,14 @@ protected:
         b = box("tin", 120, 100);
         c = box("tin", 300, 20);
     }
-    SelectedComponentSet &boxes() { return canvas->getSelectedBoxSet(); }
-    SelectedComponentSet &lines() { return canvas->getSelectedPatchlineSet(); }
+    SelectedComponentSet &boxes()
+    {
+        return canvas->getSelectedBoxSet();
+    }
+    SelectedComponentSet &lines()
+    {
+        return canvas->getSelectedPatchlineSet();
+    }
     void select(std::initializer_list<t_object *> objects)
     {
         for (t_object *o : objects)

@@ -13,6 +13,7 @@
 #include "mouse_fixtures.h"
 #include "patchline_handle_component.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/jpatcheranimator.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
@@ -503,6 +504,140 @@ TEST_F(CordConnecting, AShiftReleaseGoesOnFromTheSameOutletWithTheSameColour)
     EXPECT_NE(nullptr, jpatcher_getpatchline(patcher, a, 1, b, 0));
     EXPECT_NE(nullptr, jpatcher_getpatchline(patcher, a, 1, c, 0));
     EXPECT_TRUE(canvas->pendingLines.empty());
+}
+
+// The cords with a loose end, which only a pending or abandoned cord has.
+long loose_cords(t_object *patcher)
+{
+    long n = 0;
+    for (t_object *l = jpatcher_get_firstline(patcher); l; l = jpatchline_get_nextline(l))
+        n += !jpatchline_get_box1(l) || !jpatchline_get_box2(l);
+    return n;
+}
+
+TEST_F(CordConnecting, AnAbandonedCordSpringsBackForAnEighthOfASecondOrTwoSecondsWithShift)
+{
+    t_object *source = box("tout", 100, 100);
+    t_object *animator = jpatcheranimator_get(patcher);
+    for (bool shift : {false, true}) {
+        pending_from(source, 0);
+        canvas->updatePendingLinesEndpoint({300, 300});
+        juce::ModifierKeys::currentModifiers = shift ? juce::ModifierKeys(SHIFT) : juce::ModifierKeys();
+        canvas->abandonPendingLine(false);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        EXPECT_TRUE(canvas->pendingLines.empty());
+        EXPECT_EQ(1, loose_cords(patcher)) << "it springs back first";
+        // Well past the short time and well short of the long one.
+        juce::int64 until = juce::Time::currentTimeMillis() + 500;
+        while (juce::Time::currentTimeMillis() < until) {
+            jpatcheranimator_tick(animator);
+            juce::Thread::sleep(10);
+        }
+        EXPECT_EQ(shift ? 1 : 0, loose_cords(patcher)) << shift;
+        for (t_object *l = jpatcher_get_firstline(patcher); l; l = jpatchline_get_nextline(l))
+            jpatchline_cancelanimations(l);
+    }
+}
+
+TEST_F(CordConnecting, TheViewGoingInactiveAbandonsThePendingCordAtOnce)
+{
+    t_object *source = box("tout", 100, 100);
+    juce::MouseEvent press = press_event(component(source), {105, 119}, LEFT, 1);
+    canvas->mouseDown(press, component(source), HITTEST_OUTLET, 0, true, false);
+    ASSERT_EQ(1u, canvas->pendingLines.size());
+    canvas->patcherviewnotify_activate(true);
+    EXPECT_EQ(1u, canvas->pendingLines.size()) << "activation keeps it";
+    canvas->patcherviewnotify_activate(false);
+    EXPECT_TRUE(canvas->pendingLines.empty());
+    EXPECT_EQ(0, loose_cords(patcher)) << "gone with no animation";
+    EXPECT_FALSE(transaction_open());
+}
+
+TEST_F(CordConnecting, AnOptionClickOnACordLaidClickByClickTakesBackACornerOnlyWithTwoOrMore)
+{
+    // The loose end is the pending cord's last mid-point.
+    t_object *source = box("tout", 100, 100);
+    t_object *cord = pending_from(source, 0);
+    canvas->segmentedCordMode = true;
+    canvas->updatePendingLinesEndpoint({200, 200});
+    ASSERT_EQ(1, jpatchline_get_nummidpoints(cord));
+    click({200, 200}, OPTION);
+    EXPECT_EQ(1, jpatchline_get_nummidpoints(cord)) << "under two: nothing";
+    ASSERT_EQ(1u, canvas->pendingLines.size());
+    click({200, 200}); // a corner
+    ASSERT_EQ(2, jpatchline_get_nummidpoints(cord));
+    click({300, 220}, OPTION);
+    EXPECT_EQ(1, jpatchline_get_nummidpoints(cord));
+    EXPECT_EQ(1u, canvas->pendingLines.size()) << "still being laid";
+    canvas->segmentedCordMode = false;
+}
+
+TEST_F(CordConnecting, AHandleShowsTheCopyingCursorWhileOptionIsHeld)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 240);
+    PatchlineComponent *cord = canvas->patchlineComponentFromLine(connect(a, 0, b, 0));
+    ASSERT_NE(nullptr, cord);
+    canvas->getSelectedPatchlineSet().addToSelection(cord);
+    PatchlineHandleComponent *handle = cord->getHandles()[1].get();
+    for (bool option : {true, false}) {
+        juce::ModifierKeys::currentModifiers = option ? juce::ModifierKeys(OPTION) : juce::ModifierKeys();
+        handle->updateMouseCursor();
+        EXPECT_TRUE(handle->getMouseCursor() == (option ? juce::MouseCursor(juce::MouseCursor::CopyingCursor)
+                                                        : juce::MouseCursor(juce::MouseCursor::NormalCursor)))
+            << option;
+    }
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    canvas->getSelectedPatchlineSet().deselectAll();
+}
+
+TEST_F(CordConnecting, ContextClicksOnACordSelectItAloneAndToggleTheMenuClickByClick)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 300), *other = box("tui", 300, 300);
+    t_object *line = connect(a, 0, b, 0);
+    PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
+    ASSERT_NE(nullptr, cord);
+    canvas->getSelectedBoxSet().addToSelection(component(other));
+    juce::Path p = path_of(line);
+    juce::Point<float> on = p.getPointAlongPath(p.getLength() / 2);
+    struct Row {
+        int flags;
+        bool toggle; // contextClickToggle after the click
+    } rows[] = {{RIGHT, true}, {RIGHT, false}, {CONTROL, true}, {RIGHT | SHIFT, false}, {LEFT, false}};
+    for (const Row &r : rows) {
+        canvas->handleClickOnPatchline(press_event(content(), {on.x, on.y}, r.flags, 1), cord, 1);
+        EXPECT_EQ(r.toggle, canvas->contextClickToggle) << r.flags;
+        EXPECT_EQ(nullptr, canvas->draggedPatchline) << "a context click drags nothing";
+        EXPECT_TRUE(cord->isSelected());
+        EXPECT_EQ(0, canvas->getSelectedBoxSet().getNumSelected()) << "the cord alone";
+        EXPECT_FALSE(transaction_open());
+    }
+    canvas->getSelectedPatchlineSet().deselectAll();
+}
+
+TEST_F(CordConnecting, ACordIsFoundWhereItLiesNowAfterItsBoxMovesAndNotOnceFreed)
+{
+    t_object *a = box("tout", 100, 100), *b = box("tin", 100, 300);
+    t_object *line = connect(a, 0, b, 0);
+    auto found_at_middle = [&](t_object *l) {
+        juce::Path p = path_of(l);
+        juce::Point<float> on = p.getPointAlongPath(p.getLength() / 2);
+        t_atom_long segment = -1;
+        return canvas->getPatchLineForMouseEvent(press_event(content(), {on.x, on.y}, LEFT, 1), &segment);
+    };
+    juce::Path before = path_of(line);
+    juce::Point<float> old = before.getPointAlongPath(before.getLength() / 2);
+    ASSERT_EQ(canvas->patchlineComponentFromLine(line), found_at_middle(line));
+    t_rect r = {400, 300, 40, 20};
+    jbox_set_rect_for_sym(b, gensym("patching_rect"), &r);
+    canvas->doUpdateBounds();
+    EXPECT_EQ(canvas->patchlineComponentFromLine(line), found_at_middle(line)) << "where it lies now";
+    t_atom_long segment = -1;
+    EXPECT_EQ(nullptr, canvas->getPatchLineForMouseEvent(press_event(content(), {old.x, old.y}, LEFT, 1), &segment))
+        << "not where it lay";
+    juce::Path now = path_of(line);
+    juce::Point<float> mid = now.getPointAlongPath(now.getLength() / 2);
+    object_free(line);
+    EXPECT_EQ(nullptr, canvas->getPatchLineForMouseEvent(press_event(content(), {mid.x, mid.y}, LEFT, 1), &segment));
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // "mousedragdelta" box hears nothing of a drag without motion and finds
 // the X pointer back where it pressed, and a focused box of a locked view
 // edits its plain text field and gives the focus back to the canvas on an
-// Escape its object does not use.
+// Escape its object does not use; a second pointer pressed on a box that
+// takes one reaches nothing.
 #include <gtest/gtest.h>
 
 #include "mouse_fixtures.h"
@@ -49,7 +50,8 @@ protected:
     void send(juce::MouseInputSource::InputSourceType type, t_pt p, int flags, int touchIndex = 0)
     {
         time += 20;
-        canvas->getPeer()->handleMouseEvent(type, in_peer(p), juce::ModifierKeys(flags), 1.0f, 0.0f, time, {}, touchIndex);
+        canvas->getPeer()->handleMouseEvent(type, in_peer(p), juce::ModifierKeys(flags), 1.0f, 0.0f, time, {},
+                                            touchIndex);
     }
     juce::int64 time = juce::Time::currentTimeMillis();
 };
@@ -129,6 +131,37 @@ TEST_F(BoxMouseGui, FocusInALockedViewEditsAPlainTextFieldAndAnUnusedEscapeRetur
         EXPECT_TRUE(canvas->getContentComponent()->hasKeyboardFocus(false));
         object_free(b);
     }
+}
+
+TEST_F(BoxMouseGui, ASecondPointerOnABoxThatTakesOneReachesNothing)
+{
+    // The toolkit makes no touch sources on Linux: the second pointer is a
+    // pen pressed while the mouse is down.
+    t_object *b = box("tpress", 100, 100, 80, 40);
+    view->locked = 1;
+    canvas->updateVisibilityOfContent(false);
+    auto press_both = [this] {
+        const auto pen = juce::MouseInputSource::InputSourceType::pen;
+        send(mouse, {110, 110}, LEFT);
+        send(pen, {150, 130}, LEFT);
+        send(pen, {150, 130}, 0);
+        send(mouse, {110, 110}, 0);
+        run_for(50);
+    };
+    press_both();
+    EXPECT_EQ(1, heard_of(b, "mousedown"));
+    EXPECT_EQ(1, heard_of(b, "mouseup"));
+    for (const editorsupport::PressHeard &h : press_heard()) {
+        if (h.object == b && (h.selector == "mousedown" || h.selector == "mouseup")) {
+            EXPECT_DOUBLE_EQ(10, h.x) << h.selector << ": the mouse's";
+        }
+    }
+    // A box that takes several hears both.
+    object_free(b);
+    t_object *many = box("tpresstouch", 100, 100, 80, 40);
+    press_both();
+    EXPECT_EQ(2, heard_of(many, "mt_mousedown"));
+    EXPECT_EQ(2, heard_of(many, "mt_mouseup"));
 }
 
 } // namespace

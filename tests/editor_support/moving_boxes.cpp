@@ -53,6 +53,11 @@ long dropzone_test(MovingBox *, t_object *)
     return drop_answer();
 }
 
+long drag_target(MovingBox *)
+{
+    return 1;
+}
+
 } // namespace
 
 long &drop_answer()
@@ -73,13 +78,15 @@ void moving_boxes_init()
     if (made)
         return;
     made = true;
-    for (const char *name : {"tminwide", "tnogrow", "tdropzone"}) {
+    for (const char *name : {"tminwide", "tnogrow", "tdropzone", "tdragtarget"}) {
         t_class *c = class_new(name, as_method(moving_new), as_method(moving_free), sizeof(MovingBox), nullptr,
                                ATOMTYPE_GIMME, 0);
         if (gensym(name) == gensym("tminwide"))
             class_addmethod(c, as_method(min_wide_oksize), "oksize", ATOMTYPE_CANT, 0);
         if (gensym(name) == gensym("tdropzone"))
             class_addmethod(c, as_method(dropzone_test), "testdragoverfeedback", ATOMTYPE_CANT, 0);
+        if (gensym(name) == gensym("tdragtarget"))
+            class_addmethod(c, as_method(drag_target), "dragtarget", ATOMTYPE_CANT, 0);
         jbox_initclass(c, BOXFLAG_DRAWFIRSTIN);
         class_register(gensym("box"), c);
     }

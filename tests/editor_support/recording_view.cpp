@@ -213,6 +213,7 @@ t_class *view_class()
         class_addmethod(made, as_method(view_finddoneclicked), "finddoneclicked", 0);
         add_attribute(made, "gridsnap", "char", offsetof(RecordingView, gridsnap));
         add_attribute(made, "keydelegate", "object", offsetof(RecordingView, keydelegate));
+        add_attribute(made, "owner", "object", offsetof(RecordingView, owner));
         class_addmethod(made, as_method(view_tinge), "tinge", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_fadetinge), "fadetinge", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(view_activate), "activate", ATOMTYPE_LONG, 0);
@@ -287,6 +288,39 @@ RecordingView *recording_view_new(t_object *patcher)
     if (patcher)
         jpatcher_linkview(patcher, &x->ob);
     return x;
+}
+
+namespace {
+
+struct OpenRectOwner {
+    t_object ob;
+    bool clearRight, clearBottom;
+};
+
+void owner_cansizeopenrect(OpenRectOwner *x, t_atom_long *canRight, t_atom_long *canBottom)
+{
+    if (x->clearRight && canRight)
+        *canRight = 0;
+    if (x->clearBottom && canBottom)
+        *canBottom = 0;
+}
+
+} // namespace
+
+t_object *openrect_owner_new(bool clearRight, bool clearBottom)
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testopenrectowner", nullptr, nullptr, sizeof(OpenRectOwner), nullptr, 0);
+        class_addmethod(made, as_method(owner_cansizeopenrect), "cansizeopenrect", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *x = static_cast<OpenRectOwner *>(object_alloc(c));
+    if (!x)
+        return nullptr;
+    x->clearRight = clearRight;
+    x->clearBottom = clearBottom;
+    return &x->ob;
 }
 
 RecordingClient *recording_client_new(t_object *watched)

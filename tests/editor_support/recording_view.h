@@ -67,11 +67,18 @@ struct RecordingView {
     // "gridsnap" and "keydelegate"; "finddoneclicked" is recorded.
     char gridsnap;
     t_object *keydelegate;
+    // Its "owner" (null: none), as a window's view names what owns it.
+    t_object *owner;
 };
 
 // A new view watching the patcher (linked as its view); free it with
 // object_free before the patcher.
 RecordingView *recording_view_new(t_object *patcher);
+
+// A view's owner that answers "cansizeopenrect" by clearing what it is
+// told to: whether the right edge, and whether the bottom edge, of the
+// initial-window rectangle may be dragged.
+t_object *openrect_owner_new(bool clearRight, bool clearBottom);
 
 struct RecordingClient {
     t_object ob;
