@@ -88,6 +88,16 @@ void fake_namecontainer(FakeSnapshots *, t_atom_long id, t_symbol *name)
         dictionary_appendsym(found->d, gensym("name"), name);
 }
 
+void fake_movecontainer(FakeSnapshots *, t_atom_long id, t_atom_long position)
+{
+    auto found = find_container(id);
+    if (found == containers().end())
+        return;
+    const Container moved = *found;
+    containers().erase(found);
+    containers().insert(containers().begin() + position, moved);
+}
+
 t_object *fake_list()
 {
     static t_object *list = [] {
@@ -98,6 +108,7 @@ t_object *fake_list()
         class_addmethod(c, as_method(fake_insertcontainer), "insertcontainer", ATOMTYPE_CANT, 0);
         class_addmethod(c, as_method(fake_deletecontainerandfile), "deletecontainerandfile", ATOMTYPE_CANT, 0);
         class_addmethod(c, as_method(fake_namecontainer), "namecontainer", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(fake_movecontainer), "movecontainer", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), c);
         return static_cast<t_object *>(object_alloc(c));
     }();
@@ -197,6 +208,50 @@ TEST_F(BesidesBoxes, ARenamedSnapshotIsUndoneUnderTheDeletionsLabel)
     EXPECT_EQ(listed(), (std::vector<std::string>{"8:added", "7:after"}));
     jpatchercontroller_undo(controller);
     EXPECT_EQ(listed(), std::vector<std::string>{"7:after"}) << "an addition is undone by deleting it";
+}
+
+TEST_F(BesidesBoxes, ASnapshotRecordAloneNamesTheObjectByMonikerAndCopiesItsDictionary)
+{
+    t_object *owner = snapbox();
+    containers().push_back({1, container(1, "one")});
+    containers().push_back({2, container(2, "two")});
+    struct Case {
+        const char *what;
+        t_invocation *record;
+        std::vector<std::string> after;
+    };
+    // Each record is run in turn on the list the one before left.
+    Case cases[] = {
+        {"namesnapshot",
+         jpatchercontroller_namesnapshotinvocation(controller, owner, 2, gensym("two"), gensym("deux")),
+         {"1:one", "2:deux"}},
+        {"movesnapshot", jpatchercontroller_movesnapshotinvocation(controller, owner, 2, 0), {"2:deux", "1:one"}},
+        {"deletesnapshot", jpatchercontroller_deletesnapshotinvocation(controller, owner, 1, 1), {"2:deux"}},
+    };
+    for (Case &c : cases) {
+        ASSERT_NE(c.record, nullptr) << c.what;
+        EXPECT_EQ(c.record->i_selector, gensym(c.what));
+        ASSERT_TRUE(atomisdictionary(c.record->i_argv)) << c.what << ": the object as its moniker";
+        EXPECT_EQ(jpatcher_objectformoniker(patcher, static_cast<t_object *>(atom_getobj(c.record->i_argv))), owner);
+        invocation_invoke(c.record);
+        EXPECT_EQ(listed(), c.after) << c.what;
+        object_free(c.record);
+    }
+
+    t_dictionary *d = container(3, "three");
+    t_invocation *made[] = {jpatchercontroller_addsnapshotinvocation(controller, owner, d, 4),
+                            jpatchercontroller_replacesnapshotinvocation(controller, owner, 3, d)};
+    const long dictionary_at[] = {1, 2};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_NE(made[k], nullptr);
+        t_atom *kept = made[k]->i_argv + dictionary_at[k];
+        ASSERT_TRUE(atomisdictionary(kept));
+        EXPECT_NE(atom_getobj(kept), static_cast<void *>(d)) << "a copy";
+        EXPECT_EQ(id_of(static_cast<t_dictionary *>(atom_getobj(kept))), 3);
+        object_free(made[k]);
+    }
+    object_free(d);
+    EXPECT_EQ(jpatchercontroller_namesnapshotinvocation(controller, nullptr, 1, gensym("a"), gensym("b")), nullptr);
 }
 
 class BankEdits : public BesidesBoxes {
