@@ -5,6 +5,7 @@
 #include "editing_fixtures.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/parameter.h"
@@ -351,6 +352,77 @@ TEST_F(BankEdits, AnEditWithoutAHubOrAtomsAnswersMinusOne)
         << "a patcher without a hub";
     object_free(other);
     EXPECT_EQ(bank_message("parameterbanks_deletebank", 5, nullptr, {}), -1) << "no such bank";
+}
+
+// A parameter stand-in found by its long name, with one number attribute.
+struct StandInParameter {
+    t_object ob;
+    t_symbol *longname;
+    t_atom_long steps;
+};
+
+StandInParameter *&stand_in()
+{
+    static StandInParameter *parameter = nullptr;
+    return parameter;
+}
+
+t_object *stand_in_named(t_object *, t_symbol *longname)
+{
+    StandInParameter *p = stand_in();
+    return p && p->longname == longname ? &p->ob : nullptr;
+}
+
+TEST_F(BankEdits, AParameterAttributeChangeIsUndoneByTheLongNameItHasAfterwards)
+{
+    static t_class *c = [] {
+        t_class *made = class_new("tstandinparam", nullptr, nullptr, sizeof(StandInParameter), nullptr, 0);
+        class_addattr(made, attr_offset_new("parameter_longname", gensym("symbol"), 0, nullptr, nullptr,
+                                            long(offsetof(StandInParameter, longname))));
+        class_addattr(made, attr_offset_new("steps", gensym("long"), 0, nullptr, nullptr,
+                                            long(offsetof(StandInParameter, steps))));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *p = static_cast<StandInParameter *>(object_alloc(c));
+    p->longname = gensym("gain");
+    p->steps = 4;
+    stand_in() = p;
+    t_jpatcher_parameter_hooks with_stand_in = *jpatcher_get_parameter_hooks();
+    with_stand_in.get_param_object = stand_in_named;
+    jpatcher_set_parameter_hooks(&with_stand_in);
+
+    t_atom value;
+    atom_setlong(&value, 9);
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_setparameterattr(controller, gensym("gain"), gensym("steps"), 1, &value), 0);
+    EXPECT_EQ(p->steps, 9);
+    atom_setsym(&value, gensym("volume"));
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_setparameterattr(controller, gensym("gain"), gensym("parameter_longname"), 1, &value),
+              0);
+    EXPECT_EQ(p->longname, gensym("volume"));
+    EXPECT_STREQ(jpatchercontroller_topundoname(controller), "parameterattrchange");
+
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(p->longname, gensym("gain")) << "found under the name it had after the change";
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(p->steps, 4);
+    jpatchercontroller_redo(controller);
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(p->steps, 9);
+    EXPECT_EQ(p->longname, gensym("volume"));
+
+    const t_atom_long top = jpatchercontroller_topserialnumber(controller);
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_setparameterattr(controller, gensym("nosuch"), gensym("steps"), 1, &value), -1);
+    std::vector<t_atom> too_few(2);
+    atom_setsym(&too_few[0], gensym("volume"));
+    atom_setsym(&too_few[1], gensym("steps"));
+    EXPECT_EQ(call("setparameterattr", too_few), -1);
+    EXPECT_EQ(jpatchercontroller_topserialnumber(controller), top) << "no history";
+    stand_in() = nullptr;
+    object_free(p);
 }
 
 using BoxGroupEdits = BesidesBoxes;

@@ -245,6 +245,11 @@ t_invocation *jpatchercontroller_jboxgroup_newinvocation(t_object *controller, t
 /* Records making a group of the boxes (and its undo) into the open command. */
 void jpatchercontroller_jboxgroup_newcreateinvocations(t_object *controller, long n, t_object **boxes);
 
+/* Sets an attribute of the parameter of that long name as one undoable
+   edit; -1 when there is no such parameter. */
+t_atom_long jpatchercontroller_setparameterattr(t_object *controller, t_symbol *parameter, t_symbol *attribute,
+                                                long count, t_atom *values);
+
 /* Mapping edits; with apply 0 the caller has made the change already and
    only the records are made (the answer is then 0). */
 t_atom_long jpatchercontroller_mapping_state(t_object *controller, struct dictionary *d);
