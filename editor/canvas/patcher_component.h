@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "alignment_guide_component.h"
 #include "box_component.h"
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
@@ -48,6 +49,18 @@ public:
     void itemDropped(const SourceDetails &details) override;
     void filesDropped(const juce::StringArray &files, int x, int y) override;
     bool globalPointOf(int x, int y, juce::Point<int> &global) const override;
+    /* While an item is dragged over, its image snaps and shows guides. */
+    void itemDragMove(const SourceDetails &details) override;
+    void itemDragExit(const SourceDetails &details) override;
+    /* Moves the drag image's top-left, in this component's pixels, to where
+       grid and object snapping put it; colour drags and locked views do
+       not snap. */
+    virtual void itemSnapDragPosition(const SourceDetails &details, juce::Point<int> &pos);
+    /* The snapping in force for the view's settings and the keys held now
+       (also for boxes being moved). */
+    void getEffectiveSnapSettings(bool &snapToGrid, bool &snapToObjects) const;
+    /* The guides from a snapped point to the box it snapped to. */
+    std::unique_ptr<AlignmentGuideComponent> horizontalGuide, verticalGuide;
 
     void initBoundsAndVisibility();
     void updateVisibilityOfContent(bool animate);

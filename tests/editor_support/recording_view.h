@@ -67,6 +67,8 @@ struct RecordingView {
     // "gridsnap" and "keydelegate"; "finddoneclicked" is recorded.
     char gridsnap;
     t_object *keydelegate;
+    // "snaptoobjects", beside "gridsnap" for the snapping of drags.
+    char snaptoobjects;
 };
 
 // A new view watching the patcher (linked as its view); free it with
