@@ -345,6 +345,9 @@ public:
     // for the mouse; they take up their work with those gestures.
     // Deltas are canvas distances from the start of the gesture, so that
     // each step recomputes every box from where it began.
+    /* The extraction a Shift-drag of one box in a chain begins with, in its
+       own transaction the release ends. */
+    void extractAtFirstStep(t_object *boxObject);
     void beginMoveSelectedBoxes(bool withMouse);
     void beginMoveBoxes(long count, t_atom *atoms, const char *verb, bool withMouse);
     void moveBoxes(double dx, double dy);
