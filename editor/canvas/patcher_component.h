@@ -551,7 +551,7 @@ public:
     t_atom_long boxOverLineSegment = 0;
 
 private:
-    bool routeEditCommand(const char *boxMessage, void (juce::TextEditor::*textEdit)());
+    bool routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)());
     /* Tells every canvas listener, from the last added to the first. */
     template <typename F>
     void notifyListeners(F &&call);
