@@ -55,7 +55,11 @@ public:
     /* Moves the drag image's top-left, in this component's pixels, to where
        grid and object snapping put it; colour drags and locked views do
        not snap. */
+#if VYL_JUCE_PATCHED
+    void itemSnapDragPosition(const SourceDetails &details, juce::Point<int> &pos) override;
+#else
     virtual void itemSnapDragPosition(const SourceDetails &details, juce::Point<int> &pos);
+#endif
     /* The snapping in force for the view's settings and the keys held now
        (also for boxes being moved). */
     void getEffectiveSnapSettings(bool &snapToGrid, bool &snapToObjects) const;

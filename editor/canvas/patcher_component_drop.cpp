@@ -112,10 +112,12 @@ void PatcherComponent::itemSnapDragPosition(const SourceDetails &details, juce::
 void PatcherComponent::itemDragMove(const SourceDetails &details)
 {
     DragRecipient::itemDragMove(details);
-    // The toolkit's drag image cannot be moved from here: the snapped place
+#if !VYL_JUCE_PATCHED
+    // An unpatched toolkit never asks to snap its image: the snapped place
     // shows through the guides, and the drop lands on it.
     juce::Point<int> image = details.localPosition;
     itemSnapDragPosition(details, image);
+#endif
 }
 
 void PatcherComponent::itemDragExit(const SourceDetails &details)
@@ -125,9 +127,19 @@ void PatcherComponent::itemDragExit(const SourceDetails &details)
     verticalGuide.reset();
 }
 
+/* The dragged image's top-left: the mouse less its place in the image. */
+static juce::Point<int> image_top_left(const juce::DragAndDropTarget::SourceDetails &details)
+{
+#if VYL_JUCE_PATCHED
+    return details.localPosition - details.imageOffset;
+#else
+    return details.localPosition;
+#endif
+}
+
 void PatcherComponent::itemDropped(const SourceDetails &details)
 {
-    juce::Point<int> image = details.localPosition;
+    juce::Point<int> image = image_top_left(details);
     itemSnapDragPosition(details, image);
     double cx = 0, cy = 0;
     componentPositionToCanvas(this, image.x, image.y, cx, cy);

@@ -160,10 +160,16 @@ TEST_F(DragSnapping, AnObjectSnapShowsAGuideUntilTheDragLeavesOrDrops)
     canvas->itemDragExit({drag, nullptr, {102, 157}});
     EXPECT_EQ(canvas->verticalGuide, nullptr);
 
-    // The drop lands where the image snapped.
+    // The drop lands where the image snapped; the image's top-left is the
+    // mouse less its place in the image.
     const int before = jpatcher_get_count(patcher);
     ASSERT_TRUE(canvas->isInterestedInDragSource({drag, nullptr, {102, 157}}));
-    canvas->itemDropped({drag, nullptr, {102, 157}});
+    PatcherComponent::SourceDetails dropped(drag, nullptr, {102, 157});
+#if VYL_JUCE_PATCHED
+    dropped.localPosition = {110, 162};
+    dropped.imageOffset = {8, 5};
+#endif
+    canvas->itemDropped(dropped);
     EXPECT_EQ(canvas->verticalGuide, nullptr);
     ASSERT_EQ(jpatcher_get_count(patcher), before + 1);
     t_rect r = {0, 0, 0, 0};
