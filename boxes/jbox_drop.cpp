@@ -270,14 +270,7 @@ void jbox_drag_jbox_connect(t_jbox *b, t_object *drag, long, t_object *view, voi
 
 void *jbox_drag_jbox_message(t_jbox *b, t_object *drag, long, t_object *, void *selector)
 {
-    t_atom result;
-    atom_setlong(&result, 0);
-    for (long i = 0, n = jdrag_itemcount(drag); i < n; i++) {
-        t_atom name;
-        atom_setsym(&name, gensym(jdrag_getitemstring(drag, i, 0, 0)));
-        object_method_typed(&b->b_ob, static_cast<t_symbol *>(selector), 1, &name, &result);
-    }
-    return reinterpret_cast<void *>(static_cast<intptr_t>(atom_getlong(&result)));
+    return vyl::boxes::send_drag_items(&b->b_ob, drag, static_cast<t_symbol *>(selector));
 }
 
 void jbox_drag_applycolor(t_jbox *b, t_object *drag, long, t_object *, void *attribute)
@@ -324,3 +317,19 @@ void jbox_drop_addmessages(t_class *c)
     for (const auto &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
 }
+
+namespace vyl::boxes {
+
+void *send_drag_items(t_object *receiver, t_object *drag, t_symbol *selector)
+{
+    t_atom result;
+    atom_setlong(&result, 0);
+    for (long i = 0, n = jdrag_itemcount(drag); i < n; i++) {
+        t_atom name;
+        atom_setsym(&name, gensym(jdrag_getitemstring(drag, i, 0, 0)));
+        object_method_typed(receiver, selector, 1, &name, &result);
+    }
+    return reinterpret_cast<void *>(static_cast<intptr_t>(atom_getlong(&result)));
+}
+
+} // namespace vyl::boxes

@@ -126,6 +126,10 @@ void add_silent_methods(t_class *c);
    arguments were replaced), when it has one. */
 void free_frozen_text(t_jbox *b);
 
+/* Sends the receiver the selector once per item of the drag, the item's
+   text as one symbol; the last answer. */
+void *send_drag_items(t_object *receiver, t_object *drag, t_symbol *selector);
+
 } // namespace vyl::boxes
 
 #endif

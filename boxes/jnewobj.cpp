@@ -271,23 +271,6 @@ void restore_attributes(t_object *object, t_dictionary *saved, bool freeze, t_at
         dictionary_freekeys(saved, nkeys, keys);
 }
 
-void restore_attribute_attributes(t_object *object, t_dictionary *saved)
-{
-    long nkeys = 0;
-    t_symbol **keys = nullptr;
-    if (!object || dictionary_getkeys_ordered(saved, &nkeys, &keys) != KERNEL_ERR_NONE)
-        return;
-    for (long k = 0; k < nkeys; ++k) {
-        t_object *inner = nullptr;
-        t_object *attr = static_cast<t_object *>(object_attr_get(object, keys[k]));
-        if (!attr || dictionary_getdictionary(saved, keys[k], &inner) != KERNEL_ERR_NONE || !inner)
-            continue;
-        attr_dictionary_process(attr, reinterpret_cast<t_dictionary *>(inner));
-    }
-    if (keys)
-        dictionary_freekeys(saved, nkeys, keys);
-}
-
 /* The dictionary saved under key; an entry of another kind is named once
    and the box is made without it. */
 t_dictionary *saved_dictionary(t_jnewobj *x, t_dictionary *d, const char *key)
@@ -314,7 +297,7 @@ void restore_saved_state(t_jnewobj *x, t_dictionary *d)
     if (t_dictionary *frozen = saved_dictionary(x, d, "frozen_object_attributes"))
         restore_attributes(object, frozen, true, &enable);
     if (t_dictionary *attrs = saved_dictionary(x, d, "saved_attribute_attributes"))
-        restore_attribute_attributes(object, attrs);
+        jnewobj_getattrattributes(&x->j_box.b_ob, attrs);
     if (enable)
         object_attr_setlong(object ? object : &x->j_box.b_ob, sym("parameter_enable"), 1);
 }
@@ -540,10 +523,29 @@ void jnewobj_initclass(void)
     class_addmethod(c, as_method(jnewobj_pupdate), "pupdate", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jnewobj_settextmargins), "updatetextmargins", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(postname), "postname", ATOMTYPE_CANT, 0);
+    jnewobj_addforwarding(c);
     add_completion_methods(c);
     class_register(_sym_(box), c);
     class_alias(c, sym("newex"));
     s_class = c;
+}
+
+void jnewobj_getattrattributes(t_object *box, t_dictionary *d)
+{
+    t_object *object = box ? reinterpret_cast<t_jbox *>(box)->b_firstin : nullptr;
+    long nkeys = 0;
+    t_symbol **keys = nullptr;
+    if (!object || !d || dictionary_getkeys_ordered(d, &nkeys, &keys) != KERNEL_ERR_NONE)
+        return;
+    for (long k = 0; k < nkeys; ++k) {
+        t_object *inner = nullptr;
+        t_object *attr = static_cast<t_object *>(object_attr_get(object, keys[k]));
+        if (!attr || dictionary_getdictionary(d, keys[k], &inner) != KERNEL_ERR_NONE || !inner)
+            continue;
+        attr_dictionary_process(attr, reinterpret_cast<t_dictionary *>(inner));
+    }
+    if (keys)
+        dictionary_freekeys(d, nkeys, keys);
 }
 
 long jnewobj_containspatcher(t_object *box)

@@ -22,3 +22,8 @@ long parameter_api_objectisparameter(t_object *, t_object *)
 {
     return 0;
 }
+
+t_object *object_parameter_get_param_object(t_object *, t_symbol *)
+{
+    return nullptr;
+}

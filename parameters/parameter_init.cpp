@@ -25,5 +25,6 @@ void parameter_init(void)
     hooks.banks_newbank_fromcontroller = param_banks_newbank_fromcontroller;
     hooks.banks_editbank_fromcontroller = param_banks_editbank_fromcontroller;
     hooks.banks_deletebank_fromcontroller = param_banks_deletebank_fromcontroller;
+    hooks.get_param_object = object_parameter_get_param_object;
     jpatcher_set_parameter_hooks(&hooks);
 }

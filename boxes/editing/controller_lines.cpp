@@ -61,10 +61,13 @@ t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom 
     if (record)
         jpatchercontroller_begintransaction_localized(&x->c_ob, gensym(argc == 1 ? "insertline" : "insertlines"));
     std::vector<t_object *> made;
+    // The answer is what the last "newpatchline" gave: its cord, or 0.
+    t_atom_long last = 0;
     for (long k = 0; k < argc; ++k) {
         t_atom cord;
         atom_setobj(&cord, nullptr);
         object_method_typed(x->c_patcher, gensym("newpatchline"), 1, argv + k, &cord);
+        last = cord.a_type == ATOMTYPE_OBJ ? reinterpret_cast<t_atom_long>(atom_getobj(&cord)) : atom_getlong(&cord);
         if (cord.a_type != ATOMTYPE_OBJ || !atom_getobj(&cord))
             continue;
         t_object *line = static_cast<t_object *>(atom_getobj(&cord));
@@ -74,7 +77,7 @@ t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom 
             add_to_selection(x->c_view, line);
     }
     if (!record)
-        return 0;
+        return last;
     if (x->c_current && !made.empty()) {
         std::vector<t_atom> atoms = as_atoms(made);
         const long n = static_cast<long>(atoms.size());
@@ -82,7 +85,8 @@ t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom 
             jpatchercontroller_create_removelines_invocation(&x->c_ob, n, atoms.data()));
         jpatchercontroller_savelines(&x->c_ob, x->c_current->c_do, n, atoms.data());
     }
-    return jpatchercontroller_endtransaction(&x->c_ob);
+    jpatchercontroller_endtransaction(&x->c_ob);
+    return last;
 }
 
 t_atom_long msg_removelines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)

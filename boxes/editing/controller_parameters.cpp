@@ -1,6 +1,7 @@
 /*
  * The patcher controller's edits of the parameter banks of the top
- * patcher's hub and of the patcher's parameter mappings.  The banks and
+ * patcher's hub, of single parameters' attributes and of the patcher's
+ * parameter mappings.  The banks and
  * the mapping table live in the parameter library, above this one; the
  * controller reaches them through the patcher's parameter hooks.  Mapping
  * edits are recorded under the category "parameter_map", so that the
@@ -10,9 +11,11 @@
 
 #include "controller_internal.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -151,6 +154,42 @@ t_atom_long msg_editbank(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom
                      });
 }
 
+t_object *parameter_named(t_jpatchercontroller *x, t_symbol *longname)
+{
+    return hooks().get_param_object && longname ? hooks().get_param_object(x->c_patcher, longname) : nullptr;
+}
+
+/* "parameter attribute n values...".  The undo record names the parameter
+   by the long name it has after the change, so that undoing a change of
+   the long name itself still finds it. */
+t_atom_long msg_setparameterattr(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *argv)
+{
+    t_object *parameter = argc >= 3 ? parameter_named(x, atom_getsym(argv)) : nullptr;
+    if (!parameter)
+        return -1;
+    t_symbol *attribute = atom_getsym(argv + 1);
+    const t_atom_long asked = atom_getlong(argv + 2);
+    const long n = asked < 0 ? 0 : asked > argc - 3 ? argc - 3 : long(asked);
+    if (replaying(x)) {
+        object_attr_setvalueof(parameter, attribute, n, argv + 3);
+        return 0;
+    }
+    jpatchercontroller_begintransaction_localized(&x->c_ob, gensym("parameterattrchange"));
+    long count = 0;
+    t_atom *before = nullptr;
+    object_attr_getvalueof(parameter, attribute, &count, &before);
+    std::vector<t_atom> backward = copied_atoms(count, before);
+    sysmem_freeptr(before);
+    object_attr_setvalueof(parameter, attribute, n, argv + 3);
+    const t_atom head[] = {sym_atom(object_attr_getsym(parameter, gensym("parameter_longname"))), sym_atom(attribute),
+                           long_atom(t_atom_long(backward.size()))};
+    backward.insert(backward.begin(), head, head + 3);
+    std::vector<t_atom> forward = copied_atoms(argc, argv);
+    record_edit(x, s, forward, s, backward);
+    jpatchercontroller_endtransaction(&x->c_ob);
+    return 0;
+}
+
 t_atom dictionary_copy(t_dictionary *d)
 {
     const t_atom a = obj_atom(&d->d_ob);
@@ -250,7 +289,7 @@ void parameters_addmessages(t_class *c)
         {"parameterbanks_newbank", as_method(msg_newbank)},   {"parameterbanks_deletebank", as_method(msg_deletebank)},
         {"parameterbanks_editbank", as_method(msg_editbank)}, {"mapping_state", as_method(msg_mapping_state)},
         {"mapping_update", as_method(msg_mapping_update)},    {"mapping_create", as_method(msg_mapping_create)},
-        {"mapping_delete", as_method(msg_mapping_delete)},
+        {"mapping_delete", as_method(msg_mapping_delete)},    {"setparameterattr", as_method(msg_setparameterattr)},
     };
     for (const Message &m : messages)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_GIMME, 0);
@@ -284,4 +323,15 @@ t_atom_long jpatchercontroller_mapping_create(t_object *controller, t_dictionary
 t_atom_long jpatchercontroller_mapping_delete(t_object *controller, t_dictionary *mapinfo, long apply)
 {
     return create_or_delete(as_controller(controller), gensym("mapping_delete"), mapinfo, apply != 0, false);
+}
+
+t_atom_long jpatchercontroller_setparameterattr(t_object *controller, t_symbol *parameter, t_symbol *attribute,
+                                                long count, t_atom *values)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || !parameter || !attribute || count < 0 || (count > 0 && !values))
+        return -1;
+    std::vector<t_atom> atoms = {sym_atom(parameter), sym_atom(attribute), long_atom(count)};
+    atoms.insert(atoms.end(), values, values + count);
+    return msg_setparameterattr(x, gensym("setparameterattr"), long(atoms.size()), atoms.data());
 }

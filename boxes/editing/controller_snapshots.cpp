@@ -71,6 +71,28 @@ t_dictionary *handed_on(t_jpatchercontroller *x, t_dictionary *d)
     return replaying(x) && d ? static_cast<t_dictionary *>(object_clone(&d->d_ob)) : d;
 }
 
+/* The do records of the table, built the same way for a message and for
+   a caller who wants only the record. */
+std::vector<t_atom> replace_record(t_jpatchercontroller *x, t_object *object, t_atom_long id, t_dictionary *d)
+{
+    return {object_atom(x, object), long_atom(id), dictionary_copy(d ? &d->d_ob : nullptr)};
+}
+
+std::vector<t_atom> add_record(t_jpatchercontroller *x, t_object *object, t_dictionary *d, t_atom_long position)
+{
+    return {object_atom(x, object), dictionary_copy(d ? &d->d_ob : nullptr), long_atom(position)};
+}
+
+std::vector<t_atom> position_record(t_jpatchercontroller *x, t_object *object, t_atom_long id, t_atom_long position)
+{
+    return {object_atom(x, object), long_atom(id), long_atom(position)};
+}
+
+std::vector<t_atom> name_record(t_jpatchercontroller *x, t_object *object, t_atom_long id, t_symbol *from, t_symbol *to)
+{
+    return {object_atom(x, object), long_atom(id), sym_atom(from), sym_atom(to)};
+}
+
 /* One recorded transaction; nothing during a replay. */
 void record_transaction(t_jpatchercontroller *x, const char *key, t_symbol *selector, std::vector<t_atom> forward,
                         std::vector<t_atom> backward, t_symbol *undone)
@@ -98,7 +120,7 @@ t_atom_long msg_replacesnapshot(t_jpatchercontroller *x, t_symbol *s, long argc,
     if (!replaying(x)) {
         auto newid = reinterpret_cast<t_atom_long>(object_method(list, gensym("getcontainerid"), d));
         auto *kept = static_cast<t_object *>(object_method(list, gensym("getcontainerbyid"), newid));
-        record_transaction(x, "snapshot", s, {object_atom(x, object), long_atom(id), dictionary_copy(&d->d_ob)},
+        record_transaction(x, "snapshot", s, replace_record(x, object, id, d),
                            {object_atom(x, object), long_atom(newid), dictionary_copy(kept)}, s);
     }
     object_method(list, gensym("replacecontainer"), id, handed_on(x, d));
@@ -115,8 +137,8 @@ t_atom_long msg_addsnapshot(t_jpatchercontroller *x, t_symbol *s, long argc, t_a
     const t_atom_long position = atom_getlong(argv + 2);
     if (!replaying(x)) {
         auto id = reinterpret_cast<t_atom_long>(object_method(list, gensym("getcontainerid"), d));
-        record_transaction(x, "snapshot", s, {object_atom(x, object), dictionary_copy(&d->d_ob), long_atom(position)},
-                           {object_atom(x, object), long_atom(id), long_atom(position)}, gensym("deletesnapshot"));
+        record_transaction(x, "snapshot", s, add_record(x, object, d, position),
+                           position_record(x, object, id, position), gensym("deletesnapshot"));
     }
     const t_atom_long flag = replaying(x) ? 1 : 0;
     object_method(list, gensym("insertcontainer"), handed_on(x, d), position, flag);
@@ -132,7 +154,7 @@ t_atom_long msg_deletesnapshot(t_jpatchercontroller *x, t_symbol *s, long argc, 
     const t_atom_long id = atom_getlong(argv + 1), position = atom_getlong(argv + 2);
     if (!replaying(x)) {
         auto *kept = static_cast<t_object *>(object_method(list, gensym("getcontainerbyid"), id));
-        record_transaction(x, "deletesnapshot", s, {object_atom(x, object), long_atom(id), long_atom(position)},
+        record_transaction(x, "deletesnapshot", s, position_record(x, object, id, position),
                            {object_atom(x, object), dictionary_copy(kept), long_atom(position)}, gensym("addsnapshot"));
     }
     object_method(list, gensym("deletecontainerandfile"), id);
@@ -148,8 +170,8 @@ t_atom_long msg_movesnapshot(t_jpatchercontroller *x, t_symbol *s, long argc, t_
     const t_atom_long id = atom_getlong(argv + 1), position = atom_getlong(argv + 2);
     if (!replaying(x)) {
         auto now = reinterpret_cast<t_atom_long>(object_method(list, gensym("getcontainerposition"), id));
-        record_transaction(x, "deletesnapshot", s, {object_atom(x, object), long_atom(id), long_atom(position)},
-                           {object_atom(x, object), long_atom(id), long_atom(now)}, s);
+        record_transaction(x, "deletesnapshot", s, position_record(x, object, id, position),
+                           position_record(x, object, id, now), s);
     }
     object_method(list, gensym("movecontainer"), id, position);
     return 0;
@@ -163,9 +185,8 @@ t_atom_long msg_namesnapshot(t_jpatchercontroller *x, t_symbol *s, long argc, t_
         return 0;
     const t_atom_long id = atom_getlong(argv + 1);
     t_symbol *oldname = atom_getsym(argv + 2), *newname = atom_getsym(argv + 3);
-    record_transaction(x, "deletesnapshot", s,
-                       {object_atom(x, object), long_atom(id), sym_atom(oldname), sym_atom(newname)},
-                       {object_atom(x, object), long_atom(id), sym_atom(newname), sym_atom(oldname)}, s);
+    record_transaction(x, "deletesnapshot", s, name_record(x, object, id, oldname, newname),
+                       name_record(x, object, id, newname, oldname), s);
     object_method(list, gensym("namecontainer"), id, newname);
     return 0;
 }
@@ -198,6 +219,18 @@ t_atom_long run(t_object *controller, const char *selector, std::vector<t_atom> 
     if (as_controller(controller))
         object_method_typed(controller, gensym(selector), long(atoms.size()), atoms.data(), nullptr);
     return 0;
+}
+
+/* A record alone, which the caller owns: null without a controller or
+   an object. */
+template <typename Build>
+t_invocation *record_of(t_object *controller, t_object *object, const char *selector, Build build)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || !object)
+        return nullptr;
+    std::vector<t_atom> atoms = build(x, object);
+    return new_record(x, gensym(selector), atoms);
 }
 
 } // namespace
@@ -253,4 +286,39 @@ t_atom_long jpatchercontroller_namesnapshot(t_object *controller, t_object *obje
 t_atom_long jpatchercontroller_autosavesnapshot(t_object *controller, t_object *object, t_atom_long state)
 {
     return run(controller, "autosavesnapshot", {obj_atom(object), long_atom(state)});
+}
+
+t_invocation *jpatchercontroller_replacesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+                                                           t_dictionary *d)
+{
+    return record_of(controller, object, "replacesnapshot",
+                     [=](t_jpatchercontroller *x, t_object *o) { return replace_record(x, o, id, d); });
+}
+
+t_invocation *jpatchercontroller_addsnapshotinvocation(t_object *controller, t_object *object, t_dictionary *d,
+                                                       t_atom_long position)
+{
+    return record_of(controller, object, "addsnapshot",
+                     [=](t_jpatchercontroller *x, t_object *o) { return add_record(x, o, d, position); });
+}
+
+t_invocation *jpatchercontroller_deletesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+                                                          t_atom_long position)
+{
+    return record_of(controller, object, "deletesnapshot",
+                     [=](t_jpatchercontroller *x, t_object *o) { return position_record(x, o, id, position); });
+}
+
+t_invocation *jpatchercontroller_movesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+                                                        t_atom_long position)
+{
+    return record_of(controller, object, "movesnapshot",
+                     [=](t_jpatchercontroller *x, t_object *o) { return position_record(x, o, id, position); });
+}
+
+t_invocation *jpatchercontroller_namesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+                                                        t_symbol *oldname, t_symbol *newname)
+{
+    return record_of(controller, object, "namesnapshot",
+                     [=](t_jpatchercontroller *x, t_object *o) { return name_record(x, o, id, oldname, newname); });
 }

@@ -6,6 +6,7 @@
  * list into the edit, so undo gives back the box as it was when editing
  * began, however many times its text and size changed meanwhile.
  */
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,34 +56,17 @@ const char *text_of(t_atom *a)
     return nullptr;
 }
 
-/* When typing replaces the box, the group it was in loses it (a group of
-   two goes); undoing gives the group back to the box made again: the
-   group's other members leave any group, then one group of all is made.
-   The undo list runs newest record first, so these records, made before
-   the box's own, run after the box is back. */
-void save_group(t_jpatchercontroller *x, t_undoable_command *snapshot, t_object *box)
+/* The members of the box's group, the box among them; empty without one. */
+std::vector<t_object *> group_members(t_object *box)
 {
     long n = 0;
     t_atom *atoms = nullptr;
-    if (jboxgroup_boxes_forbox(box, &n, &atoms) != 0 || n < 2) {
-        sysmem_freeptr(atoms);
-        return;
-    }
-    std::vector<t_object *> members, others;
-    for (long k = 0; k < n; ++k) {
-        members.push_back(static_cast<t_object *>(atom_getobj(atoms + k)));
-        if (members.back() != box)
-            others.push_back(members.back());
-    }
+    std::vector<t_object *> members;
+    if (jboxgroup_boxes_forbox(box, &n, &atoms) == 0 && n > 1)
+        for (long k = 0; k < n; ++k)
+            members.push_back(static_cast<t_object *>(atom_getobj(atoms + k)));
     sysmem_freeptr(atoms);
-    undoable_command_add_invocation(snapshot, snapshot->c_undo, MODE_KEEP,
-                                    jpatchercontroller_jboxgroup_newinvocation(&x->c_ob, gensym("boxgroup_create"),
-                                                                               long(members.size()), members.data()),
-                                    nullptr, nullptr);
-    undoable_command_add_invocation(snapshot, snapshot->c_undo, MODE_KEEP,
-                                    jpatchercontroller_jboxgroup_newinvocation(&x->c_ob, gensym("boxgroup_remove"),
-                                                                               long(others.size()), others.data()),
-                                    nullptr, nullptr);
+    return members;
 }
 
 void free_snapshot(t_undoable_command *&command)
@@ -113,6 +97,12 @@ t_atom_long msg_entertext(t_jpatchercontroller *x, t_symbol *, long argc, t_atom
     const bool opened = record && !x->c_current;
     if (opened)
         jpatchercontroller_begintransaction_localized(&x->c_ob, gensym("typing"));
+    // A box that typing may replace leaves its group first; the group is
+    // made again afterwards with the box now standing under its id.
+    std::vector<t_object *> group = group_members(box);
+    if (!group.empty())
+        jpatchercontroller_jboxgroup_delete(&x->c_ob, long(group.size()), group.data());
+    t_object *typed = box;
     t_atom moniker;
     const bool named = moniker_atom(x, box, &moniker);
     object_method(box, gensym("enter"));
@@ -122,8 +112,16 @@ t_atom_long msg_entertext(t_jpatchercontroller *x, t_symbol *, long argc, t_atom
     }
     if (box && fixwidth)
         jpatchercontroller_dofixwidth(box, x->c_view);
-    if (!record)
+    auto regroup = [&] {
+        if (group.empty() || !box)
+            return;
+        std::replace(group.begin(), group.end(), typed, box);
+        jpatchercontroller_jboxgroup_create(&x->c_ob, long(group.size()), group.data());
+    };
+    if (!record) {
+        regroup();
         return 0;
+    }
     t_undoable_command *c = x->c_current;
     if (box && c) {
         t_atom target;
@@ -143,6 +141,7 @@ t_atom_long msg_entertext(t_jpatchercontroller *x, t_symbol *, long argc, t_atom
             undoable_command_append_command_undo_invocations(c, x->c_savetext);
         }
     }
+    regroup();
     if (opened)
         jpatchercontroller_endtransaction(&x->c_ob);
     jpatcher_endlognewobjects(x->c_patcher);
@@ -186,7 +185,6 @@ long jpatchercontroller_beginentertext(t_object *controller, t_object *box)
     atom_setobj(&target, box);
     if (x->c_savebox)
         recording_into(x, x->c_savebox, [&] {
-            save_group(x, x->c_savebox, box);
             jpatchercontroller_saveboxes(&x->c_ob, x->c_savebox, x->c_savebox->c_undo, PLACE_SELECT, 1, &target);
         });
     if (x->c_savetext)

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "alignment_guide_component.h"
 #include "box_component.h"
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
@@ -51,6 +52,22 @@ public:
     void itemDropped(const SourceDetails &details) override;
     void filesDropped(const juce::StringArray &files, int x, int y) override;
     bool globalPointOf(int x, int y, juce::Point<int> &global) const override;
+    /* While an item is dragged over, its image snaps and shows guides. */
+    void itemDragMove(const SourceDetails &details) override;
+    void itemDragExit(const SourceDetails &details) override;
+    /* Moves the drag image's top-left, in this component's pixels, to where
+       grid and object snapping put it; colour drags and locked views do
+       not snap. */
+#if VYL_JUCE_PATCHED
+    void itemSnapDragPosition(const SourceDetails &details, juce::Point<int> &pos) override;
+#else
+    virtual void itemSnapDragPosition(const SourceDetails &details, juce::Point<int> &pos);
+#endif
+    /* The snapping in force for the view's settings and the keys held now
+       (also for boxes being moved). */
+    void getEffectiveSnapSettings(bool &snapToGrid, bool &snapToObjects) const;
+    /* The guides from a snapped point to the box it snapped to. */
+    std::unique_ptr<AlignmentGuideComponent> horizontalGuide, verticalGuide;
 
     void initBoundsAndVisibility();
     void updateVisibilityOfContent(bool animate);
@@ -362,6 +379,9 @@ public:
     // for the mouse; they take up their work with those gestures.
     // Deltas are canvas distances from the start of the gesture, so that
     // each step recomputes every box from where it began.
+    /* The extraction a Shift-drag of one box in a chain begins with, in its
+       own transaction the release ends. */
+    void extractAtFirstStep(t_object *boxObject);
     void beginMoveSelectedBoxes(bool withMouse);
     void beginMoveBoxes(long count, t_atom *atoms, const char *verb, bool withMouse);
     void moveBoxes(double dx, double dy);
@@ -592,7 +612,7 @@ public:
     t_atom_long boxOverLineSegment = 0;
 
 private:
-    bool routeEditCommand(const char *boxMessage, void (juce::TextEditor::*textEdit)());
+    bool routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)());
     /* Tells every canvas listener, from the last added to the first. */
     template <typename F>
     void notifyListeners(F &&call);

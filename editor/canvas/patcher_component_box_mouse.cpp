@@ -8,6 +8,7 @@
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
 #include "post_circular_menu.h"
+#include "patcher_component_splice.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/dictionary.h"
@@ -306,6 +307,8 @@ bool PatcherComponent::mouseDrag(const juce::MouseEvent &e, BoxComponent *box)
             if (patcherView)
                 object_method(patcherView, gensym("dup"));
             jpatchercontroller_disableoffset(controller, kept);
+        } else if (!moving && !transactionOpen && box && boxselectcount() == 1 && held(mouseDownMods, MODIFIER_SHIFT)) {
+            extractAtFirstStep(box->box);
         }
         if (!moving)
             beginMoveSelectedBoxes(true);
@@ -565,6 +568,23 @@ void PatcherComponent::setEditBoxCaretPosition(long position)
 {
     if (editBox)
         editBox->setTextCaretPosition(position);
+}
+
+/* A Shift-drag of a box in a chain pulls it out first: its sources are
+   joined to its destinations, and the box moves on alone. */
+void PatcherComponent::extractAtFirstStep(t_object *boxObject)
+{
+    if (!boxObject || !canBoxBeExtracted(patcher, boxObject))
+        return;
+    t_object *controller = jpatcher_get_controller(patcher);
+    if (jpatchercontroller_begintransaction_localized(controller, gensym("extract box")) != 0)
+        return;
+    transactionOpen = true;
+    if (!extractBox(patcher, boxObject)) {
+        // A refused link: the patch stays as it was and the box just moves.
+        jpatchercontroller_canceltransaction(controller, 1);
+        transactionOpen = false;
+    }
 }
 
 } // namespace vyl::editor

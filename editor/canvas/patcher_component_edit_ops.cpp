@@ -121,15 +121,11 @@ BoxComponent *PatcherComponent::getFocusedChildBoxComponent()
 
 /* Steps 1 and 2 of the routing: true when the edited box's text or a
    focused box took the command. */
-bool PatcherComponent::routeEditCommand(const char *boxMessage, void (juce::TextEditor::*textEdit)())
+bool PatcherComponent::routeEditCommand(const char *boxMessage, void (BoxComponent::*textEdit)())
 {
     if (auto *edited = dynamic_cast<BoxComponent *>(getCurrentEditBox())) {
-        TextfieldComponent *field = edited->getTextfieldComponent();
-        if (field && field->getEditor()) {
-            if (textEdit)
-                (field->getEditor()->*textEdit)();
-            else
-                field->getEditor()->insertTextAtCaret({});
+        if (edited->isEditing()) {
+            (edited->*textEdit)();
             return true;
         }
     }
@@ -147,7 +143,7 @@ bool PatcherComponent::routeEditCommand(const char *boxMessage, void (juce::Text
 
 void PatcherComponent::menu_cut()
 {
-    if (mapping_on(patcherView) || routeEditCommand("bcut", &juce::TextEditor::cut))
+    if (mapping_on(patcherView) || routeEditCommand("bcut", &BoxComponent::menu_cut))
         return;
     std::vector<t_atom> boxes = objects_of(selectedBoxes);
     if (!boxes.empty())
@@ -156,7 +152,7 @@ void PatcherComponent::menu_cut()
 
 void PatcherComponent::menu_copy(bool compressed)
 {
-    if (mapping_on(patcherView) || routeEditCommand("bcopy", &juce::TextEditor::copy))
+    if (mapping_on(patcherView) || routeEditCommand("bcopy", &BoxComponent::menu_copy))
         return;
     std::vector<t_atom> boxes = objects_of(selectedBoxes);
     if (!boxes.empty())
@@ -166,7 +162,7 @@ void PatcherComponent::menu_copy(bool compressed)
 
 void PatcherComponent::menu_paste(bool atPointer)
 {
-    if (mapping_on(patcherView) || routeEditCommand("bpaste", &juce::TextEditor::paste))
+    if (mapping_on(patcherView) || routeEditCommand("bpaste", &BoxComponent::menu_paste))
         return;
     deselectAll(SELECTION_PATCHLINES);
     t_object *controller = jpatcher_get_controller(patcher);
@@ -183,7 +179,7 @@ void PatcherComponent::menu_paste(bool atPointer)
 
 void PatcherComponent::menu_clear()
 {
-    if (mapping_on(patcherView) || routeEditCommand("bclear", nullptr))
+    if (mapping_on(patcherView) || routeEditCommand("bclear", &BoxComponent::menu_clear))
         return;
     deleteSelection();
 }

@@ -1,7 +1,8 @@
 // The toolkit's clipboard under a display (Xvfb), seen by another program
 // (xclip): boxes the clipboard class puts there as JSON read back as that
 // text, and text another program copies is seen as a patcher within a
-// second and read back as the patcher dictionary.
+// second and read back as the patcher dictionary; boxes copied in one
+// patcher are pasted into another through it.
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,12 +10,15 @@
 
 #include "system_clipboard.h"
 #include "vyl/dictobj.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/systemclip.h"
+#include "vyl/internal/startup.h"
 #include "vyl/internal/types.h"
 
 namespace {
@@ -95,6 +99,31 @@ TEST_F(SystemClipboard, BoxesCopiedAsJsonReachAnotherProgramAndComeBack)
     EXPECT_EQ(types(), 1) << "plain text from the other program";
     // Taking the clipboard back ends the background xclip; a read sends the
     // claim.
+    juce::SystemClipboard::copyTextToClipboard("");
+    juce::SystemClipboard::getTextFromClipboard();
+}
+
+TEST_F(SystemClipboard, BoxesCopiedInOnePatcherArePastedIntoAnother)
+{
+    startup_application(); // the patcher and box classes, in memory only
+    vyl::app::install_system_clipboard();
+    auto *from = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    auto *into = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    ASSERT_TRUE(from && into);
+    t_atom boxes[2];
+    atom_setobj(boxes, newobject_sprintf(from, "@vylclass comment @id obj-first @patching_rect 10 10 80 20"));
+    atom_setobj(boxes + 1, newobject_sprintf(from, "@vylclass comment @id obj-second @patching_rect 10 60 80 20"));
+    ASSERT_TRUE(atom_getobj(boxes) && atom_getobj(boxes + 1));
+    jpatchercontroller_copyboxes(jpatcher_get_controller(from), 2, boxes, 0);
+    EXPECT_EQ(types(), 5);
+    const std::string seen = run_serving({"xclip", "-o", "-selection", "clipboard"});
+    EXPECT_NE(seen.find("\"boxes\""), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\"obj-second\""), std::string::npos) << seen;
+
+    jpatchercontroller_paste(jpatcher_get_controller(into));
+    EXPECT_EQ(jpatcher_get_count(into), 2);
+    object_free(into);
+    object_free(from);
     juce::SystemClipboard::copyTextToClipboard("");
     juce::SystemClipboard::getTextFromClipboard();
 }

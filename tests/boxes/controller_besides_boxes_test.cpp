@@ -5,6 +5,7 @@
 #include "editing_fixtures.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/parameter.h"
@@ -88,6 +89,16 @@ void fake_namecontainer(FakeSnapshots *, t_atom_long id, t_symbol *name)
         dictionary_appendsym(found->d, gensym("name"), name);
 }
 
+void fake_movecontainer(FakeSnapshots *, t_atom_long id, t_atom_long position)
+{
+    auto found = find_container(id);
+    if (found == containers().end())
+        return;
+    const Container moved = *found;
+    containers().erase(found);
+    containers().insert(containers().begin() + position, moved);
+}
+
 t_object *fake_list()
 {
     static t_object *list = [] {
@@ -98,6 +109,7 @@ t_object *fake_list()
         class_addmethod(c, as_method(fake_insertcontainer), "insertcontainer", ATOMTYPE_CANT, 0);
         class_addmethod(c, as_method(fake_deletecontainerandfile), "deletecontainerandfile", ATOMTYPE_CANT, 0);
         class_addmethod(c, as_method(fake_namecontainer), "namecontainer", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(fake_movecontainer), "movecontainer", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), c);
         return static_cast<t_object *>(object_alloc(c));
     }();
@@ -199,6 +211,50 @@ TEST_F(BesidesBoxes, ARenamedSnapshotIsUndoneUnderTheDeletionsLabel)
     EXPECT_EQ(listed(), std::vector<std::string>{"7:after"}) << "an addition is undone by deleting it";
 }
 
+TEST_F(BesidesBoxes, ASnapshotRecordAloneNamesTheObjectByMonikerAndCopiesItsDictionary)
+{
+    t_object *owner = snapbox();
+    containers().push_back({1, container(1, "one")});
+    containers().push_back({2, container(2, "two")});
+    struct Case {
+        const char *what;
+        t_invocation *record;
+        std::vector<std::string> after;
+    };
+    // Each record is run in turn on the list the one before left.
+    Case cases[] = {
+        {"namesnapshot",
+         jpatchercontroller_namesnapshotinvocation(controller, owner, 2, gensym("two"), gensym("deux")),
+         {"1:one", "2:deux"}},
+        {"movesnapshot", jpatchercontroller_movesnapshotinvocation(controller, owner, 2, 0), {"2:deux", "1:one"}},
+        {"deletesnapshot", jpatchercontroller_deletesnapshotinvocation(controller, owner, 1, 1), {"2:deux"}},
+    };
+    for (Case &c : cases) {
+        ASSERT_NE(c.record, nullptr) << c.what;
+        EXPECT_EQ(c.record->i_selector, gensym(c.what));
+        ASSERT_TRUE(atomisdictionary(c.record->i_argv)) << c.what << ": the object as its moniker";
+        EXPECT_EQ(jpatcher_objectformoniker(patcher, static_cast<t_object *>(atom_getobj(c.record->i_argv))), owner);
+        invocation_invoke(c.record);
+        EXPECT_EQ(listed(), c.after) << c.what;
+        object_free(c.record);
+    }
+
+    t_dictionary *d = container(3, "three");
+    t_invocation *made[] = {jpatchercontroller_addsnapshotinvocation(controller, owner, d, 4),
+                            jpatchercontroller_replacesnapshotinvocation(controller, owner, 3, d)};
+    const long dictionary_at[] = {1, 2};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_NE(made[k], nullptr);
+        t_atom *kept = made[k]->i_argv + dictionary_at[k];
+        ASSERT_TRUE(atomisdictionary(kept));
+        EXPECT_NE(atom_getobj(kept), static_cast<void *>(d)) << "a copy";
+        EXPECT_EQ(id_of(static_cast<t_dictionary *>(atom_getobj(kept))), 3);
+        object_free(made[k]);
+    }
+    object_free(d);
+    EXPECT_EQ(jpatchercontroller_namesnapshotinvocation(controller, nullptr, 1, gensym("a"), gensym("b")), nullptr);
+}
+
 class BankEdits : public BesidesBoxes {
 protected:
     void SetUp() override
@@ -296,6 +352,77 @@ TEST_F(BankEdits, AnEditWithoutAHubOrAtomsAnswersMinusOne)
         << "a patcher without a hub";
     object_free(other);
     EXPECT_EQ(bank_message("parameterbanks_deletebank", 5, nullptr, {}), -1) << "no such bank";
+}
+
+// A parameter stand-in found by its long name, with one number attribute.
+struct StandInParameter {
+    t_object ob;
+    t_symbol *longname;
+    t_atom_long steps;
+};
+
+StandInParameter *&stand_in()
+{
+    static StandInParameter *parameter = nullptr;
+    return parameter;
+}
+
+t_object *stand_in_named(t_object *, t_symbol *longname)
+{
+    StandInParameter *p = stand_in();
+    return p && p->longname == longname ? &p->ob : nullptr;
+}
+
+TEST_F(BankEdits, AParameterAttributeChangeIsUndoneByTheLongNameItHasAfterwards)
+{
+    static t_class *c = [] {
+        t_class *made = class_new("tstandinparam", nullptr, nullptr, sizeof(StandInParameter), nullptr, 0);
+        class_addattr(made, attr_offset_new("parameter_longname", gensym("symbol"), 0, nullptr, nullptr,
+                                            long(offsetof(StandInParameter, longname))));
+        class_addattr(made, attr_offset_new("steps", gensym("long"), 0, nullptr, nullptr,
+                                            long(offsetof(StandInParameter, steps))));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *p = static_cast<StandInParameter *>(object_alloc(c));
+    p->longname = gensym("gain");
+    p->steps = 4;
+    stand_in() = p;
+    t_jpatcher_parameter_hooks with_stand_in = *jpatcher_get_parameter_hooks();
+    with_stand_in.get_param_object = stand_in_named;
+    jpatcher_set_parameter_hooks(&with_stand_in);
+
+    t_atom value;
+    atom_setlong(&value, 9);
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_setparameterattr(controller, gensym("gain"), gensym("steps"), 1, &value), 0);
+    EXPECT_EQ(p->steps, 9);
+    atom_setsym(&value, gensym("volume"));
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_setparameterattr(controller, gensym("gain"), gensym("parameter_longname"), 1, &value),
+              0);
+    EXPECT_EQ(p->longname, gensym("volume"));
+    EXPECT_STREQ(jpatchercontroller_topundoname(controller), "parameterattrchange");
+
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(p->longname, gensym("gain")) << "found under the name it had after the change";
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(p->steps, 4);
+    jpatchercontroller_redo(controller);
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(p->steps, 9);
+    EXPECT_EQ(p->longname, gensym("volume"));
+
+    const t_atom_long top = jpatchercontroller_topserialnumber(controller);
+    next_edit();
+    EXPECT_EQ(jpatchercontroller_setparameterattr(controller, gensym("nosuch"), gensym("steps"), 1, &value), -1);
+    std::vector<t_atom> too_few(2);
+    atom_setsym(&too_few[0], gensym("volume"));
+    atom_setsym(&too_few[1], gensym("steps"));
+    EXPECT_EQ(call("setparameterattr", too_few), -1);
+    EXPECT_EQ(jpatchercontroller_topserialnumber(controller), top) << "no history";
+    stand_in() = nullptr;
+    object_free(p);
 }
 
 using BoxGroupEdits = BesidesBoxes;

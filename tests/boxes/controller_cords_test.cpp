@@ -63,9 +63,14 @@ TEST_F(ControllerCords, NewCordsAreSelectedAndASecondConnectionRecordsNothing)
     t_dictionary *d = dictionary_new();
     dictionary_appenddictionary(d, gensym("patchline"), &inner->d_ob);
     t_atom one = atom_of(&d->d_ob);
-    vyl::editing::msg_newlines(vyl::editing::as_controller(controller), gensym("newlines"), 1, &one);
+    const t_atom_long answer =
+        vyl::editing::msg_newlines(vyl::editing::as_controller(controller), gensym("newlines"), 1, &one);
     object_free(d);
     ASSERT_NE(jpatcher_getpatchline(patcher, a, 0, b, 0), nullptr);
+    EXPECT_EQ(answer, reinterpret_cast<t_atom_long>(jpatcher_getpatchline(patcher, a, 0, b, 0)))
+        << "the last cord made";
+    EXPECT_EQ(vyl::editing::msg_newlines(vyl::editing::as_controller(controller), gensym("newlines"), 0, nullptr), 0)
+        << "no cords asked for";
     ASSERT_EQ(view->linecount, 1);
     EXPECT_EQ(atom_getobj(view->lines), jpatcher_getpatchline(patcher, a, 0, b, 0));
     EXPECT_EQ(undo_steps(), 1);

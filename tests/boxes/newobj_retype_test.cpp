@@ -77,6 +77,18 @@ t_class *retypable_class(const char *name, bool retypes)
 
 class Retyping : public EditingTest {
 protected:
+    // The members of the box's group, in the group's order.
+    static std::vector<t_object *> group_of(t_object *box)
+    {
+        long n = 0;
+        t_atom *atoms = nullptr;
+        std::vector<t_object *> members;
+        if (box && jboxgroup_boxes_forbox(box, &n, &atoms) == 0)
+            for (long k = 0; k < n; ++k)
+                members.push_back(static_cast<t_object *>(atom_getobj(atoms + k)));
+        sysmem_freeptr(atoms);
+        return members;
+    }
     static void SetUpTestSuite()
     {
         EditingTest::SetUpTestSuite();
@@ -194,6 +206,7 @@ TEST_F(Retyping, IntoAnotherClassIsOneUndoStepBackToTheOldBoxWithItsCordsAndGrou
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(object_classname(jbox_get_object(made)), gensym("tplain"));
     EXPECT_EQ(linklist_getsize(manager()->u_undo), steps + 1);
+    EXPECT_EQ(group_of(made), (std::vector<t_object *>{left, made})) << "the new box takes the old one's place in it";
     const std::string after = saved_form();
     EXPECT_NE(after, before);
 
@@ -202,8 +215,13 @@ TEST_F(Retyping, IntoAnotherClassIsOneUndoStepBackToTheOldBoxWithItsCordsAndGrou
     t_object *back = by_id(gensym("obj-t"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(object_classname(jbox_get_object(back)), gensym("tretype"));
+    EXPECT_EQ(group_of(back), (std::vector<t_object *>{left, back}));
     jpatchercontroller_redo(controller);
     EXPECT_EQ(saved_form(), after);
+
+    // Text the same object takes keeps it in its group too.
+    t_object *kept = retype(by_id(gensym("obj-t")), "tplain 3");
+    EXPECT_EQ(group_of(kept).size(), 2u);
 }
 
 TEST_F(Retyping, TheSavedObjectReadsBackToAnEqualObject)

@@ -192,6 +192,34 @@ TEST_F(BoxMouse, InletsAndOutletsWhenCordsAreHiddenAndWhileEditing)
     canvas->mouseUp(e, component(a));
 }
 
+TEST_F(BoxMouse, EditMenuCommandsGoToTheTextOfTheBoxBeingEdited)
+{
+    t_object *edited = text_box(300, 100);
+    click(edited, centre_of(edited));
+    click(edited, centre_of(edited));
+    ASSERT_EQ(component(edited), canvas->getEditBox());
+    juce::TextEditor *editor = component(edited)->getTextfieldComponent()->getEditor();
+    ASSERT_NE(editor, nullptr);
+    const long boxes = jpatcher_get_count(patcher);
+    struct Case {
+        const char *what;
+        void (*command)(PatcherComponent *);
+        const char *left;
+    } cases[] = {
+        {"cut", [](PatcherComponent *c) { c->menu_cut(); }, ""},
+        {"clear", [](PatcherComponent *c) { c->menu_clear(); }, ""},
+        {"copy", [](PatcherComponent *c) { c->menu_copy(false); }, "hello world"},
+    };
+    for (const Case &c : cases) {
+        editor->setText("hello world", false);
+        editor->selectAll();
+        c.command(canvas.get());
+        EXPECT_EQ(editor->getText().toStdString(), c.left) << c.what;
+        EXPECT_EQ(jpatcher_get_count(patcher), boxes) << c.what << ": the box itself stays";
+        EXPECT_EQ(component(edited), canvas->getEditBox()) << c.what;
+    }
+}
+
 TEST_F(BoxMouse, WhatTheObjectHearsOfAPress)
 {
     t_object *plain = box("tpress", 100, 100, 60, 40), *touch = box("tpresstouch", 300, 100, 60, 40);

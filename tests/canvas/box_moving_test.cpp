@@ -90,6 +90,30 @@ TEST_F(BoxMoving, ShiftKeepsAMoveOnTheAxisThatLeads)
     }
 }
 
+TEST_F(BoxMoving, AShiftDragPullsABoxOutOfItsChainAtTheFirstStep)
+{
+    t_object *top = box("tin", 100, 10), *mid = box("tin", 100, 100), *bottom = box("tin", 100, 200);
+    connect(top, 0, mid, 0);
+    connect(mid, 0, bottom, 0);
+    select({mid});
+    down(mid, {110, 110}, SHIFT);
+    drag(mid, {190, 112}, SHIFT);
+    EXPECT_TRUE(canvas->moving);
+    EXPECT_NE(jpatcher_getpatchline(patcher, top, 0, bottom, 0), nullptr) << "its neighbours joined";
+    EXPECT_EQ(jpatcher_getpatchline(patcher, top, 0, mid, 0), nullptr);
+    EXPECT_EQ(jpatcher_getpatchline(patcher, mid, 0, bottom, 0), nullptr);
+    drag(mid, {250, 112}, SHIFT);
+    up(mid, {250, 112}, SHIFT, 1, true);
+    EXPECT_DOUBLE_EQ(rect_of(mid).x, 240) << "the box moved on alone";
+    EXPECT_FALSE(transaction_open());
+
+    jpatchercontroller_undo(controller());
+    EXPECT_DOUBLE_EQ(rect_of(mid).x, 100) << "one step: the move and the extraction";
+    EXPECT_NE(jpatcher_getpatchline(patcher, top, 0, mid, 0), nullptr);
+    EXPECT_NE(jpatcher_getpatchline(patcher, mid, 0, bottom, 0), nullptr);
+    EXPECT_EQ(jpatcher_getpatchline(patcher, top, 0, bottom, 0), nullptr);
+}
+
 TEST_F(BoxMoving, StepsAreFromTheStartAndOneUndoRestoresEveryBox)
 {
     t_object *a = box("tui", 100, 100), *b = box("tui", 200, 150);

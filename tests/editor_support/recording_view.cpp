@@ -212,6 +212,7 @@ t_class *view_class()
         class_addmethod(made, as_method(view_updatefind), "updatefind", 0);
         class_addmethod(made, as_method(view_finddoneclicked), "finddoneclicked", 0);
         add_attribute(made, "gridsnap", "char", offsetof(RecordingView, gridsnap));
+        add_attribute(made, "snaptoobjects", "char", offsetof(RecordingView, snaptoobjects));
         add_attribute(made, "keydelegate", "object", offsetof(RecordingView, keydelegate));
         add_attribute(made, "owner", "object", offsetof(RecordingView, owner));
         class_addmethod(made, as_method(view_tinge), "tinge", ATOMTYPE_CANT, 0);

@@ -69,6 +69,8 @@ struct RecordingView {
     t_object *keydelegate;
     // Its "owner" (null: none), as a window's view names what owns it.
     t_object *owner;
+    // "snaptoobjects", beside "gridsnap" for the snapping of drags.
+    char snaptoobjects;
 };
 
 // A new view watching the patcher (linked as its view); free it with

@@ -38,6 +38,13 @@ void jnewobj_jsave(t_object *box, struct dictionary *d);
    "attr_attr_save", one dictionary per attribute under key. */
 void jnewobj_appendobjectattributes(t_object *object, struct dictionary *d, t_symbol *flag, long frozen, t_symbol *key);
 void jnewobj_appendattrattributes(t_object *object, struct dictionary *d, t_symbol *flag, long frozen, t_symbol *key);
+/* Each entry of the dictionary that is a dictionary sets the attributes
+   of the object's attribute of that name, when it has one. */
+void jnewobj_getattrattributes(t_object *box, struct dictionary *d);
+/* The messages the box hands on to its object ("mousedoubleclick",
+   "drag_newobj_message", the object-specific menu) and those it answers
+   with nothing of its own ("noautolockunselected", "preset", images). */
+void jnewobj_addforwarding(t_class *c);
 /* Left and right 4, top and bottom 6 with the patcher's "tallnewobj", else 4. */
 void jnewobj_settextmargins(t_object *box, t_object *patcher);
 /* A typed first word replaced by the text of the atoms (the application's

@@ -219,6 +219,19 @@ t_atom_long jpatchercontroller_movesnapshot(t_object *controller, t_object *obje
 t_atom_long jpatchercontroller_namesnapshot(t_object *controller, t_object *object, t_atom_long id,
                                             t_symbol *oldname, t_symbol *newname);
 t_atom_long jpatchercontroller_autosavesnapshot(t_object *controller, t_object *object, t_atom_long state);
+/* The do record of each snapshot edit alone (the object's moniker first,
+   dictionaries copied), for a caller to put into a command of its own;
+   the caller owns it.  Null without a controller or an object. */
+t_invocation *jpatchercontroller_replacesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+                                                           struct dictionary *d);
+t_invocation *jpatchercontroller_addsnapshotinvocation(t_object *controller, t_object *object, struct dictionary *d,
+                                                       t_atom_long position);
+t_invocation *jpatchercontroller_deletesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+                                                          t_atom_long position);
+t_invocation *jpatchercontroller_movesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+                                                        t_atom_long position);
+t_invocation *jpatchercontroller_namesnapshotinvocation(t_object *controller, t_object *object, t_atom_long id,
+                                                        t_symbol *oldname, t_symbol *newname);
 
 /* Box-group edits: -1 for too few boxes (2 to make or add to a group, 1
    otherwise), else the change's result. */
@@ -231,6 +244,11 @@ t_invocation *jpatchercontroller_jboxgroup_newinvocation(t_object *controller, t
                                                          t_object **boxes);
 /* Records making a group of the boxes (and its undo) into the open command. */
 void jpatchercontroller_jboxgroup_newcreateinvocations(t_object *controller, long n, t_object **boxes);
+
+/* Sets an attribute of the parameter of that long name as one undoable
+   edit; -1 when there is no such parameter. */
+t_atom_long jpatchercontroller_setparameterattr(t_object *controller, t_symbol *parameter, t_symbol *attribute,
+                                                long count, t_atom *values);
 
 /* Mapping edits; with apply 0 the caller has made the change already and
    only the records are made (the answer is then 0). */

@@ -19,6 +19,9 @@ struct dictionary;
 /* 1 when the box has a parameter that mappings can use, else 0; a null
    context gives 0. */
 long parameter_api_objectisparameter(t_object *context, t_object *box);
+/* The parameter whose long name is given, among those of the object's hub;
+   null (no parameter records exist yet). */
+t_object *object_parameter_get_param_object(t_object *object, t_symbol *longname);
 
 /* Registers the hub and mapping classes and fills the patcher's parameter
    hooks; once, after the patcher classes. */

@@ -421,6 +421,8 @@ typedef struct jpatcher_parameter_hooks {
     t_atom_long (*banks_editbank_fromcontroller)(t_object *hub, t_object *box, long index, t_symbol *name,
                                                  long count, t_atom *atoms);
     t_atom_long (*banks_deletebank_fromcontroller)(t_object *hub, t_object *box, long index);
+    /* The parameter of that long name among the patcher's; null. */
+    t_object *(*get_param_object)(t_object *patcher, t_symbol *longname);
 } t_jpatcher_parameter_hooks;
 void jpatcher_set_parameter_hooks(const t_jpatcher_parameter_hooks *hooks);
 /* The entries set; never null (an empty table before the parameters start). */
