@@ -193,8 +193,8 @@ t_kernel_err json_write(t_object *value, t_handle *text)
         return KERNEL_ERR_GENERIC;
     t_atom probe;
     atom_setobj(&probe, value);
-    t_kernel_err err = atomisdictionary(&probe) ? jsonwriter_writedictionary(writer, value)
-                                                : jsonwriter_writeatomarray(writer, value);
+    t_kernel_err err =
+        atomisdictionary(&probe) ? jsonwriter_writedictionary(writer, value) : jsonwriter_writeatomarray(writer, value);
     jsonwriter_getoutput(writer, text);
     jsonwriter_detachoutput(writer, 1);
     object_free(writer);
@@ -293,7 +293,7 @@ void install_patcher_hooks()
             return lowload_type(name, path, type, argc, argv, 0);
         },
         [](t_fourcc *types, short *count) { typelist_make(types, TYPELIST_PATCHERS, count); }, loadbang_suspend,
-        loadbang_resume};
+        loadbang_resume, fileload};
     jbpatcher_set_hooks(&bpatcher);
     jbogus_sethelpnames(nametab_helpname);
     jbox_set_objectcount(nametab_objectcount);
