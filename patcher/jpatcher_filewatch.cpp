@@ -13,6 +13,7 @@
 #include "jpatcher_record.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dependencylist.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/filewatcherclient.h"
 #include "vyl/internal/jbox.h"
@@ -59,6 +60,7 @@ void after_reload(t_object *outermost)
     if (top->p_readdependencycache)
         object_free(top->p_readdependencycache);
     top->p_readdependencycache = nullptr;
+    jpatcher_cleardependencylist(outermost);
     object_notify(outermost, gensym("pupdate"), nullptr);
 }
 

@@ -1,13 +1,16 @@
 // The dependencies a patcher's author declares: the "dependency" message
 // and its undoable edits, the listing, and the document keys
 // "dependencies" (not for a patcher of a project) and "dependency_cache"
-// (the outermost patcher only), which survive a read and a write.
+// (the outermost patcher only), which survive a read and a write; and the
+// computed list of every file the tree uses, posted by "dumpall".
 #include "patcher_fixtures.h"
 
 #include <string>
 #include <vector>
 
+#include "temp_home.h"
 #include "vyl/internal/atomarray.h"
+#include "vyl/internal/dependencylist.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/memory.h"
 
@@ -118,6 +121,52 @@ TEST_F(PatcherDependencies, TheDocumentKeysFollowProjectsAndNesting)
     ASSERT_TRUE(jpatcher_get_dirty(read));
     ASSERT_EQ(dictionary_getatomarray(save_patcher(read), gensym("dependency_cache"), &cache), KERNEL_ERR_NONE);
     EXPECT_EQ(atomarray_getsize(reinterpret_cast<t_atomarray *>(cache)), 0) << "computed again once it changed";
+}
+
+TEST_F(PatcherDependencies, TheComputedListHoldsDeclaredAndAbstractionFiles)
+{
+    TempHome home;
+    std::string folder = home.folder("abs");
+    home.file("abs/inner.vylpat", std::string(123, 'x'));
+    t_pathid path = 0;
+    char leaf[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(folder.c_str(), &path, leaf), 0);
+    object_attr_setsym(patcher, gensym("title"), gensym("outer"));
+    dependency("add a.txt");
+    dependency("addfolder media");
+    t_object *sub = make_subpatcher(patcher, "s");
+    ASSERT_NE(sub, nullptr);
+    object_method(sub, gensym("filename"), "inner.vylpat", reinterpret_cast<void *>(static_cast<intptr_t>(path)));
+
+    std::vector<std::string> lines;
+    {
+        LogCapture log;
+        dependency("dumpall");
+        lines = log.lines();
+    }
+    auto has = [&lines](const std::string &text) {
+        for (const std::string &line : lines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("dependencies: 3 total"));
+    const char *expected[] = {"  name=a.txt",
+                              "    flags=DEPENDENCY_FLAG_EXPLICIT",
+                              "    flags=DEPENDENCY_FLAG_EXPLICIT, DEPENDENCY_FLAG_FROMONLYFOLDER",
+                              "  name=inner.vylpat",
+                              "    diskfilesize=123",
+                              "    type=1246973774" /* 'JSON' */};
+    for (const char *text : expected)
+        EXPECT_TRUE(has(text)) << text;
+
+    t_object *list = jpatcher_getdependencylist(patcher);
+    EXPECT_EQ(jpatcher_getdependencylist(patcher), list) << "kept until cleared";
+    dependency("cleardependencylist");
+    dependency("add b.txt");
+    t_object *again = jpatcher_getdependencylist(patcher);
+    ASSERT_EQ(dependencylist_getsize(again), 4) << "made again, with what is declared now";
+    EXPECT_EQ(dependencylist_getname(again, 2), gensym("b.txt"));
 }
 
 } // namespace
