@@ -2,9 +2,11 @@
 // and its undoable edits, the listing, and the document keys
 // "dependencies" (not for a patcher of a project) and "dependency_cache"
 // (the outermost patcher only), which survive a read and a write; and the
-// computed list of every file the tree uses, posted by "dumpall".
+// computed list of every file the tree uses, posted by "dumpall"; and
+// "updatepathids" asking every box of the tree to look its file up again.
 #include "patcher_fixtures.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dependencylist.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/memory.h"
 
 namespace {
@@ -167,6 +171,67 @@ TEST_F(PatcherDependencies, TheComputedListHoldsDeclaredAndAbstractionFiles)
     t_object *again = jpatcher_getdependencylist(patcher);
     ASSERT_EQ(dependencylist_getsize(again), 4) << "made again, with what is declared now";
     EXPECT_EQ(dependencylist_getname(again, 2), gensym("b.txt"));
+}
+
+std::vector<std::string> &path_updates()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+void heard_updatepath(t_object *)
+{
+    path_updates().push_back("updatepath");
+}
+
+void heard_box_updatepath(t_object *)
+{
+    path_updates().push_back("box_updatepath");
+}
+
+t_kernel_err heard_file(t_object *, t_object *, long count, t_atom *)
+{
+    path_updates().push_back("file " + std::to_string(count));
+    return KERNEL_ERR_NONE;
+}
+
+TEST_F(PatcherDependencies, UpdatingPathsAsksEveryBoxOfTheTreeOnce)
+{
+    static t_class *const own = [] {
+        t_class *c = box_class("tpathown");
+        class_addmethod(c, as_method(heard_updatepath), "updatepath", ATOMTYPE_CANT, 0);
+        return c;
+    }();
+    static t_class *const boxed = [] {
+        t_class *c = box_class("tpathbox");
+        class_addmethod(c, as_method(heard_box_updatepath), "box_updatepath", ATOMTYPE_CANT, 0);
+        return c;
+    }();
+    static t_class *const filed = [] {
+        t_class *c = box_class("tpathfile");
+        class_addattr(c, attribute_new("file", gensym("symbol"), 0, nullptr, as_method(heard_file)));
+        class_extra_store(c, gensym("file"), class_attr_get(c, gensym("file")));
+        return c;
+    }();
+    // A class answering the kernel's always-false method counts as having none.
+    static t_class *const refusing = [] {
+        t_class *c = box_class("tpathfalse");
+        class_addmethod(c, as_method(method_false), "updatepath", ATOMTYPE_CANT, 0);
+        return c;
+    }();
+    ASSERT_TRUE(own && boxed && filed && refusing);
+    path_updates().clear();
+    make_text("@vylclass tpathown @patching_rect 0 0 20 20");
+    make_text("@vylclass tpathfalse @patching_rect 0 40 20 20");
+    t_object *sub = make_subpatcher(patcher, "s");
+    ASSERT_NE(sub, nullptr);
+    make_text("@vylclass tpathbox @patching_rect 0 0 20 20", sub);
+    make_text("@vylclass tpathfile @patching_rect 40 0 20 20", sub);
+    path_updates().clear();
+    object_method(patcher, gensym("updatepathids"));
+    std::vector<std::string> heard = path_updates();
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"box_updatepath", "file 1", "updatepath"}));
 }
 
 } // namespace
