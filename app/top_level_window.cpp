@@ -562,8 +562,15 @@ void VylTopLevelWindow::updateUserWantsMenu()
         addKeyListener(shownShortcuts);
     if (shownMenuBar == wanted)
         return;
+    // The bar comes and goes around the content: the content keeps its
+    // place and size, so a window reopened at a saved rectangle is the
+    // window that was saved.
+    juce::Component *content = getContentComponent();
+    const juce::Rectangle<int> kept = content ? content->getBounds() + getPosition() : juce::Rectangle<int>();
     shownMenuBar = wanted;
     setMenuBar(wanted);
+    if (content && !kept.isEmpty() && !isFullScreen())
+        setBounds(getBoundsForContentComponentBounds(kept));
 }
 
 /* ---- Stacking and activation ---- */
