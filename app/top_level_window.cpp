@@ -569,8 +569,11 @@ void VylTopLevelWindow::updateUserWantsMenu()
     const juce::Rectangle<int> kept = content ? content->getBounds() + getPosition() : juce::Rectangle<int>();
     shownMenuBar = wanted;
     setMenuBar(wanted);
-    if (content && !kept.isEmpty() && !isFullScreen())
-        setBounds(getBoundsForContentComponentBounds(kept));
+    if (content && !kept.isEmpty() && !isFullScreen()) {
+        const juce::Rectangle<int> bounds = getBoundsForContentComponentBounds(kept);
+        placedAt += bounds.getPosition() - getPosition(); // the window's own doing: no move that gives up its place
+        setBounds(bounds);
+    }
 }
 
 /* ---- Stacking and activation ---- */

@@ -84,6 +84,8 @@
 #include "vyl/internal/symobject.h"
 #include "vyl/sysfile.h"
 #include "vyl/table.h"
+#include "vyl/internal/templates.h"
+#include "vyl/internal/templates_menu.h"
 #include "vyl/internal/text_hooks.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/thispatcher.h"
@@ -295,6 +297,9 @@ void install_patcher_hooks()
         [](t_fourcc *types, short *count) { typelist_make(types, TYPELIST_PATCHERS, count); }, loadbang_suspend,
         loadbang_resume, fileload};
     jbpatcher_set_hooks(&bpatcher);
+    // The user's "Templates" folder, made on first use, joins the folders
+    // the templates menu watches.
+    templates_set_folder_made(templates_menu_watchfolder);
     jbogus_sethelpnames(nametab_helpname);
     jbox_set_objectcount(nametab_objectcount);
     // Typed object names complete from the name table; the search
