@@ -38,6 +38,7 @@
 #include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/vyldb.h"
+#include "vyl/internal/vylworkspace.h"
 #include "vyl/attr_dictionary.h"
 #include "vyl/atomarray.h"
 #include "vyl/binbuf.h"
@@ -484,6 +485,10 @@ t_kernel_err set_embed(t_jbpatcher *x, t_object *, long count, t_atom *atoms)
     if (on) {
         if (!x->patcher)
             jbpatcher_fromdictionary(&x->box.b_ob, nullptr);
+        // Restoring the workspace: the contents take their windows' records
+        // like any subpatcher of the restored patcher.
+        if (x->patcher && vylworkspace_inside_restore(vylworkspace_existing(), nullptr))
+            object_method(x->patcher, sym("restorefromvylworkspace_initsubpatcher"));
         x->fromfile = 0;
         if (x->patcher) {
             if (zgetfn(x->patcher, sym("clearclass")))

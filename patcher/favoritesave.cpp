@@ -36,6 +36,7 @@ t_class *s_class = nullptr;
 t_atom_long s_serial = 1;
 double s_disappeared = 0;
 char s_text[256];
+t_favoritesave_clearstate s_clearstate = nullptr;
 
 /* Made with (view, frame component, command, boxes ...), all objects. */
 void *favoritesave_new(t_symbol *, long argc, t_atom *argv)
@@ -110,6 +111,8 @@ void favoritesave_disappeartime(FavoriteSave *, t_atom_long ms)
 
 void favoritesave_cleanup(FavoriteSave *x)
 {
+    if (x->command && s_clearstate)
+        s_clearstate(x->command);
     if (x->view)
         object_method(x->view, gensym("commandupdate"));
     object_free(x);
@@ -138,6 +141,11 @@ void favoritesave_initclass(void)
     class_addmethod(c, as_method(favoritesave_nothing), "notify", ATOMTYPE_CANT, 0);
     class_register(_sym_(nobox), c);
     s_class = c;
+}
+
+void favoritesave_set_clearstate(t_favoritesave_clearstate clear)
+{
+    s_clearstate = clear;
 }
 
 void favoritesave_setdisappeartime(double ms)

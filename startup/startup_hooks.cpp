@@ -35,6 +35,7 @@
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jbpatcher.h"
 #include "vyl/internal/snippets.h"
+#include "vyl/jcommand.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatchercontroller.h"
@@ -300,6 +301,9 @@ void install_patcher_hooks()
     // The user's "Templates" folder, made on first use, joins the folders
     // the templates menu watches.
     templates_set_folder_made(templates_menu_watchfolder);
+    // The save-by-name bar's command loses its check mark when the bar goes.
+    favoritesave_set_clearstate(
+        [](t_object *command) { jmenu_command_setstate(reinterpret_cast<t_jcommand *>(command)->name, 0); });
     jbogus_sethelpnames(nametab_helpname);
     jbox_set_objectcount(nametab_objectcount);
     // Typed object names complete from the name table; the search

@@ -190,6 +190,11 @@ TEST_F(Snippets, TheSaveBarProposesANameSavesAndKeepsASecondBarAway)
     atom_setobj(args + 2, nullptr);
     atom_setobj(args + 3, boxes[1]); // print first
     atom_setobj(args + 4, boxes[2]);
+    static std::vector<t_object *> cleared;
+    cleared.clear();
+    favoritesave_set_clearstate([](t_object *command) { cleared.push_back(command); });
+    t_object *command = reinterpret_cast<t_object *>(dictionary_new()); // any object stands for the command
+    atom_setobj(args + 2, command);
     auto *bar = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("favoritesave"), 5, args));
     ASSERT_NE(bar, nullptr);
     EXPECT_STREQ(static_cast<const char *>(object_method(bar, gensym("gettext"))), "snippet-print001");
@@ -202,6 +207,10 @@ TEST_F(Snippets, TheSaveBarProposesANameSavesAndKeepsASecondBarAway)
     EXPECT_TRUE(log.holds("can't save snippet named \"a/b\""));
     object_method(bar, gensym("disappeartime"), reinterpret_cast<void *>(static_cast<intptr_t>(systime_ms())));
     object_method(bar, gensym("cleanup"));
+    EXPECT_EQ(cleared, std::vector<t_object *>{command}) << "the command's state is cleared when the bar goes";
+    favoritesave_set_clearstate(nullptr);
+    atom_setobj(args + 2, nullptr);
+    object_free(command);
     EXPECT_EQ(object_new_typed(gensym("nobox"), gensym("favoritesave"), 5, args), nullptr);
     favoritesave_setdisappeartime(systime_ms() - 1500.);
     bar = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("favoritesave"), 5, args));

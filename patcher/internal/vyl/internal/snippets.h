@@ -56,6 +56,10 @@ void favoritesave_initclass(void);
 void favoritesave_setdisappeartime(double ms);
 /* The snippet serial number the next proposed name takes. */
 void favoritesave_setserial(t_atom_long serial);
+/* Clears the state (the check mark) of the save bar's command when the
+   bar goes; the menus above fill it. */
+typedef void (*t_favoritesave_clearstate)(t_object *command);
+void favoritesave_set_clearstate(t_favoritesave_clearstate clear);
 
 VYL_EXTERN_C_END
 
