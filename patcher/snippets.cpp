@@ -18,6 +18,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/jdrag.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jsonwriter.h"
@@ -304,6 +305,20 @@ long jpatcher_snippet_fits(t_object *patcher, const char *filename)
     object_free(document);
     cache = DragCache{patcher, filename, answer};
     return answer;
+}
+
+long jpatcher_wantsdrag_snippet(t_object *patcher, t_object *drag)
+{
+    const char *name = drag ? jdrag_getitemstring(drag, 0, 0, 512) : nullptr;
+    return name && *name ? jpatcher_snippet_fits(patcher, name) : 0;
+}
+
+t_atom_long jpatcher_snippet_drop(t_object *patcher, t_object *view, t_object *drag, long, const char *filename)
+{
+    double x = 0, y = 0;
+    if (drag)
+        jdrag_getlocation(drag, nullptr, &x, &y);
+    return jpatcher_snippet_drop_at(patcher, view, x, y, filename);
 }
 
 t_atom_long jpatcher_snippet_drop_at(t_object *patcher, t_object *view, double x, double y, const char *filename)

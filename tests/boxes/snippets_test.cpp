@@ -11,6 +11,8 @@
 
 #include "patcher_fixtures.h"
 #include "temp_home.h"
+#include "test_drag.h"
+#include "vyl/internal/jdrag.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatchercontroller.h"
@@ -151,6 +153,28 @@ TEST_F(Snippets, ASavedSnippetFitsThePatchersOfItsType)
     EXPECT_EQ(jpatcher_snippet_fits(patcher, not_a_snippet.c_str()), 0);
     EXPECT_EQ(jpatcher_snippet_fits(patcher, (user + "/snippets/missing.vylsnip").c_str()), 0);
     EXPECT_EQ(snippet_pathisreadonly(snippet_getuserfolder()), 0);
+
+    // Dragged, the fitting snippet is offered as a snippet; in a patcher it
+    // does not fit it is only a file.
+    t_object *drag = jdrag_new();
+    dragtest::TestDragItem *item = dragtest::new_drag_item(zyv_file.c_str(), "snippetfile");
+    jdrag_addsource(drag, &item->ob, 0);
+    EXPECT_EQ(jpatcher_wantsdrag_snippet(zyv, drag), 1);
+    EXPECT_EQ(jpatcher_wantsdrag_snippet(patcher, drag), 0);
+    auto offers_snippet = [drag](t_object *target) {
+        dragtest::TestDragView *view = dragtest::new_drag_view(target); // unlocked
+        jdrag_clearactions(drag);
+        object_method(target, gensym("acceptsdrag"), drag, &view->ob);
+        bool offered = false;
+        for (long k = 0; k < jdrag_actioncount(drag); ++k)
+            offered = offered || jdrag_getaction(drag, k)->a_selector == gensym("drag_snippet");
+        dragtest::free_drag_view(view);
+        return offered;
+    };
+    EXPECT_TRUE(offers_snippet(zyv));
+    EXPECT_FALSE(offers_snippet(patcher));
+    jdrag_new();
+    object_free(item);
 }
 
 TEST_F(Snippets, ADropLandsTenLeftAndUpAsTheEditDrag)

@@ -27,6 +27,10 @@ long jpatcher_snippet_fits(t_object *patcher, const char *filename);
 /* A snippet dropped at a point lands 10 left and 10 up of it; a name
    without a path is ignored.  0 when pasted. */
 t_atom_long jpatcher_snippet_drop_at(t_object *patcher, t_object *view, double x, double y, const char *filename);
+/* The same over a drag: whether its first item's snippet fits the patcher
+   (cached as above), and the drop at the drag's location. */
+long jpatcher_wantsdrag_snippet(t_object *patcher, t_object *drag);
+t_atom_long jpatcher_snippet_drop(t_object *patcher, t_object *view, t_object *drag, long index, const char *filename);
 /* Pastes the snippet file at the point, as the edit "drag". */
 t_atom_long jpatcher_snippet_do_drop(t_object *patcher, t_object *view, const char *pathname, double x, double y);
 /* Never offers an action for a dragged URL. */
