@@ -8,6 +8,9 @@
 
 #include "patcherview_record.h"
 #include "../canvas/box_group_component.h"
+#include "vyl/internal/jboxview.h"
+#include "vyl/internal/jclue.h"
+#include "vyl/jmouse.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/class.h"
@@ -287,6 +290,14 @@ void patcherview_initclass(void)
     class_register(_sym_(nobox), c);
     s_class = c;
     vyl::editor::BoxGroupComponent::installHooks();
+    // Dragging a box's contents shows the hand and the offset in the Clue.
+    static const t_jboxview_hooks boxview = {
+        [](t_object *view, t_object *box, long type) {
+            jmouse_setcursor(view, box, static_cast<t_jmouse_cursortype>(type));
+        },
+        [](const char *headline, const char *text) { jclue_writetext(0, headline, text); },
+    };
+    jboxview_set_hooks(&boxview);
 }
 
 void patcherview_initjuce(void)

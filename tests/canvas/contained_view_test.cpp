@@ -6,12 +6,14 @@
 // the background mode steers "bgcolor" and the shown patcher's colour; the
 // eight attributes arrive from a dictionary once the box is ready and are
 // saved back; a locked box with "clickthrough" lets clicks that hit nothing
-// inside pass, and "border" draws a line around the contents.
+// inside pass, "border" draws a line around the contents, and dragging the
+// contents shows the offset in the Clue window.
 #include <gtest/gtest.h>
 
 #include "view_fixtures.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jboxview.h"
+#include "vyl/internal/jclue.h"
 #include "vyl/internal/jbpatcher.h"
 #include "vyl/internal/jpatcher_bgcolor.h"
 
@@ -136,6 +138,20 @@ TEST_F(ContainedView, ClickThroughPassesEmptyClicksAndTheBorderIsDrawn)
                 n += shot.getPixelAt(x, y).getBrightness() < 0.1f && shot.getPixelAt(x, y).getAlpha() > 200 ? 1 : 0;
         return n;
     };
+    // Command and Shift drag the contents: the offset follows and the Clue
+    // window says so.
+    jboxview_mousedown(bp, view, t_pt{50, 50}, 1 | 2);
+    jboxview_mousedrag(bp, view, t_pt{55.7, 56}, 1 | 2);
+    jboxview_mouseup(bp, view, t_pt{55.7, 56}, 0);
+    double offset[2] = {0, 0};
+    object_attr_getdouble_array(bp, gensym("offset"), 2, offset);
+    EXPECT_DOUBLE_EQ(offset[0], 5.7);
+    long usertext = -1;
+    const char *headline = nullptr, *text = nullptr;
+    jclue_getshown(&usertext, &headline, &text);
+    EXPECT_STREQ(headline, "Move bpatcher Contents");
+    EXPECT_STREQ(text, "X Offset 5, Y Offset 6");
+
     rec(view)->locked = 1;
     const long plain = dark_pixels();
     object_attr_setlong(bp, gensym("border"), 1);
