@@ -559,6 +559,7 @@ void add_attributes(t_class *c)
     class_addattr(c, attribute_new("patcherdictionary", _sym_(object), 0, as_method(get_patcherdictionary),
                                    as_method(set_patcherdictionary)));
     attr_attr_long(c, "patcherdictionary", "invisible", 1);
+    attr_attr_long(c, "patcherdictionary", "answersnew", 1); // each answer is the caller's
     class_addattr(c, attr_offset_new("extract", sym("char"), 0, nullptr, nullptr, F(extract)));
     settings(c, "extract", nullptr, nullptr, "0", 0);
     attr_attr_long(c, "extract", "invisible", 1);
