@@ -267,6 +267,28 @@ bool write_document(t_dictionary *document, const char *file, short folder)
 
 } // namespace
 
+namespace {
+
+t_snippet_preview s_preview = nullptr;
+
+/* The picture of the boxes as the view draws them; the placeholder
+   without a view or when drawing fails. */
+void put_image(t_object *view, std::vector<t_object *> &boxes, t_dictionary *d)
+{
+    char *drawn =
+        view && s_preview && !boxes.empty() ? s_preview(view, static_cast<long>(boxes.size()), boxes.data()) : nullptr;
+    dictionary_appendstring(d, gensym("image"), drawn && *drawn ? drawn : k_placeholder_png);
+    if (drawn)
+        sysmem_freeptr(drawn);
+}
+
+} // namespace
+
+void snippet_set_preview(t_snippet_preview render)
+{
+    s_preview = render;
+}
+
 t_atom_long jpatcher_getsnippetinfo(t_object *patcher, t_object *view, t_dictionary *d, long count, t_object **boxes)
 {
     if (!patcher || !d)
@@ -279,7 +301,7 @@ t_atom_long jpatcher_getsnippetinfo(t_object *patcher, t_object *view, t_diction
     put_objects(chosen, d);
     put_tags(patcher, chosen, d);
     put_description(patcher, view, chosen, d);
-    dictionary_appendstring(d, gensym("image"), k_placeholder_png);
+    put_image(view, chosen, d);
     return 0;
 }
 

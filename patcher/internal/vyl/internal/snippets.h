@@ -54,6 +54,11 @@ void snippet_locatequery(t_symbol *name, t_atom_long id, char *query, long size)
    0, or -1 after posting why not. */
 t_atom_long snippet_savewithname(t_object *patcher, t_object *view, t_symbol *name, long count, t_object **boxes);
 
+/* Renders the boxes as the view shows them into a new base64 PNG text
+   (sysmem_newptr), or null; filled by the editor. */
+typedef char *(*t_snippet_preview)(t_object *view, long count, t_object **boxes);
+void snippet_set_preview(t_snippet_preview render);
+
 /* Registers "favoritesave" in "nobox" once. */
 void favoritesave_initclass(void);
 /* The time the save bar last disappeared, in ms (for tests: 0 clears). */
