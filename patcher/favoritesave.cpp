@@ -120,6 +120,12 @@ void favoritesave_cleanup(FavoriteSave *x)
 
 void favoritesave_nothing(FavoriteSave *) {}
 
+void favoritesave_editclicked(FavoriteSave *x)
+{
+    if (x->id != -1)
+        snippet_showbrowserforid(x->id);
+}
+
 } // namespace
 
 void favoritesave_initclass(void)
@@ -131,7 +137,7 @@ void favoritesave_initclass(void)
     class_addmethod(c, as_method(favoritesave_gettext), "gettext", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(favoritesave_getcmd), "getcmd", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(favoritesave_getcount), "getcount", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(favoritesave_nothing), "editclicked", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(favoritesave_editclicked), "editclicked", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(favoritesave_nothing), "savebynamefocuslost", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(favoritesave_returnkey), "savebynamereturnkey", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(favoritesave_cleanup), "cleanup", ATOMTYPE_CANT, 0);

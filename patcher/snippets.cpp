@@ -449,6 +449,22 @@ t_atom_long snippet_file_to_dbid(const char *, short)
     return 0;
 }
 
+t_object *snippet_showbrowserforname(t_symbol *name)
+{
+    if (!name || !gensym("##tessaline_file##")->s_thing)
+        return nullptr; // no file browser to show it in
+    const std::string query = std::string("#browse/false/kind/snippet/") + name->s_name;
+    t_atom args[2];
+    atom_setsym(args, gensym(query.c_str()));
+    atom_setsym(args + 1, gensym("file"));
+    return static_cast<t_object *>(object_new_typed(_sym_(nobox), gensym("unibrowser"), 2, args));
+}
+
+t_object *snippet_showbrowserforid(t_atom_long)
+{
+    return nullptr; // the file database keeps no rows: no id names a file
+}
+
 void snippet_init(void) {}
 
 t_atom_long snippet_savewithname(t_object *patcher, t_object *view, t_symbol *name, long count, t_object **boxes)

@@ -275,4 +275,40 @@ TEST(SnippetQueries, ANameIsQuotedWithItsQuotesDoubled)
     EXPECT_EQ(folder, 0);
 }
 
+std::vector<std::string> &browsed()
+{
+    static std::vector<std::string> queries;
+    return queries;
+}
+
+void *new_browser(t_symbol *, long argc, t_atom *argv)
+{
+    std::string text;
+    for (long k = 0; k < argc; ++k)
+        text += (k ? " " : "") + std::string(atom_getsym(argv + k)->s_name);
+    browsed().push_back(text);
+    static t_class *const c = class_findbyname(gensym("nobox"), gensym("unibrowser"));
+    return object_alloc(c);
+}
+
+TEST_F(Snippets, TheFileBrowserShowsASnippetOnlyOnceItIsReady)
+{
+    if (!class_findbyname(gensym("nobox"), gensym("unibrowser"))) {
+        t_class *c =
+            class_new("unibrowser", as_method(new_browser), nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+        class_register(gensym("nobox"), c);
+    }
+    browsed().clear();
+    EXPECT_EQ(snippet_showbrowserforname(gensym("print")), nullptr) << "no browser yet";
+    t_object *ready = reinterpret_cast<t_object *>(dictionary_new());
+    gensym("##tessaline_file##")->s_thing = ready;
+    t_object *shown = snippet_showbrowserforname(gensym("print"));
+    gensym("##tessaline_file##")->s_thing = nullptr;
+    object_free(ready);
+    ASSERT_NE(shown, nullptr);
+    object_free(shown);
+    EXPECT_EQ(browsed(), std::vector<std::string>{"#browse/false/kind/snippet/print file"});
+    EXPECT_EQ(snippet_showbrowserforid(7), nullptr) << "no database row names a file";
+}
+
 } // namespace

@@ -47,6 +47,10 @@ t_atom_long snippet_locate(struct dictionary *d, char *filename, short *folder);
 long snippet_exists_forobjectname(t_symbol *name);
 t_atom_long snippet_file_to_dbid(const char *filename, short folder);
 void snippet_init(void);
+/* Shows the snippet named in the file browser when it is ready (the
+   browser object made, or null); by a database id, the row's file. */
+t_object *snippet_showbrowserforname(t_symbol *name);
+t_object *snippet_showbrowserforid(t_atom_long id);
 /* The SQL text finding snippet files of that name; the name quoted, every
    quote in it doubled. */
 void snippet_locatequery(t_symbol *name, t_atom_long id, char *query, long size);
