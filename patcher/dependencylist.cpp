@@ -5,7 +5,8 @@
  * as a folder only), folder, modification time, size on disk and the
  * patchers that use it.  The patcher makes it on first demand and keeps it
  * until "cleardependencylist", an abstraction reload inside it or its
- * end; "dependency dumpall" posts it.
+ * end; "dependency dumpall" posts it and "dependency build" writes its
+ * files into a collective.
  */
 #include "vyl/internal/dependencylist.h"
 
@@ -25,6 +26,8 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/dialogpaths.h"
+#include "vyl/dialogs.h"
 #include "vyl/path_folder.h"
 #include "vyl/path_names.h"
 #include "vyl/pathobject.h"
@@ -49,6 +52,7 @@ struct t_dependencylist {
 };
 
 t_class *s_class = nullptr;
+t_dependencylist_collective_hooks s_collective = {};
 
 t_symbol *key()
 {
@@ -233,5 +237,41 @@ void jpatcher_cleardependencylist(t_object *patcher)
     if (!patcher || object_obex_lookup(patcher, key(), &list) != KERNEL_ERR_NONE || !list)
         return;
     object_obex_chuck(patcher, key());
+    object_free(list);
+}
+
+void dependencylist_set_collective_hooks(const t_dependencylist_collective_hooks *hooks)
+{
+    s_collective = hooks ? *hooks : t_dependencylist_collective_hooks{};
+}
+
+void dependencylist_buildcollective(t_object *list, t_object *collective, long)
+{
+    if (!collective || !s_collective.add || dependencylist_getsize(list) == 0)
+        return;
+    for (const Entry &e : *reinterpret_cast<t_dependencylist *>(list)->entries)
+        if (e.path && e.size > 0)
+            s_collective.add(collective, e.name->s_name, e.path, e.type);
+}
+
+void jpatcher_builddependencies(t_object *patcher)
+{
+    t_object *list = patcher ? dependencylist_new(patcher) : nullptr; // fresh, not the kept one
+    if (!list)
+        return;
+    char name[MAX_PATH_CHARS] = "";
+    short path = 0;
+    t_fourcc type = vyl_fourcc("vy@c");
+    const t_fourcc types[] = {vyl_fourcc("vy@c"), vyl_fourcc("APPL")};
+    dialog_setkey(vyl_fourcc("cbld"));
+    saveas_autoextension(1);
+    saveas_setselectedtype(vyl_fourcc("vy@c"));
+    if (saveasdialog_extended(name, &path, &type, types, 2) == 0 && s_collective.begin) {
+        if (t_object *collective = s_collective.begin(name, path)) {
+            dependencylist_buildcollective(list, collective, 0);
+            if (s_collective.end)
+                s_collective.end(collective);
+        }
+    }
     object_free(list);
 }

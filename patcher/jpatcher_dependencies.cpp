@@ -117,6 +117,8 @@ void msg_dependency(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
         dependencylist_post(jpatcher_getdependencylist(patcher));
     } else if (what == gensym("cleardependencylist")) {
         jpatcher_cleardependencylist(patcher);
+    } else if (what == gensym("build")) {
+        jpatcher_builddependencies(patcher);
     }
 }
 

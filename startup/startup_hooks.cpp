@@ -34,6 +34,7 @@
 #include "vyl/internal/objectcollection.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jbpatcher.h"
+#include "vyl/internal/dependencylist.h"
 #include "vyl/internal/snippets.h"
 #include "vyl/jcommand.h"
 #include "vyl/internal/jdrag.h"
@@ -301,6 +302,22 @@ void install_patcher_hooks()
     // The user's "Templates" folder, made on first use, joins the folders
     // the templates menu watches.
     templates_set_folder_made(templates_menu_watchfolder);
+    // "dependency build" writes a patcher's files into a new collective.
+    static const t_dependencylist_collective_hooks collective = {
+        [](const char *name, short path) -> t_object * {
+            t_xpcoll *x = nullptr;
+            return xpcoll_beginwrite(name, path, &x) == 0 ? reinterpret_cast<t_object *>(x) : nullptr;
+        },
+        [](t_object *c, const char *name, short path, uint32_t type) {
+            t_filehandle file = nullptr;
+            if (path_opensysfile(name, path, &file, PATH_READ_PERM) != 0)
+                return;
+            xpcoll_addfilehandle(reinterpret_cast<t_xpcoll *>(c), name, file, type, 0, 0);
+            sysfile_close(file);
+        },
+        [](t_object *c) { xpcoll_endwrite(reinterpret_cast<t_xpcoll *>(c)); },
+    };
+    dependencylist_set_collective_hooks(&collective);
     // The save-by-name bar's command loses its check mark when the bar goes.
     favoritesave_set_clearstate(
         [](t_object *command) { jmenu_command_setstate(reinterpret_cast<t_jcommand *>(command)->name, 0); });

@@ -7,12 +7,14 @@
 #include "patcher_fixtures.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "temp_home.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dependencylist.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
@@ -171,6 +173,41 @@ TEST_F(PatcherDependencies, TheComputedListHoldsDeclaredAndAbstractionFiles)
     t_object *again = jpatcher_getdependencylist(patcher);
     ASSERT_EQ(dependencylist_getsize(again), 4) << "made again, with what is declared now";
     EXPECT_EQ(dependencylist_getname(again, 2), gensym("b.txt"));
+
+    // "build": the files found on disk go into the collective the dialog
+    // names; a cancelled dialog writes nothing.
+    static std::vector<std::string> written;
+    static t_pathid answer_folder;
+    static bool confirm;
+    written.clear();
+    answer_folder = path;
+    static const t_dependencylist_collective_hooks recording = {
+        [](const char *name, short) {
+            written.push_back(std::string("begin ") + name);
+            return reinterpret_cast<t_object *>(&written);
+        },
+        [](t_object *, const char *name, short, uint32_t) { written.push_back(std::string("add ") + name); },
+        [](t_object *) { written.push_back("end"); },
+    };
+    dependencylist_set_collective_hooks(&recording);
+    auto saved_dialog = g_files_hooks.dialog_savefile;
+    g_files_hooks.dialog_savefile = [](char *name, short *folder, uint32_t *, const uint32_t *, short, short,
+                                       const char *, const char *, const char *, long) -> long {
+        if (!confirm)
+            return 1;
+        std::strcpy(name, "deps.vyf");
+        *folder = static_cast<short>(answer_folder);
+        return 0;
+    };
+    confirm = false;
+    dependency("build");
+    EXPECT_TRUE(written.empty()) << "cancelled";
+    confirm = true;
+    dependency("build");
+    EXPECT_EQ(written, (std::vector<std::string>{"begin deps.vyf", "add inner.vylpat", "end"}))
+        << "only the file on disk";
+    g_files_hooks.dialog_savefile = saved_dialog;
+    dependencylist_set_collective_hooks(nullptr);
 }
 
 std::vector<std::string> &path_updates()
