@@ -573,10 +573,20 @@ void VylTopLevelWindow::updateUserWantsMenu()
         addKeyListener(shownShortcuts);
     if (shownMenuBar == wanted)
         return;
+    // The bar comes and goes around the content: the content keeps its
+    // place and size, so a window reopened at a saved rectangle is the
+    // window that was saved.
+    juce::Component *content = getContentComponent();
+    const juce::Rectangle<int> kept = content ? content->getBounds() + getPosition() : juce::Rectangle<int>();
     shownMenuBar = wanted;
     setMenuBar(wanted);
     if (juce::Component *bar = getMenuBarComponent())
         bar->setLookAndFeel(&menu_bar_look());
+    if (content && !kept.isEmpty() && !isFullScreen()) {
+        const juce::Rectangle<int> bounds = getBoundsForContentComponentBounds(kept);
+        placedAt += bounds.getPosition() - getPosition(); // the window's own doing: no move that gives up its place
+        setBounds(bounds);
+    }
 }
 
 /* ---- Stacking and activation ---- */

@@ -16,6 +16,7 @@
 #include "jbox_internal.h"
 #include "vyl/color_attributes.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/atom_format.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
@@ -37,11 +38,17 @@
 #include "vyl/internal/translation.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/vyldb.h"
+#include "vyl/internal/vylworkspace.h"
 #include "vyl/attr_dictionary.h"
+#include "vyl/atomarray.h"
 #include "vyl/binbuf.h"
 #include "vyl/jpatcher_error.h"
 #include "vyl/locatefile.h"
 #include "vyl/path_names.h"
+#include "vyl/box_transform.h"
+#include "vyl/jdrag.h"
+#include "vyl/internal/jpatchercontroller.h"
+#include "vyl/recent.h"
 
 namespace {
 
@@ -118,15 +125,20 @@ void unlink_from_stack(t_jbpatcher *x)
 
 /* ---- Showing a patcher ---- */
 
+/* An extracted patcher was cut loose from its wrapper's box, so freeing
+   the wrapper alone would leave it behind: both go. */
 void free_shown(t_jbpatcher *x, t_object *keep)
 {
-    t_object *old = x->wrapper ? x->wrapper : x->patcher;
+    t_object *shown = x->patcher;
+    t_object *wrapper = x->wrapper;
     x->patcher = x->wrapper = nullptr;
     x->box.b_firstin = nullptr;
     x->box.b_ob.o_inlet = nullptr;
     x->box.b_ob.o_outlet = nullptr;
-    if (old && old != keep)
-        object_free(old);
+    if (shown && shown != keep)
+        object_free(shown);
+    if (wrapper && wrapper != keep)
+        object_free(wrapper);
 }
 
 /* Inlets and outlets are the shown patcher's: the box's cached slots and
@@ -146,6 +158,8 @@ void show_patcher(t_jbpatcher *x, t_object *patcher)
         tell(x, "freecontainedview");
         free_shown(x, patcher);
     }
+    if (x->extract)
+        patcher = jbpatcher_extract(&x->box.b_ob, patcher);
     x->patcher = patcher;
     x->box.b_firstin = patcher;
     x->box.b_bogus = 0;
@@ -318,7 +332,71 @@ long outside_search_path(t_jbpatcher *x, char *name, short path)
     return locatefile_extended(copy, &found, &type, types, ntypes) != 0;
 }
 
+/* Inside an open edit, the contents shown now go into its undo list, so
+   undoing the exchange brings them back. */
+void save_contents_for_undo(t_jbpatcher *x)
+{
+    t_object *controller = x->box.b_patcher ? jpatcher_get_controller(x->box.b_patcher) : nullptr;
+    if (!controller || !jpatchercontroller_insidetransaction(controller))
+        return;
+    t_atom box;
+    atom_setobj(&box, &x->box.b_ob);
+    jpatchercontroller_saveattr(controller, 0, 1, &box, sym("patcherdictionary"));
+}
+
+/* The first embedded bpatcher among the loaded patcher's boxes. */
+t_jbpatcher *first_embedded(t_object *patcher)
+{
+    for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
+        if (object_class(b) == s_class && reinterpret_cast<t_jbpatcher *>(b)->embed &&
+            reinterpret_cast<t_jbpatcher *>(b)->patcher)
+            return reinterpret_cast<t_jbpatcher *>(b);
+    return nullptr;
+}
+
+/* Takes the width and height of the inner box's rectangle, keeping the
+   position. */
+void take_size(t_object *box, t_object *inner, bool presentation)
+{
+    t_rect own = {}, theirs = {};
+    if (presentation) {
+        jbox_get_presentation_rect(inner, &theirs);
+        jbox_get_presentation_rect(box, &own);
+    } else {
+        jbox_get_patching_rect(inner, &theirs);
+        jbox_get_patching_rect(box, &own);
+    }
+    own.width = theirs.width;
+    own.height = theirs.height;
+    if (presentation)
+        jbox_set_presentation_rect(box, &own);
+    else
+        jbox_set_patching_rect(box, &own);
+}
+
 } // namespace
+
+t_object *jbpatcher_extract(t_object *object, t_object *loaded)
+{
+    auto *x = reinterpret_cast<t_jbpatcher *>(object);
+    t_jbpatcher *inner = x && loaded ? first_embedded(loaded) : nullptr;
+    if (!inner)
+        return loaded;
+    take_size(&x->box.b_ob, &inner->box.b_ob, false);
+    if (jbox_get_presentation(&inner->box.b_ob))
+        take_size(&x->box.b_ob, &inner->box.b_ob, true);
+    t_object *shown = inner->patcher;
+    tell(inner, "freecontainedview");
+    object_method(shown, _sym_(imbed), nullptr);
+    inner->patcher = nullptr;
+    inner->box.b_firstin = nullptr;
+    inner->box.b_ob.o_inlet = nullptr;
+    inner->box.b_ob.o_outlet = nullptr;
+    inner->box.b_bogus = 1;
+    inner->haspatcher = 0;
+    x->wrapper = loaded;
+    return shown;
+}
 
 void jbpatcher_setpatcher(t_object *object, t_object *patcher)
 {
@@ -331,11 +409,13 @@ void jbpatcher_setpatcher(t_object *object, t_object *patcher)
         show_nothing(x, patcher);
 }
 
-void jbpatcher_doreplace(t_object *object, t_symbol *name, long)
+void jbpatcher_doreplace(t_object *object, t_symbol *name, long saveundo)
 {
     auto *x = reinterpret_cast<t_jbpatcher *>(object);
     if (!x)
         return;
+    if (x->patcher && saveundo)
+        save_contents_for_undo(x);
     if (names_nothing(name)) {
         x->name = none();
         jbpatcher_setpatcher(object, nullptr);
@@ -405,6 +485,10 @@ t_kernel_err set_embed(t_jbpatcher *x, t_object *, long count, t_atom *atoms)
     if (on) {
         if (!x->patcher)
             jbpatcher_fromdictionary(&x->box.b_ob, nullptr);
+        // Restoring the workspace: the contents take their windows' records
+        // like any subpatcher of the restored patcher.
+        if (x->patcher && vylworkspace_inside_restore(vylworkspace_existing(), nullptr))
+            object_method(x->patcher, sym("restorefromvylworkspace_initsubpatcher"));
         x->fromfile = 0;
         if (x->patcher) {
             if (zgetfn(x->patcher, sym("clearclass")))
@@ -475,6 +559,7 @@ void add_attributes(t_class *c)
     class_addattr(c, attribute_new("patcherdictionary", _sym_(object), 0, as_method(get_patcherdictionary),
                                    as_method(set_patcherdictionary)));
     attr_attr_long(c, "patcherdictionary", "invisible", 1);
+    attr_attr_long(c, "patcherdictionary", "answersnew", 1); // each answer is the caller's
     class_addattr(c, attr_offset_new("extract", sym("char"), 0, nullptr, nullptr, F(extract)));
     settings(c, "extract", nullptr, nullptr, "0", 0);
     attr_attr_long(c, "extract", "invisible", 1);
@@ -700,6 +785,198 @@ void jbpatcher_notify(t_jbpatcher *x, t_symbol *s, t_symbol *msg, t_object *send
     jbox_notify(&x->box, s, msg, sender, data);
 }
 
+/* ---- Opening, reloading, dragging and the context menu ---- */
+
+t_object *new_window_view(t_object *patcher)
+{
+    t_atom a;
+    atom_setobj(&a, patcher);
+    auto *view = static_cast<t_object *>(object_new_typed(_sym_(nobox), sym("patcherview"), 1, &a));
+    if (view)
+        object_method(view, _sym_(vis));
+    return view;
+}
+
+void jbpatcher_editobject(t_jbpatcher *x)
+{
+    if (x->patcher)
+        new_window_view(x->patcher);
+}
+
+void jbpatcher_mousedoubleclick(t_jbpatcher *x, t_object *view, t_pt pt, long)
+{
+    t_object *contained = x->patcher && view ? jboxview_find_containedview(&x->box.b_ob, view) : nullptr;
+    if (!contained)
+        return;
+    double offset[2] = {0, 0};
+    object_attr_getdouble_array(&x->box.b_ob, sym("offset"), 2, offset);
+    long part = 0, extra = 0;
+    t_object *hit = nullptr;
+    jpatcher_hittest(x->patcher, contained, &part, &hit, &extra, pt.x - offset[0], pt.y - offset[1]);
+    if (!hit)
+        new_window_view(x->patcher);
+}
+
+/* The file changed on disk: it is read again into a new patcher, with
+   the enclosing patcher and this box bound as at the first load (the
+   caller's arguments name the patcher being replaced, which must not
+   own what is made). */
+void jbpatcher_pupdate(t_jbpatcher *x, t_object *, t_object *)
+{
+    if (x->embed || names_nothing(x->name))
+        return;
+    suspend_loadbangs();
+    t_object *shown = x->patcher;
+    if (shown) {
+        t_object *old = x->wrapper ? x->wrapper : x->patcher;
+        if (zgetfn(old, sym("preparetofree")))
+            object_method(old, sym("preparetofree"));
+    }
+    char file[512];
+    std::strncpy(file, x->name->s_name, sizeof file - 1);
+    file[sizeof file - 1] = '\0';
+    t_object *loaded = load(x, file, x->path, x->filetype);
+    if (!loaded)
+        report(x, false, "bpatcher: error loading patcher %s", x->name->s_name);
+    jbpatcher_setpatcher(&x->box.b_ob, loaded);
+    resume_loadbangs();
+}
+
+void jbpatcher_updatepath(t_jbpatcher *x)
+{
+    if (!x->fromfile || names_nothing(x->name))
+        return;
+    if (short moved = updatepath_pathhaschanged(x->name->s_name, x->path))
+        x->path = moved;
+}
+
+/* The file query listing candidate files and the message a chosen one is
+   sent with; the caller owns the list. */
+void jbpatcher_getfilesquery(t_jbpatcher *, t_atomarray **out)
+{
+    if (!out)
+        return;
+    t_atom pair[2];
+    atom_setsym(pair, sym("bpatchers"));
+    atom_setsym(pair + 1, sym("replace"));
+    *out = atomarray_new(2, pair);
+}
+
+long jbpatcher_acceptsdrag_unlocked(t_jbpatcher *x, t_object *drag, t_object *)
+{
+    if (!jdrag_matchdragrole(drag, sym("patcher"), 0) && !jdrag_matchdragrole(drag, sym("helpfile"), 0))
+        return 0;
+    jdrag_add(drag, &x->box.b_ob, sym("drag_replace"), str_tr("Set Patcher"), nullptr);
+    return 1;
+}
+
+void jbpatcher_drag_replace(t_jbpatcher *x, t_object *drag, t_atom_long item, t_object *)
+{
+    t_object *controller = x->box.b_patcher ? jpatcher_get_controller(x->box.b_patcher) : nullptr;
+    const char *text = jdrag_getitemstring(drag, static_cast<long>(item), 0, 2048);
+    if (!controller || !text || !*text)
+        return;
+    jpatchercontroller_begintransaction_localized(controller, sym("dragpatcher"));
+    t_atom box, name;
+    atom_setobj(&box, &x->box.b_ob);
+    atom_setsym(&name, gensym(text));
+    jpatchercontroller_setattr(controller, 1, &box, _sym_(name), -1, 1, &name);
+    jpatchercontroller_endtransaction(controller);
+}
+
+/* The file's name, or what an embedded patcher is called in the menu. */
+const char *menu_name(t_jbpatcher *x)
+{
+    return x->embed || names_nothing(x->name) ? str_tr("Embedded Patcher") : x->name->s_name;
+}
+
+void write_entry(t_symbol **out, const char *format, const char *name)
+{
+    char text[256];
+    snprintf_tr(text, sizeof text, format, name);
+    *out = gensym(text);
+}
+
+void open_contents_elsewhere(t_jbpatcher *x)
+{
+    if (x->fromfile && !names_nothing(x->name)) {
+        if (!s_hooks.open)
+            return;
+        char file[512];
+        std::strncpy(file, x->name->s_name, sizeof file - 1);
+        file[sizeof file - 1] = '\0';
+        if (t_object *opened = s_hooks.open(file, x->path)) {
+            object_method(opened, _sym_(vis));
+            recent_add(x->name->s_name, x->path, x->filetype);
+        }
+        return;
+    }
+    t_object *made = jpatcher_newdefault();
+    t_object *controller = made ? jpatcher_get_controller(made) : nullptr;
+    if (!controller)
+        return;
+    t_dictionary *d = dictionary_new();
+    object_method(x->patcher, sym("appendtodictionary"), d);
+    jpatchercontroller_pastefromdictionary(controller, d, 0);
+    object_free(d);
+}
+
+void jbpatcher_contextmenu(t_jbpatcher *x, long *index, t_symbol **entries)
+{
+    if (!index)
+        return;
+    if (*index == 0) {
+        if (!x->patcher || !entries)
+            return;
+        const char *name = menu_name(x);
+        if (x->fromfile)
+            write_entry(entries, "Open Original %s", name);
+        else
+            write_entry(entries, "New Patcher With Contents of %s", name);
+        write_entry(entries + 1, "New View of %s", name);
+        *index = 2;
+    } else if (*index == 1 && x->patcher) {
+        open_contents_elsewhere(x);
+    } else if (*index == 2 && x->patcher) {
+        new_window_view(x->patcher);
+    }
+}
+
+/* The arguments as message text, or empty. */
+std::string args_text(t_jbpatcher *x)
+{
+    long size = 0;
+    char *text = nullptr;
+    if (x->argc < 1 || atom_gettext(x->argc, x->argv, &size, &text, 0) != KERNEL_ERR_NONE || !text)
+        return std::string();
+    std::string made(text);
+    sysmem_freeptr(text);
+    return made;
+}
+
+/* An embedded box becomes a subpatcher with the same contents, a file
+   one an abstraction box of that file. */
+void jbpatcher_transform_topatcher(t_jbpatcher *x, t_symbol *, t_dictionary **out)
+{
+    if (!out)
+        return;
+    if (!x->patcher) {
+        *out = dictionary_sprintf("@vylclass patcher");
+        return;
+    }
+    std::string args = args_text(x);
+    if (x->embed) {
+        *out = args.empty() ? dictionary_sprintf("@vylclass newobj @text patcher")
+                            : dictionary_sprintf("@vylclass newobj @text \"patcher %s\"", args.c_str());
+        if (*out)
+            object_method(x->patcher, sym("appendtodictionary"), *out);
+    } else {
+        const char *file = names_nothing(x->name) ? "bpatcher" : x->name->s_name;
+        *out = args.empty() ? dictionary_sprintf("@vylclass newobj @text %s", file)
+                            : dictionary_sprintf("@vylclass newobj @text \"%s %s\"", file, args.c_str());
+    }
+}
+
 void add_messages(t_class *c)
 {
     static const struct {
@@ -718,6 +995,14 @@ void add_messages(t_class *c)
         {"getboxview", as_method(jbpatcher_getboxview)},
         {"getmenuclassname", as_method(jbpatcher_getmenuclassname)},
         {"hittest", as_method(jbpatcher_hittest)},
+        {"editobject", as_method(jbpatcher_editobject)},
+        {"mousedoubleclick", as_method(jbpatcher_mousedoubleclick)},
+        {"pupdate", as_method(jbpatcher_pupdate)},
+        {"updatepath", as_method(jbpatcher_updatepath)},
+        {"getfilesquery", as_method(jbpatcher_getfilesquery)},
+        {"acceptsdrag_unlocked", as_method(jbpatcher_acceptsdrag_unlocked)},
+        {"drag_replace", as_method(jbpatcher_drag_replace)},
+        {"contextmenu", as_method(jbpatcher_contextmenu)},
     };
     for (const auto &m : direct)
         class_addmethod(c, m.fn, m.name, ATOMTYPE_CANT, 0);
@@ -725,6 +1010,8 @@ void add_messages(t_class *c)
     if (t_object *m = reinterpret_cast<t_object *>(class_getmethod_object(c, sym("pop"))))
         object_addattr_parse(m, "undocumented", _sym_(long), 0, "1");
     class_addmethod(c, as_method(jbpatcher_replace), "replace", ATOMTYPE_SYM, 0);
+    class_addtransform(c, as_method(jbpatcher_transform_topatcher), "transform_topatcher", nullptr,
+                       "Bpatcher to Patcher", nullptr);
 }
 
 } // namespace

@@ -704,6 +704,32 @@ void jboxview_hittest(t_object *box, t_object *view, long *part, t_object **hitb
 /* Command and Shift, the system's modifier bits 1 and 2. */
 constexpr long k_command_shift = 1 | 2;
 
+namespace {
+
+t_jboxview_hooks s_hooks = {};
+
+void set_cursor(t_object *view, t_object *box, long type)
+{
+    if (s_hooks.setcursor)
+        s_hooks.setcursor(view, box, type);
+}
+
+void show_offset(const double offset[2])
+{
+    if (!s_hooks.clue)
+        return;
+    char text[256];
+    snprintf_tr(text, sizeof text, "X Offset %ld, Y Offset %ld", long(offset[0]), long(offset[1]));
+    s_hooks.clue(str_tr("Move bpatcher Contents"), text);
+}
+
+} // namespace
+
+void jboxview_set_hooks(const t_jboxview_hooks *hooks)
+{
+    s_hooks = hooks ? *hooks : t_jboxview_hooks{};
+}
+
 void jboxview_mousedown(t_object *box, t_object *view, t_pt pt, long modifiers)
 {
     t_jboxview *r = record_of(box);
@@ -714,6 +740,7 @@ void jboxview_mousedown(t_object *box, t_object *view, t_pt pt, long modifiers)
     r->lastx = pt.x;
     r->lasty = pt.y;
     r->dragging = 1;
+    set_cursor(view, box, 7);
 }
 
 void jboxview_mousedrag(t_object *box, t_object *view, t_pt pt, long)
@@ -725,14 +752,18 @@ void jboxview_mousedrag(t_object *box, t_object *view, t_pt pt, long)
     atom_setfloat(offset, r->offset[0] + pt.x - r->lastx);
     atom_setfloat(offset + 1, r->offset[1] + pt.y - r->lasty);
     object_attr_setvalueof(box, sym("offset"), 2, offset);
+    show_offset(r->offset);
     r->lastx = pt.x;
     r->lasty = pt.y;
 }
 
-void jboxview_mouseup(t_object *box, t_object *, t_pt, long)
+void jboxview_mouseup(t_object *box, t_object *view, t_pt, long)
 {
-    if (t_jboxview *r = record_of(box))
-        r->dragging = 0;
+    t_jboxview *r = record_of(box);
+    if (!r || !r->dragging)
+        return;
+    r->dragging = 0;
+    set_cursor(view, box, 1);
 }
 
 void jboxview_bgcolor_override(t_object *box, t_jrgba *color)

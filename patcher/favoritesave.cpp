@@ -36,6 +36,7 @@ t_class *s_class = nullptr;
 t_atom_long s_serial = 1;
 double s_disappeared = 0;
 char s_text[256];
+t_favoritesave_clearstate s_clearstate = nullptr;
 
 /* Made with (view, frame component, command, boxes ...), all objects. */
 void *favoritesave_new(t_symbol *, long argc, t_atom *argv)
@@ -110,12 +111,20 @@ void favoritesave_disappeartime(FavoriteSave *, t_atom_long ms)
 
 void favoritesave_cleanup(FavoriteSave *x)
 {
+    if (x->command && s_clearstate)
+        s_clearstate(x->command);
     if (x->view)
         object_method(x->view, gensym("commandupdate"));
     object_free(x);
 }
 
 void favoritesave_nothing(FavoriteSave *) {}
+
+void favoritesave_editclicked(FavoriteSave *x)
+{
+    if (x->id != -1)
+        snippet_showbrowserforid(x->id);
+}
 
 } // namespace
 
@@ -128,7 +137,7 @@ void favoritesave_initclass(void)
     class_addmethod(c, as_method(favoritesave_gettext), "gettext", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(favoritesave_getcmd), "getcmd", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(favoritesave_getcount), "getcount", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(favoritesave_nothing), "editclicked", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(favoritesave_editclicked), "editclicked", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(favoritesave_nothing), "savebynamefocuslost", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(favoritesave_returnkey), "savebynamereturnkey", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(favoritesave_cleanup), "cleanup", ATOMTYPE_CANT, 0);
@@ -138,6 +147,11 @@ void favoritesave_initclass(void)
     class_addmethod(c, as_method(favoritesave_nothing), "notify", ATOMTYPE_CANT, 0);
     class_register(_sym_(nobox), c);
     s_class = c;
+}
+
+void favoritesave_set_clearstate(t_favoritesave_clearstate clear)
+{
+    s_clearstate = clear;
 }
 
 void favoritesave_setdisappeartime(double ms)

@@ -176,7 +176,8 @@ void add_accessor_messages(t_class *c)
 
 void msg_imbed(t_jpatcher *x, t_object *box)
 {
-    if (x->p_box && !x->p_editedabstraction) {
+    // A null box cuts the patcher loose from its holder.
+    if (box && x->p_box && !x->p_editedabstraction) {
         object_error(&x->p_ob, "already in a box");
         return;
     }

@@ -15,6 +15,7 @@
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
+#include "vyl/internal/dependencylist.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/class.h"
@@ -112,6 +113,12 @@ void msg_dependency(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
         jpatchercontroller_cleardependencies(controller);
     } else if (what == gensym("dump")) {
         dump(patcher);
+    } else if (what == gensym("dumpall")) {
+        dependencylist_post(jpatcher_getdependencylist(patcher));
+    } else if (what == gensym("cleardependencylist")) {
+        jpatcher_cleardependencylist(patcher);
+    } else if (what == gensym("build")) {
+        jpatcher_builddependencies(patcher);
     }
 }
 
@@ -203,6 +210,8 @@ long jpatcher_removedependencyat(t_object *patcher, long index)
 void vyl::patcher::dependencies_addmessages(t_class *c)
 {
     class_addmethod(c, as_method(msg_dependency), "dependency", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(jpatcher_getdependencylist), "getdependencylist", ATOMTYPE_CANT, 0);
+    dependencylist_initclass();
 }
 
 long jpatcher_adddependency(t_object *patcher, t_symbol *name, t_fourcc type)

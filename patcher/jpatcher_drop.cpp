@@ -15,6 +15,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/snippets.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/types.h"
 #include "vyl/jbox.h"
@@ -166,8 +167,9 @@ long accept_in_other_namespace(t_jpatcher *x, t_object *drag, const std::string 
     }
     if (has_role(drag, "clipping"))
         return add_actions(x, drag, "clipping", item.c_str());
-    // Snippets that fit and wanted URLs are not told apart yet: both are refused.
-    if (has_role(drag, "snippetfile") || has_role(drag, "url"))
+    if (has_role(drag, "snippetfile"))
+        return jpatcher_wantsdrag_snippet(&x->p_ob, drag) ? add_actions(x, drag, "snippetfile", item.c_str()) : 0;
+    if (has_role(drag, "url")) // no URL is wanted yet
         return 0;
     if (x->p_classnamespace == gensym("dsp.zyv"))
         return has_role(drag, "zyvdsp") ? add_actions(x, drag, "zyvdsp", item.c_str()) : 0;
@@ -190,9 +192,11 @@ long accept_in_box_namespace(t_jpatcher *x, t_object *drag, const std::string &i
     for (const char *role : {"patcherdictionary", "object", "prototype", "clipping"})
         if (has_role(drag, role))
             return add_actions(x, drag, role, item.c_str());
-    // A snippet that fits the patcher is not told apart yet: it goes on to
-    // the plain file kinds below.
-    if (!has_role(drag, "snippetfile")) {
+    // A snippet that does not fit the patcher goes on to the plain files.
+    const bool snippet = has_role(drag, "snippetfile");
+    if (snippet && jpatcher_wantsdrag_snippet(&x->p_ob, drag))
+        return add_actions(x, drag, "snippetfile", item.c_str());
+    if (!snippet) {
         if (has_role(drag, "imagefile") || has_role(drag, "vectorimagefile"))
             return add_actions(x, drag, "imagefile", item.c_str());
         for (const char *role : k_box_file_roles)

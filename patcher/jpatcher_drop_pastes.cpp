@@ -55,7 +55,7 @@ void insert_file(t_jpatcher *x, t_object *drag, long item, t_object *view)
     jdrag_getlocation(drag, nullptr, &px, &py);
     const std::string name = item_name(drag, item);
     if (ends_with(name, ".vylsnip")) {
-        jpatcher_snippet_drop_at(&x->p_ob, view, px, py, name.c_str());
+        jpatcher_snippet_drop(&x->p_ob, view, drag, item, name.c_str());
         return;
     }
     t_object *controller = jpatcher_get_controller(&x->p_ob);

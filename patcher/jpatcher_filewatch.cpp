@@ -5,7 +5,9 @@
  * top-level patcher has no box and is left as it is.  Saving the file from
  * one instance reloads every other instance, not the one saved.  And the
  * class update: reloading every instance of a file name in the open
- * windows.
+ * windows.  And following moved files ("updatepathids"): a patcher whose
+ * file now lies in another folder reloads from there; the boxes of the
+ * others look their own files up again.
  */
 #include <cstring>
 
@@ -13,11 +15,14 @@
 #include "jpatcher_record.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/dependencylist.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/filewatcherclient.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/linklist.h"
+#include "vyl/internal/memory.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
@@ -59,6 +64,7 @@ void after_reload(t_object *outermost)
     if (top->p_readdependencycache)
         object_free(top->p_readdependencycache);
     top->p_readdependencycache = nullptr;
+    jpatcher_cleardependencylist(outermost);
     object_notify(outermost, gensym("pupdate"), nullptr);
 }
 
@@ -145,6 +151,59 @@ void msg_classupdate(t_jpatcher *, t_symbol *name)
     jpatcher_dopupdate(name);
 }
 
+bool answers(t_object *object, t_symbol *selector)
+{
+    method m = object ? zgetfn(object, selector) : nullptr;
+    return m && m != as_method(method_false);
+}
+
+/* The box (or its object) follows its file; a class whose objects name a
+   file by their "file" attribute, declared in its extra table, has it set
+   again so that the object looks it up afresh. */
+void update_box_path(t_object *box)
+{
+    static t_symbol *const updatepath = gensym("updatepath"), *const box_updatepath = gensym("box_updatepath");
+    t_object *object = jbox_get_object(box);
+    bool updated = false;
+    if (answers(box, updatepath)) {
+        object_method(box, updatepath);
+        updated = true;
+    } else if (object && object != box && answers(object, updatepath)) {
+        object_method(object, updatepath);
+        updated = true;
+    }
+    const bool own = answers(box, box_updatepath);
+    if (own)
+        object_method(box, box_updatepath);
+    if (updated || own || !object || !class_extra_lookup(object_class(object), _sym_(file)))
+        return;
+    long count = 0;
+    t_atom *values = nullptr;
+    if (object_attr_getvalueof(object, _sym_(file), &count, &values) == KERNEL_ERR_NONE)
+        object_attr_setvalueof(object, _sym_(file), count, values);
+    sysmem_freeptr(values);
+}
+
+/* Stops the walk when the patcher's own file moved: it reloads whole. */
+long update_paths_of(t_object *patcher, void *)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x)
+        return 0;
+    if (x->p_path && jpatcher_resolvepath(patcher, x->p_path))
+        return 1;
+    for (long i = 0; i < linklist_getsize(x->p_boxes); ++i)
+        if (auto *box = static_cast<t_object *>(linklist_getindex(x->p_boxes, i)))
+            update_box_path(box);
+    return 0;
+}
+
+void msg_updatepathids(t_jpatcher *x)
+{
+    long result = 0;
+    jpatcher_traverse(&x->p_ob, update_paths_of, nullptr, &result);
+}
+
 t_object *watcher_of(t_jpatcher *x)
 {
     return x ? x->p_filewatcher : nullptr;
@@ -167,6 +226,7 @@ void filewatch_addmessages(t_class *c)
     class_addmethod(c, as_method(msg_filechanged), "filechanged", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_pupdate), "pupdate", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_classupdate), "classupdate", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_updatepathids), "updatepathids", ATOMTYPE_CANT, 0);
 }
 
 void filewatch_follow_file(t_jpatcher *x)

@@ -18,6 +18,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/jdrag.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jsonwriter.h"
@@ -266,6 +267,28 @@ bool write_document(t_dictionary *document, const char *file, short folder)
 
 } // namespace
 
+namespace {
+
+t_snippet_preview s_preview = nullptr;
+
+/* The picture of the boxes as the view draws them; the placeholder
+   without a view or when drawing fails. */
+void put_image(t_object *view, std::vector<t_object *> &boxes, t_dictionary *d)
+{
+    char *drawn =
+        view && s_preview && !boxes.empty() ? s_preview(view, static_cast<long>(boxes.size()), boxes.data()) : nullptr;
+    dictionary_appendstring(d, gensym("image"), drawn && *drawn ? drawn : k_placeholder_png);
+    if (drawn)
+        sysmem_freeptr(drawn);
+}
+
+} // namespace
+
+void snippet_set_preview(t_snippet_preview render)
+{
+    s_preview = render;
+}
+
 t_atom_long jpatcher_getsnippetinfo(t_object *patcher, t_object *view, t_dictionary *d, long count, t_object **boxes)
 {
     if (!patcher || !d)
@@ -278,7 +301,7 @@ t_atom_long jpatcher_getsnippetinfo(t_object *patcher, t_object *view, t_diction
     put_objects(chosen, d);
     put_tags(patcher, chosen, d);
     put_description(patcher, view, chosen, d);
-    dictionary_appendstring(d, gensym("image"), k_placeholder_png);
+    put_image(view, chosen, d);
     return 0;
 }
 
@@ -304,6 +327,20 @@ long jpatcher_snippet_fits(t_object *patcher, const char *filename)
     object_free(document);
     cache = DragCache{patcher, filename, answer};
     return answer;
+}
+
+long jpatcher_wantsdrag_snippet(t_object *patcher, t_object *drag)
+{
+    const char *name = drag ? jdrag_getitemstring(drag, 0, 0, 512) : nullptr;
+    return name && *name ? jpatcher_snippet_fits(patcher, name) : 0;
+}
+
+t_atom_long jpatcher_snippet_drop(t_object *patcher, t_object *view, t_object *drag, long, const char *filename)
+{
+    double x = 0, y = 0;
+    if (drag)
+        jdrag_getlocation(drag, nullptr, &x, &y);
+    return jpatcher_snippet_drop_at(patcher, view, x, y, filename);
 }
 
 t_atom_long jpatcher_snippet_drop_at(t_object *patcher, t_object *view, double x, double y, const char *filename)
@@ -410,6 +447,22 @@ long snippet_exists_forobjectname(t_symbol *name)
 t_atom_long snippet_file_to_dbid(const char *, short)
 {
     return 0;
+}
+
+t_object *snippet_showbrowserforname(t_symbol *name)
+{
+    if (!name || !gensym("##tessaline_file##")->s_thing)
+        return nullptr; // no file browser to show it in
+    const std::string query = std::string("#browse/false/kind/snippet/") + name->s_name;
+    t_atom args[2];
+    atom_setsym(args, gensym(query.c_str()));
+    atom_setsym(args + 1, gensym("file"));
+    return static_cast<t_object *>(object_new_typed(_sym_(nobox), gensym("unibrowser"), 2, args));
+}
+
+t_object *snippet_showbrowserforid(t_atom_long)
+{
+    return nullptr; // the file database keeps no rows: no id names a file
 }
 
 void snippet_init(void) {}

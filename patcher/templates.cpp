@@ -245,6 +245,15 @@ void templates_setdefaultname(t_symbol *name, t_symbol *name_space)
     default_names()[name_space ? name_space : _sym_(box)] = !name || name == none_name() ? _sym_(nothing) : name;
 }
 
+namespace {
+t_templates_folder_made s_folder_made = nullptr;
+}
+
+void templates_set_folder_made(t_templates_folder_made made)
+{
+    s_folder_made = made;
+}
+
 short templates_getlibrarypath(void)
 {
     t_pathid user = path_uservylfolder();
@@ -258,7 +267,11 @@ short templates_getlibrarypath(void)
             return static_cast<short>(folder);
     }
     t_pathid made = 0;
-    return path_createfolder(user, "Templates", &made) == 0 ? static_cast<short>(made) : 0;
+    if (path_createfolder(user, "Templates", &made) != 0)
+        return 0;
+    if (s_folder_made)
+        s_folder_made(static_cast<short>(made));
+    return static_cast<short>(made);
 }
 
 t_atom_long templates_savepatcher(t_object *patcher, t_symbol *name, long asdefault)

@@ -34,7 +34,9 @@
 #include "vyl/internal/objectcollection.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jbpatcher.h"
+#include "vyl/internal/dependencylist.h"
 #include "vyl/internal/snippets.h"
+#include "vyl/jcommand.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatchercontroller.h"
@@ -84,6 +86,8 @@
 #include "vyl/internal/symobject.h"
 #include "vyl/sysfile.h"
 #include "vyl/table.h"
+#include "vyl/internal/templates.h"
+#include "vyl/internal/templates_menu.h"
 #include "vyl/internal/text_hooks.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/thispatcher.h"
@@ -193,8 +197,8 @@ t_kernel_err json_write(t_object *value, t_handle *text)
         return KERNEL_ERR_GENERIC;
     t_atom probe;
     atom_setobj(&probe, value);
-    t_kernel_err err = atomisdictionary(&probe) ? jsonwriter_writedictionary(writer, value)
-                                                : jsonwriter_writeatomarray(writer, value);
+    t_kernel_err err =
+        atomisdictionary(&probe) ? jsonwriter_writedictionary(writer, value) : jsonwriter_writeatomarray(writer, value);
     jsonwriter_getoutput(writer, text);
     jsonwriter_detachoutput(writer, 1);
     object_free(writer);
@@ -293,8 +297,30 @@ void install_patcher_hooks()
             return lowload_type(name, path, type, argc, argv, 0);
         },
         [](t_fourcc *types, short *count) { typelist_make(types, TYPELIST_PATCHERS, count); }, loadbang_suspend,
-        loadbang_resume};
+        loadbang_resume, fileload};
     jbpatcher_set_hooks(&bpatcher);
+    // The user's "Templates" folder, made on first use, joins the folders
+    // the templates menu watches.
+    templates_set_folder_made(templates_menu_watchfolder);
+    // "dependency build" writes a patcher's files into a new collective.
+    static const t_dependencylist_collective_hooks collective = {
+        [](const char *name, short path) -> t_object * {
+            t_xpcoll *x = nullptr;
+            return xpcoll_beginwrite(name, path, &x) == 0 ? reinterpret_cast<t_object *>(x) : nullptr;
+        },
+        [](t_object *c, const char *name, short path, uint32_t type) {
+            t_filehandle file = nullptr;
+            if (path_opensysfile(name, path, &file, PATH_READ_PERM) != 0)
+                return;
+            xpcoll_addfilehandle(reinterpret_cast<t_xpcoll *>(c), name, file, type, 0, 0);
+            sysfile_close(file);
+        },
+        [](t_object *c) { xpcoll_endwrite(reinterpret_cast<t_xpcoll *>(c)); },
+    };
+    dependencylist_set_collective_hooks(&collective);
+    // The save-by-name bar's command loses its check mark when the bar goes.
+    favoritesave_set_clearstate(
+        [](t_object *command) { jmenu_command_setstate(reinterpret_cast<t_jcommand *>(command)->name, 0); });
     jbogus_sethelpnames(nametab_helpname);
     jbox_set_objectcount(nametab_objectcount);
     // Typed object names complete from the name table; the search

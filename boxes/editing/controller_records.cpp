@@ -10,6 +10,7 @@
 
 #include "controller_internal.h"
 #include "vyl/jstyle.h"
+#include "vyl/attr_attr.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
@@ -175,6 +176,26 @@ void record_edit(t_jpatchercontroller *x, t_symbol *done, std::vector<t_atom> &f
 
 } // namespace vyl::editing
 
+namespace {
+
+/* An attribute whose getter makes a new object for each answer (marked
+   "answersnew") hands it to the caller: the record keeps its own copy,
+   so the answer is freed here. */
+void free_new_answers(t_object *object, t_symbol *attribute, long count, t_atom *values)
+{
+    long n = 0;
+    t_atom *mark = nullptr;
+    const bool made =
+        object_attr_attr_getvalueof(object, attribute, gensym("answersnew"), &n, &mark) == KERNEL_ERR_NONE && n > 0 &&
+        atom_getlong(mark);
+    sysmem_freeptr(mark);
+    for (long k = 0; made && k < count; ++k)
+        if (values[k].a_type == ATOMTYPE_OBJ && values[k].a_w.w_obj)
+            object_free(values[k].a_w.w_obj);
+}
+
+} // namespace
+
 long jpatchercontroller_saveattr(t_object *controller, long which, long n, t_atom *objects, t_symbol *attribute)
 {
     t_jpatchercontroller *x = as_controller(controller);
@@ -190,6 +211,7 @@ long jpatchercontroller_saveattr(t_object *controller, long which, long n, t_ato
         if (object_attr_getvalueof(object, attribute, &count, &values) != KERNEL_ERR_NONE)
             continue;
         t_atom *copies = clone_atoms(count, values);
+        free_new_answers(object, attribute, count, values);
         sysmem_freeptr(values);
         t_atom moniker;
         if ((count > 0 && !copies) || !moniker_atom(x, object, &moniker)) {

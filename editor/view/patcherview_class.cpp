@@ -8,6 +8,12 @@
 
 #include "patcherview_record.h"
 #include "../canvas/box_group_component.h"
+#include "vyl/internal/jboxview.h"
+#include "vyl/internal/jclue.h"
+#include "vyl/internal/snippets.h"
+#include "vyl/jgraphics.h"
+#include "vyl/jgraphics_image.h"
+#include "vyl/jmouse.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/class.h"
@@ -297,6 +303,25 @@ void patcherview_initclass(void)
     class_register(_sym_(nobox), c);
     s_class = c;
     vyl::editor::BoxGroupComponent::installHooks();
+    // Dragging a box's contents shows the hand and the offset in the Clue.
+    static const t_jboxview_hooks boxview = {
+        [](t_object *view, t_object *box, long type) {
+            jmouse_setcursor(view, box, static_cast<t_jmouse_cursortype>(type));
+        },
+        [](const char *headline, const char *text) { jclue_writetext(0, headline, text); },
+    };
+    jboxview_set_hooks(&boxview);
+    // A snippet's picture is its boxes as this view draws them.
+    snippet_set_preview([](t_object *view, long count, t_object **boxes) -> char * {
+        t_jsurface *surface = patcherview_getexportimagesurface_ex(view, 72, count, boxes, 1, 1, nullptr);
+        if (!surface)
+            return nullptr;
+        char *text = nullptr;
+        unsigned long size = 0;
+        jgraphics_write_image_surface_to_base64(surface, 0, &text, &size);
+        jgraphics_surface_destroy(surface);
+        return text;
+    });
 }
 
 void patcherview_initjuce(void)

@@ -24,6 +24,7 @@
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/linklist.h"
+#include "vyl/internal/templates.h"
 #include "vyl/internal/templates_menu.h"
 #include "vyl/internal/recent.h"
 #include "vyl/internal/messstack.h"
@@ -387,6 +388,11 @@ TEST_F(Menus, TheTemplatesMenuListsEachNameOnceFromEveryPackage)
     ASSERT_EQ(templates_menufile(static_cast<long>(item(m, 1)->id), name, &where), 0);
     EXPECT_EQ(where, templates_folders[0]) << "the first package's file";
     EXPECT_TRUE(jcommand_iswatchingpath(templates, templates_folders[1]));
+    // The user's own folder, made once the menu was filled, is watched too.
+    fs::remove_all(fs::path(home->folder(std::string("Documents/") + path_uservylfoldername())) / "Templates");
+    short mine = templates_getlibrarypath();
+    ASSERT_NE(mine, 0);
+    EXPECT_TRUE(jcommand_iswatchingpath(templates, mine));
 }
 
 TEST_F(Menus, TheExtrasMenuListsThePackagesPatchersWithSubfoldersAsSubmenus)

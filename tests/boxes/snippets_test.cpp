@@ -11,6 +11,8 @@
 
 #include "patcher_fixtures.h"
 #include "temp_home.h"
+#include "test_drag.h"
+#include "vyl/internal/jdrag.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatchercontroller.h"
@@ -151,6 +153,28 @@ TEST_F(Snippets, ASavedSnippetFitsThePatchersOfItsType)
     EXPECT_EQ(jpatcher_snippet_fits(patcher, not_a_snippet.c_str()), 0);
     EXPECT_EQ(jpatcher_snippet_fits(patcher, (user + "/snippets/missing.vylsnip").c_str()), 0);
     EXPECT_EQ(snippet_pathisreadonly(snippet_getuserfolder()), 0);
+
+    // Dragged, the fitting snippet is offered as a snippet; in a patcher it
+    // does not fit it is only a file.
+    t_object *drag = jdrag_new();
+    dragtest::TestDragItem *item = dragtest::new_drag_item(zyv_file.c_str(), "snippetfile");
+    jdrag_addsource(drag, &item->ob, 0);
+    EXPECT_EQ(jpatcher_wantsdrag_snippet(zyv, drag), 1);
+    EXPECT_EQ(jpatcher_wantsdrag_snippet(patcher, drag), 0);
+    auto offers_snippet = [drag](t_object *target) {
+        dragtest::TestDragView *view = dragtest::new_drag_view(target); // unlocked
+        jdrag_clearactions(drag);
+        object_method(target, gensym("acceptsdrag"), drag, &view->ob);
+        bool offered = false;
+        for (long k = 0; k < jdrag_actioncount(drag); ++k)
+            offered = offered || jdrag_getaction(drag, k)->a_selector == gensym("drag_snippet");
+        dragtest::free_drag_view(view);
+        return offered;
+    };
+    EXPECT_TRUE(offers_snippet(zyv));
+    EXPECT_FALSE(offers_snippet(patcher));
+    jdrag_new();
+    object_free(item);
 }
 
 TEST_F(Snippets, ADropLandsTenLeftAndUpAsTheEditDrag)
@@ -190,6 +214,11 @@ TEST_F(Snippets, TheSaveBarProposesANameSavesAndKeepsASecondBarAway)
     atom_setobj(args + 2, nullptr);
     atom_setobj(args + 3, boxes[1]); // print first
     atom_setobj(args + 4, boxes[2]);
+    static std::vector<t_object *> cleared;
+    cleared.clear();
+    favoritesave_set_clearstate([](t_object *command) { cleared.push_back(command); });
+    t_object *command = reinterpret_cast<t_object *>(dictionary_new()); // any object stands for the command
+    atom_setobj(args + 2, command);
     auto *bar = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("favoritesave"), 5, args));
     ASSERT_NE(bar, nullptr);
     EXPECT_STREQ(static_cast<const char *>(object_method(bar, gensym("gettext"))), "snippet-print001");
@@ -202,6 +231,10 @@ TEST_F(Snippets, TheSaveBarProposesANameSavesAndKeepsASecondBarAway)
     EXPECT_TRUE(log.holds("can't save snippet named \"a/b\""));
     object_method(bar, gensym("disappeartime"), reinterpret_cast<void *>(static_cast<intptr_t>(systime_ms())));
     object_method(bar, gensym("cleanup"));
+    EXPECT_EQ(cleared, std::vector<t_object *>{command}) << "the command's state is cleared when the bar goes";
+    favoritesave_set_clearstate(nullptr);
+    atom_setobj(args + 2, nullptr);
+    object_free(command);
     EXPECT_EQ(object_new_typed(gensym("nobox"), gensym("favoritesave"), 5, args), nullptr);
     favoritesave_setdisappeartime(systime_ms() - 1500.);
     bar = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("favoritesave"), 5, args));
@@ -240,6 +273,42 @@ TEST(SnippetQueries, ANameIsQuotedWithItsQuotesDoubled)
     short folder = 7;
     EXPECT_EQ(snippet_locate(nullptr, file, &folder), -1);
     EXPECT_EQ(folder, 0);
+}
+
+std::vector<std::string> &browsed()
+{
+    static std::vector<std::string> queries;
+    return queries;
+}
+
+void *new_browser(t_symbol *, long argc, t_atom *argv)
+{
+    std::string text;
+    for (long k = 0; k < argc; ++k)
+        text += (k ? " " : "") + std::string(atom_getsym(argv + k)->s_name);
+    browsed().push_back(text);
+    static t_class *const c = class_findbyname(gensym("nobox"), gensym("unibrowser"));
+    return object_alloc(c);
+}
+
+TEST_F(Snippets, TheFileBrowserShowsASnippetOnlyOnceItIsReady)
+{
+    if (!class_findbyname(gensym("nobox"), gensym("unibrowser"))) {
+        t_class *c =
+            class_new("unibrowser", as_method(new_browser), nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+        class_register(gensym("nobox"), c);
+    }
+    browsed().clear();
+    EXPECT_EQ(snippet_showbrowserforname(gensym("print")), nullptr) << "no browser yet";
+    t_object *ready = reinterpret_cast<t_object *>(dictionary_new());
+    gensym("##tessaline_file##")->s_thing = ready;
+    t_object *shown = snippet_showbrowserforname(gensym("print"));
+    gensym("##tessaline_file##")->s_thing = nullptr;
+    object_free(ready);
+    ASSERT_NE(shown, nullptr);
+    object_free(shown);
+    EXPECT_EQ(browsed(), std::vector<std::string>{"#browse/false/kind/snippet/print file"});
+    EXPECT_EQ(snippet_showbrowserforid(7), nullptr) << "no database row names a file";
 }
 
 } // namespace

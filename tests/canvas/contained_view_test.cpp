@@ -5,12 +5,15 @@
 // the shown patcher; hiding and showing the view switch the box's sizes;
 // the background mode steers "bgcolor" and the shown patcher's colour; the
 // eight attributes arrive from a dictionary once the box is ready and are
-// saved back.
+// saved back; a locked box with "clickthrough" lets clicks that hit nothing
+// inside pass, "border" draws a line around the contents, and dragging the
+// contents shows the offset in the Clue window.
 #include <gtest/gtest.h>
 
 #include "view_fixtures.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jboxview.h"
+#include "vyl/internal/jclue.h"
 #include "vyl/internal/jbpatcher.h"
 #include "vyl/internal/jpatcher_bgcolor.h"
 
@@ -102,6 +105,59 @@ TEST_F(ContainedView, TwoViewsHoldTwoContainedViewsZoomedApartScrolledTogetherAn
     object_free(bp);
     object_free(v1);
     object_free(v2);
+}
+
+TEST_F(ContainedView, ClickThroughPassesEmptyClicksAndTheBorderIsDrawn)
+{
+    t_object *view = bare_view();
+    t_object *bp = bpatcher();
+    ASSERT_NE(bp, nullptr);
+    t_object *inner = editorsupport::make_test_box(jbox_get_object(bp), "tui", 20, 30, 40, 20);
+    ASSERT_NE(inner, nullptr);
+    vyl::editor::BoxComponent *holder = rec(view)->patchercomponent->boxComponentFromBox(bp);
+    ASSERT_NE(holder, nullptr);
+    rec(view)->locked = 1;
+    // Canvas points of the box (at 10, 10): on the inner box, and beside it,
+    // in the holder's own coordinates (zoom 1).
+    double ox = 0, oy = 0;
+    rec(view)->patchercomponent->worldToCanvas(holder->getX(), holder->getY(), ox, oy);
+    auto local = [&](double cx, double cy) { return juce::Point<int>(int(cx - ox), int(cy - oy)); };
+    const juce::Point<int> on_inner = local(10 + 30, 10 + 40), empty = local(10 + 150, 10 + 80);
+    EXPECT_TRUE(holder->hitTest(empty.x, empty.y)) << "without click-through the box takes every click";
+    object_attr_setlong(bp, gensym("clickthrough"), 1);
+    EXPECT_FALSE(holder->hitTest(empty.x, empty.y)) << "nothing inside is hit: the click passes";
+    EXPECT_TRUE(holder->hitTest(on_inner.x, on_inner.y));
+    rec(view)->locked = 0;
+    EXPECT_TRUE(holder->hitTest(empty.x, empty.y)) << "unlocked, the box is edited as a whole";
+
+    auto dark_pixels = [holder] {
+        juce::Image shot = holder->createComponentSnapshot(holder->getLocalBounds());
+        long n = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                n += shot.getPixelAt(x, y).getBrightness() < 0.1f && shot.getPixelAt(x, y).getAlpha() > 200 ? 1 : 0;
+        return n;
+    };
+    // Command and Shift drag the contents: the offset follows and the Clue
+    // window says so.
+    jboxview_mousedown(bp, view, t_pt{50, 50}, 1 | 2);
+    jboxview_mousedrag(bp, view, t_pt{55.7, 56}, 1 | 2);
+    jboxview_mouseup(bp, view, t_pt{55.7, 56}, 0);
+    double offset[2] = {0, 0};
+    object_attr_getdouble_array(bp, gensym("offset"), 2, offset);
+    EXPECT_DOUBLE_EQ(offset[0], 5.7);
+    long usertext = -1;
+    const char *headline = nullptr, *text = nullptr;
+    jclue_getshown(&usertext, &headline, &text);
+    EXPECT_STREQ(headline, "Move bpatcher Contents");
+    EXPECT_STREQ(text, "X Offset 5, Y Offset 6");
+
+    rec(view)->locked = 1;
+    const long plain = dark_pixels();
+    object_attr_setlong(bp, gensym("border"), 1);
+    EXPECT_GT(dark_pixels(), plain + 2 * 150) << "a black line around the 200 x 100 box";
+    object_free(bp);
+    object_free(view);
 }
 
 TEST_F(ContainedView, HidingKeepsTheWidthAndShowingRestoresTheViewSize)

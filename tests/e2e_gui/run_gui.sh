@@ -252,6 +252,30 @@ stop() {
     quits
 }
 
+# geometry WINDOW: "x y width height" of the window on the screen.
+geometry() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# same_place A B: two geometries of the same size whose places are within
+# 21 pixels of each other: where the toolkit puts a window it places
+# before the window manager has framed it sometimes lands a title bar's
+# 20 pixels off (a reopened window a menu bar's 24 pixels lower, and that
+# much shorter, is what this catches).
+same_place() {
+    local a b
+    read -r -a a <<<"$1"
+    read -r -a b <<<"$2"
+    [ "${a[2]} ${a[3]}" = "${b[2]} ${b[3]}" ] || return 1
+    for k in 0 1; do
+        local d=$((a[k] - b[k]))
+        [ ${d#-} -gt 21 ] && return 1
+    done
+    return 0
+}
+
 case $scenario in
 loadbang_print)
     # The product on a small patcher: its window shows both boxes at their
@@ -376,6 +400,32 @@ start)
     keys "$console" ctrl+n
     untitled=$(window_named Untitled1)
     quit_from "$untitled"
+workspace)
+    # A window open at quit reopens at its rectangle (not a menu bar lower
+    # and shorter) on the next launch, which names no file; after a run
+    # that was killed the windows come back the same way, as crash
+    # recovery.
+    cp "$here/../e2e/loadbang_print.vylpat" "$home/ws.vylpat"
+    start "$home/ws.vylpat"
+    window=$(window_named ws)
+    sleep 1
+    placed=$(geometry "$window")
+    stop
+    find "$home" -name vylworkspace.json | grep -q . || fail "no workspace file after the quit"
+    for run in reopened recovered; do
+        start
+        window=$(window_named ws)
+        sleep 1
+        got=$(geometry "$window")
+        same_place "$placed" "$got" || fail "$run: the window is at $got, not at $placed"
+        grep -qx "print: bang" "$out" || fail "$run: the patcher did not load"
+        if [ $run = reopened ]; then
+            kill -KILL "$pid"
+            wait "$pid" 2>/dev/null
+            pid=
+        fi
+    done
+    stop
     ;;
 *)
     echo "unknown scenario $scenario"

@@ -1,14 +1,23 @@
 // The dependencies a patcher's author declares: the "dependency" message
 // and its undoable edits, the listing, and the document keys
 // "dependencies" (not for a patcher of a project) and "dependency_cache"
-// (the outermost patcher only), which survive a read and a write.
+// (the outermost patcher only), which survive a read and a write; and the
+// computed list of every file the tree uses, posted by "dumpall"; and
+// "updatepathids" asking every box of the tree to look its file up again.
 #include "patcher_fixtures.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "temp_home.h"
 #include "vyl/internal/atomarray.h"
+#include "vyl/internal/dependencylist.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/memory.h"
 
 namespace {
@@ -118,6 +127,148 @@ TEST_F(PatcherDependencies, TheDocumentKeysFollowProjectsAndNesting)
     ASSERT_TRUE(jpatcher_get_dirty(read));
     ASSERT_EQ(dictionary_getatomarray(save_patcher(read), gensym("dependency_cache"), &cache), KERNEL_ERR_NONE);
     EXPECT_EQ(atomarray_getsize(reinterpret_cast<t_atomarray *>(cache)), 0) << "computed again once it changed";
+}
+
+TEST_F(PatcherDependencies, TheComputedListHoldsDeclaredAndAbstractionFiles)
+{
+    TempHome home;
+    std::string folder = home.folder("abs");
+    home.file("abs/inner.vylpat", std::string(123, 'x'));
+    t_pathid path = 0;
+    char leaf[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(folder.c_str(), &path, leaf), 0);
+    object_attr_setsym(patcher, gensym("title"), gensym("outer"));
+    dependency("add a.txt");
+    dependency("addfolder media");
+    t_object *sub = make_subpatcher(patcher, "s");
+    ASSERT_NE(sub, nullptr);
+    object_method(sub, gensym("filename"), "inner.vylpat", reinterpret_cast<void *>(static_cast<intptr_t>(path)));
+
+    std::vector<std::string> lines;
+    {
+        LogCapture log;
+        dependency("dumpall");
+        lines = log.lines();
+    }
+    auto has = [&lines](const std::string &text) {
+        for (const std::string &line : lines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("dependencies: 3 total"));
+    const char *expected[] = {"  name=a.txt",
+                              "    flags=DEPENDENCY_FLAG_EXPLICIT",
+                              "    flags=DEPENDENCY_FLAG_EXPLICIT, DEPENDENCY_FLAG_FROMONLYFOLDER",
+                              "  name=inner.vylpat",
+                              "    diskfilesize=123",
+                              "    type=1246973774" /* 'JSON' */};
+    for (const char *text : expected)
+        EXPECT_TRUE(has(text)) << text;
+
+    t_object *list = jpatcher_getdependencylist(patcher);
+    EXPECT_EQ(jpatcher_getdependencylist(patcher), list) << "kept until cleared";
+    dependency("cleardependencylist");
+    dependency("add b.txt");
+    t_object *again = jpatcher_getdependencylist(patcher);
+    ASSERT_EQ(dependencylist_getsize(again), 4) << "made again, with what is declared now";
+    EXPECT_EQ(dependencylist_getname(again, 2), gensym("b.txt"));
+
+    // "build": the files found on disk go into the collective the dialog
+    // names; a cancelled dialog writes nothing.
+    static std::vector<std::string> written;
+    static t_pathid answer_folder;
+    static bool confirm;
+    written.clear();
+    answer_folder = path;
+    static const t_dependencylist_collective_hooks recording = {
+        [](const char *name, short) {
+            written.push_back(std::string("begin ") + name);
+            return reinterpret_cast<t_object *>(&written);
+        },
+        [](t_object *, const char *name, short, uint32_t) { written.push_back(std::string("add ") + name); },
+        [](t_object *) { written.push_back("end"); },
+    };
+    dependencylist_set_collective_hooks(&recording);
+    auto saved_dialog = g_files_hooks.dialog_savefile;
+    g_files_hooks.dialog_savefile = [](char *name, short *folder, uint32_t *, const uint32_t *, short, short,
+                                       const char *, const char *, const char *, long) -> long {
+        if (!confirm)
+            return 1;
+        std::strcpy(name, "deps.vyf");
+        *folder = static_cast<short>(answer_folder);
+        return 0;
+    };
+    confirm = false;
+    dependency("build");
+    EXPECT_TRUE(written.empty()) << "cancelled";
+    confirm = true;
+    dependency("build");
+    EXPECT_EQ(written, (std::vector<std::string>{"begin deps.vyf", "add inner.vylpat", "end"}))
+        << "only the file on disk";
+    g_files_hooks.dialog_savefile = saved_dialog;
+    dependencylist_set_collective_hooks(nullptr);
+}
+
+std::vector<std::string> &path_updates()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+void heard_updatepath(t_object *)
+{
+    path_updates().push_back("updatepath");
+}
+
+void heard_box_updatepath(t_object *)
+{
+    path_updates().push_back("box_updatepath");
+}
+
+t_kernel_err heard_file(t_object *, t_object *, long count, t_atom *)
+{
+    path_updates().push_back("file " + std::to_string(count));
+    return KERNEL_ERR_NONE;
+}
+
+TEST_F(PatcherDependencies, UpdatingPathsAsksEveryBoxOfTheTreeOnce)
+{
+    static t_class *const own = [] {
+        t_class *c = box_class("tpathown");
+        class_addmethod(c, as_method(heard_updatepath), "updatepath", ATOMTYPE_CANT, 0);
+        return c;
+    }();
+    static t_class *const boxed = [] {
+        t_class *c = box_class("tpathbox");
+        class_addmethod(c, as_method(heard_box_updatepath), "box_updatepath", ATOMTYPE_CANT, 0);
+        return c;
+    }();
+    static t_class *const filed = [] {
+        t_class *c = box_class("tpathfile");
+        class_addattr(c, attribute_new("file", gensym("symbol"), 0, nullptr, as_method(heard_file)));
+        class_extra_store(c, gensym("file"), class_attr_get(c, gensym("file")));
+        return c;
+    }();
+    // A class answering the kernel's always-false method counts as having none.
+    static t_class *const refusing = [] {
+        t_class *c = box_class("tpathfalse");
+        class_addmethod(c, as_method(method_false), "updatepath", ATOMTYPE_CANT, 0);
+        return c;
+    }();
+    ASSERT_TRUE(own && boxed && filed && refusing);
+    path_updates().clear();
+    make_text("@vylclass tpathown @patching_rect 0 0 20 20");
+    make_text("@vylclass tpathfalse @patching_rect 0 40 20 20");
+    t_object *sub = make_subpatcher(patcher, "s");
+    ASSERT_NE(sub, nullptr);
+    make_text("@vylclass tpathbox @patching_rect 0 0 20 20", sub);
+    make_text("@vylclass tpathfile @patching_rect 40 0 20 20", sub);
+    path_updates().clear();
+    object_method(patcher, gensym("updatepathids"));
+    std::vector<std::string> heard = path_updates();
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"box_updatepath", "file 1", "updatepath"}));
 }
 
 } // namespace

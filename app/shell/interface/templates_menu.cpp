@@ -1,7 +1,9 @@
 /*
  * The templates menu, filled from the "templates" folder of every package
  * in package order.  A name met again in a later folder is left out, so
- * the menu lists each template once, the one File > New would use.
+ * the menu lists each template once, the one File > New would use.  The
+ * command that lists them watches every folder, and the user's own
+ * "Templates" folder once it is made.
  */
 #include "vyl/internal/templates_menu.h"
 
@@ -24,6 +26,7 @@ std::set<std::string> &listed()
 }
 
 t_hashtab *s_files = nullptr;
+t_jcommand *s_command = nullptr; // the command that listed the templates last
 
 std::string without_suffix(const char *file)
 {
@@ -42,6 +45,8 @@ long listed_before(t_fourcc, const char *name, short)
 
 void templates_enumerate(t_jmenu *menu, t_jcommand *command)
 {
+    if (command)
+        s_command = command;
     t_linklist *folders = packages_createsubpathlist("templates", 0);
     if (!folders)
         return;
@@ -53,8 +58,7 @@ void templates_enumerate(t_jmenu *menu, t_jcommand *command)
         auto folder = static_cast<short>(reinterpret_cast<intptr_t>(linklist_getindex(folders, k)));
         long flags = JMENU_ENUMPATH_FOLDERS | JMENU_ENUMPATH_STRIPSUFFIX | (k > 0 ? JMENU_ENUMPATH_KEEPITEMS : 0);
         jmenu_enumerate_path(menu, command, folder, flags, listed_before, 0, s_files, gensym("templates"));
-        if (command && !jcommand_iswatchingpath(command, folder))
-            jcommand_watchpath(command, folder, nullptr);
+        templates_menu_watchfolder(folder);
     }
     object_free(folders);
 }
@@ -63,4 +67,10 @@ t_kernel_err templates_menufile(long id, char *name, short *path)
 {
     t_fourcc type = 0;
     return jmenu_enumerate_getfile(s_files, id, &type, name, path, nullptr);
+}
+
+void templates_menu_watchfolder(short folder)
+{
+    if (s_command && folder && !jcommand_iswatchingpath(s_command, folder))
+        jcommand_watchpath(s_command, folder, nullptr);
 }

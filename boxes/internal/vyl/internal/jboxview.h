@@ -18,6 +18,14 @@ extern "C" {
 
 struct dictionary;
 
+/* What scrolling the contents by dragging shows, filled by the editor:
+   the box's cursor in the view (7 the dragging hand, 1 the arrow) and
+   the Clue window's text.  Either may stay empty. */
+typedef struct jboxview_hooks {
+    void (*setcursor)(t_object *view, t_object *box, long type);
+    void (*clue)(const char *headline, const char *text);
+} t_jboxview_hooks;
+void jboxview_set_hooks(const t_jboxview_hooks *hooks);
 /* Makes the class and the symbols once; jbox_initclass calls it. */
 void jboxview_init(void);
 /* Adds the box messages of a class whose boxes show views. */

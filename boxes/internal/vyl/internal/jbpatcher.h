@@ -23,6 +23,8 @@ typedef struct jbpatcher_hooks {
     void (*patcher_types)(t_fourcc *types, short *count);
     void (*loadbang_suspend)(void);
     void (*loadbang_resume)(void);
+    /* Opens a patcher file as a document of its own; null on failure. */
+    t_object *(*open)(char *name, short path);
 } t_jbpatcher_hooks;
 void jbpatcher_set_hooks(const t_jbpatcher_hooks *hooks);
 
@@ -30,6 +32,10 @@ void jbpatcher_initclass(void);
 void jbpatcher_setpatcher(t_object *x, t_object *patcher);
 void jbpatcher_doreplace(t_object *x, t_symbol *name, long saveundo);
 void jbpatcher_fromdictionary(t_object *x, struct dictionary *d);
+/* In extract mode: the inner patcher of the loaded file's first embedded
+   bpatcher (the loaded patcher is kept as its wrapper), else the loaded
+   patcher itself. */
+t_object *jbpatcher_extract(t_object *x, t_object *loaded);
 
 #ifdef __cplusplus
 }

@@ -31,6 +31,10 @@ t_symbol *templates_getdefaultname(t_symbol *name_space);
 void templates_setdefaultname(t_symbol *name, t_symbol *name_space);
 /* The user's "Templates" folder, made when missing; 0 without a user folder. */
 short templates_getlibrarypath(void);
+/* Called with the user's "Templates" folder when templates_getlibrarypath
+   makes it, so that the menu that lists templates watches it too. */
+typedef void (*t_templates_folder_made)(short folder);
+void templates_set_folder_made(t_templates_folder_made made);
 /* Saves the patcher's document as the named template in the user's
    folder: 0, or -1 after posting why not. */
 t_atom_long templates_savepatcher(t_object *patcher, t_symbol *name, long asdefault);

@@ -15,6 +15,9 @@ VYL_EXTERN_C_BEGIN
 void templates_enumerate(t_jmenu *menu, t_jcommand *command);
 /* The file behind a menu id of the last filling; non-zero when none. */
 t_kernel_err templates_menufile(long id, char *name, short *path);
+/* The command that filled the menu last watches the folder too (the
+   user's "Templates" folder once it is made). */
+void templates_menu_watchfolder(short folder);
 
 VYL_EXTERN_C_END
 
