@@ -400,6 +400,7 @@ start)
     keys "$console" ctrl+n
     untitled=$(window_named Untitled1)
     quit_from "$untitled"
+    ;;
 workspace)
     # A window open at quit reopens at its rectangle (not a menu bar lower
     # and shorter) on the next launch, which names no file; after a run
