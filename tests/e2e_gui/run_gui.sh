@@ -61,6 +61,17 @@ shot() {
     last_shot=$2
 }
 
+# shot_once_painted WINDOW NAME X Y: the screenshot, taken again (for up
+# to 10 s) until the pixel at X Y differs from the background at 300 300:
+# a loaded machine may paint a new window late.
+shot_once_painted() {
+    for _ in $(seq 30); do
+        shot "$1" "$2"
+        differs "$(pixel "$2" "$3" "$4")" "$(pixel "$2" 300 300)" && return 0
+        sleep 0.3
+    done
+}
+
 # pixel NAME X Y: the colour of a pixel of a screenshot, as "r,g,b".
 pixel() {
     convert "$home/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
@@ -282,8 +293,7 @@ loadbang_print)
     # places and the cord between them; the loadbang has printed.
     start "$here/../e2e/loadbang_print.vylpat"
     window=$(window_named loadbang_print)
-    sleep 1 # the first paint
-    shot "$window" loadbang_print
+    shot_once_painted "$window" loadbang_print 95 95
     # The canvas starts below the 24-pixel menu bar: a box's canvas
     # rectangle x, y, 80, 22 lies at x, y + 24 in the window.
     background=$(pixel loadbang_print 300 300)
@@ -397,8 +407,15 @@ start)
     # quitting asks nothing, as nothing was edited.
     start
     console=$(window_named "Vyl Console")
-    keys "$console" ctrl+n
-    untitled=$(window_named Untitled1)
+    # A key sent before the Console takes the keyboard is lost on a loaded
+    # machine: pressed again (at most three times) while no window comes.
+    untitled=
+    for _attempt in 1 2 3; do
+        keys "$console" ctrl+n
+        untitled=$(timeout 5 xdotool search --sync --onlyvisible --name "^Untitled1\$" 2>/dev/null | head -1)
+        [ -n "$untitled" ] && break
+    done
+    [ -n "$untitled" ] || fail "Ctrl+N in the Console opened no Untitled1"
     quit_from "$untitled"
     ;;
 workspace)
