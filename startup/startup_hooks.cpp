@@ -315,7 +315,11 @@ void install_patcher_hooks()
             xpcoll_addfilehandle(reinterpret_cast<t_xpcoll *>(c), name, file, type, 0, 0);
             sysfile_close(file);
         },
-        [](t_object *c) { xpcoll_endwrite(reinterpret_cast<t_xpcoll *>(c)); },
+        // The writer is done with once its directory is written.
+        [](t_object *c) {
+            xpcoll_endwrite(reinterpret_cast<t_xpcoll *>(c));
+            object_free(c);
+        },
     };
     dependencylist_set_collective_hooks(&collective);
     // The save-by-name bar's command loses its check mark when the bar goes.
