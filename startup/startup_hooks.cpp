@@ -89,6 +89,7 @@
 #include "vyl/internal/templates.h"
 #include "vyl/internal/templates_menu.h"
 #include "vyl/internal/text_hooks.h"
+#include "vyl/internal/jed.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/thispatcher.h"
 #include "vyl/internal/indexmap.h"
@@ -401,6 +402,7 @@ void fill_interface_slots()
         {"joutlet_initclass", joutlet_initclass},
         {"clipboard_initclass", clipboard_initclass},
         {"textfield_initclass", textfield_initclass},
+        {"jed_initclass", jed_initclass},
         {"vylwindow_initclass", vylwindow_initclass},
         {"indexmap_initclass", indexmap_initclass},
         {"objectcollection_initclass", objectcollection_initclass},
