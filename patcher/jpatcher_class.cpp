@@ -253,6 +253,7 @@ void add_messages(t_class *c)
     errors_addmessages(c);
     find_addmessages(c);
     dependencies_addmessages(c);
+    listfiles_addmessages(c);
     filewatch_addmessages(c);
     vis_addmessages(c);
     titles_addmessages(c);

@@ -132,6 +132,8 @@ struct dictionary *oldform_box_dictionary(t_jpatcher *x, t_symbol *selector, lon
 void errors_addmessages(t_class *c);
 /* "dependency" (jpatcher_dependencies.cpp). */
 void dependencies_addmessages(t_class *c);
+/* "listfiles" (jpatcher_listfiles.cpp). */
+void listfiles_addmessages(t_class *c);
 /* "filechanged", "pupdate" and "classupdate" (jpatcher_filewatch.cpp). */
 void filewatch_addmessages(t_class *c);
 /* The watch on the patcher's own file, made or replaced once its file is

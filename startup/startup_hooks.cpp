@@ -89,6 +89,7 @@
 #include "vyl/internal/templates.h"
 #include "vyl/internal/templates_menu.h"
 #include "vyl/internal/text_hooks.h"
+#include "vyl/internal/jed.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/thispatcher.h"
 #include "vyl/internal/indexmap.h"
@@ -315,7 +316,11 @@ void install_patcher_hooks()
             xpcoll_addfilehandle(reinterpret_cast<t_xpcoll *>(c), name, file, type, 0, 0);
             sysfile_close(file);
         },
-        [](t_object *c) { xpcoll_endwrite(reinterpret_cast<t_xpcoll *>(c)); },
+        // The writer is done with once its directory is written.
+        [](t_object *c) {
+            xpcoll_endwrite(reinterpret_cast<t_xpcoll *>(c));
+            object_free(c);
+        },
     };
     dependencylist_set_collective_hooks(&collective);
     // The save-by-name bar's command loses its check mark when the bar goes.
@@ -397,6 +402,7 @@ void fill_interface_slots()
         {"joutlet_initclass", joutlet_initclass},
         {"clipboard_initclass", clipboard_initclass},
         {"textfield_initclass", textfield_initclass},
+        {"jed_initclass", jed_initclass},
         {"vylwindow_initclass", vylwindow_initclass},
         {"indexmap_initclass", indexmap_initclass},
         {"objectcollection_initclass", objectcollection_initclass},

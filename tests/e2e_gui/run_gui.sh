@@ -443,7 +443,30 @@ workspace)
             pid=
         fi
     done
-    stop
+    # An edit left unsaved by a killed run comes back, marked unsaved, with
+    # the banner that says so. The print box (canvas 20, 100) moves right.
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    drag "$window" 60 135 160 135
+    wait_for_title "$window" "*ws"
+    shot "$window" edited
+    painted edited 170 130 140 || fail "the print box did not move"
+    sleep 3 # the workspace is written from the queue, after the edit
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
+    pid=
+    start
+    window=$(window_named "*ws")
+    sleep 1
+    shot "$window" restored_edit
+    # The banner, a yellow strip across the top of the canvas, moves the
+    # canvas down by its height: the print box lies at window y 150 to 172.
+    read -r r g b <<<"$(pixel restored_edit 300 37 | tr , ' ')"
+    [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 160 ] || fail "no banner over the restored patcher"
+    painted restored_edit 170 150 170 || fail "the moved print box is not where the edit left it"
+    painted restored_edit 50 155 170 && fail "the print box is back where it was saved"
+    # (Quitting now would ask whether to save the edit; the run is ended.)
     ;;
 *)
     echo "unknown scenario $scenario"

@@ -15,6 +15,7 @@
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dependencylist.h"
 #include "vyl/internal/files_hooks.h"
+#include "vyl/internal/jed.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
@@ -230,6 +231,83 @@ t_kernel_err heard_file(t_object *, t_object *, long count, t_atom *)
 {
     path_updates().push_back("file " + std::to_string(count));
     return KERNEL_ERR_NONE;
+}
+
+/* "listfiles": a text window named after the patcher lists each
+   abstraction file once, sorted by name, its folder in a column after the
+   longest name; the window opens unchanged. */
+TEST_F(PatcherDependencies, ListingFilesShowsEachAbstractionOnceInATextWindow)
+{
+    jed_initclass();
+    TempHome home;
+    std::string folder = home.folder("abs");
+    t_pathid path = 0;
+    char leaf[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(folder.c_str(), &path, leaf), 0);
+    object_attr_setsym(patcher, gensym("name"), gensym("outer"));
+    for (const char *file : {"zz.vylpat", "a.vylpat", "zz.vylpat"}) {
+        t_object *sub = make_subpatcher(patcher, file);
+        ASSERT_NE(sub, nullptr);
+        object_method(sub, gensym("filename"), file, reinterpret_cast<void *>(static_cast<intptr_t>(path)));
+    }
+    make_subpatcher(patcher, "plain"); // no file of its own: not listed
+
+    auto *window = static_cast<t_object *>(object_method(patcher, gensym("listfiles")));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(object_classname(window), gensym("jed"));
+    EXPECT_STREQ(object_attr_getsym(window, gensym("title"))->s_name, "File List (outer)");
+    EXPECT_EQ(object_attr_getchar(window, gensym("dirty")), 0);
+    char *text = nullptr;
+    ASSERT_EQ(object_method(window, gensym("gettext"), &text), nullptr);
+    ASSERT_NE(text, nullptr);
+    char shown[MAX_PATH_CHARS] = "";
+    ASSERT_EQ(path_topathname(static_cast<short>(path), "", shown), 0);
+    auto line = [&](const std::string &name) {
+        std::string l = "Abstraction    " + name;
+        l.resize(9 + 19, ' '); // label and name: the longest name ("zz.vylpat") and 19
+        return l + shown + "\n";
+    };
+    EXPECT_EQ(std::string(text), "Externals and subpatcher files for outer:\n" + line("a.vylpat") + line("zz.vylpat"));
+    sysmem_freeptr(text);
+    object_free(window);
+}
+
+/* The text window the listing goes into takes UTF-8 and converts other
+   encodings; bytes that are no UTF-8 are refused and the text kept. */
+TEST_F(PatcherDependencies, TheTextWindowKeepsItsTextWhenGivenBytesThatAreNoText)
+{
+    jed_initclass();
+    t_object *window = jed_new(patcher, 1);
+    ASSERT_NE(window, nullptr);
+    auto text_of = [window] {
+        char *text = nullptr;
+        object_method(window, gensym("gettext"), &text);
+        std::string copy = text ? text : "<none>";
+        sysmem_freeptr(text);
+        return copy;
+    };
+    const struct {
+        const char *bytes;
+        const char *encoding;
+        bool taken;
+        const char *text;
+    } cases[] = {
+        {"caf\xc3\xa9\n", "utf-8", true, "caf\xc3\xa9\n"},
+        {"caf\xe9", "iso-8859-1", true, "caf\xc3\xa9"},
+        {"bad \xff\xfe", "utf-8", false, "caf\xc3\xa9"},
+    };
+    for (const auto &c : cases) {
+        LogCapture log;
+        object_attr_setchar(window, gensym("dirty"), 1);
+        const bool taken = object_method(window, gensym("settext"), c.bytes, gensym(c.encoding)) == nullptr;
+        EXPECT_EQ(taken, c.taken) << c.bytes;
+        EXPECT_EQ(text_of(), c.text) << c.bytes;
+        EXPECT_EQ(object_attr_getchar(window, gensym("dirty")), c.taken ? 0 : 1) << "a new text is at its save point";
+        if (!c.taken) {
+            EXPECT_FALSE(log.lines().empty()) << "an error is posted";
+        }
+    }
+    object_free(window);
 }
 
 TEST_F(PatcherDependencies, UpdatingPathsAsksEveryBoxOfTheTreeOnce)

@@ -15,6 +15,7 @@
 
 #include "temp_home.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/xpcoll.h"
 #include "vyl/internal/fileformat.h"
@@ -322,6 +323,44 @@ TEST_F(Collectives, AFailedWriteKeepsTheOldFile)
     t_xpcoll *none = nullptr;
     EXPECT_NE(xpcoll_beginwrite("keep.vyf", -12345, &none), 0);
     EXPECT_NE(rows_text().find("keep.vyf: can't create file error"), std::string::npos) << rows_text();
+}
+
+/* "dependency build" of a patcher, through the application's own writer:
+   the declared file found beside the patcher goes into the collective the
+   save panel names, the one not on disk stays out. */
+TEST_F(Collectives, ADependencyBuildWritesThePatchersFilesIntoACollective)
+{
+    write("notes.txt", "hello");
+    t_object *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    ASSERT_NE(patcher, nullptr);
+    object_method(patcher, gensym("filename"), "p.vylpat", reinterpret_cast<void *>(static_cast<intptr_t>(folder)));
+    for (const char *file : {"notes.txt", "gone.txt"}) {
+        t_atom args[2];
+        atom_setsym(args, gensym("add"));
+        atom_setsym(args + 1, gensym(file));
+        object_method_typed(patcher, gensym("dependency"), 2, args, nullptr);
+    }
+    static short answer;
+    answer = folder;
+    auto saved_dialog = g_files_hooks.dialog_savefile;
+    g_files_hooks.dialog_savefile = [](char *name, short *path, uint32_t *, const uint32_t *, short, short,
+                                       const char *, const char *, const char *, long) -> long {
+        std::strcpy(name, "deps.vyf");
+        *path = answer;
+        return 0;
+    };
+    t_atom build;
+    atom_setsym(&build, gensym("build"));
+    object_method_typed(patcher, gensym("dependency"), 1, &build, nullptr);
+    g_files_hooks.dialog_savefile = saved_dialog;
+    object_free(patcher);
+
+    t_xpcoll *x = open("deps.vyf");
+    ASSERT_NE(x, nullptr);
+    ASSERT_EQ(x->c_contents->entries.size(), 1u);
+    EXPECT_STREQ(x->c_contents->entries[0]->e_name->s_name, "notes.txt");
+    EXPECT_EQ(x->c_contents->entries[0]->e_type, kText);
+    EXPECT_EQ(read_entry(x, "notes.txt"), "hello");
 }
 
 TEST_F(Collectives, VolumeIdsCountUpAndAreNeverTakenByAWriter)
