@@ -867,3 +867,100 @@ TEST_F(ConsoleSearchRows, CommandStatesFollowTheSelectionAndTheToggles)
 }
 
 } // namespace
+
+// The Console in a window's sidebar: a view with a frame whose window
+// records what it is asked, so that nothing reaches the screen.
+class ConsoleSidebar : public ConsoleSearchRows {
+protected:
+    void SetUp() override
+    {
+        ConsoleSearchRows::SetUp();
+        window = new_patcher();
+        root = view_of(window);
+        ASSERT_NE(nullptr, root);
+        ASSERT_NE(nullptr, rec(root)->patcherframe);
+        object_free(rec(root)->wind);
+        t_atom self = obj_atom(root);
+        rec(root)->wind = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("testwind"), 1, &self));
+        drawer = rec(root)->drawercontroller;
+    }
+    void TearDown() override
+    {
+        if (root)
+            object_free(root);
+        object_free(window);
+        ConsoleSearchRows::TearDown();
+    }
+    t_object *shown_in_drawer()
+    {
+        return object_attr_getobj(drawer, gensym("activeview"));
+    }
+    t_vylwindowcontroller *sidebar_controller()
+    {
+        t_object *shown = shown_in_drawer();
+        return shown ? reinterpret_cast<t_vylwindowcontroller *>(object_attr_getobj(shown, gensym("owner")))
+                     : nullptr;
+    }
+
+    t_object *window = nullptr; // the patcher the window shows
+    t_object *root = nullptr;
+    t_object *drawer = nullptr;
+};
+
+TEST_F(ConsoleSidebar, ShowingAnObjectsOutputOpensTheSidebarConsoleFilteredToIt)
+{
+    Poster *mine = poster(window);
+    post_global(mine, "mine");
+    post_global(nullptr, "other");
+    vylwindow_showoutput(&mine->ob);
+
+    EXPECT_TRUE(rec(root)->patcherframe->isDrawerOpen());
+    EXPECT_EQ(gensym("Vyl"), object_attr_getsym(drawer, gensym("activeviewname")));
+    t_vylwindowcontroller *console = sidebar_controller();
+    ASSERT_NE(nullptr, console);
+    EXPECT_EQ(gensym("vylwindowcontroller"), object_classname(console));
+    EXPECT_EQ(1, rec(shown_in_drawer())->visible);
+    // In the drawer the Console works in the root view's window.
+    EXPECT_EQ(root, object_attr_getobj(reinterpret_cast<t_object *>(console), gensym("rootpatcherview")));
+    EXPECT_EQ(1, vylwindowcontroller_searchrowcount(console));
+    EXPECT_EQ(shown_texts(vylwindowcontroller_getviewer(console)), (std::vector<std::string>{"mine"}));
+
+    // Asked again, the same Console answers, from the root or a tab.
+    t_object *first = shown_in_drawer();
+    t_object *tab = view_of(window, {sym_atom("jwind"), obj_atom(rec(root)->wind)});
+    ASSERT_NE(nullptr, tab);
+    EXPECT_EQ(vylwindowcontroller_getpatcher(console), object_method(tab, gensym("keepopenvylsidebar")));
+    EXPECT_EQ(first, shown_in_drawer());
+    object_free(tab);
+}
+
+TEST_F(ConsoleSidebar, ClosingTheSidebarHidesTheConsoleAndTheWindowsViewFreesIt)
+{
+    const long before = vyl::editor::view::instances();
+    ASSERT_NE(nullptr, object_method(root, gensym("keepopenvylsidebar")));
+    t_object *console = shown_in_drawer();
+    ASSERT_NE(nullptr, console);
+    EXPECT_EQ(before + 1, vyl::editor::view::instances());
+
+    object_method(root, gensym("closesidebar"));
+    EXPECT_FALSE(rec(root)->patcherframe->isDrawerOpen());
+    EXPECT_EQ(0, rec(console)->visible);
+    EXPECT_EQ(1, rec(root)->active) << "the window's view takes the commands again";
+
+    // Opened without a view, the drawer shows the tab it showed last.
+    object_method(root, gensym("opendrawerwithpatcherview"), nullptr);
+    EXPECT_TRUE(rec(root)->patcherframe->isDrawerOpen());
+    EXPECT_EQ(1, rec(console)->visible);
+
+    object_free(root);
+    root = nullptr;
+    EXPECT_EQ(before - 1, vyl::editor::view::instances()) << "the root and its sidebar Console are gone";
+}
+
+TEST_F(ConsoleSidebar, AViewWithoutAFrameKeepsNoSidebar)
+{
+    t_object *bare = bare_view();
+    EXPECT_EQ(nullptr, object_method(bare, gensym("keepopenvylsidebar")));
+    object_free(bare);
+    EXPECT_EQ(nullptr, shown_in_drawer());
+}
