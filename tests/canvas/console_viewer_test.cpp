@@ -898,8 +898,7 @@ protected:
     t_vylwindowcontroller *sidebar_controller()
     {
         t_object *shown = shown_in_drawer();
-        return shown ? reinterpret_cast<t_vylwindowcontroller *>(object_attr_getobj(shown, gensym("owner")))
-                     : nullptr;
+        return shown ? reinterpret_cast<t_vylwindowcontroller *>(object_attr_getobj(shown, gensym("owner"))) : nullptr;
     }
 
     t_object *window = nullptr; // the patcher the window shows
