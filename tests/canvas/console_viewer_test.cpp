@@ -963,3 +963,31 @@ TEST_F(ConsoleSidebar, AViewWithoutAFrameKeepsNoSidebar)
     object_free(bare);
     EXPECT_EQ(nullptr, shown_in_drawer());
 }
+
+TEST_F(ConsoleSidebar, HoveringRowsTingesTheWindowsBoxOnceAndAnotherPatchersObjectFadesIt)
+{
+    t_object *box = editorsupport::make_test_box(window, "tui", 20, 20, 60, 30);
+    ASSERT_NE(nullptr, box);
+    t_object *object = jbox_get_object(box);
+    t_object *elsewhere = new_patcher();
+    Poster *there = poster(elsewhere);
+    // Rows name the objects that posted them.
+    vylwindow_poststring(vylwindow_global(), object, 0, 7, "in the window");
+    post_global(there, "elsewhere");
+    ASSERT_NE(nullptr, object_method(root, gensym("keepopenvylsidebar")));
+    t_vylviewerbox *sidebar = vylwindowcontroller_getviewer(sidebar_controller());
+    auto tinges = [this] {
+        int count = 0;
+        for (juce::Component *c : rec(root)->patchercomponent->getToolsLayer()->getChildren())
+            count += dynamic_cast<vyl::editor::TingeComponent *>(c) != nullptr;
+        return count;
+    };
+    for (int i = 0; i < 3; ++i)
+        object_method(sidebar, gensym("tinge"), object);
+    EXPECT_EQ(1, tinges());
+    object_method(sidebar, gensym("tinge"), &there->ob);
+    EXPECT_EQ(0, tinges()) << "a row of another patcher's object fades the highlight";
+    owned.erase(std::find(owned.begin(), owned.end(), &there->ob));
+    object_free(there);
+    object_free(elsewhere);
+}
