@@ -26,6 +26,7 @@
 #include "vyl/internal/console.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/editor.h"
+#include "vyl/internal/fontpanel_client.h"
 #include "vyl/internal/jpatcher_error.h"
 #include "vyl/internal/object_reveal.h"
 
@@ -990,4 +991,22 @@ TEST_F(ConsoleSidebar, HoveringRowsTingesTheWindowsBoxOnceAndAnotherPatchersObje
     owned.erase(std::find(owned.begin(), owned.end(), &there->ob));
     object_free(there);
     object_free(elsewhere);
+}
+
+TEST_F(ConsoleController, TheFontPanelStartsFromTheConsoleFontAndItsChangeReachesTheRows)
+{
+    auto *client = reinterpret_cast<t_object *>(controller);
+    EXPECT_EQ(1, object_attr_getlong(client, gensym("fontpanel_isclientwindow")));
+    EXPECT_EQ(client, object_attr_getobj(client, gensym("fonttarget")));
+    EXPECT_EQ(vylwindow_getfontname(), object_attr_getsym(client, gensym("fontname")));
+    EXPECT_DOUBLE_EQ(double(vylwindow_getfontsize()), object_attr_getfloat(client, gensym("fontsize")));
+
+    t_symbol *consolefont = vylwindow_getfontname();
+    fontpanel_clientwindow_setfontinfo(client, gensym("Courier New"), 0, 15);
+    object_method(client, gensym("fontinfochanged"));
+    juce::Font shown = vylviewerbox_model(x)->getFont();
+    EXPECT_EQ("Courier New", shown.getTypefaceName().toStdString());
+    EXPECT_NEAR(15.0, shown.getHeightInPoints(), 0.01);
+    EXPECT_EQ(consolefont, vylwindow_getfontname()) << "a sidebar Console leaves the console font as it was";
+    fontpanel_clientwindow_setfontinfo(client, consolefont, 0, double(vylwindow_getfontsize()));
 }
