@@ -410,6 +410,22 @@ windowed_console)
     # 575 by 480 of rows below the window's menu bar.
     eval "$(xdotool getwindowgeometry --shell "$console")"
     [ "$WIDTH" -eq 575 ] && [ "$HEIGHT" -ge 480 ] || fail "the Console window is $WIDTH by $HEIGHT"
+    # A moved Console is kept in the preferences soon after it stops,
+    # without waiting for the quit.
+    saved_x() {
+        grep -o '"vylwindow_rect" *: *\[ *[0-9.]*' "$(find "$home" -name vylpreferences.vylpref | head -1)" | grep -o '[0-9.]*$'
+    }
+    xdotool windowmove "$console" 200 150
+    moved_saved() {
+        local x
+        x=$(saved_x)
+        [ -n "$x" ] && [ "$x" != "730.0" ]
+    }
+    for _ in $(seq 50); do
+        moved_saved && break
+        sleep 0.1
+    done
+    moved_saved || fail "the moved Console's place was not saved"
     kill -TERM "$pid"
     wait "$pid"
     status=$?
