@@ -932,6 +932,9 @@ TEST_F(ConsoleSidebar, ShowingAnObjectsOutputOpensTheSidebarConsoleFilteredToIt)
     EXPECT_EQ(vylwindowcontroller_getpatcher(console), object_method(tab, gensym("keepopenvylsidebar")));
     EXPECT_EQ(first, shown_in_drawer());
     object_free(tab);
+    // The poster goes before the patcher it names.
+    owned.erase(std::find(owned.begin(), owned.end(), &mine->ob));
+    object_free(mine);
 }
 
 TEST_F(ConsoleSidebar, ClosingTheSidebarHidesTheConsoleAndTheWindowsViewFreesIt)
