@@ -21,6 +21,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/fontpanel_client.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/memory.h"
@@ -135,6 +136,8 @@ void vylwindowcontroller_makepatcher(t_vylwindowcontroller *x, long insidebar)
                           "@fontsize %.2f @globalvylwindow 1 @showcontextmenu 1 @varname thevylviewer",
                           rect[2], rect[3], vylwindow_getfontname()->s_name, double(vylwindow_getfontsize()));
     x->viewer = reinterpret_cast<t_vylviewerbox *>(box);
+    // The font panel starts from the font the rows are shown in.
+    fontpanel_clientwindow_setfontinfo(&x->ob, vylwindow_getfontname(), 0, double(vylwindow_getfontsize()));
     if (!object_findregistered(sym("nobox"), object_attr_getsym(x->patcher, sym("name"))))
         object_register(sym("nobox"), symbol_unique(), x->patcher);
     object_attach_byptr(x, x->patcher);
@@ -434,6 +437,16 @@ void cmd_performsearch(t_vylwindowcontroller *x, t_symbol *text)
     vylviewerbox_refresh(x->viewer);
 }
 
+/* The font panel changed the client font: the rows take it, and the
+   stand-alone Console keeps it as the console font. */
+void cmd_fontinfochanged(t_vylwindowcontroller *x)
+{
+    t_symbol *name = nullptr;
+    double size = 0;
+    fontpanel_clientwindow_getfontinfo(&x->ob, &name, &size, nullptr);
+    vylwindowcontroller_setfont(x, name, size);
+}
+
 void cmd_refreshcommands(t_vylwindowcontroller *x)
 {
     t_object *view = x->patcher ? jpatcher_get_firstview(x->patcher) : nullptr;
@@ -725,6 +738,7 @@ void add_methods(t_class *c)
         {as_method(cmd_caninspect), "caninspect", true},
         {as_method(cmd_performsearch), "performsearch", true},
         {as_method(cmd_refreshcommands), "refreshcommands", false},
+        {as_method(cmd_fontinfochanged), "fontinfochanged", false},
         {as_method(cmd_windsave), "windsave", false},
         {as_method(cmd_windsaveas), "windsaveas", false},
         {as_method(cmd_closesidebar), "closesidebar", false},
@@ -758,6 +772,7 @@ void vylwindowcontroller_initclass(void)
     t_class *c = class_new("vylwindowcontroller", nullptr, as_method(controller_free), sizeof(t_vylwindowcontroller),
                            nullptr, 0);
     add_attributes(c);
+    fontpanel_clientwindow_initclass(c);
     add_methods(c);
     class_register(sym("nobox"), c);
     s_class = c;

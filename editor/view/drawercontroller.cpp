@@ -1,50 +1,166 @@
 /*
  * The sidebar controller "drawercontroller" of a view in a standard
- * window, in its least form: it names its view ("activeview") and keeps
- * the sidebar's width ("drawerwidth"); the sidebar itself comes with the
- * frame's drawer.
+ * window: it remembers the view that made it, the view its drawer shows
+ * ("activeview") and the tab last chosen ("activeviewname"), makes the
+ * Console's sidebar view on first use and asks its view to show it, and
+ * keeps the sidebar's width ("drawerwidth").  Tabs whose contents are not
+ * built yet (inspector, reference) do nothing when chosen.
  */
 #include <cstddef>
 
+#include "../console/vylwindowcontroller.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/patcherview.h"
 #include "vyl/internal/registration.h"
+#include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/attr_attr.h"
+#include "vyl/translation.h"
 
 namespace {
 
 struct t_drawercontroller {
     t_object ob;
+    t_object *ownerview;
     t_object *activeview;
+    t_symbol *activeviewname;
+    t_object *consoleview;
     t_atom_long drawerwidth;
 };
 
 t_class *s_class = nullptr;
+
+t_symbol *console_title()
+{
+    return gensym_tr("Vyl");
+}
 
 void *drawercontroller_new(t_symbol *, long argc, t_atom *argv)
 {
     if (argc < 1 || !argv || atom_gettype(argv) != ATOMTYPE_OBJ)
         return nullptr;
     auto *x = static_cast<t_drawercontroller *>(object_alloc(s_class));
-    if (x)
-        x->activeview = static_cast<t_object *>(atom_getobj(argv));
+    if (!x)
+        return nullptr;
+    x->ownerview = static_cast<t_object *>(atom_getobj(argv));
+    x->activeviewname = gensym("");
+    if (x->ownerview)
+        object_attach_byptr(x, x->ownerview);
     return x;
 }
 
+void drawercontroller_free(t_drawercontroller *x)
+{
+    if (x->activeview && x->activeview != x->consoleview)
+        object_detach_byptr(x, x->activeview);
+    if (x->ownerview)
+        object_detach_byptr(x, x->ownerview);
+    x->activeview = x->ownerview = nullptr;
+    if (t_object *console = x->consoleview) {
+        x->consoleview = nullptr;
+        object_detach_byptr(x, console);
+        object_method(console, gensym("close"));
+    }
+}
+
+t_kernel_err drawercontroller_notify(t_drawercontroller *x, t_symbol *, t_symbol *msg, void *sender, void *)
+{
+    if (msg != gensym("free"))
+        return KERNEL_ERR_NONE;
+    if (sender == x->activeview)
+        x->activeview = nullptr;
+    if (sender == x->ownerview)
+        x->ownerview = nullptr;
+    if (sender == x->consoleview)
+        x->consoleview = nullptr;
+    return KERNEL_ERR_NONE;
+}
+
+/* The controller hears when the view shown in the drawer goes. */
+t_kernel_err activeview_set(t_drawercontroller *x, t_object *, long count, t_atom *atoms)
+{
+    t_object *view = count > 0 && atoms && atom_gettype(atoms) == ATOMTYPE_OBJ
+                         ? static_cast<t_object *>(atom_getobj(atoms))
+                         : nullptr;
+    if (view == x->activeview)
+        return KERNEL_ERR_NONE;
+    if (x->activeview && x->activeview != x->consoleview)
+        object_detach_byptr(x, x->activeview);
+    x->activeview = view;
+    if (view && view != x->consoleview)
+        object_attach_byptr(x, view);
+    return KERNEL_ERR_NONE;
+}
+
 } // namespace
+
+void drawercontroller_openview(t_object *controller, t_object *view)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (x && x->ownerview)
+        object_method(x->ownerview, gensym("opendrawerwithpatcherview"), view);
+}
+
+void drawercontroller_vylwindow(t_object *controller)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x)
+        return;
+    if (!x->consoleview) {
+        x->consoleview = vylwindowcontroller_drawer();
+        if (x->consoleview)
+            object_attach_byptr(x, x->consoleview);
+    }
+    x->activeviewname = console_title();
+    if (x->consoleview)
+        drawercontroller_openview(controller, x->consoleview);
+}
+
+t_symbol *drawercontroller_defaulttab(t_object *controller)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (x && x->ownerview && object_commandenabled(x->ownerview, gensym("dialog")))
+        return gensym_tr("Inspector");
+    return console_title();
+}
+
+void drawercontroller_clicked(t_object *controller, t_symbol *tab)
+{
+    auto *x = reinterpret_cast<t_drawercontroller *>(controller);
+    if (!x || !tab)
+        return;
+    t_object *patcher = x->ownerview ? object_attr_getobj(x->ownerview, gensym("patcher")) : nullptr;
+    t_object *assoc = patcher ? static_cast<t_object *>(object_method(patcher, gensym("getassoc"))) : nullptr;
+    if (assoc) {
+        x->activeviewname = tab;
+        long handled = 0;
+        object_method(assoc, gensym("drawertabclicked"), x->ownerview, tab, &handled);
+        if (handled)
+            return;
+    }
+    if (tab == console_title())
+        drawercontroller_vylwindow(controller);
+    else
+        x->activeviewname = tab;
+}
 
 void drawercontroller_initclass(void)
 {
     if (s_class)
         return;
-    t_class *c = class_new("drawercontroller", as_method(drawercontroller_new), nullptr, sizeof(t_drawercontroller),
-                           nullptr, ATOMTYPE_GIMME, 0);
-    class_addattr(c, attr_offset_new("activeview", _sym_(object), 0, nullptr, nullptr,
+    t_class *c = class_new("drawercontroller", as_method(drawercontroller_new), as_method(drawercontroller_free),
+                           sizeof(t_drawercontroller), nullptr, ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(drawercontroller_notify), "notify", ATOMTYPE_CANT, 0);
+    class_addattr(c, attr_offset_new("activeview", _sym_(object), 0, nullptr, as_method(activeview_set),
                                      static_cast<long>(offsetof(t_drawercontroller, activeview))));
+    class_addattr(c, attr_offset_new("activeviewname", _sym_(symbol), 0, nullptr, nullptr,
+                                     static_cast<long>(offsetof(t_drawercontroller, activeviewname))));
     class_addattr(c, attr_offset_new("drawerwidth", _sym_(long), 0, nullptr, nullptr,
                                      static_cast<long>(offsetof(t_drawercontroller, drawerwidth))));
     class_register(_sym_(nobox), c);

@@ -118,6 +118,8 @@ void add_image_methods(t_class *c);
 void add_forwarding_methods(t_class *c);
 /* The tab menu's "tabmenu" and "tabmenu_result" (patcherview_tabmenu.cpp). */
 void add_tabmenu_methods(t_class *c);
+/* The sidebar drawer of the window (patcherview_drawer.cpp). */
+void add_drawer_methods(t_class *c);
 /* The command states are drawn again: the toolbar, then the menu bar. */
 void refresh_command_states(t_patcherview *x);
 /* Whether a command group of the interface definition lists the command;

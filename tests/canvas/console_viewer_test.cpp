@@ -26,6 +26,7 @@
 #include "vyl/internal/console.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/editor.h"
+#include "vyl/internal/fontpanel_client.h"
 #include "vyl/internal/jpatcher_error.h"
 #include "vyl/internal/object_reveal.h"
 
@@ -867,3 +868,148 @@ TEST_F(ConsoleSearchRows, CommandStatesFollowTheSelectionAndTheToggles)
 }
 
 } // namespace
+
+// The Console in a window's sidebar: a view with a frame whose window
+// records what it is asked, so that nothing reaches the screen.
+class ConsoleSidebar : public ConsoleSearchRows {
+protected:
+    void SetUp() override
+    {
+        ConsoleSearchRows::SetUp();
+        window = new_patcher();
+        root = view_of(window);
+        ASSERT_NE(nullptr, root);
+        ASSERT_NE(nullptr, rec(root)->patcherframe);
+        object_free(rec(root)->wind);
+        t_atom self = obj_atom(root);
+        rec(root)->wind = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("testwind"), 1, &self));
+        drawer = rec(root)->drawercontroller;
+    }
+    void TearDown() override
+    {
+        if (root)
+            object_free(root);
+        object_free(window);
+        ConsoleSearchRows::TearDown();
+    }
+    t_object *shown_in_drawer()
+    {
+        return object_attr_getobj(drawer, gensym("activeview"));
+    }
+    t_vylwindowcontroller *sidebar_controller()
+    {
+        t_object *shown = shown_in_drawer();
+        return shown ? reinterpret_cast<t_vylwindowcontroller *>(object_attr_getobj(shown, gensym("owner"))) : nullptr;
+    }
+
+    t_object *window = nullptr; // the patcher the window shows
+    t_object *root = nullptr;
+    t_object *drawer = nullptr;
+};
+
+TEST_F(ConsoleSidebar, ShowingAnObjectsOutputOpensTheSidebarConsoleFilteredToIt)
+{
+    Poster *mine = poster(window);
+    post_global(mine, "mine");
+    post_global(nullptr, "other");
+    vylwindow_showoutput(&mine->ob);
+
+    EXPECT_TRUE(rec(root)->patcherframe->isDrawerOpen());
+    EXPECT_EQ(gensym("Vyl"), object_attr_getsym(drawer, gensym("activeviewname")));
+    t_vylwindowcontroller *console = sidebar_controller();
+    ASSERT_NE(nullptr, console);
+    EXPECT_EQ(gensym("vylwindowcontroller"), object_classname(console));
+    EXPECT_EQ(1, rec(shown_in_drawer())->visible);
+    // In the drawer the Console works in the root view's window.
+    EXPECT_EQ(root, object_attr_getobj(reinterpret_cast<t_object *>(console), gensym("rootpatcherview")));
+    EXPECT_EQ(1, vylwindowcontroller_searchrowcount(console));
+    EXPECT_EQ(shown_texts(vylwindowcontroller_getviewer(console)), (std::vector<std::string>{"mine"}));
+
+    // Asked again, the same Console answers, from the root or a tab.
+    t_object *first = shown_in_drawer();
+    t_object *tab = view_of(window, {sym_atom("jwind"), obj_atom(rec(root)->wind)});
+    ASSERT_NE(nullptr, tab);
+    EXPECT_EQ(vylwindowcontroller_getpatcher(console), object_method(tab, gensym("keepopenvylsidebar")));
+    EXPECT_EQ(first, shown_in_drawer());
+    object_free(tab);
+    // The poster goes before the patcher it names.
+    owned.erase(std::find(owned.begin(), owned.end(), &mine->ob));
+    object_free(mine);
+}
+
+TEST_F(ConsoleSidebar, ClosingTheSidebarHidesTheConsoleAndTheWindowsViewFreesIt)
+{
+    const long before = vyl::editor::view::instances();
+    ASSERT_NE(nullptr, object_method(root, gensym("keepopenvylsidebar")));
+    t_object *console = shown_in_drawer();
+    ASSERT_NE(nullptr, console);
+    EXPECT_EQ(before + 1, vyl::editor::view::instances());
+
+    object_method(root, gensym("closesidebar"));
+    EXPECT_FALSE(rec(root)->patcherframe->isDrawerOpen());
+    EXPECT_EQ(0, rec(console)->visible);
+    EXPECT_EQ(1, rec(root)->active) << "the window's view takes the commands again";
+
+    // Opened without a view, the drawer shows the tab it showed last.
+    object_method(root, gensym("opendrawerwithpatcherview"), nullptr);
+    EXPECT_TRUE(rec(root)->patcherframe->isDrawerOpen());
+    EXPECT_EQ(1, rec(console)->visible);
+
+    object_free(root);
+    root = nullptr;
+    EXPECT_EQ(before - 1, vyl::editor::view::instances()) << "the root and its sidebar Console are gone";
+}
+
+TEST_F(ConsoleSidebar, AViewWithoutAFrameKeepsNoSidebar)
+{
+    t_object *bare = bare_view();
+    EXPECT_EQ(nullptr, object_method(bare, gensym("keepopenvylsidebar")));
+    object_free(bare);
+    EXPECT_EQ(nullptr, shown_in_drawer());
+}
+
+TEST_F(ConsoleSidebar, HoveringRowsTingesTheWindowsBoxOnceAndAnotherPatchersObjectFadesIt)
+{
+    t_object *box = editorsupport::make_test_box(window, "tui", 20, 20, 60, 30);
+    ASSERT_NE(nullptr, box);
+    t_object *object = jbox_get_object(box);
+    t_object *elsewhere = new_patcher();
+    Poster *there = poster(elsewhere);
+    // Rows name the objects that posted them.
+    vylwindow_poststring(vylwindow_global(), object, 0, 7, "in the window");
+    post_global(there, "elsewhere");
+    ASSERT_NE(nullptr, object_method(root, gensym("keepopenvylsidebar")));
+    t_vylviewerbox *sidebar = vylwindowcontroller_getviewer(sidebar_controller());
+    auto tinges = [this] {
+        int count = 0;
+        for (juce::Component *c : rec(root)->patchercomponent->getToolsLayer()->getChildren())
+            count += dynamic_cast<vyl::editor::TingeComponent *>(c) != nullptr;
+        return count;
+    };
+    for (int i = 0; i < 3; ++i)
+        object_method(sidebar, gensym("tinge"), object);
+    EXPECT_EQ(1, tinges());
+    object_method(sidebar, gensym("tinge"), &there->ob);
+    EXPECT_EQ(0, tinges()) << "a row of another patcher's object fades the highlight";
+    owned.erase(std::find(owned.begin(), owned.end(), &there->ob));
+    object_free(there);
+    object_free(elsewhere);
+}
+
+TEST_F(ConsoleController, TheFontPanelStartsFromTheConsoleFontAndItsChangeReachesTheRows)
+{
+    auto *client = reinterpret_cast<t_object *>(controller);
+    EXPECT_EQ(1, object_attr_getlong(client, gensym("fontpanel_isclientwindow")));
+    EXPECT_EQ(client, object_attr_getobj(client, gensym("fonttarget")));
+    EXPECT_EQ(vylwindow_getfontname(), object_attr_getsym(client, gensym("fontname")));
+    EXPECT_DOUBLE_EQ(double(vylwindow_getfontsize()), object_attr_getfloat(client, gensym("fontsize")));
+
+    t_symbol *consolefont = vylwindow_getfontname();
+    fontpanel_clientwindow_setfontinfo(client, gensym("Courier New"), 0, 15);
+    object_method(client, gensym("fontinfochanged"));
+    juce::Font shown = vylviewerbox_model(x)->getFont();
+    EXPECT_EQ("Courier New", shown.getTypefaceName().toStdString());
+    EXPECT_NEAR(15.0, shown.getHeightInPoints(), 0.01);
+    EXPECT_EQ(consolefont, vylwindow_getfontname()) << "a sidebar Console leaves the console font as it was";
+    fontpanel_clientwindow_setfontinfo(client, consolefont, 0, double(vylwindow_getfontsize()));
+}

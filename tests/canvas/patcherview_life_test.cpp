@@ -31,7 +31,8 @@ TEST_F(PatcherviewLife, APatcherAloneGetsAFrameASidebarAndAWindowFreedWithTheVie
     ASSERT_NE(nullptr, x->wind);
     EXPECT_EQ(gensym("jwind"), object_classname(x->wind));
     EXPECT_EQ(1, object_attr_getlong(view, gensym("viewownswindow")));
-    EXPECT_EQ(view, object_attr_getobj(x->drawercontroller, gensym("activeview")));
+    // The sidebar shows nothing until a tab is chosen.
+    EXPECT_EQ(nullptr, object_attr_getobj(x->drawercontroller, gensym("activeview")));
     EXPECT_EQ(view, jpatcher_get_firstview(patcher));
     t_object *placed = nullptr;
     object_obex_lookup(x->wind, gensym("#P"), &placed);

@@ -407,10 +407,58 @@ windowed_console)
         [ "$consoles" -eq 1 ] || fail "$consoles Console windows after press $press, not 1"
         [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] || fail "the Console is not the active window after press $press"
     done
+    # 575 by 480 of rows below the window's menu bar.
+    eval "$(xdotool getwindowgeometry --shell "$console")"
+    [ "$WIDTH" -eq 575 ] && [ "$HEIGHT" -ge 480 ] || fail "the Console window is $WIDTH by $HEIGHT"
+    # A moved Console is kept in the preferences soon after it stops,
+    # without waiting for the quit.
+    saved_x() {
+        grep -o '"vylwindow_rect" *: *\[ *[0-9.]*' "$(find "$home" -name vylpreferences.vylpref | head -1)" | grep -o '[0-9.]*$'
+    }
+    xdotool windowmove "$console" 200 150
+    moved_saved() {
+        local x
+        x=$(saved_x)
+        [ -n "$x" ] && [ "$x" != "730.0" ]
+    }
+    for _ in $(seq 50); do
+        moved_saved && break
+        sleep 0.1
+    done
+    moved_saved || fail "the moved Console's place was not saved"
     kill -TERM "$pid"
     wait "$pid"
     status=$?
     expect_status 0
+    # Quitting with the Console open keeps it for the next start, which
+    # shows it after the files; closing it first keeps it away.
+    console_at_startup() {
+        grep -o '"vylatstartup" *: *[0-9]*' "$(find "$home" -name vylpreferences.vylpref | head -1)" | grep -o '[0-9]*$'
+    }
+    [ "$(console_at_startup)" = 1 ] || fail "quitting with the Console open turned \"vylatstartup\" off"
+    "$vyl" "$(patcher closebang_print)" >"$out" 2>"$err" &
+    pid=$!
+    console=""
+    for _ in $(seq 100); do
+        console=$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null | head -1)
+        [ -n "$console" ] && break
+        sleep 0.1
+    done
+    [ -n "$console" ] || fail "the Console is not shown at start"
+    for _attempt in 1 2 3; do
+        xdotool windowactivate --sync "$console" 2>/dev/null
+        xdotool key --window "$console" ctrl+w 2>/dev/null
+        for _ in $(seq 20); do
+            [ -z "$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null)" ] && break 2
+            sleep 0.1
+        done
+    done
+    [ -z "$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null)" ] || fail "the Console did not close"
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    expect_status 0
+    [ "$(console_at_startup)" = 0 ] || fail "closing the Console left \"vylatstartup\" on"
     ;;
 no_display)
     # The windowed start without an X server says so and stops at once;

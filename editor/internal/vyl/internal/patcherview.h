@@ -22,6 +22,14 @@ void patcherview_uninitjuce(void);
 void patcherview_initclass(void);
 /* Registers the sidebar controller "drawercontroller" in "nobox" once. */
 void drawercontroller_initclass(void);
+/* The sidebar controller's tabs: the tab shown when none is asked for
+   ("Inspector" when the view can inspect, else the Console's), a click on
+   a tab, showing the Console's tab, and asking the controller's view to
+   show a view in its drawer. */
+t_symbol *drawercontroller_defaulttab(t_object *controller);
+void drawercontroller_clicked(t_object *controller, t_symbol *tab);
+void drawercontroller_vylwindow(t_object *controller);
+void drawercontroller_openview(t_object *controller, t_object *view);
 
 /* Shows the view; front non-zero also brings its window to the front and
    gives it the keyboard focus. */
