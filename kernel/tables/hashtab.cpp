@@ -76,7 +76,8 @@ t_atom_long odd_slot_count(t_atom_long requested)
 // values) and empties the slots; the arrays that growth replaced go too.
 void free_buckets(t_hashtab *x)
 {
-    SlotBlock *block = block_of(slots_of(x));
+    t_linklist **slots = slots_of(x);
+    SlotBlock *block = slots == empty_slots() ? nullptr : block_of(slots);
     if (!block)
         return;
     free_retired(x);

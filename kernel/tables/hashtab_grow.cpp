@@ -318,7 +318,9 @@ void block_free(SlotBlock *block)
 
 void free_retired(t_hashtab *x)
 {
-    SlotBlock *current = block_of(slots_of(x));
+    // The shared empty array has replaced nothing, and is written by no one.
+    t_linklist **slots = slots_of(x);
+    SlotBlock *current = slots == empty_slots() ? nullptr : block_of(slots);
     if (!current)
         return;
     free_chain_of_blocks(current->retired);
