@@ -712,17 +712,20 @@ std::vector<t_object *> objects_of(long count, t_atom *atoms)
 }
 
 /* One "boxgroup_delete" per doomed group, of its whole membership, so
-   that undoing it makes the group of all its members again. */
+   that undoing it makes the group of all its members again.  The
+   memberships are read first: dissolving one group takes its boxes out of
+   every group, which may free a doomed group sharing them. */
 t_atom_long delete_groups(t_object *controller, t_linklist *doomed)
 {
     const t_atom_long n = linklist_getsize(doomed);
+    std::vector<std::vector<t_object *>> memberships;
+    for (t_atom_long k = 0; k < n; ++k)
+        memberships.push_back(members(static_cast<t_jboxgroup *>(linklist_getindex(doomed, k))));
     if (n > 1)
         jpatchercontroller_wrapper_begin(controller, gensym("boxgroup_delete_wrapper"));
     t_atom_long result = 0;
-    for (t_atom_long k = 0; k < n && result == 0; ++k) {
-        std::vector<t_object *> boxes = members(static_cast<t_jboxgroup *>(linklist_getindex(doomed, k)));
-        result = jpatchercontroller_jboxgroup_delete(controller, long(boxes.size()), boxes.data());
-    }
+    for (size_t k = 0; k < memberships.size() && result == 0; ++k)
+        result = jpatchercontroller_jboxgroup_delete(controller, long(memberships[k].size()), memberships[k].data());
     if (n > 1)
         jpatchercontroller_wrapper_end(controller, 0);
     return result;

@@ -546,6 +546,31 @@ TEST_F(BoxGroupEdits, UndoGivesBackEveryGroupWholeInItsPlace)
     EXPECT_EQ(send("boxgroup_create", twice), -1) << "a box named twice makes no group of one";
 }
 
+// Removing a box two groups hold dissolves both: dissolving the first
+// frees the second, whose members were read before.
+TEST_F(BoxGroupEdits, RemovingABoxThatTwoGroupsNeedIsUndoneWithBothGroups)
+{
+    t_object *a = box("obj-a", 0), *b = box("obj-b", 50), *c = box("obj-c", 100);
+    t_object *left[] = {a, b}, *right[] = {b, c};
+    t_object *view = jpatcher_get_firstview(patcher);
+    ASSERT_EQ(jboxgroup_newforpatcherview(view, patcher, 2, left), 0);
+    ASSERT_EQ(jboxgroup_newforpatcherview(view, patcher, 2, right), 0);
+    t_dictionary *d = dictionary_new();
+    jboxgroup_appendtodictionary(patcher, d);
+    const std::string before = json_of(d);
+    object_free(d);
+    next_edit();
+    t_atom one = atom_of(b);
+    ASSERT_EQ(jpatchercontroller_removeobjects(controller, 1, &one), 0);
+    EXPECT_TRUE(members_with(a).empty());
+    EXPECT_TRUE(members_with(c).empty());
+    jpatchercontroller_undo(controller);
+    d = dictionary_new();
+    jboxgroup_appendtodictionary(patcher, d);
+    EXPECT_EQ(json_of(d), before);
+    object_free(d);
+}
+
 class MappingEdits : public BankEdits {
 protected:
     static t_dictionary *mapinfo(const char *parameter, double max)
