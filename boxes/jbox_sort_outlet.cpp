@@ -8,6 +8,7 @@
  * inlet's marker.  The chain is re-linked in place inside the scheduler's
  * timer critical region, which sending and connecting also take.
  */
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -110,4 +111,32 @@ void jbox_sort_outlet(t_object *box, t_outlet *x)
     }
     relink(x, sorted);
     critical_exit(region);
+}
+
+long jbox_outlet_placeconnection(t_object *box, t_outlet *x, void *destination, long index)
+{
+    if (!x || index < 0)
+        return 0;
+    t_object *patcher = jbox_get_patcher(box);
+    t_critical region = scheduler_get_timer_critical(scheduler_fromobject(x->o_owner));
+    critical_enter(region);
+    std::vector<Node> chain;
+    long at = -1;
+    for (t_dll *r = x->o_dll; r; r = r->d_next) {
+        if (r->d_x == destination)
+            at = static_cast<long>(chain.size());
+        chain.push_back(locate(patcher, r));
+    }
+    const long size = static_cast<long>(chain.size());
+    bool tied = at >= 0 && index < size && index != at;
+    for (long k = std::min(at, index); tied && k <= std::max(at, index); ++k)
+        tied = compare(chain[size_t(k)], chain[size_t(at)]) == 0 && compare(chain[size_t(at)], chain[size_t(k)]) == 0;
+    if (tied) {
+        Node moved = chain[size_t(at)];
+        chain.erase(chain.begin() + at);
+        chain.insert(chain.begin() + index, moved);
+        relink(x, chain);
+    }
+    critical_exit(region);
+    return tied ? 1 : 0;
 }

@@ -552,6 +552,57 @@ t_atom_long patcherview_removefromgroup_withboxes(t_object *view, long count, t_
     return 0;
 }
 
+t_atom_long patcherview_dissolvegroup_withboxes(t_object *view, long count, t_object **boxes, long index)
+{
+    t_linklist *list = count > 0 && boxes ? group_list(patcher_of(count, boxes), false) : nullptr;
+    auto *g = list && index >= 1 && index <= linklist_getsize(list)
+                  ? static_cast<t_jboxgroup *>(linklist_getindex(list, index - 1))
+                  : nullptr;
+    if (!g || linklist_getsize(g->g_boxes) != count)
+        return -1;
+    for (long k = 0; k < count; ++k)
+        if (!holds(g, boxes[k]))
+            return -1;
+    for (long k = 0; k < count; ++k)
+        if (remove_box(g, boxes[k], view))
+            break;
+    return 0;
+}
+
+t_atom_long patcherview_restoregroup_withboxes(t_object *view, long count, t_object **boxes, long index, long survived)
+{
+    t_object *patcher = patcher_of(count, boxes);
+    t_linklist *list = patcher ? group_list(patcher, true) : nullptr;
+    if (!list || count < 2 || index < 1)
+        return -1;
+    auto *kept = survived && index <= linklist_getsize(list)
+                     ? static_cast<t_jboxgroup *>(linklist_getindex(list, index - 1))
+                     : nullptr;
+    if (survived && !kept)
+        return -1;
+    if (!kept) {
+        if (jboxgroup_newforpatcherview(view, patcher, count, boxes) != 0)
+            return -1;
+        auto *made = static_cast<t_jboxgroup *>(linklist_getindex(list, linklist_getsize(list) - 1));
+        if (index < linklist_getsize(list)) {
+            linklist_chuckobject(list, made);
+            linklist_insertindex(list, made, index - 1);
+        }
+        renumber(patcher);
+        return 0;
+    }
+    // The members come back in their former order: the saved form and
+    // every search over members go by it.
+    for (long k = 0; k < count; ++k)
+        if (boxes[k] && !holds(kept, boxes[k]))
+            add_member(kept, boxes[k]);
+    for (long k = 0; k < count; ++k)
+        if (boxes[k] && linklist_chuckobject(kept->g_boxes, boxes[k]) == KERNEL_ERR_NONE)
+            linklist_append(kept->g_boxes, boxes[k]);
+    show_in(kept, view);
+    return 0;
+}
+
 t_atom_long patcherview_appendtogroup_withboxes(t_object *view, long count, t_object **boxes, long *outcount,
                                                 t_atom **outatoms)
 {
@@ -661,17 +712,20 @@ std::vector<t_object *> objects_of(long count, t_atom *atoms)
 }
 
 /* One "boxgroup_delete" per doomed group, of its whole membership, so
-   that undoing it makes the group of all its members again. */
+   that undoing it makes the group of all its members again.  The
+   memberships are read first: dissolving one group takes its boxes out of
+   every group, which may free a doomed group sharing them. */
 t_atom_long delete_groups(t_object *controller, t_linklist *doomed)
 {
     const t_atom_long n = linklist_getsize(doomed);
+    std::vector<std::vector<t_object *>> memberships;
+    for (t_atom_long k = 0; k < n; ++k)
+        memberships.push_back(members(static_cast<t_jboxgroup *>(linklist_getindex(doomed, k))));
     if (n > 1)
         jpatchercontroller_wrapper_begin(controller, gensym("boxgroup_delete_wrapper"));
     t_atom_long result = 0;
-    for (t_atom_long k = 0; k < n && result == 0; ++k) {
-        std::vector<t_object *> boxes = members(static_cast<t_jboxgroup *>(linklist_getindex(doomed, k)));
-        result = jpatchercontroller_jboxgroup_delete(controller, long(boxes.size()), boxes.data());
-    }
+    for (size_t k = 0; k < memberships.size() && result == 0; ++k)
+        result = jpatchercontroller_jboxgroup_delete(controller, long(memberships[k].size()), memberships[k].data());
     if (n > 1)
         jpatchercontroller_wrapper_end(controller, 0);
     return result;

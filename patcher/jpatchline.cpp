@@ -660,3 +660,10 @@ void jpatchline_applyformatting(t_object *line, t_dictionary *d)
             object_attr_setvalueof(line, gensym(key), count, atoms);
     }
 }
+
+void jpatchline_restoreorder(t_object *line, long order)
+{
+    t_jpatchline *x = as_line(line);
+    if (x && x->l_outlet && jbox_outlet_placeconnection(x->l_box1, x->l_outlet, x->l_destination, order))
+        vyl::patcher::patchline_tell_reordered(line);
+}

@@ -6,6 +6,7 @@
  * recorded for a change that did nothing, and a failed change leaves no
  * history.
  */
+#include <algorithm>
 #include <vector>
 
 #include "controller_internal.h"
@@ -13,6 +14,8 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -20,6 +23,8 @@
 namespace {
 
 using namespace vyl::editing;
+
+enum { MODE_KEEP = 4 };
 
 enum class Edit { create, dissolve, append, remove };
 
@@ -72,6 +77,87 @@ void record(t_jpatchercontroller *x, const GroupEdit &e, const std::vector<t_obj
     record_edit(x, gensym(e.selector), forward, gensym(e.opposite), backward);
 }
 
+/* Dissolving takes the boxes out of every group holding them, which may
+   leave the rest of a group standing.  Its undo therefore gives each such
+   group back whole, at its former place: "boxgroup_create" of the former
+   members, then the place and whether the group outlived the change.  The
+   newest group is recorded first, so the undo (run newest record first)
+   restores the oldest first and every place is right when it is used. */
+void record_dissolve(t_jpatchercontroller *x, t_object *view, const std::vector<t_object *> &boxes)
+{
+    std::vector<t_atom> forward = monikers(x, boxes);
+    undoable_command_add_invocation(x->c_current, x->c_current->c_do, MODE_KEEP,
+                                    new_record(x, gensym("boxgroup_delete"), forward), nullptr, nullptr);
+    std::vector<t_object *> given(boxes);
+    t_linklist *groups = patcherview_getgroupsforboxes(view, long(given.size()), given.data());
+    for (t_atom_long k = 0; groups && k < linklist_getsize(groups); ++k) {
+        auto *group = static_cast<t_object *>(linklist_getindex(groups, k));
+        long count = 0;
+        t_atom *atoms = nullptr;
+        jboxgroup_boxes_forgroup(group, &count, &atoms);
+        std::vector<t_object *> members;
+        long left = 0;
+        for (long m = 0; m < count; ++m) {
+            auto *member = static_cast<t_object *>(atom_getobj(atoms + m));
+            members.push_back(member);
+            left += std::find(boxes.begin(), boxes.end(), member) == boxes.end();
+        }
+        sysmem_freeptr(atoms);
+        std::vector<t_atom> backward = monikers(x, members);
+        backward.emplace_back();
+        atom_setlong(&backward.back(), reinterpret_cast<t_atom_long>(object_method(group, gensym("getindex"))));
+        backward.emplace_back();
+        atom_setlong(&backward.back(), left >= 2);
+        undoable_command_add_invocation(x->c_current, x->c_current->c_undo, MODE_KEEP,
+                                        new_record(x, gensym("boxgroup_create"), backward), nullptr, nullptr);
+    }
+    object_free(groups);
+}
+
+/* Boxes already grouped stay in their groups when grouped again, so the
+   undo of a grouping dissolves only the group it made: "boxgroup_delete"
+   of the boxes, then that group's place. */
+void record_grouping(t_jpatchercontroller *x, t_object *view, const std::vector<t_object *> &boxes)
+{
+    std::vector<t_object *> given(boxes);
+    t_linklist *groups = patcherview_getgroupsforboxes(view, long(given.size()), given.data());
+    auto *made = groups ? static_cast<t_object *>(linklist_getindex(groups, 0)) : nullptr;
+    std::vector<t_atom> forward = monikers(x, boxes), backward = monikers(x, boxes);
+    backward.emplace_back();
+    atom_setlong(&backward.back(), made ? reinterpret_cast<t_atom_long>(object_method(made, gensym("getindex"))) : 0);
+    record_edit(x, gensym("boxgroup_create"), forward, gensym("boxgroup_delete"), backward);
+    object_free(groups);
+}
+
+/* The undo records above end in longs (a place, and for a restore
+   whether the group outlived the change), which no box is named by. */
+long trailing_longs(long argc, t_atom *argv)
+{
+    long n = 0;
+    while (n < 2 && n < argc && atom_gettype(argv + argc - 1 - n) == ATOMTYPE_LONG)
+        ++n;
+    return n;
+}
+
+t_atom_long undo_group_edit(t_jpatchercontroller *x, const GroupEdit &e, long argc, t_atom *argv)
+{
+    t_object *view = jpatcher_get_firstview(x->c_patcher);
+    if (e.edit == Edit::dissolve) {
+        std::vector<t_object *> members = boxes_of(argc - 1, argv, x->c_patcher);
+        return patcherview_dissolvegroup_withboxes(view, long(members.size()), members.data(),
+                                                   long(atom_getlong(argv + argc - 1)));
+    }
+    std::vector<t_object *> members = boxes_of(argc - 2, argv, x->c_patcher);
+    return patcherview_restoregroup_withboxes(view, long(members.size()), members.data(),
+                                              long(atom_getlong(argv + argc - 2)), long(atom_getlong(argv + argc - 1)));
+}
+
+size_t distinct(std::vector<t_object *> boxes)
+{
+    std::sort(boxes.begin(), boxes.end());
+    return size_t(std::unique(boxes.begin(), boxes.end()) - boxes.begin());
+}
+
 t_atom_long change(const GroupEdit &e, t_object *view, std::vector<t_object *> &boxes, std::vector<t_object *> &changed)
 {
     long count = 0;
@@ -79,7 +165,9 @@ t_atom_long change(const GroupEdit &e, t_object *view, std::vector<t_object *> &
     t_atom_long result = -1;
     const long n = long(boxes.size());
     switch (e.edit) {
-    case Edit::create: return patcherview_creategroup_withboxes(view, n, boxes.data());
+    case Edit::create:
+        // A box named twice counts once: a group of one box is no group.
+        return distinct(boxes) < 2 ? -1 : patcherview_creategroup_withboxes(view, n, boxes.data());
     case Edit::dissolve: return patcherview_removefromgroup_withboxes(view, n, boxes.data(), nullptr, nullptr);
     case Edit::append: result = patcherview_appendtogroup_withboxes(view, n, boxes.data(), &count, &atoms); break;
     case Edit::remove: result = patcherview_removefromgroup_withboxes(view, n, boxes.data(), &count, &atoms); break;
@@ -96,15 +184,21 @@ t_atom_long msg_group(t_jpatchercontroller *x, t_symbol *s, long argc, t_atom *a
     if (!e || argc < e->fewest)
         return -1;
     const bool own = !replaying(x);
+    const long longs = trailing_longs(argc, argv);
+    if (!own && ((e->edit == Edit::dissolve && longs >= 1) || (e->edit == Edit::create && longs == 2)))
+        return undo_group_edit(x, *e, argc, argv);
     std::vector<t_object *> boxes = boxes_of(argc, argv, x->c_patcher), changed;
+    t_object *view = jpatcher_get_firstview(x->c_patcher);
     if (own) {
         jpatchercontroller_begintransaction_localized(&x->c_ob, s);
-        if (e->edit == Edit::create || e->edit == Edit::dissolve)
-            record(x, *e, boxes, boxes);
+        if (e->edit == Edit::dissolve && x->c_current)
+            record_dissolve(x, view, boxes);
     }
-    t_atom_long result = change(*e, jpatcher_get_firstview(x->c_patcher), boxes, changed);
+    t_atom_long result = change(*e, view, boxes, changed);
     if (!own)
         return result;
+    if (e->edit == Edit::create && result == 0)
+        record_grouping(x, view, boxes);
     if ((e->edit == Edit::append || e->edit == Edit::remove) && result == 0 && !changed.empty())
         record(x, *e, boxes, changed);
     if (result != 0)

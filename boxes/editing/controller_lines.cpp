@@ -10,6 +10,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatchline.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
@@ -51,6 +52,20 @@ void add(t_undoable_command *command, t_linklist *list, t_invocation *invocation
     undoable_command_add_invocation(command, list, MODE_KEEP, invocation, nullptr, nullptr);
 }
 
+/* A replayed cord (an undone removal) comes back newest, which among
+   destinations served at one rank would put it first: its saved place is
+   given back. */
+void restore_order(t_object *line, t_atom *saved)
+{
+    t_dictionary *d = atomisdictionary(saved) ? static_cast<t_dictionary *>(atom_getobj(saved)) : nullptr;
+    t_dictionary *inner = nullptr;
+    t_atom_long order = -1;
+    if (d &&
+        dictionary_getdictionary(d, gensym("patchline"), reinterpret_cast<t_object **>(&inner)) == KERNEL_ERR_NONE &&
+        inner && dictionary_getlong(inner, gensym("order"), &order) == KERNEL_ERR_NONE)
+        jpatchline_restoreorder(line, long(order));
+}
+
 } // namespace
 
 namespace vyl::editing {
@@ -72,6 +87,8 @@ t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom 
             continue;
         t_object *line = static_cast<t_object *>(atom_getobj(&cord));
         made.push_back(line);
+        if (!record)
+            restore_order(line, argv + k);
         notify_source_outlet(jpatchline_get_box1(line), jpatchline_get_outletnum(line));
         if (x->c_view && !undomanager_inside_loadfromlogfile(x->c_undomanager))
             add_to_selection(x->c_view, line);

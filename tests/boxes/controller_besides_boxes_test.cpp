@@ -480,6 +480,97 @@ TEST_F(BoxGroupEdits, UndoingARemovalPutsTheBoxesBackIntoTheGroupThatKeptTheOthe
     EXPECT_EQ(members_with(b).size(), 3u);
 }
 
+// Taking boxes out of overlapping groups and grouping boxes already
+// grouped: each undo gives back every group as it stood, in its place and
+// member order, and each redo the state after the edit.
+TEST_F(BoxGroupEdits, UndoGivesBackEveryGroupWholeInItsPlace)
+{
+    auto groups = [this] {
+        t_dictionary *d = dictionary_new();
+        jboxgroup_appendtodictionary(patcher, d);
+        std::string text = json_of(d);
+        object_free(d);
+        return text;
+    };
+    auto send = [this](const char *selector, std::vector<t_atom> &atoms) {
+        auto fn = reinterpret_cast<t_atom_long (*)(t_object *, t_symbol *, long, t_atom *)>(
+            reinterpret_cast<void (*)()>(zgetfn(controller, gensym(selector))));
+        return fn(controller, gensym(selector), long(atoms.size()), atoms.data());
+    };
+    struct Case {
+        const char *what;
+        const char *selector;
+        std::vector<int> boxes;
+    };
+    const Case cases[] = {
+        {"one box out of the oldest group, which keeps two", "boxgroup_delete", {1}},
+        {"a box two groups hold, one dissolved", "boxgroup_delete", {2}},
+        {"two boxes, the oldest group dissolved", "boxgroup_delete", {0, 1}},
+        {"a box of the newest group", "boxgroup_delete", {4}},
+        {"boxes from three groups", "boxgroup_delete", {0, 3}},
+        {"boxes already grouped, grouped again", "boxgroup_create", {0, 3}},
+    };
+    // Each case adds its own boxes and groups beside those of the cases
+    // before, so the places of the groups matter.
+    int serial = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<t_object *> all;
+        for (int k = 0; k < 5; ++k)
+            all.push_back(box(("obj-g" + std::to_string(++serial)).c_str(), 60.0 * k));
+        for (std::vector<int> members : {std::vector<int>{0, 1, 2}, {2, 3}, {3, 4}}) {
+            std::vector<t_object *> chosen;
+            for (int k : members)
+                chosen.push_back(all[size_t(k)]);
+            ASSERT_EQ(jboxgroup_newforpatcherview(jpatcher_get_firstview(patcher), patcher, long(chosen.size()),
+                                                  chosen.data()),
+                      0);
+        }
+        const std::string before = groups();
+        std::vector<t_atom> atoms;
+        for (int k : c.boxes)
+            atoms.push_back(atom_of(all[size_t(k)]));
+        next_edit();
+        ASSERT_EQ(send(c.selector, atoms), 0);
+        const std::string after = groups();
+        ASSERT_NE(after, before);
+        jpatchercontroller_undo(controller);
+        EXPECT_EQ(groups(), before);
+        jpatchercontroller_redo(controller);
+        EXPECT_EQ(groups(), after);
+        jpatchercontroller_undo(controller);
+        EXPECT_EQ(groups(), before);
+    }
+    std::vector<t_atom> twice = {atom_of(box("obj-lone", 0))};
+    twice.push_back(twice.front());
+    EXPECT_EQ(send("boxgroup_create", twice), -1) << "a box named twice makes no group of one";
+}
+
+// Removing a box two groups hold dissolves both: dissolving the first
+// frees the second, whose members were read before.
+TEST_F(BoxGroupEdits, RemovingABoxThatTwoGroupsNeedIsUndoneWithBothGroups)
+{
+    t_object *a = box("obj-a", 0), *b = box("obj-b", 50), *c = box("obj-c", 100);
+    t_object *left[] = {a, b}, *right[] = {b, c};
+    t_object *view = jpatcher_get_firstview(patcher);
+    ASSERT_EQ(jboxgroup_newforpatcherview(view, patcher, 2, left), 0);
+    ASSERT_EQ(jboxgroup_newforpatcherview(view, patcher, 2, right), 0);
+    t_dictionary *d = dictionary_new();
+    jboxgroup_appendtodictionary(patcher, d);
+    const std::string before = json_of(d);
+    object_free(d);
+    next_edit();
+    t_atom one = atom_of(b);
+    ASSERT_EQ(jpatchercontroller_removeobjects(controller, 1, &one), 0);
+    EXPECT_TRUE(members_with(a).empty());
+    EXPECT_TRUE(members_with(c).empty());
+    jpatchercontroller_undo(controller);
+    d = dictionary_new();
+    jboxgroup_appendtodictionary(patcher, d);
+    EXPECT_EQ(json_of(d), before);
+    object_free(d);
+}
+
 class MappingEdits : public BankEdits {
 protected:
     static t_dictionary *mapinfo(const char *parameter, double max)

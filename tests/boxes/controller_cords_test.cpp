@@ -1,6 +1,7 @@
 // The controller's cord edits: new cords selected in the view, connecting
 // boxes already connected, lining up the connections of a chain in either
-// order, removed cords and removed bends given back whole by undo, and a
+// order, removed cords and removed bends given back whole by undo (in
+// their place in the sending order), and a
 // new box put into a selected cord.
 #include "editing_fixtures.h"
 
@@ -150,6 +151,26 @@ TEST_F(ControllerCords, UndoGivesBackRemovedCordsAndBendsWhole)
     jpatchercontroller_undo(controller);
     EXPECT_EQ(saved_form(), before);
     EXPECT_EQ(jpatchercontroller_removesegment(controller, nullptr, 0), -1);
+}
+
+// Destinations at one place are served in the order their cords were
+// made; a removed cord given back by undo keeps its place in that order
+// rather than coming back first.
+TEST_F(ControllerCords, AnUndoneRemovalKeepsTheSendingOrderAmongDestinationsAtOnePlace)
+{
+    t_object *a = box("obj-a", 0, 0), *b = box("obj-b", 100, 200), *c = box("obj-c", 100, 200),
+             *d = box("obj-d", 100, 200);
+    std::vector<t_object *> lines = {cord(a, 0, b, 0), cord(a, 0, c, 0), cord(a, 0, d, 0)};
+    const std::string before = saved_form();
+    double now = 5000;
+    for (t_object *line : lines) {
+        at(now += 1000);
+        t_atom one = atom_of(line);
+        jpatchercontroller_removelines(controller, 1, &one);
+        ASSERT_EQ(line_count(), 2u);
+        jpatchercontroller_undo(controller);
+        EXPECT_EQ(saved_form(), before);
+    }
 }
 
 TEST_F(ControllerCords, MovingBendPointsUndoesToTheFirstPlaces)

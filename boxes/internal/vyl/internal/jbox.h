@@ -48,6 +48,10 @@ double jbox_iowidth(t_jbox *b);
    at equal whole x the lower one first, equal ones newest first. */
 void jbox_sort_outlet(t_object *box, struct outlet *outlet);
 t_atom_long jbox_compare_inlets(t_object *patcher, struct dll *a, struct dll *b);
+/* Moves the connection to the destination to the index in the chain when
+   every destination it passes is served at the same rank (the order among
+   equals is history, which an undo gives back); 1 when it moved. */
+long jbox_outlet_placeconnection(t_object *box, struct outlet *outlet, void *destination, long index);
 t_object *jbox_inlet_loc(t_object *patcher, void *destination, double *x, double *y);
 long jbox_outletcanconnecttoinlet(t_jbox *destination, t_jbox *source, long outlet, long inlet);
 long jbox_outletcanconnect(t_jbox *destination, t_jbox *source, long outlet);

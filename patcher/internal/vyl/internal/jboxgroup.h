@@ -71,6 +71,15 @@ long patcherview_removalwoulddeletegroup(t_object *view, long count, t_object **
    held any of them and the outputs are given, its members before. */
 t_atom_long patcherview_removefromgroup_withboxes(t_object *view, long count, t_object **boxes, long *outcount,
                                                   t_atom **outatoms);
+/* Dissolves the one group at the index (from 1) whose members are
+   exactly the boxes, leaving other groups holding them alone; -1 when
+   that group is not there. */
+t_atom_long patcherview_dissolvegroup_withboxes(t_object *view, long count, t_object **boxes, long index);
+/* Gives back a group as it stood before some of its members were taken
+   out: the boxes are its former members in order, index its former place
+   (from 1).  With survived the group still at that place takes its
+   members back, else a new group is made there. */
+t_atom_long patcherview_restoregroup_withboxes(t_object *view, long count, t_object **boxes, long index, long survived);
 /* Adds the boxes that are not members to the one group that holds any of
    them; the added boxes through the outputs.  -1 when no single group
    holds them or nothing was added. */

@@ -39,6 +39,9 @@ void jpatchline_free_animated(t_object *line, double ms);
 struct dictionary *jpatchline_getformatting(t_object *line);
 /* Writes the line's "patchline" dictionary into d. */
 void jpatchline_appendtodictionary(t_object *line, struct dictionary *d);
+/* Gives the cord back its saved place ("order") in its outlet's sending
+   order, where that place lies among destinations served at one rank. */
+void jpatchline_restoreorder(t_object *line, long order);
 
 /* The type the cord carries (its outlet's, through subpatcher outlets),
    or null; whether any source of the cord carries the type. */
