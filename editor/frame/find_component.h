@@ -1,7 +1,9 @@
 /*
  * The find bar of a patcher window, in its least form: a 26-pixel bar
- * that the frame slides in and out; searching comes with the find
- * dialog's own issue.
+ * that the frame slides in and out, holding the text searched for, the
+ * search flags, the two result labels and whether its step buttons are
+ * enabled; the view's deferred search reads and fills them.  Its text
+ * field and buttons come with the find dialog's own issue.
  */
 #ifndef VYL_EDITOR_FRAME_FIND_COMPONENT_H
 #define VYL_EDITOR_FRAME_FIND_COMPONENT_H
@@ -38,9 +40,48 @@ public:
         return active;
     }
 
+    /* Every field searched, without case, anywhere in a field. */
+    static constexpr long defaultFlags = 0xFFFF;
+
+    void setText(const juce::String &newText)
+    {
+        text = newText;
+    }
+    const juce::String &getText() const
+    {
+        return text;
+    }
+    void setFlags(long newFlags)
+    {
+        flags = newFlags;
+    }
+    long getFlags() const
+    {
+        return flags;
+    }
+    void setResultText(int label, const juce::String &newText)
+    {
+        (label == 1 ? result1 : result2) = newText;
+    }
+    const juce::String &getResultText(int label) const
+    {
+        return label == 1 ? result1 : result2;
+    }
+    void setStepEnablement(bool on)
+    {
+        stepEnabled = on;
+    }
+    bool getStepEnablement() const
+    {
+        return stepEnabled;
+    }
+
 private:
     bool selectAll = false;
     bool active = false;
+    juce::String text, result1, result2;
+    long flags = defaultFlags;
+    bool stepEnabled = false;
 };
 
 } // namespace vyl::editor

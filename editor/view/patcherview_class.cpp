@@ -36,6 +36,7 @@
 #include "vyl/internal/vyl_look_and_feel.h"
 #include "vyl/simpleprefs.h"
 #include "vyl/sysqelem.h"
+#include "vyl/vyldebug.h"
 
 namespace vyl::editor::view {
 namespace {
@@ -48,6 +49,14 @@ VylLookAndFeel *s_vylLookAndFeelInstance = nullptr;
 t_symbol *sym(const char *text)
 {
     return gensym(text);
+}
+
+// The view keeps its own count and hands each new value to the debugging
+// counters, which measure nothing while they are off.
+void count_instances(long change)
+{
+    s_patcherview_instances += change;
+    vyldebug_setformat(sym("patcherview_instances"), "l", s_patcherview_instances);
 }
 
 char patcher_flag(t_object *patcher, const char *name)
@@ -163,6 +172,7 @@ void *patcherview_new(t_symbol *, long argc, t_atom *argv)
     init_fields(x, patcher, owner);
     make_canvas(x);
     x->commandupdateqelem = sysqelem_new(x, as_method(refresh_command_states));
+    make_find_state(x);
     const bool standard = (count < 2 && windclass == sym("jwind")) || windclass == sym("sornwind");
     if (standard)
         make_frame(x);
@@ -179,7 +189,7 @@ void *patcherview_new(t_symbol *, long argc, t_atom *argv)
     if (x->patcherframe)
         x->patcherframe->updateTabs();
     jboxgroup_attach_patcherview(&x->ob);
-    ++s_patcherview_instances;
+    count_instances(+1);
     return x;
 }
 
@@ -195,6 +205,7 @@ void patcherview_free(t_patcherview *x)
     if (x->drawercontroller)
         object_free(x->drawercontroller);
     x->drawercontroller = nullptr;
+    free_find_state(x);
     if (x->commandupdateqelem)
         object_free(x->commandupdateqelem);
     x->commandupdateqelem = nullptr;
@@ -209,7 +220,7 @@ void patcherview_free(t_patcherview *x)
         object_free(x->wind);
     x->wind = nullptr;
     patcherview_set_jgraphics(&x->ob, nullptr);
-    --s_patcherview_instances;
+    count_instances(-1);
     if (x->tempwindows)
         object_free(x->tempwindows);
 }
@@ -294,6 +305,7 @@ void patcherview_initclass(void)
     add_attributes(c);
     add_notify_methods(c);
     add_visibility_methods(c);
+    add_find_methods(c);
     add_command_methods(c);
     add_window_methods(c);
     add_service_methods(c);

@@ -49,6 +49,12 @@ typedef struct _patcherview {
     char showcpuusage;
     t_symbol *toolbarid;
     t_object *findmaster;
+    struct qelem *findqelem; /* runs the deferred search */
+    long findresultcount;    /* ids of the matching boxes of the patcher itself */
+    t_atom *findresults;
+    long findpatchercount; /* pairs: a subpatcher's id and its number of matches */
+    t_atom *findpatchers;
+    t_atom_long findcurrent; /* index into the results; -1 before the first step */
     t_atom_long drawerwidth;
     double minimumviewspan[4];
     struct linklist *mouselisteners;
@@ -92,6 +98,13 @@ void add_visibility_methods(t_class *c);
 /* The canvas is told of every box and cord of the patcher as new, then of
    the view span and the background's lock. */
 void tell_canvas_everything(t_patcherview *x);
+/* The find state (patcherview_find.cpp): made with the view and freed with
+   it; a search is asked for again and again but runs once, later. */
+void make_find_state(t_patcherview *x);
+void free_find_state(t_patcherview *x);
+void schedule_find(t_patcherview *x);
+void patcherview_clearsearchresults(t_patcherview *x);
+void add_find_methods(t_class *c);
 /* The patcher's boxes from the back to the front. */
 std::vector<t_object *> boxes_of(t_patcherview *x);
 /* The frame of the view, else that of the window's view; null. */

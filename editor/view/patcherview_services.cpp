@@ -6,6 +6,7 @@
  * canvas coordinates.  Each does nothing (or answers null or -1) without a
  * canvas.  Main thread only.
  */
+#include <cmath>
 #include <vector>
 
 #include "patcherview_record.h"
@@ -398,10 +399,55 @@ void view_fadetinge(t_patcherview *x, TingeComponent *tinge, t_atom_long how)
 
 /* The toolbars hold no items yet, so no command has a toolbar item: the
    rectangle is zero and the bar is left as it was. */
-void view_gettoolbaritembounds(t_patcherview *, t_symbol *, t_rect *rect, t_atom_long *)
+/* The screen bounds of the toolbar item that runs a command and the side
+   of its toolbar; a zero rectangle, and the side left alone, without one. */
+void toolbar_item_screen_bounds(t_patcherview *x, t_symbol *command, t_rect *rect, t_atom_long *bar)
+{
+    *rect = t_rect{0, 0, 0, 0};
+    PatcherFrameComponent *frame = frame_of(x);
+    juce::Component *item = frame && command ? frame->getToolbarItemForCommand(command) : nullptr;
+    if (!item)
+        return;
+    const juce::Rectangle<int> bounds = item->getScreenBounds();
+    *rect = t_rect{double(bounds.getX()), double(bounds.getY()), double(bounds.getWidth()), double(bounds.getHeight())};
+    if (auto *toolbar = bar ? item->findParentComponentOfClass<PatcherToolbarComponent>() : nullptr)
+        *bar = toolbar->getPosition();
+}
+
+/* Screen bounds into canvas bounds, corner by corner: the top left
+   rounded, the bottom right truncated. */
+void screen_bounds_to_canvas(t_patcherview *x, t_rect *rect)
+{
+    if (!x->patchercomponent)
+        return;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    x->patchercomponent->screenToCanvas(int(std::lround(rect->x)), int(std::lround(rect->y)), left, top);
+    x->patchercomponent->screenToCanvas(int(rect->x + rect->width), int(rect->y + rect->height), right, bottom);
+    *rect = t_rect{left, top, right - left, bottom - top};
+}
+
+void view_gettoolbaritemscreenboundsandbar(t_patcherview *x, t_symbol *command, t_rect *rect, t_atom_long *bar)
 {
     if (rect)
-        *rect = t_rect{0, 0, 0, 0};
+        toolbar_item_screen_bounds(x, command, rect, bar);
+}
+
+void view_gettoolbaritemcanvasboundsandbar(t_patcherview *x, t_symbol *command, t_rect *rect, t_atom_long *bar)
+{
+    if (!rect)
+        return;
+    toolbar_item_screen_bounds(x, command, rect, bar);
+    screen_bounds_to_canvas(x, rect);
+}
+
+void view_gettoolbaritemscreenbounds(t_patcherview *x, t_symbol *command, t_rect *rect)
+{
+    view_gettoolbaritemscreenboundsandbar(x, command, rect, nullptr);
+}
+
+void view_gettoolbaritemcanvasbounds(t_patcherview *x, t_symbol *command, t_rect *rect)
+{
+    view_gettoolbaritemcanvasboundsandbar(x, command, rect, nullptr);
 }
 
 t_atom_long view_addmouselistener(t_patcherview *x, t_object *client)
@@ -483,10 +529,10 @@ void add_service_methods(t_class *c)
                             {as_method(view_scrollselectedobjectsintoview), "scrollselectedobjectsintoview"},
                             {as_method(view_tinge), "tinge"},
                             {as_method(view_fadetinge), "fadetinge"},
-                            {as_method(view_gettoolbaritembounds), "gettoolbaritemscreenboundsandbar"},
-                            {as_method(view_gettoolbaritembounds), "gettoolbaritemcanvasboundsandbar"},
-                            {as_method(view_gettoolbaritembounds), "gettoolbaritemscreenbounds"},
-                            {as_method(view_gettoolbaritembounds), "gettoolbaritemcanvasbounds"},
+                            {as_method(view_gettoolbaritemscreenboundsandbar), "gettoolbaritemscreenboundsandbar"},
+                            {as_method(view_gettoolbaritemcanvasboundsandbar), "gettoolbaritemcanvasboundsandbar"},
+                            {as_method(view_gettoolbaritemscreenbounds), "gettoolbaritemscreenbounds"},
+                            {as_method(view_gettoolbaritemcanvasbounds), "gettoolbaritemcanvasbounds"},
                         });
 }
 

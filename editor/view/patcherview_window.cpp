@@ -71,6 +71,11 @@ void view_activate(t_patcherview *x, t_atom_long active)
     x->active = state;
     if (x->patchercomponent)
         x->patchercomponent->patcherviewnotify_activate(state != 0);
+    t_patcherview *windowview = root_view(x);
+    // A view that comes forward while its window shows the find bar
+    // searches again: its patcher may have changed since the last search.
+    if (state && windowview->patcherframe && windowview->patcherframe->isFindVisible())
+        schedule_find(x);
     if (x->skipactivatepass)
         x->skipactivatepass = 0;
     else if (x->freeing)
@@ -79,7 +84,6 @@ void view_activate(t_patcherview *x, t_atom_long active)
         tell_active_objects(x, state);
     // Beside an open sidebar of its window the view's commands change with
     // it: they are refreshed.
-    t_patcherview *windowview = root_view(x);
     if (windowview != x && windowview->patcherframe && windowview->patcherframe->isDrawerOpen())
         schedule_commandupdate(x);
 }

@@ -223,4 +223,37 @@ TEST_F(PatcherviewServices, TheDropTargetMarkerIsOneAndPulses)
     object_free(view);
 }
 
+// The toolbars hold no items, so every command's item bounds are empty
+// and the side of the bar is left as the caller set it, with a frame or
+// without one.  The canvas forms convert the empty rectangle, which keeps
+// no extent.
+TEST_F(PatcherviewServices, ToolbarItemBoundsAreEmptyWithoutAnItem)
+{
+    t_object *views[] = {bare_view(), recorded_view()};
+    const char *withBar[] = {"gettoolbaritemscreenboundsandbar", "gettoolbaritemcanvasboundsandbar"};
+    const char *withoutBar[] = {"gettoolbaritemscreenbounds", "gettoolbaritemcanvasbounds"};
+    for (t_object *view : views) {
+        for (const char *message : withBar) {
+            t_rect rect{5, 6, 7, 8};
+            t_atom_long bar = 9;
+            object_method(view, gensym(message), gensym("lock"), &rect, &bar);
+            EXPECT_EQ(rect.width, 0) << message;
+            EXPECT_EQ(rect.height, 0) << message;
+            EXPECT_EQ(bar, 9) << message;
+        }
+        for (const char *message : withoutBar) {
+            t_rect rect{5, 6, 7, 8};
+            object_method(view, gensym(message), gensym("lock"), &rect);
+            EXPECT_EQ(rect.width, 0) << message;
+            EXPECT_EQ(rect.height, 0) << message;
+        }
+        t_rect screen{5, 6, 7, 8};
+        object_method(view, gensym("gettoolbaritemscreenbounds"), gensym("lock"), &screen);
+        EXPECT_EQ(screen.x, 0);
+        EXPECT_EQ(screen.y, 0);
+        object_method(view, gensym("gettoolbaritemscreenbounds"), gensym("lock"), nullptr); // no out: nothing
+        object_free(view);
+    }
+}
+
 } // namespace

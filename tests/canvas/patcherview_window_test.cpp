@@ -1,5 +1,6 @@
 // The patcher view's window life: activation moving the window's command
-// target and refreshing a tab's commands beside an open sidebar, "window
+// target, refreshing a tab's commands beside an open sidebar and searching
+// again beside a shown find bar, "window
 // exec" skipping the next activation pass, hiding the only
 // window view storing the patcher's rectangle, closing freeing the view or
 // the patcher, "okclose"; the file questions a save dialog asks, and
@@ -57,6 +58,58 @@ TEST_F(PatcherviewWindow, ATabActivatedBesideAnOpenSidebarRefreshesItsCommands)
     }
     object_free(tab);
     object_free(root);
+}
+
+// The view searches again when it comes forward with its window's find
+// bar showing, once however often it was asked, and only while editing.
+TEST_F(PatcherviewWindow, ActivatingWithTheFindBarShownSearchesAgain)
+{
+    box("tui", 10, 10);
+    box("tin", 60, 10);
+    t_object *view = view_of(patcher);
+    ASSERT_NE(nullptr, rec(view)->patcherframe);
+    object_attr_setlong(patcher, gensym("locked"), 0); // only an editing view searches
+    ASSERT_EQ(0, rec(view)->locked);
+    vyl::editor::PatcherFrameComponent &frame = *rec(view)->patcherframe;
+    vyl::editor::FindComponent &bar = frame.getFindBar();
+    bar.setText("t");
+    const auto reactivate = [&] {
+        object_method(view, gensym("activate"), nullptr);
+        object_method(view, gensym("activate"), reinterpret_cast<void *>(1));
+        sched_dequeue();
+    };
+    reactivate();
+    EXPECT_EQ(0, rec(view)->findresultcount) << "no search while the bar is hidden";
+    EXPECT_EQ(-1, rec(view)->findcurrent);
+
+    frame.setFindVisible(true, false);
+    juce::Desktop::getInstance().getAnimator().cancelAnimation(&frame.getFindContainer(), true);
+    ASSERT_TRUE(frame.isFindVisible());
+    reactivate();
+    EXPECT_EQ(2, rec(view)->findresultcount);
+    EXPECT_EQ("2 matches", bar.getResultText(1).toStdString());
+    EXPECT_EQ("", bar.getResultText(2).toStdString());
+    EXPECT_TRUE(bar.getStepEnablement());
+
+    // A burst of edits asks for one search, which sees the last text.
+    bar.setText("tu");
+    object_method(view, gensym("findtextchanged"));
+    object_method(view, gensym("updatefind"));
+    EXPECT_EQ(2, rec(view)->findresultcount) << "the search waits for the queue";
+    sched_dequeue();
+    EXPECT_EQ(1, rec(view)->findresultcount);
+    EXPECT_EQ("1 match", bar.getResultText(1).toStdString());
+
+    bar.setText("nothing like it");
+    object_attr_setlong(patcher, gensym("locked"), 1);
+    reactivate();
+    EXPECT_EQ(1, rec(view)->findresultcount) << "a locked view does not search";
+    object_attr_setlong(patcher, gensym("locked"), 0);
+    reactivate();
+    EXPECT_EQ(0, rec(view)->findresultcount);
+    EXPECT_EQ("0 matches", bar.getResultText(1).toStdString());
+    EXPECT_FALSE(bar.getStepEnablement());
+    object_free(view);
 }
 
 TEST_F(PatcherviewWindow, WindowExecSkipsTheNextActivationPass)

@@ -45,3 +45,12 @@ static_assert(std::is_same<decltype(&vylwindow_pvqfn), void (*)(t_vylwindow *)>:
 static_assert(std::is_same<decltype(&vylwindow_qfn), void (*)(t_vylwindow *)>::value, "vylwindow_qfn");
 static_assert(std::is_same<decltype(&vylwindow_qset), void (*)(t_vylwindow *)>::value, "vylwindow_qset");
 static_assert(std::is_same<decltype(&vylwindow_shutdown), void (*)(void)>::value, "vylwindow_shutdown");
+static_assert(std::is_same<decltype(&vyldebug_isenabled), long (*)()>::value, "vyldebug_isenabled");
+static_assert(std::is_same<decltype(&vyldebug_setformat), t_kernel_err (*)(t_symbol *, const char *, ...)>::value,
+              "vyldebug_setformat");
+static_assert(std::is_same<decltype(&vyldebug_setatoms), t_kernel_err (*)(t_symbol *, long, t_atom *)>::value,
+              "vyldebug_setatoms");
+static_assert(std::is_same<decltype(&vyldebug_makeinstance), void (*)()>::value, "vyldebug_makeinstance");
+static_assert(std::is_same<decltype(&jitdebugcallback), void (*)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                                                 intptr_t, intptr_t, intptr_t, intptr_t)>::value,
+              "jitdebugcallback");

@@ -62,6 +62,7 @@
 #include "vyl/translation.h"
 #include "vyl/semver.h"
 #include "vyl/console.h"
+#include "vyl/vyldebug.h"
 #include "vyl/readatom.h"
 #include "vyl/binbuf.h"
 #include "vyl/atombuf.h"
