@@ -51,9 +51,10 @@ t_jfont *jfont_create(const char *family, t_jgraphics_font_slant slant, t_jgraph
 {
     vyl::graphics::use_typeface_lookup();
     auto *f = new _jfont;
-    f->font.setTypefaceName(vyl::graphics::text_from_utf8(family));
-    f->font.setItalic(slant != 0);
-    f->font.setBold(weight != 0);
+    // Made with its style at once: setting bold and italic one by one
+    // parses the style's name each time, most of the cost of a font.
+    const int style = (slant != 0 ? juce::Font::italic : 0) | (weight != 0 ? juce::Font::bold : 0);
+    f->font = juce::Font(vyl::graphics::text_from_utf8(family), f->font.getHeight(), style);
     vyl::graphics::set_point_size(f->font, size);
     return f;
 }

@@ -181,7 +181,8 @@ public:
     /* Unlocked, the text editor offers completions now. */
     void showAutocompletion();
     bool boxWantsDoubleClick();
-    void showInletMenu(t_atom_long, long) {}
+    /* The box's circular inlet menu; the second argument is not used. */
+    void showInletMenu(t_atom_long inlet, long second);
     long help(bool)
     {
         return 0;

@@ -12,6 +12,7 @@
 #include "box_component_mouse.h"
 #include "mouse_modifiers.h"
 #include "patcher_component.h"
+#include "post_circular_menu.h"
 #include "vyl/attr_args.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jboxview.h"
@@ -625,6 +626,11 @@ void BoxComponent::MovementWatcher::componentVisibilityChanged()
     if (object && zgetfn(object, boxvisibilitychanged))
         object_method(object, boxvisibilitychanged, box->canvas->getPatcherView(),
                       reinterpret_cast<void *>(static_cast<t_ptr_int>(box->isShowing() ? 1 : 0)));
+}
+
+void BoxComponent::showInletMenu(t_atom_long inlet, long)
+{
+    PostCircularMenu::showInletMenu(this, getCanvas()->getPatcherView(), int(inlet), 0);
 }
 
 } // namespace vyl::editor

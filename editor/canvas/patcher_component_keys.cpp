@@ -154,6 +154,10 @@ bool PatcherComponent::keyPressedForEditing(const juce::KeyPress &key, bool zoom
         if (typeIntoSelectedBox(key))
             return true;
     }
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && inspectorButton) {
+        freeInspectorButtonIfSafe();
+        return true;
+    }
     return runKeyCommand(key);
 }
 

@@ -1,14 +1,19 @@
 /*
- * The circular box menu's button: the area at a box's left edge where a
- * press would open it, and its logo circle.  Opening the menu itself
- * (built from the interface's "modifymenu") is not
- * here yet: show does nothing.
+ * The circular box menus: the button area at a box's left edge and its
+ * logo circle, and the inlet menu built from the interface's
+ * "boxinletmenu", whose entries the patcher view enumerates and whose
+ * chosen entry goes back as the command's message.  Opening the modify
+ * menu itself (built from "modifymenu") is not here yet: show does
+ * nothing.
  */
 #ifndef VYL_EDITOR_POST_CIRCULAR_MENU_H
 #define VYL_EDITOR_POST_CIRCULAR_MENU_H
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "vyl/internal/hashtab.h"
+#include "vyl/internal/jmenu.h"
+#include "vyl/jpopupmenu.h"
 #include "vyl/types.h"
 
 namespace vyl::editor {
@@ -22,6 +27,18 @@ struct PostCircularMenu {
     /* The circle at (position, position), size across, with its arrow. */
     static void paintLogoCircle(juce::Graphics &g, int position, int size, bool highlighted, bool pressed);
     static void show(BoxComponent *box, PatcherComponent *canvas);
+    /* The inlet number and the mode are not passed on: enumerators get the box only. */
+    static void showInletMenu(BoxComponent *box, t_object *view, int inlet, int mode);
+
+    /* Sends the chosen popup id's command; submenuAware looks for the
+       texts of submenu-making commands inside the submenus only. */
+    static void popupAction(t_jmenu *menu, t_object *box, t_jpopupmenu *popup, int result, t_hashtab *values,
+                            t_object *view, bool submenuAware);
+    static void sendPopupResultMesssage(t_object *box, t_object *view, int result, t_hashtab *values, char *text,
+                                        t_jcommand *command);
+    /* The text of the plain item with that id, in a new memory block. */
+    static bool getItemText(int id, const juce::PopupMenu &menu, char **text);
+    static bool getSubmenuItemText(int id, const juce::PopupMenu &menu, char **text);
 };
 
 } // namespace vyl::editor

@@ -58,6 +58,7 @@ public:
     TextfieldTextEditor(TextfieldHost *host, TextfieldComponent *owner);
     ~TextfieldTextEditor() override;
 
+    void mouseEnter(const juce::MouseEvent &e) override;
     bool keyPressed(const juce::KeyPress &key) override;
     void insertTextAtCaret(const juce::String &text) override;
     void mouseDown(const juce::MouseEvent &e) override;

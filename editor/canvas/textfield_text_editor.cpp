@@ -6,6 +6,7 @@
  */
 #include "textfield_component.h"
 
+#include "inspector_button_component.h"
 #include "patcher_component.h"
 #include "vyl/atom.h"
 #include "vyl/eventcontext.h"
@@ -173,6 +174,16 @@ void TextfieldTextEditor::insertTextAtCaret(const juce::String &text)
         if (!alive)
             return;
     }
+}
+
+// The button would otherwise stay over the text being edited.
+void TextfieldTextEditor::mouseEnter(const juce::MouseEvent &e)
+{
+    juce::TextEditor::mouseEnter(e);
+    PatcherComponent *canvas = host->getCanvas();
+    InspectorButtonComponent *button = canvas ? canvas->getInspectorButton() : nullptr;
+    if (button && !button->isMouseOver(true))
+        canvas->freeInspectorButtonIfSafe();
 }
 
 void TextfieldTextEditor::mouseDown(const juce::MouseEvent &e)

@@ -3,13 +3,17 @@
 // without modifier keys, with fewer than two boxes selected, outside
 // presentation), 18 screen pixels across at every zoom straddling the
 // box's left edge, and gone when the pointer leaves the area, when the
-// box is pressed, when the button itself is pressed, or with its box.
+// box is pressed, when the button itself is pressed, or with its box;
+// Escape takes it away, and so does the pointer entering a box's text
+// being edited.
 #include <gtest/gtest.h>
 
+#include "completing_box.h"
 #include "inspector_button_component.h"
 #include "mouse_fixtures.h"
 #include "moving_boxes.h"
 #include "post_circular_menu.h"
+#include "textfield_component.h"
 
 namespace canvastest {
 namespace {
@@ -138,6 +142,36 @@ TEST_F(InspectorButton, GoesWhenTheBoxOrTheButtonIsPressedOrTheBoxIsFreed)
     ASSERT_NE(nullptr, button());
     object_free(target);
     EXPECT_EQ(nullptr, button()) << "its box freed";
+}
+
+TEST_F(InspectorButton, EscapeTakesTheButtonAwayAndOnlyThenIsUsed)
+{
+    const juce::KeyPress escape(juce::KeyPress::escapeKey);
+    hover(target, {102, 120});
+    ASSERT_NE(nullptr, button());
+    EXPECT_TRUE(canvas->keyPressedFromContentComponent(escape));
+    EXPECT_EQ(nullptr, button());
+    EXPECT_FALSE(component(target)->hasInspectorButton);
+    EXPECT_FALSE(canvas->keyPressedFromContentComponent(escape)) << "with no button the Escape is not used";
+}
+
+TEST_F(InspectorButton, GoesWhenThePointerEntersTextBeingEdited)
+{
+    editorsupport::completing_box_init();
+    t_object *field = box("tcomplete", 300, 100, 120, 20);
+    // The test box's text is edited in a locked view; the button shows
+    // only in an unlocked one.
+    set_mode(true, false);
+    ASSERT_TRUE(component(field)->beginEdit());
+    set_mode(false, false);
+    ASSERT_TRUE(component(field)->isEditing());
+    vyl::editor::TextfieldTextEditor *editor = component(field)->getTextfieldComponent()->getEditor();
+    ASSERT_NE(nullptr, editor);
+    hover(target, {102, 120});
+    ASSERT_NE(nullptr, button());
+    editor->mouseEnter(event(editor, {310, 110}, 0, 0, false));
+    EXPECT_EQ(nullptr, button());
+    EXPECT_FALSE(component(target)->hasInspectorButton);
 }
 
 } // namespace

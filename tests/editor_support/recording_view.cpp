@@ -7,6 +7,7 @@
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
@@ -121,6 +122,40 @@ void view_finddoneclicked(RecordingView *x)
     x->calls->push_back("finddoneclicked");
 }
 
+/* The view keeps the values: they stay for the chosen entry's message. */
+std::vector<t_symbol *> &inlet_menu_values()
+{
+    static std::vector<t_symbol *> values;
+    return values;
+}
+
+void view_inletmenuenum(RecordingView *x, t_symbol *, t_object *box, long *count, t_symbol ***texts, void ***, void ***,
+                        t_symbol ***values, char *)
+{
+    x->calls->push_back(std::string("inletmenuenum ") + object_classname(box)->s_name);
+    const std::vector<std::string> &entries = inlet_menu_entries();
+    *count = long(entries.size());
+    *texts = reinterpret_cast<t_symbol **>(sysmem_newptr(long(entries.size() + 1) * long(sizeof(t_symbol *))));
+    inlet_menu_values().clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        (*texts)[i] = gensym(entries[i].c_str());
+        inlet_menu_values().push_back(gensym(("v" + std::to_string(i)).c_str()));
+    }
+    *values = inlet_menu_values().data();
+}
+
+void view_inletmenupick(RecordingView *x, t_symbol *, long argc, t_atom *argv)
+{
+    if (argc != 4)
+        return;
+    const long index = long(atom_getlong(argv));
+    auto *values = reinterpret_cast<t_symbol **>(atom_getobj(argv + 3));
+    auto *box = static_cast<t_object *>(atom_getobj(argv + 2));
+    x->calls->push_back("inletmenupick " + std::to_string(index) + " " + atom_getsym(argv + 1)->s_name + " " +
+                        (box ? object_classname(box)->s_name : "none") + " " +
+                        (values ? values[index]->s_name : "none"));
+}
+
 /* A highlight: count, object atoms, text, two scrolling flags and the
    keep flag; a kept one is answered with an id. */
 t_atom_long view_tinge(RecordingView *x, long count, t_atom *objects, t_atom *, long, long, long keep)
@@ -211,6 +246,8 @@ t_class *view_class()
         add_attribute(made, "unlockedinteraction", "char", offsetof(RecordingView, unlockedinteraction));
         class_addmethod(made, as_method(view_updatefind), "updatefind", 0);
         class_addmethod(made, as_method(view_finddoneclicked), "finddoneclicked", 0);
+        class_addmethod(made, as_method(view_inletmenuenum), "inletmenuenum", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(view_inletmenupick), "inletmenupick", ATOMTYPE_GIMME, 0);
         add_attribute(made, "gridsnap", "char", offsetof(RecordingView, gridsnap));
         add_attribute(made, "snaptoobjects", "char", offsetof(RecordingView, snaptoobjects));
         add_attribute(made, "keydelegate", "object", offsetof(RecordingView, keydelegate));
@@ -273,6 +310,12 @@ t_class *client_class()
 }
 
 } // namespace
+
+std::vector<std::string> &inlet_menu_entries()
+{
+    static std::vector<std::string> entries;
+    return entries;
+}
 
 RecordingView *recording_view_new(t_object *patcher)
 {

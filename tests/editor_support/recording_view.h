@@ -77,6 +77,12 @@ struct RecordingView {
 // object_free before the patcher.
 RecordingView *recording_view_new(t_object *patcher);
 
+// The entries the view's "inletmenuenum" hands out (each with the value
+// "v" and its index); a call records "inletmenuenum CLASS" with the box's
+// class.  "inletmenupick" records its atoms: "inletmenupick INDEX TEXT
+// CLASS VALUE" with the value at that index of the array it is given.
+std::vector<std::string> &inlet_menu_entries();
+
 // A view's owner that answers "cansizeopenrect" by clearing what it is
 // told to: whether the right edge, and whether the bottom edge, of the
 // initial-window rectangle may be dragged.
