@@ -87,12 +87,17 @@ void script_new(const Call &c)
     t_jpatcher *x = c.x;
     char hidenext = x->p_hidenext;
     t_object *bound = _sym_(pound_P)->s_thing;
+    const bool importing = x->p_awaitingpop;
     if (c.hidden)
         x->p_hidenext = 1;
     _sym_(pound_P)->s_thing = &x->p_ob;
     g_vyl_newest = nullptr;
     auto *made = static_cast<t_object *>(typedmess(&x->p_ob, c.sym(1), static_cast<short>(c.argc - 2), c.argv + 2));
-    _sym_(pound_P)->s_thing = bound;
+    // A "pop" that ended the patcher's own old-form import has put "#P"
+    // back as the import found it; binding the patcher again would leave
+    // it bound after the text ends, and after it is freed.
+    if (!(bound == &x->p_ob && importing && !x->p_awaitingpop))
+        _sym_(pound_P)->s_thing = bound;
     x->p_hidenext = hidenext;
     if (!made)
         made = static_cast<t_object *>(g_vyl_newest);

@@ -185,6 +185,13 @@ TEST_F(OldForm, TextWithoutItsPopLeavesNothingBound)
     EXPECT_EQ(_sym_(pound_P)->s_thing, nullptr);
     EXPECT_EQ(gensym("#PO")->s_thing, nullptr);
     EXPECT_EQ(gensym("patcher")->s_thing, nullptr);
+
+    // A scripted creation message that is the patcher's own "pop" ends its
+    // import: nothing stays bound to it.
+    t_object *popped = load("#N vpatcher 0 0 1 1; #P script new P pop;");
+    ASSERT_NE(popped, nullptr);
+    EXPECT_EQ(_sym_(pound_P)->s_thing, nullptr);
+    EXPECT_EQ(object_attr_getlong(popped, gensym("importing")), 0);
 }
 
 TEST_F(OldForm, TextPastedWithTheFlagAddsToTheOpenPatcher)
