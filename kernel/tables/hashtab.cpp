@@ -76,8 +76,7 @@ t_atom_long odd_slot_count(t_atom_long requested)
 // values) and empties the slots; the arrays that growth replaced go too.
 void free_buckets(t_hashtab *x)
 {
-    t_linklist **slots = slots_of(x);
-    SlotBlock *block = slots == empty_slots() ? nullptr : block_of(slots);
+    SlotBlock *block = own_block(x);
     if (!block)
         return;
     free_retired(x);

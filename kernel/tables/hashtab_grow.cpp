@@ -318,9 +318,7 @@ void block_free(SlotBlock *block)
 
 void free_retired(t_hashtab *x)
 {
-    // The shared empty array has replaced nothing, and is written by no one.
-    t_linklist **slots = slots_of(x);
-    SlotBlock *current = slots == empty_slots() ? nullptr : block_of(slots);
+    SlotBlock *current = own_block(x);
     if (!current)
         return;
     free_chain_of_blocks(current->retired);

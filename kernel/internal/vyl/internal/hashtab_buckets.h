@@ -167,6 +167,14 @@ inline t_linklist **live_slots(t_hashtab *x)
 // own first; null when memory ran out.
 t_linklist **store_slots(t_hashtab *x);
 
+// The block of the table's own array: null while it has none, or shows the
+// shared empty one (which nothing may write).
+inline SlotBlock *own_block(const t_hashtab *x)
+{
+    t_linklist **slots = slots_of(x);
+    return slots == empty_slots() ? nullptr : block_of(slots);
+}
+
 // Marks the calling thread as inside the table: what it read of the table
 // stays allocated until it leaves.  Readers of read-only tables need no mark.
 class Pin {
