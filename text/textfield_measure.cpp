@@ -72,7 +72,8 @@ bool cache_fits(const t_textfield *x, t_jfont *font, long includewhitespace, dou
            g_text_hooks.font_isequalto(m.font, font) && m.wrapwidth == wrapwidth;
 }
 
-/* Measures the text wrapped at the width into the cache, which keeps the font. */
+/* Measures the text wrapped at the width into the cache, which keeps the
+   font; the block of an earlier measurement is reused, its font let go. */
 void measure(t_textfield *x, t_jfont *font, const char *text, long includewhitespace, double wrapwidth)
 {
     double w = 0, h = 0;
@@ -87,6 +88,8 @@ void measure(t_textfield *x, t_jfont *font, const char *text, long includewhites
     const double *mg = x->t_textmargins;
     if (!x->t_cache)
         x->t_cache = new Measurement;
+    else if (x->t_cache->font && g_text_hooks.font_destroy)
+        g_text_hooks.font_destroy(x->t_cache->font);
     *x->t_cache = {font,
                   static_cast<char>(includewhitespace != 0),
                   wrapwidth,
@@ -157,7 +160,6 @@ void textfield_getlayoutinfo(t_object *field, long includewhitespace, double *wi
         write(*x->t_cache, outs);
         return;
     }
-    drop_cache(x);
     measure(x, font, text, includewhitespace, wrapwidth);
     write(*x->t_cache, outs);
 }
