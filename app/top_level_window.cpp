@@ -140,7 +140,7 @@ VylTopLevelWindow::VylTopLevelWindow(t_jwind *x, t_object *o)
         slot = vyl::windows::cascade_take(vyl::windows::desktop()->mainUserArea(), &r.x, &r.y);
     setBounds(getBoundsForContentComponentBounds({pixel(r.x), pixel(r.y), pixel(r.width), pixel(r.height)}));
     canonicalSlot = slot; // held from here on: placing the window is not a move
-    placedAt = getPosition();
+    placedAt = placedBefore = getPosition();
     addToDesktop(getDesktopWindowStyleFlags());
     updateTitle();
     updateDirty();
@@ -228,14 +228,25 @@ void VylTopLevelWindow::makeInvisible()
 }
 
 /* The window manager framing a new window moves it by its frame, which
-   is no move of the window's. */
+   is no move of the window's.  The manager may frame the window where it
+   was placed just before the window's own last adjustment (the menu bar
+   coming), so both places count.  Until the manager has told the frame's
+   size, the window has no frame a person could drag it by: a move then is
+   the manager's too. */
 void VylTopLevelWindow::moved()
 {
     juce::DocumentWindow::moved();
-    const vyl::windows::Frame f = frame();
     const juce::Point<int> at = getPosition();
-    if (at == placedAt || at == placedAt + juce::Point<int>(f.left, f.top))
+    auto *peer = getPeer();
+    if (!peer || !peer->getFrameSizeIfPresent()) {
+        placedAt = at;
         return;
+    }
+    const vyl::windows::Frame f = frame();
+    const juce::Point<int> framed(f.left, f.top);
+    for (const juce::Point<int> placed : {placedAt, placedBefore})
+        if (at == placed || at == placed + framed)
+            return;
     releaseSlot();
 }
 
@@ -584,6 +595,7 @@ void VylTopLevelWindow::updateUserWantsMenu()
         bar->setLookAndFeel(&menu_bar_look());
     if (content && !kept.isEmpty() && !isFullScreen()) {
         const juce::Rectangle<int> bounds = getBoundsForContentComponentBounds(kept);
+        placedBefore = placedAt;
         placedAt += bounds.getPosition() - getPosition(); // the window's own doing: no move that gives up its place
         setBounds(bounds);
     }

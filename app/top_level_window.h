@@ -119,7 +119,7 @@ private:
     t_object *owner;
     PatcherBoundsConstrainer constrainer;
     int canonicalSlot = 127;
-    juce::Point<int> placedAt;
+    juce::Point<int> placedAt, placedBefore;
     bool dirtyMark = false;
     bool floating = false, plainBorder = false, hud = false, reallyFullScreen = false;
     bool hasZoomButton = true, hasCloseButton = true, hasMinimiseButton = true;
