@@ -42,7 +42,7 @@ t_symbol *measurements_key()
 TextMeasurements *stored_measurements(t_jbox *b)
 {
     t_object *found = nullptr;
-    if (!object_obex_get(b) || object_obex_lookup(b, measurements_key(), &found) != KERNEL_ERR_NONE)
+    if (object_obex_lookup(b, measurements_key(), &found) != KERNEL_ERR_NONE)
         return nullptr;
     return reinterpret_cast<TextMeasurements *>(found);
 }

@@ -42,7 +42,7 @@ bool of_registered_class(t_object *x)
 void attach_store(t_object *x)
 {
     t_vylwindow *store = vylwindow_global();
-    if (!store || reinterpret_cast<t_object *>(store) == x || !of_registered_class(x) || !object_obex_enforce(x))
+    if (!store || reinterpret_cast<t_object *>(store) == x || !of_registered_class(x) || !object_obex_record_enforce(x))
         return;
     t_symbol *name_space = nullptr;
     t_symbol *name = nullptr;

@@ -291,7 +291,7 @@ void jpatcher_endlognewobjects(t_object *patcher)
 t_object *jpatcher_getjboxfromobj(t_object *, t_object *object)
 {
     t_object *box = nullptr;
-    if (object && object_obex_get(object))
+    if (object)
         object_obex_lookup(object, _sym_(pound_B), &box);
     return box;
 }

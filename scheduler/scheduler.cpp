@@ -168,17 +168,17 @@ t_symbol *sym_scheduler_key()
     return vyl::obex::fast_key_symbol(vyl::obex::FastKey::scheduler);
 }
 
-/* "#S" is held only in the table's record when it has one, read there
+/* "#S" is held only in the object's record when it has one, read there
    without the look-up's key tests: every cord made or cut asks for its
    owner's scheduler.  A table without a record holds it as an ordinary
    item. */
-t_scheduler *stored_scheduler(t_hashtab *table)
+t_scheduler *stored_scheduler(t_object *x)
 {
     t_object *found = nullptr;
-    if (auto *record = static_cast<t_obex_record *>(table->extra))
+    if (t_obex_record *record = object_obex_record(x))
         found = *vyl::obex::record_field(record, vyl::obex::FastKey::scheduler);
     else
-        obex_lookup_in(table, sym_scheduler_key(), &found);
+        object_obex_lookup(x, sym_scheduler_key(), &found);
     return found && is_live(found) ? reinterpret_cast<t_scheduler *>(found) : nullptr;
 }
 
@@ -218,17 +218,18 @@ t_scheduler *scheduler_set(t_scheduler *s)
 
 t_scheduler *scheduler_fromobject(t_object *x)
 {
-    // Without an extension table the object remembers neither a scheduler
-    // nor a patcher; every object freed passes here, most of them such.
-    t_hashtab *table = object_isnogood(x) ? nullptr : object_obex_get(x);
-    if (!table)
+    // Without an extension record or table the object remembers neither a
+    // scheduler nor a patcher; every object freed passes here, most of them
+    // such.
+    if (object_isnogood(x) || !object_obex_present(x))
         return scheduler_getglobal();
-    if (t_scheduler *own = stored_scheduler(table))
+    if (t_scheduler *own = stored_scheduler(x))
         return own;
     t_object *patcher = nullptr;
-    obex_lookup_in(table, _sym_(pound_P), &patcher);
-    t_hashtab *patcher_table = patcher && patcher != x ? object_obex_get(patcher) : nullptr;
-    if (t_scheduler *inherited = patcher_table ? stored_scheduler(patcher_table) : nullptr) {
+    object_obex_lookup(x, _sym_(pound_P), &patcher);
+    t_scheduler *inherited =
+        patcher && patcher != x && object_obex_present(patcher) ? stored_scheduler(patcher) : nullptr;
+    if (inherited) {
         // Remembered, never owned: in a table without a record an owned
         // item would be freed with the object, the patcher's scheduler with it.
         object_obex_storeflags(x, sym_scheduler_key(), &inherited->s_ob, OBJ_FLAG_REF);

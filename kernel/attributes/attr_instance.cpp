@@ -59,7 +59,7 @@ t_kernel_err removal_table(t_object *x, t_symbol *name, t_hashtab **attrs)
 {
     if (!x || !name)
         return KERNEL_ERR_INVALID_PTR;
-    *attrs = object_obex_get(x) ? dispatch::instance_attributes(x, false) : nullptr;
+    *attrs = obex_table_made(x) ? dispatch::instance_attributes(x, false) : nullptr;
     return *attrs ? KERNEL_ERR_NONE : KERNEL_ERR_GENERIC;
 }
 

@@ -30,9 +30,9 @@ bool is_client_of(t_reg_object *reg, void *client)
    detached when it is freed, so it is refused. */
 bool link_client(t_reg_object *reg, void *client)
 {
-    object_obex_enforce(client);
+    t_obex_record *record = object_obex_record_enforce(client);
     t_hashtab *clients = vyl::registration::clients_enforce(reg);
-    if (!clients || !object_obex_record(client))
+    if (!clients || !record)
         return false;
     hashtab_storeflags(clients, key_of(client), static_cast<t_object *>(client),
                        vyl::registration::kReferenceSilent);

@@ -37,7 +37,7 @@ void *mark_value_readonly(t_hashtab_entry *entry, void *)
     t_object *value = entry->value;
     if (entry->flags != OBJ_FLAG_OBJ || !value || object_isnogood(value))
         return nullptr;
-    if (t_hashtab *obex = object_obex_get(value)) {
+    if (t_hashtab *obex = obex_table_made(value)) {
         hashtab_readonly(obex, 1);
         mark_readonly(obex);
     }

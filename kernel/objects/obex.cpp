@@ -78,17 +78,123 @@ t_class *class_of_valid(void *x)
 
 } // namespace
 
-t_hashtab *object_obex_get(void *x)
+namespace {
+
+constexpr uintptr_t kRecordAloneTag = 1;
+
+bool is_record_alone(const t_hashtab *stored)
+{
+    return (reinterpret_cast<uintptr_t>(stored) & kRecordAloneTag) != 0;
+}
+
+t_obex_record *record_alone(const t_hashtab *stored)
+{
+    return reinterpret_cast<t_obex_record *>(reinterpret_cast<uintptr_t>(stored) & ~kRecordAloneTag);
+}
+
+t_hashtab *stored_record_alone(t_obex_record *record)
+{
+    return reinterpret_cast<t_hashtab *>(reinterpret_cast<uintptr_t>(record) | kRecordAloneTag);
+}
+
+/* Where the object keeps its table or its record alone; null for bare
+   classes and for objects whose inlet slot has no first record yet. */
+t_hashtab **stored_at(void *x)
 {
     t_class *c = class_of_valid(x);
     if (!c)
         return nullptr;
     if (c->c_obexoffset > 0)
-        return load_published(field_at_offset(x, c->c_obexoffset));
+        return field_at_offset(x, c->c_obexoffset);
     if (!uses_inlet_slot(c))
         return nullptr;
     t_obex_container *first = first_inlet_record(x);
-    return first ? load_published(&first->c_extension) : nullptr;
+    return first ? &first->c_extension : nullptr;
+}
+
+t_hashtab *stored(void *x)
+{
+    t_hashtab **at = stored_at(x);
+    return at ? load_published(at) : nullptr;
+}
+
+t_obex_record *record_new()
+{
+    auto *r = reinterpret_cast<t_obex_record *>(sysmem_newptrclear(sizeof(t_obex_record)));
+    if (r) {
+        r->r_notify = OBEX_NOTIFY_UNKNOWN;
+        r->r_retaincount = 1;
+    }
+    return r;
+}
+
+/* Puts the value where the object keeps its table, making the inlet
+   slot's container when the object has no first inlet record. */
+t_kernel_err publish_stored(void *x, t_hashtab *value)
+{
+    t_class *c = class_of_valid(x);
+    if (!c)
+        return KERNEL_ERR_GENERIC;
+    if (c->c_obexoffset > 0) {
+        publish(field_at_offset(x, c->c_obexoffset), value);
+        return KERNEL_ERR_NONE;
+    }
+    if (!uses_inlet_slot(c))
+        return KERNEL_ERR_GENERIC;
+    auto *ob = static_cast<t_object *>(x);
+    if (!ob->o_inlet) {
+        if (!value)
+            return KERNEL_ERR_NONE;
+        auto *container = reinterpret_cast<struct inlet *>(obex_container_new(ob));
+        if (!container)
+            return KERNEL_ERR_GENERIC;
+        publish(&ob->o_inlet, container);
+    }
+    publish(&first_inlet_record(x)->c_extension, value);
+    return KERNEL_ERR_NONE;
+}
+
+// Threads may ask for the same object's table or record at once (deferring
+// calls for one owner from several threads, say): making them is
+// serialised so the object gets one of each and no container is lost.
+std::recursive_mutex &making_lock()
+{
+    static std::recursive_mutex making;
+    return making;
+}
+
+/* The table around a record kept alone; under the making lock. */
+t_hashtab *table_for_record_alone(void *x, t_obex_record *record)
+{
+    t_hashtab *table = vyl::hashtab_detail::table_new_empty(OBEX_TABLE_SLOTS, 0);
+    if (!table)
+        return nullptr;
+    table->extra = record;
+    publish(stored_at(x), table);
+    return table;
+}
+
+} // namespace
+
+t_hashtab *object_obex_get(void *x)
+{
+    t_hashtab *s = stored(x);
+    if (!s || !is_record_alone(s))
+        return s;
+    std::lock_guard<std::recursive_mutex> lock(making_lock());
+    s = stored(x);
+    return is_record_alone(s) ? table_for_record_alone(x, record_alone(s)) : s;
+}
+
+t_hashtab *obex_table_made(void *x)
+{
+    t_hashtab *s = stored(x);
+    return s && !is_record_alone(s) ? s : nullptr;
+}
+
+bool object_obex_present(void *x)
+{
+    return stored(x) != nullptr;
 }
 
 t_kernel_err object_obex_set(void *x, t_hashtab *obex)
@@ -107,23 +213,14 @@ t_kernel_err object_obex_set(void *x, t_hashtab *obex)
 
 t_kernel_err object_obex_set_sneaky(void *x, t_hashtab *obex)
 {
-    auto *ob = static_cast<t_object *>(x);
-    if (!ob->o_inlet) {
-        if (!obex)
-            return KERNEL_ERR_NONE;
-        auto *container = reinterpret_cast<struct inlet *>(obex_container_new(ob));
-        if (!container)
-            return KERNEL_ERR_GENERIC;
-        publish(&ob->o_inlet, container);
-    }
     t_obex_container *first = first_inlet_record(x);
-    if (!obex || !first->c_extension) {
-        publish(&first->c_extension, obex);
-        return KERNEL_ERR_NONE;
+    t_hashtab *existing = first ? load_published(&first->c_extension) : nullptr;
+    if (obex && existing && !is_record_alone(existing)) {
+        error("object_obex_set_sneaky: already existing outlet object %s for %s",
+              object_classname(existing)->s_name, object_classname(x)->s_name);
+        return KERNEL_ERR_GENERIC;
     }
-    error("object_obex_set_sneaky: already existing outlet object %s for %s",
-                 object_classname(first->c_extension)->s_name, object_classname(x)->s_name);
-    return KERNEL_ERR_GENERIC;
+    return publish_stored(x, obex);
 }
 
 namespace {
@@ -152,15 +249,11 @@ t_hashtab *obex_new(void)
     return table;
 }
 
-// Threads may ask for the same object's table at once (deferring calls
-// for one owner from several threads, say): making it is serialised so the
-// object gets one table and no container is lost.
 t_hashtab *object_obex_enforce(void *x)
 {
     if (t_hashtab *existing = object_obex_get(x))
         return existing;
-    static std::recursive_mutex making;
-    std::lock_guard<std::recursive_mutex> lock(making);
+    std::lock_guard<std::recursive_mutex> lock(making_lock());
     if (t_hashtab *existing = object_obex_get(x))
         return existing;
     t_class *c = class_of_valid(x);
@@ -176,12 +269,42 @@ t_hashtab *object_obex_enforce(void *x)
 
 t_obex_record *object_obex_record(void *x)
 {
-    t_hashtab *table = object_obex_get(x);
-    return table ? static_cast<t_obex_record *>(table->extra) : nullptr;
+    t_hashtab *s = stored(x);
+    if (!s)
+        return nullptr;
+    return is_record_alone(s) ? record_alone(s) : static_cast<t_obex_record *>(s->extra);
+}
+
+t_obex_record *object_obex_record_enforce(void *x)
+{
+    if (stored(x))
+        return object_obex_record(x);
+    std::lock_guard<std::recursive_mutex> lock(making_lock());
+    if (stored(x))
+        return object_obex_record(x);
+    t_class *c = class_of_valid(x);
+    if (!c || (c->c_obexoffset <= 0 && c->c_tiny))
+        return nullptr;
+    t_obex_record *made = record_new();
+    if (made && publish_stored(x, stored_record_alone(made)) != KERNEL_ERR_NONE) {
+        sysmem_freeptr(made);
+        made = nullptr;
+    }
+    return made;
+}
+
+void obex_give_record(void *x)
+{
+    if (t_obex_record *made = record_new())
+        publish_stored(x, stored_record_alone(made));
 }
 
 void obex_free(t_hashtab *obex)
 {
+    if (is_record_alone(obex)) {
+        sysmem_freeptr(record_alone(obex));
+        return;
+    }
     hashtab_chuckkey(obex, _sym_(dumpout));
     // The patcher and the box are held only in the record; a table that
     // came without one may hold them as ordinary items.
@@ -230,21 +353,21 @@ void detach_from_all_servers(void *x, t_obex_record *r)
 
 void object_obex_free_internal(void *x)
 {
-    t_hashtab *table = object_obex_get(x);
-    if (!table)
+    t_hashtab *s = stored(x);
+    if (!s)
         return;
-    if (table->ob.o_magic != OB_MAGIC) {
-        cpost("object_obex_free: %lx: bad obex object", reinterpret_cast<unsigned long>(table));
+    if (!is_record_alone(s) && s->ob.o_magic != OB_MAGIC) {
+        cpost("object_obex_free: %lx: bad obex object", reinterpret_cast<unsigned long>(s));
         return;
     }
-    auto *record = static_cast<t_obex_record *>(table->extra);
+    t_obex_record *record = object_obex_record(x);
     vyl::registration::cancel_subscriptions(x);
     if (record && record->r_servercount > 0)
         detach_from_all_servers(x, record);
     /* Unhooked first: the items freed with the table must not find a table
        whose record is already gone. */
     object_obex_set(x, nullptr);
-    obex_free(table);
+    obex_free(s);
 }
 
 void object_obex_free(void *)
@@ -255,8 +378,7 @@ namespace {
 
 t_kernel_err set_record_flag(void *x, uint64_t bit, long on)
 {
-    object_obex_enforce(x);
-    t_obex_record *r = object_obex_record(x);
+    t_obex_record *r = object_obex_record_enforce(x);
     if (!r)
         return KERNEL_ERR_GENERIC;
     vyl::obex::set_flag(r, bit, on != 0);

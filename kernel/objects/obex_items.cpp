@@ -86,10 +86,14 @@ t_kernel_err object_obex_lookup(void *x, t_symbol *key, t_object **value)
     if (!value)
         return KERNEL_ERR_GENERIC;
     *value = nullptr;
-    t_hashtab *table = object_obex_get(x);
-    if (!table)
+    if (t_hashtab *table = obex_table_made(x))
+        return obex_lookup_in(table, key, value);
+    // A record kept alone holds no ordinary item.
+    t_object **field = fast_field(object_obex_record(x), key);
+    if (!field)
         return KERNEL_ERR_GENERIC;
-    return obex_lookup_in(table, key, value);
+    *value = *field;
+    return KERNEL_ERR_NONE;
 }
 
 t_kernel_err object_obex_lookuplong(void *x, t_symbol *key, t_atom_long *value)
@@ -114,6 +118,12 @@ t_kernel_err object_obex_lookupsym(void *x, t_symbol *key, t_symbol **value)
 
 t_kernel_err object_obex_storeflags(void *x, t_symbol *key, t_object *value, long flags)
 {
+    // The patcher, box and scheduler need no table: the record holds them.
+    if (held_only_in_record(key) && !obex_table_made(x))
+        if (t_obex_record *r = object_obex_record_enforce(x)) {
+            *fast_field(r, key) = value;
+            return KERNEL_ERR_NONE;
+        }
     t_hashtab *table = object_obex_enforce(x);
     if (!table)
         return KERNEL_ERR_GENERIC;
@@ -143,7 +153,7 @@ t_kernel_err object_obex_storesym(void *x, t_symbol *key, t_symbol *value)
 
 t_kernel_err object_obex_chuck(void *x, t_symbol *key)
 {
-    t_hashtab *table = object_obex_get(x);
+    t_hashtab *table = obex_table_made(x);
     if (!table)
         return KERNEL_ERR_GENERIC;
     return hashtab_chuckkey(table, key);
@@ -169,7 +179,7 @@ t_kernel_err object_sticky(void *x, t_symbol *category, t_symbol *key, t_object 
 
 t_kernel_err object_sticky_clear(void *x, t_symbol *category, t_symbol *key)
 {
-    t_hashtab *table = object_obex_get(x);
+    t_hashtab *table = obex_table_made(x);
     if (!table)
         return KERNEL_ERR_GENERIC;
     if (!key || key == _sym_(all)) {

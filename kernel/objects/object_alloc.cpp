@@ -145,7 +145,7 @@ __attribute__((noinline)) void *instance_alloc(t_class *requested)
     if (!vyl::classes::kernel_started())
         return made_too_early(x);
     if (c->c_obexoffset > 0)
-        object_obex_set(x, obex_new());
+        obex_give_record(x);
     else if (c->c_tiny)
         return x;
     if (c->c_flags & CLASS_FLAG_BOX)

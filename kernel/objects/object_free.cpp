@@ -150,7 +150,7 @@ bool prepare_teardown(t_object *x, Teardown &t)
    registered, retained, attached to or scheduled it. */
 bool has_table(t_object *x, const t_class *c)
 {
-    return c->c_obexoffset > 0 ? object_obex_get(x) != nullptr : x->o_inlet != nullptr;
+    return c->c_obexoffset > 0 ? object_obex_present(x) : x->o_inlet != nullptr;
 }
 
 /* Whether the object ends now, and whether the whole way (whole).  Most

@@ -21,7 +21,7 @@ namespace {
 t_hashtab *own_methods(t_object *x)
 {
     t_object *methods = nullptr;
-    if (!object_obex_get(x) || object_obex_lookup(x, _sym_(methods), &methods) != KERNEL_ERR_NONE)
+    if (object_obex_lookup(x, _sym_(methods), &methods) != KERNEL_ERR_NONE)
         return nullptr;
     return reinterpret_cast<t_hashtab *>(methods);
 }

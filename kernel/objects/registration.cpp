@@ -101,8 +101,7 @@ Names *names_made(t_symbol *name_space)
    unregistered again, and its name would outlive it. */
 t_obex_record *record_for_registration(void *x)
 {
-    object_obex_enforce(x);
-    t_obex_record *r = object_obex_record(x);
+    t_obex_record *r = object_obex_record_enforce(x);
     if (!r)
         cpost("trying to register object, but no obex pointer\n");
     return r;

@@ -16,8 +16,7 @@
 
 t_kernel_err object_retain(void *x)
 {
-    object_obex_enforce(x);
-    t_obex_record *r = object_obex_record(x);
+    t_obex_record *r = object_obex_record_enforce(x);
     if (!r)
         return KERNEL_ERR_GENERIC;
     vyl::obex::add_retain(r, 1);

@@ -14,6 +14,7 @@
 
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/memory.h"
+#include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
@@ -110,9 +111,9 @@ t_symbol *namespace_or_nobox(t_symbol *name_space)
    cannot be stored. */
 bool add_subscriber(t_symbol *name_space, t_symbol *s, t_symbol *classname, void *x)
 {
-    /* Only an object with an extension table has its subscriptions
+    /* Only an object with an extension record has its subscriptions
        cancelled when it is freed. */
-    if (!object_obex_enforce(x))
+    if (!object_obex_record_enforce(x))
         return false;
     t_reg_object_subscription_entry *entry = object_regob_subscription_entry_get(name_space, s);
     if (!entry || find_subscriber(entry, x))

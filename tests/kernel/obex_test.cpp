@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "log_capture.h"
@@ -166,6 +167,63 @@ TEST_F(Obex, ATableTakesItsSlotsWithItsFirstItem)
     EXPECT_EQ(hashtab_getflags(table), OBJ_FLAG_DATA) << "the first store keeps the flags";
     freeobject(a);
     freeobject(b);
+}
+
+/* Until something asks for the table itself, an object keeps its record
+   alone (the stored pointer's low bit set): the patcher and box, retains
+   and flags need no table.  The table made later takes that same record. */
+TEST_F(Obex, ARecordStandsAloneUntilTheTableIsAskedFor)
+{
+    auto alone = [](const void *stored) { return (reinterpret_cast<uintptr_t>(stored) & 1) != 0; };
+    t_object *patcher = make(field_class());
+    t_object *x = make(field_class());
+    t_obex_record *record = object_obex_record(x);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(alone(reinterpret_cast<WithField *>(x)->obex));
+    EXPECT_EQ(obex_table_made(x), nullptr);
+    EXPECT_EQ(object_obex_store(x, gensym("#P"), patcher), 0);
+    EXPECT_EQ(object_obex_store(x, gensym("#B"), patcher), 0);
+    EXPECT_EQ(object_retain(x), 0);
+    EXPECT_EQ(object_obex_autostimulate_set(x, 1), 0);
+    EXPECT_TRUE(alone(reinterpret_cast<WithField *>(x)->obex));
+    t_object *value = nullptr;
+    EXPECT_EQ(object_obex_lookup(x, gensym("#P"), &value), 0);
+    EXPECT_EQ(value, patcher);
+    EXPECT_EQ(object_obex_lookup(x, gensym("thing"), &value), -1);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(object_obex_chuck(x, gensym("thing")), -1);
+
+    t_hashtab *table = object_obex_get(x);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(reinterpret_cast<WithField *>(x)->obex, table);
+    EXPECT_EQ(object_obex_get(x), table);
+    EXPECT_EQ(object_obex_record(x), record);
+    EXPECT_EQ(record->r_retaincount, 2);
+    EXPECT_EQ(object_obex_lookup(x, gensym("#B"), &value), 0);
+    EXPECT_EQ(value, patcher);
+    EXPECT_NE(object_obex_flags_get(x) & OBEX_FLAG_NOTIFYSELF, 0u);
+    EXPECT_EQ(object_release(x), 0);
+
+    /* In the inlet slot, the container holds the record alone, and the
+       first ordinary item brings the table around it. */
+    t_object *in_slot = make(inlet_slot_class());
+    EXPECT_EQ(object_obex_store(in_slot, gensym("#P"), patcher), 0);
+    auto *container = reinterpret_cast<t_obex_container *>(in_slot->o_inlet);
+    ASSERT_NE(container, nullptr);
+    EXPECT_TRUE(alone(container->c_extension));
+    t_obex_record *slot_record = object_obex_record(in_slot);
+    EXPECT_EQ(object_obex_storelong(in_slot, gensym("thing"), 7), 0);
+    EXPECT_FALSE(alone(container->c_extension));
+    EXPECT_EQ(object_obex_record(in_slot), slot_record);
+    EXPECT_EQ(object_obex_lookup(in_slot, gensym("#P"), &value), 0);
+    EXPECT_EQ(value, patcher);
+    t_atom_long stored = 0;
+    EXPECT_EQ(object_obex_lookuplong(in_slot, gensym("thing"), &stored), 0);
+    EXPECT_EQ(stored, 7);
+
+    freeobject(in_slot);
+    freeobject(x);
+    freeobject(patcher);
 }
 
 TEST_F(Obex, LookupsOfFastAndOrdinaryKeys)

@@ -14,6 +14,16 @@ VYL_EXTERN_C_BEGIN
 t_hashtab *obex_new(void);
 void obex_free(t_hashtab *obex);
 t_obex_record *object_obex_record(void *x);
+/* The object's record, made (alone, without a table) when it has none;
+   null for objects that cannot keep one. */
+t_obex_record *object_obex_record_enforce(void *x);
+/* A newly allocated object's record, before anyone else can see it. */
+void obex_give_record(void *x);
+/* The table when one was made; unlike object_obex_get, never makes the
+   table around a record kept alone. */
+t_hashtab *obex_table_made(void *x);
+/* Whether the object keeps a table or a record. */
+bool object_obex_present(void *x);
 /* The item of an extension table already found (object_obex_get), as
    object_obex_lookup reads it: callers that need several items of one
    object find the table once. */
