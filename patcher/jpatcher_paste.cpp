@@ -140,9 +140,12 @@ public:
                          "box id %s is saved with more than one box: its %ld cord ends go to the last of them",
                          doubled_[k]->s_name, k < cords_.size() ? cords_[k] : 0L);
     }
+    /* The ids seen are let go before the lines are made: a large
+       document's patcher is at its largest then. */
     void boxes_done()
     {
         cords_.assign(doubled_.size(), 0);
+        std::unordered_set<t_symbol *>().swap(seen_);
     }
 
 private:

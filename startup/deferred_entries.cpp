@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/dictionary.h"
@@ -124,10 +126,13 @@ struct Scanner {
 
 } // namespace
 
-bool DeferredEntries::locate(const char *text, long length)
+bool DeferredEntries::locate(const char *text, long length, bool may_release)
 {
     text_ = text;
     length_ = length;
+    may_release_ = may_release;
+    if (length > long(UINT32_MAX))
+        return false;
     Scanner scan{text, length};
     bool patcher_seen = false;
     auto array = [&](int which) {
@@ -143,7 +148,7 @@ bool DeferredEntries::locate(const char *text, long length)
             const long begin = scan.at;
             if (!scan.value())
                 return false;
-            entries_[which].push_back({begin, scan.at});
+            entries_[which].push_back({uint32_t(begin), uint32_t(scan.at)});
             if (scan.take(','))
                 continue;
             if (!scan.next_is(']'))
@@ -165,6 +170,8 @@ bool DeferredEntries::locate(const char *text, long length)
         patcher_seen = true;
         return scan.members(patcher_member);
     });
+    for (std::vector<EntrySpan> &entries : entries_)
+        entries.shrink_to_fit();
     return plain && patcher_seen && (inside_[0].begin >= 0 || inside_[1].begin >= 0);
 }
 
@@ -202,7 +209,15 @@ long DeferredEntries::entry(void *context, long lines, long k, t_dictionary **ma
 {
     auto *self = static_cast<DeferredEntries *>(context);
     *made = nullptr;
-    const Span span = self->entries_[lines ? 1 : 0][size_t(k)];
+    const int which = lines ? 1 : 0;
+    if (k < 0 || size_t(k) < self->next_[which] || size_t(k) >= self->entries_[which].size()) {
+        // The text of an entry already read may be gone.
+        error("%s: patcher entry %ld asked for out of order", self->name_, k);
+        self->failed_ = true;
+        return -1;
+    }
+    self->next_[which] = size_t(k) + 1;
+    const EntrySpan span = self->entries_[which][size_t(k)];
     const char *text = self->text_ + span.begin;
     t_atom parsed;
     atom_setobj(&parsed, nullptr);
@@ -216,7 +231,30 @@ long DeferredEntries::entry(void *context, long lines, long k, t_dictionary **ma
         *made = static_cast<t_dictionary *>(atom_getobj(&parsed));
     else
         json_freeatoms(1, &parsed);
+    self->release_read_text();
     return 0;
+}
+
+/* Gives back the whole pages of the text below every entry still to come,
+   a megabyte or more at a time.  The block stays the owner's and reads as
+   zeros there, which nobody reads again. */
+void DeferredEntries::release_read_text()
+{
+    constexpr long kAtLeast = 1 << 20;
+    if (!may_release_)
+        return;
+    long keep = length_;
+    for (int which = 0; which < 2; ++which)
+        if (next_[which] < entries_[which].size())
+            keep = std::min(keep, long(entries_[which][next_[which]].begin));
+    if (keep - released_ < kAtLeast)
+        return;
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(text_ + released_) + page - 1) & ~(page - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(text_ + keep) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+    released_ = keep;
 }
 
 void post_parse_error(t_jsonreader *reader, const char *text, const char *name)

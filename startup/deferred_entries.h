@@ -3,11 +3,14 @@
  * whole as a parsed tree beside the patcher it becomes: the outline (the
  * document without the entries of its patcher's "boxes" and "lines") is
  * parsed first, and each entry, only located in the text, is parsed when
- * the paste comes to it and freed once it is made.
+ * the paste comes to it and freed once it is made.  When the text is the
+ * loader's own, the pages of it the paste has read are given back as it
+ * goes, so that the text does not stand whole beside the finished patcher.
  */
 #ifndef VYL_STARTUP_DEFERRED_ENTRIES_H
 #define VYL_STARTUP_DEFERRED_ENTRIES_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,8 +24,9 @@ public:
     /* Locates the entries in the text, which must outlive this reader;
        false where the document's outline is not the plain one (no patcher
        dictionary, a key given twice, text that does not balance), which is
-       then parsed whole. */
-    bool locate(const char *text, long length);
+       then parsed whole.  With may_release, the text is the caller's to
+       lose: what the entries read of it may be given back to the system. */
+    bool locate(const char *text, long length, bool may_release = false);
     /* The text with both arrays emptied. */
     std::string outline() const;
     /* Hands the entries to the paste; the name is the one an unreadable
@@ -38,11 +42,21 @@ private:
     struct Span {
         long begin, end;
     };
+    /* An entry's place in the text: four bytes an end, since a document
+       has an entry for every box and every line. */
+    struct EntrySpan {
+        uint32_t begin, end;
+    };
     /* The entries of "boxes" (0) and "lines" (1), and each array's inside. */
-    std::vector<Span> entries_[2];
+    std::vector<EntrySpan> entries_[2];
     Span inside_[2] = {{-1, -1}, {-1, -1}};
     const char *text_ = nullptr;
     long length_ = 0;
+    /* The next entry of each array the paste may ask for: each is asked
+       for once, in order. */
+    size_t next_[2] = {0, 0};
+    bool may_release_ = false;
+    long released_ = 0;
     t_jsonreader *reader_ = nullptr;
     const char *name_ = "";
     bool failed_ = false;
@@ -50,6 +64,7 @@ private:
 
     static long count(void *context, long lines);
     static long entry(void *context, long lines, long k, struct dictionary **made);
+    void release_read_text();
 };
 
 /* "error parsing patcher file NAME" and what the reader found wrong in

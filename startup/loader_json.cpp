@@ -39,6 +39,11 @@ bool s_bulk = false;
 /* The load depth of the load that made the cache, which frees it when
    that load ends. */
 int64_t s_cache_depth = -1;
+/* The text of the file being loaded: a block of the loader's own, whose
+   pages the paste may give back once it has read them (see
+   DeferredEntries::release_read_text).  A buffer a caller passed in is
+   never touched. */
+const char *s_own_text = nullptr;
 
 t_symbol *cache_key(const char *name, short path)
 {
@@ -131,8 +136,10 @@ t_object *load_file(char *name, short path, short argc, t_atom *argv, t_symbol *
             --size;
         if (size < 0)
             error("jpatcher_load_namespace: patcher [%s] is too big!", name);
-        else
+        else {
+            s_own_text = *text;
             patcher = jpatcher_load_frombuffer_namespace(name, path, *text, size, argc, argv, ns);
+        }
     }
     if (text)
         sysmem_freehandle(text);
@@ -220,7 +227,9 @@ t_object *jpatcher_load_frombuffer_namespace(char *name, short path, char *buffe
     // only as the paste reaches each.
     const bool read_again = name && s_cache && (s_bulk || s_cache_depth != g_jpatcher_loaddepth);
     vyl::loader::DeferredEntries deferred;
-    bool defer = !read_again && deferred.locate(buffer, length);
+    const bool own_text = buffer == s_own_text;
+    s_own_text = nullptr;
+    bool defer = !read_again && deferred.locate(buffer, length, own_text);
     t_atom parsed;
     atom_setobj(&parsed, nullptr);
     if (defer) {

@@ -331,6 +331,50 @@ TEST_F(Loader, EveryOutlineOfADocumentLoadsItsBoxesAndCords)
     }
 }
 
+/* A file of megabytes gives back the text its entries were read from as
+   the paste goes, whichever array comes first; every box and cord is made
+   all the same.  A buffer the caller hands in is never touched. */
+TEST_F(Loader, ALargeFileLoadsWholeAndACallersBufferIsLeftAsItWas)
+{
+    static constexpr int kBoxes = 12000;
+    std::string boxes, lines;
+    for (int k = 0; k < kBoxes; ++k) {
+        const std::string id = "obj-" + std::to_string(k);
+        boxes += (k ? "," : "") + std::string(R"({"box":{"id":")") + id +
+                 R"(","vylclass":"newobj","text":"+ 1","numinlets":2,"numoutlets":1,"patching_rect":[0.0,)" +
+                 std::to_string(20 * k) + R"(.0,40.0,22.0]}})";
+        if (k)
+            lines += (k > 1 ? "," : "") + std::string(R"({"patchline":{"source":["obj-)") + std::to_string(k - 1) +
+                     R"(",0],"destination":[")" + id + R"(",0]}})";
+    }
+    const std::string texts[] = {
+        R"({"patcher":{"rect":[0,0,100,100],"boxes":[)" + boxes + R"(],"lines":[)" + lines + "]}}",
+        R"({"patcher":{"lines":[)" + lines + R"(],"rect":[0,0,100,100],"boxes":[)" + boxes + "]}}",
+    };
+    auto check = [](t_object *p, const std::string &what) {
+        ASSERT_NE(p, nullptr) << what << "\n" << rows_text();
+        EXPECT_EQ(jpatcher_get_count(p), kBoxes) << what;
+        long cords = 0, reaching_the_end = 0;
+        const std::string end = "obj-" + std::to_string(kBoxes - 1), before = "obj-" + std::to_string(kBoxes - 2);
+        for (t_object *line = jpatcher_get_firstline(p); line; line = jpatchline_get_nextline(line), ++cords)
+            reaching_the_end += jbox_get_id(jpatchline_get_box2(line))->s_name == end &&
+                                jbox_get_id(jpatchline_get_box1(line))->s_name == before;
+        EXPECT_EQ(cords, kBoxes - 1) << what;
+        EXPECT_EQ(reaching_the_end, 1) << what;
+        object_free(p);
+    };
+    for (const std::string &text : texts) {
+        ASSERT_GT(text.size(), size_t(2) << 20);
+        write("large.vylpat", text);
+        check(load("large.vylpat"), "file, " + text.substr(0, 20));
+        std::string buffer = text;
+        char name[] = "large.vylpat";
+        check(jpatcher_load_frombuffer(name, g_folder, buffer.data(), long(buffer.size()), 0, nullptr),
+              "buffer, " + text.substr(0, 20));
+        EXPECT_TRUE(buffer == text) << "the caller's buffer changed";
+    }
+}
+
 TEST_F(Loader, AFileBeingLoadedIsRefusedAndTheOuterLoadGoesOn)
 {
     write("self.vylpat", nesting({"self.vylpat"}));
