@@ -8,7 +8,7 @@
  *
  * A run-time symbol is the two words plug-ins see, with its text right
  * after them.  The dynamic index is an open-addressing array of record
- * pointers and their texts' hashes that doubles when half full.  Growing
+ * pointers and their texts' hashes that doubles when four fifths full.  Growing
  * fills a new array and publishes it with release ordering; the old array
  * is left as it was, so a reader still probing it finds every symbol made
  * before the growth, and a reader that misses there looks again under the
@@ -54,7 +54,7 @@ struct Slot {
 struct DynamicIndex {
     DynamicIndex *previous;    // the array this one replaced, kept for readers still in it
     size_t mask;               // slot count minus one
-    Slot slots[1];
+    Slot *slots;               // a power of two of them, in a block of their own
 };
 
 std::atomic<DynamicIndex *> dynamic_index{nullptr};
@@ -187,21 +187,26 @@ inline uint64_t key_of(uint64_t hash, size_t n)
 
 // A large index is asked to live in huge pages: lookups in a big table
 // land on random slots, and with small pages each one would also miss the
-// processor's address translation cache.
+// processor's address translation cache.  The slots have a block of their
+// own, a whole number of huge pages when it is that large.
 DynamicIndex *new_index(size_t slots, DynamicIndex *previous)
 {
     constexpr size_t kHugePage = size_t(2) << 20;
-    size_t size = sizeof(DynamicIndex) + (slots - 1) * sizeof(Slot);
-    size_t align = size >= kHugePage ? kHugePage : 64;
-    size = (size + align - 1) & ~(align - 1);
-    auto *x = static_cast<DynamicIndex *>(std::aligned_alloc(align, size));
-    if (x) {
-        if (align == kHugePage)
-            madvise(x, size, MADV_HUGEPAGE);
-        std::memset(static_cast<void *>(x), 0, size);
-        x->previous = previous;
-        x->mask = slots - 1;
+    const size_t size = slots * sizeof(Slot);
+    const size_t align = size >= kHugePage ? kHugePage : 64;
+    auto *x = static_cast<DynamicIndex *>(std::malloc(sizeof(DynamicIndex)));
+    auto *block = static_cast<Slot *>(std::aligned_alloc(align, (size + align - 1) & ~(align - 1)));
+    if (!x || !block) {
+        std::free(x);
+        std::free(block);
+        return nullptr;
     }
+    if (align == kHugePage)
+        madvise(block, size, MADV_HUGEPAGE);
+    std::memset(static_cast<void *>(block), 0, size);
+    x->previous = previous;
+    x->mask = slots - 1;
+    x->slots = block;
     return x;
 }
 
@@ -234,12 +239,14 @@ void place(DynamicIndex *x, t_symbol *r, uint64_t key, std::memory_order order)
     x->slots[slot].record.store(r, order);
 }
 
-// Doubles the index when it would be more than half full with one more
-// symbol; under the mutex.  False when no memory is left for it.
+// Doubles the index when it would be more than four fifths full with one
+// more symbol; under the mutex.  False when no memory is left for it.
+// Linear probing over slots that carry their hash stays short at that load,
+// and a fuller index costs documents that name every box far less memory.
 bool make_room()
 {
     DynamicIndex *old = dynamic_index.load(std::memory_order_relaxed);
-    if ((STATIC_SYMBOL_COUNT + dynamic_count + 1) * 2 <= old->mask + 1)
+    if ((STATIC_SYMBOL_COUNT + dynamic_count + 1) * 5 <= (old->mask + 1) * 4)
         return true;
     DynamicIndex *grown = new_index((old->mask + 1) * 2, old);
     if (!grown)

@@ -34,7 +34,10 @@ public:
        there; *added says which. */
     Entry &insert(Key key, bool *added)
     {
-        if ((count_ + 1) * 2 > slots_.size())
+        // Four fifths full at most: the runs stay short, and tables that
+        // index every box of a large document take little more than their
+        // entries.
+        if ((count_ + 1) * 5 > slots_.size() * 4)
             grow();
         Entry &e = slots_[slot_of(key)];
         *added = !e.key;
