@@ -247,6 +247,25 @@ t_symbol *auxtable_checksym(t_symbol *s)
     return c ? c->c_sym : nullptr;
 }
 
+long classfactory_load_class(t_symbol *s)
+{
+    if (!s)
+        return -1;
+    char name[k_name_max];
+    nametab_filename(name, s);
+    short path = 0;
+    t_fourcc type = 0;
+    if (!locate_on_search_path(name, &path, &type))
+        return -1;
+    t_symbol *objectname = s;
+    nametab_objectname(name, &objectname);
+    short count = 0;
+    const t_fourcc *external = externals(&count);
+    if (!typelist_included(type, external, count))
+        return -1; // a patcher of that name is an abstraction, not a class
+    return external_load(name, path, &objectname);
+}
+
 void *extload(char *filename, short path, t_symbol **s, short argc, t_atom *argv)
 {
     if (g_vyl_memislow || !filename || !s || !*s)

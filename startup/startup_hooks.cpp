@@ -171,6 +171,7 @@ void install_kernel_hooks()
 
     h.class_info = object_refpage_get_class_info_fromclassname;
     h.strip_class_file_suffix = strip_class_file_suffix;
+    h.class_load = classfactory_load_class;
     h.unlock_overdrive = vyl_unlockoverdrive;
 }
 

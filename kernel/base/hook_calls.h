@@ -34,6 +34,11 @@ inline void strip_class_file_suffix(char *name)
         g_kernel_hooks.strip_class_file_suffix(name);
 }
 
+inline long class_load(t_symbol *name)
+{
+    return g_kernel_hooks.class_load ? g_kernel_hooks.class_load(name) : -1;
+}
+
 inline long readatom(char *buf, const char **text, t_ptr_int *pos, t_ptr_int length, t_atom *atom)
 {
     return g_kernel_hooks.readatom ? g_kernel_hooks.readatom(buf, text, pos, length, atom) : 0;

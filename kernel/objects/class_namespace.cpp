@@ -194,10 +194,10 @@ long class_symcompare_casefree(void *c, void *name)
 }
 
 /* Plug-in files are found through the object-name table and the search
-   path, neither of which exists yet: no file is ever found. */
+   path, which live above the kernel. */
 long class_load(t_symbol *name)
 {
-    return -1;
+    return name ? vyl::hooks::class_load(name) : -1;
 }
 
 long classname_isexternal(t_symbol *name)

@@ -5,12 +5,19 @@
 #include "editing_fixtures.h"
 
 #include <cstddef>
+#include <filesystem>
+
+#include "temp_home.h"
 
 #include "vyl/internal/atombuf.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/jboxgroup.h"
 #include "vyl/internal/jnewobj.h"
+#include "vyl/internal/loader.h"
+#include "vyl/internal/locatefile.h"
+#include "vyl/pathlist.h"
+#include "vyl/pathobject.h"
 #include "vyl/internal/textfield.h"
 
 namespace {
@@ -189,6 +196,64 @@ TEST_F(Retyping, ASubstitutedWordGivesExactlyTheSubstitutionText)
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(text_of(after), "tplain 8");
     EXPECT_EQ(reinterpret_cast<Retypable *>(jbox_get_object(after))->first, 8);
+}
+
+// The application object's message defines the substitution the box uses;
+// one without text is ignored, a new one replaces the old.
+TEST_F(Retyping, ASubstitutionDefinedThroughTheApplicationGivesExactlyItsText)
+{
+    const TempHome home;
+    vylapp_initclass();
+    t_object *app = gensym("vyl")->s_thing;
+    ASSERT_NE(app, nullptr);
+    auto define = [app](std::vector<t_atom> atoms) {
+        object_method_typed(app, gensym("definesubstitution"), long(atoms.size()), atoms.data(), nullptr);
+    };
+    t_atom word, name, seven, eight;
+    atom_setsym(&word, gensym("sy"));
+    atom_setsym(&name, gensym("tplain"));
+    atom_setlong(&seven, 7);
+    atom_setlong(&eight, 8);
+    define({word, name, seven});
+    t_object *after = retype(typed("tretype 1"), "sy 1 2");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(text_of(after), "tplain 7");
+    EXPECT_EQ(reinterpret_cast<Retypable *>(jbox_get_object(after))->first, 7);
+
+    define({word});
+    define({seven, name, eight}); // no word to replace
+    after = retype(after, "sy 3");
+    EXPECT_EQ(text_of(after), "tplain 7");
+    define({word, name, eight});
+    EXPECT_EQ(text_of(retype(after, "sy")), "tplain 8");
+}
+
+// A typed word naming an interface class that only a file on the search
+// path defines loads that file, and the interface box that replaces the
+// object box keeps none of the object box's look.
+TEST_F(Retyping, AnInterfaceClassNotYetLoadedIsLoadedAndTakesItsOwnLook)
+{
+    const TempHome home;
+    const std::string folder = home.folder("externals");
+    std::filesystem::copy_file(VYL_TEST_BUNDLE_interface_box, folder + "/vyltest_uibox.vyo");
+    t_pathid searched = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(folder.c_str(), &searched, rest), 0);
+    path_addpath(searched, 0, 0);
+    locatefile_setcompletesearching(1); // no path cache: walk the search path itself
+    ASSERT_EQ(class_getifloaded(gensym("box"), gensym("vyltest_uibox")), nullptr);
+
+    t_object *old = typed("tplain 1");
+    object_attr_setfloat(old, gensym("fontsize"), 20);
+    t_object *after = retype(old, "vyltest_uibox");
+    locatefile_setcompletesearching(0);
+    path_removepath(searched);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(object_classname(after), gensym("vyltest_uibox"));
+    EXPECT_TRUE(class_is_ui(object_class(after)));
+    t_object *fresh = make_text("@vylclass vyltest_uibox @id fresh @patching_rect 0 0 20 20");
+    EXPECT_EQ(object_attr_getfloat(after, gensym("fontsize")), object_attr_getfloat(fresh, gensym("fontsize")))
+        << "the old box's font size is not copied";
 }
 
 TEST_F(Retyping, IntoAnotherClassIsOneUndoStepBackToTheOldBoxWithItsCordsAndGroup)

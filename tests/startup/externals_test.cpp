@@ -12,6 +12,7 @@
 #include <string>
 
 #include "factory_fixtures.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/external.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/locatefile.h"
@@ -126,6 +127,38 @@ TEST_F(Externals, ABoxOfAnExternalsNameLoadsItsBundleAndRunsExtMainOnly)
     EXPECT_EQ(object_classname(made), gensym("vyltest_both"));
     EXPECT_EQ(factorytest::FactoryTest::rows_saying("main ran"), 0);
     EXPECT_EQ(gensym("#I")->s_thing, nullptr) << "the loading class is unbound after the entry function";
+}
+
+// Asking for a class that is not loaded loads the bundle of that name on
+// the search path, and only a bundle: a patcher of the name is an
+// abstraction, and a broken bundle answers with the loader's failure.
+TEST_F(Externals, ClassLoadLoadsOnlyTheBundleNamedByTheClass)
+{
+    bundle("vyltest_both", VYL_TEST_BUNDLE_both_entries);
+    write("vyltest_patch.vylpat", R"({"patcher": {}})");
+    write("vyltest_broken.vyo", "");
+    SearchedFolder searched(folder);
+    struct Case {
+        const char *name;
+        long result;
+        const char *error; // posted once, or nothing posted
+    };
+    const Case cases[] = {
+        {"vyltest_both", 0, nullptr},
+        {"vyltest_nowhere", -1, nullptr},
+        {"vyltest_patch", -1, nullptr},
+        {"vyltest_broken", -1, "vyltest_broken: unable to load object bundle executable"},
+    };
+    for (const Case &c : cases) {
+        PostRecorder posts;
+        EXPECT_EQ(class_load(gensym(c.name)), c.result) << c.name;
+        EXPECT_EQ(rows().size(), c.error ? 2u : 0u) << c.name; // the reason follows the failure
+        if (c.error) {
+            EXPECT_EQ(errors_saying(c.error), 1) << c.name;
+        }
+    }
+    EXPECT_NE(class_getifloaded(gensym("box"), gensym("vyltest_both")), nullptr) << "its entry function ran";
+    EXPECT_EQ(class_findbyname(gensym("box"), gensym("vyltest_patch")), nullptr);
 }
 
 TEST_F(Externals, APlainLibraryWithOnlyMainLoads)

@@ -93,6 +93,10 @@ typedef struct _kernel_hooks {
        names kept); the application's overdrive lock (empty: nothing). */
     struct dictionary *(*class_info)(t_symbol *classname);
     void (*strip_class_file_suffix)(char *name);
+    /* Loading the plug-in file that defines a class, found by the class's
+       name: 0 when loaded, the loader's result when it failed, -1 when no
+       plug-in file of that name exists (empty: never found). */
+    long (*class_load)(t_symbol *name);
     void (*unlock_overdrive)(void);
 
     /* The message debugger's views: showing the object a traced message

@@ -24,6 +24,11 @@ void *newload_internal(t_symbol *s, short argc, t_atom *argv, short setclass);
 void *auxtable_search(short *found, t_symbol *s, short argc, t_atom *argv);
 /* A "box" class by name ignoring case, loaded when needed: its new object. */
 void *auxtable_checkname(char *name, short argc, t_atom *argv);
+/* Loads the external bundle that defines the class named s, found through
+   the object-name table and the search path: 0 when loaded, the loader's
+   result when loading failed, -1 when no such file was found or the file
+   found is not an external bundle (the kernel's class_load). */
+long classfactory_load_class(t_symbol *s);
 /* Loads an external file and makes the object. */
 void *extload(char *filename, short path, t_symbol **s, short argc, t_atom *argv);
 
