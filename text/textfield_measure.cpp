@@ -104,6 +104,16 @@ void measure(t_textfield *x, t_jfont *font, const FontKey &key, const char *text
                    x->t_emheight + mg[1] + mg[3]};
 }
 
+/* The font's em size into the record, each dimension rounded up. */
+void read_em(t_textfield *x, t_jfont *font)
+{
+    double emw = 0, emh = 0;
+    if (g_text_hooks.font_get_em_dimensions)
+        g_text_hooks.font_get_em_dimensions(font, &emw, &emh);
+    x->t_emwidth = round_up(emw);
+    x->t_emheight = round_up(emh);
+}
+
 FontKey font_key(t_textfield *x)
 {
     return {object_attr_getsym(x->t_owner, _sym_(fontname)),
@@ -163,11 +173,10 @@ void textfield_getlayoutinfo(t_object *field, long includewhitespace, double *wi
     t_jfont *font = reused ? x->t_cache->font : make_font(key);
     if (!font)
         return;
-    double emw = 0, emh = 0;
-    if (g_text_hooks.font_get_em_dimensions)
-        g_text_hooks.font_get_em_dimensions(font, &emw, &emh);
-    x->t_emwidth = round_up(emw);
-    x->t_emheight = round_up(emh);
+    // The record holds the em of the cached font already: every query
+    // reads it from the font it then measures with or finds equal.
+    if (!reused)
+        read_em(x, font);
     *width = std::fmax(*width, x->t_emwidth);
     if (height)
         *height = std::fmax(*height, x->t_emheight);
