@@ -2,6 +2,7 @@
 // in a block that grows only when the text outgrows it.
 #include "console_rows.h"
 #include "text_fixtures.h"
+#include "vyl/internal/memory.h"
 
 namespace {
 
@@ -36,6 +37,31 @@ TEST_F(TextFieldTest, TheBlockGrowsOnlyPastItsCapacity)
     EXPECT_EQ(capacity, 32);
     EXPECT_EQ(std::string(text), grows);
     EXPECT_EQ(textfield_gettextptr(field, nullptr, &capacity), KERNEL_ERR_GENERIC);
+}
+
+TEST_F(TextFieldTest, ATextWithoutMemoryForItKeepsTheOldOne)
+{
+    textfield_setready(field);
+    textfield_settext(field, "old");
+    char *before = nullptr;
+    t_atom_long capacity = 0;
+    textfield_gettextptr(field, &before, &capacity);
+    const std::string longer(200, 'n');
+    sysmem_fail_next_allocations(1);
+    EXPECT_EQ(textfield_settext(field, longer.c_str()), KERNEL_ERR_OUT_OF_MEMORY);
+    EXPECT_TRUE(console_has("textfield_settext: out of memory")) << console_joined();
+    char *after = nullptr;
+    t_atom_long kept = 0;
+    textfield_gettextptr(field, &after, &kept);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(kept, capacity);
+    EXPECT_STREQ(textfield_gettext(field), "old");
+    EXPECT_EQ(heard(), std::vector<std::string>{"textchanged"}) << "the failed text changed nothing";
+
+    EXPECT_EQ(textfield_settext(field, longer.c_str()), KERNEL_ERR_NONE) << "memory back, the text goes in";
+    EXPECT_EQ(std::string(textfield_gettext(field)), longer);
+    textfield_gettextptr(field, &after, &kept);
+    EXPECT_EQ(kept, 200);
 }
 
 TEST_F(TextFieldTest, TextGrowsAtEitherEnd)
