@@ -41,27 +41,46 @@ TEST_F(TextFieldTest, TheBlockGrowsOnlyPastItsCapacity)
 
 TEST_F(TextFieldTest, ATextWithoutMemoryForItKeepsTheOldOne)
 {
-    textfield_setready(field);
-    textfield_settext(field, "old");
-    char *before = nullptr;
-    t_atom_long capacity = 0;
-    textfield_gettextptr(field, &before, &capacity);
     const std::string longer(200, 'n');
-    sysmem_fail_next_allocations(1);
-    EXPECT_EQ(textfield_settext(field, longer.c_str()), KERNEL_ERR_OUT_OF_MEMORY);
-    EXPECT_TRUE(console_has("textfield_settext: out of memory")) << console_joined();
-    char *after = nullptr;
-    t_atom_long kept = 0;
-    textfield_gettextptr(field, &after, &kept);
-    EXPECT_EQ(after, before);
-    EXPECT_EQ(kept, capacity);
-    EXPECT_STREQ(textfield_gettext(field), "old");
-    EXPECT_EQ(heard(), std::vector<std::string>{"textchanged"}) << "the failed text changed nothing";
+    struct Case {
+        const char *what;
+        t_kernel_err (*change)(t_object *, const char *);
+        t_kernel_err refused;
+        const char *posted; // or null
+        std::string then;   // the text once memory is back
+    };
+    const Case cases[] = {
+        {"settext", textfield_settext, KERNEL_ERR_OUT_OF_MEMORY, "textfield_settext: out of memory", longer},
+        {"appendtext", textfield_appendtext, KERNEL_ERR_GENERIC, nullptr, "old" + longer},
+        {"prependtext", textfield_prependtext, KERNEL_ERR_GENERIC, nullptr, longer + "old"},
+    };
+    for (const Case &c : cases) {
+        t_object *fresh = textfixtures::new_field(&owner->ob); // a first block, outgrown by the text
+        textfield_setready(fresh);
+        textfield_settext(fresh, "old");
+        char *before = nullptr;
+        t_atom_long capacity = 0;
+        textfield_gettextptr(fresh, &before, &capacity);
+        const size_t heard_before = heard().size();
+        sysmem_fail_next_allocations(1);
+        EXPECT_EQ(c.change(fresh, longer.c_str()), c.refused) << c.what;
+        if (c.posted) {
+            EXPECT_TRUE(console_has(c.posted)) << console_joined();
+        }
+        char *after = nullptr;
+        t_atom_long kept = 0;
+        textfield_gettextptr(fresh, &after, &kept);
+        EXPECT_EQ(after, before) << c.what;
+        EXPECT_EQ(kept, capacity) << c.what;
+        EXPECT_STREQ(textfield_gettext(fresh), "old") << c.what;
+        EXPECT_EQ(heard().size(), heard_before) << c.what << ": a refused text changes nothing";
 
-    EXPECT_EQ(textfield_settext(field, longer.c_str()), KERNEL_ERR_NONE) << "memory back, the text goes in";
-    EXPECT_EQ(std::string(textfield_gettext(field)), longer);
-    textfield_gettextptr(field, &after, &kept);
-    EXPECT_EQ(kept, 200);
+        EXPECT_EQ(c.change(fresh, longer.c_str()), KERNEL_ERR_NONE) << c.what << ": with memory back";
+        EXPECT_EQ(std::string(textfield_gettext(fresh)), c.then) << c.what;
+        textfield_gettextptr(fresh, &after, &kept);
+        EXPECT_EQ(kept, static_cast<t_atom_long>(c.then.size())) << c.what;
+        object_free(fresh);
+    }
 }
 
 TEST_F(TextFieldTest, TextGrowsAtEitherEnd)
