@@ -2,7 +2,8 @@
  * Measuring a text field: the font made from its box's font attributes,
  * and the size its text needs, which each field keeps until its text, its
  * margins or its wrapping change, so that repeated layout passes over an
- * unchanged text lay nothing out again.
+ * unchanged text lay nothing out again; the font is kept with the
+ * attributes it was made from, so that they make no font again either.
  */
 #include <cmath>
 #include <cstring>
@@ -73,8 +74,10 @@ bool cache_fits(const t_textfield *x, t_jfont *font, long includewhitespace, dou
 }
 
 /* Measures the text wrapped at the width into the cache, which keeps the
-   font; the block of an earlier measurement is reused, its font let go. */
-void measure(t_textfield *x, t_jfont *font, const char *text, long includewhitespace, double wrapwidth)
+   font and what it was made from; the block of an earlier measurement is
+   reused, its font let go unless it is the one measured with. */
+void measure(t_textfield *x, t_jfont *font, const FontKey &key, const char *text, long includewhitespace,
+             double wrapwidth)
 {
     double w = 0, h = 0;
     long lines = 0, breaks = 0;
@@ -88,16 +91,45 @@ void measure(t_textfield *x, t_jfont *font, const char *text, long includewhites
     const double *mg = x->t_textmargins;
     if (!x->t_cache)
         x->t_cache = new Measurement;
-    else if (x->t_cache->font && g_text_hooks.font_destroy)
+    else if (x->t_cache->font && x->t_cache->font != font && g_text_hooks.font_destroy)
         g_text_hooks.font_destroy(x->t_cache->font);
     *x->t_cache = {font,
-                  static_cast<char>(includewhitespace != 0),
-                  wrapwidth,
-                  round_up(w) + mg[0] + mg[2],
-                  round_up(h) + mg[1] + mg[3],
-                  lines,
-                  x->t_emwidth + mg[0] + mg[2],
-                  x->t_emheight + mg[1] + mg[3]};
+                   key,
+                   static_cast<char>(includewhitespace != 0),
+                   wrapwidth,
+                   round_up(w) + mg[0] + mg[2],
+                   round_up(h) + mg[1] + mg[3],
+                   lines,
+                   x->t_emwidth + mg[0] + mg[2],
+                   x->t_emheight + mg[1] + mg[3]};
+}
+
+/* The font's em size into the record, each dimension rounded up. */
+void read_em(t_textfield *x, t_jfont *font)
+{
+    double emw = 0, emh = 0;
+    if (g_text_hooks.font_get_em_dimensions)
+        g_text_hooks.font_get_em_dimensions(font, &emw, &emh);
+    x->t_emwidth = round_up(emw);
+    x->t_emheight = round_up(emh);
+}
+
+FontKey font_key(t_textfield *x)
+{
+    return {object_attr_getsym(x->t_owner, _sym_(fontname)),
+            static_cast<long>(object_attr_getlong(x->t_owner, _sym_(fontface))),
+            object_attr_getfloat(x->t_owner, _sym_(fontsize)), x->t_underline};
+}
+
+t_jfont *make_font(const FontKey &key)
+{
+    if (!g_text_hooks.font_create)
+        return nullptr;
+    t_jfont *font =
+        g_text_hooks.font_create(key.name ? key.name->s_name : "", key.face & 1, (key.face & 2) >> 1, key.size);
+    if (font && key.underline && g_text_hooks.font_set_underline)
+        g_text_hooks.font_set_underline(font, 1);
+    return font;
 }
 
 } // namespace
@@ -119,25 +151,14 @@ void drop_cache(t_textfield *x)
 t_jfont *textfield_createfont(t_object *field)
 {
     t_textfield *x = as_field(field);
-    if (!x || !g_text_hooks.font_create)
-        return nullptr;
-    t_symbol *name = object_attr_getsym(x->t_owner, _sym_(fontname));
-    long face = static_cast<long>(object_attr_getlong(x->t_owner, _sym_(fontface)));
-    t_jfont *font = g_text_hooks.font_create(name ? name->s_name : "", face & 1, (face & 2) >> 1,
-                                             object_attr_getfloat(x->t_owner, _sym_(fontsize)));
-    if (font && x->t_underline && g_text_hooks.font_set_underline)
-        g_text_hooks.font_set_underline(font, 1);
-    return font;
+    return x ? make_font(font_key(x)) : nullptr;
 }
 
 void textfield_getlayoutinfo(t_object *field, long includewhitespace, double *width, double *height,
                              t_atom_long *numlines, double *minwidth, double *minheight)
 {
     t_textfield *x = as_field(field);
-    if (!x || !width)
-        return;
-    t_jfont *font = textfield_createfont(field);
-    if (!font)
+    if (!x || !width || !g_text_hooks.font_create)
         return;
     const char *text = x->t_text;
     const char *frozen = frozen_text(x);
@@ -145,21 +166,30 @@ void textfield_getlayoutinfo(t_object *field, long includewhitespace, double *wi
         text = frozen;
         drop_cache(x);
     }
-    double emw = 0, emh = 0;
-    if (g_text_hooks.font_get_em_dimensions)
-        g_text_hooks.font_get_em_dimensions(font, &emw, &emh);
-    x->t_emwidth = round_up(emw);
-    x->t_emheight = round_up(emh);
+    // Attributes equal to those the cached font was made from make an equal
+    // font: the cached one serves, and a repeated layout pass makes none.
+    const FontKey key = font_key(x);
+    const bool reused = x->t_cache && x->t_cache->font && x->t_cache->key == key;
+    t_jfont *font = reused ? x->t_cache->font : make_font(key);
+    if (!font)
+        return;
+    // The record holds the em of the cached font already: every query
+    // reads it from the font it then measures with or finds equal.
+    if (!reused)
+        read_em(x, font);
     *width = std::fmax(*width, x->t_emwidth);
     if (height)
         *height = std::fmax(*height, x->t_emheight);
     double wrapwidth = x->t_wordwrap ? *width - x->t_textmargins[2] - x->t_textmargins[0] : kNoWrap;
     const Outs outs{width, height, numlines, minwidth, minheight};
     if (cache_fits(x, font, includewhitespace, wrapwidth)) {
-        g_text_hooks.font_destroy(font);
+        if (!reused) {
+            g_text_hooks.font_destroy(font);
+            x->t_cache->key = key;
+        }
         write(*x->t_cache, outs);
         return;
     }
-    measure(x, font, text, includewhitespace, wrapwidth);
+    measure(x, font, key, text, includewhitespace, wrapwidth);
     write(*x->t_cache, outs);
 }

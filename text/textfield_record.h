@@ -11,9 +11,24 @@
 
 namespace vyl::text {
 
+/* The box's font attributes and the field's underline: what a field's font
+   is made from. */
+struct FontKey {
+    t_symbol *name;
+    long face;
+    double size;
+    char underline;
+
+    bool operator==(const FontKey &o) const
+    {
+        return name == o.name && face == o.face && size == o.size && underline == o.underline;
+    }
+};
+
 /* The results of the last measurement, with what they were measured for. */
 struct Measurement {
     t_jfont *font; /* owned; null: no cache */
+    FontKey key;   /* what the font was made from */
     char includewhitespace;
     double wrapwidth;
     double width, height;

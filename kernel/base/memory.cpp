@@ -51,6 +51,17 @@ struct HandleRecord {
 
 thread_local t_kernel_err last_handle_error = 0;
 
+// Allocations of this thread still to fail (sysmem_fail_next_allocations).
+thread_local long failures_to_come = 0;
+
+bool fail_on_purpose()
+{
+    if (failures_to_come <= 0)
+        return false;
+    --failures_to_come;
+    return true;
+}
+
 HandleRecord *record_of(t_handle h)
 {
     return reinterpret_cast<HandleRecord *>(h);
@@ -142,7 +153,7 @@ __attribute__((noinline)) char *newptr_elsewhere(t_ptr_size size)
     if (size == 0)
         return nullptr;
     BlockHeader *h = nullptr;
-    if (size <= SIZE_MAX - sizeof(BlockHeader)) {
+    if (!fail_on_purpose() && size <= SIZE_MAX - sizeof(BlockHeader)) {
         const size_t cls = pool::class_of(size + sizeof(BlockHeader));
         if (cls < pool::kClasses)
             h = static_cast<BlockHeader *>(pool::take(cls));
@@ -160,8 +171,9 @@ __attribute__((noinline)) char *newptr_elsewhere(t_ptr_size size)
 
 char *sysmem_newptr(t_ptr_size size)
 {
-    // size - 1 wraps for 0, which goes the long way and gets null.
-    if (size - 1 < pool::kPoolLargest - sizeof(BlockHeader)) {
+    // size - 1 wraps for 0, which goes the long way and gets null; so do
+    // allocations a test makes fail.
+    if (size - 1 < pool::kPoolLargest - sizeof(BlockHeader) && failures_to_come == 0) {
         const size_t cls = pool::class_of(size + sizeof(BlockHeader));
         if (cls < pool::kClasses)
             if (void *block = pool::take_current(cls))
@@ -176,6 +188,11 @@ char *sysmem_newptrclear(t_ptr_size size)
     if (p)
         std::memset(p, 0, size);
     return p;
+}
+
+void sysmem_fail_next_allocations(long count)
+{
+    failures_to_come = count > 0 ? count : 0;
 }
 
 void sysmem_expect(t_ptr_size bytes)
@@ -211,7 +228,8 @@ char *sysmem_resizeptr(void *ptr, t_ptr_size newsize)
     const size_t cls = pool::class_at(old);
     if (cls < pool::kClasses)
         return resize_pooled(old, cls, newsize);
-    auto *h = static_cast<BlockHeader *>(newsize > SIZE_MAX - sizeof(BlockHeader) ? nullptr : std::realloc(old, newsize + sizeof(BlockHeader)));
+    const bool refused = newsize > SIZE_MAX - sizeof(BlockHeader) || (newsize > old->size && fail_on_purpose());
+    auto *h = refused ? nullptr : static_cast<BlockHeader *>(std::realloc(old, newsize + sizeof(BlockHeader)));
     if (!h) {
         cpost("sysmem_newptr: unable to allocate block of size %llu!\n", static_cast<unsigned long long>(newsize));
         return nullptr;

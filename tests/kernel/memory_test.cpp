@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -114,6 +115,64 @@ TEST(Memory, FailedResizeKeepsTheOldBlock)
     sysmem_freeptr(p);
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines().front().find("unable to allocate"), std::string::npos);
+}
+
+/* Callers' out-of-memory paths are tested by making allocations fail on
+   purpose: each failure looks like a full system (null, the usual message,
+   a resized block kept), only the thread that asked sees them, and the
+   count runs out or is ended. */
+TEST(Memory, AllocationsMadeToFailFailLikeAFullSystem)
+{
+    LogCapture log;
+    char *kept = sysmem_newptr(1000); // past the small blocks: resized by the system
+    char *small = sysmem_newptr(20);
+    std::memcpy(kept, "kept", 5);
+    std::memcpy(small, "small", 6);
+    // A resize that succeeds moves its block in kept or small.
+    auto resized = [](char *&block, t_ptr_size size) {
+        char *moved = sysmem_resizeptr(block, size);
+        if (moved)
+            block = moved;
+        return moved;
+    };
+    struct Case {
+        const char *what;
+        std::function<char *()> allocate;
+        bool resizes;
+    };
+    const Case cases[] = {
+        {"a small block", [] { return sysmem_newptr(24); }, false},
+        {"a large block", [] { return sysmem_newptr(5000); }, false},
+        {"a cleared block", [] { return sysmem_newptrclear(24); }, false},
+        {"a large block grown", [&] { return resized(kept, 2000); }, true},
+        {"a small block grown past its class", [&] { return resized(small, 300); }, true},
+    };
+    for (const Case &c : cases) {
+        sysmem_fail_next_allocations(1);
+        EXPECT_EQ(c.allocate(), nullptr) << c.what;
+        EXPECT_STREQ(kept, "kept") << c.what;
+        EXPECT_STREQ(small, "small") << c.what;
+        char *later = c.allocate();
+        EXPECT_NE(later, nullptr) << c.what << ": one failure was asked for";
+        if (!c.resizes)
+            sysmem_freeptr(later);
+    }
+    EXPECT_EQ(sysmem_ptrsize(kept), 2000u);
+    EXPECT_EQ(sysmem_ptrsize(small), 300u);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().front().find("unable to allocate"), std::string::npos);
+
+    sysmem_fail_next_allocations(2);
+    char *elsewhere = nullptr;
+    std::thread([&elsewhere] { elsewhere = sysmem_newptr(24); }).join();
+    EXPECT_NE(elsewhere, nullptr) << "another thread allocates";
+    sysmem_freeptr(elsewhere);
+    sysmem_fail_next_allocations(0);
+    char *after = sysmem_newptr(24);
+    EXPECT_NE(after, nullptr) << "0 ends the failures";
+    sysmem_freeptr(after);
+    sysmem_freeptr(kept);
+    sysmem_freeptr(small);
 }
 
 TEST(Memory, FreeingAnUntaggedPointerIsRefused)

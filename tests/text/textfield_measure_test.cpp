@@ -1,7 +1,10 @@
 // Measuring a text field: the size its text needs with its margins, the
 // line breaks a wrapped measurement leaves out, and the measurement kept
 // until the text, the margins or the wrapping change.
+#include <functional>
+
 #include "text_fixtures.h"
+#include "vyl/attr_args.h"
 #include "vyl/attr_geometry.h"
 
 namespace {
@@ -76,6 +79,52 @@ TEST_F(TextFieldTest, ARepeatedMeasurementLaysNothingOut)
     textfield_settext(field, "other text");
     measure(101);
     EXPECT_EQ(measurements(), 5) << "another text";
+}
+
+// A ready field keeps its measurement through an underline change (only
+// its views hear of it), and the box's font attributes never tell the
+// field: each layout query must notice a changed font itself.
+TEST_F(TextFieldTest, AChangedFontMeasuresAgainAndAnUnchangedOneDoesNot)
+{
+    auto *patcher = editorsupport::text_patcher_new();
+    editorsupport::text_owner_set_patcher(owner, &patcher->ob);
+    textfield_setready(field);
+    textfield_settext(field, "some text");
+    t_object *box = &owner->ob;
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        bool measures, widens;
+    };
+    const Case cases[] = {
+        {"the same family set again", [&] { object_attr_setsym(box, gensym("fontname"), gensym("DejaVu Sans")); },
+         false, false},
+        {"a larger size", [&] { object_attr_setfloat(box, gensym("fontsize"), 18); }, true, true},
+        {"the same size set again", [&] { object_attr_setfloat(box, gensym("fontsize"), 18); }, false, false},
+        {"bold", [&] { object_attr_setlong(box, gensym("fontface"), 1); }, true, true},
+        {"another family", [&] { object_attr_setsym(box, gensym("fontname"), gensym("DejaVu Sans Mono")); }, true,
+         false},
+        {"underlined", [&] { textfield_set_underline(field, 1); }, true, false},
+    };
+    for (const Case &c : cases) {
+        const Layout before = measure(1000);
+        const int count = measurements();
+        c.change();
+        const Layout after = measure(1000);
+        EXPECT_EQ(measurements() - count, c.measures ? 1 : 0) << c.what;
+        if (c.widens) {
+            EXPECT_GT(after.width, before.width) << c.what;
+        }
+        textfield_getptr(field); // hands the text out: the next query measures afresh
+        const Layout fresh = measure(1000);
+        EXPECT_EQ(after.width, fresh.width) << c.what;
+        EXPECT_EQ(after.height, fresh.height) << c.what;
+        EXPECT_EQ(after.minwidth, fresh.minwidth) << c.what;
+        EXPECT_EQ(after.minheight, fresh.minheight) << c.what;
+    }
+    object_free(field);
+    field = nullptr;
+    object_free(patcher);
 }
 
 TEST_F(TextFieldTest, MeasuringWithoutFontsGivesNothing)

@@ -2,6 +2,7 @@
 // in a block that grows only when the text outgrows it.
 #include "console_rows.h"
 #include "text_fixtures.h"
+#include "vyl/internal/memory.h"
 
 namespace {
 
@@ -36,6 +37,50 @@ TEST_F(TextFieldTest, TheBlockGrowsOnlyPastItsCapacity)
     EXPECT_EQ(capacity, 32);
     EXPECT_EQ(std::string(text), grows);
     EXPECT_EQ(textfield_gettextptr(field, nullptr, &capacity), KERNEL_ERR_GENERIC);
+}
+
+TEST_F(TextFieldTest, ATextWithoutMemoryForItKeepsTheOldOne)
+{
+    const std::string longer(200, 'n');
+    struct Case {
+        const char *what;
+        t_kernel_err (*change)(t_object *, const char *);
+        t_kernel_err refused;
+        const char *posted; // or null
+        std::string then;   // the text once memory is back
+    };
+    const Case cases[] = {
+        {"settext", textfield_settext, KERNEL_ERR_OUT_OF_MEMORY, "textfield_settext: out of memory", longer},
+        {"appendtext", textfield_appendtext, KERNEL_ERR_GENERIC, nullptr, "old" + longer},
+        {"prependtext", textfield_prependtext, KERNEL_ERR_GENERIC, nullptr, longer + "old"},
+    };
+    for (const Case &c : cases) {
+        t_object *fresh = textfixtures::new_field(&owner->ob); // a first block, outgrown by the text
+        textfield_setready(fresh);
+        textfield_settext(fresh, "old");
+        char *before = nullptr;
+        t_atom_long capacity = 0;
+        textfield_gettextptr(fresh, &before, &capacity);
+        const size_t heard_before = heard().size();
+        sysmem_fail_next_allocations(1);
+        EXPECT_EQ(c.change(fresh, longer.c_str()), c.refused) << c.what;
+        if (c.posted) {
+            EXPECT_TRUE(console_has(c.posted)) << console_joined();
+        }
+        char *after = nullptr;
+        t_atom_long kept = 0;
+        textfield_gettextptr(fresh, &after, &kept);
+        EXPECT_EQ(after, before) << c.what;
+        EXPECT_EQ(kept, capacity) << c.what;
+        EXPECT_STREQ(textfield_gettext(fresh), "old") << c.what;
+        EXPECT_EQ(heard().size(), heard_before) << c.what << ": a refused text changes nothing";
+
+        EXPECT_EQ(c.change(fresh, longer.c_str()), KERNEL_ERR_NONE) << c.what << ": with memory back";
+        EXPECT_EQ(std::string(textfield_gettext(fresh)), c.then) << c.what;
+        textfield_gettextptr(fresh, &after, &kept);
+        EXPECT_EQ(kept, static_cast<t_atom_long>(c.then.size())) << c.what;
+        object_free(fresh);
+    }
 }
 
 TEST_F(TextFieldTest, TextGrowsAtEitherEnd)

@@ -26,6 +26,12 @@ extern short g_vyl_debug;
 void sysmem_expect(t_ptr_size bytes);
 void sysmem_expect_done(void);
 
+/* For tests of what callers do when memory runs out: the calling thread's
+   next count block allocations (sysmem_newptr, and sysmem_resizeptr when
+   it needs more memory) fail as when the system has none left;
+   0 ends it early.  Other threads allocate as usual. */
+void sysmem_fail_next_allocations(long count);
+
 void sysmem_hlock(t_handle handle);
 void sysmem_hunlock(t_handle handle);
 t_kernel_err sysmem_appendtextptrtohand(const char *text, t_handle h);
