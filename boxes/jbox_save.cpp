@@ -88,21 +88,25 @@ AttrFacts facts_of(t_object *attr)
     return found->second;
 }
 
+/* Whether a value equals the attribute's default. */
+bool is_default(const AttrFacts &facts, long count, const t_atom *value)
+{
+    if (!facts.has_default || count != static_cast<long>(facts.dflt.size()))
+        return false;
+    for (long k = 0; k < count; ++k)
+        if (!atom_equal(&facts.dflt[static_cast<size_t>(k)], value + k))
+            return false;
+    return true;
+}
+
 /* Whether the object's value of the attribute `name` equals the
    attribute's default. */
 bool holds_default(t_object *x, t_symbol *name, const AttrFacts &facts)
 {
-    if (!facts.has_default)
-        return false;
-    long vcount = 0;
+    long count = 0;
     t_atom *value = nullptr;
-    bool equal = false;
-    if (object_attr_getvalueof(x, name, &vcount, &value) == KERNEL_ERR_NONE &&
-        vcount == static_cast<long>(facts.dflt.size())) {
-        equal = true;
-        for (long k = 0; k < vcount && equal; ++k)
-            equal = atom_equal(&facts.dflt[static_cast<size_t>(k)], value + k) != 0;
-    }
+    const bool equal =
+        object_attr_getvalueof(x, name, &count, &value) == KERNEL_ERR_NONE && is_default(facts, count, value);
     sysmem_freeptr(value);
     return equal;
 }
@@ -131,13 +135,21 @@ void visit(Pass &pass, t_symbol *name, t_hashtab *own, t_object *shared)
     } else {
         save = facts.save;
     }
-    if (!save && !facts.frozen)
+    if (facts.frozen) {
+        dictionary_appendattribute_frozen(pass.target, name, name, 1, x);
+        if (!facts.autofrozen)
+            pass.frozen_names.push_back(name);
         return;
-    if (!facts.frozen && !pass.imprint && holds_default(x, name, facts))
+    }
+    if (!save)
         return;
-    dictionary_appendattribute_frozen(pass.target, name, name, facts.frozen ? 1 : 0, x);
-    if (facts.frozen && !facts.autofrozen)
-        pass.frozen_names.push_back(name);
+    // The value is read once, for the comparison and for the entry.
+    long count = 0;
+    t_atom *value = nullptr;
+    if (object_attr_getvalueof(x, name, &count, &value) == KERNEL_ERR_NONE &&
+        (pass.imprint || !is_default(facts, count, value)))
+        dictionary_appendattribute_value(pass.target, name, attr, count, value);
+    sysmem_freeptr(value);
 }
 
 ClassAttributes read_class_attributes(t_class *c)
