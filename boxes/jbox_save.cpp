@@ -78,13 +78,15 @@ struct SaveRun {
 
 thread_local SaveRun s_run;
 
-AttrFacts facts_of(t_object *attr)
+/* What `read` says of `key`: in a run, read the first time only. */
+template <typename Key, typename Value>
+Value remembered(std::unordered_map<Key, Value> &memo, Key key, Value (*read)(Key))
 {
     if (s_run.depth == 0)
-        return read_facts(attr);
-    auto found = s_run.facts.find(attr);
-    if (found == s_run.facts.end())
-        found = s_run.facts.emplace(attr, read_facts(attr)).first;
+        return read(key);
+    auto found = memo.find(key);
+    if (found == memo.end())
+        found = memo.emplace(key, read(key)).first;
     return found->second;
 }
 
@@ -123,7 +125,7 @@ void visit(Pass &pass, t_symbol *name, t_hashtab *own, t_object *shared)
         attr = shared;
     if (!attr)
         return;
-    const AttrFacts facts = facts_of(attr);
+    const AttrFacts facts = remembered(s_run.facts, attr, read_facts);
     bool save = false;
     if (pass.instance) {
         if (!facts.instanceattr)
@@ -163,18 +165,6 @@ ClassAttributes read_class_attributes(t_class *c)
             attributes.emplace_back(keys[k], class_attr_get(c, keys[k]));
     sysmem_freeptr(keys);
     return attributes;
-}
-
-/* The class's attributes with their objects, in a run read once per class. */
-ClassAttributes class_attributes(t_jbox *b)
-{
-    t_class *c = object_class(b);
-    if (s_run.depth == 0)
-        return read_class_attributes(c);
-    auto found = s_run.classes.find(c);
-    if (found == s_run.classes.end())
-        found = s_run.classes.emplace(c, read_class_attributes(c)).first;
-    return found->second;
 }
 
 /* The box's table of its own attributes, or null. */
@@ -247,7 +237,7 @@ void jbox_appendattributes(t_jbox *b, t_dictionary *d)
     t_hashtab *own = own_attributes(b);
     if (own && hashtab_getsize(own) == 0)
         own = nullptr;
-    for (const auto &[name, shared] : class_attributes(b))
+    for (const auto &[name, shared] : remembered(s_run.classes, object_class(b), read_class_attributes))
         visit(pass, name, own, shared);
     std::vector<t_symbol *> own_names = own_attribute_names(own);
     Pass counting{b, nullptr, true, pass.imprint, {}};
