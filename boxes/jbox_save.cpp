@@ -6,6 +6,8 @@
  * last).  Text of any length is kept whole.
  */
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "jbox_internal.h"
@@ -38,74 +40,148 @@ struct Pass {
     bool found_instance = false;
 };
 
-/* Whether the object's value of the attribute `attr` (its attribute
-   `name`) equals the attribute's default. */
-bool holds_default(t_object *x, t_symbol *name, t_object *attr)
+/* What saving asks of an attribute object: its own attributes "save",
+   "frozen", "instanceattr", "autofrozen" and its default. */
+struct AttrFacts {
+    bool save, frozen, instanceattr, autofrozen;
+    bool has_default;
+    std::vector<t_atom> dflt;
+};
+
+AttrFacts read_facts(t_object *attr)
 {
-    long dcount = 0, vcount = 0;
-    t_atom *dflt = nullptr, *value = nullptr;
-    bool equal = false;
-    if (object_attr_getvalueof(attr, syms().dflt, &dcount, &dflt) == KERNEL_ERR_NONE &&
-        object_attr_getvalueof(x, name, &vcount, &value) == KERNEL_ERR_NONE && dcount == vcount) {
-        equal = true;
-        for (long k = 0; k < dcount && equal; ++k)
-            equal = atom_equal(dflt + k, value + k) != 0;
-    }
+    AttrFacts f{};
+    f.save = object_attr_getlong(attr, syms().save) != 0;
+    f.frozen = object_attr_getlong(attr, syms().frozen) != 0;
+    f.instanceattr = object_attr_getlong(attr, syms().instanceattr) != 0;
+    f.autofrozen = object_attr_getlong(attr, syms().autofrozen) != 0;
+    long count = 0;
+    t_atom *dflt = nullptr;
+    f.has_default = object_attr_getvalueof(attr, syms().dflt, &count, &dflt) == KERNEL_ERR_NONE;
+    if (f.has_default && dflt)
+        f.dflt.assign(dflt, dflt + count);
     sysmem_freeptr(dflt);
+    return f;
+}
+
+/* While a run of boxes is saved, boxes of one class share their class's
+   attribute objects: each object's facts are read once for the run
+   rather than once per box.  Nothing changes an attribute's own
+   attributes while boxes are written out. */
+using ClassAttributes = std::vector<std::pair<t_symbol *, t_object *>>;
+
+struct SaveRun {
+    int depth = 0;
+    std::unordered_map<t_object *, AttrFacts> facts;
+    std::unordered_map<t_class *, ClassAttributes> classes;
+};
+
+thread_local SaveRun s_run;
+
+/* What `read` says of `key`: in a run, read the first time only. */
+template <typename Key, typename Value>
+Value remembered(std::unordered_map<Key, Value> &memo, Key key, Value (*read)(Key))
+{
+    if (s_run.depth == 0)
+        return read(key);
+    auto found = memo.find(key);
+    if (found == memo.end())
+        found = memo.emplace(key, read(key)).first;
+    return found->second;
+}
+
+/* Whether a value equals the attribute's default. */
+bool is_default(const AttrFacts &facts, long count, const t_atom *value)
+{
+    if (!facts.has_default || count != static_cast<long>(facts.dflt.size()))
+        return false;
+    for (long k = 0; k < count; ++k)
+        if (!atom_equal(&facts.dflt[static_cast<size_t>(k)], value + k))
+            return false;
+    return true;
+}
+
+/* Whether the object's value of the attribute `name` equals the
+   attribute's default. */
+bool holds_default(t_object *x, t_symbol *name, const AttrFacts &facts)
+{
+    long count = 0;
+    t_atom *value = nullptr;
+    const bool equal =
+        object_attr_getvalueof(x, name, &count, &value) == KERNEL_ERR_NONE && is_default(facts, count, value);
     sysmem_freeptr(value);
     return equal;
 }
 
-void visit(Pass &pass, t_symbol *name)
+/* The attribute `name` as the box sees it: its own (from its table of own
+   attributes, when it has one), else the class's `shared` one. */
+void visit(Pass &pass, t_symbol *name, t_hashtab *own, t_object *shared)
 {
     t_object *x = &pass.box->b_ob;
-    t_object *attr = object_attr_get(x, name);
+    t_object *attr = nullptr;
+    if (own)
+        hashtab_lookup(own, name, &attr);
+    if (!attr)
+        attr = shared;
     if (!attr)
         return;
-    // The attribute's own attributes are read from the attribute found
-    // once, rather than looked up again by name for each of them.
+    const AttrFacts facts = remembered(s_run.facts, attr, read_facts);
     bool save = false;
     if (pass.instance) {
-        if (!object_attr_getlong(attr, syms().instanceattr))
+        if (!facts.instanceattr)
             return;
         pass.found_instance = true;
         if (!pass.target)
             return;
         save = true;
     } else {
-        save = object_attr_getlong(attr, syms().save) != 0;
+        save = facts.save;
     }
-    const bool frozen = object_attr_getlong(attr, syms().frozen) != 0;
-    if (!save && !frozen)
+    if (facts.frozen) {
+        dictionary_appendattribute_frozen(pass.target, name, name, 1, x);
+        if (!facts.autofrozen)
+            pass.frozen_names.push_back(name);
         return;
-    if (!frozen && !pass.imprint && holds_default(x, name, attr))
+    }
+    if (!save)
         return;
-    dictionary_appendattribute_frozen(pass.target, name, name, frozen ? 1 : 0, x);
-    if (frozen && !object_attr_getlong(attr, syms().autofrozen))
-        pass.frozen_names.push_back(name);
+    // The value is read once, for the comparison and for the entry.
+    long count = 0;
+    t_atom *value = nullptr;
+    if (object_attr_getvalueof(x, name, &count, &value) == KERNEL_ERR_NONE &&
+        (pass.imprint || !is_default(facts, count, value)))
+        dictionary_appendattribute_value(pass.target, name, attr, count, value);
+    sysmem_freeptr(value);
 }
 
-std::vector<t_symbol *> class_attribute_names(t_jbox *b)
+ClassAttributes read_class_attributes(t_class *c)
 {
-    std::vector<t_symbol *> names;
-    auto *table = static_cast<t_hashtab *>(object_class(b)->c_attributes);
+    ClassAttributes attributes;
+    auto *table = static_cast<t_hashtab *>(c->c_attributes);
     t_atom_long n = 0;
     t_symbol **keys = nullptr;
     if (table && hashtab_getkeys(table, &n, &keys) == KERNEL_ERR_NONE && keys)
-        names.assign(keys, keys + n);
+        for (t_atom_long k = 0; k < n; ++k)
+            attributes.emplace_back(keys[k], class_attr_get(c, keys[k]));
     sysmem_freeptr(keys);
-    return names;
+    return attributes;
 }
 
-std::vector<t_symbol *> own_attribute_names(t_jbox *b)
+/* The box's table of its own attributes, or null. */
+t_hashtab *own_attributes(t_jbox *b)
+{
+    t_object *own = nullptr;
+    if (object_obex_lookup(b, gensym("attributes"), &own) != KERNEL_ERR_NONE)
+        return nullptr;
+    return reinterpret_cast<t_hashtab *>(own);
+}
+
+std::vector<t_symbol *> own_attribute_names(t_hashtab *own)
 {
     std::vector<t_symbol *> names;
-    t_object *own = nullptr;
-    if (object_obex_lookup(b, gensym("attributes"), &own) != KERNEL_ERR_NONE || !own)
-        return names;
     t_atom_long n = 0;
     t_symbol **keys = nullptr;
-    if (hashtab_getkeys(reinterpret_cast<t_hashtab *>(own), &n, &keys) == KERNEL_ERR_NONE && keys)
+    if (own && hashtab_getkeys(own, &n, &keys) == KERNEL_ERR_NONE && keys)
         names.assign(keys, keys + n);
     sysmem_freeptr(keys);
     return names;
@@ -158,19 +234,22 @@ void jbox_appendattributes(t_jbox *b, t_dictionary *d)
     if (!b || !d)
         return;
     Pass pass{b, d, false, jpatcher_get_imprint(b->b_patcher) != 0, {}};
-    for (t_symbol *name : class_attribute_names(b))
-        visit(pass, name);
-    std::vector<t_symbol *> own = own_attribute_names(b);
+    t_hashtab *own = own_attributes(b);
+    if (own && hashtab_getsize(own) == 0)
+        own = nullptr;
+    for (const auto &[name, shared] : remembered(s_run.classes, object_class(b), read_class_attributes))
+        visit(pass, name, own, shared);
+    std::vector<t_symbol *> own_names = own_attribute_names(own);
     Pass counting{b, nullptr, true, pass.imprint, {}};
-    for (t_symbol *name : own)
-        visit(counting, name);
+    for (t_symbol *name : own_names)
+        visit(counting, name, own, nullptr);
     if (counting.found_instance) {
         t_dictionary *instance = dictionary_new();
         dictionary_readonly(instance, 1);
         dictionary_appenddictionary(d, syms().instance_attributes, reinterpret_cast<t_object *>(instance));
         Pass filling{b, instance, true, pass.imprint, {}};
-        for (t_symbol *name : own)
-            visit(filling, name);
+        for (t_symbol *name : own_names)
+            visit(filling, name, own, nullptr);
     }
     if (!pass.frozen_names.empty()) {
         std::vector<t_atom> names(pass.frozen_names.size());
@@ -211,5 +290,18 @@ void jbox_appendtodictionary(t_jbox *b, t_dictionary *d)
 long jbox_isdefaultattribute(t_object *object, t_symbol *name)
 {
     t_object *attr = object && name ? object_attr_get(object, name) : nullptr;
-    return attr && holds_default(object, name, attr) ? 1 : 0;
+    return attr && holds_default(object, name, read_facts(attr)) ? 1 : 0;
+}
+
+void jbox_saverun_begin(void)
+{
+    ++s_run.depth;
+}
+
+void jbox_saverun_end(void)
+{
+    if (s_run.depth > 0 && --s_run.depth == 0) {
+        s_run.facts.clear();
+        s_run.classes.clear();
+    }
 }

@@ -220,6 +220,7 @@ void append_array(t_dictionary *d, const char *key, const std::vector<t_object *
 {
     std::vector<t_atom> atoms(static_cast<size_t>(room));
     long used = 0;
+    jbox_saverun_begin();
     for (t_object *object : objects) {
         if (used == room) {
             error("jpatcher_appendobjtoatomarray: overflow");
@@ -227,6 +228,7 @@ void append_array(t_dictionary *d, const char *key, const std::vector<t_object *
         }
         atom_setobj(&atoms[static_cast<size_t>(used++)], entry(object));
     }
+    jbox_saverun_end();
     t_atomarray *array = atomarray_new(used, atoms.data());
     atomarray_flags(array, ATOMARRAY_FLAG_FREECHILDREN);
     dictionary_appendatomarray(d, sym(key), reinterpret_cast<t_object *>(array));

@@ -375,12 +375,18 @@ t_kernel_err dictionary_appendattribute_frozen(t_dictionary *d, t_symbol *key, t
     t_atom *atoms = nullptr;
     t_kernel_err err = frozen ? object_attr_getvalueof_frozen(obj, attrname, 0, &count, &atoms)
                               : object_attr_getvalueof(obj, attrname, &count, &atoms);
-    if (err == 0 && count > 0 && atoms) {
-        if (count == 1 && !attribute_is_offset_array(attr))
-            dictionary_appendatom_flags(d, key, atoms, DICTIONARY_FLAG_CLONED);
-        else
-            dictionary_appendatoms_flags(d, key, count, atoms, DICTIONARY_FLAG_CLONED);
-    }
+    if (err == 0)
+        dictionary_appendattribute_value(d, key, attr, count, atoms);
     sysmem_freeptr(atoms);
     return err;
+}
+
+void dictionary_appendattribute_value(t_dictionary *d, t_symbol *key, t_object *attr, long count, t_atom *atoms)
+{
+    if (count < 1 || !atoms)
+        return;
+    if (count == 1 && !attribute_is_offset_array(attr))
+        dictionary_appendatom_flags(d, key, atoms, DICTIONARY_FLAG_CLONED);
+    else
+        dictionary_appendatoms_flags(d, key, count, atoms, DICTIONARY_FLAG_CLONED);
 }

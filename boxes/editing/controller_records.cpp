@@ -307,6 +307,7 @@ t_invocation *jpatchercontroller_create_newobjects_invocation(t_object *controll
     long count = 0;
     t_atom *order = nullptr;
     jpatcher_getboxes(x->c_patcher, &count, &order);
+    jbox_saverun_begin();
     for (long k = count - 1; k >= 0; --k) {
         auto *box = static_cast<t_object *>(atom_getobj(order + k));
         t_object *next = k + 1 < count ? static_cast<t_object *>(atom_getobj(order + k + 1)) : nullptr;
@@ -314,6 +315,7 @@ t_invocation *jpatchercontroller_create_newobjects_invocation(t_object *controll
             if (t_dictionary *d = box_record(box, next))
                 atoms.push_back(obj_atom(&d->d_ob));
     }
+    jbox_saverun_end();
     sysmem_freeptr(order);
     return new_record(x, gensym("newobjects"), atoms);
 }

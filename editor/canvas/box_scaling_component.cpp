@@ -7,6 +7,7 @@
 #include "box_scaling_component.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "../bubbles/bubble_component.h"
 #include "patcher_component.h"
@@ -23,6 +24,7 @@
 #include "vyl/mess.h"
 #include "vyl/jpatcher.h"
 #include "vyl/preferences.h"
+#include "vyl/translation.h"
 
 namespace vyl::editor {
 namespace {
@@ -204,24 +206,28 @@ bool BoxScalingComponent::effectiveScaling() const
     return (scaleMode == SCALE_OBJECTS) != commandHeld;
 }
 
+/* The words come from the translation table; the info text is formatted
+   byte-wise so that translated (UTF-8) words pass through whole. */
 void BoxScalingComponent::reportChange()
 {
-    juce::String info, action, title;
+    char info[256];
+    const char *action, *title;
     if (currentHandle == SIZING_MOVE) {
-        info = juce::String::formatted("\xce\x94x=%.0f \xce\x94y=%.0f", rect.x - startRect.x, rect.y - startRect.y);
+        std::snprintf(info, sizeof info, "\xce\x94x=%.0f \xce\x94y=%.0f", rect.x - startRect.x, rect.y - startRect.y);
         action = "move";
         title = "Move Objects";
     } else {
         const double w = startRect.width ? rect.width / startRect.width * 100 : 0;
         const double h = startRect.height ? rect.height / startRect.height * 100 : 0;
-        info = juce::String::formatted("%s=%.1f%% %s=%.1f%%", "width", w, "height", h);
+        std::snprintf(info, sizeof info, "%s=%.1f%% %s=%.1f%%", str_tr("width"), w, str_tr("height"), h);
         action = effectiveScaling() ? "scale" : "scale spacing";
         title = effectiveScaling() ? "Scale Objects" : "Scale Object Spacing";
     }
     if (preferences_getchar("layoutbubbles"))
-        showScaleAssistanceComponentAt(rect, action + ": " + info);
+        showScaleAssistanceComponentAt(rect,
+                                       juce::String::fromUTF8(str_tr(action)) + ": " + juce::String::fromUTF8(info));
     else
-        jclue_writetext(0, title.toRawUTF8(), info.toRawUTF8());
+        jclue_writetext(0, str_tr(title), info);
 }
 
 void BoxScalingComponent::showScaleAssistanceComponentAt(const t_rect &r, const juce::String &text)

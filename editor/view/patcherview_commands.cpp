@@ -314,13 +314,17 @@ void copy_compressed(PatcherComponent *c)
 {
     c->menu_copy(true);
 }
-void paste(PatcherComponent *c)
-{
-    c->menu_paste(false);
-}
 void clear(PatcherComponent *c)
 {
     c->menu_clear();
+}
+/* The dispatch passes the message's own selector: "contextualpaste"
+   pastes at the last press rather than where the clipboard says. */
+void *paste(t_patcherview *x, t_symbol *, void *selector, void *, void *)
+{
+    if (x->patchercomponent)
+        x->patchercomponent->menu_paste(selector == sym("contextualpaste"));
+    return nullptr;
 }
 void duplicate(PatcherComponent *c)
 {
@@ -532,7 +536,7 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(on_canvas<cut>), as_method(enable_cut), "cut", 0);
     add_command(c, as_method(on_canvas<copy>), as_method(enable_copy), "copy", 0);
     add_command(c, as_method(on_canvas<copy_compressed>), as_method(enable_copy), "copycompressed", 0);
-    add_command(c, as_method(on_canvas<paste>), as_method(enable_paste), "paste", 0);
+    add_command(c, as_method(paste), as_method(enable_paste), "paste", 0);
     add_command(c, as_method(on_canvas<clear>), as_method(enable_clear), "clr", 0);
     add_command(c, as_method(on_canvas<duplicate>), as_method(enable_dup), "dup", 0);
     add_command(c, as_method(undo), as_method(enable_undo), "undo", 0);
@@ -592,7 +596,7 @@ long patcherview_updatecommand(t_object *view, t_symbol *name)
         if (handled)
             return static_cast<long>(answer);
     }
-    return object_commandenabled(&target->ob, name);
+    return object_commandenabled(&target->ob, command_named(name));
 }
 
 long patcherview_toolbarcommandvisible(t_object *view, t_symbol *name, long useexclusions)

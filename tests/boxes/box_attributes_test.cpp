@@ -219,6 +219,45 @@ TEST_F(SavedSections, InstanceAttributesAndUserFrozenAttributesGoBackIntoTheSave
     object_free(s);
 }
 
+// Boxes saved together share what is read of their class's attributes:
+// each still saves as it does alone, one with its own frozen attribute
+// beside others of its class with the shared one.
+TEST_F(SavedSections, BoxesSavedInOneRunSaveAsTheyDoAlone)
+{
+    const char *const texts[] = {
+        R"({"vylclass":"sectionbox","patching_rect":[0,0,30,30],"color":[0.25,0.5,0.75,1],
+            "instance_attributes":{"extra":[1,2,3]},"frozen_box_attributes":["color"]})",
+        R"({"vylclass":"sectionbox","patching_rect":[40,0,30,30],"color":[1,0,0,1]})",
+        R"({"vylclass":"sectionbox","patching_rect":[80,0,30,30]})",
+    };
+    std::vector<t_object *> boxes;
+    for (const char *text : texts) {
+        t_dictionary *d = dictionary_fromjson(text);
+        boxes.push_back(make(d));
+        object_free(d);
+        ASSERT_NE(boxes.back(), nullptr);
+    }
+    auto text_of = [this](t_object *box) {
+        t_dictionary *d = saved(box);
+        char *text = nullptr;
+        dictionary_stringify(d, &text);
+        std::string out = text ? text : "";
+        sysmem_freeptr(text);
+        object_free(d);
+        return out;
+    };
+    std::vector<std::string> alone;
+    for (t_object *box : boxes)
+        alone.push_back(text_of(box));
+    EXPECT_NE(alone[0].find("frozen_box_attributes"), std::string::npos);
+    EXPECT_EQ(alone[1].find("frozen_box_attributes"), std::string::npos);
+    EXPECT_NE(alone[1].find("color: 1. 0. 0. 1."), std::string::npos) << alone[1];
+    jbox_saverun_begin();
+    for (size_t k = 0; k < boxes.size(); ++k)
+        EXPECT_EQ(text_of(boxes[k]), alone[k]) << k;
+    jbox_saverun_end();
+}
+
 TEST_F(SavedSections, AnAttributeGivenAsAPoundArgumentSavesAsWrittenWithoutBeingListed)
 {
     t_atom args[3];

@@ -6,7 +6,11 @@
 #include "mouse_fixtures.h"
 
 #include "box_scaling_component.h"
+#include "vyl/internal/hashtab.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jclue.h"
+#include "vyl/internal/translation.h"
+#include "vyl/preferences.h"
 
 namespace {
 
@@ -116,6 +120,57 @@ TEST_F(BoxScaling, DraggingTheBottomRightHandleScalesFromTheStart)
         atom_setobj(both + 1, b);
         canvas->setSelectedBoxes(2, both);
     }
+}
+
+// Without bubbles a drag reports its change in the clue window, in the
+// words of the translation table.
+TEST_F(BoxScaling, TheReportOfADragIsInTheTranslatedWords)
+{
+    t_hashtab *table = hashtab_new(0);
+    hashtab_flags(table, OBJ_FLAG_DATA);
+    for (auto [english, german] : {std::pair<const char *, const char *>{"width", "Breite"},
+                                   {"height", "H\xc3\xb6he"},
+                                   {"Scale Objects", "Objekte skalieren"},
+                                   {"Scale Object Spacing", "Abst\xc3\xa4nde skalieren"},
+                                   {"Move Objects", "Objekte bewegen"}})
+        hashtab_store(table, gensym(english), reinterpret_cast<t_object *>(gensym(german)));
+    translation_core_map(table);
+    preferences_setlong("layoutbubbles", 0);
+    struct Case {
+        BoxScalingComponent::Mode mode;
+        t_pt from, to;
+        const char *title, *info;
+    };
+    const Case cases[] = {
+        {BoxScalingComponent::SCALE_OBJECTS, {150, 100}, {300, 200}, "Objekte skalieren",
+         "Breite=200.0% H\xc3\xb6he=200.0%"},
+        // The boxes keep their size: the span is 250 by 180.
+        {BoxScalingComponent::SCALE_SPACING, {150, 100}, {300, 200}, "Abst\xc3\xa4nde skalieren",
+         "Breite=166.7% H\xc3\xb6he=180.0%"},
+        {BoxScalingComponent::SCALE_OBJECTS, {75, 50}, {105, 40}, "Objekte bewegen", "\xce\x94x=30 \xce\x94y=-10"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        jclue_clear();
+        canvas->handle_scale_menu(c.mode);
+        BoxScalingComponent *tool = canvas->getScalingComponent();
+        ASSERT_NE(tool, nullptr);
+        tool->mouseDown(press_event(tool, c.from, LEFT, 1));
+        tool->mouseDrag(event(tool, c.to, LEFT, 1, true));
+        const char *headline = nullptr, *text = nullptr;
+        jclue_getshown(nullptr, &headline, &text);
+        EXPECT_STREQ(headline, c.title);
+        EXPECT_STREQ(text, c.info);
+        tool->mouseUp(event(tool, c.to, LEFT, 1, true));
+        jpatchercontroller_undo(jpatcher_get_controller(patcher));
+        canvas->freeScalingComponent();
+        t_atom both[2];
+        atom_setobj(both, a);
+        atom_setobj(both + 1, b);
+        canvas->setSelectedBoxes(2, both);
+    }
+    translation_core_map(nullptr);
+    object_free(table);
 }
 
 TEST_F(BoxScaling, TheMoveToolTakesTheBoxesWhoseBulkLiesBelowAndRight)

@@ -220,6 +220,49 @@ TEST_F(CanvasEditOps, CutClearAndPasteBack)
     EXPECT_EQ(others({}), (std::set<std::pair<double, double>>{{10, 80}, {100, 10}, {200, 150}}));
 }
 
+// The Edit menu's "contextualpaste" reaches the view as a message of its
+// own: it is enabled as Paste is and puts the pasted boxes' top-left corner
+// on the canvas point of the last press, zoom and scroll applied; "paste"
+// keeps to where the clipboard says.
+TEST_F(CanvasEditOps, PasteAtThePointerLandsOnTheLastPress)
+{
+    t_object *a = box("tui", 10, 10), *b = box("tui", 40, 30);
+    EXPECT_EQ(patcherview_updatecommand(view, gensym("contextualpaste")), 0) << "nothing to paste yet";
+    select({a, b});
+    canvas->menu_copy(false);
+    EXPECT_EQ(patcherview_updatecommand(view, gensym("contextualpaste")), 1);
+    canvas->ZoomTo(2, false, {0, 0});
+    t_pt scroll = {50, 0};
+    canvas->scrollViewportTo(&scroll, false);
+    // A press on the empty canvas at (110, 20) on screen: canvas (105, 10).
+    const juce::Point<float> at{110, 20};
+    const juce::MouseEvent press(juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys(), 1.0f,
+                                 0, 0, 0, 0, canvas, canvas, juce::Time::getCurrentTime(), at,
+                                 juce::Time::getCurrentTime(), 1, false);
+    canvas->mouseDown(press);
+    canvas->mouseUp(press);
+    struct Case {
+        const char *message;
+        std::set<std::pair<double, double>> placed;
+    };
+    const Case cases[] = {{"contextualpaste", {{105, 10}, {135, 30}}}, {"paste", {}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        t_atom rv;
+        object_method_typed(view, gensym(c.message), 0, nullptr, &rv);
+        const std::set<std::pair<double, double>> made = others({a, b});
+        ASSERT_EQ(made.size(), 2u);
+        if (!c.placed.empty())
+            EXPECT_EQ(made, c.placed);
+        else
+            EXPECT_EQ(made.count({105, 10}), 0u) << "a plain paste ignores the press";
+        std::set<t_object *> pasted = boxes();
+        pasted.erase(a);
+        pasted.erase(b);
+        remove(pasted);
+    }
+}
+
 TEST_F(CanvasEditOps, ShiftClearJoinsTheNeighboursInOneStep)
 {
     t_object *a = box("tui", 10, 10), *b = box("tui", 10, 60), *c = box("tui", 10, 110);

@@ -95,6 +95,16 @@ long press_wants(PressBox *, t_object *, t_pt, long)
     return 1;
 }
 
+/* "bcut", "bcopy", "bpaste" and "bclear": the Edit menu's commands for a
+   box that has the keyboard, with the view they came through. */
+template <int K>
+void press_edit(PressBox *x, t_object *view)
+{
+    constexpr const char *names[] = {"bcut", "bcopy", "bpaste", "bclear"};
+    press_edit_view() = view;
+    record(&x->box.b_ob, names[K], 0, 0, 0);
+}
+
 void *press_new(t_symbol *s, long argc, t_atom *argv)
 {
     auto *x = static_cast<PressBox *>(object_alloc(class_findbyname(gensym("box"), s)));
@@ -102,6 +112,8 @@ void *press_new(t_symbol *s, long argc, t_atom *argv)
         return nullptr;
     outlet_append(&x->box.b_ob, nullptr, nullptr);
     long flags = s == gensym("tpressdelta") ? BOXFLAG_MOUSEDRAGDELTA : 0;
+    if (s == gensym("tpressedit"))
+        flags |= BOXFLAG_CANHILITE;
     if (jbox_new(&x->box, flags | BOXFLAG_DRAWFIRSTIN, argc, argv) != KERNEL_ERR_NONE) {
         object_free(x);
         return nullptr;
@@ -147,6 +159,12 @@ std::function<void(t_object *, const std::string &)> &press_hook()
     return hook;
 }
 
+t_object *&press_edit_view()
+{
+    static t_object *view = nullptr;
+    return view;
+}
+
 long &press_key_answer()
 {
     static long answer = 0;
@@ -167,7 +185,7 @@ void press_boxes_init()
     if (made)
         return;
     made = true;
-    for (const char *name : {"tpress", "tpressuse", "tpresstouch", "tpressdelta"}) {
+    for (const char *name : {"tpress", "tpressuse", "tpresstouch", "tpressdelta", "tpressedit"}) {
         t_class *c =
             class_new(name, as_method(press_new), as_method(press_free), sizeof(PressBox), nullptr, ATOMTYPE_GIMME, 0);
         bool touch = std::string(name) == "tpresstouch";
@@ -181,6 +199,12 @@ void press_boxes_init()
         if (std::string(name) == "tpressuse") {
             class_addmethod(c, as_method(press_wants), "wantsunlockedinteraction", ATOMTYPE_CANT, 0);
             class_addmethod(c, as_method(press_wheeldirect), "mousewheeldirect", ATOMTYPE_CANT, 0);
+        }
+        if (std::string(name) == "tpressedit") {
+            class_addmethod(c, as_method(press_edit<0>), "bcut", ATOMTYPE_CANT, 0);
+            class_addmethod(c, as_method(press_edit<1>), "bcopy", ATOMTYPE_CANT, 0);
+            class_addmethod(c, as_method(press_edit<2>), "bpaste", ATOMTYPE_CANT, 0);
+            class_addmethod(c, as_method(press_edit<3>), "bclear", ATOMTYPE_CANT, 0);
         }
         if (touch)
             class_set_multitouch(c);

@@ -3,8 +3,9 @@
 // "tpress" (one inlet, one outlet; its "keyfilter" turns every key into
 // "x"), "tpressuse" (the same, answering "wantsunlockedinteraction" with 1
 // and with "mousewheeldirect"), "tpresstouch" (multi-touch: the "mt_"
-// selectors with their event record) and "tpressdelta" (with
-// "mousedragdelta").  Beside them "tboxlisten" (namespace "nobox"), a box
+// selectors with their event record), "tpressdelta" (with
+// "mousedragdelta") and "tpressedit" (takes the keyboard in a locked view
+// and records the Edit menu's "bcut", "bcopy", "bpaste" and "bclear").  Beside them "tboxlisten" (namespace "nobox"), a box
 // listener that records "boxmouse..." messages.
 #ifndef VYL_TESTS_EDITOR_SUPPORT_PRESS_BOXES_H
 #define VYL_TESTS_EDITOR_SUPPORT_PRESS_BOXES_H
@@ -29,6 +30,8 @@ struct PressHeard {
 std::vector<PressHeard> &press_heard();
 // Called after each message is recorded, while set (a test may free the box).
 std::function<void(t_object *box, const std::string &selector)> &press_hook();
+// The view that the last "bcut" ... "bclear" came through.
+t_object *&press_edit_view();
 // What "key" answers (0: not consumed).
 long &press_key_answer();
 void press_boxes_init();

@@ -1,7 +1,8 @@
 // With the X server's own pointer, moved and pressed by xdotool over a
 // canvas shown on a desktop managed by openbox: a click on a shown box
 // reaches its object, and a drag from one box's outlet to another box's
-// inlet connects them in one undo step.  The application is set up as the
+// inlet connects them in one undo step; a box clicked in a locked view
+// holds the keyboard and takes the Edit menu's commands itself.  The application is set up as the
 // program sets it up (the server's pointer events reach the toolkit's
 // windows only then), and this program never sends the mouse through a
 // peer itself: once a process has, the toolkit no longer takes the
@@ -15,7 +16,9 @@
 #include "application.h"
 #include "mouse_fixtures.h"
 #include "temp_home.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/systemclip.h"
 
 namespace {
 
@@ -135,6 +138,53 @@ TEST_F(RealPointer, ADragFromAnOutletToAnInletConnectsTheBoxesInOneUndoStep)
     jpatchercontroller_undo(jpatcher_get_controller(patcher));
     EXPECT_FALSE(connected());
     EXPECT_FALSE(jpatchercontroller_canundo(jpatcher_get_controller(patcher)));
+}
+
+// In a locked view a clicked box that can take the keyboard keeps it, and
+// Cut, Copy, Paste and Clear go to its object with the view instead of
+// acting on the selection: the clipboard does not change.
+TEST_F(RealPointer, AFocusedBoxInALockedViewTakesTheEditCommands)
+{
+    t_object *b = box("tpressedit", 200, 150, 80, 40);
+    t_object *other = box("tpress", 60, 150, 60, 20);
+    set_mode(true, false);
+    BoxComponent *c = component(b);
+    ASSERT_NE(c, nullptr);
+    auto focused = [c] { return c->hasKeyboardFocus(true); };
+    for (int attempt = 0; attempt < 5 && !focused(); ++attempt) {
+        pointer({230, 165});
+        pointer({240, 170}, "click 1");
+        run_until(focused, 1000);
+    }
+    ASSERT_TRUE(focused()) << "the click gave the box the keyboard";
+    t_atom both[2];
+    atom_setobj(both, b);
+    atom_setobj(both + 1, other);
+    canvas->setSelectedBoxes(2, both);
+    ASSERT_EQ(canvas->getSelectedBoxSet().getNumSelected(), 2);
+    struct Case {
+        void (*command)(PatcherComponent *);
+        const char *heard;
+    };
+    const Case cases[] = {
+        {[](PatcherComponent *p) { p->menu_cut(); }, "bcut"},
+        {[](PatcherComponent *p) { p->menu_copy(false); }, "bcopy"},
+        {[](PatcherComponent *p) { p->menu_paste(false); }, "bpaste"},
+        {[](PatcherComponent *p) { p->menu_clear(); }, "bclear"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.heard);
+        editorsupport::press_edit_view() = nullptr;
+        const long changes = systemclip_changenumber();
+        k.command(canvas.get());
+        EXPECT_EQ(heard_of(b, k.heard), 1);
+        EXPECT_EQ(editorsupport::press_edit_view(), &view->ob);
+        EXPECT_EQ(systemclip_changenumber(), changes);
+        long boxes = 0;
+        for (t_object *o = jpatcher_get_firstobject(patcher); o; o = jbox_get_nextobject(o))
+            ++boxes;
+        EXPECT_EQ(boxes, 2) << "the selection was left alone";
+    }
 }
 
 } // namespace

@@ -29,6 +29,10 @@ void jbox_legacycolormessage(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
 void jbox_appendtodictionary(t_jbox *b, struct dictionary *d);
 void jbox_appendattributes(t_jbox *b, struct dictionary *d);
 long jbox_isdefaultattribute(t_object *object, t_symbol *name);
+/* Bracket the saving of many boxes (nested brackets count): meanwhile what
+   saving asks of each attribute object is read once, not once per box. */
+void jbox_saverun_begin(void);
+void jbox_saverun_end(void);
 
 /* ---- Inlets, outlets and sending order ---- */
 long jbox_numinlets(t_jbox *b);

@@ -28,6 +28,9 @@ void dictionary_entry_getvalues_ext(t_dictionary_entry *entry, long convert, lon
 t_kernel_err dictionary_appendatom_flags(t_dictionary *d, t_symbol *key, const t_atom *value, t_atom_long flags);
 t_kernel_err dictionary_appendattribute_frozen(t_dictionary *d, t_symbol *key, t_symbol *attrname, long frozen,
                                                t_object *obj);
+/* An attribute's value already read (nothing when there are no atoms),
+   stored as the attribute would store itself. */
+void dictionary_appendattribute_value(t_dictionary *d, t_symbol *key, t_object *attr, long count, t_atom *atoms);
 
 /* Stores count key and value pairs (a symbol atom, then the value atom)
    into a read-only dictionary that only the calling thread can reach and
