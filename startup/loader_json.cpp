@@ -39,11 +39,6 @@ bool s_bulk = false;
 /* The load depth of the load that made the cache, which frees it when
    that load ends. */
 int64_t s_cache_depth = -1;
-/* The text of the file being loaded: a block of the loader's own, whose
-   pages the paste may give back once it has read them (see
-   DeferredEntries::release_read_text).  A buffer a caller passed in is
-   never touched. */
-const char *s_own_text = nullptr;
 
 t_symbol *cache_key(const char *name, short path)
 {
@@ -114,6 +109,65 @@ void post_cant_load(long err, const char *name)
     error("%s", text);
 }
 
+/* own_text: the text is a block of the loader's own, whose pages the paste
+   may give back once it has read them (DeferredEntries::release_read_text);
+   a buffer a caller passed in is never touched. */
+t_object *load_buffer(char *name, short path, char *buffer, long length, short argc, t_atom *argv, t_symbol *ns,
+                      bool own_text)
+{
+    t_jsonreader *reader = jsonreader_new();
+    if (!reader || !buffer || length < 0) {
+        if (reader)
+            object_free(reader);
+        return nullptr;
+    }
+    // A document no later load asks the cache for is taken apart as its
+    // boxes and lines are made; where its outline allows, they are parsed
+    // only as the paste reaches each.
+    const bool read_again = name && s_cache && (s_bulk || s_cache_depth != g_jpatcher_loaddepth);
+    vyl::loader::DeferredEntries deferred;
+    bool defer = !read_again && deferred.locate(buffer, length, own_text);
+    t_atom parsed;
+    atom_setobj(&parsed, nullptr);
+    if (defer) {
+        const std::string outline = deferred.outline();
+        defer = jsonreader_parse_len(reader, outline.data(), t_atom_long(outline.size()), &parsed) == KERNEL_ERR_NONE;
+        if (!defer) {
+            json_freeatoms(1, &parsed);
+            atom_setobj(&parsed, nullptr);
+        }
+    }
+    if (!defer && jsonreader_parse_len(reader, buffer, length, &parsed) != KERNEL_ERR_NONE) {
+        vyl::loader::post_parse_error(reader, buffer, name);
+        json_freeatoms(1, &parsed);
+        object_free(reader);
+        return nullptr;
+    }
+    t_dictionary *document = atomisdictionary(&parsed) ? static_cast<t_dictionary *>(atom_getobj(&parsed)) : nullptr;
+    t_object *patcher = nullptr;
+    if (document) {
+        t_object *inner = nullptr;
+        dictionary_getdictionary(document, gensym("patcher"), &inner);
+        t_jpatcher_consumed consumed = {read_again ? nullptr : reinterpret_cast<t_dictionary *>(inner),
+                                        defer ? deferred.source(reader, name) : nullptr};
+        t_jpatcher_consumed previous = jpatcher_set_consumed_document(consumed);
+        patcher = jpatcher_load_fromdictionary_namespace(name, path, document, argc, argv, ns);
+        jpatcher_set_consumed_document(previous);
+        if (patcher && deferred.failed()) {
+            object_free(patcher);
+            patcher = nullptr;
+        }
+    }
+    if (!document)
+        error("patcher file %s missing patcher!", name ? name : "");
+    if (read_again && document)
+        hashtab_store(s_cache, cache_key(name, path), &document->d_ob);
+    else
+        json_freeatoms(1, &parsed);
+    object_free(reader);
+    return patcher;
+}
+
 t_object *load_file(char *name, short path, short argc, t_atom *argv, t_symbol *ns)
 {
     t_filehandle file = nullptr;
@@ -136,10 +190,8 @@ t_object *load_file(char *name, short path, short argc, t_atom *argv, t_symbol *
             --size;
         if (size < 0)
             error("jpatcher_load_namespace: patcher [%s] is too big!", name);
-        else {
-            s_own_text = *text;
-            patcher = jpatcher_load_frombuffer_namespace(name, path, *text, size, argc, argv, ns);
-        }
+        else
+            patcher = load_buffer(name, path, *text, size, argc, argv, ns, true);
     }
     if (text)
         sysmem_freehandle(text);
@@ -216,59 +268,7 @@ t_object *jpatcher_load_frombuffer(char *name, short path, char *buffer, long le
 t_object *jpatcher_load_frombuffer_namespace(char *name, short path, char *buffer, long length, short argc,
                                              t_atom *argv, t_symbol *ns)
 {
-    t_jsonreader *reader = jsonreader_new();
-    if (!reader || !buffer || length < 0) {
-        if (reader)
-            object_free(reader);
-        return nullptr;
-    }
-    // A document no later load asks the cache for is taken apart as its
-    // boxes and lines are made; where its outline allows, they are parsed
-    // only as the paste reaches each.
-    const bool read_again = name && s_cache && (s_bulk || s_cache_depth != g_jpatcher_loaddepth);
-    vyl::loader::DeferredEntries deferred;
-    const bool own_text = buffer == s_own_text;
-    s_own_text = nullptr;
-    bool defer = !read_again && deferred.locate(buffer, length, own_text);
-    t_atom parsed;
-    atom_setobj(&parsed, nullptr);
-    if (defer) {
-        const std::string outline = deferred.outline();
-        defer = jsonreader_parse_len(reader, outline.data(), t_atom_long(outline.size()), &parsed) == KERNEL_ERR_NONE;
-        if (!defer) {
-            json_freeatoms(1, &parsed);
-            atom_setobj(&parsed, nullptr);
-        }
-    }
-    if (!defer && jsonreader_parse_len(reader, buffer, length, &parsed) != KERNEL_ERR_NONE) {
-        vyl::loader::post_parse_error(reader, buffer, name);
-        json_freeatoms(1, &parsed);
-        object_free(reader);
-        return nullptr;
-    }
-    t_dictionary *document = atomisdictionary(&parsed) ? static_cast<t_dictionary *>(atom_getobj(&parsed)) : nullptr;
-    t_object *patcher = nullptr;
-    if (document) {
-        t_object *inner = nullptr;
-        dictionary_getdictionary(document, gensym("patcher"), &inner);
-        t_jpatcher_consumed consumed = {read_again ? nullptr : reinterpret_cast<t_dictionary *>(inner),
-                                        defer ? deferred.source(reader, name) : nullptr};
-        t_jpatcher_consumed previous = jpatcher_set_consumed_document(consumed);
-        patcher = jpatcher_load_fromdictionary_namespace(name, path, document, argc, argv, ns);
-        jpatcher_set_consumed_document(previous);
-        if (patcher && deferred.failed()) {
-            object_free(patcher);
-            patcher = nullptr;
-        }
-    }
-    if (!document)
-        error("patcher file %s missing patcher!", name ? name : "");
-    if (read_again && document)
-        hashtab_store(s_cache, cache_key(name, path), &document->d_ob);
-    else
-        json_freeatoms(1, &parsed);
-    object_free(reader);
-    return patcher;
+    return load_buffer(name, path, buffer, length, argc, argv, ns, false);
 }
 
 t_object *jpatcher_load_fromdictionary(char *name, short path, t_dictionary *d, short argc, t_atom *argv)
