@@ -48,6 +48,12 @@ bool uses_inlet_slot(const t_class *c)
     return c->c_obexoffset <= 0 && !c->c_tiny;
 }
 
+/* Objects with somewhere to keep a table or a record. */
+bool has_place(const t_class *c)
+{
+    return c->c_obexoffset > 0 || uses_inlet_slot(c);
+}
+
 /* A table, and the container holding it, are published with a release
    store under the making lock and read without it (see
    object_obex_enforce), so readers load them with acquire. */
@@ -257,7 +263,7 @@ t_hashtab *object_obex_enforce(void *x)
     if (t_hashtab *existing = object_obex_get(x))
         return existing;
     t_class *c = class_of_valid(x);
-    if (!c || (c->c_obexoffset <= 0 && c->c_tiny))
+    if (!c || !has_place(c))
         return nullptr;
     t_hashtab *made = obex_new();
     if (made && object_obex_set(x, made) != KERNEL_ERR_NONE) {
@@ -283,7 +289,7 @@ t_obex_record *object_obex_record_enforce(void *x)
     if (stored(x))
         return object_obex_record(x);
     t_class *c = class_of_valid(x);
-    if (!c || (c->c_obexoffset <= 0 && c->c_tiny))
+    if (!c || !has_place(c))
         return nullptr;
     t_obex_record *made = record_new();
     if (made && publish_stored(x, stored_record_alone(made)) != KERNEL_ERR_NONE) {
