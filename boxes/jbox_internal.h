@@ -67,7 +67,7 @@ struct Symbols {
         *presentation_linecount, *presentation_position, *boxtextinfo, *nextfocus, *prevfocus, *prototypename,
         *realclass, *ready, *newobject, *connectionaccept, *inletoutlet, *bold, *italic, *bold_italic, *boxalpha,
         *hinttrack, *jspainterfile, *style, *valueof, *numinlets, *numoutlets, *outlettype, *imbed, *stylealias,
-        *attr_attr_save, *legacydefaults, *legacydefault, *legacyexception, *dontsave, *textfield, *rect;
+        *attr_attr_save, *legacydefaults, *legacydefault, *legacyexception, *dontsave, *textfield, *rect, *settext, *displaycontainingview;
 };
 const Symbols &syms();
 

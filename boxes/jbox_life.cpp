@@ -202,7 +202,7 @@ void make_textfield(t_jbox *b, const Saved &saved)
     if (b->b_textatoms)
         jbox_updatetextfield(b);
     else if (!saved.text.empty())
-        object_method(b->b_textfield, gensym("settext"), saved.text.c_str());
+        object_method(b->b_textfield, syms().settext, saved.text.c_str());
 }
 
 bool registers_itself(t_jbox *b)
@@ -305,7 +305,7 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
         cache_attr_attributes(b, d, keys);
         // The contained-view attributes are made only once the object says
         // it shows a view, after this: their saved values wait until then.
-        if (zgetfn(&b->b_ob, gensym("displaycontainingview")))
+        if (zgetfn(&b->b_ob, syms().displaycontainingview))
             jboxview_cachejboxviewattributes(&b->b_ob, d);
     }
     if (flags & BOXFLAG_TEXTFIELD) {

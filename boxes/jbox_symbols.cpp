@@ -29,6 +29,7 @@ const Symbols &syms()
         gensym("valueof"), gensym("numinlets"), gensym("numoutlets"), gensym("outlettype"), gensym("imbed"),
         gensym("stylealias"), gensym("attr_attr_save"), gensym("legacydefaults"), gensym("legacydefault"),
         gensym("legacyexception"), gensym("dontsave"), gensym("textfield"), gensym("rect"),
+        gensym("settext"), gensym("displaycontainingview"),
     };
     return s;
 }

@@ -7,6 +7,7 @@
  * patcher takes.  The views themselves are the editor's: this side only
  * sends them messages, so the model runs without a toolkit.
  */
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -68,6 +69,18 @@ t_symbol *sym(const char *text)
 /* The eight attributes, in the order they are added, saved and cached. */
 const char *const k_names[] = {"viewvisibility", "offset",        "lockeddragscroll", "clickthrough",
                                "enablehscroll",  "enablevscroll", "bgmode",           "border"};
+
+/* The same names as symbols: every box read from a file is asked for them. */
+const std::array<t_symbol *, std::size(k_names)> &view_names()
+{
+    static const std::array<t_symbol *, std::size(k_names)> names = [] {
+        std::array<t_symbol *, std::size(k_names)> made{};
+        for (size_t k = 0; k < made.size(); ++k)
+            made[k] = gensym(k_names[k]);
+        return made;
+    }();
+    return names;
+}
 
 t_symbol *key_record()
 {
@@ -613,14 +626,14 @@ void jboxview_cachejboxviewattributes(t_object *box, t_dictionary *d)
     if (!box || !d)
         return;
     t_dictionary *kept = nullptr;
-    for (const char *name : k_names) {
+    for (t_symbol *name : view_names()) {
         long count = 0;
         t_atom *atoms = nullptr;
-        if (!dictionary_hasentry(d, sym(name)) || dictionary_getatoms(d, sym(name), &count, &atoms) != KERNEL_ERR_NONE)
+        if (!dictionary_hasentry(d, name) || dictionary_getatoms(d, name, &count, &atoms) != KERNEL_ERR_NONE)
             continue;
         if (!kept)
             kept = dictionary_new();
-        dictionary_appendatoms(kept, sym(name), count, atoms);
+        dictionary_appendatoms(kept, name, count, atoms);
     }
     if (kept)
         object_obex_storeflags(box, key_cached(), &kept->d_ob, OBJ_FLAG_REF);

@@ -108,8 +108,10 @@ struct Entry {
     t_atom *atoms = nullptr;
 };
 
-/* Keys repeat throughout a document; remembering the symbol of each key
-   text spares the symbol table's lock and hash for all but the first.  A
+/* Keys repeat throughout a document and from one document to the next;
+   remembering the symbol of each key text spares the symbol table's lock
+   and hash for all but the first.  Symbols are never freed, so a thread
+   keeps one cache for all its parses (a patcher is parsed box by box).  A
    slot keeps the first sixteen bytes of its key, zero past the key's end,
    so that most keys are told apart by two word compares. */
 struct KeyCache {
@@ -123,8 +125,7 @@ struct KeyCache {
         uint32_t length = 0;
         t_symbol *symbol = nullptr;
     };
-    /* Documents use a few dozen key texts; the slots are cleared for every
-       parse, so a larger table costs small documents more than it saves. */
+    /* Documents use a few dozen key texts. */
     static constexpr size_t kSlots = 256;
     Slot slots[kSlots];
 };
@@ -136,7 +137,6 @@ struct jsonreader_work {
     t_atom_long failure = 0;      /* the token could not grow */
     t_atom_long surrogate_end = -1; /* token length just after a pending high surrogate */
     uint32_t surrogate_high = 0;
-    KeyCache keys;
 };
 
 /* jsonreader_parse_len with the reader's shortcuts through runs of bytes

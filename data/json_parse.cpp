@@ -955,12 +955,14 @@ bool Parser::end_literal()
     return append_top(a);
 }
 
+thread_local KeyCache t_keys;
+
 t_symbol *Parser::key_symbol()
 {
     const char *key = r->r_token;
     const size_t length = token_text_length();
     const KeyCache::Head head = key_head(key, length);
-    KeyCache::Slot &slot = w->keys.slots[key_hash(key, length, head) & (KeyCache::kSlots - 1)];
+    KeyCache::Slot &slot = t_keys.slots[key_hash(key, length, head) & (KeyCache::kSlots - 1)];
     constexpr size_t kHead = KeyCache::kHeadBytes;
     if (slot.symbol && slot.length == length && slot.head == head &&
         (length <= kHead || std::memcmp(slot.symbol->s_name + kHead, key + kHead, length - kHead) == 0))

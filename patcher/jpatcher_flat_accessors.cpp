@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "jpatcher_messages.h"
+#include "paste_font.h"
 #include "vyl/attr_geometry.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
@@ -22,6 +23,7 @@
 #include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
+using vyl::patcher::PasteFont;
 
 namespace {
 
@@ -186,17 +188,20 @@ t_kernel_err jpatcher_set_defrect(t_object *patcher, t_rect *rect)
 
 t_symbol *jpatcher_get_default_fontname(t_object *patcher)
 {
-    return get_sym(patcher, _sym_(fontname));
+    PasteFont *font = PasteFont::of(patcher);
+    return font ? font->name() : vyl::patcher::read_default_fontname(patcher);
 }
 
 double jpatcher_get_default_fontsize(t_object *patcher)
 {
-    return object_attr_getfloat(patcher, _sym_(fontsize));
+    PasteFont *font = PasteFont::of(patcher);
+    return font ? font->size() : vyl::patcher::read_default_fontsize(patcher);
 }
 
 long jpatcher_get_default_fontface(t_object *patcher)
 {
-    return static_cast<long>(object_attr_getlong(patcher, _sym_(fontface)));
+    PasteFont *font = PasteFont::of(patcher);
+    return font ? font->face() : vyl::patcher::read_default_fontface(patcher);
 }
 
 char jpatcher_get_imprint(t_object *patcher)

@@ -16,6 +16,7 @@
 
 #include "jpatcher_messages.h"
 #include "jpatcher_styles.h"
+#include "paste_font.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/common_symbols.h"
@@ -197,6 +198,7 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     bool readable = true;
     {
         vyl::patcher::PasteStyles styles(x, d);
+        vyl::patcher::PasteFont font(patcher);
         readable = for_each_entry(d, "boxes", taken, [&](t_dictionary *entry) {
             doubled.box(entry);
             styles.box_made(newobject_fromdictionary(patcher, entry));

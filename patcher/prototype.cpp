@@ -34,6 +34,25 @@ namespace {
 
 std::mutex s_mutex;
 
+/* The names read for every box made: looked up once. */
+struct Names {
+    t_symbol *pasted = gensym("#PD");
+    t_symbol *patcher = gensym("#P");
+    t_symbol *dictionary = gensym("dictionary");
+    t_symbol *appversion = gensym("appversion");
+    t_symbol *modernui = gensym("modernui");
+    t_symbol *getoverriddenprototype = gensym("getoverriddenprototype");
+    t_symbol *legacydefault = gensym("legacydefault");
+    t_symbol *dflt = gensym("default");
+    t_symbol *defaultname = gensym("defaultname");
+};
+
+const Names &names()
+{
+    static const Names n;
+    return n;
+}
+
 /* Classes live until the program ends, and so do their prototypes: the
    table is never destroyed, so no exit-time teardown frees them under a
    class still in use. */
@@ -44,11 +63,11 @@ std::unordered_map<t_class *, t_dictionary *> &prototypes()
 }
 
 /* The attribute attribute's atoms, in a block the caller frees, or none. */
-long attr_attr_atoms(t_class *c, t_symbol *attr, const char *name, t_atom **atoms)
+long attr_attr_atoms(t_class *c, t_symbol *attr, t_symbol *name, t_atom **atoms)
 {
     long count = 0;
     *atoms = nullptr;
-    if (class_attr_attr_getvalueof(c, attr, gensym(name), &count, atoms) != KERNEL_ERR_NONE || count <= 0) {
+    if (class_attr_attr_getvalueof(c, attr, name, &count, atoms) != KERNEL_ERR_NONE || count <= 0) {
         if (*atoms)
             sysmem_freeptr(*atoms);
         *atoms = nullptr;
@@ -88,20 +107,20 @@ bool copy_value(const t_atom &in, t_atom &out, t_symbol *key, t_class *c)
 /* Whether the patcher dictionary being pasted was made with the old interface. */
 bool legacy_document()
 {
-    auto *pasted = reinterpret_cast<t_dictionary *>(gensym("#PD")->s_thing);
-    if (!pasted || !object_classname_compare(pasted, gensym("dictionary")))
+    auto *pasted = reinterpret_cast<t_dictionary *>(names().pasted->s_thing);
+    if (!pasted || !object_classname_compare(pasted, names().dictionary))
         return false;
     t_object *version = nullptr;
-    if (dictionary_getdictionary(pasted, gensym("appversion"), &version) != KERNEL_ERR_NONE || !version)
+    if (dictionary_getdictionary(pasted, names().appversion, &version) != KERNEL_ERR_NONE || !version)
         return true;
-    return !dictionary_hasentry(reinterpret_cast<t_dictionary *>(version), gensym("modernui"));
+    return !dictionary_hasentry(reinterpret_cast<t_dictionary *>(version), names().modernui);
 }
 
 /* The legacy default of the attribute, stored into d; false when it has none. */
 bool store_legacy_default(t_dictionary *d, t_class *c, t_symbol *key)
 {
     t_atom *atoms = nullptr;
-    long count = attr_attr_atoms(c, key, "legacydefault", &atoms);
+    long count = attr_attr_atoms(c, key, names().legacydefault, &atoms);
     if (count <= 0)
         return false;
     if (count == 1)
@@ -161,9 +180,9 @@ void class_buildprototype(t_class *c)
     t_dictionary *prototype = nullptr;
     for (t_atom_long k = 0; k < count; ++k) {
         t_atom *atoms = nullptr;
-        long n = attr_attr_atoms(c, keys[k], "default", &atoms);
+        long n = attr_attr_atoms(c, keys[k], names().dflt, &atoms);
         if (n <= 0) {
-            n = attr_attr_atoms(c, keys[k], "defaultname", &atoms);
+            n = attr_attr_atoms(c, keys[k], names().defaultname, &atoms);
             if (n > 0) // a user-changeable default: the object defaults hold it too
                 defaults_register(c, class_attr_get(c, keys[k]));
         }
@@ -200,9 +219,9 @@ struct dictionary *class_cloneprototype(t_class *c)
    the patcher being loaded into, else the class's. */
 t_dictionary *prototype_for(t_class *c)
 {
-    t_object *patcher = gensym("#P")->s_thing;
-    if (patcher && zgetfn(patcher, gensym("getoverriddenprototype")))
-        if (auto *own = static_cast<t_dictionary *>(object_method(patcher, gensym("getoverriddenprototype"), c->c_sym)))
+    t_object *patcher = names().patcher->s_thing;
+    if (patcher && zgetfn(patcher, names().getoverriddenprototype))
+        if (auto *own = static_cast<t_dictionary *>(object_method(patcher, names().getoverriddenprototype, c->c_sym)))
             return own;
     return prototype_of(c);
 }
@@ -211,7 +230,7 @@ t_dictionary *prototype_for(t_class *c)
    "#P" marks an overridden prototype's owner. */
 bool takes_default(t_dictionary *d, t_symbol *key)
 {
-    return !dictionary_hasentry(d, key) && key != gensym("#P");
+    return !dictionary_hasentry(d, key) && key != names().patcher;
 }
 
 long dictionary_missing_defaults(struct dictionary *d, t_class *c, t_symbol ***missing)

@@ -50,6 +50,24 @@ std::unordered_map<t_object *, std::pair<method, method>> s_saved;
 /* A walk that meets no holder of the value ends here. */
 constexpr int k_max_walk = 256;
 
+/* Names read on every look-up of a styled attribute: looked up once. */
+struct Names {
+    t_symbol *get_default = gensym("get_default");
+    t_symbol *style_getparent = gensym("style_getparent");
+    t_symbol *styleoverride = gensym("styleoverride");
+    t_symbol *defaultattr = gensym("defaultattr");
+    t_symbol *get_filterset = gensym("get_filterset");
+    t_symbol *set_default = gensym("set_default");
+    t_symbol *stylemap = gensym("stylemap");
+    t_symbol *parentstyle = gensym("parentstyle");
+};
+
+const Names &syms()
+{
+    static const Names n;
+    return n;
+}
+
 t_symbol *sym_inheritab()
 {
     static t_symbol *const s = gensym("inheritab");
@@ -126,7 +144,7 @@ t_kernel_err own_value(t_object *holder, t_symbol *m, long *count, t_atom **atom
         return -1;
     auto saved = s_saved.find(attr);
     method get = saved != s_saved.end() && saved->second.first ? saved->second.first
-                                                               : object_getmethod(attr, gensym("get_default"));
+                                                               : object_getmethod(attr, syms().get_default);
     if (!get)
         return -1;
     return vyl::native::call_as<t_kernel_err>(get, holder, attr, count, atoms);
@@ -135,7 +153,7 @@ t_kernel_err own_value(t_object *holder, t_symbol *m, long *count, t_atom **atom
 t_kernel_err call_parent(t_object *last, t_object *x, t_object **parent)
 {
     *parent = nullptr;
-    method fn = object_getmethod(last, gensym("style_getparent"));
+    method fn = object_getmethod(last, syms().style_getparent);
     if (!fn)
         return -1;
     return static_cast<t_kernel_err>(vyl::native::call_as<t_atom_long>(fn, last, x, parent));
@@ -222,14 +240,14 @@ t_atom_long object_style_getparent(t_object *x, t_object *, t_object **parent)
 t_atom_long jpatcher_style_getparent(t_object *patcher, t_object *, t_object **parent)
 {
     t_object *override = nullptr;
-    object_obex_lookup(patcher, gensym("styleoverride"), &override);
+    object_obex_lookup(patcher, syms().styleoverride, &override);
     *parent = override && is_style(override) ? override : &style_getglobal()->s_ob;
     return 0;
 }
 
 bool delegates_flag(t_object *x, t_symbol *name)
 {
-    return object_attr_get(x, name) && object_attr_attr_get(x, name, gensym("defaultattr"));
+    return object_attr_get(x, name) && object_attr_attr_get(x, name, syms().defaultattr);
 }
 
 } // namespace
@@ -241,11 +259,11 @@ void announce_style_getters()
 
 void keep_custom_accessor(t_object *attr)
 {
-    if (s_saved.count(attr) || object_method(attr, gensym("get_filterset")))
+    if (s_saved.count(attr) || object_method(attr, syms().get_filterset))
         return;
     auto *a = reinterpret_cast<t_attr *>(attr);
-    method get = a->get == object_getmethod(attr, gensym("get_default")) ? nullptr : a->get;
-    method set = a->set == object_getmethod(attr, gensym("set_default")) ? nullptr : a->set;
+    method get = a->get == object_getmethod(attr, syms().get_default) ? nullptr : a->get;
+    method set = a->set == object_getmethod(attr, syms().set_default) ? nullptr : a->set;
     s_saved[attr] = {get, set};
 }
 
@@ -268,7 +286,7 @@ t_atom_long inheritab_getflags(t_object *x, t_symbol *name)
     t_inheritab *r = record_of(x, false);
     t_atom_long flags = 0;
     if (!r && x && name && delegates_flag(x, name))
-        return object_method(x, gensym("defaultattr"), name) ? 0 : 1;
+        return object_method(x, syms().defaultattr, name) ? 0 : 1;
     if (r && r->flags && name)
         hashtab_lookuplong(r->flags, name, &flags);
     return flags;
@@ -356,7 +374,7 @@ extern "C" t_kernel_err object_style_getter(t_object *x, t_object *attr, long *c
     t_symbol *n = attr_name(attr);
     t_symbol *m = n;
     if (!set_locally(x, n))
-        if (t_symbol *mapped = object_attr_attr_getsym(x, n, gensym("stylemap")); mapped && mapped != _sym_(nothing))
+        if (t_symbol *mapped = object_attr_attr_getsym(x, n, syms().stylemap); mapped && mapped != _sym_(nothing))
             m = mapped;
     t_object *holder = x, *last = x;
     int steps = 0;
@@ -430,7 +448,7 @@ void object_style_setter_defer(t_object *x, t_object *attr, long count, t_atom *
     }
     auto saved = s_saved.find(attr);
     method set = saved != s_saved.end() && saved->second.second ? saved->second.second
-                                                                : object_getmethod(attr, gensym("set_default"));
+                                                                : object_getmethod(attr, syms().set_default);
     // A value the class refuses leaves the attribute as it was.
     t_kernel_err err = set ? vyl::native::call_as<t_kernel_err>(set, x, attr, count, atoms) : -1;
     if (changed && err == KERNEL_ERR_NONE)
@@ -445,7 +463,7 @@ long attribute_isstyleattr(t_object *attr)
 
 long object_attr_isstyleattr(t_object *x, t_symbol *name)
 {
-    if (!x || !name || name == _sym_(style) || name == gensym("parentstyle"))
+    if (!x || !name || name == _sym_(style) || name == syms().parentstyle)
         return 0;
     return attribute_isstyleattr(object_attr_get(x, name));
 }
@@ -515,7 +533,7 @@ void style_class_setaccessors(t_class *c)
         return;
     announce_style_getters();
     for (long k = 0; k < count; ++k) {
-        if (names[k] == _sym_(style) || names[k] == gensym("parentstyle"))
+        if (names[k] == _sym_(style) || names[k] == syms().parentstyle)
             continue;
         if (t_object *attr = class_attr_get(c, names[k])) {
             object_method(attr, _sym_(setmethod), _sym_(get), as_method(object_style_getter));

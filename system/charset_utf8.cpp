@@ -2,6 +2,7 @@
  * UTF-8 counting, offsets and validation, byte by byte: a character starts
  * at every byte that is not a continuation byte (10xxxxxx).
  */
+#include <cstdint>
 #include <cstring>
 
 #include "vyl/internal/charset.h"
@@ -40,6 +41,21 @@ size_t valid_sequence_length(const unsigned char *p, const unsigned char *end)
         if (!is_continuation(p[i]))
             return 0;
     return n;
+}
+
+/* The end of the run of plain ASCII bytes (no high bit, no zero) from p,
+   eight bytes a step; a text is mostly such runs. */
+const unsigned char *skip_ascii(const unsigned char *p, const unsigned char *end)
+{
+    constexpr uint64_t kHigh = 0x8080808080808080ULL, kOnes = 0x0101010101010101ULL;
+    while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if ((w & kHigh) || ((w - kOnes) & ~w & kHigh))
+            break;
+        p += 8;
+    }
+    return p;
 }
 
 } // namespace
@@ -85,7 +101,7 @@ long charset_isvalidutf8(const char *bytes, long length, long *asciionly)
     auto *p = reinterpret_cast<const unsigned char *>(bytes);
     const unsigned char *end = p + (length < 0 ? std::strlen(bytes) : static_cast<size_t>(length));
     bool ascii = true;
-    while (p < end && *p) {
+    while ((p = skip_ascii(p, end)) < end && *p) {
         size_t n = valid_sequence_length(p, end);
         if (n == 0)
             return 0;

@@ -70,6 +70,16 @@ std::vector<t_atom> values_of(t_object *x, t_symbol *key, t_atom value)
     return {value};
 }
 
+/* A class's attribute is shared by its instances and marked on the first
+   write after a clean only: most are clean already.  The flags are read
+   from the attribute's record, as object_attr_getdirty reads them. */
+void clean_attribute(t_object *attr, void *)
+{
+    t_atom_long flags = attr_getflags(attr);
+    if (flags & ATTR_DIRTY)
+        attr_setflags(attr, flags & ~ATTR_DIRTY);
+}
+
 bool skipped_key(t_symbol *key)
 {
     return key == _sym_(style) || key == _sym_(parameter_enable);
@@ -122,13 +132,16 @@ t_kernel_err object_attr_parameter_process(void *x, struct dictionary *d)
 void object_attr_cleanall(void *x)
 {
     t_object *ob = static_cast<t_object *>(x);
+    // Every loaded box comes here: walking the attribute tables spares a
+    // list of names and a look-up by name for each of them.
+    if (!ob || object_attr_forall(ob, clean_attribute, nullptr) == 0)
+        return;
     long count = 0;
     t_symbol **names = nullptr;
-    if (!ob || object_attr_getnames(ob, &count, &names) != KERNEL_ERR_NONE)
+    if (object_attr_getnames(ob, &count, &names) != KERNEL_ERR_NONE)
         return;
     for (long i = 0; i < count; ++i)
-        if (t_object *attr = object_attr_get(ob, names[i]))
-            object_method(attr, _sym_(setflags), reinterpret_cast<void *>(flags_of(attr) & ~ATTR_DIRTY));
+        clean_attribute(object_attr_get(ob, names[i]), nullptr);
     if (names)
         sysmem_freeptr(names);
 }

@@ -42,6 +42,8 @@
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/hashtab_buckets.h"
+#include "vyl/internal/attribute.h"
 
 using namespace vyl;
 
@@ -165,6 +167,24 @@ t_object *object_attr_get(t_object *x, t_symbol *name)
     if (method fn = cached_method(c, &c->c_attr_get, _sym_(attr_get)))
         return static_cast<t_object *>(native::call_as<void *>(fn, static_cast<void *>(x), name));
     return nullptr;
+}
+
+long object_attr_forall(t_object *x, void (*fn)(t_object *attr, void *arg), void *arg)
+{
+    t_class *c = object_class(x);
+    if (!c || !fn || (dispatch::class_flags(c) & CLASS_FLAG_NOATTRIBUTES))
+        return 0;
+    if (cached_method(c, &c->c_attr_getnames, _sym_(attr_getnames)))
+        return -1;
+    t_hashtab *own = dispatch::instance_attributes(x, false);
+    if (own)
+        hashtab_detail::for_each_entry(own, [&](t_hashtab_entry *entry) { fn(entry->value, arg); });
+    if (auto *shared = static_cast<t_hashtab *>(c->c_attributes))
+        hashtab_detail::for_each_entry(shared, [&](t_hashtab_entry *entry) {
+            if (!own || !instance_attribute(x, entry->key))
+                fn(entry->value, arg);
+        });
+    return 0;
 }
 
 t_object *object_attr_gettarget(t_object *x, t_symbol *name)

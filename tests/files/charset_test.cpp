@@ -44,6 +44,30 @@ TEST(Utf8, Validation)
     EXPECT_EQ(charset_isvalidutf8(nullptr, -1, nullptr), 0);
 }
 
+// Plain ASCII is checked a word at a time: whatever breaks a text, and a
+// letter of two bytes, is found at every place in and across the words.
+TEST(Utf8, ValidationFindsWhatBreaksATextAtEveryPosition)
+{
+    const std::string plain(24, 'a');
+    for (size_t at = 0; at < plain.size(); ++at) {
+        std::string bad = plain, zero = plain, accented = plain;
+        bad[at] = '\xFF';
+        zero[at] = '\0';
+        accented.replace(at, 1, "\xC3\xA9");
+        long asciionly = -1;
+        EXPECT_EQ(charset_isvalidutf8(bad.data(), static_cast<long>(bad.size()), nullptr), 0) << at;
+        EXPECT_EQ(charset_isvalidutf8(zero.data(), static_cast<long>(zero.size()), nullptr),
+                  static_cast<long>(at + 2 > zero.size()))
+            << "a zero with more than one byte after it is binary, at " << at;
+        EXPECT_EQ(charset_isvalidutf8(zero.data(), -1, nullptr), 1) << at;
+        EXPECT_EQ(charset_isvalidutf8(accented.data(), static_cast<long>(accented.size()), &asciionly), 1) << at;
+        EXPECT_EQ(asciionly, 0) << at;
+    }
+    long asciionly = -1;
+    EXPECT_EQ(charset_isvalidutf8(plain.data(), static_cast<long>(plain.size()), &asciionly), 1);
+    EXPECT_EQ(asciionly, 1);
+}
+
 // Stepping back from a position counts every byte that does not continue a
 // sequence, so the distance comes out negative and in bytes.
 TEST(Utf8, OffsetBackwards)

@@ -178,6 +178,52 @@ TEST_F(AttrDictionaries, CleanAllClearsEveryTouchedFlag)
     EXPECT_EQ(0, flags_of("s") & ATTR_DIRTY);
 }
 
+TEST_F(AttrDictionaries, CleanAllClearsAnObjectsOwnAttributesBeforeTheClassesTheyHide)
+{
+    t_object *own_a = attribute_new("a", _sym_(long), 0, nullptr, nullptr);
+    t_object *own_only = attribute_new("own_only", _sym_(long), 0, nullptr, nullptr);
+    ASSERT_EQ(KERNEL_ERR_NONE, object_addattr(x, own_a));
+    ASSERT_EQ(KERNEL_ERR_NONE, object_addattr(x, own_only));
+    t_object *hidden = class_attr_get(cls, gensym("a"));
+    t_object *shared = class_attr_get(cls, gensym("s"));
+    for (t_object *attr : {own_a, own_only, hidden, shared})
+        attr_setflags(attr, attr_getflags(attr) | ATTR_DIRTY);
+    object_attr_cleanall(x);
+    EXPECT_EQ(0, attr_getflags(own_a) & ATTR_DIRTY);
+    EXPECT_EQ(0, attr_getflags(own_only) & ATTR_DIRTY);
+    EXPECT_EQ(0, attr_getflags(shared) & ATTR_DIRTY);
+    EXPECT_NE(0, attr_getflags(hidden) & ATTR_DIRTY) << "a class attribute hidden by the object's own is not its";
+    attr_setflags(hidden, attr_getflags(hidden) & ~ATTR_DIRTY);
+}
+
+namespace {
+
+// A class that names only "s" as its attributes.
+void names_only_s(t_object *, long *count, t_symbol ***names)
+{
+    *names = reinterpret_cast<t_symbol **>(sysmem_newptr(sizeof(t_symbol *)));
+    (*names)[0] = gensym("s");
+    *count = 1;
+}
+
+} // namespace
+
+TEST_F(AttrDictionaries, CleanAllCleansWhatAClassNamingItsAttributesNames)
+{
+    t_class *named = fixtures::make_class("attrdict_named", {{as_method(&names_only_s), "attr_getnames", ATOMTYPE_CANT}});
+    class_addattr(named, attribute_new("a", _sym_(long), 0, nullptr, nullptr));
+    class_addattr(named, attribute_new("s", _sym_(symbol), 0, nullptr, nullptr));
+    t_object *ob = &fixtures::make_probe(named)->ob;
+    t_object *a = class_attr_get(named, gensym("a"));
+    t_object *s = class_attr_get(named, gensym("s"));
+    for (t_object *attr : {a, s})
+        attr_setflags(attr, attr_getflags(attr) | ATTR_DIRTY);
+    object_attr_cleanall(ob);
+    EXPECT_EQ(0, attr_getflags(s) & ATTR_DIRTY);
+    EXPECT_NE(0, attr_getflags(a) & ATTR_DIRTY) << "not among the names the class gives";
+    object_free(ob);
+}
+
 TEST_F(AttrDictionaries, CheckReportsKeysThatAreNoSettableAttributes)
 {
     dictionary_appendlong(d, gensym("a"), 1);

@@ -1,13 +1,15 @@
 // Reading patcher documents: the patcher's own keys in their settled
 // rules (grid flags, the fixed initial window, old font sizes, the
-// fallback version), a file read end to end, and documents as outside
-// input: wrong types, cords to nothing, nesting past the bound.
+// fallback version), the default font a paste reads once, a file read end
+// to end, and documents as outside input: wrong types, cords to nothing,
+// nesting past the bound.
 #include "patcher_fixtures.h"
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "../../patcher/paste_font.h"
 #include "atom_fixtures.h"
 #include "temp_home.h"
 #include "vyl/internal/dictionary.h"
@@ -112,6 +114,25 @@ TEST_F(PatcherReading, AFixedInitialWindowMovesOrResizesTheDefaultRectangle)
 double stand_in_ratio(t_symbol *font, double)
 {
     return font == gensym("Arial") ? 1.2 : 0;
+}
+
+TEST_F(PatcherReading, APasteReadsTheDefaultFontOnceAndAgainAfterThePatcherChanges)
+{
+    t_object *p = read("\"default_fontname\":\"Lato\",\"default_fontsize\":9,\"default_fontface\":1");
+    t_object *other = read("\"default_fontsize\":11");
+    ASSERT_TRUE(p && other);
+    vyl::patcher::PasteFont outer(other);
+    vyl::patcher::PasteFont font(p);
+    EXPECT_EQ(jpatcher_get_default_fontname(p), gensym("Lato"));
+    EXPECT_DOUBLE_EQ(jpatcher_get_default_fontsize(p), 9);
+    EXPECT_EQ(jpatcher_get_default_fontface(p), 1);
+    object_attr_setfloat(p, gensym("fontsize"), 14);
+    object_attr_setlong(p, gensym("fontface"), 2);
+    EXPECT_DOUBLE_EQ(jpatcher_get_default_fontsize(p), 14) << "a change during the paste is seen";
+    EXPECT_EQ(jpatcher_get_default_fontface(p), 2);
+    EXPECT_DOUBLE_EQ(jpatcher_get_default_fontsize(other), 11) << "the outer paste's patcher";
+    object_attr_setfloat(other, gensym("fontsize"), 12);
+    EXPECT_DOUBLE_EQ(jpatcher_get_default_fontsize(other), 12);
 }
 
 TEST_F(PatcherReading, OldDocumentsConvertTheirFontSizeThroughTheFontMetrics)

@@ -10,6 +10,14 @@
 
 VYL_EXTERN_C_BEGIN
 
+/* ---- Walking an object's attributes ---- */
+/* Calls fn(attr, arg) on every attribute object the object finds by name,
+   its own and then its class's that it does not shadow, without making a
+   list of their names.  Answers 0 after the walk, or -1 without calling fn
+   when the class lists its attributes through its own "attr_getnames"
+   method (ask for the names then).  fn must not add or delete attributes. */
+long object_attr_forall(t_object *x, void (*fn)(t_object *attr, void *arg), void *arg);
+
 /* ---- Start-up: makes the six classes ---- */
 void attr_init(void);
 
