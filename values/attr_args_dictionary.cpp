@@ -71,13 +71,12 @@ std::vector<t_atom> values_of(t_object *x, t_symbol *key, t_atom value)
 }
 
 /* A class's attribute is shared by its instances and marked on the first
-   write after a clean only: most are clean already.  The flags are read
-   from the attribute's record, as object_attr_getdirty reads them. */
+   write after a clean only: most are clean already. */
 void clean_attribute(t_object *attr, void *)
 {
-    t_atom_long flags = attr_getflags(attr);
+    t_atom_long flags = attr_flags_read(attr);
     if (flags & ATTR_DIRTY)
-        attr_setflags(attr, flags & ~ATTR_DIRTY);
+        attr_flags_write(attr, flags & ~ATTR_DIRTY);
 }
 
 bool skipped_key(t_symbol *key)

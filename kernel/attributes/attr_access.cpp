@@ -108,9 +108,9 @@ bool access(t_object *x, t_symbol *name, t_symbol *which, Access &a)
    write the mark is there and setting the same flags again is skipped. */
 void mark_touched(t_object *attr)
 {
-    auto flags = reinterpret_cast<t_atom_long>(object_method(attr, _sym_(getflags)));
+    t_atom_long flags = attr_flags_read(attr);
     if (!(flags & kAttrFlagTouched))
-        object_method(attr, _sym_(setflags), reinterpret_cast<void *>(flags | kAttrFlagTouched));
+        attr_flags_write(attr, flags | kAttrFlagTouched);
 }
 
 long attribute_answer(t_object *x, t_symbol *name, t_symbol *question)

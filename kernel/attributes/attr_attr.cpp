@@ -436,7 +436,7 @@ long object_attr_getdisabled(t_object *x, t_symbol *attrname)
 long object_attr_getdirty(t_object *x, t_symbol *attrname)
 {
     t_object *attr = x && attrname ? object_attr_get(x, attrname) : nullptr;
-    return attr && (attr_getflags(attr) & ATTR_DIRTY) != 0;
+    return attr && (attr_flags_read(attr) & ATTR_DIRTY) != 0;
 }
 
 long object_attr_frozen(t_object *x, t_symbol *attrname)

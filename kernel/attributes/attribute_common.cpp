@@ -19,6 +19,7 @@
  * setting the attribute calls that method with the atoms, by the method's
  * declared argument type.
  */
+#include <atomic>
 #include <cstring>
 #include <initializer_list>
 
@@ -157,10 +158,64 @@ t_class *register_class(t_class *c)
 } // namespace attribute
 } // namespace vyl
 
+namespace {
+
+/* The classes attr_setup_class gave the shared methods: their flags are
+   the record's.  Any other attribute object answers "getflags" and
+   "setflags" its own way.  Only the first few are kept; later ones are
+   asked by message, which is always right. */
+constexpr size_t kRecordFlagClasses = 16;
+std::atomic<t_class *> s_record_flag_classes[kRecordFlagClasses];
+
+void note_record_flags(t_class *c)
+{
+    for (std::atomic<t_class *> &slot : s_record_flag_classes) {
+        t_class *expected = nullptr;
+        if (slot.load(std::memory_order_acquire) == c ||
+            slot.compare_exchange_strong(expected, c, std::memory_order_acq_rel))
+            return;
+    }
+}
+
+bool flags_in_record(t_object *attr)
+{
+    t_class *c = object_class(attr);
+    for (const std::atomic<t_class *> &slot : s_record_flag_classes) {
+        t_class *known = slot.load(std::memory_order_acquire);
+        if (!known)
+            return false;
+        if (known == c)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+t_atom_long attr_flags_read(t_object *attr)
+{
+    if (!attr)
+        return 0;
+    if (flags_in_record(attr))
+        return attr_getflags(attr);
+    return reinterpret_cast<t_atom_long>(object_method(attr, _sym_(getflags)));
+}
+
+void attr_flags_write(t_object *attr, t_atom_long flags)
+{
+    if (!attr)
+        return;
+    if (flags_in_record(attr))
+        attr_setflags(attr, flags);
+    else
+        object_method(attr, _sym_(setflags), reinterpret_cast<void *>(flags));
+}
+
 void attr_setup_class(t_class *c)
 {
     if (!c)
         return;
+    note_record_flags(c);
     add_methods(c, {
         {"getname", as_method(attr_getname)},
         {"gettype", as_method(attr_gettype)},

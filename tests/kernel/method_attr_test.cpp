@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "method_fixtures.h"
+#include "vyl/internal/attr_attr.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/types.h"
 
@@ -39,6 +40,9 @@ TEST_F(Attributes, SetvalueofWritesTouchesAndNotifies)
     EXPECT_EQ(object_attr_setvalueof(&o.x->ob, gensym("value"), 1, &five), KERNEL_ERR_NONE);
     EXPECT_EQ(o.x->value, 5);
     EXPECT_TRUE(o.attr->flags & TOUCHED);
+    EXPECT_EQ(object_attr_getdirty(&o.x->ob, gensym("value")), 1) << "asked of the attribute, whatever its record";
+    o.attr->flags = 0;
+    EXPECT_EQ(object_attr_getdirty(&o.x->ob, gensym("value")), 0);
 
     long count = 0;
     t_atom *atoms = nullptr;

@@ -18,6 +18,12 @@ VYL_EXTERN_C_BEGIN
    method (ask for the names then).  fn must not add or delete attributes. */
 long object_attr_forall(t_object *x, void (*fn)(t_object *attr, void *arg), void *arg);
 
+/* ---- An attribute's flags ---- */
+/* Read and written in the attribute's record for the classes set up by
+   attr_setup_class, through "getflags" and "setflags" for any other. */
+t_atom_long attr_flags_read(t_object *attr);
+void attr_flags_write(t_object *attr, t_atom_long flags);
+
 /* ---- Start-up: makes the six classes ---- */
 void attr_init(void);
 
