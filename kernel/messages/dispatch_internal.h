@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "method_index.h"
+#include "symtab_static.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
@@ -134,10 +135,11 @@ t_hashtab *instance_attributes(t_object *x, bool make);
    *has_decorator to whether the object has one. */
 t_object *delegate_of(t_object *x, t_symbol *s, bool *has_decorator);
 
-/* Whether x is the class factory bound to "#N". */
+/* Whether x is the class factory bound to "#N": the static record of "#N"
+   is read where it lies, not through the common-symbol table. */
 inline bool is_class_factory(const void *x)
 {
-    return x && _sym_(pound_N)->s_thing == x;
+    return x && vyl::symtab::static_symbols[vyl::symtab::STATIC_SLOT_POUND_N].s_thing == x;
 }
 
 /* The typed calls most messages make, one argument already of the one

@@ -17,6 +17,7 @@
 #include "vyl/internal/native_call.h"
 #include "outlet_guard.h"
 #include "outlet_internal.h"
+#include "symtab_static.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
@@ -208,9 +209,13 @@ struct AnyMessage {
     }
 };
 
-/* The whole frame of such a send, for what the short frame leaves. */
-__attribute__((noinline)) void *send_anything_framed(t_outlet *x, AnyMessage m)
+/* The whole frame of such a send, for what the short frame leaves.  The
+   out-of-line parts of the send take the message's words as arguments,
+   each in a register, so that the short frame hands over to them with a
+   jump. */
+__attribute__((noinline)) void *send_anything_framed(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallback)
 {
+    const AnyMessage m{s, ac, av, nofallback};
     auto shown = [&] { return trace::Message{m.s, m.ac, m.av}; };
     return run_send(x, shown, [&](Send send) {
         return walk_chain(
@@ -219,16 +224,103 @@ __attribute__((noinline)) void *send_anything_framed(t_outlet *x, AnyMessage m)
     });
 }
 
-__attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av,
-                                                         long nofallback)
+/* The short frame of such a send through an outlet with several
+   connections. */
+__attribute__((noinline)) void *send_anything_fan(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallback)
 {
-    if (bad_atoms(x, s, ac, av))
-        return nullptr;
     const AnyMessage m{s, ac, av, nofallback};
     return fast_send<false>(
         x, [m](void *destination) __attribute__((always_inline)) { return m.find(destination); },
         [m](t_messlist * entry, void *destination) __attribute__((always_inline)) { m.call(entry, destination); },
-        [x, m] { return send_anything_framed(x, m); });
+        [=] { return send_anything_framed(x, s, ac, av, nofallback); });
+}
+
+/* One delivery whose answer the thread does not remember: the whole
+   lookup, then the call; false when there was nothing to call. */
+__attribute__((noinline)) bool deliver_looked_up(void *destination, t_symbol *s, short ac, t_atom *av, long nofallback)
+{
+    const AnyMessage m{s, ac, av, nofallback};
+    t_messlist *entry = typedmess_lookup(static_cast<t_object *>(destination), s, nofallback);
+    if (entry)
+        m.call(entry, destination);
+    return entry != nullptr;
+}
+
+/* A delivery of a remembered answer that deliver_remembered leaves. */
+__attribute__((noinline)) void deliver_entry(t_messlist *entry, void *destination, t_symbol *s, short ac, t_atom *av)
+{
+    AnyMessage{s, ac, av, 0}.call(entry, destination);
+}
+
+/* The calls of call_plainly whose every call is the last step of the
+   delivery: an atom-list method given atoms or a selector that cannot
+   begin "obj:", or one atom of the declared type.  The test of the
+   prefix, whose string compare is a call, and every other case go out of
+   line. */
+__attribute__((always_inline)) inline void deliver_remembered(t_messlist *entry, t_object *receiver, t_symbol *s,
+                                                              short ac, t_atom *av)
+{
+    using namespace vyl::dispatch;
+    if (!is_class_factory(receiver)) {
+        if (first_type(entry) == ATOMTYPE_GIMME) {
+            if (ac > 0 || (ac == 0 && s && s->s_name && s->s_name[0] != 'o')) {
+                vyl::native::call_gimme(entry->m_fun, receiver, s, ac, av);
+                return;
+            }
+        } else if (void *result; call_one_typed(receiver, entry, ac, av, &result))
+            return;
+    }
+    deliver_entry(entry, receiver, s, ac, av);
+}
+
+/* The thread's first send, or an overflow (short_stack_exit). */
+__attribute__((noinline, cold)) void *anything_stack_exit(t_outlet *x, t_symbol *s, short ac, t_atom *av,
+                                                          long nofallback)
+{
+    return short_first_send(x) ? send_anything_framed(x, s, ac, av, nofallback) : nullptr;
+}
+
+/* The usual cord, one connection, is delivered here.  Every call of the
+   delivery is its last step, so that the frame keeps only the outlet
+   across it, for the overflow test that follows each delivery. */
+__attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av,
+                                                          long nofallback)
+{
+    if (bad_atoms(x, s, ac, av))
+        return nullptr;
+    if (__builtin_expect(!x || !short_frame_serves(x), 0))
+        return send_anything_framed(x, s, ac, av, nofallback);
+    t_dll *only = x->o_dll;
+    if (!only)
+        return ran_through();
+    if (__builtin_expect(only->d_next != nullptr, 0))
+        return send_anything_fan(x, s, ac, av, nofallback);
+    return one_delivery(
+        x,
+        [&]() __attribute__((always_inline)) {
+            void *destination = only->d_x;
+            if (!destination)
+                return false;
+            auto *receiver = static_cast<t_object *>(destination);
+            t_messlist *entry = nullptr;
+            if (!nofallback && receiver->o_magic == OB_MAGIC)
+                entry = vyl::answers::find(receiver, s);
+            if (!entry)
+                return deliver_looked_up(destination, s, ac, av, nofallback);
+            deliver_remembered(entry, receiver, s, ac, av);
+            return true;
+        },
+        [=] { return anything_stack_exit(x, s, ac, av, nofallback); });
+}
+
+/* A send while the outlet's messages are recorded: the short frames are
+   closed meanwhile, so the whole frame serves it. */
+__attribute__((noinline)) void *send_recorded(t_outlet *x, t_symbol *s, short ac, t_atom *av)
+{
+    outlet_cache(x, s, ac, av);
+    if (bad_atoms(x, s, ac, av))
+        return nullptr;
+    return send_anything_framed(x, s, ac, av, 0);
 }
 
 template <typename... Value>
@@ -237,17 +329,48 @@ auto call_with(Value... value)
     return [value...](method fn, void *destination) { call_as<void *>(fn, destination, value...); };
 }
 
+/* The selector of a one-value send as the static symbol it is bound to
+   (symbols_init binds ps_bang, ps_int and ps_float to these slots): its
+   address is a constant, so that comparing it reads no global. */
+template <t_symbol **Selector>
+struct FixedSlot; /* only the three below: a one-value send is a bang, an int or a float */
+template <>
+struct FixedSlot<&ps_bang> {
+    static constexpr int slot = vyl::symtab::STATIC_SLOT_BANG;
+};
+template <>
+struct FixedSlot<&ps_int> {
+    static constexpr int slot = vyl::symtab::STATIC_SLOT_INT;
+};
+template <>
+struct FixedSlot<&ps_float> {
+    static constexpr int slot = vyl::symtab::STATIC_SLOT_FLOAT;
+};
+
+template <t_symbol **Selector>
+inline t_symbol *fixed_selector()
+{
+    return &vyl::symtab::static_symbols[FixedSlot<Selector>::slot];
+}
+
+/* The receiver's own method for a one-value send that the thread
+   remembers, or null.  A remembered answer is the class's own method when
+   it bears the selector (else it is the class's "anything"). */
+template <t_symbol **Selector>
+__attribute__((always_inline)) inline method remembered_method(void *destination)
+{
+    const t_messlist *known = vyl::answers::find(static_cast<t_object *>(destination), fixed_selector<Selector>());
+    return known && known->m_sym == fixed_selector<Selector>() ? known->m_fun : nullptr;
+}
+
 /* The lookup of the untyped short frame; an object, so that it is
    inlined where the frame calls it. */
 template <t_symbol **Selector>
 struct FindExact {
     __attribute__((always_inline)) method operator()(void *destination) const
     {
-        /* A remembered answer is the class's own method when it bears the
-           selector (else it is the class's "anything"). */
-        const t_messlist *known = vyl::answers::find(static_cast<t_object *>(destination), *Selector);
-        if (known && known->m_sym == *Selector && known->m_fun)
-            return known->m_fun;
+        if (method fn = remembered_method<Selector>(destination))
+            return fn;
         return exact_method(destination, *Selector);
     }
 };
@@ -271,15 +394,59 @@ auto framed_later(t_outlet *x, Value... value)
     return [x, value...] { return framed<Selector>(x, value...); };
 }
 
+/* The short frame of a one-value send through an untyped outlet with
+   several connections. */
+template <t_symbol **Selector, typename... Value>
+__attribute__((noinline)) void *send_untyped_fan(t_outlet *x, Value... value)
+{
+    return fast_send<false>(x, FindExact<Selector>{}, call_with(value...), framed_later<Selector>(x, value...));
+}
+
+/* One delivery whose receiver's method the thread does not remember:
+   the lookup, then the call; false when there was nothing to call. */
+template <t_symbol **Selector, typename... Value>
+__attribute__((noinline)) bool deliver_exact(void *destination, Value... value)
+{
+    method fn = exact_method(destination, *Selector);
+    if (fn)
+        call_as<void *>(fn, destination, value...);
+    return fn != nullptr;
+}
+
+/* The thread's first send, or an overflow (short_stack_exit). */
+template <t_symbol **Selector, typename... Value>
+__attribute__((noinline, cold)) void *untyped_stack_exit(t_outlet *x, Value... value)
+{
+    return short_first_send(x) ? framed<Selector>(x, value...) : nullptr;
+}
+
 /* The short frame of a one-value send through an untyped outlet, and what
    a typed one leaves (an outlet of another type goes to the whole frame).
-   Out of line, so that the typed frame stays small. */
+   Out of line, so that the typed frame stays small; one connection is
+   delivered here. */
 template <t_symbol **Selector, typename... Value>
 __attribute__((noinline)) void *send_untyped(t_outlet *x, Value... value)
 {
-    if (__builtin_expect(!x || x->o_sym, 0))
+    if (__builtin_expect(!x || x->o_sym || !short_frame_serves(x), 0))
         return framed<Selector>(x, value...);
-    return fast_send<false>(x, FindExact<Selector>{}, call_with(value...), framed_later<Selector>(x, value...));
+    t_dll *only = x->o_dll;
+    if (!only)
+        return ran_through();
+    if (__builtin_expect(only->d_next != nullptr, 0))
+        return send_untyped_fan<Selector>(x, value...);
+    return one_delivery(
+        x,
+        [&]() __attribute__((always_inline)) {
+            void *destination = only->d_x;
+            if (!destination)
+                return false;
+            method fn = remembered_method<Selector>(destination);
+            if (!fn)
+                return deliver_exact<Selector>(destination, value...);
+            call_as<void *>(fn, destination, value...);
+            return true;
+        },
+        [=] { return untyped_stack_exit<Selector>(x, value...); });
 }
 
 /* A typed outlet with several connections. */
@@ -301,7 +468,7 @@ __attribute__((noinline)) void *send_typed_fan(t_outlet *x, Value... value)
 template <t_symbol **Selector, typename... Value>
 __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... value)
 {
-    if (__builtin_expect(!x || x->o_sym != *Selector || !short_frame_serves(x), 0))
+    if (__builtin_expect(!x || x->o_sym != fixed_selector<Selector>() || !short_frame_serves(x), 0))
         return send_untyped<Selector>(x, value...);
     t_dll *only = x->o_dll;
     if (!only)
@@ -354,7 +521,7 @@ void *outlet_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av)
     if (s == ps_list)
         return outlet_list(x, s, ac, av);
     if (__builtin_expect(g_outlet_cache != 0, 0) && x)
-        outlet_cache(x, s, ac, av);
+        return send_recorded(x, s, ac, av);
     return send_anything(x, s, ac, av, 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "vyl/vyl.h"
 #include "vyl/internal/common_symbols.h"
+#include "symtab_static.h"
 
 namespace {
 
@@ -51,6 +52,18 @@ TEST(CommonSymbols, MessageSymbols)
         EXPECT_STREQ(c.global->s_name, c.text);
         EXPECT_EQ(gensym(c.text), c.global);
     }
+}
+
+// The typed sends compare an outlet's type with these slots' addresses in
+// place of the globals (a slot that held another word would send an int to
+// a bang method), and deliveries find the class factory through "#N"'s.
+TEST(CommonSymbols, NumberSelectorsAreTheirFixedSlots)
+{
+    using namespace vyl::symtab;
+    EXPECT_EQ(ps_int, &static_symbols[STATIC_SLOT_INT]);
+    EXPECT_EQ(ps_float, &static_symbols[STATIC_SLOT_FLOAT]);
+    EXPECT_EQ(ps_bang, &static_symbols[STATIC_SLOT_BANG]);
+    EXPECT_EQ(_sym_(pound_N), &static_symbols[STATIC_SLOT_POUND_N]);
 }
 
 TEST(CommonSymbols, ParameterTable)

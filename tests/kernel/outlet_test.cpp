@@ -160,6 +160,82 @@ TEST_F(Outlets, EachSendFindsItsReceiversMethod)
     }
 }
 
+void node_symbol(Node *x, t_symbol *s)
+{
+    note(x, std::string("symbol ") + s->s_name);
+}
+
+// An untyped outlet with one connection delivers each message as a chain
+// of several would: every send is made twice, so that the second finds
+// the answer the first one left in the thread's memory.  Receivers that
+// lack the method report it each time and the send still runs through.
+TEST_F(Outlets, EachSendThroughTheOnlyConnectionFindsItsReceiversMethod)
+{
+    static t_class *symbol_only = make_class("symbolonly", {{as_method(&node_symbol), "symbol", {ATOMTYPE_SYM}}});
+    static t_class *named = make_class("named", {{as_method(&node_anything), "anything", {ATOMTYPE_GIMME}}});
+    Node *registered = full("registered");
+    object_register(gensym("box"), gensym("only_cord_named"), &registered->ob);
+    class_addmethod(named, as_method(&node_anything), full_class()->c_sym->s_name, ATOMTYPE_GIMME, 0);
+    struct Case {
+        const char *what;
+        t_class *receiver;
+        std::function<void *(t_outlet *)> send;
+        std::string delivered; /* once per send; empty: nothing */
+        const char *error;
+    };
+    t_atom two[] = {long_atom(2), long_atom(3)};
+    t_atom sym;
+    atom_setsym(&sym, gensym("sel"));
+    t_symbol *foo = gensym("foo");
+    t_symbol *onward = gensym("onward");
+    const std::string full_name = full_class()->c_sym->s_name;
+    const std::vector<Case> cases = {
+        {"bang", full_class(), [](t_outlet *o) { return outlet_bang(o); }, "R bang", nullptr},
+        {"bang to a float-only", float_only_class(), [](t_outlet *o) { return outlet_bang(o); }, "",
+         "doesn't understand \"bang\""},
+        {"int", full_class(), [](t_outlet *o) { return outlet_int(o, 4); }, "R int 4", nullptr},
+        {"int to a float-only", float_only_class(), [](t_outlet *o) { return outlet_int(o, 4); }, "",
+         "doesn't understand \"int\""},
+        {"float", numbers_class(), [](t_outlet *o) { return outlet_float(o, 1.5); }, "R float 1.50", nullptr},
+        {"selector", full_class(), [&](t_outlet *o) { return outlet_anything(o, foo, 0, nullptr); }, "R anything foo",
+         nullptr},
+        {"selector with atoms", anything_only_class(), [&](t_outlet *o) { return outlet_anything(o, foo, 2, two); },
+         "R anything foo 2 3", nullptr},
+        {"selector starting with o", anything_only_class(),
+         [&](t_outlet *o) { return outlet_anything(o, onward, 0, nullptr); }, "R anything onward", nullptr},
+        {"selector to a float-only", float_only_class(),
+         [&](t_outlet *o) { return outlet_anything(o, foo, 0, nullptr); }, "", "doesn't understand \"foo\""},
+        {"symbol to its method", symbol_only, [&](t_outlet *o) { return outlet_anything(o, ps_symbol, 1, &sym); },
+         "R symbol sel", nullptr},
+        {"symbol to anything", anything_only_class(),
+         [&](t_outlet *o) { return outlet_anything(o, ps_symbol, 1, &sym); }, "R anything symbol sel", nullptr},
+        {"list as anything", full_class(), [&](t_outlet *o) { return outlet_anything(o, ps_list, 2, two); },
+         "R list 2 3", nullptr},
+        {"exact, not understood", full_class(), [&](t_outlet *o) { return outlet_anything_exact(o, foo, 0, nullptr); },
+         "", "doesn't understand \"foo\""},
+        {"obj: name", named,
+         [](t_outlet *o) { return outlet_anything(o, gensym("obj:box:only_cord_named"), 0, nullptr); },
+         "R anything " + full_name + " only_cord_named", nullptr},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        Node *src = full("src");
+        t_outlet *out = c_outlet_new(&src->ob, nullptr);
+        outlet_add(out, &node(c.receiver, "R")->ob);
+        EXPECT_EQ(c.send(out), kRanThrough) << c.what;
+        EXPECT_EQ(c.send(out), kRanThrough) << c.what;
+        std::vector<std::string> delivered;
+        if (!c.delivered.empty())
+            delivered = {c.delivered, c.delivered};
+        EXPECT_EQ(journal(), delivered) << c.what;
+        std::vector<std::string> errors;
+        if (c.error)
+            errors = {c.error, c.error};
+        EXPECT_EQ(posted(POST_KIND_ERROR), errors) << c.what;
+    }
+    object_unregister(&registered->ob);
+}
+
 TEST_F(Outlets, TypedOutletsCheckTheirDestinations)
 {
     struct Case {
@@ -608,6 +684,49 @@ TEST_F(StackGuard, ALoopOutsideAnyPatcherUnwindsAndLeavesNothingSilenced)
     t_outlet *out = c_outlet_new(&loop->ob, nullptr);
     outlet_add(out, &b->ob);
     EXPECT_EQ(outlet_bang(out), kRanThrough);
+}
+
+// Sends its selector back into itself for ever; counts and keeps the
+// lowest stack address as Looper does.
+void selector_loop(Node *x, t_symbol *s, long, t_atom *)
+{
+    x->count.fetch_add(1, std::memory_order_relaxed);
+    auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (here < Looper::lowest.load(std::memory_order_relaxed))
+        Looper::lowest.store(here, std::memory_order_relaxed);
+    outlet_anything(x->relay, s, 0, nullptr);
+}
+
+// Through an untyped outlet, whose one connection is served apart from a
+// chain of several, a loop is stopped by the same guard.
+TEST_F(StackGuard, AFeedbackLoopThroughAnUntypedOutletSilencesItsPatcher)
+{
+    static t_class *selectors = make_class("selectorloop", {{as_method(&selector_loop), "anything", {ATOMTYPE_GIMME}}});
+    struct Case {
+        const char *what;
+        t_class *c;
+        std::function<void *(t_outlet *)> send;
+    };
+    const std::vector<Case> cases = {
+        {"bang", Looper::cls(), [](t_outlet *o) { return outlet_bang(o); }},
+        {"selector", selectors, [](t_outlet *o) { return outlet_anything(o, gensym("round"), 0, nullptr); }},
+        {"selector starting with o", selectors,
+         [](t_outlet *o) { return outlet_anything(o, gensym("onward"), 0, nullptr); }},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        t_object *p = patcher();
+        Node *loop = node(c.c, "loop");
+        loop->relay = c_outlet_new(&loop->ob, nullptr);
+        outlet_add(loop->relay, &loop->ob);
+        place_in(loop, p);
+        Looper::lowest = UINTPTR_MAX;
+        void *result = kRanThrough;
+        uintptr_t limit = on_main_thread([&] { result = c.send(loop->relay); });
+        EXPECT_EQ(result, nullptr) << c.what;
+        expect_used_down_to(limit, c.what);
+        expect_silenced_until_cleared(loop, p);
+    }
 }
 
 // Uses up about `bytes` of stack before calling `then`.
