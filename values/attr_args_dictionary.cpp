@@ -26,16 +26,11 @@ using namespace vyl::attrargs;
 
 namespace {
 
-t_atom_long flags_of(t_object *attr)
-{
-    return reinterpret_cast<t_atom_long>(object_method(attr, _sym_(getflags)));
-}
-
 /* The attribute a dictionary key may set, or null. */
 t_object *settable_from_dictionary(t_object *x, t_symbol *key)
 {
     t_object *attr = key ? object_attr_get(x, key) : nullptr;
-    if (!attr || (flags_of(attr) & ATTR_IS_JOXSTYLE))
+    if (!attr || (attr_flags_read(attr) & ATTR_IS_JOXSTYLE))
         return nullptr;
     return attr;
 }
@@ -50,8 +45,9 @@ void string_as_symbol(t_atom &a)
     atom_setsym(&a, gensym(text ? text : ""));
 }
 
-/* The values an entry gives its attribute. */
-std::vector<t_atom> values_of(t_object *x, t_symbol *key, t_atom value)
+/* Sets the attribute to the values an entry gives it: the elements of an
+   atom array unless the attribute takes the array whole, else the value. */
+long set_from_entry(t_object *x, t_symbol *key, t_atom value)
 {
     if (atomisatomarray(&value) && !object_attr_attr_getlong(x, key, _sym_(atomarray))) {
         long count = 0;
@@ -62,12 +58,12 @@ std::vector<t_atom> values_of(t_object *x, t_symbol *key, t_atom value)
             sysmem_freeptr(atoms);
         for (t_atom &a : elements)
             string_as_symbol(a);
-        return elements;
+        return object_attr_setvalueof(x, key, static_cast<long>(elements.size()), elements.data());
     }
     string_as_symbol(value);
     if (value.a_type == ATOMTYPE_SYM && !value.a_w.w_sym)
         atom_setsym(&value, gensym(""));
-    return {value};
+    return object_attr_setvalueof(x, key, 1, &value);
 }
 
 /* A class's attribute is shared by its instances and marked on the first
@@ -115,8 +111,7 @@ long attr_dictionary_process_cb(struct dictionary_entry *entry, void *x)
         return 0;
     t_atom value;
     dictionary_entry_getvalue(entry, &value);
-    std::vector<t_atom> values = values_of(ob, key, value);
-    return object_attr_setvalueof(ob, key, static_cast<long>(values.size()), values.data());
+    return set_from_entry(ob, key, value);
 }
 
 t_kernel_err object_attr_parameter_process(void *x, struct dictionary *d)

@@ -55,6 +55,20 @@ bool replace_one(t_atom *stored, t_atom *original, long argc, t_atom *argv, char
     return !(original->a_type == ATOMTYPE_SYM && now && std::strcmp(now, original->a_w.w_sym->s_name) == 0);
 }
 
+// Whether the atom could carry a marker: a text beginning with it, or, for
+// '$', a dollar atom.  Most entries carry none, and are then not copied.
+bool may_be_marked(const t_atom *a, char marker)
+{
+    if (marker == '$' && (a->a_type == ATOMTYPE_DOLLAR || a->a_type == ATOMTYPE_DOLLSYM))
+        return true;
+    const char *text = nullptr;
+    if (a->a_type == ATOMTYPE_SYM && a->a_w.w_sym)
+        text = a->a_w.w_sym->s_name;
+    else if (holds_string(a))
+        text = string_getptr(reinterpret_cast<t_string *>(a->a_w.w_obj));
+    return text && marker && text[0] == marker;
+}
+
 } // namespace
 
 t_kernel_err dictionary_replaceargs(t_dictionary *d, t_symbol *key, long argc, t_atom *argv, char marker,
@@ -71,6 +85,14 @@ t_kernel_err dictionary_replaceargs(t_dictionary *d, t_symbol *key, long argc, t
         if (!entry || (entry->e_flags & (OBJ_FLAG_DATA | OBJ_FLAG_MEMORY)))
             return 0;
         entry_atoms(entry, false, &count, &stored);
+        bool marked = false;
+        for (long i = 0; i < count && !marked; ++i)
+            marked = may_be_marked(&stored[i], marker);
+        if (!marked) {
+            *origcount = 0;
+            *origatoms = nullptr;
+            return 0;
+        }
     }
     long copied = 0;
     t_atom *copy = nullptr;

@@ -163,3 +163,36 @@ TEST(DictionaryText, ReplaceargsFillsMarkersAndReturnsTheOriginals)
     EXPECT_EQ(dictionary_replaceargs(d.get(), s("absent"), 3, args, '#', 0, &count, &original), 0);
     EXPECT_EQ(dictionary_replaceargs(d.get(), s("args"), 3, args, '#', 0, nullptr, &original), -1);
 }
+
+// Only the atoms that may carry a marker are worth a copy: one is found
+// wherever it stands among the entry's atoms, and a marker inside a text
+// is none.
+TEST(DictionaryText, ReplaceargsFindsAMarkerWhereverItStands)
+{
+    t_atom dollar;
+    dollar.a_type = ATOMTYPE_DOLLAR;
+    dollar.a_w.w_long = 1;
+    struct Case {
+        std::vector<t_atom> stored;
+        char marker;
+        long result;
+    } cases[] = {
+        {{long_atom(1), sym_atom("a#1"), sym_atom("#1")}, '#', 1},
+        {{sym_atom("x"), obj_atom(string_new("#1"))}, '#', 1},
+        {{sym_atom("x"), dollar}, '$', 1},
+        {{sym_atom("a#1"), long_atom(2)}, '#', 0},
+        {{sym_atom("#1")}, '$', 0},
+    };
+    t_atom args[2] = {sym_atom("zero"), sym_atom("first")};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        Dict d = make();
+        dictionary_appendatoms(d.get(), s("args"), static_cast<long>(cases[k].stored.size()), cases[k].stored.data());
+        long count = -1;
+        t_atom *original = nullptr;
+        EXPECT_EQ(dictionary_replaceargs(d.get(), s("args"), 2, args, cases[k].marker, 0, &count, &original),
+                  cases[k].result)
+            << k;
+        EXPECT_EQ(count, cases[k].result ? static_cast<long>(cases[k].stored.size()) : 0) << k;
+        sysmem_freeptr(original);
+    }
+}
