@@ -84,6 +84,8 @@ using ClassAttributes = std::vector<ClassAttribute>;
    changes an attribute's own attributes while boxes are written out. */
 struct SaveRun {
     int depth = 0;
+    t_object *patcher = nullptr; // the patcher whose "imprint" was read last, and that value
+    bool imprint = false;
     std::unordered_map<t_object *, AttrFacts> facts; // nodes stay put: lists point into it
     std::unordered_map<t_class *, ClassAttributes> classes;
 };
@@ -209,6 +211,19 @@ const ClassAttributes &class_attributes(t_class *c, ClassAttributes &scratch)
     return s_run.classes.emplace(c, std::move(attributes)).first->second;
 }
 
+/* Whether the patcher saves every value, defaults too; in a run read once
+   for the boxes of one patcher. */
+bool imprints(t_object *patcher)
+{
+    if (s_run.depth == 0)
+        return jpatcher_get_imprint(patcher) != 0;
+    if (s_run.patcher != patcher || !patcher) {
+        s_run.patcher = patcher;
+        s_run.imprint = jpatcher_get_imprint(patcher) != 0;
+    }
+    return s_run.imprint;
+}
+
 /* The box's table of its own attributes, or null. */
 t_hashtab *own_attributes(t_jbox *b)
 {
@@ -275,7 +290,7 @@ void jbox_appendattributes(t_jbox *b, t_dictionary *d)
 {
     if (!b || !d)
         return;
-    Pass pass{b, d, false, jpatcher_get_imprint(b->b_patcher) != 0, {}};
+    Pass pass{b, d, false, imprints(b->b_patcher), {}};
     t_hashtab *own = own_attributes(b);
     if (own && hashtab_getsize(own) == 0)
         own = nullptr;
@@ -346,5 +361,6 @@ void jbox_saverun_end(void)
     if (s_run.depth > 0 && --s_run.depth == 0) {
         s_run.facts.clear();
         s_run.classes.clear();
+        s_run.patcher = nullptr;
     }
 }
