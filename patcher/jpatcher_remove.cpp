@@ -47,11 +47,12 @@ void remove_box(t_jpatcher *x, t_object *box)
 
 using TakenOut = std::unordered_set<t_object *>;
 
-/* The boxes "remove" names, and those of them the walk found in the
-   list, in its order. */
+/* The boxes "remove" names, those of them the walk found in the box
+   list, in its order, and their cords. */
 struct Taking {
     TakenOut named;
     std::vector<t_object *> found;
+    std::vector<t_object *> lines; // the cords of the boxes found, in the line list's order
 };
 
 long take_if_named(void *box, void *taking)
@@ -64,15 +65,28 @@ long take_if_named(void *box, void *taking)
     return 1;
 }
 
-std::vector<t_object *> take_out(t_jpatcher *x, long argc, t_atom *argv)
+/* A cord goes with either of its boxes. */
+long take_if_touching(void *line, void *taking)
+{
+    auto *t = static_cast<Taking *>(taking);
+    auto *l = static_cast<t_object *>(line);
+    if (!t->named.count(jpatchline_get_box1(l)) && !t->named.count(jpatchline_get_box2(l)))
+        return 0;
+    t->lines.push_back(l);
+    return 1;
+}
+
+Taking take_out(t_jpatcher *x, long argc, t_atom *argv)
 {
     Taking taking;
     for (long k = 0; k < argc; ++k)
         if (t_object *box = jpatcher_boxfromatom(&x->p_ob, argv + k))
             taking.named.insert(box);
-    if (taking.named.size() > 1)
+    if (taking.named.size() > 1) {
         linklist_prune(x->p_boxes, take_if_named, &taking, OBJ_FLAG_REF);
-    return std::move(taking.found);
+        linklist_prune(x->p_lines, take_if_touching, &taking, OBJ_FLAG_REF);
+    }
+    return taking;
 }
 
 void dispose_later(t_object *target, t_symbol *, short, t_atom *)
@@ -186,25 +200,26 @@ t_dictionary *replacement_of(t_dictionary *doc, t_kernel_err *err)
 
 } // namespace
 
-bool taken_out_early(t_jpatcher *x, t_object *box)
+bool taken_out_early(t_jpatcher *x, t_object *item)
 {
     auto *taken = static_cast<TakenOut *>(x->p_takenout);
-    return taken && taken->erase(box) > 0;
+    return taken && taken->erase(item) > 0;
 }
 
-/* Several boxes leave the box list in one walk before the first is freed:
-   taking each out alone searches the list from its head, which for
-   thousands of boxes (undoing their paste) costs the square of their
-   number.  Each atom is resolved again at its turn, as a box's free may
+/* Several boxes leave the box list, and their cords the line list, in
+   one walk each before the first is freed: taking each out alone
+   searches its list from the head, which for thousands of boxes (undoing
+   their paste) costs the square of their number.  Each atom is resolved again at its turn, as a box's free may
    take others with it. */
 t_atom_long msg_remove(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
 {
     if (argc < 1 || debugger_holds_messages())
         return -1;
-    std::vector<t_object *> order;
+    Taking taking;
     if (argc > 1 && !x->p_takenout && !x->p_freeing)
-        order = take_out(x, argc, argv);
-    TakenOut taken(order.begin(), order.end());
+        taking = take_out(x, argc, argv);
+    TakenOut taken(taking.found.begin(), taking.found.end());
+    taken.insert(taking.lines.begin(), taking.lines.end());
     if (!taken.empty())
         x->p_takenout = &taken;
     for (long k = 0; k < argc; ++k)
@@ -212,11 +227,14 @@ t_atom_long msg_remove(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
             remove_box(x, box);
     if (x->p_takenout == &taken)
         x->p_takenout = nullptr;
-    // A box whose free was refused is still the patcher's: it comes back,
-    // in front of the others.
-    for (t_object *box : order)
+    // A box or cord whose free was refused is still the patcher's: it
+    // comes back, a box in front of the others.
+    for (t_object *box : taking.found)
         if (taken.count(box))
             linklist_append(x->p_boxes, box);
+    for (t_object *line : taking.lines)
+        if (taken.count(line))
+            linklist_insertindex(x->p_lines, line, 0);
     return 0;
 }
 

@@ -298,8 +298,14 @@ TEST_F(PatcherBoxes, RemovingSeveralBoxesKeepsTheOthersInTheirStackingOrder)
             kept.erase(std::remove(kept.begin(), kept.end(), box), kept.end());
         }
         const long removed = static_cast<long>(before.size() - kept.size());
+        auto stays = [&](int k) { return std::count(kept.begin(), kept.end(), before[size_t(k)]) > 0; };
+        const long cords = (stays(1) && stays(2) ? 1 : 0) + (stays(3) && stays(4) ? 1 : 0);
         EXPECT_EQ(send("remove", atoms), 0);
         EXPECT_EQ(stacking(patcher), kept);
+        EXPECT_EQ(line_count(), cords) << "the cords of the removed boxes go with them, the others stay";
+        if (stays(1) && stays(2)) {
+            EXPECT_NE(jpatcher_getpatchline(patcher, before[1], 0, before[2], 0), nullptr);
+        }
         EXPECT_EQ(jpatcher_get_count(patcher), static_cast<long>(kept.size()));
         for (t_symbol *id : gone_ids)
             EXPECT_EQ(jpatcher_getboxfromid(patcher, id), nullptr) << id->s_name;
