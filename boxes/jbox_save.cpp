@@ -20,6 +20,7 @@
 #include "vyl/internal/jbox_classes.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/obex.h"
@@ -41,11 +42,14 @@ struct Pass {
 };
 
 /* What saving asks of an attribute object: its own attributes "save",
-   "frozen", "instanceattr", "autofrozen" and its default. */
+   "frozen", "instanceattr", "autofrozen", its default, and the function
+   that reads its value (the attribute's getter, or the wrapper that runs
+   its filters). */
 struct AttrFacts {
     bool save, frozen, instanceattr, autofrozen;
     bool has_default;
     std::vector<t_atom> dflt;
+    method getter;
 };
 
 AttrFacts read_facts(t_object *attr)
@@ -61,32 +65,41 @@ AttrFacts read_facts(t_object *attr)
     if (f.has_default && dflt)
         f.dflt.assign(dflt, dflt + count);
     sysmem_freeptr(dflt);
+    f.getter = reinterpret_cast<method>(object_method(attr, _sym_(getmethod), _sym_(get)));
     return f;
 }
 
+/* A class's attribute: its name, the class's attribute object and, in a
+   run, that object's facts. */
+struct ClassAttribute {
+    t_symbol *name;
+    t_object *shared;
+    const AttrFacts *facts;
+};
+using ClassAttributes = std::vector<ClassAttribute>;
+
 /* While a run of boxes is saved, boxes of one class share their class's
    attribute objects: each object's facts are read once for the run
-   rather than once per box.  Nothing changes an attribute's own
-   attributes while boxes are written out. */
-using ClassAttributes = std::vector<std::pair<t_symbol *, t_object *>>;
-
+   rather than once per box, and the class's list carries them.  Nothing
+   changes an attribute's own attributes while boxes are written out. */
 struct SaveRun {
     int depth = 0;
-    std::unordered_map<t_object *, AttrFacts> facts;
+    t_object *patcher = nullptr; // the patcher whose "imprint" was read last, and that value
+    bool imprint = false;
+    std::unordered_map<t_object *, AttrFacts> facts; // nodes stay put: lists point into it
     std::unordered_map<t_class *, ClassAttributes> classes;
 };
 
 thread_local SaveRun s_run;
 
-/* What `read` says of `key`: in a run, read the first time only. */
-template <typename Key, typename Value>
-Value remembered(std::unordered_map<Key, Value> &memo, Key key, Value (*read)(Key))
+/* The attribute object's facts: outside a run read into `scratch`. */
+const AttrFacts &facts_of(t_object *attr, AttrFacts &scratch)
 {
     if (s_run.depth == 0)
-        return read(key);
-    auto found = memo.find(key);
-    if (found == memo.end())
-        found = memo.emplace(key, read(key)).first;
+        return scratch = read_facts(attr);
+    auto found = s_run.facts.find(attr);
+    if (found == s_run.facts.end())
+        found = s_run.facts.emplace(attr, read_facts(attr)).first;
     return found->second;
 }
 
@@ -113,19 +126,34 @@ bool holds_default(t_object *x, t_symbol *name, const AttrFacts &facts)
     return equal;
 }
 
+/* The value of the box's attribute through the attribute object already
+   found, as reading it by name would: on the object that stores it. */
+t_kernel_err read_value(t_object *x, t_symbol *name, t_object *attr, const AttrFacts &facts, long *count,
+                        t_atom **value)
+{
+    if (!facts.getter)
+        return KERNEL_ERR_GENERIC;
+    return vyl::native::call_as<t_kernel_err>(facts.getter, static_cast<void *>(object_attr_gettarget(x, name)),
+                                              static_cast<void *>(attr), count, value);
+}
+
 /* The attribute `name` as the box sees it: its own (from its table of own
-   attributes, when it has one), else the class's `shared` one. */
-void visit(Pass &pass, t_symbol *name, t_hashtab *own, t_object *shared)
+   attributes, when it has one), else the class's `shared` one, whose
+   facts the run may already hold. */
+void visit(Pass &pass, t_symbol *name, t_hashtab *own, t_object *shared, const AttrFacts *shared_facts)
 {
     t_object *x = &pass.box->b_ob;
     t_object *attr = nullptr;
     if (own)
         hashtab_lookup(own, name, &attr);
-    if (!attr)
+    if (attr)
+        shared_facts = nullptr;
+    else
         attr = shared;
     if (!attr)
         return;
-    const AttrFacts facts = remembered(s_run.facts, attr, read_facts);
+    AttrFacts scratch;
+    const AttrFacts &facts = shared_facts ? *shared_facts : facts_of(attr, scratch);
     bool save = false;
     if (pass.instance) {
         if (!facts.instanceattr)
@@ -148,7 +176,7 @@ void visit(Pass &pass, t_symbol *name, t_hashtab *own, t_object *shared)
     // The value is read once, for the comparison and for the entry.
     long count = 0;
     t_atom *value = nullptr;
-    if (object_attr_getvalueof(x, name, &count, &value) == KERNEL_ERR_NONE &&
+    if (read_value(x, name, attr, facts, &count, &value) == KERNEL_ERR_NONE &&
         (pass.imprint || !is_default(facts, count, value)))
         dictionary_appendattribute_value(pass.target, name, attr, count, value);
     sysmem_freeptr(value);
@@ -162,9 +190,38 @@ ClassAttributes read_class_attributes(t_class *c)
     t_symbol **keys = nullptr;
     if (table && hashtab_getkeys(table, &n, &keys) == KERNEL_ERR_NONE && keys)
         for (t_atom_long k = 0; k < n; ++k)
-            attributes.emplace_back(keys[k], class_attr_get(c, keys[k]));
+            attributes.push_back({keys[k], class_attr_get(c, keys[k]), nullptr});
     sysmem_freeptr(keys);
     return attributes;
+}
+
+/* The class's attributes; in a run read once, with their facts. */
+const ClassAttributes &class_attributes(t_class *c, ClassAttributes &scratch)
+{
+    if (s_run.depth == 0)
+        return scratch = read_class_attributes(c);
+    auto found = s_run.classes.find(c);
+    if (found != s_run.classes.end())
+        return found->second;
+    ClassAttributes attributes = read_class_attributes(c);
+    AttrFacts unused;
+    for (ClassAttribute &a : attributes)
+        if (a.shared)
+            a.facts = &facts_of(a.shared, unused);
+    return s_run.classes.emplace(c, std::move(attributes)).first->second;
+}
+
+/* Whether the patcher saves every value, defaults too; in a run read once
+   for the boxes of one patcher. */
+bool imprints(t_object *patcher)
+{
+    if (s_run.depth == 0)
+        return jpatcher_get_imprint(patcher) != 0;
+    if (s_run.patcher != patcher || !patcher) {
+        s_run.patcher = patcher;
+        s_run.imprint = jpatcher_get_imprint(patcher) != 0;
+    }
+    return s_run.imprint;
 }
 
 /* The box's table of its own attributes, or null. */
@@ -233,23 +290,24 @@ void jbox_appendattributes(t_jbox *b, t_dictionary *d)
 {
     if (!b || !d)
         return;
-    Pass pass{b, d, false, jpatcher_get_imprint(b->b_patcher) != 0, {}};
+    Pass pass{b, d, false, imprints(b->b_patcher), {}};
     t_hashtab *own = own_attributes(b);
     if (own && hashtab_getsize(own) == 0)
         own = nullptr;
-    for (const auto &[name, shared] : remembered(s_run.classes, object_class(b), read_class_attributes))
-        visit(pass, name, own, shared);
+    ClassAttributes scratch;
+    for (const ClassAttribute &a : class_attributes(object_class(b), scratch))
+        visit(pass, a.name, own, a.shared, a.facts);
     std::vector<t_symbol *> own_names = own_attribute_names(own);
     Pass counting{b, nullptr, true, pass.imprint, {}};
     for (t_symbol *name : own_names)
-        visit(counting, name, own, nullptr);
+        visit(counting, name, own, nullptr, nullptr);
     if (counting.found_instance) {
         t_dictionary *instance = dictionary_new();
         dictionary_readonly(instance, 1);
         dictionary_appenddictionary(d, syms().instance_attributes, reinterpret_cast<t_object *>(instance));
         Pass filling{b, instance, true, pass.imprint, {}};
         for (t_symbol *name : own_names)
-            visit(filling, name, own, nullptr);
+            visit(filling, name, own, nullptr, nullptr);
     }
     if (!pass.frozen_names.empty()) {
         std::vector<t_atom> names(pass.frozen_names.size());
@@ -303,5 +361,6 @@ void jbox_saverun_end(void)
     if (s_run.depth > 0 && --s_run.depth == 0) {
         s_run.facts.clear();
         s_run.classes.clear();
+        s_run.patcher = nullptr;
     }
 }

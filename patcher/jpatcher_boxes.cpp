@@ -159,7 +159,8 @@ void jpatcher_unlinkbox(t_object *patcher, t_object *box)
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !box || x->p_freeing)
         return;
-    linklist_chuckobject(x->p_boxes, box);
+    if (!vyl::patcher::taken_out_early(x, box))
+        linklist_chuckobject(x->p_boxes, box);
     ++x->p_unlinks;
     vyl::patcher::forget_boxid(x, box);
     vyl::patcher::forget_name(x, box);
@@ -198,7 +199,8 @@ void jpatcher_unlinkline(t_object *patcher, t_object *line)
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !line || x->p_freeing)
         return;
-    linklist_chuckobject(x->p_lines, line);
+    if (!vyl::patcher::taken_out_early(x, line))
+        linklist_chuckobject(x->p_lines, line);
     vyl::patcher::lineindex_remove(x, line);
     if (x->p_lastline == line)
         x->p_lastline = nullptr;

@@ -70,6 +70,9 @@ t_atom_long msg_remove(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_deleteobj(t_jpatcher *x, t_object *box);
 t_atom_long msg_replace(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
 void msg_dispose(t_jpatcher *x);
+/* Whether "remove" already took the box or cord out of its list (it is
+   then forgotten there): its unlinking skips searching the list. */
+bool taken_out_early(t_jpatcher *x, t_object *item);
 
 /* The object defaults (jpatcher_defaults.cpp): true when the notice was
    the defaults store's. */

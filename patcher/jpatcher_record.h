@@ -22,6 +22,7 @@ struct t_jpatcher {
     t_linklist *p_boxes;     /* stacking order: index 0 the back */
     t_atom_long p_unlinks;   /* boxes that left p_boxes so far (walks re-check after one) */
     t_object *p_leaving;     /* the box "remove" has announced and is freeing */
+    void *p_takenout;        /* boxes "remove" took out of p_boxes ahead of their free (jpatcher_remove.cpp) */
     t_linklist *p_lines;     /* newest first */
     t_linklist *p_views;     /* oldest first */
     t_object *p_box;         /* holding box, "box" */

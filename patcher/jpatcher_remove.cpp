@@ -5,6 +5,7 @@
  * pastes a replacement in its place, with its id, scripting name, position,
  * stacking place and cords.
  */
+#include <unordered_set>
 #include <vector>
 
 #include "jpatcher_messages.h"
@@ -15,6 +16,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/messstack.h"
 #include "vyl/internal/object.h"
@@ -41,6 +43,50 @@ void remove_box(t_jpatcher *x, t_object *box)
     x->p_leaving = box;
     object_free(box);
     x->p_leaving = outer;
+}
+
+using TakenOut = std::unordered_set<t_object *>;
+
+/* The boxes "remove" names, those of them the walk found in the box
+   list, in its order, and their cords. */
+struct Taking {
+    TakenOut named;
+    std::vector<t_object *> found;
+    std::vector<t_object *> lines; // the cords of the boxes found, in the line list's order
+};
+
+long take_if_named(void *box, void *taking)
+{
+    auto *t = static_cast<Taking *>(taking);
+    auto *b = static_cast<t_object *>(box);
+    if (!t->named.count(b))
+        return 0;
+    t->found.push_back(b);
+    return 1;
+}
+
+/* A cord goes with either of its boxes. */
+long take_if_touching(void *line, void *taking)
+{
+    auto *t = static_cast<Taking *>(taking);
+    auto *l = static_cast<t_object *>(line);
+    if (!t->named.count(jpatchline_get_box1(l)) && !t->named.count(jpatchline_get_box2(l)))
+        return 0;
+    t->lines.push_back(l);
+    return 1;
+}
+
+Taking take_out(t_jpatcher *x, long argc, t_atom *argv)
+{
+    Taking taking;
+    for (long k = 0; k < argc; ++k)
+        if (t_object *box = jpatcher_boxfromatom(&x->p_ob, argv + k))
+            taking.named.insert(box);
+    if (taking.named.size() > 1) {
+        linklist_prune(x->p_boxes, take_if_named, &taking, OBJ_FLAG_REF);
+        linklist_prune(x->p_lines, take_if_touching, &taking, OBJ_FLAG_REF);
+    }
+    return taking;
 }
 
 void dispose_later(t_object *target, t_symbol *, short, t_atom *)
@@ -154,13 +200,41 @@ t_dictionary *replacement_of(t_dictionary *doc, t_kernel_err *err)
 
 } // namespace
 
+bool taken_out_early(t_jpatcher *x, t_object *item)
+{
+    auto *taken = static_cast<TakenOut *>(x->p_takenout);
+    return taken && taken->erase(item) > 0;
+}
+
+/* Several boxes leave the box list, and their cords the line list, in
+   one walk each before the first is freed: taking each out alone
+   searches its list from the head, which for thousands of boxes (undoing
+   their paste) costs the square of their number.  Each atom is resolved again at its turn, as a box's free may
+   take others with it. */
 t_atom_long msg_remove(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
 {
     if (argc < 1 || debugger_holds_messages())
         return -1;
+    Taking taking;
+    if (argc > 1 && !x->p_takenout && !x->p_freeing)
+        taking = take_out(x, argc, argv);
+    TakenOut taken(taking.found.begin(), taking.found.end());
+    taken.insert(taking.lines.begin(), taking.lines.end());
+    if (!taken.empty())
+        x->p_takenout = &taken;
     for (long k = 0; k < argc; ++k)
         if (t_object *box = jpatcher_boxfromatom(&x->p_ob, argv + k))
             remove_box(x, box);
+    if (x->p_takenout == &taken)
+        x->p_takenout = nullptr;
+    // A box or cord whose free was refused is still the patcher's: it
+    // comes back, a box in front of the others.
+    for (t_object *box : taking.found)
+        if (taken.count(box))
+            linklist_append(x->p_boxes, box);
+    for (t_object *line : taking.lines)
+        if (taken.count(line))
+            linklist_insertindex(x->p_lines, line, 0);
     return 0;
 }
 

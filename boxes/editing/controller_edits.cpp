@@ -92,10 +92,9 @@ std::vector<t_symbol *> ids_of(t_jpatchercontroller *x, long n, t_atom *boxes)
     return ids;
 }
 
-/* The boxes in the order of the patcher's box list, so that the patcher,
-   which finds each box it takes out from the list's head, finds it near
-   there: undoing a paste of thousands of boxes stays linear.  Atoms that
-   name no box keep their place at the end. */
+/* The boxes in the order of the patcher's box list, back to front, so
+   that views hear them leave in stacking order.  Atoms that name no box
+   keep their place at the end. */
 std::vector<t_atom> in_box_list_order(t_jpatchercontroller *x, long n, t_atom *boxes)
 {
     long count = 0;

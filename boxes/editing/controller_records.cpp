@@ -76,21 +76,26 @@ std::vector<t_object *> resolved_boxes(t_object *patcher, long n, t_atom *boxes)
 }
 
 /* The box's dictionary with its place in the stacking order: before
-   `next`, or in front when none follows it. */
+   `next`, or in front when none follows it.  Records are built once and
+   then only read, on the main thread, so their dictionaries take no lock. */
 t_dictionary *box_record(t_object *box, t_object *next)
 {
-    t_dictionary *d = dictionary_new();
+    enum { BOX_SLOTS = 13 };
+    static t_symbol *const appendtodictionary = gensym("appendtodictionary");
+    static t_symbol *const orderbefore = gensym("orderbefore");
+    static t_symbol *const orderfront = gensym("orderfront");
+    t_dictionary *d = dictionary_new_readonly(BOX_SLOTS);
     if (!d)
         return nullptr;
-    object_method(box, gensym("appendtodictionary"), d);
+    object_method(box, appendtodictionary, d);
     jpatcher_box_appendunread(box, d);
-    dictionary_deleteentry(d, gensym("orderbefore"));
-    dictionary_deleteentry(d, gensym("orderfront"));
+    dictionary_deleteentry(d, orderbefore);
+    dictionary_deleteentry(d, orderfront);
     if (next)
-        dictionary_appendsym(d, gensym("orderbefore"), jbox_get_id(next));
+        dictionary_appendsym(d, orderbefore, jbox_get_id(next));
     else
-        dictionary_appendlong(d, gensym("orderfront"), 1);
-    t_dictionary *wrapper = dictionary_new();
+        dictionary_appendlong(d, orderfront, 1);
+    t_dictionary *wrapper = dictionary_new_readonly(1);
     if (!wrapper) {
         object_free(d);
         return nullptr;

@@ -4,6 +4,8 @@
 #include "atom_fixtures.h"
 #include "patcher_fixtures.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
@@ -237,6 +239,155 @@ TEST_F(PatcherBoxes, RemoveFreesTheCordsBeforeTheBox)
     outlet_int(static_cast<t_outlet *>(jbox_getoutlet(rec(first), 0)), 7);
     EXPECT_TRUE(arrivals().empty()) << "the cord is gone from the outlet too";
     EXPECT_EQ(count_heard("free", second), 1) << "the views hear a removed box leave once";
+}
+
+// The patcher's boxes, back to front, as the list hands them out and as
+// walking it box by box (both ways) finds them.
+std::vector<t_object *> stacking(t_object *patcher)
+{
+    long count = 0;
+    t_atom *atoms = nullptr;
+    jpatcher_getboxes(patcher, &count, &atoms);
+    std::vector<t_object *> boxes;
+    for (long k = 0; k < count; ++k)
+        boxes.push_back(static_cast<t_object *>(atom_getobj(atoms + k)));
+    sysmem_freeptr(atoms);
+    std::vector<t_object *> forward, backward;
+    for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
+        forward.push_back(b);
+    for (t_object *b = jpatcher_get_lastobject(patcher); b; b = jbox_get_prevobject(b))
+        backward.insert(backward.begin(), b);
+    EXPECT_EQ(forward, boxes);
+    EXPECT_EQ(backward, boxes);
+    return boxes;
+}
+
+TEST_F(PatcherBoxes, RemovingSeveralBoxesKeepsTheOthersInTheirStackingOrder)
+{
+    // Boxes by their place in a stack of eight; -1 names no box.  Named as
+    // ids or as the boxes themselves, twice over in the first case.
+    struct Case {
+        std::vector<int> named;
+        bool as_ids;
+    };
+    const Case cases[] = {
+        {{2, 5, 2, -1, 6}, true}, {{5, 6, 7}, false}, {{0, 1, 2}, true}, {{7, 0}, false},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, true},
+    };
+    watch();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.named));
+        heard().clear();
+        for (int k = 0; k < 8; ++k)
+            pbox(k * 50, 0);
+        std::vector<t_object *> before = stacking(patcher);
+        ASSERT_EQ(before.size(), 8u);
+        send("connect", {O(before[1]), L(0), O(before[2]), L(0)});
+        send("connect", {O(before[3]), L(0), O(before[4]), L(0)});
+        std::vector<t_atom> atoms;
+        std::vector<t_symbol *> gone_ids;
+        std::vector<t_object *> kept = before;
+        for (int n : c.named) {
+            if (n < 0) {
+                atoms.push_back(S("nosuchbox"));
+                continue;
+            }
+            t_object *box = before[static_cast<size_t>(n)];
+            atoms.push_back(c.as_ids ? S(jbox_get_id(box)->s_name) : O(box));
+            gone_ids.push_back(jbox_get_id(box));
+            kept.erase(std::remove(kept.begin(), kept.end(), box), kept.end());
+        }
+        const long removed = static_cast<long>(before.size() - kept.size());
+        auto stays = [&](int k) { return std::count(kept.begin(), kept.end(), before[size_t(k)]) > 0; };
+        const long cords = (stays(1) && stays(2) ? 1 : 0) + (stays(3) && stays(4) ? 1 : 0);
+        EXPECT_EQ(send("remove", atoms), 0);
+        EXPECT_EQ(stacking(patcher), kept);
+        EXPECT_EQ(line_count(), cords) << "the cords of the removed boxes go with them, the others stay";
+        if (stays(1) && stays(2)) {
+            EXPECT_NE(jpatcher_getpatchline(patcher, before[1], 0, before[2], 0), nullptr);
+        }
+        EXPECT_EQ(jpatcher_get_count(patcher), static_cast<long>(kept.size()));
+        for (t_symbol *id : gone_ids)
+            EXPECT_EQ(jpatcher_getboxfromid(patcher, id), nullptr) << id->s_name;
+        for (t_object *box : kept)
+            EXPECT_EQ(jpatcher_getboxfromid(patcher, jbox_get_id(box)), box);
+        long frees = 0;
+        for (auto &e : heard())
+            frees += e.first == "free" ? 1 : 0;
+        EXPECT_EQ(frees, removed) << "each removed box is heard leaving once";
+        // The patcher takes single removals and new boxes as before.
+        t_object *late = pbox(0, 300);
+        EXPECT_EQ(stacking(patcher).size(), kept.size() + 1);
+        if (!kept.empty()) {
+            EXPECT_EQ(send("remove", {O(kept.front())}), 0);
+            kept.erase(kept.begin());
+        }
+        kept.insert(kept.begin(), late);
+        EXPECT_EQ(stacking(patcher), kept);
+        std::vector<t_atom> rest;
+        for (t_object *box : kept)
+            rest.push_back(O(box));
+        send("remove", rest);
+        EXPECT_EQ(jpatcher_get_count(patcher), 0);
+        EXPECT_EQ(line_count(), 0);
+    }
+}
+
+// A "ptaker" box takes the box of s_partner's id with it when freed.
+t_symbol *s_partner = nullptr;
+
+void taker_free(TestBox *x)
+{
+    if (t_symbol *id = std::exchange(s_partner, nullptr)) {
+        using Fn = t_atom_long (*)(t_object *, t_symbol *, long, t_atom *);
+        t_object *p = jbox_get_patcher(&x->box.b_ob);
+        auto fn = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(zgetfn(p, gensym("remove"))));
+        t_atom a = sym_atom(id->s_name);
+        fn(p, gensym("remove"), 1, &a);
+    }
+    jbox_free(&x->box);
+}
+
+TEST_F(PatcherBoxes, ABoxThatTakesAnotherWithItLeavesTheRestInOrder)
+{
+    static t_class *c = [] {
+        t_class *made = class_new("ptaker", as_method(testbox_new), as_method(taker_free), sizeof(TestBox), nullptr,
+                                  ATOMTYPE_GIMME, 0);
+        jbox_initclass(made, BOXFLAG_DRAWFIRSTIN);
+        kinds()[made] = {};
+        class_register(gensym("box"), made);
+        return made;
+    }();
+    ASSERT_NE(c, nullptr);
+    watch();
+    // Whether the partner is named in the removal too.
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named ? "partner named" : "partner not named");
+        heard().clear();
+        pbox(0, 0);
+        t_object *taker = make_text("@vylclass ptaker @patching_rect 50 0 40 20");
+        t_object *b = pbox(100, 0);
+        t_object *partner = pbox(150, 0);
+        pbox(200, 0);
+        ASSERT_NE(taker, nullptr);
+        std::vector<t_object *> kept;
+        for (t_object *box : stacking(patcher))
+            if (box != taker && box != partner && box != b)
+                kept.push_back(box);
+        s_partner = jbox_get_id(partner);
+        std::vector<t_atom> atoms = {S(jbox_get_id(taker)->s_name), S(jbox_get_id(b)->s_name)};
+        if (named)
+            atoms.push_back(S(s_partner->s_name));
+        EXPECT_EQ(send("remove", atoms), 0);
+        EXPECT_EQ(s_partner, nullptr) << "the taker was freed";
+        EXPECT_EQ(stacking(patcher), kept);
+        EXPECT_EQ(count_heard("free", partner), 1);
+        std::vector<t_atom> rest;
+        for (t_object *box : kept)
+            rest.push_back(O(box));
+        send("remove", rest);
+        EXPECT_EQ(jpatcher_get_count(patcher), 0);
+    }
 }
 
 TEST_F(PatcherBoxes, ReplaceKeepsIdNamePlaceAndRemakesTheCords)
