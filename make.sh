@@ -39,6 +39,11 @@ install_missing() {
 
 JOBS=$(nproc)
 
+# The test programs share precompiled headers (tests/CMakeLists.txt); the
+# compiler cache keeps what uses them only when told not to look for
+# changes a precompiled header hides from it.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+
 configure_and_build() { # dir, cmake options... (BUILD_TARGET: build only those targets)
     local dir=$1
     shift
@@ -87,7 +92,11 @@ test)
         --no-tests=error -L '^(canvas|console_view)$' -j "$JOBS" --timeout 300)
     configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE=thread
-    run_tests build/tsan
+    # ThreadSanitizer holds a program that ends with threads still running
+    # for a second, to let them race with its exit; most test programs do,
+    # which made that second most of this suite's time.  A tenth keeps the
+    # window, at a tenth of the cost.
+    TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=100" run_tests build/tsan
     # The fuzz build runs its fuzz targets only, so it builds nothing else.
     BUILD_TARGET=vyl_fuzz_targets configure_and_build build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVYL_WITH_GUI=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_FUZZ=ON
