@@ -186,6 +186,25 @@ t_kernel_err jpatcher_set_defrect(t_object *patcher, t_rect *rect)
     return object_attr_set_rect(patcher, _sym_(defrect), rect);
 }
 
+namespace vyl::patcher {
+
+t_symbol *read_default_fontname(t_object *patcher)
+{
+    return get_sym(patcher, _sym_(fontname));
+}
+
+double read_default_fontsize(t_object *patcher)
+{
+    return object_attr_getfloat(patcher, _sym_(fontsize));
+}
+
+long read_default_fontface(t_object *patcher)
+{
+    return static_cast<long>(object_attr_getlong(patcher, _sym_(fontface)));
+}
+
+} // namespace vyl::patcher
+
 t_symbol *jpatcher_get_default_fontname(t_object *patcher)
 {
     PasteFont *font = PasteFont::of(patcher);

@@ -5,8 +5,6 @@
  */
 #include "paste_font.h"
 
-#include "vyl/internal/common_symbols.h"
-#include "vyl/internal/attr_args.h"
 
 namespace vyl::patcher {
 
@@ -62,22 +60,6 @@ long PasteFont::face()
     if (!face_)
         face_ = read_default_fontface(patcher_);
     return *face_;
-}
-
-t_symbol *read_default_fontname(t_object *patcher)
-{
-    t_symbol *s = object_attr_getsym(patcher, _sym_(fontname));
-    return s ? s : _sym_(nothing);
-}
-
-double read_default_fontsize(t_object *patcher)
-{
-    return object_attr_getfloat(patcher, _sym_(fontsize));
-}
-
-long read_default_fontface(t_object *patcher)
-{
-    return static_cast<long>(object_attr_getlong(patcher, _sym_(fontface)));
 }
 
 } // namespace vyl::patcher

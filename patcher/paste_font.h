@@ -38,7 +38,7 @@ private:
     std::optional<long> face_;
 };
 
-/* The values as the style chain gives them now. */
+/* The values as the style chain gives them now (jpatcher_flat_accessors.cpp). */
 t_symbol *read_default_fontname(t_object *patcher);
 double read_default_fontsize(t_object *patcher);
 long read_default_fontface(t_object *patcher);

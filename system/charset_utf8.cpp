@@ -1,6 +1,7 @@
 /*
- * UTF-8 counting, offsets and validation, byte by byte: a character starts
- * at every byte that is not a continuation byte (10xxxxxx).
+ * UTF-8 counting, offsets and validation, byte by byte (validation skips
+ * runs of plain ASCII a word at a time): a character starts at every byte
+ * that is not a continuation byte (10xxxxxx).
  */
 #include <cstdint>
 #include <cstring>
