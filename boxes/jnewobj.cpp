@@ -56,13 +56,37 @@ t_symbol *sym(const char *s)
     return gensym(s);
 }
 
+/* The names every box made reads: looked up once. */
+struct Names {
+    t_symbol *fresh = gensym("##fresh_#B##");
+    t_symbol *p = gensym("p");
+    t_symbol *save = gensym("save");
+    t_symbol *save2 = gensym("save2");
+    t_symbol *jbogus = gensym("jbogus");
+    t_symbol *newex = gensym("newex");
+    t_symbol *juibogus = gensym("juibogus");
+    t_symbol *parameter_enable = gensym("parameter_enable");
+    t_symbol *editwhenunlocked = gensym("editwhenunlocked");
+    t_symbol *donewobj = gensym("donewobj");
+    t_symbol *noeval = gensym("noeval");
+    t_symbol *saved_object_attributes = gensym("saved_object_attributes");
+    t_symbol *frozen_object_attributes = gensym("frozen_object_attributes");
+    t_symbol *saved_attribute_attributes = gensym("saved_attribute_attributes");
+};
+
+const Names &names()
+{
+    static const Names n;
+    return n;
+}
+
 /* "#B" names the box being built, for the objects made while it is. */
 class BuildingBox {
 public:
-    explicit BuildingBox(t_object *box) : m_box(_sym_(pound_B)->s_thing), m_fresh(sym("##fresh_#B##")->s_thing)
+    explicit BuildingBox(t_object *box) : m_box(_sym_(pound_B)->s_thing), m_fresh(names().fresh->s_thing)
     {
         _sym_(pound_B)->s_thing = box;
-        sym("##fresh_#B##")->s_thing = reinterpret_cast<t_object *>(1);
+        names().fresh->s_thing = reinterpret_cast<t_object *>(1);
     }
     ~BuildingBox()
     {
@@ -71,7 +95,7 @@ public:
     void end()
     {
         _sym_(pound_B)->s_thing = m_box;
-        sym("##fresh_#B##")->s_thing = m_fresh;
+        names().fresh->s_thing = m_fresh;
     }
     BuildingBox(const BuildingBox &) = delete;
     BuildingBox &operator=(const BuildingBox &) = delete;
@@ -90,7 +114,7 @@ bool starts_with_patcher(t_atombuf *text)
     if (!text || text->a_argc < 1 || text->a_argv[0].a_type != ATOMTYPE_SYM)
         return false;
     t_symbol *first = atom_getsym(text->a_argv);
-    return first == sym("p") || first == _sym_(patcher);
+    return first == names().p || first == _sym_(patcher);
 }
 
 /* A subpatcher from the saved contents, or shown and unlocked when new. */
@@ -167,11 +191,11 @@ t_object *evaluate(t_atombuf *text, t_object *factory)
 /* Messages of the old document format saved under `key`, with their "$"
    arguments from the patcher's, sent with no default receiver (each names
    its own); false when there are none. */
-bool eval_legacy(t_dictionary *d, const char *key, t_object *patcher)
+bool eval_legacy(t_dictionary *d, t_symbol *key, t_object *patcher)
 {
     long count = 0;
     t_atom *atoms = nullptr;
-    if (dictionary_getatoms(d, sym(key), &count, &atoms) != KERNEL_ERR_NONE || count < 1)
+    if (dictionary_getatoms(d, key, &count, &atoms) != KERNEL_ERR_NONE || count < 1)
         return false;
     t_atombuf *messages = atombuf_new(count, atoms);
     long nargs = 0;
@@ -190,7 +214,7 @@ bool eval_legacy(t_dictionary *d, const char *key, t_object *patcher)
 t_object *placeholder()
 {
     g_vyl_newest = nullptr;
-    typedmess(_sym_(pound_N)->s_thing, sym("jbogus"), 0, nullptr);
+    typedmess(_sym_(pound_N)->s_thing, names().jbogus, 0, nullptr);
     return newest();
 }
 
@@ -217,7 +241,7 @@ bool has_separators(t_jnewobj *x, t_dictionary *d)
 bool names_own_kind(t_atombuf *text, t_symbol *name_space)
 {
     t_class *c = vyl::boxes::interface_class_named(text, name_space);
-    return c && (c->c_sym == _sym_(newobj) || c->c_sym == sym("newex") || c->c_sym == sym("juibogus"));
+    return c && (c->c_sym == _sym_(newobj) || c->c_sym == names().newex || c->c_sym == names().juibogus);
 }
 
 /* What the text makes; `requested` tells that an empty or unevaluated text
@@ -229,7 +253,7 @@ t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object
     t_symbol *name_space = jnewobj_classnamespace(&x->j_box.b_ob);
     if (!donewobj && starts_with_patcher(text) && name_space == _sym_(box))
         return make_subpatcher(x, d, patcher);
-    if (eval_legacy(d, "save", patcher))
+    if (eval_legacy(d, names().save, patcher))
         return newest();
     if (donewobj)
         return made_before;
@@ -257,7 +281,7 @@ void restore_attributes(t_object *object, t_dictionary *saved, bool freeze, t_at
     if (dictionary_getkeys_ordered(saved, &nkeys, &keys) != KERNEL_ERR_NONE)
         return;
     for (long k = 0; k < nkeys; ++k) {
-        if (keys[k] == sym("parameter_enable")) {
+        if (keys[k] == names().parameter_enable) {
             dictionary_getlong(saved, keys[k], enable);
             continue;
         }
@@ -273,13 +297,13 @@ void restore_attributes(t_object *object, t_dictionary *saved, bool freeze, t_at
 
 /* The dictionary saved under key; an entry of another kind is named once
    and the box is made without it. */
-t_dictionary *saved_dictionary(t_jnewobj *x, t_dictionary *d, const char *key)
+t_dictionary *saved_dictionary(t_jnewobj *x, t_dictionary *d, t_symbol *key)
 {
     t_object *found = nullptr;
-    if (dictionary_getdictionary(d, sym(key), &found) == KERNEL_ERR_NONE && found)
+    if (dictionary_getdictionary(d, key, &found) == KERNEL_ERR_NONE && found)
         return reinterpret_cast<t_dictionary *>(found);
-    if (dictionary_hasentry(d, sym(key)))
-        object_error(&x->j_box.b_ob, "%s %s: %s", x->j_box.b_id ? x->j_box.b_id->s_name : "", key,
+    if (dictionary_hasentry(d, key))
+        object_error(&x->j_box.b_ob, "%s %s: %s", x->j_box.b_id ? x->j_box.b_id->s_name : "", key->s_name,
                      str_tr("saved entry is not a dictionary; ignored"));
     return nullptr;
 }
@@ -288,18 +312,18 @@ void restore_saved_state(t_jnewobj *x, t_dictionary *d)
 {
     t_object *object = x->j_box.b_firstin;
     t_atom_long enable = 0;
-    eval_legacy(d, "save2", x->j_box.b_patcher);
-    if (t_dictionary *saved = saved_dictionary(x, d, "saved_object_attributes")) {
+    eval_legacy(d, names().save2, x->j_box.b_patcher);
+    if (t_dictionary *saved = saved_dictionary(x, d, names().saved_object_attributes)) {
         eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, k_restore_code, 0, &x->j_box.b_ob);
         restore_attributes(object, saved, false, &enable);
         eventcontext_end();
     }
-    if (t_dictionary *frozen = saved_dictionary(x, d, "frozen_object_attributes"))
+    if (t_dictionary *frozen = saved_dictionary(x, d, names().frozen_object_attributes))
         restore_attributes(object, frozen, true, &enable);
-    if (t_dictionary *attrs = saved_dictionary(x, d, "saved_attribute_attributes"))
+    if (t_dictionary *attrs = saved_dictionary(x, d, names().saved_attribute_attributes))
         jnewobj_getattrattributes(&x->j_box.b_ob, attrs);
     if (enable)
-        object_attr_setlong(object ? object : &x->j_box.b_ob, sym("parameter_enable"), 1);
+        object_attr_setlong(object ? object : &x->j_box.b_ob, names().parameter_enable, 1);
 }
 
 /* The box names itself, and its patcher, in the object's extension record. */
@@ -347,7 +371,7 @@ void name_subpatcher(t_jnewobj *x)
    object box; it is not wrapped. */
 bool is_interface_object(t_object *object)
 {
-    return object && class_is_ui(object_class(object)) && object_classname(object) != sym("jbogus");
+    return object && class_is_ui(object_class(object)) && object_classname(object) != names().jbogus;
 }
 
 /* The interface class the text names, other than the object box's own. */
@@ -387,7 +411,7 @@ void prepare_textfield(t_object *box)
     t_object *field = jbox_get_textfield(box);
     if (!field)
         return;
-    object_attr_setchar(field, sym("editwhenunlocked"), 1);
+    object_attr_setchar(field, names().editwhenunlocked, 1);
     textfield_set_autofixwidth(field, 1);
     textfield_set_editonclick(field, 0);
     textfield_set_wantsreturn(field, 0);
@@ -400,8 +424,8 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
     if (!d)
         return nullptr;
     t_atom_long donewobj = 0, noeval = 0;
-    dictionary_getdeflong(d, sym("donewobj"), &donewobj, 0);
-    dictionary_getdeflong(d, sym("noeval"), &noeval, 0);
+    dictionary_getdeflong(d, names().donewobj, &donewobj, 0);
+    dictionary_getdeflong(d, names().noeval, &noeval, 0);
     t_object *patcher = patcher_of(d);
     // An old "newobj" line wraps what the lines before it made.
     t_object *made_before = donewobj ? newest() : nullptr;

@@ -125,9 +125,10 @@ void put_back_replaced_args(t_jpatcher *x, t_dictionary *d)
    of it is built. */
 class DefaultsAdded {
 public:
-    DefaultsAdded(t_dictionary *d, t_class *c) : m_d(d) { m_count = dictionary_missing_defaults(d, c, &m_keys); }
+    DefaultsAdded(t_dictionary *d, t_class *c) : m_d(d) { m_count = dictionary_add_missing_defaults(d, c, &m_keys); }
     ~DefaultsAdded()
     {
+        dictionary_forget_added_defaults(m_d);
         for (long k = 0; k < m_count; ++k)
             dictionary_deleteentry(m_d, m_keys[k]);
         sysmem_freeptr(m_keys);

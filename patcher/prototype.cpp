@@ -119,6 +119,9 @@ bool legacy_document()
 /* The legacy default of the attribute, stored into d; false when it has none. */
 bool store_legacy_default(t_dictionary *d, t_class *c, t_symbol *key)
 {
+    // Most attributes have none: asking whether one is there copies no atoms.
+    if (!class_attr_attr_get(c, key, names().legacydefault))
+        return false;
     t_atom *atoms = nullptr;
     long count = attr_attr_atoms(c, key, names().legacydefault, &atoms);
     if (count <= 0)
@@ -233,40 +236,70 @@ bool takes_default(t_dictionary *d, t_symbol *key)
     return !dictionary_hasentry(d, key) && key != names().patcher;
 }
 
-long dictionary_missing_defaults(struct dictionary *d, t_class *c, t_symbol ***missing)
+namespace {
+
+/* The box dictionary whose defaults were added ahead of its object's
+   making, and its class: the making's own call to add them finds nothing
+   to do, so it is spared the walk (once). */
+thread_local struct {
+    t_dictionary *d = nullptr;
+    t_class *c = nullptr;
+} t_completed;
+
+/* Adds the defaults the dictionary lacks; with `missing`, also hands back
+   every key it lacked (a block the caller frees) and their count. */
+long add_defaults(t_dictionary *d, t_class *c, t_symbol ***missing)
 {
-    *missing = nullptr;
     t_dictionary *prototype = c && d ? prototype_for(c) : nullptr;
     long count = 0, found = 0;
     t_symbol **keys = nullptr;
-    if (!prototype || dictionary_getkeys(prototype, &count, &keys) != KERNEL_ERR_NONE || count <= 0)
+    if (!prototype || dictionary_getkeys(prototype, &count, &keys) != KERNEL_ERR_NONE || count <= 0) {
+        if (keys)
+            dictionary_freekeys(prototype, count, keys);
         return 0;
-    *missing = reinterpret_cast<t_symbol **>(sysmem_newptr(count * static_cast<long>(sizeof(t_symbol *))));
-    for (long k = 0; *missing && k < count; ++k)
-        if (takes_default(d, keys[k]))
-            (*missing)[found++] = keys[k];
-    dictionary_freekeys(prototype, count, keys);
-    return found;
-}
-
-t_kernel_err dictionary_copyunique_defaults(struct dictionary *d, t_class *c)
-{
-    t_dictionary *prototype = c ? prototype_for(c) : nullptr;
-    if (!d || !prototype)
-        return KERNEL_ERR_NONE;
-    long count = 0;
-    t_symbol **keys = nullptr;
-    if (dictionary_getkeys(prototype, &count, &keys) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_NONE;
+    }
+    if (missing)
+        *missing = reinterpret_cast<t_symbol **>(sysmem_newptr(count * static_cast<long>(sizeof(t_symbol *))));
     bool legacy = legacy_document();
     for (long k = 0; k < count; ++k) {
         if (!takes_default(d, keys[k]))
             continue;
+        if (missing && *missing)
+            (*missing)[found++] = keys[k];
         if (legacy && store_legacy_default(d, c, keys[k]))
             continue;
         store_default(d, prototype, c, keys[k]);
     }
-    if (keys)
-        dictionary_freekeys(prototype, count, keys);
+    dictionary_freekeys(prototype, count, keys);
+    return found;
+}
+
+} // namespace
+
+long dictionary_add_missing_defaults(struct dictionary *d, t_class *c, t_symbol ***missing)
+{
+    *missing = nullptr;
+    long found = add_defaults(d, c, missing);
+    t_completed.d = d;
+    t_completed.c = c;
+    return found;
+}
+
+void dictionary_forget_added_defaults(struct dictionary *d)
+{
+    if (d == t_completed.d) {
+        t_completed.d = nullptr;
+        t_completed.c = nullptr;
+    }
+}
+
+t_kernel_err dictionary_copyunique_defaults(struct dictionary *d, t_class *c)
+{
+    if (d && d == t_completed.d && c == t_completed.c) {
+        t_completed.d = nullptr;
+        t_completed.c = nullptr;
+        return KERNEL_ERR_NONE;
+    }
+    add_defaults(d, c, nullptr);
     return KERNEL_ERR_NONE;
 }

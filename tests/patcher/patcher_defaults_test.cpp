@@ -102,6 +102,36 @@ TEST_F(PatcherDefaults, DocumentsOfTheOldInterfaceTakeLegacyDefaults)
     object_free(new_doc);
 }
 
+// The defaults added ahead of an object's making: the keys the dictionary
+// lacked come back, and the making's own completion of that dictionary
+// (the next one on the thread, unless forgotten first) adds nothing.
+TEST_F(PatcherDefaults, DefaultsAddedAheadSpareTheMakingsOwnCompletionOnce)
+{
+    t_class *c = defaulted_class();
+    class_buildprototype(c);
+    struct Case {
+        bool forget;
+        t_atom_long first, second; // "level" after the next two completions
+    } cases[] = {{false, -1, 5}, {true, 5, 5}};
+    for (const Case &k : cases) {
+        t_dictionary *d = dictionary_fromtext("@label mine");
+        t_symbol **keys = nullptr;
+        long count = dictionary_add_missing_defaults(d, c, &keys);
+        ASSERT_EQ(count, 1) << "only \"level\" was missing";
+        EXPECT_EQ(keys[0], gensym("level"));
+        sysmem_freeptr(keys);
+        EXPECT_EQ(level_of(d), 5);
+        if (k.forget)
+            dictionary_forget_added_defaults(d);
+        for (t_atom_long expected : {k.first, k.second}) {
+            dictionary_deleteentry(d, gensym("level"));
+            dictionary_copyunique_defaults(d, c);
+            EXPECT_EQ(level_of(d), expected) << "forget " << k.forget;
+        }
+        object_free(d);
+    }
+}
+
 TEST_F(PatcherDefaults, ObjectDefaultsAreClonedNeverShared)
 {
     t_dictionary *value = dictionary_fromtext("@inner 1");

@@ -12,10 +12,15 @@ VYL_EXTERN_C_BEGIN
 
 /* Adds the class's defaults that the dictionary lacks. */
 t_kernel_err dictionary_copyunique_defaults(struct dictionary *d, t_class *c);
-/* The keys of the defaults that dictionary_copyunique_defaults would add
-   to the dictionary now, in a block the caller frees (sysmem_freeptr);
-   their count. */
-long dictionary_missing_defaults(struct dictionary *d, t_class *c, t_symbol ***keys);
+/* Adds the class's defaults that the dictionary lacks, as
+   dictionary_copyunique_defaults does, ahead of the making of its object:
+   the keys it lacked, in a block the caller frees (sysmem_freeptr), and
+   their count.  The next dictionary_copyunique_defaults of the same
+   dictionary and class on this thread, the making's own, adds nothing. */
+long dictionary_add_missing_defaults(struct dictionary *d, t_class *c, t_symbol ***keys);
+/* Ends what dictionary_add_missing_defaults said of the dictionary, should
+   the making not have come to add them. */
+void dictionary_forget_added_defaults(struct dictionary *d);
 
 VYL_EXTERN_C_END
 
