@@ -215,6 +215,8 @@ void freeze_as_read(t_jbox *b, t_symbol *key, long count, t_atom *atoms)
 
 void replace_entry_args(t_jbox *b, t_dictionary *d, long argc, t_atom *argv)
 {
+    if (!dictionary_anymarked(d, '#'))
+        return;
     long nkeys = 0;
     t_symbol **keys = nullptr;
     if (dictionary_getkeys_ordered(d, &nkeys, &keys) != KERNEL_ERR_NONE)

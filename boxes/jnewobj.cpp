@@ -581,6 +581,6 @@ long jnewobj_containspatcher(t_object *box)
 t_symbol *jnewobj_classnamespace(t_object *box)
 {
     t_object *patcher = box ? jbox_get_patcher(box) : nullptr;
-    t_symbol *name_space = patcher ? object_attr_getsym(patcher, sym("classnamespace")) : nullptr;
+    t_symbol *name_space = patcher ? jpatcher_get_classnamespace(patcher) : nullptr;
     return name_space && name_space != _sym_(nothing) ? name_space : _sym_(box);
 }

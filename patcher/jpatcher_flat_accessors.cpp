@@ -264,8 +264,7 @@ long jpatcher_is_patcher(t_object *object)
 
 long jpatcher_is_box_namespace(t_object *patcher)
 {
-    static t_symbol *const classnamespace = gensym("classnamespace");
-    t_symbol *space = object_attr_getsym(patcher, classnamespace);
+    t_symbol *space = jpatcher_get_classnamespace(patcher);
     return !space || space == _sym_(nothing) || space == _sym_(box);
 }
 

@@ -15,6 +15,7 @@
 #include "jpatcher_messages.h"
 #include "jpatcher_record.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
@@ -242,6 +243,14 @@ long jpatcher_addvisibleview(t_object *patcher, long delta)
 char jpatcher_get_createhidden(t_object *patcher)
 {
     return field(patcher, &t_jpatcher::p_hidenext, char(0));
+}
+
+t_symbol *jpatcher_get_classnamespace(t_object *patcher)
+{
+    if (t_jpatcher *x = as_patcher(patcher))
+        return x->p_classnamespace;
+    static t_symbol *const classnamespace = gensym("classnamespace");
+    return patcher ? object_attr_getsym(patcher, classnamespace) : nullptr;
 }
 
 char jpatcher_get_outletsdisabled(t_object *patcher)

@@ -71,6 +71,24 @@ bool may_be_marked(const t_atom *a, char marker)
 
 } // namespace
 
+long dictionary_anymarked(t_dictionary *d, char marker)
+{
+    if (!d)
+        return 0;
+    Lock lock(d);
+    bool marked = false;
+    for_each_entry(d, [&](t_dictionary_entry *entry) {
+        if (marked || (entry->e_flags & (OBJ_FLAG_DATA | OBJ_FLAG_MEMORY)))
+            return;
+        long count = 0;
+        t_atom *stored = nullptr;
+        entry_atoms(entry, false, &count, &stored);
+        for (long i = 0; i < count && !marked; ++i)
+            marked = may_be_marked(&stored[i], marker);
+    });
+    return marked ? 1 : 0;
+}
+
 t_kernel_err dictionary_replaceargs(t_dictionary *d, t_symbol *key, long argc, t_atom *argv, char marker,
                                     long keepmarker, long *origcount, t_atom **origatoms)
 {

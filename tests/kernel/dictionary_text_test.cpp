@@ -166,7 +166,7 @@ TEST(DictionaryText, ReplaceargsFillsMarkersAndReturnsTheOriginals)
 
 // Only the atoms that may carry a marker are worth a copy: one is found
 // wherever it stands among the entry's atoms, and a marker inside a text
-// is none.
+// is none; the whole dictionary's check finds it past an entry without.
 TEST(DictionaryText, ReplaceargsFindsAMarkerWhereverItStands)
 {
     t_atom dollar;
@@ -186,7 +186,9 @@ TEST(DictionaryText, ReplaceargsFindsAMarkerWhereverItStands)
     t_atom args[2] = {sym_atom("zero"), sym_atom("first")};
     for (size_t k = 0; k < std::size(cases); ++k) {
         Dict d = make();
+        dictionary_appendsym(d.get(), s("plain"), s("text"));
         dictionary_appendatoms(d.get(), s("args"), static_cast<long>(cases[k].stored.size()), cases[k].stored.data());
+        EXPECT_EQ(dictionary_anymarked(d.get(), cases[k].marker), cases[k].result) << k;
         long count = -1;
         t_atom *original = nullptr;
         EXPECT_EQ(dictionary_replaceargs(d.get(), s("args"), 2, args, cases[k].marker, 0, &count, &original),

@@ -38,6 +38,8 @@ struct linklist *jpatcher_get_boxlisteners(t_object *patcher);
 long jpatcher_addvisibleview(t_object *patcher, long delta);
 /* While set, boxes made in the patcher start hidden. */
 char jpatcher_get_createhidden(t_object *patcher);
+/* The patcher's "classnamespace" (its attribute's value). */
+t_symbol *jpatcher_get_classnamespace(t_object *patcher);
 
 /* ---- Walking boxes and lines ---- */
 /* Boxes from the back (first) to the front (last). */

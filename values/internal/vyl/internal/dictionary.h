@@ -66,6 +66,9 @@ t_kernel_err dictionary_deserializeblob(t_dictionary *d, long size, const char *
 /* Indented text in a new block that the caller frees with sysmem_freeptr. */
 t_kernel_err dictionary_stringify(t_dictionary *d, char **text);
 
+/* Whether an atom of any entry could carry the marker (see
+   dictionary_replaceargs): when none does, no key has markers to replace. */
+long dictionary_anymarked(t_dictionary *d, char marker);
 /* Replaces marker arguments ("#1") in the atoms under key; see the source. */
 t_kernel_err dictionary_replaceargs(t_dictionary *d, t_symbol *key, long argc, t_atom *argv, char marker,
                                     long keepmarker, long *origcount, t_atom **origatoms);
