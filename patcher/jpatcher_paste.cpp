@@ -249,13 +249,16 @@ namespace vyl::patcher {
    without a defaults set of its own. */
 t_dictionary *msg_getoverriddenprototype(t_jpatcher *x, t_symbol *classname)
 {
+    // Asked for every box made.
+    static t_symbol *const defaults_key = gensym("defaults");
+    static t_symbol *const prototypes_key = gensym("overriddenprototypes");
     t_object *defaults = nullptr;
-    if (!classname || object_obex_lookup(x, gensym("defaults"), &defaults) != KERNEL_ERR_NONE || !defaults)
+    if (!classname || object_obex_lookup(x, defaults_key, &defaults) != KERNEL_ERR_NONE || !defaults)
         return nullptr;
     t_object *table = nullptr;
-    if (object_obex_lookup(x, gensym("overriddenprototypes"), &table) != KERNEL_ERR_NONE || !table) {
+    if (object_obex_lookup(x, prototypes_key, &table) != KERNEL_ERR_NONE || !table) {
         table = reinterpret_cast<t_object *>(hashtab_new(0));
-        object_obex_store(x, gensym("overriddenprototypes"), table);
+        object_obex_store(x, prototypes_key, table);
     }
     auto *kept = reinterpret_cast<t_hashtab *>(table);
     t_object *prototype = nullptr;

@@ -28,6 +28,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/syslog.h"
+#include "vyl/internal/types.h"
 #include "vyl/internal/mess.h"
 
 namespace {
@@ -134,21 +135,6 @@ bool store_legacy_default(t_dictionary *d, t_class *c, t_symbol *key)
     return true;
 }
 
-void store_default(t_dictionary *d, t_dictionary *prototype, t_class *c, t_symbol *key)
-{
-    long count = 0;
-    t_atom *atoms = nullptr;
-    if (dictionary_getatoms(prototype, key, &count, &atoms) != KERNEL_ERR_NONE || count <= 0)
-        return;
-    if (count > 1) {
-        dictionary_appendatoms(d, key, count, atoms);
-        return;
-    }
-    t_atom copy;
-    if (copy_value(atoms[0], copy, key, c))
-        dictionary_appendatom(d, key, &copy);
-}
-
 /* An object default is copied into the prototype, which owns the copy;
    one that cannot be copied is only referred to (its attribute owns it),
    and the log line comes when a box would take it. */
@@ -246,32 +232,55 @@ thread_local struct {
     t_class *c = nullptr;
 } t_completed;
 
-/* Adds the defaults the dictionary lacks; with `missing`, also hands back
-   every key it lacked (a block the caller frees) and their count. */
+/* A completion in progress: the box dictionary, its class, whether the
+   document is of the old interface, and the keys it lacked so far. */
+struct Completion {
+    t_dictionary *d;
+    t_class *c;
+    bool legacy;
+    t_symbol **missing;
+    long room; // of missing
+    long found;
+};
+
+long add_default_entry(t_dictionary_entry *entry, Completion *run)
+{
+    t_symbol *key = dictionary_entry_getkey(entry);
+    if (!takes_default(run->d, key))
+        return 0;
+    if (run->missing && run->found < run->room)
+        run->missing[run->found++] = key;
+    if (run->legacy && store_legacy_default(run->d, run->c, key))
+        return 0;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    dictionary_entry_getvalues(entry, &count, &atoms);
+    if (count > 1)
+        dictionary_appendatoms(run->d, key, count, atoms);
+    else if (count == 1) {
+        t_atom copy;
+        if (copy_value(atoms[0], copy, key, run->c))
+            dictionary_appendatom(run->d, key, &copy);
+    }
+    return 0;
+}
+
+/* Adds the defaults the dictionary lacks, in the prototype's order; with
+   `missing`, also hands back every key it lacked (a block the caller
+   frees) and their count. */
 long add_defaults(t_dictionary *d, t_class *c, t_symbol ***missing)
 {
     t_dictionary *prototype = c && d ? prototype_for(c) : nullptr;
-    long count = 0, found = 0;
-    t_symbol **keys = nullptr;
-    if (!prototype || dictionary_getkeys(prototype, &count, &keys) != KERNEL_ERR_NONE || count <= 0) {
-        if (keys)
-            dictionary_freekeys(prototype, count, keys);
+    t_atom_long size = prototype ? dictionary_getentrycount(prototype) : 0;
+    if (size <= 0)
         return 0;
-    }
+    Completion run{d, c, legacy_document(), nullptr, static_cast<long>(size), 0};
     if (missing)
-        *missing = reinterpret_cast<t_symbol **>(sysmem_newptr(count * static_cast<long>(sizeof(t_symbol *))));
-    bool legacy = legacy_document();
-    for (long k = 0; k < count; ++k) {
-        if (!takes_default(d, keys[k]))
-            continue;
-        if (missing && *missing)
-            (*missing)[found++] = keys[k];
-        if (legacy && store_legacy_default(d, c, keys[k]))
-            continue;
-        store_default(d, prototype, c, keys[k]);
-    }
-    dictionary_freekeys(prototype, count, keys);
-    return found;
+        run.missing = *missing = reinterpret_cast<t_symbol **>(sysmem_newptr(size * static_cast<long>(sizeof(t_symbol *))));
+    if (missing && !run.missing)
+        return 0;
+    dictionary_funall(prototype, as_method(add_default_entry), &run);
+    return run.found;
 }
 
 } // namespace
