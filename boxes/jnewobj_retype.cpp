@@ -266,6 +266,7 @@ void jnewobj_settextmargins(t_object *box, t_object *patcher)
     t_object *field = box ? jbox_get_textfield(box) : nullptr;
     if (!field)
         return;
-    const double tall = patcher && object_attr_getlong(patcher, sym("tallnewobj")) ? 6 : 4;
+    static t_symbol *const tallnewobj = sym("tallnewobj"); // every box made asks
+    const double tall = patcher && object_attr_getlong(patcher, tallnewobj) ? 6 : 4;
     textfield_set_textmargins(field, 4, tall, 4, tall);
 }

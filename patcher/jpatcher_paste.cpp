@@ -93,10 +93,10 @@ bool for_each_entry(t_dictionary *d, const char *key, const t_jpatcher_consumed 
 }
 
 /* The dictionary under key of d, or null. */
-t_dictionary *inner_of(t_dictionary *d, const char *key)
+t_dictionary *inner_of(t_dictionary *d, t_symbol *key)
 {
     t_object *inner = nullptr;
-    if (dictionary_getdictionary(d, gensym(key), &inner) != KERNEL_ERR_NONE)
+    if (dictionary_getdictionary(d, key, &inner) != KERNEL_ERR_NONE)
         return nullptr;
     return reinterpret_cast<t_dictionary *>(inner);
 }
@@ -121,7 +121,7 @@ public:
     void box(t_dictionary *entry)
     {
         t_symbol *id = nullptr;
-        t_dictionary *box = inner_of(entry, "box");
+        t_dictionary *box = inner_of(entry, _sym_(box));
         if (box && dictionary_getsym(box, _sym_(id), &id) == KERNEL_ERR_NONE && id != _sym_(nothing) &&
             !seen_.insert(id).second && std::find(doubled_.begin(), doubled_.end(), id) == doubled_.end())
             doubled_.push_back(id);
@@ -130,7 +130,7 @@ public:
     {
         if (doubled_.empty())
             return;
-        t_dictionary *line = inner_of(entry, "patchline");
+        t_dictionary *line = inner_of(entry, _sym_(patchline));
         for (size_t k = 0; k < doubled_.size(); ++k)
             cords_[k] += (end_id(line, "source") == doubled_[k]) + (end_id(line, "destination") == doubled_[k]);
     }
@@ -166,7 +166,7 @@ void paste_line(t_jpatcher *x, t_dictionary *entry)
 /* The "patcher" entry of a document, else the dictionary itself. */
 t_dictionary *patcher_entry(t_dictionary *d)
 {
-    t_dictionary *inner = inner_of(d, "patcher");
+    t_dictionary *inner = inner_of(d, _sym_(patcher));
     return inner ? inner : d;
 }
 
