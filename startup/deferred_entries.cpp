@@ -9,8 +9,10 @@
 #include "deferred_entries.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 #include <string_view>
+
+#include <emmintrin.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -29,6 +31,23 @@ struct Scanner {
     const char *text;
     long length;
     long at = 0;
+
+    static unsigned bytes_equal(__m128i v, char c)
+    {
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+    }
+    /* The first place from `from` on whose byte is one sought (sixteen
+       bytes at a time, then one by one near the end); length if none. */
+    template <typename Wide, typename One>
+    long next_of(long from, Wide &&wide, One &&one) const
+    {
+        for (; from + 16 <= length; from += 16)
+            if (const unsigned found = wide(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from))))
+                return from + __builtin_ctz(found);
+        while (from < length && !one(text[from]))
+            ++from;
+        return from;
+    }
 
     void blanks()
     {
@@ -51,19 +70,31 @@ struct Scanner {
     {
         if (!take('"'))
             return false;
-        while (at < length) {
-            char c = text[at++];
-            if (c == '\\')
-                ++at;
-            else if (c == '"')
+        for (;;) {
+            at = next_of(
+                at, [](__m128i v) { return bytes_equal(v, '"') | bytes_equal(v, '\\'); },
+                [](char c) { return c == '"' || c == '\\'; });
+            if (at >= length)
+                return false;
+            if (text[at++] == '"')
                 return true;
+            ++at;
         }
-        return false;
     }
     bool container()
     {
         std::string closers;
         while (at < length) {
+            /* Brackets and braces differ from each other in bit 5 only. */
+            at = next_of(
+                at,
+                [](__m128i v) {
+                    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+                    return bytes_equal(v, '"') | bytes_equal(folded, '{') | bytes_equal(folded, '}');
+                },
+                [](char c) { return c == '"' || c == '{' || c == '}' || c == '[' || c == ']'; });
+            if (at >= length)
+                return false;
             const char c = text[at];
             if (c == '"') {
                 if (!string())
@@ -83,6 +114,10 @@ struct Scanner {
         }
         return false;
     }
+    static bool is_separator(char c)
+    {
+        return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    }
     /* One value of any kind; a scalar runs to the next separator. */
     bool value()
     {
@@ -94,7 +129,7 @@ struct Scanner {
         if (text[at] == '{' || text[at] == '[')
             return container();
         const long start = at;
-        while (at < length && !std::memchr(",}] \t\n\r", text[at], 8))
+        while (at < length && !is_separator(text[at]))
             ++at;
         return at > start;
     }
