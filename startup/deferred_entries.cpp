@@ -266,30 +266,32 @@ long DeferredEntries::entry(void *context, long lines, long k, t_dictionary **ma
         *made = static_cast<t_dictionary *>(atom_getobj(&parsed));
     else
         json_freeatoms(1, &parsed);
-    self->release_read_text();
+    self->release_read_text(which);
     return 0;
 }
 
-/* Gives back the whole pages of the text below every entry still to come,
-   a megabyte or more at a time.  The block stays the owner's and reads as
-   zeros there, which nobody reads again. */
-void DeferredEntries::release_read_text()
+/* Gives back the whole pages of an array's text that the paste has read
+   past, sixty-four kilobytes or more at a time: what stays is at most that
+   much more than the entries still to be read, whichever array comes
+   first in the text, and a file of megabytes takes a few dozen calls.  The
+   block stays the owner's and reads as zeros there, which nobody reads
+   again. */
+void DeferredEntries::release_read_text(int which)
 {
-    constexpr long kAtLeast = 1 << 20;
+    constexpr long kAtLeast = 64 << 10;
     if (!may_release_)
         return;
-    long keep = length_;
-    for (int which = 0; which < 2; ++which)
-        if (next_[which] < entries_[which].size())
-            keep = std::min(keep, long(entries_[which][next_[which]].begin));
-    if (keep - released_ < kAtLeast)
+    const std::vector<EntrySpan> &entries = entries_[which];
+    const long from = std::max(released_[which], inside_[which].begin);
+    const long keep = next_[which] < entries.size() ? long(entries[next_[which]].begin) : inside_[which].end;
+    if (keep - from < kAtLeast)
         return;
     static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(text_ + released_) + page - 1) & ~(page - 1);
-    const uintptr_t to = reinterpret_cast<uintptr_t>(text_ + keep) & ~(page - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
-    released_ = keep;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(text_ + from) + page - 1) & ~(page - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(text_ + keep) & ~(page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
+    released_[which] = keep;
 }
 
 void post_parse_error(t_jsonreader *reader, const char *text, const char *name)

@@ -56,7 +56,8 @@ private:
        for once, in order. */
     size_t next_[2] = {0, 0};
     bool may_release_ = false;
-    long released_ = 0;
+    /* How far each array's text was given back. */
+    long released_[2] = {0, 0};
     t_jsonreader *reader_ = nullptr;
     const char *name_ = "";
     bool failed_ = false;
@@ -64,7 +65,7 @@ private:
 
     static long count(void *context, long lines);
     static long entry(void *context, long lines, long k, struct dictionary **made);
-    void release_read_text();
+    void release_read_text(int which);
 };
 
 /* "error parsing patcher file NAME" and what the reader found wrong in
