@@ -59,14 +59,6 @@ void release_object(t_object *o)
     t_pending_releases = nullptr;
 }
 
-t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key)
-{
-    for (t_llelem *e = next_live(d->d_entries->l_head); e; e = next_live(e->l_next))
-        if (auto *entry = static_cast<t_dictionary_entry *>(e->l_thing); entry->e_key == key)
-            return entry;
-    return nullptr;
-}
-
 t_atom_long entry_count(const t_dictionary *d)
 {
     const t_linklist *list = d->d_entries;
@@ -81,12 +73,8 @@ t_atom_long entry_count(const t_dictionary *d)
     return live;
 }
 
-t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key)
+t_dictionary_entry *hashed_entry(t_dictionary *d, t_symbol *key)
 {
-    if (!d || !key)
-        return nullptr;
-    if (waits(d))
-        return waiting_entry(d, key);
     t_object *found = nullptr;
     if (hashtab_lookup(d->d_table, key, &found) != 0)
         return nullptr;
@@ -96,7 +84,7 @@ t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key)
 void entry_atoms(t_dictionary_entry *entry, bool convert, long *count, t_atom **atoms)
 {
     t_object *o = entry_object(entry);
-    if (is_atomarray(o)) {
+    if (o && is_atomarray(o)) {
         atomarray_getatoms(reinterpret_cast<t_atomarray *>(o), count, atoms);
     } else {
         *count = 1;
@@ -104,8 +92,10 @@ void entry_atoms(t_dictionary_entry *entry, bool convert, long *count, t_atom **
     }
     if (!convert)
         return;
+    // Only object atoms can be strings: numbers and symbols, most of what
+    // is read, are passed without a class test.
     for (long i = 0; i < *count; ++i)
-        if (is_string(atom_object(entry, &(*atoms)[i])))
+        if ((*atoms)[i].a_type == ATOMTYPE_OBJ && is_string(atom_object(entry, &(*atoms)[i])))
             string_toatom(&(*atoms)[i]);
 }
 
