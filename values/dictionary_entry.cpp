@@ -23,8 +23,40 @@ using namespace vyl::dictionary_detail;
 
 namespace {
 
+// The objects a release has still to free, last in first out.  Most
+// releases (a dictionary read from text, with its lists and strings) hold a
+// few at a time, which stay in the list itself instead of a growing block.
+class Worklist {
+public:
+    void push(t_object *o)
+    {
+        if (held_ < kInline)
+            inline_[held_++] = o;
+        else
+            more_.push_back(o);
+    }
+    bool empty() const
+    {
+        return !held_ && more_.empty();
+    }
+    t_object *pop()
+    {
+        if (more_.empty())
+            return inline_[--held_];
+        t_object *o = more_.back();
+        more_.pop_back();
+        return o;
+    }
+
+private:
+    static constexpr size_t kInline = 32;
+    t_object *inline_[kInline];
+    size_t held_ = 0;
+    std::vector<t_object *> more_;
+};
+
 // The worklist of the release running on this thread, null when none runs.
-thread_local std::vector<t_object *> *t_pending_releases = nullptr;
+thread_local Worklist *t_pending_releases = nullptr;
 
 } // namespace
 
@@ -45,17 +77,14 @@ void release_object(t_object *o)
     if (!o)
         return;
     if (t_pending_releases) {
-        t_pending_releases->push_back(o);
+        t_pending_releases->push(o);
         return;
     }
-    std::vector<t_object *> pending;
+    Worklist pending;
     t_pending_releases = &pending;
     object_free(o);
-    while (!pending.empty()) {
-        t_object *next = pending.back();
-        pending.pop_back();
-        object_free(next);
-    }
+    while (!pending.empty())
+        object_free(pending.pop());
     t_pending_releases = nullptr;
 }
 
