@@ -170,6 +170,7 @@ bool DeferredEntries::locate(const char *text, long length, bool may_release)
         return false;
     Scanner scan{text, length};
     bool patcher_seen = false;
+    std::vector<EntrySpan> found[2];
     auto array = [&](int which) {
         if (inside_[which].begin >= 0 || !scan.take('['))
             return false;
@@ -183,7 +184,7 @@ bool DeferredEntries::locate(const char *text, long length, bool may_release)
             const long begin = scan.at;
             if (!scan.value())
                 return false;
-            entries_[which].push_back({uint32_t(begin), uint32_t(scan.at)});
+            found[which].push_back({uint32_t(begin), uint32_t(scan.at)});
             if (scan.take(','))
                 continue;
             if (!scan.next_is(']'))
@@ -205,9 +206,32 @@ bool DeferredEntries::locate(const char *text, long length, bool may_release)
         patcher_seen = true;
         return scan.members(patcher_member);
     });
-    for (std::vector<EntrySpan> &entries : entries_)
-        entries.shrink_to_fit();
-    return plain && patcher_seen && (inside_[0].begin >= 0 || inside_[1].begin >= 0);
+    return plain && patcher_seen && (inside_[0].begin >= 0 || inside_[1].begin >= 0) && entries_[0].hold(found[0]) &&
+           entries_[1].hold(found[1]);
+}
+
+bool DeferredEntries::EntrySpans::hold(const std::vector<EntrySpan> &found)
+{
+    release();
+    count_ = 0;
+    if (found.empty())
+        return true;
+    void *pages =
+        mmap(nullptr, found.size() * sizeof(EntrySpan), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        return false;
+    spans_ = static_cast<EntrySpan *>(pages);
+    std::copy(found.begin(), found.end(), spans_);
+    count_ = found.size();
+    return true;
+}
+
+/* The count stays: it is what the paste was told. */
+void DeferredEntries::EntrySpans::release()
+{
+    if (spans_)
+        munmap(spans_, count_ * sizeof(EntrySpan));
+    spans_ = nullptr;
 }
 
 std::string DeferredEntries::outline() const
@@ -253,6 +277,8 @@ long DeferredEntries::entry(void *context, long lines, long k, t_dictionary **ma
     }
     self->next_[which] = size_t(k) + 1;
     const EntrySpan span = self->entries_[which][size_t(k)];
+    if (self->next_[which] == self->entries_[which].size())
+        self->entries_[which].release();
     const char *text = self->text_ + span.begin;
     t_atom parsed;
     atom_setobj(&parsed, nullptr);
@@ -281,7 +307,7 @@ void DeferredEntries::release_read_text(int which)
     constexpr long kAtLeast = 64 << 10;
     if (!may_release_)
         return;
-    const std::vector<EntrySpan> &entries = entries_[which];
+    const EntrySpans &entries = entries_[which];
     const long from = std::max(released_[which], inside_[which].begin);
     const long keep = next_[which] < entries.size() ? long(entries[next_[which]].begin) : inside_[which].end;
     if (keep - from < kAtLeast)
