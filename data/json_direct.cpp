@@ -65,6 +65,9 @@ private:
     void skip_blanks();
     const unsigned char *string_end(const unsigned char *from) const;
     bool value();
+    template <typename Item>
+    bool items(unsigned char close, Item &&item);
+    bool member();
     bool object();
     bool array();
     bool key_symbol(t_symbol **made);
@@ -223,51 +226,65 @@ bool Direct::value()
     }
 }
 
+/* The items of the container whose opening byte is at p, up to the byte
+   that closes it, each read by item() with p on it and separated by
+   commas. */
+template <typename Item>
+bool Direct::items(unsigned char close, Item &&item)
+{
+    if (++depth > kDeepest)
+        return false;
+    ++p;
+    blanks();
+    if (!at(close)) {
+        for (;;) {
+            if (!item())
+                return false;
+            blanks();
+            if (!at(','))
+                break;
+            ++p;
+            blanks();
+        }
+        if (!at(close))
+            return false;
+    }
+    ++p;
+    --depth;
+    return true;
+}
+
+/* A key, its colon and its value, pushed as a pair. */
+bool Direct::member()
+{
+    t_symbol *k = nullptr;
+    if (!at('"') || !key_symbol(&k))
+        return false;
+    blanks();
+    if (!at(':'))
+        return false;
+    ++p;
+    key = k;
+    t_atom named;
+    named.a_type = ATOMTYPE_SYM;
+    named.a_w.w_sym = k;
+    if (!push(named))
+        return false;
+    blanks();
+    return value();
+}
+
 /* Key and value pairs go onto the stack; the dictionary takes them in
    order as the table's parse hands them over, a repeated key keeping its
    first place and its last value. */
 bool Direct::object()
 {
-    if (++depth > kDeepest)
-        return false;
     const size_t first = stack.size();
-    ++p;
-    blanks();
-    if (at('}')) {
-        /* An empty object forgets the last key, as the table's does. */
+    if (!items('}', [this] { return member(); }))
+        return false;
+    /* An empty object forgets the last key, as the table's does. */
+    if (stack.size() == first)
         key = nullptr;
-        ++p;
-    } else {
-        for (;;) {
-            t_symbol *k = nullptr;
-            if (!at('"') || !key_symbol(&k))
-                return false;
-            blanks();
-            if (!at(':'))
-                return false;
-            ++p;
-            key = k;
-            t_atom named;
-            named.a_type = ATOMTYPE_SYM;
-            named.a_w.w_sym = k;
-            if (!push(named))
-                return false;
-            blanks();
-            if (!value())
-                return false;
-            blanks();
-            if (at(',')) {
-                ++p;
-                blanks();
-                continue;
-            }
-            if (!at('}'))
-                return false;
-            ++p;
-            break;
-        }
-    }
-    --depth;
     const t_atom_long keys = static_cast<t_atom_long>(stack.size() - first) / 2;
     t_dictionary *d = dictionary_new_readonly(slots_for_keys(keys));
     if (!d)
@@ -286,30 +303,9 @@ bool Direct::object()
 
 bool Direct::array()
 {
-    if (++depth > kDeepest)
-        return false;
     const size_t first = stack.size();
-    ++p;
-    blanks();
-    if (at(']')) {
-        ++p;
-    } else {
-        for (;;) {
-            if (!value())
-                return false;
-            blanks();
-            if (at(',')) {
-                ++p;
-                blanks();
-                continue;
-            }
-            if (!at(']'))
-                return false;
-            ++p;
-            break;
-        }
-    }
-    --depth;
+    if (!items(']', [this] { return value(); }))
+        return false;
     const auto count = static_cast<long>(stack.size() - first);
     t_atomarray *array = atomarray_new(count, stack.data() + first);
     if (!array || atomarray_getsize(array) != count) {
