@@ -1,16 +1,19 @@
 /*
  * Private pieces shared by the JSON reader's files and the writer: the
  * reader's states and byte classes, the rule that tells a Latin-1 blank
- * 0xA0 from a byte inside a UTF-8 character, the parse work area, and the
- * release of value trees without recursion.
+ * 0xA0 from a byte inside a UTF-8 character, the parse work area, the
+ * sixteen-byte scans of strings, the key cache, the atoms values become,
+ * the straight pass over plain text, and the release of value trees
+ * without recursion.
  */
 #ifndef VYL_DATA_JSON_INTERNAL_H
 #define VYL_DATA_JSON_INTERNAL_H
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-#include <cstring>
+#include <emmintrin.h>
 
 #include "vyl/jsonreader.h"
 #include "vyl/jsonwriter.h"
@@ -130,6 +133,83 @@ struct KeyCache {
     Slot slots[kSlots];
 };
 
+/* The first sixteen bytes of a key, zero past its end; sixteen bytes from
+   the key on must be readable. */
+inline KeyCache::Head key_head(const char *key, size_t length)
+{
+    KeyCache::Head head;
+    std::memcpy(head.word, key, KeyCache::kHeadBytes);
+    auto keep = [](uint64_t word, size_t bytes) { return word & ~(~uint64_t{0} << 8 * bytes); };
+    if (length < 8) {
+        head.word[0] = keep(head.word[0], length);
+        head.word[1] = 0;
+    } else if (length < KeyCache::kHeadBytes) {
+        head.word[1] = keep(head.word[1], length - 8);
+    }
+    return head;
+}
+
+/* The symbol of a key text of length bytes, remembered by the calling
+   thread's key cache; head is key_head of the key.  The text needs no NUL
+   after it. */
+t_symbol *cached_key_symbol(const char *key, size_t length, const KeyCache::Head &head);
+
+/* Sixteen bytes at a time: the bit of each byte that equals c. */
+inline unsigned bytes_equal(__m128i v, char c)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+
+inline __m128i load16(const unsigned char *p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+
+/* The bytes that stop a run of plain string bytes: those below 0x20, the
+   double quote, the backslash and 0xA0.  Flipping bit 1 moves the quote
+   (0x22) to 0x20 and keeps the control bytes below it, so one unsigned
+   compare finds them all. */
+inline unsigned string_stops(__m128i v)
+{
+    const __m128i flipped = _mm_xor_si128(v, _mm_set1_epi8(0x02));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(flipped, _mm_set1_epi8(0x20)), flipped);
+    const __m128i other =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xA0))));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, other)));
+}
+
+/* A read dictionary's slot count: one slot per key (the table makes the
+   count odd), so a small dictionary carries a small slot array and a large
+   one never needs to grow. */
+inline long slots_for_keys(t_atom_long keys)
+{
+    constexpr t_atom_long kMost = 1L << 30;
+    return static_cast<long>(keys < 1 ? 1 : keys < kMost ? keys : kMost);
+}
+
+inline t_atom object_atom(void *object)
+{
+    t_atom a;
+    a.a_type = ATOMTYPE_OBJ;
+    a.a_w.w_obj = static_cast<t_object *>(object);
+    return a;
+}
+
+inline t_atom typed_atom(short type)
+{
+    t_atom a;
+    a.a_type = type;
+    a.a_w.w_long = 0;
+    return a;
+}
+
+/* The atom a string value of n bytes becomes: the separators ";" and ","
+   and the dollar arguments "$1" and "$1name" as those atoms unless an
+   escape was written to keep them text, anything else a string object
+   (whose text, after an escape, ends at its first NUL).  NOTHING when the
+   string cannot be made. */
+t_atom string_atom(const char *t, size_t n, bool escaped);
+
 /* Work area of one parse, hung on the reader while the parse runs. */
 struct jsonreader_work {
     std::vector<Entry> entries;   /* entries[0..depth) are live; the last is the top */
@@ -138,6 +218,13 @@ struct jsonreader_work {
     t_atom_long surrogate_end = -1; /* token length just after a pending high surrogate */
     uint32_t surrogate_high = 0;
 };
+
+/* Reads text made only of what written documents hold (no escapes, no
+   stray control bytes, numbers whose value is exact) by descent, leaving
+   the reader as the table's parse would: false, with nothing made and the
+   reader untouched, at the first byte it does not expect, and the table's
+   parse then reads the text from its start (json_direct.cpp). */
+bool read_direct(t_jsonreader *reader, const unsigned char *text, t_atom_long length, t_atom *result);
 
 /* jsonreader_parse_len with the reader's shortcuts through runs of bytes
    switched off, so that every byte takes its own table step; the parse the

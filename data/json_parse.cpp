@@ -18,6 +18,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <emmintrin.h>
 
@@ -197,30 +198,6 @@ constexpr std::array<bool, 256> make_plain()
 
 constexpr std::array<bool, 256> kPlain = make_plain();
 
-/* Sixteen bytes at a time: the bit of each byte that equals c. */
-unsigned bytes_equal(__m128i v, char c)
-{
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
-}
-
-__m128i load16(const unsigned char *p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-}
-
-/* The bytes that stop a run of plain string bytes: those below 0x20, the
-   double quote, the backslash and 0xA0.  Flipping bit 1 moves the quote
-   (0x22) to 0x20 and keeps the control bytes below it, so one unsigned
-   compare finds them all. */
-unsigned string_stops(__m128i v)
-{
-    const __m128i flipped = _mm_xor_si128(v, _mm_set1_epi8(0x02));
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(flipped, _mm_set1_epi8(0x20)), flipped);
-    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
-                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xA0))));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, other)));
-}
-
 /* The blanks that never change a state outside strings and numbers. */
 bool is_blank(unsigned char c)
 {
@@ -231,22 +208,6 @@ uint64_t mix_word(uint64_t hash, uint64_t word)
 {
     hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
     return hash ^ hash >> 29;
-}
-
-/* The first sixteen bytes of a key, zero past its end, read whole: the
-   key is the token, whose block is never that small. */
-KeyCache::Head key_head(const char *key, size_t length)
-{
-    KeyCache::Head head;
-    std::memcpy(head.word, key, KeyCache::kHeadBytes);
-    auto keep = [](uint64_t word, size_t bytes) { return word & ~(~uint64_t{0} << 8 * bytes); };
-    if (length < 8) {
-        head.word[0] = keep(head.word[0], length);
-        head.word[1] = 0;
-    } else if (length < KeyCache::kHeadBytes) {
-        head.word[1] = keep(head.word[1], length - 8);
-    }
-    return head;
 }
 
 /* Keys are hashed eight bytes at a time from their head on; the last few
@@ -271,31 +232,6 @@ uint64_t key_hash(const char *key, size_t length, const KeyCache::Head &head)
 constexpr t_atom_long kTokenStart = 8192;
 static_assert(kTokenStart >= KeyCache::kHeadBytes, "a key's head is read from the token whole");
 constexpr t_atom_long kEntryStart = 8;
-
-/* A read dictionary's slot count: one slot per key (the table makes the
-   count odd), so a small dictionary carries a small slot array and a large
-   one never needs to grow. */
-long slots_for_keys(t_atom_long keys)
-{
-    constexpr t_atom_long kMost = 1L << 30;
-    return static_cast<long>(keys < 1 ? 1 : keys < kMost ? keys : kMost);
-}
-
-t_atom object_atom(void *object)
-{
-    t_atom a;
-    a.a_type = ATOMTYPE_OBJ;
-    a.a_w.w_obj = static_cast<t_object *>(object);
-    return a;
-}
-
-t_atom typed_atom(short type)
-{
-    t_atom a;
-    a.a_type = type;
-    a.a_w.w_long = 0;
-    return a;
-}
 
 class Parser {
 public:
@@ -405,7 +341,6 @@ private:
     bool end_literal();
     bool perform(int32_t action);
     bool close_string();
-    t_atom string_value();
     t_symbol *key_symbol();
     /* The length of the token's text.  Only a backslash-u escape can put a
        NUL into the token, and the text (a symbol's name, a string's text)
@@ -955,48 +890,10 @@ bool Parser::end_literal()
     return append_top(a);
 }
 
-thread_local KeyCache t_keys;
-
 t_symbol *Parser::key_symbol()
 {
-    const char *key = r->r_token;
     const size_t length = token_text_length();
-    const KeyCache::Head head = key_head(key, length);
-    KeyCache::Slot &slot = t_keys.slots[key_hash(key, length, head) & (KeyCache::kSlots - 1)];
-    constexpr size_t kHead = KeyCache::kHeadBytes;
-    if (slot.symbol && slot.length == length && slot.head == head &&
-        (length <= kHead || std::memcmp(slot.symbol->s_name + kHead, key + kHead, length - kHead) == 0))
-        return slot.symbol;
-    t_symbol *s = gensym(key);
-    slot = {head, static_cast<uint32_t>(length), s};
-    return s;
-}
-
-/* Strings that spell message-text separators and dollar arguments come
-   back as those atoms, unless an escape was written to keep them text. */
-t_atom Parser::string_value()
-{
-    const char *t = r->r_token;
-    const t_atom_long n = r->r_tokenlength;
-    auto digit = [](char c) { return c >= '1' && c <= '9'; };
-    if (!r->r_escaped) {
-        if (n == 1 && (t[0] == ';' || t[0] == ','))
-            return typed_atom(t[0] == ';' ? ATOMTYPE_SEMI : ATOMTYPE_COMMA);
-        if (n >= 2 && t[0] == '$' && digit(t[1])) {
-            if (n == 2) {
-                t_atom a = typed_atom(ATOMTYPE_DOLLAR);
-                a.a_w.w_long = t[1] - '0';
-                return a;
-            }
-            if (!digit(t[2])) {
-                t_atom a = typed_atom(ATOMTYPE_DOLLSYM);
-                a.a_w.w_sym = gensym(t + 1);
-                return a;
-            }
-        }
-    }
-    t_string *s = string_new_sized(t, token_text_length());
-    return s ? object_atom(s) : typed_atom(ATOMTYPE_NOTHING);
+    return cached_key_symbol(r->r_token, length, key_head(r->r_token, length));
 }
 
 bool Parser::close_string()
@@ -1014,7 +911,7 @@ bool Parser::close_string()
     }
     if (mode != JSONREADER_MODE_ARRAY && mode != JSONREADER_MODE_DICTVALUE)
         return false;
-    const t_atom a = string_value();
+    const t_atom a = string_atom(r->r_token, static_cast<size_t>(r->r_tokenlength), r->r_escaped != 0);
     if (a.a_type == ATOMTYPE_NOTHING)
         return false;
     state = kOk;
@@ -1305,6 +1202,28 @@ void release_work(t_jsonreader *r, jsonreader_work *w, bool failed)
     r->r_tokencapacity = 0;
 }
 
+/* The table's parse of the reader's text, with its work area and token. */
+t_kernel_err parse_by_table(t_jsonreader *reader, t_atom *result, bool fast)
+{
+    auto *work = new (std::nothrow) jsonreader_stack();
+    reader->r_token = sysmem_newptr(kTokenStart);
+    if (!work || !reader->r_token) {
+        delete work;
+        sysmem_freeptr(reader->r_token);
+        reader->r_token = nullptr;
+        reader->r_error = -1;
+        return -1;
+    }
+    reader->r_stack = work;
+    reader->r_tokenlength = 0;
+    reader->r_tokencapacity = kTokenStart;
+    Parser parser(reader, work, fast);
+    const t_kernel_err err = parser.run(result);
+    reader->r_error = err;
+    release_work(reader, work, err != 0);
+    return err;
+}
+
 t_kernel_err parse(t_jsonreader *reader, const char *text, t_atom_long length, t_atom *result, bool fast)
 {
     if (!reader || !text || !result)
@@ -1324,33 +1243,65 @@ t_kernel_err parse(t_jsonreader *reader, const char *text, t_atom_long length, t
     reader->r_escaped = 0;
     reader->r_deep = 0;
     reader->r_finalmode = -1;
-    auto *work = new (std::nothrow) jsonreader_stack();
-    reader->r_token = sysmem_newptr(kTokenStart);
-    if (!work || !reader->r_token) {
-        delete work;
-        sysmem_freeptr(reader->r_token);
-        reader->r_token = nullptr;
-        reader->r_error = -1;
-        return -1;
-    }
-    reader->r_stack = work;
-    reader->r_tokenlength = 0;
-    reader->r_tokencapacity = kTokenStart;
-
     /* A tree takes at least about eight bytes of blocks per byte of an
        indented text (patchers take nearer ten), so this much is sure to be
        used. */
     constexpr t_ptr_size kTreeBytesPerTextByte = 8;
     sysmem_expect(static_cast<t_ptr_size>(reader->r_length) * kTreeBytesPerTextByte);
-    Parser parser(reader, work, fast);
-    const t_kernel_err err = parser.run(result);
+    const t_kernel_err err =
+        fast && read_direct(reader, reinterpret_cast<const unsigned char *>(text), reader->r_length, result)
+            ? 0
+            : parse_by_table(reader, result, fast);
     sysmem_expect_done();
-    reader->r_error = err;
-    release_work(reader, work, err != 0);
     return err;
 }
 
 } // namespace
+
+namespace vyl::json {
+
+namespace {
+
+thread_local KeyCache t_keys;
+
+} // namespace
+
+t_symbol *cached_key_symbol(const char *key, size_t length, const KeyCache::Head &head)
+{
+    KeyCache::Slot &slot = t_keys.slots[key_hash(key, length, head) & (KeyCache::kSlots - 1)];
+    constexpr size_t kHead = KeyCache::kHeadBytes;
+    if (slot.symbol && slot.length == length && slot.head == head &&
+        (length <= kHead || std::memcmp(slot.symbol->s_name + kHead, key + kHead, length - kHead) == 0))
+        return slot.symbol;
+    t_symbol *s = key[length] == '\0' ? gensym(key) : gensym(std::string(key, length).c_str());
+    slot = {head, static_cast<uint32_t>(length), s};
+    return s;
+}
+
+t_atom string_atom(const char *t, size_t n, bool escaped)
+{
+    auto digit = [](char c) { return c >= '1' && c <= '9'; };
+    if (!escaped) {
+        if (n == 1 && (t[0] == ';' || t[0] == ','))
+            return typed_atom(t[0] == ';' ? ATOMTYPE_SEMI : ATOMTYPE_COMMA);
+        if (n >= 2 && t[0] == '$' && digit(t[1])) {
+            if (n == 2) {
+                t_atom a = typed_atom(ATOMTYPE_DOLLAR);
+                a.a_w.w_long = t[1] - '0';
+                return a;
+            }
+            if (!digit(t[2])) {
+                t_atom a = typed_atom(ATOMTYPE_DOLLSYM);
+                a.a_w.w_sym = t[n] == '\0' ? gensym(t + 1) : gensym(std::string(t + 1, n - 1).c_str());
+                return a;
+            }
+        }
+    }
+    t_string *s = string_new_sized(t, escaped ? std::strlen(t) : n);
+    return s ? object_atom(s) : typed_atom(ATOMTYPE_NOTHING);
+}
+
+} // namespace vyl::json
 
 t_kernel_err vyl::json::parse_stepwise(t_jsonreader *reader, const char *text, t_atom_long length, t_atom *result)
 {

@@ -9,8 +9,10 @@
 #include "deferred_entries.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 #include <string_view>
+
+#include <emmintrin.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -29,6 +31,23 @@ struct Scanner {
     const char *text;
     long length;
     long at = 0;
+
+    static unsigned bytes_equal(__m128i v, char c)
+    {
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+    }
+    /* The first place from `from` on whose byte is one sought (sixteen
+       bytes at a time, then one by one near the end); length if none. */
+    template <typename Wide, typename One>
+    long next_of(long from, Wide &&wide, One &&one) const
+    {
+        for (; from + 16 <= length; from += 16)
+            if (const unsigned found = wide(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from))))
+                return from + __builtin_ctz(found);
+        while (from < length && !one(text[from]))
+            ++from;
+        return from;
+    }
 
     void blanks()
     {
@@ -51,19 +70,31 @@ struct Scanner {
     {
         if (!take('"'))
             return false;
-        while (at < length) {
-            char c = text[at++];
-            if (c == '\\')
-                ++at;
-            else if (c == '"')
+        for (;;) {
+            at = next_of(
+                at, [](__m128i v) { return bytes_equal(v, '"') | bytes_equal(v, '\\'); },
+                [](char c) { return c == '"' || c == '\\'; });
+            if (at >= length)
+                return false;
+            if (text[at++] == '"')
                 return true;
+            ++at;
         }
-        return false;
     }
     bool container()
     {
         std::string closers;
         while (at < length) {
+            /* Brackets and braces differ from each other in bit 5 only. */
+            at = next_of(
+                at,
+                [](__m128i v) {
+                    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+                    return bytes_equal(v, '"') | bytes_equal(folded, '{') | bytes_equal(folded, '}');
+                },
+                [](char c) { return c == '"' || c == '{' || c == '}' || c == '[' || c == ']'; });
+            if (at >= length)
+                return false;
             const char c = text[at];
             if (c == '"') {
                 if (!string())
@@ -83,6 +114,10 @@ struct Scanner {
         }
         return false;
     }
+    static bool is_separator(char c)
+    {
+        return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    }
     /* One value of any kind; a scalar runs to the next separator. */
     bool value()
     {
@@ -94,7 +129,7 @@ struct Scanner {
         if (text[at] == '{' || text[at] == '[')
             return container();
         const long start = at;
-        while (at < length && !std::memchr(",}] \t\n\r", text[at], 8))
+        while (at < length && !is_separator(text[at]))
             ++at;
         return at > start;
     }
@@ -135,6 +170,7 @@ bool DeferredEntries::locate(const char *text, long length, bool may_release)
         return false;
     Scanner scan{text, length};
     bool patcher_seen = false;
+    std::vector<EntrySpan> found[2];
     auto array = [&](int which) {
         if (inside_[which].begin >= 0 || !scan.take('['))
             return false;
@@ -148,7 +184,7 @@ bool DeferredEntries::locate(const char *text, long length, bool may_release)
             const long begin = scan.at;
             if (!scan.value())
                 return false;
-            entries_[which].push_back({uint32_t(begin), uint32_t(scan.at)});
+            found[which].push_back({uint32_t(begin), uint32_t(scan.at)});
             if (scan.take(','))
                 continue;
             if (!scan.next_is(']'))
@@ -170,9 +206,32 @@ bool DeferredEntries::locate(const char *text, long length, bool may_release)
         patcher_seen = true;
         return scan.members(patcher_member);
     });
-    for (std::vector<EntrySpan> &entries : entries_)
-        entries.shrink_to_fit();
-    return plain && patcher_seen && (inside_[0].begin >= 0 || inside_[1].begin >= 0);
+    return plain && patcher_seen && (inside_[0].begin >= 0 || inside_[1].begin >= 0) && entries_[0].hold(found[0]) &&
+           entries_[1].hold(found[1]);
+}
+
+bool DeferredEntries::EntrySpans::hold(const std::vector<EntrySpan> &found)
+{
+    release();
+    count_ = 0;
+    if (found.empty())
+        return true;
+    void *pages =
+        mmap(nullptr, found.size() * sizeof(EntrySpan), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        return false;
+    spans_ = static_cast<EntrySpan *>(pages);
+    std::copy(found.begin(), found.end(), spans_);
+    count_ = found.size();
+    return true;
+}
+
+/* The count stays: it is what the paste was told. */
+void DeferredEntries::EntrySpans::release()
+{
+    if (spans_)
+        munmap(spans_, count_ * sizeof(EntrySpan));
+    spans_ = nullptr;
 }
 
 std::string DeferredEntries::outline() const
@@ -218,6 +277,8 @@ long DeferredEntries::entry(void *context, long lines, long k, t_dictionary **ma
     }
     self->next_[which] = size_t(k) + 1;
     const EntrySpan span = self->entries_[which][size_t(k)];
+    if (self->next_[which] == self->entries_[which].size())
+        self->entries_[which].release();
     const char *text = self->text_ + span.begin;
     t_atom parsed;
     atom_setobj(&parsed, nullptr);
@@ -231,30 +292,32 @@ long DeferredEntries::entry(void *context, long lines, long k, t_dictionary **ma
         *made = static_cast<t_dictionary *>(atom_getobj(&parsed));
     else
         json_freeatoms(1, &parsed);
-    self->release_read_text();
+    self->release_read_text(which);
     return 0;
 }
 
-/* Gives back the whole pages of the text below every entry still to come,
-   a megabyte or more at a time.  The block stays the owner's and reads as
-   zeros there, which nobody reads again. */
-void DeferredEntries::release_read_text()
+/* Gives back the whole pages of an array's text that the paste has read
+   past, sixty-four kilobytes or more at a time: what stays is at most that
+   much more than the entries still to be read, whichever array comes
+   first in the text, and a file of megabytes takes a few dozen calls.  The
+   block stays the owner's and reads as zeros there, which nobody reads
+   again. */
+void DeferredEntries::release_read_text(int which)
 {
-    constexpr long kAtLeast = 1 << 20;
+    constexpr long kAtLeast = 64 << 10;
     if (!may_release_)
         return;
-    long keep = length_;
-    for (int which = 0; which < 2; ++which)
-        if (next_[which] < entries_[which].size())
-            keep = std::min(keep, long(entries_[which][next_[which]].begin));
-    if (keep - released_ < kAtLeast)
+    const EntrySpans &entries = entries_[which];
+    const long from = std::max(released_[which], inside_[which].begin);
+    const long keep = next_[which] < entries.size() ? long(entries[next_[which]].begin) : inside_[which].end;
+    if (keep - from < kAtLeast)
         return;
     static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(text_ + released_) + page - 1) & ~(page - 1);
-    const uintptr_t to = reinterpret_cast<uintptr_t>(text_ + keep) & ~(page - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
-    released_ = keep;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(text_ + from) + page - 1) & ~(page - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(text_ + keep) & ~(page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
+    released_[which] = keep;
 }
 
 void post_parse_error(t_jsonreader *reader, const char *text, const char *name)

@@ -47,8 +47,36 @@ private:
     struct EntrySpan {
         uint32_t begin, end;
     };
+    /* The places of one array's entries, in pages of their own, which go
+       back to the system once the last entry was read: the paste is still
+       making the patcher then, and its peak comes at the end. */
+    class EntrySpans {
+    public:
+        EntrySpans() = default;
+        EntrySpans(const EntrySpans &) = delete;
+        EntrySpans &operator=(const EntrySpans &) = delete;
+        ~EntrySpans()
+        {
+            release();
+        }
+        /* False when the pages cannot be had. */
+        bool hold(const std::vector<EntrySpan> &found);
+        void release();
+        size_t size() const
+        {
+            return count_;
+        }
+        const EntrySpan &operator[](size_t k) const
+        {
+            return spans_[k];
+        }
+
+    private:
+        EntrySpan *spans_ = nullptr;
+        size_t count_ = 0;
+    };
     /* The entries of "boxes" (0) and "lines" (1), and each array's inside. */
-    std::vector<EntrySpan> entries_[2];
+    EntrySpans entries_[2];
     Span inside_[2] = {{-1, -1}, {-1, -1}};
     const char *text_ = nullptr;
     long length_ = 0;
@@ -56,7 +84,8 @@ private:
        for once, in order. */
     size_t next_[2] = {0, 0};
     bool may_release_ = false;
-    long released_ = 0;
+    /* How far each array's text was given back. */
+    long released_[2] = {0, 0};
     t_jsonreader *reader_ = nullptr;
     const char *name_ = "";
     bool failed_ = false;
@@ -64,7 +93,7 @@ private:
 
     static long count(void *context, long lines);
     static long entry(void *context, long lines, long k, struct dictionary **made);
-    void release_read_text();
+    void release_read_text(int which);
 };
 
 /* "error parsing patcher file NAME" and what the reader found wrong in

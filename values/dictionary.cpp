@@ -115,24 +115,16 @@ t_systhread_mutex mutex_of(t_dictionary *d)
 
 namespace vyl::dictionary_detail {
 
-Lock::Lock(t_dictionary *d, bool force)
+void Lock::take(t_dictionary *d)
 {
-    if (d && (force || d->d_locking)) {
-        held_ = mutex_of(d);
-        if (held_)
-            systhread_mutex_lock(held_);
-    }
-}
-
-Lock::~Lock()
-{
-    release();
-}
-
-void Lock::release()
-{
+    held_ = mutex_of(d);
     if (held_)
-        systhread_mutex_unlock(held_);
+        systhread_mutex_lock(held_);
+}
+
+void Lock::give_back()
+{
+    systhread_mutex_unlock(held_);
     held_ = nullptr;
 }
 

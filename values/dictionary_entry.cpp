@@ -23,8 +23,40 @@ using namespace vyl::dictionary_detail;
 
 namespace {
 
+// The objects a release has still to free, last in first out.  Most
+// releases (a dictionary read from text, with its lists and strings) hold a
+// few at a time, which stay in the list itself instead of a growing block.
+class Worklist {
+public:
+    void push(t_object *o)
+    {
+        if (held_ < kInline)
+            inline_[held_++] = o;
+        else
+            more_.push_back(o);
+    }
+    bool empty() const
+    {
+        return !held_ && more_.empty();
+    }
+    t_object *pop()
+    {
+        if (more_.empty())
+            return inline_[--held_];
+        t_object *o = more_.back();
+        more_.pop_back();
+        return o;
+    }
+
+private:
+    static constexpr size_t kInline = 32;
+    t_object *inline_[kInline];
+    size_t held_ = 0;
+    std::vector<t_object *> more_;
+};
+
 // The worklist of the release running on this thread, null when none runs.
-thread_local std::vector<t_object *> *t_pending_releases = nullptr;
+thread_local Worklist *t_pending_releases = nullptr;
 
 } // namespace
 
@@ -45,26 +77,15 @@ void release_object(t_object *o)
     if (!o)
         return;
     if (t_pending_releases) {
-        t_pending_releases->push_back(o);
+        t_pending_releases->push(o);
         return;
     }
-    std::vector<t_object *> pending;
+    Worklist pending;
     t_pending_releases = &pending;
     object_free(o);
-    while (!pending.empty()) {
-        t_object *next = pending.back();
-        pending.pop_back();
-        object_free(next);
-    }
+    while (!pending.empty())
+        object_free(pending.pop());
     t_pending_releases = nullptr;
-}
-
-t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key)
-{
-    for (t_llelem *e = next_live(d->d_entries->l_head); e; e = next_live(e->l_next))
-        if (auto *entry = static_cast<t_dictionary_entry *>(e->l_thing); entry->e_key == key)
-            return entry;
-    return nullptr;
 }
 
 t_atom_long entry_count(const t_dictionary *d)
@@ -81,12 +102,8 @@ t_atom_long entry_count(const t_dictionary *d)
     return live;
 }
 
-t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key)
+t_dictionary_entry *hashed_entry(t_dictionary *d, t_symbol *key)
 {
-    if (!d || !key)
-        return nullptr;
-    if (waits(d))
-        return waiting_entry(d, key);
     t_object *found = nullptr;
     if (hashtab_lookup(d->d_table, key, &found) != 0)
         return nullptr;
@@ -96,7 +113,7 @@ t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key)
 void entry_atoms(t_dictionary_entry *entry, bool convert, long *count, t_atom **atoms)
 {
     t_object *o = entry_object(entry);
-    if (is_atomarray(o)) {
+    if (o && is_atomarray(o)) {
         atomarray_getatoms(reinterpret_cast<t_atomarray *>(o), count, atoms);
     } else {
         *count = 1;
@@ -104,8 +121,10 @@ void entry_atoms(t_dictionary_entry *entry, bool convert, long *count, t_atom **
     }
     if (!convert)
         return;
+    // Only object atoms can be strings: numbers and symbols, most of what
+    // is read, are passed without a class test.
     for (long i = 0; i < *count; ++i)
-        if (is_string(atom_object(entry, &(*atoms)[i])))
+        if ((*atoms)[i].a_type == ATOMTYPE_OBJ && is_string(atom_object(entry, &(*atoms)[i])))
             string_toatom(&(*atoms)[i]);
 }
 

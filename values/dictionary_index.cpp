@@ -162,11 +162,6 @@ void take_out(EntryIndex *ix, uint64_t hole)
 
 } // namespace
 
-bool waits(const t_dictionary *d)
-{
-    return d->d_table && vyl::hashtab_detail::is_deferred(d->d_table);
-}
-
 t_dictionary_entry *indexed_entry(const t_dictionary *d, const void *index, const t_symbol *key)
 {
     const auto *ix = static_cast<const EntryIndex *>(index);

@@ -21,17 +21,33 @@ namespace vyl::dictionary_detail {
 // Holds a dictionary's mutex for a scope when its locking is on (or when
 // forced, for transactions); remembers what it took so that a change of
 // the read-only mode meanwhile cannot unbalance the mutex.
+// Read-only dictionaries (most of those read from text) take no lock, so
+// that case stays in line.
 class Lock {
 public:
-    explicit Lock(t_dictionary *d, bool force = false);
-    ~Lock();
+    explicit Lock(t_dictionary *d, bool force = false)
+    {
+        if (d && (force || d->d_locking))
+            take(d);
+    }
+    ~Lock()
+    {
+        release();
+    }
     Lock(const Lock &) = delete;
     Lock &operator=(const Lock &) = delete;
 
-    void release();
+    void release()
+    {
+        if (held_)
+            give_back();
+    }
 
 private:
     t_systhread_mutex held_ = nullptr;
+
+    void take(t_dictionary *d);
+    void give_back();
 };
 
 // Holds the locks of two dictionaries, the lower address first, so that
@@ -56,19 +72,34 @@ bool is_dictionary(const t_object *o);
 bool is_atomarray(const t_object *o);
 bool is_string(const t_object *o);
 
-// The entry under key; the caller holds the dictionary's lock.
-t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key);
-
 // Up to this many entries, a dictionary whose table waits compares keys
 // along the entry list; past it, it keeps an index of them.
 constexpr t_atom_long kListedMost = 16;
 
 // Whether the dictionary's table still waits for its entries (see
-// make_contents): the dictionary finds them itself.
-bool waits(const t_dictionary *d);
+// make_contents): the dictionary finds them itself.  Every look-up asks,
+// so this and the walk of a short list stay in line.
+inline bool waits(const t_dictionary *d)
+{
+    return d->d_table && vyl::hashtab_detail::is_deferred(d->d_table);
+}
+
+// The first element from e on that still holds an item.
+inline t_llelem *next_live(t_llelem *e)
+{
+    while (e && !e->l_thing)
+        e = e->l_next;
+    return e;
+}
 
 // The entry under key found in the entry list; the caller holds the lock.
-t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key);
+inline t_dictionary_entry *listed_entry(const t_dictionary *d, const t_symbol *key)
+{
+    for (t_llelem *e = next_live(d->d_entries->l_head); e; e = next_live(e->l_next))
+        if (auto *entry = static_cast<t_dictionary_entry *>(e->l_thing); entry->e_key == key)
+            return entry;
+    return nullptr;
+}
 
 // The index of the entries of a dictionary whose table waits, null while
 // it has none (dictionary_index.cpp).
@@ -87,6 +118,17 @@ inline t_dictionary_entry *waiting_entry(const t_dictionary *d, const t_symbol *
 {
     const void *index = index_of(d);
     return index ? indexed_entry(d, index, key) : listed_entry(d, key);
+}
+
+// The entry under key in a filled table.
+t_dictionary_entry *hashed_entry(t_dictionary *d, t_symbol *key);
+
+// The entry under key; the caller holds the dictionary's lock.
+inline t_dictionary_entry *find_entry(t_dictionary *d, t_symbol *key)
+{
+    if (!d || !key)
+        return nullptr;
+    return waits(d) ? waiting_entry(d, key) : hashed_entry(d, key);
 }
 
 // Keeping the index; each caller holds the dictionary's lock, or is the
@@ -115,14 +157,6 @@ t_kernel_err with_entry(t_dictionary *d, t_symbol *key, Fn &&fn)
     Lock lock(d);
     t_dictionary_entry *entry = find_entry(d, key);
     return entry ? fn(entry) : -1;
-}
-
-// The first element from e on that still holds an item.
-inline t_llelem *next_live(t_llelem *e)
-{
-    while (e && !e->l_thing)
-        e = e->l_next;
-    return e;
 }
 
 // Calls fn(entry) for each entry in insertion order; the caller holds the

@@ -272,4 +272,89 @@ TEST(JsonScanFast, EveryCutAndEveryByteChangeReadsTheSame)
     }
 }
 
+/* Whether the straight pass takes the text whole; what it made is freed. */
+bool read_straight(const std::string &text)
+{
+    t_jsonreader *reader = jsonreader_new();
+    t_atom result;
+    result.a_type = ATOMTYPE_NOTHING;
+    const bool read = vyl::json::read_direct(reader, reinterpret_cast<const unsigned char *>(text.data()),
+                                             static_cast<t_atom_long>(text.size()), &result);
+    if (read)
+        json_freeatoms(1, &result);
+    object_free(reader);
+    return read;
+}
+
+std::string nested(int depth)
+{
+    return std::string(static_cast<size_t>(depth), '[') + "1" + std::string(static_cast<size_t>(depth), ']');
+}
+
+/* Text as documents are written is read by the straight pass, which must
+   leave what the table's steps leave: keys ending within sixteen bytes of
+   the text's end, an empty object forgetting the last key, repeated keys,
+   separators and dollar arguments, literals, line breaks of every kind
+   before the last byte, and containers past the stack it keeps. */
+TEST(JsonScanFast, PlainTextIsReadStraightLikeSingleSteps)
+{
+    std::vector<std::string> texts = {"{}",
+                                      "[]",
+                                      " \r\n[ ]\n",
+                                      "{\"a\":{}}",
+                                      "{\"a\":1,\"b\":{}}",
+                                      "{\"a\":{},\"b\":2}",
+                                      "[{}, {\"k\": []}]",
+                                      "{\"a\":1,\"a\":2,\"b\":3,\"a\":4}",
+                                      "[\";\", \",\", \"$1\", \"$12\", \"$1x\", \"$\", \"$0\", \"\"]",
+                                      "[true, false, null, -0, 0.5, 1e3, -2.5E-2]",
+                                      "{\"t\":true,\"n\":null}\r\n\t ",
+                                      "\r\r\n\n{\"a\" :\r\n1}",
+                                      "{\"\xC3\xA9t\xC3\xA9\": \"\xE2\x82\xAC \xC2\xA0\"}",
+                                      "{\"box\":{\"id\":\"obj-1\",\"patching_rect\":[0.0,20.0,40.0,22.0]}}",
+                                      nested(64)};
+    for (size_t n = 1; n <= 40; ++n)
+        texts.push_back("{\"x\":0,\"" + std::string(n, 'k') + "\":1}");
+    std::string wide = "[";
+    for (int i = 0; i < 5000; ++i)
+        wide += std::to_string(i) + (i % 7 ? "," : ",{\"i\":[1,2]},");
+    texts.push_back(wide + "0]");
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(printable(text.substr(0, 80)));
+        EXPECT_TRUE(read_straight(text));
+        expect_same(text);
+    }
+}
+
+/* What the straight pass does not take it leaves whole to the table's
+   steps, having freed what it made on the way: escapes, stray control
+   bytes and NULs, numbers it cannot compute exactly, nesting past its
+   depth, scalars at the top and every error. */
+TEST(JsonScanFast, TextTheStraightPassLeavesIsReadByTheTable)
+{
+    const std::vector<std::string> texts = {"{\"a\":[\"s\",{\"b\":\"x\\ny\"}]}",
+                                            "{\"k\\u0041\":1}",
+                                            "[1,\x01 2]",
+                                            std::string("[1,2]\0 x", 8),
+                                            "[12345678901234567890]",
+                                            "[1e99999]",
+                                            nested(65),
+                                            "\"top\"",
+                                            "7",
+                                            "[1,]",
+                                            "{\"a\":[1,2}",
+                                            "[tru]",
+                                            "[true1]",
+                                            "{\"a\" 1}",
+                                            "[\"a\"\"b\"]",
+                                            "[\"a\tb\"]",
+                                            "[\"\xA0\"]",
+                                            "{\"a\":[{\"b\":[1,2,3]},\"c\"] x"};
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(printable(text));
+        EXPECT_FALSE(read_straight(text));
+        expect_same(text);
+    }
+}
+
 } // namespace
