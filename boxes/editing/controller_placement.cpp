@@ -4,16 +4,18 @@
  * the boxes are selected, brought forward, kept in view, moved onto the
  * patcher's offset point, pushed clear of the others and connected to
  * what was selected before, as the placement flags ask.  The record is
- * taken last, so redo makes the boxes where they ended, with the cords
- * the placement made.
+ * taken last, when first needed, so redo makes the boxes where they
+ * ended, with the cords the placement made.
  */
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "controller_internal.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -126,15 +128,71 @@ void place_in_view(t_jpatchercontroller *x, t_object *view, long flags, bool loa
         object_method(view, gensym("scrollviewtoshow"), &span, static_cast<t_atom_long>(1));
 }
 
+/* A record left to take, in the do list and in the undo list: the
+   placement flags, then the placed boxes' ids. */
+t_symbol *sym_placed()
+{
+    static t_symbol *const s = gensym("placedobjects");
+    return s;
+}
+
 /* The new boxes into the command: removed on undo, made again as they
-   are now, with their cords, on redo. */
+   are now, with their cords, on redo.  Saving thousands of boxes costs
+   about as much as making them, and naming each by moniker a good part
+   of that, so both records are only notes of the boxes' ids until they
+   are first needed. */
 void record_placed(t_jpatchercontroller *x, t_undoable_command *command, long flags, long n, t_atom *boxes)
 {
     enum { MODE_KEEP = 4 };
-    undoable_command_add_invocation(command, command->c_undo, MODE_KEEP,
-                                    jpatchercontroller_create_removeobjects_invocation(&x->c_ob, n, boxes), nullptr,
+    std::vector<t_atom> placed = {long_atom(flags & ~PLACE_TOOFFSET)};
+    placed.reserve(static_cast<size_t>(n) + 1);
+    for (long k = 0; k < n; ++k)
+        if (t_object *box = jpatcher_boxfromatom(x->c_patcher, boxes + k))
+            placed.push_back(sym_atom(jbox_get_id(box)));
+    if (placed.size() < 2)
+        return;
+    std::vector<t_atom> undone = placed; // longs and symbols only: nothing to own twice
+    undoable_command_add_invocation(command, command->c_undo, MODE_KEEP, new_record(x, sym_placed(), undone), nullptr,
                                     nullptr);
-    jpatchercontroller_saveboxes(&x->c_ob, command, command->c_do, flags & ~PLACE_TOOFFSET, n, boxes);
+    undoable_command_add_invocation(command, command->c_do, MODE_KEEP, new_record(x, sym_placed(), placed), nullptr,
+                                    nullptr);
+    x->c_placedleft = 1;
+}
+
+/* The records a note in one of the command's lists stands for: in the do
+   list the boxes' record and their cords' record, in the undo list their
+   removal. */
+std::vector<t_invocation *> records_for(t_jpatchercontroller *x, t_undoable_command *command, t_linklist *list,
+                                        t_invocation *note)
+{
+    const long flags = static_cast<long>(atom_getlong(note->i_argv));
+    const long n = static_cast<long>(note->i_argc - 1);
+    if (list != command->c_do)
+        return {jpatchercontroller_create_removeobjects_invocation(&x->c_ob, n, note->i_argv + 1)};
+    t_invocation *lines = nullptr;
+    t_invocation *objects =
+        jpatchercontroller_create_newobjects_invocation(&x->c_ob, flags, n, note->i_argv + 1, &lines);
+    return {objects, lines};
+}
+
+/* Each note in the command's lists gives way to its records, in its
+   place. */
+void take_placed_in(t_jpatchercontroller *x, t_undoable_command *command)
+{
+    for (t_linklist *list : {command ? command->c_do : nullptr, command ? command->c_undo : nullptr})
+        for (t_atom_long k = 0; list && k < linklist_getsize(list);) {
+            auto *note = static_cast<t_invocation *>(linklist_getindex(list, k));
+            if (note->i_selector != sym_placed() || note->i_argc < 1) {
+                ++k;
+                continue;
+            }
+            std::vector<t_invocation *> records = records_for(x, command, list, note);
+            linklist_chuckindex(list, k);
+            object_free(note);
+            for (t_invocation *record : records)
+                if (record)
+                    linklist_insertindex(list, record, k++);
+        }
 }
 
 void place(t_jpatchercontroller *x, t_object *view, long flags, long n, t_atom *boxes)
@@ -169,6 +227,20 @@ void place(t_jpatchercontroller *x, t_object *view, long flags, long n, t_atom *
 }
 
 } // namespace
+
+namespace vyl::editing {
+
+void take_placed_records(t_object *controller)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || !x->c_placedleft)
+        return;
+    x->c_placedleft = 0;
+    take_placed_in(x, x->c_current);
+    take_placed_in(x, top_undo(x->c_undomanager));
+}
+
+} // namespace vyl::editing
 
 long jpatchercontroller_processnewobjects(t_object *controller, t_object *view, long flags)
 {
