@@ -128,8 +128,8 @@ void place_in_view(t_jpatchercontroller *x, t_object *view, long flags, bool loa
         object_method(view, gensym("scrollviewtoshow"), &span, static_cast<t_atom_long>(1));
 }
 
-/* A record left to take, in the do list and in the undo list: the
-   placement flags, then the placed boxes' ids. */
+/* A redo record left to take: the placement flags, then the placed
+   boxes' ids. */
 t_symbol *sym_placed()
 {
     static t_symbol *const s = gensym("placedobjects");
@@ -138,9 +138,10 @@ t_symbol *sym_placed()
 
 /* The new boxes into the command: removed on undo, made again as they
    are now, with their cords, on redo.  Saving thousands of boxes costs
-   about as much as making them, and naming each by moniker a good part
-   of that, so both records are only notes of the boxes' ids until they
-   are first needed. */
+   about as much as making them, so the redo record is only a note of the
+   boxes' ids until it is first needed.  The removal names the boxes by
+   id, which stays as valid as a moniker when they are made again, and
+   costs no dictionary per box. */
 void record_placed(t_jpatchercontroller *x, t_undoable_command *command, long flags, long n, t_atom *boxes)
 {
     enum { MODE_KEEP = 4 };
@@ -151,48 +152,35 @@ void record_placed(t_jpatchercontroller *x, t_undoable_command *command, long fl
             placed.push_back(sym_atom(jbox_get_id(box)));
     if (placed.size() < 2)
         return;
-    std::vector<t_atom> undone = placed; // longs and symbols only: nothing to own twice
-    undoable_command_add_invocation(command, command->c_undo, MODE_KEEP, new_record(x, sym_placed(), undone), nullptr,
-                                    nullptr);
+    std::vector<t_atom> removal(placed.begin() + 1, placed.end()); // symbols only: nothing owned twice
+    undoable_command_add_invocation(command, command->c_undo, MODE_KEEP,
+                                    new_record(x, gensym("removeobjects"), removal), nullptr, nullptr);
     undoable_command_add_invocation(command, command->c_do, MODE_KEEP, new_record(x, sym_placed(), placed), nullptr,
                                     nullptr);
     x->c_placedleft = 1;
 }
 
-/* The records a note in one of the command's lists stands for: in the do
-   list the boxes' record and their cords' record, in the undo list their
-   removal. */
-std::vector<t_invocation *> records_for(t_jpatchercontroller *x, t_undoable_command *command, t_linklist *list,
-                                        t_invocation *note)
-{
-    const long flags = static_cast<long>(atom_getlong(note->i_argv));
-    const long n = static_cast<long>(note->i_argc - 1);
-    if (list != command->c_do)
-        return {jpatchercontroller_create_removeobjects_invocation(&x->c_ob, n, note->i_argv + 1)};
-    t_invocation *lines = nullptr;
-    t_invocation *objects =
-        jpatchercontroller_create_newobjects_invocation(&x->c_ob, flags, n, note->i_argv + 1, &lines);
-    return {objects, lines};
-}
-
-/* Each note in the command's lists gives way to its records, in its
-   place. */
+/* Each note in the command's do list gives way to the boxes' record and
+   their cords' record, in its place. */
 void take_placed_in(t_jpatchercontroller *x, t_undoable_command *command)
 {
-    for (t_linklist *list : {command ? command->c_do : nullptr, command ? command->c_undo : nullptr})
-        for (t_atom_long k = 0; list && k < linklist_getsize(list);) {
-            auto *note = static_cast<t_invocation *>(linklist_getindex(list, k));
-            if (note->i_selector != sym_placed() || note->i_argc < 1) {
-                ++k;
-                continue;
-            }
-            std::vector<t_invocation *> records = records_for(x, command, list, note);
-            linklist_chuckindex(list, k);
-            object_free(note);
-            for (t_invocation *record : records)
-                if (record)
-                    linklist_insertindex(list, record, k++);
+    t_linklist *list = command ? command->c_do : nullptr;
+    for (t_atom_long k = 0; list && k < linklist_getsize(list);) {
+        auto *note = static_cast<t_invocation *>(linklist_getindex(list, k));
+        if (note->i_selector != sym_placed() || note->i_argc < 1) {
+            ++k;
+            continue;
         }
+        t_invocation *lines = nullptr;
+        t_invocation *objects = jpatchercontroller_create_newobjects_invocation(
+            &x->c_ob, static_cast<long>(atom_getlong(note->i_argv)), static_cast<long>(note->i_argc - 1),
+            note->i_argv + 1, &lines);
+        linklist_chuckindex(list, k);
+        object_free(note);
+        for (t_invocation *record : {objects, lines})
+            if (record)
+                linklist_insertindex(list, record, k++);
+    }
 }
 
 void place(t_jpatchercontroller *x, t_object *view, long flags, long n, t_atom *boxes)
