@@ -295,17 +295,22 @@ long msg_frombinbuf(t_clipboard *, t_binbuf *b)
 }
 
 /* The JSON of a compressed patcher text, else the text itself. */
-std::string decompressed(const std::string &text)
+/* The JSON the clipboard's text holds: the text itself, or what its
+   compressed block holds (empty when that cannot be read).  JSON text is
+   never taken as compressed: a copied comment may hold a compressed
+   patcher in one of its strings, which is text, not the copy. */
+const std::string &json_in(const std::string &text, std::string &unpacked)
 {
-    if (!compression_istextcompressedjson(text.data(), static_cast<long>(text.size())))
+    const size_t k = first_nonblank(text);
+    if ((k < text.size() && text[k] == '{') ||
+        !compression_istextcompressedjson(text.data(), static_cast<long>(text.size())))
         return text;
     t_handle h = sysmem_newhandle(0);
-    std::string out;
     if (h && compression_decompressjson(text.data(), static_cast<long>(text.size()), h) == 0 && *h)
-        out = *h;
+        unpacked = *h;
     if (h)
         sysmem_freehandle(h);
-    return out;
+    return unpacked;
 }
 
 long msg_todictionary(t_clipboard *, t_dictionary **out)
@@ -317,7 +322,8 @@ long msg_todictionary(t_clipboard *, t_dictionary **out)
     long err = 0;
     if (!read_text(text, &err))
         return err;
-    const std::string json = decompressed(text);
+    std::string unpacked;
+    const std::string &json = json_in(text, unpacked);
     t_jsonreader *reader = jsonreader_new();
     if (!reader)
         return -1;

@@ -34,6 +34,7 @@ struct t_jpatchercontroller {
     t_atom_long c_offsetdisabled;
     t_atom_long c_autoeditnextbox;
     t_atom_long c_keepnewobjects;
+    t_atom_long c_placedleft;       /* a placement's redo record is left to take (below) */
     t_undoable_command *c_reopened; /* the reopened command as it was, until its transaction ends; owned */
     t_pathid c_logpath;             /* the crash-recovery log's folder, 0 without a log */
     char c_logname[512];            /* its file name, empty without a log */

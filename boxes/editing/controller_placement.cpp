@@ -4,16 +4,18 @@
  * the boxes are selected, brought forward, kept in view, moved onto the
  * patcher's offset point, pushed clear of the others and connected to
  * what was selected before, as the placement flags ask.  The record is
- * taken last, so redo makes the boxes where they ended, with the cords
- * the placement made.
+ * taken last, when first needed, so redo makes the boxes where they
+ * ended, with the cords the placement made.
  */
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "controller_internal.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -126,15 +128,59 @@ void place_in_view(t_jpatchercontroller *x, t_object *view, long flags, bool loa
         object_method(view, gensym("scrollviewtoshow"), &span, static_cast<t_atom_long>(1));
 }
 
+/* A redo record left to take: the placement flags, then the placed
+   boxes' ids. */
+t_symbol *sym_placed()
+{
+    static t_symbol *const s = gensym("placedobjects");
+    return s;
+}
+
 /* The new boxes into the command: removed on undo, made again as they
-   are now, with their cords, on redo. */
+   are now, with their cords, on redo.  Saving thousands of boxes costs
+   about as much as making them, so the redo record is only a note of the
+   boxes' ids until it is first needed.  The removal names the boxes by
+   id, which stays as valid as a moniker when they are made again, and
+   costs no dictionary per box. */
 void record_placed(t_jpatchercontroller *x, t_undoable_command *command, long flags, long n, t_atom *boxes)
 {
     enum { MODE_KEEP = 4 };
+    std::vector<t_atom> placed = {long_atom(flags & ~PLACE_TOOFFSET)};
+    placed.reserve(static_cast<size_t>(n) + 1);
+    for (long k = 0; k < n; ++k)
+        if (t_object *box = jpatcher_boxfromatom(x->c_patcher, boxes + k))
+            placed.push_back(sym_atom(jbox_get_id(box)));
+    if (placed.size() < 2)
+        return;
+    std::vector<t_atom> removal(placed.begin() + 1, placed.end()); // symbols only: nothing owned twice
     undoable_command_add_invocation(command, command->c_undo, MODE_KEEP,
-                                    jpatchercontroller_create_removeobjects_invocation(&x->c_ob, n, boxes), nullptr,
+                                    new_record(x, gensym("removeobjects"), removal), nullptr, nullptr);
+    undoable_command_add_invocation(command, command->c_do, MODE_KEEP, new_record(x, sym_placed(), placed), nullptr,
                                     nullptr);
-    jpatchercontroller_saveboxes(&x->c_ob, command, command->c_do, flags & ~PLACE_TOOFFSET, n, boxes);
+    x->c_placedleft = 1;
+}
+
+/* Each note in the command's do list gives way to the boxes' record and
+   their cords' record, in its place. */
+void take_placed_in(t_jpatchercontroller *x, t_undoable_command *command)
+{
+    t_linklist *list = command ? command->c_do : nullptr;
+    for (t_atom_long k = 0; list && k < linklist_getsize(list);) {
+        auto *note = static_cast<t_invocation *>(linklist_getindex(list, k));
+        if (note->i_selector != sym_placed() || note->i_argc < 1) {
+            ++k;
+            continue;
+        }
+        t_invocation *lines = nullptr;
+        t_invocation *objects = jpatchercontroller_create_newobjects_invocation(
+            &x->c_ob, static_cast<long>(atom_getlong(note->i_argv)), static_cast<long>(note->i_argc - 1),
+            note->i_argv + 1, &lines);
+        linklist_chuckindex(list, k);
+        object_free(note);
+        for (t_invocation *record : {objects, lines})
+            if (record)
+                linklist_insertindex(list, record, k++);
+    }
 }
 
 void place(t_jpatchercontroller *x, t_object *view, long flags, long n, t_atom *boxes)
@@ -169,6 +215,20 @@ void place(t_jpatchercontroller *x, t_object *view, long flags, long n, t_atom *
 }
 
 } // namespace
+
+namespace vyl::editing {
+
+void take_placed_records(t_object *controller)
+{
+    t_jpatchercontroller *x = as_controller(controller);
+    if (!x || !x->c_placedleft)
+        return;
+    x->c_placedleft = 0;
+    take_placed_in(x, x->c_current);
+    take_placed_in(x, top_undo(x->c_undomanager));
+}
+
+} // namespace vyl::editing
 
 long jpatchercontroller_processnewobjects(t_object *controller, t_object *view, long flags)
 {

@@ -1,8 +1,9 @@
 /*
  * What the patcher controller records while an edit runs, and how records
  * of one edit merge.  Every record is a message to the controller itself
- * that names its boxes and cords by moniker, never by pointer, so that it
- * stays valid after the boxes were deleted and made again with their ids.
+ * that names its boxes and cords by moniker (or a box by its id), never by
+ * pointer, so that it stays valid after the boxes were deleted and made
+ * again with their ids.
  */
 #include <cstdint>
 #include <unordered_set>

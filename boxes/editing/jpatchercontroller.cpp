@@ -240,7 +240,7 @@ t_object *jpatchercontroller_new(t_object *patcher)
     x->c_selectedboxes = x->c_selectedlines = nullptr;
     x->c_view = nullptr;
     x->c_pasteoffset[0] = x->c_pasteoffset[1] = 0;
-    x->c_offsetdisabled = x->c_autoeditnextbox = x->c_keepnewobjects = 0;
+    x->c_offsetdisabled = x->c_autoeditnextbox = x->c_keepnewobjects = x->c_placedleft = 0;
     x->c_logpath = 0;
     x->c_logname[0] = '\0';
     x->c_undomanager = undomanager_new(&x->c_ob);
@@ -256,6 +256,7 @@ long jpatchercontroller_begintransaction(t_object *controller, const char *name)
     t_jpatchercontroller *x = controller_of(controller);
     if (!x)
         return -1;
+    take_placed_records(controller);
     if (x->c_current) {
         ++x->c_depth;
         return 0;
@@ -301,6 +302,7 @@ long jpatchercontroller_canceltransaction(t_object *controller, char undo)
     t_jpatchercontroller *x = controller_of(controller);
     if (!x || !x->c_current)
         return -1;
+    take_placed_records(controller); // the undo below runs the command's lists
     if (x->c_depth-- != 1)
         return 0;
     t_undoable_command *command = x->c_current;

@@ -145,6 +145,7 @@ long undomanager_appendtodictionary(t_undomanager *x, t_dictionary *d, long whol
 {
     if (!x || !d)
         return -1;
+    take_placed_records(x->u_controller);
     // The patcher's saved state bounds what is written: the commands
     // between it and the current state.
     t_jpatchercontroller *controller = as_controller(x->u_controller);

@@ -32,6 +32,15 @@ void free_atoms(long argc, t_atom *argv);
    source would free it twice. */
 t_atom *clone_atoms(long argc, const t_atom *argv);
 
+/* The redo record of placed boxes is taken when first needed instead of
+   when they are placed: before the next edit, an undo or redo, or a
+   written history.  Every later edit is undone before the placement is,
+   so the boxes stand as they were placed until the record is taken, and
+   an undo of a paste, which takes the boxes' state anyway, does not pay
+   twice.  Takes what the controller left in its open command and on top
+   of its undo stack; nothing when it left nothing. */
+void take_placed_records(t_object *controller);
+
 /* The top command of the undo stack taken off without freeing it or
    touching the log; null when the stack is empty. */
 t_undoable_command *pop_undo(t_undomanager *x);

@@ -43,6 +43,7 @@ void manager_free(t_undomanager *x)
    the depth counter raised; -1 when `from` is empty. */
 long move_top(t_undomanager *x, t_linklist *from, t_linklist *to, char &depth, void (*run)(t_undoable_command *))
 {
+    vyl::editing::take_placed_records(x->u_controller);
     t_undoable_command *command = pop(from);
     if (!command)
         return -1;

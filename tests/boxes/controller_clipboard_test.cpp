@@ -6,6 +6,7 @@
 #include "editing_fixtures.h"
 
 #include <cstring>
+#include <functional>
 
 #include "vyl/dictobj.h"
 #include "vyl/internal/loader.h"
@@ -215,6 +216,88 @@ TEST_F(ControllerClipboard, UndoingAReplaceBringsTheOldBoxBackWithItsCords)
     EXPECT_EQ(saved_form(), after);
     t_atom none = atom_of(nullptr);
     EXPECT_EQ(vyl::editing::msg_replace(vyl::editing::as_controller(controller), gensym("replace"), 1, &none), -1);
+}
+
+// A paste's records are taken only when first needed: whatever comes
+// first after it, undoing back past the paste and redoing gives the
+// pasted boxes again as the paste left them, with their ids and cord, and
+// a transaction cancelled around a paste takes the boxes away.
+TEST_F(ControllerClipboard, APastesRecordsHoldWhateverComesNext)
+{
+    using Pasted = std::vector<t_object *>;
+    struct Case {
+        const char *next;
+        std::function<void(Pasted &)> run;
+        int edits; // undo steps it adds
+    };
+    const Case cases[] = {
+        {"nothing", [](Pasted &) {}, 0},
+        {"a move of a pasted box", [this](Pasted &p) { move(p[0], 500, 400); }, 1},
+        {"a cut of the pasted boxes",
+         [this](Pasted &p) {
+             std::vector<t_atom> atoms;
+             for (t_object *b : p)
+                 atoms.push_back(atom_of(b));
+             jpatchercontroller_cutboxes(controller, static_cast<long>(atoms.size()), atoms.data());
+         },
+         1},
+        {"the history written",
+         [this](Pasted &) {
+             t_dictionary *d = dictionary_new();
+             ASSERT_EQ(undomanager_appendtodictionary(manager(), d, 1), 0);
+             const std::string json = json_of(d);
+             object_free(d);
+             EXPECT_NE(json.find("newobjects"), std::string::npos);
+             EXPECT_NE(json.find("removeobjects"), std::string::npos);
+             EXPECT_EQ(json.find("placedobjects"), std::string::npos) << "a note of boxes written as a record";
+         },
+         0},
+    };
+    t_object *a = box("obj-a", 100, 50), *b = box("obj-b", 160, 120);
+    jpatcher_connectobj(patcher, a, 0, b, 0, 1, nullptr, 0);
+    t_atom two[2] = {atom_of(a), atom_of(b)};
+    ASSERT_EQ(jpatchercontroller_copyboxes(controller, 2, two, 0), 0);
+    double now = 10000;
+    auto paste = [&] {
+        std::vector<t_object *> before;
+        for (t_object *o = jpatcher_get_firstobject(patcher); o; o = jbox_get_nextobject(o))
+            before.push_back(o);
+        at(now += 10000); // far apart, so no paste reopens the one before
+        jpatchercontroller_paste(controller);
+        Pasted pasted;
+        for (t_object *o = jpatcher_get_firstobject(patcher); o; o = jbox_get_nextobject(o))
+            if (std::find(before.begin(), before.end(), o) == before.end())
+                pasted.push_back(o);
+        // The copy of obj-a first.
+        std::sort(pasted.begin(), pasted.end(), [](t_object *l, t_object *r) { return rect_of(l).x < rect_of(r).x; });
+        return pasted;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.next);
+        const std::string before = saved_form();
+        Pasted pasted = paste();
+        ASSERT_EQ(pasted.size(), 2u);
+        EXPECT_NE(jpatcher_getpatchline(patcher, pasted[0], 0, pasted[1], 0), nullptr);
+        const std::string placed = saved_form();
+        at(now += 10000);
+        c.run(pasted);
+        const std::string after = saved_form();
+        for (int k = 0; k <= c.edits; ++k)
+            jpatchercontroller_undo(controller);
+        EXPECT_EQ(saved_form(), before);
+        jpatchercontroller_redo(controller);
+        EXPECT_EQ(saved_form(), placed);
+        for (int k = 0; k < c.edits; ++k)
+            jpatchercontroller_redo(controller);
+        EXPECT_EQ(saved_form(), after);
+    }
+    const std::string before = saved_form();
+    const t_atom_long serial = undomanager_topserialnumber(manager());
+    jpatchercontroller_begintransaction(controller, "around");
+    EXPECT_EQ(paste().size(), 2u);
+    jpatchercontroller_canceltransaction(controller, 1);
+    EXPECT_EQ(saved_form(), before);
+    EXPECT_EQ(undomanager_topserialnumber(manager()), serial);
 }
 
 } // namespace

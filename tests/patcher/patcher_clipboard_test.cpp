@@ -152,7 +152,14 @@ TEST_F(Clipboard, AnswersAreKeptUntilTheClipboardChanges)
 
 TEST_F(Clipboard, DictionariesFromPlainAndCompressedText)
 {
-    for (const std::string &text : {std::string(k_patcher_json), compressed(k_patcher_json)}) {
+    // A copied comment whose text holds another patcher compressed: the
+    // copy is the JSON around it.
+    std::string inner = compressed(R"({ "patcher" : { "boxes" : [ { "box" : { "id" : "obj-9" } } ] } })");
+    for (size_t at = inner.find_first_of("\r\n"); at != std::string::npos; at = inner.find_first_of("\r\n", at + 2))
+        inner.replace(at, 1, inner[at] == '\n' ? "\\n" : "\\r");
+    const std::string holding =
+        R"({ "patcher" : { "boxes" : [ { "box" : { "id" : "obj-2", "text" : ")" + inner + R"(" } } ] } })";
+    for (const std::string &text : {std::string(k_patcher_json), compressed(k_patcher_json), holding}) {
         put(text);
         t_dictionary *d = nullptr;
         ASSERT_EQ(reinterpret_cast<t_ptr_int>(object_method(object, gensym("todictionary"), &d)), 0);
