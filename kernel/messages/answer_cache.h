@@ -26,8 +26,9 @@
 namespace vyl {
 namespace answers {
 
-/* Moved by every change that may alter a remembered answer. */
-extern std::atomic<uint64_t> g_epoch;
+/* Moved by every change that may alter a remembered answer.  Hidden, as
+   the send record: each lookup reads it as one operand. */
+extern std::atomic<uint64_t> g_epoch __attribute__((visibility("hidden")));
 
 inline void invalidate()
 {
@@ -59,10 +60,10 @@ struct Set {
    into the application, so each way is one operand off the thread pointer. */
 extern __thread Set t_answers[1u << kBits] __attribute__((tls_model("local-exec"), visibility("hidden")));
 
+/* The top bits of one product, which depend on every bit of both keys. */
 inline Set &set_for(const t_messlist *list, const t_symbol *s)
 {
-    uint64_t h = (reinterpret_cast<uintptr_t>(list) + reinterpret_cast<uintptr_t>(s) * 0xC2B2AE3D27D4EB4FULL) *
-                 0x9E3779B97F4A7C15ULL;
+    uint64_t h = (reinterpret_cast<uintptr_t>(list) ^ reinterpret_cast<uintptr_t>(s)) * 0x9E3779B97F4A7C15ULL;
     return t_answers[h >> (64 - kBits)];
 }
 

@@ -902,12 +902,20 @@ TEST_F(Outlets, SubstitutedSendsComeBackThroughTheOtherChain)
 
 // ---- Message cache ----
 
+// Sends record into their outlet's cache while one of these lives.
+struct Recording {
+    Recording()
+    {
+        outlet_cache_setenabled(1);
+    }
+    ~Recording()
+    {
+        outlet_cache_setenabled(0);
+    }
+};
+
 TEST_F(Outlets, TheCacheKeepsTheLastMessageWhileRecordingIsOn)
 {
-    struct Recording {
-        Recording() { outlet_cache_setenabled(1); }
-        ~Recording() { outlet_cache_setenabled(0); }
-    };
     auto recording = std::make_unique<Recording>();
     Node *src = full("src");
     t_outlet *out = c_outlet_new(&src->ob, nullptr);
@@ -953,6 +961,55 @@ TEST_F(Outlets, TheCacheKeepsTheLastMessageWhileRecordingIsOn)
     outlet_cache_getdata(out, &s, &ac, &av, &serial);
     EXPECT_EQ(serial, 2) << "nothing recorded once switched off";
     sysmem_freeptr(av);
+}
+
+TEST_F(Outlets, WhileRecordingEachSelectorSendIsRecordedOnceAndExactSendsAreNot)
+{
+    struct Case {
+        const char *what;
+        std::function<void *(t_outlet *)> send;
+        void *answer;
+        const char *delivered; /* null: nothing */
+        t_symbol *recorded;    /* null: the send records nothing */
+        long recorded_count;
+        const char *error;
+    };
+    t_atom two[] = {long_atom(2), long_atom(3)};
+    t_symbol *foo = gensym("foo");
+    const std::vector<Case> cases = {
+        {"selector with atoms", [&](t_outlet *o) { return outlet_anything(o, foo, 2, two); }, kRanThrough,
+         "R anything foo 2 3", foo, 2, nullptr},
+        {"bare selector", [&](t_outlet *o) { return outlet_anything(o, foo, 0, nullptr); }, kRanThrough,
+         "R anything foo", foo, 0, nullptr},
+        {"exact", [&](t_outlet *o) { return outlet_anything_exact(o, foo, 0, nullptr); }, kRanThrough, nullptr, nullptr,
+         0, "doesn't understand \"foo\""},
+        {"bad atom list", [&](t_outlet *o) { return outlet_anything(o, foo, 2, nullptr); }, nullptr, nullptr, foo, 0,
+         "foo: bad atom list (2 atoms)"},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        Node *src = full("src");
+        t_outlet *out = c_outlet_new(&src->ob, nullptr);
+        outlet_add(out, &node(anything_only_class(), "R")->ob);
+        auto recording = std::make_unique<Recording>();
+        EXPECT_EQ(c.send(out), c.answer) << c.what;
+        recording.reset();
+        t_symbol *s = nullptr;
+        long ac = 0;
+        t_atom *av = nullptr;
+        t_atom_long serial = -1;
+        outlet_cache_getdata(out, &s, &ac, &av, &serial);
+        EXPECT_EQ(s, c.recorded) << c.what;
+        EXPECT_EQ(serial, c.recorded ? 1 : 0) << c.what;
+        if (c.recorded) {
+            EXPECT_EQ(ac, c.recorded_count) << c.what;
+        }
+        sysmem_freeptr(av);
+        EXPECT_EQ(journal(), c.delivered ? std::vector<std::string>{c.delivered} : std::vector<std::string>{})
+            << c.what;
+        EXPECT_EQ(posted(POST_KIND_ERROR), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
+            << c.what;
+    }
 }
 
 // ---- Several threads ----
