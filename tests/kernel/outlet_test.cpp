@@ -330,6 +330,42 @@ TEST_F(Outlets, ADisabledOutletSendsNothingUntilEnabled)
     EXPECT_EQ(journal(), std::vector<std::string>{"B bang"});
 }
 
+TEST_F(Outlets, EachValueSendAnswersAndDeliversWhateverTheOutletsTypeAndState)
+{
+    struct Send {
+        const char *name;
+        std::function<void *(t_outlet *)> send;
+        const char *delivered;
+    };
+    const std::vector<Send> sends = {
+        {"bang", [](t_outlet *o) { return outlet_bang(o); }, "R bang"},
+        {"int", [](t_outlet *o) { return outlet_int(o, 7); }, "R int 7"},
+        {"float", [](t_outlet *o) { return outlet_float(o, 2.5); }, "R float 2.50"},
+    };
+    const std::vector<std::pair<const char *, t_symbol *>> types = {
+        {"untyped", nullptr}, {"bang", ps_bang}, {"int", ps_int}, {"float", ps_float}};
+    for (const Send &send : sends)
+        for (const auto &[type_name, type] : types)
+            for (bool connected : {false, true})
+                for (bool enabled : {true, false}) {
+                    SetUp();
+                    const std::string what = std::string(send.name) + " out of an " + type_name + " outlet, " +
+                                             (connected ? "connected" : "without connections") +
+                                             (enabled ? "" : ", disabled");
+                    Node *src = full("src");
+                    t_outlet *out = outlet_new(&src->ob, type ? type->s_name : nullptr);
+                    if (connected)
+                        outlet_add(out, &full("R")->ob);
+                    outlet_enable(out, enabled);
+                    EXPECT_EQ(send.send(out), enabled ? kRanThrough : nullptr) << what;
+                    EXPECT_EQ(send.send(out), enabled ? kRanThrough : nullptr) << what;
+                    std::vector<std::string> delivered;
+                    if (connected && enabled)
+                        delivered = {send.delivered, send.delivered};
+                    EXPECT_EQ(journal(), delivered) << what;
+                }
+}
+
 void control_method(Node *x, long ac, t_atom *av)
 {
     note(x, "control " + atoms_text(ac, av));
