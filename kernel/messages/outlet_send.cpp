@@ -432,13 +432,17 @@ __attribute__((noinline, cold)) void *untyped_stack_exit(t_outlet *x, Value... v
     return short_first_send(x) ? framed<Selector>(x, value...) : nullptr;
 }
 
-/* The short frame of a one-value send through an untyped outlet that the
-   short frame serves and that has connections (send_typed found both).
-   Out of line, so that the typed frame stays small; one connection is
+/* The short frame of a one-value send through an outlet with connections
+   that the short frame serves (send_typed found both) but that is not of
+   the value's type: an untyped outlet is delivered here, one of another
+   type goes to the whole frame.  Out of line, so that the typed frame
+   stays small and compares its outlet's type in memory; one connection is
    delivered here. */
 template <t_symbol **Selector, typename... Value>
 __attribute__((noinline)) void *send_untyped(t_outlet *x, Value... value)
 {
+    if (x->o_sym)
+        return framed<Selector>(x, value...);
     t_dll *only = x->o_dll;
     if (__builtin_expect(only->d_next != nullptr, 0))
         return send_untyped_fan<Selector>(x, value...);
@@ -469,18 +473,6 @@ __attribute__((noinline)) void *send_typed_fan(t_outlet *x, Value... value)
         framed_later<Selector>(x, value...));
 }
 
-/* A one-value send that the short frame serves through an outlet with
-   connections but not of the value's type: the untyped short frame, or
-   the whole frame for an outlet of another type.  Out of line, so that the
-   typed frame compares its outlet's type in memory. */
-template <t_symbol **Selector, typename... Value>
-__attribute__((noinline)) void *send_other_type(t_outlet *x, Value... value)
-{
-    if (x->o_sym)
-        return framed<Selector>(x, value...);
-    return send_untyped<Selector>(x, value...);
-}
-
 /* A send through an outlet of the value's type.  The usual cord, one
    connection, is delivered here: the frame keeps nothing across the call,
    and the value stays where the caller put it.  An outlet without
@@ -495,7 +487,7 @@ __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... val
     if (!only)
         return ran_through();
     if (__builtin_expect(x->o_sym != fixed_selector<Selector>(), 0))
-        return send_other_type<Selector>(x, value...);
+        return send_untyped<Selector>(x, value...);
     if (__builtin_expect(only->d_next != nullptr, 0))
         return send_typed_fan<Selector>(x, value...);
     return in_short_frame(
