@@ -49,12 +49,14 @@ struct Answer {
     uint64_t epoch;
 };
 
-/* Sets of two answers each: the most recent first. */
+/* Sets of two answers each: the most recent first.  A set fills one cache
+   line and starts on one, so that a lookup reads a single line. */
 constexpr unsigned kBits = 7;
 
-struct Set {
+struct alignas(64) Set {
     Answer way[2];
 };
+static_assert(sizeof(Set) == 64, "a set is one cache line");
 
 /* Local-exec, as the send record (outlet_guard.h): the kernel is linked
    into the application, so each way is one operand off the thread pointer. */
