@@ -11,7 +11,10 @@ namespace vyl::symtab {
 
 enum { STATIC_SYMBOL_COUNT = 537 };
 
-extern t_symbol static_symbols[STATIC_SYMBOL_COUNT];
+/* Hidden: the kernel is linked into the program, so that a slot's address
+   is one operand relative to the instruction, not a load from the global
+   offset table. */
+extern t_symbol static_symbols[STATIC_SYMBOL_COUNT] __attribute__((visibility("hidden")));
 
 /* The slots of the selectors every typed send compares with its outlet's
    type: a slot's address is fixed when the program is linked, so that the

@@ -26,8 +26,9 @@
 namespace vyl {
 namespace answers {
 
-/* Moved by every change that may alter a remembered answer. */
-extern std::atomic<uint64_t> g_epoch;
+/* Moved by every change that may alter a remembered answer.  Hidden, as
+   the send record: each lookup reads it as one operand. */
+extern std::atomic<uint64_t> g_epoch __attribute__((visibility("hidden")));
 
 inline void invalidate()
 {
@@ -48,21 +49,23 @@ struct Answer {
     uint64_t epoch;
 };
 
-/* Sets of two answers each: the most recent first. */
+/* Sets of two answers each: the most recent first.  A set fills one cache
+   line and starts on one, so that a lookup reads a single line. */
 constexpr unsigned kBits = 7;
 
-struct Set {
+struct alignas(64) Set {
     Answer way[2];
 };
+static_assert(sizeof(Set) == 64, "a set is one cache line");
 
 /* Local-exec, as the send record (outlet_guard.h): the kernel is linked
    into the application, so each way is one operand off the thread pointer. */
 extern __thread Set t_answers[1u << kBits] __attribute__((tls_model("local-exec"), visibility("hidden")));
 
+/* The top bits of one product, which depend on every bit of both keys. */
 inline Set &set_for(const t_messlist *list, const t_symbol *s)
 {
-    uint64_t h = (reinterpret_cast<uintptr_t>(list) + reinterpret_cast<uintptr_t>(s) * 0xC2B2AE3D27D4EB4FULL) *
-                 0x9E3779B97F4A7C15ULL;
+    uint64_t h = (reinterpret_cast<uintptr_t>(list) ^ reinterpret_cast<uintptr_t>(s)) * 0x9E3779B97F4A7C15ULL;
     return t_answers[h >> (64 - kBits)];
 }
 

@@ -311,21 +311,20 @@ inline bool short_goes_on(t_outlet *x)
 }
 
 /* The short frame around the one delivery of an untyped outlet with one
-   connection, as in_short_frame and deliver_value make it, but with the
-   thread's first send and an overflow served by `stack_exit()` where it
-   is called: an out-of-line function given the send's words, each in a
-   register, leaves the frame nothing to keep but the outlet, whereas a
-   closure handed out of line would be built in memory on every send.
-   `deliver()` answers whether it called the receiver; only a call is
-   followed by the overflow test. */
+   connection, as in_short_frame makes it, but with the thread's first
+   send and an overflow served by `stack_exit()` where it is called: an
+   out-of-line function given the send's words, each in a register,
+   leaves the frame nothing to keep across the delivery, whereas a closure
+   handed out of line would be built in memory on every send.  As after
+   the one delivery of a typed outlet, there is nothing left to cut short
+   after it: the test of the depth finds the thread's own overflow. */
 template <typename Deliver, typename StackExit>
-__attribute__((always_inline)) inline void *one_delivery(t_outlet *x, Deliver deliver, StackExit stack_exit)
+__attribute__((always_inline)) inline void *one_delivery(Deliver deliver, StackExit stack_exit)
 {
     if (__builtin_expect(stack_exhausted(t_thread_record), 0))
         return stack_exit();
     ++t_thread_record.depth;
-    if (deliver() && __builtin_expect(!short_goes_on(x), 0))
-        return short_leave();
+    deliver();
     if (__builtin_expect(!leave_nested(), 0))
         if (t_thread_record.depth != 0 || t_thread_record.retired)
             return short_end();

@@ -280,23 +280,45 @@ __attribute__((noinline, cold)) void *anything_stack_exit(t_outlet *x, t_symbol 
     return short_first_send(x) ? send_anything_framed(x, s, ac, av, nofallback) : nullptr;
 }
 
+/* A send while the outlet's messages are recorded: the short frames are
+   closed meanwhile, so the whole frame serves it. */
+__attribute__((noinline)) void *send_recorded(t_outlet *x, t_symbol *s, short ac, t_atom *av)
+{
+    outlet_cache(x, s, ac, av);
+    if (bad_atoms(x, s, ac, av))
+        return nullptr;
+    return send_anything_framed(x, s, ac, av, 0);
+}
+
+/* A send of any message that the short frames do not serve: recorded
+   while "eventprobing" is on (never an exact send), its atoms checked,
+   then the whole frame. */
+__attribute__((noinline)) void *send_anything_unserved(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallback)
+{
+    if (!nofallback && g_outlet_cache != 0 && x)
+        return send_recorded(x, s, ac, av);
+    if (bad_atoms(x, s, ac, av))
+        return nullptr;
+    return send_anything_framed(x, s, ac, av, nofallback);
+}
+
 /* The usual cord, one connection, is delivered here.  Every call of the
-   delivery is its last step, so that the frame keeps only the outlet
-   across it, for the overflow test that follows each delivery. */
+   delivery is its last step, so that the frame keeps nothing across it.
+   Recording turns a send switch on, so the short frame's one test of the
+   switches stands for the test of recording too. */
 __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av,
                                                           long nofallback)
 {
+    if (__builtin_expect(!x || !short_frame_serves(x), 0))
+        return send_anything_unserved(x, s, ac, av, nofallback);
     if (bad_atoms(x, s, ac, av))
         return nullptr;
-    if (__builtin_expect(!x || !short_frame_serves(x), 0))
-        return send_anything_framed(x, s, ac, av, nofallback);
     t_dll *only = x->o_dll;
     if (!only)
         return ran_through();
     if (__builtin_expect(only->d_next != nullptr, 0))
         return send_anything_fan(x, s, ac, av, nofallback);
     return one_delivery(
-        x,
         [&]() __attribute__((always_inline)) {
             void *destination = only->d_x;
             if (!destination)
@@ -311,16 +333,6 @@ __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol 
             return true;
         },
         [=] { return anything_stack_exit(x, s, ac, av, nofallback); });
-}
-
-/* A send while the outlet's messages are recorded: the short frames are
-   closed meanwhile, so the whole frame serves it. */
-__attribute__((noinline)) void *send_recorded(t_outlet *x, t_symbol *s, short ac, t_atom *av)
-{
-    outlet_cache(x, s, ac, av);
-    if (bad_atoms(x, s, ac, av))
-        return nullptr;
-    return send_anything_framed(x, s, ac, av, 0);
 }
 
 template <typename... Value>
@@ -420,22 +432,21 @@ __attribute__((noinline, cold)) void *untyped_stack_exit(t_outlet *x, Value... v
     return short_first_send(x) ? framed<Selector>(x, value...) : nullptr;
 }
 
-/* The short frame of a one-value send through an untyped outlet, and what
-   a typed one leaves (an outlet of another type goes to the whole frame).
-   Out of line, so that the typed frame stays small; one connection is
+/* The short frame of a one-value send through an outlet with connections
+   that the short frame serves (send_typed found both) but that is not of
+   the value's type: an untyped outlet is delivered here, one of another
+   type goes to the whole frame.  Out of line, so that the typed frame
+   stays small and compares its outlet's type in memory; one connection is
    delivered here. */
 template <t_symbol **Selector, typename... Value>
 __attribute__((noinline)) void *send_untyped(t_outlet *x, Value... value)
 {
-    if (__builtin_expect(!x || x->o_sym || !short_frame_serves(x), 0))
+    if (x->o_sym)
         return framed<Selector>(x, value...);
     t_dll *only = x->o_dll;
-    if (!only)
-        return ran_through();
     if (__builtin_expect(only->d_next != nullptr, 0))
         return send_untyped_fan<Selector>(x, value...);
     return one_delivery(
-        x,
         [&]() __attribute__((always_inline)) {
             void *destination = only->d_x;
             if (!destination)
@@ -464,15 +475,19 @@ __attribute__((noinline)) void *send_typed_fan(t_outlet *x, Value... value)
 
 /* A send through an outlet of the value's type.  The usual cord, one
    connection, is delivered here: the frame keeps nothing across the call,
-   and the value stays where the caller put it. */
+   and the value stays where the caller put it.  An outlet without
+   connections, of whatever type, is done with before its type is
+   compared. */
 template <t_symbol **Selector, typename... Value>
 __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... value)
 {
-    if (__builtin_expect(!x || x->o_sym != fixed_selector<Selector>() || !short_frame_serves(x), 0))
-        return send_untyped<Selector>(x, value...);
+    if (__builtin_expect(!x || !short_frame_serves(x), 0))
+        return framed<Selector>(x, value...);
     t_dll *only = x->o_dll;
     if (!only)
         return ran_through();
+    if (__builtin_expect(x->o_sym != fixed_selector<Selector>(), 0))
+        return send_untyped<Selector>(x, value...);
     if (__builtin_expect(only->d_next != nullptr, 0))
         return send_typed_fan<Selector>(x, value...);
     return in_short_frame(
@@ -520,8 +535,6 @@ void *outlet_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av)
 {
     if (s == ps_list)
         return outlet_list(x, s, ac, av);
-    if (__builtin_expect(g_outlet_cache != 0, 0) && x)
-        return send_recorded(x, s, ac, av);
     return send_anything(x, s, ac, av, 0);
 }
 

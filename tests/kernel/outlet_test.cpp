@@ -330,6 +330,42 @@ TEST_F(Outlets, ADisabledOutletSendsNothingUntilEnabled)
     EXPECT_EQ(journal(), std::vector<std::string>{"B bang"});
 }
 
+TEST_F(Outlets, EachValueSendAnswersAndDeliversWhateverTheOutletsTypeAndState)
+{
+    struct Send {
+        const char *name;
+        std::function<void *(t_outlet *)> send;
+        const char *delivered;
+    };
+    const std::vector<Send> sends = {
+        {"bang", [](t_outlet *o) { return outlet_bang(o); }, "R bang"},
+        {"int", [](t_outlet *o) { return outlet_int(o, 7); }, "R int 7"},
+        {"float", [](t_outlet *o) { return outlet_float(o, 2.5); }, "R float 2.50"},
+    };
+    const std::vector<std::pair<const char *, t_symbol *>> types = {
+        {"untyped", nullptr}, {"bang", ps_bang}, {"int", ps_int}, {"float", ps_float}};
+    for (const Send &send : sends)
+        for (const auto &[type_name, type] : types)
+            for (bool connected : {false, true})
+                for (bool enabled : {true, false}) {
+                    SetUp();
+                    const std::string what = std::string(send.name) + " out of an " + type_name + " outlet, " +
+                                             (connected ? "connected" : "without connections") +
+                                             (enabled ? "" : ", disabled");
+                    Node *src = full("src");
+                    t_outlet *out = outlet_new(&src->ob, type ? type->s_name : nullptr);
+                    if (connected)
+                        outlet_add(out, &full("R")->ob);
+                    outlet_enable(out, enabled);
+                    EXPECT_EQ(send.send(out), enabled ? kRanThrough : nullptr) << what;
+                    EXPECT_EQ(send.send(out), enabled ? kRanThrough : nullptr) << what;
+                    std::vector<std::string> delivered;
+                    if (connected && enabled)
+                        delivered = {send.delivered, send.delivered};
+                    EXPECT_EQ(journal(), delivered) << what;
+                }
+}
+
 void control_method(Node *x, long ac, t_atom *av)
 {
     note(x, "control " + atoms_text(ac, av));
@@ -902,12 +938,20 @@ TEST_F(Outlets, SubstitutedSendsComeBackThroughTheOtherChain)
 
 // ---- Message cache ----
 
+// Sends record into their outlet's cache while one of these lives.
+struct Recording {
+    Recording()
+    {
+        outlet_cache_setenabled(1);
+    }
+    ~Recording()
+    {
+        outlet_cache_setenabled(0);
+    }
+};
+
 TEST_F(Outlets, TheCacheKeepsTheLastMessageWhileRecordingIsOn)
 {
-    struct Recording {
-        Recording() { outlet_cache_setenabled(1); }
-        ~Recording() { outlet_cache_setenabled(0); }
-    };
     auto recording = std::make_unique<Recording>();
     Node *src = full("src");
     t_outlet *out = c_outlet_new(&src->ob, nullptr);
@@ -953,6 +997,55 @@ TEST_F(Outlets, TheCacheKeepsTheLastMessageWhileRecordingIsOn)
     outlet_cache_getdata(out, &s, &ac, &av, &serial);
     EXPECT_EQ(serial, 2) << "nothing recorded once switched off";
     sysmem_freeptr(av);
+}
+
+TEST_F(Outlets, WhileRecordingEachSelectorSendIsRecordedOnceAndExactSendsAreNot)
+{
+    struct Case {
+        const char *what;
+        std::function<void *(t_outlet *)> send;
+        void *answer;
+        const char *delivered; /* null: nothing */
+        t_symbol *recorded;    /* null: the send records nothing */
+        long recorded_count;
+        const char *error;
+    };
+    t_atom two[] = {long_atom(2), long_atom(3)};
+    t_symbol *foo = gensym("foo");
+    const std::vector<Case> cases = {
+        {"selector with atoms", [&](t_outlet *o) { return outlet_anything(o, foo, 2, two); }, kRanThrough,
+         "R anything foo 2 3", foo, 2, nullptr},
+        {"bare selector", [&](t_outlet *o) { return outlet_anything(o, foo, 0, nullptr); }, kRanThrough,
+         "R anything foo", foo, 0, nullptr},
+        {"exact", [&](t_outlet *o) { return outlet_anything_exact(o, foo, 0, nullptr); }, kRanThrough, nullptr, nullptr,
+         0, "doesn't understand \"foo\""},
+        {"bad atom list", [&](t_outlet *o) { return outlet_anything(o, foo, 2, nullptr); }, nullptr, nullptr, foo, 0,
+         "foo: bad atom list (2 atoms)"},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        Node *src = full("src");
+        t_outlet *out = c_outlet_new(&src->ob, nullptr);
+        outlet_add(out, &node(anything_only_class(), "R")->ob);
+        auto recording = std::make_unique<Recording>();
+        EXPECT_EQ(c.send(out), c.answer) << c.what;
+        recording.reset();
+        t_symbol *s = nullptr;
+        long ac = 0;
+        t_atom *av = nullptr;
+        t_atom_long serial = -1;
+        outlet_cache_getdata(out, &s, &ac, &av, &serial);
+        EXPECT_EQ(s, c.recorded) << c.what;
+        EXPECT_EQ(serial, c.recorded ? 1 : 0) << c.what;
+        if (c.recorded) {
+            EXPECT_EQ(ac, c.recorded_count) << c.what;
+        }
+        sysmem_freeptr(av);
+        EXPECT_EQ(journal(), c.delivered ? std::vector<std::string>{c.delivered} : std::vector<std::string>{})
+            << c.what;
+        EXPECT_EQ(posted(POST_KIND_ERROR), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
+            << c.what;
+    }
 }
 
 // ---- Several threads ----
