@@ -286,11 +286,9 @@ t_jpatchline *make_line(t_jpatcher *p)
     if (!x)
         return nullptr;
     x->l_patcher = &p->p_ob;
-    x->l_color = p->p_default_plcolor;
     x->l_outletnum = -1;
     x->l_inletnum = -1;
     x->l_straightthresh = 6.0;
-    x->l_cachedorder = -1;
     return x;
 }
 
@@ -344,6 +342,8 @@ void patchline_free(t_jpatchline *x)
     x->l_midpoints = nullptr;
     vyl::patcher::patchline_droppath(x);
     vyl::patcher::forget_line_entries(&x->l_ob);
+    sysmem_freeptr(x->l_extras);
+    x->l_extras = nullptr;
 }
 
 void append_color(t_dictionary *d, t_symbol *key, const t_jrgba &c)
@@ -397,10 +397,30 @@ void patchline_initclass()
     s_class = c;
 }
 
+const t_patchline_extras &patchline_extras(const t_jpatchline *x)
+{
+    static const t_patchline_extras none{};
+    return x->l_extras ? *x->l_extras : none;
+}
+
+t_patchline_extras *patchline_extras_made(t_jpatchline *x)
+{
+    if (!x->l_extras)
+        x->l_extras = reinterpret_cast<t_patchline_extras *>(sysmem_newptrclear(sizeof(t_patchline_extras)));
+    return x->l_extras;
+}
+
+/* A cord whose patcher is going shows the colour a new patcher gives its
+   cords. */
 t_jrgba patchline_defaultcolor(const t_jpatchline *x)
 {
     t_jpatcher *p = as_patcher(x->l_patcher);
-    return p ? p->p_default_plcolor : x->l_color;
+    return p ? p->p_default_plcolor : k_new_patcher_cordcolor;
+}
+
+t_jrgba patchline_color(const t_jpatchline *x)
+{
+    return x->l_owncolor ? patchline_extras(x).color : patchline_defaultcolor(x);
 }
 
 /* A disabled line stays plugged and saved but makes no kernel connection;
@@ -434,9 +454,11 @@ void patchline_set_color(t_object *line, const t_jrgba &color)
 {
     if (t_jpatchline *x = as_line(line)) {
         t_jrgba d = patchline_defaultcolor(x);
-        x->l_color = color;
-        x->l_owncolor = color.red != d.red || color.green != d.green || color.blue != d.blue ||
-                        color.alpha != d.alpha;
+        bool own = color.red != d.red || color.green != d.green || color.blue != d.blue || color.alpha != d.alpha;
+        t_patchline_extras *extras = own ? patchline_extras_made(x) : nullptr;
+        if (extras)
+            extras->color = color;
+        x->l_owncolor = extras ? 1 : 0;
     }
 }
 
@@ -507,7 +529,7 @@ void jpatchline_get_color(t_object *line, t_jrgba *color)
 {
     t_jpatchline *x = as_line(line);
     if (x && color)
-        *color = x->l_color;
+        *color = vyl::patcher::patchline_color(x);
 }
 
 long jpatchline_get_midpoints(t_object *line, t_pt *points, long most)
@@ -616,7 +638,7 @@ void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
     if (x->l_hidden)
         dictionary_appendlong(inner, _sym_(hidden), 1);
     if (x->l_owncolor || jpatcher_get_imprint(x->l_patcher))
-        append_color(inner, gensym("color"), x->l_owncolor ? x->l_color : vyl::patcher::patchline_defaultcolor(x));
+        append_color(inner, gensym("color"), vyl::patcher::patchline_color(x));
     if (x->l_midcount > 0) {
         t_atom *m = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(2 * x->l_midcount * sizeof(t_atom))));
         for (t_atom_long k = 0; m && k < x->l_midcount; ++k) {
@@ -643,7 +665,7 @@ t_dictionary *jpatchline_getformatting(t_object *line)
         return nullptr;
     t_dictionary *d = dictionary_new();
     if (x->l_owncolor)
-        append_color(d, gensym("patchlinecolor"), x->l_color);
+        append_color(d, gensym("patchlinecolor"), vyl::patcher::patchline_color(x));
     dictionary_appendlong(d, gensym("disabled"), x->l_disabled);
     dictionary_appendlong(d, _sym_(hidden), x->l_hidden);
     return d;

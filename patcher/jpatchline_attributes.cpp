@@ -76,7 +76,7 @@ t_kernel_err get_midpoints(t_jpatchline *x, t_object *, long *count, t_atom **at
 
 t_kernel_err get_color(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
 {
-    t_jrgba c = x->l_owncolor ? x->l_color : patchline_defaultcolor(x);
+    t_jrgba c = patchline_color(x);
     return answer_floats(count, atoms, {c.red, c.green, c.blue, c.alpha});
 }
 
@@ -120,6 +120,23 @@ t_kernel_err set_editactive(t_jpatchline *x, t_object *, long argc, t_atom *argv
     return KERNEL_ERR_NONE;
 }
 
+t_kernel_err get_wiretap(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    return answer_object(count, atoms, patchline_extras(x).wiretap);
+}
+
+t_kernel_err set_wiretap(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+{
+    auto *tap = static_cast<t_object *>(argc > 0 && argv ? atom_getobj(argv) : nullptr);
+    if (!tap && !x->l_extras)
+        return KERNEL_ERR_NONE;
+    t_patchline_extras *extras = patchline_extras_made(x);
+    if (!extras)
+        return KERNEL_ERR_OUT_OF_MEM;
+    extras->wiretap = tap;
+    return KERNEL_ERR_NONE;
+}
+
 /* Read-only attributes also refuse in their setter: code setting them
    through the attribute interface must change nothing. */
 t_kernel_err refuse(t_jpatchline *, t_object *, long, t_atom *)
@@ -150,8 +167,8 @@ void patchline_addattributes(t_class *c)
     add_field(c, "outlet", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_outlet));
     add_field(c, "inlet", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_destination));
     // Users only read the watchpoint; the line's own watchpoint code stores it.
-    class_addattr(c, attr_offset_new("wiretap", gensym("object"), ATTR_SET_OPAQUE_USER, nullptr, nullptr,
-                                     static_cast<long>(offsetof(t_jpatchline, l_wiretap))));
+    class_addattr(c, attribute_new("wiretap", gensym("object"), ATTR_SET_OPAQUE_USER, as_method(get_wiretap),
+                                   as_method(set_wiretap)));
     add_field(c, "disabled", "char", 0, as_method(set_disabled), offsetof(t_jpatchline, l_disabled));
     add_field(c, "hidden", "char", 0, as_method(set_hidden), offsetof(t_jpatchline, l_hidden));
     add_field(c, "editactive", "char", 0, as_method(set_editactive), offsetof(t_jpatchline, l_editactive));
