@@ -27,7 +27,18 @@ using namespace vyl::text;
 
 namespace {
 
+// The block a caller asking for one to write into gets first.
 constexpr t_atom_long kFirstCapacity = 31;
+
+// The text of every field without a block: a field gets its block with its
+// first text, sized to it, or when a caller asks for one to write into.
+// Never written: every writer makes the field a block first.
+char s_no_text[1] = "";
+
+bool has_block(const t_textfield *x)
+{
+    return x->t_text != s_no_text;
+}
 
 t_class *s_class = nullptr;
 
@@ -53,13 +64,7 @@ void *textfield_new(t_symbol *, long argc, t_atom *argv)
     auto *x = static_cast<t_textfield *>(object_alloc(s_class));
     if (!x)
         return nullptr;
-    x->t_text = sysmem_newptrclear(kFirstCapacity + 1);
-    if (!x->t_text) {
-        error("textfield_new: can't allocate text buffer.");
-        object_free(x);
-        return nullptr;
-    }
-    x->t_capacity = kFirstCapacity;
+    x->t_text = s_no_text;
     x->t_owner = owner;
     set_defaults(x);
     object_obex_autostimulate_set(x, 1);
@@ -74,22 +79,26 @@ void *textfield_new(t_symbol *, long argc, t_atom *argv)
 
 void textfield_free(t_textfield *x)
 {
-    sysmem_freeptr(x->t_text);
+    if (has_block(x))
+        sysmem_freeptr(x->t_text);
     x->t_text = nullptr;
     drop_cache(x);
 }
 
 /* Replaces the block by one of at least length + 1 bytes; the old block
-   stays when no new one can be had. */
+   stays when no new one can be had.  A text set whole gets a block of its
+   size: a loaded patcher's fields are rarely edited. */
 bool reserve(t_textfield *x, t_atom_long length)
 {
-    if (length <= x->t_capacity)
+    const bool had = has_block(x);
+    if (had && length <= x->t_capacity)
         return true;
     char *block = sysmem_newptr(length + 1);
     if (!block)
         return false;
     std::memcpy(block, x->t_text, std::strlen(x->t_text) + 1);
-    sysmem_freeptr(x->t_text);
+    if (had)
+        sysmem_freeptr(x->t_text);
     x->t_text = block;
     x->t_capacity = length;
     return true;
@@ -199,6 +208,8 @@ t_kernel_err textfield_gettextptr(t_object *field, char **text, t_atom_long *cap
     if (!x || !text)
         return KERNEL_ERR_GENERIC;
     drop_cache(x); // the caller may change the text in place
+    if (!has_block(x) && !reserve(x, kFirstCapacity)) // room to write into
+        return KERNEL_ERR_OUT_OF_MEMORY;
     *text = x->t_text;
     if (capacity)
         *capacity = x->t_capacity;

@@ -25,10 +25,16 @@ struct FontKey {
     }
 };
 
+/* A font's em size, each dimension rounded up. */
+struct Em {
+    double width, height;
+};
+
 /* The results of the last measurement, with what they were measured for. */
 struct Measurement {
     t_jfont *font; /* owned; null: no cache */
     FontKey key;   /* what the font was made from */
+    Em em;         /* the font's */
     char includewhitespace;
     double wrapwidth;
     double width, height;
@@ -44,11 +50,10 @@ struct t_textfield {
        kept here rather than in a container of its own. */
     struct hashtab *t_obex;
     t_object *t_owner;
-    char *t_text;
+    char *t_text;           /* the block, or a shared empty text until the field has one */
     t_atom_long t_capacity; /* text bytes the block holds, terminator not counted */
     double t_textcolor[4];
     double t_textmargins[4]; /* left, top, right, bottom */
-    double t_emwidth, t_emheight;
     t_symbol *t_emptytext;
     t_object *t_editview;
     vyl::text::Measurement *t_cache; /* the last measurement, or null: a field never measured (a box

@@ -39,6 +39,35 @@ TEST_F(TextFieldTest, TheBlockGrowsOnlyPastItsCapacity)
     EXPECT_EQ(textfield_gettextptr(field, nullptr, &capacity), KERNEL_ERR_GENERIC);
 }
 
+TEST_F(TextFieldTest, AFieldsFirstTextGetsABlockOfItsSize)
+{
+    struct Case {
+        const char *what;
+        t_kernel_err (*change)(t_object *, const char *);
+        const char *text;
+        t_atom_long capacity; // once changed
+    };
+    const Case cases[] = {
+        {"settext", textfield_settext, "+ 1", 3},
+        {"settext of nothing", textfield_settext, "", 31},
+        {"appendtext", textfield_appendtext, "abc", 3},
+        {"prependtext", textfield_prependtext, "abcd", 4},
+        {"appendtext of nothing", textfield_appendtext, "", 0},
+    };
+    for (const Case &c : cases) {
+        t_object *fresh = textfixtures::new_field(&owner->ob);
+        EXPECT_STREQ(textfield_gettext(fresh), "") << c.what;
+        EXPECT_EQ(c.change(fresh, c.text), KERNEL_ERR_NONE) << c.what;
+        EXPECT_STREQ(textfield_gettext(fresh), c.text) << c.what;
+        char *text = nullptr;
+        t_atom_long capacity = -1;
+        textfield_gettextptr(fresh, &text, &capacity);
+        EXPECT_EQ(capacity, c.capacity) << c.what << ": a field without a block gets 31 bytes to write into";
+        EXPECT_STREQ(text, c.text) << c.what;
+        object_free(fresh);
+    }
+}
+
 TEST_F(TextFieldTest, ATextWithoutMemoryForItKeepsTheOldOne)
 {
     const std::string longer(200, 'n');
