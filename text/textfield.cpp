@@ -45,10 +45,8 @@ t_class *s_class = nullptr;
 /* The attributes' defaults, as a new field has them. */
 void set_defaults(t_textfield *x)
 {
-    x->t_textcolor[3] = 1;
     const double margins[4] = {4, 3, 4, 3};
     std::memcpy(x->t_textmargins, margins, sizeof margins);
-    x->t_emptytext = _sym_(nothing);
     x->t_editonclick = x->t_selectallonedit = x->t_wordwrap = x->t_wantsreturn = x->t_visible = 1;
     x->t_justification = 1;
 }
@@ -83,6 +81,8 @@ void textfield_free(t_textfield *x)
         sysmem_freeptr(x->t_text);
     x->t_text = nullptr;
     drop_cache(x);
+    sysmem_freerecord(x->t_extras);
+    x->t_extras = nullptr;
 }
 
 /* Replaces the block by one of at least length + 1 bytes; the old block
@@ -113,15 +113,71 @@ void add(t_class *c, const char *name, const char *type, size_t offset, long cou
         class_addattr(c, attr);
 }
 
+/* Makes the field's extras from the defaults; false when no memory is left. */
+bool make_extras(t_textfield *x)
+{
+    if (x->t_extras)
+        return true;
+    auto *made = static_cast<t_textfield_extras *>(sysmem_newrecord(sizeof(t_textfield_extras)));
+    if (!made)
+        return false;
+    *made = extras_of(x);
+    x->t_extras = made;
+    return true;
+}
+
+t_kernel_err get_textcolor(t_textfield *x, t_object *, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    if (atom_alloc_array(4, count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    for (int k = 0; k < 4; ++k)
+        atom_setfloat(*atoms + k, extras_of(x).textcolor[k]);
+    *count = 4;
+    return KERNEL_ERR_NONE;
+}
+
+/* Values past the fourth are ignored, missing ones keep theirs. */
+t_kernel_err set_textcolor(t_textfield *x, t_object *, long argc, t_atom *argv)
+{
+    double color[4];
+    std::memcpy(color, extras_of(x).textcolor, sizeof color);
+    for (long k = 0; argv && k < argc && k < 4; ++k)
+        color[k] = atom_getfloat(argv + k);
+    if (std::memcmp(color, extras_of(x).textcolor, sizeof color) == 0)
+        return KERNEL_ERR_NONE;
+    if (!make_extras(x))
+        return KERNEL_ERR_OUT_OF_MEM;
+    std::memcpy(x->t_extras->textcolor, color, sizeof color);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err get_emptytext(t_textfield *x, t_object *, long *count, t_atom **atoms)
+{
+    return vyl::atoms::answer_symbol(count, atoms, extras_of(x).emptytext);
+}
+
+t_kernel_err set_emptytext(t_textfield *x, t_object *, long argc, t_atom *argv)
+{
+    t_symbol *text = argc > 0 && argv ? atom_getsym(argv) : extras_of(x).emptytext;
+    if (text == extras_of(x).emptytext)
+        return KERNEL_ERR_NONE;
+    if (!make_extras(x))
+        return KERNEL_ERR_OUT_OF_MEM;
+    x->t_extras->emptytext = text;
+    return KERNEL_ERR_NONE;
+}
+
 #define VYL_FLAG(name) add(c, #name, "char", offsetof(t_textfield, t_##name))
 
 void add_attributes(t_class *c)
 {
     constexpr long kReadOnly = ATTR_SET_OPAQUE_USER;
     add(c, "owner", "object", offsetof(t_textfield, t_owner), 0, kReadOnly);
-    add(c, "textcolor", "float64", offsetof(t_textfield, t_textcolor), 4);
+    class_addattr(c,
+                  attribute_new("textcolor", gensym("float64"), 0, as_method(get_textcolor), as_method(set_textcolor)));
     add(c, "textmargins", "float64", offsetof(t_textfield, t_textmargins), 4);
-    add(c, "emptytext", "symbol", offsetof(t_textfield, t_emptytext));
+    class_addattr(c, attribute_new("emptytext", _sym_(symbol), 0, as_method(get_emptytext), as_method(set_emptytext)));
     add(c, "editview", "object", offsetof(t_textfield, t_editview), 0, kReadOnly);
     add(c, "ready", "char", offsetof(t_textfield, t_ready), 0, kReadOnly);
     VYL_FLAG(editwhenunlocked);
@@ -148,6 +204,12 @@ void add_attributes(t_class *c)
 } // namespace
 
 namespace vyl::text {
+
+const t_textfield_extras &extras_of(const t_textfield *x)
+{
+    static const t_textfield_extras none = {{0, 0, 0, 1}, _sym_(nothing)};
+    return x->t_extras ? *x->t_extras : none;
+}
 
 t_textfield *as_field(t_object *x)
 {

@@ -29,7 +29,7 @@ const char *shown_text(t_textfield *x, t_object *view)
     else
         text = textfield_getptr_forview(&x->t_ob, view);
     if (!text || !text[0])
-        text = x->t_emptytext ? x->t_emptytext->s_name : "";
+        text = extras_of(x).emptytext ? extras_of(x).emptytext->s_name : "";
     return text;
 }
 

@@ -44,6 +44,14 @@ struct Measurement {
 
 } // namespace vyl::text
 
+/* What few fields set: a text colour other than black, an empty text.  A
+   field gets the record on the first such write, so the field of a loaded
+   object box carries none. */
+struct t_textfield_extras {
+    double textcolor[4];
+    t_symbol *emptytext;
+};
+
 struct t_textfield {
     t_object t_ob;
     /* Every field notifies itself, so every one has an extension table:
@@ -52,9 +60,8 @@ struct t_textfield {
     t_object *t_owner;
     char *t_text;           /* the block, or a shared empty text until the field has one */
     t_atom_long t_capacity; /* text bytes the block holds, terminator not counted */
-    double t_textcolor[4];
     double t_textmargins[4]; /* left, top, right, bottom */
-    t_symbol *t_emptytext;
+    t_textfield_extras *t_extras; /* null until the field needs one */
     t_object *t_editview;
     vyl::text::Measurement *t_cache; /* the last measurement, or null: a field never measured (a box
                                         loaded without a view) keeps none */
@@ -64,6 +71,9 @@ struct t_textfield {
 };
 
 namespace vyl::text {
+
+/* The field's extras, or the defaults for a field that has none. */
+const t_textfield_extras &extras_of(const t_textfield *x);
 
 /* The field behind an object, or null when it is not a text field. */
 t_textfield *as_field(t_object *x);
