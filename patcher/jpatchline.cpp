@@ -6,7 +6,9 @@
  * enters the patcher's line list.  A line that cannot be plugged in posts
  * why and is freed.  Freeing unplugs it and leaves the list.
  */
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "jpatcher_lineindex.h"
@@ -69,7 +71,14 @@ bool is_loose_end(const t_atom *atoms)
 }
 
 /* One end from two atoms; false when it names a box that is not found. */
-bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, t_atom_long *index)
+/* An outlet or inlet number as the record keeps it: one past what any box
+   has stays past it, a negative one stays negative. */
+int32_t end_index(t_atom_long n)
+{
+    return static_cast<int32_t>(std::clamp<t_atom_long>(n, INT32_MIN, INT32_MAX));
+}
+
+bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, int32_t *index)
 {
     if (atoms[0].a_type == ATOMTYPE_OBJ)
         *box = static_cast<t_object *>(atom_getobj(atoms));
@@ -77,7 +86,7 @@ bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, t_atom_l
         *box = box_named(p, atom_getsym(atoms));
     else
         return false;
-    *index = atom_getlong(atoms + 1);
+    *index = end_index(atom_getlong(atoms + 1));
     return *box != nullptr;
 }
 
@@ -137,7 +146,7 @@ bool entry_of_shape(t_dictionary *d, t_symbol *key, bool (*fits)(long, const t_a
 /* A saved end.  A saved line always has both: only a drag in the editor
    makes a pending line, and a document's half cord would be kept unseen
    and never saved. */
-bool read_end(t_jpatcher *p, t_dictionary *d, t_symbol *key, t_object **box, t_atom_long *index)
+bool read_end(t_jpatcher *p, t_dictionary *d, t_symbol *key, t_object **box, int32_t *index)
 {
     long count = 0;
     t_atom *atoms = nullptr;
@@ -288,7 +297,6 @@ t_jpatchline *make_line(t_jpatcher *p)
     x->l_patcher = &p->p_ob;
     x->l_outletnum = -1;
     x->l_inletnum = -1;
-    x->l_straightthresh = 6.0;
     return x;
 }
 
@@ -399,15 +407,24 @@ void patchline_initclass()
 
 const t_patchline_extras &patchline_extras(const t_jpatchline *x)
 {
-    static const t_patchline_extras none{};
+    static const t_patchline_extras none = [] {
+        t_patchline_extras defaults{};
+        defaults.straightthresh = 6.0;
+        return defaults;
+    }();
     return x->l_extras ? *x->l_extras : none;
 }
 
 t_patchline_extras *patchline_extras_made(t_jpatchline *x)
 {
-    if (!x->l_extras)
-        x->l_extras = reinterpret_cast<t_patchline_extras *>(sysmem_newptrclear(sizeof(t_patchline_extras)));
-    return x->l_extras;
+    if (x->l_extras)
+        return x->l_extras;
+    auto *made = reinterpret_cast<t_patchline_extras *>(sysmem_newptr(sizeof(t_patchline_extras)));
+    if (made) {
+        *made = patchline_extras(x);
+        x->l_extras = made;
+    }
+    return made;
 }
 
 /* A cord whose patcher is going shows the colour a new patcher gives its
@@ -550,7 +567,7 @@ void jpatchline_updateinletnum(t_object *line, long)
     auto *b = reinterpret_cast<t_jbox *>(x->l_box2);
     for (long k = 0; k < jbox_numinlets(b); ++k)
         if (jbox_getinlet(b, k) == x->l_destination) {
-            x->l_inletnum = k;
+            x->l_inletnum = end_index(k);
             return;
         }
     error("jpatchline_updateinletnum: inlet not found");
@@ -564,7 +581,7 @@ void jpatchline_updateoutletnum(t_object *line, long)
     auto *b = reinterpret_cast<t_jbox *>(x->l_box1);
     for (long k = 0; k < jbox_numoutlets(b); ++k)
         if (jbox_getoutlet(b, k) == x->l_outlet) {
-            x->l_outletnum = k;
+            x->l_outletnum = end_index(k);
             return;
         }
     error("jpatchline_updateoutletnum: outlet not found");
@@ -600,10 +617,10 @@ long jpatchline_completeconnection(t_object *line, t_object *box, long index)
         vyl::patcher::patchline_take_loose_point(x, &loose);
     if (endmoved) {
         x->l_box2 = box;
-        x->l_inletnum = index;
+        x->l_inletnum = end_index(index);
     } else if (startmoved) {
         x->l_box1 = box;
-        x->l_outletnum = index;
+        x->l_outletnum = end_index(index);
     }
     if (box && p)
         vyl::patcher::lineindex_add(p, line);

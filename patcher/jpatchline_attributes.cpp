@@ -120,6 +120,36 @@ t_kernel_err set_editactive(t_jpatchline *x, t_object *, long argc, t_atom *argv
     return KERNEL_ERR_NONE;
 }
 
+t_kernel_err get_end_number(long *count, t_atom **atoms, int32_t n)
+{
+    return answer_long(count, atoms, n);
+}
+
+t_kernel_err get_outletnum(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    return get_end_number(count, atoms, x->l_outletnum);
+}
+
+t_kernel_err get_inletnum(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    return get_end_number(count, atoms, x->l_inletnum);
+}
+
+t_kernel_err get_straightthresh(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    t_atom a;
+    atom_setfloat(&a, patchline_extras(x).straightthresh);
+    return vyl::atoms::answer(count, atoms, a);
+}
+
+t_kernel_err set_straightthresh(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return KERNEL_ERR_NONE;
+    return patchline_extras_set(x, &t_patchline_extras::straightthresh, atom_getfloat(argv)) ? KERNEL_ERR_NONE
+                                                                                             : KERNEL_ERR_OUT_OF_MEM;
+}
+
 t_kernel_err get_wiretap(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
 {
     return answer_object(count, atoms, patchline_extras(x).wiretap);
@@ -162,8 +192,8 @@ void patchline_addattributes(t_class *c)
 {
     add_field(c, "box1", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_box1));
     add_field(c, "box2", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_box2));
-    add_field(c, "outletnum", "long", k_readonly, nullptr, offsetof(t_jpatchline, l_outletnum));
-    add_field(c, "inletnum", "long", k_readonly, nullptr, offsetof(t_jpatchline, l_inletnum));
+    add_computed(c, "outletnum", "long", as_method(get_outletnum));
+    add_computed(c, "inletnum", "long", as_method(get_inletnum));
     add_field(c, "outlet", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_outlet));
     add_field(c, "inlet", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_destination));
     // Users only read the watchpoint; the line's own watchpoint code stores it.
@@ -174,7 +204,7 @@ void patchline_addattributes(t_class *c)
     add_field(c, "editactive", "char", 0, as_method(set_editactive), offsetof(t_jpatchline, l_editactive));
     add_field(c, "straightstart", "char", 0, nullptr, offsetof(t_jpatchline, l_straightstart));
     add_field(c, "straightend", "char", 0, nullptr, offsetof(t_jpatchline, l_straightend));
-    add_field(c, "straightthresh", "float64", 0, nullptr, offsetof(t_jpatchline, l_straightthresh));
+    add_computed(c, "straightthresh", "float64", as_method(get_straightthresh), as_method(set_straightthresh));
     add_computed(c, "pending", "char", as_method(get_pending));
     add_computed(c, "nextline", "object", as_method(get_nextline));
     add_computed(c, "nummidpoints", "long", as_method(get_nummidpoints));

@@ -232,7 +232,7 @@ bool build_path(t_jpatchline *x, std::vector<t_cordsegment> &out, double *radius
     bool curved = anim.animating || jpatchline_get_curved();
     double o = p && p->p_outlinedcords && static_cast<long>(p->p_cordwidth) % 2 == 0 ? 0.0 : 0.5;
     bool one_box = (x->l_box1 == nullptr) != (x->l_box2 == nullptr);
-    bool loose_curve = curved && one_box && x->l_straightthresh == 0;
+    bool loose_curve = curved && one_box && patchline_extras(x).straightthresh == 0;
 
     Builder path(out, o);
     path.move(s);

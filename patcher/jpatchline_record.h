@@ -6,6 +6,8 @@
 #ifndef VYL_PATCHER_JPATCHLINE_RECORD_H
 #define VYL_PATCHER_JPATCHLINE_RECORD_H
 
+#include <cstdint>
+
 #include "vyl/jgeometry.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/object.h"
@@ -17,6 +19,7 @@
    without a view, painter or probe carries none of it. */
 struct t_patchline_extras {
     t_jrgba color;                               /* meaningful while l_owncolor is set */
+    double straightthresh;                       /* ends this near straight snap straight; 6 by default */
     struct t_patchline_wiggle *animation;        /* the running wiggle, or null */
     struct t_cordpathcache *path;                /* the cached drawing path, or null */
     struct t_routecontext *route;                /* the obstacles, only while routing */
@@ -35,9 +38,9 @@ struct t_jpatchline {
     t_object l_ob;
     t_object *l_patcher;
     t_object *l_box1;          /* null while the start is loose */
-    t_atom_long l_outletnum;   /* -1 when not set */
     t_object *l_box2;          /* null while the end is loose (a pending line) */
-    t_atom_long l_inletnum;    /* -1 when not set */
+    int32_t l_outletnum;       /* -1 when not set */
+    int32_t l_inletnum;        /* -1 when not set */
     t_outlet *l_outlet;
     t_object *l_destination;   /* the inlet or object the connection reaches */
     char l_plugged;
@@ -47,8 +50,7 @@ struct t_jpatchline {
     char l_straightstart;
     char l_straightend;
     char l_editactive;
-    char l_tempmark;           /* one-level mark of the line queries */
-    double l_straightthresh;
+    char l_tempmark; /* one-level mark of the line queries */
     t_atom_long l_midcount;
     t_pt *l_midpoints;
     t_patchline_extras *l_extras; /* null until a cord needs one */
@@ -83,12 +85,12 @@ namespace vyl::patcher {
 const t_patchline_extras &patchline_extras(const t_jpatchline *x);
 /* The cord's extras, made on first use; null when no memory is left. */
 t_patchline_extras *patchline_extras_made(t_jpatchline *x);
-/* Writes one of the cord's extras.  Writing a default (null, zero) to a
-   cord without extras makes none; false when they could not be made. */
+/* Writes one of the cord's extras.  Writing the value a cord without
+   extras reads makes none; false when they could not be made. */
 template <typename T, typename V>
 bool patchline_extras_set(t_jpatchline *x, T t_patchline_extras::*field, V value)
 {
-    if (!x->l_extras && value == T{})
+    if (!x->l_extras && patchline_extras(x).*field == value)
         return true;
     t_patchline_extras *extras = patchline_extras_made(x);
     if (!extras)

@@ -115,6 +115,8 @@ TEST_F(PatcherPatchline, ConstructionRefusesWhatItCannotConnect)
         {"a negative outlet", {O(a), L(-1), O(b), L(0)}},
         {"a negative inlet", {O(a), L(0), O(b), L(-2)}},
         {"an inlet out of range", {O(a), L(0), O(b), L(9)}},
+        {"an outlet past 32 bits", {O(a), L(t_atom_long(1) << 32), O(b), L(0)}},
+        {"an inlet below 32 bits", {O(a), L(0), O(b), L(-(t_atom_long(1) << 32))}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(line_from(c.args), nullptr) << c.what;
@@ -266,6 +268,10 @@ TEST_F(PatcherPatchline, WhatOnlySomeCordsUseStartsAtItsDefaultAndKeepsWhatIsSet
          [](t_object *l) { object_attr_setsym(l, gensym("defpaintmethod"), gensym("")); },
          [](t_object *l) { return object_attr_getsym(l, gensym("defpaintmethod")) == gensym(""); },
          [](t_object *l) { return object_attr_getsym(l, gensym("defpaintmethod")) == gensym("signal"); }},
+        {"straight snap distance", [](t_object *l) { object_attr_setfloat(l, gensym("straightthresh"), 2.5); },
+         [](t_object *l) { object_attr_setfloat(l, gensym("straightthresh"), 6.0); },
+         [](t_object *l) { return object_attr_getfloat(l, gensym("straightthresh")) == 6.0; },
+         [](t_object *l) { return object_attr_getfloat(l, gensym("straightthresh")) == 2.5; }},
         {"pulsing", [](t_object *l) { object_method_long(l, gensym("pulsate"), 1, nullptr); },
          [](t_object *l) { object_method_long(l, gensym("pulsate"), 0, nullptr); },
          [](t_object *l) { return jpatchline_get_pulsate(l) == 0; },
@@ -279,8 +285,13 @@ TEST_F(PatcherPatchline, WhatOnlySomeCordsUseStartsAtItsDefaultAndKeepsWhatIsSet
              t_jrgba grey = {0.8, 0.8, 0.8, 0.9};
              jpatchline_set_color(l, &grey);
          },
-         [&](t_object *l) { return color_is(l, {0.8, 0.8, 0.8, 0.9}); },
-         [&](t_object *l) { return color_is(l, {1, 0, 0, 1}); }},
+         [&](t_object *l) {
+             return color_is(l, {0.8, 0.8, 0.8, 0.9});
+         },
+         [&](t_object *l) {
+             // the other extras keep their defaults beside it
+             return color_is(l, {1, 0, 0, 1}) && object_attr_getfloat(l, gensym("straightthresh")) == 6.0;
+         }},
     };
     for (const Case &c : cases) {
         t_object *line = line_from({O(a), L(0), O(b), L(0)});
