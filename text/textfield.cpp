@@ -113,17 +113,26 @@ void add(t_class *c, const char *name, const char *type, size_t offset, long cou
         class_addattr(c, attr);
 }
 
-/* Makes the field's extras from the defaults; false when no memory is left. */
-bool make_extras(t_textfield *x)
+t_kernel_err get_editview(t_textfield *x, t_object *, long *count, t_atom **atoms)
 {
-    if (x->t_extras)
+    return vyl::atoms::answer_object(count, atoms, extras_of(x).editview);
+}
+
+/* The view editing the field: only the field's own code sets it. */
+bool set_editview(t_textfield *x, t_object *view)
+{
+    if (view == extras_of(x).editview)
         return true;
-    auto *made = static_cast<t_textfield_extras *>(sysmem_newrecord(sizeof(t_textfield_extras)));
-    if (!made)
+    if (!make_extras(x))
         return false;
-    *made = extras_of(x);
-    x->t_extras = made;
+    x->t_extras->editview = view;
     return true;
+}
+
+t_kernel_err set_editview_attr(t_textfield *x, t_object *, long argc, t_atom *argv)
+{
+    auto *view = static_cast<t_object *>(argc > 0 && argv ? atom_getobj(argv) : nullptr);
+    return set_editview(x, view) ? KERNEL_ERR_NONE : KERNEL_ERR_OUT_OF_MEM;
 }
 
 t_kernel_err get_textcolor(t_textfield *x, t_object *, long *count, t_atom **atoms)
@@ -178,7 +187,8 @@ void add_attributes(t_class *c)
                   attribute_new("textcolor", gensym("float64"), 0, as_method(get_textcolor), as_method(set_textcolor)));
     add(c, "textmargins", "float64", offsetof(t_textfield, t_textmargins), 4);
     class_addattr(c, attribute_new("emptytext", _sym_(symbol), 0, as_method(get_emptytext), as_method(set_emptytext)));
-    add(c, "editview", "object", offsetof(t_textfield, t_editview), 0, kReadOnly);
+    class_addattr(c, attribute_new("editview", gensym("object"), kReadOnly, as_method(get_editview),
+                                   as_method(set_editview_attr)));
     add(c, "ready", "char", offsetof(t_textfield, t_ready), 0, kReadOnly);
     VYL_FLAG(editwhenunlocked);
     VYL_FLAG(editonclick);
@@ -207,8 +217,21 @@ namespace vyl::text {
 
 const t_textfield_extras &extras_of(const t_textfield *x)
 {
-    static const t_textfield_extras none = {{0, 0, 0, 1}, _sym_(nothing)};
+    static const t_textfield_extras none = {{0, 0, 0, 1}, _sym_(nothing), nullptr, nullptr};
     return x->t_extras ? *x->t_extras : none;
+}
+
+/* Makes the field's extras from the defaults; false when no memory is left. */
+bool make_extras(t_textfield *x)
+{
+    if (x->t_extras)
+        return true;
+    auto *made = static_cast<t_textfield_extras *>(sysmem_newrecord(sizeof(t_textfield_extras)));
+    if (!made)
+        return false;
+    *made = extras_of(x);
+    x->t_extras = made;
+    return true;
 }
 
 t_textfield *as_field(t_object *x)
@@ -301,7 +324,7 @@ const char *textfield_getptr_forview(t_object *field, t_object *view)
 void textfield_seteditview(t_object *field, t_object *view)
 {
     if (t_textfield *x = as_field(field)) {
-        x->t_editview = view;
+        set_editview(x, view);
         x->t_isediting = view != nullptr;
     }
 }

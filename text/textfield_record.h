@@ -44,12 +44,15 @@ struct Measurement {
 
 } // namespace vyl::text
 
-/* What few fields set: a text colour other than black, an empty text.  A
-   field gets the record on the first such write, so the field of a loaded
-   object box carries none. */
+/* What few fields set or need: a text colour other than black, an empty
+   text, the view editing them, the last measurement.  A field gets the
+   record on the first such write, so the field of a box loaded without a
+   view carries none. */
 struct t_textfield_extras {
     double textcolor[4];
     t_symbol *emptytext;
+    t_object *editview;
+    vyl::text::Measurement *cache; /* the last measurement, or null */
 };
 
 struct t_textfield {
@@ -62,9 +65,6 @@ struct t_textfield {
     t_atom_long t_capacity; /* text bytes the block holds, terminator not counted */
     double t_textmargins[4]; /* left, top, right, bottom */
     t_textfield_extras *t_extras; /* null until the field needs one */
-    t_object *t_editview;
-    vyl::text::Measurement *t_cache; /* the last measurement, or null: a field never measured (a box
-                                        loaded without a view) keeps none */
     char t_editwhenunlocked, t_editonclick, t_selectallonedit, t_noactivate, t_readonly, t_wordwrap, t_useellipsis,
         t_autoscroll, t_wantsreturn, t_wantstab, t_autofixwidth, t_isediting, t_underline, t_dontsave, t_visible,
         t_ready, t_justification, t_ownertextcolor;
@@ -74,6 +74,8 @@ namespace vyl::text {
 
 /* The field's extras, or the defaults for a field that has none. */
 const t_textfield_extras &extras_of(const t_textfield *x);
+/* Makes the field's extras from the defaults; false when no memory is left. */
+bool make_extras(t_textfield *x);
 
 /* The field behind an object, or null when it is not a text field. */
 t_textfield *as_field(t_object *x);
