@@ -350,7 +350,7 @@ void patchline_free(t_jpatchline *x)
     x->l_midpoints = nullptr;
     vyl::patcher::patchline_droppath(x);
     vyl::patcher::forget_line_entries(&x->l_ob);
-    sysmem_freeptr(x->l_extras);
+    sysmem_freerecord(x->l_extras);
     x->l_extras = nullptr;
 }
 
@@ -419,7 +419,7 @@ t_patchline_extras *patchline_extras_made(t_jpatchline *x)
 {
     if (x->l_extras)
         return x->l_extras;
-    auto *made = reinterpret_cast<t_patchline_extras *>(sysmem_newptr(sizeof(t_patchline_extras)));
+    auto *made = static_cast<t_patchline_extras *>(sysmem_newrecord(sizeof(t_patchline_extras)));
     if (made) {
         *made = patchline_extras(x);
         x->l_extras = made;
