@@ -89,7 +89,7 @@ void init_defaults(t_jpatcher *x, t_jpatcher *creator)
 
     set_color(x->p_locked_bgcolor, 1, 1, 1, 1);
     set_color(x->p_editing_bgcolor, 1, 1, 1, 1);
-    set_color(x->p_default_plcolor, 0.8, 0.8, 0.8, 0.9);
+    x->p_default_plcolor = k_new_patcher_cordcolor;
     set_color(x->p_default_sigplcolor, 0.854, 1.0, 0.514, 1.0);
     set_color(x->p_default_matrixplcolor, 0.5, 0.9, 0.5, 1.0);
     set_color(x->p_default_multichannelplcolor, 0.43, 0.85, 1.0, 1.0);

@@ -187,6 +187,9 @@ inline bool is_live_patcher(const void *x)
     return x && is_live_patcher_in_table(x);
 }
 
+/* The colour of cords a new patcher starts with. */
+constexpr t_jrgba k_new_patcher_cordcolor = {0.8, 0.8, 0.8, 0.9};
+
 /* The patcher record of x when x is a live patcher, else null. */
 inline t_jpatcher *as_patcher(t_object *x)
 {

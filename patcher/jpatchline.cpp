@@ -6,7 +6,9 @@
  * enters the patcher's line list.  A line that cannot be plugged in posts
  * why and is freed.  Freeing unplugs it and leaves the list.
  */
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "jpatcher_lineindex.h"
@@ -69,7 +71,14 @@ bool is_loose_end(const t_atom *atoms)
 }
 
 /* One end from two atoms; false when it names a box that is not found. */
-bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, t_atom_long *index)
+/* An outlet or inlet number as the record keeps it: one past what any box
+   has stays past it, a negative one stays negative. */
+int32_t end_index(t_atom_long n)
+{
+    return static_cast<int32_t>(std::clamp<t_atom_long>(n, INT32_MIN, INT32_MAX));
+}
+
+bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, int32_t *index)
 {
     if (atoms[0].a_type == ATOMTYPE_OBJ)
         *box = static_cast<t_object *>(atom_getobj(atoms));
@@ -77,7 +86,7 @@ bool read_end_atoms(t_jpatcher *p, const t_atom *atoms, t_object **box, t_atom_l
         *box = box_named(p, atom_getsym(atoms));
     else
         return false;
-    *index = atom_getlong(atoms + 1);
+    *index = end_index(atom_getlong(atoms + 1));
     return *box != nullptr;
 }
 
@@ -137,7 +146,7 @@ bool entry_of_shape(t_dictionary *d, t_symbol *key, bool (*fits)(long, const t_a
 /* A saved end.  A saved line always has both: only a drag in the editor
    makes a pending line, and a document's half cord would be kept unseen
    and never saved. */
-bool read_end(t_jpatcher *p, t_dictionary *d, t_symbol *key, t_object **box, t_atom_long *index)
+bool read_end(t_jpatcher *p, t_dictionary *d, t_symbol *key, t_object **box, int32_t *index)
 {
     long count = 0;
     t_atom *atoms = nullptr;
@@ -286,11 +295,8 @@ t_jpatchline *make_line(t_jpatcher *p)
     if (!x)
         return nullptr;
     x->l_patcher = &p->p_ob;
-    x->l_color = p->p_default_plcolor;
     x->l_outletnum = -1;
     x->l_inletnum = -1;
-    x->l_straightthresh = 6.0;
-    x->l_cachedorder = -1;
     return x;
 }
 
@@ -344,6 +350,8 @@ void patchline_free(t_jpatchline *x)
     x->l_midpoints = nullptr;
     vyl::patcher::patchline_droppath(x);
     vyl::patcher::forget_line_entries(&x->l_ob);
+    sysmem_freerecord(x->l_extras);
+    x->l_extras = nullptr;
 }
 
 void append_color(t_dictionary *d, t_symbol *key, const t_jrgba &c)
@@ -397,10 +405,39 @@ void patchline_initclass()
     s_class = c;
 }
 
+const t_patchline_extras &patchline_extras(const t_jpatchline *x)
+{
+    static const t_patchline_extras none = [] {
+        t_patchline_extras defaults{};
+        defaults.straightthresh = 6.0;
+        return defaults;
+    }();
+    return x->l_extras ? *x->l_extras : none;
+}
+
+t_patchline_extras *patchline_extras_made(t_jpatchline *x)
+{
+    if (x->l_extras)
+        return x->l_extras;
+    auto *made = static_cast<t_patchline_extras *>(sysmem_newrecord(sizeof(t_patchline_extras)));
+    if (made) {
+        *made = patchline_extras(x);
+        x->l_extras = made;
+    }
+    return made;
+}
+
+/* A cord whose patcher is going shows the colour a new patcher gives its
+   cords. */
 t_jrgba patchline_defaultcolor(const t_jpatchline *x)
 {
     t_jpatcher *p = as_patcher(x->l_patcher);
-    return p ? p->p_default_plcolor : x->l_color;
+    return p ? p->p_default_plcolor : k_new_patcher_cordcolor;
+}
+
+t_jrgba patchline_color(const t_jpatchline *x)
+{
+    return x->l_owncolor ? patchline_extras(x).color : patchline_defaultcolor(x);
 }
 
 /* A disabled line stays plugged and saved but makes no kernel connection;
@@ -434,9 +471,11 @@ void patchline_set_color(t_object *line, const t_jrgba &color)
 {
     if (t_jpatchline *x = as_line(line)) {
         t_jrgba d = patchline_defaultcolor(x);
-        x->l_color = color;
-        x->l_owncolor = color.red != d.red || color.green != d.green || color.blue != d.blue ||
-                        color.alpha != d.alpha;
+        bool own = color.red != d.red || color.green != d.green || color.blue != d.blue || color.alpha != d.alpha;
+        t_patchline_extras *extras = own ? patchline_extras_made(x) : nullptr;
+        if (extras)
+            extras->color = color;
+        x->l_owncolor = extras ? 1 : 0;
     }
 }
 
@@ -507,7 +546,7 @@ void jpatchline_get_color(t_object *line, t_jrgba *color)
 {
     t_jpatchline *x = as_line(line);
     if (x && color)
-        *color = x->l_color;
+        *color = vyl::patcher::patchline_color(x);
 }
 
 long jpatchline_get_midpoints(t_object *line, t_pt *points, long most)
@@ -528,7 +567,7 @@ void jpatchline_updateinletnum(t_object *line, long)
     auto *b = reinterpret_cast<t_jbox *>(x->l_box2);
     for (long k = 0; k < jbox_numinlets(b); ++k)
         if (jbox_getinlet(b, k) == x->l_destination) {
-            x->l_inletnum = k;
+            x->l_inletnum = end_index(k);
             return;
         }
     error("jpatchline_updateinletnum: inlet not found");
@@ -542,7 +581,7 @@ void jpatchline_updateoutletnum(t_object *line, long)
     auto *b = reinterpret_cast<t_jbox *>(x->l_box1);
     for (long k = 0; k < jbox_numoutlets(b); ++k)
         if (jbox_getoutlet(b, k) == x->l_outlet) {
-            x->l_outletnum = k;
+            x->l_outletnum = end_index(k);
             return;
         }
     error("jpatchline_updateoutletnum: outlet not found");
@@ -578,10 +617,10 @@ long jpatchline_completeconnection(t_object *line, t_object *box, long index)
         vyl::patcher::patchline_take_loose_point(x, &loose);
     if (endmoved) {
         x->l_box2 = box;
-        x->l_inletnum = index;
+        x->l_inletnum = end_index(index);
     } else if (startmoved) {
         x->l_box1 = box;
-        x->l_outletnum = index;
+        x->l_outletnum = end_index(index);
     }
     if (box && p)
         vyl::patcher::lineindex_add(p, line);
@@ -616,7 +655,7 @@ void jpatchline_appendtodictionary(t_object *line, t_dictionary *d)
     if (x->l_hidden)
         dictionary_appendlong(inner, _sym_(hidden), 1);
     if (x->l_owncolor || jpatcher_get_imprint(x->l_patcher))
-        append_color(inner, gensym("color"), x->l_owncolor ? x->l_color : vyl::patcher::patchline_defaultcolor(x));
+        append_color(inner, gensym("color"), vyl::patcher::patchline_color(x));
     if (x->l_midcount > 0) {
         t_atom *m = reinterpret_cast<t_atom *>(sysmem_newptr(static_cast<long>(2 * x->l_midcount * sizeof(t_atom))));
         for (t_atom_long k = 0; m && k < x->l_midcount; ++k) {
@@ -643,7 +682,7 @@ t_dictionary *jpatchline_getformatting(t_object *line)
         return nullptr;
     t_dictionary *d = dictionary_new();
     if (x->l_owncolor)
-        append_color(d, gensym("patchlinecolor"), x->l_color);
+        append_color(d, gensym("patchlinecolor"), vyl::patcher::patchline_color(x));
     dictionary_appendlong(d, gensym("disabled"), x->l_disabled);
     dictionary_appendlong(d, _sym_(hidden), x->l_hidden);
     return d;

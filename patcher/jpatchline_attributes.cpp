@@ -76,7 +76,7 @@ t_kernel_err get_midpoints(t_jpatchline *x, t_object *, long *count, t_atom **at
 
 t_kernel_err get_color(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
 {
-    t_jrgba c = x->l_owncolor ? x->l_color : patchline_defaultcolor(x);
+    t_jrgba c = patchline_color(x);
     return answer_floats(count, atoms, {c.red, c.green, c.blue, c.alpha});
 }
 
@@ -120,6 +120,53 @@ t_kernel_err set_editactive(t_jpatchline *x, t_object *, long argc, t_atom *argv
     return KERNEL_ERR_NONE;
 }
 
+t_kernel_err get_end_number(long *count, t_atom **atoms, int32_t n)
+{
+    return answer_long(count, atoms, n);
+}
+
+t_kernel_err get_outletnum(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    return get_end_number(count, atoms, x->l_outletnum);
+}
+
+t_kernel_err get_inletnum(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    return get_end_number(count, atoms, x->l_inletnum);
+}
+
+t_kernel_err get_straightthresh(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    t_atom a;
+    atom_setfloat(&a, patchline_extras(x).straightthresh);
+    return vyl::atoms::answer(count, atoms, a);
+}
+
+t_kernel_err set_straightthresh(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return KERNEL_ERR_NONE;
+    return patchline_extras_set(x, &t_patchline_extras::straightthresh, atom_getfloat(argv)) ? KERNEL_ERR_NONE
+                                                                                             : KERNEL_ERR_OUT_OF_MEM;
+}
+
+t_kernel_err get_wiretap(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
+{
+    return answer_object(count, atoms, patchline_extras(x).wiretap);
+}
+
+t_kernel_err set_wiretap(t_jpatchline *x, t_object *, long argc, t_atom *argv)
+{
+    auto *tap = static_cast<t_object *>(argc > 0 && argv ? atom_getobj(argv) : nullptr);
+    if (!tap && !x->l_extras)
+        return KERNEL_ERR_NONE;
+    t_patchline_extras *extras = patchline_extras_made(x);
+    if (!extras)
+        return KERNEL_ERR_OUT_OF_MEM;
+    extras->wiretap = tap;
+    return KERNEL_ERR_NONE;
+}
+
 /* Read-only attributes also refuse in their setter: code setting them
    through the attribute interface must change nothing. */
 t_kernel_err refuse(t_jpatchline *, t_object *, long, t_atom *)
@@ -145,19 +192,19 @@ void patchline_addattributes(t_class *c)
 {
     add_field(c, "box1", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_box1));
     add_field(c, "box2", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_box2));
-    add_field(c, "outletnum", "long", k_readonly, nullptr, offsetof(t_jpatchline, l_outletnum));
-    add_field(c, "inletnum", "long", k_readonly, nullptr, offsetof(t_jpatchline, l_inletnum));
+    add_computed(c, "outletnum", "long", as_method(get_outletnum));
+    add_computed(c, "inletnum", "long", as_method(get_inletnum));
     add_field(c, "outlet", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_outlet));
     add_field(c, "inlet", "object", k_readonly, nullptr, offsetof(t_jpatchline, l_destination));
     // Users only read the watchpoint; the line's own watchpoint code stores it.
-    class_addattr(c, attr_offset_new("wiretap", gensym("object"), ATTR_SET_OPAQUE_USER, nullptr, nullptr,
-                                     static_cast<long>(offsetof(t_jpatchline, l_wiretap))));
+    class_addattr(c, attribute_new("wiretap", gensym("object"), ATTR_SET_OPAQUE_USER, as_method(get_wiretap),
+                                   as_method(set_wiretap)));
     add_field(c, "disabled", "char", 0, as_method(set_disabled), offsetof(t_jpatchline, l_disabled));
     add_field(c, "hidden", "char", 0, as_method(set_hidden), offsetof(t_jpatchline, l_hidden));
     add_field(c, "editactive", "char", 0, as_method(set_editactive), offsetof(t_jpatchline, l_editactive));
     add_field(c, "straightstart", "char", 0, nullptr, offsetof(t_jpatchline, l_straightstart));
     add_field(c, "straightend", "char", 0, nullptr, offsetof(t_jpatchline, l_straightend));
-    add_field(c, "straightthresh", "float64", 0, nullptr, offsetof(t_jpatchline, l_straightthresh));
+    add_computed(c, "straightthresh", "float64", as_method(get_straightthresh), as_method(set_straightthresh));
     add_computed(c, "pending", "char", as_method(get_pending));
     add_computed(c, "nextline", "object", as_method(get_nextline));
     add_computed(c, "nummidpoints", "long", as_method(get_nummidpoints));

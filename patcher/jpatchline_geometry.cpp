@@ -92,12 +92,13 @@ bool snap_reference(t_jpatchline *x, long k, t_pt *ref)
 t_pt snapped(t_jpatchline *x, long k, t_pt p)
 {
     t_pt ref;
-    if (x->l_straightthresh <= 0 || !snap_reference(x, k, &ref))
+    const double thresh = patchline_extras(x).straightthresh;
+    if (thresh <= 0 || !snap_reference(x, k, &ref))
         return p;
     double dx = std::fabs(ref.x - p.x), dy = std::fabs(ref.y - p.y);
-    if (dx <= dy && dx <= x->l_straightthresh)
+    if (dx <= dy && dx <= thresh)
         p.x = ref.x;
-    else if (dx > dy && dy <= x->l_straightthresh && !(k == 0 && x->l_box1))
+    else if (dx > dy && dy <= thresh && !(k == 0 && x->l_box1))
         p.y = ref.y; // the first point of a sourced cord keeps its height below the outlet
     return p;
 }

@@ -44,8 +44,8 @@ const t_cordpaintmethod *paintmethod_of(t_symbol *type)
 t_jrgba main_color(const t_jpatchline *x)
 {
     if (x->l_owncolor)
-        return x->l_color;
-    const t_cordpaintmethod *m = x->l_paintmethod;
+        return patchline_color(x);
+    const t_cordpaintmethod *m = patchline_extras(x).paintmethod;
     if (!m)
         return patchline_defaultcolor(x);
     if (!m->colorname)
@@ -80,13 +80,14 @@ t_kernel_err refuse(t_jpatchline *, t_object *, long, t_atom *)
 
 t_kernel_err get_defpaintmethod(t_jpatchline *x, t_object *, long *count, t_atom **atoms)
 {
-    return answer_symbol(count, atoms, x->l_defpaintmethod ? x->l_defpaintmethod : gensym(""));
+    t_symbol *type = patchline_extras(x).defpaintmethod;
+    return answer_symbol(count, atoms, type ? type : gensym(""));
 }
 
 t_kernel_err set_defpaintmethod(t_jpatchline *x, t_object *, long argc, t_atom *argv)
 {
     t_symbol *type = argc > 0 && argv ? atom_getsym(argv) : nullptr;
-    x->l_defpaintmethod = type && type->s_name[0] ? type : nullptr;
+    patchline_extras_set(x, &t_patchline_extras::defpaintmethod, type && type->s_name[0] ? type : nullptr);
     patchline_initpaintmethod(x);
     return KERNEL_ERR_NONE;
 }
@@ -97,9 +98,10 @@ bool path_is_stale(const t_jpatchline *x)
 {
     const t_jpatcher *p = as_patcher(x->l_patcher);
     double fraction = 0;
-    return (p && p->p_curveheight != x->l_path->curveheight) ||
-           (x->l_path->curved != 0) != (jpatchline_get_curved() != 0) || patchline_transition(&fraction) ||
-           x->l_animation != nullptr;
+    const t_patchline_extras &extras = patchline_extras(x);
+    return (p && p->p_curveheight != extras.path->curveheight) ||
+           (extras.path->curved != 0) != (jpatchline_get_curved() != 0) || patchline_transition(&fraction) ||
+           extras.animation != nullptr;
 }
 
 } // namespace
@@ -109,7 +111,8 @@ void patchline_initpaintmethod(t_jpatchline *x)
     // A cord from an outlet looks like what the outlet sends, one drawn
     // from an inlet like what the inlet takes.
     t_symbol *type = x->l_box1 ? patchline_outlettype(x) : x->l_box2 ? patchline_inlettype(x) : nullptr;
-    x->l_paintmethod = paintmethod_of(type ? type : x->l_defpaintmethod);
+    patchline_extras_set(x, &t_patchline_extras::paintmethod,
+                         paintmethod_of(type ? type : patchline_extras(x).defpaintmethod));
 }
 
 void patchline_addpaint(t_class *c)
@@ -141,7 +144,8 @@ void jpatchline_initpaintmethod(t_object *line)
 t_cordpainter jpatchline_getpainter(t_object *line)
 {
     t_jpatchline *x = as_line(line);
-    return x && x->l_paintmethod ? x->l_paintmethod->painter : nullptr;
+    const t_cordpaintmethod *m = x ? vyl::patcher::patchline_extras(x).paintmethod : nullptr;
+    return m ? m->painter : nullptr;
 }
 
 t_jrgba jpatchline_getpaintcolor(t_object *line)
@@ -154,8 +158,9 @@ void jpatchline_getpaintsettings(t_object *line, t_cordpaintsettings *settings)
 {
     t_jpatchline *x = as_line(line);
     const t_jpatcher *p = x ? vyl::patcher::as_patcher(x->l_patcher) : nullptr;
-    *settings = {p ? p->p_cordwidth : 3.0,  p ? p->p_outlinedcords : 0, x ? x->l_editactive : 0,
-                 x && x->l_box1 != nullptr, x && x->l_box2 != nullptr,  x ? x->l_probephase : 0};
+    *settings = {p ? p->p_cordwidth : 3.0,  p ? p->p_outlinedcords : 0,
+                 x ? x->l_editactive : 0,   x && x->l_box1 != nullptr,
+                 x && x->l_box2 != nullptr, x ? vyl::patcher::patchline_extras(x).probephase : 0};
 }
 
 const t_cordpath *jpatchline_paintpath(t_object *line)
@@ -163,7 +168,7 @@ const t_cordpath *jpatchline_paintpath(t_object *line)
     t_jpatchline *x = as_line(line);
     if (!x)
         return nullptr;
-    if (x->l_path && vyl::patcher::path_is_stale(x))
+    if (vyl::patcher::patchline_extras(x).path && vyl::patcher::path_is_stale(x))
         vyl::patcher::patchline_droppath(x);
     return jpatchline_getpath(line);
 }
@@ -171,18 +176,19 @@ const t_cordpath *jpatchline_paintpath(t_object *line)
 void *jpatchline_getpaintcache(t_object *line)
 {
     t_jpatchline *x = as_line(line);
-    return x && x->l_path ? x->l_path->paintcache : nullptr;
+    const t_cordpathcache *c = x ? vyl::patcher::patchline_extras(x).path : nullptr;
+    return c ? c->paintcache : nullptr;
 }
 
 void jpatchline_setpaintcache(t_object *line, void *cache, void (*freecache)(void *))
 {
     t_jpatchline *x = as_line(line);
-    if (!x || !x->l_path) {
+    t_cordpathcache *c = x ? vyl::patcher::patchline_extras(x).path : nullptr;
+    if (!c) {
         if (cache && freecache)
             freecache(cache);
         return;
     }
-    t_cordpathcache *c = x->l_path;
     if (c->paintcache && c->paintcachefree)
         c->paintcachefree(c->paintcache);
     c->paintcache = cache;

@@ -47,7 +47,7 @@ Animation animation_of(const t_jpatchline *x)
         a.animating = true;
         a.t = fraction;
     }
-    if (const t_patchline_wiggle *w = x->l_animation) {
+    if (const t_patchline_wiggle *w = patchline_extras(x).animation) {
         double p = w->w_progress, amp = w->w_amplitude;
         if (w->w_freewhendone)
             a.blend = p;
@@ -208,7 +208,7 @@ bool build_path(t_jpatchline *x, std::vector<t_cordsegment> &out, double *radius
         if (!usable(x->l_midpoints[k]))
             return false;
     Animation anim = animation_of(x);
-    const t_patchline_wiggle *w = x->l_animation;
+    const t_patchline_wiggle *w = patchline_extras(x).animation;
     t_pt s = {0, 0}, e = {0, 0};
     bool has_start = patchline_startpoint(x, &s), has_end = patchline_endpoint(x, &e);
     if (!has_start && w && w->w_startmoves && has_end) {
@@ -232,7 +232,7 @@ bool build_path(t_jpatchline *x, std::vector<t_cordsegment> &out, double *radius
     bool curved = anim.animating || jpatchline_get_curved();
     double o = p && p->p_outlinedcords && static_cast<long>(p->p_cordwidth) % 2 == 0 ? 0.0 : 0.5;
     bool one_box = (x->l_box1 == nullptr) != (x->l_box2 == nullptr);
-    bool loose_curve = curved && one_box && x->l_straightthresh == 0;
+    bool loose_curve = curved && one_box && patchline_extras(x).straightthresh == 0;
 
     Builder path(out, o);
     path.move(s);
@@ -349,10 +349,10 @@ t_atom_long hittest_method(t_object *line, t_symbol *, long argc, t_atom *argv, 
 
 void patchline_droppath(t_jpatchline *x)
 {
-    t_cordpathcache *cache = x->l_path;
+    t_cordpathcache *cache = patchline_extras(x).path;
     if (!cache)
         return;
-    x->l_path = nullptr;
+    x->l_extras->path = nullptr;
     delete[] cache->path.segments;
     if (cache->paintcache && cache->paintcachefree)
         cache->paintcachefree(cache->paintcache);
@@ -361,7 +361,7 @@ void patchline_droppath(t_jpatchline *x)
 
 bool patchline_buildpath(t_jpatchline *x)
 {
-    if (x->l_path)
+    if (patchline_extras(x).path)
         return true;
     std::vector<t_cordsegment> segments;
     double radius = 0;
@@ -376,7 +376,11 @@ bool patchline_buildpath(t_jpatchline *x)
     t_jpatcher *p = as_patcher(x->l_patcher);
     made->curveheight = p ? p->p_curveheight : 0.3;
     made->curved = jpatchline_get_curved() ? 1 : 0;
-    x->l_path = made;
+    if (!patchline_extras_set(x, &t_patchline_extras::path, made)) {
+        delete[] made->path.segments;
+        delete made;
+        return false;
+    }
     return true;
 }
 
@@ -393,7 +397,7 @@ using vyl::patcher::as_line;
 const t_cordpath *jpatchline_getpath(t_object *line)
 {
     t_jpatchline *x = as_line(line);
-    return x && vyl::patcher::patchline_buildpath(x) ? &x->l_path->path : nullptr;
+    return x && vyl::patcher::patchline_buildpath(x) ? &x->l_extras->path->path : nullptr;
 }
 
 void jpatchline_getbounds(t_object *line, t_rect *rect)
@@ -401,7 +405,7 @@ void jpatchline_getbounds(t_object *line, t_rect *rect)
     if (!rect)
         return;
     t_jpatchline *x = as_line(line);
-    *rect = x && vyl::patcher::patchline_buildpath(x) ? x->l_path->bounds : t_rect{0, 0, 0, 0};
+    *rect = x && vyl::patcher::patchline_buildpath(x) ? x->l_extras->path->bounds : t_rect{0, 0, 0, 0};
 }
 
 long jpatchline_lineintersectsrect(t_pt a, t_pt b, t_rect *rect)
@@ -423,10 +427,11 @@ long jpatchline_lineintersectsrect(t_pt a, t_pt b, t_rect *rect)
 long jpatchline_hittest(t_object *line, t_rect *rect)
 {
     t_jpatchline *x = as_line(line);
-    if (!x || !rect || !x->l_path)
+    const t_cordpathcache *cache = x ? vyl::patcher::patchline_extras(x).path : nullptr;
+    if (!cache || !rect)
         return -1;
     if (x->l_midcount == 0)
-        return vyl::patcher::path_crosses_edges(x->l_path->path, *rect) ? 0 : -1;
+        return vyl::patcher::path_crosses_edges(cache->path, *rect) ? 0 : -1;
     t_pt s = {0, 0}, e = {0, 0};
     const t_pt *m = x->l_midpoints;
     if (vyl::patcher::patchline_startpoint(x, &s) && jpatchline_lineintersectsrect(s, m[0], rect))

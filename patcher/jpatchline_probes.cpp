@@ -72,7 +72,7 @@ bool is_signal(t_jpatchline *x)
 
 void msg_startprobe(t_jpatchline *x, long *result)
 {
-    x->l_probing = 1;
+    patchline_extras_set(x, &t_patchline_extras::probing, char(1));
     long r = probemessage(x, "startprobe");
     if (result)
         *result = r;
@@ -97,10 +97,10 @@ void msg_showprobe(t_jpatchline *x, long value, long *redraw)
         return;
     bool draw = false;
     if (value) {
-        x->l_probephase = (x->l_probephase + 1) % k_phases;
+        patchline_extras_set(x, &t_patchline_extras::probephase, (patchline_extras(x).probephase + 1) % k_phases);
         draw = true;
     } else {
-        draw = x->l_probephase == 0;
+        draw = patchline_extras(x).probephase == 0;
     }
     if (redraw && draw)
         *redraw = 1;
@@ -108,7 +108,7 @@ void msg_showprobe(t_jpatchline *x, long value, long *redraw)
 
 void msg_exitprobe(t_jpatchline *x, long *redraw)
 {
-    x->l_probephase = 0;
+    patchline_extras_set(x, &t_patchline_extras::probephase, 0L);
     if (redraw)
         *redraw = 1;
 }
@@ -120,7 +120,7 @@ void msg_endprobe(t_jpatchline *x)
 
 void msg_pulsate(t_jpatchline *x, t_atom_long on)
 {
-    x->l_pulsate = on ? 1 : 0;
+    patchline_extras_set(x, &t_patchline_extras::pulsate, char(on ? 1 : 0));
     static t_symbol *const pulsate = gensym("pulsate");
     jpatcher_linenotify(x->l_patcher, &x->l_ob, pulsate);
 }
@@ -183,15 +183,15 @@ void patchline_note_outletserial(t_jpatchline *x)
     t_atom_long serial = 0;
     outlet_cache_getdata(x->l_outlet, &s, &ac, &av, &serial);
     sysmem_freeptr(av);
-    x->l_outletserial = serial;
+    patchline_extras_set(x, &t_patchline_extras::outletserial, serial);
 }
 
 void patchline_endprobe(t_jpatchline *x)
 {
-    if (!x->l_probing)
+    if (!patchline_extras(x).probing)
         return;
     probemessage(x, "endprobe");
-    x->l_probing = 0;
+    x->l_extras->probing = 0;
 }
 
 void patchline_forgetprobes(t_jpatchline *x)
@@ -223,7 +223,7 @@ void patchline_addprobes(t_class *c)
 char jpatchline_get_pulsate(t_object *line)
 {
     t_jpatchline *x = vyl::patcher::as_line(line);
-    return x ? x->l_pulsate : 0;
+    return x ? vyl::patcher::patchline_extras(x).pulsate : 0;
 }
 
 void jpatchline_eventprobe_getdata(t_object *line, t_symbol **selector, long *count, t_atom **atoms)
@@ -241,7 +241,7 @@ void jpatchline_eventprobe_getdata(t_object *line, t_symbol **selector, long *co
     t_atom *av = nullptr;
     t_atom_long serial = 0;
     outlet_cache_getdata(x->l_outlet, &s, &ac, &av, &serial);
-    if (serial > x->l_outletserial && s) {
+    if (serial > vyl::patcher::patchline_extras(x).outletserial && s) {
         *selector = s;
         *count = ac;
         *atoms = av;

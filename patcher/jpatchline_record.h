@@ -6,18 +6,41 @@
 #ifndef VYL_PATCHER_JPATCHLINE_RECORD_H
 #define VYL_PATCHER_JPATCHLINE_RECORD_H
 
+#include <cstdint>
+
 #include "vyl/jgeometry.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/outlet.h"
 
+/* What only some cords use: a colour of their own, a drawing path, a
+   wiggle, a route, probes, a painter, a watchpoint.  A cord gets the record
+   on the first write that differs from the defaults, so a cord loaded
+   without a view, painter or probe carries none of it. */
+struct t_patchline_extras {
+    t_jrgba color;                               /* meaningful while l_owncolor is set */
+    double straightthresh;                       /* ends this near straight snap straight; 6 by default */
+    struct t_patchline_wiggle *animation;        /* the running wiggle, or null */
+    struct t_cordpathcache *path;                /* the cached drawing path, or null */
+    struct t_routecontext *route;                /* the obstacles, only while routing */
+    t_atom_long outletserial;                    /* the outlet's message count when connected */
+    const struct t_cordpaintmethod *paintmethod; /* the painter chosen, or null: plain */
+    t_symbol *defpaintmethod;                    /* the type painted when the cord carries none */
+    t_object *wiretap;                           /* the watchpoint on the cord, or null */
+    long probephase;                             /* 0 to 31: where the probe's dashes stand */
+    char probing;                                /* a signal probe is on */
+    char pulsate;
+};
+
+/* Every cord of a large patcher has one, so the record keeps only what
+   every cord uses; the rest waits in its extras. */
 struct t_jpatchline {
     t_object l_ob;
     t_object *l_patcher;
     t_object *l_box1;          /* null while the start is loose */
-    t_atom_long l_outletnum;   /* -1 when not set */
     t_object *l_box2;          /* null while the end is loose (a pending line) */
-    t_atom_long l_inletnum;    /* -1 when not set */
+    int32_t l_outletnum;       /* -1 when not set */
+    int32_t l_inletnum;        /* -1 when not set */
     t_outlet *l_outlet;
     t_object *l_destination;   /* the inlet or object the connection reaches */
     char l_plugged;
@@ -27,23 +50,10 @@ struct t_jpatchline {
     char l_straightstart;
     char l_straightend;
     char l_editactive;
-    char l_tempmark;           /* one-level mark of the line queries */
-    double l_straightthresh;
-    t_jrgba l_color;
-    t_atom_long l_cachedorder; /* last known place in the outlet's chain */
+    char l_tempmark; /* one-level mark of the line queries */
     t_atom_long l_midcount;
     t_pt *l_midpoints;
-    struct t_patchline_wiggle *l_animation; /* the running wiggle, or null */
-    struct t_cordpathcache *l_path; /* the cached drawing path, or null */
-    struct t_routecontext *l_route; /* the obstacles, only while routing */
-    char l_probing;              /* a signal probe is on */
-    char l_pulsate;
-    long l_probephase;           /* 0 to 31: where the probe's dashes stand */
-    t_atom_long l_outletserial;  /* the outlet's message count when connected */
-    /* The painter chosen, or null: plain. */
-    const struct t_cordpaintmethod *l_paintmethod;
-    t_symbol *l_defpaintmethod; /* the type painted when the cord carries none */
-    t_object *l_wiretap;        /* the watchpoint on the cord, or null */
+    t_patchline_extras *l_extras; /* null until a cord needs one */
 };
 
 /* A cord's drawing path with what was built with it.  Only cords that are
@@ -70,6 +80,24 @@ struct t_patchline_wiggle {
 };
 
 namespace vyl::patcher {
+
+/* The cord's extras, or the defaults for a cord that has none. */
+const t_patchline_extras &patchline_extras(const t_jpatchline *x);
+/* The cord's extras, made on first use; null when no memory is left. */
+t_patchline_extras *patchline_extras_made(t_jpatchline *x);
+/* Writes one of the cord's extras.  Writing the value a cord without
+   extras reads makes none; false when they could not be made. */
+template <typename T, typename V>
+bool patchline_extras_set(t_jpatchline *x, T t_patchline_extras::*field, V value)
+{
+    if (!x->l_extras && patchline_extras(x).*field == value)
+        return true;
+    t_patchline_extras *extras = patchline_extras_made(x);
+    if (!extras)
+        return false;
+    extras->*field = value;
+    return true;
+}
 
 /* Drops the cached path (the next request builds it again); builds it
    when missing, false when none can be built. */
@@ -116,6 +144,8 @@ void patchline_addattributes(t_class *c);
 void patchline_setdisabled(t_jpatchline *x, bool disabled);
 /* The colour a line without its own colour shows: its patcher's. */
 t_jrgba patchline_defaultcolor(const t_jpatchline *x);
+/* The cord's colour: its own, else its patcher's. */
+t_jrgba patchline_color(const t_jpatchline *x);
 /* The cord's "animate" method (jpatchline_wiggle.cpp). */
 void patchline_animate(t_object *line, t_patchline_wiggle *w, double progress, long finished);
 /* Takes off a pending cord's loose mid-point, where the mouse left the

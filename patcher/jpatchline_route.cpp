@@ -234,9 +234,10 @@ int64_t msg_movementcost(t_jpatchline *x, t_astar *, t_astarnode *node, int64_t 
         cost *= 2;
     if (cx < 0 || cy < 0)
         return cost * 10;
-    if (!x->l_route)
+    const t_routecontext *route = patchline_extras(x).route;
+    if (!route)
         return cost;
-    int kind = cell_class(*x->l_route, cx, cy);
+    int kind = cell_class(*route, cx, cy);
     return kind == 2 ? cost * 50 : kind == 1 ? cost * 2 : cost;
 }
 
@@ -297,10 +298,11 @@ t_atom_long jpatchline_route(t_object *line)
     if (!vyl::patcher::gather_obstacles(x, context))
         return -1;
     vyl::patcher::classify_cells(context);
-    x->l_route = &context;
+    // Without room for the obstacles the search runs on plain costs.
+    vyl::patcher::patchline_extras_set(x, &t_patchline_extras::route, &context);
     std::vector<t_pt> points;
     long result = vyl::patcher::search(x, s, e, points);
-    x->l_route = nullptr;
+    vyl::patcher::patchline_extras_set(x, &t_patchline_extras::route, nullptr);
     if (result != 0) {
         vyl::patcher::lineup_between(x, s, e);
         return result;

@@ -27,8 +27,8 @@ constexpr double k_still_distance2 = 100.0;
 
 void forget_wiggle(t_jpatchline *x)
 {
-    sysmem_freeptr(x->l_animation);
-    x->l_animation = nullptr;
+    sysmem_freeptr(vyl::patcher::patchline_extras(x).animation);
+    vyl::patcher::patchline_extras_set(x, &t_patchline_extras::animation, nullptr);
 }
 
 /* Where the cord meets its box: an outlet's bottom middle or an inlet's
@@ -64,7 +64,7 @@ bool patchline_take_loose_point(t_jpatchline *x, t_pt *loose)
 void patchline_animate(t_object *line, t_patchline_wiggle *w, double progress, long finished)
 {
     t_jpatchline *x = as_line(line);
-    if (!x || !w || x->l_animation != w)
+    if (!x || !w || patchline_extras(x).animation != w)
         return;
     w->w_progress = progress;
     if (finished) {
@@ -109,7 +109,10 @@ t_patchline_wiggle *jpatchline_wiggle(t_object *line, double ms)
     auto *w = reinterpret_cast<t_patchline_wiggle *>(sysmem_newptrclear(sizeof(t_patchline_wiggle)));
     if (!w)
         return nullptr;
-    x->l_animation = w;
+    if (!vyl::patcher::patchline_extras_set(x, &t_patchline_extras::animation, w)) {
+        sysmem_freeptr(w);
+        return nullptr;
+    }
     jpatcheranimator_addtask(animator, line, w, ms);
     return w;
 }

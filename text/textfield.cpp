@@ -27,17 +27,26 @@ using namespace vyl::text;
 
 namespace {
 
+// The block a caller asking for one to write into gets first.
 constexpr t_atom_long kFirstCapacity = 31;
+
+// The text of every field without a block: a field gets its block with its
+// first text, sized to it, or when a caller asks for one to write into.
+// Never written: every writer makes the field a block first.
+char s_no_text[1] = "";
+
+bool has_block(const t_textfield *x)
+{
+    return x->t_text != s_no_text;
+}
 
 t_class *s_class = nullptr;
 
 /* The attributes' defaults, as a new field has them. */
 void set_defaults(t_textfield *x)
 {
-    x->t_textcolor[3] = 1;
     const double margins[4] = {4, 3, 4, 3};
     std::memcpy(x->t_textmargins, margins, sizeof margins);
-    x->t_emptytext = _sym_(nothing);
     x->t_editonclick = x->t_selectallonedit = x->t_wordwrap = x->t_wantsreturn = x->t_visible = 1;
     x->t_justification = 1;
 }
@@ -53,13 +62,7 @@ void *textfield_new(t_symbol *, long argc, t_atom *argv)
     auto *x = static_cast<t_textfield *>(object_alloc(s_class));
     if (!x)
         return nullptr;
-    x->t_text = sysmem_newptrclear(kFirstCapacity + 1);
-    if (!x->t_text) {
-        error("textfield_new: can't allocate text buffer.");
-        object_free(x);
-        return nullptr;
-    }
-    x->t_capacity = kFirstCapacity;
+    x->t_text = s_no_text;
     x->t_owner = owner;
     set_defaults(x);
     object_obex_autostimulate_set(x, 1);
@@ -74,22 +77,28 @@ void *textfield_new(t_symbol *, long argc, t_atom *argv)
 
 void textfield_free(t_textfield *x)
 {
-    sysmem_freeptr(x->t_text);
+    if (has_block(x))
+        sysmem_freeptr(x->t_text);
     x->t_text = nullptr;
     drop_cache(x);
+    sysmem_freerecord(x->t_extras);
+    x->t_extras = nullptr;
 }
 
 /* Replaces the block by one of at least length + 1 bytes; the old block
-   stays when no new one can be had. */
+   stays when no new one can be had.  A text set whole gets a block of its
+   size: a loaded patcher's fields are rarely edited. */
 bool reserve(t_textfield *x, t_atom_long length)
 {
-    if (length <= x->t_capacity)
+    const bool had = has_block(x);
+    if (had && length <= x->t_capacity)
         return true;
     char *block = sysmem_newptr(length + 1);
     if (!block)
         return false;
     std::memcpy(block, x->t_text, std::strlen(x->t_text) + 1);
-    sysmem_freeptr(x->t_text);
+    if (had)
+        sysmem_freeptr(x->t_text);
     x->t_text = block;
     x->t_capacity = length;
     return true;
@@ -104,16 +113,82 @@ void add(t_class *c, const char *name, const char *type, size_t offset, long cou
         class_addattr(c, attr);
 }
 
+t_kernel_err get_editview(t_textfield *x, t_object *, long *count, t_atom **atoms)
+{
+    return vyl::atoms::answer_object(count, atoms, extras_of(x).editview);
+}
+
+/* The view editing the field: only the field's own code sets it. */
+bool set_editview(t_textfield *x, t_object *view)
+{
+    if (view == extras_of(x).editview)
+        return true;
+    if (!make_extras(x))
+        return false;
+    x->t_extras->editview = view;
+    return true;
+}
+
+t_kernel_err set_editview_attr(t_textfield *x, t_object *, long argc, t_atom *argv)
+{
+    auto *view = static_cast<t_object *>(argc > 0 && argv ? atom_getobj(argv) : nullptr);
+    return set_editview(x, view) ? KERNEL_ERR_NONE : KERNEL_ERR_OUT_OF_MEM;
+}
+
+t_kernel_err get_textcolor(t_textfield *x, t_object *, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    if (atom_alloc_array(4, count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    for (int k = 0; k < 4; ++k)
+        atom_setfloat(*atoms + k, extras_of(x).textcolor[k]);
+    *count = 4;
+    return KERNEL_ERR_NONE;
+}
+
+/* Values past the fourth are ignored, missing ones keep theirs. */
+t_kernel_err set_textcolor(t_textfield *x, t_object *, long argc, t_atom *argv)
+{
+    double color[4];
+    std::memcpy(color, extras_of(x).textcolor, sizeof color);
+    for (long k = 0; argv && k < argc && k < 4; ++k)
+        color[k] = atom_getfloat(argv + k);
+    if (std::memcmp(color, extras_of(x).textcolor, sizeof color) == 0)
+        return KERNEL_ERR_NONE;
+    if (!make_extras(x))
+        return KERNEL_ERR_OUT_OF_MEM;
+    std::memcpy(x->t_extras->textcolor, color, sizeof color);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err get_emptytext(t_textfield *x, t_object *, long *count, t_atom **atoms)
+{
+    return vyl::atoms::answer_symbol(count, atoms, extras_of(x).emptytext);
+}
+
+t_kernel_err set_emptytext(t_textfield *x, t_object *, long argc, t_atom *argv)
+{
+    t_symbol *text = argc > 0 && argv ? atom_getsym(argv) : extras_of(x).emptytext;
+    if (text == extras_of(x).emptytext)
+        return KERNEL_ERR_NONE;
+    if (!make_extras(x))
+        return KERNEL_ERR_OUT_OF_MEM;
+    x->t_extras->emptytext = text;
+    return KERNEL_ERR_NONE;
+}
+
 #define VYL_FLAG(name) add(c, #name, "char", offsetof(t_textfield, t_##name))
 
 void add_attributes(t_class *c)
 {
     constexpr long kReadOnly = ATTR_SET_OPAQUE_USER;
     add(c, "owner", "object", offsetof(t_textfield, t_owner), 0, kReadOnly);
-    add(c, "textcolor", "float64", offsetof(t_textfield, t_textcolor), 4);
+    class_addattr(c,
+                  attribute_new("textcolor", gensym("float64"), 0, as_method(get_textcolor), as_method(set_textcolor)));
     add(c, "textmargins", "float64", offsetof(t_textfield, t_textmargins), 4);
-    add(c, "emptytext", "symbol", offsetof(t_textfield, t_emptytext));
-    add(c, "editview", "object", offsetof(t_textfield, t_editview), 0, kReadOnly);
+    class_addattr(c, attribute_new("emptytext", _sym_(symbol), 0, as_method(get_emptytext), as_method(set_emptytext)));
+    class_addattr(c, attribute_new("editview", gensym("object"), kReadOnly, as_method(get_editview),
+                                   as_method(set_editview_attr)));
     add(c, "ready", "char", offsetof(t_textfield, t_ready), 0, kReadOnly);
     VYL_FLAG(editwhenunlocked);
     VYL_FLAG(editonclick);
@@ -139,6 +214,25 @@ void add_attributes(t_class *c)
 } // namespace
 
 namespace vyl::text {
+
+const t_textfield_extras &extras_of(const t_textfield *x)
+{
+    static const t_textfield_extras none = {{0, 0, 0, 1}, _sym_(nothing), nullptr, nullptr};
+    return x->t_extras ? *x->t_extras : none;
+}
+
+/* Makes the field's extras from the defaults; false when no memory is left. */
+bool make_extras(t_textfield *x)
+{
+    if (x->t_extras)
+        return true;
+    auto *made = static_cast<t_textfield_extras *>(sysmem_newrecord(sizeof(t_textfield_extras)));
+    if (!made)
+        return false;
+    *made = extras_of(x);
+    x->t_extras = made;
+    return true;
+}
 
 t_textfield *as_field(t_object *x)
 {
@@ -199,6 +293,8 @@ t_kernel_err textfield_gettextptr(t_object *field, char **text, t_atom_long *cap
     if (!x || !text)
         return KERNEL_ERR_GENERIC;
     drop_cache(x); // the caller may change the text in place
+    if (!has_block(x) && !reserve(x, kFirstCapacity)) // room to write into
+        return KERNEL_ERR_OUT_OF_MEMORY;
     *text = x->t_text;
     if (capacity)
         *capacity = x->t_capacity;
@@ -228,7 +324,7 @@ const char *textfield_getptr_forview(t_object *field, t_object *view)
 void textfield_seteditview(t_object *field, t_object *view)
 {
     if (t_textfield *x = as_field(field)) {
-        x->t_editview = view;
+        set_editview(x, view);
         x->t_isediting = view != nullptr;
     }
 }

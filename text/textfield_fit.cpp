@@ -45,7 +45,7 @@ Growth growth_while_typing(t_textfield *x, t_object *patcher)
     if (!(x->t_isediting && preferences_getchar("autofixwidth") && x->t_autofixwidth))
         return g;
     g.unlimited = false;
-    t_object *view = x->t_editview ? x->t_editview : first_view(patcher);
+    t_object *view = extras_of(x).editview ? extras_of(x).editview : first_view(patcher);
     if (view) {
         g.limit = jbox_maxonscreenwidth_forview(x->t_owner, view);
         g.presents = object_attr_getlong(view, _sym_(presentation)) != 0;

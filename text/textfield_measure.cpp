@@ -66,17 +66,18 @@ void write(const Measurement &m, const Outs &o)
 
 bool cache_fits(const t_textfield *x, t_jfont *font, long includewhitespace, double wrapwidth)
 {
-    if (!x->t_cache)
+    if (!extras_of(x).cache)
         return false;
-    const Measurement &m = *x->t_cache;
+    const Measurement &m = *extras_of(x).cache;
     return m.font && m.includewhitespace == (includewhitespace != 0) && g_text_hooks.font_isequalto &&
            g_text_hooks.font_isequalto(m.font, font) && m.wrapwidth == wrapwidth;
 }
 
 /* Measures the text wrapped at the width into the cache, which keeps the
    font and what it was made from; the block of an earlier measurement is
-   reused, its font let go unless it is the one measured with. */
-void measure(t_textfield *x, t_jfont *font, const FontKey &key, const char *text, long includewhitespace,
+   reused, its font let go unless it is the one measured with.  False, the
+   font not kept, when there is no memory for a cache. */
+bool measure(t_textfield *x, t_jfont *font, const FontKey &key, const Em &em, const char *text, long includewhitespace,
              double wrapwidth)
 {
     double w = 0, h = 0;
@@ -84,34 +85,38 @@ void measure(t_textfield *x, t_jfont *font, const FontKey &key, const char *text
     const std::string inner = inner_text(text, &breaks);
     if (g_text_hooks.font_measuretext_wrapped)
         g_text_hooks.font_measuretext_wrapped(font, inner.c_str(), wrapwidth, includewhitespace, &w, &h, &lines);
-    w = std::fmax(w, x->t_emwidth);
-    h = std::fmax(h, x->t_emheight);
+    w = std::fmax(w, em.width);
+    h = std::fmax(h, em.height);
     double lineheight = g_text_hooks.font_lineheight ? g_text_hooks.font_lineheight(font) : 0;
     h += static_cast<double>(breaks) * lineheight;
     const double *mg = x->t_textmargins;
-    if (!x->t_cache)
-        x->t_cache = new Measurement;
-    else if (x->t_cache->font && x->t_cache->font != font && g_text_hooks.font_destroy)
-        g_text_hooks.font_destroy(x->t_cache->font);
-    *x->t_cache = {font,
-                   key,
-                   static_cast<char>(includewhitespace != 0),
-                   wrapwidth,
-                   round_up(w) + mg[0] + mg[2],
-                   round_up(h) + mg[1] + mg[3],
-                   lines,
-                   x->t_emwidth + mg[0] + mg[2],
-                   x->t_emheight + mg[1] + mg[3]};
+    Measurement *cache = extras_of(x).cache;
+    if (!cache) {
+        if (!make_extras(x))
+            return false;
+        cache = x->t_extras->cache = new Measurement;
+    } else if (cache->font && cache->font != font && g_text_hooks.font_destroy) {
+        g_text_hooks.font_destroy(cache->font);
+    }
+    *cache = {font,
+              key,
+              em,
+              static_cast<char>(includewhitespace != 0),
+              wrapwidth,
+              round_up(w) + mg[0] + mg[2],
+              round_up(h) + mg[1] + mg[3],
+              lines,
+              em.width + mg[0] + mg[2],
+              em.height + mg[1] + mg[3]};
+    return true;
 }
 
-/* The font's em size into the record, each dimension rounded up. */
-void read_em(t_textfield *x, t_jfont *font)
+Em read_em(t_jfont *font)
 {
     double emw = 0, emh = 0;
     if (g_text_hooks.font_get_em_dimensions)
         g_text_hooks.font_get_em_dimensions(font, &emw, &emh);
-    x->t_emwidth = round_up(emw);
-    x->t_emheight = round_up(emh);
+    return {round_up(emw), round_up(emh)};
 }
 
 FontKey font_key(t_textfield *x)
@@ -138,12 +143,13 @@ namespace vyl::text {
 
 void drop_cache(t_textfield *x)
 {
-    if (!x->t_cache)
+    Measurement *cache = extras_of(x).cache;
+    if (!cache)
         return;
-    if (x->t_cache->font && g_text_hooks.font_destroy)
-        g_text_hooks.font_destroy(x->t_cache->font);
-    delete x->t_cache;
-    x->t_cache = nullptr;
+    if (cache->font && g_text_hooks.font_destroy)
+        g_text_hooks.font_destroy(cache->font);
+    delete cache;
+    x->t_extras->cache = nullptr;
 }
 
 } // namespace vyl::text
@@ -169,27 +175,30 @@ void textfield_getlayoutinfo(t_object *field, long includewhitespace, double *wi
     // Attributes equal to those the cached font was made from make an equal
     // font: the cached one serves, and a repeated layout pass makes none.
     const FontKey key = font_key(x);
-    const bool reused = x->t_cache && x->t_cache->font && x->t_cache->key == key;
-    t_jfont *font = reused ? x->t_cache->font : make_font(key);
+    Measurement *cache = extras_of(x).cache;
+    const bool reused = cache && cache->font && cache->key == key;
+    t_jfont *font = reused ? cache->font : make_font(key);
     if (!font)
         return;
-    // The record holds the em of the cached font already: every query
-    // reads it from the font it then measures with or finds equal.
-    if (!reused)
-        read_em(x, font);
-    *width = std::fmax(*width, x->t_emwidth);
+    // The cache holds the em of its font already: every query reads it
+    // from the font it then measures with or finds equal.
+    const Em em = reused ? cache->em : read_em(font);
+    *width = std::fmax(*width, em.width);
     if (height)
-        *height = std::fmax(*height, x->t_emheight);
+        *height = std::fmax(*height, em.height);
     double wrapwidth = x->t_wordwrap ? *width - x->t_textmargins[2] - x->t_textmargins[0] : kNoWrap;
     const Outs outs{width, height, numlines, minwidth, minheight};
     if (cache_fits(x, font, includewhitespace, wrapwidth)) {
         if (!reused) {
             g_text_hooks.font_destroy(font);
-            x->t_cache->key = key;
+            cache->key = key;
+            cache->em = em;
         }
-        write(*x->t_cache, outs);
+        write(*cache, outs);
         return;
     }
-    measure(x, font, key, text, includewhitespace, wrapwidth);
-    write(*x->t_cache, outs);
+    if (measure(x, font, key, em, text, includewhitespace, wrapwidth))
+        write(*extras_of(x).cache, outs);
+    else if (g_text_hooks.font_destroy)
+        g_text_hooks.font_destroy(font); // a new font: a reused one belongs to a cache
 }

@@ -29,7 +29,7 @@ const char *shown_text(t_textfield *x, t_object *view)
     else
         text = textfield_getptr_forview(&x->t_ob, view);
     if (!text || !text[0])
-        text = x->t_emptytext ? x->t_emptytext->s_name : "";
+        text = extras_of(x).emptytext ? extras_of(x).emptytext->s_name : "";
     return text;
 }
 
@@ -84,7 +84,7 @@ t_kernel_err textfield_newtextlayout(t_object *field, t_object *view, t_jtextlay
 void textfield_paint(t_object *field, t_object *view)
 {
     t_textfield *x = as_field(field);
-    if (!x || view == x->t_editview || !g_text_hooks.view_graphics)
+    if (!x || view == extras_of(x).editview || !g_text_hooks.view_graphics)
         return;
     t_jgraphics *g = g_text_hooks.view_graphics(view);
     t_jtextlayout *layout = nullptr;

@@ -25,10 +25,16 @@ struct FontKey {
     }
 };
 
+/* A font's em size, each dimension rounded up. */
+struct Em {
+    double width, height;
+};
+
 /* The results of the last measurement, with what they were measured for. */
 struct Measurement {
     t_jfont *font; /* owned; null: no cache */
     FontKey key;   /* what the font was made from */
+    Em em;         /* the font's */
     char includewhitespace;
     double wrapwidth;
     double width, height;
@@ -38,27 +44,38 @@ struct Measurement {
 
 } // namespace vyl::text
 
+/* What few fields set or need: a text colour other than black, an empty
+   text, the view editing them, the last measurement.  A field gets the
+   record on the first such write, so the field of a box loaded without a
+   view carries none. */
+struct t_textfield_extras {
+    double textcolor[4];
+    t_symbol *emptytext;
+    t_object *editview;
+    vyl::text::Measurement *cache; /* the last measurement, or null */
+};
+
 struct t_textfield {
     t_object t_ob;
     /* Every field notifies itself, so every one has an extension table:
        kept here rather than in a container of its own. */
     struct hashtab *t_obex;
     t_object *t_owner;
-    char *t_text;
+    char *t_text;           /* the block, or a shared empty text until the field has one */
     t_atom_long t_capacity; /* text bytes the block holds, terminator not counted */
-    double t_textcolor[4];
     double t_textmargins[4]; /* left, top, right, bottom */
-    double t_emwidth, t_emheight;
-    t_symbol *t_emptytext;
-    t_object *t_editview;
-    vyl::text::Measurement *t_cache; /* the last measurement, or null: a field never measured (a box
-                                        loaded without a view) keeps none */
+    t_textfield_extras *t_extras; /* null until the field needs one */
     char t_editwhenunlocked, t_editonclick, t_selectallonedit, t_noactivate, t_readonly, t_wordwrap, t_useellipsis,
         t_autoscroll, t_wantsreturn, t_wantstab, t_autofixwidth, t_isediting, t_underline, t_dontsave, t_visible,
         t_ready, t_justification, t_ownertextcolor;
 };
 
 namespace vyl::text {
+
+/* The field's extras, or the defaults for a field that has none. */
+const t_textfield_extras &extras_of(const t_textfield *x);
+/* Makes the field's extras from the defaults; false when no memory is left. */
+bool make_extras(t_textfield *x);
 
 /* The field behind an object, or null when it is not a text field. */
 t_textfield *as_field(t_object *x);

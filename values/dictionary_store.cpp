@@ -100,7 +100,7 @@ int append_waiting(t_dictionary *d, t_dictionary_entry *entry)
         Guard guard(d->d_entries, Mode::write);
         if (!waits(d)) {
             guard.release();
-            sysmem_freeptr(e);
+            element_free(e);
             return 1;
         }
         list_entry(d, e, entry, index_of(d));

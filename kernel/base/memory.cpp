@@ -2,7 +2,9 @@
  * Plain memory blocks and relocatable handles.  A block carries a two-word
  * header in front of the caller's pointer (its size and a tag), so a
  * pointer that did not come from here is recognised and refused instead of
- * being released.  Every block is tagged 'LARG', which plug-ins read; small
+ * being released.  Records the libraries make by the ten thousand (list
+ * elements, extension records) are bare blocks instead: no header, the
+ * caller knows what it frees.  Every block is tagged 'LARG', which plug-ins read; small
  * blocks come from the pool (memory_pool.h), which knows them by their
  * address, and the rest are ordinary allocations.  Handles rest on ordinary allocation: a small
  * record whose first word is the master pointer.
@@ -257,6 +259,29 @@ void sysmem_freeptr(void *ptr)
         return;
     }
     release_block(h);
+}
+
+void *sysmem_newrecord(t_ptr_size size)
+{
+    if (size == 0 || fail_on_purpose())
+        return nullptr;
+    const size_t cls = pool::class_of(size);
+    void *block = cls < pool::kClasses ? pool::take(cls) : nullptr;
+    return block ? block : std::malloc(size);
+}
+
+void *sysmem_newrecordclear(t_ptr_size size)
+{
+    void *p = sysmem_newrecord(size);
+    if (p)
+        std::memset(p, 0, size);
+    return p;
+}
+
+void sysmem_freerecord(void *record)
+{
+    if (record && !pool::give_back(record))
+        std::free(record);
 }
 
 void sysmem_copyptr(const void *src, void *dst, t_ptr_size bytes)

@@ -126,7 +126,9 @@ t_hashtab *stored(void *x)
 
 t_obex_record *record_new()
 {
-    auto *r = reinterpret_cast<t_obex_record *>(sysmem_newptrclear(sizeof(t_obex_record)));
+    // Every box, text field and wrapped object has one: a bare block,
+    // without the 16-byte block header.
+    auto *r = static_cast<t_obex_record *>(sysmem_newrecordclear(sizeof(t_obex_record)));
     if (r) {
         r->r_notify = OBEX_NOTIFY_UNKNOWN;
         r->r_retaincount = 1;
@@ -293,7 +295,7 @@ t_obex_record *object_obex_record_enforce(void *x)
         return nullptr;
     t_obex_record *made = record_new();
     if (made && publish_stored(x, stored_record_alone(made)) != KERNEL_ERR_NONE) {
-        sysmem_freeptr(made);
+        sysmem_freerecord(made);
         made = nullptr;
     }
     return made;
@@ -308,7 +310,7 @@ void obex_give_record(void *x)
 void obex_free(t_hashtab *obex)
 {
     if (is_record_alone(obex)) {
-        sysmem_freeptr(record_alone(obex));
+        sysmem_freerecord(record_alone(obex));
         return;
     }
     hashtab_chuckkey(obex, _sym_(dumpout));
@@ -319,7 +321,7 @@ void obex_free(t_hashtab *obex)
         hashtab_chuckkey(obex, _sym_(pound_B));
     }
     if (obex->extra != record_beside(obex))
-        sysmem_freeptr(obex->extra);
+        sysmem_freerecord(obex->extra); // made alone by record_new, the table around it later
     obex->extra = nullptr;
     if (obex->ob.o_messlist)
         freeobject(&obex->ob);

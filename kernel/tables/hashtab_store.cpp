@@ -14,6 +14,7 @@
 
 using namespace vyl::hashtab_detail;
 using vyl::linklist_detail::append_nolock;
+using vyl::linklist_detail::element_free;
 using vyl::linklist_detail::element_new;
 
 namespace vyl::hashtab_detail {
@@ -179,7 +180,7 @@ t_kernel_err find_or_append(t_hashtab *x, t_linklist *bucket, SlotBlock *block, 
     if (!v) {
         if (element) {
             freeobject(element->l_thing);
-            sysmem_freeptr(element);
+            element_free(element);
         }
         return -1;
     }

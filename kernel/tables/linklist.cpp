@@ -154,7 +154,7 @@ void free_taken(t_linklist *x, t_llelem *e)
         if (next)
             __builtin_prefetch(next);
         const Release r = take_item(x, e, false);
-        sysmem_freeptr(e);
+        element_free(e);
         release_item(r);
         e = next;
     }

@@ -42,7 +42,7 @@ Result insert_new(t_linklist *x, void *item, Result failure, Place &&place)
         result = place(e);
     }
     if (result == failure)
-        sysmem_freeptr(e);
+        element_free(e);
     return result;
 }
 

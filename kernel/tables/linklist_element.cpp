@@ -29,7 +29,7 @@ void sweep_marked(t_linklist *x)
         next = e->l_next;
         if (e->l_marked) {
             unlink_element(x, e);
-            sysmem_freeptr(e);
+            element_free(e);
         }
     }
 }
@@ -38,7 +38,9 @@ void sweep_marked(t_linklist *x)
 
 t_llelem *element_new(void *item)
 {
-    auto *e = reinterpret_cast<t_llelem *>(sysmem_newptr(sizeof(t_llelem)));
+    // Lists hold an element for every box and cord of a patcher: a bare
+    // block spares each one the 16-byte block header.
+    auto *e = static_cast<t_llelem *>(sysmem_newrecord(sizeof(t_llelem)));
     if (!e)
         return nullptr;
     e->l_thing = item;
@@ -46,6 +48,11 @@ t_llelem *element_new(void *item)
     e->l_flags = 0;
     e->l_marked = 0;
     return e;
+}
+
+void element_free(t_llelem *e)
+{
+    sysmem_freerecord(e);
 }
 
 t_llelem *element_holding_from_head(const t_linklist *x, void *item)
@@ -116,7 +123,7 @@ bool remove_element(t_linklist *x, t_llelem *e, bool keep_item, Release &out, co
     }
     if (free_now) {
         unlink_element(x, e);
-        sysmem_freeptr(e);
+        element_free(e);
         return true;
     }
     e->l_marked = 1;
@@ -147,7 +154,7 @@ void free_chain(t_llelem *head)
 {
     for (t_llelem *e = head, *next = nullptr; e; e = next) {
         next = e->l_next;
-        sysmem_freeptr(e);
+        element_free(e);
     }
 }
 

@@ -175,6 +175,36 @@ TEST(Memory, AllocationsMadeToFailFailLikeAFullSystem)
     sysmem_freeptr(small);
 }
 
+/* Bare records have no header: a pooled one takes its own size rounded to
+   the pool's class, and any thread may free it. */
+TEST(Memory, BareRecordsAreClearedAlignedAndFreedFromAnyThread)
+{
+    EXPECT_EQ(sysmem_newrecord(0), nullptr);
+    sysmem_freerecord(nullptr);
+    struct Case {
+        t_ptr_size size;
+        size_t pooled_bytes; // the bytes its pool block holds; 0 past the pool
+    };
+    const Case cases[] = {{1, 32}, {40, 48}, {104, 112}, {512, 512}, {513, 0}, {5000, 0}};
+    for (const Case &c : cases) {
+        auto *r = static_cast<unsigned char *>(sysmem_newrecordclear(c.size));
+        ASSERT_NE(r, nullptr) << c.size;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(r) % 16, 0u) << c.size;
+        EXPECT_TRUE(std::all_of(r, r + c.size, [](unsigned char b) { return b == 0; })) << c.size;
+        std::memset(r, 0xab, c.size);
+#ifndef VYL_POOL_OFF
+        const size_t cls = vyl::memory_pool::class_at(r);
+        EXPECT_EQ(cls < vyl::memory_pool::kClasses ? vyl::memory_pool::class_bytes(cls) : 0, c.pooled_bytes) << c.size;
+#endif
+        sysmem_freerecord(r);
+        void *elsewhere = sysmem_newrecord(c.size);
+        ASSERT_NE(elsewhere, nullptr) << c.size;
+        std::thread([elsewhere] { sysmem_freerecord(elsewhere); }).join();
+        sysmem_fail_next_allocations(1);
+        EXPECT_EQ(sysmem_newrecord(c.size), nullptr) << c.size << ": made to fail";
+    }
+}
+
 TEST(Memory, FreeingAnUntaggedPointerIsRefused)
 {
     LogCapture log;

@@ -6,6 +6,7 @@
 
 #include "atom_fixtures.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,8 @@ TEST_F(PatcherPatchline, ConstructionRefusesWhatItCannotConnect)
         {"a negative outlet", {O(a), L(-1), O(b), L(0)}},
         {"a negative inlet", {O(a), L(0), O(b), L(-2)}},
         {"an inlet out of range", {O(a), L(0), O(b), L(9)}},
+        {"an outlet past 32 bits", {O(a), L(t_atom_long(1) << 32), O(b), L(0)}},
+        {"an inlet below 32 bits", {O(a), L(0), O(b), L(-(t_atom_long(1) << 32))}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(line_from(c.args), nullptr) << c.what;
@@ -246,3 +249,83 @@ TEST_F(PatcherPatchline, ASavedCordWithOneEndMakesNoLine)
 }
 
 } // namespace
+
+TEST_F(PatcherPatchline, WhatOnlySomeCordsUseStartsAtItsDefaultAndKeepsWhatIsSet)
+{
+    auto *tap = static_cast<t_object *>(object_new(gensym("nobox"), gensym("linklist")));
+    struct Case {
+        const char *what;
+        std::function<void(t_object *)> set, reset;
+        std::function<bool(t_object *)> is_default, is_set;
+    };
+    auto color_is = [this](t_object *line, std::vector<double> want) { return floats(line, "patchlinecolor") == want; };
+    const std::vector<Case> cases = {
+        {"watchpoint", [&](t_object *l) { object_attr_setobj(l, gensym("wiretap"), tap); },
+         [](t_object *l) { object_attr_setobj(l, gensym("wiretap"), nullptr); },
+         [](t_object *l) { return jpatchline_get_wiretap(l) == nullptr; },
+         [&](t_object *l) { return jpatchline_get_wiretap(l) == tap; }},
+        {"type painted", [](t_object *l) { object_attr_setsym(l, gensym("defpaintmethod"), gensym("signal")); },
+         [](t_object *l) { object_attr_setsym(l, gensym("defpaintmethod"), gensym("")); },
+         [](t_object *l) { return object_attr_getsym(l, gensym("defpaintmethod")) == gensym(""); },
+         [](t_object *l) { return object_attr_getsym(l, gensym("defpaintmethod")) == gensym("signal"); }},
+        {"straight snap distance", [](t_object *l) { object_attr_setfloat(l, gensym("straightthresh"), 2.5); },
+         [](t_object *l) { object_attr_setfloat(l, gensym("straightthresh"), 6.0); },
+         [](t_object *l) { return object_attr_getfloat(l, gensym("straightthresh")) == 6.0; },
+         [](t_object *l) { return object_attr_getfloat(l, gensym("straightthresh")) == 2.5; }},
+        {"pulsing", [](t_object *l) { object_method_long(l, gensym("pulsate"), 1, nullptr); },
+         [](t_object *l) { object_method_long(l, gensym("pulsate"), 0, nullptr); },
+         [](t_object *l) { return jpatchline_get_pulsate(l) == 0; },
+         [](t_object *l) { return jpatchline_get_pulsate(l) == 1; }},
+        {"own colour",
+         [](t_object *l) {
+             t_jrgba red = {1, 0, 0, 1};
+             jpatchline_set_color(l, &red);
+         },
+         [](t_object *l) {
+             t_jrgba grey = {0.8, 0.8, 0.8, 0.9};
+             jpatchline_set_color(l, &grey);
+         },
+         [&](t_object *l) {
+             return color_is(l, {0.8, 0.8, 0.8, 0.9});
+         },
+         [&](t_object *l) {
+             // the other extras keep their defaults beside it
+             return color_is(l, {1, 0, 0, 1}) && object_attr_getfloat(l, gensym("straightthresh")) == 6.0;
+         }},
+    };
+    for (const Case &c : cases) {
+        t_object *line = line_from({O(a), L(0), O(b), L(0)});
+        ASSERT_NE(line, nullptr) << c.what;
+        EXPECT_TRUE(c.is_default(line)) << c.what << ": a new cord";
+        c.reset(line);
+        EXPECT_TRUE(c.is_default(line)) << c.what << ": the default set on a cord that had nothing";
+        c.set(line);
+        EXPECT_TRUE(c.is_set(line)) << c.what;
+        c.reset(line);
+        EXPECT_TRUE(c.is_default(line)) << c.what << ": back to the default";
+        c.set(line);
+        EXPECT_TRUE(delivers(a, b)) << c.what << ": the cord still connects";
+        object_free(line); // with what it holds
+    }
+    object_free(tap);
+}
+
+TEST_F(PatcherPatchline, ACordWithoutItsOwnColourShowsItsPatchersColourAsItChanges)
+{
+    t_object *plain = line_from({O(a), L(0), O(b), L(0)});
+    t_object *red = line_from({O(a), L(1), O(b), L(1)});
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(red, nullptr);
+    t_jrgba own = {1, 0, 0, 1};
+    jpatchline_set_color(red, &own);
+    t_atom blue[4];
+    for (int k = 0; k < 4; ++k)
+        atom_setfloat(blue + k, k == 2 || k == 3 ? 1.0 : 0.0);
+    object_attr_setvalueof(patcher, gensym("default_plcolor"), 4, blue);
+    t_jrgba got = {};
+    jpatchline_get_color(plain, &got);
+    EXPECT_EQ((std::vector<double>{got.red, got.green, got.blue, got.alpha}), (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_EQ(floats(plain, "patchlinecolor"), (std::vector<double>{0, 0, 1, 1}));
+    jpatchline_get_color(red, &got);
+    EXPECT_EQ((std::vector<double>{got.red, got.green, got.blue, got.alpha}), (std::vector<double>{1, 0, 0, 1}));
+}

@@ -1,5 +1,7 @@
 // A text field's text: made with its owner, replaced, grown at either end,
 // in a block that grows only when the text outgrows it.
+#include <vector>
+
 #include "console_rows.h"
 #include "text_fixtures.h"
 #include "vyl/internal/memory.h"
@@ -37,6 +39,78 @@ TEST_F(TextFieldTest, TheBlockGrowsOnlyPastItsCapacity)
     EXPECT_EQ(capacity, 32);
     EXPECT_EQ(std::string(text), grows);
     EXPECT_EQ(textfield_gettextptr(field, nullptr, &capacity), KERNEL_ERR_GENERIC);
+}
+
+TEST_F(TextFieldTest, AFieldsFirstTextGetsABlockOfItsSize)
+{
+    struct Case {
+        const char *what;
+        t_kernel_err (*change)(t_object *, const char *);
+        const char *text;
+        t_atom_long capacity; // once changed
+    };
+    const Case cases[] = {
+        {"settext", textfield_settext, "+ 1", 3},
+        {"settext of nothing", textfield_settext, "", 31},
+        {"appendtext", textfield_appendtext, "abc", 3},
+        {"prependtext", textfield_prependtext, "abcd", 4},
+        {"appendtext of nothing", textfield_appendtext, "", 0},
+    };
+    for (const Case &c : cases) {
+        t_object *fresh = textfixtures::new_field(&owner->ob);
+        EXPECT_STREQ(textfield_gettext(fresh), "") << c.what;
+        EXPECT_EQ(c.change(fresh, c.text), KERNEL_ERR_NONE) << c.what;
+        EXPECT_STREQ(textfield_gettext(fresh), c.text) << c.what;
+        char *text = nullptr;
+        t_atom_long capacity = -1;
+        textfield_gettextptr(fresh, &text, &capacity);
+        EXPECT_EQ(capacity, c.capacity) << c.what << ": a field without a block gets 31 bytes to write into";
+        EXPECT_STREQ(text, c.text) << c.what;
+        object_free(fresh);
+    }
+}
+
+/* The text colour and the empty text read their defaults until set, keep
+   what is set, partly set colours keep the rest, and a field set back to
+   the defaults answers them. */
+TEST_F(TextFieldTest, TheTextColourAndTheEmptyTextStartAtTheirDefaults)
+{
+    auto color = [](t_object *f) {
+        t_jrgba c = {-1, -1, -1, -1};
+        textfield_get_textcolor(f, &c);
+        return std::vector<double>{c.red, c.green, c.blue, c.alpha};
+    };
+    struct Case {
+        const char *what;
+        std::vector<double> set; // through the attribute
+        std::vector<double> then;
+    };
+    const Case cases[] = {
+        {"the default again", {0, 0, 0, 1}, {0, 0, 0, 1}},
+        {"red", {1, 0, 0, 1}, {1, 0, 0, 1}},
+        {"three values keep the alpha", {0, 1, 0}, {0, 1, 0, 1}},
+        {"five values: the fifth is ignored", {0, 0, 1, 0.5, 7}, {0, 0, 1, 0.5}},
+    };
+    for (const Case &c : cases) {
+        t_object *fresh = textfixtures::new_field(&owner->ob);
+        EXPECT_EQ(color(fresh), (std::vector<double>{0, 0, 0, 1})) << c.what;
+        EXPECT_EQ(textfield_get_emptytext(fresh), gensym("")) << c.what;
+        std::vector<t_atom> atoms(c.set.size());
+        for (size_t k = 0; k < c.set.size(); ++k)
+            atom_setfloat(&atoms[k], c.set[k]);
+        EXPECT_EQ(object_attr_setvalueof(fresh, gensym("textcolor"), long(atoms.size()), atoms.data()), KERNEL_ERR_NONE)
+            << c.what;
+        EXPECT_EQ(color(fresh), c.then) << c.what;
+        textfield_set_emptytext(fresh, gensym("type here"));
+        EXPECT_EQ(textfield_get_emptytext(fresh), gensym("type here")) << c.what;
+        EXPECT_EQ(color(fresh), c.then) << c.what << ": the colour stays";
+        t_jrgba black = {0, 0, 0, 1};
+        textfield_set_textcolor(fresh, &black);
+        textfield_set_emptytext(fresh, gensym(""));
+        EXPECT_EQ(color(fresh), (std::vector<double>{0, 0, 0, 1})) << c.what;
+        EXPECT_EQ(textfield_get_emptytext(fresh), gensym("")) << c.what;
+        object_free(fresh);
+    }
 }
 
 TEST_F(TextFieldTest, ATextWithoutMemoryForItKeepsTheOldOne)

@@ -133,6 +133,8 @@ inline int32_t walks_of(const t_linklist *x) { return __atomic_load_n(&x->l_iter
 
 // Element operations; the caller holds the write lock unless noted.
 t_llelem *element_new(void *item);
+// Frees an element that element_new made (a bare block: never sysmem_freeptr).
+void element_free(t_llelem *e);
 // The element at the index (read lock is enough); inline, as taking the
 // head (index 0) is how lists are emptied one item at a time.
 inline t_llelem *element_at(const t_linklist *x, t_atom_long index)

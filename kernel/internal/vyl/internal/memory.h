@@ -32,6 +32,15 @@ void sysmem_expect_done(void);
    0 ends it early.  Other threads allocate as usual. */
 void sysmem_fail_next_allocations(long count);
 
+/* Bare blocks, without the header of sysmem_newptr, for the records every
+   object or list element keeps (a 40-byte element would take 64 bytes with
+   it): from the small-block pool where it serves the size, else plain.
+   Only sysmem_freerecord frees them, and sysmem_ptrsize and
+   sysmem_resizeptr do not know them. */
+void *sysmem_newrecord(t_ptr_size size);
+void *sysmem_newrecordclear(t_ptr_size size);
+void sysmem_freerecord(void *record);
+
 void sysmem_hlock(t_handle handle);
 void sysmem_hunlock(t_handle handle);
 t_kernel_err sysmem_appendtextptrtohand(const char *text, t_handle h);
