@@ -59,6 +59,12 @@ make_test_locale() {
     [ -d build/locales/de_DE.UTF-8 ] || localedef -i de_DE -f UTF-8 build/locales/de_DE.UTF-8 || true
 }
 
+# The sanitizer builds carry line tables only: their reports need a file
+# and line for every frame, not variables, and their files took some 40 %
+# longer to compile with full debugging information.
+LINES_ONLY=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
 run_tests() { # dir
     LOCPATH="$PWD/build/locales" ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$JOBS" --timeout 300
 }
@@ -80,18 +86,18 @@ test)
         -DVYL_WERROR=ON
     run_tests build/release
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
-        -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON
+        -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON "${LINES_ONLY[@]}"
     run_tests build/asan
     # The editor's canvas and console views are built on the window toolkit:
     # their tests run under the same sanitizers in a build with the GUI,
     # without a display.
     BUILD_TARGET="vyl_canvas_tests vyl_console_view_tests" configure_and_build build/asan-canvas \
         -DCMAKE_BUILD_TYPE=Debug -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" \
-        -DVYL_PLAIN_HEAPS=ON
+        -DVYL_PLAIN_HEAPS=ON "${LINES_ONLY[@]}"
     (unset DISPLAY && LOCPATH="$PWD/build/locales" ctest --test-dir build/asan-canvas --output-on-failure \
         --no-tests=error -L '^(canvas|console_view)$' -j "$JOBS" --timeout 300)
     configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
-        -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE=thread
+        -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE=thread "${LINES_ONLY[@]}"
     # ThreadSanitizer holds a program that ends with threads still running
     # for a second, to let them race with its exit; most test programs do,
     # which made that second most of this suite's time.  A tenth keeps the
