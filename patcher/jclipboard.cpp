@@ -294,7 +294,6 @@ long msg_frombinbuf(t_clipboard *, t_binbuf *b)
     return result;
 }
 
-/* The JSON of a compressed patcher text, else the text itself. */
 /* The JSON the clipboard's text holds: the text itself, or what its
    compressed block holds (empty when that cannot be read).  JSON text is
    never taken as compressed: a copied comment may hold a compressed
