@@ -18,6 +18,7 @@
 #include "temp_home.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jsonreader.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/parameter.h"
@@ -372,6 +373,109 @@ TEST_F(Loader, ALargeFileLoadsWholeAndACallersBufferIsLeftAsItWas)
         check(jpatcher_load_frombuffer(name, g_folder, buffer.data(), long(buffer.size()), 0, nullptr),
               "buffer, " + text.substr(0, 20));
         EXPECT_TRUE(buffer == text) << "the caller's buffer changed";
+    }
+}
+
+// What the loader reads of an entry where it lies (a wrapper's inside, a
+// cord's two ends) makes what the same entry makes in a document parsed
+// whole (an escaped key in its patcher dictionary has it parsed in one
+// piece): the same cords, the same rows posted.
+TEST_F(Loader, EntriesReadWhereTheyLieMakeWhatTheParsedDocumentMakes)
+{
+    const std::string box_sets[] = {
+        R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b b"}},)"
+        R"({"box":{"id":"obj-2","vylclass":"newobj","text":"+ 1"}},)"
+        "{\"box\":{\"id\":\"obj-\xc3\xa9\",\"vylclass\":\"newobj\",\"text\":\"t b\"}},"
+        R"({"box":{"id":"obj-3","vylclass":"newobj","text":"print"}},)"
+        R"({"box":{"id":"$1","vylclass":"newobj","text":"t b"}})",
+        // A box saved without its wrapper is made, but its id is not
+        // counted among those saved twice.
+        R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b b"}},)"
+        R"({"box":{"id":"obj-2","vylclass":"newobj","text":"+ 1"}},)"
+        R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b b"}},)"
+        R"({"id":"obj-3","vylclass":"newobj","text":"print"},)"
+        R"({"box":{"id":"obj-3","vylclass":"newobj","text":"print"},"note":1})",
+    };
+    const std::string cords[] = {
+        R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",1]}})",
+        R"({"patchline":{"destination":["obj-3",0],"source":["obj-2",0]}})",
+        "{ \"patchline\" :\n\t{ \"source\" : [ \"obj-1\" , 1 ] ,\r\n \"destination\" : [\"obj-3\",0] }\n}",
+        R"({"patchline":{"source":["obj-1",123456789012345678],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",99999999999999999999],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",0.0],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",-1],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",1e0],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",7],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",0],"destination":["obj-9",0]}})",
+        R"({"patchline":{"source":["obj\u002d1",0],"destination":["obj-2",0]}})",
+        "{\"patchline\":{\"source\":[\"obj-\xc3\xa9\",0],\"destination\":[\"obj-2\",0]}}",
+        R"({"patchline":{"source":["$1",0],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":[";",0],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["",0],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",0,5],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1"],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":"obj-1","destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",0],"source":["obj-2",0],"destination":["obj-3",0]}})",
+        R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",0],"hidden":1}})",
+        R"({"patchline":{"source":["obj-1",0]}})",
+        R"({"patchline":{}})",
+        R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",0]},"note":1})",
+        R"({"patchline":[1]})",
+        R"({"patchl\u0069ne":{"source":["obj-1",0],"destination":["obj-2",0]}})",
+    };
+    auto made = [&](const std::string &text) {
+        write("entries.vylpat", text);
+        vyl::console::clear();
+        t_object *p = load("entries.vylpat");
+        std::string what = p ? "" : "nothing loaded\n";
+        for (t_object *line = p ? jpatcher_get_firstline(p) : nullptr; line; line = jpatchline_get_nextline(line))
+            what += std::string(jbox_get_id(jpatchline_get_box1(line))->s_name) + " " +
+                    std::to_string(jpatchline_get_outletnum(line)) + " -> " +
+                    jbox_get_id(jpatchline_get_box2(line))->s_name + " " +
+                    std::to_string(jpatchline_get_inletnum(line)) + "\n";
+        if (p)
+            object_free(p);
+        return what + rows_text();
+    };
+    for (const std::string &boxes : box_sets)
+        for (const std::string &cord : cords) {
+            SCOPED_TRACE(cord);
+            const std::string lines = R"([{"patchline":{"source":["obj-1",1],"destination":["obj-3",0]}},)" + cord + "]";
+            const std::string in_place = made(R"({"patcher":{"rect":[0,0,100,100],"boxes":[)" + boxes +
+                                              R"(],"lines":)" + lines + "}}");
+            const std::string whole = made(R"({"patcher":{"r\u0065ct":[0,0,100,100],"boxes":[)" + boxes +
+                                           R"(],"lines":)" + lines + "}}");
+            EXPECT_EQ(in_place, whole);
+            EXPECT_NE(in_place.find(" 1 -> "), std::string::npos) << "the plain cord beside it\n" << in_place;
+        }
+}
+
+// An entry that does not parse is described as the reader describes it on
+// its own, wrapper and all, wherever its line breaks fall.
+TEST_F(Loader, AnEntryThatDoesNotParseIsDescribedAsTheReaderDescribesIt)
+{
+    const std::string bad[] = {
+        R"({"box":{"vylclass":"newobj","id" "obj-2"}})",
+        "{\n  \"box\" : {\n    \"vylclass\" : \"newobj\",\n    \"text\" : tru\n  }\n}",
+        "{\"patchline\":\n{\"source\":[\"obj-1\",0],\n\"destination\":[\"obj-1\" 0]}}",
+    };
+    for (const std::string &entry : bad) {
+        SCOPED_TRACE(entry);
+        const bool line = entry.find("patchline") != std::string::npos;
+        const std::string good = R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b"}})";
+        write("bad.vylpat", R"({"patcher":{"boxes":[)" + good + (line ? "" : "," + entry) + R"(],"lines":[)" +
+                                (line ? entry : "") + "]}}");
+        vyl::console::clear();
+        EXPECT_EQ(load("bad.vylpat"), nullptr);
+        t_jsonreader *reader = jsonreader_new();
+        t_atom parsed;
+        atom_setobj(&parsed, nullptr);
+        ASSERT_NE(jsonreader_parse_len(reader, entry.data(), long(entry.size()), &parsed), KERNEL_ERR_NONE);
+        json_freeatoms(1, &parsed);
+        char said[512] = {};
+        jsonreader_errorstring_sized(reader, entry.data(), said, sizeof said);
+        object_free(reader);
+        EXPECT_NE(rows_text().find(std::string(said) + "\n"), std::string::npos) << said << "\n" << rows_text();
     }
 }
 
