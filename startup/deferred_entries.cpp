@@ -82,36 +82,87 @@ struct Scanner {
             ++at;
         }
     }
+    /* The bytes of a block that lie inside strings, for a block without a
+       backslash: those with an odd number of quotes at or before them,
+       counting the one that opened a string before the block. */
+    static unsigned inside_strings(unsigned quotes, bool open)
+    {
+        unsigned inside = quotes;
+        inside ^= inside << 1;
+        inside ^= inside << 2;
+        inside ^= inside << 4;
+        inside ^= inside << 8;
+        return (open ? ~inside : inside) & 0xFFFFu;
+    }
+    /* The closers of what is open, innermost last, below depth: the
+       buffer only grows, and closing is a step down. */
+    struct Open {
+        std::string closers;
+        size_t depth = 0;
+
+        /* A bracket or brace outside strings; false when it closes what is
+           not open.  The container is whole when nothing is open again. */
+        bool nest(char c)
+        {
+            if (c == '{' || c == '[') {
+                if (depth == closers.size())
+                    closers.push_back(c);
+                closers[depth++] = c == '{' ? '}' : ']';
+                return true;
+            }
+            if (!depth || closers[depth - 1] != c)
+                return false;
+            --depth;
+            return true;
+        }
+    };
+    /* Past the container that opens at the cursor.  A block of sixteen
+       bytes without a backslash is looked at only where it holds brackets
+       or braces outside strings; a block with one, and the last few bytes,
+       go byte by byte. */
     bool container()
     {
-        std::string closers;
+        Open open;
+        bool in_string = false;
         while (at < length) {
-            /* Brackets and braces differ from each other in bit 5 only. */
-            at = next_of(
-                at,
-                [](__m128i v) {
-                    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-                    return bytes_equal(v, '"') | bytes_equal(folded, '{') | bytes_equal(folded, '}');
-                },
-                [](char c) { return c == '"' || c == '{' || c == '}' || c == '[' || c == ']'; });
-            if (at >= length)
-                return false;
-            const char c = text[at];
-            if (c == '"') {
-                if (!string())
-                    return false;
+            unsigned quotes = 0, marks = 0;
+            bool plain = at + 16 <= length;
+            if (plain) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
+                /* Brackets and braces differ from each other in bit 5 only. */
+                const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+                quotes = bytes_equal(v, '"');
+                marks = bytes_equal(folded, '{') | bytes_equal(folded, '}');
+                plain = bytes_equal(v, '\\') == 0;
+            }
+            if (!plain) {
+                for (const long stop = std::min(at + 16, length); at < stop;) {
+                    const char c = text[at++];
+                    if (in_string) {
+                        at += c == '\\';
+                        in_string = c != '"';
+                    } else if (c == '"') {
+                        in_string = true;
+                    } else if (c == '{' || c == '[' || c == '}' || c == ']') {
+                        if (!open.nest(c))
+                            return false;
+                        if (!open.depth)
+                            return true;
+                    }
+                }
                 continue;
             }
-            ++at;
-            if (c == '{' || c == '[') {
-                closers.push_back(c == '{' ? '}' : ']');
-            } else if (c == '}' || c == ']') {
-                if (closers.empty() || closers.back() != c)
+            for (unsigned outside = marks & ~inside_strings(quotes, in_string); outside; outside &= outside - 1) {
+                const long k = at + __builtin_ctz(outside);
+                if (!open.nest(text[k]))
                     return false;
-                closers.pop_back();
-                if (closers.empty())
+                if (!open.depth) {
+                    at = k + 1;
                     return true;
+                }
             }
+            in_string ^= __builtin_popcount(quotes) & 1;
+            at += 16;
         }
         return false;
     }

@@ -82,6 +82,21 @@ void heard(t_object *, t_symbol *, long argc, t_atom *argv)
     g_heard.emplace_back(argv, argv + argc);
 }
 
+/* What the JSON reader says of a text that does not parse, read on its
+   own. */
+std::string reader_description(const std::string &text)
+{
+    t_jsonreader *reader = jsonreader_new();
+    t_atom parsed;
+    atom_setobj(&parsed, nullptr);
+    jsonreader_parse_len(reader, text.data(), long(text.size()), &parsed);
+    json_freeatoms(1, &parsed);
+    char said[512] = {};
+    jsonreader_errorstring_sized(reader, text.data(), said, sizeof said);
+    object_free(reader);
+    return said;
+}
+
 std::string rows_text()
 {
     std::string all;
@@ -467,15 +482,41 @@ TEST_F(Loader, AnEntryThatDoesNotParseIsDescribedAsTheReaderDescribesIt)
                                 (line ? entry : "") + "]}}");
         vyl::console::clear();
         EXPECT_EQ(load("bad.vylpat"), nullptr);
-        t_jsonreader *reader = jsonreader_new();
-        t_atom parsed;
-        atom_setobj(&parsed, nullptr);
-        ASSERT_NE(jsonreader_parse_len(reader, entry.data(), long(entry.size()), &parsed), KERNEL_ERR_NONE);
-        json_freeatoms(1, &parsed);
-        char said[512] = {};
-        jsonreader_errorstring_sized(reader, entry.data(), said, sizeof said);
-        object_free(reader);
-        EXPECT_NE(rows_text().find(std::string(said) + "\n"), std::string::npos) << said << "\n" << rows_text();
+        const std::string said = reader_description(entry);
+        EXPECT_NE(rows_text().find(said + "\n"), std::string::npos) << said << "\n" << rows_text();
+    }
+}
+
+// Brackets, braces, quotes and backslashes inside strings are no structure
+// wherever they fall among the bytes the scan of the entries takes
+// together: the document loads whole, and an entry after them that does
+// not parse is still described on its own.
+TEST_F(Loader, StructureInsideStringsIsNoStructureWhereverItFalls)
+{
+    const std::string bad = R"({"box":{"vylclass":"newobj" "text":"t b"}})";
+    for (size_t shift = 0; shift < 40; ++shift) {
+        SCOPED_TRACE(shift);
+        const std::string note = R"(,"note":")" + std::string(shift, 'x') + R"(] } \" [ { \\ \\\" }} ]")";
+        const std::string one = R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b")" + note + "}}";
+        const std::string two = R"({"box":{"id":"obj-2")" + note + R"(,"vylclass":"newobj","text":"print"}})";
+        const std::string cord = R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",0])" + note + "}}";
+        for (bool broken : {false, true}) {
+            write("strings.vylpat", R"({"patcher":{"boxes":[)" + one + "," + two + (broken ? "," + bad : "") +
+                                        R"(],"lines":[)" + cord + "]}}");
+            vyl::console::clear();
+            t_object *p = load("strings.vylpat");
+            if (broken) {
+                EXPECT_EQ(p, nullptr);
+                EXPECT_NE(rows_text().find(reader_description(bad) + "\n"), std::string::npos) << rows_text();
+                continue;
+            }
+            ASSERT_NE(p, nullptr) << rows_text();
+            EXPECT_EQ(jpatcher_get_count(p), 2);
+            t_object *line = jpatcher_get_firstline(p);
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(jpatchline_get_nextline(line), nullptr);
+            object_free(p);
+        }
     }
 }
 
