@@ -9,9 +9,8 @@
  * A document that saves one box id with two boxes is named in one error.
  */
 #include <algorithm>
-#include <cstring>
+#include <functional>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "jpatcher_messages.h"
@@ -142,16 +141,17 @@ t_symbol *end_id(t_dictionary *line, const char *end)
 /* Two boxes of one document saved with one id: each later box gets a new
    id and takes the cords saved for it, so the earlier box loses them.  The
    paste notes every box id and then every cord end as it makes them, and
-   the reader says so once for each such id. */
+   the reader says so once for each such id, in the order their second
+   boxes came.  Nearly every document has none: the ids are only sorted
+   once the boxes are made, to find any. */
 class DoubledIds {
 public:
     /* Only a box under a "box" key counts. */
     void box(t_dictionary *box)
     {
         t_symbol *id = nullptr;
-        if (box && dictionary_getsym(box, _sym_(id), &id) == KERNEL_ERR_NONE && id != _sym_(nothing) &&
-            !seen_.insert(id).second && std::find(doubled_.begin(), doubled_.end(), id) == doubled_.end())
-            doubled_.push_back(id);
+        if (box && dictionary_getsym(box, _sym_(id), &id) == KERNEL_ERR_NONE && id != _sym_(nothing))
+            ids_.push_back(id);
     }
     void line(const Entry &entry)
     {
@@ -173,12 +173,31 @@ public:
        document's patcher is at its largest then. */
     void boxes_done()
     {
+        const std::vector<t_symbol *> twice = saved_twice();
+        std::vector<long> seen(twice.size(), 0);
+        for (size_t k = 0; !twice.empty() && k < ids_.size(); ++k) {
+            auto at = std::lower_bound(twice.begin(), twice.end(), ids_[k], std::less<t_symbol *>());
+            if (at != twice.end() && *at == ids_[k] && ++seen[size_t(at - twice.begin())] == 2)
+                doubled_.push_back(ids_[k]);
+        }
         cords_.assign(doubled_.size(), 0);
-        std::unordered_set<t_symbol *>().swap(seen_);
+        std::vector<t_symbol *>().swap(ids_);
     }
 
 private:
-    std::unordered_set<t_symbol *> seen_;
+    /* Each id noted more than once, in address order. */
+    std::vector<t_symbol *> saved_twice() const
+    {
+        std::vector<t_symbol *> sorted = ids_;
+        std::sort(sorted.begin(), sorted.end(), std::less<t_symbol *>());
+        std::vector<t_symbol *> twice;
+        for (size_t k = 1; k < sorted.size(); ++k)
+            if (sorted[k] == sorted[k - 1] && (twice.empty() || twice.back() != sorted[k]))
+                twice.push_back(sorted[k]);
+        return twice;
+    }
+
+    std::vector<t_symbol *> ids_;
     std::vector<t_symbol *> doubled_;
     std::vector<long> cords_;
 };

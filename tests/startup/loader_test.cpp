@@ -465,6 +465,40 @@ TEST_F(Loader, EntriesReadWhereTheyLieMakeWhatTheParsedDocumentMakes)
         }
 }
 
+// Each id saved with more than one box is named once, in the order its
+// second box came, with the cord ends saved for it, whether the document is
+// read entry by entry or whole.
+TEST_F(Loader, IdsSavedWithMoreThanOneBoxAreNamedOnceEachInTheOrderTheirSecondBoxesCame)
+{
+    auto box = [](const char *id, const char *text) {
+        return std::string(R"({"box":{"id":")") + id + R"(","vylclass":"newobj","text":")" + text + R"("}})";
+    };
+    auto cord = [](const char *from, const char *to) {
+        return std::string(R"({"patchline":{"source":[")") + from + R"(",0],"destination":[")" + to + R"(",0]}})";
+    };
+    const std::string inside = R"([0,0,100,100],"boxes":[)" + box("obj-2", "print") + "," + box("obj-1", "t b") + "," +
+                               box("obj-3", "print") + "," + box("obj-1", "t b") + "," + box("obj-2", "print") + "," +
+                               box("obj-1", "t b") + "," + box("obj-4", "loadbang") + R"(],"lines":[)" +
+                               cord("obj-4", "obj-1") + "," + cord("obj-1", "obj-2") + "," + cord("obj-1", "obj-3") +
+                               "]}}";
+    for (const char *rect : {R"("rect")", R"("r\u0065ct")"}) {
+        SCOPED_TRACE(rect);
+        write("doubled.vylpat", std::string(R"({"patcher":{)") + rect + ":" + inside);
+        vyl::console::clear();
+        t_object *p = load("doubled.vylpat");
+        ASSERT_NE(p, nullptr);
+        object_free(p);
+        std::vector<std::string> named;
+        for (const auto &row : vyl::console::rows())
+            if (row.text.find("is saved with more than one box") != std::string::npos)
+                named.push_back(row.text);
+        EXPECT_EQ(named, (std::vector<std::string>{
+                             "box id obj-1 is saved with more than one box: its 3 cord ends go to the last of them",
+                             "box id obj-2 is saved with more than one box: its 1 cord ends go to the last of them"}))
+            << rows_text();
+    }
+}
+
 // An entry that does not parse is described as the reader describes it on
 // its own, wrapper and all, wherever its line breaks fall.
 TEST_F(Loader, AnEntryThatDoesNotParseIsDescribedAsTheReaderDescribesIt)
