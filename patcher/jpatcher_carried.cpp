@@ -78,7 +78,7 @@ const Keys &box_layer_keys()
                                         "frozen_box_attributes", "realclass", "#P",
                                         // attributes of every box, named here so that the
                                         // keys of every saved box need no attribute search
-                                        "id", "patching_rect",
+                                        "id", "patching_rect", "numinlets", "numoutlets",
                                         // where a box re-made by undo goes in the stacking order
                                         "orderbefore", "orderfront", nullptr};
     static const Keys keys = key_set(names);

@@ -10,6 +10,7 @@
 
 #include "jpatcher_lineindex.h"
 #include "jpatcher_messages.h"
+#include "jpatchline_record.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
@@ -86,6 +87,25 @@ t_object *line_from_atoms(t_jpatcher *x, long argc, t_atom *argv)
 
 namespace vyl::patcher {
 
+t_object *line_from_dictionary(t_jpatcher *x, t_dictionary *line)
+{
+    t_atom args[2];
+    atom_setobj(args, x);
+    atom_setobj(args + 1, line);
+    return static_cast<t_object *>(object_new_typed_class(patchline_class(), 2, args, 0));
+}
+
+t_object *line_from_ends(t_jpatcher *x, const t_jpatcher_cord_ends &ends)
+{
+    t_atom args[5];
+    atom_setobj(args, x);
+    atom_setsym(args + 1, ends.source);
+    atom_setlong(args + 2, ends.outlet);
+    atom_setsym(args + 3, ends.destination);
+    atom_setlong(args + 4, ends.inlet);
+    return static_cast<t_object *>(object_new_typed_class(patchline_class(), 5, args, 0));
+}
+
 t_atom_long msg_newpatchline(t_jpatcher *x, t_symbol *, long argc, t_atom *argv, t_atom *rv)
 {
     static t_symbol *const patchline = gensym("patchline");
@@ -94,12 +114,8 @@ t_atom_long msg_newpatchline(t_jpatcher *x, t_symbol *, long argc, t_atom *argv,
     if (argc >= 1 && atomisdictionary(argv) &&
         dictionary_getdictionary(static_cast<t_dictionary *>(atom_getobj(argv)), patchline, &entry) ==
             KERNEL_ERR_NONE &&
-        entry) {
-        t_atom args[2];
-        atom_setobj(args, x);
-        atom_setobj(args + 1, entry);
-        line = static_cast<t_object *>(object_new_typed(_sym_(nobox), _sym_(jpatchline), 2, args));
-    }
+        entry)
+        line = line_from_dictionary(x, reinterpret_cast<t_dictionary *>(entry));
     if (rv)
         atom_setobj(rv, line);
     return 0;

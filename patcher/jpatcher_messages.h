@@ -55,7 +55,14 @@ bool parameters_keeps(t_jpatcher *x, t_symbol *key);
 void parameters_paste(t_jpatcher *x, struct dictionary *d);
 void parameters_write(t_jpatcher *x, struct dictionary *d);
 
-/* Messages of lines (jpatcher_lines.cpp). */
+/* The box made from a box dictionary itself, not one that holds it under
+   "box", as "newobject" makes it (jpatcher_newobject.cpp). */
+t_object *newobject_frombox(t_jpatcher *x, struct dictionary *box);
+
+/* Messages of lines (jpatcher_lines.cpp), and the line made from a saved
+   line's "patchline" dictionary or from the two ends read in its place. */
+t_object *line_from_dictionary(t_jpatcher *x, struct dictionary *line);
+t_object *line_from_ends(t_jpatcher *x, const t_jpatcher_cord_ends &ends);
 t_atom_long msg_newpatchline(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv, t_atom *rv);
 t_atom_long msg_connect(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_fasten(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);

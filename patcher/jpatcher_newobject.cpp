@@ -165,9 +165,8 @@ t_object *make_real(t_jpatcher *x, t_class *c, t_dictionary *d)
     return made;
 }
 
-t_object *box_from_dictionary(t_jpatcher *x, t_dictionary *given)
+t_object *box_from_box_dictionary(t_jpatcher *x, t_dictionary *d)
 {
-    t_dictionary *d = box_dictionary(given);
     t_symbol *classname = nullptr;
     if (dictionary_getsym(d, sym_vylclass(), &classname) != KERNEL_ERR_NONE || !classname)
         return nullptr;
@@ -279,13 +278,26 @@ t_atom_long jpatcher_newobject(t_object *patcher, t_symbol *, long argc, t_atom 
     {
         Creating creating(x);
         if (atomisdictionary(argv))
-            box = box_from_dictionary(x, static_cast<t_dictionary *>(atom_getobj(argv)));
+            box = box_from_box_dictionary(x, box_dictionary(static_cast<t_dictionary *>(atom_getobj(argv))));
         else if (argv->a_type == ATOMTYPE_SYM)
             box = box_from_message(x, atom_getsym(argv), argc - 1, argv + 1);
         complete(x, box, rv);
     }
     return box ? 0 : -1;
 }
+
+namespace vyl::patcher {
+
+t_object *newobject_frombox(t_jpatcher *x, t_dictionary *box)
+{
+    Creating creating(x);
+    t_object *made = box_from_box_dictionary(x, box);
+    t_atom result;
+    complete(x, made, &result);
+    return made;
+}
+
+} // namespace vyl::patcher
 
 t_object *newobject_fromdictionary(t_object *patcher, t_dictionary *d)
 {

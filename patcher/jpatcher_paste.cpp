@@ -9,9 +9,8 @@
  * A document that saves one box id with two boxes is named in one error.
  */
 #include <algorithm>
-#include <cstring>
+#include <functional>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "jpatcher_messages.h"
@@ -39,13 +38,40 @@ namespace {
 
 t_jpatcher_consumed s_consumed = {nullptr, nullptr};
 
-/* Calls fn on each dictionary of the array under the key; with `consume`
-   each is freed once fn is done with it, leaving 0 in its place. */
+/* The dictionary under key of d, or null. */
+t_dictionary *inner_of(t_dictionary *d, t_symbol *key)
+{
+    t_object *inner = nullptr;
+    if (dictionary_getdictionary(d, key, &inner) != KERNEL_ERR_NONE)
+        return nullptr;
+    return reinterpret_cast<t_dictionary *>(inner);
+}
+
+/* An entry of "boxes" or "lines" as the paste makes it: the dictionary
+   under its "box" or "patchline" key (null when it has none), the entry
+   itself where it was parsed whole, or the ends of a cord read in place. */
+struct Entry {
+    t_dictionary *inner = nullptr;
+    t_dictionary *whole = nullptr;
+    const t_jpatcher_cord_ends *ends = nullptr;
+};
+
+Entry whole_entry(t_dictionary *whole, t_symbol *key)
+{
+    Entry e;
+    e.whole = whole;
+    e.inner = inner_of(whole, key);
+    return e;
+}
+
+/* Calls fn on each dictionary of the array under array_key; with
+   `consume` each is freed once fn is done with it, leaving 0 in its
+   place. */
 template <typename Fn>
-void for_each_stored(t_dictionary *d, const char *key, bool consume, Fn &&fn)
+void for_each_stored(t_dictionary *d, t_symbol *array_key, t_symbol *key, bool consume, Fn &&fn)
 {
     t_object *array = nullptr;
-    if (dictionary_getatomarray(d, gensym(key), &array) != KERNEL_ERR_NONE || !array)
+    if (dictionary_getatomarray(d, array_key, &array) != KERNEL_ERR_NONE || !array)
         return;
     long count = 0;
     t_atom *atoms = nullptr;
@@ -55,7 +81,7 @@ void for_each_stored(t_dictionary *d, const char *key, bool consume, Fn &&fn)
         if (!atomisdictionary(atoms + k))
             continue;
         auto *entry = static_cast<t_dictionary *>(atom_getobj(atoms + k));
-        fn(entry);
+        fn(whole_entry(entry, key));
         if (consume) {
             atom_setlong(atoms + k, 0);
             object_free(entry);
@@ -63,20 +89,28 @@ void for_each_stored(t_dictionary *d, const char *key, bool consume, Fn &&fn)
     }
 }
 
-/* Calls fn on each entry the reader parses, freeing it once fn is done;
-   false when the reader found an entry it cannot read. */
+/* Calls fn on each entry the reader hands over, freeing what it parsed
+   once fn is done; false when the reader found an entry it cannot read. */
 template <typename Fn>
-bool for_each_parsed(const t_jpatcher_entry_source &source, long lines, Fn &&fn)
+bool for_each_parsed(const t_jpatcher_entry_source &source, long lines, t_symbol *key, Fn &&fn)
 {
     const long count = source.count(source.context, lines);
     for (long k = 0; k < count && !quit_request_pending(); ++k) {
-        t_dictionary *entry = nullptr;
-        if (source.entry(source.context, lines, k, &entry))
+        t_jpatcher_entry read = {};
+        if (source.entry(source.context, lines, k, &read))
             return false;
-        if (!entry)
+        Entry e;
+        if (read.has_ends)
+            e.ends = &read.ends;
+        else if (!read.made)
             continue;
-        fn(entry);
-        object_free(entry);
+        else if (read.unwrapped)
+            e.inner = read.made;
+        else
+            e = whole_entry(read.made, key);
+        fn(e);
+        if (read.made)
+            object_free(read.made);
     }
     return true;
 }
@@ -84,21 +118,13 @@ bool for_each_parsed(const t_jpatcher_entry_source &source, long lines, Fn &&fn)
 /* The entries of the array "boxes" or "lines" of a patcher dictionary,
    from the consumed document's reader where it hands them out. */
 template <typename Fn>
-bool for_each_entry(t_dictionary *d, const char *key, const t_jpatcher_consumed *consumed, Fn &&fn)
+bool for_each_entry(t_dictionary *d, bool lines, const t_jpatcher_consumed *consumed, Fn &&fn)
 {
+    t_symbol *const key = lines ? _sym_(patchline) : _sym_(box);
     if (consumed && consumed->entries)
-        return for_each_parsed(*consumed->entries, std::strcmp(key, "lines") == 0, fn);
-    for_each_stored(d, key, consumed != nullptr, fn);
+        return for_each_parsed(*consumed->entries, lines, key, fn);
+    for_each_stored(d, lines ? _sym_(lines) : _sym_(boxes), key, consumed != nullptr, fn);
     return true;
-}
-
-/* The dictionary under key of d, or null. */
-t_dictionary *inner_of(t_dictionary *d, t_symbol *key)
-{
-    t_object *inner = nullptr;
-    if (dictionary_getdictionary(d, key, &inner) != KERNEL_ERR_NONE)
-        return nullptr;
-    return reinterpret_cast<t_dictionary *>(inner);
 }
 
 /* The box id at the start of a line's end ("source" or "destination"). */
@@ -115,24 +141,26 @@ t_symbol *end_id(t_dictionary *line, const char *end)
 /* Two boxes of one document saved with one id: each later box gets a new
    id and takes the cords saved for it, so the earlier box loses them.  The
    paste notes every box id and then every cord end as it makes them, and
-   the reader says so once for each such id. */
+   the reader says so once for each such id, in the order their second
+   boxes came.  Nearly every document has none: the ids are only sorted
+   once the boxes are made, to find any. */
 class DoubledIds {
 public:
-    void box(t_dictionary *entry)
+    /* Only a box under a "box" key counts. */
+    void box(t_dictionary *box)
     {
         t_symbol *id = nullptr;
-        t_dictionary *box = inner_of(entry, _sym_(box));
-        if (box && dictionary_getsym(box, _sym_(id), &id) == KERNEL_ERR_NONE && id != _sym_(nothing) &&
-            !seen_.insert(id).second && std::find(doubled_.begin(), doubled_.end(), id) == doubled_.end())
-            doubled_.push_back(id);
+        if (box && dictionary_getsym(box, _sym_(id), &id) == KERNEL_ERR_NONE && id != _sym_(nothing))
+            ids_.push_back(id);
     }
-    void line(t_dictionary *entry)
+    void line(const Entry &entry)
     {
         if (doubled_.empty())
             return;
-        t_dictionary *line = inner_of(entry, _sym_(patchline));
+        t_symbol *source = entry.ends ? entry.ends->source : end_id(entry.inner, "source");
+        t_symbol *destination = entry.ends ? entry.ends->destination : end_id(entry.inner, "destination");
         for (size_t k = 0; k < doubled_.size(); ++k)
-            cords_[k] += (end_id(line, "source") == doubled_[k]) + (end_id(line, "destination") == doubled_[k]);
+            cords_[k] += (source == doubled_[k]) + (destination == doubled_[k]);
     }
     void report(t_jpatcher *x)
     {
@@ -145,22 +173,41 @@ public:
        document's patcher is at its largest then. */
     void boxes_done()
     {
+        const std::vector<t_symbol *> twice = saved_twice();
+        std::vector<long> seen(twice.size(), 0);
+        for (size_t k = 0; !twice.empty() && k < ids_.size(); ++k) {
+            auto at = std::lower_bound(twice.begin(), twice.end(), ids_[k], std::less<t_symbol *>());
+            if (at != twice.end() && *at == ids_[k] && ++seen[size_t(at - twice.begin())] == 2)
+                doubled_.push_back(ids_[k]);
+        }
         cords_.assign(doubled_.size(), 0);
-        std::unordered_set<t_symbol *>().swap(seen_);
+        std::vector<t_symbol *>().swap(ids_);
     }
 
 private:
-    std::unordered_set<t_symbol *> seen_;
+    /* Each id noted more than once, in address order. */
+    std::vector<t_symbol *> saved_twice() const
+    {
+        std::vector<t_symbol *> sorted = ids_;
+        std::sort(sorted.begin(), sorted.end(), std::less<t_symbol *>());
+        std::vector<t_symbol *> twice;
+        for (size_t k = 1; k < sorted.size(); ++k)
+            if (sorted[k] == sorted[k - 1] && (twice.empty() || twice.back() != sorted[k]))
+                twice.push_back(sorted[k]);
+        return twice;
+    }
+
+    std::vector<t_symbol *> ids_;
     std::vector<t_symbol *> doubled_;
     std::vector<long> cords_;
 };
 
-void paste_line(t_jpatcher *x, t_dictionary *entry)
+void paste_line(t_jpatcher *x, const Entry &entry)
 {
-    static t_symbol *const newpatchline = gensym("newpatchline");
-    t_atom arg, result;
-    atom_setobj(&arg, entry);
-    vyl::patcher::msg_newpatchline(x, newpatchline, 1, &arg, &result);
+    if (entry.ends)
+        vyl::patcher::line_from_ends(x, *entry.ends);
+    else if (entry.inner)
+        vyl::patcher::line_from_dictionary(x, entry.inner);
 }
 
 /* The "patcher" entry of a document, else the dictionary itself. */
@@ -199,13 +246,13 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     {
         vyl::patcher::PasteStyles styles(x, d);
         vyl::patcher::PasteFont font(patcher);
-        readable = for_each_entry(d, "boxes", taken, [&](t_dictionary *entry) {
-            doubled.box(entry);
-            styles.box_made(newobject_fromdictionary(patcher, entry));
+        readable = for_each_entry(d, false, taken, [&](const Entry &entry) {
+            doubled.box(entry.inner);
+            styles.box_made(vyl::patcher::newobject_frombox(x, entry.inner ? entry.inner : entry.whole));
         });
     }
     doubled.boxes_done();
-    readable = readable && for_each_entry(d, "lines", taken, [&](t_dictionary *entry) {
+    readable = readable && for_each_entry(d, true, taken, [&](const Entry &entry) {
                    doubled.line(entry);
                    paste_line(x, entry);
                });

@@ -386,6 +386,11 @@ t_jpatchline *as_line(t_object *x)
     return x && object_class(x) == s_class ? reinterpret_cast<t_jpatchline *>(x) : nullptr;
 }
 
+t_class *patchline_class()
+{
+    return s_class;
+}
+
 void patchline_initclass()
 {
     if (s_class)

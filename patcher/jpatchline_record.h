@@ -138,6 +138,8 @@ t_symbol *patchline_inlettype(const t_jpatchline *x);
 
 /* The line record of an object of class "jpatchline", else null. */
 t_jpatchline *as_line(t_object *x);
+/* The class "jpatchline", once made. */
+t_class *patchline_class();
 /* The attribute table of the class (jpatchline_attributes.cpp). */
 void patchline_addattributes(t_class *c);
 /* Turns the kernel connection off or on, keeping the line plugged. */

@@ -20,6 +20,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/translation.h"
+#include "cord_entry.h"
 
 namespace vyl::loader {
 
@@ -81,36 +82,87 @@ struct Scanner {
             ++at;
         }
     }
+    /* The bytes of a block that lie inside strings, for a block without a
+       backslash: those with an odd number of quotes at or before them,
+       counting the one that opened a string before the block. */
+    static unsigned inside_strings(unsigned quotes, bool open)
+    {
+        unsigned inside = quotes;
+        inside ^= inside << 1;
+        inside ^= inside << 2;
+        inside ^= inside << 4;
+        inside ^= inside << 8;
+        return (open ? ~inside : inside) & 0xFFFFu;
+    }
+    /* The closers of what is open, innermost last, below depth: the
+       buffer only grows, and closing is a step down. */
+    struct Open {
+        std::string closers;
+        size_t depth = 0;
+
+        /* A bracket or brace outside strings; false when it closes what is
+           not open.  The container is whole when nothing is open again. */
+        bool nest(char c)
+        {
+            if (c == '{' || c == '[') {
+                if (depth == closers.size())
+                    closers.push_back(c);
+                closers[depth++] = c == '{' ? '}' : ']';
+                return true;
+            }
+            if (!depth || closers[depth - 1] != c)
+                return false;
+            --depth;
+            return true;
+        }
+    };
+    /* Past the container that opens at the cursor.  A block of sixteen
+       bytes without a backslash is looked at only where it holds brackets
+       or braces outside strings; a block with one, and the last few bytes,
+       go byte by byte. */
     bool container()
     {
-        std::string closers;
+        Open open;
+        bool in_string = false;
         while (at < length) {
-            /* Brackets and braces differ from each other in bit 5 only. */
-            at = next_of(
-                at,
-                [](__m128i v) {
-                    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-                    return bytes_equal(v, '"') | bytes_equal(folded, '{') | bytes_equal(folded, '}');
-                },
-                [](char c) { return c == '"' || c == '{' || c == '}' || c == '[' || c == ']'; });
-            if (at >= length)
-                return false;
-            const char c = text[at];
-            if (c == '"') {
-                if (!string())
-                    return false;
+            unsigned quotes = 0, marks = 0;
+            bool plain = at + 16 <= length;
+            if (plain) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
+                /* Brackets and braces differ from each other in bit 5 only. */
+                const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+                quotes = bytes_equal(v, '"');
+                marks = bytes_equal(folded, '{') | bytes_equal(folded, '}');
+                plain = bytes_equal(v, '\\') == 0;
+            }
+            if (!plain) {
+                for (const long stop = std::min(at + 16, length); at < stop;) {
+                    const char c = text[at++];
+                    if (in_string) {
+                        at += c == '\\';
+                        in_string = c != '"';
+                    } else if (c == '"') {
+                        in_string = true;
+                    } else if (c == '{' || c == '[' || c == '}' || c == ']') {
+                        if (!open.nest(c))
+                            return false;
+                        if (!open.depth)
+                            return true;
+                    }
+                }
                 continue;
             }
-            ++at;
-            if (c == '{' || c == '[') {
-                closers.push_back(c == '{' ? '}' : ']');
-            } else if (c == '}' || c == ']') {
-                if (closers.empty() || closers.back() != c)
+            for (unsigned outside = marks & ~inside_strings(quotes, in_string); outside; outside &= outside - 1) {
+                const long k = at + __builtin_ctz(outside);
+                if (!open.nest(text[k]))
                     return false;
-                closers.pop_back();
-                if (closers.empty())
+                if (!open.depth) {
+                    at = k + 1;
                     return true;
+                }
             }
+            in_string ^= __builtin_popcount(quotes) & 1;
+            at += 16;
         }
         return false;
     }
@@ -132,6 +184,23 @@ struct Scanner {
         while (at < length && !is_separator(text[at]))
             ++at;
         return at > start;
+    }
+    /* An object whose one member, under key, is an object: that object's
+       place, the cursor past the whole. */
+    bool wrapper(std::string_view key, long *begin, long *end)
+    {
+        if (!take('{'))
+            return false;
+        blanks();
+        const long start = at + 1;
+        if (!string() || std::string_view(text + start, size_t(at - 1 - start)) != key || !take(':') ||
+            !next_is('{'))
+            return false;
+        *begin = at;
+        if (!container())
+            return false;
+        *end = at;
+        return take('}');
     }
     /* Calls on(key) with the cursor before each member's value, for the
        object at the cursor; on consumes the value, or answers false to
@@ -170,7 +239,9 @@ bool DeferredEntries::locate(const char *text, long length, bool may_release)
         return false;
     Scanner scan{text, length};
     bool patcher_seen = false;
-    std::vector<EntrySpan> found[2];
+    /* Each entry's place, and while every one is a wrapper, its inside's. */
+    std::vector<EntrySpan> found[2], wrapped[2];
+    bool all_wrapped[2] = {true, true};
     auto array = [&](int which) {
         if (inside_[which].begin >= 0 || !scan.take('['))
             return false;
@@ -182,8 +253,16 @@ bool DeferredEntries::locate(const char *text, long length, bool may_release)
         for (;;) {
             scan.blanks();
             const long begin = scan.at;
-            if (!scan.value())
-                return false;
+            long inner_begin = 0, inner_end = 0;
+            if (all_wrapped[which] && scan.wrapper(which ? "patchline" : "box", &inner_begin, &inner_end)) {
+                wrapped[which].push_back({uint32_t(inner_begin), uint32_t(inner_end)});
+            } else {
+                all_wrapped[which] = false;
+                std::vector<EntrySpan>().swap(wrapped[which]);
+                scan.at = begin;
+                if (!scan.value())
+                    return false;
+            }
             found[which].push_back({uint32_t(begin), uint32_t(scan.at)});
             if (scan.take(','))
                 continue;
@@ -206,8 +285,14 @@ bool DeferredEntries::locate(const char *text, long length, bool may_release)
         patcher_seen = true;
         return scan.members(patcher_member);
     });
-    return plain && patcher_seen && (inside_[0].begin >= 0 || inside_[1].begin >= 0) && entries_[0].hold(found[0]) &&
-           entries_[1].hold(found[1]);
+    if (!plain || !patcher_seen || (inside_[0].begin < 0 && inside_[1].begin < 0))
+        return false;
+    for (int which = 0; which < 2; ++which) {
+        unwrapped_[which] = all_wrapped[which] && !found[which].empty();
+        if (!entries_[which].hold(unwrapped_[which] ? wrapped[which] : found[which]))
+            return false;
+    }
+    return true;
 }
 
 bool DeferredEntries::EntrySpans::hold(const std::vector<EntrySpan> &found)
@@ -264,10 +349,10 @@ long DeferredEntries::count(void *context, long lines)
     return long(static_cast<DeferredEntries *>(context)->entries_[lines ? 1 : 0].size());
 }
 
-long DeferredEntries::entry(void *context, long lines, long k, t_dictionary **made)
+long DeferredEntries::entry(void *context, long lines, long k, t_jpatcher_entry *read)
 {
     auto *self = static_cast<DeferredEntries *>(context);
-    *made = nullptr;
+    *read = {};
     const int which = lines ? 1 : 0;
     if (k < 0 || size_t(k) < self->next_[which] || size_t(k) >= self->entries_[which].size()) {
         // The text of an entry already read may be gone.
@@ -280,20 +365,69 @@ long DeferredEntries::entry(void *context, long lines, long k, t_dictionary **ma
     if (self->next_[which] == self->entries_[which].size())
         self->entries_[which].release();
     const char *text = self->text_ + span.begin;
+    const long length = long(span.end - span.begin);
+    read->unwrapped = self->unwrapped_[which];
+    if (read->unwrapped && lines && read_cord_ends(text, length, &read->ends)) {
+        read->has_ends = 1;
+        self->release_read_text(which);
+        return 0;
+    }
     t_atom parsed;
     atom_setobj(&parsed, nullptr);
-    if (jsonreader_parse_len(self->reader_, text, span.end - span.begin, &parsed) != KERNEL_ERR_NONE) {
-        post_parse_error(self->reader_, text, self->name_);
+    if (jsonreader_parse_len(self->reader_, text, length, &parsed) != KERNEL_ERR_NONE) {
         json_freeatoms(1, &parsed);
+        self->post_entry_error(which, span);
         self->failed_ = true;
         return -1;
     }
     if (atomisdictionary(&parsed))
-        *made = static_cast<t_dictionary *>(atom_getobj(&parsed));
+        read->made = static_cast<t_dictionary *>(atom_getobj(&parsed));
     else
         json_freeatoms(1, &parsed);
     self->release_read_text(which);
     return 0;
+}
+
+/* Found by the steps its scan took: blanks, the colon, the key's quotes,
+   blanks and the brace before; blanks and the brace after. */
+DeferredEntries::Span DeferredEntries::entry_around(const EntrySpan &inside) const
+{
+    auto back_over_blanks = [this](long at) {
+        while (at > 0 && (text_[at - 1] == ' ' || text_[at - 1] == '\t' || text_[at - 1] == '\n' ||
+                          text_[at - 1] == '\r'))
+            --at;
+        return at;
+    };
+    long begin = back_over_blanks(long(inside.begin)) - 1; // the colon
+    begin = back_over_blanks(begin) - 1;                    // the key's closing quote
+    while (begin > 0 && text_[begin - 1] != '"')
+        --begin;
+    begin = back_over_blanks(begin - 1) - 1; // the opening brace
+    long end = long(inside.end);
+    while (end < length_ && text_[end] != '}')
+        ++end;
+    return {std::max(begin, 0L), std::min(end + 1, length_)};
+}
+
+long DeferredEntries::entry_begin(int which, size_t k) const
+{
+    const EntrySpan &span = entries_[which][k];
+    return unwrapped_[which] ? entry_around(span).begin : long(span.begin);
+}
+
+/* A wrapper's inside that does not parse is reported as its whole entry,
+   which the reader then reads and judges as when entries were read whole. */
+void DeferredEntries::post_entry_error(int which, const EntrySpan &span)
+{
+    Span whole = {long(span.begin), long(span.end)};
+    if (unwrapped_[which]) {
+        whole = entry_around(span);
+        t_atom parsed;
+        atom_setobj(&parsed, nullptr);
+        jsonreader_parse_len(reader_, text_ + whole.begin, whole.end - whole.begin, &parsed);
+        json_freeatoms(1, &parsed);
+    }
+    post_parse_error(reader_, text_ + whole.begin, name_);
 }
 
 /* Gives back the whole pages of an array's text that the paste has read
@@ -309,8 +443,11 @@ void DeferredEntries::release_read_text(int which)
         return;
     const EntrySpans &entries = entries_[which];
     const long from = std::max(released_[which], inside_[which].begin);
-    const long keep = next_[which] < entries.size() ? long(entries[next_[which]].begin) : inside_[which].end;
-    if (keep - from < kAtLeast)
+    const bool more = next_[which] < entries.size();
+    // A wrapper's inside lies a few bytes into its entry, whose own start
+    // is looked for only when enough text lies before it.
+    long keep = more ? long(entries[next_[which]].begin) : inside_[which].end;
+    if (keep - from < kAtLeast || (more && (keep = entry_begin(which, next_[which])) - from < kAtLeast))
         return;
     static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t first = (reinterpret_cast<uintptr_t>(text_ + from) + page - 1) & ~(page - 1);

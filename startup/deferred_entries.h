@@ -3,7 +3,10 @@
  * whole as a parsed tree beside the patcher it becomes: the outline (the
  * document without the entries of its patcher's "boxes" and "lines") is
  * parsed first, and each entry, only located in the text, is parsed when
- * the paste comes to it and freed once it is made.  When the text is the
+ * the paste comes to it and freed once it is made.  Where every entry of
+ * an array is its one-key wrapper ("box" or "patchline") around a
+ * dictionary, only that dictionary is parsed, and a cord that holds its
+ * two ends alone is read from its text without one.  When the text is the
  * loader's own, the pages of it the paste has read are given back as it
  * goes, so that the text does not stand whole beside the finished patcher.
  */
@@ -92,7 +95,15 @@ private:
     t_jpatcher_entry_source source_ = {};
 
     static long count(void *context, long lines);
-    static long entry(void *context, long lines, long k, struct dictionary **made);
+    /* Whether the spans of the array are those of the dictionaries inside
+       its entries' wrappers. */
+    bool unwrapped_[2] = {false, false};
+
+    static long entry(void *context, long lines, long k, t_jpatcher_entry *read);
+    /* The whole entry around a wrapper's inside, as its scan found it. */
+    Span entry_around(const EntrySpan &inside) const;
+    long entry_begin(int which, size_t k) const;
+    void post_entry_error(int which, const EntrySpan &span);
     void release_read_text(int which);
 };
 

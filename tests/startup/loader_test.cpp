@@ -18,6 +18,7 @@
 #include "temp_home.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jsonreader.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/parameter.h"
@@ -79,6 +80,21 @@ std::vector<std::vector<t_atom>> g_heard; // what reached the application object
 void heard(t_object *, t_symbol *, long argc, t_atom *argv)
 {
     g_heard.emplace_back(argv, argv + argc);
+}
+
+/* What the JSON reader says of a text that does not parse, read on its
+   own. */
+std::string reader_description(const std::string &text)
+{
+    t_jsonreader *reader = jsonreader_new();
+    t_atom parsed;
+    atom_setobj(&parsed, nullptr);
+    jsonreader_parse_len(reader, text.data(), long(text.size()), &parsed);
+    json_freeatoms(1, &parsed);
+    char said[512] = {};
+    jsonreader_errorstring_sized(reader, text.data(), said, sizeof said);
+    object_free(reader);
+    return said;
 }
 
 std::string rows_text()
@@ -372,6 +388,169 @@ TEST_F(Loader, ALargeFileLoadsWholeAndACallersBufferIsLeftAsItWas)
         check(jpatcher_load_frombuffer(name, g_folder, buffer.data(), long(buffer.size()), 0, nullptr),
               "buffer, " + text.substr(0, 20));
         EXPECT_TRUE(buffer == text) << "the caller's buffer changed";
+    }
+}
+
+// What the loader reads of an entry where it lies (a wrapper's inside, a
+// cord's two ends) makes what the same entry makes in a document parsed
+// whole (an escaped key in its patcher dictionary has it parsed in one
+// piece): the same cords, the same rows posted.
+TEST_F(Loader, EntriesReadWhereTheyLieMakeWhatTheParsedDocumentMakes)
+{
+    const std::string box_sets[] = {
+        R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b b"}},)"
+        R"({"box":{"id":"obj-2","vylclass":"newobj","text":"+ 1"}},)"
+        "{\"box\":{\"id\":\"obj-\xc3\xa9\",\"vylclass\":\"newobj\",\"text\":\"t b\"}},"
+        R"({"box":{"id":"obj-3","vylclass":"newobj","text":"print"}},)"
+        R"({"box":{"id":"$1","vylclass":"newobj","text":"t b"}})",
+        // A box saved without its wrapper is made, but its id is not
+        // counted among those saved twice.
+        R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b b"}},)"
+        R"({"box":{"id":"obj-2","vylclass":"newobj","text":"+ 1"}},)"
+        R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b b"}},)"
+        R"({"id":"obj-3","vylclass":"newobj","text":"print"},)"
+        R"({"box":{"id":"obj-3","vylclass":"newobj","text":"print"},"note":1})",
+    };
+    const std::string cords[] = {
+        R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",1]}})",
+        R"({"patchline":{"destination":["obj-3",0],"source":["obj-2",0]}})",
+        "{ \"patchline\" :\n\t{ \"source\" : [ \"obj-1\" , 1 ] ,\r\n \"destination\" : [\"obj-3\",0] }\n}",
+        R"({"patchline":{"source":["obj-1",123456789012345678],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",99999999999999999999],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",0.0],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",-1],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",1e0],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",7],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",0],"destination":["obj-9",0]}})",
+        R"({"patchline":{"source":["obj\u002d1",0],"destination":["obj-2",0]}})",
+        "{\"patchline\":{\"source\":[\"obj-\xc3\xa9\",0],\"destination\":[\"obj-2\",0]}}",
+        R"({"patchline":{"source":["$1",0],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":[";",0],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["",0],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",0,5],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1"],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":"obj-1","destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1",0],"source":["obj-2",0],"destination":["obj-3",0]}})",
+        R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",0],"hidden":1}})",
+        R"({"patchline":{"source":["obj-1",0]}})",
+        R"({"patchline":{}})",
+        R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",0]},"note":1})",
+        R"({"patchline":[1]})",
+        R"({"patchl\u0069ne":{"source":["obj-1",0],"destination":["obj-2",0]}})",
+    };
+    auto made = [&](const std::string &text) {
+        write("entries.vylpat", text);
+        vyl::console::clear();
+        t_object *p = load("entries.vylpat");
+        std::string what = p ? "" : "nothing loaded\n";
+        for (t_object *line = p ? jpatcher_get_firstline(p) : nullptr; line; line = jpatchline_get_nextline(line))
+            what += std::string(jbox_get_id(jpatchline_get_box1(line))->s_name) + " " +
+                    std::to_string(jpatchline_get_outletnum(line)) + " -> " +
+                    jbox_get_id(jpatchline_get_box2(line))->s_name + " " +
+                    std::to_string(jpatchline_get_inletnum(line)) + "\n";
+        if (p)
+            object_free(p);
+        return what + rows_text();
+    };
+    for (const std::string &boxes : box_sets)
+        for (const std::string &cord : cords) {
+            SCOPED_TRACE(cord);
+            const std::string lines = R"([{"patchline":{"source":["obj-1",1],"destination":["obj-3",0]}},)" + cord + "]";
+            const std::string in_place = made(R"({"patcher":{"rect":[0,0,100,100],"boxes":[)" + boxes +
+                                              R"(],"lines":)" + lines + "}}");
+            const std::string whole = made(R"({"patcher":{"r\u0065ct":[0,0,100,100],"boxes":[)" + boxes +
+                                           R"(],"lines":)" + lines + "}}");
+            EXPECT_EQ(in_place, whole);
+            EXPECT_NE(in_place.find(" 1 -> "), std::string::npos) << "the plain cord beside it\n" << in_place;
+        }
+}
+
+// Each id saved with more than one box is named once, in the order its
+// second box came, with the cord ends saved for it, whether the document is
+// read entry by entry or whole.
+TEST_F(Loader, IdsSavedWithMoreThanOneBoxAreNamedOnceEachInTheOrderTheirSecondBoxesCame)
+{
+    auto box = [](const char *id, const char *text) {
+        return std::string(R"({"box":{"id":")") + id + R"(","vylclass":"newobj","text":")" + text + R"("}})";
+    };
+    auto cord = [](const char *from, const char *to) {
+        return std::string(R"({"patchline":{"source":[")") + from + R"(",0],"destination":[")" + to + R"(",0]}})";
+    };
+    const std::string inside = R"([0,0,100,100],"boxes":[)" + box("obj-2", "print") + "," + box("obj-1", "t b") + "," +
+                               box("obj-3", "print") + "," + box("obj-1", "t b") + "," + box("obj-2", "print") + "," +
+                               box("obj-1", "t b") + "," + box("obj-4", "loadbang") + R"(],"lines":[)" +
+                               cord("obj-4", "obj-1") + "," + cord("obj-1", "obj-2") + "," + cord("obj-1", "obj-3") +
+                               "]}}";
+    for (const char *rect : {R"("rect")", R"("r\u0065ct")"}) {
+        SCOPED_TRACE(rect);
+        write("doubled.vylpat", std::string(R"({"patcher":{)") + rect + ":" + inside);
+        vyl::console::clear();
+        t_object *p = load("doubled.vylpat");
+        ASSERT_NE(p, nullptr);
+        object_free(p);
+        std::vector<std::string> named;
+        for (const auto &row : vyl::console::rows())
+            if (row.text.find("is saved with more than one box") != std::string::npos)
+                named.push_back(row.text);
+        EXPECT_EQ(named, (std::vector<std::string>{
+                             "box id obj-1 is saved with more than one box: its 3 cord ends go to the last of them",
+                             "box id obj-2 is saved with more than one box: its 1 cord ends go to the last of them"}))
+            << rows_text();
+    }
+}
+
+// An entry that does not parse is described as the reader describes it on
+// its own, wrapper and all, wherever its line breaks fall.
+TEST_F(Loader, AnEntryThatDoesNotParseIsDescribedAsTheReaderDescribesIt)
+{
+    const std::string bad[] = {
+        R"({"box":{"vylclass":"newobj","id" "obj-2"}})",
+        "{\n  \"box\" : {\n    \"vylclass\" : \"newobj\",\n    \"text\" : tru\n  }\n}",
+        "{\"patchline\":\n{\"source\":[\"obj-1\",0],\n\"destination\":[\"obj-1\" 0]}}",
+    };
+    for (const std::string &entry : bad) {
+        SCOPED_TRACE(entry);
+        const bool line = entry.find("patchline") != std::string::npos;
+        const std::string good = R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b"}})";
+        write("bad.vylpat", R"({"patcher":{"boxes":[)" + good + (line ? "" : "," + entry) + R"(],"lines":[)" +
+                                (line ? entry : "") + "]}}");
+        vyl::console::clear();
+        EXPECT_EQ(load("bad.vylpat"), nullptr);
+        const std::string said = reader_description(entry);
+        EXPECT_NE(rows_text().find(said + "\n"), std::string::npos) << said << "\n" << rows_text();
+    }
+}
+
+// Brackets, braces, quotes and backslashes inside strings are no structure
+// wherever they fall among the bytes the scan of the entries takes
+// together: the document loads whole, and an entry after them that does
+// not parse is still described on its own.
+TEST_F(Loader, StructureInsideStringsIsNoStructureWhereverItFalls)
+{
+    const std::string bad = R"({"box":{"vylclass":"newobj" "text":"t b"}})";
+    for (size_t shift = 0; shift < 40; ++shift) {
+        SCOPED_TRACE(shift);
+        const std::string note = R"(,"note":")" + std::string(shift, 'x') + R"(] } \" [ { \\ \\\" }} ]")";
+        const std::string one = R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b")" + note + "}}";
+        const std::string two = R"({"box":{"id":"obj-2")" + note + R"(,"vylclass":"newobj","text":"print"}})";
+        const std::string cord = R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",0])" + note + "}}";
+        for (bool broken : {false, true}) {
+            write("strings.vylpat", R"({"patcher":{"boxes":[)" + one + "," + two + (broken ? "," + bad : "") +
+                                        R"(],"lines":[)" + cord + "]}}");
+            vyl::console::clear();
+            t_object *p = load("strings.vylpat");
+            if (broken) {
+                EXPECT_EQ(p, nullptr);
+                EXPECT_NE(rows_text().find(reader_description(bad) + "\n"), std::string::npos) << rows_text();
+                continue;
+            }
+            ASSERT_NE(p, nullptr) << rows_text();
+            EXPECT_EQ(jpatcher_get_count(p), 2);
+            t_object *line = jpatcher_get_firstline(p);
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(jpatchline_get_nextline(line), nullptr);
+            object_free(p);
+        }
     }
 }
 

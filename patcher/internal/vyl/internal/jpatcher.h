@@ -324,15 +324,34 @@ t_kernel_err jpatcher_getnewobjects(t_object *patcher, long *count, t_atom **ato
 /* Makes the boxes under "boxes" and the lines under "lines" of a patcher
    dictionary, box ids kept where free. */
 t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, struct dictionary *d);
+/* The two ends of a cord entry that holds nothing else, each a box id
+   and a plain outlet or inlet number: read where they lie in the text,
+   with no dictionary made for them. */
+typedef struct jpatcher_cord_ends {
+    t_symbol *source;
+    t_atom_long outlet;
+    t_symbol *destination;
+    t_atom_long inlet;
+} t_jpatcher_cord_ends;
+/* One entry as its reader hands it over: `made` is the dictionary parsed
+   (the paste frees it), either the whole entry or, with `unwrapped`, the
+   box or "patchline" dictionary inside it, its one-key wrapper never
+   made.  A cord entry with `has_ends` came in `ends` and made nothing. */
+typedef struct jpatcher_entry {
+    struct dictionary *made;
+    char unwrapped;
+    char has_ends;
+    t_jpatcher_cord_ends ends;
+} t_jpatcher_entry;
 /* The entries of a document's "boxes" (lines 0) or "lines" (lines 1)
    that its reader parses one at a time, when the paste comes to each:
-   `count` of them, and `entry` k parsed into *made (null: none to make);
-   a non-zero answer says the document cannot be read and stops the
-   paste. */
+   `count` of them, and `entry` k read into *read (nothing made and no
+   ends: none to make); a non-zero answer says the document cannot be
+   read and stops the paste. */
 typedef struct jpatcher_entry_source {
     void *context;
     long (*count)(void *context, long lines);
-    long (*entry)(void *context, long lines, long k, struct dictionary **made);
+    long (*entry)(void *context, long lines, long k, t_jpatcher_entry *read);
 } t_jpatcher_entry_source;
 /* A document that nothing reads again: its patcher dictionary, and,
    where its reader hands them out one by one, the entries left out of
