@@ -116,6 +116,11 @@ t_symbol *unique_name(t_object *patcher, t_symbol *requested, t_object *self);
 /* The box's text atoms written as message text, whole (jbox_setters.cpp). */
 std::string text_of_atoms(t_atombuf *atoms, long flags = 0);
 
+/* Whether the reading takes the key's default from the defaults held
+   beside the dictionary (dictionary_helddefault) when the dictionary
+   lacks the key. */
+long reads_held_default(t_symbol *key);
+
 /* "textjustification" and "textcolor", read once the text field exists. */
 void read_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &keys);
 

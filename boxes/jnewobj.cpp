@@ -30,6 +30,7 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/prototype.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/translation.h"
@@ -538,6 +539,10 @@ void jnewobj_initclass(void)
     t_class *c = class_new("newobj", as_method(jnewobj_new), as_method(jnewobj_free), sizeof(t_jnewobj), nullptr,
                            ATOMTYPE_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    // The box's own attributes are all that the making reads of its
+    // defaults (the interface road asks for them too): a loaded box neither
+    // stores nor deletes them in its dictionary.
+    class_holdboxdefaults(c, vyl::boxes::reads_held_default);
     jbox_initclass(c, k_class_flags);
     class_attr_addattr_parse(c, "patching_rect", "default", sym("atom"), 0, "0. 0. 100. 0.");
     vyl::boxes::jnewobj_addattributes(c, long(offsetof(t_jnewobj, j_bgcolor)));
