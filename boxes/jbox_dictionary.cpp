@@ -57,7 +57,7 @@ bool entry(t_jbox *b, t_dictionary *d, t_symbol *key, Shape shape, long *count, 
    is for most classes). */
 struct Sources {
     Sources(t_jbox *b, t_dictionary *box_dictionary, const SavedKeys &saved_keys)
-        : d(box_dictionary), keys(saved_keys), held(dictionary_holdsdefaults(box_dictionary) != 0)
+        : d(box_dictionary), keys(saved_keys), held_count(dictionary_helddefaults(box_dictionary, &held))
     {
         // The entry list's size, not dictionary_getentrycount, which walks
         // every slot of the table.
@@ -71,22 +71,27 @@ struct Sources {
     {
         if (keys.has(key))
             return entry(b, d, key, shape, count, atoms);
-        return held_default(b, key, shape, count, atoms);
+        const t_held_default *found = held_default(key);
+        if (!found || !checked(b, key, shape, found->count, found->atoms))
+            return false;
+        *count = found->count;
+        *atoms = found->atoms;
+        return true;
     }
-    bool held_default(t_jbox *b, t_symbol *key, Shape shape, long *count, t_atom **atoms) const
+    /* The default held for the key, if any: the defaults held for the
+       dictionary come once, with Sources. */
+    const t_held_default *held_default(t_symbol *key) const
     {
-        return held && dictionary_helddefault(d, key, count, atoms) && checked(b, key, shape, *count, *atoms);
-    }
-    bool holds(t_symbol *key) const
-    {
-        long count = 0;
-        t_atom *atoms = nullptr;
-        return held && dictionary_helddefault(d, key, &count, &atoms);
+        for (long k = 0; k < held_count; ++k)
+            if (held[k].key == key)
+                return held + k;
+        return nullptr;
     }
 
     t_dictionary *const d;
     const SavedKeys &keys;
-    const bool held;
+    const t_held_default *held = nullptr;
+    const long held_count;
     t_dictionary *prototype;
 };
 
@@ -101,9 +106,9 @@ void set_present(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
             object_attr_setvalueof(&b->b_ob, key, count, atoms);
         return;
     }
-    if (from.holds(key)) {
-        if (from.held_default(b, key, shape, &count, &atoms))
-            object_attr_setvalueof(&b->b_ob, key, count, atoms);
+    if (const t_held_default *held = from.held_default(key)) {
+        if (checked(b, key, shape, held->count, held->atoms))
+            object_attr_setvalueof(&b->b_ob, key, held->count, held->atoms);
         return;
     }
     if (entry(b, from.prototype, key, shape, &count, &atoms))
@@ -114,7 +119,7 @@ void set_present(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
    here rather than a call. */
 inline void set_from(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
 {
-    if (from.prototype || from.held || from.keys.has(key))
+    if (from.prototype || from.held_count || from.keys.has(key))
         set_present(b, from, key, shape);
 }
 
@@ -138,7 +143,7 @@ void read_rects(t_jbox *b, const Sources &from, SavedKeys &keys)
     long count = 0;
     t_atom *atoms = nullptr;
     // A default patching rectangle counts as one saved: "rect" gives way to it.
-    if (!keys.has(_sym_(patching_rect)) && !from.holds(_sym_(patching_rect))) {
+    if (!keys.has(_sym_(patching_rect)) && !from.held_default(_sym_(patching_rect))) {
         if (from.get(b, s.rect, Shape::RECT, &count, &atoms) ||
             entry(b, from.prototype, s.rect, Shape::RECT, &count, &atoms)) {
             dictionary_appendatoms(from.d, _sym_(patching_rect), 4, atoms);

@@ -33,6 +33,7 @@
 #include "vyl/internal/syslog.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/native_call.h"
 
 namespace {
 
@@ -212,8 +213,9 @@ struct dictionary *class_cloneprototype(t_class *c)
 t_dictionary *prototype_for(t_class *c)
 {
     t_object *patcher = names().patcher->s_thing;
-    if (patcher && zgetfn(patcher, names().getoverriddenprototype))
-        if (auto *own = static_cast<t_dictionary *>(object_method(patcher, names().getoverriddenprototype, c->c_sym)))
+    // Asked for every box made: the method found is called, not looked up again.
+    if (method fn = patcher ? zgetfn(patcher, names().getoverriddenprototype) : nullptr)
+        if (auto *own = static_cast<t_dictionary *>(vyl::native::call_as<void *>(fn, static_cast<void *>(patcher), c->c_sym)))
             return own;
     return prototype_of(c);
 }
@@ -260,18 +262,12 @@ long (*reader_of(t_class *c))(t_symbol *)
    values of its class's prototype, neither copied nor stored.  Makings
    nest (a box can make a patcher of boxes), so the holds are a stack, the
    innermost last. */
-struct HeldDefault {
-    t_symbol *key;
-    long count;
-    t_atom *atoms;
-};
-
 constexpr long k_held_room = 24;
 
 struct Held {
     t_dictionary *d;
     long count;
-    HeldDefault values[k_held_room];
+    t_held_default values[k_held_room];
 };
 
 thread_local std::vector<Held> t_held;
@@ -379,23 +375,26 @@ long dictionary_add_missing_defaults(struct dictionary *d, t_class *c, t_symbol 
     return found;
 }
 
-long dictionary_helddefault(struct dictionary *d, t_symbol *key, long *count, t_atom **atoms)
+long dictionary_helddefaults(struct dictionary *d, const t_held_default **held)
 {
+    *held = nullptr;
     if (t_held.empty() || t_held.back().d != d)
         return 0;
-    const Held &held = t_held.back();
-    for (long k = 0; k < held.count; ++k)
-        if (held.values[k].key == key) {
-            *count = held.values[k].count;
-            *atoms = held.values[k].atoms;
+    *held = t_held.back().values;
+    return t_held.back().count;
+}
+
+long dictionary_helddefault(struct dictionary *d, t_symbol *key, long *count, t_atom **atoms)
+{
+    const t_held_default *held = nullptr;
+    const long n = dictionary_helddefaults(d, &held);
+    for (long k = 0; k < n; ++k)
+        if (held[k].key == key) {
+            *count = held[k].count;
+            *atoms = held[k].atoms;
             return 1;
         }
     return 0;
-}
-
-long dictionary_holdsdefaults(struct dictionary *d)
-{
-    return !t_held.empty() && t_held.back().d == d && t_held.back().count > 0;
 }
 
 void dictionary_forget_added_defaults(struct dictionary *d)

@@ -28,11 +28,19 @@ void dictionary_forget_added_defaults(struct dictionary *d);
    them, so the making neither stores nor deletes them.  For a class whose
    making reads those keys nowhere else. */
 void class_holdboxdefaults(t_class *c, long (*reads)(t_symbol *key));
+/* A default held: its key and values (the prototype's own, not to be freed). */
+typedef struct held_default {
+    t_symbol *key;
+    long count;
+    t_atom *atoms;
+} t_held_default;
+
 /* The default held for the key while the dictionary's object is made:
-   non-zero, with its values (the prototype's own, not to be freed). */
+   non-zero, with its values. */
 long dictionary_helddefault(struct dictionary *d, t_symbol *key, long *count, t_atom **atoms);
-/* Whether any default is held for the dictionary now. */
-long dictionary_holdsdefaults(struct dictionary *d);
+/* The defaults held for the dictionary now, valid until its object is
+   made or another is held, and their count (0: none). */
+long dictionary_helddefaults(struct dictionary *d, const t_held_default **held);
 
 VYL_EXTERN_C_END
 
