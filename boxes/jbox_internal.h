@@ -121,6 +121,11 @@ std::string text_of_atoms(t_atombuf *atoms, long flags = 0);
    lacks the key. */
 long reads_held_default(t_symbol *key);
 
+/* Keeps the contained-view attributes saved in the dictionary until the
+   box shows a view: only names among the saved keys are looked up
+   (jboxview.cpp). */
+void cache_view_attributes(t_object *box, struct dictionary *d, const SavedKeys &keys);
+
 /* "textjustification" and "textcolor", read once the text field exists. */
 void read_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &keys);
 
