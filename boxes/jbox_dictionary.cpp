@@ -64,6 +64,8 @@ struct Sources {
         prototype = dictionary_prototypefromclass(object_class(b));
         if (prototype && linklist_getsize(prototype->d_entries) == 0)
             prototype = nullptr;
+        for (long k = 0; k < held_count; ++k)
+            held_bits |= SavedKeys::bit_of(held[k].key);
     }
     /* The dictionary's entry, else the default held for it, when it is
        there and fits. */
@@ -82,16 +84,22 @@ struct Sources {
        dictionary come once, with Sources. */
     const t_held_default *held_default(t_symbol *key) const
     {
+        if (!may_hold(key))
+            return nullptr;
         for (long k = 0; k < held_count; ++k)
             if (held[k].key == key)
                 return held + k;
         return nullptr;
     }
 
+    /* False for most keys held for none: a bit test, as for the saved keys. */
+    bool may_hold(t_symbol *key) const { return held_bits & SavedKeys::bit_of(key); }
+
     t_dictionary *const d;
     const SavedKeys &keys;
     const t_held_default *held = nullptr;
     const long held_count;
+    uint64_t held_bits = 0;
     t_dictionary *prototype;
 };
 
@@ -119,7 +127,7 @@ void set_present(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
    here rather than a call. */
 inline void set_from(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
 {
-    if (from.prototype || from.held_count || from.keys.has(key))
+    if (from.prototype || from.keys.has(key) || from.may_hold(key))
         set_present(b, from, key, shape);
 }
 

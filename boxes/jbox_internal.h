@@ -93,10 +93,11 @@ public:
     /* The box added the key to the dictionary itself. */
     void appended(t_symbol *key);
 
-private:
     /* One bit of the key's address: a key whose bit is clear is absent,
        which answers most questions without walking the list. */
     static uint64_t bit_of(const t_symbol *key) { return uint64_t{1} << ((reinterpret_cast<uintptr_t>(key) >> 4) & 63); }
+
+private:
     bool listed(t_symbol *key) const;
 
     vyl::patcher::DictionaryKeys m_keys;
