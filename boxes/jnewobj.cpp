@@ -239,16 +239,23 @@ bool has_separators(t_jnewobj *x, t_dictionary *d)
 
 /* An object box, or a placeholder box, is never made from object box
    text: neither would have anything to show. */
-bool names_own_kind(t_atombuf *text, t_symbol *name_space)
+bool own_kind(const t_class *c)
 {
-    t_class *c = vyl::boxes::interface_class_named(text, name_space);
     return c && (c->c_sym == _sym_(newobj) || c->c_sym == names().newex || c->c_sym == names().juibogus);
 }
 
+/* The interface class the text names now; none for unevaluated text. */
+t_class *named_interface(t_jnewobj *x, bool noeval)
+{
+    return noeval ? nullptr : vyl::boxes::interface_class_named(text_of(x), jnewobj_classnamespace(&x->j_box.b_ob));
+}
+
 /* What the text makes; `requested` tells that an empty or unevaluated text
-   asked for a placeholder. */
+   asked for a placeholder.  `named` is the interface class the text named
+   before: nothing is evaluated here before it is used, so no class can have
+   come since. */
 t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object *factory, bool donewobj,
-                      t_object *made_before, bool noeval, bool *requested)
+                      t_object *made_before, bool noeval, const t_class *named, bool *requested)
 {
     t_atombuf *text = text_of(x);
     t_symbol *name_space = jnewobj_classnamespace(&x->j_box.b_ob);
@@ -262,7 +269,7 @@ t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object
         object_error(&x->j_box.b_ob, "%s", str_tr("object box has comma or semicolon"));
         return nullptr;
     }
-    if (!noeval && names_own_kind(text, name_space)) {
+    if (own_kind(named)) {
         object_error(&x->j_box.b_ob, "%s: %s", atom_getsym(text->a_argv)->s_name,
                      str_tr("can't be made from object box text"));
         return nullptr;
@@ -375,13 +382,10 @@ bool is_interface_object(t_object *object)
     return object && class_is_ui(object_class(object)) && object_classname(object) != names().jbogus;
 }
 
-/* The interface class the text names, other than the object box's own. */
-t_class *interface_class(t_jnewobj *x, bool noeval)
+/* The interface class named, other than the object box's own. */
+t_class *interface_of(t_class *named)
 {
-    if (noeval)
-        return nullptr;
-    t_class *c = vyl::boxes::interface_class_named(text_of(x), jnewobj_classnamespace(&x->j_box.b_ob));
-    return c && !names_own_kind(text_of(x), jnewobj_classnamespace(&x->j_box.b_ob)) ? c : nullptr;
+    return named && !own_kind(named) ? named : nullptr;
 }
 
 /* The interface box takes the object box's place; the object box goes. */
@@ -439,10 +443,11 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
         t_object *factory = patcher ? jpatcher_getclassfactory(patcher) : _sym_(pound_N)->s_thing;
         if (!donewobj)
             g_vyl_newest = nullptr;
-        if (t_class *ui = interface_class(x, noeval))
+        t_class *named = named_interface(x, noeval);
+        if (t_class *ui = interface_of(named))
             return become_interface(x, building, ui, d, patcher);
         bool requested = false;
-        t_object *object = make_object(x, d, patcher, factory, donewobj, made_before, noeval, &requested);
+        t_object *object = make_object(x, d, patcher, factory, donewobj, made_before, noeval, named, &requested);
         if (object && !may_wrap(object, patcher)) {
             object_error(box, "%s: %s", object_classname(object)->s_name,
                          str_tr("object held already can't be wrapped in an object box"));
@@ -456,7 +461,7 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
             object_free(object);
             g_vyl_newest = nullptr;
             object = nullptr;
-            if (t_class *ui = interface_class(x, noeval))
+            if (t_class *ui = interface_of(named_interface(x, noeval)))
                 return become_interface(x, building, ui, d, patcher);
             object_error(box, "%s: %s", made->s_name, str_tr("interface object can't be wrapped in an object box"));
         }
