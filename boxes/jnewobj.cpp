@@ -39,6 +39,8 @@
 
 namespace {
 
+using vyl::boxes::SavedKeys;
+
 struct t_jnewobj {
     t_jbox j_box;
     t_jrgba j_bgcolor;
@@ -192,11 +194,11 @@ t_object *evaluate(t_atombuf *text, t_object *factory)
 /* Messages of the old document format saved under `key`, with their "$"
    arguments from the patcher's, sent with no default receiver (each names
    its own); false when there are none. */
-bool eval_legacy(t_dictionary *d, t_symbol *key, t_object *patcher)
+bool eval_legacy(t_dictionary *d, const SavedKeys &keys, t_symbol *key, t_object *patcher)
 {
     long count = 0;
     t_atom *atoms = nullptr;
-    if (dictionary_getatoms(d, key, &count, &atoms) != KERNEL_ERR_NONE || count < 1)
+    if (!keys.has(key) || dictionary_getatoms(d, key, &count, &atoms) != KERNEL_ERR_NONE || count < 1)
         return false;
     t_atombuf *messages = atombuf_new(count, atoms);
     long nargs = 0;
@@ -254,14 +256,14 @@ t_class *named_interface(t_jnewobj *x, bool noeval)
    asked for a placeholder.  `named` is the interface class the text named
    before: nothing is evaluated here before it is used, so no class can have
    come since. */
-t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object *factory, bool donewobj,
-                      t_object *made_before, bool noeval, const t_class *named, bool *requested)
+t_object *make_object(t_jnewobj *x, t_dictionary *d, const SavedKeys &keys, t_object *patcher, t_object *factory,
+                      bool donewobj, t_object *made_before, bool noeval, const t_class *named, bool *requested)
 {
     t_atombuf *text = text_of(x);
     t_symbol *name_space = jnewobj_classnamespace(&x->j_box.b_ob);
     if (!donewobj && starts_with_patcher(text) && name_space == _sym_(box))
         return make_subpatcher(x, d, patcher);
-    if (eval_legacy(d, names().save, patcher))
+    if (eval_legacy(d, keys, names().save, patcher))
         return newest();
     if (donewobj)
         return made_before;
@@ -305,9 +307,11 @@ void restore_attributes(t_object *object, t_dictionary *saved, bool freeze, t_at
 
 /* The dictionary saved under key; an entry of another kind is named once
    and the box is made without it. */
-t_dictionary *saved_dictionary(t_jnewobj *x, t_dictionary *d, t_symbol *key)
+t_dictionary *saved_dictionary(t_jnewobj *x, t_dictionary *d, const SavedKeys &keys, t_symbol *key)
 {
     t_object *found = nullptr;
+    if (!keys.has(key))
+        return nullptr;
     if (dictionary_getdictionary(d, key, &found) == KERNEL_ERR_NONE && found)
         return reinterpret_cast<t_dictionary *>(found);
     if (dictionary_hasentry(d, key))
@@ -316,19 +320,19 @@ t_dictionary *saved_dictionary(t_jnewobj *x, t_dictionary *d, t_symbol *key)
     return nullptr;
 }
 
-void restore_saved_state(t_jnewobj *x, t_dictionary *d)
+void restore_saved_state(t_jnewobj *x, t_dictionary *d, const SavedKeys &keys)
 {
     t_object *object = x->j_box.b_firstin;
     t_atom_long enable = 0;
-    eval_legacy(d, names().save2, x->j_box.b_patcher);
-    if (t_dictionary *saved = saved_dictionary(x, d, names().saved_object_attributes)) {
+    eval_legacy(d, keys, names().save2, x->j_box.b_patcher);
+    if (t_dictionary *saved = saved_dictionary(x, d, keys, names().saved_object_attributes)) {
         eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, k_restore_code, 0, &x->j_box.b_ob);
         restore_attributes(object, saved, false, &enable);
         eventcontext_end();
     }
-    if (t_dictionary *frozen = saved_dictionary(x, d, names().frozen_object_attributes))
+    if (t_dictionary *frozen = saved_dictionary(x, d, keys, names().frozen_object_attributes))
         restore_attributes(object, frozen, true, &enable);
-    if (t_dictionary *attrs = saved_dictionary(x, d, names().saved_attribute_attributes))
+    if (t_dictionary *attrs = saved_dictionary(x, d, keys, names().saved_attribute_attributes))
         jnewobj_getattrattributes(&x->j_box.b_ob, attrs);
     if (enable)
         object_attr_setlong(object ? object : &x->j_box.b_ob, names().parameter_enable, 1);
@@ -428,9 +432,13 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
     t_dictionary *d = object_dictionaryarg(argc, argv);
     if (!d)
         return nullptr;
+    // The keys as given: the making adds none of those it asks for here.
+    const SavedKeys keys(d);
     t_atom_long donewobj = 0, noeval = 0;
-    dictionary_getdeflong(d, names().donewobj, &donewobj, 0);
-    dictionary_getdeflong(d, names().noeval, &noeval, 0);
+    if (keys.has(names().donewobj))
+        dictionary_getdeflong(d, names().donewobj, &donewobj, 0);
+    if (keys.has(names().noeval))
+        dictionary_getdeflong(d, names().noeval, &noeval, 0);
     t_object *patcher = patcher_of(d);
     // An old "newobj" line wraps what the lines before it made.
     t_object *made_before = donewobj ? newest() : nullptr;
@@ -447,7 +455,7 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
         if (t_class *ui = interface_of(named))
             return become_interface(x, building, ui, d, patcher);
         bool requested = false;
-        t_object *object = make_object(x, d, patcher, factory, donewobj, made_before, noeval, named, &requested);
+        t_object *object = make_object(x, d, keys, patcher, factory, donewobj, made_before, noeval, named, &requested);
         if (object && !may_wrap(object, patcher)) {
             object_error(box, "%s: %s", object_classname(object)->s_name,
                          str_tr("object held already can't be wrapped in an object box"));
@@ -474,7 +482,7 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
             wrap(x, object, requested);
         if (object && stands_in)
             grow_to_saved_counts(box, d);
-        restore_saved_state(x, d);
+        restore_saved_state(x, d, keys);
     }
     attr_dictionary_process(box, d);
     prepare_textfield(box);

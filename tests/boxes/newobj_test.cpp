@@ -267,6 +267,20 @@ TEST_F(NewObj, SavedAttributesComeBackAndFrozenOnesWin)
     EXPECT_EQ(x->enable, 1);
 }
 
+// An old "newobj" line: the box wraps the object made just before it, and
+// its text makes nothing more.
+TEST_F(NewObj, DonewobjWrapsTheObjectMadeBefore)
+{
+    auto *before = static_cast<t_object *>(object_new_typed(gensym("box"), gensym("tfoo"), 0, nullptr));
+    ASSERT_NE(before, nullptr);
+    t_dictionary *d = dictionary_fromjson(R"({"vylclass": "newobj", "text": "tfoo 5", "donewobj": 1})");
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(wrapped(box), before);
+    EXPECT_EQ(reinterpret_cast<Made *>(before)->first, 0) << "made before, not from the box's text";
+}
+
 TEST_F(NewObj, LegacyMessagesMakeTheObjectAndFollowIt)
 {
     auto *probe = static_cast<Made *>(object_alloc(made_class("tfoo")));
