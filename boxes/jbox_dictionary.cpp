@@ -7,6 +7,8 @@
  * name, and the box keeps its initial value, so a damaged document still
  * gives a usable box.
  */
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/prototype.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/atombuf.h"
@@ -48,31 +51,60 @@ bool entry(t_jbox *b, t_dictionary *d, t_symbol *key, Shape shape, long *count, 
     return d && dictionary_getatoms(d, key, count, atoms) == KERNEL_ERR_NONE && checked(b, key, shape, *count, *atoms);
 }
 
-/* Where a box's saved values come from: its dictionary, then its class's
+/* Where a box's saved values come from: its dictionary, the defaults held
+   beside it for its making (instead of added to it), then its class's
    prototype, looked up once per box (and left out when it is empty, as it
    is for most classes). */
 struct Sources {
-    Sources(t_jbox *b, t_dictionary *box_dictionary, const SavedKeys &saved_keys) : d(box_dictionary), keys(saved_keys)
+    Sources(t_jbox *b, t_dictionary *box_dictionary, const SavedKeys &saved_keys)
+        : d(box_dictionary), keys(saved_keys), held_count(dictionary_helddefaults(box_dictionary, &held))
     {
         // The entry list's size, not dictionary_getentrycount, which walks
         // every slot of the table.
         prototype = dictionary_prototypefromclass(object_class(b));
         if (prototype && linklist_getsize(prototype->d_entries) == 0)
             prototype = nullptr;
+        for (long k = 0; k < held_count; ++k)
+            held_bits |= SavedKeys::bit_of(held[k].key);
     }
-    /* The dictionary's entry when it is there and fits. */
+    /* The dictionary's entry, else the default held for it, when it is
+       there and fits. */
     bool get(t_jbox *b, t_symbol *key, Shape shape, long *count, t_atom **atoms) const
     {
-        return keys.has(key) && entry(b, d, key, shape, count, atoms);
+        if (keys.has(key))
+            return entry(b, d, key, shape, count, atoms);
+        const t_held_default *found = held_default(key);
+        if (!found || !checked(b, key, shape, found->count, found->atoms))
+            return false;
+        *count = found->count;
+        *atoms = found->atoms;
+        return true;
     }
+    /* The default held for the key, if any: the defaults held for the
+       dictionary come once, with Sources. */
+    const t_held_default *held_default(t_symbol *key) const
+    {
+        if (!may_hold(key))
+            return nullptr;
+        for (long k = 0; k < held_count; ++k)
+            if (held[k].key == key)
+                return held + k;
+        return nullptr;
+    }
+
+    /* False for most keys held for none: a bit test, as for the saved keys. */
+    bool may_hold(t_symbol *key) const { return held_bits & SavedKeys::bit_of(key); }
 
     t_dictionary *const d;
     const SavedKeys &keys;
+    const t_held_default *held = nullptr;
+    const long held_count;
+    uint64_t held_bits = 0;
     t_dictionary *prototype;
 };
 
-/* Sets the attribute from the dictionary, or from the class's prototype
-   when the dictionary has no such entry. */
+/* Sets the attribute from the dictionary, or from the default held for it
+   or the class's prototype when the dictionary has no such entry. */
 void set_present(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
 {
     long count = 0;
@@ -82,15 +114,20 @@ void set_present(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
             object_attr_setvalueof(&b->b_ob, key, count, atoms);
         return;
     }
+    if (const t_held_default *held = from.held_default(key)) {
+        if (checked(b, key, shape, held->count, held->atoms))
+            object_attr_setvalueof(&b->b_ob, key, held->count, held->atoms);
+        return;
+    }
     if (entry(b, from.prototype, key, shape, &count, &atoms))
         object_attr_setvalueof(&b->b_ob, key, count, atoms);
 }
 
-/* Most of the keys a box reads are in neither source: those cost a bit
-   test here rather than a call. */
+/* Most of the keys a box reads are in no source: those cost a bit test
+   here rather than a call. */
 inline void set_from(t_jbox *b, const Sources &from, t_symbol *key, Shape shape)
 {
-    if (from.prototype || from.keys.has(key))
+    if (from.prototype || from.keys.has(key) || from.may_hold(key))
         set_present(b, from, key, shape);
 }
 
@@ -113,7 +150,8 @@ void read_rects(t_jbox *b, const Sources &from, SavedKeys &keys)
     const Symbols &s = syms();
     long count = 0;
     t_atom *atoms = nullptr;
-    if (!keys.has(_sym_(patching_rect))) {
+    // A default patching rectangle counts as one saved: "rect" gives way to it.
+    if (!keys.has(_sym_(patching_rect)) && !from.held_default(_sym_(patching_rect))) {
         if (from.get(b, s.rect, Shape::RECT, &count, &atoms) ||
             entry(b, from.prototype, s.rect, Shape::RECT, &count, &atoms)) {
             dictionary_appendatoms(from.d, _sym_(patching_rect), 4, atoms);
@@ -300,6 +338,19 @@ bool SavedKeys::listed(t_symbol *key) const
         if (listed_key == key)
             return true;
     return false;
+}
+
+long reads_held_default(t_symbol *key)
+{
+    static const std::array<t_symbol *, 21> keys = [] {
+        const Symbols &s = syms();
+        return std::array<t_symbol *, 21>{_sym_(patching_rect), _sym_(patching_position), s.presentation,
+                                          _sym_(presentation_rect), s.presentation_position, s.hint, _sym_(hidden),
+                                          s.fontname, s.fontface, s.fontsize, s.color, s.varname, s.background,
+                                          s.ignoreclick, s.boxalpha, s.annotation, s.hinttrack, s.nextfocus,
+                                          s.prevfocus, s.textjustification, s.textcolor};
+    }();
+    return key && std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 void read_textfield_entries(t_jbox *b, t_dictionary *d, const SavedKeys &keys)

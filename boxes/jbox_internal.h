@@ -93,10 +93,11 @@ public:
     /* The box added the key to the dictionary itself. */
     void appended(t_symbol *key);
 
-private:
     /* One bit of the key's address: a key whose bit is clear is absent,
        which answers most questions without walking the list. */
     static uint64_t bit_of(const t_symbol *key) { return uint64_t{1} << ((reinterpret_cast<uintptr_t>(key) >> 4) & 63); }
+
+private:
     bool listed(t_symbol *key) const;
 
     vyl::patcher::DictionaryKeys m_keys;
@@ -115,6 +116,16 @@ void read_dictionary(t_jbox *b, struct dictionary *d, SavedKeys &keys, Saved *sa
 t_symbol *unique_name(t_object *patcher, t_symbol *requested, t_object *self);
 /* The box's text atoms written as message text, whole (jbox_setters.cpp). */
 std::string text_of_atoms(t_atombuf *atoms, long flags = 0);
+
+/* Whether the reading takes the key's default from the defaults held
+   beside the dictionary (dictionary_helddefault) when the dictionary
+   lacks the key. */
+long reads_held_default(t_symbol *key);
+
+/* Keeps the contained-view attributes saved in the dictionary until the
+   box shows a view: only names among the saved keys are looked up
+   (jboxview.cpp). */
+void cache_view_attributes(t_object *box, struct dictionary *d, const SavedKeys &keys);
 
 /* "textjustification" and "textcolor", read once the text field exists. */
 void read_textfield_entries(t_jbox *b, struct dictionary *d, const SavedKeys &keys);

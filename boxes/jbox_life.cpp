@@ -306,7 +306,7 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
         // The contained-view attributes are made only once the object says
         // it shows a view, after this: their saved values wait until then.
         if (zgetfn(&b->b_ob, syms().displaycontainingview))
-            jboxview_cachejboxviewattributes(&b->b_ob, d);
+            cache_view_attributes(&b->b_ob, d, keys);
     }
     if (flags & BOXFLAG_TEXTFIELD) {
         make_textfield(b, saved);

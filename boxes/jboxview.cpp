@@ -621,7 +621,7 @@ void jbox_append_boxview_attributes(t_object *box, t_dictionary *d)
         jboxview_dictionary_appendattributes(box, d);
 }
 
-void jboxview_cachejboxviewattributes(t_object *box, t_dictionary *d)
+void vyl::boxes::cache_view_attributes(t_object *box, t_dictionary *d, const SavedKeys &keys)
 {
     if (!box || !d)
         return;
@@ -629,7 +629,7 @@ void jboxview_cachejboxviewattributes(t_object *box, t_dictionary *d)
     for (t_symbol *name : view_names()) {
         long count = 0;
         t_atom *atoms = nullptr;
-        if (!dictionary_hasentry(d, name) || dictionary_getatoms(d, name, &count, &atoms) != KERNEL_ERR_NONE)
+        if (!keys.has(name) || dictionary_getatoms(d, name, &count, &atoms) != KERNEL_ERR_NONE)
             continue;
         if (!kept)
             kept = dictionary_new();

@@ -30,6 +30,7 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/prototype.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/textfield.h"
 #include "vyl/internal/translation.h"
@@ -37,6 +38,8 @@
 #include "vyl/internal/jbox.h"
 
 namespace {
+
+using vyl::boxes::SavedKeys;
 
 struct t_jnewobj {
     t_jbox j_box;
@@ -191,11 +194,11 @@ t_object *evaluate(t_atombuf *text, t_object *factory)
 /* Messages of the old document format saved under `key`, with their "$"
    arguments from the patcher's, sent with no default receiver (each names
    its own); false when there are none. */
-bool eval_legacy(t_dictionary *d, t_symbol *key, t_object *patcher)
+bool eval_legacy(t_dictionary *d, const SavedKeys &keys, t_symbol *key, t_object *patcher)
 {
     long count = 0;
     t_atom *atoms = nullptr;
-    if (dictionary_getatoms(d, key, &count, &atoms) != KERNEL_ERR_NONE || count < 1)
+    if (!keys.has(key) || dictionary_getatoms(d, key, &count, &atoms) != KERNEL_ERR_NONE || count < 1)
         return false;
     t_atombuf *messages = atombuf_new(count, atoms);
     long nargs = 0;
@@ -238,22 +241,29 @@ bool has_separators(t_jnewobj *x, t_dictionary *d)
 
 /* An object box, or a placeholder box, is never made from object box
    text: neither would have anything to show. */
-bool names_own_kind(t_atombuf *text, t_symbol *name_space)
+bool own_kind(const t_class *c)
 {
-    t_class *c = vyl::boxes::interface_class_named(text, name_space);
     return c && (c->c_sym == _sym_(newobj) || c->c_sym == names().newex || c->c_sym == names().juibogus);
 }
 
+/* The interface class the text names now; none for unevaluated text. */
+t_class *named_interface(t_jnewobj *x, bool noeval)
+{
+    return noeval ? nullptr : vyl::boxes::interface_class_named(text_of(x), jnewobj_classnamespace(&x->j_box.b_ob));
+}
+
 /* What the text makes; `requested` tells that an empty or unevaluated text
-   asked for a placeholder. */
-t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object *factory, bool donewobj,
-                      t_object *made_before, bool noeval, bool *requested)
+   asked for a placeholder.  `named` is the interface class the text named
+   before: nothing is evaluated here before it is used, so no class can have
+   come since. */
+t_object *make_object(t_jnewobj *x, t_dictionary *d, const SavedKeys &keys, t_object *patcher, t_object *factory,
+                      bool donewobj, t_object *made_before, bool noeval, const t_class *named, bool *requested)
 {
     t_atombuf *text = text_of(x);
     t_symbol *name_space = jnewobj_classnamespace(&x->j_box.b_ob);
     if (!donewobj && starts_with_patcher(text) && name_space == _sym_(box))
         return make_subpatcher(x, d, patcher);
-    if (eval_legacy(d, names().save, patcher))
+    if (eval_legacy(d, keys, names().save, patcher))
         return newest();
     if (donewobj)
         return made_before;
@@ -261,7 +271,7 @@ t_object *make_object(t_jnewobj *x, t_dictionary *d, t_object *patcher, t_object
         object_error(&x->j_box.b_ob, "%s", str_tr("object box has comma or semicolon"));
         return nullptr;
     }
-    if (!noeval && names_own_kind(text, name_space)) {
+    if (own_kind(named)) {
         object_error(&x->j_box.b_ob, "%s: %s", atom_getsym(text->a_argv)->s_name,
                      str_tr("can't be made from object box text"));
         return nullptr;
@@ -297,9 +307,11 @@ void restore_attributes(t_object *object, t_dictionary *saved, bool freeze, t_at
 
 /* The dictionary saved under key; an entry of another kind is named once
    and the box is made without it. */
-t_dictionary *saved_dictionary(t_jnewobj *x, t_dictionary *d, t_symbol *key)
+t_dictionary *saved_dictionary(t_jnewobj *x, t_dictionary *d, const SavedKeys &keys, t_symbol *key)
 {
     t_object *found = nullptr;
+    if (!keys.has(key))
+        return nullptr;
     if (dictionary_getdictionary(d, key, &found) == KERNEL_ERR_NONE && found)
         return reinterpret_cast<t_dictionary *>(found);
     if (dictionary_hasentry(d, key))
@@ -308,19 +320,19 @@ t_dictionary *saved_dictionary(t_jnewobj *x, t_dictionary *d, t_symbol *key)
     return nullptr;
 }
 
-void restore_saved_state(t_jnewobj *x, t_dictionary *d)
+void restore_saved_state(t_jnewobj *x, t_dictionary *d, const SavedKeys &keys)
 {
     t_object *object = x->j_box.b_firstin;
     t_atom_long enable = 0;
-    eval_legacy(d, names().save2, x->j_box.b_patcher);
-    if (t_dictionary *saved = saved_dictionary(x, d, names().saved_object_attributes)) {
+    eval_legacy(d, keys, names().save2, x->j_box.b_patcher);
+    if (t_dictionary *saved = saved_dictionary(x, d, keys, names().saved_object_attributes)) {
         eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, k_restore_code, 0, &x->j_box.b_ob);
         restore_attributes(object, saved, false, &enable);
         eventcontext_end();
     }
-    if (t_dictionary *frozen = saved_dictionary(x, d, names().frozen_object_attributes))
+    if (t_dictionary *frozen = saved_dictionary(x, d, keys, names().frozen_object_attributes))
         restore_attributes(object, frozen, true, &enable);
-    if (t_dictionary *attrs = saved_dictionary(x, d, names().saved_attribute_attributes))
+    if (t_dictionary *attrs = saved_dictionary(x, d, keys, names().saved_attribute_attributes))
         jnewobj_getattrattributes(&x->j_box.b_ob, attrs);
     if (enable)
         object_attr_setlong(object ? object : &x->j_box.b_ob, names().parameter_enable, 1);
@@ -374,13 +386,10 @@ bool is_interface_object(t_object *object)
     return object && class_is_ui(object_class(object)) && object_classname(object) != names().jbogus;
 }
 
-/* The interface class the text names, other than the object box's own. */
-t_class *interface_class(t_jnewobj *x, bool noeval)
+/* The interface class named, other than the object box's own. */
+t_class *interface_of(t_class *named)
 {
-    if (noeval)
-        return nullptr;
-    t_class *c = vyl::boxes::interface_class_named(text_of(x), jnewobj_classnamespace(&x->j_box.b_ob));
-    return c && !names_own_kind(text_of(x), jnewobj_classnamespace(&x->j_box.b_ob)) ? c : nullptr;
+    return named && !own_kind(named) ? named : nullptr;
 }
 
 /* The interface box takes the object box's place; the object box goes. */
@@ -423,9 +432,13 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
     t_dictionary *d = object_dictionaryarg(argc, argv);
     if (!d)
         return nullptr;
+    // The keys as given: the making adds none of those it asks for here.
+    const SavedKeys keys(d);
     t_atom_long donewobj = 0, noeval = 0;
-    dictionary_getdeflong(d, names().donewobj, &donewobj, 0);
-    dictionary_getdeflong(d, names().noeval, &noeval, 0);
+    if (keys.has(names().donewobj))
+        dictionary_getdeflong(d, names().donewobj, &donewobj, 0);
+    if (keys.has(names().noeval))
+        dictionary_getdeflong(d, names().noeval, &noeval, 0);
     t_object *patcher = patcher_of(d);
     // An old "newobj" line wraps what the lines before it made.
     t_object *made_before = donewobj ? newest() : nullptr;
@@ -438,10 +451,11 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
         t_object *factory = patcher ? jpatcher_getclassfactory(patcher) : _sym_(pound_N)->s_thing;
         if (!donewobj)
             g_vyl_newest = nullptr;
-        if (t_class *ui = interface_class(x, noeval))
+        t_class *named = named_interface(x, noeval);
+        if (t_class *ui = interface_of(named))
             return become_interface(x, building, ui, d, patcher);
         bool requested = false;
-        t_object *object = make_object(x, d, patcher, factory, donewobj, made_before, noeval, &requested);
+        t_object *object = make_object(x, d, keys, patcher, factory, donewobj, made_before, noeval, named, &requested);
         if (object && !may_wrap(object, patcher)) {
             object_error(box, "%s: %s", object_classname(object)->s_name,
                          str_tr("object held already can't be wrapped in an object box"));
@@ -455,7 +469,7 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
             object_free(object);
             g_vyl_newest = nullptr;
             object = nullptr;
-            if (t_class *ui = interface_class(x, noeval))
+            if (t_class *ui = interface_of(named_interface(x, noeval)))
                 return become_interface(x, building, ui, d, patcher);
             object_error(box, "%s: %s", made->s_name, str_tr("interface object can't be wrapped in an object box"));
         }
@@ -468,7 +482,7 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
             wrap(x, object, requested);
         if (object && stands_in)
             grow_to_saved_counts(box, d);
-        restore_saved_state(x, d);
+        restore_saved_state(x, d, keys);
     }
     attr_dictionary_process(box, d);
     prepare_textfield(box);
@@ -538,6 +552,10 @@ void jnewobj_initclass(void)
     t_class *c = class_new("newobj", as_method(jnewobj_new), as_method(jnewobj_free), sizeof(t_jnewobj), nullptr,
                            ATOMTYPE_GIMME, 0);
     c->c_flags |= CLASS_FLAG_NEWDICTIONARY;
+    // The box's own attributes are all that the making reads of its
+    // defaults (the interface road asks for them too): a loaded box neither
+    // stores nor deletes them in its dictionary.
+    class_holdboxdefaults(c, vyl::boxes::reads_held_default);
     jbox_initclass(c, k_class_flags);
     class_attr_addattr_parse(c, "patching_rect", "default", sym("atom"), 0, "0. 0. 100. 0.");
     vyl::boxes::jnewobj_addattributes(c, long(offsetof(t_jnewobj, j_bgcolor)));

@@ -23,6 +23,13 @@
 
 namespace {
 
+/* The object box's value of the key: its dictionary's, else the default
+   held beside it for its making. */
+bool value_of(t_dictionary *d, t_symbol *key, long *count, t_atom **atoms)
+{
+    return dictionary_getatoms(d, key, count, atoms) == KERNEL_ERR_NONE || dictionary_helddefault(d, key, count, atoms);
+}
+
 /* At most the first two values of the first of `from` the box has. */
 void copy_position(t_dictionary *ui, t_dictionary *d, t_symbol *position, t_symbol *rect)
 {
@@ -31,7 +38,7 @@ void copy_position(t_dictionary *ui, t_dictionary *d, t_symbol *position, t_symb
     for (t_symbol *from : {position, rect}) {
         long count = 0;
         t_atom *atoms = nullptr;
-        if (dictionary_getatoms(d, from, &count, &atoms) == KERNEL_ERR_NONE && count > 0) {
+        if (value_of(d, from, &count, &atoms) && count > 0) {
             dictionary_appendatoms(ui, position, count < 2 ? count : 2, atoms);
             return;
         }
@@ -41,10 +48,15 @@ void copy_position(t_dictionary *ui, t_dictionary *d, t_symbol *position, t_symb
 void copy_missing(t_dictionary *ui, t_dictionary *d, t_symbol *key, t_symbol *as = nullptr)
 {
     t_symbol *to = as ? as : key;
-    if (dictionary_hasentry(ui, to) || !dictionary_hasentry(d, key))
+    if (dictionary_hasentry(ui, to))
         return;
     long count = 0;
     t_atom *atoms = nullptr;
+    if (!dictionary_hasentry(d, key)) {
+        if (dictionary_helddefault(d, key, &count, &atoms))
+            dictionary_appendatoms(ui, to, count, atoms);
+        return;
+    }
     if (dictionary_copyatoms(d, key, &count, &atoms) == KERNEL_ERR_NONE) {
         if (dictionary_entryisstring(d, key) && count == 1 && atoms->a_type == ATOMTYPE_SYM)
             dictionary_appendstring(ui, to, atom_getsym(atoms)->s_name);

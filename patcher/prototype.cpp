@@ -9,13 +9,16 @@
  * values are cloned, never shared; one that cannot be cloned is logged and
  * left out, so no later read meets a null object.  A patcher with an
  * object-defaults set of its own gives boxes made in it that set's
- * prototype for the class instead, made once per class and kept.
+ * prototype for the class instead, made once per class and kept.  A class
+ * whose box reads some defaults itself has those held beside its box
+ * dictionary while the box is made, rather than stored in it and deleted.
  */
 #include "vyl/internal/prototype.h"
 
 #include <cstdio>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
@@ -30,6 +33,7 @@
 #include "vyl/internal/syslog.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/native_call.h"
 
 namespace {
 
@@ -209,8 +213,9 @@ struct dictionary *class_cloneprototype(t_class *c)
 t_dictionary *prototype_for(t_class *c)
 {
     t_object *patcher = names().patcher->s_thing;
-    if (patcher && zgetfn(patcher, names().getoverriddenprototype))
-        if (auto *own = static_cast<t_dictionary *>(object_method(patcher, names().getoverriddenprototype, c->c_sym)))
+    // Asked for every box made: the method found is called, not looked up again.
+    if (method fn = patcher ? zgetfn(patcher, names().getoverriddenprototype) : nullptr)
+        if (auto *own = static_cast<t_dictionary *>(vyl::native::call_as<void *>(fn, static_cast<void *>(patcher), c->c_sym)))
             return own;
     return prototype_of(c);
 }
@@ -232,8 +237,44 @@ thread_local struct {
     t_class *c = nullptr;
 } t_completed;
 
+/* Classes whose box reads some of its defaults itself, and which. */
+struct Holder {
+    t_class *c;
+    long (*reads)(t_symbol *key);
+};
+
+std::vector<Holder> &holders()
+{
+    static auto *table = new std::vector<Holder>;
+    return *table;
+}
+
+long (*reader_of(t_class *c))(t_symbol *)
+{
+    std::lock_guard<std::mutex> hold(s_mutex);
+    for (const Holder &h : holders())
+        if (h.c == c)
+            return h.reads;
+    return nullptr;
+}
+
+/* The defaults held beside a box dictionary while its object is made:
+   values of its class's prototype, neither copied nor stored.  Makings
+   nest (a box can make a patcher of boxes), so the holds are a stack, the
+   innermost last. */
+constexpr long k_held_room = 24;
+
+struct Held {
+    t_dictionary *d;
+    long count;
+    t_held_default values[k_held_room];
+};
+
+thread_local std::vector<Held> t_held;
+
 /* A completion in progress: the box dictionary, its class, whether the
-   document is of the old interface, and the keys it lacked so far. */
+   document is of the old interface, the keys it lacked so far, and where
+   the defaults its box reads itself are held (null: none is). */
 struct Completion {
     t_dictionary *d;
     t_class *c;
@@ -241,20 +282,40 @@ struct Completion {
     t_symbol **missing;
     long room; // of missing
     long found;
+    long (*reads)(t_symbol *key);
+    Held *held;
 };
+
+/* Holds the default for the box instead of adding it: only plain values,
+   since an object default is a clone the dictionary must own. */
+bool hold_default(Completion *run, t_symbol *key, long count, t_atom *atoms)
+{
+    if (!run->held || run->held->count >= k_held_room || !run->reads(key))
+        return false;
+    for (long k = 0; k < count; ++k)
+        if (atom_gettype(atoms + k) == ATOMTYPE_OBJ)
+            return false;
+    run->held->values[run->held->count++] = {key, count, atoms};
+    return true;
+}
 
 long add_default_entry(t_dictionary_entry *entry, Completion *run)
 {
     t_symbol *key = dictionary_entry_getkey(entry);
     if (!takes_default(run->d, key))
         return 0;
-    if (run->missing && run->found < run->room)
-        run->missing[run->found++] = key;
-    if (run->legacy && store_legacy_default(run->d, run->c, key))
+    if (run->legacy && store_legacy_default(run->d, run->c, key)) {
+        if (run->missing && run->found < run->room)
+            run->missing[run->found++] = key;
         return 0;
+    }
     long count = 0;
     t_atom *atoms = nullptr;
     dictionary_entry_getvalues(entry, &count, &atoms);
+    if (hold_default(run, key, count, atoms))
+        return 0;
+    if (run->missing && run->found < run->room)
+        run->missing[run->found++] = key;
     if (count > 1)
         dictionary_appendatoms(run->d, key, count, atoms);
     else if (count == 1) {
@@ -274,16 +335,36 @@ long add_defaults(t_dictionary *d, t_class *c, t_symbol ***missing)
     t_atom_long size = prototype ? dictionary_getentrycount(prototype) : 0;
     if (size <= 0)
         return 0;
-    Completion run{d, c, legacy_document(), nullptr, static_cast<long>(size), 0};
+    Completion run{d, c, legacy_document(), nullptr, static_cast<long>(size), 0, nullptr, nullptr};
     if (missing)
         run.missing = *missing = reinterpret_cast<t_symbol **>(sysmem_newptr(size * static_cast<long>(sizeof(t_symbol *))));
     if (missing && !run.missing)
         return 0;
+    // Only ahead of a making, which lets the holds go when it ends.
+    if (missing && (run.reads = reader_of(c))) {
+        t_held.emplace_back();
+        run.held = &t_held.back();
+        run.held->d = d;
+        run.held->count = 0;
+    }
     dictionary_funall(prototype, as_method(add_default_entry), &run);
     return run.found;
 }
 
 } // namespace
+
+void class_holdboxdefaults(t_class *c, long (*reads)(t_symbol *key))
+{
+    if (!c || !reads)
+        return;
+    std::lock_guard<std::mutex> hold(s_mutex);
+    for (Holder &h : holders())
+        if (h.c == c) {
+            h.reads = reads;
+            return;
+        }
+    holders().push_back({c, reads});
+}
 
 long dictionary_add_missing_defaults(struct dictionary *d, t_class *c, t_symbol ***missing)
 {
@@ -294,12 +375,36 @@ long dictionary_add_missing_defaults(struct dictionary *d, t_class *c, t_symbol 
     return found;
 }
 
+long dictionary_helddefaults(struct dictionary *d, const t_held_default **held)
+{
+    *held = nullptr;
+    if (t_held.empty() || t_held.back().d != d)
+        return 0;
+    *held = t_held.back().values;
+    return t_held.back().count;
+}
+
+long dictionary_helddefault(struct dictionary *d, t_symbol *key, long *count, t_atom **atoms)
+{
+    const t_held_default *held = nullptr;
+    const long n = dictionary_helddefaults(d, &held);
+    for (long k = 0; k < n; ++k)
+        if (held[k].key == key) {
+            *count = held[k].count;
+            *atoms = held[k].atoms;
+            return 1;
+        }
+    return 0;
+}
+
 void dictionary_forget_added_defaults(struct dictionary *d)
 {
     if (d == t_completed.d) {
         t_completed.d = nullptr;
         t_completed.c = nullptr;
     }
+    if (!t_held.empty() && t_held.back().d == d)
+        t_held.pop_back();
 }
 
 t_kernel_err dictionary_copyunique_defaults(struct dictionary *d, t_class *c)

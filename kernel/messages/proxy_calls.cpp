@@ -5,6 +5,7 @@
  * an object by name through the legacy creator "#N".  Each is a thin layer
  * over the inlets, the outlets and the creator.
  */
+#include <array>
 #include <atomic>
 
 #include "vyl/internal/atom.h"
@@ -30,19 +31,32 @@ t_symbol *symbol_or_null(const char *name)
     return name ? gensym(name) : nullptr;
 }
 
-/* An inlet that takes `type` and calls the owner's method prefix1 to
-   prefix9; out of range gives no inlet. */
-t_inlet *numbered_inlet(void *owner, short n, t_symbol *type, const char *prefix)
+using MethodNames = std::array<t_symbol *, kNumberedInletsMax + 1>;
+
+/* prefix1 to prefix9 (slot 0 unused), spelled once: objects make these
+   inlets by the thousand as a document loads. */
+MethodNames method_names(const char *prefix)
+{
+    MethodNames names{};
+    for (short n = 1; n <= kNumberedInletsMax; ++n) {
+        char name[8];
+        snprintf_zero(name, sizeof name, "%s%d", prefix, int(n));
+        names[n] = gensym(name);
+    }
+    return names;
+}
+
+/* An inlet that takes `type` and calls the owner's method names[n];
+   out of range gives no inlet. */
+t_inlet *numbered_inlet(void *owner, short n, t_symbol *type, const MethodNames &names)
 {
     if (n < 1 || n > kNumberedInletsMax) {
         error("- external object error:");
         error("inlet %ld out of range", long(n));
         return nullptr;
     }
-    char name[8];
-    snprintf_zero(name, sizeof name, "%s%d", prefix, int(n));
     auto *ob = static_cast<t_object *>(owner);
-    return c_inlet_new(ob, ob, type, gensym(name));
+    return c_inlet_new(ob, ob, type, names[n]);
 }
 
 } // namespace
@@ -68,12 +82,14 @@ t_inlet *inlet4(void *owner, void *destination, const char *from, const char *to
 
 t_inlet *intin(void *owner, short n)
 {
-    return numbered_inlet(owner, n, ps_int, "in");
+    static const MethodNames names = method_names("in");
+    return numbered_inlet(owner, n, ps_int, names);
 }
 
 t_inlet *floatin(void *owner, short n)
 {
-    return numbered_inlet(owner, n, ps_float, "ft");
+    static const MethodNames names = method_names("ft");
+    return numbered_inlet(owner, n, ps_float, names);
 }
 
 t_outlet *outlet_new(void *owner, const char *type)

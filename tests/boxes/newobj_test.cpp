@@ -267,6 +267,20 @@ TEST_F(NewObj, SavedAttributesComeBackAndFrozenOnesWin)
     EXPECT_EQ(x->enable, 1);
 }
 
+// An old "newobj" line: the box wraps the object made just before it, and
+// its text makes nothing more.
+TEST_F(NewObj, DonewobjWrapsTheObjectMadeBefore)
+{
+    auto *before = static_cast<t_object *>(object_new_typed(gensym("box"), gensym("tfoo"), 0, nullptr));
+    ASSERT_NE(before, nullptr);
+    t_dictionary *d = dictionary_fromjson(R"({"vylclass": "newobj", "text": "tfoo 5", "donewobj": 1})");
+    t_object *box = make(d);
+    object_free(d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(wrapped(box), before);
+    EXPECT_EQ(reinterpret_cast<Made *>(before)->first, 0) << "made before, not from the box's text";
+}
+
 TEST_F(NewObj, LegacyMessagesMakeTheObjectAndFollowIt)
 {
     auto *probe = static_cast<Made *>(object_alloc(made_class("tfoo")));
@@ -391,6 +405,60 @@ TEST_F(NewObj, InterfaceClassBecomesThatBoxInPlace)
     EXPECT_EQ(jbox_get_id(box), gensym("obj-9"));
     EXPECT_EQ(rec(box)->b_hidden, 1);
     EXPECT_TRUE(rows().empty());
+}
+
+// A patcher's own object defaults, for object boxes only.
+struct ObjectBoxDefaults {
+    t_object ob;
+};
+
+t_dictionary *object_box_prototype(ObjectBoxDefaults *, t_symbol *classname)
+{
+    return classname == gensym("newobj") ? dictionary_fromtext("@hidden 1 @background 1 @patching_rect 5 6 100 22")
+                                         : nullptr;
+}
+
+t_class *object_box_defaults_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("testobjectboxdefaults", nullptr, nullptr, sizeof(ObjectBoxDefaults), nullptr, 0);
+        class_addmethod(made, as_method(object_box_prototype), "createoverriddenprototype", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+// The defaults an object box lacks reach the box, and the interface box its
+// text turns into, without staying in the dictionary it was made from.
+TEST_F(NewObj, DefaultsReachTheBoxAndItsInterfaceBoxButNotItsDictionary)
+{
+    box_class("tuibox");
+    object_obex_store(patcher, gensym("defaults"), static_cast<t_object *>(object_alloc(object_box_defaults_class())));
+    struct Case {
+        const char *json;
+        t_symbol *cls;
+        char hidden, background;
+        double x, y;
+    } cases[] = {
+        {R"({"vylclass": "newobj", "text": "tfoo"})", gensym("newobj"), 1, 1, 5, 6},
+        {R"({"vylclass": "newobj", "text": "tfoo", "background": 0, "patching_rect": [30, 40, 100, 22]})",
+         gensym("newobj"), 1, 0, 30, 40},
+        {R"({"vylclass": "newobj", "text": "TUIBOX"})", gensym("tuibox"), 1, 0, 5, 6},
+    };
+    for (const Case &k : cases) {
+        t_dictionary *d = dictionary_fromjson(k.json);
+        const t_atom_long entries = dictionary_getentrycount(d);
+        t_object *box = make(d);
+        ASSERT_NE(box, nullptr) << k.json;
+        EXPECT_EQ(object_classname(box), k.cls) << k.json;
+        EXPECT_EQ(rec(box)->b_hidden, k.hidden) << k.json;
+        EXPECT_EQ(rec(box)->b_background, k.background) << k.json;
+        EXPECT_EQ(rec(box)->b_patching_rect.x, k.x) << k.json;
+        EXPECT_EQ(rec(box)->b_patching_rect.y, k.y) << k.json;
+        EXPECT_EQ(dictionary_getentrycount(d), entries) << k.json;
+        object_free(d);
+    }
 }
 
 // An abstraction's loader that answers an interface object instead.

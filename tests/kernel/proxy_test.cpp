@@ -56,6 +56,8 @@ void owner_bang(Owner *x) { record(x, "bang", 0); }
 void owner_float(Owner *x, double f) { record(x, "float", t_atom_long(f * 10)); }
 void owner_in3(Owner *x, t_atom_long n) { record(x, "in3", n); }
 void owner_ft2(Owner *x, double f) { record(x, "ft2", t_atom_long(f * 10)); }
+void owner_in9(Owner *x, t_atom_long n) { record(x, "in9", n); }
+void owner_ft9(Owner *x, double f) { record(x, "ft9", t_atom_long(f * 10)); }
 
 void owner_list(Owner *x, t_symbol *, long argc, t_atom *argv)
 {
@@ -82,6 +84,8 @@ t_class *owner_class(Methods which)
         class_addmethod(c, as_method(owner_list), "list", ATOMTYPE_GIMME, 0);
         class_addmethod(c, as_method(owner_in3), "in3", ATOMTYPE_LONG, 0);
         class_addmethod(c, as_method(owner_ft2), "ft2", ATOMTYPE_FLOAT, 0);
+        class_addmethod(c, as_method(owner_in9), "in9", ATOMTYPE_LONG, 0);
+        class_addmethod(c, as_method(owner_ft9), "ft9", ATOMTYPE_FLOAT, 0);
     }
     if (which == kAll || which == kAnythingOnly)
         class_addmethod(c, as_method(owner_anything), "anything", ATOMTYPE_GIMME, 0);
@@ -392,6 +396,13 @@ TEST_F(Proxies, NumberedInletsCallTheNumberedMethods)
     EXPECT_EQ(seen_[0].value, 8);
     EXPECT_EQ(seen_[1].selector, "ft2");
     EXPECT_EQ(seen_[1].value, 15);
+
+    // The last number in range still names its own method.
+    object_method(intin(x, 9), ps_int, reinterpret_cast<void *>(4));
+    typedmess(reinterpret_cast<t_object *>(floatin(x, 9)), ps_float, 1, &f);
+    ASSERT_EQ(seen_.size(), 4u);
+    EXPECT_EQ(seen_[2].selector, "in9");
+    EXPECT_EQ(seen_[3].selector, "ft9");
 
     for (short n : {0, 10, -1}) {
         vyl::console::clear();

@@ -45,7 +45,6 @@ void jboxview_freepatcherview(t_object *box, t_object *view);
 void jboxview_viewvisibilitychanged(t_object *box);
 void jboxview_enable_containedviewattrs(t_object *box, long enable);
 void jboxview_dictionary_appendattributes(t_object *box, struct dictionary *d);
-void jboxview_cachejboxviewattributes(t_object *box, struct dictionary *d);
 void jboxview_restorejboxviewattributes(t_object *box);
 void jboxview_notifybgcolor(t_object *box);
 void jboxview_updatescrollbars(t_object *box);
