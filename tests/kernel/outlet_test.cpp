@@ -549,6 +549,9 @@ void cutter_int(Node *x, t_atom_long n)
     outlet_rm(g_cut.outlet, g_cut.victim);
 }
 
+// Removed records stay readable until the thread's outermost send returns,
+// also when the send that walks them is nested in another one (which is
+// then the send that counts) and whichever short frame serves it.
 TEST_F(Outlets, AConnectionRemovedDuringASendIsSkippedSafely)
 {
     static t_class *cutter_class = make_class("cutter", {{as_method(&cutter_int), "int", {ATOMTYPE_LONG}}});
@@ -558,21 +561,37 @@ TEST_F(Outlets, AConnectionRemovedDuringASendIsSkippedSafely)
         std::vector<std::string> delivered;
     };
     for (const Case &c : {Case{"next", false, {"K int 1", "C int 1"}},
-                          Case{"self", false, {"K int 1", "B int 1", "C int 1"}}, Case{"self", true, {"K int 1"}}}) {
-        SetUp();
-        Node *src = full("src");
-        Node *k = node(cutter_class, "K");
-        Node *b = full("B");
-        Node *cc = full("C");
-        t_outlet *out = c_outlet_new(&src->ob, ps_int);
-        for (Node *n : c.alone ? std::vector<Node *>{k} : std::vector<Node *>{cc, b, k})
-            outlet_add(out, &n->ob);
-        g_cut = {out, std::string(c.victim) == "next" ? &b->ob : &k->ob};
-        EXPECT_EQ(outlet_int(out, 1), kRanThrough) << c.victim;
-        EXPECT_EQ(journal(), c.delivered) << c.victim;
-        EXPECT_EQ(outlet_getorder(out, g_cut.victim), -1) << c.victim;
-        EXPECT_EQ(outlet_getorder(out, &cc->ob), c.alone ? -1 : 1) << c.victim;
-    }
+                          Case{"self", false, {"K int 1", "B int 1", "C int 1"}}, Case{"self", true, {"K int 1"}}})
+        for (bool nested : {false, true})
+            for (t_symbol *type : {ps_int, static_cast<t_symbol *>(nullptr)}) {
+                const std::string what = std::string(c.victim) + (c.alone ? " alone" : "") +
+                                         (nested ? " nested" : "") + (type ? " typed" : " untyped");
+                SetUp();
+                Node *src = full("src");
+                Node *k = node(cutter_class, "K");
+                Node *b = full("B");
+                Node *cc = full("C");
+                t_outlet *out = c_outlet_new(&src->ob, type);
+                for (Node *n : c.alone ? std::vector<Node *>{k} : std::vector<Node *>{cc, b, k})
+                    outlet_add(out, &n->ob);
+                g_cut = {out, std::string(c.victim) == "next" ? &b->ob : &k->ob};
+                std::vector<std::string> delivered = c.delivered;
+                void *result = nullptr;
+                if (nested) {
+                    Node *top = full("top");
+                    Node *head = full("H");
+                    head->relay = out;
+                    t_outlet *into_head = c_outlet_new(&top->ob, ps_int);
+                    outlet_add(into_head, &head->ob);
+                    delivered.insert(delivered.begin(), "H int 1");
+                    result = outlet_int(into_head, 1);
+                } else
+                    result = outlet_int(out, 1);
+                EXPECT_EQ(result, kRanThrough) << what;
+                EXPECT_EQ(journal(), delivered) << what;
+                EXPECT_EQ(outlet_getorder(out, g_cut.victim), -1) << what;
+                EXPECT_EQ(outlet_getorder(out, &cc->ob), c.alone ? -1 : 1) << what;
+            }
 }
 
 // ---- Stack guard ----
