@@ -30,9 +30,16 @@ namespace vyl::outlets {
 /* One per thread; cleared when a thread of the thread layer ends.  Until
    the thread first sends, its limit is kUnstartedLimit, above every stack
    position, so that the first send finds it out in the stack comparison
-   and no send tests for it apart. */
+   and no send tests for it apart.
+
+   The depth counts the thread's outermost send and every send of the
+   whole frame under way; a short frame nested in another send leaves it
+   as it is.  It is non-zero exactly while the thread sends, which is all
+   its readers ask, and a chain of nested short sends only reads it: a
+   count written by every send would make each send's start wait for the
+   store of the one before. */
 struct ThreadRecord {
-    t_atom_long depth;          /* outlet calls in progress on this thread, see kUnwinding */
+    t_atom_long depth;          /* counted sends under way on this thread, see kUnwinding */
     uintptr_t limit;            /* lowest stack address a send may use; above every address until the first send */
     t_object *overflow_owner;   /* owner of the outlet that found the stack exhausted */
     t_atom_long overflow;       /* 1 from the overflow until the outermost send returns */
@@ -43,9 +50,9 @@ constexpr uintptr_t kUnstartedLimit = UINTPTR_MAX;
 constexpr ThreadRecord kUnstartedRecord{0, kUnstartedLimit, nullptr, 0, nullptr};
 
 /* Added to the depth while the overflow flag is set, which makes it
-   negative: the short frame's one test of the depth it leaves finds both
-   the outermost send and an overflow to answer.  depth_count() is the
-   number of calls. */
+   negative: the one test of the depth a short frame leaves with finds
+   the thread's own overflow.  depth_count() is the number of counted
+   sends. */
 constexpr t_atom_long kUnwinding = INT64_MIN;
 
 inline t_atom_long depth_count(const ThreadRecord &t)
@@ -271,37 +278,54 @@ __attribute__((noinline, cold)) void *short_stack_exit(General general, t_outlet
     return short_first_send(x) ? general() : nullptr;
 }
 
-/* Leaves one level of the thread's depth and answers whether the send was
-   nested in another and its thread did not overflow: one instruction on
-   the field, whose flags answer, so that the test needs no copy of it. */
-__attribute__((always_inline)) inline bool leave_nested()
+/* Whether the thread is sending already: a send that starts now is
+   nested in another and leaves the depth alone. */
+__attribute__((always_inline)) inline bool sending_already()
 {
-    bool nested;
-    asm("subq $1, %0" : "+m"(t_thread_record.depth), "=@ccg"(nested));
-    return nested;
+    return __builtin_expect(t_thread_record.depth != 0, 1);
+}
+
+/* The end of a send nested in another: it ran through unless the thread
+   overflowed meanwhile (the depth is negative then), which every
+   enclosing send answers with 0. */
+__attribute__((always_inline)) inline void *nested_end()
+{
+    if (__builtin_expect(t_thread_record.depth < 0, 0))
+        return nullptr;
+    return ran_through();
+}
+
+/* The thread's outermost send around `deliver()`: it counts itself, and
+   leaving finds the thread's own overflow and the records removed while
+   it ran. */
+template <typename Deliver>
+__attribute__((always_inline)) inline void *outermost_send(Deliver deliver)
+{
+    ++t_thread_record.depth;
+    if (__builtin_expect(!deliver(), 0))
+        return short_leave();
+    if (__builtin_expect(--t_thread_record.depth != 0 || t_thread_record.retired, 0))
+        return short_end();
+    return ran_through();
 }
 
 /* The short frame around `deliver()`: the stack comparison, which also
    finds the thread's first send (then `general()` serves it), and the
-   depth count.  `deliver()` answers false when an overflow silenced the
-   outlet; after the last delivery of a send there is nothing left to cut
-   short, and the one test of the depth it leaves finds the thread's own
-   overflow (which every enclosing send answers with 0) and the outermost
-   send, which frees the records removed meanwhile.  The record's fields
-   are each reached relative to the thread pointer, so the frame keeps no
-   register for the record. */
+   depth, which only the outermost send counts.  `deliver()` answers false
+   when an overflow silenced the outlet; after the last delivery of a send
+   there is nothing left to cut short.  The record's fields are each
+   reached relative to the thread pointer, so the frame keeps no register
+   for the record. */
 template <typename Deliver, typename General>
 __attribute__((always_inline)) inline void *in_short_frame(t_outlet *x, Deliver deliver, General general)
 {
     if (__builtin_expect(stack_exhausted(t_thread_record), 0))
         return short_stack_exit(general, x);
-    ++t_thread_record.depth;
+    if (!sending_already())
+        return outermost_send(deliver);
     if (__builtin_expect(!deliver(), 0))
-        return short_leave();
-    if (__builtin_expect(!leave_nested(), 0))
-        if (t_thread_record.depth != 0 || t_thread_record.retired)
-            return short_end();
-    return ran_through();
+        return nullptr;
+    return nested_end();
 }
 
 /* After a delivery in the short frame: whether the outlet goes on. */
@@ -317,18 +341,20 @@ inline bool short_goes_on(t_outlet *x)
    leaves the frame nothing to keep across the delivery, whereas a closure
    handed out of line would be built in memory on every send.  As after
    the one delivery of a typed outlet, there is nothing left to cut short
-   after it: the test of the depth finds the thread's own overflow. */
+   after it. */
 template <typename Deliver, typename StackExit>
 __attribute__((always_inline)) inline void *one_delivery(Deliver deliver, StackExit stack_exit)
 {
     if (__builtin_expect(stack_exhausted(t_thread_record), 0))
         return stack_exit();
-    ++t_thread_record.depth;
+    auto delivered = [&]() __attribute__((always_inline)) {
+        deliver();
+        return true;
+    };
+    if (!sending_already())
+        return outermost_send(delivered);
     deliver();
-    if (__builtin_expect(!leave_nested(), 0))
-        if (t_thread_record.depth != 0 || t_thread_record.retired)
-            return short_end();
-    return ran_through();
+    return nested_end();
 }
 
 /* The deliveries of one outlet inside the short frame, each one call:

@@ -549,30 +549,65 @@ void cutter_int(Node *x, t_atom_long n)
     outlet_rm(g_cut.outlet, g_cut.victim);
 }
 
+// A list comes in through the whole frame of a send; its first number
+// goes on through the short frame of another.
+void relay_list(Node *x, t_symbol *, long ac, t_atom *av)
+{
+    note(x, "list " + atoms_text(ac, av));
+    outlet_int(x->relay, atom_getlong(av));
+}
+
+// Removed records stay readable until the thread's outermost send returns,
+// also when the send that walks them is nested in another one (which is
+// then the send that counts), whichever frame serves the outer one; each
+// entry is followed by the next case's, so an outermost send that took
+// itself for a nested one would be found there.
 TEST_F(Outlets, AConnectionRemovedDuringASendIsSkippedSafely)
 {
     static t_class *cutter_class = make_class("cutter", {{as_method(&cutter_int), "int", {ATOMTYPE_LONG}}});
+    static t_class *relay_class = make_class("relaylist", {{as_method(&relay_list), "list", {ATOMTYPE_GIMME}}});
+    enum class Entry { direct, short_frame, whole_frame };
     struct Case {
         const char *victim;
         bool alone; // the cutter is the outlet's only connection
         std::vector<std::string> delivered;
     };
     for (const Case &c : {Case{"next", false, {"K int 1", "C int 1"}},
-                          Case{"self", false, {"K int 1", "B int 1", "C int 1"}}, Case{"self", true, {"K int 1"}}}) {
-        SetUp();
-        Node *src = full("src");
-        Node *k = node(cutter_class, "K");
-        Node *b = full("B");
-        Node *cc = full("C");
-        t_outlet *out = c_outlet_new(&src->ob, ps_int);
-        for (Node *n : c.alone ? std::vector<Node *>{k} : std::vector<Node *>{cc, b, k})
-            outlet_add(out, &n->ob);
-        g_cut = {out, std::string(c.victim) == "next" ? &b->ob : &k->ob};
-        EXPECT_EQ(outlet_int(out, 1), kRanThrough) << c.victim;
-        EXPECT_EQ(journal(), c.delivered) << c.victim;
-        EXPECT_EQ(outlet_getorder(out, g_cut.victim), -1) << c.victim;
-        EXPECT_EQ(outlet_getorder(out, &cc->ob), c.alone ? -1 : 1) << c.victim;
-    }
+                          Case{"self", false, {"K int 1", "B int 1", "C int 1"}}, Case{"self", true, {"K int 1"}}})
+        for (Entry entry : {Entry::direct, Entry::short_frame, Entry::whole_frame})
+            for (t_symbol *type : {ps_int, static_cast<t_symbol *>(nullptr)}) {
+                const char *entries[] = {"", " nested", " nested in a whole frame"};
+                const std::string what = std::string(c.victim) + (c.alone ? " alone" : "") +
+                                         entries[static_cast<int>(entry)] + (type ? " typed" : " untyped");
+                SetUp();
+                Node *src = full("src");
+                Node *k = node(cutter_class, "K");
+                Node *b = full("B");
+                Node *cc = full("C");
+                t_outlet *out = c_outlet_new(&src->ob, type);
+                for (Node *n : c.alone ? std::vector<Node *>{k} : std::vector<Node *>{cc, b, k})
+                    outlet_add(out, &n->ob);
+                g_cut = {out, std::string(c.victim) == "next" ? &b->ob : &k->ob};
+                std::vector<std::string> delivered = c.delivered;
+                void *result = nullptr;
+                if (entry != Entry::direct) {
+                    const bool whole = entry == Entry::whole_frame;
+                    Node *top = full("top");
+                    Node *head = whole ? node(relay_class, "H") : full("H");
+                    head->relay = out;
+                    t_outlet *into_head = c_outlet_new(&top->ob, whole ? nullptr : ps_int);
+                    outlet_add(into_head, &head->ob);
+                    delivered.insert(delivered.begin(), whole ? "H list 1" : "H int 1");
+                    t_atom one;
+                    atom_setlong(&one, 1);
+                    result = whole ? outlet_list(into_head, nullptr, 1, &one) : outlet_int(into_head, 1);
+                } else
+                    result = outlet_int(out, 1);
+                EXPECT_EQ(result, kRanThrough) << what;
+                EXPECT_EQ(journal(), delivered) << what;
+                EXPECT_EQ(outlet_getorder(out, g_cut.victim), -1) << what;
+                EXPECT_EQ(outlet_getorder(out, &cc->ob), c.alone ? -1 : 1) << what;
+            }
 }
 
 // ---- Stack guard ----
