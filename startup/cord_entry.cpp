@@ -71,9 +71,12 @@ struct Cursor {
             return false;
         t_atom_long value = 0;
         int digits = 0;
-        for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits)
+        for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) {
+            if (digits == kMostDigits) // one digit more could overflow
+                return false;
             value = value * 10 + (*p - '0');
-        if (digits > kMostDigits || (digits > 1 && p[-digits] == '0'))
+        }
+        if (digits > 1 && p[-digits] == '0')
             return false;
         *n = value;
         return true;
