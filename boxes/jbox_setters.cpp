@@ -6,10 +6,10 @@
  * box's text.
  */
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "jbox_internal.h"
-#include "vyl/internal/memory.h"
 #include "vyl/internal/atombuf.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/common_symbols.h"
@@ -137,18 +137,16 @@ t_symbol *vyl::boxes::unique_name(t_object *patcher, t_symbol *requested, t_obje
     }
 }
 
+/* Out of memory, the text is empty. */
 std::string vyl::boxes::text_of_atoms(t_atombuf *atoms, long flags)
 {
-    std::string text;
-    t_handle h = atoms ? sysmem_newhandle(0) : nullptr;
-    t_ptr_size length = 0;
-    if (h && atombuf_totext_flags(atoms, h, &length, flags) == 0 && length > 0) {
-        text.assign(*h, *h + length);
+    try {
+        std::string text = vyl::binbuf::text_of_atombuf(atoms, flags);
         text.resize(std::min(text.size(), text.find('\0')));
+        return text;
+    } catch (const std::bad_alloc &) {
+        return {};
     }
-    if (h)
-        sysmem_freehandle(h);
-    return text;
 }
 
 /* The atoms may change on the timer thread, so with the lock asked for

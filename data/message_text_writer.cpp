@@ -109,6 +109,14 @@ void TextWriter::append(const t_atom &a)
     }
 }
 
+std::string text_of_atombuf(const t_atombuf *x, long flags)
+{
+    TextWriter writer(flags);
+    for (long i = 0; x && i < x->a_argc; ++i)
+        writer.append(x->a_argv[i]);
+    return writer.text();
+}
+
 bool store_text(t_handle dst, const std::string &text)
 {
     if (sysmem_resizehandle(dst, static_cast<t_ptr_int>(text.size())) != KERNEL_ERR_NONE)

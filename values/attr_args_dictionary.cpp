@@ -45,9 +45,10 @@ void string_as_symbol(t_atom &a)
     atom_setsym(&a, gensym(text ? text : ""));
 }
 
-/* Sets the attribute to the values an entry gives it: the elements of an
-   atom array unless the attribute takes the array whole, else the value. */
-long set_from_entry(t_object *x, t_symbol *key, t_atom value)
+/* Sets the attribute, found under the key, to the values an entry gives
+   it: the elements of an atom array unless the attribute takes the array
+   whole, else the value. */
+long set_from_entry(t_object *x, t_symbol *key, t_object *attr, t_atom value)
 {
     if (atomisatomarray(&value) && !object_attr_attr_getlong(x, key, _sym_(atomarray))) {
         long count = 0;
@@ -58,12 +59,12 @@ long set_from_entry(t_object *x, t_symbol *key, t_atom value)
             sysmem_freeptr(atoms);
         for (t_atom &a : elements)
             string_as_symbol(a);
-        return object_attr_setvalueof(x, key, static_cast<long>(elements.size()), elements.data());
+        return object_attr_setvalueof_found(x, key, attr, static_cast<long>(elements.size()), elements.data());
     }
     string_as_symbol(value);
     if (value.a_type == ATOMTYPE_SYM && !value.a_w.w_sym)
         atom_setsym(&value, gensym(""));
-    return object_attr_setvalueof(x, key, 1, &value);
+    return object_attr_setvalueof_found(x, key, attr, 1, &value);
 }
 
 /* A class's attribute is shared by its instances and marked on the first
@@ -107,11 +108,12 @@ long attr_dictionary_process_cb(struct dictionary_entry *entry, void *x)
 {
     t_object *ob = static_cast<t_object *>(x);
     t_symbol *key = dictionary_entry_getkey(entry);
-    if (skipped_key(key) || !settable_from_dictionary(ob, key))
+    t_object *attr = skipped_key(key) ? nullptr : settable_from_dictionary(ob, key);
+    if (!attr)
         return 0;
     t_atom value;
     dictionary_entry_getvalue(entry, &value);
-    return set_from_entry(ob, key, value);
+    return set_from_entry(ob, key, attr, value);
 }
 
 t_kernel_err object_attr_parameter_process(void *x, struct dictionary *d)

@@ -91,17 +91,22 @@ struct Access {
 /* Boxes of the class "newobj" wrap an object whose attributes they show;
    reaching through them waits for the box layer, so the holder is always
    the object itself here. */
-bool access(t_object *x, t_symbol *name, t_symbol *which, Access &a)
+bool access_found(t_object *x, t_symbol *name, t_object *attr, t_symbol *which, Access &a)
 {
     if (!x)
         return false;
     a.holder = x;
-    a.attr = object_attr_get(x, name);
+    a.attr = attr;
     a.fn = a.attr ? dispatch::attribute_accessor(a.attr, which) : nullptr;
     if (!a.fn)
         return false;
     a.target = object_attr_gettarget(a.holder, name);
     return true;
+}
+
+bool access(t_object *x, t_symbol *name, t_symbol *which, Access &a)
+{
+    return x && access_found(x, name, object_attr_get(x, name), which, a);
 }
 
 /* A class's attribute is written for every instance: after the first
@@ -231,8 +236,13 @@ t_kernel_err object_attr_getvalueof(t_object *x, t_symbol *name, long *count, t_
 
 t_kernel_err object_attr_setvalueof(t_object *x, t_symbol *name, long count, t_atom *atoms)
 {
+    return object_attr_setvalueof_found(x, name, x ? object_attr_get(x, name) : nullptr, count, atoms);
+}
+
+t_kernel_err object_attr_setvalueof_found(t_object *x, t_symbol *name, t_object *attr, long count, t_atom *atoms)
+{
     Access a;
-    if (!access(x, name, _sym_(set), a))
+    if (!access_found(x, name, attr, _sym_(set), a))
         return KERNEL_ERR_GENERIC;
     t_kernel_err result = native::call_as<t_kernel_err>(a.fn, static_cast<void *>(a.target),
                                                         static_cast<void *>(a.attr), count, atoms);

@@ -177,15 +177,27 @@ void note_record_flags(t_class *c)
     }
 }
 
+/* The record class this thread matched last: a walk over one object's
+   attributes meets the same class again and again.  Only classes already
+   in the table above are kept here, and those stay noted for good, as the
+   table's own entries do. */
+thread_local t_class *t_last_record_class = nullptr;
+
+/* attr is not null.  Every attribute set or cleaned comes here, so the
+   kernel's classes are found inline. */
 bool flags_in_record(t_object *attr)
 {
-    t_class *c = object_class(attr);
+    t_class *c = vyl::classes::class_of(attr);
+    if (c && c == t_last_record_class)
+        return true;
     for (const std::atomic<t_class *> &slot : s_record_flag_classes) {
         t_class *known = slot.load(std::memory_order_acquire);
         if (!known)
             return false;
-        if (known == c)
+        if (known == c) {
+            t_last_record_class = c;
             return true;
+        }
     }
     return false;
 }

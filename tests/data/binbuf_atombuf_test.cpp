@@ -30,6 +30,7 @@ std::string text_of(t_atombuf *x, long flags = 0)
     EXPECT_EQ(static_cast<t_ptr_int>(length), sysmem_handlesize(h));
     std::string text(*h, length);
     sysmem_freehandle(h);
+    EXPECT_EQ(vyl::binbuf::text_of_atombuf(x, flags), text) << "the text without a handle is the same";
     return text;
 }
 
@@ -124,6 +125,7 @@ TEST_F(Atombuf, TextRoundTripsWithQuotingFlags)
     EXPECT_EQ(text_of(y, 3), "x;y p,q");
     t_atombuf *empty = atombuf_new(0, nullptr);
     EXPECT_EQ(text_of(empty), "");
+    EXPECT_EQ(vyl::binbuf::text_of_atombuf(nullptr, 0), "");
     atombuf_free(x);
     atombuf_free(y);
     atombuf_free(empty);

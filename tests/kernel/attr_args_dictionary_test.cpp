@@ -109,6 +109,51 @@ TEST_F(AttrDictionaries, ProcessingSetsAttributesAndAppliesParameterEnableLast)
     EXPECT_TRUE(fixtures::posted().empty()) << "skipped keys are skipped silently";
 }
 
+TEST_F(AttrDictionaries, EachSetFromTheDictionaryIsHeardWithItsAttribute)
+{
+    t_object *own_s = attribute_new("s", _sym_(symbol), 0, nullptr, as_method(&journaled_setter));
+    ASSERT_EQ(KERNEL_ERR_NONE, object_addattr(x, own_s));
+    listen_to_x();
+    t_atom elements[] = {long_atom(1), long_atom(2)};
+    t_atomarray *list = atomarray_new(2, elements);
+    dictionary_appendlong(d, gensym("a"), 5);
+    dictionary_appendsym(d, gensym("s"), gensym("q"));
+    dictionary_appendatomarray(d, gensym("list"), &list->ob);
+    dictionary_appendlong(d, gensym("nosuch"), 9);
+    attr_dictionary_process(x, d);
+
+    EXPECT_EQ((std::vector<std::string>{"a", "s", "list"}), set_order());
+    std::vector<void *> told;
+    for (const Heard &h : heard())
+        if (h.word == "attr_modified")
+            told.push_back(h.data);
+    EXPECT_EQ((std::vector<void *>{class_attr_get(cls, gensym("a")), own_s, class_attr_get(cls, gensym("list"))}),
+              told)
+        << "the object's own attribute, not the class's it hides, is set and told";
+    EXPECT_EQ(gensym("q"), object_attr_getsym(x, gensym("s")));
+    EXPECT_EQ(0, attr_getflags(own_s) & ATTR_DIRTY);
+}
+
+TEST_F(AttrDictionaries, FlagsKeptByMessageAreMarkedAndCleanedAmongRecordOnes)
+{
+    // A record attribute touched first, then one that keeps its flags its
+    // own way: each must be reached the way its class keeps them.
+    fixtures::fake_attr *viamessage = fixtures::make_value_attr("viamessage");
+    ASSERT_EQ(KERNEL_ERR_NONE, object_addattr(x, &viamessage->ob));
+    t_object *own_record = attribute_new("own_record", _sym_(long), 0, nullptr, nullptr);
+    ASSERT_EQ(KERNEL_ERR_NONE, object_addattr(x, own_record));
+    for (const char *name : {"a", "viamessage", "own_record", "viamessage"}) {
+        object_attr_setlong(x, gensym(name), 3);
+        EXPECT_NE(0, attr_flags_read(object_attr_get(x, gensym(name))) & ATTR_DIRTY) << name;
+    }
+    EXPECT_NE(0, viamessage->flags & ATTR_DIRTY);
+    EXPECT_EQ(3, object_attr_getlong(x, gensym("viamessage"))) << "its own setter and getter";
+    object_attr_cleanall(x);
+    EXPECT_EQ(0, viamessage->flags & ATTR_DIRTY);
+    EXPECT_EQ(0, attr_getflags(own_record) & ATTR_DIRTY);
+    EXPECT_EQ(0, flags_of("a") & ATTR_DIRTY);
+}
+
 TEST_F(AttrDictionaries, AtomArraysGiveTheirElementsUnlessTakenWhole)
 {
     t_atom elements[] = {long_atom(1), obj_atom(string_new("txt")), long_atom(3)};

@@ -20,4 +20,16 @@ long atombuf_gethandle(long argc, const t_atom *argv, t_handle *values, long *co
 
 VYL_EXTERN_C_END
 
+#ifdef __cplusplus
+#include <string>
+
+namespace vyl::binbuf {
+
+/* The atoms as message text, as atombuf_totext_flags writes it, without a
+   handle in between; throws std::bad_alloc when out of memory. */
+std::string text_of_atombuf(const t_atombuf *x, long flags);
+
+} // namespace vyl::binbuf
+#endif
+
 #endif

@@ -18,6 +18,12 @@ VYL_EXTERN_C_BEGIN
    method (ask for the names then).  fn must not add or delete attributes. */
 long object_attr_forall(t_object *x, void (*fn)(t_object *attr, void *arg), void *arg);
 
+/* ---- Setting an attribute already found ---- */
+/* object_attr_setvalueof for a caller that has just found the attribute
+   with object_attr_get(x, name): the same setter, touched mark and
+   notifications, without finding it again. */
+t_kernel_err object_attr_setvalueof_found(t_object *x, t_symbol *name, t_object *attr, long count, t_atom *atoms);
+
 /* ---- An attribute's flags ---- */
 /* Read and written in the attribute's record for the classes set up by
    attr_setup_class, through "getflags" and "setflags" for any other. */
