@@ -209,9 +209,9 @@ std::vector<t_atom> read_arguments(t_object *patcher)
     static t_symbol *const arguments = gensym("arguments");
     long count = 0;
     t_atom *atoms = nullptr;
-    if (object_attr_getvalueof(patcher, arguments, &count, &atoms) != KERNEL_ERR_NONE)
-        return {};
-    std::vector<t_atom> read(atoms, atoms + std::max(count, 0L));
+    std::vector<t_atom> read;
+    if (object_attr_getvalueof(patcher, arguments, &count, &atoms) == KERNEL_ERR_NONE && atoms)
+        read.assign(atoms, atoms + std::max(count, 0L));
     sysmem_freeptr(atoms);
     return read;
 }
