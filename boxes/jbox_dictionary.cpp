@@ -215,18 +215,10 @@ void keep_text_info(t_jbox *b, const Saved &saved)
         sysmem_freeptr(info);
 }
 
-/* The patcher's "arguments", owned by the caller; false when it has none. */
-bool patcher_arguments(t_jbox *b, long *count, t_atom **atoms)
+/* The patcher's "arguments"; empty without a patcher or when it has none. */
+std::vector<t_atom> patcher_arguments(t_jbox *b)
 {
-    *count = 0;
-    *atoms = nullptr;
-    if (!b->b_patcher || object_attr_getvalueof(b->b_patcher, syms().arguments, count, atoms) != KERNEL_ERR_NONE)
-        return false;
-    if (*count > 0)
-        return true;
-    sysmem_freeptr(*atoms);
-    *atoms = nullptr;
-    return false;
+    return b->b_patcher ? vyl::patcher::patcher_arguments(b->b_patcher) : std::vector<t_atom>();
 }
 
 void add_frozen_text(t_jbox *b, const char *text)
@@ -298,9 +290,10 @@ void read_text(t_jbox *b, t_dictionary *d, const SavedKeys &keys, Saved *saved)
         field)
         text = text_entry(reinterpret_cast<t_dictionary *>(field));
     saved->text = text ? text : "";
-    long argc = 0;
-    t_atom *argv = nullptr;
-    bool arguments = patcher_arguments(b, &argc, &argv);
+    std::vector<t_atom> args = patcher_arguments(b);
+    const bool arguments = !args.empty();
+    const long argc = static_cast<long>(args.size());
+    t_atom *argv = args.data();
     if (text && b->b_textatoms) {
         t_symbol *cls = nullptr;
         bool newobj = dictionary_getsym(d, syms().vylclass, &cls) == KERNEL_ERR_NONE && cls == _sym_(newobj);
@@ -313,7 +306,6 @@ void read_text(t_jbox *b, t_dictionary *d, const SavedKeys &keys, Saved *saved)
     }
     if (arguments)
         replace_entry_args(b, d, argc, argv);
-    sysmem_freeptr(argv);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ struct Symbols {
     t_symbol *vylclass, *patching_size, *presentation_size, *min, *max, *oksize, *annotation, *hint, *varname,
         *background, *ignoreclick, *presentation, *fontname, *fontface, *fontsize, *color, *jboxattr, *frozen,
         *autofrozen, *freezevalue, *frozen_text, *frozen_pendingattrs, *saved_attribute_attributes, *instanceattr,
-        *instance_attributes, *frozen_box_attributes, *replaced_args, *arguments, *save_frozen_text, *dflt, *save,
+        *instance_attributes, *frozen_box_attributes, *replaced_args, *save_frozen_text, *dflt, *save,
         *invisible, *textjustification, *textcolor, *orderbefore, *orderfront, *fixwidth, *linecount,
         *presentation_linecount, *presentation_position, *boxtextinfo, *nextfocus, *prevfocus, *prototypename,
         *realclass, *ready, *newobject, *connectionaccept, *inletoutlet, *bold, *italic, *bold_italic, *boxalpha,

@@ -19,7 +19,7 @@ const Symbols &syms()
         gensym("color"), gensym("jboxattr"), gensym("frozen"), gensym("autofrozen"), gensym("freezevalue"),
         gensym("frozen_text"), gensym("frozen_pendingattrs"), gensym("saved_attribute_attributes"),
         gensym("instanceattr"), gensym("instance_attributes"), gensym("frozen_box_attributes"),
-        gensym("replaced_args"), gensym("arguments"), gensym("save_frozen_text"), gensym("default"),
+        gensym("replaced_args"), gensym("save_frozen_text"), gensym("default"),
         gensym("save"), gensym("invisible"), gensym("textjustification"), gensym("textcolor"),
         gensym("orderbefore"), gensym("orderfront"), gensym("fixwidth"), gensym("linecount"),
         gensym("presentation_linecount"), gensym("presentation_position"), gensym("boxtextinfo"),

@@ -10,12 +10,13 @@
 #include <algorithm>
 
 #include "jpatcher_messages.h"
-#include "paste_font.h"
+#include "paste_reads.h"
 #include "vyl/attr_geometry.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
@@ -23,7 +24,7 @@
 #include "vyl/internal/jpatcher.h"
 
 using vyl::patcher::as_patcher;
-using vyl::patcher::PasteFont;
+using vyl::patcher::PasteReads;
 
 namespace {
 
@@ -203,23 +204,41 @@ long read_default_fontface(t_object *patcher)
     return static_cast<long>(object_attr_getlong(patcher, _sym_(fontface)));
 }
 
+std::vector<t_atom> read_arguments(t_object *patcher)
+{
+    static t_symbol *const arguments = gensym("arguments");
+    long count = 0;
+    t_atom *atoms = nullptr;
+    std::vector<t_atom> read;
+    if (object_attr_getvalueof(patcher, arguments, &count, &atoms) == KERNEL_ERR_NONE && atoms)
+        read.assign(atoms, atoms + std::max(count, 0L));
+    sysmem_freeptr(atoms);
+    return read;
+}
+
+std::vector<t_atom> patcher_arguments(t_object *patcher)
+{
+    PasteReads *reads = PasteReads::of(patcher);
+    return reads ? reads->arguments() : read_arguments(patcher);
+}
+
 } // namespace vyl::patcher
 
 t_symbol *jpatcher_get_default_fontname(t_object *patcher)
 {
-    PasteFont *font = PasteFont::of(patcher);
+    PasteReads *font = PasteReads::of(patcher);
     return font ? font->name() : vyl::patcher::read_default_fontname(patcher);
 }
 
 double jpatcher_get_default_fontsize(t_object *patcher)
 {
-    PasteFont *font = PasteFont::of(patcher);
+    PasteReads *font = PasteReads::of(patcher);
     return font ? font->size() : vyl::patcher::read_default_fontsize(patcher);
 }
 
 long jpatcher_get_default_fontface(t_object *patcher)
 {
-    PasteFont *font = PasteFont::of(patcher);
+    PasteReads *font = PasteReads::of(patcher);
     return font ? font->face() : vyl::patcher::read_default_fontface(patcher);
 }
 

@@ -5,7 +5,7 @@
  * object-defaults store and styles reach it here once they land.
  */
 #include "jpatcher_messages.h"
-#include "paste_font.h"
+#include "paste_reads.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
@@ -35,7 +35,7 @@ t_symbol *attribute_name(void *data)
 void from_itself(t_jpatcher *x, t_symbol *message, void *data)
 {
     if (message == _sym_(attr_modified))
-        PasteFont::forget_all();
+        PasteReads::forget_all();
     if (message == sym("patcherattrchange")) {
         if (static_cast<t_symbol *>(data) == sym("enabletransparentbgwithtitlebar"))
             jpatcher_patchernotify(&x->p_ob, sym("bgcolor"));

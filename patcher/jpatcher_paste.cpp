@@ -15,7 +15,7 @@
 
 #include "jpatcher_messages.h"
 #include "jpatcher_styles.h"
-#include "paste_font.h"
+#include "paste_reads.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/common_symbols.h"
@@ -245,7 +245,7 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     bool readable = true;
     {
         vyl::patcher::PasteStyles styles(x, d);
-        vyl::patcher::PasteFont font(patcher);
+        vyl::patcher::PasteReads font(patcher);
         readable = for_each_entry(d, false, taken, [&](const Entry &entry) {
             doubled.box(entry.inner);
             styles.box_made(vyl::patcher::newobject_frombox(x, entry.inner ? entry.inner : entry.whole));

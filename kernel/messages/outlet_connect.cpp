@@ -51,11 +51,14 @@ namespace vyl::outlets {
 namespace {
 
 /* The timer region of the owner's scheduler; the default region when no
-   scheduler is installed. */
+   scheduler is installed.  While no scheduler runs clocks of its own, every
+   scheduler's region is the global one, so the owner's is not looked for:
+   a document's load makes a cord for nearly every box. */
 t_critical timer_region_of(t_object *owner)
 {
     const t_kernel_hooks &h = g_kernel_hooks;
-    void *s = h.object_scheduler ? h.object_scheduler(owner) : nullptr;
+    const bool own_lists = !h.threads_possible || h.threads_possible();
+    void *s = own_lists && h.object_scheduler ? h.object_scheduler(owner) : nullptr;
     return h.scheduler_critical ? h.scheduler_critical(s) : critical_getdefault();
 }
 

@@ -9,13 +9,15 @@
 #include <fstream>
 #include <string>
 
-#include "../../patcher/paste_font.h"
+#include "../../patcher/paste_reads.h"
 #include "atom_fixtures.h"
 #include "temp_home.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/atomarray.h"
+#include "vyl/internal/atom.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/console.h"
 #include "vyl/eventcontext.h"
 
@@ -121,8 +123,8 @@ TEST_F(PatcherReading, APasteReadsTheDefaultFontOnceAndAgainAfterThePatcherChang
     t_object *p = read("\"default_fontname\":\"Lato\",\"default_fontsize\":9,\"default_fontface\":1");
     t_object *other = read("\"default_fontsize\":11");
     ASSERT_TRUE(p && other);
-    vyl::patcher::PasteFont outer(other);
-    vyl::patcher::PasteFont font(p);
+    vyl::patcher::PasteReads outer(other);
+    vyl::patcher::PasteReads font(p);
     EXPECT_EQ(jpatcher_get_default_fontname(p), gensym("Lato"));
     EXPECT_DOUBLE_EQ(jpatcher_get_default_fontsize(p), 9);
     EXPECT_EQ(jpatcher_get_default_fontface(p), 1);
@@ -133,6 +135,35 @@ TEST_F(PatcherReading, APasteReadsTheDefaultFontOnceAndAgainAfterThePatcherChang
     EXPECT_DOUBLE_EQ(jpatcher_get_default_fontsize(other), 11) << "the outer paste's patcher";
     object_attr_setfloat(other, gensym("fontsize"), 12);
     EXPECT_DOUBLE_EQ(jpatcher_get_default_fontsize(other), 12);
+}
+
+std::vector<std::string> argument_texts(t_object *patcher)
+{
+    std::vector<std::string> texts;
+    for (t_atom a : vyl::patcher::patcher_arguments(patcher)) {
+        char *text = nullptr;
+        long size = 0;
+        atom_gettext(1, &a, &size, &text, 0);
+        texts.push_back(text ? text : "");
+        sysmem_freeptr(text);
+    }
+    return texts;
+}
+
+TEST_F(PatcherReading, APasteReadsTheArgumentsOnceAndAgainAfterThePatcherChanges)
+{
+    t_object *p = read("\"arguments\":[1,\"two\"]");
+    t_object *none = read("\"rect\":[0,0,100,100]");
+    ASSERT_TRUE(p && none);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(argument_texts(p), (Texts{"1", "two"})) << "outside a paste";
+    vyl::patcher::PasteReads outer(none);
+    vyl::patcher::PasteReads reads(p);
+    EXPECT_EQ(argument_texts(p), (Texts{"1", "two"}));
+    EXPECT_EQ(argument_texts(none), Texts{});
+    t_atom three = long_atom(3);
+    ASSERT_EQ(object_attr_setvalueof(p, gensym("arguments"), 1, &three), KERNEL_ERR_NONE);
+    EXPECT_EQ(argument_texts(p), Texts{"3"}) << "a change during the paste is seen";
 }
 
 TEST_F(PatcherReading, OldDocumentsConvertTheirFontSizeThroughTheFontMetrics)

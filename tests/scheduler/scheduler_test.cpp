@@ -9,6 +9,8 @@
 #include "vyl/internal/types.h"
 #include "vyl/internal/critical.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/outlet.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/systhread.h"
 
@@ -224,6 +226,39 @@ TEST_F(Schedulers, AnObjectIsServedByItsOwnThenItsPatchersScheduler)
     object_obex_lookup(box, gensym("#S"), &stored);
     EXPECT_EQ(stored, &s->s_ob) << "remembered for next time";
     EXPECT_EQ(scheduler_fromobject(nullptr), scheduler_getglobal());
+}
+
+t_critical g_region_given = nullptr;
+t_critical (*g_scheduler_critical)(void *) = nullptr;
+
+t_critical note_region(void *scheduler)
+{
+    return g_region_given = g_scheduler_critical(scheduler);
+}
+
+TEST_F(Schedulers, ACordEditTakesTheRegionOfTheOwnersScheduler)
+{
+    // While s runs its own list a cord of a box of its patcher is edited in
+    // s's region; chained to the global list, in the global region.
+    Owner *patcher = owner(2);
+    Owner *box = owner(3);
+    Owner *destination = owner(4);
+    object_obex_store(patcher, gensym("#S"), &s->s_ob);
+    object_obex_store(box, gensym("#P"), &patcher->ob);
+    t_outlet *out = static_cast<t_outlet *>(outlet_new(box, nullptr));
+    g_scheduler_critical = g_kernel_hooks.scheduler_critical;
+    g_kernel_hooks.scheduler_critical = note_region;
+    for (long chained : {0, 1, 0}) {
+        scheduler_chaintoglobal(s, chained);
+        g_region_given = nullptr;
+        outlet_add(out, &destination->ob);
+        EXPECT_EQ(g_region_given, chained ? critical_getdefault() : s->s_critical) << "add, chained " << chained;
+        g_region_given = nullptr;
+        outlet_rm(out, &destination->ob);
+        EXPECT_EQ(g_region_given, chained ? critical_getdefault() : s->s_critical) << "remove, chained " << chained;
+    }
+    g_kernel_hooks.scheduler_critical = g_scheduler_critical;
+    EXPECT_NE(s->s_critical, critical_getdefault());
 }
 
 TEST_F(Schedulers, ABareExtensionTableHoldsTheSchedulerAsAnOrdinaryItem)

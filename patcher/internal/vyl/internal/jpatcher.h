@@ -724,4 +724,16 @@ t_object *jpatcher_newdefault(void);
 
 VYL_EXTERN_C_END
 
+#ifdef __cplusplus
+#include <vector>
+
+namespace vyl::patcher {
+
+/* The patcher's "arguments" (empty when it has none), read once a paste
+   while one makes the patcher's boxes. */
+std::vector<t_atom> patcher_arguments(t_object *patcher);
+
+} // namespace vyl::patcher
+#endif
+
 #endif

@@ -1,0 +1,74 @@
+/*
+ * A patcher's default font and arguments, read once a paste (see
+ * paste_reads.h).  The pastes of one thread form a chain, innermost first:
+ * a box that loads a patcher of its own pastes into that one inside the
+ * outer paste.
+ */
+#include "paste_reads.h"
+
+
+namespace vyl::patcher {
+
+namespace {
+
+thread_local PasteReads *t_innermost = nullptr;
+
+} // namespace
+
+PasteReads::PasteReads(t_object *patcher) : patcher_(patcher), outer_(t_innermost)
+{
+    t_innermost = this;
+}
+
+PasteReads::~PasteReads()
+{
+    t_innermost = outer_;
+}
+
+PasteReads *PasteReads::of(t_object *patcher)
+{
+    for (PasteReads *p = t_innermost; p; p = p->outer_)
+        if (p->patcher_ == patcher)
+            return p;
+    return nullptr;
+}
+
+void PasteReads::forget_all()
+{
+    for (PasteReads *p = t_innermost; p; p = p->outer_) {
+        p->name_.reset();
+        p->size_.reset();
+        p->face_.reset();
+        p->arguments_.reset();
+    }
+}
+
+t_symbol *PasteReads::name()
+{
+    if (!name_)
+        name_ = read_default_fontname(patcher_);
+    return *name_;
+}
+
+double PasteReads::size()
+{
+    if (!size_)
+        size_ = read_default_fontsize(patcher_);
+    return *size_;
+}
+
+long PasteReads::face()
+{
+    if (!face_)
+        face_ = read_default_fontface(patcher_);
+    return *face_;
+}
+
+const std::vector<t_atom> &PasteReads::arguments()
+{
+    if (!arguments_)
+        arguments_ = read_arguments(patcher_);
+    return *arguments_;
+}
+
+} // namespace vyl::patcher
