@@ -438,6 +438,10 @@ workspace)
         same_place "$placed" "$got" || fail "$run: the window is at $got, not at $placed"
         grep -qx "print: bang" "$out" || fail "$run: the patcher did not load"
         if [ $run = reopened ]; then
+            # The workspace is written from the queue: under load the last
+            # write may still hold the window as first shown, before the
+            # window manager framed it.
+            sleep 3
             kill -KILL "$pid"
             wait "$pid" 2>/dev/null
             pid=
