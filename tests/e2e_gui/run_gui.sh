@@ -135,9 +135,10 @@ alike() {
 }
 
 # focus WINDOW: makes the window the active one, asking again each second
-# (a window that opened just before may still come forward) for up to 5.
+# (a window that opened just before may still come forward) for up to 15:
+# on a machine busy with other builds the window manager answers late.
 focus() {
-    for _attempt in 1 2 3 4 5; do
+    for _attempt in $(seq 15); do
         xdotool windowactivate --sync "$1" 2>/dev/null
         for _ in $(seq 10); do
             [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
