@@ -245,7 +245,7 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     bool readable = true;
     {
         vyl::patcher::PasteStyles styles(x, d);
-        vyl::patcher::PasteReads font(patcher);
+        vyl::patcher::PasteReads reads(patcher);
         readable = for_each_entry(d, false, taken, [&](const Entry &entry) {
             doubled.box(entry.inner);
             styles.box_made(vyl::patcher::newobject_frombox(x, entry.inner ? entry.inner : entry.whole));

@@ -299,14 +299,20 @@ bool hold_default(Completion *run, t_symbol *key, long count, t_atom *atoms)
     return true;
 }
 
+/* Notes a key the completion added, for taking it out after the making. */
+void note_added(Completion *run, t_symbol *key)
+{
+    if (run->missing && run->found < run->room)
+        run->missing[run->found++] = key;
+}
+
 long add_default_entry(t_dictionary_entry *entry, Completion *run)
 {
     t_symbol *key = dictionary_entry_getkey(entry);
     if (!takes_default(run->d, key))
         return 0;
     if (run->legacy && store_legacy_default(run->d, run->c, key)) {
-        if (run->missing && run->found < run->room)
-            run->missing[run->found++] = key;
+        note_added(run, key);
         return 0;
     }
     long count = 0;
@@ -314,8 +320,7 @@ long add_default_entry(t_dictionary_entry *entry, Completion *run)
     dictionary_entry_getvalues(entry, &count, &atoms);
     if (hold_default(run, key, count, atoms))
         return 0;
-    if (run->missing && run->found < run->room)
-        run->missing[run->found++] = key;
+    note_added(run, key);
     if (count > 1)
         dictionary_appendatoms(run->d, key, count, atoms);
     else if (count == 1) {
