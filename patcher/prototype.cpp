@@ -2,7 +2,8 @@
  * Class prototypes and box defaults.  A class's prototype is the
  * dictionary of its attributes' defaults (the "default" attribute
  * attribute, else "defaultname"), built when the class is registered and
- * kept here by class.  Before a box's object is made its dictionary is
+ * kept here by class, beside the same defaults as a flat list that
+ * completing a box walks.  Before a box's object is made its dictionary is
  * completed with the defaults it lacks; a document of the old interface
  * (no "modernui" in the "appversion" of the patcher dictionary being
  * pasted) takes an attribute's "legacydefault" where it has one.  Object
@@ -58,12 +59,28 @@ const Names &names()
     return n;
 }
 
+/* One default of a class's prototype: its values are the prototype
+   dictionary's own. */
+struct Default {
+    t_symbol *key;
+    long count;
+    t_atom *atoms;
+};
+
+/* A class's prototype: the dictionary, which clones are made from, and its
+   defaults in the dictionary's order.  Neither changes once published, so
+   completing a box reads the list without the dictionary's locked walk. */
+struct Prototype {
+    t_dictionary *d = nullptr;
+    std::vector<Default> defaults;
+};
+
 /* Classes live until the program ends, and so do their prototypes: the
    table is never destroyed, so no exit-time teardown frees them under a
    class still in use. */
-std::unordered_map<t_class *, t_dictionary *> &prototypes()
+std::unordered_map<t_class *, Prototype> &prototypes()
 {
-    static auto *table = new std::unordered_map<t_class *, t_dictionary *>;
+    static auto *table = new std::unordered_map<t_class *, Prototype>;
     return *table;
 }
 
@@ -81,11 +98,29 @@ long attr_attr_atoms(t_class *c, t_symbol *attr, t_symbol *name, t_atom **atoms)
     return count;
 }
 
-t_dictionary *prototype_of(t_class *c)
+const Prototype *prototype_of(t_class *c)
 {
     std::lock_guard<std::mutex> hold(s_mutex);
     auto found = prototypes().find(c);
-    return found == prototypes().end() ? nullptr : found->second;
+    return found == prototypes().end() ? nullptr : &found->second;
+}
+
+long list_default(t_dictionary_entry *entry, std::vector<Default> *defaults)
+{
+    Default value{dictionary_entry_getkey(entry), 0, nullptr};
+    dictionary_entry_getvalues(entry, &value.count, &value.atoms);
+    defaults->push_back(value);
+    return 0;
+}
+
+/* The prototype's defaults as a list: reading an entry's values may turn
+   its strings into symbols, which happens here once. */
+std::vector<Default> defaults_of(t_dictionary *prototype)
+{
+    std::vector<Default> defaults;
+    defaults.reserve(static_cast<size_t>(dictionary_getentrycount(prototype)));
+    dictionary_funall(prototype, as_method(list_default), &defaults);
+    return defaults;
 }
 
 /* A copy of the value to store in a box dictionary: objects cloned; false
@@ -190,34 +225,35 @@ void class_buildprototype(t_class *c)
         sysmem_freeptr(keys);
     if (!prototype)
         return;
+    std::vector<Default> defaults = defaults_of(prototype);
     std::lock_guard<std::mutex> hold(s_mutex);
-    t_dictionary *&slot = prototypes()[c];
-    if (slot)
-        object_free(slot);
-    slot = prototype;
+    Prototype &slot = prototypes()[c];
+    if (slot.d)
+        object_free(slot.d);
+    slot.d = prototype;
+    slot.defaults = std::move(defaults);
 }
 
 struct dictionary *class_cloneprototype(t_class *c)
 {
-    t_dictionary *prototype = prototype_of(c);
+    const Prototype *prototype = prototype_of(c);
     t_dictionary *copy = dictionary_new();
     if (!prototype)
         return copy;
     if (copy)
         object_free(copy);
-    return dictionary_clone(prototype);
+    return dictionary_clone(prototype->d);
 }
 
-/* The prototype for a box of the class made now: the overridden one of
-   the patcher being loaded into, else the class's. */
-t_dictionary *prototype_for(t_class *c)
+/* The overridden prototype of the patcher being loaded into for a box of
+   the class made now, if it has one. */
+t_dictionary *overridden_prototype(t_class *c)
 {
     t_object *patcher = names().patcher->s_thing;
     // Asked for every box made: the method found is called, not looked up again.
     if (method fn = patcher ? zgetfn(patcher, names().getoverriddenprototype) : nullptr)
-        if (auto *own = static_cast<t_dictionary *>(vyl::native::call_as<void *>(fn, static_cast<void *>(patcher), c->c_sym)))
-            return own;
-    return prototype_of(c);
+        return static_cast<t_dictionary *>(vyl::native::call_as<void *>(fn, static_cast<void *>(patcher), c->c_sym));
+    return nullptr;
 }
 
 /* Whether the default of the key goes into a dictionary that lacks it:
@@ -306,20 +342,21 @@ void note_added(Completion *run, t_symbol *key)
         run->missing[run->found++] = key;
 }
 
-long add_default_entry(t_dictionary_entry *entry, Completion *run)
+/* Adds the default of the key when the dictionary lacks it; values(&count,
+   &atoms) reads its values, only once they are needed. */
+template <class Values> void add_default(Completion *run, t_symbol *key, Values &&values)
 {
-    t_symbol *key = dictionary_entry_getkey(entry);
     if (!takes_default(run->d, key))
-        return 0;
+        return;
     if (run->legacy && store_legacy_default(run->d, run->c, key)) {
         note_added(run, key);
-        return 0;
+        return;
     }
     long count = 0;
     t_atom *atoms = nullptr;
-    dictionary_entry_getvalues(entry, &count, &atoms);
+    values(&count, &atoms);
     if (hold_default(run, key, count, atoms))
-        return 0;
+        return;
     note_added(run, key);
     if (count > 1)
         dictionary_appendatoms(run->d, key, count, atoms);
@@ -328,16 +365,26 @@ long add_default_entry(t_dictionary_entry *entry, Completion *run)
         if (copy_value(atoms[0], copy, key, run->c))
             dictionary_appendatom(run->d, key, &copy);
     }
+}
+
+long add_default_entry(t_dictionary_entry *entry, Completion *run)
+{
+    add_default(run, dictionary_entry_getkey(entry),
+                [entry](long *count, t_atom **atoms) { dictionary_entry_getvalues(entry, count, atoms); });
     return 0;
 }
 
-/* Adds the defaults the dictionary lacks, in the prototype's order; with
+/* Adds the defaults the dictionary lacks, in the prototype's order: the
+   overridden one's when the patcher has one, else the class's; with
    `missing`, also hands back every key it lacked (a block the caller
    frees) and their count. */
 long add_defaults(t_dictionary *d, t_class *c, t_symbol ***missing)
 {
-    t_dictionary *prototype = c && d ? prototype_for(c) : nullptr;
-    t_atom_long size = prototype ? dictionary_getentrycount(prototype) : 0;
+    if (!c || !d)
+        return 0;
+    t_dictionary *own = overridden_prototype(c);
+    const Prototype *shared = own ? nullptr : prototype_of(c);
+    t_atom_long size = own ? dictionary_getentrycount(own) : shared ? static_cast<t_atom_long>(shared->defaults.size()) : 0;
     if (size <= 0)
         return 0;
     Completion run{d, c, legacy_document(), nullptr, static_cast<long>(size), 0, nullptr, nullptr};
@@ -352,7 +399,14 @@ long add_defaults(t_dictionary *d, t_class *c, t_symbol ***missing)
         run.held->d = d;
         run.held->count = 0;
     }
-    dictionary_funall(prototype, as_method(add_default_entry), &run);
+    if (own)
+        dictionary_funall(own, as_method(add_default_entry), &run);
+    else
+        for (const Default &entry : shared->defaults)
+            add_default(&run, entry.key, [&entry](long *count, t_atom **atoms) {
+                *count = entry.count;
+                *atoms = entry.atoms;
+            });
     return run.found;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/attribute.h"
@@ -168,6 +169,63 @@ TEST_F(PatcherDefaults, ADefaultThatCannotBeClonedIsLoggedAndLeftOut)
     object_free(d);
     set_thing_default(nullptr);
     object_free(uncloneable);
+}
+
+// Keys in order and each one's values as text, e.g. "first=1 span=1 2 3".
+std::string entries_of(t_dictionary *d)
+{
+    long count = 0;
+    t_symbol **keys = nullptr;
+    dictionary_getkeys_ordered(d, &count, &keys);
+    std::string text;
+    for (long k = 0; k < count; ++k) {
+        long n = 0;
+        t_atom *atoms = nullptr;
+        dictionary_getatoms(d, keys[k], &n, &atoms);
+        text += (k ? " " : "") + std::string(keys[k]->s_name) + "=";
+        for (long i = 0; i < n; ++i)
+            text += (i ? "," : "") + std::to_string(atom_getlong(atoms + i));
+    }
+    if (keys)
+        sysmem_freeptr(keys);
+    return text;
+}
+
+// Completion after the prototype is rebuilt takes the new defaults, all of
+// them, in the prototype's own order, a many-valued one whole.
+TEST_F(PatcherDefaults, BoxesTakeARebuiltPrototypesDefaultsInItsOrder)
+{
+    struct Ordered {
+        t_object ob;
+        t_atom_long first, span, last;
+    };
+    static t_class *c = [] {
+        t_class *made = class_new("testdefaultorder", nullptr, nullptr, sizeof(Ordered), nullptr, 0);
+        const std::pair<const char *, size_t> attributes[] = {
+            {"first", offsetof(Ordered, first)}, {"span", offsetof(Ordered, span)}, {"last", offsetof(Ordered, last)}};
+        for (const auto &[name, offset] : attributes)
+            class_addattr(made, attr_offset_new(name, gensym("long"), 0, nullptr, nullptr, static_cast<long>(offset)));
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    struct Case {
+        const char *span;
+        const char *last;
+    } cases[] = {{"1 2 3", "4"}, {"8 9", "6"}};
+    for (const Case &k : cases) {
+        class_attr_addattr_parse(c, "first", "default", gensym("long"), 0, "1");
+        class_attr_addattr_parse(c, "span", "default", gensym("long"), 0, k.span);
+        class_attr_addattr_parse(c, "last", "default", gensym("long"), 0, k.last);
+        class_buildprototype(c);
+        t_dictionary *proto = class_cloneprototype(c);
+        t_dictionary *d = dictionary_new();
+        dictionary_copyunique_defaults(d, c);
+        const std::string expected = entries_of(proto);
+        EXPECT_NE(expected.find(std::string("span=") + k.span[0]), std::string::npos) << expected;
+        EXPECT_EQ(entries_of(d), expected);
+        object_free(d);
+        object_free(proto);
+    }
 }
 
 } // namespace
