@@ -72,10 +72,7 @@ t_hashtab *instance_attributes(t_object *x, bool make)
 {
     // Most objects never get a table of their own, and only a table holds
     // attributes: every attribute look-up by name asks here first.
-    if (!obex_table_made(x))
-        return make ? make_instance_attributes(x) : nullptr;
-    t_object *attrs = nullptr;
-    if (object_obex_lookup(x, _sym_(attributes), &attrs) == KERNEL_ERR_NONE && attrs)
+    if (t_object *attrs = obex::table_item(x, obex::FastKey::attributes))
         return reinterpret_cast<t_hashtab *>(attrs);
     return make ? make_instance_attributes(x) : nullptr;
 }

@@ -81,6 +81,18 @@ t_kernel_err obex_lookup_in(t_hashtab *table, t_symbol *key, t_object **value)
     return hashtab_lookup(table, key, value);
 }
 
+t_object *vyl::obex::table_item(void *x, FastKey key)
+{
+    t_hashtab *table = obex_table_made(x);
+    if (!table)
+        return nullptr;
+    if (t_obex_record *r = record_of(table))
+        return *record_field(r, key);
+    t_object *value = nullptr;
+    hashtab_lookup(table, fast_key_symbol(key), &value);
+    return value;
+}
+
 t_kernel_err object_obex_lookup(void *x, t_symbol *key, t_object **value)
 {
     if (!value)

@@ -384,6 +384,44 @@ TEST_F(Obex, TableWithoutRecordKeepsEveryKeyInTheTable)
     freeobject(box);
 }
 
+TEST_F(Obex, AnObjectsOwnAttributesAreFoundWhereverItsTableKeepsThem)
+{
+    /* In a record's field, as an ordinary item of a bare table, or nowhere
+       while the object has only a record alone. */
+    using vyl::obex::FastKey;
+    struct Case {
+        t_class *c;
+        bool bare_table;
+    } cases[] = {{inlet_slot_class(), false}, {field_class(), false}, {inlet_slot_class(), true}};
+    for (const Case &k : cases) {
+        t_object *x = make(k.c);
+        if (k.bare_table) {
+            if (t_hashtab *made = object_obex_get(x)) {
+                object_obex_set(x, nullptr);
+                obex_free(made);
+            }
+            ASSERT_EQ(object_obex_set(x, hashtab_new(OBEX_TABLE_SLOTS)), 0);
+        }
+        const char *where = k.bare_table ? "bare table" : k.c->c_sym->s_name;
+        EXPECT_EQ(vyl::obex::table_item(x, FastKey::attributes), nullptr) << where;
+        EXPECT_EQ(object_attr_get(x, gensym("own")), nullptr) << where;
+        t_object *attr = attribute_new("own", gensym("long"), 0, nullptr, nullptr);
+        ASSERT_EQ(object_addattr(x, attr), KERNEL_ERR_NONE) << where;
+        EXPECT_EQ(object_attr_get(x, gensym("own")), attr) << where;
+        t_object *listed = nullptr;
+        ASSERT_EQ(object_obex_lookup(x, gensym("attributes"), &listed), 0) << where;
+        EXPECT_NE(listed, nullptr) << where;
+        EXPECT_EQ(vyl::obex::table_item(x, FastKey::attributes), listed) << where;
+        EXPECT_EQ(vyl::obex::table_item(x, FastKey::time), nullptr) << where;
+        freeobject(x);
+    }
+    t_object *alone = make(field_class());
+    ASSERT_NE(object_obex_record_enforce(alone), nullptr);
+    EXPECT_EQ(vyl::obex::table_item(alone, FastKey::attributes), nullptr) << "a record alone holds no table";
+    EXPECT_EQ(vyl::obex::table_item(nullptr, FastKey::attributes), nullptr);
+    freeobject(alone);
+}
+
 TEST_F(Obex, ABareTableLetsGoOfTheContextItsOwnerWasMadeIn)
 {
     /* A table without a record keeps "#P" and "#B" as items, owned if the

@@ -70,6 +70,12 @@ inline t_object **record_field(t_obex_record *r, FastKey key)
    that came without a record and holds the item as an ordinary one. */
 t_symbol *fast_key_symbol(FastKey key);
 
+/* The key's item in the object's table, as object_obex_lookup finds it;
+   null when the object has no table (a record kept alone included) or the
+   table no such item.  The table is found once and the field read without
+   comparing key symbols. */
+t_object *table_item(void *x, FastKey key);
+
 } // namespace vyl::obex
 #endif
 
