@@ -266,7 +266,6 @@ void jnewobj_settextmargins(t_object *box, t_object *patcher)
     t_object *field = box ? jbox_get_textfield(box) : nullptr;
     if (!field)
         return;
-    static t_symbol *const tallnewobj = sym("tallnewobj"); // every box made asks
-    const double tall = patcher && object_attr_getlong(patcher, tallnewobj) ? 6 : 4;
+    const double tall = patcher && vyl::patcher::patcher_tallnewobj(patcher) ? 6 : 4;
     textfield_set_textmargins(field, 4, tall, 4, tall);
 }

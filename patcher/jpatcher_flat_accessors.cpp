@@ -222,6 +222,18 @@ std::vector<t_atom> patcher_arguments(t_object *patcher)
     return reads ? reads->arguments() : read_arguments(patcher);
 }
 
+bool read_tallnewobj(t_object *patcher)
+{
+    static t_symbol *const tallnewobj = gensym("tallnewobj");
+    return object_attr_getlong(patcher, tallnewobj) != 0;
+}
+
+bool patcher_tallnewobj(t_object *patcher)
+{
+    PasteReads *reads = PasteReads::of(patcher);
+    return reads ? reads->tallnewobj() : read_tallnewobj(patcher);
+}
+
 } // namespace vyl::patcher
 
 t_symbol *jpatcher_get_default_fontname(t_object *patcher)

@@ -40,6 +40,7 @@ void PasteReads::forget_all()
         p->size_.reset();
         p->face_.reset();
         p->arguments_.reset();
+        p->tallnewobj_.reset();
     }
 }
 
@@ -69,6 +70,13 @@ const std::vector<t_atom> &PasteReads::arguments()
     if (!arguments_)
         arguments_ = read_arguments(patcher_);
     return *arguments_;
+}
+
+bool PasteReads::tallnewobj()
+{
+    if (!tallnewobj_)
+        tallnewobj_ = read_tallnewobj(patcher_);
+    return *tallnewobj_;
 }
 
 } // namespace vyl::patcher

@@ -2,9 +2,10 @@
  * What a paste reads of its patcher for every box it makes.  Every new box
  * reads its patcher's default font name, size and face, each through the
  * style chain (the patcher's own value, its style, the patchers around
- * it), and the patcher's "arguments" for the box's "#" arguments; a paste
- * reads each once, on the first box that asks, and any attribute change of
- * a patcher meanwhile forgets what was read.
+ * it), the patcher's "arguments" for the box's "#" arguments, and an
+ * object box whether the patcher's "tallnewobj" asks for tall margins; a
+ * paste reads each once, on the first box that asks, and any attribute
+ * change of a patcher meanwhile forgets what was read.
  */
 #ifndef VYL_PATCHER_PASTE_READS_H
 #define VYL_PATCHER_PASTE_READS_H
@@ -33,6 +34,7 @@ public:
     long face();
     /* Empty when the patcher has none. */
     const std::vector<t_atom> &arguments();
+    bool tallnewobj();
 
 private:
     t_object *patcher_;
@@ -41,6 +43,7 @@ private:
     std::optional<double> size_;
     std::optional<long> face_;
     std::optional<std::vector<t_atom>> arguments_;
+    std::optional<bool> tallnewobj_;
 };
 
 /* The values as the style chain gives them now (jpatcher_flat_accessors.cpp). */
@@ -49,6 +52,7 @@ double read_default_fontsize(t_object *patcher);
 long read_default_fontface(t_object *patcher);
 /* The patcher's "arguments" as they are now, empty when it has none. */
 std::vector<t_atom> read_arguments(t_object *patcher);
+bool read_tallnewobj(t_object *patcher);
 
 } // namespace vyl::patcher
 

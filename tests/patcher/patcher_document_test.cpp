@@ -166,6 +166,23 @@ TEST_F(PatcherReading, APasteReadsTheArgumentsOnceAndAgainAfterThePatcherChanges
     EXPECT_EQ(argument_texts(p), Texts{"3"}) << "a change during the paste is seen";
 }
 
+TEST_F(PatcherReading, APasteReadsTallObjectBoxesOnceAndAgainAfterThePatcherChanges)
+{
+    t_object *p = read("\"tallnewobj\":1");
+    t_object *plain = read("\"rect\":[0,0,100,100]");
+    ASSERT_TRUE(p && plain);
+    EXPECT_TRUE(vyl::patcher::patcher_tallnewobj(p)) << "outside a paste";
+    vyl::patcher::PasteReads outer(plain);
+    vyl::patcher::PasteReads reads(p);
+    for (long tall : {1L, 0L, 1L}) {
+        object_attr_setlong(p, gensym("tallnewobj"), tall);
+        EXPECT_EQ(vyl::patcher::patcher_tallnewobj(p), tall != 0) << "a change during the paste is seen";
+        EXPECT_FALSE(vyl::patcher::patcher_tallnewobj(plain)) << "the outer paste's patcher";
+    }
+    object_attr_setlong(plain, gensym("tallnewobj"), 1);
+    EXPECT_TRUE(vyl::patcher::patcher_tallnewobj(plain));
+}
+
 TEST_F(PatcherReading, OldDocumentsConvertTheirFontSizeThroughTheFontMetrics)
 {
     jpatcher_set_font_ratio_hook(stand_in_ratio);

@@ -733,6 +733,10 @@ namespace vyl::patcher {
    while one makes the patcher's boxes. */
 std::vector<t_atom> patcher_arguments(t_object *patcher);
 
+/* Whether the patcher's object boxes are tall ("tallnewobj"), read once a
+   paste like its arguments. */
+bool patcher_tallnewobj(t_object *patcher);
+
 } // namespace vyl::patcher
 #endif
 
