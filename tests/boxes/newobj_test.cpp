@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/prototype.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/jbox.h"
 #include "vyl/textfield.h"
@@ -312,6 +314,45 @@ t_symbol *class_attr_sym(const char *attr, const char *key)
     t_symbol *s = atom_getsym(atoms);
     sysmem_freeptr(atoms);
     return s;
+}
+
+// Of its class's defaults, those an object box reads itself are held
+// beside its dictionary while it is made; the others are added to it.
+TEST_F(NewObj, TheDefaultsTheBoxReadsItselfAreHeldAndTheOthersAdded)
+{
+    const std::set<std::string> read_by_box = {
+        "patching_rect", "patching_position", "presentation", "presentation_rect", "presentation_position",
+        "hint", "hidden", "fontname", "fontface", "fontsize", "color", "varname", "background", "ignoreclick",
+        "boxalpha", "annotation", "hinttrack", "nextfocus", "prevfocus", "textjustification", "textcolor"};
+    t_class *c = class_findbyname(gensym("box"), gensym("newobj"));
+    ASSERT_NE(c, nullptr);
+    t_dictionary *prototype = class_cloneprototype(c);
+    long count = 0;
+    t_symbol **keys = nullptr;
+    dictionary_getkeys_ordered(prototype, &count, &keys);
+    ASSERT_GT(count, 0);
+    t_dictionary *d = dictionary_new();
+    t_symbol **added = nullptr;
+    dictionary_add_missing_defaults(d, c, &added);
+    const t_held_default *held = nullptr;
+    const long held_count = dictionary_helddefaults(d, &held);
+    long read = 0;
+    for (long k = 0; k < count; ++k) {
+        bool is_held = false;
+        for (long h = 0; h < held_count; ++h)
+            is_held |= held[h].key == keys[k];
+        const bool reads = read_by_box.count(keys[k]->s_name) > 0;
+        read += reads;
+        EXPECT_EQ(is_held, reads) << keys[k]->s_name;
+        EXPECT_NE(is_held, dictionary_hasentry(d, keys[k]) != 0) << keys[k]->s_name << ": held or added, not both";
+    }
+    EXPECT_GT(read, 0);
+    EXPECT_EQ(held_count, read);
+    dictionary_forget_added_defaults(d);
+    sysmem_freeptr(added);
+    sysmem_freeptr(keys);
+    object_free(d);
+    object_free(prototype);
 }
 
 TEST_F(NewObj, ANewBoxsTextMarginsFollowThePatchersTallObjectBoxes)
