@@ -10,12 +10,14 @@
  * count: the method index forgetting a class (every change of a class's
  * methods does that), a class gaining per-object methods, and a name filed
  * for an attribute the first time.  An answer remembered under an older
- * count is not used.  Only answers of the class alone are remembered, so
- * never one for a selector that begins "obj:" (a registered object's
- * name, which the call rewrites): a send may call a remembered atom-list
- * method with the message as it came.  The plans of deliveries (outlet_plan.cpp) hold such
- * answers too, so every such change is also a delivery change for them.  Each thread keeps its own small table, so reading and
- * filling it takes no lock.
+ * count is not used.  The plans of deliveries (outlet_plan.cpp) hold such
+ * answers too, so every such change is also a delivery change for them.
+ * Each thread keeps its own small table, so reading and filling it takes
+ * no lock.
+ *
+ * No answer is remembered for a selector that begins "obj:" (a registered
+ * object's name, which the call rewrites into an argument), so a send may
+ * call a remembered atom-list method with the message as it came.
  */
 #ifndef VYL_KERNEL_ANSWER_CACHE_H
 #define VYL_KERNEL_ANSWER_CACHE_H
