@@ -11,8 +11,13 @@
  * methods does that), a class gaining per-object methods, and a name filed
  * for an attribute the first time.  An answer remembered under an older
  * count is not used.  The plans of deliveries (outlet_plan.cpp) hold such
- * answers too, so every such change is also a delivery change for them.  Each thread keeps its own small table, so reading and
- * filling it takes no lock.
+ * answers too, so every such change is also a delivery change for them.
+ * Each thread keeps its own small table, so reading and filling it takes
+ * no lock.
+ *
+ * No answer is remembered for a selector that begins "obj:" (a registered
+ * object's name, which the call rewrites into an argument), so a send may
+ * call a remembered atom-list method with the message as it came.
  */
 #ifndef VYL_KERNEL_ANSWER_CACHE_H
 #define VYL_KERNEL_ANSWER_CACHE_H
@@ -69,21 +74,25 @@ inline Set &set_for(const t_messlist *list, const t_symbol *s)
     return t_answers[h >> (64 - kBits)];
 }
 
-inline bool answers_for(const Answer &a, const t_messlist *list, const t_symbol *s, uint64_t now)
+inline bool holds_key(const Answer &a, const t_messlist *list, const t_symbol *s)
 {
-    return a.list == list && a.sel == s && a.epoch == now;
+    return a.list == list && a.sel == s;
 }
 
-/* The remembered entry of the object's class for the selector, or null. */
+/* The remembered entry of the object's class for the selector, or null.
+   The way holding the key is found first and the count read once, for it
+   alone: the count then takes no register while the keys are compared.
+   The first way holding the key decides: the newest answer is put first,
+   so a second way with the same key is an older one, and a miss costs no
+   more than the full lookup. */
 inline t_messlist *find(const t_object *x, const t_symbol *s)
 {
-    const Set &set = set_for(x->o_messlist, s);
-    const uint64_t now = epoch();
-    if (answers_for(set.way[0], x->o_messlist, s, now))
-        return set.way[0].entry;
-    if (answers_for(set.way[1], x->o_messlist, s, now))
-        return set.way[1].entry;
-    return nullptr;
+    const t_messlist *list = x->o_messlist;
+    const Set &set = set_for(list, s);
+    const Answer *a = set.way;
+    if (!holds_key(*a, list, s) && !holds_key(*++a, list, s))
+        return nullptr;
+    return a->epoch == epoch() ? a->entry : nullptr;
 }
 
 /* Remembers an answer found while the count was `seen`. */

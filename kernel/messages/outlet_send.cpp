@@ -253,21 +253,20 @@ __attribute__((noinline)) void deliver_entry(t_messlist *entry, void *destinatio
 }
 
 /* The calls of call_plainly whose every call is the last step of the
-   delivery: an atom-list method given atoms or a selector that cannot
-   begin "obj:", or one atom of the declared type.  The test of the
-   prefix, whose string compare is a call, and every other case go out of
-   line. */
+   delivery: an atom-list method, or one atom of the declared type; every
+   other case goes out of line.  The atoms were checked (bad_atoms), and a
+   remembered selector never begins "obj:" (answer_cache.h), so an
+   atom-list method takes the message as it is. */
 __attribute__((always_inline)) inline void deliver_remembered(t_messlist *entry, t_object *receiver, t_symbol *s,
                                                               short ac, t_atom *av)
 {
     using namespace vyl::dispatch;
     if (!is_class_factory(receiver)) {
         if (first_type(entry) == ATOMTYPE_GIMME) {
-            if (ac > 0 || (ac == 0 && s && s->s_name && s->s_name[0] != 'o')) {
-                vyl::native::call_gimme(entry->m_fun, receiver, s, ac, av);
-                return;
-            }
-        } else if (void *result; call_one_typed(receiver, entry, ac, av, &result))
+            vyl::native::call_gimme(entry->m_fun, receiver, s, ac, av);
+            return;
+        }
+        if (void *result; call_one_typed(receiver, entry, ac, av, &result))
             return;
     }
     deliver_entry(entry, receiver, s, ac, av);

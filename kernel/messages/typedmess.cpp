@@ -131,7 +131,10 @@ t_messlist *lookup(t_object *x, t_symbol *s, bool nofallback, bool follow_names,
     }
     t_messlist *fallback = nullptr;
     if (t_messlist *entry = declared_entry(x, c, s, &fallback)) {
-        *of_class = class_decides && dispatch::first_type(entry) != ATOMTYPE_CANT && entry->m_sym == s;
+        /* A selector that names a registered object is rewritten at each
+           call, so its answer is never remembered (answer_cache.h). */
+        *of_class = class_decides && dispatch::first_type(entry) != ATOMTYPE_CANT && entry->m_sym == s &&
+                    !dispatch::starts_with(s, OBJ_PREFIX);
         return entry;
     }
     bool named = false;

@@ -173,8 +173,12 @@ TEST_F(Outlets, EachSendThroughTheOnlyConnectionFindsItsReceiversMethod)
 {
     static t_class *symbol_only = make_class("symbolonly", {{as_method(&node_symbol), "symbol", {ATOMTYPE_SYM}}});
     static t_class *named = make_class("named", {{as_method(&node_anything), "anything", {ATOMTYPE_GIMME}}});
+    static t_class *own_obj =
+        make_class("ownobj", {{as_method(&node_anything), "obj:box:own_obj_method", {ATOMTYPE_GIMME}}});
     Node *registered = full("registered");
     object_register(gensym("box"), gensym("only_cord_named"), &registered->ob);
+    Node *own_registered = full("own registered");
+    object_register(gensym("box"), gensym("own_obj_method"), &own_registered->ob);
     class_addmethod(named, as_method(&node_anything), full_class()->c_sym->s_name, ATOMTYPE_GIMME, 0);
     struct Case {
         const char *what;
@@ -216,6 +220,9 @@ TEST_F(Outlets, EachSendThroughTheOnlyConnectionFindsItsReceiversMethod)
         {"obj: name", named,
          [](t_outlet *o) { return outlet_anything(o, gensym("obj:box:only_cord_named"), 0, nullptr); },
          "R anything " + full_name + " only_cord_named", nullptr},
+        {"obj: name of a method of its own", own_obj,
+         [](t_outlet *o) { return outlet_anything(o, gensym("obj:box:own_obj_method"), 0, nullptr); },
+         "R anything obj:box:own_obj_method own_obj_method", nullptr},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -234,6 +241,7 @@ TEST_F(Outlets, EachSendThroughTheOnlyConnectionFindsItsReceiversMethod)
         EXPECT_EQ(posted(POST_KIND_ERROR), errors) << c.what;
     }
     object_unregister(&registered->ob);
+    object_unregister(&own_registered->ob);
 }
 
 TEST_F(Outlets, TypedOutletsCheckTheirDestinations)
@@ -464,6 +472,46 @@ TEST_F(Outlets, UntypedSelectorSendsFollowWhatNowAnswersThem)
 
     EXPECT_EQ(journal(), (std::vector<std::string>{"A anything answers_hop", "A bang", "B anything answers_hop",
                                                    "B bang", "C anything answers_level 5"}));
+}
+
+// Many selectors sent through one untyped outlet, one or several cords,
+// fill the thread's memory of answers so that some are put aside by
+// others; after the class gains a method of each name, every one of them,
+// wherever it was put, reaches its new method, and the second round finds
+// the new answer again.
+TEST_F(Outlets, NoSelectorSendFollowsAnAnswerFromBeforeTheClassChanged)
+{
+    constexpr int kSelectors = 400;
+    std::vector<t_symbol *> selectors;
+    for (int i = 0; i < kSelectors; ++i)
+        selectors.push_back(gensym(("answers_many_" + std::to_string(i)).c_str()));
+    for (int cords : {1, 2}) {
+        t_class *grows = make_class(cords == 1 ? "grows_one" : "grows_two",
+                                    {{as_method(&node_anything), "anything", {ATOMTYPE_GIMME}}});
+        Node *src = full("src");
+        t_outlet *out = c_outlet_new(&src->ob, nullptr);
+        for (int c = 0; c < cords; ++c)
+            outlet_add(out, &node(grows, "A")->ob);
+        auto send_all = [&] {
+            for (t_symbol *s : selectors)
+                outlet_anything(out, s, 0, nullptr);
+        };
+        send_all();
+        send_all();
+        for (t_symbol *s : selectors)
+            class_addmethod(grows, as_method(&node_bang), s->s_name, 0);
+        send_all();
+        send_all();
+        const std::vector<std::string> all = journal();
+        ASSERT_EQ(all.size(), static_cast<size_t>(4 * kSelectors * cords)) << cords << " cords";
+        for (size_t i = 0; i < all.size(); ++i) {
+            const size_t round = i / (kSelectors * cords);
+            const size_t sent = i % (kSelectors * cords) / cords;
+            const std::string want = round < 2 ? std::string("A anything ") + selectors[sent]->s_name : "A bang";
+            ASSERT_EQ(all[i], want) << cords << " cords, round " << round << ", selector " << sent;
+        }
+        SetUp();
+    }
 }
 
 // ---- Monitors ----
