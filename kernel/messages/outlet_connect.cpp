@@ -200,6 +200,11 @@ long outlet_add(t_outlet *x, t_object *destination)
     return outlet_doadd(x, destination);
 }
 
+t_critical outlet_edit_region(t_outlet *x)
+{
+    return vyl::outlets::timer_region_of(x->o_owner);
+}
+
 long outlet_canadd(t_outlet *x, t_object *destination)
 {
     return is_outlet(x) && outlet_docheck(x, destination, 0) == 0 ? 1 : 0;
@@ -413,6 +418,12 @@ t_symbol *outlet_gets2(t_outlet *x, t_object **owner, long *ordinal)
 {
     if (!x)
         return nullptr;
+    // Nearly every outlet carries its own type: no walk, no list of the
+    // outlets seen (every cord made asks, for its paint).
+    if (!x->o_feeder) {
+        report(x, owner, ordinal);
+        return x->o_sym;
+    }
     std::vector<t_outlet *> seen;
     return type_along(x, owner, ordinal, seen);
 }
