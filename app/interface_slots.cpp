@@ -79,11 +79,10 @@ void fill_interface_slots()
     // above both the box layer and the drawing library.
     interface_classes_fill("jgraphics_tester_initclass", jgraphics_tester_initclass);
 #endif
-    // The image buffer class, the resampling tables and their release at
+    // The image buffer class and the release of the resampling tables at
     // quitting belong to the drawing libraries, which the start-up does
-    // not link.
+    // not link; the tables themselves are made when first used.
     sketch_image_init();
-    bitwrap_init();
     quittask_install(as_method(release_graphics), nullptr);
     install_drag_hooks();
 #if VYL_APP_WINDOWED

@@ -18,7 +18,6 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/outlet.h"
-#include "vyl/scheduler.h"
 #include "vyl/internal/jbox.h"
 
 namespace {
@@ -95,7 +94,7 @@ void jbox_sort_outlet(t_object *box, t_outlet *x)
     if (!x)
         return;
     t_object *patcher = jbox_get_patcher(box);
-    t_critical region = scheduler_get_timer_critical(scheduler_fromobject(x->o_owner));
+    t_critical region = outlet_edit_region(x);
     critical_enter(region);
     if (!x->o_dll || !x->o_dll->d_next) { // nothing to order
         critical_exit(region);
@@ -118,7 +117,7 @@ long jbox_outlet_placeconnection(t_object *box, t_outlet *x, void *destination, 
     if (!x || index < 0)
         return 0;
     t_object *patcher = jbox_get_patcher(box);
-    t_critical region = scheduler_get_timer_critical(scheduler_fromobject(x->o_owner));
+    t_critical region = outlet_edit_region(x);
     critical_enter(region);
     std::vector<Node> chain;
     long at = -1;

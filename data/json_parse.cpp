@@ -1247,12 +1247,17 @@ t_kernel_err parse(t_jsonreader *reader, const char *text, t_atom_long length, t
        indented text (patchers take nearer ten), so this much is sure to be
        used. */
     constexpr t_ptr_size kTreeBytesPerTextByte = 8;
-    sysmem_expect(static_cast<t_ptr_size>(reader->r_length) * kTreeBytesPerTextByte);
+    const t_ptr_size tree_bytes = static_cast<t_ptr_size>(reader->r_length) * kTreeBytesPerTextByte;
+    // A patcher's boxes are parsed one by one, each too small to announce.
+    const bool announced = tree_bytes >= SYSMEM_EXPECT_LEAST;
+    if (announced)
+        sysmem_expect(tree_bytes);
     const t_kernel_err err =
         fast && read_direct(reader, reinterpret_cast<const unsigned char *>(text), reader->r_length, result)
             ? 0
             : parse_by_table(reader, result, fast);
-    sysmem_expect_done();
+    if (announced)
+        sysmem_expect_done();
     return err;
 }
 

@@ -240,15 +240,33 @@ double *bitwrap_kernelgen(t_bitwrap_filter filter, double support)
     return table;
 }
 
+namespace {
+
+/* A built-in filter's table, made when first asked for: most runs never
+   resample, and the finest table is the start-up's dearest step.  Threads
+   asking at once may each make one; the first kept is everyone's. */
+double *builtin_table(Builtin &b)
+{
+    double *kept = __atomic_load_n(&b.table, __ATOMIC_ACQUIRE);
+    if (kept)
+        return kept;
+    double *made = bitwrap_kernelgen(b.filter, b.support);
+    if (made && !__atomic_compare_exchange_n(&b.table, &kept, made, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+        sysmem_freeptr(made);
+        return kept;
+    }
+    return made;
+}
+
+} // namespace
+
 void bitwrap_filter_support(t_bitwrap_filter filter, double *support, double **table)
 {
     if (!support || !table)
         return;
     if (Builtin *b = builtin(filter)) {
-        if (!b->table) // before the start-up made the tables
-            b->table = bitwrap_kernelgen(b->filter, b->support);
         *support = b->support;
-        *table = b->table;
+        *table = builtin_table(*b);
         return;
     }
     *table = bitwrap_kernelgen(filter, *support);
@@ -290,8 +308,7 @@ long bitwrap_wrap_gworld(void)
 void bitwrap_init(void)
 {
     for (Builtin &b : s_builtins)
-        if (!b.table)
-            b.table = bitwrap_kernelgen(b.filter, b.support);
+        builtin_table(b);
 }
 
 void bitwrap_quit(void)

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <emmintrin.h>
+
 #include "vyl/internal/symbol.h"
 
 namespace vyl::loader {
@@ -26,8 +28,33 @@ struct Cursor {
 
     void blanks()
     {
+        // Saved cords are mostly written without blanks.
+        if (p < end && static_cast<unsigned char>(*p) > ' ')
+            return;
         while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
             ++p;
+    }
+    /* The first byte from p on that ends a plain string: a quote, a
+       backslash or a byte outside printable ASCII; end when none does.
+       Sixteen bytes at a time while that many are left. */
+    const char *plain_end() const
+    {
+        const char *q = p;
+        const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+        const __m128i space = _mm_set1_epi8(0x20), span = _mm_set1_epi8(0x7E - 0x20);
+        for (; q + 16 <= end; q += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+            // Printable bytes are those no further than the span above a space.
+            const __m128i above = _mm_sub_epi8(v, space);
+            const __m128i printable = _mm_cmpeq_epi8(_mm_min_epu8(above, span), above);
+            const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash));
+            const unsigned stops = (unsigned(_mm_movemask_epi8(marks)) | ~unsigned(_mm_movemask_epi8(printable))) & 0xFFFFu;
+            if (stops)
+                return q + __builtin_ctz(stops);
+        }
+        while (q < end && *q >= 0x20 && *q < 0x7F && *q != '"' && *q != '\\')
+            ++q;
+        return q;
     }
     bool take(char c)
     {
@@ -43,8 +70,7 @@ struct Cursor {
         if (!take('"'))
             return false;
         const char *from = p;
-        while (p < end && *p >= 0x20 && *p < 0x7F && *p != '"' && *p != '\\')
-            ++p;
+        p = plain_end();
         if (p >= end || *p != '"')
             return false;
         *text = std::string_view(from, size_t(p - from));
@@ -54,7 +80,8 @@ struct Cursor {
     bool box_id(t_symbol **id)
     {
         std::string_view text;
-        if (!plain_string(&text) || text.empty() || text.size() > kLongestId || text == ";" || text == "," ||
+        if (!plain_string(&text) || text.empty() || text.size() > kLongestId ||
+            (text.size() == 1 && (text[0] == ';' || text[0] == ',')) ||
             (text[0] == '$' && text.size() > 1 && text[1] >= '1' && text[1] <= '9'))
             return false;
         char name[kLongestId + 1];

@@ -23,6 +23,8 @@
 
 #include <sys/mman.h>
 
+#include "vyl/internal/memory.h"
+
 namespace vyl::memory_pool {
 
 std::atomic<uint32_t> g_sweeps{0};
@@ -41,6 +43,7 @@ struct Arena {
 // The longest run of fresh pages brought in at once, and the boundary no
 // run crosses (that of a huge page).
 constexpr size_t kMostRun = 2 * 1024 * 1024;
+static_assert(SYSMEM_EXPECT_LEAST <= kMostRun, "a smaller announcement brings no run in");
 
 // How far ahead of the slabs being cut the populating thread brings pages
 // in, and how much it takes on at a time (little enough that the slabs

@@ -200,6 +200,11 @@ long outlet_add(t_outlet *x, t_object *destination)
     return outlet_doadd(x, destination);
 }
 
+t_critical outlet_edit_region(t_outlet *x)
+{
+    return vyl::outlets::timer_region_of(x->o_owner);
+}
+
 long outlet_canadd(t_outlet *x, t_object *destination)
 {
     return is_outlet(x) && outlet_docheck(x, destination, 0) == 0 ? 1 : 0;
@@ -389,6 +394,13 @@ void report(t_outlet *x, t_object **owner, long *ordinal)
         *ordinal = ordinal_of(x);
 }
 
+/* The type of an outlet not fed through an inlet chain: its own. */
+t_symbol *own_type(t_outlet *x, t_object **owner, long *ordinal)
+{
+    report(x, owner, ordinal);
+    return x->o_sym;
+}
+
 /* Feeder chains can form rings (feedback around subpatchers): each outlet
    is looked at once. */
 t_symbol *type_along(t_outlet *x, t_object **owner, long *ordinal, std::vector<t_outlet *> &seen)
@@ -396,10 +408,8 @@ t_symbol *type_along(t_outlet *x, t_object **owner, long *ordinal, std::vector<t
     if (std::find(seen.begin(), seen.end(), x) != seen.end())
         return nullptr;
     seen.push_back(x);
-    if (!x->o_feeder) {
-        report(x, owner, ordinal);
-        return x->o_sym;
-    }
+    if (!x->o_feeder)
+        return own_type(x, owner, ordinal);
     for (t_dll *r = x->o_feeder->i_sources; r; r = r->d_next)
         if (auto *source = static_cast<t_outlet *>(r->d_x))
             if (t_symbol *type = type_along(source, owner, ordinal, seen))
@@ -413,6 +423,10 @@ t_symbol *outlet_gets2(t_outlet *x, t_object **owner, long *ordinal)
 {
     if (!x)
         return nullptr;
+    // Nearly every outlet carries its own type: no walk, no list of the
+    // outlets seen (every cord made asks, for its paint).
+    if (!x->o_feeder)
+        return own_type(x, owner, ordinal);
     std::vector<t_outlet *> seen;
     return type_along(x, owner, ordinal, seen);
 }

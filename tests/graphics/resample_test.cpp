@@ -1,9 +1,10 @@
-// Resampling filters: their shapes, the identity of a same-size triangle
-// pass, refused buffers, clamped ringing, the default filter and buffers
-// too small to reflect once.
+// Resampling filters: their shapes, the built-in tables made on first ask,
+// the identity of a same-size triangle pass, refused buffers, clamped
+// ringing, the default filter and buffers too small to reflect once.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "vyl/bitwrap.h"
@@ -54,6 +55,40 @@ TEST(Resample, FilterShapes)
     EXPECT_EQ(support, 1.5);
     EXPECT_EQ(table[24576], 0.25);
     sysmem_freeptr(table);
+}
+
+// Nothing makes the built-in tables before they are asked for; threads
+// asking first all at once share one table, and a table freed at shutdown
+// is made again when asked for after it.
+TEST(Resample, ABuiltInTableIsMadeOnceOnFirstAsk)
+{
+    constexpr int kThreads = 8;
+    for (int round = 0; round < 2; ++round) {
+        bitwrap_quit();
+        double *tables[kThreads] = {};
+        double supports[kThreads] = {};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] { bitwrap_filter_support(bitwrap_lanczos3_filter, &supports[t], &tables[t]); });
+        for (std::thread &th : threads)
+            th.join();
+        ASSERT_NE(tables[0], nullptr) << "round " << round;
+        for (int t = 0; t < kThreads; ++t) {
+            EXPECT_EQ(tables[t], tables[0]) << "round " << round << ", thread " << t;
+            EXPECT_EQ(supports[t], 3);
+        }
+        EXPECT_EQ(tables[0][0], bitwrap_lanczos3_filter(0));
+        EXPECT_EQ(tables[0][16384], bitwrap_lanczos3_filter(1));
+        EXPECT_EQ(tables[0][3 * 16384], bitwrap_lanczos3_filter(3));
+    }
+    bitwrap_init();
+    double support = 0, *table = nullptr;
+    bitwrap_filter_support(bitwrap_mitchell_filter, &support, &table);
+    double *again = nullptr;
+    bitwrap_filter_support(bitwrap_mitchell_filter, &support, &again);
+    EXPECT_EQ(again, table) << "made by the start-up call, then kept";
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table[16384], bitwrap_mitchell_filter(1));
 }
 
 TEST(Resample, SameSizeTriangleIsTheIdentity)

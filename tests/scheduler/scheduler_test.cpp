@@ -238,8 +238,9 @@ t_critical note_region(void *scheduler)
 
 TEST_F(Schedulers, ACordEditTakesTheRegionOfTheOwnersScheduler)
 {
-    // While s runs its own list a cord of a box of its patcher is edited in
-    // s's region; chained to the global list, in the global region.
+    // While s runs its own list a cord of a box of its patcher is edited
+    // (and its outlet re-ordered) in s's region; chained to the global
+    // list, in the global region.
     Owner *patcher = owner(2);
     Owner *box = owner(3);
     Owner *destination = owner(4);
@@ -256,6 +257,8 @@ TEST_F(Schedulers, ACordEditTakesTheRegionOfTheOwnersScheduler)
         g_region_given = nullptr;
         outlet_rm(out, &destination->ob);
         EXPECT_EQ(g_region_given, chained ? critical_getdefault() : s->s_critical) << "remove, chained " << chained;
+        EXPECT_EQ(outlet_edit_region(out), chained ? critical_getdefault() : s->s_critical)
+            << "re-order, chained " << chained;
     }
     g_kernel_hooks.scheduler_critical = g_scheduler_critical;
     EXPECT_NE(s->s_critical, critical_getdefault());

@@ -402,6 +402,7 @@ TEST_F(Loader, EntriesReadWhereTheyLieMakeWhatTheParsedDocumentMakes)
         R"({"box":{"id":"obj-2","vylclass":"newobj","text":"+ 1"}},)"
         "{\"box\":{\"id\":\"obj-\xc3\xa9\",\"vylclass\":\"newobj\",\"text\":\"t b\"}},"
         R"({"box":{"id":"obj-3","vylclass":"newobj","text":"print"}},)"
+        R"({"box":{"id":"obj-4-saved-under-a-long-id","vylclass":"newobj","text":"t b"}},)"
         R"({"box":{"id":"$1","vylclass":"newobj","text":"t b"}})",
         // A box saved without its wrapper is made, but its id is not
         // counted among those saved twice.
@@ -426,6 +427,14 @@ TEST_F(Loader, EntriesReadWhereTheyLieMakeWhatTheParsedDocumentMakes)
         "{\"patchline\":{\"source\":[\"obj-\xc3\xa9\",0],\"destination\":[\"obj-2\",0]}}",
         R"({"patchline":{"source":["$1",0],"destination":["obj-2",0]}})",
         R"({"patchline":{"source":[";",0],"destination":["obj-2",0]}})",
+        // Ids past sixteen bytes, with a byte the plain read stops at in
+        // their first or second sixteen.
+        R"({"patchline":{"source":["obj-4-saved-under-a-long-id",0],"destination":["obj-2",0]}})",
+        R"({"patchline":{"source":["obj-1-saved-under-a-long-id",0],"destination":["obj-2",0]}})",
+        "{\"patchline\":{\"source\":[\"obj-1-saved-\x7f-long-id\",0],\"destination\":[\"obj-2\",0]}}",
+        "{\"patchline\":{\"source\":[\"obj-1-saved-under-a-\x01long-id\",0],\"destination\":[\"obj-2\",0]}}",
+        "{\"patchline\":{\"source\":[\"obj-1-saved-under-a-long-\xc3\xa9\",0],\"destination\":[\"obj-2\",0]}}",
+        R"({"patchline":{"source":["obj-1",0],"destination":["obj-2-saved-under\u0020a-long-id",0]}})",
         R"({"patchline":{"source":["",0],"destination":["obj-2",0]}})",
         R"({"patchline":{"source":["obj-1",0,5],"destination":["obj-2",0]}})",
         R"({"patchline":{"source":["obj-1"],"destination":["obj-2",0]}})",

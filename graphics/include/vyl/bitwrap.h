@@ -48,8 +48,8 @@ VYL_EXPORT long bitwrap_interp(const t_bitwrap_image *src, t_bitwrap_image *dst,
 /* Retired: posts an error and answers 1. */
 VYL_EXPORT long bitwrap_wrap_gworld(void);
 
-/* The sampled tables of the built-in filters, made at start-up and freed
-   at shutdown. */
+/* The sampled tables of the built-in filters: each is made when first
+   asked for, or all at once here, and freed at shutdown. */
 VYL_EXPORT void bitwrap_init(void);
 VYL_EXPORT void bitwrap_quit(void);
 

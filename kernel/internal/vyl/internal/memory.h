@@ -25,6 +25,9 @@ extern short g_vyl_debug;
    the high side leaves memory in use that nobody asked for. */
 void sysmem_expect(t_ptr_size bytes);
 void sysmem_expect_done(void);
+/* Announcements of fewer bytes make no page ready: a caller that reads
+   small texts by the thousand may leave them out, with their end. */
+#define SYSMEM_EXPECT_LEAST ((t_ptr_size)2 * 1024 * 1024)
 
 /* For tests of what callers do when memory runs out: the calling thread's
    next count block allocations (sysmem_newptr, and sysmem_resizeptr when

@@ -5,6 +5,7 @@
 #ifndef VYL_INTERNAL_OUTLET_H
 #define VYL_INTERNAL_OUTLET_H
 
+#include "vyl/critical.h"
 #include "vyl/outlet.h"
 #include "vyl/types.h"
 
@@ -26,6 +27,10 @@ t_object *outlet_get(t_outlet *x);
 long outlet_getorder(t_outlet *x, t_object *destination);
 long outlet_hasmultipleconnections(t_outlet *x);
 void checkchain(t_outlet *x);
+/* The region that guards the outlet's chain of connections: the timer
+   critical region of its owner's scheduler, which sending, connecting and
+   re-ordering take. */
+t_critical outlet_edit_region(t_outlet *x);
 
 /* ---- Sends: non-null (1) when the send ran through, NULL when it was
    refused or cut short.  The list selector is only shown to the
