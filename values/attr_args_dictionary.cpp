@@ -67,15 +67,6 @@ long set_from_entry(t_object *x, t_symbol *key, t_object *attr, t_atom value)
     return object_attr_setvalueof_found(x, key, attr, 1, &value);
 }
 
-/* A class's attribute is shared by its instances and marked on the first
-   write after a clean only: most are clean already. */
-void clean_attribute(t_object *attr, void *)
-{
-    t_atom_long flags = attr_flags_read(attr);
-    if (flags & ATTR_DIRTY)
-        attr_flags_write(attr, flags & ~ATTR_DIRTY);
-}
-
 bool skipped_key(t_symbol *key)
 {
     return key == _sym_(style) || key == _sym_(parameter_enable);
@@ -129,15 +120,17 @@ void object_attr_cleanall(void *x)
 {
     t_object *ob = static_cast<t_object *>(x);
     // Every loaded box comes here: walking the attribute tables spares a
-    // list of names and a look-up by name for each of them.
-    if (!ob || object_attr_forall(ob, clean_attribute, nullptr) == 0)
+    // list of names and a look-up by name for each of them.  A class's
+    // attribute is shared by its instances and marked on the first write
+    // after a clean only, so most are clean already and are not written.
+    if (!ob || object_attr_clearflags(ob, ATTR_DIRTY) == 0)
         return;
     long count = 0;
     t_symbol **names = nullptr;
     if (object_attr_getnames(ob, &count, &names) != KERNEL_ERR_NONE)
         return;
     for (long i = 0; i < count; ++i)
-        clean_attribute(object_attr_get(ob, names[i]), nullptr);
+        attr_flags_clear(object_attr_get(ob, names[i]), ATTR_DIRTY);
     if (names)
         sysmem_freeptr(names);
 }

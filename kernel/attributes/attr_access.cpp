@@ -174,20 +174,20 @@ t_object *object_attr_get(t_object *x, t_symbol *name)
     return nullptr;
 }
 
-long object_attr_forall(t_object *x, void (*fn)(t_object *attr, void *arg), void *arg)
+long object_attr_clearflags(t_object *x, t_atom_long bits)
 {
     t_class *c = object_class(x);
-    if (!c || !fn || (dispatch::class_flags(c) & CLASS_FLAG_NOATTRIBUTES))
+    if (!c || (dispatch::class_flags(c) & CLASS_FLAG_NOATTRIBUTES))
         return 0;
     if (cached_method(c, &c->c_attr_getnames, _sym_(attr_getnames)))
         return -1;
     t_hashtab *own = dispatch::instance_attributes(x, false);
     if (own)
-        hashtab_detail::for_each_entry(own, [&](t_hashtab_entry *entry) { fn(entry->value, arg); });
+        hashtab_detail::for_each_entry(own, [bits](t_hashtab_entry *entry) { attr_flags_clear(entry->value, bits); });
     if (auto *shared = static_cast<t_hashtab *>(c->c_attributes))
         hashtab_detail::for_each_entry(shared, [&](t_hashtab_entry *entry) {
             if (!own || !instance_attribute(x, entry->key))
-                fn(entry->value, arg);
+                attr_flags_clear(entry->value, bits);
         });
     return 0;
 }

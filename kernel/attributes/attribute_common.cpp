@@ -177,25 +177,30 @@ void note_record_flags(t_class *c)
     }
 }
 
-/* The record class this thread matched last: a walk over one object's
-   attributes meets the same class again and again.  Only classes already
-   in the table above are kept here, and those stay noted for good, as the
-   table's own entries do. */
-thread_local t_class *t_last_record_class = nullptr;
+/* The two record classes this thread matched last: a walk over one
+   object's attributes meets the same few classes again and again (a
+   field's attribute and an array's, in turn).  Only classes already in the
+   table above are kept here, and those stay noted for good, as the table's
+   own entries do. */
+thread_local t_class *t_last_record_classes[2] = {nullptr, nullptr};
 
 /* attr is not null.  Every attribute set or cleaned comes here, so the
    kernel's classes are found inline. */
 bool flags_in_record(t_object *attr)
 {
     t_class *c = vyl::classes::class_of(attr);
-    if (c && c == t_last_record_class)
+    if (!c)
+        return false;
+    t_class **last = t_last_record_classes;
+    if (c == last[0] || c == last[1])
         return true;
     for (const std::atomic<t_class *> &slot : s_record_flag_classes) {
         t_class *known = slot.load(std::memory_order_acquire);
         if (!known)
             return false;
         if (known == c) {
-            t_last_record_class = c;
+            last[1] = last[0];
+            last[0] = c;
             return true;
         }
     }
@@ -221,6 +226,21 @@ void attr_flags_write(t_object *attr, t_atom_long flags)
         attr_setflags(attr, flags);
     else
         object_method(attr, _sym_(setflags), reinterpret_cast<void *>(flags));
+}
+
+void attr_flags_clear(t_object *attr, t_atom_long bits)
+{
+    if (!attr)
+        return;
+    const bool in_record = flags_in_record(attr);
+    const t_atom_long flags =
+        in_record ? attr_getflags(attr) : reinterpret_cast<t_atom_long>(object_method(attr, _sym_(getflags)));
+    if (!(flags & bits))
+        return;
+    if (in_record)
+        attr_setflags(attr, flags & ~bits);
+    else
+        object_method(attr, _sym_(setflags), reinterpret_cast<void *>(flags & ~bits));
 }
 
 void attr_setup_class(t_class *c)

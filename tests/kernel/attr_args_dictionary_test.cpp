@@ -2,6 +2,8 @@
 // saved state applied to an object's attributes (skipped keys, converted
 // values, "parameter_enable" last, touched flags cleared), and the check
 // that reports keys that are no attributes.
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "atom_fixtures.h"
@@ -152,6 +154,38 @@ TEST_F(AttrDictionaries, FlagsKeptByMessageAreMarkedAndCleanedAmongRecordOnes)
     EXPECT_EQ(0, viamessage->flags & ATTR_DIRTY);
     EXPECT_EQ(0, attr_getflags(own_record) & ATTR_DIRTY);
     EXPECT_EQ(0, flags_of("a") & ATTR_DIRTY);
+}
+
+TEST_F(AttrDictionaries, CleaningTakesOnlyTheMarkOffAttributesOfEveryRecordClassInTurn)
+{
+    // Attributes of the three record classes side by side, their flags
+    // written straight into the records as a plug-in may: each loses the
+    // mark and keeps every other bit, however the classes alternate, and a
+    // second clean finds nothing to change.
+    struct Case {
+        const char *name;
+        t_object *attr;
+        t_atom_long other;
+    };
+    const Case cases[] = {
+        {"plain1", attribute_new("plain1", _sym_(long), 0, nullptr, nullptr), ATTR_SET_OPAQUE_USER},
+        {"field1", attr_offset_new("field1", _sym_(long), 0, nullptr, nullptr, 0), ATTR_GET_OPAQUE},
+        {"array1", attr_offset_array_new("array1", _sym_(long), 2, 0, nullptr, nullptr, 0, 0), ATTR_SET_OPAQUE},
+        {"field2", attr_offset_new("field2", _sym_(long), 0, nullptr, nullptr, 0), 0},
+        {"plain2", attribute_new("plain2", _sym_(long), 0, nullptr, nullptr), ATTR_GET_OPAQUE_USER},
+        {"array2", attr_offset_array_new("array2", _sym_(long), 2, 0, nullptr, nullptr, 0, 0), ATTR_IS_JOXSTYLE},
+    };
+    for (const Case &c : cases)
+        ASSERT_EQ(KERNEL_ERR_NONE, class_addattr(cls, c.attr)) << c.name;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < std::size(cases); ++i)
+            attr_setflags(cases[i].attr, cases[i].other | (i % 2 == static_cast<size_t>(round) ? ATTR_DIRTY : 0));
+        for (int clean = 0; clean < 2; ++clean) {
+            object_attr_cleanall(x);
+            for (const Case &c : cases)
+                EXPECT_EQ(c.other, attr_getflags(c.attr)) << c.name << " round " << round << " clean " << clean;
+        }
+    }
 }
 
 TEST_F(AttrDictionaries, AtomArraysGiveTheirElementsUnlessTakenWhole)

@@ -10,13 +10,14 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* ---- Walking an object's attributes ---- */
-/* Calls fn(attr, arg) on every attribute object the object finds by name,
+/* ---- Clearing a flag on all of an object's attributes ---- */
+/* Takes the flag bits off every attribute object the object finds by name,
    its own and then its class's that it does not shadow, without making a
-   list of their names.  Answers 0 after the walk, or -1 without calling fn
-   when the class lists its attributes through its own "attr_getnames"
-   method (ask for the names then).  fn must not add or delete attributes. */
-long object_attr_forall(t_object *x, void (*fn)(t_object *attr, void *arg), void *arg);
+   list of their names, writing only those that carry one of the bits.
+   Answers 0 after the walk, or -1 without touching any when the class
+   lists its attributes through its own "attr_getnames" method (ask for the
+   names then). */
+long object_attr_clearflags(t_object *x, t_atom_long bits);
 
 /* ---- Setting an attribute already found ---- */
 /* object_attr_setvalueof for a caller that has just found the attribute
@@ -29,6 +30,9 @@ t_kernel_err object_attr_setvalueof_found(t_object *x, t_symbol *name, t_object 
    attr_setup_class, through "getflags" and "setflags" for any other. */
 t_atom_long attr_flags_read(t_object *attr);
 void attr_flags_write(t_object *attr, t_atom_long flags);
+/* Takes the bits off the attribute's flags, with one write and only when
+   one of them is set. */
+void attr_flags_clear(t_object *attr, t_atom_long bits);
 
 /* ---- Start-up: makes the six classes ---- */
 void attr_init(void);
