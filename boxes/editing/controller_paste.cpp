@@ -120,30 +120,56 @@ std::vector<t_object *> boxes_of(t_jpatchercontroller *x, long n, t_atom *boxes)
 
 } // namespace
 
+namespace {
+
+/* The boxes of a copy and the cords wholly among them; no cords at all
+   when the patcher could not tell them. */
+struct Copied {
+    std::vector<t_object *> boxes;
+    std::vector<t_object *> cords;
+    bool cords_found = false;
+};
+
+Copied copied_of(t_jpatchercontroller *x, long n, t_atom *boxes)
+{
+    Copied c;
+    c.boxes = boxes_of(x, n, boxes);
+    long nlines = 0;
+    t_atom *lines = nullptr;
+    if (!c.boxes.empty() &&
+        jpatcher_getfullyconnectedlines(x->c_patcher, long(c.boxes.size()), c.boxes.data(), &nlines, &lines) ==
+            KERNEL_ERR_NONE) {
+        c.cords_found = true;
+        for (long k = 0; k < nlines; ++k)
+            c.cords.push_back(static_cast<t_object *>(atom_getobj(lines + k)));
+    }
+    sysmem_freeptr(lines);
+    return c;
+}
+
+void append_groups(t_jpatchercontroller *x, t_dictionary *d, Copied &c)
+{
+    if (t_object *view = jpatcher_get_firstview(x->c_patcher))
+        patcherview_appendgroupstodictionary(view, d, long(c.boxes.size()), c.boxes.data());
+}
+
+} // namespace
+
 long jpatchercontroller_copytodictionary(t_object *controller, long n, t_atom *boxes, t_dictionary **copy)
 {
     t_jpatchercontroller *x = as_controller(controller);
     if (copy)
         *copy = nullptr;
-    std::vector<t_object *> found = x ? boxes_of(x, n, boxes) : std::vector<t_object *>();
-    if (found.empty() || !copy)
+    Copied c = x && copy ? copied_of(x, n, boxes) : Copied();
+    if (c.boxes.empty())
         return -1;
     t_dictionary *d = dictionary_new();
     if (!d)
         return -1;
-    const long count = static_cast<long>(found.size());
-    jpatcher_appendboxestodictionary(x->c_patcher, d, count, found.data());
-    long nlines = 0;
-    t_atom *lines = nullptr;
-    if (jpatcher_getfullyconnectedlines(x->c_patcher, count, found.data(), &nlines, &lines) == KERNEL_ERR_NONE) {
-        std::vector<t_object *> cords;
-        for (long k = 0; k < nlines; ++k)
-            cords.push_back(static_cast<t_object *>(atom_getobj(lines + k)));
-        jpatcher_appendlinestodictionary(x->c_patcher, d, nlines, cords.data());
-    }
-    sysmem_freeptr(lines);
-    if (t_object *view = jpatcher_get_firstview(x->c_patcher))
-        patcherview_appendgroupstodictionary(view, d, count, found.data());
+    jpatcher_appendboxestodictionary(x->c_patcher, d, long(c.boxes.size()), c.boxes.data());
+    if (c.cords_found)
+        jpatcher_appendlinestodictionary(x->c_patcher, d, long(c.cords.size()), c.cords.data());
+    append_groups(x, d, c);
     *copy = d;
     return 0;
 }
@@ -452,18 +478,24 @@ t_atom_long jpatchercontroller_processnewgroups(t_object *controller)
     return 0;
 }
 
+/* The copy is pasted as it is written: the boxes and cords are handed to
+   the paste as its entries, each box written shortly before its copy is
+   made, beside a dictionary of the copy's other keys. */
 t_atom_long jpatchercontroller_duplicateboxes(t_object *controller, long n, t_atom *boxes)
 {
     t_jpatchercontroller *x = as_controller(controller);
     if (!x)
         return -1;
     jpatchercontroller_begintransaction_command(controller, gensym("dup"));
-    t_dictionary *copy = nullptr;
-    long err = jpatchercontroller_copytodictionary(controller, n, boxes, &copy);
-    if (err != 0) {
+    Copied c = copied_of(x, n, boxes);
+    t_dictionary *copy = c.boxes.empty() ? nullptr : dictionary_new();
+    if (!copy) {
         jpatchercontroller_endtransaction(controller);
-        return err;
+        return -1;
     }
+    append_groups(x, copy, c);
+    t_jpatcher_entry_source *entries = jpatcher_writtenentries_new(
+        x->c_patcher, long(c.boxes.size()), c.boxes.data(), long(c.cords.size()), c.cords.data());
     const t_atom_long disabled = x->c_offsetdisabled;
     x->c_offsetdisabled = 1;
     if (!disabled)
@@ -473,7 +505,10 @@ t_atom_long jpatchercontroller_duplicateboxes(t_object *controller, long n, t_at
     if (n == 1 && preferences_getchar("patchingmechanics") && s_modifiers && (s_modifiers() & MODIFIER_SHIFT))
         flags |= PLACE_AUTOCONNECT;
     jpatcher_appendappversiontodictionary(copy);
+    const t_jpatcher_consumed previous = jpatcher_set_consumed_document({copy, entries});
     t_atom_long result = jpatchercontroller_pastefromdictionary(controller, copy, flags);
+    jpatcher_set_consumed_document(previous);
+    jpatcher_writtenentries_free(entries);
     jpatcher_setoffset(x->c_patcher, 0, 0);
     x->c_offsetdisabled = disabled;
     object_free(copy);

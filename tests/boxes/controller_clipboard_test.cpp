@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "vyl/dictobj.h"
 #include "vyl/internal/loader.h"
@@ -188,6 +189,71 @@ TEST_F(ControllerClipboard, ADuplicateWithShiftAndPatchingMechanicsIsConnected)
     s_modifiers = 0;
     jpatchercontroller_setpatcherview(controller, nullptr);
     object_free(&view->ob);
+}
+
+// A duplicate of more boxes than are written at once: each copy lands 15
+// away with its box's text, in its box's stacking order, in front of
+// every original, with the cords among the copied boxes and none to a box
+// left out; one undo removes the copies and redo makes them again.
+TEST_F(ControllerClipboard, ADuplicateOfManyBoxesCopiesEachBoxInOrderWithItsCords)
+{
+    const int count = 150, chosen = 140;
+    std::vector<t_object *> made;
+    for (int k = 0; k < count; ++k) {
+        made.push_back(box(("obj-m" + std::to_string(k)).c_str(), (k % 10) * 50.0, (k / 10) * 30.0));
+        object_attr_setsym(made.back(), gensym("hint"), gensym(("h" + std::to_string(k)).c_str()));
+    }
+    // Cords along the boxes, across each run of written boxes, and from
+    // each of the last chosen boxes to one left out.
+    for (int k = 0; k + 1 < count; k += 3)
+        jpatcher_connectobj(patcher, made[size_t(k)], 0, made[size_t(k + 1)], 1, 1, nullptr, 0);
+    for (int k : {62, 63, 64, 127, 128})
+        jpatcher_connectobj(patcher, made[size_t(k)], 1, made[size_t(k + 1)], 0, 1, nullptr, 0);
+    jpatcher_connectobj(patcher, made[chosen - 1], 1, made[chosen], 0, 1, nullptr, 0);
+    std::vector<t_atom> selection;
+    for (int k = chosen - 1; k >= 0; k -= 2) // out of stacking order
+        selection.push_back(atom_of(made[size_t(k)]));
+    for (int k = 0; k < chosen; k += 2)
+        selection.push_back(atom_of(made[size_t(k)]));
+    const std::string before = saved_form();
+    at(5000);
+    jpatchercontroller_duplicateboxes(controller, long(selection.size()), selection.data());
+
+    std::vector<std::string> stacking;
+    std::map<std::string, t_object *> copies;
+    for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b)) {
+        stacking.push_back(hint_of(b));
+        if (std::find(made.begin(), made.end(), b) == made.end())
+            copies[hint_of(b)] = b;
+    }
+    // Back to front: a box made later lies further back.
+    std::vector<std::string> expected;
+    for (int k = count - 1; k >= 0; --k)
+        expected.push_back("h" + std::to_string(k));
+    for (int k = chosen - 1; k >= 0; --k)
+        expected.push_back("h" + std::to_string(k));
+    EXPECT_EQ(stacking, expected);
+    ASSERT_EQ(copies.size(), size_t(chosen));
+    auto copy_of = [&](int k) { return copies["h" + std::to_string(k)]; };
+    for (int k = 0; k < chosen; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rect_of(copy_of(k)).x, rect_of(made[size_t(k)]).x + 15);
+        EXPECT_EQ(rect_of(copy_of(k)).y, rect_of(made[size_t(k)]).y + 15);
+        for (long outlet : {0L, 1L})
+            for (long inlet : {0L, 1L}) {
+                const bool original = k + 1 < chosen && jpatcher_getpatchline(patcher, made[size_t(k)], outlet,
+                                                                              made[size_t(k + 1)], inlet);
+                const bool copied =
+                    k + 1 < chosen && jpatcher_getpatchline(patcher, copy_of(k), outlet, copy_of(k + 1), inlet);
+                EXPECT_EQ(copied, original) << outlet << " to " << inlet;
+            }
+    }
+    EXPECT_EQ(jpatcher_getpatchline(patcher, copy_of(chosen - 1), 1, made[chosen], 0), nullptr);
+    const std::string after = saved_form();
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(saved_form(), before);
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(saved_form(), after);
 }
 
 // Undo gives back the old box with its cords; redo replaces it again,
