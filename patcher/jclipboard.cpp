@@ -3,8 +3,9 @@
  * It tells what the clipboard text holds (plain text, a patcher in the old
  * text form, a patcher as plain or compressed JSON, copied attributes),
  * counts the objects of a copied patcher, converts the text to and from
- * message text and dictionaries, and makes a window from it.  Its objects
- * hold no state: the editor makes one, sends it one message and frees it.
+ * message text and dictionaries, takes JSON text as it is or compressed,
+ * and makes a window from it.  Its objects hold no state: the editor
+ * makes one, sends it one message and frees it.
  * The kinds and the count are kept while the clipboard's change numbers
  * stay the same, because the menus ask for them on every update.
  */
@@ -361,25 +362,34 @@ std::string json_text(t_dictionary *d)
     return text;
 }
 
-std::string compressed(const std::string &json)
+std::string compressed(const char *json, long length)
 {
     t_handle h = sysmem_newhandle(0);
     std::string out;
-    if (h && compression_compressjson(json.data(), static_cast<long>(json.size()), h) == 0 && *h)
+    if (h && compression_compressjson(json, length, h) == 0 && *h)
         out = *h;
     if (h)
         sysmem_freehandle(h);
     return out;
 }
 
-long msg_fromdictionary_compress(t_clipboard *, t_dictionary *d, long compress)
+/* JSON text onto the clipboard as it is or compressed; -1 for none. */
+long msg_fromjson(t_clipboard *, const char *json, long length, long compress)
 {
-    std::string text = json_text(d);
-    if (!text.empty() && compress)
-        text = compressed(text);
-    if (text.empty())
+    if (!json || length <= 0)
         return -1;
-    return systemclip_puttext(text.data(), static_cast<long>(text.size()));
+    if (!compress)
+        return systemclip_puttext(json, length);
+    const std::string packed = compressed(json, length);
+    if (packed.empty())
+        return -1;
+    return systemclip_puttext(packed.data(), static_cast<long>(packed.size()));
+}
+
+long msg_fromdictionary_compress(t_clipboard *x, t_dictionary *d, long compress)
+{
+    const std::string text = json_text(d);
+    return msg_fromjson(x, text.data(), static_cast<long>(text.size()), compress);
 }
 
 long msg_fromdictionary(t_clipboard *x, t_dictionary *d)
@@ -502,6 +512,7 @@ void clipboard_initclass(void)
     class_addmethod(c, as_method(msg_todictionary), "todictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_fromdictionary), "fromdictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_fromdictionary_compress), "fromdictionary_compress", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_fromjson), "fromjson", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_getcopytext), "getcopytext", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_objectcount), "objectcount", ATOMTYPE_GIMMEBACK, 0);
     class_addmethod(c, as_method(msg_clear), "clear", ATOMTYPE_CANT, 0);

@@ -80,14 +80,16 @@ t_dictionary *clipboard_patcher()
     return d;
 }
 
-long put_on_clipboard(t_dictionary *d, long compressed)
+long put_on_clipboard(t_jsonwriter *text, long compressed)
 {
     Clipboard c;
     if (!c.clip)
         return -1;
-    void *result = compressed
-                       ? object_method(c.clip, gensym("fromdictionary_compress"), d, reinterpret_cast<void *>(1L))
-                       : object_method(c.clip, gensym("fromdictionary"), d);
+    t_handle out = nullptr;
+    jsonwriter_getoutput(text, &out);
+    void *result = object_method(c.clip, gensym("fromjson"), out ? *out : nullptr,
+                                 reinterpret_cast<void *>(static_cast<t_ptr_int>(text->w_used)),
+                                 reinterpret_cast<void *>(static_cast<t_ptr_int>(compressed != 0)));
     return static_cast<long>(reinterpret_cast<t_ptr_int>(result));
 }
 
@@ -174,21 +176,32 @@ long jpatchercontroller_copytodictionary(t_object *controller, long n, t_atom *b
     return 0;
 }
 
+/* The copy's text is written as its boxes are: "boxes" first, then the
+   copy's other keys, the text the whole copy dictionary writes. */
 long jpatchercontroller_copyboxes(t_object *controller, long n, t_atom *boxes, long compressed)
 {
     t_jpatchercontroller *x = as_controller(controller);
     if (!x)
         return -1;
     x->c_pasteoffset[0] = x->c_pasteoffset[1] = k_paste_step;
-    t_dictionary *copy = nullptr;
-    long err = jpatchercontroller_copytodictionary(controller, n, boxes, &copy);
-    if (err != 0)
-        return err;
-    jpatcher_appendappversiontodictionary(copy);
-    jpatcher_boxstyles_appendtodictionary(x->c_patcher, copy);
-    jpatcher_appendclassnamespacetodictionary(x->c_patcher, copy);
-    err = put_on_clipboard(copy, compressed);
-    object_free(copy);
+    Copied c = copied_of(x, n, boxes);
+    t_dictionary *others = c.boxes.empty() ? nullptr : dictionary_new();
+    if (!others)
+        return -1;
+    if (c.cords_found)
+        jpatcher_appendlinestodictionary(x->c_patcher, others, long(c.cords.size()), c.cords.data());
+    append_groups(x, others, c);
+    jpatcher_appendappversiontodictionary(others);
+    jpatcher_boxstyles_appendtodictionary(x->c_patcher, others);
+    jpatcher_appendclassnamespacetodictionary(x->c_patcher, others);
+    t_jpatcher_entry_source *entries =
+        jpatcher_writtenentries_new(x->c_patcher, long(c.boxes.size()), c.boxes.data(), 0, nullptr);
+    t_jsonwriter *text = entries ? copy_text(*entries, others) : nullptr;
+    jpatcher_writtenentries_free(entries);
+    object_free(others);
+    const long err = text ? put_on_clipboard(text, compressed) : -1;
+    if (text)
+        object_free(text);
     return err;
 }
 

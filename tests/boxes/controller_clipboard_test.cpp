@@ -10,6 +10,7 @@
 #include <map>
 
 #include "vyl/dictobj.h"
+#include "vyl/internal/compression.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/systemclip.h"
 #include "vyl/preferences.h"
@@ -189,6 +190,55 @@ TEST_F(ControllerClipboard, ADuplicateWithShiftAndPatchingMechanicsIsConnected)
     s_modifiers = 0;
     jpatchercontroller_setpatcherview(controller, nullptr);
     object_free(&view->ob);
+}
+
+// The copy's text is the text of the whole copy dictionary, written as
+// its boxes are: for one box, and for more boxes than are written at once
+// with cords among them, to a box left out, a box style and a hint to
+// escape; compressed, it holds that same text.
+TEST_F(ControllerClipboard, ACopysTextIsTheTextOfItsWholeDictionary)
+{
+    struct Case {
+        int count, chosen;
+        long compressed;
+    };
+    const Case cases[] = {{1, 1, 0}, {150, 140, 0}, {150, 140, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + (c.compressed ? " compressed" : ""));
+        std::vector<t_object *> made;
+        for (int k = 0; k < c.count; ++k)
+            made.push_back(box(("obj-t" + std::to_string(k)).c_str(), k * 10.0, k * 5.0));
+        object_attr_setsym(made[0], gensym("hint"), gensym("a \"quoted\"\ttab"));
+        for (int k = 0; k + 1 < c.count; k += 2)
+            jpatcher_connectobj(patcher, made[size_t(k)], 0, made[size_t(k + 1)], 1, 1, nullptr, 0);
+        if (c.chosen < c.count)
+            jpatcher_connectobj(patcher, made[size_t(c.chosen - 1)], 1, made[size_t(c.chosen)], 0, 1, nullptr, 0);
+        std::vector<t_atom> selection;
+        for (int k = c.chosen - 1; k >= 0; --k)
+            selection.push_back(atom_of(made[size_t(k)]));
+        t_dictionary *whole = nullptr;
+        ASSERT_EQ(jpatchercontroller_copytodictionary(controller, c.chosen, selection.data(), &whole), 0);
+        jpatcher_appendappversiontodictionary(whole);
+        jpatcher_boxstyles_appendtodictionary(patcher, whole);
+        jpatcher_appendclassnamespacetodictionary(patcher, whole);
+        const std::string expected = json_of(whole);
+        object_free(whole);
+
+        ASSERT_EQ(jpatchercontroller_copyboxes(controller, c.chosen, selection.data(), c.compressed), 0);
+        std::string text = clipboard_text();
+        if (c.compressed) {
+            EXPECT_NE(text, expected);
+            t_handle h = sysmem_newhandle(0);
+            ASSERT_EQ(compression_decompressjson(text.data(), long(text.size()), h), 0);
+            text = *h;
+            sysmem_freehandle(h);
+        }
+        EXPECT_EQ(text, expected);
+        std::vector<t_atom> all;
+        for (t_object *b : made)
+            all.push_back(atom_of(b));
+        object_method_typed(patcher, gensym("remove"), long(all.size()), all.data(), nullptr);
+    }
 }
 
 // A duplicate of more boxes than are written at once: each copy lands 15
