@@ -21,7 +21,7 @@ namespace {
 
 /* Boxes written in one run: few enough that their dictionaries stay in
    the processor's caches until they are made. */
-constexpr size_t k_batch = 64;
+constexpr size_t k_batch = 256;
 
 struct WrittenEntries {
     t_jpatcher_entry_source source = {};

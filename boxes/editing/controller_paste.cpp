@@ -196,7 +196,11 @@ long jpatchercontroller_copyboxes(t_object *controller, long n, t_atom *boxes, l
     jpatcher_appendclassnamespacetodictionary(x->c_patcher, others);
     t_jpatcher_entry_source *entries =
         jpatcher_writtenentries_new(x->c_patcher, long(c.boxes.size()), c.boxes.data(), 0, nullptr);
+    // Nothing is made while the copy is written: one save run holds for
+    // all its boxes.
+    jbox_saverun_begin();
     t_jsonwriter *text = entries ? copy_text(*entries, others) : nullptr;
+    jbox_saverun_end();
     jpatcher_writtenentries_free(entries);
     object_free(others);
     const long err = text ? put_on_clipboard(text, compressed) : -1;
