@@ -80,6 +80,24 @@ t_dictionary *clipboard_patcher()
     return d;
 }
 
+t_dictionary *inner_dictionary(t_dictionary *d, const char *key)
+{
+    t_object *inner = nullptr;
+    if (dictionary_getdictionary(d, gensym(key), &inner) != KERNEL_ERR_NONE || !inner)
+        return nullptr;
+    return reinterpret_cast<t_dictionary *>(inner);
+}
+
+/* The dictionary whose "boxes" a paste of d makes: within its "group",
+   if any, the one under "patcher", if any. */
+t_dictionary *pasted_patcher(t_dictionary *d)
+{
+    if (t_dictionary *group = inner_dictionary(d, "group"))
+        d = group;
+    t_dictionary *patcher = inner_dictionary(d, "patcher");
+    return patcher ? patcher : d;
+}
+
 long put_on_clipboard(t_jsonwriter *text, long compressed)
 {
     Clipboard c;
@@ -230,7 +248,11 @@ t_atom_long jpatchercontroller_pasteflags(t_object *controller, long flags)
     jpatchercontroller_begintransaction_command(controller, gensym("paste"));
     t_atom_long result = -1;
     if (t_dictionary *d = clipboard_patcher()) {
+        // The clipboard's dictionary is this paste's alone: each entry is
+        // freed once made, and the boxes take the room their entries had.
+        const t_jpatcher_consumed previous = jpatcher_set_consumed_document({pasted_patcher(d), nullptr});
         result = jpatchercontroller_pastefromdictionary(controller, d, flags);
+        jpatcher_set_consumed_document(previous);
         object_free(d);
     } else {
         result = paste_clipboard_text(controller, flags);
@@ -455,8 +477,8 @@ t_atom_long jpatchercontroller_pastefromdictionary(t_object *controller, t_dicti
         jpatcher_setoffset(x->c_patcher, x->c_pasteoffset[0], x->c_pasteoffset[1]);
     if (flags & PLACE_AUTOCONNECT)
         jpatchercontroller_saveselections(controller);
-    t_dictionary *group = nullptr;
-    if (dictionary_getdictionary(d, gensym("group"), reinterpret_cast<t_object **>(&group)) == KERNEL_ERR_NONE && group)
+    t_dictionary *group = inner_dictionary(d, "group");
+    if (group)
         d = group;
     jpatcher_beginlognewobjects(x->c_patcher);
     jboxgroup_beginlognewgroups();
