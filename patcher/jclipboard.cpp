@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "jpatcher_vis.h"
 #include "vyl/internal/atom.h"
@@ -81,25 +82,53 @@ struct Cached {
 Cached s_types;
 Cached s_count;
 
+/* The clipboard's text in a handle of its own, read where it lies; the
+   text is empty when there is none, and err() is the system layer's
+   result. */
+class ClipText {
+public:
+    ClipText() : h_(sysmem_newhandle(0))
+    {
+        err_ = h_ ? systemclip_gettext(&length_, h_) : -1;
+        if (err_ != 0 || length_ < 0)
+            length_ = 0;
+    }
+    ~ClipText()
+    {
+        if (h_)
+            sysmem_freehandle(h_);
+    }
+    ClipText(const ClipText &) = delete;
+    ClipText &operator=(const ClipText &) = delete;
+
+    long err() const
+    {
+        return err_;
+    }
+    /* NUL-terminated, like every text the reader is handed. */
+    std::string_view text() const
+    {
+        return length_ > 0 ? std::string_view(*h_, static_cast<size_t>(length_)) : std::string_view("", 0);
+    }
+
+private:
+    t_handle h_;
+    long length_ = 0;
+    long err_ = -1;
+};
+
 /* The clipboard's text; false with the system layer's result in *err when
    there is none. */
 bool read_text(std::string &out, long *err = nullptr)
 {
-    t_handle h = sysmem_newhandle(0);
-    long length = 0;
-    const long result = h ? systemclip_gettext(&length, h) : -1;
-    if (result == 0 && length > 0)
-        out.assign(*h, static_cast<size_t>(length));
-    else
-        out.clear();
-    if (h)
-        sysmem_freehandle(h);
+    const ClipText clip;
+    out.assign(clip.text());
     if (err)
-        *err = result;
-    return result == 0;
+        *err = clip.err();
+    return clip.err() == 0;
 }
 
-size_t first_nonblank(const std::string &text)
+size_t first_nonblank(std::string_view text)
 {
     size_t k = 0;
     while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k])))
@@ -299,7 +328,7 @@ long msg_frombinbuf(t_clipboard *, t_binbuf *b)
    compressed block holds (empty when that cannot be read).  JSON text is
    never taken as compressed: a copied comment may hold a compressed
    patcher in one of its strings, which is text, not the copy. */
-const std::string &json_in(const std::string &text, std::string &unpacked)
+std::string_view json_in(std::string_view text, std::string &unpacked)
 {
     const size_t k = first_nonblank(text);
     if ((k < text.size() && text[k] == '{') ||
@@ -318,22 +347,21 @@ long msg_todictionary(t_clipboard *, t_dictionary **out)
     if (!out)
         return -1;
     *out = nullptr;
-    std::string text;
-    long err = 0;
-    if (!read_text(text, &err))
-        return err;
+    const ClipText clip;
+    if (clip.err() != 0)
+        return clip.err();
     std::string unpacked;
-    const std::string &json = json_in(text, unpacked);
+    const std::string_view json = json_in(clip.text(), unpacked);
     t_jsonreader *reader = jsonreader_new();
     if (!reader)
         return -1;
     t_atom result;
     result.a_type = ATOMTYPE_NOTHING;
     const t_kernel_err parsed =
-        jsonreader_parse_len(reader, json.c_str(), static_cast<t_atom_long>(json.size()), &result);
+        jsonreader_parse_len(reader, json.data(), static_cast<t_atom_long>(json.size()), &result);
     char why[JSONREADER_ERRORSTRING_SIZE] = "";
     if (parsed != KERNEL_ERR_NONE)
-        jsonreader_errorstring_sized(reader, json.c_str(), why, sizeof why);
+        jsonreader_errorstring_sized(reader, json.data(), why, sizeof why);
     object_free(reader);
     if (parsed != KERNEL_ERR_NONE) {
         error("clipboard JSON conversion: %s", why);

@@ -138,10 +138,6 @@ std::vector<t_object *> boxes_of(t_jpatchercontroller *x, long n, t_atom *boxes)
     return found;
 }
 
-} // namespace
-
-namespace {
-
 /* The boxes of a copy and the cords wholly among them; no cords at all
    when the patcher could not tell them. */
 struct Copied {

@@ -192,6 +192,43 @@ TEST_F(ControllerClipboard, ADuplicateWithShiftAndPatchingMechanicsIsConnected)
     object_free(&view->ob);
 }
 
+// A paste makes each box and cord of the clipboard's copy once, whether
+// the copy stands alone, as a document's patcher or as a group, and the
+// clipboard still holds it for the next paste.
+TEST_F(ControllerClipboard, EachPasteMakesTheCopysBoxesAndCordsOnce)
+{
+    struct Case {
+        const char *name, *before, *after;
+    };
+    const Case cases[] = {{"plain", "", ""}, {"patcher", "{ \"patcher\" : ", " }"}, {"group", "{ \"group\" : ", " }"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        t_object *a = box("obj-pa", 0, 0), *b = box("obj-pb", 0, 100);
+        jpatcher_connectobj(patcher, a, 0, b, 1, 1, nullptr, 0);
+        t_atom two[2] = {atom_of(a), atom_of(b)};
+        ASSERT_EQ(jpatchercontroller_copyboxes(controller, 2, two, 0), 0);
+        clipboard_text() = c.before + clipboard_text() + c.after;
+        for (int paste = 1; paste <= 2; ++paste) {
+            at(1000.0 * (paste + 10));
+            jpatchercontroller_paste(controller);
+            ASSERT_EQ(box_count(), 2 + 2 * paste);
+            long cords = 0;
+            for (t_object *from = jpatcher_get_firstobject(patcher); from; from = jbox_get_nextobject(from))
+                for (t_object *to = jpatcher_get_firstobject(patcher); to; to = jbox_get_nextobject(to))
+                    cords += jpatcher_getpatchline(patcher, from, 0, to, 1) != nullptr;
+            EXPECT_EQ(cords, 1 + paste);
+        }
+        jpatchercontroller_undo(controller);
+        EXPECT_EQ(box_count(), 4);
+        jpatchercontroller_redo(controller);
+        EXPECT_EQ(box_count(), 6);
+        std::vector<t_atom> all;
+        for (t_object *o = jpatcher_get_firstobject(patcher); o; o = jbox_get_nextobject(o))
+            all.push_back(atom_of(o));
+        object_method_typed(patcher, gensym("remove"), long(all.size()), all.data(), nullptr);
+    }
+}
+
 // The copy's text is the text of the whole copy dictionary, written as
 // its boxes are: for one box, and for more boxes than are written at once
 // with cords among them, to a box left out, a box style and a hint to
