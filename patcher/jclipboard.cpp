@@ -3,8 +3,9 @@
  * It tells what the clipboard text holds (plain text, a patcher in the old
  * text form, a patcher as plain or compressed JSON, copied attributes),
  * counts the objects of a copied patcher, converts the text to and from
- * message text and dictionaries, and makes a window from it.  Its objects
- * hold no state: the editor makes one, sends it one message and frees it.
+ * message text and dictionaries, takes JSON text as it is or compressed,
+ * and makes a window from it.  Its objects hold no state: the editor
+ * makes one, sends it one message and frees it.
  * The kinds and the count are kept while the clipboard's change numbers
  * stay the same, because the menus ask for them on every update.
  */
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "jpatcher_vis.h"
 #include "vyl/internal/atom.h"
@@ -80,25 +82,53 @@ struct Cached {
 Cached s_types;
 Cached s_count;
 
+/* The clipboard's text in a handle of its own, read where it lies; the
+   text is empty when there is none, and err() is the system layer's
+   result. */
+class ClipText {
+public:
+    ClipText() : h_(sysmem_newhandle(0))
+    {
+        err_ = h_ ? systemclip_gettext(&length_, h_) : -1;
+        if (err_ != 0 || length_ < 0)
+            length_ = 0;
+    }
+    ~ClipText()
+    {
+        if (h_)
+            sysmem_freehandle(h_);
+    }
+    ClipText(const ClipText &) = delete;
+    ClipText &operator=(const ClipText &) = delete;
+
+    long err() const
+    {
+        return err_;
+    }
+    /* NUL-terminated, like every text the reader is handed. */
+    std::string_view text() const
+    {
+        return length_ > 0 ? std::string_view(*h_, static_cast<size_t>(length_)) : std::string_view("", 0);
+    }
+
+private:
+    t_handle h_;
+    long length_ = 0;
+    long err_ = -1;
+};
+
 /* The clipboard's text; false with the system layer's result in *err when
    there is none. */
 bool read_text(std::string &out, long *err = nullptr)
 {
-    t_handle h = sysmem_newhandle(0);
-    long length = 0;
-    const long result = h ? systemclip_gettext(&length, h) : -1;
-    if (result == 0 && length > 0)
-        out.assign(*h, static_cast<size_t>(length));
-    else
-        out.clear();
-    if (h)
-        sysmem_freehandle(h);
+    const ClipText clip;
+    out.assign(clip.text());
     if (err)
-        *err = result;
-    return result == 0;
+        *err = clip.err();
+    return clip.err() == 0;
 }
 
-size_t first_nonblank(const std::string &text)
+size_t first_nonblank(std::string_view text)
 {
     size_t k = 0;
     while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k])))
@@ -298,7 +328,7 @@ long msg_frombinbuf(t_clipboard *, t_binbuf *b)
    compressed block holds (empty when that cannot be read).  JSON text is
    never taken as compressed: a copied comment may hold a compressed
    patcher in one of its strings, which is text, not the copy. */
-const std::string &json_in(const std::string &text, std::string &unpacked)
+std::string_view json_in(std::string_view text, std::string &unpacked)
 {
     const size_t k = first_nonblank(text);
     if ((k < text.size() && text[k] == '{') ||
@@ -317,22 +347,21 @@ long msg_todictionary(t_clipboard *, t_dictionary **out)
     if (!out)
         return -1;
     *out = nullptr;
-    std::string text;
-    long err = 0;
-    if (!read_text(text, &err))
-        return err;
+    const ClipText clip;
+    if (clip.err() != 0)
+        return clip.err();
     std::string unpacked;
-    const std::string &json = json_in(text, unpacked);
+    const std::string_view json = json_in(clip.text(), unpacked);
     t_jsonreader *reader = jsonreader_new();
     if (!reader)
         return -1;
     t_atom result;
     result.a_type = ATOMTYPE_NOTHING;
     const t_kernel_err parsed =
-        jsonreader_parse_len(reader, json.c_str(), static_cast<t_atom_long>(json.size()), &result);
+        jsonreader_parse_len(reader, json.data(), static_cast<t_atom_long>(json.size()), &result);
     char why[JSONREADER_ERRORSTRING_SIZE] = "";
     if (parsed != KERNEL_ERR_NONE)
-        jsonreader_errorstring_sized(reader, json.c_str(), why, sizeof why);
+        jsonreader_errorstring_sized(reader, json.data(), why, sizeof why);
     object_free(reader);
     if (parsed != KERNEL_ERR_NONE) {
         error("clipboard JSON conversion: %s", why);
@@ -361,25 +390,34 @@ std::string json_text(t_dictionary *d)
     return text;
 }
 
-std::string compressed(const std::string &json)
+std::string compressed(const char *json, long length)
 {
     t_handle h = sysmem_newhandle(0);
     std::string out;
-    if (h && compression_compressjson(json.data(), static_cast<long>(json.size()), h) == 0 && *h)
+    if (h && compression_compressjson(json, length, h) == 0 && *h)
         out = *h;
     if (h)
         sysmem_freehandle(h);
     return out;
 }
 
-long msg_fromdictionary_compress(t_clipboard *, t_dictionary *d, long compress)
+/* JSON text onto the clipboard as it is or compressed; -1 for none. */
+long msg_fromjson(t_clipboard *, const char *json, long length, long compress)
 {
-    std::string text = json_text(d);
-    if (!text.empty() && compress)
-        text = compressed(text);
-    if (text.empty())
+    if (!json || length <= 0)
         return -1;
-    return systemclip_puttext(text.data(), static_cast<long>(text.size()));
+    if (!compress)
+        return systemclip_puttext(json, length);
+    const std::string packed = compressed(json, length);
+    if (packed.empty())
+        return -1;
+    return systemclip_puttext(packed.data(), static_cast<long>(packed.size()));
+}
+
+long msg_fromdictionary_compress(t_clipboard *x, t_dictionary *d, long compress)
+{
+    const std::string text = json_text(d);
+    return msg_fromjson(x, text.data(), static_cast<long>(text.size()), compress);
 }
 
 long msg_fromdictionary(t_clipboard *x, t_dictionary *d)
@@ -502,6 +540,7 @@ void clipboard_initclass(void)
     class_addmethod(c, as_method(msg_todictionary), "todictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_fromdictionary), "fromdictionary", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_fromdictionary_compress), "fromdictionary_compress", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_fromjson), "fromjson", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_getcopytext), "getcopytext", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_objectcount), "objectcount", ATOMTYPE_GIMMEBACK, 0);
     class_addmethod(c, as_method(msg_clear), "clear", ATOMTYPE_CANT, 0);

@@ -59,6 +59,15 @@ void parameters_write(t_jpatcher *x, struct dictionary *d);
    "box", as "newobject" makes it (jpatcher_newobject.cpp). */
 t_object *newobject_frombox(t_jpatcher *x, struct dictionary *box);
 
+/* Writing a selection (jpatcher_write.cpp): the given boxes front first
+   and the given lines newest first, the order they are written in; a
+   box's own dictionary with its carried entries, and a line's whole
+   {"patchline": L} entry. */
+std::vector<t_object *> boxes_to_write(t_jpatcher *x, long count, t_object **boxes);
+std::vector<t_object *> lines_to_write(t_jpatcher *x, long count, t_object **lines);
+struct dictionary *box_dictionary(t_object *box);
+struct dictionary *line_entry(t_object *line);
+
 /* Messages of lines (jpatcher_lines.cpp), and the line made from a saved
    line's "patchline" dictionary or from the two ends read in its place. */
 t_object *line_from_dictionary(t_jpatcher *x, struct dictionary *line);

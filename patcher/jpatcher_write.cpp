@@ -199,18 +199,7 @@ constexpr long k_box_slots = 13;
 
 t_dictionary *box_entry(t_object *box)
 {
-    t_dictionary *inner = dictionary_new_readonly(k_box_slots);
-    object_method(box, sym("appendtodictionary"), inner);
-    write_carried_entries(box, inner);
-    return wrapped("box", inner);
-}
-
-/* The line writes its own {"patchline": L}. */
-t_dictionary *line_entry(t_object *line)
-{
-    t_dictionary *entry = one_key_entry();
-    jpatchline_appendtodictionary(line, entry);
-    return entry;
+    return wrapped("box", box_dictionary(box));
 }
 
 /* Appends the entries as an array under key; entries past the counted
@@ -287,6 +276,49 @@ void write_patcher(t_jpatcher *x, t_dictionary *d, bool outermost)
 }
 
 } // namespace
+
+t_dictionary *box_dictionary(t_object *box)
+{
+    t_dictionary *inner = dictionary_new_readonly(k_box_slots);
+    object_method(box, sym("appendtodictionary"), inner);
+    write_carried_entries(box, inner);
+    return inner;
+}
+
+/* The line writes its own {"patchline": L}. */
+t_dictionary *line_entry(t_object *line)
+{
+    t_dictionary *entry = one_key_entry();
+    jpatchline_appendtodictionary(line, entry);
+    return entry;
+}
+
+std::vector<t_object *> boxes_to_write(t_jpatcher *x, long count, t_object **boxes)
+{
+    jpatcher_box_pushtemp(&x->p_ob);
+    jpatcher_box_cleartemp(&x->p_ob);
+    for (long k = 0; boxes && k < count; ++k)
+        jpatcher_box_settemp(&x->p_ob, boxes[k], 1);
+    // New boxes go to the back, so the front box is the oldest: written
+    // first, it is pasted back first and ends in front again.
+    std::vector<t_object *> marked = boxes_front_first(x, true);
+    jpatcher_box_poptemp(&x->p_ob);
+    return marked;
+}
+
+std::vector<t_object *> lines_to_write(t_jpatcher *x, long count, t_object **lines)
+{
+    for (t_object *line : lines_newest_first(x, false))
+        jpatchline_cleartemp(line);
+    for (long k = 0; lines && k < count; ++k)
+        if (t_jpatchline *l = as_line(lines[k]))
+            l->l_tempmark = l->l_patcher == &x->p_ob ? 1 : 0;
+    std::vector<t_object *> marked = lines_newest_first(x, true);
+    for (t_object *line : marked)
+        jpatchline_cleartemp(line);
+    return marked;
+}
+
 } // namespace vyl::patcher
 
 using namespace vyl::patcher;
@@ -313,14 +345,7 @@ void jpatcher_appendboxestodictionary(t_object *patcher, t_dictionary *d, long c
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !d)
         return;
-    jpatcher_box_pushtemp(patcher);
-    jpatcher_box_cleartemp(patcher);
-    for (long k = 0; boxes && k < count; ++k)
-        jpatcher_box_settemp(patcher, boxes[k], 1);
-    // New boxes go to the back, so the front box is the oldest: written
-    // first, it is pasted back first and ends in front again.
-    std::vector<t_object *> marked = boxes_front_first(x, true);
-    jpatcher_box_poptemp(patcher);
+    std::vector<t_object *> marked = boxes_to_write(x, count, boxes);
     append_array(d, "boxes", marked, static_cast<long>(marked.size()), box_entry);
 }
 
@@ -329,14 +354,7 @@ void jpatcher_appendlinestodictionary(t_object *patcher, t_dictionary *d, long c
     t_jpatcher *x = as_patcher(patcher);
     if (!x || !d)
         return;
-    for (t_object *line : lines_newest_first(x, false))
-        jpatchline_cleartemp(line);
-    for (long k = 0; lines && k < count; ++k)
-        if (t_jpatchline *l = as_line(lines[k]))
-            l->l_tempmark = l->l_patcher == patcher ? 1 : 0;
-    std::vector<t_object *> marked = lines_newest_first(x, true);
-    for (t_object *line : marked)
-        jpatchline_cleartemp(line);
+    std::vector<t_object *> marked = lines_to_write(x, count, lines);
     append_array(d, "lines", marked, static_cast<long>(marked.size()), line_entry);
 }
 

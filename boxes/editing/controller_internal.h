@@ -11,7 +11,9 @@
 
 #include "undo_internal.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
+#include "vyl/internal/jsonwriter.h"
 
 struct hashtab;
 
@@ -147,6 +149,10 @@ void dependencies_addmessages(t_class *c);
 void snapshots_addmessages(t_class *c);
 void groups_addmessages(t_class *c);
 void parameters_addmessages(t_class *c);
+
+/* A writer holding the JSON text of a copy: "boxes" of the entries the
+   patcher hands over, then the other keys of the copy (controller_copytext.cpp). */
+t_jsonwriter *copy_text(const t_jpatcher_entry_source &boxes, struct dictionary *others);
 
 } // namespace vyl::editing
 

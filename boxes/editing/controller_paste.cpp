@@ -80,14 +80,34 @@ t_dictionary *clipboard_patcher()
     return d;
 }
 
-long put_on_clipboard(t_dictionary *d, long compressed)
+t_dictionary *inner_dictionary(t_dictionary *d, const char *key)
+{
+    t_object *inner = nullptr;
+    if (dictionary_getdictionary(d, gensym(key), &inner) != KERNEL_ERR_NONE || !inner)
+        return nullptr;
+    return reinterpret_cast<t_dictionary *>(inner);
+}
+
+/* The dictionary whose "boxes" a paste of d makes: within its "group",
+   if any, the one under "patcher", if any. */
+t_dictionary *pasted_patcher(t_dictionary *d)
+{
+    if (t_dictionary *group = inner_dictionary(d, "group"))
+        d = group;
+    t_dictionary *patcher = inner_dictionary(d, "patcher");
+    return patcher ? patcher : d;
+}
+
+long put_on_clipboard(t_jsonwriter *text, long compressed)
 {
     Clipboard c;
     if (!c.clip)
         return -1;
-    void *result = compressed
-                       ? object_method(c.clip, gensym("fromdictionary_compress"), d, reinterpret_cast<void *>(1L))
-                       : object_method(c.clip, gensym("fromdictionary"), d);
+    t_handle out = nullptr;
+    jsonwriter_getoutput(text, &out);
+    void *result = object_method(c.clip, gensym("fromjson"), out ? *out : nullptr,
+                                 reinterpret_cast<void *>(static_cast<t_ptr_int>(text->w_used)),
+                                 reinterpret_cast<void *>(static_cast<t_ptr_int>(compressed != 0)));
     return static_cast<long>(reinterpret_cast<t_ptr_int>(result));
 }
 
@@ -118,6 +138,37 @@ std::vector<t_object *> boxes_of(t_jpatchercontroller *x, long n, t_atom *boxes)
     return found;
 }
 
+/* The boxes of a copy and the cords wholly among them; no cords at all
+   when the patcher could not tell them. */
+struct Copied {
+    std::vector<t_object *> boxes;
+    std::vector<t_object *> cords;
+    bool cords_found = false;
+};
+
+Copied copied_of(t_jpatchercontroller *x, long n, t_atom *boxes)
+{
+    Copied c;
+    c.boxes = boxes_of(x, n, boxes);
+    long nlines = 0;
+    t_atom *lines = nullptr;
+    if (!c.boxes.empty() &&
+        jpatcher_getfullyconnectedlines(x->c_patcher, long(c.boxes.size()), c.boxes.data(), &nlines, &lines) ==
+            KERNEL_ERR_NONE) {
+        c.cords_found = true;
+        for (long k = 0; k < nlines; ++k)
+            c.cords.push_back(static_cast<t_object *>(atom_getobj(lines + k)));
+    }
+    sysmem_freeptr(lines);
+    return c;
+}
+
+void append_groups(t_jpatchercontroller *x, t_dictionary *d, Copied &c)
+{
+    if (t_object *view = jpatcher_get_firstview(x->c_patcher))
+        patcherview_appendgroupstodictionary(view, d, long(c.boxes.size()), c.boxes.data());
+}
+
 } // namespace
 
 long jpatchercontroller_copytodictionary(t_object *controller, long n, t_atom *boxes, t_dictionary **copy)
@@ -125,44 +176,50 @@ long jpatchercontroller_copytodictionary(t_object *controller, long n, t_atom *b
     t_jpatchercontroller *x = as_controller(controller);
     if (copy)
         *copy = nullptr;
-    std::vector<t_object *> found = x ? boxes_of(x, n, boxes) : std::vector<t_object *>();
-    if (found.empty() || !copy)
+    Copied c = x && copy ? copied_of(x, n, boxes) : Copied();
+    if (c.boxes.empty())
         return -1;
     t_dictionary *d = dictionary_new();
     if (!d)
         return -1;
-    const long count = static_cast<long>(found.size());
-    jpatcher_appendboxestodictionary(x->c_patcher, d, count, found.data());
-    long nlines = 0;
-    t_atom *lines = nullptr;
-    if (jpatcher_getfullyconnectedlines(x->c_patcher, count, found.data(), &nlines, &lines) == KERNEL_ERR_NONE) {
-        std::vector<t_object *> cords;
-        for (long k = 0; k < nlines; ++k)
-            cords.push_back(static_cast<t_object *>(atom_getobj(lines + k)));
-        jpatcher_appendlinestodictionary(x->c_patcher, d, nlines, cords.data());
-    }
-    sysmem_freeptr(lines);
-    if (t_object *view = jpatcher_get_firstview(x->c_patcher))
-        patcherview_appendgroupstodictionary(view, d, count, found.data());
+    jpatcher_appendboxestodictionary(x->c_patcher, d, long(c.boxes.size()), c.boxes.data());
+    if (c.cords_found)
+        jpatcher_appendlinestodictionary(x->c_patcher, d, long(c.cords.size()), c.cords.data());
+    append_groups(x, d, c);
     *copy = d;
     return 0;
 }
 
+/* The copy's text is written as its boxes are: "boxes" first, then the
+   copy's other keys, the text the whole copy dictionary writes. */
 long jpatchercontroller_copyboxes(t_object *controller, long n, t_atom *boxes, long compressed)
 {
     t_jpatchercontroller *x = as_controller(controller);
     if (!x)
         return -1;
     x->c_pasteoffset[0] = x->c_pasteoffset[1] = k_paste_step;
-    t_dictionary *copy = nullptr;
-    long err = jpatchercontroller_copytodictionary(controller, n, boxes, &copy);
-    if (err != 0)
-        return err;
-    jpatcher_appendappversiontodictionary(copy);
-    jpatcher_boxstyles_appendtodictionary(x->c_patcher, copy);
-    jpatcher_appendclassnamespacetodictionary(x->c_patcher, copy);
-    err = put_on_clipboard(copy, compressed);
-    object_free(copy);
+    Copied c = copied_of(x, n, boxes);
+    t_dictionary *others = c.boxes.empty() ? nullptr : dictionary_new();
+    if (!others)
+        return -1;
+    if (c.cords_found)
+        jpatcher_appendlinestodictionary(x->c_patcher, others, long(c.cords.size()), c.cords.data());
+    append_groups(x, others, c);
+    jpatcher_appendappversiontodictionary(others);
+    jpatcher_boxstyles_appendtodictionary(x->c_patcher, others);
+    jpatcher_appendclassnamespacetodictionary(x->c_patcher, others);
+    t_jpatcher_entry_source *entries =
+        jpatcher_writtenentries_new(x->c_patcher, long(c.boxes.size()), c.boxes.data(), 0, nullptr);
+    // Nothing is made while the copy is written: one save run holds for
+    // all its boxes.
+    jbox_saverun_begin();
+    t_jsonwriter *text = entries ? copy_text(*entries, others) : nullptr;
+    jbox_saverun_end();
+    jpatcher_writtenentries_free(entries);
+    object_free(others);
+    const long err = text ? put_on_clipboard(text, compressed) : -1;
+    if (text)
+        object_free(text);
     return err;
 }
 
@@ -187,7 +244,11 @@ t_atom_long jpatchercontroller_pasteflags(t_object *controller, long flags)
     jpatchercontroller_begintransaction_command(controller, gensym("paste"));
     t_atom_long result = -1;
     if (t_dictionary *d = clipboard_patcher()) {
+        // The clipboard's dictionary is this paste's alone: each entry is
+        // freed once made, and the boxes take the room their entries had.
+        const t_jpatcher_consumed previous = jpatcher_set_consumed_document({pasted_patcher(d), nullptr});
         result = jpatchercontroller_pastefromdictionary(controller, d, flags);
+        jpatcher_set_consumed_document(previous);
         object_free(d);
     } else {
         result = paste_clipboard_text(controller, flags);
@@ -412,8 +473,8 @@ t_atom_long jpatchercontroller_pastefromdictionary(t_object *controller, t_dicti
         jpatcher_setoffset(x->c_patcher, x->c_pasteoffset[0], x->c_pasteoffset[1]);
     if (flags & PLACE_AUTOCONNECT)
         jpatchercontroller_saveselections(controller);
-    t_dictionary *group = nullptr;
-    if (dictionary_getdictionary(d, gensym("group"), reinterpret_cast<t_object **>(&group)) == KERNEL_ERR_NONE && group)
+    t_dictionary *group = inner_dictionary(d, "group");
+    if (group)
         d = group;
     jpatcher_beginlognewobjects(x->c_patcher);
     jboxgroup_beginlognewgroups();
@@ -452,18 +513,24 @@ t_atom_long jpatchercontroller_processnewgroups(t_object *controller)
     return 0;
 }
 
+/* The copy is pasted as it is written: the boxes and cords are handed to
+   the paste as its entries, each box written shortly before its copy is
+   made, beside a dictionary of the copy's other keys. */
 t_atom_long jpatchercontroller_duplicateboxes(t_object *controller, long n, t_atom *boxes)
 {
     t_jpatchercontroller *x = as_controller(controller);
     if (!x)
         return -1;
     jpatchercontroller_begintransaction_command(controller, gensym("dup"));
-    t_dictionary *copy = nullptr;
-    long err = jpatchercontroller_copytodictionary(controller, n, boxes, &copy);
-    if (err != 0) {
+    Copied c = copied_of(x, n, boxes);
+    t_dictionary *copy = c.boxes.empty() ? nullptr : dictionary_new();
+    if (!copy) {
         jpatchercontroller_endtransaction(controller);
-        return err;
+        return -1;
     }
+    append_groups(x, copy, c);
+    t_jpatcher_entry_source *entries = jpatcher_writtenentries_new(
+        x->c_patcher, long(c.boxes.size()), c.boxes.data(), long(c.cords.size()), c.cords.data());
     const t_atom_long disabled = x->c_offsetdisabled;
     x->c_offsetdisabled = 1;
     if (!disabled)
@@ -473,7 +540,10 @@ t_atom_long jpatchercontroller_duplicateboxes(t_object *controller, long n, t_at
     if (n == 1 && preferences_getchar("patchingmechanics") && s_modifiers && (s_modifiers() & MODIFIER_SHIFT))
         flags |= PLACE_AUTOCONNECT;
     jpatcher_appendappversiontodictionary(copy);
+    const t_jpatcher_consumed previous = jpatcher_set_consumed_document({copy, entries});
     t_atom_long result = jpatchercontroller_pastefromdictionary(controller, copy, flags);
+    jpatcher_set_consumed_document(previous);
+    jpatcher_writtenentries_free(entries);
     jpatcher_setoffset(x->c_patcher, 0, 0);
     x->c_offsetdisabled = disabled;
     object_free(copy);

@@ -7,8 +7,10 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "vyl/dictobj.h"
+#include "vyl/internal/compression.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/systemclip.h"
 #include "vyl/preferences.h"
@@ -188,6 +190,157 @@ TEST_F(ControllerClipboard, ADuplicateWithShiftAndPatchingMechanicsIsConnected)
     s_modifiers = 0;
     jpatchercontroller_setpatcherview(controller, nullptr);
     object_free(&view->ob);
+}
+
+// A paste makes each box and cord of the clipboard's copy once, whether
+// the copy stands alone, as a document's patcher or as a group, and the
+// clipboard still holds it for the next paste.
+TEST_F(ControllerClipboard, EachPasteMakesTheCopysBoxesAndCordsOnce)
+{
+    struct Case {
+        const char *name, *before, *after;
+    };
+    const Case cases[] = {{"plain", "", ""}, {"patcher", "{ \"patcher\" : ", " }"}, {"group", "{ \"group\" : ", " }"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        t_object *a = box("obj-pa", 0, 0), *b = box("obj-pb", 0, 100);
+        jpatcher_connectobj(patcher, a, 0, b, 1, 1, nullptr, 0);
+        t_atom two[2] = {atom_of(a), atom_of(b)};
+        ASSERT_EQ(jpatchercontroller_copyboxes(controller, 2, two, 0), 0);
+        clipboard_text() = c.before + clipboard_text() + c.after;
+        for (int paste = 1; paste <= 2; ++paste) {
+            at(1000.0 * (paste + 10));
+            jpatchercontroller_paste(controller);
+            ASSERT_EQ(box_count(), 2 + 2 * paste);
+            long cords = 0;
+            for (t_object *from = jpatcher_get_firstobject(patcher); from; from = jbox_get_nextobject(from))
+                for (t_object *to = jpatcher_get_firstobject(patcher); to; to = jbox_get_nextobject(to))
+                    cords += jpatcher_getpatchline(patcher, from, 0, to, 1) != nullptr;
+            EXPECT_EQ(cords, 1 + paste);
+        }
+        jpatchercontroller_undo(controller);
+        EXPECT_EQ(box_count(), 4);
+        jpatchercontroller_redo(controller);
+        EXPECT_EQ(box_count(), 6);
+        std::vector<t_atom> all;
+        for (t_object *o = jpatcher_get_firstobject(patcher); o; o = jbox_get_nextobject(o))
+            all.push_back(atom_of(o));
+        object_method_typed(patcher, gensym("remove"), long(all.size()), all.data(), nullptr);
+    }
+}
+
+// The copy's text is the text of the whole copy dictionary, written as
+// its boxes are: for one box, and for more boxes than are written at once
+// with cords among them, to a box left out, a box style and a hint to
+// escape; compressed, it holds that same text.
+TEST_F(ControllerClipboard, ACopysTextIsTheTextOfItsWholeDictionary)
+{
+    struct Case {
+        int count, chosen;
+        long compressed;
+    };
+    const Case cases[] = {{1, 1, 0}, {150, 140, 0}, {150, 140, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + (c.compressed ? " compressed" : ""));
+        std::vector<t_object *> made;
+        for (int k = 0; k < c.count; ++k)
+            made.push_back(box(("obj-t" + std::to_string(k)).c_str(), k * 10.0, k * 5.0));
+        object_attr_setsym(made[0], gensym("hint"), gensym("a \"quoted\"\ttab"));
+        for (int k = 0; k + 1 < c.count; k += 2)
+            jpatcher_connectobj(patcher, made[size_t(k)], 0, made[size_t(k + 1)], 1, 1, nullptr, 0);
+        if (c.chosen < c.count)
+            jpatcher_connectobj(patcher, made[size_t(c.chosen - 1)], 1, made[size_t(c.chosen)], 0, 1, nullptr, 0);
+        std::vector<t_atom> selection;
+        for (int k = c.chosen - 1; k >= 0; --k)
+            selection.push_back(atom_of(made[size_t(k)]));
+        t_dictionary *whole = nullptr;
+        ASSERT_EQ(jpatchercontroller_copytodictionary(controller, c.chosen, selection.data(), &whole), 0);
+        jpatcher_appendappversiontodictionary(whole);
+        jpatcher_boxstyles_appendtodictionary(patcher, whole);
+        jpatcher_appendclassnamespacetodictionary(patcher, whole);
+        const std::string expected = json_of(whole);
+        object_free(whole);
+
+        ASSERT_EQ(jpatchercontroller_copyboxes(controller, c.chosen, selection.data(), c.compressed), 0);
+        std::string text = clipboard_text();
+        if (c.compressed) {
+            EXPECT_NE(text, expected);
+            t_handle h = sysmem_newhandle(0);
+            ASSERT_EQ(compression_decompressjson(text.data(), long(text.size()), h), 0);
+            text = *h;
+            sysmem_freehandle(h);
+        }
+        EXPECT_EQ(text, expected);
+        std::vector<t_atom> all;
+        for (t_object *b : made)
+            all.push_back(atom_of(b));
+        object_method_typed(patcher, gensym("remove"), long(all.size()), all.data(), nullptr);
+    }
+}
+
+// A duplicate of more boxes than are written at once: each copy lands 15
+// away with its box's text, in its box's stacking order, in front of
+// every original, with the cords among the copied boxes and none to a box
+// left out; one undo removes the copies and redo makes them again.
+TEST_F(ControllerClipboard, ADuplicateOfManyBoxesCopiesEachBoxInOrderWithItsCords)
+{
+    const int count = 150, chosen = 140;
+    std::vector<t_object *> made;
+    for (int k = 0; k < count; ++k) {
+        made.push_back(box(("obj-m" + std::to_string(k)).c_str(), (k % 10) * 50.0, (k / 10) * 30.0));
+        object_attr_setsym(made.back(), gensym("hint"), gensym(("h" + std::to_string(k)).c_str()));
+    }
+    // Cords along the boxes, across each run of written boxes, and from
+    // each of the last chosen boxes to one left out.
+    for (int k = 0; k + 1 < count; k += 3)
+        jpatcher_connectobj(patcher, made[size_t(k)], 0, made[size_t(k + 1)], 1, 1, nullptr, 0);
+    for (int k : {62, 63, 64, 127, 128})
+        jpatcher_connectobj(patcher, made[size_t(k)], 1, made[size_t(k + 1)], 0, 1, nullptr, 0);
+    jpatcher_connectobj(patcher, made[chosen - 1], 1, made[chosen], 0, 1, nullptr, 0);
+    std::vector<t_atom> selection;
+    for (int k = chosen - 1; k >= 0; k -= 2) // out of stacking order
+        selection.push_back(atom_of(made[size_t(k)]));
+    for (int k = 0; k < chosen; k += 2)
+        selection.push_back(atom_of(made[size_t(k)]));
+    const std::string before = saved_form();
+    at(5000);
+    jpatchercontroller_duplicateboxes(controller, long(selection.size()), selection.data());
+
+    std::vector<std::string> stacking;
+    std::map<std::string, t_object *> copies;
+    for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b)) {
+        stacking.push_back(hint_of(b));
+        if (std::find(made.begin(), made.end(), b) == made.end())
+            copies[hint_of(b)] = b;
+    }
+    // Back to front: a box made later lies further back.
+    std::vector<std::string> expected;
+    for (int k = count - 1; k >= 0; --k)
+        expected.push_back("h" + std::to_string(k));
+    for (int k = chosen - 1; k >= 0; --k)
+        expected.push_back("h" + std::to_string(k));
+    EXPECT_EQ(stacking, expected);
+    ASSERT_EQ(copies.size(), size_t(chosen));
+    auto copy_of = [&](int k) { return copies["h" + std::to_string(k)]; };
+    for (int k = 0; k < chosen; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rect_of(copy_of(k)).x, rect_of(made[size_t(k)]).x + 15);
+        EXPECT_EQ(rect_of(copy_of(k)).y, rect_of(made[size_t(k)]).y + 15);
+        for (long outlet : {0L, 1L})
+            for (long inlet : {0L, 1L}) {
+                const bool original = k + 1 < chosen && jpatcher_getpatchline(patcher, made[size_t(k)], outlet,
+                                                                              made[size_t(k + 1)], inlet);
+                const bool copied =
+                    k + 1 < chosen && jpatcher_getpatchline(patcher, copy_of(k), outlet, copy_of(k + 1), inlet);
+                EXPECT_EQ(copied, original) << outlet << " to " << inlet;
+            }
+    }
+    EXPECT_EQ(jpatcher_getpatchline(patcher, copy_of(chosen - 1), 1, made[chosen], 0), nullptr);
+    const std::string after = saved_form();
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(saved_form(), before);
+    jpatchercontroller_redo(controller);
+    EXPECT_EQ(saved_form(), after);
 }
 
 // Undo gives back the old box with its cords; redo replaces it again,

@@ -365,6 +365,13 @@ typedef struct jpatcher_consumed {
    freed once made, so the parse of a large document does not outlive the
    boxes it became.  The previous one, to put back. */
 t_jpatcher_consumed jpatcher_set_consumed_document(t_jpatcher_consumed consumed);
+/* The patcher's own boxes (pasted front first) and lines (newest first)
+   as the entries of a paste of them, named with the dictionary of the
+   copy's other keys: each box is written only shortly before the paste
+   makes it, and freed once made.  Null for no patcher. */
+t_jpatcher_entry_source *jpatcher_writtenentries_new(t_object *patcher, long nboxes, t_object **boxes, long nlines,
+                                                     t_object **lines);
+void jpatcher_writtenentries_free(t_jpatcher_entry_source *source);
 /* The table whose entries the next patcher made starts its extension
    record with (its "collective" becomes the patcher's collective); the
    setter answers the previous one, to put back. */
