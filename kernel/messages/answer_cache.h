@@ -84,7 +84,10 @@ inline bool holds_key(const Answer &a, const t_messlist *list, const t_symbol *s
    alone: the count then takes no register while the keys are compared.
    The first way holding the key decides: the newest answer is put first,
    so a second way with the same key is an older one, and a miss costs no
-   more than the full lookup. */
+   more than the full lookup.  An answer that passes the count is never
+   null: remember() keeps none, and a way never filled holds the count 0,
+   below the count's start; so the caller's test of the result is the one
+   test of the count. */
 inline t_messlist *find(const t_object *x, const t_symbol *s)
 {
     const t_messlist *list = x->o_messlist;
@@ -92,12 +95,19 @@ inline t_messlist *find(const t_object *x, const t_symbol *s)
     const Answer *a = set.way;
     if (!holds_key(*a, list, s) && !holds_key(*++a, list, s))
         return nullptr;
-    return a->epoch == epoch() ? a->entry : nullptr;
+    if (a->epoch != epoch())
+        return nullptr;
+    if (!a->entry)
+        __builtin_unreachable();
+    return a->entry;
 }
 
-/* Remembers an answer found while the count was `seen`. */
+/* Remembers an answer found while the count was `seen`; there is nothing
+   to remember of a lookup that found nothing. */
 inline void remember(const t_object *x, const t_symbol *s, t_messlist *entry, uint64_t seen)
 {
+    if (!entry)
+        return;
     Set &set = set_for(x->o_messlist, s);
     set.way[1] = set.way[0];
     set.way[0] = Answer{x->o_messlist, s, entry, seen};
