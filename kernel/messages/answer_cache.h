@@ -47,6 +47,21 @@ inline uint64_t epoch()
     return g_epoch.load(std::memory_order_acquire);
 }
 
+/* Whether an answer remembered under the count `seen` holds: one compare
+   with the count in memory.  An acquire load is a plain load on x86-64,
+   which the compiler would not fold into the compare of an atomic; the
+   clobber keeps later reads after it, as the acquire does. */
+inline bool holds_now(uint64_t seen)
+{
+#if defined(__x86_64__)
+    bool now;
+    asm("cmpq %1, %2" : "=@ccz"(now) : "r"(seen), "m"(g_epoch) : "memory");
+    return now;
+#else
+    return seen == epoch();
+#endif
+}
+
 struct Answer {
     const t_messlist *list; /* the object's method list: its class */
     const t_symbol *sel;
@@ -95,7 +110,7 @@ inline t_messlist *find(const t_object *x, const t_symbol *s)
     const Answer *a = set.way;
     if (!holds_key(*a, list, s) && !holds_key(*++a, list, s))
         return nullptr;
-    if (a->epoch != epoch())
+    if (!holds_now(a->epoch))
         return nullptr;
     if (!a->entry)
         __builtin_unreachable();
