@@ -6,6 +6,8 @@
 
 namespace vyl::answers {
 
+/* Starts above 0, the count of a way never filled, so that no lookup
+   takes such a way for an answer. */
 std::atomic<uint64_t> g_epoch{1};
 
 __thread Set t_answers[1u << kBits] __attribute__((tls_model("local-exec"), visibility("hidden")));

@@ -47,6 +47,21 @@ inline uint64_t epoch()
     return g_epoch.load(std::memory_order_acquire);
 }
 
+/* Whether an answer remembered under the count `seen` holds: one compare
+   with the count in memory.  An acquire load is a plain load on x86-64,
+   which the compiler would not fold into the compare of an atomic; the
+   clobber keeps later reads after it, as the acquire does. */
+inline bool holds_now(uint64_t seen)
+{
+#if defined(__x86_64__)
+    bool now;
+    asm("cmpq %1, %2" : "=@ccz"(now) : "r"(seen), "m"(g_epoch) : "memory");
+    return now;
+#else
+    return seen == epoch();
+#endif
+}
+
 struct Answer {
     const t_messlist *list; /* the object's method list: its class */
     const t_symbol *sel;
@@ -84,7 +99,10 @@ inline bool holds_key(const Answer &a, const t_messlist *list, const t_symbol *s
    alone: the count then takes no register while the keys are compared.
    The first way holding the key decides: the newest answer is put first,
    so a second way with the same key is an older one, and a miss costs no
-   more than the full lookup. */
+   more than the full lookup.  An answer that passes the count is never
+   null: remember() keeps none, and a way never filled holds the count 0,
+   below the count's start; so the caller's test of the result is the one
+   test of the count. */
 inline t_messlist *find(const t_object *x, const t_symbol *s)
 {
     const t_messlist *list = x->o_messlist;
@@ -92,12 +110,19 @@ inline t_messlist *find(const t_object *x, const t_symbol *s)
     const Answer *a = set.way;
     if (!holds_key(*a, list, s) && !holds_key(*++a, list, s))
         return nullptr;
-    return a->epoch == epoch() ? a->entry : nullptr;
+    if (!holds_now(a->epoch))
+        return nullptr;
+    if (!a->entry)
+        __builtin_unreachable();
+    return a->entry;
 }
 
-/* Remembers an answer found while the count was `seen`. */
+/* Remembers an answer found while the count was `seen`; there is nothing
+   to remember of a lookup that found nothing. */
 inline void remember(const t_object *x, const t_symbol *s, t_messlist *entry, uint64_t seen)
 {
+    if (!entry)
+        return;
     Set &set = set_for(x->o_messlist, s);
     set.way[1] = set.way[0];
     set.way[0] = Answer{x->o_messlist, s, entry, seen};

@@ -436,13 +436,14 @@ __attribute__((noinline, cold)) void *untyped_stack_exit(t_outlet *x, Value... v
    the value's type: an untyped outlet is delivered here, one of another
    type goes to the whole frame.  Out of line, so that the typed frame
    stays small and compares its outlet's type in memory; one connection is
-   delivered here. */
+   delivered here.  `only` is the outlet's first record as the typed
+   frame read it, after the words of the send so that they stay in the
+   registers the whole frame takes them in. */
 template <t_symbol **Selector, typename... Value>
-__attribute__((noinline)) void *send_untyped(t_outlet *x, Value... value)
+__attribute__((noinline)) void *send_untyped(t_outlet *x, Value... value, t_dll *only)
 {
     if (x->o_sym)
         return framed<Selector>(x, value...);
-    t_dll *only = x->o_dll;
     if (__builtin_expect(only->d_next != nullptr, 0))
         return send_untyped_fan<Selector>(x, value...);
     return one_delivery(
@@ -486,7 +487,7 @@ __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... val
     if (!only)
         return ran_through();
     if (__builtin_expect(x->o_sym != fixed_selector<Selector>(), 0))
-        return send_untyped<Selector>(x, value...);
+        return send_untyped<Selector, Value...>(x, value..., only);
     if (__builtin_expect(only->d_next != nullptr, 0))
         return send_typed_fan<Selector>(x, value...);
     return in_short_frame(

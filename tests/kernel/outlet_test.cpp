@@ -169,6 +169,8 @@ void node_symbol(Node *x, t_symbol *s)
 // of several would: every send is made twice, so that the second finds
 // the answer the first one left in the thread's memory.  Receivers that
 // lack the method report it each time and the send still runs through.
+// The pair is also sent from a thread of its own, whose first send finds
+// its stack's limit and whose memory of answers is still empty.
 TEST_F(Outlets, EachSendThroughTheOnlyConnectionFindsItsReceiversMethod)
 {
     static t_class *symbol_only = make_class("symbolonly", {{as_method(&node_symbol), "symbol", {ATOMTYPE_SYM}}});
@@ -224,22 +226,33 @@ TEST_F(Outlets, EachSendThroughTheOnlyConnectionFindsItsReceiversMethod)
          [](t_outlet *o) { return outlet_anything(o, gensym("obj:box:own_obj_method"), 0, nullptr); },
          "R anything obj:box:own_obj_method own_obj_method", nullptr},
     };
-    for (const Case &c : cases) {
-        SetUp();
-        Node *src = full("src");
-        t_outlet *out = c_outlet_new(&src->ob, nullptr);
-        outlet_add(out, &node(c.receiver, "R")->ob);
-        EXPECT_EQ(c.send(out), kRanThrough) << c.what;
-        EXPECT_EQ(c.send(out), kRanThrough) << c.what;
-        std::vector<std::string> delivered;
-        if (!c.delivered.empty())
-            delivered = {c.delivered, c.delivered};
-        EXPECT_EQ(journal(), delivered) << c.what;
-        std::vector<std::string> errors;
-        if (c.error)
-            errors = {c.error, c.error};
-        EXPECT_EQ(posted(POST_KIND_ERROR), errors) << c.what;
-    }
+    for (bool own_thread : {false, true})
+        for (const Case &c : cases) {
+            SetUp();
+            const std::string what = std::string(c.what) + (own_thread ? ", from a new thread" : "");
+            Node *src = full("src");
+            t_outlet *out = c_outlet_new(&src->ob, nullptr);
+            outlet_add(out, &node(c.receiver, "R")->ob);
+            void *answers[2] = {};
+            auto send_twice = [&] {
+                for (void *&answer : answers)
+                    answer = c.send(out);
+            };
+            if (own_thread)
+                std::thread(send_twice).join();
+            else
+                send_twice();
+            for (void *answer : answers)
+                EXPECT_EQ(answer, kRanThrough) << what;
+            std::vector<std::string> delivered;
+            if (!c.delivered.empty())
+                delivered = {c.delivered, c.delivered};
+            EXPECT_EQ(journal(), delivered) << what;
+            std::vector<std::string> errors;
+            if (c.error)
+                errors = {c.error, c.error};
+            EXPECT_EQ(posted(POST_KIND_ERROR), errors) << what;
+        }
     object_unregister(&registered->ob);
     object_unregister(&own_registered->ob);
 }
