@@ -50,10 +50,11 @@ inline uint64_t epoch()
 /* Whether an answer remembered under the count `seen` holds: one compare
    with the count in memory.  An acquire load is a plain load on x86-64,
    which the compiler would not fold into the compare of an atomic; the
-   clobber keeps later reads after it, as the acquire does. */
+   clobber keeps later reads after it, as the acquire does.  The thread
+   checker must see the acquire itself, so its builds keep the atomic load. */
 inline bool holds_now(uint64_t seen)
 {
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
     bool now;
     asm("cmpq %1, %2" : "=@ccz"(now) : "r"(seen), "m"(g_epoch) : "memory");
     return now;
