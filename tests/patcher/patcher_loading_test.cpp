@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vyl/internal/loadbang.h"
@@ -403,11 +404,13 @@ namespace {
 using namespace patchertest;
 
 // Where a teaching box's load bang puts a load bang: on a class, or on one
-// box alone.
+// box alone; or nowhere, the box having had its own before.
+enum class Taught { the_class, the_box, ahead };
+
 struct Teaching {
     t_class *c = nullptr;
     t_object *box = nullptr;
-    bool own = false;
+    Taught how = Taught::the_class;
 };
 
 Teaching &teaching()
@@ -429,9 +432,9 @@ t_class *teaching_class()
     c = box_class("teacher");
     class_addmethod(c, as_method(+[](TestBox *x) {
                         record_bang(x, "load");
-                        if (teaching().own)
+                        if (teaching().how == Taught::the_box)
                             object_addmethod(teaching().box, as_method(hear), "loadbang", 0);
-                        else
+                        else if (teaching().how == Taught::the_class)
                             class_addmethod(teaching().c, as_method(hear), "loadbang", 0);
                     }),
                     "loadbang", 0);
@@ -442,12 +445,19 @@ class PatcherTeaching : public PatcherTest {};
 
 // Boxes of one class, one before and one after a box whose load bang gives
 // their class, or the later box alone, a load bang: the later box hears it
-// in the same pass, the earlier one was passed already.
+// in the same pass, the earlier one was passed already.  A box given one of
+// its own before the load bang hears it too, after one of its class that
+// has none.
 TEST_F(PatcherTeaching, AMethodGainedDuringALoadBangIsFoundForTheBoxesAfter)
 {
     teaching_class();
     int serial = 0;
-    for (bool own : {false, true}) {
+    const std::pair<Taught, const char *> cases[] = {
+        {Taught::the_class, "its class's method"},
+        {Taught::the_box, "the box's own method"},
+        {Taught::ahead, "its own, ahead"},
+    };
+    for (const auto &[how, what] : cases) {
         std::string late = "lateclass" + std::to_string(serial++);
         t_class *c = box_class(late.c_str());
         t_object *in = new_patcher();
@@ -461,11 +471,13 @@ TEST_F(PatcherTeaching, AMethodGainedDuringALoadBangIsFoundForTheBoxesAfter)
             after = jbox_get_nextobject(after);
         ASSERT_NE(after, nullptr);
         ASSERT_EQ(object_classname(after), c->c_sym);
-        teaching() = Teaching{c, after, own};
+        teaching() = Teaching{c, after, how};
+        if (how == Taught::ahead)
+            object_addmethod(after, as_method(hear), "loadbang", 0);
         bangs().clear();
         jpatcher_loadbang(in);
         std::vector<std::string> expected = {"load:teacher@Q", "heard:" + late + "@Q"};
-        EXPECT_EQ(bangs(), expected) << (own ? "the box's own method" : "its class's method");
+        EXPECT_EQ(bangs(), expected) << what;
         object_free(in);
     }
 }
