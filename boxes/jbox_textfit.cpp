@@ -210,12 +210,14 @@ t_kernel_err jbox_setrect_scalefontsize(t_object *box, t_symbol *which, t_rect *
     return err;
 }
 
+/* The record's own field is what the box's "useimagebuffer" attribute
+   reads and writes: every box asks here once as it is made, and a look-up
+   by name would cost more than the text. */
 void jbox_settext(t_jbox *b, const char *text)
 {
-    static t_symbol *const useimagebuffer = gensym("useimagebuffer");
     if (!b || !b->b_textfield)
         return;
     textfield_settext(b->b_textfield, text);
-    if (object_attr_getchar(&b->b_ob, useimagebuffer))
+    if (b->b_useimagebuffer)
         jbox_redraw(b);
 }

@@ -7,7 +7,11 @@
  * objects drives the load bangs; it reaches the tree walk and the
  * parameter set-up through the hooks the start-up gives it.
  */
+#include <cstdint>
+#include <vector>
+
 #include "jpatcher_messages.h"
+#include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/jbox.h"
@@ -36,16 +40,81 @@ LoadPass pass_of(t_object *object)
     return LoadPass::others;
 }
 
+/* The pass of each box of a load bang's snapshot, as classified by the
+   object it held then.  The pass depends on the object's class alone, and
+   an object's method list, fixed when it is made, names its class: a box
+   is classified again only when it holds another object, or one of
+   another class made where the old one was (retyped during a pass). */
+class BoxPasses {
+public:
+    explicit BoxPasses(size_t count) : m_known(count) {}
+
+    LoadPass of(size_t k, t_object *object)
+    {
+        Known &known = m_known[k];
+        if (known.object != object || known.methods != object->o_messlist)
+            known = {object, object->o_messlist, pass_of(object)};
+        return known.pass;
+    }
+
+private:
+    struct Known {
+        t_object *object = nullptr;
+        const t_messlist *methods = nullptr;
+        LoadPass pass = LoadPass::others;
+    };
+    std::vector<Known> m_known;
+};
+
+/* One selector's method as the boxes of a load bang and their objects
+   find it, kept for each class met.  An object of a class whose objects
+   have no methods of their own finds its class's method; what is kept is
+   dropped as soon as a method of any class or object changes.  Objects of
+   other classes, and damaged ones, are asked each time. */
+class MethodsOf {
+public:
+    explicit MethodsOf(t_symbol *selector) : m_selector(selector) {}
+
+    t_symbol *selector() const { return m_selector; }
+
+    method find(t_object *x)
+    {
+        t_class *c = x->o_magic == OB_MAGIC ? vyl::classes::class_of(x) : nullptr;
+        if (!c || (__atomic_load_n(&c->c_flags, __ATOMIC_RELAXED) & CLASS_FLAG_OBJECTMETHOD))
+            return zgetfn(x, m_selector);
+        const uint64_t now = methods_generation(); // read before the look-up
+        if (now != m_generation) {
+            m_found.clear();
+            m_generation = now;
+        }
+        for (const Found &f : m_found)
+            if (f.c == c)
+                return f.fn;
+        method fn = zgetfn(x, m_selector);
+        m_found.push_back({c, fn});
+        return fn;
+    }
+
+private:
+    struct Found {
+        t_class *c;
+        method fn;
+    };
+    t_symbol *m_selector;
+    uint64_t m_generation = 0;
+    std::vector<Found> m_found;
+};
+
 /* The box's own method when it has one, else its object's. */
-void call_box_or_object(t_object *box, t_symbol *selector)
+void call_box_or_object(t_object *box, MethodsOf &methods)
 {
-    if (zgetfn(box, selector)) {
-        object_method(box, selector);
+    if (methods.find(box)) {
+        object_method(box, methods.selector());
         return;
     }
     t_object *o = jbox_get_object(box);
-    if (o && o != box && zgetfn(o, selector))
-        object_method(o, selector);
+    if (o && o != box && methods.find(o))
+        object_method(o, methods.selector());
 }
 
 void call_object(t_object *box, t_symbol *selector)
@@ -65,16 +134,18 @@ void call_each(const BoxSnapshot &snap, t_symbol *selector)
 }
 
 /* A quit asked for during the load bangs stops them at the next box. */
-void send_pass(const BoxSnapshot &snap, LoadPass pass)
+void send_pass(const BoxSnapshot &snap, BoxPasses &passes, LoadPass pass)
 {
-    for (t_object *box : snap.boxes) {
+    MethodsOf loadbang(_sym_(loadbang));
+    for (size_t k = 0; k < snap.boxes.size(); ++k) {
         if (quit_request_pending())
             return;
+        t_object *box = snap.boxes[k];
         if (!snap.holds(box))
             continue;
         t_object *o = jbox_get_object(box);
-        if (o && pass_of(o) == pass)
-            call_box_or_object(box, _sym_(loadbang));
+        if (o && passes.of(k, o) == pass)
+            call_box_or_object(box, loadbang);
     }
 }
 
@@ -124,9 +195,10 @@ void after_snapshot_restore(t_jpatcher *x)
     static t_symbol *const aftersnapshotrestore = gensym("aftersnapshotrestore");
     BoxSnapshot boxes = patcher_boxes(x);
     notify(x, "aftersnapshotrestore");
+    MethodsOf methods(aftersnapshotrestore);
     for (t_object *box : boxes.boxes)
         if (boxes.holds(box))
-            call_box_or_object(box, aftersnapshotrestore);
+            call_box_or_object(box, methods);
 }
 
 } // namespace vyl::patcher
@@ -144,13 +216,14 @@ void jpatcher_loadbang(t_object *patcher)
         return;
     x->p_loadserial = pass;
     BoxSnapshot boxes = patcher_boxes(x);
+    BoxPasses passes(boxes.boxes.size());
     notify(x, "loadbang_start");
     notify(x, "loadbang_pattr");
-    send_pass(boxes, LoadPass::presets);
+    send_pass(boxes, passes, LoadPass::presets);
     notify(x, "loadbang_internal");
-    send_pass(boxes, LoadPass::others);
+    send_pass(boxes, passes, LoadPass::others);
     notify(x, "loadbang_loadbang");
-    send_pass(boxes, LoadPass::loaders);
+    send_pass(boxes, passes, LoadPass::loaders);
     notify(x, "loadbang_end");
     // No snapshot list restores an initial snapshot yet: every box gets
     // the after-restore call here.

@@ -6,6 +6,8 @@
  */
 #include "paste_reads.h"
 
+#include "vyl/internal/mess.h"
+#include "vyl/internal/symbol.h"
 
 namespace vyl::patcher {
 
@@ -41,6 +43,7 @@ void PasteReads::forget_all()
         p->face_.reset();
         p->arguments_.reset();
         p->tallnewobj_.reset();
+        p->getoverriddenprototype_.reset();
     }
 }
 
@@ -77,6 +80,17 @@ bool PasteReads::tallnewobj()
     if (!tallnewobj_)
         tallnewobj_ = read_tallnewobj(patcher_);
     return *tallnewobj_;
+}
+
+/* The count is read before the look-up, so a change made during it is
+   not missed. */
+method PasteReads::getoverriddenprototype()
+{
+    static t_symbol *const selector = gensym("getoverriddenprototype");
+    const uint64_t now = methods_generation();
+    if (!getoverriddenprototype_ || getoverriddenprototype_->generation != now)
+        getoverriddenprototype_ = FoundMethod{now, zgetfn(patcher_, selector)};
+    return getoverriddenprototype_->fn;
 }
 
 } // namespace vyl::patcher

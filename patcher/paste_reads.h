@@ -5,11 +5,15 @@
  * it), the patcher's "arguments" for the box's "#" arguments, and an
  * object box whether the patcher's "tallnewobj" asks for tall margins; a
  * paste reads each once, on the first box that asks, and any attribute
- * change of a patcher meanwhile forgets what was read.
+ * change of a patcher meanwhile forgets what was read.  Every box made asks
+ * the patcher for its overridden prototype too: the method answering that
+ * is looked up once, and again only after a method of some class or object
+ * has changed.
  */
 #ifndef VYL_PATCHER_PASTE_READS_H
 #define VYL_PATCHER_PASTE_READS_H
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,8 +39,15 @@ public:
     /* Empty when the patcher has none. */
     const std::vector<t_atom> &arguments();
     bool tallnewobj();
+    /* The patcher's "getoverriddenprototype" method, or null. */
+    method getoverriddenprototype();
 
 private:
+    struct FoundMethod {
+        uint64_t generation;
+        method fn;
+    };
+
     t_object *patcher_;
     PasteReads *outer_;
     std::optional<t_symbol *> name_;
@@ -44,6 +55,7 @@ private:
     std::optional<long> face_;
     std::optional<std::vector<t_atom>> arguments_;
     std::optional<bool> tallnewobj_;
+    std::optional<FoundMethod> getoverriddenprototype_;
 };
 
 /* The values as the style chain gives them now (jpatcher_flat_accessors.cpp). */

@@ -35,6 +35,7 @@
 #include "vyl/internal/types.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/native_call.h"
+#include "paste_reads.h"
 
 namespace {
 
@@ -250,8 +251,12 @@ struct dictionary *class_cloneprototype(t_class *c)
 t_dictionary *overridden_prototype(t_class *c)
 {
     t_object *patcher = names().patcher->s_thing;
-    // Asked for every box made: the method found is called, not looked up again.
-    if (method fn = patcher ? zgetfn(patcher, names().getoverriddenprototype) : nullptr)
+    if (!patcher)
+        return nullptr;
+    // Asked for every box made: the method found is called, not looked up
+    // again, and a paste looks it up once.
+    vyl::patcher::PasteReads *paste = vyl::patcher::PasteReads::of(patcher);
+    if (method fn = paste ? paste->getoverriddenprototype() : zgetfn(patcher, names().getoverriddenprototype))
         return static_cast<t_dictionary *>(vyl::native::call_as<void *>(fn, static_cast<void *>(patcher), c->c_sym));
     return nullptr;
 }

@@ -4,6 +4,7 @@
  * the class's declared methods only: no "anything", no typed wrapper, no
  * attributes.
  */
+#include "answer_cache.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/mess.h"
@@ -74,6 +75,11 @@ method zgetfn(t_object *x, t_symbol *s)
         return empty_method();
     }
     return getfn_shared(x, s);
+}
+
+uint64_t methods_generation(void)
+{
+    return answers::epoch();
 }
 
 t_messlist *getml(t_object *x, t_symbol *s)

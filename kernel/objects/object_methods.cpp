@@ -35,6 +35,7 @@ t_kernel_err remove_own_method(t_object *x, t_symbol *s, t_kernel_err (*remove)(
     if (!methods)
         return KERNEL_ERR_GENERIC;
     remove(methods, s);
+    answers::invalidate(); // a lookup may now find the class's method, or none
     return KERNEL_ERR_NONE;
 }
 

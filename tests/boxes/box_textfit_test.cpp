@@ -225,4 +225,33 @@ TEST_F(BoxTextFit, ScalingTheFontFollowsTheHeightAndKeepsTheLines)
     }
 }
 
+// New text asks for a repaint exactly when the box paints through an image
+// buffer, as its attribute says now: the box's default, and the attribute
+// set by name either way after the making.
+TEST_F(BoxTextFit, NewTextRedrawsOnlyABoxThatPaintsThroughAnImageBuffer)
+{
+    box_class("imagedbox", {BOXFLAG_TEXTFIELD});
+    struct Case {
+        const char *made;
+        int set; // set by name after the making, or -1
+        long buffered;
+    };
+    const Case cases[] = {
+        {"@vylclass imagedbox", -1, 1},
+        {"@vylclass imagedbox", 0, 0},
+        {"@vylclass imagedbox @patching_rect 0 0 80 20", 1, 1},
+    };
+    for (const Case &c : cases) {
+        t_object *box = make_text(c.made);
+        ASSERT_NE(box, nullptr) << c.made;
+        if (c.set >= 0)
+            object_attr_setchar(box, gensym("useimagebuffer"), static_cast<char>(c.set));
+        jbox_takeredrawmark(rec(box));
+        jbox_settext(rec(box), "new text");
+        EXPECT_EQ(jbox_takeredrawmark(rec(box)) != 0, c.buffered != 0) << c.made << " set " << c.set;
+        EXPECT_EQ(object_attr_getchar(box, gensym("useimagebuffer")), c.buffered) << c.made;
+        object_free(box);
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // documents of the old interface), object defaults cloned and never
 // shared, and a default that cannot be cloned left out with a log line.
 #include "patcher_fixtures.h"
+#include "../../patcher/paste_reads.h"
 
 #include <cstddef>
 #include <string>
@@ -280,6 +281,53 @@ TEST_F(PatcherDefaults, APatchersOwnDefaultsReplaceTheClassPrototypeForItsBoxes)
     dictionary_copyunique_defaults(d, c);
     EXPECT_EQ(level_of(d), 5) << "outside the patcher, the class prototype";
     object_free(d);
+}
+
+} // namespace
+
+namespace {
+
+// The patcher's own "getoverriddenprototype", added to it alone: its
+// prototypes set "level" 11.
+t_dictionary *level_eleven(t_object *, t_symbol *)
+{
+    static t_dictionary *kept = dictionary_fromtext("@level 11");
+    return kept;
+}
+
+// A paste looks the patcher's method up once, and again after any method
+// change: a method the patcher gains or loses in the middle of a paste
+// decides for the boxes made after it.
+TEST_F(PatcherDefaults, APasteFindsThePatchersPrototypeMethodAgainAfterItsMethodsChange)
+{
+    t_class *c = defaulted_class();
+    class_buildprototype(c);
+    t_symbol *selector = gensym("getoverriddenprototype");
+    struct Step {
+        const char *what;
+        void (*change)(t_object *patcher, t_symbol *selector);
+        t_atom_long level;
+    };
+    auto none = [](t_object *, t_symbol *) {};
+    auto add = [](t_object *p, t_symbol *s) { object_addmethod(p, as_method(level_eleven), s->s_name, ATOMTYPE_CANT, 0); };
+    auto remove = [](t_object *p, t_symbol *s) { object_deletemethod(p, s); };
+    const Step steps[] = {
+        {"the class's method", none, 5}, {"added to the patcher", add, 11}, {"kept", none, 11},
+        {"deleted", remove, 5},          {"added again", add, 11},          {"deleted again", remove, 5},
+    };
+    t_object *saved = gensym("#P")->s_thing;
+    gensym("#P")->s_thing = patcher;
+    {
+        vyl::patcher::PasteReads paste(patcher);
+        for (const Step &step : steps) {
+            step.change(patcher, selector);
+            t_dictionary *d = dictionary_new();
+            dictionary_copyunique_defaults(d, c);
+            EXPECT_EQ(level_of(d), step.level) << step.what;
+            object_free(d);
+        }
+    }
+    gensym("#P")->s_thing = saved;
 }
 
 } // namespace

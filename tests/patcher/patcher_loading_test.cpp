@@ -5,7 +5,9 @@
 #include "patcher_fixtures.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vyl/internal/loadbang.h"
@@ -281,6 +283,202 @@ TEST_F(PatcherSweep, BangThatFreesOtherBoxesStopsTheirBangs)
             ++survivors;
         EXPECT_EQ(survivors, 1) << bang;
         object_free(jpatcher_get_firstobject(patcher));
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace patchertest;
+
+// An object a box may hold; its class name alone decides its load pass.
+// A retyping one gives the target box an object of another class as it
+// gets its load bang, the old one left alive so that the new one cannot
+// take its address.
+struct Held {
+    t_object ob;
+    const char *label;
+    bool retypes;
+};
+
+struct Retyping {
+    t_jbox *target = nullptr;
+    const char *to = nullptr;
+    std::vector<Held *> made;
+};
+
+Retyping &retyping()
+{
+    static Retyping r;
+    return r;
+}
+
+Held *new_held(const char *classname, const char *label, bool retypes = false);
+
+void held_loadbang(Held *x)
+{
+    bangs().push_back(std::string("load:") + object_classname(x)->s_name + ":" + x->label);
+    if (!x->retypes)
+        return;
+    Held *now = new_held(retyping().to, "new");
+    retyping().made.push_back(now);
+    retyping().target->b_firstin = &now->ob;
+}
+
+// Made once a name: a class of the name made again would be the same one.
+t_class *held_class(const char *name)
+{
+    static std::map<std::string, t_class *> made;
+    t_class *&c = made[name];
+    if (!c) {
+        c = class_new(name, nullptr, nullptr, sizeof(Held), nullptr, 0);
+        class_addmethod(c, as_method(held_loadbang), "loadbang", 0);
+    }
+    return c;
+}
+
+Held *new_held(const char *classname, const char *label, bool retypes)
+{
+    auto *x = static_cast<Held *>(object_alloc(held_class(classname)));
+    x->label = label;
+    x->retypes = retypes;
+    return x;
+}
+
+class PatcherRetyping : public PatcherTest {};
+
+// A box retyped by another box's load bang gets its bang in the pass of
+// its new class, whichever pass the retyping happens in and whether the box
+// comes before or after the retyping one.
+TEST_F(PatcherRetyping, ARetypedBoxIsBangedInThePassOfItsNewObject)
+{
+    struct Case {
+        const char *retyper; // the retyping object's class: its pass
+        bool target_first;
+        const char *from, *to;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"preset", false, "plainthing", "loadbang", {"load:preset:R", "load:loadbang:new"}},
+        {"preset", true, "preset", "plainthing", {"load:preset:old", "load:preset:R", "load:plainthing:new"}},
+        {"preset", false, "loadbang", "preset", {"load:preset:R", "load:preset:new"}},
+        {"plainthing", true, "loadbang", "plainthing", {"load:plainthing:R"}},
+        {"plainthing", false, "plainthing", "preset", {"load:plainthing:R"}},
+        {"plainthing", false, "preset", "loadbang", {"load:preset:old", "load:plainthing:R", "load:loadbang:new"}},
+        {"loadbang", true, "plainthing", "loadbang", {"load:plainthing:old", "load:loadbang:R"}},
+    };
+    box_class("holding");
+    for (const Case &c : cases) {
+        std::string name = std::string(c.retyper) + (c.target_first ? " after " : " before ") + c.from + " -> " + c.to;
+        bangs().clear();
+        t_object *in = new_patcher(); // a patcher has one load bang a main-queue pass
+        make_text("@vylclass holding", in);
+        make_text("@vylclass holding", in);
+        t_object *first = jpatcher_get_firstobject(in); // in the order the passes go
+        t_object *second = first ? jbox_get_nextobject(first) : nullptr;
+        ASSERT_TRUE(first && second) << name;
+        auto *retyper_box = reinterpret_cast<t_jbox *>(c.target_first ? second : first);
+        auto *target_box = reinterpret_cast<t_jbox *>(c.target_first ? first : second);
+        Held *retyper = new_held(c.retyper, "R", true);
+        Held *old = new_held(c.from, "old");
+        retyper_box->b_firstin = &retyper->ob;
+        target_box->b_firstin = &old->ob;
+        retyping() = Retyping{target_box, c.to, {}};
+        jpatcher_loadbang(in);
+        EXPECT_EQ(bangs(), c.expected) << name;
+        retyper_box->b_firstin = nullptr;
+        target_box->b_firstin = nullptr;
+        object_free(in);
+        for (Held *h : retyping().made)
+            object_free(h);
+        object_free(old);
+        object_free(retyper);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace patchertest;
+
+// Where a teaching box's load bang puts a load bang: on a class, or on one
+// box alone; or nowhere, the box having had its own before.
+enum class Taught { the_class, the_box, ahead };
+
+struct Teaching {
+    t_class *c = nullptr;
+    t_object *box = nullptr;
+    Taught how = Taught::the_class;
+};
+
+Teaching &teaching()
+{
+    static Teaching t;
+    return t;
+}
+
+void hear(TestBox *x)
+{
+    record_bang(x, "heard");
+}
+
+t_class *teaching_class()
+{
+    t_class *c = class_findbyname(gensym("box"), gensym("teacher"));
+    if (c)
+        return c;
+    c = box_class("teacher");
+    class_addmethod(c, as_method(+[](TestBox *x) {
+                        record_bang(x, "load");
+                        if (teaching().how == Taught::the_box)
+                            object_addmethod(teaching().box, as_method(hear), "loadbang", 0);
+                        else if (teaching().how == Taught::the_class)
+                            class_addmethod(teaching().c, as_method(hear), "loadbang", 0);
+                    }),
+                    "loadbang", 0);
+    return c;
+}
+
+class PatcherTeaching : public PatcherTest {};
+
+// Boxes of one class, one before and one after a box whose load bang gives
+// their class, or the later box alone, a load bang: the later box hears it
+// in the same pass, the earlier one was passed already.  A box given one of
+// its own before the load bang hears it too, after one of its class that
+// has none.
+TEST_F(PatcherTeaching, AMethodGainedDuringALoadBangIsFoundForTheBoxesAfter)
+{
+    teaching_class();
+    int serial = 0;
+    const std::pair<Taught, const char *> cases[] = {
+        {Taught::the_class, "its class's method"},
+        {Taught::the_box, "the box's own method"},
+        {Taught::ahead, "its own, ahead"},
+    };
+    for (const auto &[how, what] : cases) {
+        std::string late = "lateclass" + std::to_string(serial++);
+        t_class *c = box_class(late.c_str());
+        t_object *in = new_patcher();
+        patcher_labels()[in] = "Q";
+        std::string text = "@vylclass " + late;
+        make_text(text.c_str(), in);
+        make_text("@vylclass teacher", in);
+        make_text(text.c_str(), in);
+        t_object *after = jpatcher_get_firstobject(in); // the last in the order the passes go
+        for (int k = 0; k < 2 && after; ++k)
+            after = jbox_get_nextobject(after);
+        ASSERT_NE(after, nullptr);
+        ASSERT_EQ(object_classname(after), c->c_sym);
+        teaching() = Teaching{c, after, how};
+        if (how == Taught::ahead)
+            object_addmethod(after, as_method(hear), "loadbang", 0);
+        bangs().clear();
+        jpatcher_loadbang(in);
+        std::vector<std::string> expected = {"load:teacher@Q", "heard:" + late + "@Q"};
+        EXPECT_EQ(bangs(), expected) << what;
+        object_free(in);
     }
 }
 

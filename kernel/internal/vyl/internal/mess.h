@@ -21,6 +21,11 @@ t_messlist *class_fastmess(t_class *c, t_symbol *s);
 /* Forgets what the lookup remembers of a class; the class code calls it
    whenever a method list or method table changes in place. */
 void class_methodindex_forget(t_class *c);
+/* A count that moves with every change that may alter the method an object
+   finds for a selector: a class's methods, an object's own, a class gaining
+   objects with methods of their own.  A method found for a live object
+   stays its answer while the count reads the same. */
+uint64_t methods_generation(void);
 
 /* ---- Typed messages ---- */
 t_messlist *typedmess_lookup(t_object *x, t_symbol *s, long nofallback);
