@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -255,6 +256,67 @@ TEST_F(Outlets, EachSendThroughTheOnlyConnectionFindsItsReceiversMethod)
         }
     object_unregister(&registered->ob);
     object_unregister(&own_registered->ob);
+}
+
+// A one-atom message reaches a method declared for one argument with the
+// atom as that argument when the atom is of the declared type or of the
+// type its defaulting form takes, converted from one number type to the
+// other, and a symbol never passes for a number nor a number for a symbol;
+// through one cord and through two, each send made twice so that the
+// second finds the answer the first left.
+TEST_F(Outlets, AOneAtomMessageReachesAMethodOfOneDeclaredArgument)
+{
+    struct Declared {
+        const char *name;
+        short type;
+        method fn;
+    };
+    const Declared declared[] = {
+        {"long", ATOMTYPE_LONG, as_method(&node_int)},        {"deflong", ATOMTYPE_DEFLONG, as_method(&node_int)},
+        {"float", ATOMTYPE_FLOAT, as_method(&node_float)},    {"deffloat", ATOMTYPE_DEFFLOAT, as_method(&node_float)},
+        {"sym", ATOMTYPE_SYM, as_method(&node_symbol)},       {"defsym", ATOMTYPE_DEFSYM, as_method(&node_symbol)},
+    };
+    struct Case {
+        const char *receiver;
+        t_atom atom;
+        const char *delivered; /* empty: nothing, and each receiver reports the arguments */
+    };
+    t_atom sym;
+    atom_setsym(&sym, gensym("sel"));
+    const Case cases[] = {
+        {"long", long_atom(4), "int 4"},       {"deflong", long_atom(4), "int 4"},
+        {"float", float_atom(1.5), "float 1.50"}, {"deffloat", float_atom(1.5), "float 1.50"},
+        {"sym", sym, "symbol sel"},            {"defsym", sym, "symbol sel"},
+        {"float", long_atom(4), "float 4.00"}, {"deffloat", long_atom(4), "float 4.00"},
+        {"long", float_atom(1.5), "int 1"},    {"deflong", float_atom(1.5), "int 1"},
+        {"long", sym, ""},                     {"deflong", sym, ""},
+        {"float", sym, ""},                    {"sym", long_atom(4), ""},
+        {"defsym", float_atom(1.5), ""},
+    };
+    std::map<std::string, t_class *> classes;
+    for (const Declared &d : declared)
+        classes[d.name] = make_class(std::string("onearg") + d.name, {{d.fn, "take", {d.type}}});
+    t_symbol *take = gensym("take");
+    for (int cords : {1, 2})
+        for (const Case &c : cases) {
+            SetUp();
+            const std::string what =
+                std::string(c.receiver) + " takes " + atoms_text(1, &c.atom) + " through " + std::to_string(cords);
+            Node *src = full("src");
+            t_outlet *out = c_outlet_new(&src->ob, nullptr);
+            for (int i = 0; i < cords; ++i)
+                outlet_add(out, &node(classes[c.receiver], "R")->ob);
+            t_atom atom = c.atom;
+            for (int send = 0; send < 2; ++send)
+                EXPECT_EQ(outlet_anything(out, take, 1, &atom), kRanThrough) << what;
+            std::vector<std::string> delivered, errors;
+            if (*c.delivered)
+                delivered.assign(2 * cords, std::string("R ") + c.delivered);
+            else
+                errors.assign(2 * cords, "bad arguments for message \"take\"");
+            EXPECT_EQ(journal(), delivered) << what;
+            EXPECT_EQ(posted(POST_KIND_ERROR), errors) << what;
+        }
 }
 
 TEST_F(Outlets, TypedOutletsCheckTheirDestinations)
