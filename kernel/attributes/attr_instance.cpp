@@ -18,12 +18,14 @@
 #include <mutex>
 
 #include "attr_names.h"
+#include "attribute_internal.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
@@ -50,6 +52,10 @@ t_hashtab *make_instance_attributes(t_object *x)
         freeobject(attrs);
         return nullptr;
     }
+    // An attribute's own attributes are counted as its class's are, for
+    // those who keep what they found there.
+    if (attribute::keeps_flags_in_record(x))
+        hashtab_detail::watch(attrs);
     return attrs;
 }
 
