@@ -48,14 +48,14 @@ t_hashtab *make_instance_attributes(t_object *x)
     t_hashtab *attrs = hashtab_new(kInstanceAttributeSlots);
     if (!attrs)
         return nullptr;
+    // An attribute's own attributes are counted as its class's are, for
+    // those who keep what they found there; marked before anyone can see it.
+    if (attribute::keeps_flags_in_record(x))
+        hashtab_detail::watch(attrs);
     if (object_obex_store(x, _sym_(attributes), &attrs->ob) != KERNEL_ERR_NONE) {
         freeobject(attrs);
         return nullptr;
     }
-    // An attribute's own attributes are counted as its class's are, for
-    // those who keep what they found there.
-    if (attribute::keeps_flags_in_record(x))
-        hashtab_detail::watch(attrs);
     return attrs;
 }
 
