@@ -247,25 +247,27 @@ TEST_F(AttrDictionaries, EachCleanSeesTheClassAttributesAsTheyAreThen)
     object_free(gone);
 }
 
-TEST_F(AttrDictionaries, CleansOnOneThreadWhileAnotherReplacesTheClassAttributes)
+TEST_F(AttrDictionaries, CleansOnOneThreadWhileAnotherMakesAndFreesClasses)
 {
-    // Every replaced attribute is freed at once: a clean running meanwhile
-    // must never reach one (a sanitizer build reports it if it does), and
-    // afterwards a clean reaches the last one stored.
-    add_class_attr("swapped", _sym_(long));
-    add_class_attr("steady", _sym_(long));
-    constexpr int kRounds = 2000;
-    std::thread replacer([this] {
-        for (int i = 0; i < kRounds; ++i)
-            add_class_attr("swapped", _sym_(long));
+    // Every class made and freed on the other thread moves the count the
+    // cleans' lists are checked against, and frees that class's attributes:
+    // the cleans must keep working from lists made again and again, never
+    // reaching a freed attribute (a sanitizer build reports it if they do).
+    t_object *kept = add_class_attr("kept", _sym_(long));
+    constexpr int kRounds = 500;
+    std::thread maker([] {
+        for (int i = 0; i < kRounds; ++i) {
+            t_class *other = class_new("attrattr_other", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+            class_addattr(other, attribute_new("passing", _sym_(long), 0, nullptr, nullptr));
+            class_free(other);
+        }
     });
-    for (int i = 0; i < kRounds; ++i)
+    for (int i = 0; i < kRounds * 4; ++i) {
+        attr_setflags(kept, attr_getflags(kept) | ATTR_DIRTY);
         object_attr_cleanall(i % 2 ? x : y);
-    replacer.join();
-    t_object *last = class_attr_get(cls, gensym("swapped"));
-    attr_setflags(last, attr_getflags(last) | ATTR_DIRTY);
-    object_attr_cleanall(x);
-    EXPECT_EQ(0, attr_getflags(last) & ATTR_DIRTY);
+        EXPECT_EQ(0, attr_getflags(kept) & ATTR_DIRTY) << "clean " << i;
+    }
+    maker.join();
 }
 
 TEST_F(AttrDictionaries, AtomArraysGiveTheirElementsUnlessTakenWhole)
