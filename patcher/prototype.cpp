@@ -24,6 +24,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attr_generation.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/defaults.h"
 #include "vyl/internal/dictionary.h"
@@ -66,10 +67,15 @@ struct Default {
     t_symbol *key;
     long count;
     t_atom *atoms;
+    // The count of attribute-table changes at which the key's attribute was
+    // last found without a legacy default (0: not yet), read and written
+    // atomically by every completion.
+    mutable uint64_t no_legacy_at;
 };
 
 /* A class's prototype: the dictionary, which clones are made from, and its
-   defaults in the dictionary's order.  Neither changes once published, so
+   defaults in the dictionary's order.  Neither changes once published (but
+   for what a default remembers of its legacy default), so
    completing a box reads the list without the dictionary's locked walk. */
 struct Prototype {
     t_dictionary *d = nullptr;
@@ -108,7 +114,7 @@ const Prototype *prototype_of(t_class *c)
 
 long list_default(t_dictionary_entry *entry, std::vector<Default> *defaults)
 {
-    Default value{dictionary_entry_getkey(entry), 0, nullptr};
+    Default value{dictionary_entry_getkey(entry), 0, nullptr, 0};
     dictionary_entry_getvalues(entry, &value.count, &value.atoms);
     defaults->push_back(value);
     return 0;
@@ -157,12 +163,20 @@ bool legacy_document()
     return !dictionary_hasentry(reinterpret_cast<t_dictionary *>(version), names().modernui);
 }
 
-/* The legacy default of the attribute, stored into d; false when it has none. */
-bool store_legacy_default(t_dictionary *d, t_class *c, t_symbol *key)
+/* The legacy default of the attribute, stored into d; false when it has none.
+   With no_legacy_at, the count at which it was last found without one is
+   kept there: while the attribute tables are unchanged it is not asked again. */
+bool store_legacy_default(t_dictionary *d, t_class *c, t_symbol *key, uint64_t *no_legacy_at)
 {
-    // Most attributes have none: asking whether one is there copies no atoms.
-    if (!class_attr_attr_get(c, key, names().legacydefault))
+    const uint64_t generation = attr_tables_generation();
+    if (no_legacy_at && __atomic_load_n(no_legacy_at, __ATOMIC_RELAXED) == generation)
         return false;
+    // Most attributes have none: asking whether one is there copies no atoms.
+    if (!class_attr_attr_get(c, key, names().legacydefault)) {
+        if (no_legacy_at && attr_attrs_follow_count(c, key))
+            __atomic_store_n(no_legacy_at, generation, __ATOMIC_RELAXED);
+        return false;
+    }
     t_atom *atoms = nullptr;
     long count = attr_attr_atoms(c, key, names().legacydefault, &atoms);
     if (count <= 0)
@@ -348,12 +362,13 @@ void note_added(Completion *run, t_symbol *key)
 }
 
 /* Adds the default of the key when the dictionary lacks it; values(&count,
-   &atoms) reads its values, only once they are needed. */
-template <class Values> void add_default(Completion *run, t_symbol *key, Values &&values)
+   &atoms) reads its values, only once they are needed; no_legacy_at is
+   store_legacy_default's. */
+template <class Values> void add_default(Completion *run, t_symbol *key, uint64_t *no_legacy_at, Values &&values)
 {
     if (!takes_default(run->d, key))
         return;
-    if (run->legacy && store_legacy_default(run->d, run->c, key)) {
+    if (run->legacy && store_legacy_default(run->d, run->c, key, no_legacy_at)) {
         note_added(run, key);
         return;
     }
@@ -374,7 +389,7 @@ template <class Values> void add_default(Completion *run, t_symbol *key, Values 
 
 long add_default_entry(t_dictionary_entry *entry, Completion *run)
 {
-    add_default(run, dictionary_entry_getkey(entry),
+    add_default(run, dictionary_entry_getkey(entry), nullptr,
                 [entry](long *count, t_atom **atoms) { dictionary_entry_getvalues(entry, count, atoms); });
     return 0;
 }
@@ -408,7 +423,7 @@ long add_defaults(t_dictionary *d, t_class *c, t_symbol ***missing)
         dictionary_funall(own, as_method(add_default_entry), &run);
     else
         for (const Default &entry : shared->defaults)
-            add_default(&run, entry.key, [&entry](long *count, t_atom **atoms) {
+            add_default(&run, entry.key, &entry.no_legacy_at, [&entry](long *count, t_atom **atoms) {
                 *count = entry.count;
                 *atoms = entry.atoms;
             });

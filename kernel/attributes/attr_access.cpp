@@ -29,11 +29,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "attr_class_list.h"
 #include "attr_names.h"
+#include "attribute_internal.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/attr_generation.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
@@ -77,6 +80,12 @@ t_object *instance_attribute(t_object *x, t_symbol *name)
     if (attrs)
         hashtab_lookup(attrs, name, &attr);
     return attr;
+}
+
+// An object's own attribute hides its class's of the same name.
+bool shadowed_by_own(t_object *x, t_symbol *name)
+{
+    return instance_attribute(x, name) != nullptr;
 }
 
 /* Reading or writing a value: the attribute, the object that holds it, the
@@ -184,12 +193,35 @@ long object_attr_clearflags(t_object *x, t_atom_long bits)
     t_hashtab *own = dispatch::instance_attributes(x, false);
     if (own)
         hashtab_detail::for_each_entry(own, [bits](t_hashtab_entry *entry) { attr_flags_clear(entry->value, bits); });
-    if (auto *shared = static_cast<t_hashtab *>(c->c_attributes))
+    auto *shared = static_cast<t_hashtab *>(c->c_attributes);
+    if (shared && !attribute::clear_class_flags(c, shared, bits, own ? shadowed_by_own : nullptr, x))
         hashtab_detail::for_each_entry(shared, [&](t_hashtab_entry *entry) {
             if (!own || !instance_attribute(x, entry->key))
                 attr_flags_clear(entry->value, bits);
         });
     return 0;
+}
+
+uint64_t attr_tables_generation()
+{
+    return hashtab_detail::watched_generation();
+}
+
+bool attr_attrs_follow_count(t_class *c, t_symbol *attrname)
+{
+    auto counted = [](void *table) { return !table || hashtab_detail::is_watched(static_cast<t_hashtab *>(table)); };
+    if (!c || !counted(c->c_attributes))
+        return false;
+    t_object *attr = class_attr_get(c, attrname);
+    if (!attr)
+        return true;
+    t_class *kind = object_class(attr);
+    // An attribute of another kind may be given an unwatched table of its own.
+    if (!kind || !counted(kind->c_attributes) || !attribute::keeps_flags_in_record(attr))
+        return false;
+    if (cached_method(kind, &kind->c_attr_get, _sym_(attr_get)))
+        return false;
+    return counted(dispatch::instance_attributes(attr, false));
 }
 
 t_object *object_attr_gettarget(t_object *x, t_symbol *name)

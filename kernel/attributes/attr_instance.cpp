@@ -18,12 +18,14 @@
 #include <mutex>
 
 #include "attr_names.h"
+#include "attribute_internal.h"
 #include "dispatch_internal.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
@@ -46,6 +48,10 @@ t_hashtab *make_instance_attributes(t_object *x)
     t_hashtab *attrs = hashtab_new(kInstanceAttributeSlots);
     if (!attrs)
         return nullptr;
+    // An attribute's own attributes are counted as its class's are, for
+    // those who keep what they found there; marked before anyone can see it.
+    if (attribute::keeps_flags_in_record(x))
+        hashtab_detail::watch(attrs);
     if (object_obex_store(x, _sym_(attributes), &attrs->ob) != KERNEL_ERR_NONE) {
         freeobject(attrs);
         return nullptr;

@@ -228,6 +228,11 @@ void attr_flags_write(t_object *attr, t_atom_long flags)
         object_method(attr, _sym_(setflags), reinterpret_cast<void *>(flags));
 }
 
+bool vyl::attribute::keeps_flags_in_record(t_object *attr)
+{
+    return flags_in_record(attr);
+}
+
 void attr_flags_clear(t_object *attr, t_atom_long bits)
 {
     if (!attr)

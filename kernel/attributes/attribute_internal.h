@@ -93,6 +93,10 @@ t_class *make_class(const char *name, method mnew, method mfree, long size,
 t_class *make_attribute_class(const char *name, method mnew, method mfree, long size,
                               std::initializer_list<NamedMethod> methods);
 
+/* Whether the attribute's flags are its record's, read and written without
+   a message (attr is not null). */
+bool keeps_flags_in_record(t_object *attr);
+
 /* Registers a class made here in "nobox" and answers it. */
 t_class *register_class(t_class *c);
 

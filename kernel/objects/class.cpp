@@ -147,8 +147,10 @@ t_hashtab *attribute_table(t_class *c)
 {
     if (!c->c_attributes) {
         t_hashtab *table = hashtab_new(kAttributeTableSlots);
-        if (table)
+        if (table) {
             hashtab_readonly(table, 1);
+            vyl::hashtab_detail::watch(table);
+        }
         c->c_attributes = table;
     }
     return static_cast<t_hashtab *>(c->c_attributes);

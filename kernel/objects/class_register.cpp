@@ -9,6 +9,7 @@
 
 #include "hook_calls.h"
 #include "class_internal.h"
+#include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/obex.h"
@@ -92,6 +93,8 @@ void close_attributes(t_class *c)
         return;
     hashtab_readonly(attrs, 1);
     mark_readonly(attrs);
+    // A table a class set up by hand is watched from here on.
+    vyl::hashtab_detail::watch(attrs);
     if (g_kernel_hooks.class_buildprototype)
         g_kernel_hooks.class_buildprototype(c);
 }

@@ -196,6 +196,8 @@ void hashtab_free(t_hashtab *x)
         return;
     // Nothing else may use a table being freed: its buckets go with their
     // arrays in one pass, without the exchanges that a clear needs.
+    if (is_watched(x))
+        note_watched_change();
     free_retired(x);
     block_free(block_of(x->slots));
     x->slots = nullptr;
@@ -226,6 +228,8 @@ t_kernel_err hashtab_clear(t_hashtab *x)
         return -1;
     // The entries the table would have had go the way stored ones go.
     live_slots(x);
+    if (is_watched(x))
+        note_watched_change();
     free_buckets(x);
     notify_table_freed(x);
     return 0;

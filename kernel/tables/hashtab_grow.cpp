@@ -400,8 +400,12 @@ void grow_if_crowded(t_hashtab *x)
     Pin own(x);
     SlotBlock *block = block_of(slots_of(x));
     if (block && block->entries.load(std::memory_order_relaxed) > kMostPerSlot * block->count &&
-        static_cast<size_t>(block->count) < (SIZE_MAX / sizeof(t_linklist *)) / (kGrowth * 2))
+        static_cast<size_t>(block->count) < (SIZE_MAX / sizeof(t_linklist *)) / (kGrowth * 2)) {
         grow(x, block, own);
+        // Growth changes the order walks follow.
+        if (is_watched(x))
+            note_watched_change();
+    }
 }
 
 } // namespace vyl::hashtab_detail

@@ -94,6 +94,8 @@ t_kernel_err store(t_hashtab *x, t_symbol *key, t_object *value, t_atom_long fla
     bool appended = false;
     if (t_kernel_err err = store_in_bucket(x, key, value, flags, how, r, appended))
         return err;
+    if (is_watched(x))
+        note_watched_change();
     // Storing the value already held must not free it.
     if (r.old_value != value)
         release_replaced(r.old_value, x->flags, r.old_flags);
@@ -141,6 +143,8 @@ void remove_entry(t_hashtab *x, t_symbol *key, t_hashtab_entry *entry, bool empt
         block->entries.fetch_sub(1, std::memory_order_relaxed);
         return true;
     });
+    if (is_watched(x))
+        note_watched_change();
     release_item(released);
 }
 
@@ -208,6 +212,8 @@ t_kernel_err find_or_store(t_hashtab *x, t_symbol *key, t_atom_long flags, t_obj
     });
     if (err || !*made)
         return err;
+    if (is_watched(x))
+        note_watched_change();
     notify_key(x, _sym_(hashtab_entry_new), key, flags);
     grow_if_crowded(x);
     return 0;

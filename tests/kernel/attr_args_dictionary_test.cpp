@@ -2,7 +2,11 @@
 // saved state applied to an object's attributes (skipped keys, converted
 // values, "parameter_enable" last, touched flags cleared), and the check
 // that reports keys that are no attributes.
+#include <functional>
 #include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +190,84 @@ TEST_F(AttrDictionaries, CleaningTakesOnlyTheMarkOffAttributesOfEveryRecordClass
                 EXPECT_EQ(c.other, attr_getflags(c.attr)) << c.name << " round " << round << " clean " << clean;
         }
     }
+}
+
+TEST_F(AttrDictionaries, EachCleanSeesTheClassAttributesAsTheyAreThen)
+{
+    // x is cleaned, the class's attributes change, then y is cleaned: y's
+    // clean must reach what the class holds now (a replaced attribute's
+    // successor, a new one, every one after the table grew) and leave alone
+    // one the class no longer holds.
+    t_object *kept = add_class_attr("kept", _sym_(long));
+    t_object *gone = add_class_attr("gone", _sym_(long));
+    t_object *replaced = nullptr;
+    auto *table = static_cast<t_hashtab *>(cls->c_attributes);
+    auto set_mark = [](t_object *attr) { attr_setflags(attr, attr_getflags(attr) | ATTR_DIRTY); };
+    auto marked = [](t_object *attr) { return (attr_getflags(attr) & ATTR_DIRTY) != 0; };
+    struct Change {
+        const char *what;
+        std::function<std::vector<t_object *>()> apply; // the attributes the class holds now
+    };
+    const Change changes[] = {
+        {"replaced", [&] {
+             replaced = attribute_new("kept", _sym_(long), 0, nullptr, nullptr);
+             class_addattr(cls, replaced);
+             return std::vector<t_object *>{replaced, gone};
+         }},
+        {"added", [&] {
+             t_object *added = add_class_attr("added", _sym_(long));
+             return std::vector<t_object *>{replaced, gone, added};
+         }},
+        {"grown", [&] {
+             std::vector<t_object *> all{replaced, gone, class_attr_get(cls, gensym("added"))};
+             for (int i = 0; i < 300; ++i)
+                 all.push_back(add_class_attr(("many" + std::to_string(i)).c_str(), _sym_(long)));
+             return all;
+         }},
+    };
+    set_mark(kept);
+    object_attr_cleanall(x);
+    EXPECT_FALSE(marked(kept));
+    for (const Change &change : changes) {
+        object_attr_cleanall(x);
+        const std::vector<t_object *> held = change.apply();
+        for (t_object *attr : held)
+            set_mark(attr);
+        object_attr_cleanall(y);
+        for (t_object *attr : held)
+            EXPECT_FALSE(marked(attr)) << change.what << ": " << attr_getname(attr)->s_name;
+    }
+    // Taken out of the table (and so no longer the class's), it keeps the
+    // mark a clean of the class's objects no longer reaches.
+    object_attr_cleanall(x);
+    ASSERT_EQ(KERNEL_ERR_NONE, hashtab_chuckkey(table, gensym("gone")));
+    set_mark(gone);
+    object_attr_cleanall(y);
+    EXPECT_TRUE(marked(gone)) << "an attribute taken out of the class";
+    object_free(gone);
+}
+
+TEST_F(AttrDictionaries, CleansOnOneThreadWhileAnotherMakesAndFreesClasses)
+{
+    // Every class made and freed on the other thread moves the count the
+    // cleans' lists are checked against, and frees that class's attributes:
+    // the cleans must keep working from lists made again and again, never
+    // reaching a freed attribute (a sanitizer build reports it if they do).
+    t_object *kept = add_class_attr("kept", _sym_(long));
+    constexpr int kRounds = 500;
+    std::thread maker([] {
+        for (int i = 0; i < kRounds; ++i) {
+            t_class *other = class_new("attrattr_other", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+            class_addattr(other, attribute_new("passing", _sym_(long), 0, nullptr, nullptr));
+            class_free(other);
+        }
+    });
+    for (int i = 0; i < kRounds * 4; ++i) {
+        attr_setflags(kept, attr_getflags(kept) | ATTR_DIRTY);
+        object_attr_cleanall(i % 2 ? x : y);
+        EXPECT_EQ(0, attr_getflags(kept) & ATTR_DIRTY) << "clean " << i;
+    }
+    maker.join();
 }
 
 TEST_F(AttrDictionaries, AtomArraysGiveTheirElementsUnlessTakenWhole)

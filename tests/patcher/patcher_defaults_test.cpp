@@ -44,6 +44,20 @@ t_class *defaulted_class()
     return c;
 }
 
+t_object *label_attribute()
+{
+    return attr_offset_new("label", gensym("symbol"), 0, nullptr, nullptr, offsetof(Defaulted, label));
+}
+
+// Gives the attribute a legacy default of its own, as a plug-in may,
+// without the class's prototype being made again.
+t_object *give_legacy_label(t_object *attr, const char *value)
+{
+    object_addattr(attr, attribute_new("legacydefault", gensym("symbol"), 0, nullptr, nullptr));
+    object_attr_setsym(attr, gensym("legacydefault"), gensym(value));
+    return attr;
+}
+
 class PatcherDefaults : public PatcherTest {
 protected:
     // Gives "thing" an object default and rebuilds the prototype.
@@ -102,6 +116,48 @@ TEST_F(PatcherDefaults, DocumentsOfTheOldInterfaceTakeLegacyDefaults)
     gensym("#PD")->s_thing = saved;
     object_free(old_doc);
     object_free(new_doc);
+}
+
+TEST_F(PatcherDefaults, EachCompletionSeesTheLegacyDefaultsTheAttributesHaveThen)
+{
+    // A box of an old document completed, its class's attribute changed,
+    // the next box completed: the second sees the change, whether it gave,
+    // took or replaced a legacy default (none of which makes the class's
+    // prototype again).
+    t_class *c = class_new("testlegacychanges", nullptr, nullptr, sizeof(Defaulted), nullptr, 0);
+    class_addattr(c, label_attribute());
+    class_attr_addattr_parse(c, "label", "default", gensym("symbol"), 0, "plain");
+    class_register(gensym("nobox"), c);
+    class_buildprototype(c);
+    struct Change {
+        const char *what;
+        void (*apply)(t_class *c);
+        const char *label;
+    };
+    const Change changes[] = {
+        {"none yet", [](t_class *) {}, "plain"},
+        {"given", [](t_class *k) { give_legacy_label(class_attr_get(k, gensym("label")), "old"); }, "old"},
+        {"taken", [](t_class *k) { object_deleteattr(class_attr_get(k, gensym("label")), gensym("legacydefault")); },
+         "plain"},
+        {"replaced", [](t_class *k) { class_addattr(k, give_legacy_label(label_attribute(), "again")); }, "again"},
+        {"replaced without", [](t_class *k) { class_addattr(k, label_attribute()); }, "plain"},
+    };
+    t_dictionary *old_doc = dictionary_fromjson(R"({"boxes":[]})");
+    t_object *saved = gensym("#PD")->s_thing;
+    gensym("#PD")->s_thing = reinterpret_cast<t_object *>(old_doc);
+    for (const Change &change : changes) {
+        change.apply(c);
+        for (int box = 0; box < 2; ++box) {
+            t_dictionary *d = dictionary_new();
+            dictionary_copyunique_defaults(d, c);
+            t_symbol *label = nullptr;
+            dictionary_getsym(d, gensym("label"), &label);
+            EXPECT_EQ(label, gensym(change.label)) << change.what << ", box " << box;
+            object_free(d);
+        }
+    }
+    gensym("#PD")->s_thing = saved;
+    object_free(old_doc);
 }
 
 // The defaults added ahead of an object's making: the keys the dictionary

@@ -52,8 +52,11 @@ constexpr t_atom_long kChucked = static_cast<t_atom_long>(1) << 62;
 // (see table_new_empty); until then every reader sees the shared empty
 // array.
 constexpr t_atom_long kSlotsOnStore = static_cast<t_atom_long>(1) << 61;
+// Set on a table whose changes count in the watched generation (see
+// hashtab_watch.cpp).
+constexpr t_atom_long kWatched = static_cast<t_atom_long>(1) << 60;
 // The table's own bits, which the public flag calls neither show nor change.
-constexpr t_atom_long kPrivateFlags = kChucked | kSlotsOnStore;
+constexpr t_atom_long kPrivateFlags = kChucked | kSlotsOnStore | kWatched;
 
 // A table grows once its entries pass kMostPerSlot a slot, to kGrowth
 // times its slots (and one more, to stay odd).
@@ -320,6 +323,36 @@ void for_each_entry(t_hashtab *x, Fn &&fn)
 }
 
 bool carries_object_magic(const void *value);
+
+// Watched tables (hashtab_watch.cpp): from now on every change of the
+// table's entries counts in the watched generation.
+void watch(t_hashtab *x);
+inline bool is_watched(const t_hashtab *x)
+{
+    return (x->flags & kWatched) != 0;
+}
+// Counts a change of a watched table once no WatchRead is held; called
+// after the change and before any value it took out is released.  Takes
+// the lock exclusively: never call it while holding a WatchRead.
+void note_watched_change();
+
+// The count of changes of watched tables so far, for a reader about to
+// copy one: a change after this read moves the count past it.
+uint64_t watched_generation();
+
+// Held while a copy of watched tables' entries is checked against the
+// count and used: no value the copy holds is released meanwhile.  The
+// holder calls nothing that may change a table.
+class WatchRead {
+public:
+    WatchRead();
+    ~WatchRead();
+    WatchRead(const WatchRead &) = delete;
+    WatchRead &operator=(const WatchRead &) = delete;
+
+    // The count of changes of watched tables so far.
+    uint64_t generation() const;
+};
 
 // Whether a replaced or deleted value stays alive by the flags.
 inline bool flags_keep_value(t_atom_long table_flags, t_atom_long entry_flags)
