@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary_text.h"
 #include "patcher_fixtures.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
@@ -37,26 +38,6 @@ std::vector<std::pair<std::string, std::string>> &rows()
     return r;
 }
 
-std::string describe(t_dictionary *query)
-{
-    long n = 0;
-    t_symbol **keys = nullptr;
-    dictionary_getkeys_ordered(query, &n, &keys);
-    std::string text;
-    for (long k = 0; k < n; ++k) {
-        long count = 0;
-        t_atom *atoms = nullptr;
-        dictionary_getatoms(query, keys[k], &count, &atoms);
-        text += std::string(k ? " " : "") + keys[k]->s_name + "=";
-        for (long j = 0; j < count; ++j)
-            text +=
-                std::string(j ? "," : "") + (atoms[j].a_type == ATOMTYPE_SYM ? atom_getsym(atoms + j)->s_name
-                                                                             : std::to_string(atom_getlong(atoms + j)));
-    }
-    dictionary_freekeys(query, n, keys);
-    return text;
-}
-
 void answer_rows(t_dictionary *answer)
 {
     std::vector<t_atom> atoms;
@@ -74,7 +55,7 @@ void answer_rows(t_dictionary *answer)
 
 long fake_search(t_dictionary *answer, t_dictionary *query)
 {
-    queries_seen().push_back(describe(query));
+    queries_seen().push_back(dictionary_entries_text(query));
     answer_rows(answer);
     return 0;
 }
@@ -82,7 +63,7 @@ long fake_search(t_dictionary *answer, t_dictionary *query)
 long fake_search_or(t_dictionary *answer, long count, t_dictionary **queries)
 {
     for (long k = 0; k < count; ++k)
-        queries_seen().push_back(describe(queries[k]));
+        queries_seen().push_back(dictionary_entries_text(queries[k]));
     answer_rows(answer);
     return 0;
 }

@@ -2,6 +2,7 @@
 // completion of a box dictionary with what it lacks (legacy defaults for
 // documents of the old interface), object defaults cloned and never
 // shared, and a default that cannot be cloned left out with a log line.
+#include "dictionary_text.h"
 #include "patcher_fixtures.h"
 #include "../../patcher/paste_reads.h"
 
@@ -228,26 +229,6 @@ TEST_F(PatcherDefaults, ADefaultThatCannotBeClonedIsLoggedAndLeftOut)
     object_free(uncloneable);
 }
 
-// Keys in order and each one's values as text, e.g. "first=1 span=1 2 3".
-std::string entries_of(t_dictionary *d)
-{
-    long count = 0;
-    t_symbol **keys = nullptr;
-    dictionary_getkeys_ordered(d, &count, &keys);
-    std::string text;
-    for (long k = 0; k < count; ++k) {
-        long n = 0;
-        t_atom *atoms = nullptr;
-        dictionary_getatoms(d, keys[k], &n, &atoms);
-        text += (k ? " " : "") + std::string(keys[k]->s_name) + "=";
-        for (long i = 0; i < n; ++i)
-            text += (i ? "," : "") + std::to_string(atom_getlong(atoms + i));
-    }
-    if (keys)
-        sysmem_freeptr(keys);
-    return text;
-}
-
 // Completion after the prototype is rebuilt takes the new defaults, all of
 // them, in the prototype's own order, a many-valued one whole.
 TEST_F(PatcherDefaults, BoxesTakeARebuiltPrototypesDefaultsInItsOrder)
@@ -277,9 +258,9 @@ TEST_F(PatcherDefaults, BoxesTakeARebuiltPrototypesDefaultsInItsOrder)
         t_dictionary *proto = class_cloneprototype(c);
         t_dictionary *d = dictionary_new();
         dictionary_copyunique_defaults(d, c);
-        const std::string expected = entries_of(proto);
+        const std::string expected = dictionary_entries_text(proto);
         EXPECT_NE(expected.find(std::string("span=") + k.span[0]), std::string::npos) << expected;
-        EXPECT_EQ(entries_of(d), expected);
+        EXPECT_EQ(dictionary_entries_text(d), expected);
         object_free(d);
         object_free(proto);
     }

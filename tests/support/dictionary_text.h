@@ -1,0 +1,31 @@
+// A dictionary's entries as one line of text, for tests that compare what
+// a dictionary holds: keys in order, each with its values, e.g.
+// "first=1 span=1,2,3 name=box".
+#ifndef VYL_TESTS_DICTIONARY_TEXT_H
+#define VYL_TESTS_DICTIONARY_TEXT_H
+
+#include <string>
+
+#include "vyl/internal/atom.h"
+#include "vyl/internal/dictionary.h"
+
+inline std::string dictionary_entries_text(t_dictionary *d)
+{
+    long count = 0;
+    t_symbol **keys = nullptr;
+    dictionary_getkeys_ordered(d, &count, &keys);
+    std::string text;
+    for (long k = 0; k < count; ++k) {
+        long n = 0;
+        t_atom *atoms = nullptr;
+        dictionary_getatoms(d, keys[k], &n, &atoms);
+        text += std::string(k ? " " : "") + keys[k]->s_name + "=";
+        for (long i = 0; i < n; ++i)
+            text += std::string(i ? "," : "") + (atoms[i].a_type == ATOMTYPE_SYM ? atom_getsym(atoms + i)->s_name
+                                                                                 : std::to_string(atom_getlong(atoms + i)));
+    }
+    dictionary_freekeys(d, count, keys);
+    return text;
+}
+
+#endif
