@@ -49,37 +49,27 @@ void PasteReads::forget_all()
 
 t_symbol *PasteReads::name()
 {
-    if (!name_)
-        name_ = read_default_fontname(patcher_);
-    return *name_;
+    return read_once(name_, read_default_fontname);
 }
 
 double PasteReads::size()
 {
-    if (!size_)
-        size_ = read_default_fontsize(patcher_);
-    return *size_;
+    return read_once(size_, read_default_fontsize);
 }
 
 long PasteReads::face()
 {
-    if (!face_)
-        face_ = read_default_fontface(patcher_);
-    return *face_;
+    return read_once(face_, read_default_fontface);
 }
 
 const std::vector<t_atom> &PasteReads::arguments()
 {
-    if (!arguments_)
-        arguments_ = read_arguments(patcher_);
-    return *arguments_;
+    return read_once(arguments_, read_arguments);
 }
 
 bool PasteReads::tallnewobj()
 {
-    if (!tallnewobj_)
-        tallnewobj_ = read_tallnewobj(patcher_);
-    return *tallnewobj_;
+    return read_once(tallnewobj_, read_tallnewobj);
 }
 
 /* The count is read before the look-up, so a change made during it is

@@ -48,6 +48,16 @@ private:
         method fn;
     };
 
+    /* What `read` gives of the patcher, read on the first call since the
+       last forgetting. */
+    template <typename T, typename Read>
+    const T &read_once(std::optional<T> &kept, Read read)
+    {
+        if (!kept)
+            kept = read(patcher_);
+        return *kept;
+    }
+
     t_object *patcher_;
     PasteReads *outer_;
     std::optional<t_symbol *> name_;
