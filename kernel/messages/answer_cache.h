@@ -109,7 +109,7 @@ inline t_messlist *find(const t_object *x, const t_symbol *s)
     const t_messlist *list = x->o_messlist;
     const Set &set = set_for(list, s);
     const Answer *a = set.way;
-    if (!holds_key(*a, list, s) && !holds_key(*++a, list, s))
+    if (__builtin_expect(!holds_key(*a, list, s), 0) && !holds_key(*++a, list, s))
         return nullptr;
     if (!holds_now(a->epoch))
         return nullptr;

@@ -111,17 +111,17 @@ void inlet_float(t_inlet *x, double f)
    the connection made once (an inlet's selector never changes).  The
    method and the destination are read at each call, so that inlet_to is
    followed. */
-void inlet_bang_own(t_inlet *x)
+VYL_SEND_PATH void inlet_bang_own(t_inlet *x)
 {
     call_as<void *>(x->i_fn, x->i_dest);
 }
 
-void inlet_int_own(t_inlet *x, t_atom_long n)
+VYL_SEND_PATH void inlet_int_own(t_inlet *x, t_atom_long n)
 {
     call_as<void *>(x->i_fn, x->i_dest, n);
 }
 
-void inlet_float_own(t_inlet *x, double f)
+VYL_SEND_PATH void inlet_float_own(t_inlet *x, double f)
 {
     call_as<void *>(x->i_fn, x->i_dest, f);
 }

@@ -14,6 +14,14 @@
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/outlet.h"
 
+/* The functions every delivery runs through: kept together, apart from the
+   rest of the code, each starting a cache line of its own.  Where the
+   linker happened to put them among the other functions moved the rate of
+   a chain of sends by up to 40 % from one build to the next (as the branch
+   predictor and the instruction cache saw them); together and aligned,
+   they keep one layout whatever else changes. */
+#define VYL_SEND_PATH __attribute__((hot, aligned(64)))
+
 namespace vyl::outlets {
 
 /* True for a live object of the class "outlet" or "inlet". */

@@ -226,7 +226,8 @@ __attribute__((noinline)) void *send_anything_framed(t_outlet *x, t_symbol *s, s
 
 /* The short frame of such a send through an outlet with several
    connections. */
-__attribute__((noinline)) void *send_anything_fan(t_outlet *x, t_symbol *s, short ac, t_atom *av, long nofallback)
+__attribute__((noinline)) VYL_SEND_PATH void *send_anything_fan(t_outlet *x, t_symbol *s, short ac, t_atom *av,
+                                                                long nofallback)
 {
     const AnyMessage m{s, ac, av, nofallback};
     return fast_send<false>(
@@ -324,9 +325,9 @@ __attribute__((always_inline)) inline void *send_anything(t_outlet *x, t_symbol 
                 return false;
             auto *receiver = static_cast<t_object *>(destination);
             t_messlist *entry = nullptr;
-            if (!nofallback && receiver->o_magic == OB_MAGIC)
+            if (__builtin_expect(!nofallback && receiver->o_magic == OB_MAGIC, 1))
                 entry = vyl::answers::find(receiver, s);
-            if (!entry)
+            if (__builtin_expect(!entry, 0))
                 return deliver_looked_up(destination, s, ac, av, nofallback);
             deliver_remembered(entry, receiver, s, ac, av);
             return true;
@@ -440,7 +441,7 @@ __attribute__((noinline, cold)) void *untyped_stack_exit(t_outlet *x, Value... v
    frame read it, after the words of the send so that they stay in the
    registers the whole frame takes them in. */
 template <t_symbol **Selector, typename... Value>
-__attribute__((noinline)) void *send_untyped(t_outlet *x, Value... value, t_dll *only)
+__attribute__((noinline)) VYL_SEND_PATH void *send_untyped(t_outlet *x, Value... value, t_dll *only)
 {
     if (x->o_sym)
         return framed<Selector>(x, value...);
@@ -462,7 +463,7 @@ __attribute__((noinline)) void *send_untyped(t_outlet *x, Value... value, t_dll 
 
 /* A typed outlet with several connections. */
 template <t_symbol **Selector, typename... Value>
-__attribute__((noinline)) void *send_typed_fan(t_outlet *x, Value... value)
+__attribute__((noinline)) VYL_SEND_PATH void *send_typed_fan(t_outlet *x, Value... value)
 {
     t_dll *first = x->o_dll;
     return in_short_frame(
@@ -501,17 +502,17 @@ __attribute__((always_inline)) inline void *send_typed(t_outlet *x, Value... val
 
 } // namespace
 
-void *outlet_bang(t_outlet *x)
+VYL_SEND_PATH void *outlet_bang(t_outlet *x)
 {
     return send_typed<&ps_bang>(x);
 }
 
-void *outlet_int(t_outlet *x, t_atom_long n)
+VYL_SEND_PATH void *outlet_int(t_outlet *x, t_atom_long n)
 {
     return send_typed<&ps_int>(x, n);
 }
 
-void *outlet_float(t_outlet *x, double f)
+VYL_SEND_PATH void *outlet_float(t_outlet *x, double f)
 {
     return send_typed<&ps_float>(x, f);
 }
@@ -531,7 +532,7 @@ void *outlet_list(t_outlet *x, t_symbol *s, short ac, t_atom *av)
     });
 }
 
-void *outlet_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av)
+VYL_SEND_PATH void *outlet_anything(t_outlet *x, t_symbol *s, short ac, t_atom *av)
 {
     if (s == ps_list)
         return outlet_list(x, s, ac, av);
