@@ -47,9 +47,11 @@ bool put_indent(t_jsonwriter *w)
     return put(w, vyl::json::writer_tabs(), vyl::json::writer_indent_width(w));
 }
 
-/* Lead, the indentation, then tail, with one check for room. */
+/* Lead, the indentation, then tail, with one check for room; in line
+   where the containers open and close, which the walk does for each. */
 template <size_t L, size_t T>
-bool put_around_indent(t_jsonwriter *w, const char (&lead)[L], const char (&tail)[T])
+__attribute__((always_inline)) inline bool put_around_indent(t_jsonwriter *w, const char (&lead)[L],
+                                                             const char (&tail)[T])
 {
     const size_t level = vyl::json::writer_indent_width(w);
     const size_t total = L - 1 + level + T - 1;
@@ -216,17 +218,29 @@ private:
     std::array<Slot, size_t{1} << kBits> slots{};
 };
 
-/* What stands before an entry's value: the comma after the entry before,
-   the indentation, the key and " : ".  A key with nothing to escape (all
-   but a few) goes out in one piece. */
+/* What stands before an entry's value, piece by piece: the comma after the
+   entry before (when there is one), the indentation, the key and " : ". */
+bool put_key_pieces(t_jsonwriter *w, t_symbol *key, bool comma)
+{
+    return (!comma || put(w, ",\n")) && put_indent(w) && put_string(w, key ? key->s_name : nullptr) &&
+           put(w, " : ");
+}
+
+/* Whether an entry of the open dictionary stands before this one. */
+bool entry_follows(t_jsonwriter *w)
+{
+    const bool comma = w->w_entrywritten != 0;
+    w->w_entrywritten = 1;
+    return comma;
+}
+
+/* The same in one piece for a key with nothing to escape (all but a few). */
 bool put_entry_start(t_jsonwriter *w, t_symbol *key, KeyMemo &keys)
 {
     const size_t length = keys.plain_length(key);
-    const bool comma = w->w_entrywritten != 0;
-    w->w_entrywritten = 1;
+    const bool comma = entry_follows(w);
     if (length == KeyMemo::kNotPlain)
-        return (!comma || put(w, ",\n")) && put_indent(w) && put_string(w, key ? key->s_name : nullptr) &&
-               put(w, " : ");
+        return put_key_pieces(w, key, comma);
     const char *name = key->s_name;
     const size_t level = vyl::json::writer_indent_width(w);
     const size_t total = (comma ? 2 : 0) + level + length + 5;
@@ -245,6 +259,43 @@ bool put_entry_start(t_jsonwriter *w, t_symbol *key, KeyMemo &keys)
     out[length + 4] = '\0';
     w->w_used += static_cast<t_atom_long>(total);
     return true;
+}
+
+/* The frames of the containers, in line in the walk as above.  Opening a
+   dictionary answers whether an entry of the container around it was
+   written, which closing it puts back. */
+__attribute__((always_inline)) inline t_atom_long open_dictionary(t_jsonwriter *w)
+{
+    const t_atom_long written = w->w_entrywritten;
+    put_around_indent(w, "", "{\n");
+    w->w_entrywritten = 0;
+    ++w->w_level;
+    return written;
+}
+
+__attribute__((always_inline)) inline void close_dictionary(t_jsonwriter *w, t_atom_long written)
+{
+    --w->w_level;
+    w->w_entrywritten = written;
+    put_around_indent(w, "\n", "}\n");
+}
+
+__attribute__((always_inline)) inline void open_array(t_jsonwriter *w)
+{
+    put(w, "[ ");
+    ++w->w_level;
+}
+
+__attribute__((always_inline)) inline void close_array(t_jsonwriter *w)
+{
+    --w->w_level;
+    put(w, " ]");
+}
+
+__attribute__((always_inline)) inline void put_item_separator(t_jsonwriter *w, t_atom_long index)
+{
+    if (index > 0)
+        put(w, ", ");
 }
 
 /* Texts that the reader would turn into separator or dollar atoms. */
@@ -425,7 +476,7 @@ private:
 
 void ValueWriter::begin(t_object *container, Kind kind)
 {
-    Open o{container, kind, nullptr, 0, 0, w->w_entrywritten, false};
+    Open o{container, kind, nullptr, 0, 0, 0, false};
     if (kind == Kind::Dictionary) {
         auto *d = reinterpret_cast<t_dictionary *>(container);
         /* The dictionary's own locking decides: a read-only one (every
@@ -434,15 +485,13 @@ void ValueWriter::begin(t_object *container, Kind kind)
         o.next_entry = d->d_entries ? d->d_entries->l_head : nullptr;
         prefetch_further(d);
         prefetch_further(d->d_entries);
-        put_around_indent(w, "", "{\n");
-        w->w_entrywritten = 0;
+        o.saved_written = open_dictionary(w);
     } else {
         o.count = kind == Kind::AtomArray
                       ? reinterpret_cast<t_atomarray *>(container)->ac
                       : vyl::native::call_as<t_atom_long>(object_getmethod(container, _sym_(getsize)), container);
-        put(w, "[ ");
+        open_array(w);
     }
-    ++w->w_level;
     open.push_back(o);
 }
 
@@ -450,14 +499,12 @@ void ValueWriter::end()
 {
     const Open o = open.back();
     open.pop_back();
-    --w->w_level;
     if (o.kind == Kind::Dictionary) {
-        w->w_entrywritten = o.saved_written;
-        put_around_indent(w, "\n", "}\n");
+        close_dictionary(w, o.saved_written);
         if (o.locked)
             dictionary_transaction_unlock(reinterpret_cast<t_dictionary *>(o.container));
     } else {
-        put(w, " ]");
+        close_array(w);
     }
 }
 
@@ -489,8 +536,7 @@ bool ValueWriter::next_item(Open &o, t_atom &item)
     }
     if (o.index >= o.count)
         return false;
-    if (o.index > 0)
-        put(w, ", ");
+    put_item_separator(w, o.index);
     if (o.kind == Kind::AtomArray) {
         const t_atom *atoms = reinterpret_cast<t_atomarray *>(o.container)->av;
         item = atoms[o.index];
@@ -636,6 +682,42 @@ t_kernel_err jsonwriter_writeatomarray(t_jsonwriter *writer, t_object *array)
         return -1;
     ValueWriter(writer).write_container(array, kind);
     return 0;
+}
+
+t_atom_long jsonwriter_opendictionary(t_jsonwriter *writer)
+{
+    return writer && writer->w_output ? open_dictionary(writer) : 0;
+}
+
+void jsonwriter_closedictionary(t_jsonwriter *writer, t_atom_long opened)
+{
+    if (writer && writer->w_output)
+        close_dictionary(writer, opened);
+}
+
+t_kernel_err jsonwriter_writekey(t_jsonwriter *writer, t_symbol *key)
+{
+    if (!writer || !writer->w_output)
+        return -1;
+    return put_key_pieces(writer, key, entry_follows(writer)) ? 0 : -1;
+}
+
+void jsonwriter_openarray(t_jsonwriter *writer)
+{
+    if (writer && writer->w_output)
+        open_array(writer);
+}
+
+void jsonwriter_closearray(t_jsonwriter *writer)
+{
+    if (writer && writer->w_output)
+        close_array(writer);
+}
+
+void jsonwriter_writeitemseparator(t_jsonwriter *writer, t_atom_long index)
+{
+    if (writer && writer->w_output)
+        put_item_separator(writer, index);
 }
 
 t_kernel_err jsonwriter_writestring(t_jsonwriter *writer, const char *text)

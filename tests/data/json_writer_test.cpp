@@ -264,6 +264,44 @@ TEST_F(JsonWriter, AppendsCallsToOneOutputThatCanBeKept)
     EXPECT_EQ(jsonwriter_writedictionary(nullptr, nullptr), -1);
 }
 
+/* A dictionary framed piece by piece, its items handed over one at a time,
+   reads as the same dictionary written whole: keys that need escapes, an
+   array of a dictionary and a number, a dictionary inside a dictionary. */
+TEST_F(JsonWriter, WritesAContainerPieceByPieceInTheLayoutOfTheWholeValue)
+{
+    Parsed read;
+    parse_into(read, R"({ "boxes" : [ { "id" : 7, "on" : [ 1 ] }, 2 ], "k\"ey" : { "x" : "y" }, "n" : 3 })");
+    ASSERT_EQ(read.err, 0);
+    t_atom *boxes = nullptr;
+    long count = 0;
+    dictionary_getatoms(reinterpret_cast<t_dictionary *>(read.result.a_w.w_obj), gensym("boxes"), &count, &boxes);
+    ASSERT_EQ(count, 2);
+
+    t_jsonwriter *w = jsonwriter_new();
+    const t_atom_long opened = jsonwriter_opendictionary(w);
+    EXPECT_EQ(jsonwriter_writekey(w, gensym("boxes")), 0);
+    jsonwriter_openarray(w);
+    for (long k = 0; k < count; ++k) {
+        jsonwriter_writeitemseparator(w, k);
+        jsonwriter_writeatom(w, &boxes[k]);
+    }
+    jsonwriter_closearray(w);
+    EXPECT_EQ(jsonwriter_writekey(w, gensym("k\"ey")), 0);
+    const t_atom_long nested = jsonwriter_opendictionary(w);
+    jsonwriter_writekey(w, gensym("x"));
+    const t_atom y = sym_atom("y");
+    jsonwriter_writeatom(w, &y);
+    jsonwriter_closedictionary(w, nested);
+    jsonwriter_writekey(w, gensym("n"));
+    const t_atom three = long_atom(3);
+    jsonwriter_writeatom(w, &three);
+    jsonwriter_closedictionary(w, opened);
+
+    EXPECT_EQ(output_of(w), write_atom(read.result));
+    EXPECT_EQ(jsonwriter_writekey(nullptr, gensym("n")), -1);
+    object_free(w);
+}
+
 /* A list that is no atom array but answers "getsize" and "getindex": the
    squares of 0 to 2. */
 struct Squares {

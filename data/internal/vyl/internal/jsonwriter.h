@@ -18,6 +18,18 @@ t_kernel_err jsonwriter_writeindent(t_jsonwriter *writer);
 t_kernel_err jsonwriter_writeline(t_jsonwriter *writer, const char *text);
 t_kernel_err jsonwriter_writestring(t_jsonwriter *writer, const char *text);
 
+/* A container written piece by piece, in the layout the value calls below
+   give it, for callers that hand its items over one at a time: opening a
+   dictionary answers what closing it puts back; a key is written with the
+   comma after the entry before it, and each array item after the first
+   follows its separator. */
+t_atom_long jsonwriter_opendictionary(t_jsonwriter *writer);
+void jsonwriter_closedictionary(t_jsonwriter *writer, t_atom_long opened);
+t_kernel_err jsonwriter_writekey(t_jsonwriter *writer, t_symbol *key);
+void jsonwriter_openarray(t_jsonwriter *writer);
+void jsonwriter_closearray(t_jsonwriter *writer);
+void jsonwriter_writeitemseparator(t_jsonwriter *writer, t_atom_long index);
+
 t_jsonwriter *jsonwriter_new(void);
 void jsonwriter_free(t_jsonwriter *writer);
 
