@@ -59,9 +59,9 @@ make_test_locale() {
     [ -d build/locales/de_DE.UTF-8 ] || localedef -i de_DE -f UTF-8 build/locales/de_DE.UTF-8 || true
 }
 
-# The sanitizer builds carry line tables only: their reports need a file
-# and line for every frame, not variables, and their files took some 40 %
-# longer to compile with full debugging information.
+# Every build carries line tables only: a report or a backtrace needs a
+# file and line for every frame, not variables, and the files took some
+# 25-40 % longer to compile with full debugging information.
 LINES_ONLY=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
@@ -72,7 +72,8 @@ run_tests() { # dir
 case "${1:-}" in
 run)
     install_missing
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_BUILD_TESTS=OFF -DVYL_BUILD_BENCH=OFF
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_BUILD_TESTS=OFF -DVYL_BUILD_BENCH=OFF \
+        "${LINES_ONLY[@]}"
     exec build/release/app/vyl "${@:2}"
     ;;
 test)
@@ -83,7 +84,7 @@ test)
     # The benchmarks are run by hand, side by side with the peer, never
     # here: the test run does not build them.
     configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=OFF \
-        -DVYL_WERROR=ON
+        -DVYL_WERROR=ON "${LINES_ONLY[@]}"
     run_tests build/release
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON "${LINES_ONLY[@]}"
