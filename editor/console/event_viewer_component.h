@@ -22,6 +22,12 @@ public:
 
     void refresh();
     void scrollToEnd(bool useCachedCount);
+    /* Rows were added to the model: the list shows them at most thirty
+       times a second, the last of a burst always, so that a flood of posts
+       leaves the message thread time for the window system's events (each
+       layout of the list asks the window system, and what arrives meanwhile
+       waits); scrolled to the newest rows when `followNewest` says so. */
+    void rowsAdded(bool followNewest);
     /* The list's line height: the model font's height and a half, at least
        one pixel. */
     int getLineHeightForFontHeight();
@@ -55,8 +61,22 @@ private:
     void drawBadge(juce::Graphics &g, long value, float lineHeight, int baseline, float &x);
     void drawTimeStamp(juce::Graphics &g, int row, juce::Colour background, float lineHeight, int baseline, float &x);
 
+    /* Calls its function once, when its time comes. */
+    struct Pacer : juce::Timer {
+        std::function<void()> due;
+        void timerCallback() override
+        {
+            stopTimer();
+            due();
+        }
+    };
+    void showAddedRows();
+
     std::unique_ptr<juce::IrregularListBox> listBox;
     EventViewerModel *model;
+    Pacer pacer;
+    double lastShown = 0;   // when added rows were last shown, in milliseconds
+    bool follow = false;    // the rows waiting to be shown ask to scroll to the end
     int hoverRow = -1;
     int mouseX = 0, mouseY = 0;
 };

@@ -245,9 +245,8 @@ void store_added(t_vylviewerbox *x)
     const int count = int(vylwindow_getsize(x->store));
     x->model->applyFilter(x->model->storeRowsSeen, count);
     x->model->storeRowsSeen = count;
-    vylviewerbox_refresh(x);
-    if (x->component && follows_newest(x))
-        x->component->scrollToEnd(true);
+    if (x->component)
+        x->component->rowsAdded(follows_newest(x));
 }
 
 void store_rebuilt(t_vylviewerbox *x, bool cleared)
