@@ -63,6 +63,10 @@ void EventViewerComponent::refresh()
 
 void EventViewerComponent::rowsAdded(bool followNewest)
 {
+    hoverRow = -1;
+    model->recalculateLastRow();
+    listBox->rowHeightsChanged(model->takeFirstChangedRow());
+    listBox->updateRowCount();
     follow = follow || followNewest;
     if (pacer.isTimerRunning())
         return;

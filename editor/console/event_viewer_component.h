@@ -22,11 +22,12 @@ public:
 
     void refresh();
     void scrollToEnd(bool useCachedCount);
-    /* Rows were added to the model: the list shows them at most thirty
-       times a second, the last of a burst always, so that a flood of posts
-       leaves the message thread time for the window system's events (each
-       layout of the list asks the window system, and what arrives meanwhile
-       waits); scrolled to the newest rows when `followNewest` says so. */
+    /* Rows were added to the model: the list counts them at once, and lays
+       them out (scrolled to the newest when `followNewest` says so) at most
+       thirty times a second, the last of a burst always.  A layout resizes
+       and moves what is shown, and each move asks the window system a
+       question, which reads what it sent meanwhile out of the toolkit's
+       sight: a flood of posts would leave key presses unread. */
     void rowsAdded(bool followNewest);
     /* The list's line height: the model font's height and a half, at least
        one pixel. */
@@ -75,8 +76,8 @@ private:
     std::unique_ptr<juce::IrregularListBox> listBox;
     EventViewerModel *model;
     Pacer pacer;
-    double lastShown = 0;   // when added rows were last shown, in milliseconds
-    bool follow = false;    // the rows waiting to be shown ask to scroll to the end
+    double lastShown = 0; // when added rows were last laid out, in milliseconds
+    bool follow = false;  // the rows waiting to be laid out ask to scroll to the end
     int hoverRow = -1;
     int mouseX = 0, mouseY = 0;
 };

@@ -330,17 +330,27 @@ int IrregularListBox::totalHeight() const
     return starts[size_t(totalRows)];
 }
 
-void IrregularListBox::updateContent()
+bool IrregularListBox::countRows()
 {
     initialUpdateDone = true;
     totalRows = model ? jmax(0, model->getNumRows()) : 0;
     measureRows();
-    bool changed = false;
-    if (!selected.isEmpty() && selected[selected.size() - 1] >= totalRows) {
-        selected.removeRange({totalRows, INT_MAX});
-        lastRowSelected = getSelectedRow(0);
-        changed = true;
-    }
+    if (selected.isEmpty() || selected[selected.size() - 1] < totalRows)
+        return false;
+    selected.removeRange({totalRows, INT_MAX});
+    lastRowSelected = getSelectedRow(0);
+    return true;
+}
+
+void IrregularListBox::updateRowCount()
+{
+    if (countRows() && model)
+        model->selectedRowsChanged(lastRowSelected);
+}
+
+void IrregularListBox::updateContent()
+{
+    const bool changed = countRows();
     sizeViewedComponent(isVisible());
     viewport->resized();
     if (changed && model)
