@@ -55,8 +55,8 @@ t_kernel_err vylwindow_setrowlimit(long rows)
     if (rows < VYLWINDOW_ROWLIMIT_MIN || rows > kQueueSizeMax)
         return KERNEL_ERR_GENERIC;
     s_rowlimit.store(rows);
-    if (t_vylwindow *store = vylwindow_global(); store && vyl::console::keep_row_limit(store))
-        vyl::console::notify_empty_rowlist(store, "clear");
+    if (t_vylwindow *store = vylwindow_global())
+        vyl::console::keep_row_limit(store);
     return KERNEL_ERR_NONE;
 }
 

@@ -71,8 +71,8 @@ void adopt_early_rows(t_vylwindow *store);
 void destroy_rows(t_vylwindow *store);
 /* Appends a row to the list and indexes it. */
 void store_append(t_vylwindow *store, Postrow *row);
-/* Drops the oldest rows past the row limit, and says so in the first
-   row; true when rows were dropped. */
+/* Drops the oldest rows past the row limit, says so in the first row and
+   tells the clients "drop"; true when rows were dropped. */
 bool keep_row_limit(t_vylwindow *store);
 /* A row leaving the list that may be the notice of dropped rows. */
 void forget_notice(t_vylwindow *store, const Postrow *row);

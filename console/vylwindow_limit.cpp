@@ -1,11 +1,14 @@
 /*
  * The store's row limit: a patcher that posts for hours must not make the
  * Console grow without end.  Past the limit the oldest rows go, a tenth of
- * the limit at a time, so that views rebuild once per many rows and not
- * once per drain; the first row then says how many went.  Standard
- * output's echo has seen every row before, so nothing is lost there.
+ * the limit at a time, so that views catch up once per many rows and not
+ * once per drain; the first row then says how many went.  Views hear which
+ * rows went before they are freed, so they drop their own copies without
+ * reading the whole store again.  Standard output's echo has seen every
+ * row before, so nothing is lost there.
  */
 #include <cstdio>
+#include <vector>
 
 #include "vyl/internal/console.h"
 #include "vyl/internal/translation.h"
@@ -24,16 +27,18 @@ Postrow *make_notice(int64_t dropped, long limit)
     return postrow_new(nullptr, POST_KIND_POST, POSTROW_FLAG_CLOSE, text, 0, nullptr);
 }
 
-void drop_oldest(t_vylwindow *store, size_t from, size_t count)
+/* Takes the first rows out of the list; they are still to be freed. */
+std::vector<Postrow *> take_oldest(t_vylwindow *store, size_t count)
 {
-    for (size_t k = from; k < from + count; ++k) {
-        Postrow *row = store->rows[k];
+    const auto end = store->rows.begin() + static_cast<long>(count);
+    std::vector<Postrow *> gone(store->rows.begin(), end);
+    store->rows.erase(store->rows.begin(), end);
+    for (Postrow *row : gone) {
         if (store->open_row == row)
             store->open_row = nullptr;
         vyl::console::unindex_row(store, row);
-        postrow_free(row);
     }
-    store->rows.erase(store->rows.begin() + static_cast<long>(from), store->rows.begin() + static_cast<long>(from + count));
+    return gone;
 }
 
 } // namespace
@@ -48,16 +53,14 @@ bool keep_row_limit(t_vylwindow *store)
     if (posted <= static_cast<size_t>(limit))
         return false;
     const size_t count = posted - static_cast<size_t>(limit - limit / 10);
-    drop_oldest(store, first, count);
+    std::vector<Postrow *> gone = take_oldest(store, first + count);
     store->dropped_count += static_cast<int64_t>(count);
-    Postrow *notice = make_notice(store->dropped_count, limit);
-    if (store->dropped_notice) {
-        postrow_free(store->dropped_notice);
-        store->rows[0] = notice;
-    } else {
-        store->rows.insert(store->rows.begin(), notice);
-    }
-    store->dropped_notice = notice;
+    store->dropped_notice = make_notice(store->dropped_count, limit);
+    store->rows.insert(store->rows.begin(), store->dropped_notice);
+    t_vylwindow_dropped told = {gone.data(), static_cast<long>(gone.size())};
+    notify_clients(store, "drop", &told);
+    for (Postrow *row : gone)
+        postrow_free(row);
     return true;
 }
 

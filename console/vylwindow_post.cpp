@@ -161,10 +161,10 @@ void vylwindow_qfn(t_vylwindow *store)
         return;
     bool changed = vylwindow_addrows(store, rows, count);
     sysmem_freeptr(rows);
-    // Dropped rows move every index, so views read the store again, as
-    // after a deletion.
-    if (changed)
-        vyl::console::notify_empty_rowlist(store, vyl::console::keep_row_limit(store) ? "clear" : "add");
+    if (changed) {
+        vyl::console::keep_row_limit(store);
+        vyl::console::notify_empty_rowlist(store, "add");
+    }
     if (store->queue.waiting() > 0)
         vylwindow_qset(store);
 }

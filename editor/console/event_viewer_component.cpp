@@ -78,6 +78,12 @@ void EventViewerComponent::rowsAdded(bool followNewest)
         pacer.startTimer(juce::jmax(1, int(wait)));
 }
 
+void EventViewerComponent::rowsMoved(int by)
+{
+    listBox->rowsMoved(by);
+    rowsAdded(false);
+}
+
 void EventViewerComponent::showAddedRows()
 {
     lastShown = juce::Time::getMillisecondCounterHiRes();

@@ -29,6 +29,9 @@ public:
        question, which reads what it sent meanwhile out of the toolkit's
        sight: a flood of posts would leave key presses unread. */
     void rowsAdded(bool followNewest);
+    /* The model dropped rows from its top (and may show a notice there),
+       moving the rows it kept by `by`; laid out as added rows are. */
+    void rowsMoved(int by);
     /* The list's line height: the model font's height and a half, at least
        one pixel. */
     int getLineHeightForFontHeight();

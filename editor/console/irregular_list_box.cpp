@@ -348,6 +348,22 @@ void IrregularListBox::updateRowCount()
         model->selectedRowsChanged(lastRowSelected);
 }
 
+void IrregularListBox::rowsMoved(int by)
+{
+    SparseSet<int> moved;
+    for (int k = 0; k < selected.getNumRanges(); k++) {
+        const Range<int> range = selected.getRange(k);
+        const Range<int> kept(jmax(0, range.getStart() + by), jmax(0, range.getEnd() + by));
+        if (!kept.isEmpty())
+            moved.addRange(kept);
+    }
+    const bool lost = moved.size() != selected.size();
+    selected = moved;
+    lastRowSelected = lastRowSelected + by >= 0 ? lastRowSelected + by : getSelectedRow(0);
+    if (lost && model)
+        model->selectedRowsChanged(lastRowSelected);
+}
+
 void IrregularListBox::updateContent()
 {
     const bool changed = countRows();

@@ -60,6 +60,9 @@ public:
     /* Reads the row count again, for selections and positions, and leaves
        the layout to a later updateContent. */
     void updateRowCount();
+    /* Rows were taken from the top or put there, moving the others by
+       `by`: the selection stays with its rows, and those taken leave it. */
+    void rowsMoved(int by);
     void setLineHeight(int height);
     /* With reporting on, the model's owner tells the list where line counts
        changed (`rowHeightsChanged`) and an update measures only from there

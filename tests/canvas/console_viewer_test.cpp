@@ -1,7 +1,7 @@
 // The console viewer box in a patcher: the messages it posts into a store
 // of its own, its row colours, its row context menu (choices scripted),
 // the hover highlight in the active patcher view, a burst of posts scrolled
-// to once a frame; and revealing the object of a row, which opens a closed
+// to once a frame, rows dropped past the row limit; and revealing the object of a row, which opens a closed
 // subpatcher through its owner, and the obtrusive error report.
 #include <gtest/gtest.h>
 
@@ -320,6 +320,28 @@ TEST_F(ConsoleViewer, ABurstOfPostsIsCountedAtOnceAndScrolledToOnceAFrame)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
     EXPECT_EQ(bottom_shown(), list.getRowPosition(199, false).getBottom()) << "the last of a burst shows";
     object_free(view);
+}
+
+TEST_F(ConsoleViewer, RowsDroppedPastTheLimitLeaveTheListWithItsSelection)
+{
+    ASSERT_EQ(vylwindow_setrowlimit(VYLWINDOW_ROWLIMIT_MIN), KERNEL_ERR_NONE);
+    t_vylviewerbox *x = viewer();
+    t_object *view = bare_view();
+    juce::IrregularListBox &list = vylviewerbox_component(x)->getListBox();
+    Poster *printer = poster(patcher);
+    for (int i = 0; i < VYLWINDOW_ROWLIMIT_MIN; i++)
+        post(x, printer, 0, ("row " + std::to_string(i)).c_str());
+    list.selectRangeOfRows(950, 950, true);
+    post(x, printer, 0, "one too many");
+    const std::vector<std::string> shown = shown_texts(x);
+    ASSERT_EQ(long(shown.size()), vylwindow_getsize(vylviewerbox_store(x))) << "the list shows the store as it is";
+    EXPECT_EQ(shown.front(), "101 older rows were dropped: the Vyl Console keeps the newest 1000.");
+    EXPECT_EQ(shown[1], "row 101");
+    EXPECT_EQ(shown.back(), "one too many");
+    ASSERT_EQ(list.getSelectedRows().size(), 1);
+    EXPECT_EQ(shown.at(size_t(list.getLastRowSelected())), "row 950") << "the selection stays with its row";
+    object_free(view);
+    vylwindow_setrowlimit(VYLWINDOW_ROWLIMIT_DEFAULT);
 }
 
 TEST_F(ConsoleViewer, SelectionFunctionsReadTheListsSelection)

@@ -1,8 +1,9 @@
 // The store's row limit: past it the oldest rows go and the first row says
 // how many went, the rows kept are the newest in their order and stay
-// indexed, views hear "clear" when rows went; a lower limit applies to the
-// global store at once; clearing starts the count again; the echo of
-// standard output still sees every row.
+// indexed, views hear "drop" with the rows that went, oldest first, while
+// they can still be read; a lower limit applies to the global store at
+// once; clearing starts the count again; the echo of standard output still
+// sees every row.
 #include <atomic>
 #include <string>
 #include <vector>
@@ -15,6 +16,34 @@ namespace {
 using consoletest::ConsoleStore;
 
 constexpr long kLimit = VYLWINDOW_ROWLIMIT_MIN;
+
+/* Hears "drop": the texts of the rows that went, in the order told. */
+struct DropClient {
+    t_object ob;
+    std::vector<std::string> *gone;
+};
+
+void drop_notify(DropClient *x, t_symbol *, t_symbol *message, void *, void *data)
+{
+    if (message != gensym("drop"))
+        return;
+    const auto *told = static_cast<const t_vylwindow_dropped *>(data);
+    for (long k = 0; k < told->count; k++)
+        x->gone->push_back(told->rows[k]->text);
+}
+
+DropClient *new_drop_client(std::vector<std::string> *gone)
+{
+    static t_class *const c = [] {
+        t_class *made = class_new("rowlimit_client", nullptr, nullptr, sizeof(DropClient), nullptr, 0);
+        class_addmethod(made, as_method(drop_notify), "notify", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    auto *x = static_cast<DropClient *>(object_alloc(c));
+    x->gone = gone;
+    return x;
+}
 
 std::string notice(long dropped, long limit)
 {
@@ -62,20 +91,17 @@ TEST_F(RowLimit, TheNewestRowsStayAndTheFirstSaysHowManyWent)
         SCOPED_TRACE(posted);
         vylwindow_free(store);
         store = vylwindow_new();
-        std::vector<consoletest::Heard> heard;
-        consoletest::Client *client = consoletest::new_client(&heard);
+        std::vector<std::string> gone;
+        DropClient *client = new_drop_client(&gone);
         object_attach_byptr(client, store);
         consoletest::Poster *x = poster();
         post_rows(&x->ob, 0, posted);
         const std::vector<std::string> got = texts();
-        bool cleared = false;
-        for (const consoletest::Heard &h : heard)
-            cleared |= h.message == "clear";
         object_detach_byptr(client, store);
         object_free(client);
         if (posted <= kLimit) {
             EXPECT_EQ(long(got.size()), posted);
-            EXPECT_FALSE(cleared);
+            EXPECT_TRUE(gone.empty());
             expect_newest(got, 0, posted);
             continue;
         }
@@ -84,7 +110,15 @@ TEST_F(RowLimit, TheNewestRowsStayAndTheFirstSaysHowManyWent)
         EXPECT_GE(kept, kLimit - kLimit / 10);
         EXPECT_EQ(got[0], notice(posted - kept, kLimit));
         expect_newest(got, 1, posted);
-        EXPECT_TRUE(cleared) << "views read the store again when rows went";
+        // Views heard every row that went, oldest first, each earlier notice
+        // first of its drop.
+        std::vector<std::string> rows_gone;
+        for (const std::string &text : gone)
+            if (text.rfind("row ", 0) == 0)
+                rows_gone.push_back(text);
+        ASSERT_EQ(long(rows_gone.size()), posted - kept);
+        for (long k = 0; k < posted - kept; k++)
+            ASSERT_EQ(rows_gone[size_t(k)], "row " + std::to_string(k));
         EXPECT_EQ(vyl::console::class_index_count(store, gensym("consoletest_poster")), kept)
             << "the rows that went left the index";
     }

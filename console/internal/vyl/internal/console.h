@@ -98,7 +98,14 @@ t_kernel_err vylwindow_setdequeuesize(long chunk);
 long vylwindow_getdequeuesize(void);
 /* How many rows a store keeps: past it the oldest go (a tenth of the
    limit at a time) and the first row says how many went.  A lower limit
-   applies to the global store at once; main thread. */
+   applies to the global store at once; main thread.  The store's clients
+   hear "drop" with the rows that went (the earlier notice among them),
+   already out of the row list and freed right after; a new notice is then
+   the first row, and rows the drain added come after, told by "add". */
+typedef struct vylwindow_dropped {
+    Postrow *const *rows;
+    long count;
+} t_vylwindow_dropped;
 enum { VYLWINDOW_ROWLIMIT_MIN = 1000, VYLWINDOW_ROWLIMIT_DEFAULT = 100000 };
 t_kernel_err vylwindow_setrowlimit(long rows);
 long vylwindow_getrowlimit(void);
