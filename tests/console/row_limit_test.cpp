@@ -17,34 +17,6 @@ using consoletest::ConsoleStore;
 
 constexpr long kLimit = VYLWINDOW_ROWLIMIT_MIN;
 
-/* Hears "drop": the texts of the rows that went, in the order told. */
-struct DropClient {
-    t_object ob;
-    std::vector<std::string> *gone;
-};
-
-void drop_notify(DropClient *x, t_symbol *, t_symbol *message, void *, void *data)
-{
-    if (message != gensym("drop"))
-        return;
-    const auto *told = static_cast<const t_vylwindow_dropped *>(data);
-    for (long k = 0; k < told->count; k++)
-        x->gone->push_back(told->rows[k]->text);
-}
-
-DropClient *new_drop_client(std::vector<std::string> *gone)
-{
-    static t_class *const c = [] {
-        t_class *made = class_new("rowlimit_client", nullptr, nullptr, sizeof(DropClient), nullptr, 0);
-        class_addmethod(made, as_method(drop_notify), "notify", ATOMTYPE_CANT, 0);
-        class_register(gensym("nobox"), made);
-        return made;
-    }();
-    auto *x = static_cast<DropClient *>(object_alloc(c));
-    x->gone = gone;
-    return x;
-}
-
 std::string notice(long dropped, long limit)
 {
     return std::to_string(dropped) + " older rows were dropped: the Vyl Console keeps the newest " +
@@ -91,8 +63,10 @@ TEST_F(RowLimit, TheNewestRowsStayAndTheFirstSaysHowManyWent)
         SCOPED_TRACE(posted);
         vylwindow_free(store);
         store = vylwindow_new();
+        std::vector<consoletest::Heard> heard;
         std::vector<std::string> gone;
-        DropClient *client = new_drop_client(&gone);
+        consoletest::Client *client = consoletest::new_client(&heard);
+        client->dropped = &gone;
         object_attach_byptr(client, store);
         consoletest::Poster *x = poster();
         post_rows(&x->ob, 0, posted);
