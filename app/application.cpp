@@ -83,8 +83,9 @@ void flush_echo()
 }
 
 /* Every 20 ms on the message thread: the console's export, the system's
-   quit request (a quit point), and the quiet that ends a run asked to quit after its
-   load (two looks in a row at passes that ran no queue). */
+   quit request (this is the main thread's quit point), and the quiet that
+   ends a run asked to quit after its load (two looks in a row at passes
+   that ran no queue). */
 class Watcher : public juce::Timer {
 public:
     explicit Watcher(VylApplication &app) : m_app(app) { startTimer(20); }
@@ -120,7 +121,8 @@ private:
     {
         if (vylworkspace_keepchanges(vylworkspace_getglobal()) > 0)
             vyl::app::end_for_quit_signal();
-        m_app.systemRequestedQuit();
+        else
+            m_app.systemRequestedQuit();
     }
 
     VylApplication &m_app;

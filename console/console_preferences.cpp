@@ -1,8 +1,8 @@
 /*
  * The Console window's preferences on the application object: where the
  * stand-alone window stands, its font, the post queue's capacity, the
- * drain's chunk and the row limit, and the two view options.  A refused value answers the
- * generic error and keeps the old one.
+ * drain's chunk and the row limit, and the two view options.  A refused
+ * value answers the generic error and keeps the old one.
  */
 #include "vyl/internal/atom.h"
 #include "vyl/internal/console.h"

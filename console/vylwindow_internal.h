@@ -72,8 +72,8 @@ void destroy_rows(t_vylwindow *store);
 /* Appends a row to the list and indexes it. */
 void store_append(t_vylwindow *store, Postrow *row);
 /* Drops the oldest rows past the row limit, says so in the first row and
-   tells the clients "drop"; true when rows were dropped. */
-bool keep_row_limit(t_vylwindow *store);
+   tells the clients "drop". */
+void keep_row_limit(t_vylwindow *store);
 /* A row leaving the list that may be the notice of dropped rows. */
 void forget_notice(t_vylwindow *store, const Postrow *row);
 /* Index upkeep as rows enter and leave the list. */

@@ -45,13 +45,13 @@ std::vector<Postrow *> take_oldest(t_vylwindow *store, size_t count)
 
 namespace vyl::console {
 
-bool keep_row_limit(t_vylwindow *store)
+void keep_row_limit(t_vylwindow *store)
 {
     const long limit = vylwindow_getrowlimit();
     const size_t first = store->dropped_notice ? 1 : 0;
     const size_t posted = store->rows.size() - first;
     if (posted <= static_cast<size_t>(limit))
-        return false;
+        return;
     const size_t count = posted - static_cast<size_t>(limit - limit / 10);
     std::vector<Postrow *> gone = take_oldest(store, first + count);
     store->dropped_count += static_cast<int64_t>(count);
@@ -61,7 +61,6 @@ bool keep_row_limit(t_vylwindow *store)
     notify_clients(store, "drop", &told);
     for (Postrow *row : gone)
         postrow_free(row);
-    return true;
 }
 
 void forget_notice(t_vylwindow *store, const Postrow *row)

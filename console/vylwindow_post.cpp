@@ -2,11 +2,11 @@
  * Posting and draining.  A post becomes a row and waits in the store's
  * queue; the post asks the main thread for two runs, the drain (which moves
  * rows into the store in chunks, joins their lines and keeps the row
- * limit) and the notifier
- * (which tells patcher windows that output arrived, once per burst).  While
- * message tracing holds the main queue, the system queue carries the drain.
- * A full queue destroys the rejected row and reports the burst once; the
- * echo (standard output) has seen every row of the global store by then.
+ * limit) and the notifier (which tells patcher windows that output
+ * arrived, once per burst).  While message tracing holds the main queue,
+ * the system queue carries the drain.  A full queue destroys the rejected
+ * row and reports the burst once; the echo (standard output) has seen
+ * every row of the global store by then.
  */
 #include <atomic>
 #include <cstdint>

@@ -359,7 +359,8 @@ void IrregularListBox::rowsMoved(int by)
     }
     const bool lost = moved.size() != selected.size();
     selected = moved;
-    lastRowSelected = lastRowSelected + by >= 0 ? lastRowSelected + by : getSelectedRow(0);
+    if (lastRowSelected >= 0)
+        lastRowSelected = lastRowSelected + by >= 0 ? lastRowSelected + by : getSelectedRow(0);
     if (lost && model)
         model->selectedRowsChanged(lastRowSelected);
 }

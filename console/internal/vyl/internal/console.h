@@ -90,8 +90,9 @@ t_kernel_err vylwindow_detach(t_object *client);
 void vylwindow_setecho(void (*echo)(const Postrow *row));
 
 /* Settings: the post queue's capacity, the drain's chunk and the row
-   limit; values below their minimum are refused with KERNEL_ERR_GENERIC.  A new capacity
-   resizes the global store's queue at once, discarding waiting rows. */
+   limit; values below their minimum are refused with KERNEL_ERR_GENERIC.
+   A new capacity resizes the global store's queue at once, discarding
+   waiting rows. */
 t_kernel_err vylwindow_setqueuesize(long capacity);
 long vylwindow_getqueuesize(void);
 t_kernel_err vylwindow_setdequeuesize(long chunk);
