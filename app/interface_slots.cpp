@@ -20,6 +20,7 @@
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
+#include "vyl/internal/jinspector.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/mgraphics.h"
@@ -74,6 +75,8 @@ void fill_interface_slots()
     g_graphics_hooks.box_textfield = jbox_get_textfield;
     g_graphics_hooks.boxcolor_index = set_jrgba_from_boxcolor_index;
     interface_classes_fill("qd_initclass", qd_initclass);
+    // The inspector lies above the boxes and the patchers it inspects.
+    interface_classes_fill("jinspector_initclass", jinspector_initclass);
 #if VYL_APP_WINDOWED
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.

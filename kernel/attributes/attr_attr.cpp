@@ -433,12 +433,6 @@ long object_attr_getdisabled(t_object *x, t_symbol *attrname)
     return object_attr_attr_getlong(x, attrname, _sym_(disabled)) != 0;
 }
 
-long object_attr_getdirty(t_object *x, t_symbol *attrname)
-{
-    t_object *attr = x && attrname ? object_attr_get(x, attrname) : nullptr;
-    return attr && (attr_flags_read(attr) & ATTR_DIRTY) != 0;
-}
-
 long object_attr_frozen(t_object *x, t_symbol *attrname)
 {
     return x && attrname && object_attr_attr_getlong(x, attrname, _sym_(frozen)) != 0;
