@@ -434,13 +434,17 @@ TEST_F(ObjectList, CommonBoxAttributes)
     const std::vector<std::string> mixed = common_box_attributes(list({a, b}));
     EXPECT_TRUE(holds(mixed, "shared") && holds(mixed, "level") && holds(mixed, "patching_rect"));
     EXPECT_FALSE(holds(mixed, "only_a") || holds(mixed, "only_b") || holds(mixed, "hue"));
-    // In the first box's order: a's names with those b lacks taken out.
-    std::vector<std::string> order;
-    for (const std::string &name : one)
-        if (holds(mixed, name.c_str()))
-            order.push_back(name);
-    EXPECT_EQ(mixed, order);
-    EXPECT_EQ(common_box_attributes(list({b, a})).front(), common_box_attributes(list({b})).front());
+    // In the first box's order: its names with those the other lacks taken
+    // out.
+    for (auto [first, second] : {std::pair<t_object *, t_object *>{a, b}, {b, a}}) {
+        const std::vector<std::string> shared = common_box_attributes(list({first, second}));
+        std::vector<std::string> order;
+        for (const std::string &name : common_box_attributes(list({first})))
+            if (holds(shared, name.c_str()))
+                order.push_back(name);
+        EXPECT_EQ(shared, order);
+        EXPECT_EQ(shared.size(), mixed.size());
+    }
 
     EXPECT_TRUE(common_box_attributes(list({})).empty());
     EXPECT_TRUE(common_box_attributes(nullptr).empty());
