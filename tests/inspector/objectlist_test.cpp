@@ -220,23 +220,23 @@ protected:
     {
         return std::vector<t_object *>(x->objects, x->objects + x->count);
     }
-    static std::vector<std::string> common_box_attributes(t_objectlist *x)
+    using Common = t_kernel_err (*)(t_objectlist *, long *, t_symbol ***);
+    static std::vector<std::string> common(Common ask, t_objectlist *x)
     {
         long count = -1;
         t_symbol **names = nullptr;
-        EXPECT_EQ(objectlist_getcommonboxattributes(x, &count, &names), KERNEL_ERR_NONE);
+        EXPECT_EQ(ask(x, &count, &names), KERNEL_ERR_NONE);
         std::vector<std::string> out = names_of(count, names);
         sysmem_freeptr(names);
         return out;
     }
+    static std::vector<std::string> common_box_attributes(t_objectlist *x)
+    {
+        return common(objectlist_getcommonboxattributes, x);
+    }
     static std::vector<std::string> common_object_attributes(t_objectlist *x)
     {
-        long count = -1;
-        t_symbol **names = nullptr;
-        EXPECT_EQ(objectlist_getcommonobjattributes(x, &count, &names), KERNEL_ERR_NONE);
-        std::vector<std::string> out = names_of(count, names);
-        sysmem_freeptr(names);
-        return out;
+        return common(objectlist_getcommonobjattributes, x);
     }
     static t_atom_long level_of(t_object *b) { return object_attr_getlong(b, gensym("level")); }
     // Undoes everything the controller holds; answers how many steps.
