@@ -49,7 +49,7 @@ LAYERS=(
     "scheduler files console graphics styles text audio"
     "data"
     "patcher boxes"
-    "startup objects parameters midi docs editor inspector app/shell"
+    "startup objects parameters midi learning editor inspector app/shell"
     "app"
 )
 # The top-level folders that hold no library.
@@ -364,7 +364,7 @@ if [ -n "$libraries" ]; then
         if [ -z "$folder" ]; then
             # A library of Vyl's name that no layer holds (test helpers aside).
             [[ $archive == */tests/* || $archive == */bench/* || $archive == */examples/* ]] ||
-                fail "${archive#"$libraries"/}: a library of no layer"
+                fail "${archive#"$libraries"/}: a library of no layer (place its folder in the layers, or remove an old build's)"
             continue
         fi
         found=$((found + 1))
