@@ -2,7 +2,7 @@
  * Nodes of the message stacks: one outlet call each, with a copy of at
  * most the first 256 arguments.  The debugger window walks them upward
  * from the base and shows what each one carries; highlighting a node pulses
- * the patch line it travels and picks up that line's watchpoint.  Also the
+ * the patchline it travels and picks up that line's watchpoint.  Also the
  * statistics record, registered with the stack classes but never made.
  */
 #include <algorithm>
