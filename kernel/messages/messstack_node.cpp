@@ -76,11 +76,6 @@ t_class *register_class(const char *name, method mnew, method mfree, long size)
 
 namespace vyl::messstack {
 
-t_class *node_class()
-{
-    return s_node_class;
-}
-
 void make_node_classes()
 {
     t_class *c = class_new("msg_stack_node", as_method(msg_stack_node_new), as_method(msg_stack_node_free),
