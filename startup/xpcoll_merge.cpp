@@ -339,11 +339,6 @@ void xpcentry_setmergeaction(t_xpcentry *e, long action)
         e->e_collective->c_stale = 1;
 }
 
-long xpcentry_islowpriority(t_xpcentry *e)
-{
-    return e && is_lowpriority(e);
-}
-
 long xpcoll_initmerge(t_xpcoll *x, long flags)
 {
     if (!x)
