@@ -325,16 +325,6 @@ long vylworkspace_getdata(t_object *workspace, t_symbol *key, t_dictionary **d)
     return 0;
 }
 
-long vylworkspace_removedata(t_object *workspace, t_symbol *key)
-{
-    Workspace *x = as_workspace(workspace);
-    if (!x || !key)
-        return -1;
-    dictionary_deleteentry(x->data, entry_name(key));
-    write_soon(x);
-    return 0;
-}
-
 void vylworkspace_addclient(t_object *workspace, t_object *patcher)
 {
     Workspace *x = as_workspace(workspace);
@@ -367,8 +357,6 @@ void vylworkspace_notifychange(t_object *workspace, t_object *)
     if (Workspace *x = as_workspace(workspace))
         write_soon(x);
 }
-
-void vylworkspace_removeclient_sync(t_object *, t_object *) {}
 
 long vylworkspace_inside_restore(t_object *workspace, char *crashrecovery)
 {
