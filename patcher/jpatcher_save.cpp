@@ -107,10 +107,10 @@ void remember_in_path_cache(t_object *patcher, const char *name, short path)
 
 /* After a successful write: the patcher takes the file when it is its
    own (a subpatcher saved under a new file keeps its identity). */
-void take_file(t_jpatcher *x, const char *name, short path, bool rename)
+void take_file(t_jpatcher *x, const char *name, short path, bool another)
 {
     x->p_converted = 0;
-    if (x->p_editedabstraction || !rename || !jpatcher_getparentpatcher(&x->p_ob)) {
+    if (x->p_editedabstraction || !another || !jpatcher_getparentpatcher(&x->p_ob)) {
         jpatcher_filename(&x->p_ob, name, path);
         vyl::patcher::mark_saved(x);
         // Its windows drop their unsaved mark.
@@ -118,7 +118,7 @@ void take_file(t_jpatcher *x, const char *name, short path, bool rename)
     }
 }
 
-bool is_rename(t_jpatcher *x, const char *name, short path)
+bool is_another_file(t_jpatcher *x, const char *name, short path)
 {
     return !x->p_filename || x->p_filename->s_name[0] == 0 || std::strcmp(x->p_filename->s_name, name) != 0 ||
            path != x->p_path;
@@ -149,7 +149,7 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
             return 0;
         }
     }
-    bool rename = is_rename(x, name, path);
+    bool another = is_another_file(x, name, path);
     vyl::patcher::filewatch_before_save(x, name, path);
     int err = write_document(patcher, name, path);
     x->p_savingview = nullptr;
@@ -160,7 +160,7 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
         return err;
     }
     remember_in_path_cache(patcher, name, path);
-    take_file(x, name, path, rename);
+    take_file(x, name, path, another);
     jpatcher_savebang(patcher);
     vyl::patcher::filewatch_after_save(x, name, path, true);
     return 0;
