@@ -235,8 +235,7 @@ Writer::~Writer()
 
 bool Writer::put(const std::string &bytes)
 {
-    t_ptr_size count = bytes.size();
-    return sysfile_write(file_, &count, bytes.data()) == 0 && count == bytes.size();
+    return put(bytes.data(), bytes.size());
 }
 
 bool Writer::put(const char *bytes, size_t size)

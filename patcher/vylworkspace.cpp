@@ -3,9 +3,9 @@
  * "vylworkspace.json" in the settings folder holds the records of the
  * client patchers ("records", an array) and the stored data ("data", a
  * dictionary); it is replaced whole, as every saved file is, so a crash
- * while writing leaves the old file.  The run
- * marker "vylworkspace.running" lives beside it from launch to a clean
- * quit: found at the next launch, it says the last run crashed.
+ * while writing leaves the old file.  The run marker
+ * "vylworkspace.running" lives beside it from launch to a clean quit:
+ * found at the next launch, it says the last run crashed.
  */
 #include "vyl/internal/vylworkspace.h"
 
