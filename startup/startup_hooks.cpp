@@ -8,7 +8,6 @@
  * before obex_init, so the kernel's own classes already defer and post
  * through them.
  */
-#include <cerrno>
 #include <string>
 
 #include "vyl/vyl.h"
@@ -224,9 +223,7 @@ t_kernel_err file_write_text(const char *filename, short path, uint32_t type, t_
     if (short err = path_createsysfile(filename, path, type, &file)) {
         char number[32];
         numtext_format_long(number, sizeof number, err);
-        if (err == EACCES)
-            error("%s: file is read-only, not saved", filename);
-        else
+        if (err != PATH_ERR_READ_ONLY) // a read-only file was said already
             error("error %s writing %s", number, filename);
         return err;
     }

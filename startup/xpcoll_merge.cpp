@@ -115,10 +115,8 @@ bool write_entry(t_xpcoll *x, t_xpcentry *e, short folder)
     if (written) {
         t_ptr_size count = t_ptr_size(sysmem_handlesize(bytes));
         written = sysfile_write(to, &count, *bytes) == KERNEL_ERR_NONE;
-        written = sysfile_close(to) == KERNEL_ERR_NONE && written;
-        if (!written)
-            path_deletefile(name, folder);
-        else if (e->e_date)
+        written = sysfile_close(to) == KERNEL_ERR_NONE && written; // a failure keeps what was there
+        if (written && e->e_date)
             path_setfilemoddate(name, folder, e->e_date);
     }
     if (bytes)

@@ -474,8 +474,10 @@ workspace)
     # (Quitting now would ask whether to save the edit; the run is ended.)
     ;;
 *)
-    echo "unknown scenario $scenario"
-    exit 2
+    # A scenario in a file of its own, run with the steps above.
+    [ -f "$here/$scenario.scenario.sh" ] || { echo "unknown scenario $scenario"; exit 2; }
+    # shellcheck source=/dev/null
+    . "$here/$scenario.scenario.sh"
     ;;
 esac
 echo "ok ($scenario)"
