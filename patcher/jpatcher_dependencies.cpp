@@ -6,9 +6,11 @@
  * whose project keeps them); the "dependency" message, whose edits go
  * through the controller so that they can be undone; and the computed
  * list the outermost patcher writes under "dependency_cache": the
- * abstraction files its tree uses.  A document is outside input: entries
+ * abstraction files its tree uses, with their folders, which a save also
+ * writes relative to the folder it writes to.  A document is outside input: entries
  * that are not dictionaries with a name are skipped.
  */
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/path_relative.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
@@ -137,14 +141,26 @@ long collect_file(t_object *patcher, void *arg)
     return 0;
 }
 
-t_dictionary *cache_entry(t_jpatcher *x)
+bool in_product_root(const char *name)
+{
+    return std::strncmp(name, "Wuz:/", 5) == 0 || std::strncmp(name, "wuz:/", 5) == 0;
+}
+
+/* One file of the tree; during a save its folder also relative to the
+   folder the document goes to. */
+t_dictionary *cache_entry(t_jpatcher *x, short destination)
 {
     t_dictionary *entry = dictionary_new();
     dictionary_appendsym(entry, gensym("name"), x->p_filename);
     if (x->p_path < 0) {
         t_symbol *folder = vyl::patcher::file_folder_pathname(x->p_path);
-        if (folder && folder->s_name[0])
+        if (folder && folder->s_name[0]) {
             dictionary_appendsym(entry, gensym("bootpath"), folder);
+            char relative[MAX_PATH_CHARS];
+            if (destination && !in_product_root(folder->s_name) &&
+                path_torelativepath(destination, folder->s_name, relative) == 0)
+                dictionary_appendsym(entry, gensym("patcherrelativepath"), gensym(relative));
+        }
     }
     t_fourcc type = 0;
     fileformat_type(x->p_filename->s_name, &type);
@@ -166,9 +182,11 @@ void keep_read_cache(t_jpatcher *x, t_dictionary *d)
     dictionary_copyentries(d, x->p_readdependencycache, keys);
 }
 
+/* Not when saved to another folder, which the relative folders of the
+   cache were made for. */
 bool wrote_read_cache(t_jpatcher *x, t_dictionary *d)
 {
-    if (!x->p_readdependencycache || jpatcher_get_dirty(&x->p_ob))
+    if (!x->p_readdependencycache || jpatcher_get_dirty(&x->p_ob) || (x->p_savefolder && x->p_savefolder != x->p_path))
         return false;
     t_symbol *keys[] = {gensym("dependency_cache"), nullptr};
     dictionary_copyentries(x->p_readdependencycache, d, keys);
@@ -187,7 +205,7 @@ void jpatcher_doappenddependencycachetodictionary(t_object *patcher, t_dictionar
     jpatcher_traverse(patcher, collect_file, &files, &result);
     std::vector<t_atom> entries(files.size());
     for (size_t k = 0; k < files.size(); ++k)
-        atom_setobj(&entries[k], cache_entry(files[k]));
+        atom_setobj(&entries[k], cache_entry(files[k], x->p_savefolder));
     t_atomarray *array = atomarray_new(static_cast<long>(entries.size()), entries.data());
     atomarray_flags(array, ATOMARRAY_FLAG_FREECHILDREN);
     dictionary_appendatomarray(d, gensym("dependency_cache"), reinterpret_cast<t_object *>(array));
