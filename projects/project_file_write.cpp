@@ -54,7 +54,7 @@ long free_item(t_project *, t_dataspec *, t_catref *, void *)
 bool project_file_pathname(t_project *x, char *out)
 {
     const t_pathid folder = project_has_path(x) ? project_getprojectfolder(x) : 0;
-    return folder && path_topathname(folder, file_name(x).c_str(), out) == 0;
+    return folder && folder < 0 && path_topotentialname(folder, file_name(x).c_str(), out, 0) == 0;
 }
 
 void project_initload(t_project *x)

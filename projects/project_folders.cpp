@@ -126,6 +126,31 @@ bool climbs_above(const char *text)
     return false;
 }
 
+/* Nothing in it but hidden entries; a folder inside counts, empty or not. */
+bool holds_nothing(t_pathid folder)
+{
+    t_folderstate *state = path_openfolder(folder);
+    if (!state)
+        return false;
+    char name[MAX_PATH_CHARS];
+    t_fourcc type = 0;
+    bool empty = true;
+    while (empty && path_foldernextfile(state, &type, name, 0))
+        empty = name[0] == '.';
+    path_closefolder(state);
+    return empty;
+}
+
+/* Deletes a default folder that holds nothing. */
+void delete_if_empty(t_pathid folder)
+{
+    if (!folder || !path_exists(folder, "") || !holds_nothing(folder))
+        return;
+    const std::string name = folder_name_of(folder);
+    if (t_pathid parent = parent_of(folder))
+        path_deletefolder(parent, name.c_str());
+}
+
 t_symbol *conformed(const char *text, long type)
 {
     char out[MAX_PATH_CHARS];
@@ -297,12 +322,7 @@ void project_setdefaultpotentialpath(char *text, long device)
         }
         chosen = std::string(name) + "/" + (is_standard_name(last, device) ? std::string(last) : k_standard[device]);
     }
-    const DefaultFolder old = s_defaults[device];
-    if (old.id && path_exists(old.id, "") && path_folder_is_essentially_empty(old.id)) {
-        const std::string old_name = folder_name_of(old.id);
-        if (t_pathid parent = parent_of(old.id))
-            path_deletefolder(parent, old_name.c_str());
-    }
+    delete_if_empty(s_defaults[device].id);
     strncpy_zero(text, chosen.c_str(), MAX_PATH_CHARS);
     t_pathid found = 0;
     char file[MAX_PATH_CHARS];
@@ -313,11 +333,7 @@ void project_setdefaultpotentialpath(char *text, long device)
 void project_folders_shutdown()
 {
     for (DefaultFolder &known : s_defaults) {
-        if (known.id && path_exists(known.id, "") && path_folder_is_essentially_empty(known.id)) {
-            const std::string name = folder_name_of(known.id);
-            if (t_pathid parent = parent_of(known.id))
-                path_deletefolder(parent, name.c_str());
-        }
+        delete_if_empty(known.id);
         known = {};
     }
 }

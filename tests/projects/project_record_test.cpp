@@ -1,0 +1,145 @@
+// The project record: items filed under the six categories by their kind,
+// the window's queries, loose lookups by name, the places a project may
+// not be made in, and the settings as attributes.
+#include "project_fixtures.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace projecttest;
+
+class ProjectRecord : public ProjectTest {};
+
+const char *const k_fixture_items = R"({"contents":{"other":{
+    "main.vylpat":{"kind":"patcher"}, "loop.wav":{"kind":"audiofile"}, "notes.txt":{"kind":"textfile"},
+    "x.js":{"kind":"javascript"}, "readme":{"kind":"file"}, "stuff":{"kind":"folder"},
+    "ext.vyo":{"kind":"object"}, "foo.vylpat":{"local":1}, "Foo.vylpat":{"local":1}}}})";
+
+// Each file is filed by its kind, whatever the file's key says; a name that
+// differs only in letter case finds the item already there.
+TEST_F(ProjectRecord, ItemsAreFiledByTheirKind)
+{
+    for (const char *file : {"main.vylpat", "loop.wav", "notes.txt", "x.js", "readme", "foo.vylpat"})
+        home.file(std::string("Song/") + file, "{}");
+    home.folder("Song/stuff");
+    home.folder("Song/ext.vyo");
+    write_project("Song", k_fixture_items);
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(items(x, "patchers"), (std::vector<std::string>{"main.vylpat", "foo.vylpat"}));
+    EXPECT_EQ(items(x, "media"), std::vector<std::string>{"loop.wav"});
+    EXPECT_EQ(items(x, "data"), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(items(x, "code"), std::vector<std::string>{"x.js"});
+    EXPECT_EQ(items(x, "other"), (std::vector<std::string>{"readme", "stuff"}));
+    EXPECT_EQ(items(x, "externals"), std::vector<std::string>{"ext.vyo"});
+    /* Found in the project though the file says it is global. */
+    EXPECT_EQ(flags_of(x, "patchers", "main.vylpat"), PROJECT_ITEM_EXPLICIT | PROJECT_ITEM_LOCAL | PROJECT_ITEM_MISMATCH);
+    EXPECT_EQ(flags_of(x, "patchers", "foo.vylpat"), PROJECT_ITEM_EXPLICIT | PROJECT_ITEM_LOCAL);
+    EXPECT_EQ(flags_of(x, "patchers", "Main.vylpat"), -1); /* the window asks by the exact name */
+
+    const char *headers[] = {"Patchers", "Media", "Code", "Data", "Externals", "Other"};
+    ASSERT_EQ(answer(object_method(x, gensym("getnumcategories"))), 6);
+    for (t_ptr_int i = 0; i < 6; ++i) {
+        t_symbol *header = nullptr;
+        object_method(x, gensym("getcategoryheadername"), object_method(x, gensym("getcategoryreference"), arg(i)),
+                      &header);
+        EXPECT_STREQ(header->s_name, headers[i]);
+    }
+    EXPECT_EQ(object_method(x, gensym("getcategoryreference"), arg(6)), nullptr);
+    char *where = nullptr;
+    object_method(x, gensym("getitempathname"), category_named(x, "media"), gensym("loop.wav"), &where);
+    EXPECT_EQ(std::string(where), home.path() + "/Song/loop.wav");
+}
+
+TEST_F(ProjectRecord, EmptyAnswersOfTheWindowsQueries)
+{
+    home.file("Song/main.vylpat", "{}");
+    write_project("Song", R"({"contents":{"patchers":{"main.vylpat":{}, "gone.vylpat":{"kind":"patcher"}}}})");
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    long count = 7;
+    t_atom *atoms = nullptr;
+    EXPECT_EQ(answer(object_method(x, gensym("getitemsforcategory"), category_named(x, "code"), &count, &atoms)), -1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(answer(object_method(x, gensym("getitemsforcategory"), nullptr, &count, &atoms)), -1);
+    EXPECT_EQ(answer(object_method(x, gensym("getimplicititemsforcategoryitem"), category_named(x, "media"),
+                                   gensym("main.vylpat"), &count, &atoms)),
+              -1);
+    EXPECT_EQ(answer(object_method(x, gensym("getimplicititemsforcategoryitem"), category_named(x, "patchers"),
+                                   gensym("main.vylpat"), &count, &atoms)),
+              -1);
+    /* A file that is not there is kept, marked missing, under its name. */
+    EXPECT_EQ(flags_of(x, "patchers", "gone.vylpat"), PROJECT_ITEM_EXPLICIT | PROJECT_ITEM_MISSING);
+    char *where = nullptr;
+    object_method(x, gensym("getitempathname"), category_named(x, "patchers"), gensym("gone.vylpat"), &where);
+    EXPECT_STREQ(where, "gone.vylpat");
+    object_method(x, gensym("getitempathname"), category_named(x, "patchers"), gensym("none.vylpat"), &where);
+    EXPECT_STREQ(where, "");
+}
+
+// A project is never made in the home folder, a desktop or a root; the
+// name of a folder that merely begins with "Desktop" is fine.
+TEST_F(ProjectRecord, InappropriatePlacesAreRefused)
+{
+    home.file(".config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+    const struct {
+        std::string folder;
+        bool refused;
+    } cases[] = {{"", true},       {"Work/Desktop", true}, {"Bureau", true},
+                 {"/", true},      {"Desktop Projects", false}, {"Work/Song", false}};
+    for (const auto &c : cases) {
+        vyl::console::clear();
+        t_pathid where = 0;
+        if (c.folder == "/") {
+            char name[MAX_PATH_CHARS];
+            path_frompathname("/", &where, name);
+        } else {
+            where = folder(c.folder);
+        }
+        t_object *x = project_new(gensym("Song"), where, PROJECT_FLAG_NOOPEN | PROJECT_FLAG_NODATABASE);
+        EXPECT_EQ(x == nullptr, c.refused) << c.folder;
+        EXPECT_EQ(console_has("The project 'Song' appears to have been moved to an inappropriate location ("),
+                  c.refused)
+            << c.folder;
+        EXPECT_EQ(console_has("Please put the Song.vylproj file back in its original enclosing folder and try again."),
+                  c.refused)
+            << c.folder;
+        if (x)
+            object_free(x);
+    }
+    vyl::console::clear();
+    EXPECT_EQ(project_new(gensym(""), folder("Work/Song"), 0), nullptr);
+    EXPECT_TRUE(console_has("a project without a name is like a day without sunshine. fatal."));
+}
+
+TEST_F(ProjectRecord, SettingsAsAttributes)
+{
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(object_attr_getlong(x, gensym("autoorganize")), 1);
+    EXPECT_EQ(object_attr_getlong(x, gensym("showdependencies")), 1);
+    EXPECT_EQ(object_attr_getlong(x, gensym("readonly")), 0);
+    EXPECT_STREQ(object_attr_getsym(x, gensym("devpath"))->s_name, ".");
+    EXPECT_EQ(std::string(object_attr_getsym(x, gensym("filepath"))->s_name),
+              "Macintosh HD:" + home.path() + "/Song/Song.vylproj");
+    const struct {
+        t_atom_long set, reads;
+    } kinds[] = {{1, 1}, {2, 2}, {3, 3}, {7, 0}, {0, 0}};
+    for (const auto &k : kinds) {
+        object_attr_setlong(x, gensym("avydtype"), k.set);
+        EXPECT_EQ(object_attr_getlong(x, gensym("avydtype")), k.reads) << k.set;
+    }
+    object_attr_setlong(x, gensym("autoorganize"), 5);
+    EXPECT_EQ(object_attr_getlong(x, gensym("autoorganize")), 1);
+    object_attr_setsym(x, gensym("browsertext"), gensym("a song"));
+    EXPECT_STREQ(object_attr_getsym(x, gensym("browsertext"))->s_name, "a song");
+    object_attr_setvalueof(x, gensym("browsertext"), 0, nullptr);
+    EXPECT_STREQ(object_attr_getsym(x, gensym("browsertext"))->s_name, "");
+    EXPECT_STREQ(object_attr_getsym(x, gensym("name"))->s_name, "Song");
+    /* Only device projects have a development path. */
+    object_attr_setlong(x, gensym("devpathtype"), 1);
+    EXPECT_EQ(object_attr_getlong(x, gensym("devpathtype")), 0);
+}
+
+} // namespace
