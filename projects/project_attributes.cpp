@@ -151,15 +151,15 @@ struct Row {
 
 #define FIELD(f) static_cast<long>(offsetof(t_project, f))
 const Row k_rows[] = {
-    {"autoorganize", "char", FIELD(autoorganize), nullptr, as_method((set_char<&t_project::autoorganize, true>)),
-     0, "onoff", "Keep Project Folder Organized", "1", false},
+    {"autoorganize", "char", FIELD(autoorganize), nullptr, as_method((set_char<&t_project::autoorganize, true>)), 0,
+     "onoff", "Keep Project Folder Organized", "1", false},
     {"hideprojectwindow", "char", FIELD(hideprojectwindow), nullptr,
-     as_method((set_char<&t_project::hideprojectwindow, false>)), 0, "onoff", "Hide Project Window After Opening",
-     "0", false},
+     as_method((set_char<&t_project::hideprojectwindow, false>)), 0, "onoff", "Hide Project Window After Opening", "0",
+     false},
     {"showdependencies", "char", FIELD(showdependencies), nullptr, as_method(set_showdependencies), 0, "onoff",
      "Show Patcher Dependencies", "1", false},
-    {"autolocalize", "char", FIELD(autolocalize), nullptr, as_method((set_char<&t_project::autolocalize, false>)),
-     0, "onoff", "Always Localize Project Items", "0", false},
+    {"autolocalize", "char", FIELD(autolocalize), nullptr, as_method((set_char<&t_project::autolocalize, false>)), 0,
+     "onoff", "Always Localize Project Items", "0", false},
     {"browsertext", "symbol", FIELD(browsertext), nullptr, as_method(set_browsertext), 0, "text_onesymbol",
      "Annotation", nullptr, true},
     {"name", "symbol", FIELD(name), nullptr, nullptr, k_readonly, nullptr, nullptr, nullptr, false},
@@ -173,8 +173,8 @@ const Row k_rows[] = {
      "Development Path Type", "0", true},
     {"devpath", "symbol", FIELD(devpath), nullptr, as_method(set_devpath), 0, "filefolder", "Development Path", ".",
      true},
-    {"sortmode", "long", FIELD(sortmode), nullptr, as_method(set_sortmode), 0, "enumindex",
-     "Project Items Sort Order", "0", true},
+    {"sortmode", "long", FIELD(sortmode), nullptr, as_method(set_sortmode), 0, "enumindex", "Project Items Sort Order",
+     "0", true},
     {"viewmode", "char", FIELD(viewmode), nullptr, as_method(set_viewmode), 0, nullptr, nullptr, "0", true},
 };
 #undef FIELD

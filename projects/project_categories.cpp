@@ -44,8 +44,8 @@ bool accepts(const t_catref *cat, t_symbol *kind)
 
 t_catref *catref_new(const char *name, bool include, bool exclude)
 {
-    auto *cat = new (std::nothrow) t_catref{gensym(name), include ? hashtab_new(0) : nullptr,
-                                            exclude ? hashtab_new(0) : nullptr};
+    auto *cat = new (std::nothrow)
+        t_catref{gensym(name), include ? hashtab_new(0) : nullptr, exclude ? hashtab_new(0) : nullptr};
     if (cat && ((include && !cat->include) || (exclude && !cat->exclude))) {
         delete cat;
         return nullptr;

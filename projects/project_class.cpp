@@ -231,8 +231,8 @@ void *msg_deserialize(t_project *x, t_dictionary *d)
     return nullptr;
 }
 
-short hook_locatefile(t_object *project, char *name, short *path, uint32_t *type, const uint32_t *types,
-                      short count, long flags)
+short hook_locatefile(t_object *project, char *name, short *path, uint32_t *type, const uint32_t *types, short count,
+                      long flags)
 {
     return project_object_locatefile(project, name, path, type, types, count, flags);
 }
@@ -278,10 +278,9 @@ extern "C" {
 
 t_object *project_new(t_symbol *name, t_pathid folder, long flags)
 {
-    return static_cast<t_object *>(object_new_imp(gensym("nobox"), gensym("project"), name,
-                                                  reinterpret_cast<void *>(static_cast<t_ptr_int>(folder)),
-                                                  reinterpret_cast<void *>(static_cast<t_ptr_int>(flags)), nullptr,
-                                                  nullptr, nullptr, nullptr, nullptr));
+    return static_cast<t_object *>(object_new_imp(
+        gensym("nobox"), gensym("project"), name, reinterpret_cast<void *>(static_cast<t_ptr_int>(folder)),
+        reinterpret_cast<void *>(static_cast<t_ptr_int>(flags)), nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
 void project_init(void)
@@ -289,8 +288,8 @@ void project_init(void)
     if (s_class)
         return;
     project_catrefs_build();
-    t_class *c = class_new("project", as_method(project_construct), as_method(project_free), sizeof(t_project),
-                           nullptr, ATOMTYPE_CANT, 0);
+    t_class *c = class_new("project", as_method(project_construct), as_method(project_free), sizeof(t_project), nullptr,
+                           ATOMTYPE_CANT, 0);
     project_queries_addmessages(c);
     project_searchpath_addmessages(c);
     project_pathcache_addmessages(c);

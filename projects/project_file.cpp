@@ -30,10 +30,11 @@ t_symbol *sym(const char *text)
     return gensym(text);
 }
 
-const char *const k_known_keys[] = {
-    "name",     "version",    "creationdate",   "modificationdate", "viewrect",   "autoorganize", "hideprojectwindow",
-    "showdependencies", "autolocalize", "browsertext", "contents", "layout", "searchpath", "detailsvisible",
-    "avydtype", "readonly",   "devpathtype",    "devpath",          "sortmode",   "viewmode"};
+const char *const k_known_keys[] = {"name",         "version",        "creationdate",      "modificationdate",
+                                    "viewrect",     "autoorganize",   "hideprojectwindow", "showdependencies",
+                                    "autolocalize", "browsertext",    "contents",          "layout",
+                                    "searchpath",   "detailsvisible", "avydtype",          "readonly",
+                                    "devpathtype",  "devpath",        "sortmode",          "viewmode"};
 
 void ignored(t_project *x, const char *key)
 {
@@ -272,8 +273,7 @@ t_symbol *project_dictionary_text_of(const char *text)
         if (static_cast<unsigned char>(*at) >= 0x80) {
             char *conformed = nullptr;
             long length = 0;
-            if (vylstring_conform(text, static_cast<long>(std::strlen(text)), &conformed, &length) != 0 &&
-                conformed) {
+            if (vylstring_conform(text, static_cast<long>(std::strlen(text)), &conformed, &length) != 0 && conformed) {
                 t_symbol *s = gensym(conformed);
                 sysmem_freeptr(conformed);
                 return s;

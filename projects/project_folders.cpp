@@ -326,8 +326,7 @@ void project_setdefaultpotentialpath(char *text, long device)
     strncpy_zero(text, chosen.c_str(), MAX_PATH_CHARS);
     t_pathid found = 0;
     char file[MAX_PATH_CHARS];
-    s_defaults[device] = {path_frompathname(text, &found, file) == 0 && !file[0] ? found : t_pathid(0),
-                          gensym(text)};
+    s_defaults[device] = {path_frompathname(text, &found, file) == 0 && !file[0] ? found : t_pathid(0), gensym(text)};
 }
 
 void project_folders_shutdown()
@@ -407,8 +406,7 @@ void project_set_devpath(t_project *x, t_symbol *text, long rebuild)
 
 t_pathid project_get_devpath(t_project *x)
 {
-    if (!project_is_device(x) || (x->devpathtype != 1 && x->devpathtype != 2) || !x->devpath ||
-        !x->devpath->s_name[0])
+    if (!project_is_device(x) || (x->devpathtype != 1 && x->devpathtype != 2) || !x->devpath || !x->devpath->s_name[0])
         return 0;
     if (x->devpathcache && path_exists(x->devpathcache, ""))
         return x->devpathcache;

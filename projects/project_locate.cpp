@@ -154,8 +154,7 @@ bool holds_project_file(t_pathid folder)
 
 /* The default folder, unless it belongs to the projects: one of the
    default projects folders or a project's own folder. */
-short locatefile_defaultsearchpath(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,
-                                   short numtypes)
+short locatefile_defaultsearchpath(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist, short numtypes)
 {
     const t_pathid current = path_getdefault();
     if (!current)
@@ -172,8 +171,8 @@ short locatefile_defaultsearchpath(char *name, t_pathid *path, t_fourcc *type, c
 }
 
 /* The order of a lookup that leaves collectives out. */
-short nocollectives(t_project *x, char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,
-                    short numtypes, long *side, long flags)
+short nocollectives(t_project *x, char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist, short numtypes,
+                    long *side, long flags)
 {
     const std::string asked = name;
     long found_side = PROJECT_SIDE_PROJECT;

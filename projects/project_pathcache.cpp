@@ -74,8 +74,7 @@ std::vector<t_pathid> subfolders_of(t_project *x, t_pathid folder)
     return out;
 }
 
-void collect_subfolders(t_project *x, t_pathid folder, std::vector<t_pathid> &out,
-                        std::unordered_set<t_pathid> &seen)
+void collect_subfolders(t_project *x, t_pathid folder, std::vector<t_pathid> &out, std::unordered_set<t_pathid> &seen)
 {
     for (t_pathid sub : subfolders_of(x, folder))
         if (seen.insert(sub).second) {
@@ -87,9 +86,8 @@ void collect_subfolders(t_project *x, t_pathid folder, std::vector<t_pathid> &ou
 /* An entry the file named whose folder was missing: found now? */
 void retry_kept(t_project *x, t_searchpathentry &entry)
 {
-    t_symbol *absolute = project_dictionary_text(entry.kept, dictionary_hasentry(entry.kept, gensym("path"))
-                                                               ? "path"
-                                                               : "bootpath");
+    t_symbol *absolute =
+        project_dictionary_text(entry.kept, dictionary_hasentry(entry.kept, gensym("path")) ? "path" : "bootpath");
     t_symbol *relative = project_dictionary_text(entry.kept, "projectrelativepath");
     char file[MAX_PATH_CHARS];
     t_pathid folder = 0;

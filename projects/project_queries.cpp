@@ -207,8 +207,7 @@ void project_queries_addmessages(t_class *c)
     class_addmethod(c, as_method(getnumitemsforcategory), "getnumitemsforcategory", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(getitemsforcategory), "getitemsforcategory", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(getexplicititemsforcategory), "getexplicititemsforcategory", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(getimplicititemsforcategoryitem), "getimplicititemsforcategoryitem", ATOMTYPE_CANT,
-                    0);
+    class_addmethod(c, as_method(getimplicititemsforcategoryitem), "getimplicititemsforcategoryitem", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(getitemincategory), "getitemincategory", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(getcategoryheadername), "getcategoryheadername", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(getcategoryheadericon), "getcategoryheadericon", ATOMTYPE_CANT, 0);

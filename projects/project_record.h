@@ -26,20 +26,20 @@ struct t_catref {
 
 /* One item of a project. */
 struct t_dataspec {
-    t_symbol *name;  /* the file name with its suffix */
-    t_symbol *kind;  /* its file kind ("patcher", "audiofile", ..., "file") */
-    long toplevel;   /* opened when the project opens (patchers only) */
-    long isexplicit; /* put in the project, not only a dependency of another */
-    long local;      /* found through the project's own search path */
-    long missing;    /* not found when the item was made */
-    long mismatch;   /* found on the other side than the file says */
+    t_symbol *name;                                          /* the file name with its suffix */
+    t_symbol *kind;                                          /* its file kind ("patcher", "audiofile", ..., "file") */
+    long toplevel;                                           /* opened when the project opens (patchers only) */
+    long isexplicit;                                         /* put in the project, not only a dependency of another */
+    long local;                                              /* found through the project's own search path */
+    long missing;                                            /* not found when the item was made */
+    long mismatch;                                           /* found on the other side than the file says */
     std::unique_ptr<std::unordered_set<t_symbol *>> parents; /* names of the items using it */
-    t_object *patcher; /* the patcher the project opened for it */
-    long reopen;       /* closed by consolidation, opened again after */
-    long marked;       /* shown as a parent by the details pane */
-    t_object *watcher; /* on the item's file */
-    t_pathid path;     /* where it was found or put; 0 looked up, 32767 embedded */
-    t_object *embedded; /* the embedded device patcher */
+    t_object *patcher;                                       /* the patcher the project opened for it */
+    long reopen;                                             /* closed by consolidation, opened again after */
+    long marked;                                             /* shown as a parent by the details pane */
+    t_object *watcher;                                       /* on the item's file */
+    t_pathid path;       /* where it was found or put; 0 looked up, 32767 embedded */
+    t_object *embedded;  /* the embedded device patcher */
     t_symbol *lowername; /* the name in lower case */
 };
 
@@ -56,9 +56,9 @@ enum {
 /* The data of the notifications "add", "delete" and "modified" that a
    project sends its clients about an item. */
 struct t_project_notice {
-    t_symbol *name;        /* the file name as found, else the item's name */
-    t_atom_long reserved;  /* 0 */
-    t_pathid path;         /* where it was found, or 0 */
+    t_symbol *name;       /* the file name as found, else the item's name */
+    t_atom_long reserved; /* 0 */
+    t_pathid path;        /* where it was found, or 0 */
 };
 
 struct t_project;
@@ -66,13 +66,13 @@ struct t_project;
 /* One folder of a project's search path; slot n is entry n - 1. */
 struct t_searchpathentry {
     t_project *project;
-    t_symbol *path;     /* the folder's path name; "<none>" for an empty slot */
-    t_pathid folder;    /* 0 while not found */
-    char recursive;     /* its subfolders too */
-    char enabled;       /* takes part in lookups */
-    char self;          /* the project folder itself, always first */
+    t_symbol *path;  /* the folder's path name; "<none>" for an empty slot */
+    t_pathid folder; /* 0 while not found */
+    char recursive;  /* its subfolders too */
+    char enabled;    /* takes part in lookups */
+    char self;       /* the project folder itself, always first */
     char includeincollective;
-    t_symbol *label;    /* the empty symbol when none */
+    t_symbol *label;         /* the empty symbol when none */
     struct dictionary *kept; /* the file's entry, kept while its folder is missing */
 };
 

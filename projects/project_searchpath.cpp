@@ -252,8 +252,15 @@ long project_searchpath_doadd(t_project *x, t_symbol *path, long recursive, long
         entry = std::make_unique<t_searchpathentry>();
     if (entry->kept)
         object_free(entry->kept);
-    *entry = t_searchpathentry{x, path, folder, char(recursive != 0), char(enabled != 0), 0,
-                               char(includeincollective != 0), label ? label : empty(), nullptr};
+    *entry = t_searchpathentry{x,
+                               path,
+                               folder,
+                               char(recursive != 0),
+                               char(enabled != 0),
+                               0,
+                               char(includeincollective != 0),
+                               label ? label : empty(),
+                               nullptr};
     if (folder && folder == project_getprojectfolder(x)) {
         entry->self = 1;
         entry->recursive = entry->enabled = 1;
@@ -291,8 +298,8 @@ void project_searchpath_getproperties(t_project *x, t_dictionary *d)
     if (relative && project_has_path(x)) {
         char file[MAX_PATH_CHARS], name[MAX_PATH_CHARS];
         t_pathid folder = 0;
-        if (path_fromrelativepath(project_getprojectfolder(x), relative->s_name, file, &folder, 0) == 0 &&
-            !file[0] && project_folder_pathname(folder, name))
+        if (path_fromrelativepath(project_getprojectfolder(x), relative->s_name, file, &folder, 0) == 0 && !file[0] &&
+            project_folder_pathname(folder, name))
             path = gensym(name);
     }
     if (!path && absolute && folder_named(absolute->s_name))

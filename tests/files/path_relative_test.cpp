@@ -47,7 +47,10 @@ protected:
         home.file("Users/me/Work/Proi/x.txt", "x");
         base = folder_of(home.path() + "/Users/me/Work/Proj");
     }
-    std::string at(const std::string &relative) const { return home.path() + "/Users/" + relative; }
+    std::string at(const std::string &relative) const
+    {
+        return home.path() + "/Users/" + relative;
+    }
     TempHome home;
     t_pathid base = 0;
 };
@@ -78,8 +81,8 @@ TEST(RelativePathText, WhichTextsAreRelative)
     const struct {
         const char *text;
         short relative;
-    } cases[] = {{"", 0}, {"/a", 0}, {"\\\\server", 0}, {"Vol:/x", 0}, {"C:\\x", 0},
-                 {"./x", 1}, {"..", 1}, {"x/y", 1}, {"media", 1}};
+    } cases[] = {{"", 0},    {"/a", 0}, {"\\\\server", 0}, {"Vol:/x", 0}, {"C:\\x", 0},
+                 {"./x", 1}, {"..", 1}, {"x/y", 1},        {"media", 1}};
     for (const auto &c : cases)
         EXPECT_EQ(path_isrelativepath(c.text), c.relative) << c.text;
     EXPECT_EQ(path_isrelativepath(nullptr), 0);

@@ -51,7 +51,7 @@ TEST_F(ProjectFile, ReadingTellsWhatItMet)
     home.file("Song/main.vylpat", "{}");
     const struct {
         const char *json;
-        const char *message; /* null: none */
+        const char *message;         /* null: none */
         const char *category, *item; /* an item expected, or null */
         const char *attribute;
         t_atom_long value;
@@ -160,7 +160,8 @@ TEST_F(ProjectFile, ARoundTripKeepsWhatWasRead)
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(console_texts().size(), 0u) << console_joined();
     const std::string first = serialized(x);
-    EXPECT_EQ(flags_of(x, "patchers", "main.vylpat"), PROJECT_ITEM_EXPLICIT | PROJECT_ITEM_LOCAL | PROJECT_ITEM_TOPLEVEL);
+    EXPECT_EQ(flags_of(x, "patchers", "main.vylpat"),
+              PROJECT_ITEM_EXPLICIT | PROJECT_ITEM_LOCAL | PROJECT_ITEM_TOPLEVEL);
     EXPECT_EQ(flags_of(x, "data", "shared.txt"), PROJECT_ITEM_EXPLICIT);
     char *where = nullptr;
     object_method(x, gensym("getitempathname"), category_named(x, "data"), gensym("shared.txt"), &where);

@@ -64,7 +64,10 @@ protected:
         jpatcher_api_init();
         project_init();
     }
-    void SetUp() override { vyl::console::clear(); }
+    void SetUp() override
+    {
+        vyl::console::clear();
+    }
     void TearDown() override
     {
         for (auto it = made.rbegin(); it != made.rend(); ++it)

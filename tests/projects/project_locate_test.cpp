@@ -141,8 +141,7 @@ TEST_F(ProjectLocate, DeviceProjectsAndTheDefaultFolders)
     home.folder(bass);
     EXPECT_EQ(answer(object_method(x, gensym("getprojectpath"))), folder(bass));
     EXPECT_EQ(items(x, "patchers"), std::vector<std::string>{"Bass.avyd"});
-    EXPECT_EQ(flags_of(x, "patchers", "Bass.avyd"),
-              PROJECT_ITEM_TOPLEVEL | PROJECT_ITEM_EXPLICIT | PROJECT_ITEM_LOCAL);
+    EXPECT_EQ(flags_of(x, "patchers", "Bass.avyd"), PROJECT_ITEM_TOPLEVEL | PROJECT_ITEM_EXPLICIT | PROJECT_ITEM_LOCAL);
     EXPECT_EQ(object_attr_getlong(x, gensym("hideprojectwindow")), 1);
     t_dictionary *d = project_serialize(x);
     EXPECT_FALSE(dictionary_hasentry(d, gensym("name")));

@@ -34,7 +34,8 @@ TEST_F(ProjectRecord, ItemsAreFiledByTheirKind)
     EXPECT_EQ(items(x, "other"), (std::vector<std::string>{"readme", "stuff"}));
     EXPECT_EQ(items(x, "externals"), std::vector<std::string>{"ext.vyo"});
     /* Found in the project though the file says it is global. */
-    EXPECT_EQ(flags_of(x, "patchers", "main.vylpat"), PROJECT_ITEM_EXPLICIT | PROJECT_ITEM_LOCAL | PROJECT_ITEM_MISMATCH);
+    EXPECT_EQ(flags_of(x, "patchers", "main.vylpat"),
+              PROJECT_ITEM_EXPLICIT | PROJECT_ITEM_LOCAL | PROJECT_ITEM_MISMATCH);
     EXPECT_EQ(flags_of(x, "patchers", "foo.vylpat"), PROJECT_ITEM_EXPLICIT | PROJECT_ITEM_LOCAL);
     EXPECT_EQ(flags_of(x, "patchers", "Main.vylpat"), -1); /* the window asks by the exact name */
 
@@ -86,8 +87,8 @@ TEST_F(ProjectRecord, InappropriatePlacesAreRefused)
     const struct {
         std::string folder;
         bool refused;
-    } cases[] = {{"", true},       {"Work/Desktop", true}, {"Bureau", true},
-                 {"/", true},      {"Desktop Projects", false}, {"Work/Song", false}};
+    } cases[] = {{"", true},  {"Work/Desktop", true},      {"Bureau", true},
+                 {"/", true}, {"Desktop Projects", false}, {"Work/Song", false}};
     for (const auto &c : cases) {
         vyl::console::clear();
         t_pathid where = 0;

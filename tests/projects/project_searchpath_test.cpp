@@ -16,7 +16,10 @@ using namespace projecttest;
 
 class ProjectSearchPath : public ProjectTest {
 protected:
-    static t_project *record(t_object *x) { return reinterpret_cast<t_project *>(x); }
+    static t_project *record(t_object *x)
+    {
+        return reinterpret_cast<t_project *>(x);
+    }
     static long cached_folders(t_object *x)
     {
         long folders = 0, files = 0, basenames = 0;
@@ -41,7 +44,10 @@ protected:
         object_method(x, gensym("pathslot_getname"), arg(slot), &name);
         return name ? name->s_name : "?";
     }
-    std::string absolute(const std::string &relative) const { return "Macintosh HD:" + home.path() + "/" + relative; }
+    std::string absolute(const std::string &relative) const
+    {
+        return "Macintosh HD:" + home.path() + "/" + relative;
+    }
 };
 
 TEST_F(ProjectSearchPath, FilteredFoldersAreNeverScanned)
@@ -78,9 +84,14 @@ TEST_F(ProjectSearchPath, EachFolderIsScannedOnce)
     home.file("Song/media/drum.wav", "RIFF");
     home.file("Extra/sub/deep.txt", "x");
     write_project("Song", "{\"searchpath\":{"
-                          "\"0\":{\"bootpath\":\"" + absolute("Song/media") + "\",\"recursive\":1,\"enabled\":1},"
-                          "\"1\":{\"bootpath\":\"" + absolute("Extra") + "\",\"recursive\":1,\"enabled\":1},"
-                          "\"2\":{\"bootpath\":\"" + absolute("Extra/sub") + "\",\"recursive\":0,\"enabled\":1}}}");
+                          "\"0\":{\"bootpath\":\"" +
+                              absolute("Song/media") +
+                              "\",\"recursive\":1,\"enabled\":1},"
+                              "\"1\":{\"bootpath\":\"" +
+                              absolute("Extra") +
+                              "\",\"recursive\":1,\"enabled\":1},"
+                              "\"2\":{\"bootpath\":\"" +
+                              absolute("Extra/sub") + "\",\"recursive\":0,\"enabled\":1}}}");
     t_object *x = open("Song");
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(answer(object_method(x, gensym("pathslot_getprefsize"))), 4);

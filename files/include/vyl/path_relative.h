@@ -25,8 +25,7 @@ VYL_EXPORT short path_torelativepath(t_pathid base, const char *target, char *ou
    never climbs above the top folder.  With create set, a text that does
    not resolve has its components made as nested folders, starting in the
    folder its "../" lead to, and is resolved again. */
-VYL_EXPORT short path_fromrelativepath(t_pathid base, const char *text, char *filename, t_pathid *folder,
-                                       long create);
+VYL_EXPORT short path_fromrelativepath(t_pathid base, const char *text, char *filename, t_pathid *folder, long create);
 /* 1 when the text is relative (a bare name such as "media" counts), else 0. */
 VYL_EXPORT short path_isrelativepath(const char *text);
 

@@ -38,8 +38,8 @@ void project_deserialize(t_object *project, struct dictionary *d);
 
 /* The lookup of the project (its items, search path and then the
    application's places): 0 when found, the name rewritten as found. */
-short project_object_locatefile(t_object *project, char *name, t_pathid *path, t_fourcc *type,
-                                const t_fourcc *typelist, short numtypes, long flags);
+short project_object_locatefile(t_object *project, char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,
+                                short numtypes, long flags);
 
 VYL_EXTERN_C_END
 
