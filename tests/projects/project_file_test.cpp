@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "vyl/internal/jsonwriter.h"
+#include "dictionary_text.h"
 
 namespace {
 
@@ -13,24 +13,10 @@ using namespace projecttest;
 
 class ProjectFile : public ProjectTest {
 protected:
-    static std::string json_of(t_dictionary *d)
-    {
-        t_jsonwriter *w = jsonwriter_new();
-        jsonwriter_writedictionary(w, reinterpret_cast<t_object *>(d));
-        t_handle h = nullptr;
-        jsonwriter_getoutput(w, &h);
-        std::string text = h ? *h : "";
-        object_free(w);
-        std::string compact;
-        for (char c : text)
-            if (c != ' ' && c != '\n' && c != '\t')
-                compact += c;
-        return compact;
-    }
     static std::string serialized(t_object *x)
     {
         t_dictionary *d = project_serialize(x);
-        std::string text = json_of(d);
+        std::string text = compact_json(reinterpret_cast<t_object *>(d));
         object_free(d);
         return text;
     }

@@ -159,21 +159,21 @@ protected:
         return flags;
     }
 
-    /* What a lookup made on the project's behalf finds: the folder of the
-       file relative to the home, a slash and the name; "miss: " and the
-       name buffer otherwise. */
+    /* What a lookup made on the project's behalf (or on nobody's, without
+       one) finds: the folder of the file relative to the home, a slash and
+       the name; "miss: " and the name buffer otherwise. */
     std::string lookup(t_object *x, const std::string &asked, std::vector<t_fourcc> types = {}) const
     {
         char name[MAX_PATH_CHARS];
         std::strcpy(name, asked.c_str());
         t_pathid path = 0;
         t_fourcc type = 0;
-        short found;
-        {
-            vyl::EventScope scope(EVENTCONTEXT_CLASS_UI, 0, 0, x);
-            found = locatefile_extended(name, &path, &type, types.empty() ? nullptr : types.data(),
-                                        static_cast<short>(types.size()));
-        }
+        if (x)
+            eventcontext_begin(EVENTCONTEXT_CLASS_UI, 0, 0, x);
+        const short found = locatefile_extended(name, &path, &type, types.empty() ? nullptr : types.data(),
+                                                static_cast<short>(types.size()));
+        if (x)
+            eventcontext_end();
         if (found != 0)
             return std::string("miss: ") + name;
         return where(path) + "/" + name;

@@ -14,19 +14,7 @@ namespace {
 
 using namespace projecttest;
 
-class ProjectLocate : public ProjectTest {
-protected:
-    std::string lookup_without_project(const std::string &asked) const
-    {
-        char name[MAX_PATH_CHARS];
-        std::strcpy(name, asked.c_str());
-        t_pathid path = 0;
-        t_fourcc type = 0;
-        if (locatefile_extended(name, &path, &type, nullptr, 0) != 0)
-            return std::string("miss: ") + name;
-        return where(path) + "/" + name;
-    }
-};
+class ProjectLocate : public ProjectTest {};
 
 TEST_F(ProjectLocate, TheProjectsPlacesComeFirst)
 {
@@ -58,7 +46,7 @@ TEST_F(ProjectLocate, TheProjectsPlacesComeFirst)
     };
     for (const auto &c : cases)
         EXPECT_EQ(lookup(x, c.asked, c.types), c.found) << c.asked;
-    EXPECT_EQ(lookup_without_project("drum.wav"), "App/drum.wav");
+    EXPECT_EQ(lookup(nullptr, "drum.wav"), "App/drum.wav");
 }
 
 // The default folder is searched last, unless it belongs to the projects.
