@@ -199,11 +199,15 @@ short nocollectives(t_project *x, char *name, t_pathid *path, t_fourcc *type, co
 
 } // namespace
 
-short project_doresolvefile(t_project *x, char *name, t_pathid *path, long)
+short project_doresolvefile(t_project *x, char *name, t_pathid *path, long collective)
 {
     if (!x || !name || !path || !x->pathcache)
         return -1;
     t_fourcc type = 0;
+    /* A frozen device's own files are in the collective it came from. */
+    if (collective && x->ownervol > 0 && project_is_frozendevice(x, nullptr) &&
+        path_findfile(name, x->ownervol, path, &type, nullptr, 0, 0, 1) == 0)
+        return 0;
     if (pathcache_fast_locatefile(x->pathcache, name, path, &type, nullptr, 0) == 0)
         return 0;
     if (project_is_device(x) && x->ownervol && path_resolvefile(name, x->ownervol, path) == 0)

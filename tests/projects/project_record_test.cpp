@@ -5,6 +5,10 @@
 
 #include <filesystem>
 
+#include "project_internal.h"
+#include "vyl/internal/linklist.h"
+#include "vyl/internal/registration.h"
+
 namespace {
 
 using namespace projecttest;
@@ -112,6 +116,35 @@ TEST_F(ProjectRecord, InappropriatePlacesAreRefused)
     vyl::console::clear();
     EXPECT_EQ(project_new(gensym(""), folder("Work/Song"), 0), nullptr);
     EXPECT_TRUE(console_has("a project without a name is like a day without sunshine. fatal."));
+}
+
+// A project lives while its window or an item's patcher does: when the
+// last one goes, the project goes too, and leaves the open projects.
+TEST_F(ProjectRecord, TheLastPatcherTakesTheProjectAlong)
+{
+    home.file("Song/main.vylpat", "{}");
+    t_object *x = project_new(gensym("Song"), folder("Song"), PROJECT_FLAG_NOOPEN | PROJECT_FLAG_NODATABASE);
+    ASSERT_NE(x, nullptr);
+    auto *record = reinterpret_cast<t_project *>(x);
+    project_openlist_add(record);
+    t_symbol *open_projects = gensym("##currently_open_projects##");
+    ASSERT_NE(open_projects->s_thing, nullptr);
+    EXPECT_EQ(linklist_getsize(reinterpret_cast<t_linklist *>(open_projects->s_thing)), 1);
+    t_dataspec *item = project_create_dataspec(record, gensym("main.vylpat"), nullptr, 1, 1, 1, 0);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(project_add_dataspec(record, item), 0);
+    t_object *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    item->patcher = patcher;
+    record->opencount = 1;
+    object_attach_byptr_register(x, patcher, gensym("nobox"));
+    object_free(patcher);
+    EXPECT_EQ(item->patcher, nullptr);
+    EXPECT_EQ(record->opencount, 0);
+    EXPECT_NE(open_projects->s_thing, nullptr) << "freed on a later turn";
+    sched_dequeue();
+    EXPECT_EQ(open_projects->s_thing, nullptr);
+    EXPECT_EQ(fileformat_suffixtotype(gensym(".vylproj")), vyl_fourcc("mPrj"));
+    EXPECT_EQ(fileformat_suffixtotype(gensym(".vylzip")), vyl_fourcc("mZip"));
 }
 
 TEST_F(ProjectRecord, SettingsAsAttributes)
