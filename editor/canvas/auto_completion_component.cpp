@@ -417,8 +417,7 @@ void AutoCompletionComponent::showList()
         return;
     if (host->getHostComponent().isShowing() && editor->isShowing()) {
         place();
-        addToDesktop(getDesktopWindowStyleFlags() | juce::ComponentPeer::windowIsTemporary |
-                     juce::ComponentPeer::windowIgnoresKeyPresses);
+        addToDesktop(getDesktopWindowStyleFlags());
         setAlwaysOnTop(true);
     }
     setVisible(true);
@@ -827,9 +826,13 @@ juce::BorderSize<int> AutoCompletionComponent::getBorderThickness()
     return juce::BorderSize<int>(0, 0, k_bottomBorder, 0);
 }
 
+/* A temporary window that ignores keys, in every peer the toolkit makes for
+   it (it makes a new one when its look changes or it is kept on top): a
+   peer without these flags takes the keyboard from the editor. */
 int AutoCompletionComponent::getDesktopWindowStyleFlags() const
 {
-    return juce::ResizableWindow::getDesktopWindowStyleFlags() & ~juce::ComponentPeer::windowHasTitleBar;
+    return (juce::ResizableWindow::getDesktopWindowStyleFlags() & ~juce::ComponentPeer::windowHasTitleBar) |
+           juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresKeyPresses;
 }
 
 void AutoCompletionComponent::resized()
