@@ -201,15 +201,27 @@ wait_for_match() {
     return 1
 }
 
-# click_until WINDOW X Y PATTERN: clicks at the point until standard output
-# has a line matching the pattern (at most three times, each after the
-# double-click time, so that no two clicks make one double click): a
-# component that has just appeared may take the first click late.
-click_until() {
-    for _attempt in 1 2 3; do
-        sleep 0.5
-        click "$1" "$2" "$3"
-        wait_for_match "$out" "$4" && return 0
+# wait_until_inked WINDOW NAME X Y W H: takes the window's screenshot again
+# (for up to 10 s) until the rectangle holds text: what is clicked next has
+# been laid out and painted.
+wait_until_inked() {
+    for _ in $(seq 30); do
+        shot "$1" "$2"
+        [ "$(inked "$2" "$3" "$4" "$5" "$6")" -gt 10 ] && return 0
+        sleep 0.3
+    done
+    return 1
+}
+
+# click_then WINDOW X Y PATTERN: a click at the point, after the
+# double-click time (no two clicks make one double click), and whether
+# standard output has a line matching the pattern within 10 s.
+click_then() {
+    sleep 0.5
+    click "$1" "$2" "$3"
+    for _ in $(seq 100); do
+        grep -qE "$4" "$out" && return 0
+        sleep 0.1
     done
     return 1
 }
@@ -410,9 +422,11 @@ PATCHER
     focus "$window"
     # The tree's box lies at window 20, 44; rows of 20 pixels, indented by
     # 24 per level, the open buttons in the indent.
-    click_until "$window" 31 54 "openclose callback for root \(1\)\$" || fail "the root did not open"
-    click_until "$window" 56 74 "openclose callback for child1 \(1\)\$" || fail "opening child1 posted nothing"
-    click_until "$window" 80 74 "click callback for child1 \([0-9]+ [0-9]+\)\$" || fail "clicking child1 posted nothing"
+    wait_until_inked "$window" closed 96 44 72 20 || fail "no tree in the box"
+    click_then "$window" 31 54 "openclose callback for root \(1\)\$" || fail "the root did not open"
+    wait_until_inked "$window" open 68 64 60 20 || fail "no child1 under the open root"
+    click_then "$window" 56 74 "openclose callback for child1 \(1\)\$" || fail "opening child1 posted nothing"
+    click_then "$window" 80 74 "click callback for child1 \([0-9]+ [0-9]+\)\$" || fail "clicking child1 posted nothing"
     xdotool mousemove --window "$window" 400 400
     sleep 0.3
     shot "$window" tree

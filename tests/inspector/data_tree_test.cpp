@@ -98,9 +98,21 @@ protected:
         if (tree) {
             tree->setBounds(0, 0, 300, 200);
             tree->getRootItem()->setOpen(true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+            laidOut(tree);
         }
         return tree;
+    }
+    // The tree places its items asynchronously: the messages run until the
+    // last row has its place across the view.
+    static void laidOut(DataTreeComponent *tree)
+    {
+        juce::TreeViewItem *root = tree->getRootItem();
+        for (int waited = 0; waited < 2000; waited += 10) {
+            juce::TreeViewItem *last = root->getNumSubItems() ? root->getSubItem(root->getNumSubItems() - 1) : root;
+            if (last->getItemPosition(false).getRight() >= tree->getWidth() - 20)
+                return;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        }
     }
     void closeView()
     {
