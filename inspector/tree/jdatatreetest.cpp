@@ -5,7 +5,8 @@
  * the tree's callbacks to the console.  Items "child1", "child2", "root"
  * and "child3" get their own colours and styles; names that begin with
  * "." are left out.  A linked folder that leads back to a folder already
- * on the way down is listed but not entered.
+ * on the way down is listed but not entered.  The sub-items answer of an
+ * item is posted when it changes, not at every question.
  */
 #include <sys/stat.h>
 
@@ -173,12 +174,16 @@ void on_gettextstyle(t_jdatatree *tree, t_jdatatreeitem *item, DATATREEITEM_STYL
 }
 
 /* A folder has sub-items when it holds an entry whose name does not begin
-   with ".". */
+   with ".".  The toolkit asks at every move of the pointer over an item,
+   and each post to the console moves the console's rows, which the
+   toolkit answers with a move of the pointer where it is: only a changed
+   answer is posted, or a pointer resting on the tree would post without
+   end. */
 void on_subitems(t_jdatatree *tree, t_jdatatreeitem *item, unsigned char *has)
 {
     if (!tree->client)
         return;
-    const t_jdatatreetest_folder *record = record_of(item);
+    t_jdatatreetest_folder *record = record_of(item);
     if (record && record->isfolder) {
         if (t_folderstate *state = path_openfolder(record->path)) {
             char name[MAX_PATH_CHARS];
@@ -187,6 +192,11 @@ void on_subitems(t_jdatatree *tree, t_jdatatreeitem *item, unsigned char *has)
             path_closefolder(state);
         }
     }
+    const char answer = *has ? 2 : 1;
+    if (record && record->told == answer)
+        return;
+    if (record)
+        record->told = answer;
     object_post(tree->client, "jdatatreetest: subitem callback for %s", item->name->s_name);
 }
 

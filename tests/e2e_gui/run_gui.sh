@@ -214,14 +214,22 @@ wait_until_inked() {
 }
 
 # click_then WINDOW X Y PATTERN: a click at the point, after the
-# double-click time (no two clicks make one double click), and whether
-# standard output has a line matching the pattern within 10 s.
+# double-click time (no two clicks make one double click), the pointer
+# then moved away (a box that posts from its paint would otherwise be
+# painted again for each post, as the toolkit sends the pointer's place
+# anew), until standard output has a line matching the pattern: a loaded
+# machine loses a click now and then, so one that brought nothing in 10 s
+# is made again (at most three times).
 click_then() {
-    sleep 0.5
-    click "$1" "$2" "$3"
-    for _ in $(seq 100); do
-        grep -qE "$4" "$out" && return 0
-        sleep 0.1
+    for _attempt in 1 2 3; do
+        sleep 0.5
+        focus "$1"
+        click "$1" "$2" "$3"
+        xdotool mousemove --window "$1" 600 420
+        for _ in $(seq 100); do
+            grep -qE "$4" "$out" && return 0
+            sleep 0.1
+        done
     done
     return 1
 }
@@ -356,6 +364,7 @@ completion_sections)
     printf '{"patcher": {"rect": [0, 0, 640, 480], "boxes": [], "lines": []}}' >"$home/completion.vylpat"
     start "$home/completion.vylpat"
     window=$(window_named completion)
+    window_named "Vyl Console" >/dev/null
     sleep 1
     focus "$window"
     click "$window" 400 400
@@ -418,6 +427,7 @@ tree_and_table)
 PATCHER
     start "$home/lists.vylpat"
     window=$(window_named lists)
+    window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
     sleep 1
     focus "$window"
     # The tree's box lies at window 20, 44; rows of 20 pixels, indented by
@@ -427,6 +437,7 @@ PATCHER
     wait_until_inked "$window" open 68 64 60 20 || fail "no child1 under the open root"
     click_then "$window" 56 74 "openclose callback for child1 \(1\)\$" || fail "opening child1 posted nothing"
     click_then "$window" 80 74 "click callback for child1 \([0-9]+ [0-9]+\)\$" || fail "clicking child1 posted nothing"
+    focus "$window"
     xdotool mousemove --window "$window" 400 400
     sleep 0.3
     shot "$window" tree
@@ -444,12 +455,16 @@ PATCHER
     # The table's box lies at window 250, 44: the column header, the
     # section's header row, then the rows; columns 100 pixels wide.
     hovered() { grep -c "^ttablehover: " "$out"; }
+    focus "$window"
     for x in 260 300 340 380 420 460 500 540; do
         xdotool mousemove --window "$window" $x 100
         sleep 0.15
     done
     xdotool mousemove --window "$window" 600 100
-    wait_for_match "$out" "^ttablehover: exit " || fail "leaving the row told nothing"
+    for _ in $(seq 100); do
+        grep -q "^ttablehover: exit " "$out" && break
+        sleep 0.1
+    done
     sequence=$(grep "^ttablehover: " "$out" | uniq | sed 's/^ttablehover: //' | tr '\n' ',')
     [ "$sequence" = "enter H 0 1,move H 0 1,move H 0 2,move H 0 3,exit H 0 1," ] ||
         fail "the row's hover notices were $sequence"

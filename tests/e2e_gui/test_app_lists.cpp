@@ -48,12 +48,19 @@ public:
     {
         post("enter", s, row, column);
     }
+    // A move within the cell of the last one is not posted: each post
+    // makes the toolkit send the pointer's position again.
     void mouseMovedInSectionCell(void *s, int row, int column, const juce::MouseEvent &) override
     {
+        if (row == lastRow && column == lastColumn)
+            return;
+        lastRow = row;
+        lastColumn = column;
         post("move", s, row, column);
     }
     void mouseExitedSectionCell(void *s, int row, int column, const juce::MouseEvent &) override
     {
+        lastRow = lastColumn = -1;
         post("exit", s, row, column);
     }
 
@@ -63,6 +70,7 @@ private:
         object_post(box, "%s %s %d %d", what, name(s).c_str(), row, column);
     }
     t_object *box;
+    int lastRow = -1, lastColumn = -1;
 };
 
 struct HoverBox {

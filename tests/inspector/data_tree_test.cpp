@@ -2,9 +2,10 @@
 // with the default path at a fixture folder, shown by a test view that
 // keeps the component it is handed, as a box component does.  The tree
 // built from the folder (hidden names left out, open buttons where a
-// folder holds something, a link back up listed but not entered, odd names
-// shown), its items painted in their client's colours and styles, the
-// callbacks posted, and every item object freed when the view goes.
+// folder holds something and its answer posted when it changes, a link
+// back up listed but not entered, odd names shown), its items painted in
+// their client's colours and styles, the callbacks posted, and every item
+// object freed when the view goes.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -169,7 +170,12 @@ TEST_F(DataTree, TheFolderTreeLeavesOutHiddenNamesAndOpensOnlyWhatHoldsSomething
     } cases[] = {{0, true}, {1, false}, {2, false}, {3, false}};
     for (const Case &k : cases)
         EXPECT_EQ(k.opens, child(tree, k.index)->mightContainSubItems()) << child(tree, k.index)->name->s_name;
-    EXPECT_TRUE(console_has("jdatatreetest: subitem callback for child2"));
+    for (int k = 0; k < 5; ++k)
+        child(tree, 1)->mightContainSubItems(); // as the tree asks at each move of the pointer
+    EXPECT_EQ(1, count_of("jdatatreetest: subitem callback for child2")) << "the answer is told once";
+    file(root / "child2" / "now");
+    EXPECT_TRUE(child(tree, 1)->mightContainSubItems());
+    EXPECT_EQ(2, count_of("jdatatreetest: subitem callback for child2")) << "and again when it changes";
     child(tree, 0)->setOpen(true);
     child(tree, 0)->itemClicked(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {5.0f, 7.0f}, {},
                                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, tree, tree, juce::Time(), {5.0f, 7.0f},

@@ -81,11 +81,13 @@ void jdatatree_patchervis(t_jdatatree *tree, t_object *patcherview);
 void jdatatree_setrootitem(t_jdatatree *tree, t_jdatatreeitem *item);
 
 /* A folder record of the demonstration box: for a folder its own path id,
-   for a file its folder's. */
+   for a file its folder's; and the sub-items answer last posted for its
+   item (0 none yet, 1 none, 2 some). */
 typedef struct _jdatatreetest_folder {
     char isfolder;
     t_pathid path;
     t_symbol *name;
+    char told;
 } t_jdatatreetest_folder;
 
 /* The demonstration box's item tree: the root named after the default
