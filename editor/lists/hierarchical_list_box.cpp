@@ -65,16 +65,11 @@ juce::String HierarchicalListBox::sectionHeaderTitle(void *section)
 
 void HierarchicalListBox::paintListBoxItem(int row, juce::Graphics &g, int width, int height, bool rowIsSelected)
 {
-    void *section = nullptr;
-    int rowInSection = 0;
-    bool isHeader = false;
-    rowToSectionAndRow(row, &section, rowInSection, isHeader);
-    if (!section)
-        return;
-    if (isHeader)
-        paintHeader(section, g, width, height, rowIsSelected);
-    else
-        paintItem(section, rowInSection, g, width, height, rowIsSelected);
+    const lists::Place place = Rows(*model).at(row);
+    if (place.item())
+        paintItem(place.section, place.row, g, width, height, rowIsSelected);
+    else if (place.section)
+        paintHeader(place.section, g, width, height, rowIsSelected);
 }
 
 void HierarchicalListBox::paintItem(void *section, int row, juce::Graphics &g, int width, int height, bool selected)
@@ -119,36 +114,26 @@ void HierarchicalListBox::paintHeader(void *section, juce::Graphics &g, int widt
 
 void HierarchicalListBox::listBoxItemClicked(int row, const juce::MouseEvent &e)
 {
-    void *section = nullptr;
-    int rowInSection = 0;
-    bool isHeader = false;
-    rowToSectionAndRow(row, &section, rowInSection, isHeader);
-    if (!section)
-        return;
-    if (!isHeader) {
-        model->sectionItemClicked(section, rowInSection, e);
+    const lists::Place place = Rows(*model).at(row);
+    if (place.item()) {
+        model->sectionItemClicked(place.section, place.row, e);
         return;
     }
-    if (model->sectionHeaderClicked(section, e))
+    if (!place.section || model->sectionHeaderClicked(place.section, e))
         return;
     if (e.x <= k_triangleRight)
-        toggleHeaderOpen(section);
-    else if (model->sectionShowsMoreOrLess(section))
-        toggleMoreOrLess(section);
+        toggleHeaderOpen(place.section);
+    else if (model->sectionShowsMoreOrLess(place.section))
+        toggleMoreOrLess(place.section);
 }
 
 void HierarchicalListBox::listBoxItemDoubleClicked(int row, const juce::MouseEvent &e)
 {
-    void *section = nullptr;
-    int rowInSection = 0;
-    bool isHeader = false;
-    rowToSectionAndRow(row, &section, rowInSection, isHeader);
-    if (!section)
-        return;
-    if (isHeader)
-        toggleHeaderOpen(section);
-    else
-        model->sectionItemDoubleClicked(section, rowInSection, e);
+    const lists::Place place = Rows(*model).at(row);
+    if (place.item())
+        model->sectionItemDoubleClicked(place.section, place.row, e);
+    else if (place.section)
+        toggleHeaderOpen(place.section);
 }
 
 void HierarchicalListBox::toggleHeaderOpen(void *section)
@@ -158,18 +143,12 @@ void HierarchicalListBox::toggleHeaderOpen(void *section)
 
 void HierarchicalListBox::setHeaderOpen(void *section, bool open)
 {
-    model->sectionSetOpen(section, open);
-    model->sectionOpeningChanged(section);
-    updateContent();
-    repaint();
+    Rows(*model).setOpen(*this, section, open);
 }
 
 void HierarchicalListBox::toggleMoreOrLess(void *section)
 {
-    model->sectionSetShowsAll(section, !model->sectionShowsAll(section));
-    model->sectionShowingAllChanged(section);
-    updateContent();
-    repaint();
+    Rows(*model).toggleShowsAll(*this, section, &HierarchicalListBoxModel::sectionShowingAllChanged);
 }
 
 void HierarchicalListBox::scrollToSectionHeader(void *section)
@@ -189,55 +168,35 @@ void HierarchicalListBox::selectPrevious()
 
 bool HierarchicalListBox::otherKeyPressed(const juce::KeyPress &key, int lastRowSelected)
 {
-    const int code = key.getKeyCode();
-    if (code == juce::KeyPress::upKey) {
-        selectPrevious();
-        return true;
-    }
-    if (code == juce::KeyPress::downKey) {
-        selectNext();
-        return true;
-    }
-    return model->otherKeyPressed(key, lastRowSelected);
+    return lists::step_by_key(*this, key) || model->otherKeyPressed(key, lastRowSelected);
 }
 
 void HierarchicalListBox::deleteKeyPressed(int lastRowSelected)
 {
-    void *section = nullptr;
-    int rowInSection = 0;
-    bool isHeader = false;
-    rowToSectionAndRow(lastRowSelected, &section, rowInSection, isHeader);
-    model->deleteKeyPressed(section, rowInSection);
+    const lists::Place place = Rows(*model).at(lastRowSelected);
+    model->deleteKeyPressed(place.section, place.row);
 }
 
 void HierarchicalListBox::returnKeyPressed(int lastRowSelected)
 {
-    void *section = nullptr;
-    int rowInSection = 0;
-    bool isHeader = false;
-    rowToSectionAndRow(lastRowSelected, &section, rowInSection, isHeader);
-    model->returnKeyPressed(section, rowInSection);
+    const lists::Place place = Rows(*model).at(lastRowSelected);
+    model->returnKeyPressed(place.section, place.row);
 }
 
 void HierarchicalListBox::selectedRowsChanged(int lastRowSelected)
 {
-    void *section = nullptr;
-    int rowInSection = 0;
-    bool isHeader = false;
-    rowToSectionAndRow(lastRowSelected, &section, rowInSection, isHeader);
-    if (section && !isHeader)
-        model->selectedRowsChangedInSection(section, rowInSection);
+    const lists::Place place = Rows(*model).at(lastRowSelected);
+    if (place.item())
+        model->selectedRowsChangedInSection(place.section, place.row);
 }
 
 juce::Component *HierarchicalListBox::refreshComponentForRow(int row, bool isRowSelected,
                                                              juce::Component *existingComponentToUpdate)
 {
-    void *section = nullptr;
-    int rowInSection = 0;
-    bool isHeader = false;
-    rowToSectionAndRow(row, &section, rowInSection, isHeader);
-    if (section && !isHeader)
-        return model->refreshComponentForSectionRow(section, rowInSection, isRowSelected, existingComponentToUpdate);
+    const lists::Place place = Rows(*model).at(row);
+    if (place.item())
+        return model->refreshComponentForSectionRow(place.section, place.row, isRowSelected,
+                                                    existingComponentToUpdate);
     delete existingComponentToUpdate;
     return nullptr;
 }

@@ -78,98 +78,84 @@ int HierarchicalTableListBox::flatRowOf(void *section, int row) const
     return model->isSectionOpen(section) ? start + row + rows.headerRows(section) : -1;
 }
 
-bool HierarchicalTableListBox::itemAt(int flatRow, void *&section, int &row)
+lists::Place HierarchicalTableListBox::placeOf(int flatRow)
 {
-    bool isHeader = false;
-    row = 0;
-    rowToSectionAndRow(flatRow, &section, row, isHeader);
-    return section && !isHeader;
+    return Rows(*model).at(flatRow);
 }
 
 void HierarchicalTableListBox::paintRowBackground(juce::Graphics &g, int rowNumber, int width, int height,
                                                   bool rowIsSelected)
 {
-    void *section = nullptr;
-    int row = 0;
-    if (itemAt(rowNumber, section, row))
-        model->paintSectionRowBackground(g, section, row, width, height, rowIsSelected);
+    const lists::Place place = placeOf(rowNumber);
+    if (place.item())
+        model->paintSectionRowBackground(g, place.section, place.row, width, height, rowIsSelected);
 }
 
 void HierarchicalTableListBox::paintCell(juce::Graphics &g, int rowNumber, int columnId, int width, int height,
                                          bool rowIsSelected)
 {
-    void *section = nullptr;
-    int row = 0;
-    if (itemAt(rowNumber, section, row))
-        model->paintSectionCell(g, section, row, columnId, width, height, rowIsSelected);
+    const lists::Place place = placeOf(rowNumber);
+    if (place.item())
+        model->paintSectionCell(g, place.section, place.row, columnId, width, height, rowIsSelected);
 }
 
 juce::Component *HierarchicalTableListBox::refreshComponentForCell(int rowNumber, int columnId, bool isRowSelected,
                                                                    juce::Component *existing)
 {
-    void *section = nullptr;
-    int row = 0;
-    bool isHeader = false;
-    rowToSectionAndRow(rowNumber, &section, row, isHeader);
-    if (isHeader) {
+    const lists::Place place = placeOf(rowNumber);
+    if (place.header) {
         delete existing;
         if (getHeader().getColumnIdOfIndex(0, true) != columnId)
             return nullptr;
-        return new HTLBSectionHeaderComponent(this, model, section, isRowSelected);
+        return new HTLBSectionHeaderComponent(this, model, place.section, isRowSelected);
     }
     if (dynamic_cast<HTLBSectionHeaderComponent *>(existing)) { // the row was a header before
         delete existing;
         existing = nullptr;
     }
-    return model->refreshComponentForSectionCell(section, section ? row : 0, columnId, isRowSelected, existing);
+    return model->refreshComponentForSectionCell(place.section, place.row, columnId, isRowSelected, existing);
 }
 
 void HierarchicalTableListBox::cellClicked(int rowNumber, int columnId, const juce::MouseEvent &e)
 {
-    void *section = nullptr;
-    int row = 0;
-    if (itemAt(rowNumber, section, row))
-        model->sectionCellClicked(section, row, columnId, e);
+    const lists::Place place = placeOf(rowNumber);
+    if (place.item())
+        model->sectionCellClicked(place.section, place.row, columnId, e);
 }
 
 void HierarchicalTableListBox::cellDoubleClicked(int rowNumber, int columnId, const juce::MouseEvent &e)
 {
-    void *section = nullptr;
-    int row = 0;
-    if (itemAt(rowNumber, section, row))
-        model->sectionCellDoubleClicked(section, row, columnId, e);
+    const lists::Place place = placeOf(rowNumber);
+    if (place.item())
+        model->sectionCellDoubleClicked(place.section, place.row, columnId, e);
 }
 
 juce::String HierarchicalTableListBox::getCellTooltip(int rowNumber, int columnId)
 {
-    void *section = nullptr;
-    int row = 0;
-    return itemAt(rowNumber, section, row) ? model->getSectionCellTooltip(section, row, columnId) : juce::String();
+    const lists::Place place = placeOf(rowNumber);
+    return place.item() ? model->getSectionCellTooltip(place.section, place.row, columnId) : juce::String();
 }
 
 #if VYL_JUCE_PATCHED
 void HierarchicalTableListBox::mouseEnteredCell(int rowNumber, int columnId, const juce::MouseEvent &e)
 {
-    void *section = nullptr;
-    int row = 0;
-    if (itemAt(rowNumber, section, row))
-        model->mouseEnteredSectionCell(section, row, columnId, e);
+    const lists::Place place = placeOf(rowNumber);
+    if (place.item())
+        model->mouseEnteredSectionCell(place.section, place.row, columnId, e);
 }
 
 void HierarchicalTableListBox::mouseExitedCell(int rowNumber, int columnId, const juce::MouseEvent &e)
 {
-    void *section = nullptr;
-    int row = 0;
-    if (itemAt(rowNumber, section, row))
-        model->mouseExitedSectionCell(section, row, columnId, e);
+    const lists::Place place = placeOf(rowNumber);
+    if (place.item())
+        model->mouseExitedSectionCell(place.section, place.row, columnId, e);
 }
 
 void HierarchicalTableListBox::mouseMovedInCell(int rowNumber, int columnId, const juce::MouseEvent &e)
 {
-    void *section = nullptr;
-    int row = 0;
-    if (itemAt(rowNumber, section, row))
-        model->mouseMovedInSectionCell(section, row, columnId, e);
+    const lists::Place place = placeOf(rowNumber);
+    if (place.item())
+        model->mouseMovedInSectionCell(place.section, place.row, columnId, e);
 }
 #endif
 
@@ -195,10 +181,9 @@ bool HierarchicalTableListBox::ignoreAllKeyPresses()
 
 void HierarchicalTableListBox::selectedRowsChanged(int lastRowSelected)
 {
-    void *section = nullptr;
-    int row = 0;
-    if (itemAt(lastRowSelected, section, row))
-        model->selectedRowsChangedInSection(section, row);
+    const lists::Place place = placeOf(lastRowSelected);
+    if (place.item())
+        model->selectedRowsChangedInSection(place.section, place.row);
     else
         model->allRowsUnselected();
 }
@@ -210,42 +195,24 @@ bool HierarchicalTableListBox::keyPressed(const juce::KeyPress &key)
 
 bool HierarchicalTableListBox::otherKeyPressed(const juce::KeyPress &key, int lastRowSelected)
 {
-    void *section = nullptr;
-    int row = 0;
-    bool isHeader = false;
-    rowToSectionAndRow(lastRowSelected, &section, row, isHeader);
-    if (!section)
+    const lists::Place place = placeOf(lastRowSelected);
+    if (!place.section)
         return model->keyPressedWhenNothingSelected(key);
-    const int code = key.getKeyCode();
-    if (code == juce::KeyPress::upKey) {
-        selectPrevious();
-        return true;
-    }
-    if (code == juce::KeyPress::downKey) {
-        selectNext();
-        return true;
-    }
-    return model->otherKeyPressedInSection(key, section, row);
+    return lists::step_by_key(*this, key) || model->otherKeyPressedInSection(key, place.section, place.row);
 }
 
 void HierarchicalTableListBox::returnKeyPressed(int lastRowSelected)
 {
-    void *section = nullptr;
-    int row = 0;
-    bool isHeader = false;
-    rowToSectionAndRow(lastRowSelected, &section, row, isHeader);
-    if (section)
-        model->returnKeyPressedInSection(section, row);
+    const lists::Place place = placeOf(lastRowSelected);
+    if (place.section)
+        model->returnKeyPressedInSection(place.section, place.row);
 }
 
 void HierarchicalTableListBox::deleteKeyPressed(int lastRowSelected)
 {
-    void *section = nullptr;
-    int row = 0;
-    bool isHeader = false;
-    rowToSectionAndRow(lastRowSelected, &section, row, isHeader);
-    if (section)
-        model->deleteKeyPressedInSection(section, row);
+    const lists::Place place = placeOf(lastRowSelected);
+    if (place.section)
+        model->deleteKeyPressedInSection(place.section, place.row);
     else
         model->keyPressedWhenNothingSelected(juce::KeyPress(juce::KeyPress::deleteKey));
 }
@@ -319,18 +286,12 @@ void HierarchicalTableListBox::getSelectedRowsAndSection(juce::SparseSet<int> &r
 
 void HierarchicalTableListBox::toggleHeaderOpen(void *section)
 {
-    model->sectionSetOpen(section, !model->isSectionOpen(section));
-    model->sectionOpeningChanged(section);
-    updateContent();
-    repaint();
+    Rows(*model).setOpen(*this, section, !model->isSectionOpen(section));
 }
 
 void HierarchicalTableListBox::toggleMoreOrLess(void *section)
 {
-    model->sectionSetShowsAll(section, !model->sectionShowsAll(section));
-    model->sectionShowsAllChanged(section);
-    updateContent();
-    repaint();
+    Rows(*model).toggleShowsAll(*this, section, &HierarchicalTableListBoxModel::sectionShowsAllChanged);
 }
 
 void HierarchicalTableListBox::selectNext()

@@ -15,6 +15,16 @@
 
 namespace vyl::editor::lists {
 
+/* Where a flat row lies: its section (null outside every section), the
+   row within it (-1 for the header; 0 outside every section). */
+struct Place {
+    void *section = nullptr;
+    int row = 0;
+    bool header = false;
+
+    bool item() const { return section && !header; }
+};
+
 template <typename Model>
 class SectionRows {
 public:
@@ -66,6 +76,33 @@ public:
         }
     }
 
+    Place at(int row)
+    {
+        Place place;
+        locate(row, &place.section, place.row, place.header);
+        return place;
+    }
+
+    /* The section opened or closed, the model told, the list refreshed. */
+    void setOpen(juce::ListBox &list, void *section, bool open)
+    {
+        model.sectionSetOpen(section, open);
+        model.sectionOpeningChanged(section);
+        list.updateContent();
+        list.repaint();
+    }
+
+    /* Every row shown or only the first, the model told (by the notice
+       its kind names), the list refreshed. */
+    template <typename Notice>
+    void toggleShowsAll(juce::ListBox &list, void *section, Notice notice)
+    {
+        model.sectionSetShowsAll(section, !model.sectionShowsAll(section));
+        (model.*notice)(section);
+        list.updateContent();
+        list.repaint();
+    }
+
     /* The section's first flat row in start; false (and start 0) when
        the model does not list the section. */
     bool startOf(void *section, int &start)
@@ -102,11 +139,8 @@ public:
     /* A row the selection may land on: an item, or a selectable header. */
     bool acceptable(int row)
     {
-        void *section = nullptr;
-        int rowInSection = 0;
-        bool isHeader = false;
-        locate(row, &section, rowInSection, isHeader);
-        return section && (!isHeader || model.sectionHeaderIsSelectable(section));
+        const Place place = at(row);
+        return place.item() || (place.section && model.sectionHeaderIsSelectable(place.section));
     }
 
     /* Selects the next acceptable row below the selection.  Past the end:
@@ -197,6 +231,22 @@ private:
 
     Model &model;
 };
+
+/* Up and Down (by key code, modifiers aside) move the selection of either
+   list as its own selectPrevious and selectNext do; true when the key was
+   one of them. */
+template <typename List>
+bool step_by_key(List &list, const juce::KeyPress &key)
+{
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::upKey)
+        list.selectPrevious();
+    else if (code == juce::KeyPress::downKey)
+        list.selectNext();
+    else
+        return false;
+    return true;
+}
 
 /* The default of both models: more rows than the default count shows,
    when it shows any fewer than all. */

@@ -191,10 +191,11 @@ wait_for_line() {
     return 1
 }
 
-# wait_for_match FILE PATTERN: waits up to 5 seconds for a line of the file
-# that matches the extended regular expression.
+# wait_for_match FILE PATTERN [TENTHS]: waits up to 5 seconds (or the
+# tenths of a second given) for a line of the file that matches the
+# extended regular expression.
 wait_for_match() {
-    for _ in $(seq 50); do
+    for _ in $(seq "${3:-50}"); do
         grep -qE "$2" "$1" && return 0
         sleep 0.1
     done
@@ -226,10 +227,7 @@ click_then() {
         focus "$1"
         click "$1" "$2" "$3"
         xdotool mousemove --window "$1" 600 420
-        for _ in $(seq 100); do
-            grep -qE "$4" "$out" && return 0
-            sleep 0.1
-        done
+        wait_for_match "$out" "$4" 100 && return 0
     done
     return 1
 }
@@ -461,10 +459,7 @@ PATCHER
         sleep 0.15
     done
     xdotool mousemove --window "$window" 600 100
-    for _ in $(seq 100); do
-        grep -q "^ttablehover: exit " "$out" && break
-        sleep 0.1
-    done
+    wait_for_match "$out" "^ttablehover: exit " 100
     sequence=$(grep "^ttablehover: " "$out" | uniq | sed 's/^ttablehover: //' | tr '\n' ',')
     [ "$sequence" = "enter H 0 1,move H 0 1,move H 0 2,move H 0 3,exit H 0 1," ] ||
         fail "the row's hover notices were $sequence"

@@ -57,7 +57,9 @@ public:
     int negativeSections = 0; // when not 0, the section count the model answers
 };
 
-class ListModel : public vyl::editor::HierarchicalListBoxModel, public Sections {
+// What both models answer alike from the table, over either interface.
+template <typename Interface>
+class TableOfSections : public Interface, public Sections {
 public:
     using Sections::Sections;
 
@@ -76,6 +78,20 @@ public:
     int getNumRowsForSection(void *s) override { return of(s).rows; }
     juce::String getSectionHeaderName(void *s) override { return of(s).name; }
     int getSectionDefaultShowingItemCount(void *s) override { return of(s).shown; }
+    void sectionOpeningChanged(void *s) override { note("opening", s, 0); }
+    juce::String getSectionDragSourceDescription(void *s, const juce::SparseSet<int> &rows) override
+    {
+        juce::String text = juce::String(name(s));
+        for (int k = 0; k < rows.getNumRanges(); ++k)
+            text << " " << rows.getRange(k).getStart() << "-" << rows.getRange(k).getEnd();
+        return text;
+    }
+};
+
+class ListModel : public TableOfSections<vyl::editor::HierarchicalListBoxModel> {
+public:
+    using TableOfSections::TableOfSections;
+
     void getSectionItem(void *s, int row, juce::Image &icon, juce::Image *, juce::String &text,
                         juce::String &secondText) override
     {
@@ -83,7 +99,6 @@ public:
         text = juce::String(of(s).name) + juce::String(row);
         secondText = itemDetail;
     }
-    void sectionOpeningChanged(void *s) override { note("opening", s, 0); }
     void sectionShowingAllChanged(void *s) override { note("showing all", s, 0); }
     void sectionItemClicked(void *s, int row, const juce::MouseEvent &) override { note("clicked", s, row); }
     void sectionItemDoubleClicked(void *s, int row, const juce::MouseEvent &) override
@@ -120,39 +135,17 @@ public:
     }
     bool getSelectionIsCircular() override { return circular; }
     bool getTopIsSelectable() override { return topSelectable; }
-    juce::String getSectionDragSourceDescription(void *s, const juce::SparseSet<int> &rows) override
-    {
-        juce::String text = juce::String(name(s));
-        for (int k = 0; k < rows.getNumRanges(); ++k)
-            text << " " << rows.getRange(k).getStart() << "-" << rows.getRange(k).getEnd();
-        return text;
-    }
 
     bool circular = true, topSelectable = false, takesHeaderClicks = false;
     juce::Image itemIcon;
     juce::String itemDetail;
 };
 
-class TableModel : public vyl::editor::HierarchicalTableListBoxModel, public Sections {
+class TableModel : public TableOfSections<vyl::editor::HierarchicalTableListBoxModel> {
 public:
-    using Sections::Sections;
+    using TableOfSections::TableOfSections;
 
-    int getNumSections() override { return negativeSections ? negativeSections : int(sections.size()); }
-    void *getSectionAtIndex(int index) override
-    {
-        return index >= 0 && index < int(sections.size()) ? &sections[size_t(index)] : nullptr;
-    }
-    bool sectionHeaderIsSelectable(void *s) override { return of(s).selectable; }
-    bool isSectionOpen(void *s) override { return of(s).open; }
-    void sectionSetOpen(void *s, bool open) override { of(s).open = open; }
-    bool sectionShowsAll(void *s) override { return of(s).all; }
-    void sectionSetShowsAll(void *s, bool all) override { of(s).all = all; }
-    bool isSectionHeaderVisible(void *s) override { return of(s).header; }
-    void topWasSelected() override { note("top"); }
     bool sectionHeaderDrawsGradient(void *) override { return false; }
-    int getNumRowsForSection(void *s) override { return of(s).rows; }
-    juce::String getSectionHeaderName(void *s) override { return of(s).name; }
-    int getSectionDefaultShowingItemCount(void *s) override { return of(s).shown; }
     juce::Image getSectionHeaderIcon(void *) override { return {}; }
     juce::Font getSectionHeaderFont(void *) override { return juce::Font(15.0f); }
     void paintSectionCell(juce::Graphics &, void *s, int row, int column, int, int, bool) override
@@ -168,7 +161,6 @@ public:
         delete existing;
         return nullptr;
     }
-    void sectionOpeningChanged(void *s) override { note("opening", s, 0); }
     void sectionShowsAllChanged(void *s) override { note("showing all", s, 0); }
     void sectionCellClicked(void *s, int row, int column, const juce::MouseEvent &) override
     {
@@ -186,13 +178,6 @@ public:
     juce::String getSectionCellTooltip(void *s, int row, int column) override
     {
         return juce::String(name(s)) + " " + juce::String(row) + " " + juce::String(column);
-    }
-    juce::String getSectionDragSourceDescription(void *s, const juce::SparseSet<int> &rows) override
-    {
-        juce::String text = juce::String(name(s));
-        for (int k = 0; k < rows.getNumRanges(); ++k)
-            text << " " << rows.getRange(k).getStart() << "-" << rows.getRange(k).getEnd();
-        return text;
     }
     void mouseEnteredSectionCell(void *s, int row, int column, const juce::MouseEvent &) override
     {

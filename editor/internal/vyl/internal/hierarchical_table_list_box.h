@@ -21,6 +21,10 @@
 
 namespace vyl::editor {
 
+namespace lists {
+struct Place;
+}
+
 class HierarchicalTableListBoxModel {
 public:
     virtual ~HierarchicalTableListBoxModel() = default;
@@ -174,9 +178,7 @@ public:
 private:
     /* The flat row of a section's row, -1 where it has none. */
     int flatRowOf(void *section, int row) const;
-    /* The section and row of a flat row that is an item; false for a
-       header and for a row outside every section. */
-    bool itemAt(int flatRow, void *&section, int &row);
+    lists::Place placeOf(int flatRow);
 
     HierarchicalTableListBoxModel *model;
 };
