@@ -121,8 +121,12 @@ void fill_window_slots()
         {"calendar_init", calendar_init},
         {"boxlayer_initclass", boxlayer_initclass},
         // The patcher views live in windows too: the toolkit's shared parts
-        // first, then the view and its sidebar controller.
-        {"patcherview_initjuce", patcherview_initjuce},
+        // (the look and feel, then the private fonts) first, then the view
+        // and its sidebar controller.
+        {"patcherview_initjuce", [] {
+             patcherview_initjuce();
+             VylApplication::addPrivateFonts();
+         }},
         {"patcherview_initclass", patcherview_initclass},
         {"drawercontroller_initclass", drawercontroller_initclass},
         // The data tree's view is a toolkit tree in a box of a patcher view.
