@@ -59,6 +59,7 @@ protected:
     static void SetUpTestSuite()
     {
         PatcherTest::SetUpTestSuite();
+        juce::MessageManager::getInstance(); // before the first tree, whose updates it carries
         jdatatree_initclass();
     }
     void SetUp() override
@@ -108,12 +109,11 @@ protected:
     static void laidOut(DataTreeComponent *tree)
     {
         juce::TreeViewItem *root = tree->getRootItem();
-        for (int waited = 0; waited < 2000; waited += 10) {
-            juce::TreeViewItem *last = root->getNumSubItems() ? root->getSubItem(root->getNumSubItems() - 1) : root;
-            if (last->getItemPosition(false).getRight() >= tree->getWidth() - 20)
-                return;
+        juce::TreeViewItem *last = root->getNumSubItems() ? root->getSubItem(root->getNumSubItems() - 1) : root;
+        for (int waited = 0; waited < 10000 && last->getItemPosition(false).getRight() < tree->getWidth() - 20;
+             waited += 10)
             juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        }
+        ASSERT_GE(last->getItemPosition(false).getRight(), tree->getWidth() - 20) << "the tree placed no items";
     }
     void closeView()
     {
