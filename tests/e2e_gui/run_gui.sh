@@ -351,6 +351,33 @@ completion_window() {
     done
 }
 
+# edit_print_box: in the window of loadbang_print.vylpat saved as ws, the
+# print box (canvas 20, 100) moved right, which marks it unsaved.
+edit_print_box() {
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    drag "$window" 60 135 160 135
+    wait_for_title "$window" "*ws"
+    shot "$window" edited
+    painted edited 170 130 140 || fail "the print box did not move"
+}
+
+# restored_edit_shown: a launch without files reopens ws with that edit,
+# marked unsaved, under the banner that says it was restored.
+restored_edit_shown() {
+    start
+    window=$(window_named "*ws")
+    sleep 1
+    shot "$window" restored_edit
+    # The banner, a yellow strip across the top of the canvas, moves the
+    # canvas down by its height: the print box lies at window y 150 to 172.
+    read -r r g b <<<"$(pixel restored_edit 300 37 | tr , ' ')"
+    [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 160 ] || fail "no banner over the restored patcher"
+    painted restored_edit 170 150 170 || fail "the moved print box is not where the edit left it"
+    painted restored_edit 50 155 170 && fail "the print box is back where it was saved"
+}
+
 # new_untitled CONSOLE NAME: Ctrl+N in the Console and the id of the new
 # window NAME ("Untitled1", ...).  A key sent before the Console takes the
 # keyboard is lost on a loaded machine: pressed again (at most three
@@ -722,29 +749,38 @@ workspace)
         fi
     done
     # An edit left unsaved by a killed run comes back, marked unsaved, with
-    # the banner that says so. The print box (canvas 20, 100) moves right.
-    focus "$window"
-    click "$window" 400 400
-    keys "$window" ctrl+e
-    drag "$window" 60 135 160 135
-    wait_for_title "$window" "*ws"
-    shot "$window" edited
-    painted edited 170 130 140 || fail "the print box did not move"
+    # the banner that says so.
+    edit_print_box
     sleep 3 # the workspace is written from the queue, after the edit
     kill -KILL "$pid"
     wait "$pid" 2>/dev/null
     pid=
-    start
-    window=$(window_named "*ws")
-    sleep 1
-    shot "$window" restored_edit
-    # The banner, a yellow strip across the top of the canvas, moves the
-    # canvas down by its height: the print box lies at window y 150 to 172.
-    read -r r g b <<<"$(pixel restored_edit 300 37 | tr , ' ')"
-    [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 160 ] || fail "no banner over the restored patcher"
-    painted restored_edit 170 150 170 || fail "the moved print box is not where the edit left it"
-    painted restored_edit 50 155 170 && fail "the print box is back where it was saved"
+    restored_edit_shown
     # (Quitting now would ask whether to save the edit; the run is ended.)
+    ;;
+signal_keeps_edits)
+    # SIGTERM to a run with an unsaved edit asks nothing (a signal is not a
+    # person): the run ends within 2 s with the signal's status, and the
+    # next launch offers the edit back as after a crash.  The signal comes
+    # as soon as the title says "unsaved", before the queue may have
+    # written the edit's log.
+    cp "$here/../e2e/loadbang_print.vylpat" "$home/ws.vylpat"
+    start "$home/ws.vylpat"
+    window=$(window_named ws)
+    sleep 1
+    edit_print_box
+    kill -TERM "$pid"
+    for _ in $(seq 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "still running 2 s after SIGTERM"
+    wait "$pid"
+    status=$?
+    pid=
+    [ $status -eq 143 ] || fail "exit status $status, expected 143"
+    [ "$(tail -n 1 "$err")" = "Vyl is quitting" ] || fail "standard error does not end with Vyl is quitting"
+    restored_edit_shown
     ;;
 *)
     # A scenario in a file of its own, run with the steps above.
