@@ -106,7 +106,7 @@ void jdataview_colname_delete(t_jdataview *dv, t_symbol *name)
     if (t_jcolumn *column = jdataview_getnamedcolumn(dv, name))
         jdataview_deletecolumn(dv, column);
     else
-        object_error(&dv->d_ob, "jdataview: no column %s to delete", name->s_name);
+        object_error(&dv->d_ob, "no column %s to delete", name->s_name); // after "jdataview: "
 }
 
 void jdataview_movecolumn(t_jdataview *dv, t_jcolumn *column, long index)

@@ -95,8 +95,10 @@ void jdatatest_getcellvalue(t_jdatatest *, t_symbol *colname, t_rowref rowid, lo
         value = row >= 0 && row < long(sizeof s_checked) ? s_checked[row] : 0;
     else if (named(colname, "five") && value5(row))
         value = *value5(row);
-    else
+    else {
+        *count = 0; // no value
         return;
+    }
     atom_setlong(values, value);
     *count = 1;
 }
