@@ -79,7 +79,8 @@ public:
     juce::Colour getSectionHeaderTextColour(void *section, bool selected) override;
     juce::Colour getSectionHeaderOutlineColour(void *section, bool selected) override;
     juce::Font getSectionHeaderFont(void *section) override;
-    // ... the user (data_view_component_interaction.cpp)
+    // ... the user and the cells (data_view_component_interaction.cpp, but
+    // for the widths and the background painting)
     void sectionCellClicked(void *section, int row, int columnId, const juce::MouseEvent &e) override;
     juce::String getSectionCellTooltip(void *section, int row, int columnId) override;
     void selectedRowsChangedInSection(void *section, int row) override;
@@ -89,7 +90,6 @@ public:
     bool otherKeyPressedInSection(const juce::KeyPress &key, void *section, int row) override;
     bool keyPressedWhenNothingSelected(const juce::KeyPress &key) override;
     bool ignoreAllKeyPresses() override;
-    // ... columns (data_view_component_columns.cpp)
     void sortOrderChanged(int columnId, bool forwards) override;
     juce::Component *refreshComponentForSectionCell(void *section, int row, int columnId, bool selected,
                                                     juce::Component *existing) override;
@@ -186,25 +186,16 @@ private:
     t_object *patcherview = nullptr;
     std::unique_ptr<vyl::editor::HierarchicalTableListBox> table;
     juce::Font font;
-    char wantFree = 0;
+    char wantFree = 0; // the data view is being freed: no end-change messages
     void *context = nullptr;
-    // The cell whose text editor is open.
-    void *textEditingSection = nullptr;
-    int32_t textEditingColumn = -1;
-    int32_t textEditingRow = -1;
     double rowHeight = 18.0;
     float fontSize = 14.0f;
     t_symbol *fontName = nullptr;
     juce::Component::SafePointer<juce::Component> patcherComponent;
-    // The cell under the pointer.
-    int32_t hoveredRow = -1;
-    int32_t hoveredColumn = -1;
-    void *hoveredSection = nullptr;
     uint32_t lastKeyTime = 0;
     juce::String typedText;
     char ignoreKeys = 0;
     char pixelHeightFont = 1;
-    char cellMenuShown = 0;
     t_object *box;
 };
 
