@@ -285,9 +285,12 @@ t_object *project_new(t_symbol *name, t_pathid folder, long flags)
 
 void project_init(void)
 {
+    project_catrefs_build();
+    g_files_hooks.project_locatefile = hook_locatefile;
+    g_files_hooks.project_defaultfolder = project_getdefaultpotentialvol;
+    g_files_hooks.project_defaultfoldername = hook_defaultfoldername;
     if (s_class)
         return;
-    project_catrefs_build();
     t_class *c = class_new("project", as_method(project_construct), as_method(project_free), sizeof(t_project), nullptr,
                            ATOMTYPE_CANT, 0);
     project_queries_addmessages(c);
@@ -302,9 +305,6 @@ void project_init(void)
     class_register(gensym("nobox"), c);
     s_class = c;
     add_file_types();
-    g_files_hooks.project_locatefile = hook_locatefile;
-    g_files_hooks.project_defaultfolder = project_getdefaultpotentialvol;
-    g_files_hooks.project_defaultfoldername = hook_defaultfoldername;
 }
 
 void project_shutdown(void)

@@ -64,6 +64,10 @@ protected:
         jpatcher_api_init();
         project_init();
     }
+    static void TearDownTestSuite()
+    {
+        project_shutdown(); /* as the application quits: the category table goes */
+    }
     void SetUp() override
     {
         vyl::console::clear();

@@ -98,9 +98,10 @@ TEST_F(ProjectLocate, WhichProjectGovernsAnEvent)
         vyl::EventScope inner(EVENTCONTEXT_CLASS_QUEUE, 0, 0, other);
         EXPECT_EQ(event_getproject(&top), x);
         EXPECT_EQ(top, other);
-        object_obex_store(other, gensym("project"), x);
+        /* The patcher refers to its project; the project is not its to free. */
+        object_obex_storeflags(other, gensym("project"), x, OBJ_FLAG_REF);
         t_object *y = open("Other");
-        object_obex_store(other, gensym("project"), y);
+        object_obex_storeflags(other, gensym("project"), y, OBJ_FLAG_REF);
         EXPECT_EQ(event_getproject(nullptr), y);
         object_obex_chuck(other, gensym("project"));
     }

@@ -147,6 +147,70 @@ TEST_F(ProjectRecord, TheLastPatcherTakesTheProjectAlong)
     EXPECT_EQ(fileformat_suffixtotype(gensym(".vylzip")), vyl_fourcc("mZip"));
 }
 
+// Implicit items are the dependencies of patcher items: the window asks a
+// patcher for them, they are never written, and switching dependencies on
+// or off drops them (switching on while on does not).
+TEST_F(ProjectRecord, ImplicitItemsFollowTheirParents)
+{
+    for (const char *file : {"main.vylpat", "loop.wav", "x.js", "notes.txt"})
+        home.file(std::string("Song/") + file, "{}");
+    write_project("Song", R"({"contents":{"patchers":{"main.vylpat":{"local":1}}}})");
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    auto *record = reinterpret_cast<t_project *>(x);
+    auto add_implicit = [&](const char *name, const char *parent) {
+        t_dataspec *item = project_create_dataspec(record, gensym(name), nullptr, 0, 1, 0, 0);
+        ASSERT_NE(item, nullptr) << name;
+        item->parents = std::make_unique<std::unordered_set<t_symbol *>>();
+        item->parents->insert(gensym(parent));
+        ASSERT_EQ(project_add_dataspec(record, item), 0) << name;
+    };
+    add_implicit("x.js", "main.vylpat");
+    add_implicit("loop.wav", "main.vylpat");
+    add_implicit("notes.txt", "other.vylpat");
+
+    long count = 0;
+    t_atom *atoms = nullptr;
+    ASSERT_EQ(answer(object_method(x, gensym("getimplicititemsforcategoryitem"), category_named(x, "patchers"),
+                                   gensym("main.vylpat"), &count, &atoms)),
+              0);
+    struct Pair {
+        void *category;
+        t_symbol *name;
+    };
+    ASSERT_EQ(count, 2);
+    const char *expected[][2] = {{"media", "loop.wav"}, {"code", "x.js"}}; /* in category order */
+    for (long i = 0; i < count; ++i) {
+        auto *pair = static_cast<Pair *>(atom_getobj(atoms + i));
+        EXPECT_EQ(pair->category, category_named(x, expected[i][0]));
+        EXPECT_STREQ(pair->name->s_name, expected[i][1]);
+        sysmem_freeptr(pair);
+    }
+    sysmem_freeptr(atoms);
+    EXPECT_EQ(flags_of(x, "media", "loop.wav"), PROJECT_ITEM_LOCAL);
+    EXPECT_EQ(answer(object_method(x, gensym("getexplicititemsforcategory"), category_named(x, "media"), &count,
+                                   &atoms)),
+              0);
+    EXPECT_EQ(count, 0);
+    t_dictionary *d = project_serialize(x);
+    t_object *contents = nullptr;
+    dictionary_getdictionary(d, gensym("contents"), &contents);
+    EXPECT_EQ(dictionary_getentrycount(reinterpret_cast<t_dictionary *>(contents)), 1) << "patchers only";
+    object_free(d);
+
+    const struct {
+        t_atom_long set;
+        bool implicit_left;
+    } switches[] = {{1, true}, {0, false}, {1, false}, {1, true}};
+    for (const auto &s : switches) {
+        if (items(x, "data").empty())
+            add_implicit("notes.txt", "main.vylpat");
+        object_attr_setlong(x, gensym("showdependencies"), s.set);
+        EXPECT_EQ(items(x, "data").size(), s.implicit_left ? 1u : 0u) << s.set;
+        EXPECT_EQ(items(x, "patchers"), std::vector<std::string>{"main.vylpat"});
+    }
+}
+
 TEST_F(ProjectRecord, SettingsAsAttributes)
 {
     t_object *x = open("Song");

@@ -13,7 +13,8 @@
 VYL_EXTERN_C_BEGIN
 
 /* Registers the class "project", its category table, its file types and
-   the files layer's hooks; once, at start-up. */
+   the files layer's hooks, at start-up; after a shutdown it makes the
+   table and the hooks again (the class stays registered). */
 void project_init(void);
 /* Frees the category table and deletes the default projects folders when
    they are empty. */
