@@ -29,7 +29,9 @@ const Row k_rows[] = {
     {"externals", {"object"}},
 };
 
-std::vector<t_catref *> s_catrefs;
+/* Never destroyed: the table lives until the class shuts it down, also
+   past the end of static lifetimes in a program that never does. */
+std::vector<t_catref *> &s_catrefs = *new std::vector<t_catref *>;
 
 bool holds(t_hashtab *table, t_symbol *kind)
 {
