@@ -16,7 +16,6 @@
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/files_hooks.h"
-#include "vyl/internal/linklist.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -28,13 +27,6 @@
 namespace {
 
 t_class *s_class = nullptr;
-t_linklist *s_loader_projectlist = nullptr;
-
-t_symbol *open_projects_symbol()
-{
-    static t_symbol *const s = gensym("##currently_open_projects##");
-    return s;
-}
 
 /* Suffixes the categories sort, each given a row unless one exists, and
    the project's own two, which always are. */
@@ -252,28 +244,6 @@ t_project *project_of(t_object *x)
     return x && s_class && object_class(x) == s_class ? reinterpret_cast<t_project *>(x) : nullptr;
 }
 
-void project_openlist_add(t_project *x)
-{
-    if (!s_loader_projectlist) {
-        s_loader_projectlist = linklist_new();
-        linklist_flags(s_loader_projectlist, OBJ_FLAG_REF);
-        open_projects_symbol()->s_thing = reinterpret_cast<t_object *>(s_loader_projectlist);
-    }
-    linklist_append(s_loader_projectlist, x);
-}
-
-void project_unload(t_project *x)
-{
-    if (!s_loader_projectlist || linklist_objptr2index(s_loader_projectlist, x) < 0)
-        return;
-    linklist_chuckobject(s_loader_projectlist, x);
-    if (linklist_getsize(s_loader_projectlist) == 0) {
-        object_free(s_loader_projectlist);
-        s_loader_projectlist = nullptr;
-        open_projects_symbol()->s_thing = nullptr;
-    }
-}
-
 extern "C" {
 
 t_object *project_new(t_symbol *name, t_pathid folder, long flags)
@@ -298,6 +268,7 @@ void project_init(void)
     project_pathcache_addmessages(c);
     project_folders_addmessages(c);
     project_device_addmessages(c);
+    project_load_addmessages(c);
     class_addmethod(c, as_method(msg_serialize), "serialize", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_deserialize), "deserialize", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(project_notify), "notify", ATOMTYPE_CANT, 0);

@@ -185,7 +185,9 @@ void read_item(t_project *x, t_symbol *key, t_dictionary *entry)
     if (project_add_dataspec(x, item) != 0) {
         object_error(&x->ob, "project: error adding dataspec for %s (invalid data type)", name->s_name);
         delete item;
+        return;
     }
+    project_schedule_open(x, item);
 }
 
 /* The keys of a dictionary in their order (a new block, freed here). */

@@ -80,6 +80,7 @@ void project_initload(t_project *x)
     x->reading = reading;
     object_free(d);
     project_schedule_view_update(x);
+    project_schedule_openactions(x);
 }
 
 void project_changed(t_project *x)

@@ -156,6 +156,28 @@ short project_locatefile_flags(t_project *x, char *name, t_pathid *path, t_fourc
                                short numtypes, long *side, long flags);
 short project_locate_dataspec(t_project *x, t_dataspec *item, char *name, t_pathid *path, long *side);
 
+/* ---- Opening (project_load.cpp) ---- */
+
+/* The list of projects opened from a file (the thing of
+   "##currently_open_projects##" while it holds any). */
+void project_openlist_add(t_project *x);
+void project_unload(t_project *x);
+/* A top-level patcher item read from the file opens on a later turn,
+   unless the project was made not to open them; the open actions run
+   after every opening scheduled before them. */
+void project_schedule_open(t_project *x, t_dataspec *item);
+void project_schedule_openactions(t_project *x);
+/* Evaluates "openactions.txt" of the project folder. */
+void project_openactions_read(t_project *x);
+/* Opens the item (a patcher is loaded and takes the project, any other
+   file goes to the text editor) or brings its patcher forward: 1 when
+   opened or tried, 0 when its file cannot be found. */
+long project_open_dataspec_vis(t_project *x, t_dataspec *item, long show);
+/* The patcher of the "patchers" item of that name (letter case ignored),
+   opened when needed; null when there is no such item. */
+t_object *project_open_patcher(t_project *x, t_symbol *name, long show);
+void project_load_addmessages(t_class *c);
+
 /* ---- Device projects (project_device.cpp) ---- */
 
 long project_is_device(t_project *x);
@@ -168,10 +190,6 @@ void project_device_addmessages(t_class *c);
    project_queries.cpp) ---- */
 
 t_project *project_of(t_object *x);
-/* The list of projects opened from a file (the thing of
-   "##currently_open_projects##" while it holds any). */
-void project_openlist_add(t_project *x);
-void project_unload(t_project *x);
 void project_attributes_add(t_class *c);
 void project_queries_addmessages(t_class *c);
 /* Makes the first-letter-upper, rest-lower form of a text. */

@@ -12,6 +12,8 @@
 
 #include "vyl/vyl.h"
 
+#include "loader_handoffs.h"
+
 #include "vyl/internal/atom.h"
 #include "vyl/internal/backgroundtask.h"
 #include "vyl/internal/classfactory.h"
@@ -69,6 +71,7 @@
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/packages.h"
+#include "vyl/internal/projects_hooks.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/objects_hooks.h"
 #include "vyl/internal/parameter.h"
@@ -373,6 +376,18 @@ void install_patcher_hooks()
     g_console_hooks.error_obtrusive = [](t_object *x, const char *text) { object_error_obtrusive(x, "%s", text); };
 }
 
+// A project's items open through the loader: patchers as patchers, the
+// rest in the text editor.
+void install_project_hooks()
+{
+    g_files_hooks.project_load = [](const char *name, short path) { loader_project_load(name, path); };
+    g_projects_hooks.fileload = [](char *name, short path, uint32_t type) { return fileload_type(name, path, long(type)); };
+    g_projects_hooks.open_in_editor = [](const char *name, short path) { loader_open_in_editor(name, path, nullptr); };
+    g_projects_hooks.patcher_types = [](uint32_t *types, short *count) {
+        typelist_make(types, TYPELIST_PATCHERS | TYPELIST_DEVICES | TYPELIST_SNIPPETS, count);
+    };
+}
+
 /* The window objects answer the old "window" queries out of the serving
    "thispatcher" object, as the patcher does; views open dropped files
    through the loader and list a box's general help from the name table. */
@@ -467,6 +482,7 @@ void startup_hooks_install(void)
     install_data_hooks();
     install_patcher_hooks();
     install_shell_hooks();
+    install_project_hooks();
     install_text_hooks();
     fill_interface_slots();
     console_set_post_listeners(error_dispatch, post_dispatch);

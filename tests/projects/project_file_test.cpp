@@ -20,13 +20,6 @@ protected:
         object_free(d);
         return text;
     }
-    static long rows_holding(const std::string &text)
-    {
-        long n = 0;
-        for (const std::string &row : console_texts())
-            n += row.find(text) != std::string::npos;
-        return n;
-    }
 };
 
 // Each file read: what the project holds after it and what the console

@@ -123,6 +123,14 @@ protected:
         object_free(x);
     }
 
+    /* How many rows of the console hold the text. */
+    static long rows_holding(const std::string &text)
+    {
+        long n = 0;
+        for (const std::string &row : console_texts())
+            n += row.find(text) != std::string::npos;
+        return n;
+    }
     /* The item names of a category, in display order. */
     static std::vector<std::string> items(t_object *x, const char *category)
     {

@@ -32,6 +32,12 @@ enum { PROJECT_NOFOLDER = 0, PROJECT_DEVICEFOLDER = 32767 };
    no place for a project. */
 t_object *project_new(t_symbol *name, t_pathid folder, long flags);
 
+/* Opens the project of a ".vylproj" file of the folder: the project
+   already open from it (shown), or a new one in the list of open
+   projects; null, with the reason posted, when the folder is not named
+   like the file or no project can be made there. */
+t_object *project_load(const char *file, t_pathid folder);
+
 /* The project's file dictionary (a new one, the caller's) and the reverse;
    deserializing expects a project without items. */
 struct dictionary *project_serialize(t_object *project);
