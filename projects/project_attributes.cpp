@@ -27,15 +27,24 @@ void refresh_view(t_project *x)
         object_method(x->viewbox, gensym("refresh"));
 }
 
-/* A plain setting: stored (as 0 or 1 when normalised), then saved. */
-template <char t_project::*Field, bool Normalise>
+/* A plain setting: stored, then saved. */
+template <char t_project::*Field>
 t_kernel_err set_char(t_project *x, void *, long argc, t_atom *argv)
 {
     if (argc < 1 || !argv)
         return KERNEL_ERR_NONE;
-    const t_atom_long value = atom_getlong(argv);
-    x->*Field = Normalise ? value != 0 : static_cast<char>(value);
+    x->*Field = static_cast<char>(atom_getlong(argv));
     project_changed(x);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err set_autoorganize(t_project *x, void *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return KERNEL_ERR_NONE;
+    x->autoorganize = atom_getlong(argv) != 0;
+    project_changed(x);
+    project_organize_setup(x, 0);
     return KERNEL_ERR_NONE;
 }
 
@@ -151,14 +160,14 @@ struct Row {
 
 #define FIELD(f) static_cast<long>(offsetof(t_project, f))
 const Row k_rows[] = {
-    {"autoorganize", "char", FIELD(autoorganize), nullptr, as_method((set_char<&t_project::autoorganize, true>)), 0,
+    {"autoorganize", "char", FIELD(autoorganize), nullptr, as_method(set_autoorganize), 0,
      "onoff", "Keep Project Folder Organized", "1", false},
     {"hideprojectwindow", "char", FIELD(hideprojectwindow), nullptr,
-     as_method((set_char<&t_project::hideprojectwindow, false>)), 0, "onoff", "Hide Project Window After Opening", "0",
+     as_method((set_char<&t_project::hideprojectwindow>)), 0, "onoff", "Hide Project Window After Opening", "0",
      false},
     {"showdependencies", "char", FIELD(showdependencies), nullptr, as_method(set_showdependencies), 0, "onoff",
      "Show Patcher Dependencies", "1", false},
-    {"autolocalize", "char", FIELD(autolocalize), nullptr, as_method((set_char<&t_project::autolocalize, false>)), 0,
+    {"autolocalize", "char", FIELD(autolocalize), nullptr, as_method((set_char<&t_project::autolocalize>)), 0,
      "onoff", "Always Localize Project Items", "0", false},
     {"browsertext", "symbol", FIELD(browsertext), nullptr, as_method(set_browsertext), 0, "text_onesymbol",
      "Annotation", nullptr, true},
@@ -167,7 +176,7 @@ const Row k_rows[] = {
     {"avydtype", "long", -1, as_method(get_avydtype), as_method(set_avydtype), 0, "enumindex",
      "Vyl for Sorn Device Type", "0", true},
     {"pluginvol", "long", -1, as_method(get_pluginvol), nullptr, k_readonly, nullptr, nullptr, nullptr, false},
-    {"readonly", "char", FIELD(readonly), nullptr, as_method((set_char<&t_project::readonly, false>)), 0, "onoff",
+    {"readonly", "char", FIELD(readonly), nullptr, as_method((set_char<&t_project::readonly>)), 0, "onoff",
      "Vyl for Sorn Device is read only", "0", true},
     {"devpathtype", "long", FIELD(devpathtype), nullptr, as_method(set_devpathtype), 0, "enumindex",
      "Development Path Type", "0", true},

@@ -113,6 +113,8 @@ void *project_notify(t_project *x, t_symbol *, t_symbol *message, t_object *send
     } else if (sender == x->windowview) {
         x->windowview = nullptr;
     } else if (project_iterate_specs(x, forget_patcher, sender) == -1) {
+        if (x->autoorganize)
+            project_organize(x, 0);
         free_when_unused(x);
     }
     return nullptr;
@@ -127,11 +129,7 @@ void project_free(t_project *x)
 {
     project_write_pending(x);
     x->freeing = 1;
-    for (t_object *&watcher : x->folderwatchers)
-        if (watcher) {
-            object_free(watcher);
-            watcher = nullptr;
-        }
+    project_filewatchers_free(x);
     project_unload(x);
     if (x->windowview)
         object_detach_byptr(x, x->windowview);
@@ -269,6 +267,7 @@ void project_init(void)
     project_folders_addmessages(c);
     project_device_addmessages(c);
     project_load_addmessages(c);
+    project_watch_addmessages(c);
     class_addmethod(c, as_method(msg_serialize), "serialize", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_deserialize), "deserialize", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(project_notify), "notify", ATOMTYPE_CANT, 0);

@@ -435,6 +435,8 @@ extern "C" void project_deserialize(t_object *project, t_dictionary *d)
         x->sortmode = value;
     if (read_number(x, d, "viewmode", value))
         x->viewmode = static_cast<char>(value & 0xff);
+    if (!project_is_frozendevice(x, nullptr))
+        project_organize_setup(x, 1);
     if (x->contents->unknown)
         object_free(x->contents->unknown);
     x->contents->unknown = dictionary_new();

@@ -63,6 +63,9 @@ void project_delete_dataspec(t_project *x, t_dataspec *item, long force);
 void project_free_dataspec(t_project *x, t_dataspec *item);
 /* Takes the item out of its category without freeing it. */
 void project_unfile_dataspec(t_project *x, t_dataspec *item);
+/* The item's file changed: no item depends on it any longer, and the
+   implicit items left without parents go. */
+void project_forget_dependencies(t_project *x, t_dataspec *item);
 /* Removes every implicit item. */
 void project_remove_implicit(t_project *x);
 long project_item_flags(const t_dataspec *item);
@@ -177,6 +180,24 @@ long project_open_dataspec_vis(t_project *x, t_dataspec *item, long show);
    opened when needed; null when there is no such item. */
 t_object *project_open_patcher(t_project *x, t_symbol *name, long show);
 void project_load_addmessages(t_class *c);
+
+/* ---- Watching and organising (project_watch.cpp, project_organize.cpp) ---- */
+
+/* The folder watchers run only while the folder is kept organised. */
+void project_filewatchers_start(t_project *x);
+void project_filewatchers_stop(t_project *x);
+void project_filewatchers_free(t_project *x);
+/* Watches the item's file in the folder (0: where it is found now). */
+void project_watch_dataspec_forfile(t_project *x, t_dataspec *item, t_pathid folder);
+void project_watch_dataspec(t_project *x, t_dataspec *item);
+void project_unwatch_dataspec(t_dataspec *item);
+void project_watch_addmessages(t_class *c);
+/* Moves the files of the folder tree into their category folders; without
+   force, only items' files and never while an item patcher is open.  1
+   when anything moved or went. */
+long project_organize(t_project *x, long force);
+/* Organises when "autoorganize" is on, else stops watching the folder. */
+void project_organize_setup(t_project *x, long force);
 
 /* ---- Device projects (project_device.cpp) ---- */
 

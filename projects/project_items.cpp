@@ -94,6 +94,18 @@ long remove_if_implicit(t_project *, t_dataspec *item, t_catref *, void *)
     return item->isexplicit ? 0 : 1;
 }
 
+long forget_name(t_project *, t_dataspec *item, t_catref *, void *arg)
+{
+    if (item->parents && item->parents->erase(static_cast<t_symbol *>(arg)) && item->parents->empty())
+        item->parents.reset();
+    return 0;
+}
+
+long remove_if_orphaned(t_project *, t_dataspec *item, t_catref *, void *)
+{
+    return !item->isexplicit && !item->parents ? 1 : 0;
+}
+
 t_project_notice notice_of(t_project *x, t_dataspec *item)
 {
     t_project_notice notice{item->name, 0, 0};
@@ -246,6 +258,7 @@ long project_add_dataspec(t_project *x, t_dataspec *item)
         project_free_dataspec(x, old);
     }
     file_item(*cat, item);
+    project_watch_dataspec(x, item);
     project_notify_item(x, gensym("add"), item);
     project_changed(x);
     return 0;
@@ -294,6 +307,14 @@ void project_free_dataspec(t_project *x, t_dataspec *item)
     t_project_notice sent = notice;
     object_notify(x, gensym("delete"), &sent);
     project_schedule_view_update(x);
+}
+
+void project_forget_dependencies(t_project *x, t_dataspec *item)
+{
+    if (!x || !item)
+        return;
+    project_iterate_specs(x, forget_name, item->name);
+    project_iterate_specs(x, remove_if_orphaned, nullptr);
 }
 
 void project_remove_implicit(t_project *x)

@@ -54,7 +54,7 @@ TEST_F(ProjectRecord, ItemsAreFiledByTheirKind)
     EXPECT_EQ(object_method(x, gensym("getcategoryreference"), arg(6)), nullptr);
     char *where = nullptr;
     object_method(x, gensym("getitempathname"), category_named(x, "media"), gensym("loop.wav"), &where);
-    EXPECT_EQ(std::string(where), home.path() + "/Song/loop.wav");
+    EXPECT_EQ(std::string(where), home.path() + "/Song/media/loop.wav") << "opening organised the folder";
 }
 
 TEST_F(ProjectRecord, EmptyAnswersOfTheWindowsQueries)
