@@ -75,6 +75,24 @@ long project_item_flags(const t_dataspec *item);
 void project_notify_item(t_project *x, t_symbol *message, t_dataspec *item);
 void project_schedule_view_update(t_project *x);
 
+/* The loose index of a category after its display order changed. */
+void project_reindex_category(vyl::projects::Category &cat);
+
+/* ---- Adding and removing (project_add.cpp) ---- */
+
+/* An item for a file known to be in the folder (0: looked up), with the
+   recorded folder; null for a collective's folder or a file not there. */
+t_dataspec *project_create_dataspec_forfile(t_project *x, t_symbol *name, t_pathid folder, long isexplicit, long local,
+                                            long toplevel, t_pathid recorded);
+/* Adds the file of the folder as an explicit item (before the named item
+   of its category when given): 1 when an item was added. */
+long project_add_file(t_project *x, const char *name, t_pathid folder, t_symbol *before, t_dataspec **out);
+/* Adds every file of the folder tree: -1 when the folder cannot be read. */
+long project_addfolder(t_project *x, t_pathid folder);
+/* Moves the named item to the index of its category's order. */
+long project_reorderitem(t_project *x, vyl::projects::Category *cat, t_symbol *name, long index);
+void project_add_addmessages(t_class *c);
+
 /* ---- The project file (project_file.cpp, project_file_write.cpp) ---- */
 
 t_dictionary *project_serialize_contents(t_project *x, long withouttoplevel);

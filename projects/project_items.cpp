@@ -264,6 +264,13 @@ long project_add_dataspec(t_project *x, t_dataspec *item)
     return 0;
 }
 
+void project_reindex_category(Category &cat)
+{
+    cat.loose.clear();
+    for (t_dataspec *item : cat.order)
+        cat.loose.emplace(item->lowername, item);
+}
+
 void project_unfile_dataspec(t_project *x, t_dataspec *item)
 {
     if (Category *cat = category_holding(x, item))
@@ -302,6 +309,8 @@ void project_free_dataspec(t_project *x, t_dataspec *item)
         if (patcher != item->embedded)
             object_method(patcher, gensym("wclose"));
         --x->opencount;
+        if (x->autoorganize && !x->freeing)
+            project_organize(x, 0);
     }
     delete item;
     t_project_notice sent = notice;

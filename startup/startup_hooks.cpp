@@ -72,6 +72,7 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/packages.h"
 #include "vyl/internal/projects_hooks.h"
+#include "vyl/internal/external.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/objects_hooks.h"
 #include "vyl/internal/parameter.h"
@@ -377,7 +378,7 @@ void install_patcher_hooks()
 }
 
 // A project's items open through the loader: patchers as patchers, the
-// rest in the text editor.
+// rest in the text editor; externals tell whether projects may hold them.
 void install_project_hooks()
 {
     g_files_hooks.project_load = [](const char *name, short path) { loader_project_load(name, path); };
@@ -386,6 +387,7 @@ void install_project_hooks()
     g_projects_hooks.patcher_types = [](uint32_t *types, short *count) {
         typelist_make(types, TYPELIST_PATCHERS | TYPELIST_DEVICES | TYPELIST_SNIPPETS, count);
     };
+    g_projects_hooks.external_property = classfilename_getproperty_forfile;
 }
 
 /* The window objects answer the old "window" queries out of the serving

@@ -1,8 +1,9 @@
 /*
  * What the project library needs of the start-up above it, filled in at
  * start-up: loading a patcher file of an item, handing any other item to
- * the text editor, and the file types that open as patchers.  Each left
- * empty opens nothing.
+ * the text editor, the file types that open as patchers (each left empty
+ * opens nothing), and the properties of an external's class file (empty:
+ * none).
  */
 #ifndef VYL_INTERNAL_PROJECTS_HOOKS_H
 #define VYL_INTERNAL_PROJECTS_HOOKS_H
@@ -23,6 +24,9 @@ typedef struct projects_hooks {
     /* The types that open as patchers, devices and snippets (room for
        16); the count in *count. */
     void (*patcher_types)(uint32_t *types, short *count);
+    /* A property of an external's class file ("wuzfactoryexternal", ...);
+       null when it has none. */
+    t_symbol *(*external_property)(t_symbol *name, short path, t_symbol *key);
 } t_projects_hooks;
 
 extern t_projects_hooks g_projects_hooks;
