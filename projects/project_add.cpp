@@ -238,16 +238,9 @@ long project_add_file(t_project *x, const char *name, t_pathid folder, t_symbol 
 
 long project_addfolder(t_project *x, t_pathid folder)
 {
-    t_folderstate *state = folder < 0 ? path_openfolder(folder) : nullptr;
-    if (!state)
+    if (folder >= 0 || !path_exists(folder, ""))
         return -1;
-    std::vector<std::pair<std::string, bool>> entries;
-    char name[MAX_PATH_CHARS];
-    t_fourcc type = 0;
-    while (path_foldernextfile(state, &type, name, 0))
-        entries.emplace_back(name, type == vyl_fourcc("fold"));
-    path_closefolder(state);
-    for (const auto &[entry, is_folder] : entries) {
+    for (const auto &[entry, is_folder] : project_folder_entries(folder)) {
         if (!is_folder) {
             project_add_file(x, entry.c_str(), folder, nullptr, nullptr);
             continue;

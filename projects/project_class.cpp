@@ -93,6 +93,7 @@ long forget_patcher(t_project *x, t_dataspec *item, t_catref *, void *arg)
     if (item->patcher != arg)
         return 0;
     item->patcher = nullptr;
+    item->reopen = x->consolidating;
     --x->opencount;
     return 2;
 }
@@ -112,7 +113,7 @@ void *project_notify(t_project *x, t_symbol *, t_symbol *message, t_object *send
         }
     } else if (sender == x->windowview) {
         x->windowview = nullptr;
-    } else if (project_iterate_specs(x, forget_patcher, sender) == -1) {
+    } else if (project_iterate_specs(x, forget_patcher, sender) == -1 && !x->consolidating) {
         if (x->autoorganize)
             project_organize(x, 0);
         free_when_unused(x);
@@ -269,6 +270,7 @@ void project_init(void)
     project_load_addmessages(c);
     project_watch_addmessages(c);
     project_add_addmessages(c);
+    project_copies_addmessages(c);
     class_addmethod(c, as_method(msg_serialize), "serialize", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_deserialize), "deserialize", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(project_notify), "notify", ATOMTYPE_CANT, 0);

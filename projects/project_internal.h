@@ -6,6 +6,8 @@
 #ifndef VYL_PROJECTS_PROJECT_INTERNAL_H
 #define VYL_PROJECTS_PROJECT_INTERNAL_H
 
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "project_record.h"
@@ -188,6 +190,8 @@ void project_unload(t_project *x);
    after every opening scheduled before them. */
 void project_schedule_open(t_project *x, t_dataspec *item);
 void project_schedule_openactions(t_project *x);
+/* An item closed for a while opens again on a later turn. */
+void project_schedule_reopen(t_project *x, t_dataspec *item);
 /* Evaluates "openactions.txt" of the project folder. */
 void project_openactions_read(t_project *x);
 /* Opens the item (a patcher is loaded and takes the project, any other
@@ -216,6 +220,34 @@ void project_watch_addmessages(t_class *c);
 long project_organize(t_project *x, long force);
 /* Organises when "autoorganize" is on, else stops watching the folder. */
 void project_organize_setup(t_project *x, long force);
+/* A folder's entries in its order, and whether it has none at all. */
+struct t_folder_entry {
+    std::string name;
+    bool folder;
+};
+std::vector<t_folder_entry> project_folder_entries(t_pathid folder);
+bool project_folder_is_empty(t_pathid folder);
+/* The project file, "openactions.txt", the package files and hidden ones
+   are never moved out of the folder they are in. */
+bool project_file_stays_in_root(const char *name);
+
+/* ---- Consolidating, copies and archives (project_consolidate.cpp,
+   project_copies.cpp) ---- */
+
+/* Gathers every item's file into its category folder (consolidate set) or
+   gives back to the application what it finds itself; nothing is done
+   while an item patcher refuses to close. */
+long project_consolidate(t_project *x, long consolidate);
+/* A copy of the project folder under the new name in the target folder
+   (0: the default projects folder), as a project that opens nothing. */
+t_object *project_clone(t_project *x, const char *name, t_pathid target);
+/* The default archive name at the moment: NAME_YYYYMMDD_HHMMSS.vylzip
+   (a device project's NAME_..._HHMMSS.avyd.zip). */
+std::string project_archive_name(t_project *x, const struct tm &when);
+/* Clones, consolidates and packs the project into the archive file of the
+   folder: 0, or -1 (posted) when the archive could not be written. */
+long project_archive_to(t_project *x, const char *name, t_pathid folder);
+void project_copies_addmessages(t_class *c);
 
 /* ---- Device projects (project_device.cpp) ---- */
 

@@ -125,6 +125,13 @@ void open_toplevel(t_project *x, t_symbol *name, long, t_atom *)
         object_error(&x->ob, "project %s: %s not found", x->name->s_name, name->s_name);
 }
 
+void reopen(t_project *x, t_symbol *name, long, t_atom *)
+{
+    t_dataspec *item = nullptr;
+    if (!project_itemname_is_unique(x, name, &item) && item)
+        project_open_dataspec_vis(x, item, 1);
+}
+
 void run_openactions(t_project *x, t_symbol *, long, t_atom *)
 {
     project_openactions_read(x);
@@ -181,6 +188,11 @@ void project_schedule_open(t_project *x, t_dataspec *item)
     const bool opens = item->toplevel && (item->kind == gensym("patcher") || item->kind == gensym("helpfile"));
     if (opens && !x->noopen)
         defer_low(x, as_method(open_toplevel), item->name, 0, nullptr);
+}
+
+void project_schedule_reopen(t_project *x, t_dataspec *item)
+{
+    defer_low(x, as_method(reopen), item->name, 0, nullptr);
 }
 
 void project_schedule_openactions(t_project *x)

@@ -35,21 +35,18 @@ struct Organizing {
     bool force;
 };
 
-struct Entry {
-    std::string name;
-    bool folder;
-};
+} // namespace
 
-bool kept_in_place(const char *name)
+bool project_file_stays_in_root(const char *name)
 {
     return name[0] == '.' || std::strcmp(name, "openactions.txt") == 0 || std::strstr(name, ".avyd") ||
            std::strstr(name, ".vylproj") || std::strcmp(name, "package.json") == 0 ||
            std::strcmp(name, "package-lock.json") == 0;
 }
 
-std::vector<Entry> entries_of(t_pathid folder)
+std::vector<t_folder_entry> project_folder_entries(t_pathid folder)
 {
-    std::vector<Entry> out;
+    std::vector<t_folder_entry> out;
     if (t_folderstate *state = path_openfolder(folder)) {
         char name[MAX_PATH_CHARS];
         t_fourcc type = 0;
@@ -60,7 +57,7 @@ std::vector<Entry> entries_of(t_pathid folder)
     return out;
 }
 
-bool has_no_entry(t_pathid folder)
+bool project_folder_is_empty(t_pathid folder)
 {
     t_folderstate *state = path_openfolder(folder);
     if (!state)
@@ -69,6 +66,8 @@ bool has_no_entry(t_pathid folder)
     path_closefolder(state);
     return none;
 }
+
+namespace {
 
 std::string duplicates_name()
 {
@@ -174,7 +173,7 @@ void plan_subfolder(Organizing &o, t_pathid folder, const std::string &name, Pla
 void plan_file(Organizing &o, t_pathid folder, const std::string &folder_name, const std::string &name, Plan &plan)
 {
     t_dataspec *item = nullptr;
-    if (kept_in_place(name.c_str()) || (!o.force && project_itemname_is_unique(o.x, gensym(name.c_str()), &item)))
+    if (project_file_stays_in_root(name.c_str()) || (!o.force && project_itemname_is_unique(o.x, gensym(name.c_str()), &item)))
         return;
     t_symbol *kind = nullptr;
     filekind_getname(name.c_str(), folder, &kind);
@@ -189,7 +188,7 @@ bool organize_folder(Organizing &o, t_pathid folder, const std::string &folder_n
     if (!o.force && !project_has_path(o.x))
         return false;
     Plan plan;
-    for (const Entry &e : entries_of(folder)) {
+    for (const t_folder_entry &e : project_folder_entries(folder)) {
         if (e.folder)
             plan_subfolder(o, folder, e.name, plan, changed);
         else
@@ -199,12 +198,12 @@ bool organize_folder(Organizing &o, t_pathid folder, const std::string &folder_n
         changed = true;
     for (const std::string &name : plan.deletions) {
         t_pathid sub = 0;
-        if (path_getpath(folder, name.c_str(), &sub) == 0 && has_no_entry(sub))
+        if (path_getpath(folder, name.c_str(), &sub) == 0 && project_folder_is_empty(sub))
             path_deletefolder(folder, name.c_str());
     }
     for (const auto &[name, cat] : plan.moves)
         move_into(o, folder, name.c_str(), cat);
-    return has_no_entry(folder);
+    return project_folder_is_empty(folder);
 }
 
 } // namespace

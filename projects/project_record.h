@@ -144,6 +144,7 @@ struct t_project {
     char changed;    /* changed since the file was last written */
     char reading;    /* its file is being applied: nothing to write back */
     char unreadable; /* its file could not be read: never written */
+    char consolidating; /* closing item patchers, to open them again after */
 };
 
 #endif

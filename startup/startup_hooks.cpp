@@ -71,6 +71,7 @@
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/packages.h"
+#include "vyl/internal/project.h"
 #include "vyl/internal/projects_hooks.h"
 #include "vyl/internal/external.h"
 #include "vyl/internal/object.h"
@@ -388,6 +389,11 @@ void install_project_hooks()
         typelist_make(types, TYPELIST_PATCHERS | TYPELIST_DEVICES | TYPELIST_SNIPPETS, count);
     };
     g_projects_hooks.external_property = classfilename_getproperty_forfile;
+    g_projects_hooks.opens_archives = []() -> long {
+        t_object *app = vylapp_get();
+        return !app || object_attr_getlong(app, gensym("openvylzip")) != 0;
+    };
+    g_files_hooks.project_unpack = [](const char *name, short path) { project_unpack(name, path); };
 }
 
 /* The window objects answer the old "window" queries out of the serving

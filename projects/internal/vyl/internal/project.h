@@ -38,6 +38,11 @@ t_object *project_new(t_symbol *name, t_pathid folder, long flags);
    like the file or no project can be made there. */
 t_object *project_load(const char *file, t_pathid folder);
 
+/* Unpacks a project archive into the default projects folder (beside a
+   folder of the same name, as "NAME 2" ...) and opens its project; null
+   when nothing was unpacked or opened. */
+t_object *project_unpack(const char *archive, t_pathid folder);
+
 /* The project's file dictionary (a new one, the caller's) and the reverse;
    deserializing expects a project without items. */
 struct dictionary *project_serialize(t_object *project);

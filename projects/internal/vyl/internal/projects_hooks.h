@@ -2,8 +2,8 @@
  * What the project library needs of the start-up above it, filled in at
  * start-up: loading a patcher file of an item, handing any other item to
  * the text editor, the file types that open as patchers (each left empty
- * opens nothing), and the properties of an external's class file (empty:
- * none).
+ * opens nothing), the properties of an external's class file (empty:
+ * none), and whether unpacked archives open.
  */
 #ifndef VYL_INTERNAL_PROJECTS_HOOKS_H
 #define VYL_INTERNAL_PROJECTS_HOOKS_H
@@ -27,6 +27,9 @@ typedef struct projects_hooks {
     /* A property of an external's class file ("wuzfactoryexternal", ...);
        null when it has none. */
     t_symbol *(*external_property)(t_symbol *name, short path, t_symbol *key);
+    /* Whether an unpacked archive's project opens (the application's
+       "openvylzip"); empty: it does. */
+    long (*opens_archives)(void);
 } t_projects_hooks;
 
 extern t_projects_hooks g_projects_hooks;
