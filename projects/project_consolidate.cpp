@@ -77,7 +77,7 @@ void gather(t_project *x, t_pathid root, t_pathid temp)
             continue;
         const t_pathid from = subfolder(root, e.name);
         t_pathid into = 0;
-        if (!from || path_createfolder(temp, e.name.c_str(), &into) != 0)
+        if (!from || project_makefolder(temp, e.name.c_str(), &into) != 0)
             continue;
         for (const t_folder_entry &inner : project_folder_entries(from))
             if (inner.folder ? !project_folder_filtered_impl(x, from, inner.name.c_str(), 1)
@@ -183,7 +183,7 @@ void sweep(t_pathid root, t_pathid temp)
         const t_pathid sub = e.folder ? subfolder(temp, e.name) : 0;
         if (e.folder && (!sub || project_folder_is_empty(sub)))
             continue;
-        if (!deleted && path_createfolder(root, k_deleted, &deleted) != 0)
+        if (!deleted && project_makefolder(root, k_deleted, &deleted) != 0)
             return;
         if (!e.folder) {
             path_movefile(temp, e.name.c_str(), deleted, free_name(deleted, e.name).c_str());
@@ -230,7 +230,7 @@ long project_consolidate(t_project *x, long consolidate)
         project_organize_setup(x, 0);
     }
     t_pathid temp = 0;
-    if (path_createfolder(root, k_temp, &temp) == 0) {
+    if (project_makefolder(root, k_temp, &temp) == 0) {
         gather(x, root, temp);
         Walk walk{root, temp};
         t_searchpathentry *self = self_entry(x);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "project_internal.h"
+#include "vyl/internal/locatefile.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/class.h"
@@ -228,11 +229,19 @@ void project_getprojectfoldername(t_project *x, char *out)
     strncpy_zero(out, (name + " Project").c_str(), MAX_PATH_CHARS);
 }
 
+short project_makefolder(t_pathid parent, const char *name, t_pathid *made)
+{
+    t_path_fileinfo info;
+    if (path_fileinfo(name, parent, &info) == 0 && (info.flags & PATH_FILEINFO_ALIAS))
+        return -1;
+    return path_createfolder(parent, name, made);
+}
+
 t_pathid project_getpathforcategory(t_project *x, t_catref *cat)
 {
     const t_pathid folder = project_has_path(x) ? project_getprojectfolder(x) : 0;
     t_pathid made = 0;
-    if (!folder || !cat || path_createfolder(folder, cat->name->s_name, &made) != 0)
+    if (!folder || !cat || project_makefolder(folder, cat->name->s_name, &made) != 0)
         return 0;
     return made;
 }

@@ -151,6 +151,9 @@ t_pathid project_getprojectfolder(t_project *x);
 /* The project folder's name: the project's, " Project" for a device. */
 void project_getprojectfoldername(t_project *x, char *out);
 t_pathid project_getpathforcategory(t_project *x, t_catref *cat);
+/* Makes (or finds) the subfolder, refusing a link of that name: a folder a
+   project puts files into never leads out of its tree. */
+short project_makefolder(t_pathid parent, const char *name, t_pathid *made);
 /* The default (device) projects folder, made the first time it is asked
    for when make is set; 0 when it cannot be had. */
 t_pathid project_default_folder(long device, bool make);

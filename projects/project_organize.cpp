@@ -19,6 +19,7 @@
 #include "project_internal.h"
 #include "vyl/internal/filekind.h"
 #include "vyl/internal/fileformat.h"
+#include "vyl/internal/locatefile.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_folder.h"
@@ -44,14 +45,19 @@ bool project_file_stays_in_root(const char *name)
            std::strcmp(name, "package-lock.json") == 0;
 }
 
+/* Links are left out: they stay where they are and are never followed,
+   so that organising never reaches into the folder one names, nor goes
+   round a link back up the tree. */
 std::vector<t_folder_entry> project_folder_entries(t_pathid folder)
 {
     std::vector<t_folder_entry> out;
-    if (t_folderstate *state = path_openfolder(folder)) {
+    if (t_folderstate *state = path_openfolder_flags(folder, PATH_FOLDER_NO_ALIASES)) {
         char name[MAX_PATH_CHARS];
         t_fourcc type = 0;
+        t_path_fileinfo info;
         while (path_foldernextfile(state, &type, name, 0))
-            out.push_back({name, type == vyl_fourcc("fold")});
+            if (path_fileinfo(name, folder, &info) == 0 && !(info.flags & PATH_FILEINFO_ALIAS))
+                out.push_back({name, type == vyl_fourcc("fold")});
         path_closefolder(state);
     }
     return out;
@@ -133,8 +139,8 @@ void move_into(Organizing &o, t_pathid from, const char *name, t_catref *cat)
         path_movefile(from, name, target, name);
     } else if (from == o.root) {
         t_pathid duplicates = 0, dated = 0;
-        if (path_createfolder(o.root, "duplicates", &duplicates) == 0 &&
-            path_createfolder(duplicates, o.duplicates.c_str(), &dated) == 0 &&
+        if (project_makefolder(o.root, "duplicates", &duplicates) == 0 &&
+            project_makefolder(duplicates, o.duplicates.c_str(), &dated) == 0 &&
             path_movefile(from, name, dated, name) == 0)
             object_warn(&o.x->ob,
                         "Multiple files named %s were found in the project folder. The copy in the root was disabled "

@@ -83,6 +83,27 @@ TEST_F(ProjectOrganize, OpeningPutsEachFileInItsCategoryFolder)
         << console_joined();
 }
 
+// Links are never followed nor filled: a category folder that is a link
+// to elsewhere stays empty, a link back up the tree is left alone.
+TEST_F(ProjectOrganize, LinksLeadNowhere)
+{
+    home.file("Elsewhere/kept.txt", "x");
+    home.file("Song/loop.wav", "RIFF");
+    home.file("Song/sub/notes.txt", "x");
+    fs::create_directory_symlink(home.path() + "/Elsewhere", home.path() + "/Song/media");
+    fs::create_directory_symlink(home.path() + "/Song", home.path() + "/Song/sub/back");
+    write_project("Song", "{}");
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(exists("Song/loop.wav"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path() + "/Elsewhere"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(exists("Song/data/notes.txt"));
+    EXPECT_TRUE(fs::is_symlink(home.path() + "/Song/sub/back"));
+    object_method(x, gensym("consolidate"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path() + "/Elsewhere"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(exists("Song/_DeletedItems/loop.wav")) << "kept, not carried out of the tree";
+}
+
 // After opening, the folder watcher reports a change and the project's
 // items are put in place again, but never while one of its patchers is
 // open; with organising off, nothing moves.
