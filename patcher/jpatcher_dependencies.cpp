@@ -16,6 +16,7 @@
 
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dependencylist.h"
 #include "vyl/internal/dictionary.h"
@@ -27,6 +28,7 @@
 #include "vyl/internal/pathobject.h"
 #include "vyl/path_relative.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jpatcher.h"
@@ -193,7 +195,52 @@ bool wrote_read_cache(t_jpatcher *x, t_dictionary *d)
     return true;
 }
 
+/* A device patcher's own project: the patcher keeps it, writes it into
+   its document and frees it with itself. */
+void msg_embedproject(t_jpatcher *x, t_object *project)
+{
+    if (!project)
+        return;
+    if (x->p_project != project) {
+        if (x->p_project)
+            object_detach_byptr(x, x->p_project);
+        object_attach_byptr_register(x, project, gensym("nobox"));
+    }
+    x->p_project = project;
+    x->p_ownsproject = 1;
+    t_atom_long value = 0;
+    if (object_obex_lookuplong(&x->p_ob, gensym("###pluginvol###"), &value) == KERNEL_ERR_NONE)
+        object_attr_setlong(project, gensym("pluginvol"), value);
+    if (object_obex_lookuplong(&x->p_ob, gensym("###avydtype###"), &value) == KERNEL_ERR_NONE) {
+        const auto code = static_cast<uint32_t>(value);
+        const uint32_t reversed = (code >> 24) | ((code >> 8) & 0xff00) | ((code << 8) & 0xff0000) | (code << 24);
+        object_method(project, gensym("setavydtype"), reinterpret_cast<void *>(static_cast<t_ptr_int>(reversed)));
+    }
+}
+
 } // namespace
+
+void jpatcher_appendprojecttodictionary(t_object *patcher, t_dictionary *d)
+{
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    if (!x || !x->p_ownsproject || !x->p_project || !d)
+        return;
+    if (auto *project = static_cast<t_dictionary *>(object_method(x->p_project, gensym("serialize"))))
+        dictionary_appenddictionary(d, gensym("project"), reinterpret_cast<t_object *>(project));
+}
+
+void jpatcher_freeownproject(t_object *patcher)
+{
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    if (!x || !x->p_project)
+        return;
+    t_object *project = x->p_project;
+    x->p_project = nullptr;
+    object_detach_byptr(x, project);
+    if (x->p_ownsproject)
+        object_free(project);
+    x->p_ownsproject = 0;
+}
 
 void jpatcher_doappenddependencycachetodictionary(t_object *patcher, t_dictionary *d, long)
 {
@@ -228,6 +275,7 @@ long jpatcher_removedependencyat(t_object *patcher, long index)
 void vyl::patcher::dependencies_addmessages(t_class *c)
 {
     class_addmethod(c, as_method(msg_dependency), "dependency", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(msg_embedproject), "embedproject", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_getdependencylist), "getdependencylist", ATOMTYPE_CANT, 0);
     dependencylist_initclass();
 }

@@ -385,6 +385,7 @@ void patcher_free(t_jpatcher *x)
     filewatch_free(x);
     workspace_forget(x);
     jpatcher_setcoll(x, nullptr);
+    jpatcher_freeownproject(&x->p_ob);
     unregister_live(x);
 }
 

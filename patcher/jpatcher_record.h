@@ -118,6 +118,7 @@ struct t_jpatcher {
     double p_deviceheight;
     t_symbol *p_classnamespace;
     t_object *p_project;
+    char p_ownsproject; /* the project is embedded: written and freed with the patcher */
     t_symbol *p_description;
     t_symbol *p_digest;
     t_symbol *p_tags;

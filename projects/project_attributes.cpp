@@ -106,6 +106,14 @@ t_kernel_err get_pluginvol(t_project *x, void *, long *argc, t_atom **argv)
     return answer_long(argc, argv, x->pluginvol);
 }
 
+/* Set by the device patcher that owns the project, never by a user. */
+t_kernel_err set_pluginvol(t_project *x, void *, long argc, t_atom *argv)
+{
+    if (argc >= 1 && argv)
+        x->pluginvol = static_cast<t_pathid>(atom_getlong(argv));
+    return KERNEL_ERR_NONE;
+}
+
 t_kernel_err set_devpathtype(t_project *x, void *, long argc, t_atom *argv)
 {
     if (argc < 1 || !argv)
@@ -175,7 +183,8 @@ const Row k_rows[] = {
     {"filepath", "symbol", -1, as_method(get_filepath), nullptr, k_readonly, nullptr, nullptr, nullptr, false},
     {"avydtype", "long", -1, as_method(get_avydtype), as_method(set_avydtype), 0, "enumindex",
      "Vyl for Sorn Device Type", "0", true},
-    {"pluginvol", "long", -1, as_method(get_pluginvol), nullptr, k_readonly, nullptr, nullptr, nullptr, false},
+    {"pluginvol", "long", -1, as_method(get_pluginvol), as_method(set_pluginvol), ATTR_SET_OPAQUE_USER, nullptr,
+     nullptr, nullptr, false},
     {"readonly", "char", FIELD(readonly), nullptr, as_method((set_char<&t_project::readonly>)), 0, "onoff",
      "Vyl for Sorn Device is read only", "0", true},
     {"devpathtype", "long", FIELD(devpathtype), nullptr, as_method(set_devpathtype), 0, "enumindex",
@@ -214,7 +223,7 @@ void add_row(t_class *c, const Row &row)
         class_attr_addattr_parse(c, row.name, "default", type, 0, row.defaults);
     if (row.saved)
         class_attr_addattr_parse(c, row.name, "save", gensym("long"), 0, "1");
-    if (row.flags == k_readonly || !row.style)
+    if (row.flags || !row.style)
         class_attr_addattr_parse(c, row.name, "invisible", gensym("long"), 0, "1");
 }
 

@@ -259,6 +259,8 @@ long project_is_frozendevice(t_project *x, t_object **collective);
 void project_setowner(t_project *x, t_object *patcher);
 void project_embed_in_existing_patcher(t_project *x, t_object *patcher);
 void project_device_addmessages(t_class *c);
+/* The export as a device: -1 (posted) unless exactly one item is top-level. */
+long project_do_exportavyd(t_project *x);
 
 /* ---- The class (project_class.cpp, project_attributes.cpp,
    project_queries.cpp) ---- */

@@ -43,6 +43,11 @@ t_object *project_load(const char *file, t_pathid folder);
    when nothing was unpacked or opened. */
 t_object *project_unpack(const char *archive, t_pathid folder);
 
+/* The embedded project of a loaded device patcher, made from the
+   "project" entry of its document; null (posted) when the patcher has no
+   "##devicename##". */
+t_object *project_newfrompatcherdictionary(t_object *patcher, struct dictionary *d);
+
 /* The project's file dictionary (a new one, the caller's) and the reverse;
    deserializing expects a project without items. */
 struct dictionary *project_serialize(t_object *project);
