@@ -19,7 +19,9 @@
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dependencylist.h"
+#include "vyl/internal/device_load.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/jpatchercontroller.h"
@@ -219,6 +221,40 @@ void msg_embedproject(t_jpatcher *x, t_object *project)
 }
 
 } // namespace
+
+namespace {
+
+t_object *(*s_device_project)(t_object *patcher, t_dictionary *d) = nullptr;
+
+} // namespace
+
+void jpatcher_set_device_project_hook(t_object *(*make)(t_object *patcher, t_dictionary *d))
+{
+    s_device_project = make;
+}
+
+void jpatcher_joinproject(t_object *patcher, t_dictionary *d)
+{
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    if (!x)
+        return;
+    if (fileutils_is_lowload_avyd(patcher)) {
+        object_obex_storelong(patcher, gensym("##avyd##"), 1);
+        t_symbol *file = nullptr;
+        if (object_obex_lookupsym(patcher, gensym("###pluginfilename###"), &file) == KERNEL_ERR_NONE && file)
+            object_obex_storesym(patcher, gensym("##devicename##"), file);
+        t_object *project = nullptr;
+        if (d)
+            dictionary_getdictionary(d, gensym("project"), &project);
+        if (s_device_project)
+            s_device_project(patcher, reinterpret_cast<t_dictionary *>(project));
+        return;
+    }
+    if (t_object *project = event_getproject(nullptr)) {
+        x->p_project = project;
+        object_attach_byptr_register(x, project, gensym("nobox"));
+    }
+}
 
 void jpatcher_appendprojecttodictionary(t_object *patcher, t_dictionary *d)
 {

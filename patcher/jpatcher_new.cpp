@@ -301,6 +301,8 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     redrawq_make(x);
     attach_to_itself(x);
     t_dictionary *d = patcher_dictionary(argc, argv);
+    if (!creator)
+        jpatcher_joinproject(&x->p_ob, d);
     if (owns_context && !creator)
         snapshots_setup(x, d);
     if (d)

@@ -394,6 +394,13 @@ void install_project_hooks()
         return !app || object_attr_getlong(app, gensym("openvylzip")) != 0;
     };
     g_files_hooks.project_unpack = [](const char *name, short path) { project_unpack(name, path); };
+    jpatcher_set_device_project_hook([](t_object *patcher, t_dictionary *d) -> t_object * {
+        if (d)
+            return project_newfrompatcherdictionary(patcher, d);
+        t_symbol *name = nullptr;
+        object_obex_lookupsym(patcher, gensym("##devicename##"), &name);
+        return name ? project_newfromdevicepatcher(name, patcher) : nullptr;
+    });
 }
 
 /* The window objects answer the old "window" queries out of the serving
