@@ -15,6 +15,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/files_hooks.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
@@ -101,6 +102,13 @@ void *msg_snapshot(t_project *x)
     if (g_files_hooks.dialog_savefile(name, &folder, &type, &type, 1, 0, suggested.c_str(), nullptr, nullptr, 0) != 0)
         return nullptr;
     if (device) {
+        /* The frozen block comes from the device patcher's saver, which
+           answers nothing in this version: no snapshot can be made. */
+        t_handle frozen = nullptr;
+        if (x->owner)
+            object_method(x->owner, gensym("savesorndevicetohandle"), &frozen);
+        if (frozen)
+            sysmem_freehandle(frozen);
         object_error(&x->ob, "%s: could not create device project snapshot", x->name->s_name);
         return nullptr;
     }
