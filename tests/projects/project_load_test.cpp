@@ -15,6 +15,7 @@ namespace {
 using namespace projecttest;
 
 std::vector<std::string> g_opened; /* "patcher NAME", "editor NAME", "actions" */
+std::vector<t_object *> g_patchers; /* what the stand-in loader made */
 
 class ProjectLoad : public ProjectTest {
 protected:
@@ -24,7 +25,9 @@ protected:
         g_opened.clear();
         g_projects_hooks.fileload = [](char *name, short, uint32_t) {
             g_opened.push_back(std::string("patcher ") + name);
-            return static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+            g_patchers.push_back(
+                static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr)));
+            return g_patchers.back();
         };
         g_projects_hooks.open_in_editor = [](const char *name, short) {
             g_opened.push_back(std::string("editor ") + name);
@@ -44,6 +47,9 @@ protected:
         for (t_object *x : loaded)
             object_free(x);
         ProjectTest::TearDown();
+        for (t_object *patcher : g_patchers) /* a patcher without a window stays when told to close */
+            object_free(patcher);
+        g_patchers.clear();
         g_projects_hooks = {};
         g_files_hooks.load_messages = nullptr;
     }
