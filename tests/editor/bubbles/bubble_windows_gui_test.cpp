@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "../../editor/bubbles/bubble_component.h"
+#include "bubble_component.h"
 #include "toolkit_application.h"
 
 namespace {

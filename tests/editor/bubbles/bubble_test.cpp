@@ -3,7 +3,7 @@
 // painting and activity dot.
 #include <gtest/gtest.h>
 
-#include "../../editor/bubbles/bubble_component.h"
+#include "bubble_component.h"
 #include "canvas_fixtures.h"
 
 namespace {
