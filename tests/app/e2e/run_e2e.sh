@@ -8,7 +8,7 @@ set -uo pipefail
 case $2 in
 windowed_*)
     if [ -z "${VYL_E2E_ON_XVFB:-}" ]; then
-        VYL_E2E_ON_XVFB=1 exec xvfb-run -a bash "$0" "$@"
+        VYL_E2E_ON_XVFB=1 exec sh "$(dirname "$0")/../../support/with_xvfb.sh" bash "$0" "$@"
     fi
     ;;
 *)

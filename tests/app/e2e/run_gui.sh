@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built vyl in a real window, as a person would meet it: on a
 # virtual X server of its own with openbox managing the windows
-# (tests/support/with_openbox.sh), a temporary home, and the window's
+# (tests/support/with_xvfb.sh), a temporary home, and the window's
 # pixels checked and compared with a reference screenshot made on Linux
 # (tests/app/e2e/refs).  A failed step keeps its screenshot beside the
 # reference; VYL_E2E_UPDATE_REFS=1 writes the references anew.
@@ -9,7 +9,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${VYL_E2E_ON_XVFB:-}" ]; then
-    VYL_E2E_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" sh "$here/../../support/with_openbox.sh" bash "$0" "$@"
+    VYL_E2E_ON_XVFB=1 exec sh "$here/../../support/with_xvfb.sh" --screen 1600x1200x24 --window-manager bash "$0" "$@"
 fi
 vyl=$(realpath "$1")
 scenario=$2
