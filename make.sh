@@ -116,19 +116,19 @@ test)
         -DVYL_WERROR=ON "${LINES_ONLY[@]}"
     run_tests build/release
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
-        -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON "${LINES_ONLY[@]}"
+        -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON -DVYL_UNITY_LIBRARIES=ON "${LINES_ONLY[@]}"
     run_tests build/asan
     # The tests of the parts on the window toolkit (the set asan_toolkit of
     # tests/CMakeLists.txt) run under the same sanitizers in a build with the
     # GUI, which builds what they need and nothing else.
     BUILD_TARGET=vyl_asan_toolkit_set configure_and_build build/asan-canvas \
         -DCMAKE_BUILD_TYPE=Debug -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" \
-        -DVYL_PLAIN_HEAPS=ON "${LINES_ONLY[@]}"
+        -DVYL_PLAIN_HEAPS=ON -DVYL_UNITY_LIBRARIES=ON "${LINES_ONLY[@]}"
     (unset DISPLAY && run_tests build/asan-canvas -L '^asan_toolkit$')
     # ThreadSanitizer: the libraries that run threads with their tests, and
     # every other test that starts threads (the set threads).
     BUILD_TARGET=vyl_threads_set configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF \
-        -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE=thread "${LINES_ONLY[@]}"
+        -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE=thread -DVYL_UNITY_LIBRARIES=ON "${LINES_ONLY[@]}"
     # ThreadSanitizer holds a program that ends with threads still running
     # for a second, to let them race with its exit; most test programs do,
     # which made that second most of this suite's time.  A tenth keeps the
@@ -136,7 +136,7 @@ test)
     TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=100" run_tests build/tsan -L '^threads$'
     # The fuzz build runs its fuzz targets only, so it builds nothing else.
     BUILD_TARGET=vyl_fuzz_targets configure_and_build build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVYL_WITH_GUI=OFF \
-        -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_FUZZ=ON
+        -DVYL_BUILD_TESTS=ON -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_FUZZ=ON -DVYL_UNITY_LIBRARIES=ON
     timed "build/fuzz tests" ctest --test-dir build/fuzz --output-on-failure --no-tests=error -L fuzz -j "$JOBS"
     ;;
 *)
