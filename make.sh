@@ -52,6 +52,12 @@ JOBS=$(nproc)
 # compiler cache keeps what uses them only when told not to look for
 # changes a precompiled header hides from it.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+# The two builds with AddressSanitizer compile most files alike, each in its
+# own folder: the cache serves the second from the first only when it
+# leaves the folder a compile runs in out of what it compares (the debug
+# information then names the first build's folder; the sources' paths are
+# whole, so a debugger still finds them).
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 # timed WHAT COMMAND...: runs the command, then says how long it took.
 timed() {
