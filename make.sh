@@ -77,8 +77,8 @@ configure_and_build() { # dir, cmake options... (BUILD_TARGET: build only those 
     # The build's jobs are the lines ninja adds to its log (recompacted
     # first, so that nothing older is added again).
     ninja -C "$dir" -t recompact
-    local before
-    before=$(wc -l <"$dir/.ninja_log" 2>/dev/null || echo 0)
+    local before=0
+    [ ! -f "$dir/.ninja_log" ] || before=$(wc -l <"$dir/.ninja_log")
     # shellcheck disable=SC2086 # BUILD_TARGET holds one or more target names
     timed "$dir build" cmake --build "$dir" -j "$JOBS" ${BUILD_TARGET:+--target $BUILD_TARGET}
     echo "make.sh: $dir jobs: $(tools/build_times.sh "$dir" "$before")"
