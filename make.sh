@@ -59,12 +59,18 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 # whole, so a debugger still finds them).
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
-# timed WHAT COMMAND...: runs the command, then says how long it took.
+# timed WHAT COMMAND...: runs the command, then says how long it took and
+# how much processor time it and all it started took (which a busy machine
+# stretches far less than the time it took).
+processor_seconds() { # those of this shell's finished children so far
+    awk -v tick="$(getconf CLK_TCK)" '{ printf "%d", ($16 + $17) / tick }' "/proc/$$/stat"
+}
 timed() {
-    local what=$1 start=$SECONDS status=0
+    local what=$1 start=$SECONDS status=0 cpu_start
     shift
+    cpu_start=$(processor_seconds)
     "$@" || status=$?
-    echo "make.sh: $what: $((SECONDS - start)) s"
+    echo "make.sh: $what: $((SECONDS - start)) s, $(($(processor_seconds) - cpu_start)) s of processor time"
     return $status
 }
 
