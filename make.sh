@@ -62,15 +62,15 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 # timed WHAT COMMAND...: runs the command, then says how long it took and
 # how much processor time it and all it started took (which a busy machine
 # stretches far less than the time it took).
-processor_seconds() { # those of this shell's finished children so far
-    awk -v tick="$(getconf CLK_TCK)" '{ printf "%d", ($16 + $17) / tick }' "/proc/$$/stat"
+processor_seconds() { # PID: those of the shell PID's finished children so far
+    awk -v tick="$(getconf CLK_TCK)" '{ printf "%d", ($16 + $17) / tick }' "/proc/$1/stat"
 }
 timed() {
-    local what=$1 start=$SECONDS status=0 cpu_start
+    local what=$1 start=$SECONDS status=0 shell=$BASHPID cpu_start
     shift
-    cpu_start=$(processor_seconds)
+    cpu_start=$(processor_seconds "$shell")
     "$@" || status=$?
-    echo "make.sh: $what: $((SECONDS - start)) s, $(($(processor_seconds) - cpu_start)) s of processor time"
+    echo "make.sh: $what: $((SECONDS - start)) s, $(($(processor_seconds "$shell") - cpu_start)) s of processor time"
     return $status
 }
 
