@@ -20,7 +20,7 @@ namespace {
 using namespace projecttest;
 namespace fs = std::filesystem;
 
-std::vector<std::string> g_opened;
+std::vector<std::string> g_loaded;
 
 /* A patcher window that closes when asked, or refuses to. */
 struct Window {
@@ -67,9 +67,9 @@ protected:
     void SetUp() override
     {
         ProjectTest::SetUp();
-        g_opened.clear();
+        g_loaded.clear();
         g_projects_hooks.fileload = [](char *name, short, uint32_t) {
-            g_opened.push_back(name);
+            g_loaded.push_back(name);
             return window(false);
         };
         g_projects_hooks.patcher_types = [](uint32_t *types, short *count) {
@@ -113,7 +113,7 @@ TEST_F(ProjectCopies, ConsolidatingGathersEveryItemAndDeconsolidatingGivesBack)
     ASSERT_NE(main, nullptr);
     ASSERT_EQ(project_open_dataspec_vis(record(x), main, 1), 1);
     ASSERT_NE(main->patcher, nullptr);
-    g_opened.clear();
+    g_loaded.clear();
     EXPECT_EQ(flags_of(x, "data", "shared.txt"), PROJECT_ITEM_EXPLICIT) << "global";
 
     object_method(x, gensym("consolidate"));
@@ -127,7 +127,7 @@ TEST_F(ProjectCopies, ConsolidatingGathersEveryItemAndDeconsolidatingGivesBack)
         EXPECT_FALSE(exists(gone)) << gone;
     EXPECT_EQ(main->patcher, nullptr) << "closed while the files moved";
     sched_dequeue();
-    EXPECT_EQ(g_opened, std::vector<std::string>{"main.vylpat"}) << "and opened again";
+    EXPECT_EQ(g_loaded, std::vector<std::string>{"main.vylpat"}) << "and opened again";
     EXPECT_NE(main->patcher, nullptr);
 
     object_method(x, gensym("deconsolidate"));
