@@ -5,14 +5,11 @@
 // should not grow with the number of items: compare the two in one run.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "project_folder_fixture.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/locatefile.h"
@@ -25,40 +22,20 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kLookups = 10000;
 
 struct Project {
-    std::string root;
+    projectbench::ProjectFolder folder;
     t_object *project = nullptr;
-    explicit Project(int items)
+    explicit Project(int items) : folder(items, "drum")
     {
-        char pattern[] = "/tmp/vyl-bench-project-XXXXXX";
-        root = mkdtemp(pattern);
-        const std::string folder = root + "/Song";
-        fs::create_directories(folder + "/media");
-        std::string contents;
-        for (int i = 0; i < items; ++i) {
-            const std::string name = "drum" + std::to_string(i) + ".wav";
-            std::ofstream(folder + "/media/" + name) << "RIFF";
-            contents += (i ? ",\"" : "\"") + name + "\":{\"kind\":\"audiofile\",\"local\":1}";
-        }
-        std::ofstream(folder + "/Song.vylproj") << "{\"contents\":{\"media\":{" << contents << "}}}";
-        fileformat_init();
-        project_init();
-        t_pathid path = 0;
-        char name[MAX_PATH_CHARS];
-        path_frompathname(folder.c_str(), &path, name);
-        project = project_new(gensym("Song"), path, PROJECT_FLAG_NOOPEN | PROJECT_FLAG_NODATABASE);
+        project = project_new(gensym("Song"), folder.folder, PROJECT_FLAG_NOOPEN | PROJECT_FLAG_NODATABASE);
     }
     ~Project()
     {
         if (project)
             object_free(project);
         sched_dequeue();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 };
 
