@@ -49,8 +49,10 @@ bool holds_no_file(t_pathid folder)
    when one stays open. */
 long close_patcher(t_project *x, t_dataspec *item, t_catref *, void *)
 {
+    if (!item->patcher)
+        return 0;
     project_forget_dependencies(x, item);
-    if (!item->patcher || item->embedded)
+    if (item->embedded)
         return 0;
     object_method(item->patcher, gensym("wclose"));
     return item->patcher ? 2 : 0;
