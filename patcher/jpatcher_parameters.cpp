@@ -141,6 +141,14 @@ t_object *jpatcher_get_hubholder(t_object *patcher)
     return at;
 }
 
+long jpatcher_is_in_vyltilde(t_object *patcher)
+{
+    using namespace vyl::patcher;
+    t_object *holder = jpatcher_get_hubholder(patcher);
+    t_object *device = holder ? plugdevice_of(holder) : nullptr;
+    return device && object_classname(device) == gensym("vyltilde_plugdevice");
+}
+
 const t_jpatcher_parameter_hooks *jpatcher_get_parameter_hooks(void)
 {
     return &vyl::patcher::s_hooks;

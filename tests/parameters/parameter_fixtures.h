@@ -1,0 +1,173 @@
+// What the parameter tests share: the patcher fixture with the parameter
+// system, the regular-expression class and "sprintf" started as start-up
+// does; a test owner (an interface box holding one number behind a plain
+// "valueof" attribute that records the setting state of every set); and a
+// record made for an owner the way the owner's parameter code makes it.
+#ifndef VYL_TESTS_PARAMETER_FIXTURES_H
+#define VYL_TESTS_PARAMETER_FIXTURES_H
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "patcher_fixtures.h"
+#include "../../parameters/param_object.h"
+#include "../../parameters/object_parameter.h"
+#include "vyl/internal/attr_args.h"
+#include "vyl/internal/attribute.h"
+#include "vyl/internal/internals.h"
+#include "vyl/internal/obex.h"
+#include "vyl/internal/parameter.h"
+#include "vyl/internal/registration.h"
+#include "vyl/internal/vylpcre.h"
+
+namespace paramtest {
+
+using namespace vyl::params;
+
+struct Owner {
+    t_jbox box;
+    double value;
+};
+
+// Every set of an owner's "valueof": the value, setting state and notify flag.
+struct Set {
+    double value;
+    long state;
+    long notify;
+};
+
+inline std::vector<Set> &sets()
+{
+    static std::vector<Set> all;
+    return all;
+}
+
+inline std::mutex &sets_lock()
+{
+    static std::mutex m;
+    return m;
+}
+
+inline t_kernel_err owner_valueof_get(Owner *x, t_object *, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    double v = 0.0;
+    __atomic_load(&x->value, &v, __ATOMIC_ACQUIRE);
+    atom_setfloat(*atoms, v);
+    *count = 1;
+    return KERNEL_ERR_NONE;
+}
+
+inline t_kernel_err owner_valueof_set(Owner *x, t_object *, long count, t_atom *atoms)
+{
+    if (count <= 0)
+        return KERNEL_ERR_NONE;
+    double v = atom_getfloat(atoms);
+    __atomic_store(&x->value, &v, __ATOMIC_RELEASE);
+    t_param_object *r = object_parameter_lookup(&x->box.b_ob, 0);
+    std::lock_guard<std::mutex> lock(sets_lock());
+    sets().push_back({v, r ? param_get_setting_state(r) : -1, r ? param_get_notify_state(r) : 1});
+    return KERNEL_ERR_NONE;
+}
+
+inline void *owner_new(t_symbol *s, long argc, t_atom *argv)
+{
+    return patchertest::testbox_new(s, argc, argv);
+}
+
+// "ptest_owner": an interface box with a plain float "valueof".
+inline t_class *owner_class()
+{
+    static t_class *c = [] {
+        patchertest::BoxKind kind;
+        kind.flags = BOXFLAG_DRAWFIRSTIN;
+        t_class *made = class_new("ptest_owner", as_method(owner_new), as_method(patchertest::testbox_free),
+                                  sizeof(Owner), nullptr, ATOMTYPE_GIMME, 0);
+        jbox_initclass(made, kind.flags);
+        patchertest::kinds()[made] = kind;
+        class_addattr(made, attribute_new("valueof", gensym("float64"), 0, as_method(owner_valueof_get),
+                                          as_method(owner_valueof_set)));
+        class_register(gensym("box"), made);
+        return made;
+    }();
+    return c;
+}
+
+class ParameterTest : public patchertest::PatcherTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        patchertest::PatcherTest::SetUpTestSuite();
+        vylpcre_init();
+        internals_initclass();
+        parameter_init();
+        owner_class();
+    }
+    void SetUp() override
+    {
+        patchertest::PatcherTest::SetUp();
+        sets().clear();
+    }
+    void TearDown() override
+    {
+        for (auto it = records.rbegin(); it != records.rend(); ++it)
+            object_free(*it);
+        records.clear();
+        patchertest::PatcherTest::TearDown();
+    }
+
+    // An owner box in the patcher (or in `in`).
+    t_object *owner(t_object *in = nullptr)
+    {
+        return make_text("@vylclass ptest_owner @patching_rect 0 0 40 20", in);
+    }
+    // A record for the owner, attached and stored as the owner's parameter
+    // code does; freed after the test unless the owner went first.
+    t_param_object *record(t_object *x)
+    {
+        auto *r = static_cast<t_param_object *>(object_new(gensym("nobox"), gensym("param_object"), x));
+        object_attach_byptr_register(r, x, gensym("box"));
+        object_obex_storeflags(x, gensym("_parameter"), &r->ob, OBJ_FLAG_REF);
+        records.push_back(&r->ob);
+        return r;
+    }
+    // A loaded record of the given long name (its load function run).
+    t_param_object *loaded(t_object *x, const char *longname)
+    {
+        t_param_object *r = record(x);
+        r->parameter_longname = gensym(longname);
+        param_object_loadfn(r);
+        return r;
+    }
+    static void set(t_param_object *r, const char *name, const std::string &text)
+    {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        atom_setparse(&count, &atoms, text.c_str());
+        object_attr_setvalueof(&r->ob, gensym(name), count, atoms);
+        sysmem_freeptr(atoms);
+    }
+    static std::string get(t_param_object *r, const char *name)
+    {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        object_attr_getvalueof(&r->ob, gensym(name), &count, &atoms);
+        long size = 0;
+        char *text = nullptr;
+        if (count > 0)
+            atom_gettext(count, atoms, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
+        std::string out = text ? text : "";
+        sysmem_freeptr(text);
+        sysmem_freeptr(atoms);
+        return out;
+    }
+
+    std::vector<t_object *> records;
+};
+
+} // namespace paramtest
+
+#endif
