@@ -65,8 +65,12 @@ void *param_global_new()
 
 void param_global_free(t_param_global *) {}
 
+/* Made on first use too: classes bind their colours while they register,
+   some before the parameter system starts. */
 t_param_global *instance()
 {
+    if (!s_class)
+        param_global_init();
     return s_class ? static_cast<t_param_global *>(param_global_new()) : nullptr;
 }
 

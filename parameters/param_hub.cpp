@@ -16,6 +16,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -135,9 +136,11 @@ t_object *parameter_get_hub_for_patcher(t_object *patcher, long create)
     if (!holder || !s_class)
         return nullptr;
     t_object *hub = nullptr;
-    // A holder whose entry holds something else has no hub, and gets none.
+    // A holder whose entry holds something that answers no hub message
+    // has no hub, and gets none.
     if (object_obex_lookup(holder, sym_hub(), &hub) == KERNEL_ERR_NONE && hub)
-        return object_class(hub) == s_class ? hub : nullptr;
+        return object_class(hub) == s_class || my_object_getmethod(hub, gensym("hasparameters")) ? hub
+                                                                                                     : nullptr;
     if (!create)
         return nullptr;
     vyl::params::param_hub_make_tables(holder);

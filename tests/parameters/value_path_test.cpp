@@ -138,6 +138,7 @@ TEST_F(ValuePath, DeferredOutputsRunOnTheMainThreadInTheirState)
     set(r, "parameter_range", "0. 100.");
     set(r, "parameter_defer", "1");
     double now = record_time(r);
+    r->last_output_time = now - 100; // past the speed limit
     r->parameter_automation_value = 60;
     std::thread scheduler_side([&] {
         param_begin_setting_state(r, SETTING_SCHEDULED, 1);
