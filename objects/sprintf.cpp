@@ -74,7 +74,7 @@ bool read_directive(const char *&p, Piece &piece)
     while (*p && std::strchr("hlLqjzt", *p))
         ++p; // the atom's own width is used instead
     piece.conversion = *p;
-    piece.type = *p ? type_of(*p) : ATOMTYPE_NOTHING;
+    piece.type = *p ? type_of(*p) : long(ATOMTYPE_NOTHING);
     if (piece.type == ATOMTYPE_NOTHING)
         return false;
     if (piece.type == ATOMTYPE_LONG && piece.conversion != 'c')

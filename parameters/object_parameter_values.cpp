@@ -216,7 +216,9 @@ t_kernel_err object_valueof_set(t_object *x, t_object *attr, long count, t_atom 
             return KERNEL_ERR_NONE;
         count = 1;
     }
-    t_kernel_err result = notify ? object_setvalueof_ext(x, count, atoms, r) : KERNEL_ERR_NONE;
+    t_kernel_err result = KERNEL_ERR_NONE;
+    if (notify)
+        result = object_setvalueof_ext(x, count, atoms, r);
     object_notify(r, _sym_(attr_modified), attr);
     return result;
 }

@@ -24,6 +24,7 @@
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
@@ -728,7 +729,7 @@ t_kernel_err learning_mode_get(t_param_object *x, t_object *, long *count, t_ato
     t_object *device = param_object_get_plugdevice(x);
     t_atom_long mode = 0;
     if (device) {
-        auto fn = reinterpret_cast<t_atom_long (*)(t_object *, t_jrgba *, t_atom_long *)>(
+        auto fn = vyl::native::as<t_atom_long (*)(t_object *, t_jrgba *, t_atom_long *)>(
             my_object_getmethod(device, gensym("getlearningcolor")));
         t_jrgba colour = {0, 0, 0, 0};
         if (fn)

@@ -20,6 +20,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
+#include "vyl/internal/native_call.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
@@ -378,7 +379,7 @@ char *text_get(t_param_object *x, double v, char **out, const char *override_nam
             return const_cast<char *>("");
     }
     buffer[0] = '\0';
-    if (auto own = reinterpret_cast<ToText>(my_object_getmethod(x->owner, gensym(override_name))))
+    if (auto own = vyl::native::as<ToText>(my_object_getmethod(x->owner, gensym(override_name))))
         own(x->owner, v, buffer, TEXT_SIZE);
     else
         builtin(x, v, buffer, TEXT_SIZE);
@@ -391,7 +392,7 @@ double value_from(t_param_object *x, const char *text, const char *override_name
     double value = 0.0;
     if (!x->owner)
         return value;
-    if (auto own = reinterpret_cast<FromText>(my_object_getmethod(x->owner, gensym(override_name))))
+    if (auto own = vyl::native::as<FromText>(my_object_getmethod(x->owner, gensym(override_name))))
         own(x->owner, &value, text);
     else
         builtin(x, &value, text);

@@ -97,8 +97,9 @@ TEST_F(Conversion, DisplayAndEditTextsPerUnitStyle)
     for (const TextCase &c : cases) {
         t_param_object *r = numeric(c.type, c.range, c.style);
         EXPECT_EQ(display(r, c.value), c.shown) << c.shown;
-        if (c.edited)
+        if (c.edited) {
             EXPECT_EQ(edit(r, c.value), c.edited) << c.shown;
+        }
     }
 }
 
