@@ -47,16 +47,20 @@ bool paints(t_object *attr)
 
 void attribute_changed(t_jbox *b, t_object *attr)
 {
+    // Every change of every attribute of a box comes here: the names are
+    // interned once.
+    static t_symbol *const viewvisibility = gensym("viewvisibility"), *const locked_bgcolor = gensym("locked_bgcolor"),
+                           *const bgmode = gensym("bgmode"), *const border = gensym("border"),
+                           *const textcolor = gensym("textcolor");
     t_symbol *name = reinterpret_cast<t_attr *>(attr)->name;
-    auto is = [name](const char *n) { return name == gensym(n); };
-    if (is("viewvisibility"))
+    if (name == viewvisibility)
         tell(b, "viewvisibilitychanged");
-    else if (is("locked_bgcolor") || is("bgmode") || is("border")) {
-        if (is("border"))
+    else if (name == locked_bgcolor || name == bgmode || name == border) {
+        if (name == border)
             tell(b, "inletoutlet");
         jbox_redraw_imp(b, 2);
         return;
-    } else if (is("textcolor") && b->b_textfield && object_attr_getchar(b->b_textfield, gensym("isediting")))
+    } else if (name == textcolor && b->b_textfield && object_attr_getchar(b->b_textfield, gensym("isediting")))
         tell(b, "textchanged");
     if (paints(attr))
         jbox_redraw_imp(b, 2);

@@ -4,6 +4,7 @@
  * current values (the host's, once it sent them, else the built-in
  * defaults) and the binding of class attributes to them.
  */
+#include <cstdio>
 #include <cstring>
 
 #include "param_global.h"
@@ -50,6 +51,10 @@ constexpr long k_count = static_cast<long>(sizeof(k_palette) / sizeof(k_palette[
 static_assert(k_count == 53, "the host palette has 53 colours");
 static_assert(sizeof(k_names) / sizeof(k_names[0]) == 53, "every palette colour has a name");
 
+/* The defaults as text, written when the colour settings are made; empty
+   before. */
+char s_texts[k_count][48];
+
 } // namespace
 
 namespace vyl::params {
@@ -68,7 +73,21 @@ void palette_default(long n, t_jrgba *rgba)
     *rgba = {c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0};
 }
 
+void palette_write_texts()
+{
+    for (long n = 0; n < k_count; ++n) {
+        t_jrgba c;
+        palette_default(n, &c);
+        std::snprintf(s_texts[n], sizeof s_texts[n], "%0.6f %0.6f %0.6f %0.6f", c.red, c.green, c.blue, c.alpha);
+    }
+}
+
 } // namespace vyl::params
+
+const char *sorn_default_color_rgbastring(long n)
+{
+    return n >= 0 && n < k_count ? s_texts[n] : "";
+}
 
 t_symbol *sorn_default_color_symbol(long n)
 {

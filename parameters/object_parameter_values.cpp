@@ -35,13 +35,13 @@ t_param_object *record_of(t_object *x)
 
 bool enabled(t_object *x)
 {
-    return x && object_attr_get(x, gensym("parameter_enable")) &&
-           object_attr_getlong(x, gensym("parameter_enable")) != 0;
+    return x && object_attr_get(x, _sym_(parameter_enable)) &&
+           object_attr_getlong(x, _sym_(parameter_enable)) != 0;
 }
 
 double valueof_float(t_object *x)
 {
-    return object_attr_getfloat(x, gensym("valueof"));
+    return object_attr_getfloat(x, psym().valueof);
 }
 
 double range_distance(t_param_object *r, double linear)
@@ -53,10 +53,10 @@ double range_distance(t_param_object *r, double linear)
 
 double sornval_through_valueof(t_object *x)
 {
-    t_object *valueof = object_attr_get(x, gensym("valueof"));
-    if (!valueof || !object_attr_get(valueof, gensym("parameter_sornval")))
+    t_object *valueof = object_attr_get(x, psym().valueof);
+    if (!valueof || !object_attr_get(valueof, psym().sornval))
         return 0.0;
-    return object_attr_getfloat(valueof, gensym("parameter_sornval"));
+    return object_attr_getfloat(valueof, psym().sornval);
 }
 
 /* Sets the real value v, or reads it back; the result of the numeric
@@ -97,7 +97,7 @@ long set_blob_or_file(t_object *x, long kind, long state, double *distance, doub
     case 1:
     case 4:
         if (state != SETTING_OWNER_OUTPUT)
-            object_attr_setfloat(x, gensym("valueof"), *real);
+            object_attr_setfloat(x, psym().valueof, *real);
         break;
     default: *real = valueof_float(x); break;
     }
@@ -115,7 +115,7 @@ bool device_in_endrestore(t_object *device)
 t_object *owner_box(t_object *x)
 {
     t_object *box = nullptr;
-    if (x && object_obex_lookup(x, gensym("#B"), &box) == KERNEL_ERR_NONE && box)
+    if (x && object_obex_lookup(x, _sym_(pound_B), &box) == KERNEL_ERR_NONE && box)
         return box;
     // An interface box is its own object.
     return x && class_is_ui(object_class(x)) ? x : nullptr;
@@ -124,7 +124,7 @@ t_object *owner_box(t_object *x)
 t_object *owner_patcher(t_object *x)
 {
     t_object *patcher = nullptr;
-    if (x && object_obex_lookup(x, gensym("#P"), &patcher) != KERNEL_ERR_NONE)
+    if (x && object_obex_lookup(x, _sym_(pound_P), &patcher) != KERNEL_ERR_NONE)
         return nullptr;
     return patcher;
 }
@@ -250,7 +250,7 @@ long object_parameter_is_in_endrestorepreset(t_object *device)
 t_kernel_err object_parameter_value_set(t_object *x, long kind, double *distance, double *real, char flag)
 {
     t_param_object *r = record_of(x);
-    if (!r || !object_attr_get(x, gensym("valueof")) || !distance || !real)
+    if (!r || !object_attr_get(x, psym().valueof) || !distance || !real)
         return KERNEL_ERR_NONE;
     long state = param_get_setting_state(r);
     if (state == SETTING_RECORD_OUTPUT)
@@ -295,7 +295,7 @@ t_kernel_err object_parameter_value_get(t_object *x, long source, long form, dou
 
 t_kernel_err object_parameter_value_getvalueof(t_object *x, long *argc, t_atom **argv)
 {
-    return object_attr_getvalueof(x, gensym("valueof"), argc, argv);
+    return object_attr_getvalueof(x, psym().valueof, argc, argv);
 }
 
 namespace {
@@ -310,7 +310,7 @@ t_kernel_err setvalueof(t_object *x, long argc, t_atom *argv, char flag, long ki
         double distance = 0.0, value = atom_getfloat(argv);
         return object_parameter_value_set(x, kind, &distance, &value, flag);
     }
-    return object_attr_setvalueof(x, gensym("valueof"), argc, argv);
+    return object_attr_setvalueof(x, psym().valueof, argc, argv);
 }
 
 t_kernel_err value_changed(t_object *x, char flag, bool nonotify)
@@ -320,12 +320,12 @@ t_kernel_err value_changed(t_object *x, char flag, bool nonotify)
         return KERNEL_ERR_NONE;
     if ((r->parameter_type == TYPE_FILE && object_parameter_is_in_Sorn(x)) || r->parameter_type > TYPE_FILE) {
         r->report_change = flag;
-        object_notify(r, _sym_(attr_modified), object_attr_get(x, gensym("valueof")));
+        object_notify(r, _sym_(attr_modified), object_attr_get(x, psym().valueof));
         return KERNEL_ERR_NONE;
     }
     long count = 0;
     t_atom *atoms = nullptr;
-    if (object_attr_getvalueof(x, gensym("valueof"), &count, &atoms) != KERNEL_ERR_NONE || count <= 0) {
+    if (object_attr_getvalueof(x, psym().valueof, &count, &atoms) != KERNEL_ERR_NONE || count <= 0) {
         sysmem_freeptr(atoms);
         return KERNEL_ERR_NONE;
     }
@@ -479,12 +479,12 @@ long object_parameter_notify(t_object *x, t_symbol *, t_symbol *msg, void *sende
 
 t_kernel_err object_parameter_current_to_initial(t_object *x)
 {
-    if (!x || object_attr_getlong(x, gensym("parameter_enable")) == 0)
+    if (!x || object_attr_getlong(x, _sym_(parameter_enable)) == 0)
         return KERNEL_ERR_GENERIC;
     long count = 0;
     t_atom *atoms = nullptr;
-    if (object_attr_getvalueof(x, gensym("valueof"), &count, &atoms) == KERNEL_ERR_NONE && count > 0) {
-        if (t_object *valueof = object_attr_get(x, gensym("valueof")))
+    if (object_attr_getvalueof(x, psym().valueof, &count, &atoms) == KERNEL_ERR_NONE && count > 0) {
+        if (t_object *valueof = object_attr_get(x, psym().valueof))
             object_attr_setvalueof(valueof, gensym("parameter_initial"), count, atoms);
         object_attr_touch(x, gensym("_parameter_initial"));
     }

@@ -52,6 +52,7 @@ void *param_global_new()
     if (!x)
         return nullptr;
     defaults_getinstance();
+    palette_write_texts();
     x->current_colors = hashtab_new(0);
     hashtab_flags(x->current_colors, OBJ_FLAG_MEMORY);
     x->default_colors = hashtab_new(0);

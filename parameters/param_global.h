@@ -25,6 +25,8 @@ struct t_palette_registration {
 /* The palette number of a colour name, or -1; its built-in value. */
 long palette_index(t_symbol *colour);
 void palette_default(long n, t_jrgba *rgba);
+/* Writes the text of each default ("%0.6f %0.6f %0.6f %0.6f"). */
+void palette_write_texts();
 
 t_object *param_global_instance();
 void param_global_colors_changed(t_object *global, struct dictionary *d);

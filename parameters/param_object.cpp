@@ -30,10 +30,10 @@ namespace {
 
 t_class *s_class = nullptr;
 
-t_object *obex_object(t_object *x, const char *key)
+t_object *obex_object(t_object *x, t_symbol *key)
 {
     t_object *value = nullptr;
-    if (x && object_obex_lookup(x, gensym(key), &value) != KERNEL_ERR_NONE)
+    if (x && object_obex_lookup(x, key, &value) != KERNEL_ERR_NONE)
         return nullptr;
     return value;
 }
@@ -45,8 +45,8 @@ void *param_object_new(t_object *owner)
     auto *x = static_cast<t_param_object *>(object_alloc(s_class));
     if (!x)
         return nullptr;
-    if (t_object *scheduler = obex_object(owner, "#S"))
-        object_obex_storeflags(x, gensym("#S"), scheduler, OBJ_FLAG_REF);
+    if (t_object *scheduler = obex_object(owner, psym().scheduler))
+        object_obex_storeflags(x, psym().scheduler, scheduler, OBJ_FLAG_REF);
     x->owner = owner;
     x->parameter_index = -1;
     x->parameter_type_enable = 1;
@@ -75,7 +75,7 @@ void *param_object_new(t_object *owner)
     x->gesture_qelem = qelem_new(x, as_method(param_object_sorn_gesture_begin_qfn));
     object_register(_sym_(nobox), symbol_unique(), x);
     object_attach_byptr(owner, x);
-    if (t_object *patcher = obex_object(owner, "#P")) {
+    if (t_object *patcher = obex_object(owner, _sym_(pound_P))) {
         object_attach_byptr_register(x, patcher, _sym_(nobox));
         x->toppatcher = patcher;
     }
@@ -99,8 +99,8 @@ void param_object_free(t_param_object *x)
         object_detach_byptr(x->owner, x);
         object_detach_byptr(x, x->owner);
         t_object *mine = nullptr;
-        if (object_obex_lookup(x->owner, gensym("_parameter"), &mine) == KERNEL_ERR_NONE && mine == &x->ob)
-            object_obex_chuck(x->owner, gensym("_parameter"));
+        if (object_obex_lookup(x->owner, psym().record, &mine) == KERNEL_ERR_NONE && mine == &x->ob)
+            object_obex_chuck(x->owner, psym().record);
     }
     if (x->toppatcher) {
         object_detach_byptr(x, x->toppatcher);
@@ -155,18 +155,18 @@ void owner_attribute_changed(t_param_object *x, void *attr)
     t_symbol *name = attribute_name(attr);
     if (!name)
         return;
-    if (name == gensym("varname") && x->parameter_linknames && !x->setting_varname) {
+    if (name == _sym_(varname) && x->parameter_linknames && !x->setting_varname) {
         t_object *box = owner_box(x->owner);
         t_object *valueof = param_object_get_valueof(x);
         if (box && valueof)
             object_attr_setsym(valueof, gensym("parameter_longname"), jbox_get_varname(box));
     }
-    if (name == gensym("annotation")) {
+    if (name == _sym_(annotation)) {
         x->parameter_info = object_attr_getsym(x->owner, name);
         if (!x->parameter_info)
             x->parameter_info = _sym_(nothing);
         object_attr_touch(&x->ob, gensym("parameter_info"));
-    } else if (name == gensym("annotation_name")) {
+    } else if (name == _sym_(annotation_name)) {
         x->parameter_annotation_name = object_attr_getsym(x->owner, name);
         if (!x->parameter_annotation_name)
             x->parameter_annotation_name = _sym_(nothing);
@@ -227,7 +227,8 @@ void param_object_notify(t_param_object *x, t_symbol *, t_symbol *msg, void *sen
         }
         return;
     }
-    if (msg == gensym("loadbang_parameter")) {
+    static t_symbol *const loadbang_parameter = gensym("loadbang_parameter");
+    if (msg == loadbang_parameter) {
         param_object_loadfn(x);
         return;
     }
@@ -267,6 +268,13 @@ void param_object_autoclient_remove(t_param_object *x)
 
 } // namespace
 
+const ParamSymbols &psym()
+{
+    static const ParamSymbols s = {gensym("valueof"), gensym("_parameter"), gensym("_parameter_hub"), gensym("#S"),
+                                   gensym("parameter_sornval")};
+    return s;
+}
+
 t_class *param_object_class()
 {
     return s_class;
@@ -274,7 +282,7 @@ t_class *param_object_class()
 
 bool is_record(t_object *x)
 {
-    return x && s_class && object_classname(x) == gensym("param_object");
+    return x && s_class && object_class(x) == s_class;
 }
 
 bool is_numeric(const t_param_object *x)
@@ -340,7 +348,7 @@ t_object *param_object_get_valueof(t_param_object *x)
         return load_cached(&x->valueof_attr);
     if (!x->owner)
         return nullptr;
-    t_object *attr = object_attr_get(x->owner, gensym("valueof"));
+    t_object *attr = object_attr_get(x->owner, psym().valueof);
     if (attr) {
         store_cached(&x->valueof_attr, attr);
         x->valueof_known = 1;
@@ -368,7 +376,7 @@ t_symbol *param_object_get_boxpath(t_param_object *x)
 
 t_object *param_object_toplevelpatcher(t_param_object *x)
 {
-    t_object *patcher = x->owner ? obex_object(x->owner, "#P") : nullptr;
+    t_object *patcher = x->owner ? obex_object(x->owner, _sym_(pound_P)) : nullptr;
     t_object *holder = patcher ? jpatcher_get_hubholder(patcher) : nullptr;
     if (holder && x->table_name == _sym_(nothing))
         x->table_name = param_object_patcher_to_hashtab_name(holder);
@@ -386,7 +394,7 @@ t_symbol *param_object_patcher_to_hashtab_name(t_object *patcher)
 
 long param_object_determine_readonly(t_param_object *x)
 {
-    t_object *patcher = x->owner ? obex_object(x->owner, "#P") : nullptr;
+    t_object *patcher = x->owner ? obex_object(x->owner, _sym_(pound_P)) : nullptr;
     t_object *holder = patcher ? jpatcher_get_hubholder(patcher) : nullptr;
     for (int depth = 0; patcher && patcher != holder && depth < 4096; ++depth) {
         t_symbol *file = object_attr_getsym(patcher, gensym("filepath"));

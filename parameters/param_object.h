@@ -149,6 +149,17 @@ inline t_param_object *as_record(t_object *x)
     return reinterpret_cast<t_param_object *>(x);
 }
 
+/* Names that the value path and the object side look up on every call,
+   interned once. */
+struct ParamSymbols {
+    t_symbol *valueof;
+    t_symbol *record;        /* "_parameter" */
+    t_symbol *hub;           /* "_parameter_hub" */
+    t_symbol *scheduler;     /* "#S" */
+    t_symbol *sornval;       /* "parameter_sornval" */
+};
+const ParamSymbols &psym();
+
 /* ---- The class and its cached lookups (param_object.cpp) ---- */
 t_class *param_object_class();
 void param_object_initclass();
@@ -190,6 +201,9 @@ long parameter_symtab_code(t_symbol *name);
 /* ---- Conversion (param_convert.cpp, param_text.cpp) ---- */
 void bounds_of(const t_param_object *x, double *lo, double *hi);
 double clamp_to(double v, double lo, double hi);
+/* Truncated towards zero, and rounded half away from zero, to a 64-bit
+   integer; beyond its range the nearest end, no number 0. */
+t_atom_long truncated(double v);
 t_atom_long round_half_away(double v);
 double param_object_linear2real(t_param_object *x, double v);
 double param_object_real2linear(t_param_object *x, double v);

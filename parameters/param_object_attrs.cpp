@@ -398,10 +398,14 @@ t_kernel_err mmin_set(t_param_object *x, t_object *, long count, t_atom *atoms)
     return KERNEL_ERR_NONE;
 }
 
-/* An Enum without items takes the numbers up to its new maximum. */
+/* An Enum without items takes the numbers up to its new maximum; a maximum
+   beyond the largest enumeration any menu holds makes none. */
 void items_up_to(t_param_object *x, double maximum)
 {
-    t_atom_long n = std::max<t_atom_long>(0, t_atom_long(maximum));
+    constexpr t_atom_long most_items = 1 << 16;
+    t_atom_long n = std::max<t_atom_long>(0, truncated(maximum));
+    if (n >= most_items)
+        return;
     sysmem_freeptr(x->enum_items);
     x->enum_items = reinterpret_cast<t_atom *>(sysmem_newptrclear(sizeof(t_atom) * size_t(n + 1)));
     x->enum_count = x->enum_items ? n + 1 : 0;
@@ -465,8 +469,8 @@ t_kernel_err range_get(t_param_object *x, t_object *, long *count, t_atom **atom
     owner_range(x->owner, &lo, &hi);
     t_atom two[2];
     if (x->parameter_type == TYPE_INT) {
-        atom_setlong(two, t_atom_long(lo));
-        atom_setlong(two + 1, t_atom_long(hi));
+        atom_setlong(two, truncated(lo));
+        atom_setlong(two + 1, truncated(hi));
     } else {
         atom_setfloat(two, lo);
         atom_setfloat(two + 1, hi);
@@ -522,8 +526,8 @@ t_kernel_err range_set(t_param_object *x, t_object *, long count, t_atom *atoms)
     } else if (x->parameter_type == TYPE_INT) {
         x->parameter_mmin = low;
         x->parameter_mmax = high;
-        set_attr_long(x, "parameter_mmin", t_atom_long(low));
-        set_attr_long(x, "parameter_mmax", t_atom_long(high));
+        set_attr_long(x, "parameter_mmin", truncated(low));
+        set_attr_long(x, "parameter_mmax", truncated(high));
     } else {
         set_attr_float(x, "parameter_mmin", low);
         set_attr_float(x, "parameter_mmax", high);

@@ -16,6 +16,7 @@
 #include "vyl/clock.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atomarray.h"
+#include "vyl/internal/attribute.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/memory.h"
@@ -83,6 +84,38 @@ double combined_output(t_param_object *x)
     }
 }
 
+/* Clips, steps and (unless Float) rounds the value, and keeps it as the
+   current value; the caller holds the value lock. */
+double store_sornval(t_param_object *x, double v)
+{
+    double snapped = param_object_clip_and_step(x, v);
+    if (x->parameter_type != TYPE_FLOAT)
+        snapped = double(round_half_away(snapped));
+    x->parameter_sornval = snapped;
+    return snapped;
+}
+
+/* Whether an Int record in a scheduled or no set already holds the value;
+   the caller holds the value lock. */
+bool holds_already(t_param_object *x, long state, double v)
+{
+    return x->parameter_type == TYPE_INT && (state == SETTING_SCHEDULED || state == -1) &&
+           round_half_away(param_object_clip_and_step(x, v)) == round_half_away(x->parameter_sornval);
+}
+
+long state_of(const t_eventcontext *c)
+{
+    if (!c)
+        return -1;
+    long state = (c->ec_variant & ~long(SETTING_NOTIFY_BIT)) - SETTING_BASE;
+    return state >= SETTING_DIRECT && state <= SETTING_OWNER_OUTPUT ? state : -1;
+}
+
+long notify_of(const t_eventcontext *c)
+{
+    return c ? ((c->ec_variant & SETTING_NOTIFY_BIT) ? 1 : 0) : 1;
+}
+
 /* The output that a speed-limit clock or a deferral held back. */
 void finish_later(t_param_object *x, const unsigned char *data)
 {
@@ -113,17 +146,12 @@ void param_end_setting_state()
 
 long param_get_setting_state(t_param_object *x)
 {
-    t_eventcontext *c = setting_context(x);
-    if (!c)
-        return -1;
-    long state = (c->ec_variant & ~long(SETTING_NOTIFY_BIT)) - SETTING_BASE;
-    return state >= SETTING_DIRECT && state <= SETTING_OWNER_OUTPUT ? state : -1;
+    return state_of(setting_context(x));
 }
 
 long param_get_notify_state(t_param_object *x)
 {
-    t_eventcontext *c = setting_context(x);
-    return c ? ((c->ec_variant & SETTING_NOTIFY_BIT) ? 1 : 0) : 1;
+    return notify_of(setting_context(x));
 }
 
 double record_time(t_param_object *x)
@@ -146,39 +174,34 @@ double param_object_parameter_do_sornval_set(t_param_object *x, double v)
     if (!is_numeric(x))
         return v;
     ValueLock lock(x);
-    double snapped = param_object_clip_and_step(x, v);
-    if (x->parameter_type != TYPE_FLOAT)
-        snapped = double(round_half_away(snapped));
-    x->parameter_sornval = snapped;
-    return snapped;
+    return store_sornval(x, v);
 }
 
 bool param_object_parameter_needs_update(t_param_object *x, double v)
 {
     if (x->parameter_type != TYPE_INT)
         return true;
-    long state = param_get_setting_state(x);
-    if (state != SETTING_SCHEDULED && state != -1)
-        return true;
     ValueLock lock(x);
-    return round_half_away(param_object_clip_and_step(x, v)) != round_half_away(x->parameter_sornval);
+    return !holds_already(x, param_get_setting_state(x), v);
 }
 
 void param_object_parameter_sornval_setter(t_param_object *x, double v)
 {
     if (!is_numeric(x) || !x->owner)
         return;
-    long state = param_get_setting_state(x);
+    const t_eventcontext *context = setting_context(x);
+    long state = state_of(context);
     if (state == SETTING_RECORD_OUTPUT || state == SETTING_OWNER_OUTPUT)
         return;
     ValueLock lock(x);
-    if (!param_object_parameter_needs_update(x, v))
+    if (holds_already(x, state, v))
         return;
-    double snapped = param_object_parameter_do_sornval_set(x, v);
+    double snapped = store_sornval(x, v);
     t_atom real;
     atom_setfloat(&real, param_object_linear2real(x, snapped));
-    param_begin_setting_state(x, SETTING_RECORD_OUTPUT, param_get_notify_state(x));
-    object_attr_setvalueof(x->owner, gensym("valueof"), 1, &real);
+    param_begin_setting_state(x, SETTING_RECORD_OUTPUT, notify_of(context));
+    if (t_object *valueof = param_object_get_valueof(x))
+        object_attr_setvalueof_found(x->owner, psym().valueof, valueof, 1, &real);
     param_end_setting_state();
 }
 
@@ -221,7 +244,7 @@ void param_object_tick(t_param_object *x, long force, double now)
         return;
     ValueLock lock(x);
     double elapsed = now - x->last_output_time;
-    if (t_atom_long(elapsed) < 0)
+    if (truncated(elapsed) < 0)
         x->last_output_time = 0.0;
     dataclock_unset(x->speedlim_clock);
     bool automation_moved = advance_ramp(&x->parameter_automation_value, &x->automation_rate,

@@ -18,17 +18,17 @@ namespace vyl::params {
 t_param_object *object_parameter_lookup(t_object *x, long)
 {
     t_object *record = nullptr;
-    if (!x || object_obex_lookup(x, gensym("_parameter"), &record) != KERNEL_ERR_NONE || !is_record(record))
+    if (!x || object_obex_lookup(x, psym().record, &record) != KERNEL_ERR_NONE || !is_record(record))
         return nullptr;
     return as_record(record);
 }
 
 t_object *object_parameter_get_hub(t_object *x)
 {
-    t_object *patcher = x && object_classname(x) == gensym("jpatcher") ? x : owner_patcher(x);
+    t_object *patcher = x && object_classname(x) == _sym_(jpatcher) ? x : owner_patcher(x);
     t_object *holder = patcher ? jpatcher_get_hubholder(patcher) : nullptr;
     t_object *hub = nullptr;
-    if (!holder || object_obex_lookup(holder, gensym("_parameter_hub"), &hub) != KERNEL_ERR_NONE)
+    if (!holder || object_obex_lookup(holder, psym().hub, &hub) != KERNEL_ERR_NONE)
         return nullptr;
     return hub;
 }

@@ -52,6 +52,7 @@ void parameter_init(void)
     parameter_symtab_init();
     param_global_init();
     param_hub_init();
+    param_banks_init();
     param_datatimers_init();
     parameter_api_init();
     parameter_map_init();

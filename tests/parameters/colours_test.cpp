@@ -25,6 +25,9 @@ TEST_F(Colours, NamesAndIndexes)
     EXPECT_EQ(object_method(global(), gensym("index_to_colorname"), reinterpret_cast<void *>(53)), nullptr);
     EXPECT_EQ(t_atom_long(object_method(global(), gensym("colorname_to_index"), gensym("surface_bg"))), 0);
     EXPECT_EQ(t_atom_long(object_method(global(), gensym("colorname_to_index"), gensym("nosuch"))), -1);
+    EXPECT_STREQ(sorn_default_color_rgbastring(0), "0.529412 0.529412 0.529412 1.000000");
+    EXPECT_STREQ(sorn_default_color_rgbastring(46), "0.000000 0.000000 0.000000 0.000000");
+    EXPECT_STREQ(sorn_default_color_rgbastring(53), "");
 }
 
 TEST_F(Colours, TheHostsColoursReplaceTheDefaults)

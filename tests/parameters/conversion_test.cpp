@@ -101,6 +101,14 @@ TEST_F(Conversion, DisplayAndEditTextsPerUnitStyle)
             EXPECT_EQ(edit(r, c.value), c.edited) << c.shown;
         }
     }
+
+    // Values beyond a 64-bit integer show its nearest end.
+    t_param_object *huge = numeric("0", "0. 1.", "0");
+    huge->parameter_mmin = -1e300;
+    huge->parameter_mmax = 1e300;
+    EXPECT_EQ(display(huge, 1e300), "9223372036854775807");
+    set(huge, "parameter_unitstyle", "7");
+    EXPECT_EQ(display(huge, -1e300), "-9223372036854775808 st");
 }
 
 TEST_F(Conversion, DisplayTextsReadBack)

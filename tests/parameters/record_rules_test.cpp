@@ -87,6 +87,13 @@ TEST_F(RecordRules, SettersKeepTheRecordConsistent)
              return get(r, "parameter_enum");
          },
          "0 1 2 3"},
+        {"an Enum maximum beyond any menu makes no items",
+         [](t_param_object *r) {
+             r->parameter_type = TYPE_ENUM;
+             set(r, "parameter_mmax", "1e300");
+             return get(r, "parameter_enum") + "|" + std::to_string(r->enum_count);
+         },
+         "|0"},
         {"long enumeration items are cut, and the type stays",
          [](t_param_object *r) {
              set(r, "parameter_enum", std::string(1500, 'a') + " b");

@@ -87,6 +87,10 @@ VYL_EXPORT t_symbol *object_parameter_type2symbol(long code);
 /* Fills rgba with colour number n (0 to 52) of the host's palette and
    returns it; all four channels 0 for another number. */
 VYL_EXPORT t_jrgba *sorn_default_color_rgba(t_jrgba *rgba, long n);
+/* The text of palette colour n's built-in value ("r g b a", each with six
+   decimals) once the colour settings exist; an empty text for another
+   number. */
+VYL_EXPORT const char *sorn_default_color_rgbastring(long n);
 /* The name of palette colour n; the empty symbol for another number. */
 VYL_EXPORT t_symbol *sorn_default_color_symbol(long n);
 /* Binds a class's colour attribute to a palette colour: with flag 1 the

@@ -62,6 +62,7 @@ t_atom_long param_banks_editbank_fromcontroller(t_object *hub, t_object *box, lo
                                                 t_atom *atoms);
 t_atom_long param_banks_deletebank_fromcontroller(t_object *hub, t_object *box, long index);
 void param_banks_free(t_object *hub);
+void param_banks_init(void);
 
 /* The palette colour a class attribute is bound to (and its flags), or
    null; and the style that colours bound with flag 1 went into, or null. */
