@@ -284,14 +284,28 @@ juce::File VylApplication::getJuceFileFromVylPath(short path, const char *name)
     return juce::File(juce::String::fromUTF8(conformed));
 }
 
+namespace {
+
+void scan_fonts(short folder)
+{
+    juce::File fonts = VylApplication::getJuceFileFromVylPath(folder, "");
+    if (fonts.isDirectory())
+        juce::Typeface::scanFolderForFonts(fonts);
+}
+
+} // namespace
+
+/* The "fonts" folder of the support folder, then each installed package's. */
 void VylApplication::addPrivateFonts()
 {
     t_pathid fonts = 0;
-    if (path_sysnameinpath("fonts", &fonts) != 0)
-        return;
-    juce::File folder = getJuceFileFromVylPath(fonts, "");
-    if (folder.isDirectory())
-        juce::Typeface::scanFolderForFonts(folder);
+    if (const t_pathid support = path_getsupportpath(); support && path_getpath(support, "fonts", &fonts) == 0)
+        scan_fonts(static_cast<short>(fonts));
+    if (t_linklist *packages = packages_createsubpathlist("fonts", 0)) {
+        for (t_atom_long i = 0; i < linklist_getsize(packages); ++i)
+            scan_fonts(static_cast<short>(reinterpret_cast<t_ptr_int>(linklist_getindex(packages, i))));
+        object_free(packages);
+    }
 }
 
 juce::JUCEApplicationBase *juce_CreateApplication()

@@ -120,8 +120,12 @@ void fill_window_slots()
         {"calendar_init", calendar_init},
         {"boxlayer_initclass", boxlayer_initclass},
         // The patcher views live in windows too: the toolkit's shared parts
-        // first, then the view and its sidebar controller.
-        {"patcherview_initjuce", patcherview_initjuce},
+        // (the look and feel, then the private fonts) first, then the view
+        // and its sidebar controller.
+        {"patcherview_initjuce", [] {
+             patcherview_initjuce();
+             VylApplication::addPrivateFonts();
+         }},
         {"patcherview_initclass", patcherview_initclass},
         {"drawercontroller_initclass", drawercontroller_initclass},
     };

@@ -249,11 +249,6 @@ juce::Rectangle<int> VylLookAndFeel::getTooltipBounds(const juce::String &tipTex
     return bounds;
 }
 
-juce::Font VylLookAndFeel::getTooltipFont() const
-{
-    return systemFont(13.0f, juce::Font::plain);
-}
-
 void VylLookAndFeel::drawResizableWindowBorder(juce::Graphics &g, int w, int h, const juce::BorderSize<int> &border,
                                                juce::ResizableWindow &)
 {

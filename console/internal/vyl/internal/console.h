@@ -40,7 +40,6 @@ void drain(t_vylwindow *store);
 
 /* The store's indexes, as the console's filters read them. */
 long class_index_count(t_vylwindow *store, t_symbol *classname);
-bool patcher_indexed(t_vylwindow *store, t_object *patcher);
 bool object_indexed(t_vylwindow *store, t_object *x);
 /* What the indexes hold, for the search rows' menus: class names (by
    name), patchers and objects (in no particular order). */

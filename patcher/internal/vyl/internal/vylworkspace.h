@@ -19,12 +19,10 @@ t_object *vylworkspace_existing(void);
 long vylworkspace_adddata(t_object *workspace, t_symbol *key, struct dictionary *d);
 /* -1 (and null) when there is no such entry or no out pointer. */
 long vylworkspace_getdata(t_object *workspace, t_symbol *key, struct dictionary **d);
-long vylworkspace_removedata(t_object *workspace, t_symbol *key);
 void vylworkspace_addclient(t_object *workspace, t_object *patcher);
 void vylworkspace_removeclient(t_object *workspace, t_object *patcher);
 long vylworkspace_hasclient(t_object *workspace, t_object *patcher);
 void vylworkspace_notifychange(t_object *workspace, t_object *patcher);
-void vylworkspace_removeclient_sync(t_object *workspace, t_object *patcher);
 long vylworkspace_inside_restore(t_object *workspace, char *crashrecovery);
 void vylworkspace_set_inside_restore(t_object *workspace, long on);
 void vylworkspace_notifymightquit(t_object *workspace);
