@@ -5,7 +5,7 @@
 // kernel (object_setvalueof).
 #include <benchmark/benchmark.h>
 
-#include "../parameters/param_object.h"
+#include "param_object.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/obex.h"

@@ -5,9 +5,9 @@
  * minimum equals its maximum has one value, the minimum, at distance 0.
  */
 #include <cmath>
-#include <limits>
 
 #include "param_object.h"
+#include "vyl/internal/atom.h"
 
 namespace vyl::params {
 
@@ -27,23 +27,11 @@ double clamp_to(double v, double lo, double hi)
     return lo < v ? (v < hi ? v : hi) : lo;
 }
 
-/* A value beyond the range of a 64-bit integer takes the nearest end of
-   it, and one that is no number 0: the conversion itself is undefined. */
-t_atom_long truncated(double v)
-{
-    constexpr double top = 9223372036854775808.0; // 2^63
-    if (std::isnan(v))
-        return 0;
-    if (v >= top)
-        return std::numeric_limits<t_atom_long>::max();
-    if (v <= -top)
-        return std::numeric_limits<t_atom_long>::min();
-    return t_atom_long(v);
-}
-
+/* Beyond the range of a 64-bit integer the nearest end of it, no number 0:
+   the conversion itself would be undefined there. */
 t_atom_long round_half_away(double v)
 {
-    return truncated(v >= 0.0 ? v + 0.5 : v - 0.5);
+    return vyl::atoms::float_to_long(v >= 0.0 ? v + 0.5 : v - 0.5);
 }
 
 namespace {

@@ -7,7 +7,10 @@
  * writes what it holds back under "parameters" when the holder is saved:
  * reading and saving a document loses none of it.
  */
+#include <vector>
+
 #include "param_hub.h"
+#include "vyl/internal/memory.h"
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/hashtab.h"
@@ -49,6 +52,8 @@ void *hub_new(t_object *owner)
 void hub_free(t_param_hub *x)
 {
     param_banks_free(&x->ob);
+    if (x->owner)
+        vyl::params::param_hub_free_tables(x->owner);
     if (x->cached)
         object_free(x->cached);
 }
@@ -167,6 +172,33 @@ void param_hub_make_tables(t_object *holder)
     t_hashtab *records = hashtab_new(0);
     hashtab_flags(records, OBJ_FLAG_REF);
     name->s_thing = &records->ob;
+}
+
+void param_hub_free_tables(t_object *holder)
+{
+    t_symbol *name = param_object_patcher_to_hashtab_name(holder);
+    if (t_hashtab *names = name_table(name)) {
+        t_atom_long count = 0;
+        t_symbol **keys = nullptr;
+        hashtab_getkeys(names, &count, &keys);
+        std::vector<t_object *> orphans;
+        for (t_atom_long k = 0; k < count; ++k) {
+            t_object *record = nullptr;
+            if (hashtab_lookup(names, keys[k], &record) == KERNEL_ERR_NONE && is_record(record) &&
+                !as_record(record)->owner)
+                orphans.push_back(record);
+        }
+        sysmem_freeptr(keys);
+        for (t_object *orphan : orphans)
+            object_free(orphan);
+        object_unregister(names);
+        object_free(names);
+    }
+    object_obex_chuck(holder, gensym("_parameter_hash"));
+    if (t_hashtab *records = reverse_table(name)) {
+        name->s_thing = nullptr;
+        object_free(records);
+    }
 }
 
 /* Spreading a value change is the hub's bookkeeping; it keeps none yet. */

@@ -232,11 +232,12 @@ void param_object_notify(t_param_object *x, t_symbol *, t_symbol *msg, void *sen
         param_object_loadfn(x);
         return;
     }
-    if (!x->owner || from != x->owner)
+    if (!x->owner)
         return;
-    if (msg == _sym_(attr_modified))
+    // The scripting name of an object in an object box is its box's.
+    if (msg == _sym_(attr_modified) && (from == x->owner || from == owner_box(x->owner)))
         owner_attribute_changed(x, data);
-    else if (msg == _sym_(modified) || msg == _sym_(setvalueof))
+    else if (from == x->owner && (msg == _sym_(modified) || msg == _sym_(setvalueof)))
         owner_value_changed(x);
 }
 

@@ -184,6 +184,14 @@ void param_object_free_cachedvalue(t_param_object *x);
 void parameter_atom_fix_objects(const t_atom *source, t_atom *destination, long freeflag);
 
 /* ---- Attributes (param_object_attrs.cpp) ---- */
+/* The atoms joined to one text, symbols as they are (the empty symbol for
+   none). */
+t_symbol *joined(long count, t_atom *atoms);
+/* Answers through a getter's out-array: a copy of n atoms (none for none),
+   one long, one float. */
+t_kernel_err answer_atoms(long *count, t_atom **atoms, long n, const t_atom *from);
+t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long v);
+t_kernel_err answer_float(long *count, t_atom **atoms, double v);
 void param_object_addattrs(t_class *c);
 /* Sets an attribute of the record, marking it touched. */
 void set_attr(t_param_object *x, const char *name, long count, t_atom *atoms);
@@ -201,9 +209,8 @@ long parameter_symtab_code(t_symbol *name);
 /* ---- Conversion (param_convert.cpp, param_text.cpp) ---- */
 void bounds_of(const t_param_object *x, double *lo, double *hi);
 double clamp_to(double v, double lo, double hi);
-/* Truncated towards zero, and rounded half away from zero, to a 64-bit
-   integer; beyond its range the nearest end, no number 0. */
-t_atom_long truncated(double v);
+/* Rounded half away from zero to a 64-bit integer; beyond its range the
+   nearest end, no number 0 (truncated: vyl::atoms::float_to_long). */
 t_atom_long round_half_away(double v);
 double param_object_linear2real(t_param_object *x, double v);
 double param_object_real2linear(t_param_object *x, double v);

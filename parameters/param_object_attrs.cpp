@@ -49,19 +49,6 @@ bool is_number(const t_atom *a)
     return atom_gettype(a) == ATOMTYPE_LONG || atom_gettype(a) == ATOMTYPE_FLOAT;
 }
 
-/* The atoms joined to one text, symbols as they are. */
-t_symbol *joined(long count, t_atom *atoms)
-{
-    if (count <= 0)
-        return _sym_(nothing);
-    long size = 0;
-    char *text = nullptr;
-    atom_gettext(count, atoms, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
-    t_symbol *s = gensym(text ? text : "");
-    sysmem_freeptr(text);
-    return s;
-}
-
 /* One atom's text as a symbol atom, cut at the item limit. */
 void item_from(const t_atom *in, t_atom *out)
 {
@@ -83,36 +70,6 @@ void replace_items(t_atom **items, t_atom_long *count, long argc, t_atom *argv)
     *count = *items ? argc : 0;
     for (long k = 0; k < *count; ++k)
         item_from(argv + k, *items + k);
-}
-
-/* Answers a copy of the atoms (none for none). */
-t_kernel_err answer_atoms(long *count, t_atom **atoms, long n, const t_atom *from)
-{
-    if (n <= 0) {
-        *count = 0;
-        return KERNEL_ERR_NONE;
-    }
-    char alloc = 0;
-    if (atom_alloc_array(n, count, atoms, &alloc) != KERNEL_ERR_NONE)
-        return KERNEL_ERR_OUT_OF_MEM;
-    for (long k = 0; k < n && k < *count; ++k)
-        (*atoms)[k] = from[k];
-    *count = std::min(n, *count);
-    return KERNEL_ERR_NONE;
-}
-
-t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long v)
-{
-    t_atom a;
-    atom_setlong(&a, v);
-    return answer_atoms(count, atoms, 1, &a);
-}
-
-t_kernel_err answer_float(long *count, t_atom **atoms, double v)
-{
-    t_atom a;
-    atom_setfloat(&a, v);
-    return answer_atoms(count, atoms, 1, &a);
 }
 
 /* ---- Forwarded settings: the attribute of that name on "valueof" ---- */
@@ -403,7 +360,7 @@ t_kernel_err mmin_set(t_param_object *x, t_object *, long count, t_atom *atoms)
 void items_up_to(t_param_object *x, double maximum)
 {
     constexpr t_atom_long most_items = 1 << 16;
-    t_atom_long n = std::max<t_atom_long>(0, truncated(maximum));
+    t_atom_long n = std::max<t_atom_long>(0, vyl::atoms::float_to_long(maximum));
     if (n >= most_items)
         return;
     sysmem_freeptr(x->enum_items);
@@ -469,8 +426,8 @@ t_kernel_err range_get(t_param_object *x, t_object *, long *count, t_atom **atom
     owner_range(x->owner, &lo, &hi);
     t_atom two[2];
     if (x->parameter_type == TYPE_INT) {
-        atom_setlong(two, truncated(lo));
-        atom_setlong(two + 1, truncated(hi));
+        atom_setlong(two, vyl::atoms::float_to_long(lo));
+        atom_setlong(two + 1, vyl::atoms::float_to_long(hi));
     } else {
         atom_setfloat(two, lo);
         atom_setfloat(two + 1, hi);
@@ -526,8 +483,8 @@ t_kernel_err range_set(t_param_object *x, t_object *, long count, t_atom *atoms)
     } else if (x->parameter_type == TYPE_INT) {
         x->parameter_mmin = low;
         x->parameter_mmax = high;
-        set_attr_long(x, "parameter_mmin", truncated(low));
-        set_attr_long(x, "parameter_mmax", truncated(high));
+        set_attr_long(x, "parameter_mmin", vyl::atoms::float_to_long(low));
+        set_attr_long(x, "parameter_mmax", vyl::atoms::float_to_long(high));
     } else {
         set_attr_float(x, "parameter_mmin", low);
         set_attr_float(x, "parameter_mmax", high);
@@ -822,6 +779,50 @@ const Row k_rows[] = {
 #undef FIELD
 
 } // namespace
+
+/* The atoms joined to one text, symbols as they are. */
+t_symbol *joined(long count, t_atom *atoms)
+{
+    if (count <= 0)
+        return _sym_(nothing);
+    long size = 0;
+    char *text = nullptr;
+    atom_gettext(count, atoms, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
+    t_symbol *s = gensym(text ? text : "");
+    sysmem_freeptr(text);
+    return s;
+}
+
+/* Answers a copy of the atoms (none for none). */
+t_kernel_err answer_atoms(long *count, t_atom **atoms, long n, const t_atom *from)
+{
+    if (n <= 0) {
+        *count = 0;
+        return KERNEL_ERR_NONE;
+    }
+    char alloc = 0;
+    if (atom_alloc_array(n, count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    for (long k = 0; k < n && k < *count; ++k)
+        (*atoms)[k] = from[k];
+    *count = std::min(n, *count);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err answer_long(long *count, t_atom **atoms, t_atom_long v)
+{
+    t_atom a;
+    atom_setlong(&a, v);
+    return answer_atoms(count, atoms, 1, &a);
+}
+
+t_kernel_err answer_float(long *count, t_atom **atoms, double v)
+{
+    t_atom a;
+    atom_setfloat(&a, v);
+    return answer_atoms(count, atoms, 1, &a);
+}
+
 
 void param_object_addattrs(t_class *c)
 {

@@ -113,7 +113,7 @@ void styled_text(t_param_object *x, long style, double r, char *text, long size)
         break;
     case UNIT_PERCENT:
         if (x->parameter_type == TYPE_INT)
-            put(text, size, "%lld %%", (long long)truncated(r));
+            put(text, size, "%lld %%", (long long)vyl::atoms::float_to_long(r));
         else if (std::fabs(r) < 10)
             put(text, size, "%.2f %%", r);
         else if (std::fabs(r) < 100)
@@ -122,11 +122,11 @@ void styled_text(t_param_object *x, long style, double r, char *text, long size)
             put(text, size, "%.0f %%", r);
         break;
     case UNIT_PAN: {
-        t_atom_long n = truncated(std::fabs(r) + 0.5);
+        t_atom_long n = vyl::atoms::float_to_long(std::fabs(r) + 0.5);
         if (n == 0)
             put_text(text, size, "C");
         else if (r >= 0)
-            put(text, size, "%lldR", (long long)truncated(r + 0.5));
+            put(text, size, "%lldR", (long long)vyl::atoms::float_to_long(r + 0.5));
         else
             put(text, size, "%lldL", (long long)n);
         break;
@@ -135,9 +135,9 @@ void styled_text(t_param_object *x, long style, double r, char *text, long size)
         if (r == 0)
             put_text(text, size, "0 st");
         else if (r > 0)
-            put(text, size, "+%lld st", (long long)truncated(r + 0.5));
+            put(text, size, "+%lld st", (long long)vyl::atoms::float_to_long(r + 0.5));
         else
-            put(text, size, "%lld st", (long long)truncated(r - 0.5));
+            put(text, size, "%lld st", (long long)vyl::atoms::float_to_long(r - 0.5));
         break;
     case UNIT_MIDI: param_object_parameter_cnote2str(long(round_half_away(r)), text, size, 0); break;
     default: put_text(text, size, ""); break;
@@ -271,7 +271,7 @@ long param_object_parameter_valuetoeditstring(t_param_object *x, double v, char 
         break;
     case UNIT_PERCENT:
         if (x->parameter_type == TYPE_INT)
-            put(text, size, "%lld", (long long)truncated(r));
+            put(text, size, "%lld", (long long)vyl::atoms::float_to_long(r));
         else if (std::fabs(r) < 10)
             put(text, size, "%.2f", r);
         else if (std::fabs(r) < 100)
@@ -470,7 +470,7 @@ long param_object_parameter_note2num(const char *text)
                 break;
             }
     }
-    return long(truncated(base + 12.0 * octave));
+    return long(vyl::atoms::float_to_long(base + 12.0 * octave));
 }
 
 } // namespace vyl::params

@@ -244,7 +244,7 @@ void param_object_tick(t_param_object *x, long force, double now)
         return;
     ValueLock lock(x);
     double elapsed = now - x->last_output_time;
-    if (truncated(elapsed) < 0)
+    if (vyl::atoms::float_to_long(elapsed) < 0)
         x->last_output_time = 0.0;
     dataclock_unset(x->speedlim_clock);
     bool automation_moved = advance_ramp(&x->parameter_automation_value, &x->automation_rate,

@@ -4,6 +4,7 @@
  * hooks through which the patcher, a layer below, hands documents'
  * parameters and mappings here and sets up its snapshot list.
  */
+#include "object_parameter.h"
 #include "param_global.h"
 #include "param_object.h"
 #include "vyl/internal/common_symbols.h"
@@ -50,6 +51,7 @@ void parameter_init(void)
         gensym(name);
     parameter_symbol_init();
     parameter_symtab_init();
+    attr_param_init();
     param_global_init();
     param_hub_init();
     param_banks_init();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "../../parameters/param_object.h"
+#include "param_object.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/internals.h"
 #include "vyl/internal/jpatcher.h"

@@ -1,7 +1,7 @@
 // The host palette's current colours and the class attributes bound to
 // them.
 #include "parameter_fixtures.h"
-#include "../../parameters/param_global.h"
+#include "param_global.h"
 #include "vyl/internal/defaults.h"
 #include "vyl/internal/jstyle.h"
 

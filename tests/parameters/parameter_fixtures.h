@@ -6,13 +6,14 @@
 #ifndef VYL_TESTS_PARAMETER_FIXTURES_H
 #define VYL_TESTS_PARAMETER_FIXTURES_H
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "patcher_fixtures.h"
-#include "../../parameters/param_object.h"
-#include "../../parameters/object_parameter.h"
+#include "param_object.h"
+#include "object_parameter.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/internals.h"
@@ -20,6 +21,12 @@
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/vylpcre.h"
+#include "vyl/dictobj_class.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/locatefile.h"
+#include "vyl/pathlist.h"
+#include "vyl/pathobject.h"
+#include "temp_home.h"
 
 namespace paramtest {
 
@@ -96,6 +103,84 @@ inline t_class *owner_class()
     return c;
 }
 
+// "ptest_valued": a box object holding one number that reports and takes it
+// ("getvalueof", "setvalueof"), which makes its class parameter-capable.
+// Its "float" tells its parameter of the change; every setvalueof is
+// counted, and, when asked, reports its own change again from inside.
+struct Valued {
+    t_object ob;
+    double value;
+    long setvalueofs;
+    bool reports_back;
+};
+
+inline t_kernel_err valued_getvalueof(Valued *x, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    atom_setfloat(*atoms, x->value);
+    *count = 1;
+    return KERNEL_ERR_NONE;
+}
+
+inline t_kernel_err valued_setvalueof(Valued *x, long count, t_atom *atoms)
+{
+    if (count > 0)
+        x->value = atom_getfloat(atoms);
+    ++x->setvalueofs;
+    if (x->reports_back)
+        object_parameter_value_changed(&x->ob, 1);
+    return KERNEL_ERR_NONE;
+}
+
+inline void valued_float(Valued *x, double f)
+{
+    x->value = f;
+    object_parameter_value_changed(&x->ob, 1);
+}
+
+inline void *valued_new(t_symbol *s, long argc, t_atom *argv)
+{
+    auto *x = static_cast<Valued *>(object_alloc(class_findbyname(gensym("box"), s)));
+    if (x)
+        attr_args_process(x, short(argc), argv);
+    return x;
+}
+
+// A class of box objects like "ptest_valued"; `setup` adds to it before it
+// is registered.
+inline t_class *valued_class(const char *name, void (*setup)(t_class *) = nullptr)
+{
+    if (t_class *found = class_findbyname(gensym("box"), gensym(name)))
+        return found;
+    t_class *c = class_new(name, as_method(valued_new), nullptr, sizeof(Valued), nullptr, ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(valued_getvalueof), "getvalueof", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(valued_setvalueof), "setvalueof", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(valued_float), "float", ATOMTYPE_FLOAT, 0);
+    if (setup)
+        setup(c);
+    class_register(gensym("box"), c);
+    return c;
+}
+
+// The test external "paramvalue", loaded from a folder on the search path
+// the first time a box names it.
+inline void paramvalue_on_search_path()
+{
+    static const bool placed = [] {
+        static const TempHome home;
+        const std::string folder = home.folder("externals");
+        std::filesystem::copy_file(VYL_TEST_BUNDLE_paramvalue, folder + "/paramvalue.vyo");
+        t_pathid searched = 0;
+        char rest[MAX_PATH_CHARS];
+        path_frompathname(folder.c_str(), &searched, rest);
+        path_addpath(searched, 0, 0);
+        return true;
+    }();
+    (void)placed;
+}
+
 class ParameterTest : public patchertest::PatcherTest {
 protected:
     static void SetUpTestSuite()
@@ -104,6 +189,7 @@ protected:
         vylpcre_init();
         internals_initclass();
         parameter_init();
+        dictobj_initclass(); // after the parameter system, as at start-up
         owner_class();
     }
     void SetUp() override
@@ -117,6 +203,60 @@ protected:
             object_free(*it);
         records.clear();
         patchertest::PatcherTest::TearDown();
+    }
+
+    // The object of a new object box of the text, in the patcher (or `in`).
+    t_object *object_box(const std::string &text, t_object *in = nullptr)
+    {
+        t_dictionary *d = dictionary_new();
+        dictionary_appendsym(d, gensym("vylclass"), gensym("newobj"));
+        dictionary_appendsym(d, gensym("text"), gensym(text.c_str()));
+        t_object *box = make(d, in);
+        object_free(d);
+        return box ? jbox_get_object(box) : nullptr;
+    }
+    // A "paramvalue" object; a box loaded from JSON when one is given.
+    t_object *paramvalue(const char *json = nullptr, t_object *in = nullptr)
+    {
+        paramvalue_on_search_path();
+        locatefile_setcompletesearching(1);
+        t_object *made = nullptr;
+        if (json) {
+            t_dictionary *d = dictionary_fromjson(json);
+            t_object *box = d ? make(d, in) : nullptr;
+            if (d)
+                object_free(d);
+            made = box ? jbox_get_object(box) : nullptr;
+        } else {
+            made = object_box("paramvalue", in);
+        }
+        locatefile_setcompletesearching(0);
+        return made;
+    }
+    static void enable(t_object *x, long on = 1) { object_attr_setlong(x, gensym("parameter_enable"), on); }
+    static t_object *valueof(t_object *x) { return object_attr_get(x, gensym("valueof")); }
+    // An attribute of an object (an attribute object too) as text.
+    static std::string text_of(t_object *x, const char *name)
+    {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        object_attr_getvalueof(x, gensym(name), &count, &atoms);
+        long size = 0;
+        char *text = nullptr;
+        if (count > 0)
+            atom_gettext(count, atoms, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
+        std::string out = text ? text : "";
+        sysmem_freeptr(text);
+        sysmem_freeptr(atoms);
+        return out;
+    }
+    static void set_text(t_object *x, const char *name, const std::string &text)
+    {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        atom_setparse(&count, &atoms, text.c_str());
+        object_attr_setvalueof(x, gensym(name), count, atoms);
+        sysmem_freeptr(atoms);
     }
 
     // An owner box in the patcher (or in `in`).

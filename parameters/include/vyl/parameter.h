@@ -101,4 +101,15 @@ VYL_EXPORT t_kernel_err class_parameter_register_default_color_flags(t_class *c,
 
 VYL_EXTERN_C_END
 
+#ifdef __cplusplus
+static_assert(offsetof(t_parameter_notify_info, argc) == 8 && offsetof(t_parameter_notify_info, argv) == 16 &&
+                  sizeof(t_parameter_notify_info) == 24,
+              "notify info: a 32-bit code, a 64-bit count, the atoms");
+static_assert(offsetof(t_parameter_mappable_info, override_kind) == 8 &&
+                  offsetof(t_parameter_mappable_info, first) == 16 &&
+                  offsetof(t_parameter_mappable_info, hasminmax_getter) == 40 &&
+                  offsetof(t_parameter_mappable_info, enum_setter) == 64 && sizeof(t_parameter_mappable_info) == 72,
+              "mappable info: nine 64-bit fields");
+#endif
+
 #endif
