@@ -210,15 +210,20 @@ t_kernel_err object_valueof_set(t_object *x, t_object *attr, long count, t_atom 
     }
     if (!r->loaded)
         return KERNEL_ERR_NONE;
-    param_object_parameter_setblobval(r, count, atoms);
     if (r->parameter_type == TYPE_FILE) {
         if (atom_gettype(atoms) != ATOMTYPE_SYM)
             return KERNEL_ERR_NONE;
         count = 1;
     }
+    param_object_parameter_setblobval(r, count, atoms);
     t_kernel_err result = KERNEL_ERR_NONE;
-    if (notify)
+    // An owner that reports the change back from its own setvalueof is not
+    // entered again, as for numbers.
+    if (notify) {
+        param_begin_setting_state(r, SETTING_OWNER_OUTPUT, 1);
         result = object_setvalueof_ext(x, count, atoms, r);
+        param_end_setting_state();
+    }
     object_notify(r, _sym_(attr_modified), attr);
     return result;
 }

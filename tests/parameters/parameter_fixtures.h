@@ -112,6 +112,8 @@ struct Valued {
     double value;
     long setvalueofs;
     bool reports_back;
+    long last_count; // what the last setvalueof was given (its first four atoms)
+    t_atom last[4];
 };
 
 inline t_kernel_err valued_getvalueof(Valued *x, long *count, t_atom **atoms)
@@ -129,6 +131,9 @@ inline t_kernel_err valued_setvalueof(Valued *x, long count, t_atom *atoms)
     if (count > 0)
         x->value = atom_getfloat(atoms);
     ++x->setvalueofs;
+    x->last_count = count;
+    for (long k = 0; k < count && k < 4; ++k)
+        x->last[k] = atoms[k];
     if (x->reports_back)
         object_parameter_value_changed(&x->ob, 1);
     return KERNEL_ERR_NONE;
@@ -148,8 +153,8 @@ inline void *valued_new(t_symbol *s, long argc, t_atom *argv)
     return x;
 }
 
-// A class of box objects like "ptest_valued"; `setup` adds to it before it
-// is registered.
+// A class of box objects like "ptest_valued"; `setup` adds its own methods
+// (then "float" is its) before it is registered.
 inline t_class *valued_class(const char *name, void (*setup)(t_class *) = nullptr)
 {
     if (t_class *found = class_findbyname(gensym("box"), gensym(name)))
@@ -157,9 +162,10 @@ inline t_class *valued_class(const char *name, void (*setup)(t_class *) = nullpt
     t_class *c = class_new(name, as_method(valued_new), nullptr, sizeof(Valued), nullptr, ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(valued_getvalueof), "getvalueof", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(valued_setvalueof), "setvalueof", ATOMTYPE_CANT, 0);
-    class_addmethod(c, as_method(valued_float), "float", ATOMTYPE_FLOAT, 0);
     if (setup)
         setup(c);
+    else
+        class_addmethod(c, as_method(valued_float), "float", ATOMTYPE_FLOAT, 0);
     class_register(gensym("box"), c);
     return c;
 }

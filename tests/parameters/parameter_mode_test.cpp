@@ -198,6 +198,7 @@ TEST_F(ParameterMode, AFixedTypeWinsOverTheSavedOneAndABlobIsNotMappable)
     EXPECT_EQ(r->parameter_type_enable, 0);
     EXPECT_EQ(object_attr_getlong(x, gensym("parameter_mappable")), 1);
 
+    valued_class("ptest_valued");
     t_object *blob = object_box("ptest_valued");
     object_parameter_init_flags(blob, TYPE_BLOB, 1);
     EXPECT_EQ(object_attr_getlong(blob, gensym("parameter_mappable")), 0);
@@ -251,6 +252,7 @@ TEST_F(ParameterMode, ADictionaryIsABlobNamedAfterItsBox)
 
 TEST_F(ParameterMode, AKernelAtomHoldsAnObjectOnlyWhenItsHeaderSaysSo)
 {
+    valued_class("ptest_valued");
     t_object *x = object_box("ptest_valued");
     t_atom a;
     atom_setobj(&a, x);
