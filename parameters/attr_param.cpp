@@ -206,7 +206,8 @@ t_kernel_err scriptname_set(t_object *valueof, t_object *, long count, t_atom *a
 t_kernel_err vylval_get(t_object *valueof, t_object *, long *count, t_atom **atoms)
 {
     t_object *owner = owner_of(valueof);
-    return owner && record_of(valueof) ? object_attr_getvalueof(owner, psym().valueof, count, atoms)                                       : t_kernel_err(KERNEL_ERR_NONE);
+    return owner && record_of(valueof) ? object_attr_getvalueof(owner, psym().valueof, count, atoms)
+                                       : t_kernel_err(KERNEL_ERR_NONE);
 }
 
 t_kernel_err vylval_set(t_object *valueof, t_object *, long count, t_atom *atoms)
@@ -461,9 +462,9 @@ const Row k_rows[] = {
     {"parameter_index", "long", FIELD(parameter_index), nullptr, -1, nullptr, nullptr, nullptr, NONE},
     {"parameter_path", "symbol", path_get, path_set, nullptr, -1, nullptr, nullptr, nullptr, NONE},
     {"parameter_type", "long", type_get, type_set, "Type", 35, "enumindex", "Float Int Enum", nullptr, SAVED | BASIC},
-    {"parameter_type_enable", "char", type_enable_get, type_enable_set, nullptr, -1, nullptr, nullptr, "1",
-     INVISIBLE},
-    {"parameter_mmin", "float64", forward_get, forward_set, "Min", 40, nullptr, nullptr, "0.", SAVED | ENABLED | INVISIBLE},
+    {"parameter_type_enable", "char", type_enable_get, type_enable_set, nullptr, -1, nullptr, nullptr, "1", INVISIBLE},
+    {"parameter_mmin", "float64", forward_get, forward_set, "Min", 40, nullptr, nullptr, "0.",
+     SAVED | ENABLED | INVISIBLE},
     {"parameter_mmax", "float64", forward_get, forward_set, "Max", 45, nullptr, nullptr, "127.",
      SAVED | ENABLED | INVISIBLE},
     {"parameter_vylval", "atom", vylval_get, vylval_set, nullptr, -1, nullptr, nullptr, nullptr, NONE},
@@ -509,8 +510,8 @@ const Row k_rows[] = {
      "\"\"", SAVED | ENABLED | INVISIBLE},
     {"parameter_scriptname", "symbol", scriptname_get, scriptname_set, nullptr, -1, nullptr, nullptr, nullptr,
      INVISIBLE},
-    {"parameter_mapping_index", "long", FIELD(parameter_mapping_index), "Automapping Index", 130, nullptr, nullptr,
-     "0", SAVED | ENABLED | SORN9},
+    {"parameter_mapping_index", "long", FIELD(parameter_mapping_index), "Automapping Index", 130, nullptr, nullptr, "0",
+     SAVED | ENABLED | SORN9},
 };
 
 #undef FIELD
@@ -534,9 +535,15 @@ void add_row(t_class *c, const Row &row)
         const char *key;
         t_atom_long value;
     } flags[] = {
-        {SAVED, "save", 1},         {ENABLED, "disabled", 0},    {DISABLED, "disabled", 1},
-        {INVISIBLE, "invisible", 1}, {BLOB, "showforblob", 1},    {FILEREF, "showforfile", 1},
-        {BASIC, "basic", 1},        {INSPECTOR, "inspector", 1}, {NOINSPECTOR, "inspector", 0},
+        {SAVED, "save", 1},
+        {ENABLED, "disabled", 0},
+        {DISABLED, "disabled", 1},
+        {INVISIBLE, "invisible", 1},
+        {BLOB, "showforblob", 1},
+        {FILEREF, "showforfile", 1},
+        {BASIC, "basic", 1},
+        {INSPECTOR, "inspector", 1},
+        {NOINSPECTOR, "inspector", 0},
         {SORN9, "showonlyinSorn9", 1},
     };
     for (const auto &f : flags)

@@ -33,21 +33,19 @@ namespace vyl::params {
 namespace {
 
 struct Keys {
-    t_symbol *initinfo, *type, *type_enable, *mmin, *mmax, *exponent, *vylval, *longname, *linknames,
-        *initial_enable, *speedlim, *saved_attrs, *saved_object_attrs, *prototype, *minmax, *hasminmax, *mappable;
+    t_symbol *initinfo, *type, *type_enable, *mmin, *mmax, *exponent, *vylval, *longname, *linknames, *initial_enable,
+        *speedlim, *saved_attrs, *saved_object_attrs, *prototype, *minmax, *hasminmax, *mappable;
 };
 
 const Keys &keys()
 {
-    static const Keys k = {gensym("_parameter_initinfo"),      gensym("parameter_type"),
-                           gensym("parameter_type_enable"),    gensym("parameter_mmin"),
-                           gensym("parameter_mmax"),           gensym("parameter_exponent"),
-                           gensym("parameter_vylval"),         gensym("parameter_longname"),
-                           gensym("parameter_linknames"),      gensym("parameter_initial_enable"),
-                           gensym("parameter_speedlim"),       gensym("saved_attribute_attributes"),
-                           gensym("saved_object_attributes"),  gensym("##parameter_prototype##"),
-                           gensym("##parameter_minmax##"),     gensym("##parameter_hasminmax##"),
-                           gensym("parameter_mappable")};
+    static const Keys k = {
+        gensym("_parameter_initinfo"),      gensym("parameter_type"),          gensym("parameter_type_enable"),
+        gensym("parameter_mmin"),           gensym("parameter_mmax"),          gensym("parameter_exponent"),
+        gensym("parameter_vylval"),         gensym("parameter_longname"),      gensym("parameter_linknames"),
+        gensym("parameter_initial_enable"), gensym("parameter_speedlim"),      gensym("saved_attribute_attributes"),
+        gensym("saved_object_attributes"),  gensym("##parameter_prototype##"), gensym("##parameter_minmax##"),
+        gensym("##parameter_hasminmax##"),  gensym("parameter_mappable")};
     return k;
 }
 
@@ -261,9 +259,17 @@ t_param_object *make_record(t_object *x)
     return r;
 }
 
-t_object *device_of(t_param_object *r)
+/* The object's record and its host device; the extension table's lookup
+   error when the object has no record entry. */
+t_kernel_err record_and_device(t_object *x, t_param_object **r, t_object **device)
 {
-    return r ? param_object_get_plugdevice(r) : nullptr;
+    t_object *record = nullptr;
+    t_kernel_err found = x ? object_obex_lookup(x, psym().record, &record) : t_kernel_err(KERNEL_ERR_GENERIC);
+    if (found != KERNEL_ERR_NONE)
+        return found;
+    *r = is_record(record) ? as_record(record) : nullptr;
+    *device = *r ? param_object_get_plugdevice(*r) : nullptr;
+    return KERNEL_ERR_NONE;
 }
 
 } // namespace
@@ -322,8 +328,8 @@ t_param_object *object_parameter_lookup(t_object *x, long create)
         r->parameter_sornval = r->parameter_automation_value = 0.0;
     }
     if (!typed) {
-        bool ranged = has_parameter_flag(x) && object_attr_get(x, keys().hasminmax) &&
-                      object_attr_getlong(x, keys().hasminmax);
+        bool ranged =
+            has_parameter_flag(x) && object_attr_get(x, keys().hasminmax) && object_attr_getlong(x, keys().hasminmax);
         set_attr_long(r, "parameter_type", ranged ? TYPE_FLOAT : TYPE_BLOB);
     }
     return r;
@@ -447,12 +453,10 @@ t_atom_long object_parameter_getcontextmenuitems(t_object *x, long *count, t_sym
 {
     if (count)
         *count = 0;
-    t_object *record = nullptr;
-    t_kernel_err found = x ? object_obex_lookup(x, psym().record, &record) : t_kernel_err(KERNEL_ERR_GENERIC);
-    if (found != KERNEL_ERR_NONE)
+    t_param_object *r = nullptr;
+    t_object *device = nullptr;
+    if (t_kernel_err found = record_and_device(x, &r, &device); found != KERNEL_ERR_NONE)
         return found;
-    t_param_object *r = is_record(record) ? as_record(record) : nullptr;
-    t_object *device = device_of(r);
     if (!device || !object_parameter_is_automated(x))
         return 0;
     return t_atom_long(object_method(device, gensym("contextmenu_items"), reinterpret_cast<void *>(r->parameter_index),
@@ -461,12 +465,10 @@ t_atom_long object_parameter_getcontextmenuitems(t_object *x, long *count, t_sym
 
 t_atom_long object_parameter_contextaction(t_object *x, long index)
 {
-    t_object *record = nullptr;
-    t_kernel_err found = x ? object_obex_lookup(x, psym().record, &record) : t_kernel_err(KERNEL_ERR_GENERIC);
-    if (found != KERNEL_ERR_NONE)
+    t_param_object *r = nullptr;
+    t_object *device = nullptr;
+    if (t_kernel_err found = record_and_device(x, &r, &device); found != KERNEL_ERR_NONE)
         return found;
-    t_param_object *r = is_record(record) ? as_record(record) : nullptr;
-    t_object *device = device_of(r);
     if (!device)
         return 0;
     return t_atom_long(object_method(device, gensym("contextmenu_action"), reinterpret_cast<void *>(r->parameter_index),

@@ -106,8 +106,7 @@ void object_parameter_minmax_watch(t_object *x, t_symbol *attribute);
 /* ---- Parameter-aware methods (parameter_methods.cpp) ---- */
 /* The class's own method for the selector (else for "anything"), and when
    asked its filter and its follow-up. */
-void parameter_get_methods(t_object *x, t_symbol *selector, long want_prepost, method *real, method *pre,
-                           method *post);
+void parameter_get_methods(t_object *x, t_symbol *selector, long want_prepost, method *real, method *pre, method *post);
 /* The wrapper a parameter-aware method is registered through by default. */
 method class_parameter_get_override_method_for_name(const char *name);
 t_kernel_err parameter_default_bang(t_object *x);

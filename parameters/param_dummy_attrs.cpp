@@ -95,8 +95,8 @@ t_kernel_err annotation_name_get(t_object *x, t_object *, long *count, t_atom **
 t_kernel_err annotation_name_set(t_object *x, t_object *, long count, t_atom *atoms)
 {
     if (t_param_object *r = object_parameter_getparameter(x))
-        r->parameter_annotation_name = count > 0 && atom_gettype(atoms) == ATOMTYPE_SYM ? atom_getsym(atoms)
-                                                                                      : _sym_(nothing);
+        r->parameter_annotation_name =
+            count > 0 && atom_gettype(atoms) == ATOMTYPE_SYM ? atom_getsym(atoms) : _sym_(nothing);
     return KERNEL_ERR_NONE;
 }
 
@@ -104,8 +104,8 @@ void add_annotation_name(t_class *c)
 {
     const char *name = "annotation_name";
     if (!class_attr_get(c, annotation_name_key())) {
-        class_addattr(c, attribute_new(name, _sym_(symbol), 0, as_method(annotation_name_get),
-                                       as_method(annotation_name_set)));
+        class_addattr(
+            c, attribute_new(name, _sym_(symbol), 0, as_method(annotation_name_get), as_method(annotation_name_set)));
         class_attr_category(c, name, "Description");
         class_attr_addattr_parse(c, name, "default", _sym_(symbol), 0, "\"\"");
         class_attr_long(c, name, "save", 1);

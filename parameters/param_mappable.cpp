@@ -43,12 +43,18 @@ struct Names {
 
 const Names &names()
 {
-    static const Names n = {gensym("##parameter_hasminmax##"), gensym("##parameter_minmax##"),
-                            gensym("##parameter_minmax_setting##"), gensym("getter"),
-                            gensym("setter"), gensym("enumgetter"),
-                            gensym("enumsetter"), gensym("override_watch"),
-                            gensym("override_minimum"), gensym("override_maximum"),
-                            gensym("override_size"), gensym("readonly"),
+    static const Names n = {gensym("##parameter_hasminmax##"),
+                            gensym("##parameter_minmax##"),
+                            gensym("##parameter_minmax_setting##"),
+                            gensym("getter"),
+                            gensym("setter"),
+                            gensym("enumgetter"),
+                            gensym("enumsetter"),
+                            gensym("override_watch"),
+                            gensym("override_minimum"),
+                            gensym("override_maximum"),
+                            gensym("override_size"),
+                            gensym("readonly"),
                             gensym("##parameter_prototype##")};
     return n;
 }
@@ -92,8 +98,8 @@ bool kept_pair(t_object *x, t_symbol *key, Pair *pair)
 {
     long count = 0;
     t_atom *atoms = nullptr;
-    bool found = object_attr_attr_getvalueof(x, names().minmax, key, &count, &atoms) == KERNEL_ERR_NONE &&
-                 count >= 2 && atom_gettype(atoms) == ATOMTYPE_SYM && atom_gettype(atoms + 1) == ATOMTYPE_OBJ;
+    bool found = object_attr_attr_getvalueof(x, names().minmax, key, &count, &atoms) == KERNEL_ERR_NONE && count >= 2 &&
+                 atom_gettype(atoms) == ATOMTYPE_SYM && atom_gettype(atoms + 1) == ATOMTYPE_OBJ;
     if (found)
         *pair = {atom_getsym(atoms), reinterpret_cast<method>(atom_getobj(atoms + 1))};
     sysmem_freeptr(atoms);
@@ -397,8 +403,7 @@ t_kernel_err hand_range(t_object *x, long type, t_atom *minimum, t_atom *maximum
 } // namespace
 
 t_kernel_err object_parameter_minmax_set_fromrange(t_object *x, long type, t_atom *minimum, t_atom *maximum,
-                                                   long enumcount, t_atom *enumatoms, long *outcount,
-                                                   t_atom **outatoms)
+                                                   long enumcount, t_atom *enumatoms, long *outcount, t_atom **outatoms)
 {
     *outcount = 0;
     *outatoms = nullptr;
@@ -473,8 +478,8 @@ void class_parameter_mappable(t_class *c, t_parameter_mappable_info *info)
     class_addattr(c, attribute_new(names().hasminmax->s_name, _sym_(char), 0, as_method(hasminmax_get),
                                    as_method(hasminmax_set)));
     class_attr_long(c, names().hasminmax->s_name, "invisible", 1);
-    class_addattr(c, attribute_new(names().minmax->s_name, _sym_(atom), 0, as_method(minmax_get),
-                                   as_method(minmax_set)));
+    class_addattr(c,
+                  attribute_new(names().minmax->s_name, _sym_(atom), 0, as_method(minmax_get), as_method(minmax_set)));
     class_attr_long(c, names().minmax->s_name, "invisible", 1);
     long kind = long(info->flags & 0xf);
     bool ro = false;

@@ -96,8 +96,7 @@ t_dictionary *class_defaults(t_class *c, bool make)
 
 } // namespace
 
-void parameter_get_methods(t_object *x, t_symbol *selector, long want_prepost, method *real, method *pre,
-                           method *post)
+void parameter_get_methods(t_object *x, t_symbol *selector, long want_prepost, method *real, method *pre, method *post)
 {
     *real = *pre = *post = nullptr;
     t_class *c = x ? object_class(x) : nullptr;
@@ -228,11 +227,10 @@ t_kernel_err class_parameter_addmethod(t_class *c, method m, const char *name, s
     for (int k = 0; k < MOST_TYPES; ++k)
         entry.m_type[k] = char(types[k]);
     if (!(c->c_flags & CLASS_FLAG_CLOSED_METHODS))
-        class_addmethod(c, listed, s->s_name, types[0], types[1], types[2], types[3], types[4], types[5], types[6],
-                        0);
+        class_addmethod(c, listed, s->s_name, types[0], types[1], types[2], types[3], types[4], types[5], types[6], 0);
     t_messlist *listed_entry = class_mess(c, s);
-    t_method_object *mo = method_object_new_messlist(listed_entry && listed_entry->m_fun == listed ? listed_entry
-                                                                                                    : &entry);
+    t_method_object *mo =
+        method_object_new_messlist(listed_entry && listed_entry->m_fun == listed ? listed_entry : &entry);
     if (!mo)
         return KERNEL_ERR_GENERIC;
     class_sticky(c, names().methods, s, &mo->mo_ob);

@@ -20,7 +20,10 @@ protected:
         *record = object_parameter_getparameter(x);
         return x;
     }
-    static Valued *valued(t_object *x) { return reinterpret_cast<Valued *>(x); }
+    static Valued *valued(t_object *x)
+    {
+        return reinterpret_cast<Valued *>(x);
+    }
 };
 
 struct ValueCase {
@@ -105,8 +108,7 @@ TEST_F(ObjectValues, ReadingAndSettingTheValue)
              atom_setsym(a, gensym("take.wav"));
              atom_setsym(a + 1, gensym("extra"));
              object_parameter_value_setvalueof(x, 2, a, 1);
-             return refused + " " + std::to_string(valued(x)->last_count) + " " +
-                    atom_getsym(valued(x)->last)->s_name;
+             return refused + " " + std::to_string(valued(x)->last_count) + " " + atom_getsym(valued(x)->last)->s_name;
          },
          "-1 1 take.wav"},
         {"the clipped distance of a value outside the range stays within 0 and 1",

@@ -40,14 +40,17 @@ protected:
     t_object *holder_box(const char *id)
     {
         patchertest::holder_class();
-        std::string json = std::string(R"({"box":{"vylclass":"testholder","id":")") + id +
-                           R"(","label":"sub","patcher":{}}})";
+        std::string json =
+            std::string(R"({"box":{"vylclass":"testholder","id":")") + id + R"(","label":"sub","patcher":{}}})";
         t_dictionary *d = dictionary_fromjson(json.c_str());
         t_object *box = make(d);
         object_free(d);
         return box;
     }
-    static t_param_object *record(t_object *x) { return object_parameter_getparameter(x); }
+    static t_param_object *record(t_object *x)
+    {
+        return object_parameter_getparameter(x);
+    }
 };
 
 TEST_F(ParameterAttributes, LinkingNamesTheParameterAfterTheBoxOrTheBoxAfterTheParameter)
@@ -77,19 +80,16 @@ TEST_F(ParameterAttributes, TheTypeMenuOffersWhatTheClassAllows)
         long mode;
         const char *offered;
         long hidden, disabled;
-    } cases[] = {{1, "Float Int Enum", 0, 0}, {2, "Float Int Enum Blob", 0, 0}, {0, "Float Int Enum", 1, 1},
+    } cases[] = {{1, "Float Int Enum", 0, 0},
+                 {2, "Float Int Enum Blob", 0, 0},
+                 {0, "Float Int Enum", 1, 1},
                  {3, "Float Int Enum Blob", 1, 1}};
     for (const auto &c : cases) {
         object_attr_setlong(v, gensym("parameter_type_enable"), c.mode);
         long count = 0;
         t_atom *atoms = nullptr;
         object_attr_attr_getvalueof(x, menu, gensym("enumvals"), &count, &atoms);
-        long size = 0;
-        char *text = nullptr;
-        atom_gettext(count, atoms, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
-        EXPECT_STREQ(text, c.offered) << c.mode;
-        sysmem_freeptr(text);
-        sysmem_freeptr(atoms);
+        EXPECT_EQ(taken_text(count, atoms), c.offered) << c.mode;
         EXPECT_EQ(object_attr_attr_getlong(x, menu, gensym("invisible")), c.hidden) << c.mode;
         EXPECT_EQ(object_attr_getdisabled(x, menu), c.disabled) << c.mode;
         EXPECT_EQ(record(x)->parameter_type_enable, c.mode);

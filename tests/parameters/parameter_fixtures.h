@@ -239,14 +239,17 @@ protected:
         locatefile_setcompletesearching(0);
         return made;
     }
-    static void enable(t_object *x, long on = 1) { object_attr_setlong(x, gensym("parameter_enable"), on); }
-    static t_object *valueof(t_object *x) { return object_attr_get(x, gensym("valueof")); }
-    // An attribute of an object (an attribute object too) as text.
-    static std::string text_of(t_object *x, const char *name)
+    static void enable(t_object *x, long on = 1)
     {
-        long count = 0;
-        t_atom *atoms = nullptr;
-        object_attr_getvalueof(x, gensym(name), &count, &atoms);
+        object_attr_setlong(x, gensym("parameter_enable"), on);
+    }
+    static t_object *valueof(t_object *x)
+    {
+        return object_attr_get(x, gensym("valueof"));
+    }
+    // Atoms as text, symbols as they are; the atoms are freed.
+    static std::string taken_text(long count, t_atom *atoms)
+    {
         long size = 0;
         char *text = nullptr;
         if (count > 0)
@@ -255,6 +258,14 @@ protected:
         sysmem_freeptr(text);
         sysmem_freeptr(atoms);
         return out;
+    }
+    // An attribute of an object (an attribute object too) as text.
+    static std::string text_of(t_object *x, const char *name)
+    {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        object_attr_getvalueof(x, gensym(name), &count, &atoms);
+        return taken_text(count, atoms);
     }
     static void set_text(t_object *x, const char *name, const std::string &text)
     {
@@ -298,17 +309,7 @@ protected:
     }
     static std::string get(t_param_object *r, const char *name)
     {
-        long count = 0;
-        t_atom *atoms = nullptr;
-        object_attr_getvalueof(&r->ob, gensym(name), &count, &atoms);
-        long size = 0;
-        char *text = nullptr;
-        if (count > 0)
-            atom_gettext(count, atoms, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
-        std::string out = text ? text : "";
-        sysmem_freeptr(text);
-        sysmem_freeptr(atoms);
-        return out;
+        return text_of(&r->ob, name);
     }
 
     std::vector<t_object *> records;

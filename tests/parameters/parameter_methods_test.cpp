@@ -1,6 +1,7 @@
 // Parameter-aware methods: the class's own method called through the
 // wrappers, with its filter and follow-up while parameter mode is on, and
 // the value handed to "valueof"; class defaults by info code.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,10 @@ protected:
     static std::string last_set(t_object *x)
     {
         auto *v = reinterpret_cast<Valued *>(x);
-        long size = 0;
-        char *text = nullptr;
-        atom_gettext(std::min<long>(v->last_count, 4), v->last, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
-        std::string out = text ? text : "";
-        sysmem_freeptr(text);
-        return out;
+        long count = std::min<long>(v->last_count, 4);
+        auto *copy = reinterpret_cast<t_atom *>(sysmem_newptr(sizeof(t_atom) * 4));
+        std::copy(v->last, v->last + count, copy);
+        return taken_text(count, copy);
     }
 };
 

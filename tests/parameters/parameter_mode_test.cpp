@@ -15,20 +15,16 @@ namespace {
 
 class ParameterMode : public ParameterTest {
 protected:
-    static bool has_attr(t_class *c, const char *name) { return class_attr_get(c, gensym(name)) != nullptr; }
+    static bool has_attr(t_class *c, const char *name)
+    {
+        return class_attr_get(c, gensym(name)) != nullptr;
+    }
     static std::string attr_attr(t_class *c, const char *attr, const char *key)
     {
         long count = 0;
         t_atom *atoms = nullptr;
         class_attr_attr_getvalueof(c, gensym(attr), gensym(key), &count, &atoms);
-        long size = 0;
-        char *text = nullptr;
-        if (count > 0)
-            atom_gettext(count, atoms, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
-        std::string out = text ? text : "";
-        sysmem_freeptr(text);
-        sysmem_freeptr(atoms);
-        return out;
+        return taken_text(count, atoms);
     }
     static std::vector<std::string> dummies(t_class *c)
     {
@@ -69,13 +65,12 @@ TEST_F(ParameterMode, AClassThatReportsAndTakesItsValueGetsTheParameterAttribute
     EXPECT_EQ(attr_attr(c, "parameter_mappable", "label"), "Visible to Mapping");
     EXPECT_EQ(attr_attr(c, "parameter_mappable", "order"), "10");
     EXPECT_EQ(attr_attr(c, "parameter_mappable", "default"), "1");
-    EXPECT_EQ(dummies(c),
-              (std::vector<std::string>{"_parameter_defer", "_parameter_enum_icons", "_parameter_exponent",
-                                        "_parameter_initial", "_parameter_initial_enable", "_parameter_invisible",
-                                        "_parameter_linknames", "_parameter_longname", "_parameter_modmode",
-                                        "_parameter_modrange", "_parameter_order", "_parameter_range",
-                                        "_parameter_shortname", "_parameter_speedlim", "_parameter_steps",
-                                        "_parameter_type", "_parameter_units", "_parameter_unitstyle"}));
+    EXPECT_EQ(dummies(c), (std::vector<std::string>{
+                              "_parameter_defer", "_parameter_enum_icons", "_parameter_exponent", "_parameter_initial",
+                              "_parameter_initial_enable", "_parameter_invisible", "_parameter_linknames",
+                              "_parameter_longname", "_parameter_modmode", "_parameter_modrange", "_parameter_order",
+                              "_parameter_range", "_parameter_shortname", "_parameter_speedlim", "_parameter_steps",
+                              "_parameter_type", "_parameter_units", "_parameter_unitstyle"}));
     EXPECT_EQ(attr_attr(c, "_parameter_longname", "label"), "Long Name") << "a dummy keeps its setting's label";
     EXPECT_EQ(attr_attr(c, "_parameter_longname", "invisible"), "1");
     EXPECT_EQ(attr_attr(c, "_parameter_longname", "save"), "") << "dummies are never saved";
@@ -83,8 +78,8 @@ TEST_F(ParameterMode, AClassThatReportsAndTakesItsValueGetsTheParameterAttribute
     for (const char *none : {"_parameter_mapping_index", "_parameter_mmin", "_parameter_mmax"})
         EXPECT_FALSE(has_attr(c, none)) << none;
 
-    t_class *half = class_new("ptest_getonly", as_method(valued_new), nullptr, sizeof(Valued), nullptr,
-                              ATOMTYPE_GIMME, 0);
+    t_class *half =
+        class_new("ptest_getonly", as_method(valued_new), nullptr, sizeof(Valued), nullptr, ATOMTYPE_GIMME, 0);
     class_addmethod(half, as_method(valued_getvalueof), "getvalueof", ATOMTYPE_CANT, 0);
     class_register(gensym("box"), half);
     EXPECT_FALSE(half->c_flags & CLASS_FLAG_PARAMETER);
@@ -173,8 +168,8 @@ void *fixed_new(t_symbol *s, long argc, t_atom *argv)
 t_class *fixed_class()
 {
     static t_class *c = [] {
-        t_class *made = class_new("ptest_fixed", as_method(fixed_new), nullptr, sizeof(Valued), nullptr,
-                                  ATOMTYPE_GIMME, 0);
+        t_class *made =
+            class_new("ptest_fixed", as_method(fixed_new), nullptr, sizeof(Valued), nullptr, ATOMTYPE_GIMME, 0);
         class_addmethod(made, as_method(valued_getvalueof), "getvalueof", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(valued_setvalueof), "setvalueof", ATOMTYPE_CANT, 0);
         class_register(gensym("box"), made);
@@ -232,6 +227,27 @@ TEST_F(ParameterMode, OffThenOnKeepsTheRecordAndItsSettings)
     EXPECT_EQ(r->parameter_exponent, 2.5);
     ASSERT_NE(valueof(x), nullptr);
     EXPECT_EQ(text_of(valueof(x), "parameter_exponent"), "2.5");
+}
+
+TEST_F(ParameterMode, ADictionaryOfAttributesNeverSetsTheInspectorsCopies)
+{
+    t_object *x = paramvalue();
+    enable(x);
+    t_param_object *r = object_parameter_getparameter(x);
+    const char *before = r->parameter_longname->s_name;
+    t_dictionary *d = dictionary_fromjson(R"({"min":5,"_parameter_longname":"elsewhere"})");
+    EXPECT_EQ(object_parameter_dictionary_process(x, d), KERNEL_ERR_NONE);
+    object_free(d);
+    EXPECT_EQ(object_attr_getfloat(x, gensym("min")), 5.0);
+    EXPECT_STREQ(r->parameter_longname->s_name, before);
+
+    long count = 7;
+    t_symbol *names[256] = {}, *shortcuts[256] = {};
+    char flags[256] = {};
+    EXPECT_EQ(object_parameter_getcontextmenuitems(x, &count, names, shortcuts, flags), 0) << "no host device";
+    EXPECT_EQ(count, 0);
+    EXPECT_NE(object_parameter_getcontextmenuitems(owner_box(x), &count, names, shortcuts, flags), 0)
+        << "the box holds no record";
 }
 
 TEST_F(ParameterMode, ADictionaryIsABlobNamedAfterItsBox)
