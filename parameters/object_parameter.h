@@ -99,8 +99,9 @@ char object_parameter_hasminmax_true(t_object *x);
 char object_parameter_hasminmax_false(t_object *x);
 t_kernel_err object_parameter_enum_toggle_zeroone(t_object *x, long *count, t_atom **atoms);
 t_kernel_err object_parameter_enum_toggle_offon(t_object *x, long *count, t_atom **atoms);
-/* The record hears that the owner's attribute changed: a watched range
-   attribute makes it read the owner's range again. */
+/* The owner's attribute whose change makes its record read the owner's
+   range again (null for none), and that reading. */
+t_symbol *object_parameter_minmax_watched(t_object *x);
 void object_parameter_minmax_watch(t_object *x, t_symbol *attribute);
 
 /* ---- Parameter-aware methods (parameter_methods.cpp) ---- */

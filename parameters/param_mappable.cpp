@@ -106,9 +106,12 @@ bool kept_pair(t_object *x, t_symbol *key, Pair *pair)
     return found;
 }
 
+/* The declaration is the class's (every change of an owner's attributes
+   asks, so the class's table alone is read). */
 bool declares(t_object *x)
 {
-    return x && object_attr_get(x, names().minmax);
+    t_class *c = x ? object_class(x) : nullptr;
+    return c && class_attr_get(c, names().minmax);
 }
 
 bool is_readonly(t_object *x)
@@ -418,12 +421,15 @@ t_kernel_err object_parameter_minmax_set_fromrange(t_object *x, long type, t_ato
     return KERNEL_ERR_NONE;
 }
 
+t_symbol *object_parameter_minmax_watched(t_object *x)
+{
+    t_symbol *watched = declares(x) ? object_attr_attr_getsym(x, names().minmax, names().watch) : nullptr;
+    return watched && watched != _sym_(nothing) ? watched : nullptr;
+}
+
 void object_parameter_minmax_watch(t_object *x, t_symbol *attribute)
 {
-    if (!declares(x) || !attribute)
-        return;
-    t_symbol *watched = object_attr_attr_getsym(x, names().minmax, names().watch);
-    if (watched != attribute)
+    if (!attribute || !declares(x))
         return;
     long count = 0;
     t_atom *atoms = nullptr;

@@ -70,6 +70,7 @@ void *param_object_new(t_object *owner)
     x->parameter_fileref_displayname = _sym_(nothing);
     x->report_change = 1;
     x->restore_idle = 1;
+    x->range_watch = object_parameter_minmax_watched(owner);
     systhread_mutex_new(&x->stored_value_lock, 0);
     critical_new(&x->value_lock);
     x->gesture_qelem = qelem_new(x, as_method(param_object_sorn_gesture_begin_qfn));
@@ -150,7 +151,10 @@ void remember_override(t_param_object *x, t_symbol *name)
     sysmem_freeptr(atoms);
 }
 
-void owner_attribute_changed(t_param_object *x, void *attr)
+/* The owner's scripting name and annotation are its box's attributes; the
+   box also passes on every change of an object box's object, which the
+   record hears from the object itself. */
+void owner_attribute_changed(t_param_object *x, t_object *sender, void *attr)
 {
     t_symbol *name = attribute_name(attr);
     if (!name)
@@ -160,21 +164,23 @@ void owner_attribute_changed(t_param_object *x, void *attr)
         t_object *valueof = param_object_get_valueof(x);
         if (box && valueof)
             object_attr_setsym(valueof, gensym("parameter_longname"), jbox_get_varname(box));
-    }
-    if (name == _sym_(annotation)) {
-        x->parameter_info = object_attr_getsym(x->owner, name);
+    } else if (name == _sym_(annotation)) {
+        x->parameter_info = object_attr_getsym(sender, name);
         if (!x->parameter_info)
             x->parameter_info = _sym_(nothing);
         object_attr_touch(&x->ob, gensym("parameter_info"));
     } else if (name == _sym_(annotation_name)) {
-        x->parameter_annotation_name = object_attr_getsym(x->owner, name);
+        x->parameter_annotation_name = object_attr_getsym(sender, name);
         if (!x->parameter_annotation_name)
             x->parameter_annotation_name = _sym_(nothing);
         object_attr_touch(&x->ob, gensym("parameter_annotation_name"));
     }
+    if (sender != x->owner)
+        return;
     if (x->loaded && x->readonly && starts_with(name, "_parameter_"))
         remember_override(x, name);
-    object_parameter_minmax_watch(x->owner, name);
+    if (name == x->range_watch)
+        object_parameter_minmax_watch(x->owner, name);
 }
 
 bool hub_restoring(t_param_object *x)
@@ -187,6 +193,11 @@ bool hub_restoring(t_param_object *x)
 void owner_value_changed(t_param_object *x)
 {
     if (hub_restoring(x))
+        return;
+    // The owner taking the record's own output says so too: that change is
+    // the record's, already stored and announced.
+    long state = param_get_setting_state(x);
+    if (state == SETTING_RECORD_OUTPUT || state == SETTING_OWNER_OUTPUT)
         return;
     bool stored = (is_numeric(x) && x->parameter_invisible == VIS_STORED_ONLY) ||
                   (x->parameter_type == TYPE_BLOB && x->parameter_invisible != VIS_HIDDEN) ||
@@ -235,8 +246,12 @@ void param_object_notify(t_param_object *x, t_symbol *, t_symbol *msg, void *sen
     if (!x->owner)
         return;
     // The scripting name of an object in an object box is its box's.
+    // The owner's value changing is the record's own output, heard with
+    // every value: nothing to follow.
+    if (msg == _sym_(attr_modified) && data == load_cached(&x->valueof_attr))
+        return;
     if (msg == _sym_(attr_modified) && (from == x->owner || from == owner_box(x->owner)))
-        owner_attribute_changed(x, data);
+        owner_attribute_changed(x, from, data);
     else if (from == x->owner && (msg == _sym_(modified) || msg == _sym_(setvalueof)))
         owner_value_changed(x);
 }

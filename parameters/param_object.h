@@ -142,6 +142,9 @@ struct t_param_object {
     t_qelem *gesture_qelem;
     ::dictionary *overrides;
     ::hashtab *obex;
+    /* The owner's range attribute whose change makes the record read the
+       owner's range again, looked up once (its class declares it). */
+    t_symbol *range_watch;
 };
 
 inline t_param_object *as_record(t_object *x)
