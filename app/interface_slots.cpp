@@ -20,6 +20,7 @@
 #include "vyl/internal/interface_classes.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
+#include "vyl/internal/jinspector.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/appshell_hooks.h"
@@ -91,6 +92,8 @@ void fill_interface_slots()
     interface_classes_fill("qd_initclass", qd_initclass);
     // Old documents' font sizes are converted by the fonts themselves.
     jpatcher_set_font_ratio_hook(font_ratio);
+    // The inspector lies above the boxes and the patchers it inspects.
+    interface_classes_fill("jinspector_initclass", jinspector_initclass);
 #if VYL_APP_WINDOWED
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.

@@ -57,6 +57,7 @@
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/styles_hooks.h"
+#include "vyl/internal/transform_defaults.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/binop_names.h"
@@ -173,6 +174,9 @@ void install_kernel_hooks()
     h.strip_class_file_suffix = strip_class_file_suffix;
     h.class_load = classfactory_load_class;
     h.unlock_overdrive = vyl_unlockoverdrive;
+    // The kernel cannot search paths: the files layer reads the transform
+    // defaults that tell a changed attribute.
+    h.transform_default = transformdefaults_lookup;
 }
 
 /* ---- What the values layer's hooks call. ---- */
