@@ -135,49 +135,46 @@ Fixture &fixture()
 
 constexpr long kValues = 100000;
 
-void BM_RecordSetsornval(benchmark::State &state)
+void through_record(benchmark::State &state, t_param_object *r)
 {
-    Fixture &f = fixture();
     for (auto _ : state)
         for (long k = 0; k < kValues; ++k)
-            param_object_parameter_setsornval(f.record, double(k));
+            param_object_parameter_setsornval(r, double(k));
     state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+void directly(benchmark::State &state, t_object *owner)
+{
+    t_atom a;
+    for (auto _ : state)
+        for (long k = 0; k < kValues; ++k) {
+            atom_setfloat(&a, double(k));
+            object_setvalueof(owner, 1, &a);
+        }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+void BM_RecordSetsornval(benchmark::State &state)
+{
+    through_record(state, fixture().record);
 }
 BENCHMARK(BM_RecordSetsornval)->Unit(benchmark::kMillisecond);
 
 void BM_OwnerSetvalueofDirect(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    t_atom a;
-    for (auto _ : state)
-        for (long k = 0; k < kValues; ++k) {
-            atom_setfloat(&a, double(k));
-            object_setvalueof(f.plain, 1, &a);
-        }
-    state.SetItemsProcessed(state.iterations() * kValues);
+    directly(state, fixture().plain);
 }
 BENCHMARK(BM_OwnerSetvalueofDirect)->Unit(benchmark::kMillisecond);
 
 void BM_AloneSetsornval(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    for (auto _ : state)
-        for (long k = 0; k < kValues; ++k)
-            param_object_parameter_setsornval(f.alone_record, double(k));
-    state.SetItemsProcessed(state.iterations() * kValues);
+    through_record(state, fixture().alone_record);
 }
 BENCHMARK(BM_AloneSetsornval)->Unit(benchmark::kMillisecond);
 
 void BM_AloneSetvalueofDirect(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    t_atom a;
-    for (auto _ : state)
-        for (long k = 0; k < kValues; ++k) {
-            atom_setfloat(&a, double(k));
-            object_setvalueof(f.alone, 1, &a);
-        }
-    state.SetItemsProcessed(state.iterations() * kValues);
+    directly(state, fixture().alone);
 }
 BENCHMARK(BM_AloneSetvalueofDirect)->Unit(benchmark::kMillisecond);
 
@@ -185,27 +182,15 @@ BENCHMARK(BM_AloneSetvalueofDirect)->Unit(benchmark::kMillisecond);
    in state 3, the owner's setvalueof in state 4. */
 void BM_ParameterObjectSetsornval(benchmark::State &state)
 {
-    Fixture &f = fixture();
     t_object *found = nullptr;
-    object_obex_lookup(f.parameter, gensym("_parameter"), &found);
-    auto *r = reinterpret_cast<t_param_object *>(found);
-    for (auto _ : state)
-        for (long k = 0; k < kValues; ++k)
-            param_object_parameter_setsornval(r, double(k));
-    state.SetItemsProcessed(state.iterations() * kValues);
+    object_obex_lookup(fixture().parameter, gensym("_parameter"), &found);
+    through_record(state, reinterpret_cast<t_param_object *>(found));
 }
 BENCHMARK(BM_ParameterObjectSetsornval)->Unit(benchmark::kMillisecond);
 
 void BM_ParameterObjectSetvalueofDirect(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    t_atom a;
-    for (auto _ : state)
-        for (long k = 0; k < kValues; ++k) {
-            atom_setfloat(&a, double(k));
-            object_setvalueof(f.off, 1, &a);
-        }
-    state.SetItemsProcessed(state.iterations() * kValues);
+    directly(state, fixture().off);
 }
 BENCHMARK(BM_ParameterObjectSetvalueofDirect)->Unit(benchmark::kMillisecond);
 
