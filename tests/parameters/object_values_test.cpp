@@ -144,6 +144,57 @@ TEST_F(ObjectValues, ReadingAndSettingTheValue)
     }
 }
 
+// A box object that keeps every float reaching its inlet.
+struct Heard {
+    t_object ob;
+    std::vector<double> *floats;
+};
+
+void heard_float(Heard *x, double f)
+{
+    x->floats->push_back(f);
+}
+
+TEST_F(ObjectValues, AParamvalueBoxPassesItsOwnChangesAndItsRecordsOnThroughItsParameter)
+{
+    static std::vector<double> floats;
+    static t_class *heard = [] {
+        t_class *c = class_new("ptest_heard", as_method(+[](t_symbol *s, long, t_atom *) -> void * {
+                                   auto *x = static_cast<Heard *>(object_alloc(class_findbyname(gensym("box"), s)));
+                                   if (x)
+                                       x->floats = &floats;
+                                   return x;
+                               }),
+                               nullptr, sizeof(Heard), nullptr, ATOMTYPE_GIMME, 0);
+        class_addmethod(c, as_method(heard_float), "float", ATOMTYPE_FLOAT, 0);
+        class_register(gensym("box"), c);
+        return c;
+    }();
+    (void)heard;
+    floats.clear();
+    t_object *x = paramvalue();
+    ASSERT_NE(x, nullptr);
+    enable(x);
+    t_param_object *r = object_parameter_getparameter(x);
+    ASSERT_NE(r, nullptr);
+    t_object *ear = object_box("ptest_heard");
+    ASSERT_NE(ear, nullptr);
+    ASSERT_GE(jpatcher_connectobj(patcher, owner_box(x), 0, owner_box(ear), 0, 0, nullptr, 0), 0);
+
+    object_method_double(x, gensym("float"), 42.6, nullptr);
+    EXPECT_EQ(r->parameter_automation_value, 42.0) << "its own change, whole, as the automation value";
+    EXPECT_EQ(r->parameter_sornval, 42.0);
+    EXPECT_EQ(floats, std::vector<double>{42.0}) << "handed back once, and sent on";
+
+    object_method_long(x, gensym("int"), 500, nullptr);
+    EXPECT_EQ(r->parameter_sornval, 127.0) << "clipped to its own maximum";
+
+    floats.clear();
+    param_object_parameter_setsornval(r, 10.0);
+    EXPECT_EQ(floats, std::vector<double>{10.0}) << "the record's change reaches it and its outlet";
+    EXPECT_EQ(text_of(x, "valueof"), "10.");
+}
+
 TEST_F(ObjectValues, AnOwnerLearnsWhichSettingOfItsRecordChanged)
 {
     t_param_object *r = nullptr;
