@@ -28,7 +28,6 @@ namespace vyl::params {
 namespace {
 
 constexpr const char *DUMMY_PREFIX = "_parameter_";
-constexpr size_t DUMMY_PREFIX_LENGTH = 11;
 
 bool starts_with(t_symbol *s, const char *prefix)
 {
