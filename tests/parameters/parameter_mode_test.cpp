@@ -1,6 +1,7 @@
 // Parameter-capable classes and parameter mode on their objects: the
 // class attributes and dummies, the record made from a saved box, the
-// class's defaults and its init info, switching off and on.
+// class's defaults and its init info, switching off and on, the host
+// device a patcher runs in.
 #include <algorithm>
 
 #include "parameter_fixtures.h"
@@ -264,6 +265,86 @@ TEST_F(ParameterMode, ADictionaryIsABlobNamedAfterItsBox)
     EXPECT_NE(varname, gensym(""));
     EXPECT_EQ(r->parameter_longname, varname);
     EXPECT_TRUE(r->loaded);
+}
+
+// A device of the outside host that a patcher runs in: it counts the
+// gestures it is told of and offers one context-menu item.
+struct HostDevice {
+    t_object ob;
+    long gestures;
+    t_atom_long asked_index, action;
+};
+
+void *device_begingesture(HostDevice *x)
+{
+    ++x->gestures;
+    return nullptr;
+}
+
+void *device_items(HostDevice *x, void *index, long *count, t_symbol **names, t_symbol **, char *flags)
+{
+    x->asked_index = reinterpret_cast<t_atom_long>(index);
+    names[0] = gensym("Map to Macro");
+    flags[0] = 0;
+    *count = 1;
+    return nullptr;
+}
+
+void *device_action(HostDevice *x, void *, void *item)
+{
+    x->action = reinterpret_cast<t_atom_long>(item);
+    return nullptr;
+}
+
+TEST_F(ParameterMode, AHostDeviceHearsGesturesAndFillsTheContextMenu)
+{
+    static t_class *kind = [] {
+        t_class *c = class_new("vfs_device", nullptr, nullptr, sizeof(HostDevice), nullptr, 0);
+        class_addmethod(c, as_method(device_begingesture), "begingesture", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(device_items), "contextmenu_items", ATOMTYPE_CANT, 0);
+        class_addmethod(c, as_method(device_action), "contextmenu_action", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), c);
+        return c;
+    }();
+    static auto *device = static_cast<HostDevice *>(object_alloc(kind));
+    device->gestures = 0;
+    device->asked_index = device->action = -1;
+    object_obex_storeflags(patcher, gensym("##plugdevice##"), &device->ob, OBJ_FLAG_REF);
+    t_object *found = nullptr;
+    object_method(patcher, gensym("getplugdevice"), &found);
+    EXPECT_EQ(found, &device->ob) << "the patcher names the device it runs in";
+
+    valued_class("ptest_valued");
+    t_object *x = object_box("ptest_valued");
+    enable(x);
+    t_param_object *r = object_parameter_getparameter(x);
+    ASSERT_NE(r, nullptr);
+    object_attr_setlong(&r->ob, gensym("parameter_type"), TYPE_FLOAT);
+    EXPECT_EQ(object_parameter_is_in_Sorn(x), 1);
+    EXPECT_EQ(object_parameter_is_in_vyltilde(x), 0);
+
+    double distance = 0, real = 0.5;
+    object_parameter_value_set(x, 1, &distance, &real, 1);
+    EXPECT_EQ(device->gestures, 1) << "a change from outside the value path begins a gesture";
+    param_begin_setting_state(r, SETTING_DIRECT, 1);
+    object_parameter_value_set(x, 1, &distance, &real, 1);
+    param_end_setting_state();
+    EXPECT_EQ(device->gestures, 1) << "one already on its way begins none";
+
+    long count = 5;
+    t_symbol *names[256] = {}, *shortcuts[256] = {};
+    char flags[256] = {};
+    object_attr_setlong(&r->ob, gensym("parameter_invisible"), 1);
+    r->parameter_index = 3;
+    EXPECT_EQ(object_parameter_getcontextmenuitems(x, &count, names, shortcuts, flags), 0);
+    EXPECT_EQ(count, 0) << "a parameter stored only is not the host's";
+    object_attr_setlong(&r->ob, gensym("parameter_invisible"), 0);
+    object_parameter_getcontextmenuitems(x, &count, names, shortcuts, flags);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(names[0], gensym("Map to Macro"));
+    EXPECT_EQ(device->asked_index, 3);
+    object_parameter_contextaction(x, 0);
+    EXPECT_EQ(device->action, 0);
 }
 
 TEST_F(ParameterMode, AKernelAtomHoldsAnObjectOnlyWhenItsHeaderSaysSo)
