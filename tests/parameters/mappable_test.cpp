@@ -1,6 +1,6 @@
 // Classes with a range of their own: the defaults a declaration gives,
 // the range the record takes from the object and hands back to it, a
-// size attribute, a read-only range.
+// size attribute, a read-only range, a range taken while mapping.
 #include <map>
 
 #include "parameter_fixtures.h"
@@ -12,11 +12,23 @@ namespace {
 
 // "ptest_sized" and "ptest_fixedsize": a menu-like object of "size"
 // values, which declares its range through that attribute (the second one
-// read-only); "ptest_toggle01" and "ptest_toggleoffon": two-state objects.
+// read-only; "ptest_mapsized" has it only when it says so);
+// "ptest_toggle01" and "ptest_toggleoffon": two-state objects.
 struct Sized {
     Valued base;
     double size;
+    char has_range; // for classes that say themselves whether they have a range now
 };
+
+char sized_has_range(Sized *x)
+{
+    return x->has_range;
+}
+
+void sized_set_has_range(Sized *x, char has)
+{
+    x->has_range = has;
+}
 
 void *sized_new(t_symbol *s, long argc, t_atom *argv)
 {
@@ -28,7 +40,7 @@ void *sized_new(t_symbol *s, long argc, t_atom *argv)
     return x;
 }
 
-t_class *mappable_class(const char *name, long kind, long override_kind, void *first, void *second)
+t_class *mappable_class(const char *name, t_parameter_mappable_info info)
 {
     if (t_class *found = class_findbyname(gensym("box"), gensym(name)))
         return found;
@@ -37,13 +49,18 @@ t_class *mappable_class(const char *name, long kind, long override_kind, void *f
     class_addmethod(c, as_method(valued_setvalueof), "setvalueof", ATOMTYPE_CANT, 0);
     class_addattr(c, attr_offset_new("size", gensym("float64"), 0, nullptr, nullptr, long(offsetof(Sized, size))));
     class_register(gensym("box"), c);
+    class_parameter_mappable(c, &info);
+    return c;
+}
+
+t_class *mappable_class(const char *name, long kind, long override_kind, void *first, void *second)
+{
     t_parameter_mappable_info info = {};
     info.flags = kind;
     info.override_kind = override_kind;
     info.first = first;
     info.second = second;
-    class_parameter_mappable(c, &info);
-    return c;
+    return mappable_class(name, info);
 }
 
 // A client of an object that counts the changes of each of its attributes.
@@ -147,6 +164,35 @@ TEST_F(Mappable, ASizeAttributeGivesTheRange)
 
     set(r, "parameter_range", "0. 2.");
     EXPECT_EQ(object_attr_getfloat(x, gensym("size")), 3.0) << "the record's range sets the size";
+}
+
+TEST_F(Mappable, SwitchedOnWhileMappingAnObjectWithoutTypeTakesItsOwnRange)
+{
+    // No defaults of a kind, so no type: the object's range counts only
+    // while the object says it has one.
+    t_parameter_mappable_info info = {};
+    info.flags = PARAMETER_MAPPABLE_OVERRIDE;
+    info.override_kind = 2;
+    info.first = gensym("size");
+    info.hasminmax_getter = as_method(sized_has_range);
+    info.hasminmax_setter = as_method(sized_set_has_range);
+    mappable_class("ptest_mapsized", info);
+    t_param_object *plain = object_parameter_getparameter(parameter_of("ptest_mapsized"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(object_parameter_enable_inmapping(), 0);
+
+    eventcontext_begin(EVENTCONTEXT_CLASS_MAPPING, 4096, 0, nullptr);
+    eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, 0, 0, nullptr);
+    EXPECT_EQ(object_parameter_enable_inmapping(), 1) << "anywhere on the stack";
+    t_object *x = parameter_of("ptest_mapsized");
+    eventcontext_end();
+    eventcontext_end();
+    t_param_object *mapped = object_parameter_getparameter(x);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(object_attr_getlong(x, gensym("##parameter_hasminmax##")), 1);
+    EXPECT_EQ(mapped->parameter_type, TYPE_FLOAT) << "a number of the object's range, not a blob";
+    EXPECT_EQ(mapped->parameter_mmax, 3.0);
+    EXPECT_EQ(plain->parameter_type, TYPE_BLOB) << "outside mapping the object stays as its class says";
 }
 
 TEST_F(Mappable, AReadOnlyRangeGivesTheObjectsRangeBack)

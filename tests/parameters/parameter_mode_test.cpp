@@ -345,6 +345,14 @@ TEST_F(ParameterMode, AHostDeviceHearsGesturesAndFillsTheContextMenu)
     EXPECT_EQ(device->asked_index, 3);
     object_parameter_contextaction(x, 0);
     EXPECT_EQ(device->action, 0);
+
+    EXPECT_EQ(object_parameter_is_in_endrestorepreset(&device->ob), 0);
+    eventcontext_begin(EVENTCONTEXT_CLASS_PARAMETER, 0x905, 0, &device->ob);
+    eventcontext_begin(EVENTCONTEXT_CLASS_LOADING, 0, 0, nullptr);
+    EXPECT_EQ(object_parameter_is_in_endrestorepreset(&device->ob), 1) << "the device's own, further out";
+    EXPECT_EQ(object_parameter_is_in_endrestorepreset(x), 0);
+    eventcontext_end();
+    eventcontext_end();
 }
 
 TEST_F(ParameterMode, AKernelAtomHoldsAnObjectOnlyWhenItsHeaderSaysSo)
