@@ -230,6 +230,30 @@ TEST_F(ParameterMode, OffThenOnKeepsTheRecordAndItsSettings)
     EXPECT_EQ(text_of(valueof(x), "parameter_exponent"), "2.5");
 }
 
+TEST_F(ParameterMode, ABlobOfAFixedTypeShowsOnlyTheSettingsABlobHas)
+{
+    valued_class("ptest_valued");
+    t_object *fixed = object_box("ptest_valued");
+    object_parameter_init_flags(fixed, TYPE_BLOB, 1);
+    enable(fixed);
+    t_object *chosen = object_box("dict");
+    enable(chosen);
+    ASSERT_EQ(object_parameter_getparameter(fixed)->parameter_type_enable, 0);
+    ASSERT_EQ(object_parameter_getparameter(chosen)->parameter_type, TYPE_BLOB);
+    ASSERT_NE(object_parameter_getparameter(chosen)->parameter_type_enable, 0);
+    const struct {
+        const char *dummy;
+        long hidden_when_fixed;
+    } cases[] = {{"_parameter_longname", 0}, {"_parameter_invisible", 0}, {"_parameter_exponent", 1},
+                 {"_parameter_units", 1}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(object_attr_attr_getlong(fixed, gensym(c.dummy), gensym("invisible")), c.hidden_when_fixed)
+            << c.dummy;
+        EXPECT_EQ(object_attr_attr_getlong(chosen, gensym(c.dummy), gensym("invisible")), 0)
+            << c.dummy << ": a blob the user may change shows every setting";
+    }
+}
+
 TEST_F(ParameterMode, ADictionaryOfAttributesNeverSetsTheInspectorsCopies)
 {
     t_object *x = paramvalue();
