@@ -21,6 +21,10 @@ bool object_class_has_value_methods(t_object *x);
 /* The owner's value as one number (the extended call first, then the plain
    "getvalueof"); false when it gives none. */
 bool read_owner_number(t_param_object *x, double *value);
+/* What the hub asks of a record: automated and stored (a number with an
+   index, neither stored only nor hidden), and not hidden. */
+long param_object_is_automated(const t_param_object *r);
+long param_object_is_visible(const t_param_object *r);
 
 /* ---- Parameter support of an object (object_parameter.cpp) ---- */
 /* The record, made when create is 1 (the first switch to parameter mode);

@@ -228,6 +228,16 @@ t_kernel_err object_valueof_set(t_object *x, t_object *attr, long count, t_atom 
     return result;
 }
 
+long param_object_is_automated(const t_param_object *r)
+{
+    return r && is_numeric(r) && r->parameter_index >= 0 && r->parameter_invisible == VIS_AUTOMATED ? 1 : 0;
+}
+
+long param_object_is_visible(const t_param_object *r)
+{
+    return r && r->parameter_invisible != VIS_HIDDEN ? 1 : 0;
+}
+
 void param_object_sorn_gesture_begin(t_param_object *r)
 {
     t_object *device = param_object_get_plugdevice(r);
@@ -499,8 +509,7 @@ t_kernel_err object_parameter_current_to_initial(t_object *x)
 
 long object_parameter_is_automated(t_object *x)
 {
-    t_param_object *r = enabled(x) ? record_of(x) : nullptr;
-    return r && is_numeric(r) && r->parameter_index >= 0 && r->parameter_invisible == VIS_AUTOMATED;
+    return enabled(x) && param_object_is_automated(record_of(x));
 }
 
 long object_parameter_wants_focus(t_object *x)

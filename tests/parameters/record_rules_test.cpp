@@ -131,6 +131,31 @@ TEST_F(RecordRules, TheTypeDecidesWhichSettingsTheOwnerOffers)
     EXPECT_EQ(object_attr_getdisabled(x, gensym("_parameter_units")), 0);
 }
 
+TEST_F(RecordRules, TheHubAutomatesNumbersWithAnIndexAndShowsWhatIsNotHidden)
+{
+    t_param_object *r = record(owner());
+    const struct {
+        int32_t type;
+        t_atom_long index;
+        char invisible;
+        long automated, visible;
+    } cases[] = {
+        {TYPE_FLOAT, 0, VIS_AUTOMATED, 1, 1}, {TYPE_ENUM, 4, VIS_AUTOMATED, 1, 1},
+        {TYPE_INT, -1, VIS_AUTOMATED, 0, 1},  {TYPE_INT, 2, VIS_STORED_ONLY, 0, 1},
+        {TYPE_FLOAT, 2, VIS_HIDDEN, 0, 0},    {TYPE_BLOB, 2, VIS_AUTOMATED, 0, 1},
+        {TYPE_FILE, 2, VIS_HIDDEN, 0, 0},
+    };
+    for (const auto &c : cases) {
+        r->parameter_type = c.type;
+        r->parameter_index = c.index;
+        r->parameter_invisible = c.invisible;
+        EXPECT_EQ(param_object_is_automated(r), c.automated) << c.type << " " << c.index << " " << int(c.invisible);
+        EXPECT_EQ(param_object_is_visible(r), c.visible) << c.type << " " << c.index << " " << int(c.invisible);
+    }
+    EXPECT_EQ(param_object_is_automated(nullptr), 0);
+    EXPECT_EQ(param_object_is_visible(nullptr), 0);
+}
+
 TEST_F(RecordRules, InfoCodesNameTheSettingsBothWays)
 {
     EXPECT_EQ(object_parameter_type2symbol(0), gensym("parameter_vylval"));
