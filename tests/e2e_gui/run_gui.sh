@@ -288,6 +288,50 @@ same_place() {
     return 0
 }
 
+# new_untitled CONSOLE NAME: Ctrl+N in the Console and the id of the new
+# window NAME ("Untitled1", ...).  A key sent before the Console takes the
+# keyboard is lost on a loaded machine: pressed again (at most three
+# times) while no window comes.
+new_untitled() {
+    local id
+    for _attempt in 1 2 3; do
+        keys "$1" ctrl+n
+        id=$(timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" 2>/dev/null | head -1)
+        [ -n "$id" ] && break
+    done
+    [ -n "$id" ] || fail "Ctrl+N in the Console opened no $2"
+    echo "$id"
+}
+
+# save_as_in_panel NAME: in the save panel that is open, the name typed
+# over the proposed one (which the panel selects as it opens) and Return.
+save_as_in_panel() {
+    local panel
+    panel=$(window_named Save)
+    focus "$panel"
+    sleep 0.5
+    xdotool type --delay 40 "$1"
+    keys "$panel" Return
+    gone "$panel" || fail "the save panel stays open after Return"
+}
+
+# cancel_panel: Escape in the save panel that is open, which closes it.
+cancel_panel() {
+    local panel
+    panel=$(window_named Save)
+    keys "$panel" Escape
+    gone "$panel" || fail "Escape left the save panel open"
+}
+
+# type_box WINDOW X Y TEXT: a new object box at the window point X Y
+# (Ctrl+1 at the pointer), its text typed and ended with Return.
+type_box() {
+    xdotool mousemove --window "$1" "$2" "$3"
+    keys "$1" ctrl+1
+    xdotool type --delay 40 "$4"
+    keys "$1" Return
+}
+
 case $scenario in
 loadbang_print)
     # The product on a small patcher: its window shows both boxes at their
@@ -408,16 +452,45 @@ start)
     # quitting asks nothing, as nothing was edited.
     start
     console=$(window_named "Vyl Console")
-    # A key sent before the Console takes the keyboard is lost on a loaded
-    # machine: pressed again (at most three times) while no window comes.
-    untitled=
-    for _attempt in 1 2 3; do
-        keys "$console" ctrl+n
-        untitled=$(timeout 5 xdotool search --sync --onlyvisible --name "^Untitled1\$" 2>/dev/null | head -1)
-        [ -n "$untitled" ] && break
-    done
-    [ -n "$untitled" ] || fail "Ctrl+N in the Console opened no Untitled1"
+    untitled=$(new_untitled "$console" Untitled1)
     quit_from "$untitled"
+    ;;
+save_new)
+    # A new patcher saved the first time: the save panel opens, Cancel
+    # leaves everything as it was, a name typed without a suffix is
+    # written with ".vylpat" and the window takes the name (without the
+    # suffix).  Save As, the Console's Save and the close question's Save
+    # open the panel too.
+    start
+    console=$(window_named "Vyl Console")
+    untitled=$(new_untitled "$console" Untitled1)
+    keys "$untitled" ctrl+s
+    cancel_panel
+    [ "$(title_of "$untitled")" = Untitled1 ] || fail "Cancel changed the title to $(title_of "$untitled")"
+    ls "$home"/*.vylpat >/dev/null 2>&1 && fail "Cancel wrote a file"
+    keys "$untitled" ctrl+s
+    save_as_in_panel first
+    [ -f "$home/first.vylpat" ] || fail "no first.vylpat after the save"
+    python3 -c 'import json,sys; json.load(open(sys.argv[1]))["patcher"]' "$home/first.vylpat" ||
+        fail "first.vylpat holds no patcher"
+    wait_for_title "$untitled" first
+    keys "$untitled" ctrl+shift+s
+    cancel_panel
+    keys "$console" ctrl+s
+    cancel_panel
+    second=$(new_untitled "$console" Untitled2)
+    focus "$second"
+    click "$second" 300 300
+    keys "$second" ctrl+e
+    type_box "$second" 100 100 print
+    wait_for_title "$second" "*Untitled2"
+    keys "$second" ctrl+w
+    alert=$(window_named "Save changes to Untitled2 before closing?")
+    keys "$alert" Return
+    save_as_in_panel second
+    gone "$second" || fail "the saved Untitled2 stays open"
+    grep -q '"text" : "print"' "$home/second.vylpat" || fail "second.vylpat lacks the typed box"
+    quit_from "$console"
     ;;
 workspace)
     # A window open at quit reopens at its rectangle (not a menu bar lower
