@@ -214,6 +214,16 @@ gone() {
     return 1
 }
 
+# hidden WINDOW: whether the window is gone or no longer shown within 5
+# seconds (a subpatcher's closed window may be kept, unmapped).
+hidden() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # painted NAME X Y1 Y2: whether some pixel of the column between the two
 # rows differs from the background (a thin grey cord's smoothed edge by
 # little).
@@ -330,6 +340,15 @@ type_box() {
     keys "$1" ctrl+1
     xdotool type --delay 40 "$4"
     keys "$1" Return
+}
+
+# has_outline FILE: the file's outline (outline.py) is the text on
+# standard input.
+has_outline() {
+    local got
+    got=$(python3 "$here/outline.py" "$1" 2>&1)
+    [ "$got" = "$(cat)" ] || fail "$(basename "$1") holds
+$got"
 }
 
 case $scenario in
@@ -454,6 +473,22 @@ start)
     console=$(window_named "Vyl Console")
     untitled=$(new_untitled "$console" Untitled1)
     quit_from "$untitled"
+    ;;
+subpatcher_save)
+    # Ctrl+S in a subpatcher's window saves the document it is part of,
+    # whole.
+    cp "$here/with_sub.vylpat" "$home/with_sub.vylpat"
+    whole=$(python3 "$here/outline.py" "$home/with_sub.vylpat")
+    start "$home/with_sub.vylpat"
+    window=$(window_named with_sub)
+    sleep 1
+    focus "$window"
+    xdotool mousemove --window "$window" 40 135 click --repeat 2 --delay 80 1
+    sub=$(window_named "[sub]")
+    keys "$sub" ctrl+s
+    sleep 0.5
+    has_outline "$home/with_sub.vylpat" <<<"$whole"
+    quit_from "$window"
     ;;
 save_new)
     # A new patcher saved the first time: the save panel opens, Cancel
