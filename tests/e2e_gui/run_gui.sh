@@ -476,7 +476,8 @@ start)
     ;;
 subpatcher_save)
     # Ctrl+S in a subpatcher's window saves the document it is part of,
-    # whole.
+    # whole; once that window is closed, saving from the main window
+    # still works.
     cp "$here/with_sub.vylpat" "$home/with_sub.vylpat"
     whole=$(python3 "$here/outline.py" "$home/with_sub.vylpat")
     start "$home/with_sub.vylpat"
@@ -487,6 +488,13 @@ subpatcher_save)
     sub=$(window_named "[sub]")
     keys "$sub" ctrl+s
     sleep 0.5
+    has_outline "$home/with_sub.vylpat" <<<"$whole"
+    keys "$sub" ctrl+w
+    hidden "$sub" || fail "Ctrl+W left the subpatcher's window open"
+    click "$window" 400 400
+    keys "$window" ctrl+s
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "saving after the subpatcher's window closed ended the process"
     has_outline "$home/with_sub.vylpat" <<<"$whole"
     quit_from "$window"
     ;;
