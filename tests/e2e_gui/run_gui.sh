@@ -351,6 +351,14 @@ has_outline() {
 $got"
 }
 
+# abandon: ends the run at once, as a crash would (what it left unsaved
+# does not matter to the scenario).
+abandon() {
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
+    pid=
+}
+
 case $scenario in
 loadbang_print)
     # The product on a small patcher: its window shows both boxes at their
@@ -497,6 +505,66 @@ subpatcher_save)
     kill -0 "$pid" 2>/dev/null || fail "saving after the subpatcher's window closed ended the process"
     has_outline "$home/with_sub.vylpat" <<<"$whole"
     quit_from "$window"
+    ;;
+undo_deletes)
+    # Deleting boxes with their cords and taking it back and forth while
+    # the pointer moves over where the cord lay: the cords come and go
+    # with their boxes, and nothing crashes.  Then 104 of a grid of 500
+    # boxes with cords, deleted and brought back.
+    cp "$here/../e2e/loadbang_print.vylpat" "$home/two.vylpat"
+    start "$home/two.vylpat"
+    window=$(window_named two)
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    drag "$window" 10 70 130 160
+    keys "$window" Delete
+    for cycle in 1 2 3; do
+        for key in ctrl+z ctrl+shift+z; do
+            keys "$window" "$key"
+            for x in 20 24 28 32 36 40 28; do
+                xdotool mousemove --window "$window" "$x" 115
+                sleep 0.05
+            done
+            sleep 0.3 # past the cords' fade
+            for x in 22 26 30 34; do
+                xdotool mousemove --window "$window" "$x" 115
+                sleep 0.05
+            done
+        done
+        kill -0 "$pid" 2>/dev/null || fail "undo and redo of the delete ended the process (cycle $cycle)"
+    done
+    keys "$window" ctrl+z
+    shot "$window" undeleted
+    painted undeleted 29 100 130 || fail "undo did not bring the cord back"
+    abandon
+    python3 - "$home/grid.vylpat" <<'GRID'
+import json, sys
+boxes, lines = [], []
+for k in range(500):
+    row, column = divmod(k, 25)
+    boxes.append({"box": {"id": f"obj-{k}", "vylclass": "newobj", "text": "t b", "numinlets": 1, "numoutlets": 1,
+                          "patching_rect": [5.0 + 25 * column, 5.0 + 23 * row, 20.0, 20.0]}})
+    if row:
+        lines.append({"patchline": {"source": [f"obj-{k - 25}", 0], "destination": [f"obj-{k}", 0]}})
+json.dump({"patcher": {"rect": [50, 50, 700, 560], "boxes": boxes, "lines": lines}}, open(sys.argv[1], "w"))
+GRID
+    start "$home/grid.vylpat"
+    window=$(window_named grid)
+    sleep 1
+    focus "$window"
+    keys "$window" ctrl+e
+    # Eight columns of thirteen rows: canvas 0 0 to 200 298.
+    drag "$window" 2 26 202 322
+    keys "$window" Delete ctrl+z
+    for x in 30 60 90 120 150; do
+        xdotool mousemove --window "$window" "$x" 200
+        sleep 0.1
+    done
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "undoing the delete of 104 boxes ended the process"
+    abandon
     ;;
 save_new)
     # A new patcher saved the first time: the save panel opens, Cancel
