@@ -359,6 +359,30 @@ abandon() {
     pid=
 }
 
+# edited COPY: starts vyl on a copy of loadbang_print named COPY.vylpat
+# and moves its print box to the right; $window is its window, now
+# "*COPY".
+edited() {
+    cp "$here/../e2e/loadbang_print.vylpat" "$home/$1.vylpat"
+    start "$home/$1.vylpat"
+    window=$(window_named "$1")
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    drag "$window" 60 135 160 135
+    wait_for_title "$window" "*$1"
+}
+
+# ring_on SHOT X WIDTH: whether the question's screenshot shows the focus
+# ring (blue) on the button that spans X to X + WIDTH in its row.
+ring_on() {
+    local blue
+    blue=$(convert "$home/$1.png" -crop "${3}x34+${2}+66" -fx "(b>r+0.2 && b>g+0.05) ? 1 : 0" \
+        -format "%[fx:round(mean*w*h)]" info:)
+    [ "${blue:-0}" -gt 40 ]
+}
+
 case $scenario in
 loadbang_print)
     # The product on a small patcher: its window shows both boxes at their
@@ -564,6 +588,38 @@ GRID
     done
     sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "undoing the delete of 104 boxes ended the process"
+    abandon
+    ;;
+close_question)
+    # The question about unsaved changes shows which button has the
+    # keyboard: Save at first; Tab moves the ring to Cancel, then to Don't
+    # Save, and Space presses it.  Ctrl+D is Don't Save.
+    edited c
+    cp "$here/../e2e/loadbang_print.vylpat" "$home/before.vylpat"
+    question="Save changes to c.vylpat before closing?"
+    keys "$window" ctrl+w
+    alert=$(window_named "$question")
+    sleep 0.5
+    shot "$alert" ring_save
+    ring_on ring_save 40 75 || fail "no focus ring on Save"
+    ring_on ring_save 115 85 && fail "a focus ring on Cancel before Tab"
+    keys "$alert" Tab
+    shot "$alert" ring_cancel
+    ring_on ring_cancel 115 85 || fail "Tab put no focus ring on Cancel"
+    ring_on ring_cancel 40 75 && fail "the focus ring stayed on Save after Tab"
+    keys "$alert" Tab
+    shot "$alert" ring_dont_save
+    ring_on ring_dont_save 200 110 || fail "Tab put no focus ring on Don't Save"
+    keys "$alert" space
+    gone "$window" || fail "Space on Don't Save did not close the window"
+    cmp -s "$home/c.vylpat" "$home/before.vylpat" || fail "Don't Save changed the file"
+    abandon
+    edited c
+    keys "$window" ctrl+w
+    alert=$(window_named "$question")
+    keys "$alert" ctrl+d
+    gone "$window" || fail "Ctrl+D did not close the window"
+    cmp -s "$home/c.vylpat" "$home/before.vylpat" || fail "Ctrl+D changed the file"
     abandon
     ;;
 save_new)
