@@ -236,15 +236,16 @@ painted() {
     return 1
 }
 
-# quits: the process ends with status 0 within 5 seconds after its quit,
-# its standard error ending with the quitting line.
+# quits [SECONDS]: the process ends with status 0 within 5 seconds (or
+# as many as given) after its quit, its standard error ending with the
+# quitting line.
 quits() {
-    local waited=0
-    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do
+    local waited=0 limit=${1:-5}
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt $((limit * 10)) ]; do
         sleep 0.1
         waited=$((waited + 1))
     done
-    kill -0 "$pid" 2>/dev/null && fail "still running 5 s after the quit"
+    kill -0 "$pid" 2>/dev/null && fail "still running $limit s after the quit"
     wait "$pid"
     local status=$?
     pid=
@@ -589,6 +590,38 @@ GRID
     sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "undoing the delete of 104 boxes ended the process"
     abandon
+    ;;
+quit_modified)
+    # Quitting with unsaved changes asks first, the Console still open:
+    # Cancel leaves every window as it was; Don't Save ends the run within
+    # 2 s, the file as it was; Save writes the file, then ends the run.
+    edited q
+    console=$(window_named "Vyl Console")
+    cp "$home/q.vylpat" "$home/before.vylpat"
+    question="Save changes to q.vylpat before closing?"
+    keys "$window" ctrl+q
+    alert=$(window_named "$question")
+    xdotool search --onlyvisible --name "^Vyl Console\$" | grep -qx "$console" || fail "the Console closed before the question"
+    keys "$alert" Escape
+    gone "$alert" || fail "Cancel left the question open"
+    kill -0 "$pid" 2>/dev/null || fail "Cancel ended the run"
+    for shown in "$window" "$console"; do
+        xdotool search --onlyvisible --name . | grep -qx "$shown" || fail "Cancel left window $shown closed"
+    done
+    [ "$(title_of "$window")" = "*q" ] || fail "Cancel changed the title to $(title_of "$window")"
+    keys "$window" ctrl+q
+    alert=$(window_named "$question")
+    keys "$alert" ctrl+d
+    quits 2
+    cmp -s "$home/q.vylpat" "$home/before.vylpat" || fail "Don't Save changed the file"
+    edited q
+    keys "$window" ctrl+q
+    alert=$(window_named "$question")
+    keys "$alert" Return
+    quits 2
+    cmp -s "$home/q.vylpat" "$home/before.vylpat" && fail "Save left the file as it was"
+    python3 -c 'import json,sys; b=[e["box"] for e in json.load(open(sys.argv[1]))["patcher"]["boxes"]]; sys.exit(b[1]["patching_rect"][0] < 100)' \
+        "$home/q.vylpat" || fail "the saved print box is not where it was moved"
     ;;
 close_question)
     # The question about unsaved changes shows which button has the
