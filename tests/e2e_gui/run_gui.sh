@@ -275,28 +275,22 @@ stop() {
     quits
 }
 
-# geometry WINDOW: "x y width height" of the window on the screen.
+# geometry WINDOW: "x y width height" of the window on the screen, as the
+# X server has it (xwininfo), inside the window manager's frame.
 geometry() {
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    echo "$X $Y $WIDTH $HEIGHT"
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
 }
 
-# same_place A B: two geometries of the same size whose places are within
-# 21 pixels of each other: where the toolkit puts a window it places
-# before the window manager has framed it sometimes lands a title bar's
-# 20 pixels off (a reopened window a menu bar's 24 pixels lower, and that
-# much shorter, is what this catches).
-same_place() {
-    local a b
-    read -r -a a <<<"$1"
-    read -r -a b <<<"$2"
-    [ "${a[2]} ${a[3]}" = "${b[2]} ${b[3]}" ] || return 1
-    for k in 0 1; do
-        local d=$((a[k] - b[k]))
-        [ ${d#-} -gt 21 ] && return 1
+# placed_at WINDOW "X Y WIDTH HEIGHT": whether the window's geometry comes
+# to that within 5 seconds (a new window is framed, given its menu bar
+# and put in place over a few events).
+placed_at() {
+    for _ in $(seq 50); do
+        [ "$(geometry "$1")" = "$2" ] && return 0
+        sleep 0.1
     done
-    return 0
+    return 1
 }
 
 # new_untitled CONSOLE NAME: Ctrl+N in the Console and the id of the new
@@ -655,6 +649,31 @@ close_question)
     cmp -s "$home/c.vylpat" "$home/before.vylpat" || fail "Ctrl+D changed the file"
     abandon
     ;;
+reopen_rect)
+    # A document opened and saved five times keeps its "rect", and its
+    # canvas shows exactly there: the window (with its 24-pixel menu bar)
+    # at rect x, y - 24 inside the window manager's frame.
+    python3 - "$here/../e2e/loadbang_print.vylpat" "$home/r.vylpat" <<'RECT'
+import json, sys
+document = json.load(open(sys.argv[1]))
+document["patcher"]["rect"] = [100, 100, 640, 480]
+json.dump(document, open(sys.argv[2], "w"))
+RECT
+    for time in 1 2 3 4 5; do
+        start "$home/r.vylpat"
+        window=$(window_named r)
+        sleep 1
+        placed_at "$window" "100 76 640 504" || fail "opening $time: the window is at $(geometry "$window"), not at 100 76 640 504"
+        focus "$window"
+        click "$window" 300 300
+        keys "$window" ctrl+e ctrl+e ctrl+s # a save of the unedited document
+        sleep 0.5
+        rect=$(python3 -c 'import json,sys; print(*json.load(open(sys.argv[1]))["patcher"]["rect"])' "$home/r.vylpat")
+        [ "$rect" = "100.0 100.0 640.0 480.0" ] || fail "save $time wrote the rect $rect"
+        stop
+        rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" # no workspace reopens it
+    done
+    ;;
 save_new)
     # A new patcher saved the first time: the save panel opens, Cancel
     # leaves everything as it was, a name typed without a suffix is
@@ -693,10 +712,10 @@ save_new)
     quit_from "$console"
     ;;
 workspace)
-    # A window open at quit reopens at its rectangle (not a menu bar lower
-    # and shorter) on the next launch, which names no file; after a run
-    # that was killed the windows come back the same way, as crash
-    # recovery.
+    # A window open at quit reopens exactly at its rectangle (not a menu
+    # bar lower and shorter, nor a title bar lower) on the next launch,
+    # which names no file; after a run that was killed the windows come
+    # back the same way, as crash recovery.
     cp "$here/../e2e/loadbang_print.vylpat" "$home/ws.vylpat"
     start "$home/ws.vylpat"
     window=$(window_named ws)
@@ -708,8 +727,7 @@ workspace)
         start
         window=$(window_named ws)
         sleep 1
-        got=$(geometry "$window")
-        same_place "$placed" "$got" || fail "$run: the window is at $got, not at $placed"
+        placed_at "$window" "$placed" || fail "$run: the window is at $(geometry "$window"), not at $placed"
         grep -qx "print: bang" "$out" || fail "$run: the patcher did not load"
         if [ $run = reopened ]; then
             # The workspace is written from the queue: under load the last
