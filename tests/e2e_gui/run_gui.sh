@@ -674,6 +674,40 @@ RECT
         rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" # no workspace reopens it
     done
     ;;
+cords)
+    # Cords end where they are dropped or nowhere.  The loadbang's bang to
+    # the right inlet of "+ 1" is refused, and the console says why; a drop
+    # on the body of "+ 1", which takes no more from the loadbang, makes
+    # nothing (no cord to the "print count" nearby); "+ 1" to the right
+    # inlet of "+ 5" ends on that inlet; the loadbang's cord to "print
+    # count" dragged by its end onto the refusing inlet stays where it was.
+    # Canvas point x, y lies at x, y + 24 in the window.
+    cp "$here/cords.vylpat" "$home/cords.vylpat"
+    start "$home/cords.vylpat"
+    window=$(window_named cords)
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    drag "$window" 28 64 252 126
+    wait_for_line "$out" "loadbang: can't connect (loadbang) to (+)" || fail "the refused cord said nothing"
+    drag "$window" 28 64 230 133
+    drag "$window" 208 146 252 226
+    click "$window" 29 95   # selects the loadbang's cord to "print count"
+    drag "$window" 29 117 252 126
+    keys "$window" ctrl+s
+    sleep 0.5
+    has_outline "$home/cords.vylpat" <<'OUTLINE'
+loadbang
+print count
++ 1
++ 5
+cord + 1 0 -> + 5 1
+cord loadbang 0 -> + 1 0
+cord loadbang 0 -> print count 0
+OUTLINE
+    stop
+    ;;
 save_new)
     # A new patcher saved the first time: the save panel opens, Cancel
     # leaves everything as it was, a name typed without a suffix is
