@@ -337,13 +337,13 @@ bool PatcherComponent::pendingCordsCanEndOn(t_object *box, t_atom_long index) co
     for (t_object *cord : pendingLines) {
         t_atom_long n = index + (reconnectMode ? looseEndIndexOf(cord) - draggedHandleIndex : 0);
         bool allowed =
-            n >= 0 && (pendingFromOutlet
-                           ? jbox_outletcanconnecttoinlet(reinterpret_cast<t_jbox *>(box),
-                                                          reinterpret_cast<t_jbox *>(jpatchline_get_box1(cord)),
-                                                          jpatchline_get_outletnum(cord), static_cast<long>(n))
-                           : jbox_outletcanconnecttoinlet(reinterpret_cast<t_jbox *>(jpatchline_get_box2(cord)),
-                                                          reinterpret_cast<t_jbox *>(box), static_cast<long>(n),
-                                                          jpatchline_get_inletnum(cord)));
+            n >= 0 &&
+            (pendingFromOutlet ? jbox_outletcanconnecttoinlet(reinterpret_cast<t_jbox *>(box),
+                                                              reinterpret_cast<t_jbox *>(jpatchline_get_box1(cord)),
+                                                              jpatchline_get_outletnum(cord), static_cast<long>(n))
+                               : jbox_outletcanconnecttoinlet(reinterpret_cast<t_jbox *>(jpatchline_get_box2(cord)),
+                                                              reinterpret_cast<t_jbox *>(box), static_cast<long>(n),
+                                                              jpatchline_get_inletnum(cord)));
         if (!allowed)
             return false;
     }
