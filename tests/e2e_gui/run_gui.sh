@@ -708,6 +708,36 @@ cord loadbang 0 -> print count 0
 OUTLINE
     stop
     ;;
+typing)
+    # Typing boxes: Ctrl+1 while a box is typed makes the next box (it
+    # types no "1"), Escape ends the typing (a letter after it types
+    # nothing into the box), and Ctrl+S while a box is typed saves it as
+    # typed.
+    start
+    console=$(window_named "Vyl Console")
+    untitled=$(new_untitled "$console" Untitled1)
+    focus "$untitled"
+    click "$untitled" 300 300
+    xdotool mousemove --window "$untitled" 100 100
+    keys "$untitled" ctrl+1
+    xdotool type --delay 40 "print a"
+    xdotool mousemove --window "$untitled" 100 200
+    keys "$untitled" ctrl+1
+    xdotool type --delay 40 "print b"
+    keys "$untitled" Escape
+    xdotool type --delay 40 "x" # no longer typed into the box
+    xdotool mousemove --window "$untitled" 100 300
+    keys "$untitled" ctrl+1
+    xdotool type --delay 40 "print c"
+    keys "$untitled" ctrl+s
+    save_as_in_panel typed
+    has_outline "$home/typed.vylpat" <<'OUTLINE'
+print c
+print b
+print a
+OUTLINE
+    quit_from "$untitled"
+    ;;
 save_new)
     # A new patcher saved the first time: the save panel opens, Cancel
     # leaves everything as it was, a name typed without a suffix is
