@@ -24,6 +24,7 @@
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/sysmenu.h"
 #include "vyl/internal/types.h"
 #include "vyl/jpatchline.h"
 #include "vyl/preferences.h"
@@ -41,6 +42,14 @@ namespace {
 void forget_held_keys(void *)
 {
     PatcherComponent::s_current_keys_down.clear();
+}
+
+/* Whether the key is the shortcut of a menu command: it runs the command,
+   and the key objects do not hear it. */
+bool runs_a_command(const juce::KeyPress &key)
+{
+    auto *commands = static_cast<juce::ApplicationCommandManager *>(jm_getcommandmanager());
+    return commands && commands->getKeyMappings()->findCommandForKeyPress(key) != 0;
 }
 
 bool debugger_holds_main_loop()
@@ -136,7 +145,7 @@ bool PatcherComponent::keyPressedFromContentComponent(const juce::KeyPress &key)
             used = sendKeyMessageToObject(delegate, key, gensym("key"));
     if (!alive)
         return used;
-    if (!debugger_holds_main_loop())
+    if (!debugger_holds_main_loop() && !runs_a_command(key))
         noteKeyDown(key);
     if (used)
         return true;

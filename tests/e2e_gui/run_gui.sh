@@ -738,6 +738,22 @@ print a
 OUTLINE
     quit_from "$untitled"
     ;;
+key_shortcuts)
+    # In a locked patcher the "key" object hears the keys typed on the
+    # canvas, but not the shortcuts that run commands (Ctrl+E, Ctrl+S).
+    cp "$here/../e2e/keys.patcher" "$home/k.vylpat"
+    start "$home/k.vylpat"
+    window=$(window_named k)
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" a
+    wait_for_line "$out" "print: 97" || fail "the key object did not hear a"
+    keys "$window" ctrl+e ctrl+e ctrl+s b
+    wait_for_line "$out" "print: 98" || fail "the key object did not hear b"
+    [ "$(grep -c '^print: ' "$out")" = 2 ] || fail "the key object heard the shortcuts: $(grep '^print: ' "$out" | tr '\n' ' ')"
+    stop
+    ;;
 save_new)
     # A new patcher saved the first time: the save panel opens, Cancel
     # leaves everything as it was, a name typed without a suffix is
