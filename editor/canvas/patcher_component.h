@@ -447,6 +447,9 @@ public:
     void menu_copy(bool compressed);
     void menu_paste(bool atPointer);
     void menu_clear();
+    /* The text of the box being typed, else in an unlocked view every box
+       shown. */
+    void menu_selectall();
     void menu_dup();
     void menu_reference();
     void menu_selectioninfo(t_pvselinfo *info);

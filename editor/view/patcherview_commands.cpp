@@ -259,6 +259,12 @@ long enable_clear(t_patcherview *x, t_symbol *)
     return facts.boxcount || facts.linecount ? 1 : 0;
 }
 
+/* Select All takes the typed text, or every box of an unlocked view. */
+long enable_selectall(t_patcherview *x, t_symbol *)
+{
+    return x->patchercomponent && (editing_text(x) || !x->locked) ? 1 : 0;
+}
+
 long enable_dup(t_patcherview *x, t_symbol *)
 {
     return editing_text(x) ? 1 : copy_rule(x, nullptr);
@@ -325,6 +331,10 @@ void *paste(t_patcherview *x, t_symbol *, void *selector, void *, void *)
     if (x->patchercomponent)
         x->patchercomponent->menu_paste(selector == sym("contextualpaste"));
     return nullptr;
+}
+void selectall(PatcherComponent *c)
+{
+    c->menu_selectall();
 }
 void duplicate(PatcherComponent *c)
 {
@@ -539,6 +549,7 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(paste), as_method(enable_paste), "paste", 0);
     add_command(c, as_method(on_canvas<clear>), as_method(enable_clear), "clr", 0);
     add_command(c, as_method(on_canvas<duplicate>), as_method(enable_dup), "dup", 0);
+    add_command(c, as_method(on_canvas<selectall>), as_method(enable_selectall), "selectall", 0);
     add_command(c, as_method(undo), as_method(enable_undo), "undo", 0);
     add_command(c, as_method(redo), as_method(enable_redo), "redo", 0);
     add_command(c, as_method(toggle_locked), as_method(enable_always), "locked", 0);

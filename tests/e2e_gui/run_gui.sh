@@ -378,6 +378,16 @@ ring_on() {
     [ "${blue:-0}" -gt 40 ]
 }
 
+# menu_item WINDOW MENU_X ITEM: opens the menu whose title lies at MENU_X
+# in the window's menu bar and chooses ITEM by typing its first letters.
+menu_item() {
+    click "$1" "$2" 12
+    sleep 0.3
+    xdotool type --delay 50 "$3"
+    xdotool key Return
+    sleep 0.4
+}
+
 case $scenario in
 loadbang_print)
     # The product on a small patcher: its window shows both boxes at their
@@ -752,6 +762,28 @@ key_shortcuts)
     keys "$window" ctrl+e ctrl+e ctrl+s b
     wait_for_line "$out" "print: 98" || fail "the key object did not hear b"
     [ "$(grep -c '^print: ' "$out")" = 2 ] || fail "the key object heard the shortcuts: $(grep '^print: ' "$out" | tr '\n' ' ')"
+    stop
+    ;;
+select_all)
+    # Select All selects every box of an unlocked patcher, from the key
+    # (Ctrl+A) and from the Edit menu: Delete after it leaves none.
+    cp "$here/../e2e/loadbang_print.vylpat" "$home/s.vylpat"
+    start "$home/s.vylpat"
+    window=$(window_named s)
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e ctrl+a Delete ctrl+s
+    sleep 0.5
+    has_outline "$home/s.vylpat" </dev/null
+    keys "$window" ctrl+z ctrl+s
+    sleep 0.5
+    has_outline "$home/s.vylpat" <<<"$(python3 "$here/outline.py" "$here/../e2e/loadbang_print.vylpat")"
+    click "$window" 400 400
+    menu_item "$window" 62 "Select"
+    keys "$window" Delete ctrl+s
+    sleep 0.5
+    has_outline "$home/s.vylpat" </dev/null
     stop
     ;;
 save_new)
