@@ -786,6 +786,43 @@ select_all)
     has_outline "$home/s.vylpat" </dev/null
     stop
     ;;
+placeholder)
+    # A box whose text makes no object reads: its text dark on its pale
+    # fill (contrast at least 4.5 to 1).  Double-clicking its row in the
+    # Console brings its patcher forward with the box selected.
+    start
+    console=$(window_named "Vyl Console")
+    untitled=$(new_untitled "$console" Untitled1)
+    focus "$untitled"
+    click "$untitled" 300 300
+    type_box "$untitled" 100 100 "prnt hello"
+    click "$untitled" 300 300
+    shot "$untitled" placeholder
+    ratio=$(python3 "$here/contrast.py" "$home/placeholder.png" 105 106 50 12)
+    python3 -c "import sys; sys.exit(float(sys.argv[1]) < 4.5)" "$ratio" ||
+        fail "the placeholder's text has a contrast of $ratio to 1"
+    focus "$console"
+    sleep 0.5
+    shot "$console" console_rows
+    # The error's row: the first with the error colour (pink) at x 300.
+    row=$(for y in $(seq 26 2 300); do
+        read -r r g b <<<"$(pixel console_rows 300 "$y" | tr , ' ')"
+        [ "$r" -gt 230 ] && [ "$g" -lt 225 ] && { echo "$y"; break; }
+    done)
+    [ -n "$row" ] || fail "no error row in the Console"
+    xdotool mousemove --window "$console" 100 $((row + 4)) click --repeat 2 --delay 80 1
+    for _ in $(seq 30); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$untitled" ] && break
+        sleep 0.1
+    done
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$untitled" ] || fail "the patcher did not come forward"
+    sleep 0.8 # past the highlight's fade
+    shot "$untitled" revealed
+    blue=$(convert "$home/revealed.png" -crop 80x34+94+94 -fx "(b>r+0.2 && b>g+0.05) ? 1 : 0" \
+        -format "%[fx:round(mean*w*h)]" info:)
+    [ "${blue:-0}" -gt 40 ] || fail "the box is not selected"
+    abandon
+    ;;
 save_new)
     # A new patcher saved the first time: the save panel opens, Cancel
     # leaves everything as it was, a name typed without a suffix is
