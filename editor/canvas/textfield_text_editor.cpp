@@ -6,6 +6,7 @@
  */
 #include "textfield_component.h"
 
+#include "auto_completion_component.h"
 #include "inspector_button_component.h"
 #include "patcher_component.h"
 #include "vyl/atom.h"
@@ -120,9 +121,12 @@ bool TextfieldTextEditor::keyPressed(const juce::KeyPress &key)
         if (!objectBox)
             wantsReturn = !wantsReturn;
     }
-    // Escape, and a command for the window, go on unused to the box and the
-    // canvas: the one ends the typing there, the other acts (and ends it).
-    if (is_plain(copy, juce::KeyPress::escapeKey) || is_window_command(copy))
+    // Escape (unless it closes the completion list first), and a command
+    // for the window, go on unused to the box and the canvas: the one ends
+    // the typing there, the other acts (and ends it).
+    const AutoCompletionComponent *completion = owner->getAutoCompletion();
+    const bool closesList = completion && completion->listBoxVisible();
+    if ((is_plain(copy, juce::KeyPress::escapeKey) && !closesList) || is_window_command(copy))
         return false;
     bool plainReturn = is_plain(copy, juce::KeyPress::returnKey);
     bool plainTab = is_plain(copy, juce::KeyPress::tabKey);
