@@ -692,7 +692,7 @@ cords)
     # inlet of "+ 5" ends on that inlet; the loadbang's cord to "print
     # count" dragged by its end onto the refusing inlet stays where it was.
     # Canvas point x, y lies at x, y + 24 in the window.
-    cp "$here/cords.vylpat" "$home/cords.vylpat"
+    cp "$here/cords.patcher" "$home/cords.vylpat" # two cords from one outlet: kept out of the write round trip, which cannot keep their order yet
     start "$home/cords.vylpat"
     window=$(window_named cords)
     sleep 1
@@ -821,6 +821,32 @@ placeholder)
     blue=$(convert "$home/revealed.png" -crop 80x34+94+94 -fx "(b>r+0.2 && b>g+0.05) ? 1 : 0" \
         -format "%[fx:round(mean*w*h)]" info:)
     [ "${blue:-0}" -gt 40 ] || fail "the box is not selected"
+    abandon
+    ;;
+subpatcher_parts)
+    # An inlet box in a subpatcher shows: a box of the patcher's object
+    # background with its triangle and number, unlike the canvas around it.
+    # A "p foo" typed into a patcher opens its empty, unlocked window.
+    cp "$here/with_sub.vylpat" "$home/with_sub.vylpat"
+    start "$home/with_sub.vylpat"
+    window=$(window_named with_sub)
+    sleep 1
+    focus "$window"
+    xdotool mousemove --window "$window" 40 135 click --repeat 2 --delay 80 1
+    sub=$(window_named "[sub]")
+    sleep 0.5
+    shot "$sub" inlet_box
+    # The inlet box lies at canvas 20 20, 30 by 30.
+    canvas=$(pixel inlet_box 200 200)
+    differs "$(pixel inlet_box 25 50)" "$canvas" || fail "the inlet box looks like the canvas around it"
+    differs "$(pixel inlet_box 35 68)" "$(pixel inlet_box 25 50)" || fail "the inlet box shows no triangle"
+    keys "$sub" ctrl+w
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    type_box "$window" 300 100 "p foo"
+    foo=$(window_named "[foo]")
+    [ -n "$foo" ] || fail "typing p foo opened no window"
     abandon
     ;;
 save_new)
