@@ -849,6 +849,19 @@ subpatcher_parts)
     [ -n "$foo" ] || fail "typing p foo opened no window"
     abandon
     ;;
+console_start)
+    # The Console shows the start-up's own posts as it opens: here that no
+    # audio engine library is installed, as the first row.
+    start
+    console=$(window_named "Vyl Console")
+    sleep 1
+    shot "$console" console_start
+    text=$(convert "$home/console_start.png" -crop 300x14+4+28 -fx "(r+g+b < 1.2) ? 1 : 0" \
+        -format "%[fx:round(mean*w*h)]" info:)
+    [ "${text:-0}" -gt 30 ] || fail "the Console's first row is empty"
+    grep -qxF "unable to create bundle for audio lib!" "$out" || fail "the start-up posted nothing"
+    stop
+    ;;
 save_new)
     # A new patcher saved the first time: the save panel opens, Cancel
     # leaves everything as it was, a name typed without a suffix is
