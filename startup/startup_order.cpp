@@ -423,9 +423,12 @@ void check_standalone(bool whole)
     eventcontext_end();
 }
 
-void load_audio_engine(bool)
+/* The audio engine library is the installation's: test programs run
+   without it. */
+void load_audio_engine(bool whole)
 {
-    ad_load();
+    if (whole)
+        ad_load();
 }
 
 void finish_normal_start(bool whole)
