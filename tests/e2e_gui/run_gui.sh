@@ -786,6 +786,37 @@ select_all)
     has_outline "$home/s.vylpat" </dev/null
     stop
     ;;
+menus)
+    # The menus of a patcher window: the drop-down of a chosen item leaves
+    # the window at once, with no pointer move to repaint it; Select All
+    # from the Edit menu selects (Delete then leaves no box); Arrange >
+    # Snap to Grid puts a box dragged by the mouse on the 15 by 15 grid.
+    cp "$here/../e2e/loadbang_print.vylpat" "$home/m.vylpat"
+    start "$home/m.vylpat"
+    window=$(window_named m)
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    shot "$window" menus_before
+    background=$(pixel menus_before 150 200)
+    menu_item "$window" 62 "Select"
+    shot "$window" menus_chosen # the pointer has stayed on the menu's title
+    differs "$(pixel menus_chosen 150 200)" "$background" && fail "the drop-down stayed painted over the canvas"
+    keys "$window" Delete ctrl+s
+    sleep 0.5
+    has_outline "$home/m.vylpat" </dev/null
+    keys "$window" ctrl+z
+    click "$window" 400 400
+    menu_item "$window" 263 "Snap"
+    drag "$window" 50 95 73 118 # the loadbang, canvas (20, 60), by (23, 23)
+    keys "$window" ctrl+s
+    sleep 0.5
+    rect=$(python3 -c "import json, sys; d = json.load(open(sys.argv[1]))
+print(*[b['box']['patching_rect'][:2] for b in d['patcher']['boxes'] if b['box']['text'] == 'loadbang'][0])" "$home/m.vylpat")
+    [ "$rect" = "45.0 90.0" ] || fail "the dragged box lies at $rect, not on the grid at 45 90" # (43, 83) snapped
+    stop
+    ;;
 placeholder)
     # A box whose text makes no object reads: its text dark on its pale
     # fill (contrast at least 4.5 to 1).  Double-clicking its row in the
