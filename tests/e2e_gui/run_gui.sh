@@ -893,6 +893,49 @@ console_start)
     grep -qxF "unable to create bundle for audio lib!" "$out" || fail "the start-up posted nothing"
     stop
     ;;
+first_patch)
+    # A new user's first patch, as one story: vyl with no file, Ctrl+N (a
+    # new patcher opens ready for editing), three boxes typed with Ctrl+1
+    # at the pointer, two cords dragged from outlet to inlet, Ctrl+S, a
+    # name typed in the save panel and Return, Ctrl+W.  The file opened by
+    # vyl then prints "out: 42", shows the three boxes, and Ctrl+Q ends
+    # the run with status 0.
+    start
+    console=$(window_named "Vyl Console")
+    untitled=$(new_untitled "$console" Untitled1)
+    focus "$untitled"
+    click "$untitled" 400 400
+    type_box "$untitled" 100 100 loadbang
+    type_box "$untitled" 100 180 "expr 2*21"
+    type_box "$untitled" 100 260 "print out"
+    click "$untitled" 400 400
+    drag "$untitled" 107 121 108 182 # the loadbang's outlet to the expr's inlet
+    drag "$untitled" 107 201 108 262 # the expr's outlet to the print's inlet
+    keys "$untitled" ctrl+s
+    save_as_in_panel first
+    wait_for_title "$untitled" first
+    keys "$untitled" ctrl+w
+    gone "$untitled" || fail "Ctrl+W left the patcher open"
+    # The boxes and cords, in any order.
+    [ "$(python3 "$here/outline.py" "$home/first.vylpat" | sort)" = "$(sort <<'OUTLINE'
+loadbang
+expr 2*21
+print out
+cord loadbang 0 -> expr 2*21 0
+cord expr 2*21 0 -> print out 0
+OUTLINE
+)" ] || fail "first.vylpat holds $(python3 "$here/outline.py" "$home/first.vylpat")"
+    quit_from "$console"
+    start "$home/first.vylpat"
+    window=$(window_named first)
+    wait_for_line "$out" "out: 42" || fail "the saved patch did not print out: 42"
+    shot_once_painted "$window" first_patch 104 111
+    background=$(pixel first_patch 400 400)
+    for y in 111 191 271; do # inside each box, where it was typed
+        differs "$(pixel first_patch 104 "$y")" "$background" || fail "no box at window point 104 $y"
+    done
+    quit_from "$window"
+    ;;
 save_new)
     # A new patcher saved the first time: the save panel opens, Cancel
     # leaves everything as it was, a name typed without a suffix is
