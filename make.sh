@@ -89,19 +89,20 @@ test)
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" -DVYL_PLAIN_HEAPS=ON "${LINES_ONLY[@]}"
     run_tests build/asan
-    # The editor's canvas and console views are built on the window toolkit:
-    # their tests run under the same sanitizers in a build with the GUI,
-    # without a display; then the windowed application as a person meets
-    # it (the windowed end-to-end cases and scenarios) and the window,
-    # menu and canvas suites that need a display.
-    BUILD_TARGET="vyl_canvas_tests vyl_console_view_tests vyl vyl_test_app vyl_example_counter \
-        vyl_windows_gui_tests vyl_canvas_gui_tests vyl_pointer_gui_tests vyl_frame_gui_tests vyl_popups_gui_tests \
-        vyl_toolkit_gui_tests" \
+    # The editor's canvas, console views and sectioned lists, and the data
+    # tree, are built on the window toolkit: their tests run under the same
+    # sanitizers in a build with the GUI, without a display; then the
+    # windowed application as a person meets it (the windowed end-to-end
+    # cases and scenarios) and the window, menu, toolkit and canvas suites
+    # that need a display.
+    BUILD_TARGET="vyl_canvas_tests vyl_console_view_tests vyl_lists_tests vyl_inspector_tree_tests vyl \
+        vyl_test_app vyl_example_counter vyl_windows_gui_tests vyl_canvas_gui_tests vyl_pointer_gui_tests \
+        vyl_frame_gui_tests vyl_popups_gui_tests vyl_toolkit_gui_tests" \
         configure_and_build build/asan-canvas \
         -DCMAKE_BUILD_TYPE=Debug -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" \
         -DVYL_PLAIN_HEAPS=ON "${LINES_ONLY[@]}"
     (unset DISPLAY && LOCPATH="$PWD/build/locales" ctest --test-dir build/asan-canvas --output-on-failure \
-        --no-tests=error -L '^(canvas|console_view)$' -j "$JOBS" --timeout 300)
+        --no-tests=error -L '^(canvas|console_view|lists|inspector_tree)$' -j "$JOBS" --timeout 300)
     LOCPATH="$PWD/build/locales" ctest --test-dir build/asan-canvas --output-on-failure --no-tests=error \
         -R '^(GUI\.|E2E\.(windowed|no_display)|WindowsGui|ToolkitGui|CanvasGui|PointerGui|FrameGui|PopupsGui)' -j "$JOBS" --timeout 300
     configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \

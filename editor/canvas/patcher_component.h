@@ -106,7 +106,6 @@ public:
     void boxnotify_hidden(t_object *box);
     void boxnotify_background(t_object *box);
     void boxnotify_zorder(t_object *box);
-    void boxnotify_presentation_rect(t_object *box);
     void boxnotify_presentation(t_object *box);
     void boxnotify_ignoreclick(t_object *box);
     void boxnotify_redraw(t_object *box)
@@ -154,17 +153,13 @@ public:
     void setSelectedBoxes(long ac, t_atom *av);
     void setSelectedLines(long ac, t_atom *av);
     long getHiddenBoxes(long *ac, t_atom **av);
-    long getHiddenLines(long *ac, t_atom **av);
     long setHiddenBoxes(long ac, t_atom *av);
-    long setHiddenLines(long ac, t_atom *av);
     juce::Image createPatcherSnapshot(const t_rect *area, bool selectionOnly, bool noFade);
     bool getAutoLockUnselected(BoxComponent *box);
     void deselectAll(PatcherComponentSelection which);
     /* Every change of either selection set: no repeat offset for the next
        Duplicate, the cords' badges, the colour panel. */
     void notifySelectionChanged(t_symbol *which);
-    void addBoxesToSelection(long count, t_atom *atoms);
-    void addLinesToSelection(long count, t_atom *atoms);
     bool isBoxSelected(t_object *box);
 
     // Sizing grips.
