@@ -478,50 +478,6 @@ restored_edit_shown() {
     painted restored_edit 50 155 170 && fail "the print box is back where it was saved"
 }
 
-# new_untitled CONSOLE NAME: Ctrl+N in the Console and the id of the new
-# window NAME ("Untitled1", ...).  A key sent before the Console takes the
-# keyboard is lost on a loaded machine: pressed again (at most three
-# times) while no window comes.
-new_untitled() {
-    local id
-    for _attempt in 1 2 3; do
-        keys "$1" ctrl+n
-        id=$(timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" 2>/dev/null | head -1)
-        [ -n "$id" ] && break
-    done
-    [ -n "$id" ] || fail "Ctrl+N in the Console opened no $2"
-    echo "$id"
-}
-
-# save_as_in_panel NAME: in the save panel that is open, the name typed
-# over the proposed one (which the panel selects as it opens) and Return.
-save_as_in_panel() {
-    local panel
-    panel=$(window_named Save)
-    focus "$panel"
-    sleep 0.5
-    xdotool type --delay 40 "$1"
-    keys "$panel" Return
-    gone "$panel" || fail "the save panel stays open after Return"
-}
-
-# cancel_panel: Escape in the save panel that is open, which closes it.
-cancel_panel() {
-    local panel
-    panel=$(window_named Save)
-    keys "$panel" Escape
-    gone "$panel" || fail "Escape left the save panel open"
-}
-
-# type_box WINDOW X Y TEXT: a new object box at the window point X Y
-# (Ctrl+1 at the pointer), its text typed and ended with Return.
-type_box() {
-    xdotool mousemove --window "$1" "$2" "$3"
-    keys "$1" ctrl+1
-    xdotool type --delay 40 "$4"
-    keys "$1" Return
-}
-
 case $scenario in
 completion_sections)
     # The product's completion list of a new object box: past the class
