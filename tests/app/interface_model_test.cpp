@@ -652,33 +652,33 @@ std::string text_of(t_dictionary *d, const char *key)
     return dictionary_getsym(d, gensym(key), &s) == KERNEL_ERR_NONE && s ? s->s_name : "";
 }
 
-std::vector<t_dictionary *> dictionaries_in(t_dictionary *d, const char *key)
+// The atoms of the array under the key, none when there is no array.
+std::vector<t_atom> array_in(t_dictionary *d, const char *key)
 {
-    std::vector<t_dictionary *> out;
     t_object *array = nullptr;
     long count = 0;
     t_atom *atoms = nullptr;
     if (dictionary_getatomarray(d, gensym(key), &array) != KERNEL_ERR_NONE || !array)
-        return out;
+        return {};
     atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
-    for (long k = 0; k < count; ++k)
-        if (atom_gettype(atoms + k) == ATOMTYPE_OBJ)
-            out.push_back(static_cast<t_dictionary *>(atom_getobj(atoms + k)));
+    return std::vector<t_atom>(atoms, atoms + count);
+}
+
+std::vector<t_dictionary *> dictionaries_in(t_dictionary *d, const char *key)
+{
+    std::vector<t_dictionary *> out;
+    for (t_atom &a : array_in(d, key))
+        if (atom_gettype(&a) == ATOMTYPE_OBJ)
+            out.push_back(static_cast<t_dictionary *>(atom_getobj(&a)));
     return out;
 }
 
 std::vector<std::string> names_in(t_dictionary *d, const char *key)
 {
     std::vector<std::string> out;
-    t_object *array = nullptr;
-    long count = 0;
-    t_atom *atoms = nullptr;
-    if (dictionary_getatomarray(d, gensym(key), &array) != KERNEL_ERR_NONE || !array)
-        return out;
-    atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
-    for (long k = 0; k < count; ++k)
-        if (atom_gettype(atoms + k) == ATOMTYPE_SYM)
-            out.push_back(atom_getsym(atoms + k)->s_name);
+    for (t_atom &a : array_in(d, key))
+        if (atom_gettype(&a) == ATOMTYPE_SYM)
+            out.push_back(atom_getsym(&a)->s_name);
     return out;
 }
 

@@ -349,6 +349,14 @@ new_untitled() {
     echo "$id"
 }
 
+# new_patcher_at_start: vyl started with no file, and Ctrl+N in its
+# Console: $console is the Console, $untitled the new "Untitled1".
+new_patcher_at_start() {
+    start
+    console=$(window_named "Vyl Console")
+    untitled=$(new_untitled "$console" Untitled1)
+}
+
 # save_as_in_panel NAME: in the save panel that is open, the name typed
 # over the proposed one (which the panel selects as it opens) and Return.
 save_as_in_panel() {
@@ -733,9 +741,7 @@ road)
 start)
     # The product alone shows the Console; a new patcher is "Untitled1";
     # quitting asks nothing, as nothing was edited.
-    start
-    console=$(window_named "Vyl Console")
-    untitled=$(new_untitled "$console" Untitled1)
+    new_patcher_at_start
     quit_from "$untitled"
     ;;
 subpatcher_save)
@@ -950,9 +956,7 @@ typing)
     # types no "1"), Escape ends the typing (a letter after it types
     # nothing into the box), and Ctrl+S while a box is typed saves it as
     # typed.
-    start
-    console=$(window_named "Vyl Console")
-    untitled=$(new_untitled "$console" Untitled1)
+    new_patcher_at_start
     focus "$untitled"
     click "$untitled" 300 300
     xdotool mousemove --window "$untitled" 100 100
@@ -1048,9 +1052,7 @@ placeholder)
     # A box whose text makes no object reads: its text dark on its pale
     # fill (contrast at least 4.5 to 1).  Double-clicking its row in the
     # Console brings its patcher forward with the box selected.
-    start
-    console=$(window_named "Vyl Console")
-    untitled=$(new_untitled "$console" Untitled1)
+    new_patcher_at_start
     focus "$untitled"
     click "$untitled" 300 300
     type_box "$untitled" 100 100 "prnt hello"
@@ -1127,9 +1129,7 @@ first_patch)
     # name typed in the save panel and Return, Ctrl+W.  The file opened by
     # vyl then prints "out: 42", shows the three boxes, and Ctrl+Q ends
     # the run with status 0.
-    start
-    console=$(window_named "Vyl Console")
-    untitled=$(new_untitled "$console" Untitled1)
+    new_patcher_at_start
     focus "$untitled"
     click "$untitled" 400 400
     type_box "$untitled" 100 100 loadbang
@@ -1169,9 +1169,7 @@ save_new)
     # written with ".vylpat" and the window takes the name (without the
     # suffix).  Save As, the Console's Save and the close question's Save
     # open the panel too.
-    start
-    console=$(window_named "Vyl Console")
-    untitled=$(new_untitled "$console" Untitled1)
+    new_patcher_at_start
     keys "$untitled" ctrl+s
     cancel_panel
     [ "$(title_of "$untitled")" = Untitled1 ] || fail "Cancel changed the title to $(title_of "$untitled")"
