@@ -357,6 +357,18 @@ new_patcher_at_start() {
     untitled=$(new_untitled "$console" Untitled1)
 }
 
+# with_sub_opened: vyl on a copy of with_sub.vylpat with its "p sub" box
+# double-clicked: $window is the patcher's window, $sub the subpatcher's.
+with_sub_opened() {
+    cp "$here/with_sub.vylpat" "$home/with_sub.vylpat"
+    start "$home/with_sub.vylpat"
+    window=$(window_named with_sub)
+    sleep 1
+    focus "$window"
+    xdotool mousemove --window "$window" 40 135 click --repeat 2 --delay 80 1
+    sub=$(window_named "[sub]")
+}
+
 # save_as_in_panel NAME: in the save panel that is open, the name typed
 # over the proposed one (which the panel selects as it opens) and Return.
 save_as_in_panel() {
@@ -748,14 +760,8 @@ subpatcher_save)
     # Ctrl+S in a subpatcher's window saves the document it is part of,
     # whole; once that window is closed, saving from the main window
     # still works.
-    cp "$here/with_sub.vylpat" "$home/with_sub.vylpat"
-    whole=$(python3 "$here/outline.py" "$home/with_sub.vylpat")
-    start "$home/with_sub.vylpat"
-    window=$(window_named with_sub)
-    sleep 1
-    focus "$window"
-    xdotool mousemove --window "$window" 40 135 click --repeat 2 --delay 80 1
-    sub=$(window_named "[sub]")
+    whole=$(python3 "$here/outline.py" "$here/with_sub.vylpat")
+    with_sub_opened
     keys "$sub" ctrl+s
     sleep 0.5
     has_outline "$home/with_sub.vylpat" <<<"$whole"
@@ -1087,13 +1093,7 @@ subpatcher_parts)
     # An inlet box in a subpatcher shows: a box of the patcher's object
     # background with its triangle and number, unlike the canvas around it.
     # A "p foo" typed into a patcher opens its empty, unlocked window.
-    cp "$here/with_sub.vylpat" "$home/with_sub.vylpat"
-    start "$home/with_sub.vylpat"
-    window=$(window_named with_sub)
-    sleep 1
-    focus "$window"
-    xdotool mousemove --window "$window" 40 135 click --repeat 2 --delay 80 1
-    sub=$(window_named "[sub]")
+    with_sub_opened
     sleep 0.5
     shot "$sub" inlet_box
     # The inlet box lies at canvas 20 20, 30 by 30.
