@@ -1,9 +1,9 @@
 /*
  * The desktop's alerts: a modal alert window of the toolkit with up to
  * three buttons and their keys, run in a nested loop so that the caller
- * gets its answer at once.  An alert for a window is placed over that window and kept in
- * front of it, which stands for a sheet here.  The text dialog asks for a
- * line of text the same way.
+ * gets its answer at once.  An alert for a window is placed over that
+ * window and kept in front of it, which stands for a sheet here.  The text
+ * dialog asks for a line of text the same way.
  */
 #include "native_alerts.h"
 
