@@ -12,19 +12,11 @@ namespace {
 
 using namespace canvastest;
 
-class CordFadeGui : public MouseTest {
+class CordFadeGui : public MouseOnDesktopTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase *>(nullptr); };
-        MouseTest::SetUpTestSuite();
-    }
     void SetUp() override
     {
-        MouseTest::SetUp();
-        canvas->setTopLeftPosition(40, 40);
-        canvas->addToDesktop(0);
-        canvas->setVisible(true);
+        MouseOnDesktopTest::SetUp();
         source = box("tout", 100, 100);
         target = box("tin", 100, 300);
         line = connect(source, 0, target, 0);
@@ -32,15 +24,6 @@ protected:
         jpatchline_getpath(line);
         juce::Path p = vyl::editor::patchline_toolkit_path(line);
         on = p.getPointAlongPath(p.getLength() / 2);
-    }
-    void TearDown() override
-    {
-        canvas->removeFromDesktop();
-        MouseTest::TearDown();
-    }
-    static void run_for(int ms)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
     }
     void move(float dx)
     {
