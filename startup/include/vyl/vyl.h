@@ -1,7 +1,7 @@
 /*
  * The one header a plug-in includes: every public header of Vyl, so every
  * exported family of the kernel and of the subsystems around it.  It
- * compiles as C (tests/c_interface) and as C++.  VYL_API_VERSION
+ * compiles as C (tests/sdk) and as C++.  VYL_API_VERSION
  * (vyl/version.h) is the interface version it declares; an external
  * records it with VYL_EXTERNAL_API, and the loader compares it with the
  * running kernel's.
@@ -124,6 +124,7 @@
 #include "vyl/jbox_classes.h"
 #include "vyl/objectcollection.h"
 #include "vyl/jbox_paint.h"
+#include "vyl/jdataview.h"
 #include "vyl/hittest.h"
 #include "vyl/jdesktopui.h"
 #include "vyl/jmouse.h"
