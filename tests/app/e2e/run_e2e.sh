@@ -118,9 +118,14 @@ abstraction_reload)
     [ "$(count old)" -eq 2 ] || fail "an instance printed its old word again"
     ;;
 signal)
-    timeout 60 "$vyl" --headless empty.vylpat >"$out" 2>"$err" &
+    # The signal comes once the start-up is over: one that comes while the
+    # main thread is still loading is the watchdog's case, not this one.
+    timeout 60 "$vyl" --headless loadbang_print.vylpat >"$out" 2>"$err" &
     pid=$!
-    sleep 1
+    for _ in $(seq 300); do
+        grep -q "^print: bang" "$out" && break
+        sleep 0.1
+    done
     kill -TERM "$pid"
     wait "$pid"
     status=$?
