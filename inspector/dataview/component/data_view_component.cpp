@@ -228,9 +228,17 @@ juce::Colour DataViewComponent::getSectionHeaderBackgroundColour(void *, bool)
     return dataview ? juce_color_from_jrgba(&dataview->d_headerbgcolor) : juce::Colours::transparentBlack;
 }
 
+/* A data view's header text colour starts all zero, which would leave the
+   section names unreadable: until a client sets one they are painted in
+   the default cell text colour. */
 juce::Colour DataViewComponent::getSectionHeaderTextColour(void *, bool)
 {
-    return dataview ? juce_color_from_jrgba(&dataview->d_headertextcolor) : juce::Colours::black;
+    if (!dataview)
+        return juce::Colours::black;
+    t_jrgba colour = dataview->d_headertextcolor;
+    if (colour.red == 0 && colour.green == 0 && colour.blue == 0 && colour.alpha == 0)
+        jdataview_getdefaulttextcolor(&colour);
+    return juce_color_from_jrgba(&colour);
 }
 
 juce::Colour DataViewComponent::getSectionHeaderOutlineColour(void *, bool)
