@@ -43,6 +43,7 @@ struct ClientState {
     std::vector<long> valuecounts;               // the room each "getcellvalue" was given
     long extraatoms = 0;                         // written past the count given, as a hostile client would
     bool unterminated = false;                   // fill the whole text buffer, with no NUL
+    std::map<long, std::pair<long, long>> kinds; // row -> (cell kind, option bits) for "rowcomponent"
 };
 
 inline ClientState &state()
@@ -106,6 +107,43 @@ inline void client_sortdata(Client *x, t_symbol *colname, t_jdataview_sortrecord
     client_record(x, colname, nullptr, record ? "sortdata" : "sortdata done");
 }
 
+inline void client_rowcomponent(Client *, t_symbol *, t_rowref rowid, long *kind, long *options, t_symbol **)
+{
+    const auto found = state().kinds.find(number_of(rowid));
+    if (found != state().kinds.end()) {
+        *kind = found->second.first;
+        *options = found->second.second;
+    }
+}
+
+// "setvalue one 3 1." for the float 1 set in column one of row 3.
+inline void client_setvalue(Client *x, t_symbol *colname, t_rowref rowid, long count, t_atom *values)
+{
+    std::string line = "setvalue";
+    line += std::string(" ") + colname->s_name + " " + std::to_string(number_of(rowid));
+    for (long i = 0; i < count; ++i) {
+        char text[64];
+        if (atom_gettype(values + i) == ATOMTYPE_FLOAT)
+            std::snprintf(text, sizeof text, " %g.", double(atom_getfloat(values + i)));
+        else
+            std::snprintf(text, sizeof text, " %ld", long(atom_getlong(values + i)));
+        line += text;
+    }
+    state().heard.push_back(line);
+    if (count > 0)
+        state().values[{colname->s_name, number_of(rowid)}] = atom_getfloat(values);
+}
+
+inline void client_beginchange(Client *x, t_symbol *colname, t_rowref rowid)
+{
+    client_record(x, colname, rowid, "begin");
+}
+
+inline void client_endchange(Client *x, t_symbol *colname, t_rowref rowid)
+{
+    client_record(x, colname, rowid, "end");
+}
+
 // The client's own order: larger row numbers first.
 inline long client_descending(t_rowref a, t_rowref b)
 {
@@ -126,6 +164,10 @@ inline t_class *client_class()
         class_addmethod(made, as_method(client_unselected), "unselected", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_sortdata), "sortdata", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_descending), "descending", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_rowcomponent), "rowcomponent", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_setvalue), "setvalue", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_beginchange), "beginchange", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_endchange), "endchange", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();

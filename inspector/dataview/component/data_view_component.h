@@ -8,8 +8,8 @@
  * data_view_component.cpp: life, showing and sizing, sections, focus,
  * drops and the data view's questions; _notify.cpp: the notifications;
  * _columns.cpp: header columns, sorting and widths; _paint.cpp: rows and
- * cells; _interaction.cpp: the selection reports, type-to-select and the
- * table's other notices of the user.
+ * cells; _interaction.cpp: clicks, keys, the pointer and the cells'
+ * components; _cells.cpp: what the cell components ask of their cell.
  */
 #ifndef VYL_INSPECTOR_DATA_VIEW_COMPONENT_H
 #define VYL_INSPECTOR_DATA_VIEW_COMPONENT_H
@@ -159,6 +159,23 @@ public:
     juce::Rectangle<int> getSectionCellInfoButtonRect(void *section, int row, int columnId, int width, int height);
     bool shouldDrawBottomLine(void *section, int row, int columnId);
 
+    // The cell operations of the cell components (data_view_component_cells.cpp)
+    long getSectionCellValues(void *section, int row, int columnId, long *count, t_atom *values);
+    int getSectionCellIntegerValue(void *section, int row, int columnId);
+    double getSectionCellDoubleValue(void *section, int row, int columnId);
+    void setSectionCellValues(void *section, int row, int columnId, long count, t_atom *values);
+    void setSectionCellIntegerValue(void *section, int row, int columnId, int value);
+    void setSectionCellDoubleValue(void *section, int row, int columnId, double value);
+    /* One string object, one symbol, or the text read as message text. */
+    void setSectionCellTextValue(void *section, int row, int columnId, const char *text, bool asSymbol,
+                                 bool asString);
+    void notifyBeginChange(void *section, int row, int columnId);
+    void notifyEndChange(void *section, int row, int columnId);
+    bool canEditSectionCell(void *section, int row, int columnId);
+    void notifySectionCellClicked(void *section, int row, int columnId);
+    void notifySectionCellContextualClicked(void *section, int row, int columnId);
+    void setSectionCellEnabled(void *section, int row, int columnId, bool enabled);
+
     /* The cell's row id and column name; false where either is missing. */
     bool cellOf(void *section, int row, int columnId, t_rowref &rowid, t_symbol *&colname);
     /* Rebuilds the cell font from the font name and size. */
@@ -178,6 +195,12 @@ private:
     bool refreshCellComponent(const t_celldesc &cell);
     void enableCells(const t_celldesc &cell, bool oneCell);
     void editSectionCell(void *section, int row, int columnId);
+    /* The cell's kind, options and symbol: the client's answer, or the
+       column's own kind. */
+    long cellKindOf(void *section, int row, int columnId, long &options, t_symbol *&extra);
+    /* A refresh the table did not ask for: the component stays where the
+       table keeps it, or the table makes the row's cells anew. */
+    void refreshInPlace(void *section, int row, int columnId, juce::Component *existing);
     /* What a notification does; false ends it without telling the data
        view's attached objects. */
     bool act(t_symbol *name, void *data, bool &refresh, bool &repaint);
@@ -192,6 +215,11 @@ private:
     float fontSize = 14.0f;
     t_symbol *fontName = nullptr;
     juce::Component::SafePointer<juce::Component> patcherComponent;
+    struct HoveredCell {
+        void *section = nullptr;
+        int row = -1;
+        int columnId = 0;
+    } hovered;
     uint32_t lastKeyTime = 0;
     juce::String typedText;
     char ignoreKeys = 0;

@@ -1,0 +1,176 @@
+// The components of a data view's cells, off screen, with the recording
+// client: the kinds it asks for and when a refresh keeps a component; the
+// check box's and the slider's values and messages; Return on a selected
+// row; and a cell's click with Ctrl or Shift under multiple selection.
+#include <algorithm>
+
+#include "check_box_cell.h"
+#include "dataview_component_fixture.h"
+#include "slider_cell.h"
+
+namespace {
+
+using namespace dataviewtest;
+using vyl::inspector::CheckBoxCustomComponent;
+using vyl::inspector::DataTableComponent;
+using vyl::inspector::SliderCustomComponent;
+
+class DataViewCellsTest : public DataViewComponentTest {
+protected:
+    void TearDown() override
+    {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        DataViewComponentTest::TearDown();
+    }
+    // Column "c", whose cells' kinds come from the client, over rows 1 to n.
+    void showCells(long rows)
+    {
+        t_jcolumn *column = jdataview_addcolumn(dv, gensym("c"), nullptr, 0);
+        jcolumn_setrowcomponentmsg(column, gensym("rowcomponent"));
+        jcolumn_setvaluemsg(column, gensym("setvalue"), gensym("beginchange"), gensym("endchange"));
+        for (long n = 1; n <= rows; ++n)
+            jdataview_addrow(dv, row(n));
+        ASSERT_NE(nullptr, showComponent());
+        columnId = jdataview_colname2id(dv, gensym("c"));
+        component->getTable()->updateContent();
+    }
+    void *section() { return jdataview_getnthsection(dv, 0); }
+    // The cell's component (the toolkit keeps a placeholder in a cell without one).
+    DataTableComponent *cell(int index)
+    {
+        return dynamic_cast<DataTableComponent *>(
+            component->getTable()->getSectionCellComponent(section(), index, columnId));
+    }
+    // What the client heard but the table's own selection reports.
+    std::vector<std::string> heard()
+    {
+        std::vector<std::string> lines;
+        for (const std::string &line : state().heard)
+            if (line.rfind("selectedrow", 0) != 0 && line != "unselected")
+                lines.push_back(line);
+        state().heard.clear();
+        return lines;
+    }
+    int columnId = 0;
+};
+
+TEST_F(DataViewCellsTest, EachKindMakesItsComponentAndOthersNone)
+{
+    state().kinds = {{1, {0, 0}}, {2, {6, 0}}, {3, {1, 0}}, {4, {3, 0}}, {5, {3, 0x1000}}, {6, {-1, 0}}};
+    showCells(6);
+    const struct {
+        int index;
+        const char *kind; // "", "check box" or "slider"
+        bool enabled;
+    } cases[] = {{0, "", true}, {1, "", true}, {2, "check box", true}, {3, "slider", true}, {4, "slider", false},
+                 {5, "", true}};
+    for (const auto &each : cases) {
+        DataTableComponent *made = cell(each.index);
+        const std::string kind = dynamic_cast<CheckBoxCustomComponent *>(made) ? "check box"
+                                 : dynamic_cast<SliderCustomComponent *>(made) ? "slider"
+                                 : made                                         ? "other" : "";
+        EXPECT_EQ(each.kind, kind) << "row " << each.index + 1;
+        if (made) {
+            EXPECT_EQ(each.enabled, made->isEnabled()) << "row " << each.index + 1;
+        }
+    }
+}
+
+TEST_F(DataViewCellsTest, ARefreshKeepsTheComponentOfTheSameRowEvenUnderAnotherKind)
+{
+    state().kinds = {{1, {1, 0}}, {2, {3, 0}}};
+    showCells(1);
+    DataTableComponent *first = cell(0);
+    ASSERT_NE(nullptr, dynamic_cast<CheckBoxCustomComponent *>(first));
+    state().kinds[1] = {3, 0};
+    EXPECT_EQ(first, component->refreshComponentForSectionCell(section(), 0, columnId, false, first));
+    component->getTable()->updateContent();
+    EXPECT_EQ(first, cell(0));
+    // Another row in the cell's place gets a component of its own.
+    jdataview_clear(dv);
+    jdataview_addrow(dv, row(2));
+    component->getTable()->updateContent();
+    DataTableComponent *replaced = cell(0);
+    ASSERT_NE(nullptr, dynamic_cast<SliderCustomComponent *>(replaced));
+    EXPECT_EQ(static_cast<void *>(row(2)), replaced->getRowRef());
+    // Kind 0 takes the component away.
+    state().kinds[2] = {0, 0};
+    component->getTable()->updateContent();
+    EXPECT_EQ(nullptr, cell(0));
+}
+
+TEST_F(DataViewCellsTest, ACheckBoxShowsTheValueAndSendsTheChangeAroundIt)
+{
+    state().kinds = {{1, {1, 0}}, {2, {1, 0}}};
+    state().values[{"c", 2}] = 5;
+    showCells(2);
+    auto *off = dynamic_cast<CheckBoxCustomComponent *>(cell(0));
+    auto *on = dynamic_cast<CheckBoxCustomComponent *>(cell(1));
+    ASSERT_TRUE(off && on);
+    EXPECT_FALSE(off->getButton().getToggleState()) << "no atoms";
+    EXPECT_TRUE(on->getButton().getToggleState()) << "any other number than 0";
+    EXPECT_TRUE(heard().empty()) << "showing sends nothing";
+    on->getButton().triggerClick();
+    pump();
+    EXPECT_EQ((std::vector<std::string>{"begin c 2", "setvalue c 2 0", "end c 2", "selected c 2"}), heard());
+    on->getButton().triggerClick();
+    pump();
+    EXPECT_EQ((std::vector<std::string>{"begin c 2", "setvalue c 2 1", "end c 2", "selected c 2"}), heard())
+        << "1, not 5";
+    // Return on the selected row toggles its box once.
+    component->getTable()->selectRowInSection(section(), 0, false, true);
+    heard();
+    component->returnKeyPressedInSection(section(), 0);
+    pump();
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 1", "end c 1", "selected c 1"}), heard());
+    component->returnKeyPressedInSection(section(), 1); // not selected
+    pump();
+    EXPECT_TRUE(heard().empty());
+}
+
+TEST_F(DataViewCellsTest, ASliderSendsEachValueAloneAndARefreshSendsNothing)
+{
+    state().kinds = {{1, {3, 0x2}}, {2, {3, 0x1}}};
+    state().values[{"c", 1}] = 2.5;
+    showCells(2);
+    auto *unit = dynamic_cast<SliderCustomComponent *>(cell(0));
+    auto *plain = dynamic_cast<SliderCustomComponent *>(cell(1));
+    ASSERT_TRUE(unit && plain);
+    EXPECT_EQ(0.0, unit->getSlider().getMinimum());
+    EXPECT_EQ(1.0, unit->getSlider().getMaximum());
+    EXPECT_EQ(0.0, unit->getSlider().getInterval());
+    EXPECT_EQ(juce::Slider::NoTextBox, plain->getSlider().getTextBoxPosition());
+    pump();
+    EXPECT_TRUE(heard().empty()) << "2.5, outside the range, is shown and not sent back";
+    EXPECT_EQ(1.0, unit->getSlider().getValue());
+    unit->getSlider().setValue(0.25, juce::sendNotificationSync);
+    unit->getSlider().setValue(0.5, juce::sendNotificationSync);
+    EXPECT_EQ((std::vector<std::string>{"setvalue c 1 0.25.", "setvalue c 1 0.5."}), heard());
+}
+
+TEST_F(DataViewCellsTest, CtrlFlipsAndShiftAddsARowUnderMultipleSelection)
+{
+    state().kinds = {{1, {1, 0}}, {2, {1, 0}}};
+    jdataview_setcanselectmultiple(dv, 1);
+    showCells(2);
+    auto *table = component->getTable();
+    component->notifySectionCellClicked(section(), 0, columnId);
+    EXPECT_EQ((std::vector<std::string>{"selected c 1"}), heard());
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::ctrlModifier);
+    component->notifySectionCellClicked(section(), 0, columnId);
+    EXPECT_FALSE(table->isRowSelectedInSection(section(), 0));
+    EXPECT_TRUE(heard().empty()) << "a row Ctrl-clicked off sends nothing";
+    component->notifySectionCellClicked(section(), 0, columnId);
+    EXPECT_EQ((std::vector<std::string>{"selected c 1"}), heard());
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
+    component->notifySectionCellClicked(section(), 1, columnId);
+    EXPECT_TRUE(table->isRowSelectedInSection(section(), 0));
+    EXPECT_TRUE(table->isRowSelectedInSection(section(), 1));
+    EXPECT_EQ((std::vector<std::string>{"selected c 2"}), heard());
+    // Without multiple selection Shift selects the row alone.
+    jdataview_setcanselectmultiple(dv, 0);
+    component->notifySectionCellClicked(section(), 0, columnId);
+    EXPECT_FALSE(table->isRowSelectedInSection(section(), 1));
+}
+
+} // namespace
