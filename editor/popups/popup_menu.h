@@ -8,7 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "popup_menu_look.h"
+#include "vyl/internal/popup_menu_look.h"
 #include "vyl/internal/jpopupmenu.h"
 
 struct _jpopupmenu {

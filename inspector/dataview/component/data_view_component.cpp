@@ -6,6 +6,8 @@
  */
 #include "data_view_component.h"
 
+#include "data_table_component.h"
+#include "floating_parts.h"
 #include "vyl/dictionary.h"
 #include "vyl/internal/indexmap.h"
 #include "vyl/internal/jgraphics_juce.h"
@@ -50,6 +52,9 @@ DataViewComponent::~DataViewComponent()
     patcherinvis(nullptr);
     if (dataview)
         jdataview_forgetpeer(dataview, this);
+    clickScreen.reset();
+    infoButton.reset();
+    captionTracker.reset();
     table.reset();
 }
 
@@ -89,6 +94,7 @@ void DataViewComponent::patchervis(t_object *view)
     table->setRowHeight(juce::roundToInt(rowHeight));
     table->setHeaderHeight(juce::roundToInt(dataview->d_columnheaderheight));
     table->getHeader().addListener(this);
+    captionTracker = std::make_unique<TableHeaderCaptionTracker>(*this);
     table->getViewport()->setScrollBarsShown(true, !dataview->d_autosizerightcolumn);
     table->setOutlineThickness(int(dataview->d_borderthickness));
     table->setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
@@ -122,9 +128,18 @@ void DataViewComponent::patcherinvis(t_object *view)
     obscuring(view, false);
 }
 
-/* A cell's popup closes with its view; there are no cell popups yet. */
-void DataViewComponent::obscuring(t_object *, bool)
+/* A cell's popup closes with its view. */
+void DataViewComponent::obscuring(t_object *, bool closing)
 {
+    auto *owner = dynamic_cast<DataTableComponent *>(popupOwner.getComponent());
+    popupOwner = nullptr;
+    if (owner)
+        owner->ownerClosing(closing);
+}
+
+void DataViewComponent::setPopupOwner(DataTableComponent *cell)
+{
+    popupOwner = cell;
 }
 
 void DataViewComponent::applyScrollBars(const t_setscroll &flags)

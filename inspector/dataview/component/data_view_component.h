@@ -28,6 +28,11 @@ class ZoomController;
 
 namespace vyl::inspector {
 
+class DataTableComponent;
+class DataViewClickScreenComponent;
+class InfoButtonComponent;
+class TableHeaderCaptionTracker;
+
 class DataViewComponent : public juce::Component,
                           public vyl::editor::HierarchicalTableListBoxModel,
                           public juce::ComponentListener,
@@ -175,6 +180,26 @@ public:
     void notifySectionCellClicked(void *section, int row, int columnId);
     void notifySectionCellContextualClicked(void *section, int row, int columnId);
     void setSectionCellEnabled(void *section, int row, int columnId, bool enabled);
+    /* The cell's clue text (its headline left out), empty without one. */
+    juce::String getCellClue(void *section, int row, int columnId);
+    /* The focused text editor, when it edits a cell that has a component. */
+    juce::TextEditor *getSectionCellTextEditor(void *section, int row, int columnId);
+    /* The cell whose text is being edited (-1 for none), for the clipboard. */
+    void setTextEditingCell(void *section, int row, int columnId);
+    /* A cover that takes the next click for the object while a popup is
+       open; removeClickScreen takes it away. */
+    void addClickScreen(t_object *target);
+    void removeClickScreen();
+    DataViewClickScreenComponent *getClickScreen() const { return clickScreen.get(); }
+    /* The cell whose popup closes when the view is obscured. */
+    void setPopupOwner(DataTableComponent *cell);
+    /* While a cell's menu or a column menu shows, cells ignore presses. */
+    bool isCellMenuShown() const { return cellMenu != 0; }
+    void setCellMenuShown(bool shown) { cellMenu = shown ? 1 : 0; }
+    /* Item i numbered i + 1; "-" is a separator that uses its number. */
+    static void fillColumnMenu(juce::PopupMenu &menu, long count, const t_atom *items, const char *enabled);
+    InfoButtonComponent *getInfoButton() const { return infoButton.get(); }
+    TableHeaderCaptionTracker *getCaptionTracker() const { return captionTracker.get(); }
 
     /* The cell's row id and column name; false where either is missing. */
     bool cellOf(void *section, int row, int columnId, t_rowref &rowid, t_symbol *&colname);
@@ -201,6 +226,8 @@ private:
     /* A refresh the table did not ask for: the component stays where the
        table keeps it, or the table makes the row's cells anew. */
     void refreshInPlace(void *section, int row, int columnId, juce::Component *existing);
+    void doColumnCustomMenu(void *section, int row, int columnId);
+    void updateInfoButton(void *section, int row, int columnId);
     /* What a notification does; false ends it without telling the data
        view's attached objects. */
     bool act(t_symbol *name, void *data, bool &refresh, bool &repaint);
@@ -223,6 +250,16 @@ private:
     uint32_t lastKeyTime = 0;
     juce::String typedText;
     char ignoreKeys = 0;
+    char cellMenu = 0;
+    struct EditingCell {
+        void *section = nullptr;
+        int row = -1;
+        int columnId = -1;
+    } editing;
+    std::unique_ptr<TableHeaderCaptionTracker> captionTracker;
+    std::unique_ptr<InfoButtonComponent> infoButton;
+    std::unique_ptr<DataViewClickScreenComponent> clickScreen;
+    juce::Component::SafePointer<juce::Component> popupOwner;
     char pixelHeightFont = 1;
     t_object *box;
 };

@@ -9,6 +9,15 @@
  */
 #include "data_table_component.h"
 #include "data_view_component.h"
+#include "floating_parts.h"
+#include "vyl/atom_format.h"
+#include "vyl/internal/dark_style_popup_menu.h"
+#include "vyl/internal/jdrag.h"
+#include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/native_call.h"
+#include "vyl/internal/vyl_look_and_feel.h"
+#include "vyl/memory.h"
+#include "vyl/mess.h"
 #include "vyl/symbol.h"
 
 namespace vyl::inspector {
@@ -157,6 +166,10 @@ void DataViewComponent::sectionCellClicked(void *section, int row, int columnId,
     t_symbol *colname;
     if (!table || !cellOf(section, row, columnId, rowid, colname))
         return;
+    if (t_jcolumn *column = jdataview_id2column(dataview, columnId); column && column->c_custommenuresult)
+        doColumnCustomMenu(section, row, columnId);
+    if (!dataview || !table)
+        return;
     table->reportRowInSection(section, row);
     table->grabKeyboardFocus();
     repaint();
@@ -180,6 +193,47 @@ void DataViewComponent::backgroundClicked(const juce::MouseEvent &)
 {
     if (table)
         table->deselectAllRows();
+}
+
+void DataViewComponent::fillColumnMenu(juce::PopupMenu &menu, long count, const t_atom *items, const char *enabled)
+{
+    for (long i = 0; i < count && items; ++i) {
+        char *text = nullptr;
+        long size = 0;
+        atom_gettext(1, items + i, &size, &text, 0);
+        const juce::String item = juce::String::fromUTF8(text ? text : "");
+        if (text)
+            sysmem_freeptr(text);
+        if (item == "-")
+            menu.addSeparator();
+        else
+            menu.addItem(int(i + 1), item, enabled && enabled[i] != 0);
+    }
+}
+
+/* The client's items, which it owns. */
+void DataViewComponent::doColumnCustomMenu(void *section, int row, int columnId)
+{
+    t_rowref rowid;
+    t_symbol *colname;
+    if (!cellOf(section, row, columnId, rowid, colname))
+        return;
+    long count = 0;
+    t_atom *items = nullptr;
+    char *enabled = nullptr;
+    jdataview_getcolumnmenuforcell(dataview, colname, rowid, &count, &items, &enabled);
+    vyl::editor::DarkStylePopupMenu menu;
+    menu.look().setColour(juce::PopupMenu::headerTextColourId,
+                          vyl::editor::VylLookAndFeel::namedColour("inspector_menuheader"));
+    fillColumnMenu(menu, count, items, enabled);
+    juce::Component::SafePointer<juce::Component> self(this);
+    cellMenu = 1;
+    const int chosen = menu.showMenu(juce::PopupMenu::Options().withMousePosition());
+    if (!self)
+        return;
+    cellMenu = 0;
+    if (chosen > 0 && dataview)
+        jdataview_cellcolumnmenuresult(dataview, colname, rowid, chosen);
 }
 
 // ---- Return and Delete ----
@@ -211,16 +265,6 @@ void DataViewComponent::deleteKeyPressedInSection(void *, int)
         jdataview_deleteselectedrows(dataview);
 }
 
-juce::String DataViewComponent::getSectionCellTooltip(void *, int, int)
-{
-    return {};
-}
-
-juce::String DataViewComponent::getSectionDragSourceDescription(void *, const juce::SparseSet<int> &)
-{
-    return {};
-}
-
 // ---- The pointer over cells ----
 
 void DataViewComponent::mouseEnteredSectionCell(void *section, int row, int columnId, const juce::MouseEvent &e)
@@ -231,6 +275,34 @@ void DataViewComponent::mouseEnteredSectionCell(void *section, int row, int colu
         return;
     jdataview_cellenter(dataview, colname, rowid, e.x, e.y);
     hovered = {section, row, columnId};
+    updateInfoButton(section, row, columnId);
+}
+
+/* Only in the active window; the button shows after its delay. */
+void DataViewComponent::updateInfoButton(void *section, int row, int columnId)
+{
+    t_jcolumn *column = jdataview_id2column(dataview, columnId);
+    juce::Component *window = getTopLevelComponent();
+    if (!table || !column || !column->c_showinfobutton || !window || !window->getPeer() ||
+        !window->getPeer()->isFocused())
+        return;
+    if (infoButton && infoButton->belongsTo(section, row, columnId))
+        return;
+    infoButton.reset();
+    const juce::Rectangle<int> cell = table->getSectionCellPosition(section, row, columnId, true);
+    juce::Colour text;
+    getSectionCellTextColour(section, row, columnId, text);
+    t_jrgba background = {1, 1, 1, 1};
+    jdataview_getrowcolor(dataview, jdataview_id2row(dataview, static_cast<t_jsection *>(section), row),
+                          parityOf(section, row), &background);
+    const juce::Rectangle<int> place =
+        getSectionCellInfoButtonRect(section, row, columnId, cell.getWidth(), cell.getHeight()) +
+        table->getScreenPosition() + cell.getPosition() + juce::Point<int>(2, 2);
+    infoButton = std::make_unique<InfoButtonComponent>(*this, place, text, juce_color_from_jrgba(&background));
+    infoButton->section = section;
+    infoButton->row = row;
+    infoButton->columnId = columnId;
+    repaint();
 }
 
 void DataViewComponent::mouseMovedInSectionCell(void *section, int row, int columnId, const juce::MouseEvent &e)
@@ -244,30 +316,120 @@ void DataViewComponent::mouseMovedInSectionCell(void *section, int row, int colu
     jdataview_cellmove(dataview, colname, rowid, e.x, e.y);
 }
 
+/* Leaving a cell into its info button keeps the button. */
 void DataViewComponent::mouseExitedSectionCell(void *section, int row, int columnId, const juce::MouseEvent &e)
 {
     hovered = {};
+    if (infoButton &&
+        !infoButton->getLocalBounds().contains(infoButton->getLocalPoint(nullptr, e.getScreenPosition()))) {
+        infoButton.reset();
+        repaint();
+    }
     t_rowref rowid;
     t_symbol *colname;
     if (cellOf(section, row, columnId, rowid, colname))
         jdataview_cellexit(dataview, colname, rowid, e.x, e.y);
 }
 
-bool DataViewComponent::enableCellTextMenu(bool)
+// ---- Tooltips and dragging rows out ----
+
+juce::String DataViewComponent::getSectionCellTooltip(void *section, int row, int columnId)
 {
-    return false;
+    t_rowref rowid;
+    t_symbol *colname;
+    if (!table || !cellOf(section, row, columnId, rowid, colname))
+        return {};
+    const juce::Rectangle<int> place = table->getSectionCellPosition(section, row, columnId, true);
+    t_rect rect = {double(place.getX()), double(place.getY()), double(place.getWidth()), double(place.getHeight())};
+    char text[2048];
+    if (jdataview_getcelltooltip(dataview, colname, rowid, &rect, text, sizeof text) != 0)
+        return {};
+    return juce::String::fromUTF8(text);
+}
+
+/* Each row's object joins the drag unless its "candrag" answers 0. */
+juce::String DataViewComponent::getSectionDragSourceDescription(void *section, const juce::SparseSet<int> &rows)
+{
+    if (!dataview || !dataview->d_dragenabled || rows.isEmpty())
+        return {};
+    static t_symbol *const candrag = gensym("candrag");
+    t_object *drag = nullptr;
+    for (int i = 0; i < rows.size(); ++i) {
+        const t_rowref rowid = jdataview_id2row(dataview, static_cast<t_jsection *>(section), rows[i]);
+        t_object *object = rowid ? jdataview_getrowobject(dataview, rowid) : nullptr;
+        if (!object)
+            continue;
+        if (method fn = zgetfn(object, candrag); fn && !vyl::native::as<long (*)(t_object *)>(fn)(object))
+            continue;
+        if (!drag)
+            drag = jdrag_new();
+        jdrag_addsource(drag, object, 0);
+    }
+    return drag ? juce::String::fromUTF8(jdrag_tostring(drag)) : juce::String();
+}
+
+// ---- The cell being edited and the clipboard ----
+
+juce::String DataViewComponent::getCellClue(void *section, int row, int columnId)
+{
+    t_rowref rowid;
+    t_symbol *colname;
+    char *headline = nullptr, *text = nullptr, named = 0, usertext = 0;
+    if (!cellOf(section, row, columnId, rowid, colname) ||
+        jdataview_getcellclue(dataview, colname, rowid, &headline, &text, &named, &usertext) != 0 || !text)
+        return {};
+    return juce::String::fromUTF8(text);
+}
+
+juce::TextEditor *DataViewComponent::getSectionCellTextEditor(void *section, int row, int columnId)
+{
+    if (!table || row < 0 || columnId < 0 || !dynamic_cast<DataTableComponent *>(
+                                                  table->getSectionCellComponent(section, row, columnId)))
+        return nullptr;
+    return dynamic_cast<juce::TextEditor *>(juce::Component::getCurrentlyFocusedComponent());
+}
+
+void DataViewComponent::setTextEditingCell(void *section, int row, int columnId)
+{
+    editing = {section, row, columnId};
+}
+
+bool DataViewComponent::enableCellTextMenu(bool whole)
+{
+    juce::TextEditor *editor = getSectionCellTextEditor(editing.section, editing.row, editing.columnId);
+    return editor && (whole || !editor->getHighlightedRegion().isEmpty());
 }
 
 void DataViewComponent::cellCut()
 {
+    if (juce::TextEditor *editor = getSectionCellTextEditor(editing.section, editing.row, editing.columnId))
+        editor->cutToClipboard();
 }
 
 void DataViewComponent::cellCopy()
 {
+    if (juce::TextEditor *editor = getSectionCellTextEditor(editing.section, editing.row, editing.columnId))
+        editor->copyToClipboard();
 }
 
 void DataViewComponent::cellPaste()
 {
+    if (juce::TextEditor *editor = getSectionCellTextEditor(editing.section, editing.row, editing.columnId))
+        editor->pasteFromClipboard();
+}
+
+// ---- The click screen ----
+
+void DataViewComponent::addClickScreen(t_object *target)
+{
+    clickScreen.reset();
+    clickScreen = std::make_unique<DataViewClickScreenComponent>(*this, target);
+    setAlwaysOnTop(true);
+}
+
+void DataViewComponent::removeClickScreen()
+{
+    clickScreen.reset();
 }
 
 } // namespace vyl::inspector
