@@ -6,6 +6,7 @@
 
 #include "check_box_cell.h"
 #include "data_view_component.h"
+#include "menu_cell.h"
 #include "slider_cell.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/symbol.h"
@@ -121,6 +122,8 @@ DataTableComponent *make_cell_component(long kind, DataViewComponent &owner, lon
         return new CheckBoxCustomComponent(owner, options, cellSymbol);
     case CellKindSlider:
         return new SliderCustomComponent(owner, options, cellSymbol);
+    case CellKindMenu:
+        return new MenuCustomComponent(owner, options, cellSymbol);
     default:
         return nullptr;
     }

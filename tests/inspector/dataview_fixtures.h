@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -44,6 +45,10 @@ struct ClientState {
     long extraatoms = 0;                         // written past the count given, as a hostile client would
     bool unterminated = false;                   // fill the whole text buffer, with no NUL
     std::map<long, std::pair<long, long>> kinds; // row -> (cell kind, option bits) for "rowcomponent"
+    std::vector<std::string> menu;               // the items "getcellmenu" answers
+    long ticked = -1;                            // and its ticked index
+    std::map<std::pair<std::string, long>, std::string> symbols; // values that are one symbol
+    std::vector<long> menurooms;                 // the room each "getcellmenu" was given
 };
 
 inline ClientState &state()
@@ -68,6 +73,12 @@ inline void client_getcellvalue(Client *, t_symbol *colname, t_rowref rowid, lon
 {
     ClientState &s = state();
     s.valuecounts.push_back(*count);
+    const auto symbol = s.symbols.find({colname->s_name, number_of(rowid)});
+    if (symbol != s.symbols.end()) {
+        atom_setsym(values, gensym(symbol->second.c_str()));
+        *count = 1;
+        return;
+    }
     const auto found = s.values.find({colname->s_name, number_of(rowid)});
     if (found == s.values.end()) {
         *count = 0;
@@ -123,15 +134,29 @@ inline void client_setvalue(Client *x, t_symbol *colname, t_rowref rowid, long c
     line += std::string(" ") + colname->s_name + " " + std::to_string(number_of(rowid));
     for (long i = 0; i < count; ++i) {
         char text[64];
-        if (atom_gettype(values + i) == ATOMTYPE_FLOAT)
+        if (atom_gettype(values + i) == ATOMTYPE_SYM)
+            std::snprintf(text, sizeof text, " \"%s\"", atom_getsym(values + i)->s_name);
+        else if (atom_gettype(values + i) == ATOMTYPE_FLOAT)
             std::snprintf(text, sizeof text, " %g.", double(atom_getfloat(values + i)));
         else
             std::snprintf(text, sizeof text, " %ld", long(atom_getlong(values + i)));
         line += text;
     }
     state().heard.push_back(line);
-    if (count > 0)
+    if (count > 0 && atom_gettype(values) == ATOMTYPE_SYM)
+        state().symbols[{colname->s_name, number_of(rowid)}] = atom_getsym(values)->s_name;
+    else if (count > 0)
         state().values[{colname->s_name, number_of(rowid)}] = atom_getfloat(values);
+}
+
+inline void client_getcellmenu(Client *, t_symbol *, t_rowref, long *count, t_atom *items, char **, long *current)
+{
+    ClientState &s = state();
+    s.menurooms.push_back(*count);
+    *count = std::min(*count, long(s.menu.size()));
+    for (long i = 0; i < *count; ++i)
+        atom_setsym(items + i, gensym(s.menu[size_t(i)].c_str()));
+    *current = s.ticked;
 }
 
 inline void client_beginchange(Client *x, t_symbol *colname, t_rowref rowid)
@@ -168,6 +193,7 @@ inline t_class *client_class()
         class_addmethod(made, as_method(client_setvalue), "setvalue", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_beginchange), "beginchange", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_endchange), "endchange", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_getcellmenu), "getcellmenu", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();

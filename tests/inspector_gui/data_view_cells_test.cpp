@@ -1,12 +1,16 @@
 // The components of a data view's cells, off screen, with the recording
 // client: the kinds it asks for and when a refresh keeps a component; the
 // check box's and the slider's values and messages; Return on a selected
-// row; and a cell's click with Ctrl or Shift under multiple selection.
+// row; a cell's click with Ctrl or Shift under multiple selection; and the
+// menu cells' item lists, index mode and font menu.
 #include <algorithm>
 
 #include "check_box_cell.h"
 #include "dataview_component_fixture.h"
+#include "menu_cell.h"
 #include "slider_cell.h"
+#include "vyl/dictionary.h"
+#include "vyl/internal/fontpanel.h"
 
 namespace {
 
@@ -171,6 +175,123 @@ TEST_F(DataViewCellsTest, CtrlFlipsAndShiftAddsARowUnderMultipleSelection)
     jdataview_setcanselectmultiple(dv, 0);
     component->notifySectionCellClicked(section(), 0, columnId);
     EXPECT_FALSE(table->isRowSelectedInSection(section(), 1));
+}
+
+} // namespace
+
+namespace {
+
+using vyl::inspector::MenuCustomComponent;
+
+// A menu's items as "text id", "-" for a separator, "header:" for a
+// header, with "*" for the ticked one and "(off)" for a disabled one.
+std::vector<std::string> items_of(const juce::PopupMenu &menu)
+{
+    std::vector<std::string> seen;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();) {
+        const auto &item = it.getItem();
+        if (item.isSeparator)
+            seen.push_back("-");
+        else if (item.isSectionHeader)
+            seen.push_back(item.text.toStdString());
+        else
+            seen.push_back(item.text.toStdString() + " " + std::to_string(item.itemID) + (item.isTicked ? " *" : "") +
+                           (item.isEnabled ? "" : " (off)"));
+    }
+    return seen;
+}
+
+class DataViewMenuCellsTest : public DataViewCellsTest {
+protected:
+    void TearDown() override
+    {
+        dictionary_clear(fontpanel_getrecent(0));
+        dictionary_clear(fontpanel_getfavorites());
+        DataViewCellsTest::TearDown();
+    }
+    MenuCustomComponent *menuCell(long options)
+    {
+        state().kinds = {{1, {5, options}}};
+        showCells(1);
+        return dynamic_cast<MenuCustomComponent *>(cell(0));
+    }
+    std::vector<std::string> built(MenuCustomComponent *cell, int *ticked = nullptr)
+    {
+        juce::PopupMenu menu;
+        int row = -1, extra = 0;
+        if (!cell->buildMenu(menu, row, extra))
+            return {"none"};
+        if (ticked)
+            *ticked = row;
+        return items_of(menu);
+    }
+};
+
+TEST_F(DataViewMenuCellsTest, AnItemListNumbersItemsPastSeparatorsAndSendsTheAtom)
+{
+    MenuCustomComponent *cell = menuCell(0);
+    ASSERT_NE(nullptr, cell);
+    state().menu = {"one"};
+    EXPECT_EQ((std::vector<std::string>{"none"}), built(cell)) << "a single item shows no menu";
+    state().menu = {"one", "-", "two"};
+    state().ticked = 2;
+    int ticked = -1;
+    EXPECT_EQ((std::vector<std::string>{"one 1", "-", "two 3 *"}), built(cell, &ticked));
+    EXPECT_EQ(2, ticked);
+    EXPECT_EQ(512, state().menurooms.back()) << "the client is given the cell's room";
+    heard();
+    cell->choose(3);
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 \"two\"", "end c 1"}), heard());
+    EXPECT_EQ("two", cell->shownText().toStdString());
+}
+
+TEST_F(DataViewMenuCellsTest, InIndexModeTheValueIsTheIndexAndPaintsItsItem)
+{
+    state().menu = {"low", "mid", "high"};
+    state().values[{"c", 1}] = 2;
+    MenuCustomComponent *cell = menuCell(0x1);
+    ASSERT_NE(nullptr, cell);
+    state().ticked = 0; // the client's tick, which need not be the value
+    EXPECT_EQ((std::vector<std::string>{"low 1 *", "mid 2", "high 3"}), built(cell));
+    EXPECT_EQ("high", cell->shownText().toStdString());
+    heard();
+    cell->choose(2);
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 1", "end c 1"}), heard());
+    EXPECT_EQ("mid", cell->shownText().toStdString());
+}
+
+TEST_F(DataViewMenuCellsTest, TheFontMenuListsRecentAndFavouriteFonts)
+{
+    for (const char *font : {"Beta", "Alpha"})
+        dictionary_appendlong(fontpanel_getrecent(0), gensym(font), 1);
+    dictionary_appendlong(fontpanel_getfavorites(), gensym("Gamma"), 1);
+    state().symbols[{"c", 1}] = "Beta";
+    MenuCustomComponent *cell = menuCell(0x2 | 0x20); // with "Clear"
+    ASSERT_NE(nullptr, cell);
+    int ticked = -1;
+    EXPECT_EQ((std::vector<std::string>{"Show Fonts 1", "Clear 2", "-", "Recently Used:", "Alpha 3", "Beta 4 *", "-",
+                                        "Favorites:", "Gamma 1000", "-", "Add Beta to Favorites 2000"}),
+              built(cell, &ticked));
+    EXPECT_EQ(5, ticked) << "rows: Show Fonts, Clear, the separator, the header, Alpha, Beta";
+    heard();
+    cell->choose(3);
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 \"Alpha\"", "end c 1"}), heard());
+    built(cell);
+    cell->choose(2);
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 \"\"", "end c 1"}), heard()) << "Clear";
+    built(cell);
+    cell->choose(1);
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "end c 1"}), heard()) << "Show Fonts sends no value";
+    // A favourite is offered no second time, and is not ticked.
+    state().symbols[{"c", 1}] = "Gamma";
+    EXPECT_EQ((std::vector<std::string>{"Show Fonts 1", "Clear 2", "-", "Recently Used:", "Alpha 3", "Beta 4", "-",
+                                        "Favorites:", "Gamma 1000"}),
+              built(cell, &ticked));
+    EXPECT_EQ(-1, ticked);
+    state().symbols[{"c", 1}] = "Delta";
+    built(cell);
+    cell->choose(2000);
+    EXPECT_TRUE(dictionary_hasentry(fontpanel_getfavorites(), gensym("Delta")));
 }
 
 } // namespace

@@ -47,6 +47,7 @@ public:
     vyl::editor::HierarchicalTableListBox *getTable() const { return table.get(); }
     t_jdataview *getDataView() const { return dataview; }
     const juce::Font &getFont() const { return font; }
+    void *getContext() const { return context; }
     vyl::editor::ZoomController *getZoomController();
 
     // juce::Component
@@ -177,6 +178,9 @@ public:
     void notifyBeginChange(void *section, int row, int columnId);
     void notifyEndChange(void *section, int row, int columnId);
     bool canEditSectionCell(void *section, int row, int columnId);
+    /* "getcellmenu": *count is the room of items on the way in. */
+    long getSectionCellMenu(void *section, int row, int columnId, long *count, t_atom *items, char **enabled,
+                            int *current);
     void notifySectionCellClicked(void *section, int row, int columnId);
     void notifySectionCellContextualClicked(void *section, int row, int columnId);
     void setSectionCellEnabled(void *section, int row, int columnId, bool enabled);

@@ -127,6 +127,22 @@ bool DataViewComponent::canEditSectionCell(void *section, int row, int columnId)
     return jdataview_getcelleditable(dataview, colname, rowid) != 0;
 }
 
+long DataViewComponent::getSectionCellMenu(void *section, int row, int columnId, long *count, t_atom *items,
+                                           char **enabled, int *current)
+{
+    t_rowref rowid;
+    t_symbol *colname;
+    long ticked = -1;
+    if (!cellOf(section, row, columnId, rowid, colname)) {
+        *count = 0;
+        return -1;
+    }
+    const long result = jdataview_getcellmenu(dataview, colname, rowid, count, items, enabled, &ticked);
+    if (current)
+        *current = int(ticked);
+    return result;
+}
+
 /* With multiple selection Ctrl flips the row; otherwise the row is
    selected (Shift adding it to the others there). */
 void DataViewComponent::notifySectionCellClicked(void *section, int row, int columnId)
