@@ -5,6 +5,7 @@
 #include "data_table_component.h"
 
 #include "check_box_cell.h"
+#include "color_cell.h"
 #include "data_view_component.h"
 #include "menu_cell.h"
 #include "slider_cell.h"
@@ -122,6 +123,8 @@ DataTableComponent *make_cell_component(long kind, DataViewComponent &owner, lon
         return new CheckBoxCustomComponent(owner, options, cellSymbol);
     case CellKindSlider:
         return new SliderCustomComponent(owner, options, cellSymbol);
+    case CellKindColour:
+        return new ColorCustomComponent(owner, options, cellSymbol);
     case CellKindMenu:
         return new MenuCustomComponent(owner, options, cellSymbol);
     default:

@@ -2,7 +2,8 @@
 # patcher of the test build, used with the pointer: row 1's check box in
 # column "five" turns off and the box prints its value message, row 2's
 # "checked?" box turns on, and dragging row 3's slider prints row 3's
-# value message.  Run by run_gui.sh, with its steps.
+# value message; a click on row 4's colour swatch, without the colour
+# well, leaves no box behind.  Run by run_gui.sh, with its steps.
 cat >"$home/cells.vylpat" <<'PATCHER'
 {"patcher": {"rect": [0, 0, 640, 480], "boxes": [
  {"box": {"id": "obj-1", "vylclass": "jdatatest", "numinlets": 1, "numoutlets": 1,
@@ -46,4 +47,15 @@ drag "$window" 248 165 266 165
 wait_for_match "$out" "row three value5" && [ "$(grep -c "row three value5" "$out")" -gt "$before" ] ||
     fail "dragging row 3's slider printed nothing"
 grep -q "some other value row" "$out" && fail "a value went to another row"
+
+# Row 4's swatch in five: the colour well is not there yet, so nothing
+# opens, and the well's box made for it goes again: the patcher holds its
+# one box, unedited.
+click_then "$window" 245 183 "colorwell: not available yet" || fail "clicking row 4's swatch did not ask for a well"
+sleep 0.5
+[ "$(title_of "$window")" = cells ] || fail "the patcher is marked edited after the swatch's click"
+keys "$window" ctrl+e ctrl+s
+sleep 1
+python3 -c 'import json,sys; assert len(json.load(open(sys.argv[1]))["patcher"]["boxes"]) == 1' "$home/cells.vylpat" ||
+    fail "the saved patcher holds more than the table's box"
 stop

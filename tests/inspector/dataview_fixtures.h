@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "patcher_fixtures.h"
+#include "vyl/attribute.h"
 #include "vyl/internal/jdataview.h"
 #include "vyl/jdataview.h"
 
@@ -49,6 +50,7 @@ struct ClientState {
     long ticked = -1;                            // and its ticked index
     std::map<std::pair<std::string, long>, std::string> symbols; // values that are one symbol
     std::vector<long> menurooms;                 // the room each "getcellmenu" was given
+    std::map<std::pair<std::string, long>, std::vector<double>> lists; // values of several floats
 };
 
 inline ClientState &state()
@@ -73,6 +75,13 @@ inline void client_getcellvalue(Client *, t_symbol *colname, t_rowref rowid, lon
 {
     ClientState &s = state();
     s.valuecounts.push_back(*count);
+    const auto list = s.lists.find({colname->s_name, number_of(rowid)});
+    if (list != s.lists.end()) {
+        *count = std::min(*count, long(list->second.size()));
+        for (long i = 0; i < *count; ++i)
+            atom_setfloat(values + i, list->second[size_t(i)]);
+        return;
+    }
     const auto symbol = s.symbols.find({colname->s_name, number_of(rowid)});
     if (symbol != s.symbols.end()) {
         atom_setsym(values, gensym(symbol->second.c_str()));
@@ -213,18 +222,27 @@ inline void testview_setcontainedcomponent(t_object *, t_object *, void *compone
     contained() = component;
 }
 
-inline t_object *new_testview()
+struct TestView {
+    t_object ob;
+    t_object *patcher; // the "patcher" attribute
+};
+
+inline t_object *new_testview(t_object *patcher = nullptr)
 {
     static t_class *c = [] {
         t_class *made = class_new("tdataviewview", as_method(+[](t_symbol *, long, t_atom *) -> void * {
                                       return object_alloc(class_findbyname(gensym("nobox"), gensym("tdataviewview")));
                                   }),
-                                  nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+                                  nullptr, sizeof(TestView), nullptr, ATOMTYPE_GIMME, 0);
         class_addmethod(made, as_method(testview_setcontainedcomponent), "setcontainedcomponent", ATOMTYPE_CANT, 0);
+        class_addattr(made, attr_offset_new("patcher", gensym("object"), 0, nullptr, nullptr,
+                                            offsetof(TestView, patcher)));
         class_register(gensym("nobox"), made);
         return made;
     }();
-    return static_cast<t_object *>(object_alloc(c));
+    auto *view = static_cast<TestView *>(object_alloc(c));
+    view->patcher = patcher;
+    return &view->ob;
 }
 
 // ---- A view that records what its data view tells it ----

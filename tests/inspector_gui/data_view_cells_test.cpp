@@ -2,7 +2,9 @@
 // client: the kinds it asks for and when a refresh keeps a component; the
 // check box's and the slider's values and messages; Return on a selected
 // row; a cell's click with Ctrl or Shift under multiple selection; and the
-// menu cells' item lists, index mode and font menu.
+// menu cells' item lists, index mode and font menu; the colour cells'
+// swatch, a dropped colour and the popup (with stand-ins for the popup
+// and the colour well).
 #include <algorithm>
 
 #include "check_box_cell.h"
@@ -10,7 +12,12 @@
 #include "menu_cell.h"
 #include "slider_cell.h"
 #include "vyl/dictionary.h"
+#include "colour_standins.h"
+#include "color_cell.h"
 #include "vyl/internal/fontpanel.h"
+#include "vyl/internal/jdrag.h"
+#include "vyl/jpatcher.h"
+#include "vyl/mess.h"
 
 namespace {
 
@@ -292,6 +299,122 @@ TEST_F(DataViewMenuCellsTest, TheFontMenuListsRecentAndFavouriteFonts)
     built(cell);
     cell->choose(2000);
     EXPECT_TRUE(dictionary_hasentry(fontpanel_getfavorites(), gensym("Delta")));
+}
+
+} // namespace
+
+namespace {
+
+using editorsupport::colour_events;
+using vyl::inspector::ColorCustomComponent;
+
+class DataViewColourCellsTest : public DataViewCellsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        DataViewCellsTest::SetUpTestSuite();
+        editorsupport::colour_standins_init();
+    }
+    void SetUp() override
+    {
+        DataViewCellsTest::SetUp();
+        colour_events().clear();
+    }
+    void TearDown() override
+    {
+        for (DataTableComponent *each : {cell(0)})
+            if (auto *colour = dynamic_cast<ColorCustomComponent *>(each))
+                colour->hidePopup();
+        pump();
+        DataViewCellsTest::TearDown();
+    }
+    // Row 1's colour cell in a column of the given width.
+    ColorCustomComponent *colourCell(std::vector<double> rgba, int width = 60)
+    {
+        state().lists[{"c", 1}] = std::move(rgba);
+        state().kinds = {{1, {4, 0}}};
+        showCells(1);
+        jcolumn_setwidth(jdataview_getnamedcolumn(dv, gensym("c")), width);
+        auto *made = dynamic_cast<ColorCustomComponent *>(cell(0));
+        if (made)
+            made->setSize(width, 18);
+        return made;
+    }
+    static juce::Image painted(ColorCustomComponent *made)
+    {
+        juce::Image image(juce::Image::ARGB, made->getWidth(), made->getHeight(), true);
+        juce::Graphics g(image);
+        made->paint(g);
+        return image;
+    }
+    static int brightness(juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); }
+};
+
+TEST_F(DataViewColourCellsTest, ASwatchIsAPillOfTheColourOverBlackAndWhite)
+{
+    EXPECT_EQ(52.0f, ColorCustomComponent::swatchOf(60, 18).getWidth());
+    EXPECT_EQ(100.0f, ColorCustomComponent::swatchOf(200, 18).getWidth());
+    EXPECT_EQ(12.0f, ColorCustomComponent::swatchOf(200, 18).getHeight());
+    ColorCustomComponent *red = colourCell({1, 0, 0});
+    ASSERT_NE(nullptr, red);
+    juce::Image image = painted(red);
+    EXPECT_EQ(juce::Colours::red.getARGB(), image.getPixelAt(30, 9).getARGB()) << "opaque red";
+    EXPECT_EQ(0, image.getPixelAt(1, 9).getAlpha()) << "nothing outside the pill";
+    state().lists[{"c", 1}] = {1, 0, 0, 0.5};
+    image = painted(red);
+    const juce::Colour upperLeft = image.getPixelAt(12, 5), lowerRight = image.getPixelAt(48, 13);
+    EXPECT_LT(brightness(upperLeft) + 60, brightness(lowerRight));
+    EXPECT_GT(upperLeft.getRed(), upperLeft.getGreen()) << "still red over black";
+    // Only a dictionary is a fill: one other atom changes nothing.
+    state().lists[{"c", 1}] = {};
+    state().symbols[{"c", 1}] = "red";
+    state().lists.erase({"c", 1});
+    red->setState();
+    EXPECT_EQ(128, red->getColour().getAlpha());
+}
+
+TEST_F(DataViewColourCellsTest, ADroppedColourSendsOneChangeOfFourFloats)
+{
+    ColorCustomComponent *cell = colourCell({0, 0, 0});
+    ASSERT_NE(nullptr, cell);
+    const juce::String text = juce::String::fromUTF8(jdrag_color_tostring(gensym("c"), 0, 1, 0, 1));
+    juce::DragAndDropTarget::SourceDetails details(text, nullptr, {10, 5});
+    ASSERT_TRUE(cell->isInterestedInDragSource(details));
+    heard();
+    cell->itemDropped(details);
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 0. 1. 0. 1.", "end c 1"}), heard());
+    EXPECT_FALSE(cell->isInterestedInDragSource(
+        juce::DragAndDropTarget::SourceDetails(juce::String("not a drag"), nullptr, {10, 5})));
+}
+
+TEST_F(DataViewColourCellsTest, ThePopupOpensOnReturnClosesByTheClickScreenAndLeavesNoWell)
+{
+    ColorCustomComponent *cell = colourCell({1, 0, 0, 1});
+    ASSERT_NE(nullptr, cell);
+    const long boxes = jpatcher_get_count(patcher);
+    ASSERT_TRUE(cell->returnKeyPressed());
+    EXPECT_EQ((std::vector<std::string>{"well made", "well color 1 0 0 1", "popup made 0", "popup show"}),
+              colour_events());
+    EXPECT_TRUE(cell->isPopupOpen());
+    ASSERT_NE(nullptr, component->getClickScreen());
+    // The picker's own change: one begin and one end.
+    heard();
+    EXPECT_TRUE(cell->notifyBegin());
+    EXPECT_FALSE(cell->notifyBegin());
+    t_fillspec green{};
+    green.color = {0, 1, 0, 1};
+    cell->handleGradientColorChange(green, true);
+    // A click on the screen closes the popup, which ends the open change.
+    object_method(cell->getProxy(), gensym("clickinscreen"));
+    pump();
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 0. 1. 0. 1.", "end c 1"}), heard());
+    EXPECT_FALSE(cell->isPopupOpen());
+    EXPECT_EQ(nullptr, component->getClickScreen());
+    EXPECT_EQ(boxes, jpatcher_get_count(patcher)) << "no well box remains";
+    // Within 500 ms of hiding it does not open again.
+    colour_events().clear();
+    cell->returnKeyPressed();
+    EXPECT_TRUE(colour_events().empty());
 }
 
 } // namespace

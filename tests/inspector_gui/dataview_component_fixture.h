@@ -33,7 +33,7 @@ protected:
     }
     DataViewComponent *showComponent()
     {
-        t_object *view = new_testview();
+        t_object *view = new_testview(patcher);
         views.push_back(view);
         contained() = nullptr;
         jdataview_patchervis(dv, view, nullptr);
