@@ -7,6 +7,7 @@
 #include "check_box_cell.h"
 #include "color_cell.h"
 #include "data_view_component.h"
+#include "label_cell.h"
 #include "menu_cell.h"
 #include "slider_cell.h"
 #include "vyl/internal/jgraphics_juce.h"
@@ -121,6 +122,8 @@ DataTableComponent *make_cell_component(long kind, DataViewComponent &owner, lon
     switch (kind) {
     case CellKindCheckBox:
         return new CheckBoxCustomComponent(owner, options, cellSymbol);
+    case CellKindText:
+        return new LabelCustomComponent(owner, options, cellSymbol);
     case CellKindSlider:
         return new SliderCustomComponent(owner, options, cellSymbol);
     case CellKindColour:

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "patcher_fixtures.h"
+#include "vyl/atom_format.h"
 #include "vyl/attribute.h"
+#include "vyl/memory.h"
 #include "vyl/internal/jdataview.h"
 #include "vyl/jdataview.h"
 
@@ -51,6 +53,9 @@ struct ClientState {
     std::map<std::pair<std::string, long>, std::string> symbols; // values that are one symbol
     std::vector<long> menurooms;                 // the room each "getcellmenu" was given
     std::map<std::pair<std::string, long>, std::vector<double>> lists; // values of several floats
+    std::map<std::pair<std::string, long>, std::string> parsed; // values as message text ("440 Hz")
+    std::vector<std::string> units;              // the unit symbols "getcellunitsyms" answers
+    std::vector<uint32_t> filetypes;             // the types "getcellfiletypes" answers
 };
 
 inline ClientState &state()
@@ -75,6 +80,16 @@ inline void client_getcellvalue(Client *, t_symbol *colname, t_rowref rowid, lon
 {
     ClientState &s = state();
     s.valuecounts.push_back(*count);
+    const auto text = s.parsed.find({colname->s_name, number_of(rowid)});
+    if (text != s.parsed.end()) {
+        long n = 0;
+        t_atom *atoms = nullptr;
+        atom_setparse(&n, &atoms, text->second.c_str());
+        *count = std::min(*count, n);
+        std::copy(atoms, atoms + *count, values);
+        sysmem_freeptr(atoms);
+        return;
+    }
     const auto list = s.lists.find({colname->s_name, number_of(rowid)});
     if (list != s.lists.end()) {
         *count = std::min(*count, long(list->second.size()));
@@ -152,10 +167,34 @@ inline void client_setvalue(Client *x, t_symbol *colname, t_rowref rowid, long c
         line += text;
     }
     state().heard.push_back(line);
-    if (count > 0 && atom_gettype(values) == ATOMTYPE_SYM)
+    if (state().parsed.count({colname->s_name, number_of(rowid)})) {
+        char *text = nullptr;
+        long size = 0;
+        atom_gettext(count, values, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
+        state().parsed[{colname->s_name, number_of(rowid)}] = text ? text : "";
+        sysmem_freeptr(text);
+    } else if (count > 0 && atom_gettype(values) == ATOMTYPE_SYM)
         state().symbols[{colname->s_name, number_of(rowid)}] = atom_getsym(values)->s_name;
     else if (count > 0)
         state().values[{colname->s_name, number_of(rowid)}] = atom_getfloat(values);
+}
+
+inline void client_getcellunitsyms(Client *, t_symbol *, t_rowref, long *count, t_atom **units)
+{
+    const auto &all = state().units;
+    *count = long(all.size());
+    *units = reinterpret_cast<t_atom *>(sysmem_newptrclear(long((all.size() + 1) * sizeof(t_atom))));
+    for (size_t i = 0; i < all.size(); ++i)
+        atom_setsym(*units + i, gensym(all[i].c_str()));
+}
+
+inline void client_getcellfiletypes(Client *, t_symbol *, t_rowref, long *count, t_fourcc **types, char *allocated)
+{
+    const auto &all = state().filetypes;
+    *count = long(all.size());
+    *types = reinterpret_cast<t_fourcc *>(sysmem_newptrclear(long((all.size() + 1) * sizeof(t_fourcc))));
+    std::copy(all.begin(), all.end(), *types);
+    *allocated = 1;
 }
 
 inline void client_getcellmenu(Client *, t_symbol *, t_rowref, long *count, t_atom *items, char **, long *current)
@@ -203,6 +242,8 @@ inline t_class *client_class()
         class_addmethod(made, as_method(client_beginchange), "beginchange", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_endchange), "endchange", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_getcellmenu), "getcellmenu", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_getcellunitsyms), "getcellunitsyms", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_getcellfiletypes), "getcellfiletypes", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();

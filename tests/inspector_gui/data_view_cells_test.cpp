@@ -4,8 +4,12 @@
 // row; a cell's click with Ctrl or Shift under multiple selection; and the
 // menu cells' item lists, index mode and font menu; the colour cells'
 // swatch, a dropped colour and the popup (with stand-ins for the popup
-// and the colour well).
+// and the colour well); the text cells' units, value menu, file and
+// folder buttons, drag steps and character filter.
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "check_box_cell.h"
 #include "dataview_component_fixture.h"
@@ -14,6 +18,14 @@
 #include "vyl/dictionary.h"
 #include "colour_standins.h"
 #include "color_cell.h"
+#include "label_cell.h"
+#include "temp_home.h"
+#include "vyl/internal/files_hooks.h"
+#include "vyl/internal/pathcache.h"
+#include "vyl/internal/pathlist.h"
+#include "vyl/pathlist.h"
+#include "vyl/path_names.h"
+#include "vyl/pathobject.h"
 #include "vyl/internal/fontpanel.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/jpatcher.h"
@@ -415,6 +427,203 @@ TEST_F(DataViewColourCellsTest, ThePopupOpensOnReturnClosesByTheClickScreenAndLe
     colour_events().clear();
     cell->returnKeyPressed();
     EXPECT_TRUE(colour_events().empty());
+}
+
+} // namespace
+
+namespace {
+
+using vyl::inspector::BoxyLabel;
+using vyl::inspector::LabelCustomComponent;
+
+// The scripted folder and file panels.
+struct Panels {
+    short folder = 0;
+    std::string name;
+    int folderCalls = 0, fileCalls = 0;
+};
+
+Panels &panels()
+{
+    static Panels p;
+    return p;
+}
+
+long panel_folder(short *path, short)
+{
+    ++panels().folderCalls;
+    *path = panels().folder;
+    return 0;
+}
+
+long panel_file(char *name, short *path, uint32_t *, const uint32_t *, short, short, const char *, const char *)
+{
+    ++panels().fileCalls;
+    std::snprintf(name, MAX_PATH_CHARS, "%s", panels().name.c_str());
+    *path = panels().folder;
+    return 0;
+}
+
+class DataViewTextCellsTest : public DataViewCellsTest {
+protected:
+    void SetUp() override
+    {
+        DataViewCellsTest::SetUp();
+        panels() = Panels();
+        g_files_hooks.dialog_choosefolder = panel_folder;
+        g_files_hooks.dialog_getfile = panel_file;
+    }
+    void TearDown() override
+    {
+        g_files_hooks.dialog_choosefolder = nullptr;
+        g_files_hooks.dialog_getfile = nullptr;
+        DataViewCellsTest::TearDown();
+    }
+    LabelCustomComponent *textCell(long options)
+    {
+        state().kinds = {{1, {2, options}}};
+        showCells(1);
+        auto *made = dynamic_cast<LabelCustomComponent *>(cell(0));
+        if (made)
+            made->setSize(100, 18);
+        return made;
+    }
+    std::vector<std::string> menuOf(LabelCustomComponent *made, int &ticked)
+    {
+        juce::PopupMenu menu;
+        int offset = 0;
+        if (!made->buildMenu(menu, ticked, offset))
+            return {"none"};
+        return items_of(menu);
+    }
+    short folderOf(const std::string &posix)
+    {
+        char filename[MAX_PATH_CHARS] = "";
+        t_pathid path = 0;
+        EXPECT_EQ(0, path_frompathname((posix + "/").c_str(), &path, filename));
+        return path;
+    }
+};
+
+TEST_F(DataViewTextCellsTest, AValueWithUnitsShowsTheNumberAndKeepsTheUnit)
+{
+    state().parsed[{"c", 1}] = "440 Hz";
+    state().units = {"Hz", "ms"};
+    LabelCustomComponent *made = textCell(0x8000);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ("440", made->getLabel().getText().toStdString());
+    heard();
+    made->getLabel().setText("220", juce::sendNotification);
+    made->getLabel().textWasEdited();
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 220 \"Hz\"", "end c 1"}), heard());
+    int ticked = -1;
+    EXPECT_EQ((std::vector<std::string>{"Hz 1 *", "ms 2"}), menuOf(made, ticked));
+    EXPECT_EQ(0, ticked);
+    made->menuChosen(2);
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 220 \"ms\"", "end c 1"}), heard());
+    EXPECT_EQ("220", made->getLabel().getText().toStdString());
+    // Without a current value the typed atoms go alone (no unit read from
+    // before the list).
+    state().parsed[{"c", 1}] = "";
+    made->changeValue("5");
+    EXPECT_EQ((std::vector<std::string>{"setvalue c 1 5"}), heard());
+    made->changeValue("");
+    EXPECT_TRUE(heard().empty()) << "an empty text sends nothing";
+}
+
+TEST_F(DataViewTextCellsTest, AValueMenuWithoutAMatchTicksOtherWhichOpensTheEditor)
+{
+    state().texts[{"c", 1}] = "7";
+    state().menu = {"1", "2", "3"};
+    state().ticked = -1;
+    LabelCustomComponent *made = textCell(0x800);
+    ASSERT_NE(nullptr, made);
+    int ticked = -1;
+    EXPECT_EQ((std::vector<std::string>{"1 1", "2 2", "3 3", "Other... 4 *"}), menuOf(made, ticked));
+    EXPECT_EQ(3, ticked);
+    EXPECT_EQ(128, state().menurooms.back());
+    made->menuChosen(4);
+    EXPECT_TRUE(made->isEditing());
+}
+
+TEST_F(DataViewTextCellsTest, ChoosingAFolderOrAFileWritesItsPath)
+{
+    TempHome home;
+    const std::string root = home.path();
+    home.file("chosen/a.txt", "a");
+    panels().folder = folderOf(root + "/chosen");
+    state().filetypes = {0x666f6c64}; // 'fold'
+    LabelCustomComponent *made = textCell(0x8 | 0x10);
+    ASSERT_NE(nullptr, made);
+    ASSERT_NE(nullptr, made->getButton());
+    EXPECT_EQ("choose", made->getButton()->getButtonText().toStdString());
+    heard();
+    made->buttonClicked(made->getButton());
+    EXPECT_EQ(1, panels().folderCalls);
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 \"" + root + "/chosen\"", "end c 1"}), heard());
+    // A file outside the search path is stored by its whole path, one on it
+    // by its name.
+    state().filetypes = {0x54455854, 0x666f6c64}; // 'TEXT', 'fold': files
+    panels().name = "a.txt";
+    made->buttonClicked(made->getButton());
+    EXPECT_EQ(1, panels().fileCalls);
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 \"" + root + "/chosen/a.txt\"", "end c 1"}),
+              heard());
+    path_build(path_listhead(PATHLIST_SEARCH), panels().folder, 1);
+    path_buildcache();
+    made->buttonClicked(made->getButton());
+    path_remove(path_listhead(PATHLIST_SEARCH), panels().folder, 0);
+    path_freeunlinked();
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 \"a.txt\"", "end c 1"}), heard());
+}
+
+TEST_F(DataViewTextCellsTest, APressJustAfterTheEditorWentOpensNoMenuAndLongTextsAreCut)
+{
+    state().menu = {"1", "2"};
+    state().texts[{"c", 1}] = std::string(2100, 'x');
+    LabelCustomComponent *made = textCell(0x800);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(2047, made->getLabel().getText().length()) << "a text the client gives no length of";
+    made->labelWentAway();
+    EXPECT_TRUE(made->labelJustWentAway());
+    juce::Thread::sleep(60);
+    juce::Time::getMillisecondCounter(); // brings the approximate counter up to date
+    EXPECT_FALSE(made->labelJustWentAway());
+}
+
+TEST_F(DataViewTextCellsTest, ADraggedDigitStepsByItsPlace)
+{
+    state().texts[{"c", 1}] = "12.345";
+    LabelCustomComponent *made = textCell(0x100);
+    ASSERT_NE(nullptr, made);
+    BoxyLabel &label = made->getLabel();
+    const juce::Font font = label.getFont();
+    const float left = float(label.getBorderSize().getLeft() + label.getBorderSize().getRight());
+    const double steps[] = {1.0, 1.0, 0.1, 0.1, 0.01, 0.001};
+    float x = left;
+    for (int j = 0; j < 6; ++j) {
+        const float width = font.getStringWidthFloat(label.getText().substring(j, j + 1));
+        label.determineIncrement(int(x + width / 2));
+        EXPECT_DOUBLE_EQ(steps[j], label.getDragIncrement()) << "character " << j;
+        x += width;
+    }
+    label.determineIncrement(int(x + 20));
+    EXPECT_DOUBLE_EQ(0.01, label.getDragIncrement()) << "right of the text";
+    label.setText("5", juce::dontSendNotification);
+    label.determineIncrement(int(left + 2));
+    EXPECT_DOUBLE_EQ(0.01, label.getDragIncrement()) << "no point";
+}
+
+TEST_F(DataViewTextCellsTest, TheFilterDropsItsCharactersFromAnyInput)
+{
+    juce::TextEditor editor;
+    const struct {
+        const char *disallowed, *typed, *kept;
+    } cases[] = {{"", "a b;c", "a b;c"}, {";,", "a;b,c", "abc"}, {"$", "$$$", ""}, {"x", "pasted text", "pasted tet"}};
+    for (const auto &each : cases) {
+        BoxyLabel::DisallowedCharactersInputFilter filter(each.disallowed);
+        EXPECT_EQ(each.kept, filter.filterNewText(editor, each.typed).toStdString()) << each.typed;
+    }
 }
 
 } // namespace

@@ -178,6 +178,15 @@ public:
     void notifyBeginChange(void *section, int row, int columnId);
     void notifyEndChange(void *section, int row, int columnId);
     bool canEditSectionCell(void *section, int row, int columnId);
+    long getSectionCellUnitSyms(void *section, int row, int columnId, long *count, t_atom **units);
+    long getSectionCellTextLength(void *section, int row, int columnId, int *length);
+    long getSectionCellFileTypes(void *section, int row, int columnId, long *count, t_fourcc **types,
+                                 char *allocated);
+    /* The characters the client refuses in the cell's editor, or empty. */
+    juce::String getSectionCellFilterVal(void *section, int row, int columnId);
+    /* Into a buffer of 2048 bytes, cleared first. */
+    long getSectionCellDescription(void *section, int row, int columnId, char *buffer);
+    long getSectionCellIcon(void *section, int row, int columnId, t_jsurface **icon);
     /* "getcellmenu": *count is the room of items on the way in. */
     long getSectionCellMenu(void *section, int row, int columnId, long *count, t_atom *items, char **enabled,
                             int *current);

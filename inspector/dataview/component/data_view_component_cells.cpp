@@ -127,6 +127,71 @@ bool DataViewComponent::canEditSectionCell(void *section, int row, int columnId)
     return jdataview_getcelleditable(dataview, colname, rowid) != 0;
 }
 
+long DataViewComponent::getSectionCellUnitSyms(void *section, int row, int columnId, long *count, t_atom **units)
+{
+    t_rowref rowid;
+    t_symbol *colname;
+    *count = 0;
+    *units = nullptr;
+    return cellOf(section, row, columnId, rowid, colname)
+               ? jdataview_getcellunitsyms(dataview, colname, rowid, count, units)
+               : -1;
+}
+
+long DataViewComponent::getSectionCellTextLength(void *section, int row, int columnId, int *length)
+{
+    t_rowref rowid;
+    t_symbol *colname;
+    long answer = -1;
+    if (!cellOf(section, row, columnId, rowid, colname) ||
+        jdataview_getcelltextlength(dataview, colname, rowid, &answer) != 0)
+        return -1;
+    *length = int(answer);
+    return 0;
+}
+
+long DataViewComponent::getSectionCellFileTypes(void *section, int row, int columnId, long *count, t_fourcc **types,
+                                                char *allocated)
+{
+    t_rowref rowid;
+    t_symbol *colname;
+    *count = 0;
+    *types = nullptr;
+    *allocated = 0;
+    return cellOf(section, row, columnId, rowid, colname)
+               ? jdataview_getcellfiletypes(dataview, colname, rowid, count, types, allocated)
+               : -1;
+}
+
+juce::String DataViewComponent::getSectionCellFilterVal(void *section, int row, int columnId)
+{
+    t_rowref rowid;
+    t_symbol *colname;
+    t_symbol *filter = cellOf(section, row, columnId, rowid, colname)
+                           ? jdataview_getcellfilterval(dataview, colname, rowid)
+                           : nullptr;
+    return filter ? juce::String::fromUTF8(filter->s_name) : juce::String();
+}
+
+long DataViewComponent::getSectionCellDescription(void *section, int row, int columnId, char *buffer)
+{
+    t_rowref rowid;
+    t_symbol *colname;
+    buffer[0] = 0;
+    return cellOf(section, row, columnId, rowid, colname)
+               ? jdataview_getcelldescription(dataview, colname, rowid, buffer)
+               : -1;
+}
+
+long DataViewComponent::getSectionCellIcon(void *section, int row, int columnId, t_jsurface **icon)
+{
+    t_rowref rowid;
+    t_symbol *colname;
+    *icon = nullptr;
+    return cellOf(section, row, columnId, rowid, colname) ? jdataview_getcellicon(dataview, colname, rowid, icon)
+                                                          : -1;
+}
+
 long DataViewComponent::getSectionCellMenu(void *section, int row, int columnId, long *count, t_atom *items,
                                            char **enabled, int *current)
 {
