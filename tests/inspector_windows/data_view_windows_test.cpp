@@ -2,13 +2,19 @@
 // window manager: the caption over a header column (only for a headline
 // that says more than the name, 26 pixels high right above the header,
 // 14 wider than the text), the info button (after 200 ms, only in the
-// active window), the click screen over every cell, and the column menu's
-// numbers.
+// active window), the click screen over every cell, the column menu's
+// numbers, and numbers dragged with the pointer (xdotool): each digit
+// steps by its place, the pointer comes back to the press and a drag at
+// the screen's top goes on.
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "dataview_component_fixture.h"
 #include "floating_parts.h"
+#include "label_cell.h"
 #include "vyl/internal/vyl_look_and_feel.h"
 
 namespace {
@@ -214,6 +220,143 @@ TEST_F(DataViewWindowsTest, AColumnMenuNumbersItsItemsAndSeparators)
                                                     (item.isEnabled ? "" : " disabled"));
     }
     EXPECT_EQ((std::vector<std::string>{"one 1", "-", "two 3 disabled"}), seen);
+}
+
+} // namespace
+
+namespace {
+
+// The pointer, as the X server has it.
+juce::Point<int> pointer_now()
+{
+    int x = 0, y = 0;
+    if (FILE *p = popen("xdotool getmouselocation --shell", "r")) {
+        char line[64];
+        while (std::fgets(line, sizeof line, p)) {
+            std::sscanf(line, "X=%d", &x);
+            std::sscanf(line, "Y=%d", &y);
+        }
+        pclose(p);
+    }
+    return {x, y};
+}
+
+void xdotool(const std::string &args)
+{
+    ASSERT_EQ(0, std::system(("xdotool " + args).c_str())) << args;
+}
+
+class DataViewDragTest : public DataViewWindowsTest {
+protected:
+    // Column c of text cells whose numbers drag as floats, row 1 "12.345".
+    vyl::inspector::LabelCustomComponent *showNumber()
+    {
+        state().kinds = {{1, {2, 0x100}}};
+        t_jcolumn *c = jdataview_addcolumn(dv, gensym("c"), nullptr, 0);
+        jcolumn_setrowcomponentmsg(c, gensym("rowcomponent"));
+        jcolumn_setvaluemsg(c, gensym("setvalue"), gensym("beginchange"), gensym("endchange"));
+        jcolumn_setwidth(c, 120);
+        showInWindow();
+        component->getTable()->updateContent();
+        return dynamic_cast<vyl::inspector::LabelCustomComponent *>(
+            component->getTable()->getSectionCellComponent(section(), 0, columnId("c")));
+    }
+    void reset()
+    {
+        value() = 12.345;
+        state().texts[{"c", 1}] = "12.345";
+        state().heard.clear();
+    }
+    // The screen point of the middle of character j of the label's text.
+    juce::Point<int> characterAt(vyl::inspector::BoxyLabel &label, int j)
+    {
+        const juce::Font font = label.getFont();
+        float x = float(label.getBorderSize().getLeft() + label.getBorderSize().getRight());
+        for (int k = 0; k < j; ++k)
+            x += font.getStringWidthFloat(label.getText().substring(k, k + 1));
+        x += font.getStringWidthFloat(label.getText().substring(j, j + 1)) / 2;
+        return label.localPointToGlobal(juce::Point<int>(int(x), label.getHeight() / 2));
+    }
+    // Presses at the point, moves up by the pixels one at a time, releases.
+    void dragUp(juce::Point<int> at, int pixels)
+    {
+        xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " mousedown 1");
+        run_until([] { return false; }, 150);
+        for (int k = 1; k <= pixels; ++k) {
+            xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y - k));
+            run_until([] { return false; }, 60);
+        }
+        xdotool("mouseup 1");
+        run_until([] { return false; }, 300);
+    }
+    static double &value() { return state().values[std::make_pair(std::string("c"), 1L)]; }
+    std::vector<std::string> values()
+    {
+        std::vector<std::string> sent;
+        for (const std::string &line : state().heard)
+            if (line.rfind("setvalue", 0) == 0 || line.rfind("begin", 0) == 0 || line.rfind("end", 0) == 0)
+                sent.push_back(line);
+        return sent;
+    }
+};
+
+TEST_F(DataViewDragTest, DraggingADigitUpStepsByItsPlaceAndPutsThePointerBack)
+{
+    auto *cell = showNumber();
+    ASSERT_NE(nullptr, cell);
+    const struct {
+        int character;
+        double expected;
+    } cases[] = {{1, 15.345}, {3, 12.645}, {4, 12.375}, {5, 12.348}};
+    for (const auto &each : cases) {
+        reset();
+        cell->setState();
+        const juce::Point<int> at = characterAt(cell->getLabel(), each.character);
+        dragUp(at, 3);
+        EXPECT_NEAR(each.expected, value(), 1e-9) << "character " << each.character;
+        const std::vector<std::string> sent = values();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ("begin c 1", sent.front());
+        EXPECT_EQ("end c 1", sent.back());
+        EXPECT_EQ(5u, sent.size()) << "one value per pixel";
+        EXPECT_EQ(at, pointer_now()) << "the pointer goes back to the press";
+    }
+    // A plain click sends the begin and the end of a change alone.
+    reset();
+    const juce::Point<int> at = characterAt(cell->getLabel(), 1);
+    xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+    run_until([] { return false; }, 400);
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "end c 1"}), values());
+}
+
+TEST_F(DataViewDragTest, AtTheScreensTopTheValueKeepsChanging)
+{
+    auto *cell = showNumber();
+    ASSERT_NE(nullptr, cell);
+    reset();
+    value() = 0;
+    state().texts[{"c", 1}] = "0";
+    cell->setState();
+    const juce::Point<int> at = characterAt(cell->getLabel(), 0);
+    xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " mousedown 1");
+    run_until([] { return false; }, 150);
+    for (int y = at.y - 20; y > 0; y -= 20) {
+        xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(y));
+        run_until([] { return false; }, 60);
+    }
+    xdotool("mousemove " + std::to_string(at.x) + " 2");
+    run_until([] { return false; }, 100);
+    const double atTop = value();
+    // The pointer went back to the middle of the screen: moving up goes on.
+    const juce::Point<int> middle = pointer_now();
+    EXPECT_GT(middle.y, 100);
+    xdotool("mousemove " + std::to_string(middle.x) + " " + std::to_string(middle.y - 40));
+    run_until([] { return false; }, 100);
+    xdotool("mouseup 1");
+    run_until([] { return false; }, 300);
+    EXPECT_GT(atTop, 0.0);
+    EXPECT_GT(value(), atTop);
+    EXPECT_EQ(at, pointer_now());
 }
 
 } // namespace
