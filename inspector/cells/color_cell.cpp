@@ -387,18 +387,12 @@ void ColorCustomComponent::itemDropped(const SourceDetails &details)
 {
     t_object *drag = jdrag_fromstring(details.description.toString().toRawUTF8());
     if (drag && !jdrag_matchdragrole(drag, gensym("attribute"), 0) && jdrag_matchdragrole(drag, gensym("color"), 0)) {
-        t_object *item = jdrag_getobject(drag, 0);
-        long count = 0;
-        t_atom *atoms = nullptr;
-        juce::Colour dropped;
-        if (item && object_attr_getvalueof(item, gensym("color"), &count, &atoms) == KERNEL_ERR_NONE &&
-            colour_of(count, atoms, dropped)) {
+        t_jrgba dropped;
+        if (jdrag_color_fromdrag(drag, &dropped)) {
             notifyBegin();
-            handleColorChange(rgba_of(dropped));
+            handleColorChange(dropped);
             notifyEnd();
         }
-        if (atoms)
-            sysmem_freeptr(atoms);
     }
     dragOver = false;
     repaint();
