@@ -6,6 +6,7 @@
 
 #include "data_view_component.h"
 #include "vyl/internal/bubble_component.h"
+#include "vyl/internal/jclue.h"
 #include "vyl/internal/vyl_look_and_feel.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
@@ -122,9 +123,16 @@ void TableHeaderCaptionTracker::showCaption()
         return;
     t_jcolumn *column = jdataview_id2column(dv, columnId);
     char *headline = nullptr, *text = nullptr, named = 0;
-    if (!column || jdataview_getcolumnheaderclue(dv, column, &headline, &text, &named) != 0 || !headline)
+    if (!column || jdataview_getcolumnheaderclue(dv, column, &headline, &text, &named) != 0 || !headline || !text)
         return;
-    const juce::String caption_text = juce::String::fromUTF8(headline);
+    juce::String caption_text = juce::String::fromUTF8(headline);
+    if (named) { // a clue of the table, by group and name
+        t_symbol *title = nullptr, *body = nullptr;
+        jclue_getmessage(gensym(headline), gensym(text), &title, &body);
+        if (!title)
+            return;
+        caption_text = juce::String::fromUTF8(title->s_name);
+    }
     auto &columns = static_cast<juce::TableHeaderComponent &>(*header.getComponent());
     if (caption_text == columns.getColumnName(columnId))
         return;

@@ -83,10 +83,7 @@ void show_clue(const char *headline, const char *text, char named, char usertext
         jclue_writetext(usertext, headline, text);
         return;
     }
-    t_symbol *title = nullptr, *body = nullptr;
-    jclue_getmessage(gensym(headline), gensym(text), &title, &body);
-    if (title && body)
-        jclue_writetext(0, title->s_name, body->s_name);
+    jclue_writemessage(gensym(headline), gensym(text));
 }
 
 } // namespace

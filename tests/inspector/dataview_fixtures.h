@@ -56,6 +56,7 @@ struct ClientState {
     std::map<std::pair<std::string, long>, std::string> parsed; // values as message text ("440 Hz")
     std::vector<std::string> units;              // the unit symbols "getcellunitsyms" answers
     std::vector<uint32_t> filetypes;             // the types "getcellfiletypes" answers
+    std::map<long, t_object *> rowobjects;       // what "getrowobject" answers by row
 };
 
 inline ClientState &state()
@@ -179,6 +180,12 @@ inline void client_setvalue(Client *x, t_symbol *colname, t_rowref rowid, long c
         state().values[{colname->s_name, number_of(rowid)}] = atom_getfloat(values);
 }
 
+inline t_object *client_getrowobject(Client *, t_rowref rowid)
+{
+    const auto found = state().rowobjects.find(number_of(rowid));
+    return found == state().rowobjects.end() ? nullptr : found->second;
+}
+
 inline void client_getcellunitsyms(Client *, t_symbol *, t_rowref, long *count, t_atom **units)
 {
     const auto &all = state().units;
@@ -244,6 +251,7 @@ inline t_class *client_class()
         class_addmethod(made, as_method(client_getcellmenu), "getcellmenu", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_getcellunitsyms), "getcellunitsyms", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_getcellfiletypes), "getcellfiletypes", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_getrowobject), "getrowobject", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();

@@ -627,3 +627,65 @@ TEST_F(DataViewTextCellsTest, TheFilterDropsItsCharactersFromAnyInput)
 }
 
 } // namespace
+
+namespace {
+
+// Objects dragged out of rows: "tdragrefuses" answers "candrag" with 0.
+t_object *new_row_object(bool refuses)
+{
+    static t_class *plain = [] {
+        t_class *c = class_new("tdragrow", nullptr, nullptr, sizeof(t_object), nullptr, 0, 0);
+        class_register(gensym("nobox"), c);
+        return c;
+    }();
+    static t_class *refusing = [] {
+        t_class *c = class_new("tdragrefuses", nullptr, nullptr, sizeof(t_object), nullptr, 0, 0);
+        class_addmethod(c, as_method(+[](t_object *) -> long { return 0; }), "candrag", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), c);
+        return c;
+    }();
+    return static_cast<t_object *>(object_alloc(refuses ? refusing : plain));
+}
+
+TEST_F(DataViewCellsTest, RowsDragOutUnlessTheirObjectRefuses)
+{
+    t_object *kept = new_row_object(false), *refused = new_row_object(true);
+    state().rowobjects = {{1, kept}, {2, refused}};
+    showCells(3);
+    juce::SparseSet<int> rows;
+    rows.addRange({0, 3});
+    EXPECT_TRUE(component->getSectionDragSourceDescription(section(), rows).isEmpty()) << "dragging is off";
+    jdataview_setdragenabled(dv, 1);
+    EXPECT_FALSE(component->getSectionDragSourceDescription(section(), rows).isEmpty());
+    juce::SparseSet<int> onlyRefused;
+    onlyRefused.addRange({1, 3}); // row 3 has no object
+    EXPECT_TRUE(component->getSectionDragSourceDescription(section(), onlyRefused).isEmpty());
+    state().rowobjects.clear();
+    object_free(kept);
+    object_free(refused);
+}
+
+TEST_F(DataViewCellsTest, TypingWithinASecondSearchesTheWholeTextAndTabNeverDoes)
+{
+    const char *names[] = {"apple", "xylophone", "yak"};
+    for (long n = 1; n <= 3; ++n)
+        state().texts[{"c", n}] = names[n - 1];
+    showCells(3);
+    jdataview_setsearchcolumn(dv, jdataview_getnamedcolumn(dv, gensym("c")));
+    auto *table = component->getTable();
+    auto type = [&](juce::juce_wchar c) {
+        return component->keyPressedWhenNothingSelected(juce::KeyPress(int(c), juce::ModifierKeys(), c));
+    };
+    EXPECT_FALSE(type('x')) << "the key goes on";
+    type('y');
+    EXPECT_TRUE(table->isRowSelectedInSection(section(), 1)) << "xy: xylophone";
+    juce::Thread::sleep(1100);
+    juce::Time::getMillisecondCounter();
+    type('y');
+    EXPECT_TRUE(table->isRowSelectedInSection(section(), 2)) << "y alone, after a second: yak";
+    EXPECT_TRUE(component->otherKeyPressedInSection(juce::KeyPress(juce::KeyPress::tabKey), section(), 2));
+    EXPECT_TRUE(component->otherKeyPressedInSection(juce::KeyPress(juce::KeyPress::spaceKey, {}, ' '), section(), 2));
+    EXPECT_TRUE(table->isRowSelectedInSection(section(), 2)) << "Tab and the blank key navigate nowhere";
+}
+
+} // namespace
