@@ -19,6 +19,7 @@
 #include "vyl/atom_format.h"
 #include "vyl/attribute.h"
 #include "vyl/memory.h"
+#include "vyl/string_object.h"
 #include "vyl/internal/jdataview.h"
 #include "vyl/jdataview.h"
 
@@ -159,7 +160,10 @@ inline void client_setvalue(Client *x, t_symbol *colname, t_rowref rowid, long c
     line += std::string(" ") + colname->s_name + " " + std::to_string(number_of(rowid));
     for (long i = 0; i < count; ++i) {
         char text[64];
-        if (atom_gettype(values + i) == ATOMTYPE_SYM)
+        if (atom_gettype(values + i) == ATOMTYPE_OBJ && object_classname(atom_getobj(values + i)) == gensym("string"))
+            std::snprintf(text, sizeof text, " <string of %zu bytes>",
+                          std::strlen(string_getptr(reinterpret_cast<t_string *>(atom_getobj(values + i)))));
+        else if (atom_gettype(values + i) == ATOMTYPE_SYM)
             std::snprintf(text, sizeof text, " \"%s\"", atom_getsym(values + i)->s_name);
         else if (atom_gettype(values + i) == ATOMTYPE_FLOAT)
             std::snprintf(text, sizeof text, " %g.", double(atom_getfloat(values + i)));

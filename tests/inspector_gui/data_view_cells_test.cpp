@@ -19,6 +19,7 @@
 #include "colour_standins.h"
 #include "color_cell.h"
 #include "label_cell.h"
+#include "vyl/internal/box_editor_window.h"
 #include "temp_home.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/pathcache.h"
@@ -496,6 +497,12 @@ protected:
             return {"none"};
         return items_of(menu);
     }
+    // Column c and its rows gone, for a cell made anew.
+    void forgetCells()
+    {
+        jdataview_deletecolumn(dv, jdataview_getnamedcolumn(dv, gensym("c")));
+        jdataview_clear(dv);
+    }
     short folderOf(const std::string &posix)
     {
         char filename[MAX_PATH_CHARS] = "";
@@ -686,6 +693,68 @@ TEST_F(DataViewCellsTest, TypingWithinASecondSearchesTheWholeTextAndTabNeverDoes
     EXPECT_TRUE(component->otherKeyPressedInSection(juce::KeyPress(juce::KeyPress::tabKey), section(), 2));
     EXPECT_TRUE(component->otherKeyPressedInSection(juce::KeyPress(juce::KeyPress::spaceKey, {}, ' '), section(), 2));
     EXPECT_TRUE(table->isRowSelectedInSection(section(), 2)) << "Tab and the blank key navigate nowhere";
+}
+
+} // namespace
+
+namespace {
+
+std::string &large_text()
+{
+    static std::string text;
+    return text;
+}
+
+int type_large_text(vyl::editor::ModalEditorWindow &window)
+{
+    window.content().editor.setText(juce::String::fromUTF8(large_text().c_str()), false);
+    return 1;
+}
+
+TEST_F(DataViewTextCellsTest, SetClearScanAndLargeTextButtonsWriteTheirText)
+{
+    const struct {
+        long options;
+        const char *text, *caption, *sent;
+    } cases[] = {{0x8 | 0x10000, "/some/path", "clear", "setvalue c 1 \"\""},
+                 {0x8 | 0x20000, "", "scan", "setvalue c 1 \"scanning...\""},
+                 {0x8 | 0x20, "shown", "view", nullptr}};
+    for (const auto &each : cases) {
+        state().texts[{"c", 1}] = each.text;
+        LabelCustomComponent *made = textCell(each.options | 0x1);
+        ASSERT_NE(nullptr, made);
+        ASSERT_NE(nullptr, made->getButton());
+        EXPECT_EQ(each.caption, made->getButton()->getButtonText().toStdString());
+        heard();
+        made->buttonClicked(made->getButton());
+        const std::vector<std::string> sent = heard();
+        if (each.sent)
+            EXPECT_EQ((std::vector<std::string>{"begin c 1", each.sent, "end c 1"}), sent) << each.caption;
+        else
+            EXPECT_TRUE(sent.empty()) << "a view button does nothing";
+        forgetCells();
+    }
+    // An empty set/clear cell shows "set" and asks for a file.
+    state().texts[{"c", 1}] = "";
+    LabelCustomComponent *empty = textCell(0x8 | 0x10000);
+    ASSERT_NE(nullptr, empty);
+    EXPECT_EQ("set", empty->getButton()->getButtonText().toStdString());
+    empty->buttonClicked(empty->getButton());
+    EXPECT_EQ(1, panels().fileCalls);
+    forgetCells();
+    // A megabyte typed in the large editor reaches the client whole, as one
+    // string object.
+    large_text().clear();
+    while (large_text().size() < (1 << 20))
+        large_text() += std::string(63, 'w') + "\n"; // lines, as a person writes them
+    vyl::editor::set_modal_editor_runner(type_large_text);
+    LabelCustomComponent *large = textCell(0x8 | 0x40 | 0x4000);
+    ASSERT_NE(nullptr, large);
+    heard();
+    large->buttonClicked(large->getButton());
+    vyl::editor::set_modal_editor_runner(nullptr);
+    EXPECT_EQ(1 << 20, large->getLabel().getText().length());
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 <string of 1048576 bytes>", "end c 1"}), heard());
 }
 
 } // namespace
