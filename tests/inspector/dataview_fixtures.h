@@ -184,6 +184,13 @@ inline void client_setvalue(Client *x, t_symbol *colname, t_rowref rowid, long c
         state().values[{colname->s_name, number_of(rowid)}] = atom_getfloat(values);
 }
 
+// The tooltip names the row and the cell's rectangle in the table.
+inline void client_getcelltooltip(Client *, t_symbol *, t_rowref rowid, t_rect *cell, char *text, long size)
+{
+    std::snprintf(text, size_t(size), "row %ld at %g %g %g %g", number_of(rowid), cell->x, cell->y, cell->width,
+                  cell->height);
+}
+
 inline t_object *client_getrowobject(Client *, t_rowref rowid)
 {
     const auto found = state().rowobjects.find(number_of(rowid));
@@ -256,6 +263,7 @@ inline t_class *client_class()
         class_addmethod(made, as_method(client_getcellunitsyms), "getcellunitsyms", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_getcellfiletypes), "getcellfiletypes", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_getrowobject), "getrowobject", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_getcelltooltip), "getcelltooltip", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();

@@ -672,6 +672,16 @@ TEST_F(DataViewCellsTest, RowsDragOutUnlessTheirObjectRefuses)
     object_free(refused);
 }
 
+TEST_F(DataViewCellsTest, ATooltipIsTheClientsTextForTheCellsPlace)
+{
+    showCells(2);
+    const juce::Rectangle<int> place = component->getTable()->getSectionCellPosition(section(), 1, columnId, true);
+    EXPECT_EQ(juce::String("row 2 at ") + juce::String(place.getX()) + " " + juce::String(place.getY()) + " " +
+                  juce::String(place.getWidth()) + " " + juce::String(place.getHeight()),
+              component->getSectionCellTooltip(section(), 1, columnId));
+    EXPECT_TRUE(component->getSectionCellTooltip(section(), 5, columnId).isEmpty()) << "no such row";
+}
+
 TEST_F(DataViewCellsTest, TypingWithinASecondSearchesTheWholeTextAndTabNeverDoes)
 {
     const char *names[] = {"apple", "xylophone", "yak"};
