@@ -24,13 +24,7 @@ juce::String float_text(double value)
 {
     t_atom a;
     atom_setfloat(&a, value);
-    char *text = nullptr;
-    long size = 0;
-    atom_gettext(1, &a, &size, &text, 0);
-    const juce::String result = juce::String::fromUTF8(text ? text : "");
-    if (text)
-        sysmem_freeptr(text);
-    return result;
+    return atom_text(1, &a);
 }
 
 DataViewComponent *owner_of(DataTableComponent &cell)

@@ -48,20 +48,17 @@ void CheckBoxCustomComponent::buttonClicked(juce::Button *)
     clicked = true;
 }
 
-/* The client may rebuild its table in answer to the value: the end of
-   the change and the click go only where the owner and the cell remain. */
+/* The client may rebuild its table in answer to the value: the click
+   goes on only where the cell remains. */
 void CheckBoxCustomComponent::buttonStateChanged(juce::Button *)
 {
     juce::Component::SafePointer<juce::Component> self(this);
     if (button.getToggleState() != (lastValue != 0)) {
         lastValue = button.getToggleState() ? 1 : 0;
-        juce::Component::SafePointer<juce::Component> keeper(&owner);
-        void *const s = section;
-        const int r = row, c = columnId;
-        owner.notifyBeginChange(s, r, c);
-        owner.setSectionCellIntegerValue(s, r, c, lastValue);
-        if (keeper)
-            static_cast<DataViewComponent *>(keeper.getComponent())->notifyEndChange(s, r, c);
+        const int value = lastValue;
+        DataViewComponent &view = owner;
+        sendChange([&view, value](void *s, int r, int c) { view.setSectionCellIntegerValue(s, r, c, value); },
+                   false);
     }
     if (self && clicked) {
         notifyClicked();

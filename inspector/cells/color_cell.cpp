@@ -33,6 +33,22 @@ t_jrgba rgba_of(juce::Colour c)
     return {c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue(), c.getFloatAlpha()};
 }
 
+/* The four floats of a colour value. */
+void atoms_of(const t_jrgba &rgba, t_atom atoms[4])
+{
+    atom_setfloat(atoms, rgba.red);
+    atom_setfloat(atoms + 1, rgba.green);
+    atom_setfloat(atoms + 2, rgba.blue);
+    atom_setfloat(atoms + 3, rgba.alpha);
+}
+
+void set_well_colour(t_object *well, juce::Colour colour)
+{
+    t_atom atoms[4];
+    atoms_of(rgba_of(colour), atoms);
+    object_attr_setvalueof(well, gensym("color"), 4, atoms);
+}
+
 /* Three or four numbers as a colour, alpha 1 with three. */
 bool colour_of(long count, const t_atom *atoms, juce::Colour &colour)
 {
@@ -108,17 +124,10 @@ void ColorCustomComponent::setState()
     }
     if (!read || !colourWell)
         return;
-    if (isGradient) {
+    if (isGradient)
         object_method(colourWell, gensym("set"), &fill, reinterpret_cast<void *>(1));
-    } else {
-        const t_jrgba rgba = rgba_of(colour);
-        t_atom atoms[4];
-        atom_setfloat(atoms, rgba.red);
-        atom_setfloat(atoms + 1, rgba.green);
-        atom_setfloat(atoms + 2, rgba.blue);
-        atom_setfloat(atoms + 3, rgba.alpha);
-        object_attr_setvalueof(colourWell, gensym("color"), 4, atoms);
-    }
+    else
+        set_well_colour(colourWell, colour);
 }
 
 juce::Rectangle<float> ColorCustomComponent::swatchOf(int width, int height)
@@ -213,10 +222,7 @@ void ColorCustomComponent::notifyEnd()
 void ColorCustomComponent::handleColorChange(const t_jrgba &rgba)
 {
     t_atom atoms[4];
-    atom_setfloat(atoms, rgba.red);
-    atom_setfloat(atoms + 1, rgba.green);
-    atom_setfloat(atoms + 2, rgba.blue);
-    atom_setfloat(atoms + 3, rgba.alpha);
+    atoms_of(rgba, atoms);
     owner.setSectionCellValues(section, row, columnId, 4, atoms);
     repaint();
 }
@@ -305,17 +311,10 @@ void ColorCustomComponent::popUpColourSelector()
     const juce::Rectangle<int> screen = getScreenBounds();
     t_rect target = {double(screen.getX()), double(screen.getY()), double(screen.getWidth()),
                      double(screen.getHeight())};
-    if (isGradient) {
+    if (isGradient)
         object_method(colourWell, gensym("set"), &fill, reinterpret_cast<void *>(1), reinterpret_cast<void *>(1));
-    } else {
-        const t_jrgba rgba = rgba_of(colour);
-        t_atom atoms[4];
-        atom_setfloat(atoms, rgba.red);
-        atom_setfloat(atoms + 1, rgba.green);
-        atom_setfloat(atoms + 2, rgba.blue);
-        atom_setfloat(atoms + 3, rgba.alpha);
-        object_attr_setvalueof(colourWell, gensym("color"), 4, atoms);
-    }
+    else
+        set_well_colour(colourWell, colour);
     t_atom args[2];
     atom_setobj(args, colourWell);
     atom_setlong(args + 1, isGradient ? 8 : 0);

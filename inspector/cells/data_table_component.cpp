@@ -10,7 +10,9 @@
 #include "label_cell.h"
 #include "menu_cell.h"
 #include "slider_cell.h"
+#include "vyl/atom_format.h"
 #include "vyl/internal/jgraphics_juce.h"
+#include "vyl/memory.h"
 #include "vyl/symbol.h"
 
 namespace vyl::inspector {
@@ -115,6 +117,37 @@ void DataTableComponent::drawArrows(juce::Graphics &g, float x, bool)
     arrows.addTriangle(x, m - 0.1f * h, x + 0.26f * h, m - 0.1f * h, x + 0.13f * h, m - 0.3f * h);
     arrows.addTriangle(x, m + 0.1f * h, x + 0.26f * h, m + 0.1f * h, x + 0.13f * h, m + 0.3f * h);
     g.fillPath(arrows);
+}
+
+/* The client may rebuild its table in answer to the value: the end of the
+   change goes only to an owner that remains, the refresh only to a cell
+   that remains. */
+void DataTableComponent::sendChange(const std::function<void(void *, int, int)> &send, bool refresh)
+{
+    juce::Component::SafePointer<juce::Component> self(this), keeper(&owner);
+    void *const s = section;
+    const int r = row, c = columnId;
+    owner.notifyBeginChange(s, r, c);
+    send(s, r, c);
+    if (keeper)
+        static_cast<DataViewComponent *>(keeper.getComponent())->notifyEndChange(s, r, c);
+    if (refresh && self) {
+        setState();
+        repaint();
+    }
+}
+
+juce::String atom_text(long count, const t_atom *atoms)
+{
+    if (count <= 0 || !atoms)
+        return {};
+    char *text = nullptr;
+    long size = 0;
+    atom_gettext(count, atoms, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
+    const juce::String result = juce::String::fromUTF8(text ? text : "");
+    if (text)
+        sysmem_freeptr(text);
+    return result;
 }
 
 DataTableComponent *make_cell_component(long kind, DataViewComponent &owner, long options, t_symbol *cellSymbol)

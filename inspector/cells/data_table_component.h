@@ -12,6 +12,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "vyl/internal/types.h"
@@ -119,6 +120,9 @@ public:
                                                     float fontHeight, int extraLines);
     /* The small up and down triangles of a menu cell, at x. */
     void drawArrows(juce::Graphics &g, float x, bool mouseOver);
+    /* send(section, row, columnId) between the begin-change and the
+       end-change message; with refresh the cell shows its value anew. */
+    void sendChange(const std::function<void(void *, int, int)> &send, bool refresh);
 
 protected:
     DataViewComponent &owner;
@@ -133,6 +137,9 @@ private:
     uint32_t labelGoneTime;
     t_symbol *cellSymbol;
 };
+
+/* Atoms as message text, symbols as they are. */
+juce::String atom_text(long count, const t_atom *atoms);
 
 /* A new component of the kind (none for a kind outside the table). */
 DataTableComponent *make_cell_component(long kind, DataViewComponent &owner, long options, t_symbol *cellSymbol);

@@ -32,19 +32,6 @@ juce::String tr(const char *text)
     return juce::String::fromUTF8(str_tr(text));
 }
 
-juce::String text_of(long count, const t_atom *atoms)
-{
-    if (count <= 0)
-        return {};
-    char *text = nullptr;
-    long size = 0;
-    atom_gettext(count, atoms, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
-    const juce::String result = juce::String::fromUTF8(text ? text : "");
-    if (text)
-        sysmem_freeptr(text);
-    return result;
-}
-
 } // namespace
 
 LabelCustomComponent::LabelCustomComponent(DataViewComponent &owner, long options, t_symbol *cellSymbol)
@@ -129,7 +116,7 @@ void LabelCustomComponent::setState()
         t_atom values[k_value_room] = {};
         long count = k_value_room;
         if (owner.getSectionCellValues(section, row, columnId, &count, values) == 0)
-            text = text_of(count - 1, values);
+            text = atom_text(count - 1, values);
     } else {
         int length = -1;
         const bool stated = owner.getSectionCellTextLength(section, row, columnId, &length) == 0 && length >= 0;
@@ -172,7 +159,7 @@ void LabelCustomComponent::paint(juce::Graphics &g)
         if (owner.getSectionCellValues(section, row, columnId, &count, values) == 0 && count > 0) {
             const int x = shortLabelWidth(getWidth()) + 22;
             const juce::Colour unit = isEnabled() ? colour : colour.withMultipliedAlpha(0.5f);
-            owner.drawTextInCell(g, unit, text_of(1, values + count - 1), x - 4, getWidth() - (x - 4), getHeight(), 0,
+            owner.drawTextInCell(g, unit, atom_text(1, values + count - 1), x - 4, getWidth() - (x - 4), getHeight(), 0,
                                  false);
         }
         drawArrows(g, float(shortLabelWidth(getWidth()) + 12), false);
@@ -223,13 +210,7 @@ bool LabelCustomComponent::shouldNotPaint()
 void LabelCustomComponent::labelTextChanged(juce::Label *)
 {
     const juce::String text = label.getText();
-    juce::Component::SafePointer<juce::Component> keeper(&owner);
-    void *const s = section;
-    const int r = row, c = columnId;
-    owner.notifyBeginChange(s, r, c);
-    changeValueInternal(text);
-    if (keeper)
-        static_cast<DataViewComponent *>(keeper.getComponent())->notifyEndChange(s, r, c);
+    sendChange([this, text](void *, int, int) { changeValueInternal(text); }, false);
 }
 
 void LabelCustomComponent::changeValue(const juce::String &text)
@@ -300,7 +281,7 @@ bool LabelCustomComponent::buildMenu(juce::PopupMenu &menu, int &ticked, int &xO
     if (menuCount == 0)
         return false;
     for (int i = 0; i < menuCount; ++i)
-        menu.addItem(i + 1, text_of(1, &menuAtoms[size_t(i)]), true, i == ticked);
+        menu.addItem(i + 1, atom_text(1, &menuAtoms[size_t(i)]), true, i == ticked);
     if (options & CellOptionMenu) {
         const bool noneTicked = ticked < 0 || ticked >= menuCount;
         menu.addItem(menuCount + 1, tr("Other..."), true, noneTicked);
@@ -350,17 +331,9 @@ void LabelCustomComponent::menuChosen(int chosen)
     if (owner.getSectionCellValues(section, row, columnId, &count, values) != 0 || count <= 0)
         return;
     values[count - 1] = menuAtoms[size_t(chosen - 1)];
-    juce::Component::SafePointer<juce::Component> self(this), keeper(&owner);
-    void *const s = section;
-    const int r = row, c = columnId;
-    owner.notifyBeginChange(s, r, c);
-    owner.setSectionCellValues(s, r, c, count, values);
-    if (keeper)
-        static_cast<DataViewComponent *>(keeper.getComponent())->notifyEndChange(s, r, c);
-    if (self) {
-        setState();
-        repaint();
-    }
+    DataViewComponent &view = owner;
+    sendChange([&view, count, &values](void *s, int r, int c) { view.setSectionCellValues(s, r, c, count, values); },
+               true);
 }
 
 void LabelCustomComponent::setTextEdited(const juce::String &text)

@@ -30,20 +30,6 @@ juce::String tr(const char *text)
     return juce::String::fromUTF8(str_tr(text));
 }
 
-/* The atom as message text, symbols unquoted. */
-juce::String text_of(const t_atom &a)
-{
-    if (atom_gettype(&a) == ATOMTYPE_SYM)
-        return juce::String::fromUTF8(atom_getsym(&a)->s_name);
-    char *text = nullptr;
-    long size = 0;
-    atom_gettext(1, &a, &size, &text, 0);
-    const juce::String result = juce::String::fromUTF8(text ? text : "");
-    if (text)
-        sysmem_freeptr(text);
-    return result;
-}
-
 /* The dictionary's keys in alphabetical order. */
 std::vector<t_symbol *> sorted_keys(t_dictionary *d)
 {
@@ -100,13 +86,13 @@ juce::String MenuCustomComponent::shownText()
         owner.getSectionCellMenu(section, row, columnId, &count, items, &enabled, &ticked);
         if (enabled)
             sysmem_freeptr(enabled);
-        return menuIndex >= 0 && menuIndex < count ? text_of(items[menuIndex]) : juce::String();
+        return menuIndex >= 0 && menuIndex < count ? atom_text(1, &items[menuIndex]) : juce::String();
     }
     t_atom values[k_menu_room] = {};
     long count = k_menu_room;
     if (owner.getSectionCellValues(section, row, columnId, &count, values) != 0 || count <= 0)
         return {};
-    return text_of(values[0]);
+    return atom_text(1, values);
 }
 
 void MenuCustomComponent::paint(juce::Graphics &g)
@@ -222,7 +208,7 @@ bool MenuCustomComponent::buildMenu(juce::PopupMenu &menu, int &ticked, int &ext
     if (count >= 2) {
         menuItems.assign(items, items + count);
         for (long i = 0; i < count; ++i) {
-            const juce::String text = text_of(items[i]);
+            const juce::String text = atom_text(1, items + i);
             if (text == "-")
                 menu.addSeparator();
             else
@@ -310,22 +296,9 @@ void MenuCustomComponent::popupMenu()
         choose(chosen);
 }
 
-/* The client may rebuild its table in answer to the choice: the end of the
-   change goes only to an owner that remains, the refresh only to a cell
-   that remains. */
 void MenuCustomComponent::choose(int chosen)
 {
-    juce::Component::SafePointer<juce::Component> self(this), keeper(&owner);
-    void *const s = section;
-    const int r = row, c = columnId;
-    owner.notifyBeginChange(s, r, c);
-    applyChoice(chosen);
-    if (keeper)
-        static_cast<DataViewComponent *>(keeper.getComponent())->notifyEndChange(s, r, c);
-    if (self) {
-        setState();
-        repaint();
-    }
+    sendChange([this, chosen](void *, int, int) { applyChoice(chosen); }, true);
 }
 
 } // namespace vyl::inspector

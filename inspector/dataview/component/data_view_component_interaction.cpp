@@ -198,12 +198,7 @@ void DataViewComponent::backgroundClicked(const juce::MouseEvent &)
 void DataViewComponent::fillColumnMenu(juce::PopupMenu &menu, long count, const t_atom *items, const char *enabled)
 {
     for (long i = 0; i < count && items; ++i) {
-        char *text = nullptr;
-        long size = 0;
-        atom_gettext(1, items + i, &size, &text, 0);
-        const juce::String item = juce::String::fromUTF8(text ? text : "");
-        if (text)
-            sysmem_freeptr(text);
+        const juce::String item = atom_text(1, items + i);
         if (item == "-")
             menu.addSeparator();
         else
