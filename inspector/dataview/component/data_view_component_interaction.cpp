@@ -10,13 +10,11 @@
 #include "data_table_component.h"
 #include "data_view_component.h"
 #include "floating_parts.h"
-#include "vyl/atom_format.h"
 #include "vyl/internal/dark_style_popup_menu.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/vyl_look_and_feel.h"
-#include "vyl/memory.h"
 #include "vyl/mess.h"
 #include "vyl/symbol.h"
 
