@@ -141,6 +141,11 @@ void set_filename(t_jpatcher *x, const char *name, t_atom_long path)
     jpatcher_filename(&x->p_ob, name, static_cast<short>(path));
 }
 
+void get_plugdevice(t_jpatcher *x, t_object **device)
+{
+    jpatcher_get_plugdevice(&x->p_ob, device);
+}
+
 } // namespace
 
 void add_accessor_messages(t_class *c)
@@ -169,6 +174,7 @@ void add_accessor_messages(t_class *c)
         {as_method(delete_pvar), "deletepvar"},
         {as_method(get_linecount), "getlinecount"},
         {as_method(set_filename), "filename"},
+        {as_method(get_plugdevice), "getplugdevice"},
     };
     for (const Entry &e : entries)
         class_addmethod(c, e.fn, e.name, ATOMTYPE_CANT, 0);
