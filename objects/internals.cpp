@@ -11,12 +11,19 @@
 #include "vyl/internal/internals.h"
 #include "vyl/internal/key.h"
 #include "vyl/internal/loadbang.h"
-#include "vyl/internal/midiobjects.h"
+#include "vyl/internal/objects_hooks.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/thispatcher.h"
 #include "vyl/internal/through.h"
 
 namespace {
+
+/* "stripnote" comes from the MIDI objects, through the hooks. */
+void stripnote_step()
+{
+    if (g_objects_hooks.stripnote_initclass)
+        g_objects_hooks.stripnote_initclass();
+}
 
 struct Step {
     const char *registers; /* what the step registers, for readers */
@@ -46,7 +53,7 @@ constexpr Step kInternals[] = {
     {"send, alias s", send_initclass},
     {"savebang", savebang_initclass},
     {"select", select_initclass},
-    {"stripnote", stripnote_initclass},
+    {"stripnote", stripnote_step},
     {"switch", switch_initclass},
     {"through, in nobox", through_initclass},
     {"trigger, alias t", trigger_initclass},
@@ -89,9 +96,8 @@ void vyl_internals_init(void)
 
 void vyl_internals_midi_init(void)
 {
-    midiobjects_initclasses();
-    sched_set_stdin_sendinput_method(stdin_sendinput);
-    sched_set_stdin_handlemapping_method(stdin_handlemapping);
+    if (g_objects_hooks.midi_initclasses)
+        g_objects_hooks.midi_initclasses();
 }
 
 void internals_initclass(void)
