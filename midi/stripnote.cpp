@@ -58,7 +58,7 @@ void stripnote_assist(StripNote *, void *, long io, long index, char *text)
 
 void *stripnote_new(void)
 {
-    auto *x = static_cast<StripNote *>(object_alloc(s_class));
+    auto *x = s_class ? static_cast<StripNote *>(object_alloc(s_class)) : nullptr;
     if (!x)
         return nullptr;
     intin(x, 1);

@@ -36,8 +36,11 @@ t_symbol *sym_sm()
     return s;
 }
 
+void sysmidi_quit(t_sysmidi *x);
+
 void sysmidi_free(t_sysmidi *x)
 {
+    quittask_remove2(as_method(sysmidi_quit), x); // freed before the quit: its task goes with it
     object_method(x, gensym("uninit"));
     if (s_instance.load() == x) {
         s_instance.store(nullptr);
@@ -89,7 +92,7 @@ void sysmidi_revert(t_sysmidi *)
 void sysmidi_systemsetup(t_sysmidi *)
 {
     vyl::midi::each_driver([](t_sysmididriver *driver) {
-        if (object_getmethod(driver, gensym("setupdialog")))
+        if (zgetfn(&driver->d_ob, gensym("setupdialog")))
             object_method(driver, gensym("setupdialog"));
     });
 }

@@ -97,7 +97,7 @@ void try_driver(t_sysmidi *x, t_pathid folder, const char *file)
     if (!made)
         return;
     auto *driver = reinterpret_cast<t_sysmididriver *>(made);
-    const bool answers = object_getmethod(made, gensym("mididriverinfo")) != nullptr;
+    const bool answers = zgetfn(made, gensym("mididriverinfo")) != nullptr;
     if (answers)
         object_method(made, gensym("mididriverinfo"));
     if (answers && driver->d_accepted)
@@ -212,7 +212,7 @@ void sysmidi_writesetupfile(t_object *driver)
     textpreferences_add(doc, "sss", gensym("midi"), gensym("driverselect"), gensym(""));
     write_ports(doc, d, 1);
     write_ports(doc, d, 0);
-    if (object_getmethod(driver, gensym("saveprefs")))
+    if (zgetfn(driver, gensym("saveprefs")))
         object_method(driver, gensym("saveprefs"), gensym("#MD"), doc);
     textpreferences_close(doc, setup_file_name(d).c_str(), folder);
 }

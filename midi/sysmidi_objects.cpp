@@ -27,7 +27,7 @@ struct Change {
 long tell_object(void *arg, t_object *target, void *, long, t_object **)
 {
     const auto *change = static_cast<const Change *>(arg);
-    if (!target || !object_getmethod(target, change->message))
+    if (!target || !zgetfn(target, change->message))
         return 0;
     if (change->update)
         object_method(target, change->message, change->port, reinterpret_cast<void *>(change->isinput));

@@ -45,7 +45,7 @@ void create_port(t_symbol *s, long isinput, long argc, t_atom *argv)
         error("sysmidi: %s: no driver %s", s->s_name, wanted->s_name);
         return;
     }
-    if (!object_getmethod(driver, s)) {
+    if (!zgetfn(&driver->d_ob, s)) {
         error("sysmidi: %s: %s does not support dynamic port creation", s->s_name, wanted->s_name);
         return;
     }
@@ -62,7 +62,7 @@ void delete_port(t_symbol *s, long isinput, long argc, t_atom *argv)
         error("sysmidi: %s: no port %s", s->s_name, name->s_name);
         return;
     }
-    if (!port->p_driver || !object_getmethod(port->p_driver, s)) {
+    if (!port->p_driver || !zgetfn(port->p_driver, s)) {
         error("sysmidi: %s: driver doesn't delete ports", s->s_name);
         return;
     }
@@ -109,7 +109,7 @@ void sysmidi_driver(t_sysmidi *, t_symbol *, long argc, t_atom *argv)
         return;
     t_symbol *message = atom_getsym(argv);
     vyl::midi::each_driver([&](t_sysmididriver *driver) {
-        if (object_getmethod(driver, message))
+        if (zgetfn(&driver->d_ob, message))
             defer(driver, as_method(send_to_driver), message, static_cast<short>(argc - 1), argv + 1);
     });
 }

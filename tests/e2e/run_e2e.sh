@@ -42,10 +42,12 @@ app_with_counter() {
     vyl=$home/app/vyl
 }
 
+# The ALSA driver's notice that the machine has no sequencer (the MIDI
+# cases check it) is not part of what a case prints.
 expect_lines() {
     local expected=$1
     local got
-    got=$(grep -vE '^$' "$out")
+    got=$(grep -vE '^$|^alsaseq: no ALSA sequencer' "$out")
     [ "$got" == "$expected" ] || fail "standard output is not exactly:
 $expected"
 }
