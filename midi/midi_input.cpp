@@ -104,7 +104,7 @@ bool channel_argument_valid(long count, long position, t_atom_long channel)
     return count > position && channel >= 1 && channel <= sysmidi_inchans();
 }
 
-void *stdin_make(ClassIndex which, t_atom_long id, t_atom_long first, t_atom_long second, long count, long letter,
+void *stdin_make(long which, t_atom_long id, t_atom_long first, t_atom_long second, long count, long letter,
                  long matched)
 {
     const Family &f = k_families[which];
@@ -132,15 +132,9 @@ void *stdin_make(ClassIndex which, t_atom_long id, t_atom_long first, t_atom_lon
 }
 
 template <ClassIndex which>
-void *stdin_construct(t_atom_long id, t_atom_long first, t_atom_long second, long count, long letter, long matched)
-{
-    return stdin_make(which, id, first, second, count, letter, matched);
-}
-
-template <ClassIndex which>
 void *stdin_new(t_symbol *, long argc, t_atom *argv)
 {
-    return getmidiargs(stdin_construct<which>, 1, gensym(k_families[which].name), argc, argv);
+    return getmidiargs(vyl::midi::make_member<stdin_make, which>, 1, gensym(k_families[which].name), argc, argv);
 }
 
 void stdin_free(StdIn *x)

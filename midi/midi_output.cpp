@@ -126,7 +126,7 @@ void stdout_setup(StdOut *x, t_atom_long id, long channel, long letter, long mat
     stdout_chan(x, channel);
 }
 
-void *stdout_make(Out which, t_atom_long id, t_atom_long first, t_atom_long second, long count, long letter,
+void *stdout_make(long which, t_atom_long id, t_atom_long first, t_atom_long second, long count, long letter,
                   long matched)
 {
     const OutFamily &f = k_outs_table[which];
@@ -142,15 +142,9 @@ void *stdout_make(Out which, t_atom_long id, t_atom_long first, t_atom_long seco
 }
 
 template <Out which>
-void *stdout_construct(t_atom_long id, t_atom_long first, t_atom_long second, long count, long letter, long matched)
-{
-    return stdout_make(which, id, first, second, count, letter, matched);
-}
-
-template <Out which>
 void *stdout_new(t_symbol *, long argc, t_atom *argv)
 {
-    return getmidiargs(stdout_construct<which>, 0, gensym(k_outs_table[which].name), argc, argv);
+    return getmidiargs(vyl::midi::make_member<stdout_make, which>, 0, gensym(k_outs_table[which].name), argc, argv);
 }
 
 void stdout_assist(StdOut *x, void *, long io, long index, char *text)

@@ -48,7 +48,7 @@ struct RawIn {
 t_class *s_classes[k_raws] = {};
 t_through *s_buses[k_raws] = {};
 
-void *raw_make(Raw which, t_atom_long id, t_atom_long first, long letter, long matched)
+void *raw_make(long which, t_atom_long id, t_atom_long first, t_atom_long, long, long letter, long matched)
 {
     auto *x = static_cast<RawIn *>(object_alloc(s_classes[which]));
     if (!x)
@@ -59,21 +59,16 @@ void *raw_make(Raw which, t_atom_long id, t_atom_long first, long letter, long m
     return x;
 }
 
-template <Raw which>
-void *raw_construct(t_atom_long id, t_atom_long first, t_atom_long, long, long letter, long matched)
-{
-    return raw_make(which, id, first, letter, matched);
-}
-
 /* "midiin" is made inside the timer region, so that no packet reaches it
    half made. */
 template <Raw which>
 void *raw_new(t_symbol *, long argc, t_atom *argv)
 {
+    const t_midiargs_new make = vyl::midi::make_member<raw_make, which>;
     if (which != k_midiin)
-        return getmidiargs(raw_construct<which>, 1, gensym(k_raw_classes[which].name), argc, argv);
+        return getmidiargs(make, 1, gensym(k_raw_classes[which].name), argc, argv);
     critical_enter(nullptr);
-    void *x = getmidiargs(raw_construct<which>, 1, gensym(k_raw_classes[which].name), argc, argv);
+    void *x = getmidiargs(make, 1, gensym(k_raw_classes[which].name), argc, argv);
     critical_exit(nullptr);
     return x;
 }

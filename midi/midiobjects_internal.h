@@ -26,6 +26,17 @@ inline void set_assist(char *text, const char *what)
    served later when the system's target flags hold 8. */
 long bus_flags();
 
+/* The maker of a family of classes, told which member to make, and the
+   constructor that getmidiargs calls for one member. */
+using t_member_make = void *(*)(long member, t_atom_long id, t_atom_long first, t_atom_long second, long count,
+                                long letter, long matched);
+
+template <t_member_make make, long member>
+void *make_member(t_atom_long id, t_atom_long first, t_atom_long second, long count, long letter, long matched)
+{
+    return make(member, id, first, second, count, letter, matched);
+}
+
 } // namespace vyl::midi
 
 void bendin_initclass(void);

@@ -51,50 +51,50 @@ bool offset_allowed(const char *message, t_atom_long offset)
 }
 
 /* A letter another port of the list already has is refused. */
-void set_abbrev(t_midiportinfo *port, long isinput, t_atom_long letter)
+void set_abbrev(const char *message, t_midiportinfo *port, long isinput, t_atom_long letter)
 {
-    if (letter && sysmidi_abbrevtoport(static_cast<long>(letter), isinput))
+    if (!port || !letter_allowed(message, letter) || (letter && sysmidi_abbrevtoport(static_cast<long>(letter), isinput)))
         return;
     port->p_abbrev = static_cast<short>(letter);
     sysmidi_updateobjects(port, isinput);
 }
 
-void set_offset(t_midiportinfo *port, long isinput, t_atom_long offset)
+void set_offset(const char *message, t_midiportinfo *port, long isinput, t_atom_long offset)
 {
+    if (!port || !offset_allowed(message, offset))
+        return;
     port->p_offset = static_cast<short>(offset);
     sysmidi_updateobjects(port, isinput);
 }
 
+t_midiportinfo *by_position(t_symbol *list, t_atom_long index)
+{
+    return settable(sysmidi_indextoport(static_cast<long>(index), is_input(list)));
+}
+
+t_midiportinfo *by_name(t_symbol *list, t_symbol *name)
+{
+    return settable(sysmidi_nametoport(name, is_input(list)));
+}
+
 void sysmidi_abbrev(t_sysmidi *, t_symbol *list, t_atom_long index, t_atom_long letter)
 {
-    const long isinput = is_input(list);
-    t_midiportinfo *port = settable(sysmidi_indextoport(static_cast<long>(index), isinput));
-    if (port && letter_allowed("abbrev", letter))
-        set_abbrev(port, isinput, letter);
+    set_abbrev("abbrev", by_position(list, index), is_input(list), letter);
 }
 
 void sysmidi_portabbrev(t_sysmidi *, t_symbol *list, t_symbol *name, t_atom_long letter)
 {
-    const long isinput = is_input(list);
-    t_midiportinfo *port = settable(sysmidi_nametoport(name, isinput));
-    if (port && letter_allowed("portabbrev", letter))
-        set_abbrev(port, isinput, letter);
+    set_abbrev("portabbrev", by_name(list, name), is_input(list), letter);
 }
 
 void sysmidi_offset(t_sysmidi *, t_symbol *list, t_atom_long index, t_atom_long offset)
 {
-    const long isinput = is_input(list);
-    t_midiportinfo *port = settable(sysmidi_indextoport(static_cast<long>(index), isinput));
-    if (port && offset_allowed("offset", offset))
-        set_offset(port, isinput, offset);
+    set_offset("offset", by_position(list, index), is_input(list), offset);
 }
 
 void sysmidi_portoffset(t_sysmidi *, t_symbol *list, t_symbol *name, t_atom_long offset)
 {
-    const long isinput = is_input(list);
-    t_midiportinfo *port = settable(sysmidi_nametoport(name, isinput));
-    if (port && offset_allowed("portoffset", offset))
-        set_offset(port, isinput, offset);
+    set_offset("portoffset", by_name(list, name), is_input(list), offset);
 }
 
 void sysmidi_portenable(t_sysmidi *, t_symbol *name, t_atom_long on, t_atom_long output)
