@@ -7,9 +7,9 @@
  * with its bytes (outlet 7).  "hires" chooses the pitch-bend form.
  */
 #include "midi_hires.h"
-#include "vyl/internal/attr_args.h"
 #include "midiobjects_internal.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/outlet.h"

@@ -9,12 +9,12 @@
  */
 #include <atomic>
 #include <initializer_list>
-#include "vyl/internal/attr_args.h"
-#include "vyl/internal/common_symbols.h"
 
 #include "sysmidi_internal.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -47,8 +47,10 @@ void sysmidi_free(t_sysmidi *x)
         sym_sm()->s_thing = nullptr;
     }
     sysmidi_flushpackets();
-    for (t_atom_long i = linklist_getsize(x->drivers); i > 0; --i)
+    for (t_atom_long i = 0, n = linklist_getsize(x->drivers); i < n; ++i) {
+        object_detach_byptr(x, linklist_getindex(x->drivers, i));
         sysmidi_driverloaded(0);
+    }
     object_free(x->drivers);
     object_free(x->inports);
     object_free(x->outports);

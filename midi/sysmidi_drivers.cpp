@@ -8,12 +8,12 @@
  * system; while its setup file is read "#MD" names the driver.
  */
 #include <cstring>
-#include "vyl/internal/common_symbols.h"
-#include <strings.h>
 #include <string>
+#include <strings.h>
 
 #include "sysmidi_internal.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/mess.h"

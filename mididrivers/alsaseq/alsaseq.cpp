@@ -28,12 +28,14 @@
 #include <vector>
 
 #include "alsa_events.h"
+#include "driver_support.h"
 #include "vyl/vyl.h"
 
 VYL_EXTERNAL_API
 
 namespace {
 
+using vyl::mididrivers::as_method;
 using vyl::mididrivers::EventDecoder;
 using vyl::mididrivers::EventEncoder;
 
@@ -41,12 +43,6 @@ constexpr const char *k_sequencer_device = "/dev/snd/seq";
 constexpr const char *k_to_vyl = "to Vyl 1";
 constexpr const char *k_from_vyl = "from Vyl 1";
 constexpr t_ptr_int k_own_port = -1; /* the refnum of the ports of Vyl's own */
-
-template <typename F>
-method as_method(F *fn)
-{
-    return reinterpret_cast<method>(reinterpret_cast<void (*)(void)>(fn));
-}
 
 t_ptr_int address_of(int client, int port)
 {

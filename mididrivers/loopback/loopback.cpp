@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "cable.h"
+#include "driver_support.h"
 #include "vyl/vyl.h"
 
 VYL_EXTERNAL_API
 
 namespace {
 
+using vyl::mididrivers::as_method;
 using vyl::mididrivers::Cable;
 
 /* The cable of one output port, in its port's driver datum, and the input
@@ -35,12 +37,6 @@ struct Loopback {
 };
 
 t_class *s_class = nullptr;
-
-template <typename F>
-method as_method(F *fn)
-{
-    return reinterpret_cast<method>(reinterpret_cast<void (*)(void)>(fn));
-}
 
 void loopback_output(t_sysmididriver *driver, t_midiportinfo *port, long count, long byte1, long byte2,
                      long byte3);
