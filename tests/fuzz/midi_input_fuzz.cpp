@@ -22,14 +22,17 @@ namespace {
 using vyl::fuzz::require;
 
 t_midiportinfo *s_ports[2] = {};
+std::vector<t_object *> s_objects; /* kept for the whole run */
 
 t_object *make(const char *text)
 {
     t_atom atoms[8];
     short count = 0;
     text_toatoms(text, &count, atoms);
-    return static_cast<t_object *>(
-        object_new_typed(gensym("box"), atom_getsym(atoms), count - 1, atoms + 1));
+    auto *x = static_cast<t_object *>(object_new_typed(gensym("box"), atom_getsym(atoms), count - 1, atoms + 1));
+    if (x)
+        s_objects.push_back(x);
+    return x;
 }
 
 void connect_to_parser(t_object *raw)
