@@ -2,7 +2,8 @@
 // taken whole and in order, the ring doubles for a packet that does not
 // fit, stamped packets get the time they leave it, and what the delivery
 // cannot use is dropped whole (a bad header, a port that went, a disabled
-// port, a length the ring cannot hold).
+// port, a length the ring cannot hold, a long packet without memory for
+// its block).
 #include <climits>
 #include <numeric>
 
@@ -129,6 +130,27 @@ TEST_F(Ring, BadHeadersAreDroppedWithTheirBytesAndWarnedOfOnlyWhileDebugging)
         EXPECT_EQ(rows, debug ? warned : std::vector<std::string>{});
     }
     g_vyl_debug = 0;
+}
+
+TEST_F(Ring, ALongPacketWithoutMemoryForItsBlockIsDroppedAndTheNextReadFromItsOwnHeader)
+{
+    t_midiportinfo *in = port("in", 1);
+    std::vector<unsigned char> sysex(40, 1);
+    sysex.front() = 0xF0;
+    sysex.back() = 0xF7;
+    unsigned char note[] = {0x90, 60, 100};
+    sysmidi_enqbigpacket(in, sysex.data(), static_cast<long>(sysex.size()), 0, 0.0);
+    sysmidi_enqbigpacket(in, note, 3, 0, 0.0);
+    vyl::console::clear();
+    sysmem_fail_next_allocations(1);
+    EXPECT_EQ(take().result, -1);
+    sysmem_fail_next_allocations(0);
+    EXPECT_EQ(objectstest::texts(),
+              std::vector<std::string>{"sysmidi: no memory for a MIDI packet of 40 bytes: it was dropped"});
+    Taken t = take();
+    ASSERT_EQ(t.result, 0);
+    EXPECT_EQ(t.bytes, std::vector<unsigned char>(note, note + 3));
+    EXPECT_EQ(sysmidi_haspacket(), 0);
 }
 
 TEST_F(Ring, APortThatGoesTakesItsWaitingPacketsWithIt)
