@@ -1,7 +1,12 @@
 // The loopback driver: a cable's assembly of bytes into messages, and the
 // driver itself, loaded from its bundle: what goes out of a port comes
 // back on the input of its name; ports come and go in pairs and are made
-// again from the setup file.
+// again from the setup file; senders on threads of their own while the
+// scheduler takes (ThreadSanitizer watches the driver and the ring).
+#include <atomic>
+#include <map>
+#include <thread>
+
 #include "cable.h"
 #include "midi_fixtures.h"
 
@@ -154,6 +159,39 @@ TEST_F(Loopback, TheSetupFileMakesTheRequestedPortsAgain)
     // The file's first line is for the application object, which test
     // programs lack; no request to the MIDI system fails.
     EXPECT_EQ(objectstest::texts(), std::vector<std::string>{"vyl: no such object"});
+}
+
+TEST_F(Loopback, SendersOnThreadsOfTheirOwnAreHeardWholeWhileTheSchedulerTakes)
+{
+    constexpr int k_threads = 4;
+    constexpr int k_notes = 500;
+    t_object *in = box("notein loopback");
+    wire(in, {"p", "v", "ch"});
+    t_midiportinfo *out = sysmidi_nametoport(gensym("loopback"), 0);
+    ASSERT_NE(out, nullptr);
+    std::atomic<int> running{k_threads};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < k_threads; ++t)
+        senders.emplace_back([&, t] {
+            for (int n = 0; n < k_notes; ++n)
+                sysmidi_sendbytes(out, 3, 0x90 | t, 60 + t, 1 + n % 127); // channel t + 1 carries pitch 60 + t
+            running.fetch_sub(1);
+        });
+    while (running.load() > 0 || sysmidi_haspacket())
+        sched_poll(1);
+    for (std::thread &s : senders)
+        s.join();
+    std::map<std::string, int> notes; // "channel pitch" -> count
+    Rows rows = objectstest::rows();
+    ASSERT_EQ(rows.size(), size_t(3 * k_threads * k_notes));
+    for (size_t i = 0; i + 2 < rows.size(); i += 3) {
+        ASSERT_EQ(rows[i].first, "ch");
+        ASSERT_EQ(rows[i + 2].first, "p");
+        ++notes[rows[i].second + " " + rows[i + 2].second];
+    }
+    EXPECT_EQ(notes, (std::map<std::string, int>{{"1 60", k_notes}, {"2 61", k_notes}, {"3 62", k_notes},
+                                                 {"4 63", k_notes}}))
+        << "every note arrived whole, none mixed with another thread's";
 }
 
 } // namespace
