@@ -58,6 +58,7 @@
 #include "vyl/sysparallel.h"
 #include "vyl/sysmidi.h"
 #include "vyl/midisystem.h"
+#include "vyl/jmidifile.h"
 #include "vyl/syslog.h"
 #include "vyl/charset.h"
 #include "vyl/translation.h"
