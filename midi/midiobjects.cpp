@@ -1,8 +1,7 @@
 /*
  * The registration of the MIDI object classes, in the order the built-in
  * classes' start-up gives them, with the scheduler's hooks for incoming
- * MIDI; and the sequencer "seq" that old patchers reach through the legacy
- * creator, which is not part of this program.
+ * MIDI.
  */
 #include "vyl/internal/midiobjects.h"
 
@@ -13,12 +12,6 @@
 #include "vyl/internal/post.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/types.h"
-
-void *midiseq_new(t_symbol *, long, t_atom *)
-{
-    object_error(_sym_(pound_B)->s_thing, "seq: the sequencer is not part of this program");
-    return nullptr;
-}
 
 void midiobjects_initclasses(void)
 {

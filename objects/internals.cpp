@@ -25,6 +25,13 @@ void stripnote_step()
         g_objects_hooks.stripnote_initclass();
 }
 
+/* So does the sequencer "seq". */
+void seq_step()
+{
+    if (g_objects_hooks.midiseq_initclass)
+        g_objects_hooks.midiseq_initclass();
+}
+
 struct Step {
     const char *registers; /* what the step registers, for readers */
     void (*init)(void);
@@ -74,7 +81,7 @@ constexpr Step kAfterInternals[] = {
     {"the parameter variable class", nullptr},
     {"thispatcher", thispatcher_initclass},
     {"toolfile", nullptr},
-    {"seq", nullptr},
+    {"seq", seq_step},
     {"the menus of send, receive and through", nullptr},
 };
 

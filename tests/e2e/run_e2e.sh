@@ -178,6 +178,17 @@ midi_setup)
     expect_status 0
     expect_out "info: infolist extra loopback 3 3 32 1 1 1"
     ;;
+seq_print)
+    # A sequencer made with a MIDI file beside the patcher lists its events.
+    cp two.mid "$home/"
+    run --headless --quit-after-load "$(patcher seq_print)"
+    expect_status 0
+    expect_lines "midiseq:
+(0) 144 60 100
+(500) 128 60 0
+(500) 144 62 100
+(1000) 128 62 0"
+    ;;
 loadbang_print)
     run --headless --quit-after-load loadbang_print.vylpat
     expect_status 0

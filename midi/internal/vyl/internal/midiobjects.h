@@ -23,6 +23,9 @@ void *stripnote_new(void);
 void midiobjects_initclasses(void);
 /* Registers "stripnote" in "box". */
 void stripnote_initclass(void);
+/* Registers the sequencer "seq" in "box"; it works on the MIDI file
+   object, and without that class makes none. */
+void midiseq_initclass(void);
 
 /* The scheduler's hooks: whole packets, system-exclusive packets and
    real-time bytes to the raw input objects (mode 2, 3, 1); channel messages

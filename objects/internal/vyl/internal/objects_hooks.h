@@ -27,9 +27,10 @@ typedef struct _objects_hooks {
     /* Opens the file of that folder as a document. */
     t_object *(*fileload)(char *name, short path);
     /* The MIDI object classes with the scheduler's hooks that feed them,
-       and "stripnote". */
+       "stripnote" and the sequencer "seq". */
     void (*midi_initclasses)(void);
     void (*stripnote_initclass)(void);
+    void (*midiseq_initclass)(void);
     /* The constructors of "seq" and "stripnote"; NULL when they make none. */
     void *(*midiseq_new)(t_symbol *s, long argc, t_atom *argv);
     void *(*stripnote_new)(void);
