@@ -1,8 +1,8 @@
 // Fuzzes the MIDI file object's byte assembler: arbitrary bytes, each with
-// a time, go to "addbyte" one at a time.  Besides the memory checkers: no
-// message claims more bytes than were given since the one before, every
-// event read back has bytes, and the buffer stays within the longest
-// system-exclusive message given.
+// a time, go to "addbyte" one at a time.  Besides the memory checkers: a
+// real-time byte is a message at once, no other message claims more bytes
+// than were given since the one before, and every event read back has
+// bytes.
 #include <cstddef>
 #include <cstdint>
 
@@ -36,8 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     t_atom_long given = 0;
     for (size_t i = 0; i < size; ++i) {
         t_midifile_byte byte{static_cast<double>(i), data[i]};
-        ++given;
         const t_atom_long used = call(x, "addbyte", &byte);
+        if (data[i] >= 0xF8) { /* real time: a message of its own at once */
+            require(used == 1);
+            continue;
+        }
+        ++given;
         require(used >= 0 && used <= given);
         if (used > 0)
             given = 0;

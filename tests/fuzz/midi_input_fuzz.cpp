@@ -22,7 +22,9 @@ namespace {
 using vyl::fuzz::require;
 
 t_midiportinfo *s_ports[2] = {};
-std::vector<t_object *> s_objects; /* kept for the whole run */
+/* The objects, kept for the whole run: a vector that is never destroyed,
+   so they stay reachable when the leak checker looks at the exit. */
+std::vector<t_object *> *const s_objects = new std::vector<t_object *>;
 
 t_object *make(const char *text)
 {
@@ -31,7 +33,7 @@ t_object *make(const char *text)
     text_toatoms(text, &count, atoms);
     auto *x = static_cast<t_object *>(object_new_typed(gensym("box"), atom_getsym(atoms), count - 1, atoms + 1));
     if (x)
-        s_objects.push_back(x);
+        s_objects->push_back(x);
     return x;
 }
 
