@@ -1,0 +1,597 @@
+#!/usr/bin/env bash
+# Runs the built vyl on the small patcher files of this folder, with a
+# temporary home, and checks what it prints and its exit status.  The
+# windowed cases run on a virtual X server of their own; the others
+# without a display.
+#   run_e2e.sh VYL CASE
+set -uo pipefail
+case $2 in
+windowed_*)
+    if [ -z "${VYL_E2E_ON_XVFB:-}" ]; then
+        VYL_E2E_ON_XVFB=1 exec sh "$(dirname "$0")/../../support/with_xvfb.sh" bash "$0" "$@"
+    fi
+    ;;
+*)
+    unset DISPLAY WAYLAND_DISPLAY
+    ;;
+esac
+vyl=$(realpath "$1")
+case_name=$2
+here=$(cd "$(dirname "$0")" && pwd)
+run_seconds=60
+# shellcheck source=../../support/run_cases.sh
+. "$here/../../support/run_cases.sh"
+cd "$here"
+
+# patcher NAME: the document NAME.patcher of this folder as a patcher file
+# in the temporary home.  Kept under another suffix, its lines stay in the
+# order the cases were written in, out of reach of the round-trip test of
+# every patcher file of the tests.
+patcher() {
+    cp "$here/$1.patcher" "$home/$1.vylpat"
+    echo "$home/$1.vylpat"
+}
+
+# app_in_home: vyl as an application in the temporary home, with the MIDI
+# drivers that are installed with it.
+app_in_home() {
+    mkdir -p "$home/app/resources"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    cp -r "$(dirname "$vyl")/resources/mididrivers" "$home/app/resources/"
+    vyl=$home/app/vyl
+}
+
+# app_with_counter FOLDER/NAME: that application, whose Wuz root holds the
+# example external as the bundle NAME.vyo in FOLDER.
+app_with_counter() {
+    local bundle=$home/app/resources/$1.vyo
+    mkdir -p "$bundle/Contents/Linux"
+    cp "${VYL_E2E_COUNTER:?the example external}" "$bundle/Contents/Linux/$(basename "$1").so"
+    app_in_home
+}
+
+# expect_lines TEXT: standard output is exactly the lines of TEXT, beside
+# the start-up's own post that no audio engine library is installed and the
+# ALSA driver's notice that the machine has no sequencer (the MIDI cases
+# check it).
+expect_lines() {
+    local expected=$1
+    local got
+    got=$(grep -vE '^$|^unable to create bundle for audio lib!$|^alsaseq: no ALSA sequencer' "$out")
+    [ "$got" == "$expected" ] || fail "standard output is not exactly:
+$expected"
+}
+
+case $case_name in
+help)
+    run --help
+    expect_status 0
+    expect_out "--headless"
+    expect_out "--quit-after-load"
+    ;;
+empty)
+    run --headless --quit-after-load -skipped-option empty.vylpat
+    expect_status 0
+    expect_lines ""
+    ;;
+unable_to_open)
+    run --headless --quit-after-load no-such-file.vylpat
+    expect_status 1
+    expect_err "Vyl: unable to open no-such-file.vylpat"
+    ;;
+one_of_two_opens)
+    run --headless --quit-after-load no-such-file.vylpat empty.vylpat
+    expect_status 0
+    expect_err "Vyl: unable to open no-such-file.vylpat"
+    ;;
+parse_error)
+    run --headless --quit-after-load parse_error.vylpat
+    expect_status 1
+    expect_out "error parsing patcher file parse_error.vylpat"
+    expect_out "line=2"
+    expect_out "char="
+    ;;
+missing_patcher)
+    run --headless --quit-after-load missing_patcher.vylpat
+    expect_status 1
+    expect_out "patcher file missing_patcher.vylpat missing patcher!"
+    ;;
+late_key)
+    run --headless --quit-after-load late_key.vylpat
+    expect_status 1
+    grep -qF "missing patcher" "$out" && fail "a file with the key past 256 bytes was read as a patcher"
+    ;;
+abstraction_reload)
+    # Two instances of an abstraction load and print; the file is rewritten
+    # on disk and both instances reload from it and print the new word.
+    user=$(patcher watched_user)
+    abs=$(patcher watched_abs)
+    # Written an hour ago: dates are whole seconds, and the rewrite below
+    # must not fall in the second the copy was made.
+    touch -d '-1 hour' "$abs"
+    timeout 60 "$vyl" --headless "$user" >"$out" 2>"$err" &
+    pid=$!
+    count() { grep -c "^$1: bang" "$out"; }
+    for _ in $(seq 300); do
+        [ "$(count old)" -ge 2 ] && break
+        sleep 0.1
+    done
+    [ "$(count old)" -eq 2 ] || { kill -TERM "$pid"; fail "the two instances did not load"; }
+    sed 's/print old/print new/' "$here/watched_abs.patcher" >"$abs"
+    for _ in $(seq 60); do
+        [ "$(count new)" -ge 2 ] && break
+        sleep 0.1
+    done
+    kill -TERM "$pid"
+    wait "$pid"
+    [ "$(count new)" -eq 2 ] || fail "the two instances did not reload within 6 s"
+    [ "$(count old)" -eq 2 ] || fail "an instance printed its old word again"
+    ;;
+signal)
+    # The signal comes once the start-up is over: one that comes while the
+    # main thread is still loading is the watchdog's case, not this one.
+    timeout 60 "$vyl" --headless loadbang_print.vylpat >"$out" 2>"$err" &
+    pid=$!
+    for _ in $(seq 300); do
+        grep -q "^print: bang" "$out" && break
+        sleep 0.1
+    done
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    expect_status 0
+    ;;
+midi_loopback)
+    # Notes, controllers, programs, system exclusive and pitch bend through
+    # the loopback driver, each from an output object to the input object
+    # of the port of the same name.
+    run --headless --quit-after-load "$(patcher midi_loopback)"
+    expect_status 0
+    expect_out "note: 60 100 1"
+    expect_out "ctl: 64 7 1"
+    expect_out "pgm: 5 1"
+    expect_out "bend: 64"
+    [ "$(grep '^sysex: ' "$out")" == "sysex: 240
+sysex: 1
+sysex: 2
+sysex: 247" ] || fail "the system-exclusive bytes did not arrive whole and in order"
+    grep -q "^alsaseq: no ALSA sequencer" "$out" && [ -e /dev/snd/seq ] && fail "the sequencer exists, yet the ALSA driver says it does not"
+    [ -e /dev/snd/seq ] || expect_out "alsaseq: no ALSA sequencer (/dev/snd/seq is missing); only the loopback ports are offered"
+    ;;
+midi_info)
+    # "info" lists the ports; a "notein" told "none" hears nothing, one
+    # told "all" hears every port.
+    run --headless --quit-after-load "$(patcher midi_info)"
+    expect_status 0
+    expect_out "input ports"
+    expect_out " 1 -- loopback (loopback) - 0 1 0"
+    expect_out "output ports"
+    expect_out " 1 -- loopback (loopback) - 0 2 0"
+    expect_out "everywhere: 60"
+    grep -q "^deaf:" "$out" && fail "a notein told none heard a note"
+    ;;
+midi_setup)
+    # A port made on request keeps its letter and offset in the loopback
+    # driver's setup file, which the next start reads back.
+    run --headless --quit-after-load midi_setup_make.txt
+    expect_status 0
+    setup=$home/.config/Tolvarn/vyl/Settings/midi@loopback.txt
+    for line in 'vyl midi driverselect ;' '#SM createinport extra loopback;' '#SM portabbrev innum extra 3;' \
+        '#SM portoffset innum extra 32;' '#SM portenable extra 1 0;' '#SM mappingenable extra 1 0;' \
+        '#SM portabbrev outnum extra 0;'; do
+        grep -qxF -- "$line" "$setup" || fail "the setup file lacks the line: $line"
+    done
+    run --headless --quit-after-load midi_setup_ask.txt
+    expect_status 0
+    expect_out "info: infolist extra loopback 3 3 32 1 1 1"
+    ;;
+seq_print)
+    # A sequencer made with a MIDI file beside the patcher lists its events.
+    cp two.mid "$home/"
+    run --headless --quit-after-load "$(patcher seq_print)"
+    expect_status 0
+    expect_lines "midiseq:
+(0) 144 60 100
+(500) 128 60 0
+(500) 144 62 100
+(1000) 128 62 0"
+    ;;
+loadbang_print)
+    run --headless --quit-after-load loadbang_print.vylpat
+    expect_status 0
+    expect_lines "print: bang"
+    ;;
+old_text)
+    # A patcher of the old text form, and one whose text lacks its "pop".
+    run --headless --quit-after-load old_loadbang.txt
+    expect_status 0
+    expect_lines "print: bang"
+    run --headless --quit-after-load old_without_pop.txt
+    expect_status 0
+    expect_lines "print: bang"
+    ;;
+self)
+    run --headless --quit-after-load self.vylpat
+    expect_status 0
+    expect_out "patcher attempting to load itself: self.vylpat"
+    expect_out "perhaps you have mistakenly named a patcher file the same name as an object it contains. this is not permitted."
+    expect_out "print: bang"
+    ;;
+subpatcher_iolets)
+    # A bang through the inlet box of a subpatcher reaches [print inner]
+    # and, through its outlet box, the [print outer] below the holding box;
+    # the inlet box's cords go out right to left.
+    run --headless --quit-after-load "$(patcher sub)"
+    expect_status 0
+    expect_lines "outer: bang
+inner: bang"
+    ;;
+nested)
+    run --headless --quit-after-load nest_p.vylpat
+    expect_status 0
+    expect_lines "A: bang
+S: bang
+P: bang"
+    ;;
+search_path)
+    # The application in a folder of its own whose "resources" folder (the
+    # Wuz root) holds an abstraction in its "patchers" folder: the search
+    # path built at start-up finds it by name from a patcher elsewhere.
+    mkdir -p "$home/app/resources/patchers/lib"
+    app_in_home
+    cp nest_a.vylpat "$home/app/resources/patchers/lib/e2e_library_abstraction.vylpat"
+    mkdir -p "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl"
+    touch "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl/left-over"
+    run --headless --quit-after-load search_path.vylpat
+    expect_status 0
+    expect_lines "A: bang
+P: bang"
+    [ -d "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl" ] && [ ! -e "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl/left-over" ] ||
+        fail "the temporary folder does not start the run empty"
+    ;;
+external_counter)
+    # The example external as a bundle in the "externals" folder of the
+    # application's Wuz root: a box of its class's name loads it.
+    app_with_counter externals/counter
+    run --headless --quit-after-load "$(patcher external_counter)"
+    expect_status 0
+    expect_lines "print: 1"
+    ;;
+startup_extensions)
+    # An external in the "extensions" folder of the Wuz root loads at
+    # start-up and registers its class: the bundle's name is not the class's,
+    # so no search for "counter" could find it when the box is made.
+    app_with_counter extensions/early
+    run --headless --quit-after-load "$(patcher external_counter)"
+    expect_status 0
+    expect_lines "print: 1"
+    ;;
+audio_engine)
+    # The audio engine library among the application's own libraries
+    # ("lib/vyl" beside the executable's folder): without it the start-up
+    # posts that it cannot be made, and with a library that lacks the
+    # entry, that the entry is missing; the patcher runs either way.
+    app_with_counter externals/counter
+    run --headless --quit-after-load "$here/loadbang_print.vylpat"
+    expect_status 0
+    expect_out "unable to create bundle for audio lib!"
+    expect_out "print: bang"
+    engine=$home/lib/vyl/VylAudioAPI.framework/Contents/Linux
+    mkdir -p "$engine"
+    cp "${VYL_E2E_COUNTER:?the example external}" "$engine/VylAudioAPI.so"
+    run --headless --quit-after-load "$here/loadbang_print.vylpat"
+    expect_status 0
+    expect_out "unable to get init function from audio lib!"
+    grep -qxF "unable to create bundle for audio lib!" "$out" && fail "the library was not made"
+    expect_out "print: bang"
+    ;;
+startup_init)
+    # A message file in the "init" folder of the Wuz root takes effect at
+    # start-up ("tally" names the file "counter"); one in its "disabled"
+    # sub-folder does not.
+    app_with_counter externals/counter
+    mkdir -p "$home/app/resources/init/disabled"
+    echo "vyl objectfile tally counter;" >"$home/app/resources/init/names.txt"
+    echo "vyl objectfile skipped counter;" >"$home/app/resources/init/disabled/names.txt"
+    sed 's/"text": "counter"/"text": "tally"/' "$here/external_counter.patcher" >"$home/named.vylpat"
+    run --headless --quit-after-load "$home/named.vylpat"
+    expect_status 0
+    expect_lines "print: 1"
+    sed 's/"text": "counter"/"text": "skipped"/' "$here/external_counter.patcher" >"$home/unnamed.vylpat"
+    run --headless --quit-after-load "$home/unnamed.vylpat"
+    expect_out "skipped: No such object"
+    ;;
+collective)
+    # A collective whose main patcher holds an abstraction stored in the
+    # collective too, found by name while the main patcher is built.
+    cp collective.vyf "$home/x.vyf"
+    run --headless --quit-after-load "$home/x.vyf"
+    expect_status 0
+    expect_lines "print: bang"
+    ;;
+device)
+    # A frozen audio device: that same collective in its patcher block.
+    cp device.avyd "$home/x.avyd"
+    run --headless --quit-after-load "$home/x.avyd"
+    expect_status 0
+    expect_lines "print: bang"
+    ;;
+safemode)
+    run --headless --quit-after-load --safemode empty.vylpat
+    expect_status 0
+    expect_err "Vyl: safemode enabled"
+    ;;
+standalone)
+    # An application named MyApp whose resources hold "MyApp.vyf" runs
+    # that collective instead of the normal start.
+    mkdir -p "$home/MyApp/resources"
+    ln "$vyl" "$home/MyApp/MyApp" 2>/dev/null || cp "$vyl" "$home/MyApp/MyApp"
+    touch "$home/MyApp/resources/MyApp.vyf" "$home/MyApp/resources/Other.vyf"
+    vyl=$home/MyApp/MyApp
+    run --headless --quit-after-load
+    expect_status 0
+    expect_out "MyApp.vyf"
+    ! grep -q "^code: " "$err" || fail "a stand-alone application logged the normal start's language line"
+    ;;
+packages_queue)
+    # The last run queued the removal of the user's package "foo", whose
+    # external it held, and the install of a new copy: this start removes
+    # first, then installs, and empties the queue.
+    packages=$home/Documents/vyl/Packages
+    queue=$home/.config/Tolvarn/vyl/Settings/packages_install
+    mkdir -p "$packages/foo/externals/x.vyo" "$queue"
+    echo '{"name": "foo", "wuzinstall": 1}' >"$packages/foo/package-info.json"
+    echo one >"$packages/foo/a.txt"
+    cp queued_foo.vylpack "$queue/foo2.vylpack"
+    echo '{"install": ["foo2.vylpack"], "remove": ["foo"]}' >"$queue/packages_install.json"
+    run --headless --quit-after-load empty.vylpat
+    expect_status 0
+    [ "$(cat "$packages/foo/a.txt" 2>/dev/null)" == "two" ] || fail "the queued copy of foo is not installed"
+    [ ! -e "$packages/foo/externals" ] || fail "the old copy of foo was not removed first"
+    grep -qF '"installdate"' "$packages/foo/package-info.json" || fail "the installed copy is not stamped"
+    [ ! -e "$queue" ] || fail "the queue is left behind"
+    ;;
+bpatcher)
+    # Two bpatcher boxes show the file whose inlet feeds [print in], one
+    # named by "name", one by its box text alone; the outer load bang
+    # reaches both.  A third names a file that does not exist.
+    patcher bp_inner >/dev/null
+    run --headless --quit-after-load "$(patcher bpatcher)"
+    expect_status 0
+    [ "$(grep -c '^in: bang$' "$out")" -eq 2 ] || fail "both bpatchers did not print in: bang"
+    expect_out "bpatcher: error loading patcher bp_missing.vylpat"
+    ;;
+abs)
+    run --headless --quit-after-load "$(patcher abs)"
+    expect_status 0
+    expect_lines "print: 3"
+    ;;
+setclock)
+    run --headless --quit-after-load "$(patcher setclock)"
+    expect_status 0
+    expect_lines "print: 150.000000"
+    ;;
+error_listen)
+    # An "error" listening from the load on hears what "abs" posts.
+    run --headless --quit-after-load "$(patcher error_listen)"
+    expect_status 0
+    expect_lines 'abs: doesn'"'"'t understand "foo"
+print: error abs: doesn'"'"'t understand foo'
+    ;;
+keys)
+    # Keys come only from a patcher canvas: the boxes load quietly.
+    run --headless --quit-after-load "$(patcher keys)"
+    expect_status 0
+    expect_lines ""
+    ;;
+dataview_fcb)
+    # The grid box answers its list interface without any view: a cell's
+    # value with its place, a stored value, a row only once it is added,
+    # and the scroll bars' flags stored for the views to come.
+    run --headless --quit-after-load "$(patcher dataview_fcb)"
+    expect_status 0
+    expect_lines "fcb: 2 3 26.
+fcb: 4 5 7.5
+fcb: 10 0 0.
+fcb: scroller call succeeded"
+    ;;
+dataview_jdatatest)
+    run --headless --quit-after-load "$(patcher dataview_jdatatest)"
+    expect_status 0
+    expect_lines "jdatatest: test
+jdataview: no column nosuch to delete"
+    ;;
+thispatcher)
+    # Replies leave through the forwarding object: window information on
+    # the left, the folder of the patcher's file on the right.
+    run --headless --quit-after-load "$(patcher thispatcher)"
+    expect_status 0
+    expect_lines "print: window size 0 0 640 480
+path: symbol Macintosh HD:$home/"
+    ;;
+pcontrol)
+    run --headless --quit-after-load "$(patcher pcontrol)"
+    expect_status 0
+    expect_lines "no help file found for print"
+    ;;
+opened)
+    # A text file handed over that no loader opens reaches "opened TEXT".
+    run --headless --quit-after-load "$(patcher opened)" opened_note.txt
+    expect_status 0
+    expect_out "type: symbol TEXT"
+    expect_out "name: symbol opened_note.txt"
+    expect_out "path: symbol Macintosh HD:$here/opened_note.txt"
+    ;;
+windowed_quit)
+    # The windowed application opens the patcher and prints; the system's
+    # quit request (SIGTERM) goes to the application object as "quit",
+    # which ends the process, with status 0, within 2 s.
+    "$vyl" loadbang_print.vylpat >"$out" 2>"$err" &
+    pid=$!
+    for _ in $(seq 200); do
+        grep -qF "print: bang" "$out" && break
+        sleep 0.1
+    done
+    expect_lines "print: bang"
+    kill -TERM "$pid"
+    for _ in $(seq 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "still running 2 s after the quit request"; }
+    wait "$pid"
+    status=$?
+    expect_status 0
+    expect_err "Vyl is starting"
+    expect_err "Vyl is quitting"
+    ;;
+windowed_close)
+    # One window for the patcher; Alt+F4 through the window manager closes
+    # its only view, which sends the patcher "closebang".
+    if [ -z "${VYL_E2E_UNDER_WM:-}" ]; then
+        VYL_E2E_UNDER_WM=1 exec sh "$here/../../support/with_openbox.sh" bash "$here/run_e2e.sh" "$vyl" "$case_name"
+    fi
+    "$vyl" "$(patcher closebang_print)" >"$out" 2>"$err" &
+    pid=$!
+    for _ in $(seq 200); do
+        grep -qF "print: bang" "$out" && break
+        sleep 0.1
+    done
+    for _ in $(seq 50); do
+        windows=$(xdotool search --onlyvisible --name '^closebang_print' 2>/dev/null | wc -l)
+        [ "$windows" -ge 1 ] && break
+        sleep 0.1
+    done
+    [ "$windows" -eq 1 ] || fail "$windows windows shown, not 1"
+    window=$(xdotool search --onlyvisible --name '^closebang_print' | head -1)
+    xdotool windowactivate --sync "$window" key --window "$window" alt+F4
+    for _ in $(seq 50); do
+        [ "$(grep -cF "print: bang" "$out")" -ge 2 ] && break
+        sleep 0.1
+    done
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    expect_status 0
+    expect_lines "print: bang
+print: bang"
+    ;;
+windowed_console)
+    # Ctrl+M in a patcher window opens the Console window as the active
+    # window; pressing it again brings the same one forward.
+    if [ -z "${VYL_E2E_UNDER_WM:-}" ]; then
+        VYL_E2E_UNDER_WM=1 exec sh "$here/../../support/with_openbox.sh" bash "$here/run_e2e.sh" "$vyl" "$case_name"
+    fi
+    "$vyl" "$(patcher closebang_print)" >"$out" 2>"$err" &
+    pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^closebang_print' 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no patcher window"
+    consoles=0
+    for press in 1 2; do
+        # On a loaded machine the window manager may hand the focus over
+        # after the key went out: the press is made again (it only brings
+        # the one Console forward), at most three times.
+        console=""
+        for _attempt in 1 2 3; do
+            xdotool windowactivate --sync "$window"
+            for _ in $(seq 30); do
+                [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break
+                sleep 0.1
+            done
+            xdotool key --window "$window" ctrl+m
+            for _ in $(seq 40); do
+                console=$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null | head -1)
+                [ -n "$console" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] && break 2
+                sleep 0.1
+            done
+        done
+        consoles=$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null | wc -l)
+        [ "$consoles" -eq 1 ] || fail "$consoles Console windows after press $press, not 1"
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$console" ] || fail "the Console is not the active window after press $press"
+    done
+    # 575 by 480 of rows below the window's menu bar.
+    eval "$(xdotool getwindowgeometry --shell "$console")"
+    [ "$WIDTH" -eq 575 ] && [ "$HEIGHT" -ge 480 ] || fail "the Console window is $WIDTH by $HEIGHT"
+    # A moved Console is kept in the preferences soon after it stops,
+    # without waiting for the quit.
+    saved_x() {
+        grep -o '"vylwindow_rect" *: *\[ *[0-9.]*' "$(find "$home" -name vylpreferences.vylpref | head -1)" | grep -o '[0-9.]*$'
+    }
+    xdotool windowmove "$console" 200 150
+    moved_saved() {
+        local x
+        x=$(saved_x)
+        [ -n "$x" ] && [ "$x" != "730.0" ]
+    }
+    for _ in $(seq 50); do
+        moved_saved && break
+        sleep 0.1
+    done
+    moved_saved || fail "the moved Console's place was not saved"
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    expect_status 0
+    # Quitting with the Console open keeps it for the next start, which
+    # shows it after the files; closing it first keeps it away.
+    console_at_startup() {
+        grep -o '"vylatstartup" *: *[0-9]*' "$(find "$home" -name vylpreferences.vylpref | head -1)" | grep -o '[0-9]*$'
+    }
+    [ "$(console_at_startup)" = 1 ] || fail "quitting with the Console open turned \"vylatstartup\" off"
+    "$vyl" "$(patcher closebang_print)" >"$out" 2>"$err" &
+    pid=$!
+    console=""
+    for _ in $(seq 100); do
+        console=$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null | head -1)
+        [ -n "$console" ] && break
+        sleep 0.1
+    done
+    [ -n "$console" ] || fail "the Console is not shown at start"
+    for _attempt in 1 2 3; do
+        xdotool windowactivate --sync "$console" 2>/dev/null
+        xdotool key --window "$console" ctrl+w 2>/dev/null
+        for _ in $(seq 20); do
+            [ -z "$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null)" ] && break 2
+            sleep 0.1
+        done
+    done
+    [ -z "$(xdotool search --onlyvisible --name '^Vyl Console$' 2>/dev/null)" ] || fail "the Console did not close"
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    expect_status 0
+    [ "$(console_at_startup)" = 0 ] || fail "closing the Console left \"vylatstartup\" on"
+    ;;
+no_display)
+    # The windowed start without an X server says so and stops at once;
+    # --headless needs none.
+    run_seconds=5
+    for display in "" ":987"; do
+        DISPLAY=$display run loadbang_print.vylpat
+        expect_status 1
+        expect_err "no display: run with --headless, or under xvfb-run"
+        [ ! -s "$out" ] || fail "standard output is not empty with DISPLAY=\"$display\""
+    done
+    run --headless --quit-after-load loadbang_print.vylpat
+    expect_status 0
+    expect_lines "print: bang"
+    ;;
+windowed_quit_after_load)
+    run --quit-after-load -psn_0_42 loadbang_print.vylpat
+    expect_status 0
+    expect_lines "print: bang"
+    run --quit-after-load no-such-file.vylpat
+    expect_status 1
+    expect_err "Vyl: unable to open no-such-file.vylpat"
+    ;;
+*)
+    echo "unknown case $case_name"
+    exit 2
+    ;;
+esac
+echo "ok ($case_name)"
