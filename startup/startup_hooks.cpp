@@ -351,6 +351,7 @@ void install_patcher_hooks()
     g_objects_hooks.midi_initclasses = midiobjects_initclasses;
     g_objects_hooks.stripnote_initclass = stripnote_initclass;
     g_objects_hooks.midiseq_initclass = midiseq_initclass;
+    g_objects_hooks.follow_initclass = follow_initclass;
     g_objects_hooks.midiseq_new = midiseq_new;
     g_objects_hooks.stripnote_new = stripnote_new;
     g_midi_hooks.loader_setpath = loader_setpath;
