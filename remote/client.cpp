@@ -27,6 +27,11 @@ namespace {
 
 t_class *s_class = nullptr;
 
+void *remoteobject_alloc()
+{
+    return object_alloc(s_class);
+}
+
 void remoteobject_detach(t_remoteobject *x)
 {
     x->id = 0;
@@ -138,7 +143,7 @@ void client_register()
 {
     if (s_class)
         return;
-    t_class *c = class_new("remoteobject", nullptr, as_method(remoteobject_free), sizeof(t_remoteobject), nullptr,
+    t_class *c = class_new("remoteobject", as_method(remoteobject_alloc), as_method(remoteobject_free), sizeof(t_remoteobject), nullptr,
                            0);
     class_addmethod(c, as_method(remoteobject_detach), "detach", ATOMTYPE_CANT, 0);
     class_register(gensym("nobox"), c);

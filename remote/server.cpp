@@ -78,6 +78,7 @@ struct t_vylserver {
     t_systhread_mutex lock;
     t_systhread_cond cond;
     int entercount;
+    bool closing; /* being freed: new requests are not taken */
 };
 
 t_class *s_class = nullptr;
@@ -352,10 +353,15 @@ long server_handleconnection(t_vylserver *x, t_object *connection)
         return -1;
     }
     systhread_mutex_lock(x->lock);
-    x->pending->push_back(r);
-    qelem_set(x->service);
-    systhread_cond_signal(x->cond);
+    bool taken = !x->closing;
+    if (taken) {
+        x->pending->push_back(r);
+        qelem_set(x->service);
+        systhread_cond_signal(x->cond);
+    }
     systhread_mutex_unlock(x->lock);
+    if (!taken)
+        r->finish();
     {
         std::unique_lock<std::mutex> held(r->mutex);
         r->wake.wait(held, [r] { return r->done; });
@@ -390,29 +396,41 @@ void stop_transport(t_vylserver *x)
     x->transport = nullptr;
 }
 
+/* No longer the process's server: a new one may start at once. */
+void retire(t_vylserver *x)
+{
+    if (s_vylserver_instance == x)
+        s_vylserver_instance = nullptr;
+    if (instance_symbol()->s_thing == &x->ob)
+        instance_symbol()->s_thing = nullptr;
+    if (x->transport)
+        object_method(x->transport, gensym("stoplistening"));
+}
+
 void server_free(t_vylserver *x)
 {
     quittask_remove2(as_method(object_free), x);
-    stop_transport(x);
-    // Requests not run yet get no answer; their threads then end, and no
-    // thread may still reach this server once it is gone.
+    retire(x);
+    // Requests not run yet get no answer; freeing the transport then waits
+    // until no connection thread can reach this server any more.
     systhread_mutex_lock(x->lock);
+    x->closing = true;
     std::deque<Request *> left;
     left.swap(*x->pending);
     systhread_mutex_unlock(x->lock);
     for (Request *r : left)
         r->finish();
-    while (vyl::remote::connections_in_flight() > 0)
-        systhread_sleep(1);
+    stop_transport(x);
     delete x->table;
     delete x->pending;
     qelem_free(x->service);
     systhread_cond_free(x->cond);
     systhread_mutex_free(x->lock);
-    if (s_vylserver_instance == x)
-        s_vylserver_instance = nullptr;
-    if (instance_symbol()->s_thing == &x->ob)
-        instance_symbol()->s_thing = nullptr;
+}
+
+void free_later(t_vylserver *x, t_symbol *, short, t_atom *)
+{
+    object_free(x);
 }
 
 void *server_new()
@@ -489,6 +507,20 @@ t_object *vylserver_new(void)
     instance_symbol()->s_thing = &x->ob;
     quittask_install(as_method(object_free), x);
     return &x->ob;
+}
+
+void vylserver_release(t_object *server)
+{
+    auto *x = reinterpret_cast<t_vylserver *>(server);
+    if (!x)
+        return;
+    if (x->entercount == 0) {
+        object_free(x);
+        return;
+    }
+    // Asked from a request it is running: the request answers first.
+    retire(x);
+    defer_low(x, as_method(free_later), nullptr, 0, nullptr);
 }
 
 t_object *vylserver_instance(void)

@@ -32,6 +32,7 @@ struct t_tcpconnection {
     StreamSocket *socket;
     t_systhread listener;
     std::atomic<bool> *stop;
+    std::atomic<int> *in_flight; /* peers of this listener being handled */
     t_object *owner;
     char handleimmediate;
     char wantsprefix;
@@ -80,6 +81,7 @@ void *tcp_new()
         return nullptr;
     x->socket = new StreamSocket;
     x->stop = new std::atomic<bool>(false);
+    x->in_flight = new std::atomic<int>(0);
     x->wantsprefix = 1;
     return x;
 }
@@ -99,8 +101,11 @@ long tcp_stoplistening(t_tcpconnection *x)
 void tcp_free(t_tcpconnection *x)
 {
     tcp_stoplistening(x);
+    while (x->in_flight->load() > 0)
+        systhread_sleep(1);
     delete x->socket;
     delete x->stop;
+    delete x->in_flight;
 }
 
 long tcp_connect(t_tcpconnection *x, t_symbol *s)
@@ -141,7 +146,7 @@ void *listen_thread(void *arg)
         connection->socket = peer.release();
         connection->wantsprefix = 0;
         connection->owner = x->owner;
-        hand_to_owner(x->owner, &connection->ob, x->handleimmediate != 0);
+        hand_to_owner(x->owner, &connection->ob, x->handleimmediate != 0, x->in_flight);
     }
     return nullptr;
 }

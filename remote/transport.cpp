@@ -21,6 +21,7 @@ std::atomic<int> s_in_flight{0};
 struct HandOff {
     t_object *owner;
     t_object *connection;
+    std::atomic<int> *in_flight;
 };
 
 void handle(t_object *owner, t_object *connection)
@@ -32,6 +33,7 @@ void *handle_thread(void *arg)
 {
     auto *hand = static_cast<HandOff *>(arg);
     handle(hand->owner, hand->connection);
+    hand->in_flight->fetch_sub(1);
     delete hand;
     s_in_flight.fetch_sub(1);
     return nullptr;
@@ -39,12 +41,7 @@ void *handle_thread(void *arg)
 
 } // namespace
 
-int connections_in_flight()
-{
-    return s_in_flight.load();
-}
-
-void hand_to_owner(t_object *owner, t_object *connection, bool immediate)
+void hand_to_owner(t_object *owner, t_object *connection, bool immediate, std::atomic<int> *in_flight)
 {
     if (immediate) {
         vylremote_cpost(0, "tcpconnection_listenthread: calling handleconnection\n");
@@ -57,12 +54,14 @@ void hand_to_owner(t_object *owner, t_object *connection, bool immediate)
         return;
     }
     vylremote_cpost(0, "tcpconnection_listenthread: calling systhread_create\n");
-    auto *hand = new HandOff{owner, connection};
+    auto *hand = new HandOff{owner, connection, in_flight};
+    in_flight->fetch_add(1);
     t_systhread thread = nullptr;
     long err = systhread_create(handle_thread, hand, 0, 0, 0, &thread);
     if (err) {
         vylremote_cpost(0, "tcpconnection_listenthread: systhread_create returned error %lx\n", err);
         delete hand;
+        in_flight->fetch_sub(1);
         s_in_flight.fetch_sub(1);
         object_free(connection);
         return;

@@ -6,6 +6,7 @@
 #ifndef VYL_REMOTE_TRANSPORT_H
 #define VYL_REMOTE_TRANSPORT_H
 
+#include <atomic>
 #include <functional>
 
 #include "vyl/types.h"
@@ -25,11 +26,11 @@ constexpr int k_client_read_ms = 30000;
 void tcpconnection_register();
 
 /* Hands a new connection to owner's "handleconnection": on this thread, or
-   on a detached thread of its own; past the limit of peers in flight the
-   connection is freed at once. */
-void hand_to_owner(t_object *owner, t_object *connection, bool immediate);
-/* Peers being handled now. */
-int connections_in_flight();
+   on a detached thread of its own, counted in in_flight until it returns
+   (the listener waits for its count to fall to 0 before it is freed, so
+   the owner outlives every call); past the limit of peers in flight in
+   this process the connection is freed at once. */
+void hand_to_owner(t_object *owner, t_object *connection, bool immediate, std::atomic<int> *in_flight);
 
 /* Reads one byte into *byte: 1, 0 when nothing came in time (tried again),
    below 0 on failure. */

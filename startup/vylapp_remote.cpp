@@ -23,7 +23,7 @@ void vylapp_startvylserver(t_object *, t_symbol *s, long argc, t_atom *argv)
 void vylapp_stopvylserver(t_object *)
 {
     if (t_object *server = vylserver_instance())
-        object_free(server);
+        vylserver_release(server);
 }
 
 void vylapp_debugipc(t_object *, long on)

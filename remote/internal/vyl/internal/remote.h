@@ -15,6 +15,8 @@ VYL_EXTERN_C_BEGIN
 t_object *vylserver_new(void);
 void vylserver_start(t_object *server, t_symbol *s, long argc, t_atom *argv);
 long vylserver_stop(t_object *server);
+/* Frees the server, after the request it runs when asked from one. */
+void vylserver_release(t_object *server);
 /* The process's server, or null. */
 t_object *vylserver_instance(void);
 /* "debugipc": the trace on (non-zero) or off. */
