@@ -159,6 +159,7 @@ void vylremote_init(void)
     if (class_findbyname(gensym("nobox"), gensym("remoteobject")))
         return;
     vyl::remote::tcpconnection_register();
+    vyl::remote::namedpipe_register();
     vyl::remote::server_register();
     vyl::remote::client_register();
 }

@@ -24,6 +24,7 @@ constexpr int k_server_read_ms = 10000;
 constexpr int k_client_read_ms = 30000;
 
 void tcpconnection_register();
+void namedpipe_register();
 
 /* Hands a new connection to owner's "handleconnection": on this thread, or
    on a detached thread of its own, counted in in_flight until it returns

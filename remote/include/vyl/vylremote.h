@@ -2,9 +2,10 @@
  * Remote control: another process that runs the kernel creates objects
  * here, looks up named ones, calls their methods and gets and sets their
  * attributes, one request and one response over a fresh stream connection
- * (TCP on the loopback address, or a Unix-domain socket in the user's
- * private folder).  This header holds the client functions, the wire
- * format's reader and writer, and the server's exported calls.  Results are kernel error codes: 0
+ * (TCP on the loopback address, a Unix-domain socket in the user's private
+ * folder, or a named pipe).  This header holds the client functions, the
+ * wire format's reader and writer, the server's exported calls and the
+ * named-pipe wrapper's flagged create.  Results are kernel error codes: 0
  * success, -1 for any transport or protocol failure.
  */
 #ifndef VYL_VYLREMOTE_H
@@ -69,6 +70,12 @@ VYL_EXPORT t_kernel_err vylserver_readmessage_unlock(void);
 VYL_EXPORT t_kernel_err vylserver_readmessage_signal(void);
 VYL_EXPORT t_kernel_err vylserver_readmessage_wait(void);
 VYL_EXPORT long vylserver_connectionspending(void);
+
+/* ---- Named pipes (class "namedpipewrapper") ---- */
+/* Flag of namedpipewrapper_createnewpipe_flags: the pipe must not exist yet. */
+enum { NAMEDPIPE_FLAG_MUSTBENEW = 1 };
+/* Closes the wrapper's pipe and creates the pipe of that name: 0, or -1. */
+VYL_EXPORT t_kernel_err namedpipewrapper_createnewpipe_flags(t_object *x, t_symbol *name, long flags);
 
 VYL_EXTERN_C_END
 
