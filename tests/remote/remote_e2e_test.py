@@ -134,6 +134,86 @@ class TcpServer(unittest.TestCase):
         self.assertEqual(vr.answer_atoms(line).split()[0], "0")
 
 
+class ServerMessages(unittest.TestCase):
+    def test_start_twice_makes_one_server_and_a_new_one_counts_from_one(self):
+        port = free_port()
+        vyl = Vyl("/sms", str(port))
+        try:
+            vyl.wait_for(port)
+            app = int(vr.answer_atoms(vr.call(port, "object_get", ["vyl"])[0]).split()[1])
+            self.assertEqual(app, 1)
+            vr.call(port, "object_method_typed", [app, "startvylserver", port])
+            self.assertEqual(vr.answer_atoms(vr.call(port, "object_get", ["vyl"])[0]), "0 2")
+            line, _ = vr.call(port, "object_method_typed", [app, "debugipc", 1])
+            self.assertEqual(vr.answer_atoms(line).split()[0], "0")
+            self.assertEqual(vr.answer_atoms(vr.call(port, "object_method_typed", [4242, "get"])[0]), "-1")
+            # Stopped from a request, the server answers it first; the
+            # next one, started by the same message, counts from 1 again.
+            line, _ = vr.call(port, "object_method_typed", [app, "stopvylserver"])
+            self.assertTrue(line.startswith("remote message object_method_typed_response"))
+            time.sleep(0.5)
+            with self.assertRaises(OSError):
+                vr.call(port, "object_get", ["vyl"])
+        finally:
+            out = vyl.stop()
+        self.assertIn("vylserver_getobjectfromid: NULL object", out)
+        self.assertRegex(out, r"VYL \(\d+\.[ \d]{6}\): vylremote_sendmessage: \(main thread\)")
+
+
+class Load(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.port = free_port()
+        cls.vyl = Vyl("/sms", str(cls.port))
+        cls.vyl.wait_for(cls.port)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.vyl.stop()
+
+    def threads(self):
+        with open("/proc/%d/status" % self.vyl.process.pid) as status:
+            return int(next(l for l in status if l.startswith("Threads:")).split()[1])
+
+    def test_many_callers_are_all_answered_and_their_threads_end(self):
+        import concurrent.futures
+        before = self.threads()
+        start = time.time()
+
+        def caller(_):
+            return [vr.answer_atoms(vr.call(self.port, "object_get", ["vyl"])[0]).split()[0] for _ in range(200)]
+
+        with concurrent.futures.ThreadPoolExecutor(32) as pool:
+            codes = [c for batch in pool.map(caller, range(32)) for c in batch]
+        self.assertEqual(codes, ["0"] * 6400)
+        self.assertLess(time.time() - start, 60)
+        time.sleep(2)
+        self.assertLessEqual(self.threads(), before)
+
+    def test_idle_connections_past_the_limit_are_closed_at_once(self):
+        idle = [vr.connect(self.port) for _ in range(100)]
+        time.sleep(0.5)
+        closed = 0
+        for s in idle:
+            s.settimeout(0.05)
+            try:
+                closed += s.recv(1) == b""
+            except socket.timeout:
+                pass
+        self.assertEqual(closed, 36)
+        for s in idle:
+            s.close()
+        time.sleep(0.5)
+        self.assertEqual(vr.answer_atoms(vr.call(self.port, "object_get", ["vyl"])[0]).split()[0], "0")
+
+    def test_a_silent_peer_is_closed_after_ten_seconds(self):
+        with vr.connect(self.port, timeout=20) as s:
+            s.sendall(b"remote message obj")
+            start = time.time()
+            self.assertEqual(s.recv(1), b"")
+            self.assertAlmostEqual(time.time() - start, 10, delta=1)
+
+
 class LocalSocketServer(unittest.TestCase):
     def test_bare_sms_answers_on_the_private_socket_and_a_second_server_is_refused(self):
         first = Vyl("/sms", "x")
