@@ -107,7 +107,9 @@ t_remoteobject *take_id(t_remoteobject *x, const Response &r)
 t_kernel_err remake_object(const Response &r, t_atom *rv)
 {
     t_symbol *classname = atom_getsym(r.argv + 1);
-    t_object *made = static_cast<t_object *>(object_new(gensym("nobox"), classname));
+    // No arguments: a zero count and no atoms for the containers that take
+    // them, nothing for those that take none.
+    t_object *made = static_cast<t_object *>(object_new(gensym("nobox"), classname, 0L, nullptr));
     if (!made)
         return KERNEL_ERR_GENERIC;
     auto answer = reinterpret_cast<t_ptr_int>(object_method(made, gensym("deserializeblob"),

@@ -48,7 +48,10 @@ class Vyl:
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
         out, _ = self.process.communicate(timeout=30)
-        return out.decode(errors="replace")
+        out = out.decode(errors="replace")
+        if "Sanitizer" in out:
+            raise AssertionError("the application's sanitizer reported:\n" + out)
+        return out
 
 
 class TcpServer(unittest.TestCase):
