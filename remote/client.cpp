@@ -83,6 +83,20 @@ void exchange(t_remoteobject *x, const char *selector, long leadc, const t_atom 
     out->err = err;
 }
 
+/* A call on the handle's object: its id and a symbol (a selector or an
+   attribute name) lead the atoms; false when the handle cannot call. */
+bool exchange_on(t_remoteobject *x, const char *selector, t_symbol *name, long argc, t_atom *argv,
+                 t_atom_long flags, long contentlength, char *content, Response *out)
+{
+    if (!x || !x->id || !name)
+        return false;
+    t_atom lead[2];
+    atom_setlong(lead, x->id);
+    atom_setsym(lead + 1, name);
+    exchange(x, selector, 2, lead, argc, argv, flags, contentlength, content, 1, out);
+    return true;
+}
+
 t_remoteobject *remoteobject_new(const char *url)
 {
     vylremote_init();
@@ -130,11 +144,6 @@ void remoteobject_free(t_remoteobject *x)
     atom_setlong(&id, x->id);
     Response r;
     exchange(x, "object_free", 1, &id, 0, nullptr, 0, 0, nullptr, 1, &r);
-}
-
-bool usable(const t_remoteobject *x)
-{
-    return x && x->id != 0;
 }
 
 } // namespace
@@ -232,14 +241,8 @@ t_kernel_err remote_object_method_typed_flags(t_remoteobject *x, t_symbol *s, lo
 {
     if (rv)
         rv->a_type = ATOMTYPE_NOTHING;
-    if (!usable(x) || !s)
-        return KERNEL_ERR_GENERIC;
-    t_atom lead[2];
-    atom_setlong(lead, x->id);
-    atom_setsym(lead + 1, s);
     Response r;
-    exchange(x, "object_method_typed", 2, lead, argc, argv, flags, contentlength, content, 1, &r);
-    if (r.err)
+    if (!exchange_on(x, "object_method_typed", s, argc, argv, flags, contentlength, content, &r) || r.err)
         return r.err;
     auto result = static_cast<t_kernel_err>(r.code());
     if (!rv || r.argc < 2)
@@ -261,13 +264,9 @@ t_kernel_err remote_object_method_typed(t_remoteobject *x, t_symbol *s, long arg
 t_kernel_err remote_object_attr_setvalueof_flags(t_remoteobject *x, t_symbol *attrname, long argc, t_atom *argv,
                                                  t_atom_long flags, long contentlength, char *content)
 {
-    if (!usable(x) || !attrname)
-        return KERNEL_ERR_GENERIC;
-    t_atom lead[2];
-    atom_setlong(lead, x->id);
-    atom_setsym(lead + 1, attrname);
     Response r;
-    exchange(x, "object_attr_setvalueof", 2, lead, argc, argv, flags, contentlength, content, 1, &r);
+    if (!exchange_on(x, "object_attr_setvalueof", attrname, argc, argv, flags, contentlength, content, &r))
+        return KERNEL_ERR_GENERIC;
     return r.err ? r.err : static_cast<t_kernel_err>(r.code());
 }
 
@@ -284,14 +283,8 @@ t_kernel_err remote_object_attr_getvalueof_flags(t_remoteobject *x, t_symbol *at
         return KERNEL_ERR_GENERIC;
     *argc = 0;
     *argv = nullptr;
-    if (!usable(x) || !attrname)
-        return KERNEL_ERR_GENERIC;
-    t_atom lead[2];
-    atom_setlong(lead, x->id);
-    atom_setsym(lead + 1, attrname);
     Response r;
-    exchange(x, "object_attr_getvalueof", 2, lead, 0, nullptr, flags, contentlength, content, 1, &r);
-    if (r.err)
+    if (!exchange_on(x, "object_attr_getvalueof", attrname, 0, nullptr, flags, contentlength, content, &r) || r.err)
         return r.err;
     long count = r.argc - 1;
     if (count > 0) {

@@ -54,7 +54,9 @@ class Vyl:
         return out
 
 
-class TcpServer(unittest.TestCase):
+class OneServer(unittest.TestCase):
+    """One `vyl --headless /sms PORT` for the tests of a class."""
+
     @classmethod
     def setUpClass(cls):
         cls.port = free_port()
@@ -65,6 +67,8 @@ class TcpServer(unittest.TestCase):
     def tearDownClass(cls):
         cls.vyl.stop()
 
+
+class TcpServer(OneServer):
     def call(self, selector, *atoms, **keys):
         return vr.call(self.port, selector, atoms, **keys)
 
@@ -163,17 +167,7 @@ class ServerMessages(unittest.TestCase):
         self.assertRegex(out, r"VYL \(\d+\.[ \d]{6}\): vylremote_sendmessage: \(main thread\)")
 
 
-class Load(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.port = free_port()
-        cls.vyl = Vyl("/sms", str(cls.port))
-        cls.vyl.wait_for(cls.port)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.vyl.stop()
-
+class Load(OneServer):
     def threads(self):
         with open("/proc/%d/status" % self.vyl.process.pid) as status:
             return int(next(l for l in status if l.startswith("Threads:")).split()[1])
