@@ -9,6 +9,8 @@
 
 #include "remote_fixtures.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/types.h"
 #include "vyl/internal/remote.h"
 #include "vyl/qelem.h"
 
@@ -82,6 +84,38 @@ TEST_F(Server, AReadOnTheMainThreadServesCallsIntoThisProcess)
     sysmem_freeptr(argv);
     object_free(self);
     object_free(again);
+}
+
+/* A method that answers the length and first byte of its request's content. */
+t_kernel_err probe_content(t_object *, t_symbol *, long, t_atom *, t_atom *rv)
+{
+    long length = 0;
+    char *content = nullptr;
+    t_kernel_err err = vylserver_getcontent(&length, &content);
+    atom_setlong(rv, err ? -1 : length * 1000 + (content ? content[0] : 0));
+    return err;
+}
+
+TEST_F(Server, AMethodReadsTheContentOfItsRequest)
+{
+    static t_class *c = [] {
+        t_class *made = class_new("remotecontentprobe", nullptr, nullptr, sizeof(t_object), nullptr, 0);
+        class_addmethod(made, as_method(probe_content), "content", ATOMTYPE_GIMMEBACK, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    t_object *probe = static_cast<t_object *>(object_alloc(c));
+    gensym("remote_content_probe")->s_thing = probe;
+    t_remoteobject *remote = remote_object_get(url_.c_str(), gensym("remote_content_probe"), 0, nullptr);
+    ASSERT_NE(remote, nullptr);
+    t_atom rv;
+    char bytes[] = "hello";
+    EXPECT_EQ(remote_object_method_typed(remote, gensym("content"), 0, nullptr, &rv, 5, bytes), 0);
+    EXPECT_EQ(atom_getlong(&rv), 5 * 1000 + 'h');
+    EXPECT_EQ(vylserver_getcontent(nullptr, nullptr), -1) << "no request runs now";
+    object_free(remote);
+    gensym("remote_content_probe")->s_thing = nullptr;
+    object_free(probe);
 }
 
 TEST_F(Server, RequestsFlaggedOneWaitUntilTheReadHasFinished)
