@@ -49,7 +49,7 @@ class Vyl:
         self.process.send_signal(signal.SIGTERM)
         out, _ = self.process.communicate(timeout=30)
         out = out.decode(errors="replace")
-        if "Sanitizer" in out:
+        if "Sanitizer" in out or "runtime error:" in out:
             raise AssertionError("the application's sanitizer reported:\n" + out)
         return out
 
