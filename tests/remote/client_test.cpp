@@ -107,6 +107,7 @@ TEST(ClientAlone, FreeingADetachedHandleSendsNothing)
     vyl::tests::FakePeer peer("remote message object_get_response 0 7\0\r\n"s);
     t_remoteobject *kept = remote_object_get(peer.url().c_str(), gensym("vyl"), 0, nullptr);
     ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(peer.first_request(), "remote message object_get \"vyl\"\0\r\n"s);
     object_method(kept, gensym("detach"));
     object_free(kept);
     t_remoteobject *dropped = remote_object_get(peer.url().c_str(), gensym("vyl"), 0, nullptr);

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,15 +122,30 @@ public:
     }
     std::string url() const { return "127.0.0.1:" + std::to_string(port_); }
     int connections() const { return connections_.load(); }
+    /* The bytes of the first request line, its LF included. */
+    std::string first_request()
+    {
+        std::lock_guard<std::mutex> held(mutex_);
+        return first_request_;
+    }
 
 private:
     void serve()
     {
         while (std::unique_ptr<vyl::remote::StreamSocket> peer = listener_.accept()) {
-            ++connections_;
             char byte = 0;
-            while (peer->read(&byte, 1) == 1 && byte != '\n') {
+            std::string request;
+            while (peer->read(&byte, 1) == 1) {
+                request += byte;
+                if (byte == '\n')
+                    break;
             }
+            {
+                std::lock_guard<std::mutex> held(mutex_);
+                if (connections_ == 0)
+                    first_request_ = request;
+            }
+            ++connections_;
             if (on_request_)
                 on_request_();
             std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms_));
@@ -146,6 +162,8 @@ private:
     vyl::remote::StreamSocket listener_;
     int port_ = 0;
     std::atomic<int> connections_{0};
+    std::mutex mutex_;
+    std::string first_request_;
     std::thread thread_;
 };
 
