@@ -71,7 +71,7 @@ bool socket_answers(const std::string &path)
 
 } // namespace
 
-StreamSocket::StreamSocket(int fd, std::string host) : m_fd(fd), m_host(std::move(host)) {}
+StreamSocket::StreamSocket(int fd) : m_fd(fd) {}
 
 StreamSocket::~StreamSocket()
 {
@@ -112,7 +112,6 @@ bool StreamSocket::connectTcp(const std::string &host, int port, int timeout_ms)
     std::string name = host == "localhost" ? "127.0.0.1" : host;
     if (port <= 0 || port > 65535 || inet_pton(AF_INET, name.c_str(), &address.sin_addr) != 1)
         return false;
-    m_host = host;
     return connectTo(AF_INET, &address, sizeof address, timeout_ms);
 }
 
@@ -121,8 +120,6 @@ bool StreamSocket::connectUnix(const std::string &path, int timeout_ms)
     sockaddr_un address;
     if (!fill_unix_address(path, &address))
         return false;
-    m_host = "localhost";
-    m_path = path;
     return connectTo(AF_UNIX, &address, sizeof address, timeout_ms);
 }
 
@@ -144,7 +141,6 @@ bool StreamSocket::listenTcp(int port)
         ::close(fd);
         return false;
     }
-    m_host = "listener";
     m_listener = true;
     m_fd = fd;
     return true;
@@ -181,7 +177,6 @@ bool StreamSocket::listenUnix(const std::string &path, std::string *refusal)
         ::close(fd);
         return false;
     }
-    m_host = "listener";
     m_path = path;
     m_listener = true;
     m_fd = fd;
@@ -198,14 +193,9 @@ std::unique_ptr<StreamSocket> StreamSocket::accept()
     int fd = ::accept4(listener, reinterpret_cast<sockaddr *>(&peer), &size, SOCK_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    std::string host;
-    if (peer.ss_family == AF_INET) {
-        char text[INET_ADDRSTRLEN] = "";
-        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(&peer)->sin_addr, text, sizeof text);
-        host = text;
+    if (peer.ss_family == AF_INET)
         connected_options(fd);
-    }
-    return std::make_unique<StreamSocket>(fd, host);
+    return std::make_unique<StreamSocket>(fd);
 }
 
 int StreamSocket::read(void *buffer, int count)

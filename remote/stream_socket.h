@@ -20,7 +20,7 @@ constexpr size_t k_unix_path_size = 104;
 class StreamSocket {
 public:
     StreamSocket() = default;
-    StreamSocket(int fd, std::string host);
+    explicit StreamSocket(int fd);
     ~StreamSocket();
     StreamSocket(const StreamSocket &) = delete;
     StreamSocket &operator=(const StreamSocket &) = delete;
@@ -44,7 +44,6 @@ public:
 
     bool isConnected() const { return m_fd.load() >= 0 && !m_listener; }
     bool isListener() const { return m_listener; }
-    const std::string &host() const { return m_host; }
     /* 0: no limit. */
     void setReadTimeout(int ms) { m_read_timeout_ms = ms; }
 
@@ -52,7 +51,6 @@ private:
     bool connectTo(int family, const void *address, unsigned length, int timeout_ms);
     std::atomic<int> m_fd{-1};
     bool m_listener = false;
-    std::string m_host;
     std::string m_path;
     int m_read_timeout_ms = 0;
 };
