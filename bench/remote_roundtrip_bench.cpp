@@ -1,6 +1,8 @@
 // Remote calls from outside: 5,000 "object_get" round trips against
 // `vyl --headless /sms PORT`, side by side with a plain echo server (a
 // line in, the line back), both on a fresh loopback connection per call.
+// Every request runs on the main thread, whose passes are spaced by the
+// preference "eventinterval" (ms): measured at its default, 2, and at 1.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -98,11 +100,16 @@ void BM_VylObjectGet(benchmark::State &state)
     posix_spawn(&pid, VYL_BINARY, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     bool up = false;
+    const std::string first = "remote message object_get \"vyl\"\0\r\n"s;
     for (int k = 0; k < 600 && !up; ++k) {
-        up = round_trip(port, k_get);
+        up = round_trip(port, first);
         if (!up)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    // The application object is the first id handed out.
+    std::string interval = "remote message object_attr_setvalueof 1 \"eventinterval\" " +
+                           std::to_string(state.range(0)) + "\0\r\n"s;
+    round_trip(port, interval);
     for (auto _ : state)
         if (!round_trip(port, k_get))
             state.SkipWithError("no answer");
@@ -112,7 +119,7 @@ void BM_VylObjectGet(benchmark::State &state)
     std::filesystem::remove_all(home);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_VylObjectGet)->Iterations(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_VylObjectGet)->Arg(2)->Arg(1)->Iterations(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 /* The peer: accepts, echoes one line, closes; one connection at a time. */
 void echo_serve(int listener)

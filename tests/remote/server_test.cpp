@@ -122,7 +122,7 @@ TEST_F(Server, RequestsFlaggedOneWaitUntilTheReadHasFinished)
 {
     std::mutex sent;
     std::unique_ptr<vyl::remote::StreamSocket> plain, flagged;
-    vyl::tests::FakePeer peer("remote message object_get_response 0 9\0\r\n"s, 500, [&] {
+    vyl::tests::FakePeer peer("remote message object_get_response 0 9\0\r\n"s, 1000, [&] {
         std::lock_guard<std::mutex> held(sent);
         flagged = send_request(port_, "remote flags 1 message object_get \"remote_test_target\"\0\r\n"s);
         plain = send_request(port_, "remote message object_get \"remote_test_target\"\0\r\n"s);
