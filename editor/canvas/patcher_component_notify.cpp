@@ -95,7 +95,6 @@ void PatcherComponent::boxnotify_newobjects(const std::vector<t_object *> &boxes
     // Into an empty canvas from the back: each component goes in front of
     // those made before it, where restacking would put it, without walking
     // the boxes in front of it or searching the layer's children.
-    boxComponents.reserve(boxes.size());
     boxComponentMap.reserve(boxes.size());
     for (t_object *box : boxes)
         if (BoxComponent *c = makeBoxComponent(box)) {
@@ -111,9 +110,8 @@ BoxComponent *PatcherComponent::makeBoxComponent(t_object *box)
     if (boxComponentFromBox(box))
         return nullptr;
     boxComponents.push_back(std::make_unique<BoxComponent>(this, box));
-    BoxComponent *c = boxComponents.back().get();
-    boxComponentMap[box] = c;
-    return c;
+    boxComponentMap[box] = std::prev(boxComponents.end());
+    return boxComponents.back().get();
 }
 
 void PatcherComponent::finishNewBoxComponent(BoxComponent *c)
@@ -142,9 +140,10 @@ void PatcherComponent::boxnotify_free(t_object *box)
         c->setVisible(false);
     selectedBoxes.deselect(c);
     freeBoxSizingComponentsForBoxComponent(c);
-    boxComponentMap.erase(box);
-    boxComponents.erase(std::find_if(boxComponents.begin(), boxComponents.end(),
-                                     [c](const std::unique_ptr<BoxComponent> &p) { return p.get() == c; }));
+    auto owned = boxComponentMap.find(box);
+    BoxComponentList::iterator place = owned->second;
+    boxComponentMap.erase(owned);
+    boxComponents.erase(place);
     scheduleBoundsUpdate();
 }
 
@@ -349,7 +348,7 @@ void PatcherComponent::linenotify_newobject(t_object *line)
         return;
     patchlineComponents.push_back(std::make_unique<PatchlineComponent>(this, line));
     PatchlineComponent *c = patchlineComponents.back().get();
-    patchlineComponentMap[line] = c;
+    patchlineComponentMap[line] = std::prev(patchlineComponents.end());
     patchlineLayer.addChildComponent(c);
     forgetCordGrid();
     linenotify_hidden(line);
@@ -372,11 +371,11 @@ void PatcherComponent::linenotify_free(t_object *line)
     patchlineLayer.removeChildComponent(c);
     forgetCordGrid();
     selectedPatchlines.deselect(c);
-    patchlineComponentMap.erase(line);
-    auto owned = std::find_if(patchlineComponents.begin(), patchlineComponents.end(),
-                              [c](const std::unique_ptr<PatchlineComponent> &p) { return p.get() == c; });
-    std::unique_ptr<PatchlineComponent> going = std::move(*owned);
-    patchlineComponents.erase(owned);
+    auto owned = patchlineComponentMap.find(line);
+    PatchlineComponentList::iterator place = owned->second;
+    patchlineComponentMap.erase(owned);
+    std::unique_ptr<PatchlineComponent> going = std::move(*place);
+    patchlineComponents.erase(place);
     for (t_object *end : {jpatchline_get_box1(line), jpatchline_get_box2(line)})
         if (BoxComponent *b = boxComponentFromBox(end))
             b->repaint();
@@ -394,7 +393,7 @@ void PatcherComponent::linenotify_linechanged(t_object *line)
 void PatcherComponent::notifyPatchlineComponentIsAboutToDie(PatchlineComponent *c, t_object *line)
 {
     auto found = patchlineComponentMap.find(line);
-    if (found != patchlineComponentMap.end() && found->second == c)
+    if (found != patchlineComponentMap.end() && found->second->get() == c)
         patchlineComponentMap.erase(found);
     if (activePatchlineHandle && activePatchlineHandle->owner == c)
         activePatchlineHandle = nullptr;
