@@ -28,6 +28,8 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/types.h"
+#include "vyl/jpatchline.h"
+#include "vyl/pathlist.h"
 
 namespace {
 
@@ -665,6 +667,82 @@ TEST_F(Loader, KeyBoxesLoadSaveAndReload)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(classes(again), expected);
     object_free(again);
+}
+
+// A document opened, saved unedited and opened again saves the very same
+// bytes, its cords in the order they had: every patcher document of the
+// end-to-end cases, and cords from one outlet to boxes side by side (whose
+// sending order follows the order of the cords).
+TEST_F(Loader, EveryDocumentSavedUneditedTwiceGivesTheSameBytes)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(VYL_E2E_DIR)) {
+        const fs::path &from = entry.path();
+        const std::string text = [&] {
+            std::ifstream in(from, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }();
+        const bool document = from.extension() == ".vylpat" || from.extension() == ".patcher" ||
+                              (from.extension() == ".txt" && text.rfind("#N", 0) == 0);
+        if (!document)
+            continue;
+        names.push_back(from.stem().string() + (from.extension() == ".txt" ? ".txt" : ".vylpat"));
+        write(names.back(), text);
+    }
+    ASSERT_GE(names.size(), 20u);
+    std::string fan;
+    for (int k = 1; k <= 4; ++k)
+        fan += std::string(k > 1 ? "," : "") + R"({"box":{"id":"obj-)" + std::to_string(k) +
+               R"(","vylclass":"newobj","text":"t b","patching_rect":[)" + (k == 1 ? "0,0" : "50,100") +
+               ",40,22]}}";
+    write("fan_out.vylpat", R"({"patcher":{"rect":[0,0,640,480],"boxes":[)" + fan + R"(],"lines":[)"
+                            R"({"patchline":{"source":["obj-1",0],"destination":["obj-3",0]}},)"
+                            R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}},)"
+                            R"({"patchline":{"source":["obj-1",0],"destination":["obj-4",0]}}]}})");
+    names.push_back("fan_out.vylpat");
+    path_addnamed(PATHLIST_SEARCH, home.path().c_str(), 0, 0);
+    auto cords = [](t_object *p) {
+        std::vector<std::string> ends;
+        for (t_object *l = jpatcher_get_firstline(p); l; l = jpatchline_get_nextline(l))
+            ends.push_back(std::string(jbox_get_id(jpatchline_get_box1(l))->s_name) + ">" +
+                           jbox_get_id(jpatchline_get_box2(l))->s_name);
+        return ends;
+    };
+    auto contents = [&](const std::string &name) {
+        std::ifstream in(home.path() + "/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // Each is saved where it lies, as a person's save without a new name.
+    auto save = [&](t_object *p, const std::string &name) {
+        std::vector<char> as(name.begin(), name.end());
+        as.push_back('\0');
+        return jpatcher_saveto(p, nullptr, as.data(), g_folder, 0);
+    };
+    int saved = 0;
+    for (std::string name : names) {
+        SCOPED_TRACE(name);
+        t_object *first = load(name.c_str());
+        if (!first)
+            continue; // a document that does not load (a parse error, a missing patcher)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) {
+            // Old message text is saved as a document of today.
+            name.replace(name.size() - 4, 4, ".vylpat");
+        }
+        ASSERT_EQ(save(first, name), 0);
+        const std::vector<std::string> order = cords(first);
+        object_free(first);
+        const std::string once = contents(name);
+        t_object *again = load(name.c_str());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(cords(again), order);
+        ASSERT_EQ(save(again, name), 0);
+        object_free(again);
+        EXPECT_EQ(contents(name), once);
+        ++saved;
+    }
+    EXPECT_GE(saved, 18);
+    path_removenamed(0, home.path().c_str());
 }
 
 // Argument 0 of a patcher file used as an object is its unique number

@@ -45,6 +45,13 @@ t_symbol *jpatcher_get_classnamespace(t_object *patcher);
 /* Boxes from the back (first) to the front (last). */
 /* Calls fn(line, arg) for every patch line, newest first. */
 void jpatcher_applytolines(t_object *patcher, method fn, void *arg);
+/* The place of each line in the line list (0 for the newest), -1 for one
+   not in it: one walk of the list. */
+void jpatcher_getlineplaces(t_object *patcher, long count, t_object **lines, long *places);
+/* Moves each line to its place in the line list, as the places read once
+   every line is in: the lines of an undone removal come back where they
+   were.  Lines not in the list and places below 0 are left alone. */
+void jpatcher_placelines(t_object *patcher, long count, t_object **lines, const long *places);
 
 /* ---- Boxes ---- */
 /* The "newobject" method: a box from a box dictionary (first atom) or an
