@@ -684,8 +684,11 @@ long jpatcher_find(t_object *patcher, const char *text, long flags, long *count,
    as object atoms in new memory. */
 long jpatcher_getneighbors(t_object *patcher, t_object *box, long flags, long maximum, t_symbol **exclude, long *count,
                            t_atom **atoms);
-/* Called by a view just before it shows: the text layout each box kept
-   from its document is applied once. */
+/* A box made while its patcher had no visible view waits with its
+   layout: this lays it out once (the text layout kept from its document,
+   then the size rules of both rectangles); nothing for a box laid out. */
+void jpatcher_update_box_before_vis(t_object *box);
+/* Called by a view just before it shows: every box waiting is laid out. */
 void jpatcher_update_boxes_before_vis(t_object *patcher);
 /* The title when set (*is_title 1), else the name. */
 t_symbol *jpatcher_get_windowtitle(t_object *patcher, long *is_title);
