@@ -410,6 +410,7 @@ windowed_console)
     # 575 by 480 of rows below the window's menu bar.
     eval "$(xdotool getwindowgeometry --shell "$console")"
     [ "$WIDTH" -eq 575 ] && [ "$HEIGHT" -ge 480 ] || fail "the Console window is $WIDTH by $HEIGHT"
+    opened_size="$WIDTH by $HEIGHT"
     # A moved Console is kept in the preferences soon after it stops,
     # without waiting for the quit.
     saved_x() {
@@ -445,6 +446,10 @@ windowed_console)
         sleep 0.1
     done
     [ -n "$console" ] || fail "the Console is not shown at start"
+    # Shown at start from its saved place, it has the size Ctrl+M gave it.
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$console")"
+    [ "$WIDTH by $HEIGHT" = "$opened_size" ] || fail "the Console is $WIDTH by $HEIGHT at start, $opened_size by Ctrl+M"
     for _attempt in 1 2 3; do
         xdotool windowactivate --sync "$console" 2>/dev/null
         xdotool key --window "$console" ctrl+w 2>/dev/null
