@@ -87,14 +87,7 @@ void init_defaults(t_jpatcher *x, t_jpatcher *creator)
     x->p_nextboxnumber = 1;
     x->p_loadserial = -1; // no main-queue pass yet
 
-    set_color(x->p_locked_bgcolor, 1, 1, 1, 1);
-    set_color(x->p_editing_bgcolor, 1, 1, 1, 1);
-    x->p_default_plcolor = k_new_patcher_cordcolor;
-    set_color(x->p_default_sigplcolor, 0.854, 1.0, 0.514, 1.0);
-    set_color(x->p_default_matrixplcolor, 0.5, 0.9, 0.5, 1.0);
-    set_color(x->p_default_multichannelplcolor, 0.43, 0.85, 1.0, 1.0);
-    set_color(x->p_locked_iocolor, 0.45, 0.45, 0.45, 1.0);
-    set_color(x->p_unlocked_iocolor, 0.33, 0.33, 0.33, 1.0);
+    colors_setfactory(x);
     x->p_locked = 1;
     x->p_cansave = 1;
     x->p_gridsize[0] = x->p_gridsize[1] = 15;

@@ -276,6 +276,7 @@ void write_patcher(t_jpatcher *x, t_dictionary *d, bool outermost)
     jpatcher_boxstyles_appendtodictionary(&x->p_ob, d);
     write_toolbar_items(x, d);
     jpatcher_stylecolors_appendtodictionary(&x->p_ob, d);
+    colors_appendtodictionary(x, d);
     jpatcher_savedependencies(&x->p_ob, d);
     write_carried_entries(&x->p_ob, d);
 }
