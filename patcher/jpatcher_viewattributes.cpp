@@ -41,7 +41,10 @@ t_kernel_err set_enablevscroll(t_jpatcher *x, t_object *, long count, t_atom *at
 
 t_kernel_err set_toolbarvisible(t_jpatcher *x, t_object *, long count, t_atom *atoms)
 {
-    return set_flag(x->p_toolbarvisible, count, atoms);
+    t_kernel_err err = set_flag(x->p_toolbarvisible, count, atoms);
+    if (!err)
+        jpatcher_patchernotify(&x->p_ob, gensym("toolbarvisible"));
+    return err;
 }
 
 t_kernel_err set_toolbarid(t_jpatcher *x, t_object *, long count, t_atom *atoms)
