@@ -90,9 +90,12 @@ juce::Image::PixelFormat pixel_format(t_jgraphics_format format);
 /* Gives an image surface its own toolkit graphics when it has none. */
 void surface_ensure_graphics(t_jsurface *s);
 t_jsurface *surface_wrapping(juce::Graphics &graphics, double width, double height);
-/* The image of PNG or JPEG file bytes; a null image for anything else,
-   for broken files and for sizes no surface may have. */
+/* The image of PNG, JPEG or GIF file bytes; a null image for anything
+   else, for broken files and for sizes no surface may have. */
 juce::Image decode_image(const void *bytes, size_t size);
+/* The first picture of GIF file bytes on its screen; a null image for
+   files that are not GIF or hold no picture. */
+juce::Image read_gif(const void *bytes, size_t size);
 /* The built-in stand-in image, PNG as base64 text. */
 const char *fallback_image_base64();
 /* Leaves the table of named surfaces; the last release of a named one. */
