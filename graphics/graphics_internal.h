@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "vyl/internal/jgraphics_juce.h"
@@ -53,6 +54,14 @@ struct _jpattern {
     /* Builds the fill for one drawing call; valid until the next call. */
     const juce::FillType &getFillType(const juce::AffineTransform &transform, double alpha);
     void clearFillType() { fill.reset(); }
+    /* Where a fill that does not repeat ends, in the coordinates the
+       transform maps to: an area, or whole pixels when it lies on them;
+       false for a fill that covers everything. */
+    struct Extent {
+        juce::Path area;
+        std::optional<juce::Rectangle<int>> pixels;
+    };
+    virtual bool getExtent(const juce::AffineTransform &, Extent &) const { return false; }
 
 protected:
     virtual juce::FillType makeFill(const juce::AffineTransform &transform) const = 0;
@@ -103,8 +112,19 @@ void surface_forget_name(t_jsurface *s);
 
 /* Drops the current source and clears the fill it left on the graphics. */
 void drop_source(State &state);
-/* Puts the source's fill for this alpha on the state's graphics. */
-void apply_source(const State &state, double alpha);
+/* Puts the source's fill for this alpha on the state's graphics for one
+   drawing call; a fill that ends somewhere (an image that does not repeat)
+   also keeps the drawing within its extent until the call is over. */
+class AppliedSource {
+public:
+    AppliedSource(const State &state, double alpha);
+    ~AppliedSource();
+    AppliedSource(const AppliedSource &) = delete;
+    AppliedSource &operator=(const AppliedSource &) = delete;
+
+private:
+    juce::Graphics *clipped_ = nullptr;
+};
 
 juce::AffineTransform transform_from_matrix(const t_jmatrix &m);
 void matrix_from_transform(const juce::AffineTransform &t, t_jmatrix *m);
