@@ -296,10 +296,27 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     t_dictionary *d = patcher_dictionary(argc, argv);
     if (owns_context && !creator)
         snapshots_setup(x, d);
-    if (d)
-        read_dictionary(x, d);
-    else if (argc > 0)
+    if (d) {
+        try {
+            read_dictionary(x, d);
+        } catch (...) {
+            // Memory ran out while the document was read: the patcher goes
+            // with what it made, and what its making set is put back.
+            pound_p->s_thing = bound_p;
+            _sym_(pound_B)->s_thing = x->p_creatingbox;
+            x->p_creatingpatcher = x->p_creatingbox = nullptr;
+            scheduler_set(previous);
+            if (owns_context)
+                eventcontext_end();
+            x->p_constructing = 0;
+            if (prototype)
+                jpatcher_setnextobexprototype(prototype);
+            object_free(&x->p_ob);
+            throw;
+        }
+    } else if (argc > 0) {
         read_oldform(x, creator, argc, argv);
+    }
     if (!x->p_awaitingpop)
         end_construction(x, bound_p);
     scheduler_set(previous);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -743,6 +744,48 @@ TEST_F(Loader, EveryDocumentSavedUneditedTwiceGivesTheSameBytes)
     }
     EXPECT_GE(saved, 18);
     path_removenamed(0, home.path().c_str());
+}
+
+// Memory that runs out in the middle of a document (a test box that
+// throws as the allocation does) fails that document alone: the load
+// answers nothing and says why, and every binding the reading set is put
+// back, the document and its patchers let go (the address checker's leak
+// report sees any left), whether the box stands in the file itself or in
+// an abstraction the file loads.
+TEST_F(Loader, MemoryRunningOutInADocumentFailsItAndPutsEverythingBack)
+{
+    static t_class *const oom = [] {
+        t_class *c = class_new("outofmemory", as_method(+[](t_symbol *, long, t_atom *) -> void * {
+                                   throw std::bad_alloc();
+                               }),
+                               nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+        class_register(gensym("box"), c);
+        return c;
+    }();
+    (void)oom;
+    const std::string failing = R"({"patcher":{"rect":[0,0,100,100],"boxes":[)"
+                                R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b"}},)"
+                                R"({"box":{"id":"obj-2","vylclass":"outofmemory"}}],)"
+                                R"("lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}}]}})";
+    write("failing.vylpat", failing);
+    write("outer.vylpat", nesting({"failing.vylpat"}));
+    for (const char *file : {"failing.vylpat", "outer.vylpat"}) {
+        SCOPED_TRACE(file);
+        vyl::console::clear();
+        t_object *const pd = gensym("#PD")->s_thing, *const p = gensym("#P")->s_thing, *const b = gensym("#B")->s_thing;
+        EXPECT_EQ(load(file), nullptr);
+        EXPECT_NE(rows_text().find("out of memory; the patcher is not loaded"), std::string::npos) << rows_text();
+        EXPECT_EQ(gensym("#PD")->s_thing, pd);
+        EXPECT_EQ(gensym("#P")->s_thing, p);
+        EXPECT_EQ(gensym("#B")->s_thing, b);
+        EXPECT_EQ(g_jpatcher_loaddepth, 0);
+    }
+    // The next load reads as any other.
+    write("fine.vylpat", nesting({}, 320));
+    t_object *fine = load("fine.vylpat");
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(width(fine), 320);
+    object_free(fine);
 }
 
 // Argument 0 of a patcher file used as an object is its unique number
