@@ -99,6 +99,10 @@ t_object *msg_linefromobjects(t_jpatcher *x, t_object *object1, t_object *object
                               t_atom_long inlet);
 void msg_freelinesconnectedto(t_jpatcher *x, t_object *box, t_atom_long freeit, t_object *object);
 
+/* A patcher made by a device load asks for the unfreeze of a frozen
+   device once that load is over (jpatcher_device.cpp). */
+void device_constructed(t_jpatcher *x);
+
 /* Removing and replacing (jpatcher_remove.cpp). */
 t_atom_long msg_remove(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);
 t_atom_long msg_deleteobj(t_jpatcher *x, t_object *box);

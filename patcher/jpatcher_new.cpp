@@ -319,6 +319,8 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     }
     if (!x->p_awaitingpop)
         end_construction(x, bound_p);
+    if (!creator)
+        device_constructed(x);
     scheduler_set(previous);
     if (owns_context)
         eventcontext_end();

@@ -220,11 +220,20 @@ collective)
     expect_lines "print: bang"
     ;;
 device)
-    # A frozen audio device: that same collective in its patcher block.
+    # A frozen audio device: that same collective in its patcher block.  The
+    # abstraction it carries runs from the collective; once the load is
+    # over the device is unfrozen, the abstraction written into the
+    # device's project folder (beside the device file, as the home has no
+    # documents folder).
     cp device.avyd "$home/x.avyd"
     run --headless --quit-after-load "$home/x.avyd"
     expect_status 0
-    expect_lines "print: bang"
+    [ "$(head -1 "$out")" = "print: bang" ] || fail "the carried abstraction did not print first"
+    expect_out "unfreezing device..."
+    expect_out "unfreeze complete"
+    [ -s "$home/x Project/coll_abs.vylpat" ] || fail "the carried abstraction was not written into the project folder"
+    cmp -s <(grep -o '"loadbang"' "$home/x Project/coll_abs.vylpat") <(echo '"loadbang"') ||
+        fail "the written abstraction is not the carried one"
     ;;
 safemode)
     run --headless --quit-after-load --safemode empty.vylpat

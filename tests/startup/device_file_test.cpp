@@ -16,6 +16,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/device_load.h"
+#include "vyl/internal/device_project.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
@@ -25,11 +26,13 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
+#include "vyl/path_names.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysfile.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/xpcoll.h"
+#include "vyl/qelem.h"
 
 namespace {
 
@@ -242,6 +245,57 @@ TEST_F(DeviceFiles, AFrozenDeviceLoadsFromItsCollective)
 
     // A patcher block that only looks like a collective.
     EXPECT_EQ(load("bad.avyd", block("ampf", "aaaa") + block("ptch", frozen.substr(0, 20))), nullptr);
+}
+
+TEST_F(DeviceFiles, AFrozenDeviceIsUnfrozenIntoItsProjectFolderOnceLoaded)
+{
+    // The project folder is named after the device file.
+    const struct {
+        const char *file;
+        const char *folder;
+    } names[] = {{"Bass.avyd", "Bass Project"}, {"two dots.v1.avyd", "two dots.v1 Project"}, {"noext", "noext Project"}};
+    for (const auto &n : names) {
+        const t_pathid project = device_project_folder(gensym(n.file), folder);
+        ASSERT_NE(project, 0) << n.file;
+        char name[MAX_PATH_CHARS] = {};
+        t_pathid parent = 0;
+        path_getname(project, name, &parent);
+        EXPECT_STREQ(name, n.folder);
+        EXPECT_EQ(device_project_folder(gensym(n.file), folder), project) << "the folder is made once";
+    }
+
+    const std::string abstraction = R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1",)"
+                                    R"("vylclass":"newobj","text":"loadbang"}}]}})";
+    const std::string main_patcher = R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1",)"
+                                     R"("vylclass":"newobj","text":"thawedabs"}}]}})";
+    t_xpcoll *w = nullptr;
+    ASSERT_EQ(xpcoll_beginwrite("thawed.vyf", folder, &w), 0);
+    for (const auto &[name, flags, text] :
+         {std::tuple{"main.vylpat", 0x11, main_patcher}, std::tuple{"thawedabs.vylpat", 0, abstraction}}) {
+        t_handle h = sysmem_newhandle(t_ptr_int(text.size()));
+        std::memcpy(*h, text.data(), text.size());
+        ASSERT_NE(xpcoll_addhandle(w, h, name, vyl_fourcc("JSON"), 0, 0, uint64_t(flags), 0), nullptr);
+        sysmem_freehandle(h);
+    }
+    ASSERT_EQ(xpcoll_endwrite(w), 0);
+    object_free(&w->c_ob);
+    const std::string frozen = file_contents(home.path() + "/thawed.vyf");
+
+    t_object *patcher = load("Thawed.avyd", block("ampf", "aaaa") + block("ptch", frozen));
+    ASSERT_NE(patcher, nullptr) << console_joined();
+    // While loading the device stays frozen: the unfreeze waits for the load's end.
+    EXPECT_NE(object_attr_getobj(patcher, gensym("collective")), nullptr);
+    EXPECT_FALSE(console_has("unfreezing device")) << console_joined();
+    sched_dequeue();
+    EXPECT_TRUE(console_has("unfreeze complete")) << console_joined();
+    EXPECT_EQ(object_attr_getobj(patcher, gensym("collective")), nullptr);
+    char project[MAX_PATH_CHARS] = {};
+    ASSERT_EQ(path_topathname(device_project_folder(gensym("Thawed.avyd"), folder), "", project), 0);
+    char posix[MAX_PATH_CHARS] = {};
+    path_nameconform(project, posix, PATH_STYLE_SLASH, PATH_TYPE_BOOT);
+    EXPECT_NE(file_contents(std::string(posix) + "/thawedabs.vylpat").find("\"loadbang\""), std::string::npos)
+        << posix;
+    object_free(patcher);
 }
 
 TEST_F(DeviceFiles, ADeviceTheVersionCheckRefusesMakesNoBox)

@@ -739,6 +739,14 @@ void jpatcher_set_showing_hooks(const t_jpatcher_showing_hooks *hooks);
 /* A new untitled patcher, unlocked and shown, its load bangs run. */
 t_object *jpatcher_newdefault(void);
 
+/* Unfreezing a frozen device's patcher: its collective writes the files
+   it carries out where they can be edited (the start-up's hook, filled at
+   start-up; without it nothing happens).  A device patcher made from a
+   frozen device asks for it once its load is over.  -1 when the patcher
+   has no collective or the unfreeze was refused. */
+long jpatcher_unfreeze(t_object *patcher);
+void jpatcher_set_unfreeze_hook(long (*unfreeze)(t_object *collective, t_object *patcher));
+
 VYL_EXTERN_C_END
 
 #ifdef __cplusplus
