@@ -61,6 +61,16 @@ juce::File folder_of(short path)
     return path ? VylApplication::getJuceFileFromVylPath(path, "") : juce::File();
 }
 
+/* The folder a panel starts in: the given one, else the user's documents
+   (their home when there is no such folder). */
+juce::File start_folder(short path)
+{
+    if (juce::File given = folder_of(path); given.isDirectory())
+        return given;
+    const juce::File documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    return documents.isDirectory() ? documents : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+
 juce::String title(const char *text, const char *fallback)
 {
     return juce::String::fromUTF8(text && *text ? text : fallback);
@@ -226,27 +236,80 @@ private:
     juce::TextButton open, cancel;
 };
 
+/* The browser's field for the file name: the one text field among its
+   own parts. */
+juce::TextEditor *name_field(juce::FileBrowserComponent &browser)
+{
+    for (juce::Component *child : browser.getChildren())
+        if (auto *field = dynamic_cast<juce::TextEditor *>(child))
+            return field;
+    return nullptr;
+}
+
+/* The save panel's window hands the keyboard it is given to the name
+   field, its name selected, so a new name is typed straight away and
+   Return saves; Escape cancels, as the open panel's does. */
+class SavePanelBox : public juce::FileChooserDialogBox {
+public:
+    SavePanelBox(const juce::String &heading, juce::FileBrowserComponent &browser)
+        : juce::FileChooserDialogBox(heading, {}, browser, true,
+                                     browser.findColour(juce::AlertWindow::backgroundColourId)),
+          field(name_field(browser))
+    {
+        if (field)
+            field->onEscapeKey = [this] { exitModalState(0); }; // the field takes the key itself
+    }
+    void focusGained(FocusChangeType) override
+    {
+        if (field)
+            field->grabKeyboardFocus();
+    }
+    bool keyPressed(const juce::KeyPress &key) override
+    {
+        if (key != juce::KeyPress::escapeKey)
+            return juce::FileChooserDialogBox::keyPressed(key);
+        exitModalState(0);
+        return true;
+    }
+
+private:
+    juce::TextEditor *field;
+};
+
+/* The file a person names in the save panel, or nothing when cancelled. */
+std::optional<juce::File> chosen_to_save(const juce::String &heading, const juce::File &proposed,
+                                         const juce::String &wildcards)
+{
+    const juce::WildcardFileFilter filter(wildcards, "*", {});
+    juce::FileBrowserComponent browser(
+        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles, proposed, &filter, nullptr);
+    SavePanelBox box(heading, browser);
+    box.centreWithDefaultSize(nullptr);
+    const PanelEditing editing;
+    if (box.runModalLoop() == 0)
+        return std::nullopt;
+    return browser.getSelectedFile(0);
+}
+
 long save_panel(char *name, short *path, uint32_t *type, const uint32_t *typelist, short numtypes, short start,
-                const char *defaultname, const char *prompt, const char *, long autoextension)
+                const char *defaultname, const char *prompt, const char *, long)
 {
     const std::vector<uint32_t> offered = vyl::app::save_panel_types(typelist, numtypes, defaultname);
-    juce::File folder = folder_of(start);
-    juce::File proposed = folder.getChildFile(juce::String::fromUTF8(defaultname ? defaultname : ""));
-    juce::FileChooser chooser(title(prompt, "Save"), proposed,
-                              patterns(offered.data(), static_cast<short>(offered.size())));
-    {
-        const PanelEditing editing;
-        if (!chooser.browseForFileToSave(true))
-            return 1;
-    }
-    juce::File chosen = chooser.getResult();
-    if (autoextension && chosen.getFileExtension().isEmpty() && !offered.empty()) {
+    const juce::File proposed =
+        start_folder(start).getChildFile(juce::String::fromUTF8(defaultname ? defaultname : ""));
+    std::optional<juce::File> chosen =
+        chosen_to_save(title(prompt, "Save"), proposed, patterns(offered.data(), static_cast<short>(offered.size())));
+    if (!chosen)
+        return 1;
+    // As a desktop's save panel does, a name typed without a suffix gets
+    // the suffix of the first type offered.
+    if (chosen->getFileExtension().isEmpty() && !offered.empty()) {
         t_symbol *suffix = nullptr;
         fileformat_typetofirstsuffix(offered.front(), &suffix);
         if (suffix && suffix->s_name[0])
-            chosen = chosen.withFileExtension(juce::String::fromUTF8(suffix->s_name));
+            chosen = chosen->withFileExtension(juce::String::fromUTF8(suffix->s_name));
     }
-    if (!split(chosen, false, name, path))
+    if (!split(*chosen, false, name, path))
         return 1;
     if (type)
         *type = vyl::app::saved_type(name, offered, typelist, numtypes, *type);
@@ -255,7 +318,7 @@ long save_panel(char *name, short *path, uint32_t *type, const uint32_t *typelis
 
 long folder_panel(short *path, short start)
 {
-    juce::FileChooser chooser("Choose Folder", folder_of(start));
+    juce::FileChooser chooser("Choose Folder", start_folder(start));
     {
         const PanelEditing editing;
         if (!chooser.browseForDirectory())
@@ -378,7 +441,7 @@ t_linklist *chosen_items(const std::vector<std::string> &paths)
 std::optional<std::vector<std::string>> cocoa_utils_do_openfiledialog(const char *title, short folder,
                                                                       const uint32_t *types, short count, long flags)
 {
-    OpenPanel panel(folder_of(folder), flags, open_panel_filters(types, count));
+    OpenPanel panel(start_folder(folder), flags, open_panel_filters(types, count));
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = juce::String::fromUTF8(title ? title : "");
     options.content.setNonOwned(&panel);

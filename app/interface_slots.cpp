@@ -18,8 +18,12 @@
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/interface_classes.h"
+#include "vyl/internal/jdatatest.h"
+#include "vyl/internal/jdataview.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
+#include "vyl/internal/jinspector.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/mgraphics.h"
@@ -61,6 +65,20 @@ void release_graphics(void *)
     bitwrap_quit();
 }
 
+/* The height-to-character-height ratio of the font at the size, which
+   converts the font sizes of documents of the old file version; 0 when the
+   font cannot be made. */
+double font_ratio(t_symbol *font, double size)
+{
+    t_jfont *made = font ? jfont_create(font->s_name, JGRAPHICS_FONT_SLANT_NORMAL, JGRAPHICS_FONT_WEIGHT_NORMAL, size)
+                         : nullptr;
+    if (!made)
+        return 0;
+    const double ratio = jfont_get_heighttocharheightratio(made);
+    jfont_destroy(made);
+    return ratio;
+}
+
 } // namespace
 
 void fill_interface_slots()
@@ -74,6 +92,13 @@ void fill_interface_slots()
     g_graphics_hooks.box_textfield = jbox_get_textfield;
     g_graphics_hooks.boxcolor_index = set_jrgba_from_boxcolor_index;
     interface_classes_fill("qd_initclass", qd_initclass);
+    // Old documents' font sizes are converted by the fonts themselves.
+    jpatcher_set_font_ratio_hook(font_ratio);
+    // The inspector lies above the boxes and the patchers it inspects.
+    interface_classes_fill("jinspector_initclass", jinspector_initclass);
+    // So do the data views and their demonstration boxes, in every run.
+    interface_classes_fill("jdataview_initclass", jdataview_initclass);
+    interface_classes_fill("jdatatest_initclass", jdatatest_initclass);
 #if VYL_APP_WINDOWED
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.

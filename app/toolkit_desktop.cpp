@@ -18,6 +18,7 @@
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
+#include "vyl/internal/jdatatree.h"
 #include "vyl/internal/jbox_paint.h"
 #include "vyl/internal/patcherview.h"
 
@@ -120,10 +121,16 @@ void fill_window_slots()
         {"calendar_init", calendar_init},
         {"boxlayer_initclass", boxlayer_initclass},
         // The patcher views live in windows too: the toolkit's shared parts
-        // first, then the view and its sidebar controller.
-        {"patcherview_initjuce", patcherview_initjuce},
+        // (the look and feel, then the private fonts) first, then the view
+        // and its sidebar controller.
+        {"patcherview_initjuce", [] {
+             patcherview_initjuce();
+             VylApplication::addPrivateFonts();
+         }},
         {"patcherview_initclass", patcherview_initclass},
         {"drawercontroller_initclass", drawercontroller_initclass},
+        // The data tree's view is a toolkit tree in a box of a patcher view.
+        {"jdatatree_initclass", jdatatree_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);

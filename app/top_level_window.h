@@ -140,7 +140,7 @@ bool jwind_isfloating(juce::TopLevelWindow *window);
 void install_toolkit_desktop();
 
 /* The windowed application's slots of the interface classes' order: the
-   window class and the stubs of the side windows. */
+   window class and the unavailable side windows and small boxes. */
 void fill_window_slots();
 
 } // namespace vyl::app

@@ -1,6 +1,6 @@
 // JSON reading and writing of a patcher-like document of about 16 MB:
 // 50,000 boxes (ids, class names, counts, rectangles, box texts) and
-// 50,000 patch lines, built as dictionaries here and written once to get
+// 50,000 patchlines, built as dictionaries here and written once to get
 // the text.  Reading is measured from text to the finished dictionary
 // (freeing it is measured on its own), writing from the dictionary to the
 // text.

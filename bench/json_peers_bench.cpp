@@ -42,7 +42,7 @@ namespace {
 
 // ---- the texts -------------------------------------------------------------
 
-// A patcher of boxes and patch lines, written by nlohmann's json (keys in
+// A patcher of boxes and patchlines, written by nlohmann's json (keys in
 // the order made, tab-indented, as Vyl writes its files), so that making the
 // text leaves Vyl's heaps untouched.
 std::string patcher_text(long boxes)

@@ -73,12 +73,6 @@ t_symbol *subpatcher_description(t_jbox *b, t_object *sub)
     return gensym(text.c_str());
 }
 
-t_symbol *object_class_name(t_jbox *b)
-{
-    t_object *object = (b ? jbox_get_object(&b->b_ob) : nullptr);
-    return object ? object_classname(object) : nullptr;
-}
-
 } // namespace
 
 void jbox_set_objectcount(long (*objectcount)(char *filename))
@@ -149,17 +143,6 @@ long jbox_containsbpatcher(t_jbox *b)
     if (!object)
         return 0;
     return object_classname(object) == _sym_(bpatcher) || (jpatcher_is_patcher(object) && isbpatcher(object));
-}
-
-long jbox_containsvsttilde(t_jbox *b)
-{
-    return object_class_name(b) == sym("vst~");
-}
-
-long jbox_containsvyltilde(t_jbox *b)
-{
-    t_symbol *cls = object_class_name(b);
-    return cls == sym("vyl~") || cls == sym("avyd~");
 }
 
 void jbox_swapme(t_jbox *b, t_object *replacement)

@@ -101,18 +101,6 @@ void jbox_grabfocus(t_jbox *b)
         object_method(b->b_patcher, gensym("grabfocus"), &b->b_ob);
 }
 
-void jbox_show_caption(t_jbox *b)
-{
-    if (b)
-        tell(b, "showcaption");
-}
-
-void jbox_hide_caption(t_jbox *b)
-{
-    if (b)
-        tell(b, "hidecaption");
-}
-
 t_symbol *vyl::boxes::unique_name(t_object *patcher, t_symbol *requested, t_object *self)
 {
     // Names past this length are refused rather than cut: a cut name could

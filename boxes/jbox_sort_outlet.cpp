@@ -82,13 +82,6 @@ t_object *jbox_inlet_loc(t_object *patcher, void *destination, double *x, double
     return b ? box : nullptr;
 }
 
-t_atom_long jbox_compare_inlets(t_object *patcher, t_dll *a, t_dll *b)
-{
-    if (!a || !b)
-        return 0;
-    return compare(locate(patcher, a), locate(patcher, b));
-}
-
 void jbox_sort_outlet(t_object *box, t_outlet *x)
 {
     if (!x)

@@ -521,12 +521,6 @@ t_object *jboxview_find_containedview(t_object *box, t_object *view)
     return r ? contained_of(r, view) : nullptr;
 }
 
-void jboxview_insert_containedview(t_object *box, t_object *view, t_object *contained)
-{
-    if (t_jboxview *r = record_of(box))
-        (*r->views)[view] = contained;
-}
-
 void jboxview_internal_newpatcherview(t_object *box, t_object *view)
 {
     if (!view || !jboxview_display_containingview(box))

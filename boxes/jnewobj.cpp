@@ -160,7 +160,7 @@ t_object *newest()
 
 /* Whether the box may hold the object.  Every object made by class is
    announced as the newest, so what an old "newobj" line finds may belong
-   to someone already: a box or a patch line of a patcher, a patcher that a
+   to someone already: a box or a patchline of a patcher, a patcher that a
    box holds already, that waits for its old text's "pop", or that holds
    this box itself (the patcher the box is in, or one around it).  Held by
    the box too, it would be freed twice, or from within itself. */

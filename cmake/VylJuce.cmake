@@ -12,9 +12,11 @@
 # (the event contexts of the message loop, the deferred repaints of native
 # windows, modal loops that let windows paint, the X modifier flags, the text
 # editor's selection notice and synchronous text, the popup menus' zoom,
-# centred placing, highlight callback, measuring and type-to-select, and the
+# centred placing, highlight callback, measuring and type-to-select, the
 # menu bar model's notices of highlighted items, closed menus and waiting
-# choices), and mends of faults that absurd drawings reached (a number's
+# choices, a table row's hover notices by column and a header column's
+# flags setter, and windows that ignore keys coming forward inactive on a
+# click), and mends of faults that absurd drawings reached (a number's
 # exponent and a rectangle's whole edges overflowing, glyph tables larger
 # than any surface, an overlapping copy in the edge table, an SVG path read
 # past its end).  With

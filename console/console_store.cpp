@@ -60,11 +60,6 @@ long class_index_count(t_vylwindow *store, t_symbol *classname)
     return found == store->class_index.end() ? 0 : found->second;
 }
 
-bool patcher_indexed(t_vylwindow *store, t_object *patcher)
-{
-    return store->patcher_index.count(patcher) != 0;
-}
-
 bool object_indexed(t_vylwindow *store, t_object *x)
 {
     return store->object_index.count(x) != 0;

@@ -4,18 +4,17 @@
  * entry names and sizes come from the archive, so they are checked here:
  * extraction plans every entry first and writes nothing when one is
  * refused, folders are made and files written by our own code (never
- * through a link, never outside the destination), and an entry must give
- * exactly the bytes it declares.
+ * through a link, never outside the destination, each replaced whole as
+ * every saved file is), and an entry must give exactly the bytes it
+ * declares.
  */
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,6 +27,7 @@
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/string_object.h"
+#include "vyl/internal/sysfile.h"
 #include "vyl/internal/zip.h"
 #include "vyl/charset.h"
 #include "vyl/path_names.h"
@@ -202,16 +202,17 @@ bool extract(vyl::zip::Reader &zip, const std::string &folder, const Planned &p)
         return fs::is_directory(target, ec);
     }
     fs::create_directories(target.parent_path(), ec);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out)
+    t_filehandle out = nullptr;
+    if (sysfile_openreplacing(target.c_str(), &out) != 0)
         return false;
     const vyl::zip::Entry &entry = zip.entries()[p.index];
     const bool read = zip.read(entry, [&](const char *data, size_t n) {
-        out.write(data, static_cast<std::streamsize>(n));
-        return bool(out);
+        t_ptr_size count = n;
+        return sysfile_write(out, &count, data) == 0 && count == n;
     });
-    out.close();
-    if (!read || !out)
+    if (!read)
+        sysfile_setfailed(out);
+    if (sysfile_close(out) != 0 || !read)
         return false;
     set_time(target.string(), entry.time);
     return true;
@@ -335,23 +336,9 @@ t_atom_long zip_zipext(zip_object *, const char *folder, const char *archive, co
     std::string source, target;
     if (!posix_of(folder, source) || !is_real_folder(source) || !posix_of(archive, target))
         return -1;
-    const std::string to = target + (suffix ? suffix : "");
-    // Written beside the archive and moved over it, so a failed write keeps an older one.
-    const size_t slash = to.rfind('/');
-    std::string temp = to.substr(0, slash + 1) + "." + to.substr(slash + 1) + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return -1;
-    fchmod(fd, 0644); // an archive anyone may read, as one written in place
-    close(fd);
-    vyl::zip::Writer writer(temp);
-    bool written = add_folder(writer, source, fs::path(source).filename().string() + "/");
-    written = writer.finish() && written;
-    if (!written || std::rename(temp.c_str(), to.c_str()) != 0) {
-        unlink(temp.c_str());
-        return -1;
-    }
-    return 0;
+    // A failed write keeps an older archive.
+    vyl::zip::Writer writer(target + (suffix ? suffix : ""));
+    return add_folder(writer, source, fs::path(source).filename().string() + "/") && writer.finish() ? 0 : -1;
 }
 
 } // namespace

@@ -104,18 +104,3 @@ t_kernel_err jsonwriter_write(t_jsonwriter *writer, const char *text)
         return -1;
     return vyl::json::writer_append(writer, text, std::strlen(text)) ? 0 : -1;
 }
-
-t_kernel_err jsonwriter_writeindent(t_jsonwriter *writer)
-{
-    if (!writer)
-        return -1;
-    const size_t width = vyl::json::writer_indent_width(writer);
-    return vyl::json::writer_append(writer, vyl::json::writer_tabs(), width) ? 0 : -1;
-}
-
-t_kernel_err jsonwriter_writeline(t_jsonwriter *writer, const char *text)
-{
-    if (jsonwriter_writeindent(writer) != 0 || jsonwriter_write(writer, text) != 0)
-        return -1;
-    return jsonwriter_write(writer, "\n");
-}

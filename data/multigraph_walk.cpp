@@ -99,14 +99,6 @@ t_hashtab *visited_table()
 
 } // namespace
 
-long multinode_iterfun_imp(t_multinode *x, long flags, t_multinode_walkfn fn, void *arg, t_hashtab *visited)
-{
-    if (!x || !fn)
-        return 0;
-    Walk w{flags, fn, arg, visited, {}};
-    return walk_level(w, x);
-}
-
 t_kernel_err multinode_iterfun(t_multinode *x, long flags, t_multinode_walkfn fn, void *arg)
 {
     if (!x || !fn)

@@ -27,6 +27,7 @@
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/sysfile.h"
+#include "vyl/internal/sysfile.h"
 #include "xml_internal.h"
 
 namespace {
@@ -522,15 +523,18 @@ t_kernel_err xmltree_document_writefile(t_xmltree_document *x, const char *name,
     if (!x || !name)
         return -1;
     t_filehandle file = nullptr;
-    if (path_createsysfile(name, path, vyl_fourcc("TEXT"), &file) != 0 || !file) {
-        object_error(nullptr, "xmltree_document_write: could not open file %s", name);
+    if (short err = path_createsysfile(name, path, vyl_fourcc("TEXT"), &file)) {
+        if (err != PATH_ERR_READ_ONLY) // a read-only file was said already
+            object_error(nullptr, "xmltree_document_write: could not open file %s", name);
         return -1;
     }
     x->filename = gensym(name);
     x->path = path;
     const t_kernel_err err = xmltree_document_do_write_tofilehandle(x, file, flags);
-    sysfile_close(file);
-    return err;
+    if (err)
+        sysfile_setfailed(file);
+    const t_kernel_err closed = sysfile_close(file); // the new file takes the old one's place
+    return err ? err : closed;
 }
 
 t_kernel_err xmltree_document_write(t_xmltree_document *x, t_symbol *, long argc, t_atom *argv)

@@ -14,6 +14,7 @@
 #include "vyl/internal/path.h"
 #include "vyl/internal/post.h"
 #include "vyl/sysfile.h"
+#include "vyl/internal/sysfile.h"
 #include "vyl/internal/yaml.h"
 #include "vyl/internal/types.h"
 
@@ -77,9 +78,10 @@ t_kernel_err yaml_write(yaml_object *x, t_dictionary *d, const char *filename, t
     if (err == 0) {
         t_ptr_size count = std::strlen(text);
         err = sysfile_write(file, &count, text);
-        sysfile_close(file);
+        const t_kernel_err closed = sysfile_close(file); // the new file takes the old one's place
+        err = err ? err : closed;
     }
-    if (err != 0)
+    if (err != 0 && err != PATH_ERR_READ_ONLY) // a read-only file was said already
         object_error(&x->ob, "cannot create %s", filename);
     sysmem_freeptr(text);
     return err;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 
+#include "vyl/internal/sysfile.h"
+
 namespace vyl::zip {
 
 namespace {
@@ -220,14 +222,32 @@ bool Reader::read(const Entry &e, const std::function<bool(const char *, size_t)
 
 Writer::Writer(const std::string &path)
 {
-    file_ = std::fopen(path.c_str(), "wb");
-    ok_ = file_ != nullptr;
+    ok_ = sysfile_openreplacing(path.c_str(), &file_) == 0;
 }
 
 Writer::~Writer()
 {
-    if (file_)
-        std::fclose(file_);
+    if (file_) {
+        sysfile_setfailed(file_); // never finished: the old archive stays
+        sysfile_close(file_);
+    }
+}
+
+bool Writer::put(const std::string &bytes)
+{
+    return put(bytes.data(), bytes.size());
+}
+
+bool Writer::put(const char *bytes, size_t size)
+{
+    t_ptr_size count = size;
+    return sysfile_write(file_, &count, bytes) == 0 && count == size;
+}
+
+int64_t Writer::position() const
+{
+    t_ptr_size at = 0;
+    return sysfile_getpos(file_, &at) == 0 ? static_cast<int64_t>(at) : -1;
 }
 
 bool Writer::add_folder(const std::string &name, std::time_t time)
@@ -248,7 +268,7 @@ bool Writer::add(const std::string &name, const std::string *source, std::time_t
     e.name = name;
     e.method = source ? kDeflated : kStored;
     e.time = time;
-    const off_t start = ftello(file_);
+    const int64_t start = position();
     if (start < 0 || static_cast<uint64_t>(start) >= 0xffffffff)
         return ok_ = false;
     e.local_header = static_cast<uint64_t>(start);
@@ -267,7 +287,7 @@ bool Writer::add(const std::string &name, const std::string *source, std::time_t
     put16(header, static_cast<uint32_t>(name.size()));
     put16(header, 0);
     header += name;
-    if (fwrite(header.data(), 1, header.size(), file_) != header.size())
+    if (!put(header))
         return ok_ = false;
     if (source) {
         FILE *in = std::fopen(source->c_str(), "rb");
@@ -295,7 +315,7 @@ bool Writer::add(const std::string &name, const std::string *source, std::time_t
                 z.avail_out = static_cast<uInt>(out.size());
                 deflate(&z, flush);
                 const size_t made = out.size() - z.avail_out;
-                if (fwrite(out.data(), 1, made, file_) != made)
+                if (!put(out.data(), made))
                     return ok_ = false;
                 e.compressed += made;
             } while (z.avail_out == 0);
@@ -307,8 +327,8 @@ bool Writer::add(const std::string &name, const std::string *source, std::time_t
         put32(known, e.crc);
         put32(known, static_cast<uint32_t>(e.compressed));
         put32(known, static_cast<uint32_t>(e.size));
-        if (fseeko(file_, start + 14, SEEK_SET) != 0 || fwrite(known.data(), 1, known.size(), file_) != known.size() ||
-            fseeko(file_, 0, SEEK_END) != 0)
+        if (sysfile_setpos(file_, SYSFILE_FROMSTART, start + 14) != 0 || !put(known) ||
+            sysfile_setpos(file_, SYSFILE_FROMLEOF, 0) != 0)
             return ok_ = false;
     }
     entries_.push_back(std::move(e));
@@ -319,7 +339,7 @@ bool Writer::finish()
 {
     if (!ok_ || entries_.size() > 0xffff)
         return false;
-    const off_t start = ftello(file_);
+    const int64_t start = position();
     std::string directory;
     for (const Entry &e : entries_) {
         uint16_t dos_time, dos_date;
@@ -355,9 +375,10 @@ bool Writer::finish()
     put32(end, static_cast<uint32_t>(start));
     put16(end, 0);
     const bool written = start >= 0 && static_cast<uint64_t>(start) + directory.size() < 0xffffffff &&
-                         fwrite(directory.data(), 1, directory.size(), file_) == directory.size() &&
-                         fwrite(end.data(), 1, end.size(), file_) == end.size();
-    const bool closed = std::fclose(file_) == 0;
+                         put(directory) && put(end);
+    if (!written)
+        sysfile_setfailed(file_);
+    const bool closed = sysfile_close(file_) == 0; // the new archive takes the old one's place
     file_ = nullptr;
     ok_ = false;
     return written && closed;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "vyl/sysfile.h"
+
 namespace vyl::zip {
 
 struct Entry {
@@ -61,7 +63,8 @@ private:
 
 class Writer {
 public:
-    /* Writes a new archive at path (created or emptied). */
+    /* Writes a new archive that replaces the file at the path once
+       finished (a failed or unfinished one leaves the old file). */
     explicit Writer(const std::string &path);
     ~Writer();
     Writer(const Writer &) = delete;
@@ -75,13 +78,16 @@ public:
     bool add_folder(const std::string &name, std::time_t time);
     /* A file entry, deflated, read from source as it is written. */
     bool add_file(const std::string &name, const std::string &source, std::time_t time);
-    /* Writes the central directory and closes the file; false when any
-       write failed. */
+    /* Writes the central directory and puts the archive in the file's
+       place; false when any write failed. */
     bool finish();
 
 private:
     bool add(const std::string &name, const std::string *source, std::time_t time);
-    FILE *file_ = nullptr;
+    bool put(const std::string &bytes);
+    bool put(const char *bytes, size_t size);
+    int64_t position() const;
+    t_filehandle file_ = nullptr;
     bool ok_ = false;
     std::vector<Entry> entries_;
 };

@@ -9,7 +9,8 @@
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/atom_format.h"
-#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attr_query.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -28,17 +29,12 @@ t_kernel_err empty_text(long *textsize, char **text)
     return *text ? KERNEL_ERR_NONE : KERNEL_ERR_OUT_OF_MEM;
 }
 
-/* Whether the attribute is edited as one symbol, so its text has no
-   quotes: its style says so, or, without a style, its single value's type. */
-bool edited_as_one_symbol(t_object *x, t_symbol *attrname, t_object *attr)
+/* An attribute edited as one symbol shows its text without quotes. */
+bool edited_as_one_symbol(t_object *x, t_symbol *attrname)
 {
-    static t_symbol *const style = gensym("style");
-    static t_symbol *const onesymbol = gensym("text_onesymbol");
     static t_symbol *const large = gensym("text_large_onesymbol");
-    if (t_symbol *s = object_attr_attr_getsym(x, attrname, style); s && *s->s_name)
-        return s == onesymbol || s == large;
-    const auto size = reinterpret_cast<t_atom_long>(object_method(attr, gensym("getsize")));
-    return size <= 1 && static_cast<t_symbol *>(object_method(attr, gensym("gettype"))) == onesymbol;
+    t_symbol *editor = object_attr_geteditortype(x, attrname);
+    return editor == _sym_(text_onesymbol) || editor == large;
 }
 
 t_kernel_err text_of_object(t_object *o, t_symbol *attrname, t_atom *atoms, long *textsize, char **text)
@@ -56,7 +52,7 @@ t_kernel_err text_of_object(t_object *o, t_symbol *attrname, t_atom *atoms, long
 t_kernel_err text_of_value(t_object *x, t_symbol *attrname, long count, t_atom *atoms, long *textsize, char **text)
 {
     t_object *attr = object_attr_get(x, attrname);
-    const long flags = attr && edited_as_one_symbol(x, attrname, attr) ? k_bare_symbols : k_plain;
+    const long flags = edited_as_one_symbol(x, attrname) ? k_bare_symbols : k_plain;
     static t_symbol *const gettext = gensym("gettext");
     if (attr && zgetfn(attr, gettext)) {
         object_method(attr, gettext, object_attr_gettarget(x, attrname), textsize, text,

@@ -281,13 +281,6 @@ void filekind_getnames(long *count, t_symbol ***names)
     symbolarray_sort(*count, *names);
 }
 
-void filekind_seticonfileforname(t_symbol *kind, t_symbol *file)
-{
-    std::lock_guard<std::mutex> lock(s_mutex);
-    if (Kind *k = kind ? kind_named(kind, false) : nullptr; k && file)
-        k->iconfile = file;
-}
-
 t_symbol *filekind_geticonfileforname(t_symbol *kind)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
@@ -323,18 +316,6 @@ void filekind_vylclass(t_class *c)
         return;
     class_addmethod(c, as_method(filekind_define), "definekind", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(+[](t_object *) { filekind_dump(); }), "dumpkinds", 0);
-}
-
-void filekind_gettypeandsuffix(const char *name, t_pathid path, t_symbol **type, t_symbol **suffix)
-{
-    t_fourcc code = 0;
-    std::string text;
-    if (name)
-        type_and_suffix(name, path, code, text);
-    if (type)
-        *type = code ? gensym(code_text(code).c_str()) : gensym("");
-    if (suffix)
-        *suffix = gensym(text.c_str());
 }
 
 } // extern "C"

@@ -172,16 +172,6 @@ long fontinfo_getencoding(short)
     return 0;
 }
 
-long fontinfo_makefile(void)
-{
-    return 0;
-}
-
-long fontinfo_makecode(void)
-{
-    return 0;
-}
-
 char fontinfo_prefcheckencoding(void)
 {
     return s_check_encoding;

@@ -169,17 +169,12 @@ short path_overwritefile(const char *source, short path, const char *target, t_f
         error("%s: error %d renaming file", source, err);
         return vyl::files::fail(err);
     }
-    /* Replacing by rename would get past a read-only file in a writable
-       folder: such a file refuses like a read-only folder. */
-    short err = vyl::files::read_only(to) ? EACCES : 0;
-    t_filehandle out = err ? nullptr : vyl::files::replacing_handle(to, &err);
+    short err = 0;
+    t_filehandle out = vyl::files::replacing_handle(to, &err);
     if (!out) {
         close(in);
-        if (err == EACCES || err == EROFS || err == EPERM) {
-            error("%s: file is read-only", target);
-            return vyl::files::fail(PATH_ERR_READ_ONLY);
-        }
-        error("%s: error %d creating file", target, err);
+        if (err != PATH_ERR_READ_ONLY) // a read-only file was said already
+            error("%s: error %d creating file", target, err);
         return vyl::files::fail(err);
     }
     const bool copied = vyl::files::copy_descriptor(in, out);

@@ -130,26 +130,4 @@ long path_removefiles(t_atomarray *names)
     return 0;
 }
 
-long path_addfolders(t_atomarray *names)
-{
-    t_object *application = gensym("vyl")->s_thing;
-    if (!path_getcache() || !application)
-        return 0;
-    long added = 0;
-    each_name(names, [&](const char *pathname) {
-        t_pathid folder = 0;
-        char name[MAX_PATH_CHARS];
-        if (path_frompathname(pathname, &folder, name) != 0 || name[0] || !path_canaddpath(folder))
-            return;
-        const std::string text = pathname;
-        const std::string label = text.substr(text.rfind('/') + 1);
-        t_atom args[2];
-        atom_setsym(args, gensym(pathname));
-        atom_setsym(args + 1, gensym(label.c_str()));
-        object_method_typed(application, gensym("setsearchpath"), label.empty() ? 1 : 2, args, nullptr);
-        ++added;
-    });
-    return added;
-}
-
 } // extern "C"

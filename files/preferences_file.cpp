@@ -24,6 +24,7 @@
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/sysfile.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/strings.h"
@@ -38,6 +39,7 @@
 #include "preferences_internal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -366,9 +368,8 @@ void keep_unreadable()
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return;
-    std::filesystem::rename(file, file + ".bad", ec);
-    if (ec)
-        error("%s could not be read and could not be kept: %s", kPreferencesFile, ec.message().c_str());
+    if (t_kernel_err err = sysfile_setaside(file.c_str()))
+        error("%s could not be read and could not be kept: %s", kPreferencesFile, std::strerror(int(-err)));
     else
         error("%s could not be read; it is kept as %s.bad", kPreferencesFile, kPreferencesFile);
 }

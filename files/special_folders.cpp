@@ -294,14 +294,4 @@ t_pathid path_systemvylfolder(void)
     return s_shared.path;
 }
 
-short cocoa_utils_appsupportfolderpath(t_pathid *path)
-{
-    t_pathid found = vyl::files::folder_id(vyl::files::appsupport_folder(), true);
-    if (!found)
-        return -1;
-    if (path)
-        *path = found;
-    return 0;
-}
-
 } // extern "C"

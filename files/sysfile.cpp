@@ -277,12 +277,12 @@ t_kernel_err sysfile_close(t_filehandle file)
     if (!file)
         return KERNEL_ERR_INVALID_PTR;
     t_kernel_err err = 0;
-    if (is_memory(file))
+    if (file->sf_replaces)
+        err = vyl::files::finish_replacing(file);
+    else if (is_memory(file))
         close_memory(file);
     else if (!(file->sf_flags & SYSFILE_NOCLOSE) && close(file->sf_refnum) != 0)
         err = vyl::files::system_error();
-    if (file->sf_replaces)
-        err = vyl::files::finish_replacing(file, err);
     if (file->sf_owner)
         object_method(file->sf_owner, gensym("fclose"));
     delete file;

@@ -44,11 +44,13 @@ t_filehandle handle_for(int fd);
 bool read_only(const std::string &target);
 /* A handle writing a temporary file next to `target` (the file a symbolic
    link names), which replaces the target when the handle closes without a
-   failed write; a read-only target is refused with EACCES. */
+   failed write; a read-only target is refused, posted and answered with
+   PATH_ERR_READ_ONLY, another failure with the system's error number. */
 t_filehandle replacing_handle(const std::string &target, short *err);
-/* Renames a replacing handle's temporary over its target (with the
-   target's permission bits) or removes it after a failure; 0 or a code. */
-t_kernel_err finish_replacing(t_filehandle file, t_kernel_err closing);
+/* Closes a replacing handle: its temporary file flushed to disk and
+   renamed over its target (with the target's permission bits), or
+   removed after a failure; 0 or a code. */
+t_kernel_err finish_replacing(t_filehandle file);
 /* Copies everything left to read from a descriptor into a handle; false
    when a read or a write fails. */
 bool copy_descriptor(int from, t_filehandle to);

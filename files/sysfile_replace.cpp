@@ -1,12 +1,15 @@
 /*
- * Replacing whole files safely: the new contents go to a temporary file in
- * the same folder, which is renamed over the old file only when every write
- * succeeded, with the old file's permission bits.  A failed or interrupted
- * write leaves the old file whole.  A symbolic link is followed, so the
- * file it names is replaced and the link stays; a file its owner made
- * read-only is refused, though a rename in a writable folder could get
- * past it.  The temporary file's name holds the process id, so the next
- * save of the file removes what a killed process left behind.
+ * Replacing whole files: the one way every saver of Vyl writes a file.  The
+ * new contents go to a temporary file in the same folder, which is flushed
+ * to disk and renamed over the old file only when every write succeeded,
+ * with the old file's permission bits; a failed or interrupted write
+ * leaves the old file whole and removes the temporary file.  A symbolic
+ * link is followed (at most 40 hops), so the file it names is replaced
+ * and the link stays.  A file its owner made read-only is refused, though
+ * a rename in a writable folder could get past it, and so is a file in a
+ * folder this process may not write.  The temporary file's name holds the
+ * process id, so the next save of the file removes what a killed process
+ * left behind.
  */
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,19 +27,24 @@
 #include <vector>
 
 #include "sysfile_internal.h"
-#include "vyl/internal/path.h"
-#include "vyl/internal/special_folders.h"
-#include "vyl/internal/strings.h"
-#include "vyl/internal/sysdateformat.h"
-#include "vyl/internal/system_hooks.h"
+#include "vyl/internal/path_folder.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/sysfile.h"
 
 namespace {
+
+constexpr int kMostLinks = 40;
+
+std::string name_of(const std::string &target)
+{
+    size_t slash = target.rfind('/');
+    return slash == std::string::npos ? target : target.substr(slash + 1);
+}
 
 /* The start of the names of the target's temporary files: ".<name>.". */
 std::string temporary_prefix(const std::string &target)
 {
-    size_t slash = target.rfind('/');
-    return "." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+    return "." + name_of(target) + ".";
 }
 
 std::string folder_of(const std::string &target)
@@ -72,23 +80,24 @@ void remove_stale_temporaries(const std::string &target)
     closedir(dir);
 }
 
-/* What a save of `target` replaces: the file a symbolic link names (a
-   dangling link names a file still to be made), else the target. */
-std::string followed(const std::string &target)
+/* What a save of `target` replaces, in `out`: the file a symbolic link
+   names (a dangling link names a file still to be made), else the target;
+   false for a chain of links too long to be followed. */
+bool followed(const std::string &target, std::string &out)
 {
-    std::string current = target;
-    for (int hops = 0; hops < 40; ++hops) {
+    out = target;
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
         struct stat st;
-        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
+        if (lstat(out.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
         std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
-        ssize_t n = readlink(current.c_str(), link.data(), link.size() - 1);
+        ssize_t n = readlink(out.c_str(), link.data(), link.size() - 1);
         if (n <= 0)
-            return current;
+            return true;
         std::string next(link.data(), static_cast<size_t>(n));
-        current = next[0] == '/' ? next : folder_of(current) + next;
+        out = next[0] == '/' ? next : folder_of(out) + next;
     }
-    return current;
+    return false;
 }
 
 /* The permission bits a new file gets: those of the old file, or what the
@@ -101,6 +110,28 @@ mode_t mode_for(const std::string &target)
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+bool refused_by_folder(int err)
+{
+    return err == EACCES || err == EROFS || err == EPERM;
+}
+
+short refuse_read_only(const std::string &requested)
+{
+    error("%s: file is read-only, not saved", name_of(requested).c_str());
+    return PATH_ERR_READ_ONLY;
+}
+
+/* Opens the temporary file beside `target`: its descriptor, or -1 with
+   errno set. */
+int open_temporary(const std::string &target, std::vector<char> &name)
+{
+    const std::string pattern = temporary_next_to(target);
+    name.assign(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    errno = 0;
+    return mkostemp(name.data(), O_CLOEXEC);
 }
 
 } // namespace
@@ -122,19 +153,21 @@ bool read_only(const std::string &target)
 
 t_filehandle replacing_handle(const std::string &requested, short *err)
 {
-    const std::string target = followed(requested);
-    if (read_only(target)) {
-        *err = EACCES;
+    std::string target;
+    if (!followed(requested, target)) {
+        *err = ELOOP;
         return nullptr;
     }
     remove_stale_temporaries(target);
-    std::string pattern = temporary_next_to(target);
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    errno = 0;
-    int fd = mkstemp(name.data());
+    if (read_only(target)) {
+        *err = refuse_read_only(requested);
+        return nullptr;
+    }
+    std::vector<char> name;
+    int fd = open_temporary(target, name);
     if (fd < 0) {
-        *err = static_cast<short>(errno ? errno : EIO);
+        const int failed = errno ? errno : EIO;
+        *err = refused_by_folder(failed) ? refuse_read_only(requested) : static_cast<short>(failed);
         return nullptr;
     }
     t_filehandle f = handle_for(fd);
@@ -153,17 +186,20 @@ t_filehandle replacing_handle(const std::string &requested, short *err)
     return f;
 }
 
-t_kernel_err finish_replacing(t_filehandle file, t_kernel_err closing)
+t_kernel_err finish_replacing(t_filehandle file)
 {
     const std::string target = *file->sf_replaces, temporary = *file->sf_temporary;
     delete file->sf_replaces;
     delete file->sf_temporary;
     file->sf_replaces = file->sf_temporary = nullptr;
-    t_kernel_err err = closing;
-    if (!err && file->sf_failed)
-        err = KERNEL_ERR_GENERIC;
+    const int fd = file->sf_refnum;
     errno = 0;
-    if (!err && (chmod(temporary.c_str(), mode_for(target)) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0))
+    t_kernel_err err = file->sf_failed ? KERNEL_ERR_GENERIC : 0;
+    if (!err && (fsync(fd) != 0 || fchmod(fd, mode_for(target)) != 0))
+        err = system_error();
+    if (close(fd) != 0 && !err)
+        err = system_error();
+    if (!err && std::rename(temporary.c_str(), target.c_str()) != 0)
         err = system_error();
     if (err)
         unlink(temporary.c_str());
@@ -171,3 +207,43 @@ t_kernel_err finish_replacing(t_filehandle file, t_kernel_err closing)
 }
 
 } // namespace vyl::files
+
+extern "C" {
+
+t_kernel_err sysfile_openreplacing(const char *posix, t_filehandle *out)
+{
+    if (!out)
+        return KERNEL_ERR_INVALID_PTR;
+    *out = nullptr;
+    if (!posix || !*posix)
+        return -ENOENT;
+    short err = 0;
+    *out = vyl::files::replacing_handle(posix, &err);
+    return *out ? 0 : err == PATH_ERR_READ_ONLY ? err : -static_cast<t_kernel_err>(err);
+}
+
+t_kernel_err sysfile_replace(const char *posix, const void *bytes, t_ptr_size count)
+{
+    t_filehandle file = nullptr;
+    if (t_kernel_err err = sysfile_openreplacing(posix, &file))
+        return err;
+    t_ptr_size written = count;
+    t_kernel_err err = count ? sysfile_write(file, &written, bytes) : 0;
+    if (!err && written != count)
+        err = KERNEL_ERR_GENERIC;
+    if (err)
+        file->sf_failed = true;
+    t_kernel_err closed = sysfile_close(file);
+    return err ? err : closed;
+}
+
+t_kernel_err sysfile_setaside(const char *posix)
+{
+    if (!posix || !*posix)
+        return -ENOENT;
+    errno = 0;
+    const std::string bad = std::string(posix) + ".bad";
+    return std::rename(posix, bad.c_str()) == 0 ? 0 : vyl::files::system_error();
+}
+
+} // extern "C"

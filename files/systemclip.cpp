@@ -10,7 +10,6 @@
 namespace {
 
 t_systemclip_hooks s_hooks = {};
-std::atomic<long> s_patcher_contexts{0};
 
 } // namespace
 
@@ -71,16 +70,6 @@ long systemclip_changenumber(void)
 long systemclip_privatechangenumber(void)
 {
     return 0;
-}
-
-void systemclip_beginpatchercontext(void)
-{
-    ++s_patcher_contexts;
-}
-
-void systemclip_endpatchercontext(void)
-{
-    --s_patcher_contexts;
 }
 
 long systemclip_clear(void)

@@ -147,8 +147,8 @@ short textpreferences_close(void *doc, const char *name, short path)
     t_kernel_err err = sysfile_write(file, &count, text.data());
     if (err == 0)
         sysfile_seteof(file, count);
-    sysfile_close(file);
-    return static_cast<short>(err);
+    const t_kernel_err closed = sysfile_close(file); // the new file takes the old one's place
+    return static_cast<short>(err ? err : closed);
 }
 
 short textpreferences_read(const char *name, short path, short fallback)

@@ -2,7 +2,8 @@
  * Image surfaces and files: the table of surfaces named after files,
  * loading from files, bytes, base64 text and bundle resources, and
  * writing PNG and JPEG files, bytes and base64 text.  A file written
- * replaces the old one only once it is whole.
+ * replaces the old one only once it is whole, and a read-only one is
+ * refused.
  */
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/sysfile.h"
 
 namespace {
 
@@ -153,8 +155,8 @@ bool encode(const juce::Image &image, long type, juce::OutputStream &out, long d
     return false;
 }
 
-/* Writes beside the file and renames over it, so that a write that fails
-   (a full disk, a size limit) keeps the old file. */
+/* Encodes the image whole before the file is replaced, as every saved
+   file is: a failure (a full disk, a size limit) keeps the old file. */
 long write_file(t_jsurface *s, const char *name, t_pathid path, long type, long dpi)
 {
     if (!s || !s->image.isValid() || !name)
@@ -162,16 +164,10 @@ long write_file(t_jsurface *s, const char *name, t_pathid path, long type, long 
     const std::string posix = posix_path(path, name, false);
     if (posix.empty())
         return -1;
-    juce::TemporaryFile temporary(file_at(posix), juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out(temporary.getFile(), 32768);
-        if (out.failedToOpen() || !encode(s->image, type, out, dpi))
-            return -1;
-        out.flush();
-        if (out.getStatus().failed())
-            return -1;
-    }
-    return temporary.overwriteTargetFileWithTemporary() ? 0 : -1;
+    juce::MemoryOutputStream bytes;
+    if (!encode(s->image, type, bytes, dpi))
+        return -1;
+    return sysfile_replace(posix.c_str(), bytes.getData(), bytes.getDataSize()) == 0 ? 0 : -1;
 }
 
 /* The built-in stand-in, decoded once per call (it is rarely needed). */

@@ -4,8 +4,8 @@
  * since its previous post.  Rows carry the print's name ("postname"): the
  * console shows the class name for a print named print.  A print may be
  * sent to from any thread; the console queues rows and stores them on the
- * main thread.  The popup bubble at the box, the stand-alone console on
- * double-click and the context menu's "Show Output" come with the editor.
+ * main thread.  A print shows no popup bubble at its box, and neither a
+ * double-click nor a context menu opens the console from it.
  */
 #include <cstdio>
 #include <string>

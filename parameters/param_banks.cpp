@@ -1,9 +1,8 @@
 /*
- * The parameter banks of a hub, in least form: numbered banks of a name and
- * eight parameter slots ("-" for an empty one), changed by the patcher
- * controller when it performs, undoes or redoes a bank edit.  The banks
- * window, the saved form and the banks made from mapping indexes come with
- * the rest of the banks.
+ * The parameter banks of a hub: numbered banks of a name and eight
+ * parameter slots ("-" for an empty one), changed by the patcher
+ * controller when it performs, undoes or redoes a bank edit.  Banks have
+ * no window and no saved form, and none is made from mapping indexes.
  */
 #include <array>
 #include <map>

@@ -797,8 +797,3 @@ t_atom_long jboxgroup_groupnewobjects(t_object *patcher, t_object *view)
     sysmem_freeptr(atoms);
     return result;
 }
-
-t_atom_long patcherview_newgroup_fromnewobjects(t_object *view)
-{
-    return view ? jboxgroup_groupnewobjects(patcherview_get_patcher(view), view) : -1;
-}

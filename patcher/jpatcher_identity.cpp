@@ -182,6 +182,9 @@ void jpatcher_filename(t_object *patcher, const char *name, short path)
     else
         x->p_filename = gensym(name);
     vyl::patcher::filewatch_follow_file(x);
+    // Its windows show the new name and file.
+    jpatcher_patchernotify(&x->p_ob, gensym("filepath"));
+    jpatcher_patchernotify(&x->p_ob, _sym_(title));
 }
 
 void jpatcher_getdescription(t_object *patcher, char *text, long size)

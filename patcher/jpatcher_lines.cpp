@@ -1,5 +1,5 @@
 /*
- * Making and ending patch lines through the patcher: "connect" (box atoms
+ * Making and ending patchlines through the patcher: "connect" (box atoms
  * or box-list indexes, an optional fifth atom for hidden or a palette
  * colour), "fasten" (connect, then mid-points), "disconnect",
  * "sendpatchline", "newpatchline" from a saved line dictionary, and the

@@ -1,5 +1,5 @@
 /*
- * Monikers: small read-only dictionaries that name a box, a patch line or
+ * Monikers: small read-only dictionaries that name a box, a patchline or
  * a patcher by ids, so that undo and redo, which free and re-make the
  * objects, can find them again.  Making one for an object, finding the
  * object one names, and telling whether two name the same thing.  A

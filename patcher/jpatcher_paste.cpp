@@ -1,7 +1,7 @@
 /*
  * Pasting a patcher dictionary into a patcher: its styles and parameters
  * first, then every entry of "boxes" becomes a box ("newobject"), every
- * entry of "lines" a patch line, and "boxgroups" groups of the new boxes.
+ * entry of "lines" a patchline, and "boxgroups" groups of the new boxes.
  * While the paste runs the patcher records the ids it had to change, so
  * that the lines find the boxes they were saved with.  Pasting another
  * patcher's contents writes them first, as a copy would.  And the

@@ -235,7 +235,7 @@ void loadbang_resume();
    (no folder) is known, so the answer is empty. */
 t_symbol *file_folder_pathname(short path);
 
-/* Patch lines (jpatchline.cpp). */
+/* Patchlines (jpatchline.cpp). */
 void patchline_set_hidden(t_object *line, bool hidden);
 void patchline_set_color(t_object *line, const t_jrgba &color);
 void patchline_set_midpoints(t_object *line, long count, const t_pt *points);

@@ -1,19 +1,13 @@
 /*
- * Saving a patcher to its file: the document built, written as JSON text,
- * and the patcher given the file's name and folder.  The text goes to a
- * temporary file in the same folder, which is synced and then renamed
- * over the document, so a crash or a full disk in the middle leaves the
- * old document whole; a failed write is reported, the temporary file
- * removed, and the patcher keeps its name, folder and "dirty" flag.
+ * Saving a patcher to its file: the document built, written as JSON text
+ * through the file layer's replacing of whole files (so a crash or a full
+ * disk in the middle leaves the old document whole, and a read-only one
+ * is refused), and the patcher given the file's name and folder.  A failed
+ * write is reported and the patcher keeps its name, folder and "dirty"
+ * flag.
  */
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "jpatcher_messages.h"
 #include "jpatcher_record.h"
@@ -29,6 +23,7 @@
 #include "vyl/internal/post.h"
 #include "vyl/internal/preferences.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/sysfile.h"
 
 using vyl::patcher::as_patcher;
 
@@ -67,56 +62,6 @@ t_handle document_text(t_object *patcher)
     return text;
 }
 
-int write_all(int fd, const char *bytes, size_t size)
-{
-    while (size > 0) {
-        ssize_t done = ::write(fd, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return done < 0 ? errno : EIO;
-        bytes += done;
-        size -= static_cast<size_t>(done);
-    }
-    return 0;
-}
-
-/* The document keeps its permissions; a new one gets those an ordinary
-   created file would. */
-mode_t mode_for(const std::string &target)
-{
-    struct stat info;
-    if (::stat(target.c_str(), &info) == 0)
-        return info.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-/* Writes the bytes to a temporary file beside `target` and renames it
-   over `target`; 0 or the error number. */
-int replace_file(const std::string &target, const char *bytes, size_t size)
-{
-    size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = folder + "/." + base + ".saving-XXXXXX";
-    int fd = ::mkstemp(&temporary[0]);
-    if (fd < 0)
-        return errno;
-    int err = write_all(fd, bytes, size);
-    if (!err && ::fsync(fd) != 0)
-        err = errno;
-    ::fchmod(fd, mode_for(target));
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err && ::rename(temporary.c_str(), target.c_str()) != 0)
-        err = errno;
-    if (err)
-        ::unlink(temporary.c_str());
-    return err;
-}
-
 bool is_plain_name(const char *name)
 {
     return name && name[0] && !std::strchr(name, '/') && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
@@ -147,9 +92,9 @@ int write_document(t_object *patcher, const char *name, short path)
     t_handle text = document_text(patcher);
     if (!text)
         return ENOMEM;
-    int err = replace_file(full, *text, std::strlen(*text));
+    t_kernel_err err = sysfile_replace(full, *text, std::strlen(*text));
     sysmem_freehandle(text);
-    return err;
+    return static_cast<int>(err);
 }
 
 void remember_in_path_cache(t_object *patcher, const char *name, short path)
@@ -162,10 +107,10 @@ void remember_in_path_cache(t_object *patcher, const char *name, short path)
 
 /* After a successful write: the patcher takes the file when it is its
    own (a subpatcher saved under a new file keeps its identity). */
-void take_file(t_jpatcher *x, const char *name, short path, bool rename)
+void take_file(t_jpatcher *x, const char *name, short path, bool another)
 {
     x->p_converted = 0;
-    if (x->p_editedabstraction || !rename || !jpatcher_getparentpatcher(&x->p_ob)) {
+    if (x->p_editedabstraction || !another || !jpatcher_getparentpatcher(&x->p_ob)) {
         jpatcher_filename(&x->p_ob, name, path);
         vyl::patcher::mark_saved(x);
         // Its windows drop their unsaved mark.
@@ -173,7 +118,7 @@ void take_file(t_jpatcher *x, const char *name, short path, bool rename)
     }
 }
 
-bool is_rename(t_jpatcher *x, const char *name, short path)
+bool is_another_file(t_jpatcher *x, const char *name, short path)
 {
     return !x->p_filename || x->p_filename->s_name[0] == 0 || std::strcmp(x->p_filename->s_name, name) != 0 ||
            path != x->p_path;
@@ -204,17 +149,18 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
             return 0;
         }
     }
-    bool rename = is_rename(x, name, path);
+    bool another = is_another_file(x, name, path);
     vyl::patcher::filewatch_before_save(x, name, path);
     int err = write_document(patcher, name, path);
     x->p_savingview = nullptr;
     if (err) {
         vyl::patcher::filewatch_after_save(x, name, path, false);
-        object_error(patcher, "jpatcher_saveto: error %d writing %s", err, name);
+        if (err != PATH_ERR_READ_ONLY) // a read-only file was said already
+            object_error(patcher, "jpatcher_saveto: error %d writing %s", err, name);
         return err;
     }
     remember_in_path_cache(patcher, name, path);
-    take_file(x, name, path, rename);
+    take_file(x, name, path, another);
     jpatcher_savebang(patcher);
     vyl::patcher::filewatch_after_save(x, name, path, true);
     return 0;

@@ -1,5 +1,5 @@
 /*
- * Patch lines: the class "jpatchline".  A line is made from its patcher
+ * Patchlines: the class "jpatchline".  A line is made from its patcher
  * and either its two ends (box, outlet number, box, inlet number) or a
  * saved "patchline" dictionary; it checks that the outlet and inlet exist,
  * plugs the kernel connection in, re-sorts the outlet's sending order and

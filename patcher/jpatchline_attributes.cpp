@@ -1,5 +1,5 @@
 /*
- * The attributes of a patch line: its ends (read only), whether it is
+ * The attributes of a patchline: its ends (read only), whether it is
  * pending, the next line of its patcher, its mid-points, its colour (its
  * own, or its patcher's until it has one), its flags, and the setters that
  * tell the views what changed, and the type of data the cord carries.

@@ -1,5 +1,5 @@
 /*
- * The flat accessors of patch lines and their probes that go through
+ * The flat accessors of patchlines and their probes that go through
  * attributes by name; the ones the line's record answers directly live
  * with the line (jpatchline.cpp).
  */

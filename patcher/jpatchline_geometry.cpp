@@ -353,6 +353,12 @@ t_kernel_err jpatchline_getendpoint(t_object *line, double *x, double *y)
     return point_out(line, false, x, y);
 }
 
+void jpatchline_notifychanged(t_object *line)
+{
+    if (t_jpatchline *l = as_line(line))
+        vyl::patcher::changed(l);
+}
+
 t_atom_long jpatchline_insertsegment(t_object *line, t_atom_long index, double x, double y)
 {
     t_jpatchline *l = as_line(line);

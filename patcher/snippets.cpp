@@ -369,13 +369,6 @@ t_atom_long jpatcher_snippet_do_drop(t_object *patcher, t_object *, const char *
     return result;
 }
 
-long jpatcher_wantsdrag_url(t_object *, t_object *, long, char *)
-{
-    return 0;
-}
-
-void jpatcher_drag_url(t_object *, t_object *, long) {}
-
 short snippet_getuserfolder(void)
 {
     t_pathid user = path_uservylfolder();
@@ -444,11 +437,6 @@ long snippet_exists_forobjectname(t_symbol *name)
     return found;
 }
 
-t_atom_long snippet_file_to_dbid(const char *, short)
-{
-    return 0;
-}
-
 t_object *snippet_showbrowserforname(t_symbol *name)
 {
     if (!name || !gensym("##tessaline_file##")->s_thing)
@@ -464,8 +452,6 @@ t_object *snippet_showbrowserforid(t_atom_long)
 {
     return nullptr; // the file database keeps no rows: no id names a file
 }
-
-void snippet_init(void) {}
 
 t_atom_long snippet_savewithname(t_object *patcher, t_object *view, t_symbol *name, long count, t_object **boxes)
 {

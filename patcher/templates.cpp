@@ -326,8 +326,3 @@ t_object *templates_loaddefault(t_symbol *name_space)
     object_free(document);
     return patcher;
 }
-
-t_atom_long templates_load(t_symbol *, short)
-{
-    return 0;
-}

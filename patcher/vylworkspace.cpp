@@ -2,18 +2,16 @@
  * The workspace object ("vylworkspace") and its file.  The file
  * "vylworkspace.json" in the settings folder holds the records of the
  * client patchers ("records", an array) and the stored data ("data", a
- * dictionary); it is written whole to a temporary file and renamed over
- * the old one, so a crash while writing leaves the old file.  The run
- * marker "vylworkspace.running" lives beside it from launch to a clean
- * quit: found at the next launch, it says the last run crashed.
+ * dictionary); it is replaced whole, as every saved file is, so a crash
+ * while writing leaves the old file.  The run marker
+ * "vylworkspace.running" lives beside it from launch to a clean quit:
+ * found at the next launch, it says the last run crashed.
  */
 #include "vyl/internal/vylworkspace.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -33,6 +31,7 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/sysfile.h"
 #include "vyl/internal/types.h"
 #include "vyl/path_names.h"
 #include "vyl/preferences.h"
@@ -99,32 +98,6 @@ t_handle json_text(t_dictionary *d)
     return text;
 }
 
-/* Writes beside the file and renames over it: readers see the old file or
-   the new one, never half of one. */
-bool replace_file(const std::string &target, const char *text)
-{
-    const std::string temporary = target + ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    size_t left = std::strlen(text);
-    bool ok = true;
-    while (left > 0 && ok) {
-        ssize_t n = ::write(fd, text, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        text += ok ? n : 0;
-        left -= ok ? static_cast<size_t>(n) : 0;
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
-}
-
 /* The file's contents now: every client's record, and the data. */
 t_dictionary *contents(Workspace *x)
 {
@@ -154,7 +127,7 @@ bool write_contents(t_dictionary *d)
     t_handle text = json_text(d);
     if (!text)
         return false;
-    bool ok = replace_file(path, *text);
+    bool ok = sysfile_replace(path, *text, std::strlen(*text)) == 0;
     sysmem_freehandle(text);
     return ok;
 }
@@ -233,8 +206,7 @@ t_dictionary *read_file(const std::string &path, bool &missing)
 void set_aside(const std::string &path)
 {
     const std::string bad = path + ".bad";
-    ::unlink(bad.c_str());
-    ::rename(path.c_str(), bad.c_str());
+    sysfile_setaside(path.c_str());
     const std::string line =
         "vyl: the workspace file " + path + " could not be read; it was set aside as " + bad + "\n";
     cocoa_utils_outputdebugstring(line.c_str());
@@ -325,16 +297,6 @@ long vylworkspace_getdata(t_object *workspace, t_symbol *key, t_dictionary **d)
     return 0;
 }
 
-long vylworkspace_removedata(t_object *workspace, t_symbol *key)
-{
-    Workspace *x = as_workspace(workspace);
-    if (!x || !key)
-        return -1;
-    dictionary_deleteentry(x->data, entry_name(key));
-    write_soon(x);
-    return 0;
-}
-
 void vylworkspace_addclient(t_object *workspace, t_object *patcher)
 {
     Workspace *x = as_workspace(workspace);
@@ -367,8 +329,6 @@ void vylworkspace_notifychange(t_object *workspace, t_object *)
     if (Workspace *x = as_workspace(workspace))
         write_soon(x);
 }
-
-void vylworkspace_removeclient_sync(t_object *, t_object *) {}
 
 long vylworkspace_inside_restore(t_object *workspace, char *crashrecovery)
 {
@@ -440,6 +400,23 @@ long vylworkspace_writetodisk(t_object *workspace)
     return ok ? 0 : -1;
 }
 
+long vylworkspace_keepchanges(t_object *workspace)
+{
+    Workspace *x = as_workspace(workspace);
+    if (!x)
+        return 0;
+    long modified = 0;
+    for (t_object *patcher : *x->clients)
+        modified += jpatcher_writechangelogs(patcher);
+    if (modified == 0)
+        return 0;
+    // A quit asked for before (its save question still up) left the logs
+    // out of the records it kept; these records name them.
+    vylworkspace_notifyquitcancelled(workspace);
+    vylworkspace_writetodisk(workspace);
+    return modified;
+}
+
 void vylworkspace_launch(void)
 {
     t_object *workspace = vylworkspace_getglobal();
@@ -458,7 +435,8 @@ void vylworkspace_launch(void)
         replay_records(x, file, crashed || preferences_getchar("restorewindows"), crashed);
         object_free(file);
     }
-    std::ofstream(marker) << "running\n";
+    const char running[] = "running\n";
+    sysfile_replace(marker, running, sizeof running - 1);
 }
 
 bool vylworkspace_filepath(char *out, long size)

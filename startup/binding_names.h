@@ -18,6 +18,10 @@ struct Group {
 constexpr size_t kGroupCount = 32;
 extern const Group kGroups[kGroupCount];
 
+/* A function of the table that the application does not export under its
+   name, which the binding hands over all the same; null for any other. */
+void *unexported_function(const char *name);
+
 } // namespace vyl::binding
 
 #endif

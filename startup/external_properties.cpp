@@ -114,11 +114,6 @@ t_symbol *classfilename_getproperty(t_symbol *filename, t_symbol *key)
     return classfilename_getproperty_forfile(filename, 0, key);
 }
 
-t_symbol *class_getproperty(t_class *c, t_symbol *key)
-{
-    return c ? classfilename_getproperty(c->c_filename, key) : nullptr;
-}
-
 /* Versions compare part by part: packing the parts into one number would
    make 8.0.27 equal to 8.1.11. */
 long classfilename_verify_version(const char *filename, short path, const char *displayname, long report)

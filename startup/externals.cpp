@@ -172,12 +172,6 @@ short external_bundleload(void *memory, char *filename, char *classname, short p
     return 0;
 }
 
-void external_fragload(char *pathname)
-{
-    if (g_vyl_nocfmload)
-        error("%s: loading old CFM externals disabled", pathname ? pathname : "");
-}
-
 short external_loadfailcheck(short path, char *filename)
 {
     const std::string full = full_name(path, filename);

@@ -4,7 +4,8 @@
  * interface, for plug-ins that call through it.  At early start-up it is
  * opened (from "lib/vyl" of the installation, then "/usr/lib/vyl"), told
  * the binding version with "abi_set", and handed each kernel function by
- * its setter "fset_<name>"; at shutdown it is closed.  Without the library
+ * its setter "fset_<name>" (an exported one, or one of the few it gets
+ * without an export); at shutdown it is closed.  Without the library
  * nothing happens and nothing is said.
  */
 #include <dlfcn.h>
@@ -43,7 +44,9 @@ void bind_group(const vyl::binding::Group &group)
         if (setter_name.size() >= 256)
             continue;
         auto setter = reinterpret_cast<void (*)(void *)>(dlsym(s_library, setter_name.c_str()));
-        void *function = setter ? dlsym(RTLD_DEFAULT, group.names[k]) : nullptr;
+        void *function = nullptr;
+        if (setter && !(function = dlsym(RTLD_DEFAULT, group.names[k])))
+            function = vyl::binding::unexported_function(group.names[k]);
         if (setter && function)
             setter(function);
     }

@@ -8,7 +8,6 @@
  * before obex_init, so the kernel's own classes already defer and post
  * through them.
  */
-#include <cerrno>
 #include <string>
 
 #include "vyl/vyl.h"
@@ -37,6 +36,7 @@
 #include "vyl/internal/dependencylist.h"
 #include "vyl/internal/snippets.h"
 #include "vyl/jcommand.h"
+#include "vyl/internal/jmenu.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatchercontroller.h"
@@ -58,6 +58,7 @@
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/internal/styles_hooks.h"
+#include "vyl/internal/transform_defaults.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/binop_names.h"
@@ -174,6 +175,9 @@ void install_kernel_hooks()
     h.strip_class_file_suffix = strip_class_file_suffix;
     h.class_load = classfactory_load_class;
     h.unlock_overdrive = vyl_unlockoverdrive;
+    // The kernel cannot search paths: the files layer reads the transform
+    // defaults that tell a changed attribute.
+    h.transform_default = transformdefaults_lookup;
 }
 
 /* ---- What the values layer's hooks call. ---- */
@@ -224,9 +228,7 @@ t_kernel_err file_write_text(const char *filename, short path, uint32_t type, t_
     if (short err = path_createsysfile(filename, path, type, &file)) {
         char number[32];
         numtext_format_long(number, sizeof number, err);
-        if (err == EACCES)
-            error("%s: file is read-only, not saved", filename);
-        else
+        if (err != PATH_ERR_READ_ONLY) // a read-only file was said already
             error("error %s writing %s", number, filename);
         return err;
     }
@@ -354,6 +356,20 @@ void install_patcher_hooks()
     jpatcher_set_showing_hooks(&showing);
     device_project_install();
     install_workspace_hooks();
+    // Undo steps are named by the labels of the interface's commands and
+    // menus.
+    static const t_jpatchercontroller_hooks controller = {
+        [](t_symbol *name) -> const char * {
+            t_jcommand *command = jcommand_lookup(name);
+            return command && command->label ? command->label->s_name : nullptr;
+        },
+        [](t_symbol *name) -> const char * {
+            t_jmenu *menu = jmenu_lookup(name);
+            return menu && menu->label ? menu->label->s_name : nullptr;
+        },
+        nullptr,
+    };
+    jpatchercontroller_set_hooks(&controller);
     jpatchline_set_modifiers_hook(jkeyboard_getcurrentmodifiers);
     // The console's own notices about an object show in its patcher.
     g_console_hooks.error_obtrusive = [](t_object *x, const char *text) { object_error_obtrusive(x, "%s", text); };

@@ -16,7 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +47,7 @@
 #include "vyl/internal/recent.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/sysfile.h"
 #include "vyl/internal/types.h"
 #include "vyl/defer.h"
 #include "vyl/eventcontext.h"
@@ -388,24 +388,6 @@ std::string device_block(t_fourcc kind, const std::string &patcher, const char *
     return out;
 }
 
-/* Written beside the target and renamed over it, so that a failed write
-   never leaves the old device file cut short. */
-bool write_replacing(const std::filesystem::path &target, const std::string &bytes)
-{
-    std::filesystem::path temporary = target;
-    temporary += ".writing";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush())
-            return false;
-    }
-    std::error_code failed;
-    std::filesystem::rename(temporary, target, failed);
-    if (failed)
-        std::filesystem::remove(temporary, failed);
-    return !failed;
-}
-
 void vylapp_makeavyd(t_object *, t_symbol *, long argc, t_atom *argv)
 {
     t_symbol *first = symbol_arg(argc, argv, 0);
@@ -447,7 +429,9 @@ void vylapp_makeavyd(t_object *, t_symbol *, long argc, t_atom *argv)
     const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::path target(native);
     target.replace_extension(".avyd");
-    if (!write_replacing(target, device_block(kind, source, annotation ? annotation->s_name : nullptr)))
+    const std::string device = device_block(kind, source, annotation ? annotation->s_name : nullptr);
+    const t_kernel_err err = sysfile_replace(target.c_str(), device.data(), device.size());
+    if (err && err != PATH_ERR_READ_ONLY) // a read-only file was said already
         error("Could not open %s for writing", target.filename().c_str());
 }
 

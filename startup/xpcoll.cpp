@@ -235,8 +235,6 @@ void xpcoll_init(void)
     xpcoll_installhooks();
 }
 
-void xpcoll_close(void) {}
-
 short xpcoll_collectivesfolder(void)
 {
     return s_folder;
@@ -408,11 +406,6 @@ short xpcoll_getvol(t_xpcoll *x)
     return x ? x->c_volume : 0;
 }
 
-short xpcoll_getpath(t_xpcoll *x)
-{
-    return x ? x->c_path : 0;
-}
-
 t_xpcoll *xpcoll_fromvolid(short volume)
 {
     if (volume <= 0)
@@ -430,11 +423,6 @@ long xpcoll_voltoname(short volume, char *name)
         return -1;
     std::snprintf(name, MAX_PATH_CHARS, "%s", x->c_name ? x->c_name->s_name : "");
     return 0;
-}
-
-long xpcoll_sourcetype(short)
-{
-    return 0; /* old resource collectives are never mounted */
 }
 
 void xpcoll_loadpatchers(t_xpcoll *x, short argc, t_atom *argv)

@@ -65,8 +65,8 @@ bool read_entry(t_xpcoll *x, t_xpcentry *e, t_handle *bytes)
     return read;
 }
 
-/* A new file of the name in the folder holding the bytes; a failed write
-   leaves no half file. */
+/* A file of the name in the folder holding the bytes; a failed write
+   leaves no half file and keeps a file of that name that was there. */
 bool write_file(const char *name, short folder, t_fourcc type, t_handle bytes)
 {
     t_filehandle file = nullptr;
@@ -75,11 +75,7 @@ bool write_file(const char *name, short folder, t_fourcc type, t_handle bytes)
     t_ptr_size count = t_ptr_size(sysmem_handlesize(bytes));
     const bool written =
         sysfile_write(file, &count, *bytes) == KERNEL_ERR_NONE && count == t_ptr_size(sysmem_handlesize(bytes));
-    if (sysfile_close(file) != KERNEL_ERR_NONE || !written) {
-        path_deletefile(name, folder);
-        return false;
-    }
-    return true;
+    return sysfile_close(file) == KERNEL_ERR_NONE && written;
 }
 
 /* The entry's bytes as a file in the folder. */

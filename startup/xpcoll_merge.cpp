@@ -115,10 +115,8 @@ bool write_entry(t_xpcoll *x, t_xpcentry *e, short folder)
     if (written) {
         t_ptr_size count = t_ptr_size(sysmem_handlesize(bytes));
         written = sysfile_write(to, &count, *bytes) == KERNEL_ERR_NONE;
-        written = sysfile_close(to) == KERNEL_ERR_NONE && written;
-        if (!written)
-            path_deletefile(name, folder);
-        else if (e->e_date)
+        written = sysfile_close(to) == KERNEL_ERR_NONE && written; // a failure keeps what was there
+        if (written && e->e_date)
             path_setfilemoddate(name, folder, e->e_date);
     }
     if (bytes)
@@ -337,11 +335,6 @@ void xpcentry_setmergeaction(t_xpcentry *e, long action)
     e->e_action = action;
     if (e->e_collective)
         e->e_collective->c_stale = 1;
-}
-
-long xpcentry_islowpriority(t_xpcentry *e)
-{
-    return e && is_lowpriority(e);
 }
 
 long xpcoll_initmerge(t_xpcoll *x, long flags)

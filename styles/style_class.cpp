@@ -30,6 +30,7 @@
 #include "vyl/pathlist.h"
 #include "vyl/post.h"
 #include "vyl/sysfile.h"
+#include "vyl/internal/sysfile.h"
 
 namespace vyl::style {
 namespace {
@@ -142,8 +143,9 @@ void style_dumpcolors(t_object *x, t_symbol *filename)
         return;
     }
     t_filehandle file = nullptr;
-    if (path_createsysfile(filename->s_name, path_getdefault(), k_text, &file) != 0 || !file) {
-        object_error(x, "dumpcolors: can't create %s", filename->s_name);
+    if (short err = path_createsysfile(filename->s_name, path_getdefault(), k_text, &file)) {
+        if (err != PATH_ERR_READ_ONLY) // a read-only file was said already
+            object_error(x, "dumpcolors: can't create %s", filename->s_name);
         return;
     }
     for (const std::string &line : lines) {
@@ -151,7 +153,8 @@ void style_dumpcolors(t_object *x, t_symbol *filename)
         t_ptr_size size = text.size();
         sysfile_write(file, &size, text.data());
     }
-    sysfile_close(file);
+    if (sysfile_close(file) != 0) // a failed write keeps the old file
+        object_error(x, "dumpcolors: can't write %s", filename->s_name);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/linklist.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/path_folder.h"
 #include "vyl/internal/path_startup.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/path.h"
@@ -99,11 +100,14 @@ void move_old_library(const std::string &shared, const std::string &target)
     const fs::path old = fs::path(shared) / "Packages" / "Vyl";
     const fs::path styles = old / "styles";
     std::error_code ec;
-    if (fs::is_directory(styles, ec)) {
+    t_pathid from = 0, into = 0;
+    char rest[MAX_PATH_CHARS];
+    if (fs::is_directory(styles, ec) && path_frompathname((styles.string() + "/").c_str(), &from, rest) == 0 &&
+        path_frompathname((target + "/").c_str(), &into, rest) == 0) {
         for (const auto &entry : fs::directory_iterator(styles, ec)) {
-            const fs::path to = fs::path(target) / entry.path().filename();
-            if (!fs::exists(to, ec))
-                fs::rename(entry.path(), to, ec);
+            const std::string name = entry.path().filename().string();
+            if (!fs::exists(fs::path(target) / name, ec))
+                path_movefile(from, name.c_str(), into, name.c_str());
         }
         fs::remove(styles, ec); // only when it was emptied
     }

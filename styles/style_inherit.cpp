@@ -552,8 +552,3 @@ void object_attr_style_process(t_object *x, t_dictionary *d)
     if (dictionary_getatoms(d, _sym_(style), &count, &atoms) == KERNEL_ERR_NONE && count > 0)
         object_attr_setvalueof(x, _sym_(style), count, atoms);
 }
-
-void jpatcher_initstyle(t_object *patcher)
-{
-    object_style_init(patcher);
-}

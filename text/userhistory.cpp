@@ -61,8 +61,6 @@ long userhistory_search(t_symbol *classname, const char *text, long *count, t_us
     return 0;
 }
 
-void userhistory_save(void) {}
-
 void userhistory_clear(void)
 {
     histories().clear();

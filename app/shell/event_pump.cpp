@@ -97,12 +97,6 @@ double MainThreadEventHandler::eventInterval()
     return m_eventInterval;
 }
 
-double MainThreadEventHandler::waitBeforeNextPass()
-{
-    std::lock_guard<std::mutex> held(lock);
-    return millisecondsUntilNextMessageisAllowed();
-}
-
 bool MainThreadEventHandler::servedQueues()
 {
     std::lock_guard<std::mutex> held(lock);

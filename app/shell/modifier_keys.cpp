@@ -100,11 +100,6 @@ void modifierkeys_setheld(long flags)
     s_held.store(flags, std::memory_order_relaxed);
 }
 
-long modifierkeys_getheld(void)
-{
-    return s_held.load(std::memory_order_relaxed);
-}
-
 void modifierkeys_setreader(long (*reader)(void))
 {
     s_reader.store(reader, std::memory_order_release);

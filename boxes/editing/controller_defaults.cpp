@@ -10,7 +10,7 @@
 #include "controller_internal.h"
 #include "vyl/jstyle.h"
 #include "vyl/internal/atom.h"
-#include "vyl/internal/attr_attr.h"
+#include "vyl/internal/attr_query.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/mess.h"
@@ -25,11 +25,6 @@ void set_one(t_object *controller, t_object *box, t_symbol *attribute, long inhe
     t_atom target;
     atom_setobj(&target, box);
     jpatchercontroller_setattr(controller, 1, &target, attribute, inherited, count, values);
-}
-
-bool has_attr_attr(t_object *box, t_symbol *attribute, const char *name)
-{
-    return object_attr_attr_get(box, attribute, gensym(name)) != nullptr;
 }
 
 /* An attribute already at its default is left alone: setting it again
@@ -62,9 +57,8 @@ void default_look(t_object *controller, t_object *box, t_symbol *attribute)
         sysmem_freeptr(values);
         return;
     }
-    if (object_attr_attr_getlong(box, attribute, _sym_(jboxattr)) ||
-        !(has_attr_attr(box, attribute, "default") || has_attr_attr(box, attribute, "defaultname")) ||
-        !has_attr_attr(box, attribute, "appearance_default"))
+    if (object_attr_jboxattr(box, attribute) || !object_attr_hasdefault(box, attribute) ||
+        !object_attr_appearancedefault(box, attribute))
         return;
     long count = 0;
     t_atom *values = nullptr;

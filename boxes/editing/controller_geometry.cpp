@@ -364,14 +364,6 @@ t_atom_long jpatchercontroller_distribute(t_object *controller, t_symbol *rectna
     return 0;
 }
 
-long jpatchercontroller_saveboxrect(t_object *controller, long argc, t_atom *argv)
-{
-    if (argc < 2 || !argv)
-        return -1;
-    t_object *view = nullptr;
-    return jpatchercontroller_dosaveboxrects(controller, nullptr, rectname_of(argv, &view), argc - 1, argv + 1);
-}
-
 long jpatchercontroller_saveboxrects(t_object *controller, t_symbol *rectname, long n, t_atom *boxes)
 {
     if (!as_controller(controller))

@@ -251,16 +251,6 @@ t_atom_long jpatchercontroller_jboxgroup_remove(t_object *controller, long n, t_
     return run(controller, "boxgroup_remove", n, boxes);
 }
 
-t_invocation *jpatchercontroller_jboxgroup_newinvocation(t_object *controller, t_symbol *selector, long n,
-                                                         t_object **boxes)
-{
-    t_jpatchercontroller *x = as_controller(controller);
-    if (!x || !selector || n < 0 || (n > 0 && !boxes))
-        return nullptr;
-    std::vector<t_atom> atoms = monikers(x, std::vector<t_object *>(boxes, boxes + n));
-    return new_record(x, selector, atoms);
-}
-
 void jpatchercontroller_jboxgroup_newcreateinvocations(t_object *controller, long n, t_object **boxes)
 {
     t_jpatchercontroller *x = as_controller(controller);

@@ -290,11 +290,3 @@ long jpatchercontroller_movetoavoidcollision(t_object *controller, long n, t_ato
         jpatchercontroller_moveboxes(controller, n, boxes, rectname, dx, 0);
     return result;
 }
-
-long jpatchercontroller_checkdebugstack(t_object *controller, long n, t_atom *boxes, t_symbol *name)
-{
-    t_jpatchercontroller *x = as_controller(controller);
-    if (!x)
-        return 0;
-    return held_by_debugger(x, n, boxes, name ? name->s_name : "") ? -1 : 0;
-}

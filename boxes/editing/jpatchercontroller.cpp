@@ -113,6 +113,12 @@ long disableoffset_message(t_jpatchercontroller *x, t_atom_long flag)
     return jpatchercontroller_disableoffset(&x->c_ob, static_cast<long>(flag));
 }
 
+/* "pastereplace" box...: the boxes replaced by the clipboard's boxes. */
+t_atom_long pastereplace_message(t_jpatchercontroller *x, t_symbol *, long argc, t_atom *argv)
+{
+    return jpatchercontroller_pastereplace(&x->c_ob, argc, argv);
+}
+
 void add_messages(t_class *c)
 {
     struct Direct {
@@ -168,6 +174,7 @@ void add_messages(t_class *c)
         {"removefrompresentation", as_method(msg_menuattr)},
         {"setglobalattr", as_method(msg_setglobalattr)},
         {"replace", as_method(msg_replace)},
+        {"pastereplace", as_method(pastereplace_message)},
         {"entertext", as_method(msg_entertext)},
     };
     for (const Gimme &g : gimme)

@@ -32,32 +32,32 @@ int round_half_away(float v)
 
 } // namespace
 
-std::function<juce::Rectangle<int>(juce::Point<int>)> MyBubbleComponent::userAreaAt = display_user_area;
+std::function<juce::Rectangle<int>(juce::Point<int>)> BubbleComponent::userAreaAt = display_user_area;
 
-MyBubbleComponent::MyBubbleComponent()
+BubbleComponent::BubbleComponent()
 {
     outlineColour = getLookAndFeel().findColour(juce::TooltipWindow::textColourId).withAlpha(0.4f);
     setAlwaysOnTop(true);
     setInterceptsMouseClicks(false, false);
 }
 
-MyBubbleComponent::~MyBubbleComponent() = default;
+BubbleComponent::~BubbleComponent() = default;
 
-void MyBubbleComponent::addToDesktop(int styleFlags, void *nativeWindowToAttachTo)
+void BubbleComponent::addToDesktop(int styleFlags, void *nativeWindowToAttachTo)
 {
     juce::Component::addToDesktop(styleFlags, nativeWindowToAttachTo);
     if (styleFlags & juce::ComponentPeer::windowIgnoresMouseClicks)
         bubble_ignore_clicks(this);
 }
 
-void MyBubbleComponent::setMargins(int horizontal, int vertical, int below)
+void BubbleComponent::setMargins(int horizontal, int vertical, int below)
 {
     marginX = horizontal;
     marginY = vertical;
     extraBelow = below;
 }
 
-void MyBubbleComponent::setColours(juce::Colour top, juce::Colour bottom, juce::Colour outlineC)
+void BubbleComponent::setColours(juce::Colour top, juce::Colour bottom, juce::Colour outlineC)
 {
     gradientTop = top;
     gradientBottom = bottom;
@@ -65,14 +65,14 @@ void MyBubbleComponent::setColours(juce::Colour top, juce::Colour bottom, juce::
     useColours = true;
 }
 
-void MyBubbleComponent::setUseCircle(bool on, double radius, double margin, CircleConnectionPlace, bool)
+void BubbleComponent::setUseCircle(bool on, double radius, double margin, CircleConnectionPlace, bool)
 {
     useCircle = on;
     circleRadius = float(radius);
     outlineMargin = float(margin);
 }
 
-void MyBubbleComponent::getBubbleSize(int &w, int &h)
+void BubbleComponent::getBubbleSize(int &w, int &h)
 {
     getContentSize(w, h);
     w += marginX;
@@ -81,7 +81,7 @@ void MyBubbleComponent::getBubbleSize(int &w, int &h)
         w = minimumWidth;
 }
 
-void MyBubbleComponent::setPosition(const juce::Rectangle<int> &target)
+void BubbleComponent::setPosition(const juce::Rectangle<int> &target)
 {
     int w = 0, h = 0;
     getBubbleSize(w, h);
@@ -114,7 +114,7 @@ void MyBubbleComponent::setPosition(const juce::Rectangle<int> &target)
     updatePathAndBounds(tipX, tipY, {x, y, w, h});
 }
 
-void MyBubbleComponent::setPosition(int x, int y, const juce::Rectangle<int> &area)
+void BubbleComponent::setPosition(int x, int y, const juce::Rectangle<int> &area)
 {
     int w = 0, h = 0;
     getBubbleSize(w, h);
@@ -134,7 +134,7 @@ void MyBubbleComponent::setPosition(int x, int y, const juce::Rectangle<int> &ar
     updatePathAndBounds(tipX, tipY, {cx, cy, w, h});
 }
 
-void MyBubbleComponent::setPositionUsingCenterMode(int x, int y, const juce::Rectangle<int> &area, int w, int h)
+void BubbleComponent::setPositionUsingCenterMode(int x, int y, const juce::Rectangle<int> &area, int w, int h)
 {
     const juce::Rectangle<int> U = userAreaAt({x, y});
     const int cx = area.getCentreX() - w / 2;
@@ -144,7 +144,7 @@ void MyBubbleComponent::setPositionUsingCenterMode(int x, int y, const juce::Rec
         updatePathAndBounds(x, y, {cx, area.getBottom() + 8, w, h});
 }
 
-void MyBubbleComponent::updatePathAndBounds(int tipX, int tipY, juce::Rectangle<int> area)
+void BubbleComponent::updatePathAndBounds(int tipX, int tipY, juce::Rectangle<int> area)
 {
     content = area;
     tip = {tipX, tipY};
@@ -176,7 +176,7 @@ void MyBubbleComponent::updatePathAndBounds(int tipX, int tipY, juce::Rectangle<
     repaint();
 }
 
-void MyBubbleComponent::paint(juce::Graphics &g)
+void BubbleComponent::paint(juce::Graphics &g)
 {
     if (!showBubble)
         return;

@@ -1,9 +1,9 @@
 /*
  * Bubbles: the small floating balloon windows of the editor (assistance,
  * size read-outs, probes, watchpoints, object popups).  This file holds
- * the family: MyBubbleComponent (outline, placement beside a target on
- * the side with room, painting frame), MyBubbleContentComponent (fading,
- * lifetime, following a target component), MyBubbleMessageComponent (a
+ * the family: BubbleComponent (outline, placement beside a target on
+ * the side with room, painting frame), BubbleContentComponent (fading,
+ * lifetime, following a target component), BubbleMessageComponent (a
  * line or a wrapped paragraph of text, with an optional activity dot).
  * All coordinates given to the placement calls are screen pixels; the
  * screen's user area is read through one seam so that placement can be
@@ -19,12 +19,12 @@
 
 namespace vyl::editor {
 
-class MyBubbleComponent : public juce::Component {
+class BubbleComponent : public juce::Component {
 public:
     enum CircleConnectionPlace { CircleConnectionNone, CircleConnectionLeft, CircleConnectionRight };
 
-    MyBubbleComponent();
-    ~MyBubbleComponent() override;
+    BubbleComponent();
+    ~BubbleComponent() override;
     void paint(juce::Graphics &g) override;
     /* A bubble on the desktop that ignores clicks lets them through to
        the window beneath. */
@@ -89,9 +89,9 @@ protected:
     void updatePathAndBounds(int tipX, int tipY, juce::Rectangle<int> area);
 };
 
-class MyBubbleContentComponent : public MyBubbleComponent, public juce::ComponentListener, public juce::Timer {
+class BubbleContentComponent : public BubbleComponent, public juce::ComponentListener, public juce::Timer {
 public:
-    ~MyBubbleContentComponent() override;
+    ~BubbleContentComponent() override;
     void mouseEnter(const juce::MouseEvent &) override;
     void mouseExit(const juce::MouseEvent &) override;
     void timerCallback() override
@@ -126,7 +126,7 @@ public:
 
     /* Whether the whole of a target shows on the screen: the topmost
        window at each corner; replaceable for tests without windows. */
-    static std::function<bool(MyBubbleContentComponent *bubble, juce::Component *target, bool replaced)>
+    static std::function<bool(BubbleContentComponent *bubble, juce::Component *target, bool replaced)>
         targetIsUncovered;
 
     int fadeInTime = 0, fadeOutTime = 0, duration = 0;
@@ -137,28 +137,28 @@ private:
     juce::Component *target = nullptr;
 };
 
-class MyBubbleMessageComponent;
+class BubbleMessageComponent;
 
 /* The dot beside a message bubble's text, lit for 175 ms after each new
    text. */
 class ActivityIndicator : public juce::Timer {
 public:
-    ActivityIndicator(MyBubbleMessageComponent *owner, juce::Colour active, juce::Colour idle, bool ring)
+    ActivityIndicator(BubbleMessageComponent *owner, juce::Colour active, juce::Colour idle, bool ring)
         : owner(owner), activeColour(active), idleColour(idle), ringStyle(ring)
     {}
     void paint(juce::Graphics &g, int width, int height);
     void timerCallback() override;
 
-    MyBubbleMessageComponent *owner;
+    BubbleMessageComponent *owner;
     juce::Colour activeColour, idleColour;
     int phase = 0;
     bool ringStyle;
 };
 
-class MyBubbleMessageComponent : public MyBubbleContentComponent {
+class BubbleMessageComponent : public BubbleContentComponent {
 public:
-    MyBubbleMessageComponent();
-    ~MyBubbleMessageComponent() override;
+    BubbleMessageComponent();
+    ~BubbleMessageComponent() override;
     void getContentSize(int &width, int &height) override;
     void paintContent(juce::Graphics &g, int width, int height) override;
     virtual void paintExtraContent(juce::Graphics &) {}

@@ -14,7 +14,7 @@ namespace {
 /* The topmost desktop window at each corner of the target belongs to the
    target's window (or, for a bubble that moved on from another target,
    is the bubble itself). */
-bool corners_uncovered(MyBubbleContentComponent *bubble, juce::Component *target, bool replaced)
+bool corners_uncovered(BubbleContentComponent *bubble, juce::Component *target, bool replaced)
 {
     if (!juce::Process::isForegroundProcess())
         return false;
@@ -36,41 +36,41 @@ bool corners_uncovered(MyBubbleContentComponent *bubble, juce::Component *target
 
 } // namespace
 
-std::function<bool(MyBubbleContentComponent *, juce::Component *, bool)> MyBubbleContentComponent::targetIsUncovered =
+std::function<bool(BubbleContentComponent *, juce::Component *, bool)> BubbleContentComponent::targetIsUncovered =
     corners_uncovered;
 
-MyBubbleContentComponent::~MyBubbleContentComponent()
+BubbleContentComponent::~BubbleContentComponent()
 {
     if (target)
         target->removeComponentListener(this);
 }
 
-void MyBubbleContentComponent::setFadeTimes(int in, int out)
+void BubbleContentComponent::setFadeTimes(int in, int out)
 {
     fadeInTime = in;
     fadeOutTime = out;
 }
 
-void MyBubbleContentComponent::mouseEnter(const juce::MouseEvent &)
+void BubbleContentComponent::mouseEnter(const juce::MouseEvent &)
 {
     mouseIsOver = true;
     stopTimer();
 }
 
-void MyBubbleContentComponent::mouseExit(const juce::MouseEvent &)
+void BubbleContentComponent::mouseExit(const juce::MouseEvent &)
 {
     mouseIsOver = false;
     if (duration >= 1)
         startTimer(duration);
 }
 
-void MyBubbleContentComponent::showContentAt(int x, int y, const juce::Rectangle<int> &area)
+void BubbleContentComponent::showContentAt(int x, int y, const juce::Rectangle<int> &area)
 {
     setPosition(x, y, area);
     fadeIn();
 }
 
-bool MyBubbleContentComponent::showContentAt(juce::Component *newTarget)
+bool BubbleContentComponent::showContentAt(juce::Component *newTarget)
 {
     if (newTarget == target)
         return false;
@@ -90,7 +90,7 @@ bool MyBubbleContentComponent::showContentAt(juce::Component *newTarget)
     return true;
 }
 
-void MyBubbleContentComponent::fadeIn()
+void BubbleContentComponent::fadeIn()
 {
     if (fadeInTime < 1)
         setVisible(true);
@@ -98,32 +98,32 @@ void MyBubbleContentComponent::fadeIn()
         juce::Desktop::getInstance().getAnimator().fadeIn(this, fadeInTime);
 }
 
-void MyBubbleContentComponent::fadeOutAndDelete()
+void BubbleContentComponent::fadeOutAndDelete()
 {
     if (fadeOutTime > 0)
         juce::Desktop::getInstance().getAnimator().fadeOut(this, fadeOutTime);
     delete this;
 }
 
-void MyBubbleContentComponent::updatePosition()
+void BubbleContentComponent::updatePosition()
 {
     if (target)
         setPosition(target->getScreenBounds());
 }
 
-void MyBubbleContentComponent::componentVisibilityChanged(juce::Component &c)
+void BubbleContentComponent::componentVisibilityChanged(juce::Component &c)
 {
     if (!c.isVisible())
         forgetTargetAndDelete();
 }
 
-void MyBubbleContentComponent::componentParentHierarchyChanged(juce::Component &c)
+void BubbleContentComponent::componentParentHierarchyChanged(juce::Component &c)
 {
     if (!c.isShowing())
         forgetTargetAndDelete();
 }
 
-void MyBubbleContentComponent::forgetTargetAndDelete()
+void BubbleContentComponent::forgetTargetAndDelete()
 {
     if (target)
         target->removeComponentListener(this);

@@ -44,7 +44,7 @@ void ActivityIndicator::timerCallback()
     owner->repaint();
 }
 
-MyBubbleMessageComponent::MyBubbleMessageComponent()
+BubbleMessageComponent::BubbleMessageComponent()
     : font(juce::String::fromUTF8(systemfontname()->s_name), 13.0f, juce::Font::bold)
 {
     static t_symbol *const posttext = gensym("vylwindow_posttext");
@@ -52,9 +52,9 @@ MyBubbleMessageComponent::MyBubbleMessageComponent()
     jcolor_getjucecolor(posttext, textColour);
 }
 
-MyBubbleMessageComponent::~MyBubbleMessageComponent() = default;
+BubbleMessageComponent::~BubbleMessageComponent() = default;
 
-void MyBubbleMessageComponent::updateTextLayout(const juce::String &newText)
+void BubbleMessageComponent::updateTextLayout(const juce::String &newText)
 {
     text = newText.replace("\r\n", " ").replaceCharacters("\r\n", "  ");
     textWidth = font.getStringWidth(text);
@@ -67,7 +67,7 @@ void MyBubbleMessageComponent::updateTextLayout(const juce::String &newText)
     layout.createLayoutWithBalancedLineLengths(s, float(k_wrapWidth));
 }
 
-void MyBubbleMessageComponent::getContentSize(int &width, int &height)
+void BubbleMessageComponent::getContentSize(int &width, int &height)
 {
     if (textWidth <= k_wrapWidth) {
         width = textWidth;
@@ -79,7 +79,7 @@ void MyBubbleMessageComponent::getContentSize(int &width, int &height)
     width += text_inset(indicator != nullptr);
 }
 
-void MyBubbleMessageComponent::paintContent(juce::Graphics &g, int width, int height)
+void BubbleMessageComponent::paintContent(juce::Graphics &g, int width, int height)
 {
     const int i = text_inset(indicator != nullptr);
     if (indicator)
@@ -94,7 +94,7 @@ void MyBubbleMessageComponent::paintContent(juce::Graphics &g, int width, int he
     paintExtraContent(g);
 }
 
-void MyBubbleMessageComponent::flash()
+void BubbleMessageComponent::flash()
 {
     if (!indicator)
         return;
@@ -103,7 +103,7 @@ void MyBubbleMessageComponent::flash()
     indicator->startTimer(k_flashMs);
 }
 
-void MyBubbleMessageComponent::showAt(int x, int y, const juce::Rectangle<int> &area, const juce::String &newText)
+void BubbleMessageComponent::showAt(int x, int y, const juce::Rectangle<int> &area, const juce::String &newText)
 {
     updateTextLayout(newText);
     setPosition(x, y, area);
@@ -111,7 +111,7 @@ void MyBubbleMessageComponent::showAt(int x, int y, const juce::Rectangle<int> &
     flash();
 }
 
-void MyBubbleMessageComponent::showAt(const juce::Rectangle<int> &target, const juce::String &newText)
+void BubbleMessageComponent::showAt(const juce::Rectangle<int> &target, const juce::String &newText)
 {
     updateTextLayout(newText);
     setPosition(target);
@@ -119,7 +119,7 @@ void MyBubbleMessageComponent::showAt(const juce::Rectangle<int> &target, const 
     flash();
 }
 
-bool MyBubbleMessageComponent::showAt(juce::Component *target, const juce::String &newText)
+bool BubbleMessageComponent::showAt(juce::Component *target, const juce::String &newText)
 {
     setText(newText);
     const bool shown = showContentAt(target);
@@ -128,7 +128,7 @@ bool MyBubbleMessageComponent::showAt(juce::Component *target, const juce::Strin
     return shown;
 }
 
-void MyBubbleMessageComponent::setText(const juce::String &newText)
+void BubbleMessageComponent::setText(const juce::String &newText)
 {
     updateTextLayout(newText);
     toFront(false);
@@ -136,7 +136,7 @@ void MyBubbleMessageComponent::setText(const juce::String &newText)
     flash();
 }
 
-void MyBubbleMessageComponent::setUseActivityIndicator(bool on, juce::Colour active, juce::Colour idle, bool ringStyle)
+void BubbleMessageComponent::setUseActivityIndicator(bool on, juce::Colour active, juce::Colour idle, bool ringStyle)
 {
     if (!on)
         indicator.reset();

@@ -175,12 +175,6 @@ void BoxComponent::setHilitedInletOutlet(int index, bool isOutlet)
     repaint();
 }
 
-void BoxComponent::notify_presentation_rect()
-{
-    invalidateFrame();
-    updateComponentBounds();
-}
-
 void BoxComponent::notify_presentation()
 {
     t_object *view = canvas->getPatcherView();

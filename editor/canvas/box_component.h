@@ -71,7 +71,6 @@ public:
     {
         updateComponentBounds();
     }
-    void notify_presentation_rect();
     void notify_presentation();
     /* The frame's layers are drawn again at the next paint. */
     void invalidateFrame();

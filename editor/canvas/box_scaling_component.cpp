@@ -235,7 +235,7 @@ void BoxScalingComponent::showScaleAssistanceComponentAt(const t_rect &r, const 
     if (!patcherComponent || !patcherComponent->isShowing())
         return;
     if (!assistanceBubble) {
-        assistanceBubble = std::make_unique<MyBubbleMessageComponent>();
+        assistanceBubble = std::make_unique<BubbleMessageComponent>();
         assistanceBubble->addToDesktop(juce::ComponentPeer::windowIsTemporary |
                                        juce::ComponentPeer::windowIgnoresMouseClicks |
                                        juce::ComponentPeer::windowIgnoresKeyPresses);

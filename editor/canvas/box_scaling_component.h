@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
 #include "vyl/types.h"
@@ -21,7 +21,7 @@
 namespace vyl::editor {
 
 class PatcherComponent;
-class MyBubbleMessageComponent;
+class BubbleMessageComponent;
 
 class BoxScalingComponent : public ZoomableComponent {
 public:
@@ -100,7 +100,7 @@ private:
     bool wantsRectangles = true;
     bool allowMoveSizingMode = true;
     bool commandHeld = false;
-    std::unique_ptr<MyBubbleMessageComponent> assistanceBubble;
+    std::unique_ptr<BubbleMessageComponent> assistanceBubble;
 };
 
 } // namespace vyl::editor

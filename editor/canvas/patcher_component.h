@@ -21,7 +21,7 @@
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
 #include "inspector_button_component.h"
-#include "drag_recipient.h"
+#include "vyl/internal/drag_recipient.h"
 #include "patcher_component_disable_screen.h"
 #include "patcher_content_component.h"
 #include "patcher_layer_component.h"
@@ -107,7 +107,6 @@ public:
     void boxnotify_hidden(t_object *box);
     void boxnotify_background(t_object *box);
     void boxnotify_zorder(t_object *box);
-    void boxnotify_presentation_rect(t_object *box);
     void boxnotify_presentation(t_object *box);
     void boxnotify_ignoreclick(t_object *box);
     void boxnotify_redraw(t_object *box)
@@ -155,17 +154,13 @@ public:
     void setSelectedBoxes(long ac, t_atom *av);
     void setSelectedLines(long ac, t_atom *av);
     long getHiddenBoxes(long *ac, t_atom **av);
-    long getHiddenLines(long *ac, t_atom **av);
     long setHiddenBoxes(long ac, t_atom *av);
-    long setHiddenLines(long ac, t_atom *av);
     juce::Image createPatcherSnapshot(const t_rect *area, bool selectionOnly, bool noFade);
     bool getAutoLockUnselected(BoxComponent *box);
     void deselectAll(PatcherComponentSelection which);
     /* Every change of either selection set: no repeat offset for the next
        Duplicate, the cords' badges, the colour panel. */
     void notifySelectionChanged(t_symbol *which);
-    void addBoxesToSelection(long count, t_atom *atoms);
-    void addLinesToSelection(long count, t_atom *atoms);
     bool isBoxSelected(t_object *box);
 
     // Sizing grips.

@@ -50,24 +50,6 @@ void PatcherComponent::notifySelectionChanged(t_symbol *which)
             static_cast<PatchlineComponent *>(s)->updateBadge();
 }
 
-void PatcherComponent::addBoxesToSelection(long count, t_atom *atoms)
-{
-    bool presentation = getPresentation();
-    for (long k = 0; k < count && atoms; ++k) {
-        auto *b = static_cast<t_object *>(atom_getobj(atoms + k));
-        BoxComponent *c = b ? boxComponentFromBox(b) : nullptr;
-        if (c && (!presentation || jbox_get_presentation(b)))
-            selectedBoxes.addToSelection(c);
-    }
-}
-
-void PatcherComponent::addLinesToSelection(long count, t_atom *atoms)
-{
-    for (long k = 0; k < count && atoms; ++k)
-        if (PatchlineComponent *c = patchlineComponentFromLine(static_cast<t_object *>(atom_getobj(atoms + k))))
-            selectedPatchlines.addToSelection(c);
-}
-
 bool PatcherComponent::isBoxSelected(t_object *box)
 {
     BoxComponent *c = boxComponentFromBox(box);

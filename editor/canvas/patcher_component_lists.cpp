@@ -109,28 +109,11 @@ long PatcherComponent::getHiddenBoxes(long *ac, t_atom **av)
     return hidden_list(hidden, ac, av);
 }
 
-long PatcherComponent::getHiddenLines(long *ac, t_atom **av)
-{
-    std::vector<t_object *> hidden;
-    for (auto &c : patchlineComponents)
-        if (jpatchline_get_hidden(c->line))
-            hidden.push_back(c->line);
-    return hidden_list(hidden, ac, av);
-}
-
 long PatcherComponent::setHiddenBoxes(long ac, t_atom *av)
 {
     std::unordered_set<t_object *> hidden = objects_of(ac, av);
     for (auto &c : boxComponents)
         jbox_set_hidden(c->box, hidden.count(c->box) ? 1 : 0);
-    return 0;
-}
-
-long PatcherComponent::setHiddenLines(long ac, t_atom *av)
-{
-    std::unordered_set<t_object *> hidden = objects_of(ac, av);
-    for (auto &c : patchlineComponents)
-        jpatchline_set_hidden(c->line, hidden.count(c->line) ? 1 : 0);
     return 0;
 }
 

@@ -179,13 +179,6 @@ void PatcherComponent::boxnotify_zorder(t_object *box)
         restackBox(c);
 }
 
-void PatcherComponent::boxnotify_presentation_rect(t_object *box)
-{
-    if (BoxComponent *c = boxComponentFromBox(box))
-        c->notify_presentation_rect();
-    scheduleBoundsUpdate();
-}
-
 void PatcherComponent::boxnotify_presentation(t_object *box)
 {
     BoxComponent *c = boxComponentFromBox(box);

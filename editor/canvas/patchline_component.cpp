@@ -231,17 +231,6 @@ void PatchlineComponent::getLongestSegmentCanvasRelative(double &x1, double &y1,
     }
 }
 
-bool PatchlineComponent::getPoint(int index, double &x, double &y)
-{
-    x = y = 0;
-    AllPoints all(line);
-    if (index < 0 || index >= all.points())
-        return false;
-    x = all.x(index);
-    y = all.y(index);
-    return true;
-}
-
 void PatchlineComponent::selectionStatusChanged(bool selected)
 {
     if (selected) {

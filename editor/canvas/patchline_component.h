@@ -57,8 +57,6 @@ public:
     bool intersects(const juce::Rectangle<int> &r, int *segment);
     void movePatchlineHandleComponentToThisLine(PatchlineHandleComponent *handle);
     void getLongestSegmentCanvasRelative(double &x1, double &y1, double &x2, double &y2);
-    /* Point `index` of "allpoints"; false, and 0 0, when there is none. */
-    bool getPoint(int index, double &x, double &y);
     /* The side of the tolerance square of a click at a zoom factor. */
     static int hitSquareSize(double zoom);
     /* Ends the message animation: its continue run is over. */

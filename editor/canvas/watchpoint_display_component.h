@@ -15,7 +15,7 @@ namespace vyl::editor {
 
 class PatchlineComponent;
 
-class WatchpointDisplayComponent : public MyBubbleMessageComponent {
+class WatchpointDisplayComponent : public BubbleMessageComponent {
 public:
     explicit WatchpointDisplayComponent(PatchlineComponent *cord);
     ~WatchpointDisplayComponent() override;

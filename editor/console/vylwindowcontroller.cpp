@@ -41,6 +41,7 @@
 #include "vyl/path.h"
 #include "vyl/preferences.h"
 #include "vyl/sysfile.h"
+#include "vyl/internal/sysfile.h"
 #include "vyl/translation.h"
 
 struct _vylwindowcontroller {
@@ -381,17 +382,17 @@ long cmd_saveto(t_vylwindowcontroller *x, char *name, short path)
         return 0;
     }
     t_filehandle file = nullptr;
-    if (path_createsysfile(name, path, k_text_type, &file) != 0 || !file) {
-        error("could not save %s", name);
+    if (short err = path_createsysfile(name, path, k_text_type, &file)) {
+        if (err != PATH_ERR_READ_ONLY) // a read-only file was said already
+            error("could not save %s", name);
         sysmem_freeptr(text);
         return -1;
     }
     t_ptr_size length = std::char_traits<char>::length(text);
     const t_kernel_err written = sysfile_write(file, &length, text);
-    sysfile_seteof(file, length);
-    sysfile_close(file);
+    const t_kernel_err closed = sysfile_close(file); // the new file takes the old one's place
     sysmem_freeptr(text);
-    if (written != KERNEL_ERR_NONE) {
+    if (written != KERNEL_ERR_NONE || closed != KERNEL_ERR_NONE) {
         error("could not save %s", name);
         return -1;
     }

@@ -1,9 +1,9 @@
 /*
- * The find bar of a patcher window, in its least form: a 26-pixel bar
- * that the frame slides in and out, holding the text searched for, the
- * search flags, the two result labels and whether its step buttons are
- * enabled; the view's deferred search reads and fills them.  Its text
- * field and buttons come with the find dialog's own issue.
+ * The find bar of a patcher window: a 26-pixel bar that the frame slides
+ * in and out, holding the text searched for, the search flags, the two
+ * result labels and whether its step buttons are enabled; the view's
+ * deferred search reads and fills them.  It shows no text field or
+ * buttons of its own.
  */
 #ifndef VYL_EDITOR_FRAME_FIND_COMPONENT_H
 #define VYL_EDITOR_FRAME_FIND_COMPONENT_H

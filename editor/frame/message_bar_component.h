@@ -1,5 +1,5 @@
 /*
- * The message bar of a patcher window, in its least form: a 26-pixel bar
+ * The message bar of a patcher window: a 26-pixel bar
  * that shows a patcher's first obtrusive error (its title, text, an
  * optional link and a clear button) and tells its listener about clicks
  * on it, on the clear button and on the link.

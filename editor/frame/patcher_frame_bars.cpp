@@ -4,10 +4,8 @@
  * click screen.
  */
 #include <algorithm>
-#include <atomic>
 
 #include "../canvas/patcher_component.h"
-#include "object_show_seam.h"
 #include "patcher_frame_component.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jpatcher_error.h"
@@ -15,6 +13,7 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/object_reveal.h"
 
 namespace vyl::editor {
@@ -23,13 +22,6 @@ namespace {
 
 constexpr int kFindSlideMs = 150;
 constexpr int kMessageSlideMs = 250;
-
-void reveal_and_highlight(long count, t_object **objects, long)
-{
-    ::object_show(count, objects, nullptr);
-}
-
-std::atomic<ObjectShowFunction> s_object_show{reveal_and_highlight};
 
 int shown_height(const PatcherFrameBarContainerComponent &c)
 {
@@ -49,16 +41,6 @@ t_object *patcher_of(t_object *x)
 
 } // namespace
 
-void set_object_show(ObjectShowFunction show)
-{
-    s_object_show = show ? show : reveal_and_highlight;
-}
-
-void object_show(long count, t_object **objects, long flags)
-{
-    if (ObjectShowFunction show = s_object_show.load())
-        show(count, objects, flags);
-}
 
 void PatcherFrameComponent::setFindVisible(bool show, bool selectAll)
 {
@@ -133,10 +115,12 @@ void PatcherFrameComponent::messageBarClicked(MessageBarComponent *)
     t_object *own = patcher_of(error.object);
     if (!own)
         return;
+    // An object elsewhere is shown the way every layer shows one: its
+    // patcher's window opened and the box highlighted.
     if (own == patcher)
         object_tinge(view, 1, &error.object, nullptr);
-    else
-        vyl::editor::object_show(1, &error.object, 0);
+    else if (g_kernel_hooks.object_show)
+        g_kernel_hooks.object_show(1, &error.object, 1);
 }
 
 void PatcherFrameComponent::messageBarClearButtonClicked(MessageBarComponent *)

@@ -1,6 +1,6 @@
 /*
- * A patcher window's toolbar on one side of the frame, in its least form:
- * it has no items yet, so it stays hidden and takes no room; the frame
+ * A patcher window's toolbar on one side of the frame.  It holds no
+ * items, so it stays hidden and takes no room; the frame
  * still asks it whether it is pinned and tells it to refresh, and it
  * counts those refreshes.
  */

@@ -31,6 +31,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/sysmenu.h"
 #include "vyl/internal/tooltip_client.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/vyl_look_and_feel.h"
@@ -232,11 +233,6 @@ t_patcherview *as_view(t_object *x)
     return x && s_class && object_class(x) == s_class ? reinterpret_cast<t_patcherview *>(x) : nullptr;
 }
 
-t_class *view_class()
-{
-    return s_class;
-}
-
 void schedule_commandupdate(t_patcherview *x)
 {
     if (x->commandupdateqelem)
@@ -351,6 +347,7 @@ void patcherview_uninitjuce(void)
 {
     delete s_tooltipWindowInstance;
     s_tooltipWindowInstance = nullptr;
+    sysmenu_shutdown();
     // Components still standing fall back to the toolkit's own look.
     if (s_vylLookAndFeelInstance) {
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);

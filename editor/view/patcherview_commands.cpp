@@ -278,9 +278,9 @@ long enable_transform(t_patcherview *x, t_symbol *cmd)
     return 0;
 }
 
-/* Mapping and sidebar commands are answered by their own code once it
-   exists; until then they are never enabled. */
-long enable_later(t_patcherview *, t_symbol *)
+/* The mapping and sidebar commands: a view has neither mappings nor a
+   sidebar search, so they are never enabled. */
+long never_enabled(t_patcherview *, t_symbol *)
 {
     return 0;
 }
@@ -543,11 +543,11 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(redo), as_method(enable_redo), "redo", 0);
     add_command(c, as_method(toggle_locked), as_method(enable_always), "locked", 0);
     add_command(c, as_method(newobjectbox), as_method(enable_newobjectbox), "newobjectbox", 0);
-    add_command(c, as_method(do_nothing), as_method(enable_later), "showmappings", 1);
+    add_command(c, as_method(do_nothing), as_method(never_enabled), "showmappings", 1);
     for (const char *name :
          {"enablemidimapping", "enablekeymapping", "midimap", "keymap", "enableformapping", "deletemapping"})
-        add_command(c, as_method(do_nothing), as_method(enable_later), name, 0);
-    add_command(c, as_method(do_nothing), as_method(enable_later), "showsidebarsearch", 1);
+        add_command(c, as_method(do_nothing), as_method(never_enabled), name, 0);
+    add_command(c, as_method(do_nothing), as_method(never_enabled), "showsidebarsearch", 1);
     class_addmethod(c, as_method(command_by_name), "command", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(command_anything), "anything", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(begineditbox), "begineditbox", ATOMTYPE_GIMME, 0);

@@ -86,7 +86,6 @@ void add_cant_methods(t_class *c, std::initializer_list<MethodEntry> entries);
 
 /* The view's record when the object is a patcher view, else null. */
 t_patcherview *as_view(t_object *x);
-t_class *view_class();
 /* Asks for one refresh of the command states, however often asked before
    it runs. */
 void schedule_commandupdate(t_patcherview *x);

@@ -31,7 +31,6 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_attr.h"
-#include "vyl/internal/attribute.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/hashtab.h"
@@ -431,12 +430,6 @@ long object_attr_getdisabled(t_object *x, t_symbol *attrname)
         return stored != 0;
     }
     return object_attr_attr_getlong(x, attrname, _sym_(disabled)) != 0;
-}
-
-long object_attr_getdirty(t_object *x, t_symbol *attrname)
-{
-    t_object *attr = x && attrname ? object_attr_get(x, attrname) : nullptr;
-    return attr && (attr_flags_read(attr) & ATTR_DIRTY) != 0;
 }
 
 long object_attr_frozen(t_object *x, t_symbol *attrname)

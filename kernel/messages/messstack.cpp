@@ -98,11 +98,6 @@ t_msg_stack *stack_of_thread(t_systhread thread)
 
 namespace vyl::messstack {
 
-t_class *stack_class()
-{
-    return s_stack_class;
-}
-
 t_symbol *stack_namespace()
 {
     static t_symbol *const s = gensym("stack");

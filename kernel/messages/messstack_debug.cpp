@@ -154,11 +154,3 @@ long msg_debug_canpause(void)
 {
     return tracing() && msg_stack_getstacktop(msg_stack_current()) ? 1 : 0;
 }
-
-void msg_debug_pollautostep(void)
-{
-    if (!g_msg_debug_autostep)
-        return;
-    if (static_cast<long>(systimer_gettime()) > g_msg_debug_nextsteptime)
-        msg_debug_step();
-}

@@ -10,9 +10,6 @@
 
 namespace vyl::messstack {
 
-/* The three classes; made by msg_stack_init. */
-t_class *stack_class();
-t_class *node_class();
 void make_node_classes();
 
 /* The namespace stacks and the nodes of watched stacks are registered in. */

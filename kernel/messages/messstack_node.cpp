@@ -2,7 +2,7 @@
  * Nodes of the message stacks: one outlet call each, with a copy of at
  * most the first 256 arguments.  The debugger window walks them upward
  * from the base and shows what each one carries; highlighting a node pulses
- * the patch line it travels and picks up that line's watchpoint.  Also the
+ * the patchline it travels and picks up that line's watchpoint.  Also the
  * statistics record, registered with the stack classes but never made.
  */
 #include <algorithm>
@@ -75,11 +75,6 @@ t_class *register_class(const char *name, method mnew, method mfree, long size)
 } // namespace
 
 namespace vyl::messstack {
-
-t_class *node_class()
-{
-    return s_node_class;
-}
 
 void make_node_classes()
 {

@@ -49,11 +49,6 @@ void *setmesslist_method(t_method_object *x, t_messlist *entry)
 
 namespace vyl::classes {
 
-t_class *method_object_class()
-{
-    return s_method_object_class;
-}
-
 void method_object_initclass()
 {
     t_class *c = class_new("method_object", nullptr, as_method(method_object_free),

@@ -1,7 +1,7 @@
 /*
  * The message cache of an outlet: the last message it sent (at most ten
  * atoms of it) with a serial count, read by the event probe of patch cords
- * and pushed to the patch line that watches the outlet.  Sends record into
+ * and pushed to the patchline that watches the outlet.  Sends record into
  * it only while the "eventprobing" switch is on, which is off unless set.
  * One process-wide mutex guards every cache; the probe is told after it is
  * released, from a copy.

@@ -51,8 +51,6 @@ t_kernel_err add_method_entry(t_class *c, const t_messlist &entry);
    something other than the "no method" answer). */
 bool class_answers(t_class *c, t_symbol *selector);
 
-/* The method-object class; null until obex_init has made it. */
-t_class *method_object_class();
 void method_object_initclass();
 
 /* The receiver bound to "#N" (the object creator), or null. */

@@ -323,13 +323,6 @@ void freeobject(void *p)
         free_instance(x, c);
 }
 
-void *freeobject_lock_enter(void *x)
-{
-    if (!waits_for_polls(x))
-        return nullptr;
-    return enter_free_lock(scheduler_of(static_cast<t_object *>(x)));
-}
-
 long within_freeobject(void)
 {
     return s_freeing.load();

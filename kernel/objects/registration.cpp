@@ -442,14 +442,6 @@ t_kernel_err object_register_getnames(t_symbol *name_space, t_atom_long *namecou
     return hashtab_getkeys(table, namecount, names);
 }
 
-/* Every object freed comes here twice.  A bare object without an extension
-   field can carry no extension record, so registration refuses it before it
-   asks the free map. */
-t_kernel_err object_infree(void *x, long on)
-{
-    return object_infree_of_class(x, object_class(x), on);
-}
-
 namespace {
 
 std::atomic<t_symbol *> g_entry_class{nullptr};

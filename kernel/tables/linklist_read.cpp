@@ -193,26 +193,6 @@ long linklist_match(void *a, void *b)
     return a == b;
 }
 
-t_atom_long linklist_findfirst_hashkey(t_linklist *x, void **out, t_symbol *key)
-{
-    if (out)
-        *out = nullptr;
-    if (!x)
-        return -1;
-    Guard guard(x, Mode::read);
-    t_atom_long index = 0;
-    for (t_llelem *e = x->l_head; e; e = e->l_next, ++index) {
-        // Entries keep their key in the first field after the object header.
-        auto *item = static_cast<t_object *>(e->l_thing);
-        if (item && *reinterpret_cast<t_symbol **>(item + 1) == key) {
-            if (out)
-                *out = item;
-            return index;
-        }
-    }
-    return -1;
-}
-
 t_atom_long linklist_issorted(t_linklist *x, t_cmpfn cmp)
 {
     if (!x || !cmp)

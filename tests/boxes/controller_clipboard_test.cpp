@@ -371,6 +371,28 @@ TEST_F(ControllerClipboard, UndoingAReplaceBringsTheOldBoxBackWithItsCords)
     EXPECT_EQ(vyl::editing::msg_replace(vyl::editing::as_controller(controller), gensym("replace"), 1, &none), -1);
 }
 
+// "pastereplace" puts the clipboard's box in the named box's place, with
+// its id and cords, as one edit; an empty clipboard replaces nothing.
+TEST_F(ControllerClipboard, APasteReplacePutsTheClipboardsBoxInTheBoxsPlace)
+{
+    box_class("otherkind", {0, 2, 2});
+    t_object *up = box("obj-up", 0, 0), *old = box("obj-old", 50, 60);
+    jpatcher_connectobj(patcher, up, 0, old, 1, 1, nullptr, 0);
+    t_atom target = atom_of(old);
+    EXPECT_EQ(object_method_typed(controller, gensym("pastereplace"), 1, &target, nullptr), KERNEL_ERR_NONE);
+    EXPECT_EQ(object_classname(jpatcher_getboxfromid(patcher, gensym("obj-old"))), gensym("ebox"))
+        << "an empty clipboard replaces nothing";
+    clipboard_text() = R"({"boxes":[{"box":{"id":"obj-9","vylclass":"otherkind"}}]})";
+    const std::string before = saved_form();
+    object_method_typed(controller, gensym("pastereplace"), 1, &target, nullptr);
+    t_object *made = jpatcher_getboxfromid(patcher, gensym("obj-old"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(object_classname(made), gensym("otherkind"));
+    EXPECT_NE(jpatcher_getpatchline(patcher, up, 0, made, 1), nullptr);
+    jpatchercontroller_undo(controller);
+    EXPECT_EQ(saved_form(), before) << "one edit";
+}
+
 // A paste's records are taken only when first needed: whatever comes
 // first after it, undoing back past the paste and redoing gives the
 // pasted boxes again as the paste left them, with their ids and cord, and

@@ -7,7 +7,7 @@
 
 #include "patcher_fixtures.h"
 
-#include "../../boxes/editing/controller_internal.h"
+#include "controller_internal.h"
 
 #include <string>
 #include <vector>

@@ -9,6 +9,7 @@
 
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/jbox.h"
+#include "vyl/internal/jcommand.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/objectcollection.h"
 #include "vyl/internal/qelem.h"
@@ -164,6 +165,21 @@ TEST_F(PatcherController, CancellingAReopenedCommandGivesTheEarlierEditItsHistor
     EXPECT_EQ(jpatchercontroller_topserialnumber(controller), serial);
     jpatchercontroller_undo(controller);
     EXPECT_EQ(x_of(a), 0);
+}
+
+// The start-up names an edit begun by an interface command after the
+// command's label.
+TEST_F(PatcherController, TheStartUpNamesTransactionsByTheCommandsLabels)
+{
+    jcommand_initclass();
+    jcommand_new(gensym("snip_for_test"), gensym("Snip"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0,
+                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+    t_object *a = box("obj-a", 0);
+    at(5000);
+    jpatchercontroller_begintransaction_command(controller, gensym("snip_for_test"));
+    set_hint(a, "snipped");
+    jpatchercontroller_endtransaction(controller);
+    EXPECT_STREQ(jpatchercontroller_topundoname(controller), "Snip");
 }
 
 TEST_F(PatcherController, TransactionsAreNamedByTheirInterfaceTexts)

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <functional>
 
-#include "../../editor/bubbles/bubble_component.h"
+#include "bubble_component.h"
 #include "toolkit_application.h"
 
 namespace {
 
-using vyl::editor::MyBubbleMessageComponent;
+using vyl::editor::BubbleMessageComponent;
 
 struct Window : juce::Component {
     Window()
@@ -80,9 +80,9 @@ protected:
         const juce::String command = "xdotool mousemove " + juce::String(at.x) + " " + juce::String(at.y) + " click 1";
         ASSERT_EQ(0, std::system(command.toRawUTF8()));
     }
-    MyBubbleMessageComponent *make_bubble()
+    BubbleMessageComponent *make_bubble()
     {
-        auto *b = new MyBubbleMessageComponent;
+        auto *b = new BubbleMessageComponent;
         b->addToDesktop(k_bubbleFlags);
         bubble = b;
         return b;
@@ -90,12 +90,12 @@ protected:
 
     Window window;
     Box box;
-    juce::Component::SafePointer<MyBubbleMessageComponent> bubble;
+    juce::Component::SafePointer<BubbleMessageComponent> bubble;
 };
 
 TEST_F(BubbleWindows, AFollowingBubbleMovesWithItsBoxAndGoesWhenItHides)
 {
-    MyBubbleMessageComponent *b = make_bubble();
+    BubbleMessageComponent *b = make_bubble();
     ASSERT_TRUE(b->showAt(&box, "following")) << "the box shows whole";
     EXPECT_TRUE(b->isVisible());
     const juce::Point<int> tip = b->tip;
@@ -116,7 +116,7 @@ TEST_F(BubbleWindows, AWindowOverACornerOfTheBoxKeepsTheBubbleHidden)
     cover.setVisible(true);
     cover.toFront(false);
     run_for(500);
-    MyBubbleMessageComponent *b = make_bubble();
+    BubbleMessageComponent *b = make_bubble();
     EXPECT_FALSE(b->showAt(&box, "covered"));
     EXPECT_FALSE(b->isVisible());
     cover.removeFromDesktop();
@@ -127,7 +127,7 @@ TEST_F(BubbleWindows, AClickOnABubbleThatIgnoresClicksReachesTheWindowBeneath)
 #if !VYL_JUCE_PATCHED
     GTEST_SKIP() << "the unpatched toolkit drops a click under a window that ignores clicks";
 #endif
-    MyBubbleMessageComponent *b = make_bubble();
+    BubbleMessageComponent *b = make_bubble();
     ASSERT_TRUE(b->showAt(&box, "click through me"));
     run_until([b] { return b->isShowing(); });
     run_for(200);

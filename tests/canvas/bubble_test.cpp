@@ -3,16 +3,16 @@
 // painting and activity dot.
 #include <gtest/gtest.h>
 
-#include "../../editor/bubbles/bubble_component.h"
+#include "bubble_component.h"
 #include "canvas_fixtures.h"
 
 namespace {
 
-using vyl::editor::MyBubbleComponent;
-using vyl::editor::MyBubbleMessageComponent;
+using vyl::editor::BubbleComponent;
+using vyl::editor::BubbleMessageComponent;
 
 // A bubble whose content has a set size.
-struct FixedBubble : MyBubbleComponent {
+struct FixedBubble : BubbleComponent {
     FixedBubble(int w, int h) : w(w), h(h) {}
     void getContentSize(int &width, int &height) override
     {
@@ -36,14 +36,14 @@ protected:
     void SetUp() override
     {
         CanvasTest::SetUp();
-        MyBubbleComponent::userAreaAt = [](juce::Point<int>) { return juce::Rectangle<int>(0, 0, 1600, 1200); };
+        BubbleComponent::userAreaAt = [](juce::Point<int>) { return juce::Rectangle<int>(0, 0, 1600, 1200); };
     }
     void TearDown() override
     {
-        MyBubbleComponent::userAreaAt = saved;
+        BubbleComponent::userAreaAt = saved;
         CanvasTest::TearDown();
     }
-    decltype(MyBubbleComponent::userAreaAt) saved = MyBubbleComponent::userAreaAt;
+    decltype(BubbleComponent::userAreaAt) saved = BubbleComponent::userAreaAt;
 };
 
 TEST_F(Bubbles, ABubbleGoesWhereThereIsRoom)
@@ -153,7 +153,7 @@ juce::String text_of_width(const juce::Font &font, int width)
 
 TEST_F(Bubbles, AShortMessageStaysOnOneLineAndALongOneWrapsInBalancedLines)
 {
-    MyBubbleMessageComponent b;
+    BubbleMessageComponent b;
     juce::String shortText = text_of_width(b.font, 200).replaceFirstOccurrenceOf(" ", "\n");
     b.showAt({700, 500, 20, 20}, shortText);
     EXPECT_FALSE(b.text.containsChar('\n'));
@@ -167,7 +167,7 @@ TEST_F(Bubbles, AShortMessageStaysOnOneLineAndALongOneWrapsInBalancedLines)
     b.getContentSize(w, h);
     EXPECT_EQ(b.textWidth + 19, w) << "the dot takes 11 pixels more";
 
-    MyBubbleMessageComponent wrapped;
+    BubbleMessageComponent wrapped;
     wrapped.showAt({700, 500, 20, 20}, text_of_width(wrapped.font, 300));
     ASSERT_GE(wrapped.layout.getNumLines(), 2);
     float widest = 0, narrowest = 1e9f;
@@ -196,7 +196,7 @@ int painted_pixels(juce::Component &c)
 
 TEST_F(Bubbles, NewTextKeepsThePlaceAndLightsTheDot)
 {
-    MyBubbleMessageComponent b;
+    BubbleMessageComponent b;
     b.setUseActivityIndicator(true, juce::Colours::yellow, juce::Colours::grey, false);
     b.showAt({700, 500, 20, 20}, "short");
     const juce::Rectangle<int> where = b.getBounds();
@@ -217,7 +217,7 @@ TEST_F(Bubbles, NewTextKeepsThePlaceAndLightsTheDot)
 // The dot's colour is the active one only just after a new text.
 TEST_F(Bubbles, TheDotIsLitOnlyAfterNewText)
 {
-    MyBubbleMessageComponent b;
+    BubbleMessageComponent b;
     b.setColours(juce::Colours::white, juce::Colours::white, juce::Colours::white);
     b.setUseActivityIndicator(true, juce::Colours::yellow, juce::Colours::blue, false);
     b.showAt({700, 500, 20, 20}, "x");

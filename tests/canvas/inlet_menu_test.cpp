@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../editor/popups/popup_menu.h"
+#include "popup_menu.h"
 #include "canvas_fixtures.h"
 #include "post_circular_menu.h"
 #include "press_boxes.h"

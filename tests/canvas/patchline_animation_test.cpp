@@ -16,8 +16,8 @@
 namespace {
 
 using namespace canvastest;
-using vyl::editor::MyBubbleComponent;
-using vyl::editor::MyBubbleContentComponent;
+using vyl::editor::BubbleComponent;
+using vyl::editor::BubbleContentComponent;
 using vyl::editor::PatchlineMessageAnimation;
 using vyl::editor::WatchpointDisplayComponent;
 
@@ -165,10 +165,10 @@ protected:
     {
         CordAnimation::SetUp();
         WatchpointDisplayComponent::addBubbleToDesktop = [](juce::Component *, int) {};
-        MyBubbleContentComponent::targetIsUncovered = [](MyBubbleContentComponent *, juce::Component *, bool) {
+        BubbleContentComponent::targetIsUncovered = [](BubbleContentComponent *, juce::Component *, bool) {
             return true;
         };
-        MyBubbleComponent::userAreaAt = [](juce::Point<int>) { return juce::Rectangle<int>(0, 0, 1600, 1200); };
+        BubbleComponent::userAreaAt = [](juce::Point<int>) { return juce::Rectangle<int>(0, 0, 1600, 1200); };
     }
     void TearDown() override
     {
@@ -179,13 +179,13 @@ protected:
     struct Saved {
         decltype(WatchpointDisplayComponent::addBubbleToDesktop) desktop =
             WatchpointDisplayComponent::addBubbleToDesktop;
-        decltype(MyBubbleContentComponent::targetIsUncovered) uncovered = MyBubbleContentComponent::targetIsUncovered;
-        decltype(MyBubbleComponent::userAreaAt) area = MyBubbleComponent::userAreaAt;
+        decltype(BubbleContentComponent::targetIsUncovered) uncovered = BubbleContentComponent::targetIsUncovered;
+        decltype(BubbleComponent::userAreaAt) area = BubbleComponent::userAreaAt;
         void restore()
         {
             WatchpointDisplayComponent::addBubbleToDesktop = desktop;
-            MyBubbleContentComponent::targetIsUncovered = uncovered;
-            MyBubbleComponent::userAreaAt = area;
+            BubbleContentComponent::targetIsUncovered = uncovered;
+            BubbleComponent::userAreaAt = area;
         }
     } saved;
 };

@@ -55,7 +55,7 @@ void owner_getdeftype(DocumentOwner *, t_fourcc *type)
     *type = k_json;
 }
 
-void owner_gettypelist(DocumentOwner *, t_fourcc **list, short *count)
+void owner_gettypelist(DocumentOwner *, long *count, t_fourcc **list)
 {
     *list = reinterpret_cast<t_fourcc *>(sysmem_newptr(sizeof(t_fourcc)));
     (*list)[0] = k_json;

@@ -1,5 +1,6 @@
 /* A binding library that records what the start-up hands it: the binding
-   version, then three setters' functions in the order they came. */
+   version, then four setters' functions in the order they came (one of
+   them a function the application does not export). */
 #include <stddef.h>
 
 #define RECORDING_EXPORT __attribute__((visibility("default")))
@@ -27,6 +28,7 @@ RECORDING_EXPORT void abi_set(int version)
 
 RECORDING_EXPORT void fset_outlet_int(void *f) { hear("outlet_int", f); }
 RECORDING_EXPORT void fset_gensym(void *f) { hear("gensym", f); }
+RECORDING_EXPORT void fset_collective_load(void *f) { hear("collective_load", f); }
 RECORDING_EXPORT void fset_linklist_new(void *f) { hear("linklist_new", f); }
 
 RECORDING_EXPORT int recording_abi(void) { return s_abi_before_setters ? s_abi : -2; }

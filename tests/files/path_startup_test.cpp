@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../../files/path_internal.h"
+#include "path_internal.h"
 #include "locate_fixtures.h"
 #include "watch_fixtures.h"
 #include "temp_home.h"

@@ -20,7 +20,7 @@
 #include "vyl/internal/object.h"
 #include "vyl/sysprocess.h"
 
-#include "../../files/sysprocess_internal.h"
+#include "sysprocess_internal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frame_fixtures.h"
-#include "object_show_seam.h"
+#include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher_error.h"
@@ -23,9 +23,10 @@ protected:
     }
     void TearDown() override
     {
-        vyl::editor::set_object_show(nullptr);
+        g_kernel_hooks.object_show = kept_show;
         FrameTest::TearDown();
     }
+    void (*kept_show)(long, t_object **, long) = g_kernel_hooks.object_show;
     t_object *recorder()
     {
         return static_cast<t_object *>(object_new_typed(gensym("box"), gensym("trec"), 0, nullptr));
@@ -116,7 +117,10 @@ TEST_F(FrameBars, AClickTingesTheBoxHereOrShowsItsObjectElsewhere)
     ASSERT_NE(nullptr, sub);
     t_object *there = jbox_get_object(box("tui", 10, 10));
     object_obex_store(there, gensym("#P"), sub);
-    vyl::editor::set_object_show([](long count, t_object **objects, long) { shown.assign(objects, objects + count); });
+    g_kernel_hooks.object_show = [](long count, t_object **objects, long open) {
+        if (open)
+            shown.assign(objects, objects + count);
+    };
     view->tinged = nullptr;
     post(there, "there");
     frame->messageBarClicked(&frame->getMessageBar());

@@ -13,7 +13,7 @@
 #include "vyl/internal/fontinfo.h"
 #include "vyl/internal/memory.h"
 
-#include "../../files/sysprocess_internal.h"
+#include "sysprocess_internal.h"
 
 using vyl::fuzz::require;
 

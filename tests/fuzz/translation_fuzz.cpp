@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "../../files/translation_internal.h"
+#include "translation_internal.h"
 #include "fuzz_support.h"
 #include "vyl/internal/hashtab.h"
 #include "vyl/internal/object.h"

@@ -14,6 +14,7 @@
 
 #include "graphics_fixtures.h"
 #include "temp_home.h"
+#include "whole_file_savers.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/jgraphics.h"
@@ -139,6 +140,22 @@ TEST_F(ImageFolder, AWriteThatFailsKeepsTheOldFile)
     ASSERT_EQ(jgraphics_image_surface_writepng(big, "kept.png", path, 72), 0);
     EXPECT_NE(file_contents(old), "old contents");
     jgraphics_surface_destroy(big);
+}
+
+// An image file is saved the one way every whole file is: refused when
+// read-only, through a link, whole or not at all.
+TEST_F(ImageFolder, AnImageFileIsSavedAsEveryWholeFileIs)
+{
+    const WholeFileSaver png{"image file", [this] { return folder + "/saved.png"; }, [this](int n) {
+                                 t_jsurface *s = pattern(8 + n);
+                                 const bool saved = jgraphics_image_surface_writepng(s, "saved.png", path, 72) == 0;
+                                 jgraphics_surface_destroy(s);
+                                 return saved;
+                             }};
+    whole_file_savers::check_read_only(png);
+    whole_file_savers::check_full_disk(png);
+    whole_file_savers::check_killed_mid_write(png);
+    whole_file_savers::check_link(png);
 }
 
 TEST(ImageData, FileDataBase64AndTheStandIn)

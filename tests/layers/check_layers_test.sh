@@ -4,8 +4,11 @@
 # that breaks a rule of the layers: an include of a higher layer in the
 # angle form, a relative include of another folder's private header, the
 # toolkit included by the kernel, a weak reference, a link added outside
-# the library's folder, two folders of one layer using each other, and a
-# call from a lower library to a function only a higher one defines.
+# the library's folder, two folders of one layer using each other, a call
+# from a lower library to a function only a higher one defines, a folder
+# in no layer, a link of a toolkit module target, links through CMake
+# variables, a function of a higher layer looked up at run time, and a
+# test that includes by a relative path.
 #   check_layers_test.sh <source root> <build folder>
 set -euo pipefail
 source_root=$(cd "$1" && pwd)
@@ -23,12 +26,17 @@ copy_tree "$work/pristine"
 mkdir -p "$work/libraries"
 while IFS= read -r archive; do
     ln -s "$archive" "$work/libraries/${archive##*/}"
-done < <(find "$build" -name 'libvyl_*.a' -not -path '*/CMakeFiles/*' -not -path "$work/*")
+done < <(find "$build" -name 'libvyl_*.a' -not -path '*/CMakeFiles/*' -not -path "$build/tests/*" -not -path "$work/*")
 
-failures=0
-# expect <case> <pass|fail> <pattern> [--libraries]: runs the check on the
-# case's tree; a failing run must print a line matching the pattern.
+# expect <case> <pass|fail> <pattern> [--libraries dir]: runs the check on
+# the case's tree (four cases at a time); a failing run must print a line
+# matching the pattern.  Each case's verdict goes to verdicts/<case>.
+mkdir -p "$work/verdicts"
 expect() {
+    while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n || true; done
+    judge "$@" >"$work/verdicts/$1" &
+}
+judge() {
     local name=$1 outcome=$2 pattern=$3
     shift 3
     local output rc=0
@@ -36,20 +44,19 @@ expect() {
     if [ "$outcome" = pass ] && [ $rc -ne 0 ]; then
         echo "$name: the check fails on a tree that keeps the rules:"
         echo "$output" | sed 's/^/  /'
-        failures=$((failures + 1))
     elif [ "$outcome" = fail ] && { [ $rc -eq 0 ] || ! grep -qE "$pattern" <<<"$output"; }; then
         echo "$name: expected a failure matching \"$pattern\", got (status $rc):"
         echo "$output" | sed 's/^/  /'
-        failures=$((failures + 1))
     else
         echo "$name: as expected"
     fi
 }
 
-# A copy of the pristine tree with one line added to a file.
-case_with_line() { # case, file, line
-    cp -r "$work/pristine" "$work/$1"
-    printf '%s\n' "$3" >>"$work/$1/$2"
+# A copy of the pristine tree with lines added to a file (made if new).
+case_with_line() { # case, file, lines...
+    [ -d "$work/$1" ] || cp -r "$work/pristine" "$work/$1"
+    mkdir -p "$(dirname "$work/$1/$2")"
+    printf '%s\n' "${@:3}" >>"$work/$1/$2"
 }
 
 expect pristine pass "" --libraries "$work/libraries"
@@ -87,5 +94,46 @@ printf 'void *jpatcher_get_toppatcher(void *patcher);\nvoid *call_upward(void) {
 ar rs "$work/call_upward_libraries/libvyl_kernel.a" "$work/call_upward.o" 2>/dev/null
 expect call_upward fail 'kernel/ uses patcher/, a higher layer \(jpatcher_get_toppatcher\)' --libraries "$work/call_upward_libraries"
 
+# A folder that no layer holds, carrying the toolkit into the patcher's
+# library: it fails as unplaced, and once placed, as a user of the toolkit.
+case_with_line unplaced_folder widgets/CMakeLists.txt 'vyl_add_subsystem(widgets DEPENDS vyl_kernel)' \
+    'target_link_libraries(vyl_widgets PUBLIC vyl_juce)'
+case_with_line unplaced_folder widgets/widget.cpp '#include <juce_gui_basics/juce_gui_basics.h>'
+sed -i 's/vyl_add_subsystem(patcher DEPENDS /vyl_add_subsystem(patcher DEPENDS vyl_widgets /' "$work/unplaced_folder/patcher/CMakeLists.txt"
+expect unplaced_folder fail '^widgets/: a folder in no layer'
+cp -r "$work/unplaced_folder" "$work/placed_folder"
+mkdir -p "$work/placed_folder/tools"
+sed 's/^    "data"$/    "data widgets"/' "$check" >"$work/placed_folder/tools/check_layers.sh"
+check="$work/placed_folder/tools/check_layers.sh" expect placed_folder fail \
+    'widgets/CMakeLists.txt links vyl_juce: the toolkit; only .* may'
+
+# Links the check must read through: a toolkit module target, a variable
+# holding a higher library, a variable that holds one through another, and
+# a variable no CMake file sets.
+case_with_line module_target patcher/CMakeLists.txt 'target_link_libraries(vyl_patcher PRIVATE juce::juce_gui_basics)'
+expect module_target fail '^patcher/CMakeLists.txt links juce::juce_gui_basics: the toolkit'
+case_with_line variable_link patcher/CMakeLists.txt 'set(SOME_LIBS vyl_editor)' 'target_link_libraries(vyl_patcher PUBLIC ${SOME_LIBS})'
+expect variable_link fail '^patcher/CMakeLists.txt links vyl_editor: a library of editor/, a higher layer'
+case_with_line nested_variable_link kernel/CMakeLists.txt 'set(INNER vyl_data)' 'list(APPEND OUTER vyl_system ${INNER})' \
+    'target_link_libraries(vyl_kernel PRIVATE ${OUTER})'
+expect nested_variable_link fail '^kernel/CMakeLists.txt links vyl_data: a library of data/, a higher layer'
+case_with_line unset_variable_link patcher/CMakeLists.txt 'target_link_libraries(vyl_patcher PUBLIC ${SOME_LIBS})'
+expect unset_variable_link fail '^patcher/CMakeLists.txt: links vyl_patcher with \$\{SOME_LIBS\}, which no CMake file of the tree sets'
+
+# The kernel looks up a function of the patcher by its name at run time.
+case_with_line looked_up kernel/base/post.cpp '#include <dlfcn.h>' \
+    'void *vyl_find_upward(void) { return dlsym(RTLD_DEFAULT, "jpatcher_get_toppatcher"); }'
+expect looked_up fail 'kernel/ uses patcher/, a higher layer \(kernel/base/post.cpp looks up jpatcher_get_toppatcher at run time\)'
+
+# A test reaching a private header of the patcher by a relative path.
+case_with_line relative_test_include tests/patcher/tabs_test.cpp '#include "../../patcher/jpatcher_record.h"'
+expect relative_test_include fail '^tests/patcher/tabs_test.cpp: includes \.\./\.\./patcher/jpatcher_record.h by a relative path'
+
+wait
+failures=0
+for verdict in "$work"/verdicts/*; do
+    cat "$verdict"
+    grep -q ': as expected$' "$verdict" || failures=$((failures + 1))
+done
 [ $failures -eq 0 ] && echo "the layer check catches every broken rule"
 exit $failures

@@ -4,7 +4,7 @@
 // shared, and a default that cannot be cloned left out with a log line.
 #include "dictionary_text.h"
 #include "patcher_fixtures.h"
-#include "../../patcher/paste_reads.h"
+#include "paste_reads.h"
 
 #include <cstddef>
 #include <string>

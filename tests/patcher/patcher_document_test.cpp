@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "../../patcher/paste_reads.h"
+#include "paste_reads.h"
 #include "atom_fixtures.h"
 #include "temp_home.h"
 #include "vyl/internal/dictionary.h"

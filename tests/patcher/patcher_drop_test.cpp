@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "test_drag.h"
-#include "../../patcher/jpatcher_messages.h"
+#include "jpatcher_messages.h"
 #include "vyl/attr_args.h"
 #include "vyl/binbuf.h"
 #include "vyl/internal/jdrag.h"

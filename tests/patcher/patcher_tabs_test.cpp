@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "patcher_fixtures.h"
-#include "../../patcher/jpatcher_record.h"
+#include "jpatcher_record.h"
 #include "vyl/internal/jpatcher.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The plug-in interface binding: the table's groups, and a recording
 // binding library told the version first and then, for each setter it
-// has, the kernel function of that name.
+// has, the kernel function of that name, exported or not.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -11,6 +11,7 @@
 
 #include "binding_names.h"
 #include "machoglue.h"
+#include "vyl/internal/legacy_entries.h"
 
 namespace {
 
@@ -42,15 +43,19 @@ TEST(Binding, ALibraryIsToldTheVersionThenEachFunctionItHasASetterFor)
     auto function = reinterpret_cast<void *(*)(int)>(dlsym(library, "recording_function"));
     ASSERT_TRUE(abi && count && name && function);
     EXPECT_EQ(abi(), 1) << "abi_set(1) before any setter";
-    ASSERT_EQ(count(), 3);
+    ASSERT_EQ(count(), 4);
     std::vector<std::string> heard;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
         heard.emplace_back(name(k));
-        EXPECT_EQ(function(k), dlsym(RTLD_DEFAULT, name(k))) << name(k);
         EXPECT_NE(function(k), nullptr) << name(k);
+        if (heard.back() != "collective_load") {
+            EXPECT_EQ(function(k), dlsym(RTLD_DEFAULT, name(k))) << name(k);
+        }
     }
-    EXPECT_EQ(heard, (std::vector<std::string>{"outlet_int", "gensym", "linklist_new"}))
-        << "in the table's order: basic before linklist";
+    EXPECT_EQ(heard, (std::vector<std::string>{"outlet_int", "gensym", "collective_load", "linklist_new"}))
+        << "in the table's order: basic, loading, linklist";
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "collective_load"), nullptr) << "not exported";
+    EXPECT_EQ(function(2), reinterpret_cast<void *>(collective_load)) << "handed over all the same";
     dlclose(library);
     machoglue_close();
 }

@@ -176,8 +176,3 @@ void wind_nocancel(void)
 {
     g_vyl_advise_nocancel = 1;
 }
-
-void wind_nosave(void)
-{
-    g_vyl_advise_nosave = 1;
-}

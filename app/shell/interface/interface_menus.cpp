@@ -467,20 +467,10 @@ long interface_keycommand_enabled(t_atom *entry, t_symbol *registry)
     return 0;
 }
 
-long interface_snippetmenu_marked(t_symbol *menu)
-{
-    for (const SnippetMenu &s : s_snippets)
-        if (menu == gensym(s.menu))
-            return s.marked ? 1 : 0;
-    return 0;
-}
-
 void windowlist_traverse(long (*fn)(t_object *owner, void *arg, t_jwind *window), void *arg)
 {
     jwind_iterate(fn, arg);
 }
-
-void windowlist_hidesubwindows(void) {}
 
 void interface_vylclass(t_class *c)
 {

@@ -127,8 +127,3 @@ t_jmenubar *jmenubar_fromdictionary(t_dictionary *d, t_symbol *name, const char 
     sysmem_freeptr(names);
     return bar;
 }
-
-t_jmenubar *jmenubar_interface(void)
-{
-    return s_interface_bar;
-}

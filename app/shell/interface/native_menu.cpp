@@ -207,8 +207,7 @@ void sysmenu_processitemtext(t_jm *menu, long index, const char *text)
     sysmenu_settext(menu, index, s.c_str());
 }
 
-// The macOS menu calls that have nothing to do here.
-void sysmenu_init(void) {}
+// The menu calls of other platforms that have nothing to do here.
 void sysmenu_setcmd(void) {}
 void sysmenu_cmdid_seticonindex(t_jm *, long, long) {}
 void sysmenu_copyitems(t_jm *, t_jm *) {}

@@ -127,11 +127,6 @@ void jwind_notify(t_jwind *x, t_symbol *, t_symbol *msg, void *sender, void *dat
 
 namespace vyl::windows {
 
-t_class *jwind_class()
-{
-    return s_class;
-}
-
 Window *window_of(t_jwind *x)
 {
     return x ? x->component : nullptr;

@@ -167,10 +167,12 @@ long ask_about_changes(t_jwind *x)
     return 0;
 }
 
-/* The document's type list, freed with the lookup. */
+/* The document's type list, freed with the lookup.  The owner's answer
+   comes as a count and a list, in that order, as every "gettypelist"
+   handler takes them. */
 struct TypeList {
+    long count = 0;
     t_fourcc *types = nullptr;
-    short count = 0;
     ~TypeList()
     {
         if (types)
@@ -201,7 +203,7 @@ void proposed_name(t_object *owner, const char *ext, const TypeList &list, char 
         return;
     }
     char suffix[MAX_PATH_CHARS] = "";
-    fileformat_typesuffix(given, suffix, list.types, list.count);
+    fileformat_typesuffix(given, suffix, list.types, static_cast<short>(list.count));
     snprintf_zero(name, MAX_PATH_CHARS, "%s%s", given, suffix[0] ? "" : ext);
 }
 
@@ -304,7 +306,7 @@ long jwind_saveas(t_jwind *x)
     TypeList list;
     char ext[64] = "";
     object_method(owner, gensym("getdeftype"), &type);
-    object_method(owner, gensym("gettypelist"), &list.types, &list.count);
+    object_method(owner, gensym("gettypelist"), &list.count, &list.types);
     object_method(owner, gensym("getdefext"), ext);
     ext[sizeof ext - 1] = '\0';
     dialog_setkey(type == vyl_fourcc("avyd") ? type : vyl_fourcc("msav"));
@@ -324,7 +326,7 @@ long jwind_saveas(t_jwind *x)
         folder = 0;
     }
     short path = static_cast<short>(folder);
-    if (saveasdialog_extended(name, &path, &type, list.types, list.count) != 0)
+    if (saveasdialog_extended(name, &path, &type, list.types, static_cast<short>(list.count)) != 0)
         return -1;
     recent_add(name, path, type);
     const long result = send_saveto(owner, name, path, 0);

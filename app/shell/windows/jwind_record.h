@@ -30,8 +30,6 @@ struct _jwind {
 
 namespace vyl::windows {
 
-t_class *jwind_class();
-
 /* The owner's attribute through the window, -1 without an owner. */
 t_kernel_err forward_get(t_jwind *x, t_symbol *name, long *count, t_atom **atoms);
 t_kernel_err forward_set(t_jwind *x, t_symbol *name, long count, t_atom *atoms);

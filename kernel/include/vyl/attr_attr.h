@@ -60,8 +60,10 @@ VYL_EXPORT t_kernel_err object_attr_addattr_format(t_object *x, const char *attr
 /* ---- Per-object switches ---- */
 VYL_EXPORT long object_attr_getdisabled(t_object *x, t_symbol *attrname);
 VYL_EXPORT t_kernel_err object_attr_setdisabled(t_object *x, t_symbol *attrname, long way);
-/* Non-zero when the attribute was written since it was last cleaned (the
-   object's creation cleans every attribute). */
+/* Non-zero when the attribute counts as changed: it was written since it
+   was last cleaned (the object's creation cleans every attribute), holds a
+   value, and is frozen or differs from the transform default of its class
+   ("transform-defaults.json" on the search path, when there is one). */
 VYL_EXPORT long object_attr_getdirty(t_object *x, t_symbol *attrname);
 /* Non-zero when the attribute's value is frozen. */
 VYL_EXPORT long object_attr_frozen(t_object *x, t_symbol *attrname);

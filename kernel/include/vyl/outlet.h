@@ -64,7 +64,7 @@ typedef struct outlet {
     t_atom o_cache_atom;       /* its argument, for one-atom messages */
     t_atom_long o_cache_count;
     t_atom *o_cache_atoms;     /* its atoms, for two to OUTLET_CACHE_MAX */
-    t_object *o_probe;         /* the patch line that watches this outlet */
+    t_object *o_probe;         /* the patchline that watches this outlet */
     t_atom_long o_serial;      /* recorded messages so far */
     char o_flags;              /* OUTLET_FLAG_... */
 } t_outlet;

@@ -1,6 +1,6 @@
 /*
  * The patcher document object ("jpatcher", namespace "nobox"): its boxes in
- * stacking order, its patch lines, its views, its identity and file, and
+ * stacking order, its patchlines, its views, its identity and file, and
  * the operations through which boxes and lines enter and leave it.  A
  * patcher is made with object_new_typed("nobox", "jpatcher", ...) and freed
  * with object_free; everything else goes through the functions below or

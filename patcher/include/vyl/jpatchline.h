@@ -1,5 +1,5 @@
 /*
- * Patch lines ("jpatchline", namespace "nobox"): one cord from outlet n of
+ * Patchlines ("jpatchline", namespace "nobox"): one cord from outlet n of
  * a box to inlet m of another, plugged into the kernel's connection of
  * the two objects while it exists.  A line is made by its patcher
  * ("connect", "newpatchline", jpatcher_connectobj) and freed with

@@ -51,7 +51,6 @@ double jbox_iowidth(t_jbox *b);
 /* Reorders the outlet's connection chain: destinations further right first,
    at equal whole x the lower one first, equal ones newest first. */
 void jbox_sort_outlet(t_object *box, struct outlet *outlet);
-t_atom_long jbox_compare_inlets(t_object *patcher, struct dll *a, struct dll *b);
 /* Moves the connection to the destination to the index in the chain when
    every destination it passes is served at the same rank (the order among
    equals is history, which an undo gives back); 1 when it moved. */
@@ -103,8 +102,6 @@ t_kernel_err jbox_setname(t_jbox *b, t_symbol *name);
 void jbox_setbackground(t_jbox *b, long on);
 void jbox_setignoreclick(t_jbox *b, long on);
 void jbox_setpresentation(t_jbox *b, long on);
-void jbox_show_caption(t_jbox *b);
-void jbox_hide_caption(t_jbox *b);
 
 /* ---- Fonts ---- */
 /* Sets the four font fields, the text measured before and fitted after;
@@ -209,8 +206,6 @@ t_symbol *jbox_getdescription(t_jbox *b);
    and in `displayname` the object's "helpdisplayname" or "". */
 void jbox_get_helpname_for_namespace(t_jbox *b, t_symbol *name_space, char *name, char *displayname, long size);
 long jbox_containsbpatcher(t_jbox *b);
-long jbox_containsvsttilde(t_jbox *b);
-long jbox_containsvyltilde(t_jbox *b);
 /* Asks the patcher to "replace" the box by the replacement (a box
    dictionary or a box), the replacement first. */
 void jbox_swapme(t_jbox *b, t_object *replacement);

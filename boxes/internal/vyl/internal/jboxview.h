@@ -39,7 +39,6 @@ void jboxview_freeforbox(t_object *box);
 long jboxview_can_display_containingview(t_object *box);
 long jboxview_display_containingview(t_object *box);
 t_object *jboxview_find_containedview(t_object *box, t_object *view);
-void jboxview_insert_containedview(t_object *box, t_object *view, t_object *contained);
 void jboxview_internal_newpatcherview(t_object *box, t_object *view);
 void jboxview_freepatcherview(t_object *box, t_object *view);
 void jboxview_viewvisibilitychanged(t_object *box);

@@ -102,7 +102,6 @@ t_atom_long jpatchercontroller_moveboxes(t_object *controller, long n, t_atom *b
                                          double dx, double dy);
 t_atom_long jpatchercontroller_distribute(t_object *controller, t_symbol *rectname, t_symbol *mode, long n,
                                           t_atom *boxes);
-long jpatchercontroller_saveboxrect(t_object *controller, long argc, t_atom *argv);
 long jpatchercontroller_saveboxrects(t_object *controller, t_symbol *rectname, long n, t_atom *boxes);
 long jpatchercontroller_finishmoveorsizebox(t_object *controller, t_object *box, t_symbol *rectname,
                                             const t_rect *oldrect, double oldfontsize);
@@ -130,7 +129,6 @@ t_atom_long jpatchercontroller_alignconnections_imp(t_object *controller, t_obje
    boxes' objects, else 0. */
 long jpatchercontroller_processnewobjects(t_object *controller, t_object *view, long flags);
 long jpatchercontroller_movetoavoidcollision(t_object *controller, long n, t_atom *boxes, t_object *view);
-long jpatchercontroller_checkdebugstack(t_object *controller, long n, t_atom *boxes, t_symbol *name);
 /* "setattr" with a colour's four values, and one "setattr" per entry of
    the dictionary, on the attribute named prefix_key. */
 t_atom_long jpatchercontroller_setcolorattr(t_object *controller, long n, t_atom *boxes, t_symbol *attribute,
@@ -175,6 +173,8 @@ void jpatchercontroller_set_modifiers_hook(long (*modifiers)(void));
    new boxes taking the old ones' ids, places and cords. */
 t_atom_long jpatchercontroller_replaceboxes(t_object *controller, struct dictionary *d, long n, t_atom *boxes,
                                             long flags);
+/* The boxes replaced by the clipboard's boxes, as one edit named after the
+   interface command ("pastereplace"); -1 when the clipboard holds none. */
 t_atom_long jpatchercontroller_pastereplace(t_object *controller, long n, t_atom *boxes);
 /* Typed text: the snapshots taken when editing of a box begins (always
    -1), the commit (text null: the box keeps its text), and "entertext"
@@ -199,6 +199,9 @@ void jpatchercontroller_getlogfilepath(t_object *controller, t_pathid *path, cha
    that is not one the controller makes changes nothing. */
 void jpatchercontroller_setlogfilename(t_object *controller, const char *name);
 void jpatchercontroller_deletelogfile(t_object *controller, long notify);
+/* Brings the log up to date now rather than from the queue, for a run
+   about to end. */
+void jpatchercontroller_writelogfile(t_object *controller);
 /* Replays the log's edits onto the patcher as read from its file. */
 void jpatchercontroller_restorependingchanges(t_object *controller);
 
@@ -239,9 +242,6 @@ t_atom_long jpatchercontroller_jboxgroup_create(t_object *controller, long n, t_
 t_atom_long jpatchercontroller_jboxgroup_delete(t_object *controller, long n, t_object **boxes);
 t_atom_long jpatchercontroller_jboxgroup_append(t_object *controller, long n, t_object **boxes);
 t_atom_long jpatchercontroller_jboxgroup_remove(t_object *controller, long n, t_object **boxes);
-/* A record of the selector with the boxes' monikers (the caller owns it). */
-t_invocation *jpatchercontroller_jboxgroup_newinvocation(t_object *controller, t_symbol *selector, long n,
-                                                         t_object **boxes);
 /* Records making a group of the boxes (and its undo) into the open command. */
 void jpatchercontroller_jboxgroup_newcreateinvocations(t_object *controller, long n, t_object **boxes);
 

@@ -14,8 +14,6 @@ void jsonwriter_initclass(void);
 
 /* Pieces of the layout, for callers that frame their own text. */
 t_kernel_err jsonwriter_write(t_jsonwriter *writer, const char *text);
-t_kernel_err jsonwriter_writeindent(t_jsonwriter *writer);
-t_kernel_err jsonwriter_writeline(t_jsonwriter *writer, const char *text);
 t_kernel_err jsonwriter_writestring(t_jsonwriter *writer, const char *text);
 
 /* A container written piece by piece, in the layout the value calls below

@@ -14,7 +14,6 @@ VYL_EXTERN_C_BEGIN
 void multinode_free(t_multinode *x);
 void multiedge_free(t_multiedge *x);
 long multinode_edgecmpfn(void *edge, void *key);
-long multinode_iterfun_imp(t_multinode *x, long flags, t_multinode_walkfn fn, void *arg, t_hashtab *visited);
 long multinode_findfn(void *item, void *search);
 
 /* Graphs. */

@@ -15,7 +15,7 @@ VYL_EXTERN_C_BEGIN
 
 /* The toolkit's shared parts for every view (the application's
    look-and-feel as the desktop's default, the tooltip window), made before
-   the class; taken down again at shutdown. */
+   the class; taken down again at shutdown, with the menu layer. */
 void patcherview_initjuce(void);
 void patcherview_uninitjuce(void);
 /* Registers "patcherview" in "nobox" once. */

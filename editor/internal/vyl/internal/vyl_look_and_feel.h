@@ -89,7 +89,6 @@ public:
         return 1;
     }
     juce::Label *createSliderTextBox(juce::Slider &slider) override;
-    juce::Font getTooltipFont() const;
     /* The toolkit's placement, then the say of the editor's tooltip client
        under the mouse. */
     juce::Rectangle<int> getTooltipBounds(const juce::String &tipText, juce::Point<int> screenPos,

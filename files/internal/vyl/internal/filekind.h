@@ -15,12 +15,10 @@ t_kernel_err filekind_define(t_object *receiver, t_symbol *selector, long argc, 
 long filekind_getname_fromfilename(const char *name, t_fourcc type, t_symbol **kind);
 /* Every kind name, sorted, in a new block the caller frees. */
 void filekind_getnames(long *count, t_symbol ***names);
-void filekind_seticonfileforname(t_symbol *kind, t_symbol *file);
 t_symbol *filekind_geticonfileforname(t_symbol *kind);
 void filekind_dump(void);
 /* Gives the application object's class "definekind" and "dumpkinds". */
 void filekind_vylclass(t_class *c);
-void filekind_gettypeandsuffix(const char *name, t_pathid path, t_symbol **type, t_symbol **suffix);
 /* Whether names of the kind are shown with their suffix (-1: no kind). */
 long filekind_getshowextension(t_symbol *kind);
 

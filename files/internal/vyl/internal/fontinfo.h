@@ -13,8 +13,6 @@ VYL_EXTERN_C_BEGIN
 /* Legacy font numbers. */
 void fontinfo_init(void);
 void fontinfo_add(void *owner, short number, t_symbol *name);
-long fontinfo_makefile(void);
-long fontinfo_makecode(void);
 /* UTF-8 that was read as Mac Roman but was really in the encoding. */
 long fontinfo_reconvert(t_object *x, const char *text, long length, long encoding, char **output);
 /* The font map: names replaced when old documents are read. */

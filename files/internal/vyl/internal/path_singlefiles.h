@@ -23,9 +23,6 @@ short path_removefile(const char *pathname);
    path_removefiles 0. */
 long path_addfiles(t_atomarray *names);
 long path_removefiles(t_atomarray *names);
-/* Each folder the search path may take becomes a "setsearchpath" of the
-   application, labelled with its last name; the count added. */
-long path_addfolders(t_atomarray *names);
 
 VYL_EXTERN_C_END
 

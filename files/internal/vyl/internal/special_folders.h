@@ -27,8 +27,6 @@ VYL_EXTERN_C_BEGIN
 
 /* The system's shared data folder as a path id; 0 or an error (path kept). */
 short cocoa_utils_usersharedfolderpath(t_pathid *path);
-/* Application Support as a path id; 0 or an error. */
-short cocoa_utils_appsupportfolderpath(t_pathid *path);
 /* Copies the folder srcpath to dstname in dstpath (replacing it), leaving
    out every item whose source path contains one of the exclude symbols:
    0, 1 when a name cannot be made, else the system's error code. */

@@ -19,8 +19,6 @@ long systemclip_gettext(long *length, t_handle handle);
 long systemclip_getimage(void **surface);
 long systemclip_changenumber(void);
 long systemclip_privatechangenumber(void);
-void systemclip_beginpatchercontext(void);
-void systemclip_endpatchercontext(void);
 long systemclip_clear(void);
 
 /* The toolkit's clipboard, filled by the application at start-up: text in

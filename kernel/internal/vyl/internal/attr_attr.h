@@ -22,6 +22,13 @@ t_kernel_err object_attr_freeze(t_object *x, t_symbol *attrname, long way);
 t_kernel_err object_attr_getvalueof_frozen(t_object *x, t_symbol *attrname, long frozenonly, long *count,
                                            t_atom **atoms);
 
+/* ---- Changed values ---- */
+/* Whether a value atom differs from a default atom: floats more than 1e-7
+   apart, a default "##uniqueid##" from anything but a unique name ("u" and
+   nine digits), anything else unless equal (a default string object is
+   compared as its symbol). */
+long atom_isdirty(const t_atom *value, const t_atom *defaultvalue);
+
 VYL_EXTERN_C_END
 
 #endif

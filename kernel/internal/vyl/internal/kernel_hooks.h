@@ -107,6 +107,11 @@ typedef struct _kernel_hooks {
     /* Highlighting boxes in their patcher's view; open: show the window
        first, else only when it is already visible. */
     void (*object_show)(long count, t_object **objects, long open);
+
+    /* The transform default of a class's attribute: 0 and a new array of
+       its atoms (the caller frees it), non-zero when the table of transform
+       defaults has none (empty: there is no table). */
+    long (*transform_default)(t_symbol *classname, t_symbol *attrname, long *count, t_atom **atoms);
 } t_kernel_hooks;
 
 

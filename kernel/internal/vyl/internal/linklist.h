@@ -20,7 +20,6 @@ t_atom_long linklist_getobjptrflags(t_linklist *x, void *item);
 
 void linklist_append_unique(t_linklist *x, void *item);
 
-t_atom_long linklist_findfirst_hashkey(t_linklist *x, void **out, t_symbol *key);
 t_atom_long linklist_issorted(t_linklist *x, t_cmpfn cmp);
 
 t_atom_long linklist_objptrflags(t_linklist *x, void *item, t_atom_long flags);

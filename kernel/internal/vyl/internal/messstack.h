@@ -128,7 +128,6 @@ void msg_debug_step(void);
 void msg_debug_autocontinue(void);
 long msg_debug_canstep(void);
 long msg_debug_canpause(void);
-void msg_debug_pollautostep(void);
 
 VYL_EXTERN_C_END
 

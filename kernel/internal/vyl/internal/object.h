@@ -20,8 +20,6 @@ void *object_new_typed_flags(t_symbol *name_space, t_symbol *classname, long arg
 /* The same for a class already found. */
 void *object_new_typed_class(t_class *c, long argc, t_atom *argv, long flags);
 
-/* Freeing. */
-void *freeobject_lock_enter(void *x);
 long within_freeobject(void);
 
 /* Value protocol. */

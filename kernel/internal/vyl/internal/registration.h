@@ -21,8 +21,8 @@ t_reg_object *object_findregistered_regob(t_symbol *name_space, t_symbol *s);
 /* The object registered under the name, retained in the same step under the
    registration mutex; null when none is, or when its free has begun. */
 void *object_findregistered_retain(t_symbol *name_space, t_symbol *s);
-t_kernel_err object_infree(void *x, long on);
-/* object_infree for an object whose class the caller already knows. */
+/* Enters the object in the free map (on non-zero) or takes it out; every
+   object freed comes here twice, with the class the caller knows. */
 t_kernel_err object_infree_of_class(void *x, t_class *c, long on);
 long object_release_canfree(void *x);
 t_kernel_err object_decrement_registered(void *x);

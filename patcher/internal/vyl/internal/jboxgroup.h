@@ -96,10 +96,6 @@ t_atom_long patcherview_freegroup_withboxes(t_object *view, long count, t_object
 /* Adds the view's selected boxes to their one group as an undoable edit;
    -1 without a selection or a single group. */
 t_atom_long patcherview_appendtogroup(t_object *view);
-/* After a paste of a {"group": ...} dictionary: the selection joins its
-   single group, else the new boxes of the paste, two or more, become one
-   group; both undoable. */
-t_atom_long patcherview_newgroup_fromnewobjects(t_object *view);
 /* The same for the patcher, the view (which may be null) giving the
    selection. */
 t_atom_long jboxgroup_groupnewobjects(t_object *patcher, t_object *view);

@@ -43,7 +43,7 @@ t_symbol *jpatcher_get_classnamespace(t_object *patcher);
 
 /* ---- Walking boxes and lines ---- */
 /* Boxes from the back (first) to the front (last). */
-/* Calls fn(line, arg) for every patch line, newest first. */
+/* Calls fn(line, arg) for every patchline, newest first. */
 void jpatcher_applytolines(t_object *patcher, method fn, void *arg);
 /* The place of each line in the line list (0 for the newest), -1 for one
    not in it: one walk of the list. */

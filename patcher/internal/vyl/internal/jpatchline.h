@@ -70,6 +70,9 @@ t_kernel_err jpatchline_getendpoint(t_object *line, double *x, double *y);
 const t_cordpath *jpatchline_getpath(t_object *line);
 /* The cached path's bounds (all zero without a path). */
 void jpatchline_getbounds(t_object *line, t_rect *rect);
+/* Tells the cord's views that it changed: its cached path goes, and they
+   hear "linechanged". */
+void jpatchline_notifychanged(t_object *line);
 /* Mid-point editing; each change redraws the cord.  insertsegment
    appends for an index out of range and answers -4 when memory runs
    out; removesegment and setmidpoint address the last point for an

@@ -33,9 +33,6 @@ long jpatcher_wantsdrag_snippet(t_object *patcher, t_object *drag);
 t_atom_long jpatcher_snippet_drop(t_object *patcher, t_object *view, t_object *drag, long index, const char *filename);
 /* Pastes the snippet file at the point, as the edit "drag". */
 t_atom_long jpatcher_snippet_do_drop(t_object *patcher, t_object *view, const char *pathname, double x, double y);
-/* Never offers an action for a dragged URL. */
-long jpatcher_wantsdrag_url(t_object *patcher, t_object *drag, long index, char *buffer);
-void jpatcher_drag_url(t_object *patcher, t_object *drag, long index);
 
 /* The user's "snippets" folder (made when missing), 0 without a user folder. */
 short snippet_getuserfolder(void);
@@ -45,8 +42,6 @@ long snippet_pathisreadonly(short folder);
    file name (room 512) and folder, else the query's result. */
 t_atom_long snippet_locate(struct dictionary *d, char *filename, short *folder);
 long snippet_exists_forobjectname(t_symbol *name);
-t_atom_long snippet_file_to_dbid(const char *filename, short folder);
-void snippet_init(void);
 /* Shows the snippet named in the file browser when it is ready (the
    browser object made, or null); by a database id, the row's file. */
 t_object *snippet_showbrowserforname(t_symbol *name);

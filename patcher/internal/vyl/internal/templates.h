@@ -41,7 +41,6 @@ t_atom_long templates_savepatcher(t_object *patcher, t_symbol *name, long asdefa
 /* A patcher made from the namespace's default template (not shown, its
    load bangs not run), or null without one. */
 t_object *templates_loaddefault(t_symbol *name_space);
-t_atom_long templates_load(t_symbol *name, short folder);
 
 VYL_EXTERN_C_END
 

@@ -22,8 +22,6 @@ short external_load(char *filename, short path, t_symbol **classname);
 /* The same, once the file is known to be a bundle; `memory` images are
    not supported. */
 short external_bundleload(void *memory, char *filename, char *classname, short path);
-/* The message for an old code-fragment external. */
-void external_fragload(char *pathname);
 /* Whether the file failed in the current main-thread pass; marking one,
    which queues the clearing on the main thread; the clearing. */
 short external_loadfailcheck(short path, char *filename);
@@ -38,7 +36,6 @@ t_symbol *classfilename_getproperty(t_symbol *filename, t_symbol *key);
 /* Posts "<file>: non-factory external" for each external bundle in the
    folder and its subfolders that is not marked "wuzfactoryexternal" "yes". */
 void externals_report_nonfactory(short folder);
-t_symbol *class_getproperty(t_class *c, t_symbol *key);
 /* Fills the table (key symbol -> value symbol): 0, or -1 when the file is
    not found, the path is 0 (for the second), or it has no property list. */
 long classfilename_readproperties(t_symbol *filename, short path, struct hashtab *table);

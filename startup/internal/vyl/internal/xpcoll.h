@@ -114,7 +114,6 @@ extern "C" {
    volume ids from 10, the collectives folder and the files layer's hooks. */
 void xpcoll_init(void);
 void xpcoll_installhooks(void);
-void xpcoll_close(void);
 void xpcoll_setdebug(long on);
 t_xpcoll *xpcoll_new(t_symbol *name, short path, t_filehandle file, short volume);
 /* The next volume id, or 0 when they are used up. */
@@ -144,9 +143,7 @@ const char *xpcoll_debugtypestring(t_fourcc code);
 /* The registry in creation order: the i-th collective, or NULL past the end. */
 t_xpcoll *xpcoll_registry_at(size_t i);
 t_xpcoll *xpcoll_fromvolid(short volume);
-short xpcoll_getpath(t_xpcoll *x);
 long xpcoll_voltoname(short volume, char *name);
-long xpcoll_sourcetype(short volume);
 t_xpcentry *xpcoll_getnamedentry(t_xpcoll *x, t_symbol *name);
 t_xpcentry *xpcoll_gettypenamedentry(t_xpcoll *x, t_symbol *name, t_fourcc type);
 t_xpcoll *xpcoll_fromname(t_symbol *name);
@@ -197,7 +194,6 @@ long xpcoll_merge(t_xpcoll *x, t_object *patcher, short parent, const char *fold
 long xpcentry_isconflict(t_xpcentry *e);
 long xpcentry_mergeaction(t_xpcentry *e);
 void xpcentry_setmergeaction(t_xpcentry *e, long action);
-long xpcentry_islowpriority(t_xpcentry *e);
 /* The folder of the entry's disk file copied into the destination. */
 long xpcoll_copymachoextern(t_object *ignored, t_xpcentry *e, short destination);
 /* Writes the device's dependencies into the folder the device answers

@@ -68,7 +68,6 @@ void style_defaultcolors_appendtodictionary(struct dictionary *d);
    patcher's way to its parent style; a new patcher's record of
    set-locally flags. */
 void jpatcher_class_style_init(t_class *c);
-void jpatcher_initstyle(t_object *patcher);
 /* The style colours a patcher sets itself, in its document. */
 void jpatcher_stylecolors_fromdictionary(t_object *patcher, struct dictionary *d);
 void jpatcher_stylecolors_appendtodictionary(t_object *patcher, struct dictionary *d);

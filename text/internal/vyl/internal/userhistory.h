@@ -24,8 +24,6 @@ void userhistory_add(t_symbol *classname, const char *text, t_symbol *kind, cons
    caller frees with sysmem_freeptr (null when none).  0, or -1 for no
    class or outputs. */
 long userhistory_search(t_symbol *classname, const char *text, long *count, t_userhistory_record **records);
-/* Nothing is written: the history lives for the run. */
-void userhistory_save(void);
 /* Forgets every entry (for a new run). */
 void userhistory_clear(void);
 

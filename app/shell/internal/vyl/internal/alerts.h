@@ -19,8 +19,6 @@ extern char g_vyl_advise_nosave;
 /* Set by wind_nocancel; the window object clears both after a question. */
 extern char g_vyl_advise_nocancel;
 
-void wind_nosave(void);
-
 /* Shows the text on the main thread with ouchstring.  One warning waits
    at a time: a text given while one waits is dropped. */
 void warn_defer(const char *text);

@@ -54,8 +54,6 @@ public:
 
     void setEventInterval(double ms);
     double eventInterval();
-    /* The wait before the next pass may run; takes the lock. */
-    double waitBeforeNextPass();
     /* Whether the last pass ran either queue (not only the clocks). */
     bool servedQueues();
 

@@ -40,7 +40,6 @@ void recent_enumerate(t_jmenu *menu, t_jcommand *item);
 void recent_project_enumerate(t_jmenu *menu, t_jcommand *item);
 /* Marks the snippet menu's list for rebuilding, once until "dbupdated". */
 void interface_update_enuerated_menus(t_jmenu *menu);
-long interface_snippetmenu_marked(t_symbol *menu);
 /* Fills the snippet menu with a submenu per clippings and snippets folder
    (labelled "User Snippets", "Wuz" or by the package), listing the files
    the filter keeps; *table is replaced by the new listing's files. */
@@ -82,7 +81,6 @@ t_symbol *interface_lookupinsertobj(t_symbol *classname);
 /* Whether a key command's entry may run in a patcher of the registry. */
 long interface_keycommand_enabled(t_atom *entry, t_symbol *registry);
 void windowlist_traverse(long (*fn)(t_object *owner, void *arg, t_jwind *window), void *arg);
-void windowlist_hidesubwindows(void);
 /* Adds these messages to the application object's class. */
 void interface_vylclass(t_class *c);
 

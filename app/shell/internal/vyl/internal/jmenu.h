@@ -127,8 +127,6 @@ void jmenubar_addmenu(t_jmenubar *bar, t_jmenu *menu, long position);
 /* The bar of a dictionary: named name (null: its "id"), its menus read
    from key; shown unless the key's text begins with "_". */
 t_jmenubar *jmenubar_fromdictionary(t_dictionary *d, t_symbol *name, const char *key);
-/* The bar read from the interface definition file; null before. */
-t_jmenubar *jmenubar_interface(void);
 
 /* The builders of the interface definition file's sections after
    "commands", in the file's order; an empty entry skips its section. */

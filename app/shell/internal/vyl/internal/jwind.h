@@ -83,9 +83,10 @@ void jwind_activation_changed(t_jwind *x, long active);
 /* Told by the window when it entered (1) or left (0) the full screen. */
 void jwind_fullscreen_changed(t_jwind *x, long entered);
 
-/* The stub classes of the side windows and small boxes not built yet: their
-   constructors say so and make nothing, so a document that holds one keeps
-   it as a placeholder. */
+/* The classes of the side windows and small boxes Vyl does not have
+   (unavailable_classes.cpp): their constructors say they are not available
+   and make nothing, so a document that holds one keeps it as a
+   placeholder. */
 void jpopupholder_initclass(void);
 void sornwind_initclass(void);
 void playcircle_initclass(void);

@@ -61,8 +61,6 @@ enum {
 
 /* Records the toolkit flags held now; any thread. */
 void modifierkeys_setheld(long flags);
-/* The toolkit flags last recorded. */
-long modifierkeys_getheld(void);
 /* The toolkit's reader of the flags held now, asked before the recorded
    ones; it answers -1 where it cannot tell (off its own thread), and what
    it answers is recorded.  Null: the recorded flags alone. */

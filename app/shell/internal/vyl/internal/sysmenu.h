@@ -43,7 +43,6 @@ void sysmenu_processitemtext(t_jm *menu, long index, const char *text);
 void sysmenu_update(void);
 
 /* The calls kept for the menu code outside the model. */
-void sysmenu_init(void);
 void sysmenu_setcmd(void);
 void sysmenu_cmdid_seticonindex(t_jm *menu, long index, long icon);
 void sysmenu_shutdown(void);

@@ -1,5 +1,5 @@
 /*
- * The side windows and small boxes that are not built yet: each class is
+ * The side windows and small boxes that Vyl does not have: each class is
  * registered in its namespace so that it is found, and its constructor
  * says it is not available and makes nothing.  A document that holds one
  * of these boxes keeps it as a placeholder and saves it back unchanged.
@@ -20,7 +20,7 @@ void *not_available(t_symbol *s, long, t_atom *)
     return nullptr;
 }
 
-void stub(const char *name, t_symbol *name_space)
+void register_unavailable(const char *name, t_symbol *name_space)
 {
     if (class_findbyname(name_space, gensym(name)))
         return;
@@ -32,42 +32,42 @@ void stub(const char *name, t_symbol *name_space)
 
 void jpopupholder_initclass(void)
 {
-    stub("jpopupholder", _sym_(nobox));
+    register_unavailable("jpopupholder", _sym_(nobox));
 }
 
 void sornwind_initclass(void)
 {
-    stub("sornwind", _sym_(nobox));
+    register_unavailable("sornwind", _sym_(nobox));
 }
 
 void playcircle_initclass(void)
 {
-    stub("playcircle", _sym_(box));
+    register_unavailable("playcircle", _sym_(box));
 }
 
 void colorwell_initclass(void)
 {
-    stub("colorwell", _sym_(box));
+    register_unavailable("colorwell", _sym_(box));
 }
 
 void closebutton_initclass(void)
 {
-    stub("closebutton", _sym_(box));
+    register_unavailable("closebutton", _sym_(box));
 }
 
 void calendargrid_initclass(void)
 {
-    stub("calendargrid", _sym_(box));
+    register_unavailable("calendargrid", _sym_(box));
 }
 
 void calendarstream_initclass(void)
 {
-    stub("calendarstream", _sym_(box));
+    register_unavailable("calendarstream", _sym_(box));
 }
 
 void calendar_init(void)
 {
-    stub("calendar", _sym_(nobox));
-    stub("calendarwindow", _sym_(box));
-    stub("saveastemplatewindow", _sym_(box));
+    register_unavailable("calendar", _sym_(nobox));
+    register_unavailable("calendarwindow", _sym_(box));
+    register_unavailable("saveastemplatewindow", _sym_(box));
 }
