@@ -267,6 +267,23 @@ void unregister_live(t_jpatcher *x)
     g_patchers_unregistered.fetch_add(1, std::memory_order_release);
 }
 
+namespace {
+
+/* What a patcher's making set for its time is put back, whether it was
+   made or failed: the scheduler, the event context it began, and the
+   waiting prototype it took, for the next patcher made. */
+void leave_construction(t_jpatcher *x, t_scheduler *previous, bool owns_context, t_hashtab *prototype)
+{
+    scheduler_set(previous);
+    if (owns_context)
+        eventcontext_end();
+    x->p_constructing = 0;
+    if (prototype)
+        jpatcher_setnextobexprototype(prototype);
+}
+
+} // namespace
+
 void *patcher_new(t_symbol *, long argc, t_atom *argv)
 {
     auto *x = static_cast<t_jpatcher *>(object_alloc(patcher_class()));
@@ -305,12 +322,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
             pound_p->s_thing = bound_p;
             _sym_(pound_B)->s_thing = x->p_creatingbox;
             x->p_creatingpatcher = x->p_creatingbox = nullptr;
-            scheduler_set(previous);
-            if (owns_context)
-                eventcontext_end();
-            x->p_constructing = 0;
-            if (prototype)
-                jpatcher_setnextobexprototype(prototype);
+            leave_construction(x, previous, owns_context, prototype);
             object_free(&x->p_ob);
             throw;
         }
@@ -321,12 +333,7 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
         end_construction(x, bound_p);
     if (!creator)
         device_constructed(x);
-    scheduler_set(previous);
-    if (owns_context)
-        eventcontext_end();
-    x->p_constructing = 0;
-    if (prototype)
-        jpatcher_setnextobexprototype(prototype);
+    leave_construction(x, previous, owns_context, prototype);
     return x;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console_rows.h"
@@ -90,6 +91,26 @@ protected:
         char file[MAX_PATH_CHARS];
         std::snprintf(file, sizeof file, "%s", name.c_str());
         return lowload_type(file, folder, vyl_fourcc("avyd"), 0, nullptr, 0);
+    }
+    // The bytes of a collective of a main patcher and one abstraction,
+    // written as the named file in the home folder.
+    std::string collective(const std::string &file, const std::string &main_patcher, const std::string &abstraction_name,
+                           const std::string &abstraction)
+    {
+        t_xpcoll *w = nullptr;
+        EXPECT_EQ(xpcoll_beginwrite(file.c_str(), folder, &w), 0);
+        if (!w)
+            return "";
+        for (const auto &[name, flags, text] : {std::tuple{std::string("main.vylpat"), 0x11, main_patcher},
+                                                std::tuple{abstraction_name, 0, abstraction}}) {
+            t_handle h = sysmem_newhandle(t_ptr_int(text.size()));
+            std::memcpy(*h, text.data(), text.size());
+            EXPECT_NE(xpcoll_addhandle(w, h, name.c_str(), vyl_fourcc("JSON"), 0, 0, uint64_t(flags), 0), nullptr);
+            sysmem_freehandle(h);
+        }
+        EXPECT_EQ(xpcoll_endwrite(w), 0);
+        object_free(&w->c_ob);
+        return file_contents(home.path() + "/" + file);
     }
 
     TempHome home;
@@ -213,18 +234,8 @@ TEST_F(DeviceFiles, AFrozenDeviceLoadsFromItsCollective)
     const std::string main_patcher =
         R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1","vylclass":"newobj","text":"frozenabs"}}]}})";
     const std::string abstraction = R"({"patcher":{"rect":[0,0,100,100],"boxes":[]}})";
-    t_xpcoll *w = nullptr;
-    ASSERT_EQ(xpcoll_beginwrite("frozen.vyf", folder, &w), 0);
-    for (const auto &[name, flags, text] :
-         {std::tuple{"main.vylpat", 0x11, main_patcher}, std::tuple{"frozenabs.vylpat", 0, abstraction}}) {
-        t_handle h = sysmem_newhandle(t_ptr_int(text.size()));
-        std::memcpy(*h, text.data(), text.size());
-        ASSERT_NE(xpcoll_addhandle(w, h, name, vyl_fourcc("JSON"), 0, 0, uint64_t(flags), 0), nullptr);
-        sysmem_freehandle(h);
-    }
-    ASSERT_EQ(xpcoll_endwrite(w), 0);
-    object_free(&w->c_ob);
-    const std::string frozen = file_contents(home.path() + "/frozen.vyf");
+    const std::string frozen = collective("frozen.vyf", main_patcher, "frozenabs.vylpat", abstraction);
+    ASSERT_FALSE(frozen.empty());
 
     t_object *patcher = load("f.avyd", block("ampf", "iiii") + block("ptch", frozen));
     ASSERT_NE(patcher, nullptr) << console_joined();
@@ -268,18 +279,8 @@ TEST_F(DeviceFiles, AFrozenDeviceIsUnfrozenIntoItsProjectFolderOnceLoaded)
                                     R"("vylclass":"newobj","text":"loadbang"}}]}})";
     const std::string main_patcher = R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1",)"
                                      R"("vylclass":"newobj","text":"thawedabs"}}]}})";
-    t_xpcoll *w = nullptr;
-    ASSERT_EQ(xpcoll_beginwrite("thawed.vyf", folder, &w), 0);
-    for (const auto &[name, flags, text] :
-         {std::tuple{"main.vylpat", 0x11, main_patcher}, std::tuple{"thawedabs.vylpat", 0, abstraction}}) {
-        t_handle h = sysmem_newhandle(t_ptr_int(text.size()));
-        std::memcpy(*h, text.data(), text.size());
-        ASSERT_NE(xpcoll_addhandle(w, h, name, vyl_fourcc("JSON"), 0, 0, uint64_t(flags), 0), nullptr);
-        sysmem_freehandle(h);
-    }
-    ASSERT_EQ(xpcoll_endwrite(w), 0);
-    object_free(&w->c_ob);
-    const std::string frozen = file_contents(home.path() + "/thawed.vyf");
+    const std::string frozen = collective("thawed.vyf", main_patcher, "thawedabs.vylpat", abstraction);
+    ASSERT_FALSE(frozen.empty());
 
     t_object *patcher = load("Thawed.avyd", block("ampf", "aaaa") + block("ptch", frozen));
     ASSERT_NE(patcher, nullptr) << console_joined();
