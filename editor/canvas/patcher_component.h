@@ -274,6 +274,8 @@ public:
     /* A box component going away leaves no press, use, edit or group
        choice behind it. */
     void forgetMouseStateOf(BoxComponent *c);
+    void hideGoing(SelectableComponent *c);
+    void takeOutLeavingTogether(t_object *item, juce::Component *c);
     bool insideMouseDownForEvent(const juce::MouseEvent &e) const;
     void addMousePositionToHistory(const juce::MouseEvent &e);
     void tellEnclosingBox(const juce::MouseEvent &e, bool entering);

@@ -12,6 +12,7 @@
 
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -124,6 +125,35 @@ void PatcherComponent::finishNewBoxComponent(BoxComponent *c)
     scheduleBoundsUpdate();
 }
 
+/* A freed box or cord fades out where it was ever painted, else it
+   hides. */
+void PatcherComponent::hideGoing(SelectableComponent *c)
+{
+    if (s_boxfadetime != 0 && c->hasBeenPainted)
+        juce::Desktop::getInstance().getAnimator().fadeOut(c, s_boxfadetime);
+    else
+        c->setVisible(false);
+}
+
+/* Boxes and cords that one removal takes away together (an undone paste
+   of thousands) leave their layers at the first of them, in one walk from
+   the back of each layer: the toolkit takes a child out of its list by
+   moving every child after it, which, one by one from the front, costs the
+   square of their number. */
+void PatcherComponent::takeOutLeavingTogether(t_object *item, juce::Component *c)
+{
+    if (!c->getParentComponent() || !jpatcher_isleavingtogether(patcher, item))
+        return;
+    for (juce::Component *layer : {&boxLayer, &backgroundBoxLayer, &patchlineLayer})
+        for (int k = layer->getNumChildComponents(); --k >= 0;) {
+            auto *child = dynamic_cast<SelectableComponent *>(layer->getChildComponent(k));
+            if (child && jpatcher_isleavingtogether(patcher, child->getObject())) {
+                hideGoing(child);
+                layer->removeChildComponent(k);
+            }
+        }
+}
+
 void PatcherComponent::boxnotify_free(t_object *box)
 {
     forgetBoxGrid();
@@ -134,10 +164,8 @@ void PatcherComponent::boxnotify_free(t_object *box)
     }
     forgetMouseStateOf(c);
     c->repaint();
-    if (s_boxfadetime != 0 && c->hasBeenPainted)
-        juce::Desktop::getInstance().getAnimator().fadeOut(c, s_boxfadetime);
-    else
-        c->setVisible(false);
+    takeOutLeavingTogether(box, c);
+    hideGoing(c);
     selectedBoxes.deselect(c);
     freeBoxSizingComponentsForBoxComponent(c);
     auto owned = boxComponentMap.find(box);
@@ -357,11 +385,10 @@ void PatcherComponent::linenotify_free(t_object *line)
     }
     for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
         (*it)->freeingLine(this, c);
-    if (s_boxfadetime != 0 && c->hasBeenPainted)
-        juce::Desktop::getInstance().getAnimator().fadeOut(c, s_boxfadetime);
-    else
-        c->setVisible(false);
-    patchlineLayer.removeChildComponent(c);
+    takeOutLeavingTogether(line, c);
+    hideGoing(c);
+    if (c->getParentComponent())
+        patchlineLayer.removeChildComponent(c);
     forgetCordGrid();
     selectedPatchlines.deselect(c);
     auto owned = patchlineComponentMap.find(line);

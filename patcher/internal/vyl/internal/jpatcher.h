@@ -28,6 +28,9 @@ void jpatcher_set_visibleviewcount(t_object *patcher, long count);
 t_kernel_err jpatcher_getdefaultcolor(t_object *patcher, t_symbol *attribute, t_jrgba *color);
 /* 1 while the patcher frees itself and its boxes. */
 char jpatcher_isfreeing(t_object *patcher);
+/* Whether a box or cord is among several that one removal takes away
+   together and has not freed yet. */
+bool jpatcher_isleavingtogether(t_object *patcher, t_object *item);
 /* The box list itself, index 0 at the back: for the box layer's drawing
    order operations, which move boxes within it. */
 struct linklist *jpatcher_get_boxlist(t_object *patcher);
