@@ -266,7 +266,7 @@ TEST_F(CordLook, WithOutliningOffThePlainCordIsAOnePixelStroke)
         object_attr_setchar(patcher, gensym("outlinedcords"), outlined);
         Canvas canvas(80, 120);
         paint(line, canvas);
-        EXPECT_TRUE(near(canvas.image().getPixelAt(x, 60), paintcolor(line), 30));
+        EXPECT_TRUE(near_colour(canvas.image().getPixelAt(x, 60), paintcolor(line), 30));
         if (outlined) {
             EXPECT_GE(width_at(canvas, 60), 2);
         } else {
