@@ -679,6 +679,8 @@ TEST_F(Loader, EveryDocumentSavedUneditedTwiceGivesTheSameBytes)
     namespace fs = std::filesystem;
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(VYL_E2E_DIR)) {
+        if (!entry.is_regular_file())
+            continue; // the screenshots' folder
         const fs::path &from = entry.path();
         const std::string text = [&] {
             std::ifstream in(from, std::ios::binary);
