@@ -10,6 +10,7 @@
  */
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -99,6 +100,10 @@ bool for_each_parsed(const t_jpatcher_entry_source &source, long lines, t_symbol
         t_jpatcher_entry read = {};
         if (source.entry(source.context, lines, k, &read))
             return false;
+        // Freed once fn is done, or when it throws (memory running out in
+        // the middle of a box).
+        const std::unique_ptr<t_dictionary, void (*)(t_dictionary *)> parsed(
+            read.made, [](t_dictionary *d) { object_free(d); });
         Entry e;
         if (read.has_ends)
             e.ends = &read.ends;
@@ -109,8 +114,6 @@ bool for_each_parsed(const t_jpatcher_entry_source &source, long lines, t_symbol
         else
             e = whole_entry(read.made, key);
         fn(e);
-        if (read.made)
-            object_free(read.made);
     }
     return true;
 }

@@ -138,7 +138,7 @@ t_jsurface *read(const Bytes &file)
 }
 
 /* 0xRRGGBB, or -1 for a transparent pixel. */
-long pixel(t_jsurface *s, int x, int y)
+long rgb_or_clear(t_jsurface *s, int x, int y)
 {
     t_jrgba c;
     jgraphics_image_surface_get_pixel(s, x, y, &c);
@@ -185,7 +185,7 @@ TEST(GifReader, PicturesReadBackPixelForPixel)
         int wrong = 0;
         for (unsigned y = 0; y < c.height; ++y)
             for (unsigned x = 0; x < c.width; ++x)
-                wrong += pixel(s, int(x), int(y)) != long(palette[gif.indexes[y * c.width + x]]);
+                wrong += rgb_or_clear(s, int(x), int(y)) != long(palette[gif.indexes[y * c.width + x]]);
         EXPECT_EQ(wrong, 0);
         jgraphics_surface_destroy(s);
     }
@@ -230,7 +230,7 @@ TEST(GifReader, FilesOfAnotherEncoderReadAsItsPicture)
         int wrong = 0;
         for (int y = 0; y < 17; ++y)
             for (int x = 0; x < 23; ++x)
-                wrong += pixel(s, x, y) != long(colours[(x * x + 3 * y + (x / 4) * (y / 3)) % 6]);
+                wrong += rgb_or_clear(s, x, y) != long(colours[(x * x + 3 * y + (x / 4) * (y / 3)) % 6]);
         EXPECT_EQ(wrong, 0);
         jgraphics_surface_destroy(s);
     }
@@ -246,8 +246,8 @@ TEST(GifReader, TransparencyInterlacingAndAPictureSmallerThanItsScreen)
     clear.indexes = {0, 1};
     t_jsurface *s = read(clear.file());
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(pixel(s, 0, 0), 0xff0000);
-    EXPECT_EQ(pixel(s, 1, 0), -1) << "the graphic control's transparent colour";
+    EXPECT_EQ(rgb_or_clear(s, 0, 0), 0xff0000);
+    EXPECT_EQ(rgb_or_clear(s, 1, 0), -1) << "the graphic control's transparent colour";
     jgraphics_surface_destroy(s);
 
     // Stored rows 0, 8 | 4 | 2, 6 | 1, 3, 5, 7, each row's index its row.
@@ -261,7 +261,7 @@ TEST(GifReader, TransparencyInterlacingAndAPictureSmallerThanItsScreen)
     s = read(interlaced.file());
     ASSERT_NE(s, nullptr);
     for (int y = 0; y < 9; ++y)
-        EXPECT_EQ(pixel(s, 0, y), y) << "row " << y;
+        EXPECT_EQ(rgb_or_clear(s, 0, y), y) << "row " << y;
     jgraphics_surface_destroy(s);
 
     Gif small;
@@ -276,11 +276,11 @@ TEST(GifReader, TransparencyInterlacingAndAPictureSmallerThanItsScreen)
     small.indexes = {0, 1, 0, 1, 0, 1};
     s = read(small.file());
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(pixel(s, 0, 0), -1) << "outside the picture";
-    EXPECT_EQ(pixel(s, 2, 1), 0x123456) << "the picture's own palette";
-    EXPECT_EQ(pixel(s, 3, 1), 0x654321);
-    EXPECT_EQ(pixel(s, 3, 2), 0x123456);
-    EXPECT_EQ(pixel(s, 1, 2), -1);
+    EXPECT_EQ(rgb_or_clear(s, 0, 0), -1) << "outside the picture";
+    EXPECT_EQ(rgb_or_clear(s, 2, 1), 0x123456) << "the picture's own palette";
+    EXPECT_EQ(rgb_or_clear(s, 3, 1), 0x654321);
+    EXPECT_EQ(rgb_or_clear(s, 3, 2), 0x123456);
+    EXPECT_EQ(rgb_or_clear(s, 1, 2), -1);
     jgraphics_surface_destroy(s);
 }
 
@@ -345,8 +345,8 @@ TEST(GifReader, DamagedFilesAreRefusedOrCutWhereTheirDataStops)
         SCOPED_TRACE(row.what);
         t_jsurface *s = read(row.file);
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(pixel(s, 0, 0), 0xff0000);
-        EXPECT_EQ(pixel(s, 7, 7), -1);
+        EXPECT_EQ(rgb_or_clear(s, 0, 0), 0xff0000);
+        EXPECT_EQ(rgb_or_clear(s, 7, 7), -1);
         jgraphics_surface_destroy(s);
     }
 }
