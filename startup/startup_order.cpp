@@ -62,6 +62,7 @@
 #include "vyl/internal/translation.h"
 #include "vyl/internal/xpcoll.h"
 
+#include "audio_engine.h"
 #include "machoglue.h"
 #include "standalone.h"
 #include "startup_internal.h"
@@ -422,6 +423,14 @@ void check_standalone(bool whole)
     eventcontext_end();
 }
 
+/* The audio engine library is the installation's: test programs run
+   without it. */
+void load_audio_engine(bool whole)
+{
+    if (whole)
+        ad_load();
+}
+
 void finish_normal_start(bool whole)
 {
     if (whole && single_check())
@@ -444,7 +453,7 @@ const Step kMain[] = {
     {"itm_initclass", start_musical_time},
     {"startup_load_init", load_init_folders},
     {"sysmidi_initclass", absent},
-    {"ad_load", absent}, // no audio engine library exists yet
+    {"ad_load", load_audio_engine},
     {"proxy_initclass", start_proxies},
     {"packages_startup", start_packages},
     {"startup_load_extensions", load_extensions},
@@ -505,6 +514,11 @@ void free_file_types(bool)
     fileformat_shutdown();
 }
 
+void release_audio_engine(bool)
+{
+    ad_release();
+}
+
 void close_interface_library(bool)
 {
     machoglue_close();
@@ -524,7 +538,7 @@ const Step kShutdown[] = {
     {"quittask_exec", run_quit_tasks},
     {"systhread_shutdown", free_threads_and_console},
     {"xpcoll_close", free_file_types},
-    {"release_audio_library", absent},
+    {"release_audio_library", release_audio_engine},
     {"machoglue_close", close_interface_library},
     {"log_quit", log_quit},
 };
