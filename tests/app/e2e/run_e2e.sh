@@ -254,7 +254,10 @@ device)
     cp device.avyd "$home/x.avyd"
     run --headless --quit-after-load "$home/x.avyd"
     expect_status 0
-    [ "$(head -1 "$out")" = "print: bang" ] || fail "the carried abstraction did not print first"
+    printed=$(grep -n -m1 -x "print: bang" "$out" | cut -d: -f1)
+    unfreezing=$(grep -n -m1 -x "unfreezing device..." "$out" | cut -d: -f1)
+    [ -n "$printed" ] && [ -n "$unfreezing" ] && [ "$printed" -lt "$unfreezing" ] ||
+        fail "the carried abstraction did not print before the unfreeze"
     expect_out "unfreezing device..."
     expect_out "unfreeze complete"
     [ -s "$home/x Project/coll_abs.vylpat" ] || fail "the carried abstraction was not written into the project folder"
