@@ -48,6 +48,7 @@
 #include "vyl/internal/packages.h"
 #include "vyl/internal/path_folder.h"
 #include "vyl/internal/preferences.h"
+#include "vyl/internal/project.h"
 #include "vyl/internal/proxy.h"
 #include "vyl/quittask.h"
 #include "vyl/internal/recent.h"
@@ -199,6 +200,7 @@ void start_core_classes(bool)
 {
     xmltree_init();
     dictobj_initclass();
+    project_init();
     yaml_initclass(); // the "dict" object reads and writes YAML files through it
     zip_initclass();  // packages are installed from archives through it
     charset_init();
@@ -509,6 +511,11 @@ void free_threads_and_console(bool)
     vylwindow_shutdown();
 }
 
+void free_projects(bool)
+{
+    project_shutdown();
+}
+
 void free_file_types(bool)
 {
     fileformat_shutdown();
@@ -532,6 +539,7 @@ void log_quit(bool)
 const Step kShutdown[] = {
     {"obex_shutdown", shut_object_system},
     {"object_refpage_free", absent},
+    {"project_shutdown", free_projects},
     {"preferences_shutdown", save_settings},
     {"sched_close", close_scheduler},
     {"jwind_close_temporaries", close_temporaries},
