@@ -255,12 +255,13 @@ void follow_assist(t_follow *, void *, long io, long index, char *text)
 void follow_free(t_follow *x)
 {
     seq::release(&x->seq);
+    /* the cord between them goes with the outlet */
     if (x->seq.bytes)
-        outlet_free(x->seq.bytes);
+        object_free(x->seq.bytes);
     if (x->seq.end)
-        outlet_free(x->seq.end);
+        object_free(x->seq.end);
     if (x->internal_in)
-        inlet_free(x->internal_in);
+        object_free(x->internal_in);
 }
 
 /* The constructor's atoms: [ "-o" ] filename [ skip limit [ window ] ]. */

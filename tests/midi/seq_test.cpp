@@ -166,7 +166,11 @@ TEST_F(Seq, StopClosesAnOpenSystemExclusiveMessage)
 
 TEST_F(Seq, PlaysAtTheChosenSpeedAndBangsAtTheEnd)
 {
-    take({{0, 144}, {0, 60}, {0, 100}, {500, 128}, {500, 60}, {500, 0}});
+    // Read, not recorded: recorded times may be off by a few milliseconds
+    // on a loaded machine, and this test looks at the millisecond.
+    std::ofstream(path_of("half.txt")) << "0 144 60 100;\n500 128 60 0;\n";
+    objectstest::send(x, ("read " + path_of("half.txt")).c_str());
+    sched_dequeue();
     struct Case {
         const char *start;
         double half, whole; /* when the second note is due */
