@@ -30,6 +30,7 @@
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/vyldb.h"
 
 long g_vyl_target_flags = VYL_EDITION_APPPATHS | VYL_EDITION_SUPPORT;
 
@@ -63,6 +64,23 @@ std::string application_name()
 std::string product_folder_name()
 {
     return full_or_host() ? kFullProductFolder : application_name();
+}
+
+/* The product folder in Documents, made in the full and host editions;
+   its first making starts the copy of the older version's packages. */
+t_pathid user_product_folder()
+{
+    const std::string documents = vyl::files::documents_folder();
+    if (!vyl::files::is_folder(documents))
+        return 0;
+    const std::string product = product_folder_name();
+    const bool existed = vyl::files::is_folder(documents + "/" + product);
+    t_pathid path = vyl::files::folder_id(documents + "/" + product, full_or_host());
+    if (!path && full_or_host())
+        error("could not create '%s' folder in the documents folder", product.c_str());
+    if (path && !existed)
+        vyl::files::product_folder_made(product);
+    return path;
 }
 
 std::atomic<bool> s_temp_emptied{false};
@@ -163,16 +181,11 @@ t_pathid path_userdocfolder(void)
 
 t_pathid path_uservylfolder(void)
 {
-    const std::string documents = vyl::files::documents_folder();
-    if (!vyl::files::is_folder(documents))
-        return 0;
-    const std::string product = product_folder_name();
-    const bool existed = vyl::files::is_folder(documents + "/" + product);
-    t_pathid path = vyl::files::folder_id(documents + "/" + product, full_or_host());
-    if (!path && full_or_host())
-        error("could not create '%s' folder in the documents folder", product.c_str());
-    if (path && !existed)
-        vyl::files::product_folder_made(product);
+    const t_pathid path = user_product_folder();
+    // Once the folder is what it will be (no copy into it is running), the
+    // file database may read it.
+    if (!vyl::files::packages_copy_started())
+        vyldb_update_setready(1);
     return path;
 }
 
