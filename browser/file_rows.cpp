@@ -46,8 +46,8 @@ const struct {
 } kKindNames[] = {{"snippet", "snippetfile"}};
 
 /* Files whose rows are named without their suffix, as they are typed. */
-const char *const kTypedKinds[] = {"patcher", "helpfile", "clipping", "object", "collective", "vylforsorn",
-                                   "snippetfile"};
+const char *const kTypedKinds[] = {"patcher",    "helpfile",   "clipping",    "object",
+                                   "collective", "vylforsorn", "snippetfile", "project"};
 
 bool ends_with(const std::string &s, const char *suffix)
 {
@@ -61,7 +61,8 @@ std::string without_suffix(const std::string &name)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-bool is_one_of(const std::string &kind, const char *const (&kinds)[7])
+template <size_t N>
+bool is_one_of(const std::string &kind, const char *const (&kinds)[N])
 {
     for (const char *k : kinds)
         if (kind == k)

@@ -173,7 +173,8 @@ void update_setready(long flag)
 
 void setdroponquit(long flag)
 {
-    layer().drop_on_quit = flag != 0;
+    if (layer().db)
+        layer().drop_on_quit = flag != 0;
 }
 
 t_object *getlistener()

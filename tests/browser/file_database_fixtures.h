@@ -51,10 +51,13 @@ inline t_pathid folder_id(const std::string &posix)
     return path_frompathname(posix.c_str(), &path, name) == 0 ? path : 0;
 }
 
-/* Runs the main thread's clocks and queues until the database is idle. */
+/* Runs the main thread's clocks and queues until the database is idle and
+   what it told the main thread last has been served. */
 inline bool settle(std::chrono::milliseconds bound = std::chrono::seconds(60))
 {
     watchtest::pump([] { return vyldb_getstate() == 0; }, bound);
+    sched_poll(1);
+    sched_dequeue();
     return vyldb_getstate() == 0;
 }
 
@@ -77,10 +80,10 @@ protected:
        and reads it. */
     void open()
     {
-        if (!*path_listhead(PATHLIST_SEARCH)) {
+        if (!path_insearchpath(folder_id(search)))
             path_build(path_listhead(PATHLIST_SEARCH), folder_id(search), 1);
+        if (!path_getcache())
             path_buildcache();
-        }
         vyldb_new();
         ASSERT_TRUE(settle());
     }

@@ -78,6 +78,7 @@
 #include "vyl/dictobj.h"
 #include "vyl/dictobj_class.h"
 #include "vyl/xml.h"
+#include "vyl/db.h"
 #include "vyl/charset_macroman.h"
 #include "vyl/path.h"
 #include "vyl/sysfile.h"
