@@ -133,7 +133,8 @@ t_kernel_err db_open_ext(t_symbol *name, const char *fullpath, t_database **db, 
     t_atom value;
     char conformed[MAX_PATH_CHARS];
     if (fullpath) {
-        if (path_nameconform(fullpath, conformed, PATH_STYLE_SLASH, PATH_TYPE_BOOT) != 0 || !conformed[0])
+        if (!fullpath[0] || path_nameconform(fullpath, conformed, PATH_STYLE_SLASH, PATH_TYPE_BOOT) != 0 ||
+            !conformed[0])
             return KERNEL_ERR_GENERIC;
         atom_setlong(&value, 0);
         add(gensym("@rambased"), value);
