@@ -118,21 +118,6 @@ std::optional<std::string> limited(const std::string &text)
     return out;
 }
 
-/* The text of an atom: a symbol or a string object. */
-bool text_of(const t_atom &a, std::string &out)
-{
-    if (a.a_type == ATOMTYPE_SYM && a.a_w.w_sym) {
-        out = a.a_w.w_sym->s_name;
-        return true;
-    }
-    if (atomisstring(&a)) {
-        const char *s = string_getptr(reinterpret_cast<t_string *>(atom_getobj(&a)));
-        out = s ? s : "";
-        return true;
-    }
-    return false;
-}
-
 t_dictionary *dictionary_of(const t_atom &a)
 {
     return atomisdictionary(&a) ? static_cast<t_dictionary *>(atom_getobj(&a)) : nullptr;
@@ -319,6 +304,20 @@ std::string stat_date(const struct timespec &t)
 }
 
 } // namespace
+
+bool text_of(const t_atom &a, std::string &out)
+{
+    if (a.a_type == ATOMTYPE_SYM && a.a_w.w_sym) {
+        out = a.a_w.w_sym->s_name;
+        return true;
+    }
+    if (atomisstring(&a)) {
+        const char *s = string_getptr(reinterpret_cast<t_string *>(atom_getobj(&a)));
+        out = s ? s : "";
+        return true;
+    }
+    return false;
+}
 
 bool kind_of_file(const std::string &filename, const Folder &folder, Row &row)
 {

@@ -41,6 +41,20 @@ void post(Job job)
         w->post(std::move(job));
 }
 
+/* A job on the file a path name names; false without a database or when
+   the name names no file. */
+bool file_job(Job::Kind kind, const char *pathname, Job &job)
+{
+    job.kind = kind;
+    return worker() && resolve_file(pathname, job.where, job.name);
+}
+
+/* A user singleton is recorded by its database form. */
+std::string singleton_name(const Job &job)
+{
+    return place_of(job.where.posix + "/" + job.name);
+}
+
 void config()
 {
     Layer &l = layer();
@@ -91,10 +105,9 @@ long addfile(const char *pathname)
 {
     Layer &l = layer();
     Job job;
-    job.kind = Job::file;
-    if (!l.worker || !resolve_file(pathname, job.where, job.name))
+    if (!file_job(Job::file, pathname, job))
         return -1;
-    bool indexed = l.singletons.count(place_of(job.where.posix + "/" + job.name)) > 0;
+    bool indexed = l.singletons.count(singleton_name(job)) > 0;
     for (const auto &known : l.folders)
         indexed = indexed || known.second.place == job.where.place;
     if (!indexed)
@@ -106,8 +119,7 @@ long addfile(const char *pathname)
 long removefile(const char *pathname)
 {
     Job job;
-    job.kind = Job::remove_file;
-    if (!worker() || !resolve_file(pathname, job.where, job.name))
+    if (!file_job(Job::remove_file, pathname, job))
         return -1;
     post(std::move(job));
     return 0;
@@ -185,21 +197,17 @@ void forget(const std::string &name, const std::string &posix)
     record.text = name;
     post(std::move(record));
     Job row;
-    row.kind = Job::remove_file;
-    if (resolve_file(posix.c_str(), row.where, row.name))
+    if (file_job(Job::remove_file, posix.c_str(), row))
         post(std::move(row));
 }
 
 void user_singleton_add(const char *pathname)
 {
-    Layer &l = layer();
     Job file;
-    file.kind = Job::file;
-    if (!l.worker || !resolve_file(pathname, file.where, file.name))
+    if (!file_job(Job::file, pathname, file))
         return;
-    const std::string posix = file.where.posix + "/" + file.name;
-    const std::string name = place_of(posix);
-    l.singletons[name] = posix;
+    const std::string name = singleton_name(file);
+    layer().singletons[name] = file.where.posix + "/" + file.name;
     Job record;
     record.kind = Job::singleton;
     record.text = name;
@@ -210,11 +218,10 @@ void user_singleton_add(const char *pathname)
 void user_singleton_remove(const char *pathname)
 {
     Layer &l = layer();
-    Folder folder;
-    std::string filename;
-    if (!l.worker || !resolve_file(pathname, folder, filename))
+    Job file;
+    if (!file_job(Job::remove_file, pathname, file))
         return;
-    auto known = l.singletons.find(place_of(folder.posix + "/" + filename));
+    auto known = l.singletons.find(singleton_name(file));
     if (known == l.singletons.end())
         return;
     forget(known->first, known->second);
@@ -223,12 +230,8 @@ void user_singleton_remove(const char *pathname)
 
 long user_singleton_exists(const char *pathname)
 {
-    Folder folder;
-    std::string filename;
-    return resolve_file(pathname, folder, filename) &&
-                   layer().singletons.count(place_of(folder.posix + "/" + filename))
-               ? 1
-               : 0;
+    Job file;
+    return file_job(Job::file, pathname, file) && layer().singletons.count(singleton_name(file)) ? 1 : 0;
 }
 
 template <typename Gone>

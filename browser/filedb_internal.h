@@ -59,6 +59,9 @@ std::string now_text();
 
 /* ---- Rows of files (file_rows.cpp) ---- */
 
+/* The text of an atom that holds one: a symbol or a string object. */
+bool text_of(const t_atom &a, std::string &out);
+
 /* The kind a file of that name gets in the database, with its four-char
    type and the type's description; false when the database keeps no row
    for such files. */

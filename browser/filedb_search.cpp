@@ -15,7 +15,6 @@
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/object.h"
-#include "vyl/internal/string_object.h"
 #include "vyl/internal/symbol.h"
 
 namespace vyl::filedb {
@@ -36,15 +35,8 @@ bool is_column(const char *name)
 
 bool pattern_of(const t_atom &a, std::string &out)
 {
-    if (a.a_type == ATOMTYPE_SYM && a.a_w.w_sym) {
-        out = a.a_w.w_sym->s_name;
+    if (text_of(a, out))
         return true;
-    }
-    if (atomisstring(&a)) {
-        const char *s = string_getptr(reinterpret_cast<t_string *>(atom_getobj(&a)));
-        out = s ? s : "";
-        return true;
-    }
     if (a.a_type == ATOMTYPE_LONG) {
         out = std::to_string(a.a_w.w_long);
         return true;

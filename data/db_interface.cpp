@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -42,29 +43,31 @@ void fill_methods()
     auto *db = static_cast<t_object *>(object_new_typed(_sym_(nobox), gensym("sqlite"), 2, args));
     if (!db)
         return;
-    vyl::db::Methods &m = s_methods;
-    m.execstring = lookup(db, "execstring");
-    m.execbound = lookup(db, "execbound");
-    m.getlastinsertid = lookup(db, "getlastinsertid");
-    m.starttransaction = lookup(db, "starttransaction");
-    m.endtransaction = lookup(db, "endtransaction");
-    m.flush = lookup(db, "flush");
-    m.createview = lookup(db, "createview");
-    m.removeview = lookup(db, "removeview");
+    using Entry = std::pair<method vyl::db::Methods::*, const char *>;
+    vyl::db::Methods m = {};
+    for (const Entry &e : {Entry{&vyl::db::Methods::execbound, "execbound"},
+                           Entry{&vyl::db::Methods::getlastinsertid, "getlastinsertid"},
+                           Entry{&vyl::db::Methods::starttransaction, "starttransaction"},
+                           Entry{&vyl::db::Methods::endtransaction, "endtransaction"},
+                           Entry{&vyl::db::Methods::flush, "flush"}, Entry{&vyl::db::Methods::createview, "createview"},
+                           Entry{&vyl::db::Methods::removeview, "removeview"}})
+        m.*e.first = lookup(db, e.second);
     auto *view = call<t_object *>(m.createview, db, gensym(""));
     m.getresult = lookup(view, "getresult");
     call<void>(m.removeview, db, view);
     auto *result = static_cast<t_object *>(object_new(_sym_(nobox), gensym("sqlite_result")));
-    m.nextrecord = lookup(result, "nextrecord");
-    m.reset = lookup(result, "reset");
-    m.clear = lookup(result, "clear");
-    m.numrecords = lookup(result, "numrecords");
-    m.numfields = lookup(result, "numfields");
-    m.fieldnamebyindex = lookup(result, "fieldnamebyindex");
-    m.valuebyindex = lookup(result, "valuebyindex");
+    for (const Entry &e : {Entry{&vyl::db::Methods::nextrecord, "nextrecord"}, Entry{&vyl::db::Methods::reset, "reset"},
+                           Entry{&vyl::db::Methods::clear, "clear"}, Entry{&vyl::db::Methods::numrecords, "numrecords"},
+                           Entry{&vyl::db::Methods::numfields, "numfields"},
+                           Entry{&vyl::db::Methods::fieldnamebyindex, "fieldnamebyindex"},
+                           Entry{&vyl::db::Methods::valuebyindex, "valuebyindex"}})
+        m.*e.first = lookup(result, e.second);
     if (result)
         object_free(result);
+    // The query method last: its presence says the table is whole.
+    m.execstring = lookup(db, "execstring");
     object_free(db);
+    s_methods = m;
 }
 
 void clear_slot(t_db_result **result)
@@ -76,9 +79,10 @@ void clear_slot(t_db_result **result)
 t_kernel_err run(t_database *db, t_db_result **result, const char *text)
 {
     clear_slot(result);
-    if (!db || !text)
+    method execstring = methods().execstring;
+    if (!db || !text || !execstring)
         return KERNEL_ERR_GENERIC;
-    return call<t_kernel_err>(methods().execstring, db, text, result) == 0 ? KERNEL_ERR_NONE : KERNEL_ERR_GENERIC;
+    return call<t_kernel_err>(execstring, db, text, result) == 0 ? KERNEL_ERR_NONE : KERNEL_ERR_GENERIC;
 }
 
 /* The formatted text, or false (logged) when it does not fit. */
@@ -97,8 +101,14 @@ bool format_query(char (&text)[DB_QUERY_MAX + 1], const char *format, va_list ar
 
 namespace vyl::db {
 
+/* Filled at the first call after the engine's class exists, so that no
+   call finds an empty table and reports a query it never ran. */
 const Methods &methods()
 {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    if (!s_methods.execstring)
+        fill_methods();
     return s_methods;
 }
 
@@ -106,8 +116,7 @@ const Methods &methods()
 
 t_kernel_err db_init(void)
 {
-    static std::once_flag once;
-    std::call_once(once, fill_methods);
+    methods();
     return KERNEL_ERR_NONE;
 }
 
@@ -205,10 +214,10 @@ t_kernel_err db_query_silent(t_database *db, t_db_result **result, const char *f
 t_kernel_err db_query_bound(t_database *db, t_db_result **result, const char *sql, long argc, t_atom *argv)
 {
     clear_slot(result);
-    if (!db || !sql)
+    method execbound = methods().execbound;
+    if (!db || !sql || !execbound)
         return KERNEL_ERR_GENERIC;
-    return call<t_kernel_err>(methods().execbound, db, sql, argc, argv, result) == 0 ? KERNEL_ERR_NONE
-                                                                                     : KERNEL_ERR_GENERIC;
+    return call<t_kernel_err>(execbound, db, sql, argc, argv, result) == 0 ? KERNEL_ERR_NONE : KERNEL_ERR_GENERIC;
 }
 
 t_kernel_err db_query_getlastinsertid(t_database *db, long *id)
@@ -242,15 +251,15 @@ t_kernel_err db_query_table_addcolumn(t_database *db, const char *table, const c
 
 t_kernel_err db_transaction_start(t_database *db)
 {
-    return db ? call<t_kernel_err>(methods().starttransaction, db) : t_kernel_err(KERNEL_ERR_GENERIC);
+    return db && methods().starttransaction ? call<t_kernel_err>(methods().starttransaction, db) : t_kernel_err(KERNEL_ERR_GENERIC);
 }
 
 t_kernel_err db_transaction_end(t_database *db)
 {
-    return db ? call<t_kernel_err>(methods().endtransaction, db) : t_kernel_err(KERNEL_ERR_GENERIC);
+    return db && methods().endtransaction ? call<t_kernel_err>(methods().endtransaction, db) : t_kernel_err(KERNEL_ERR_GENERIC);
 }
 
 t_kernel_err db_transaction_flush(t_database *db)
 {
-    return db ? call<t_kernel_err>(methods().flush, db) : t_kernel_err(KERNEL_ERR_GENERIC);
+    return db && methods().flush ? call<t_kernel_err>(methods().flush, db) : t_kernel_err(KERNEL_ERR_GENERIC);
 }

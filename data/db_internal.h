@@ -15,7 +15,7 @@ struct Methods {
     method nextrecord, reset, clear, numrecords, numfields, fieldnamebyindex, valuebyindex;
 };
 
-/* The table db_init filled; every entry null before it ran. */
+/* The table, filled at the first call once the engine's class exists. */
 const Methods &methods();
 
 /* Calls a kept method with the argument types it was registered with;
