@@ -291,7 +291,7 @@ t_dictionary *parse_document(const char *bytes, size_t size)
     parsed.a_type = ATOMTYPE_NOTHING;
     parsed.a_w.w_long = 0;
     const t_kernel_err err = jsonreader_parse_len(reader, bytes, static_cast<t_atom_long>(size), &parsed);
-    jsonreader_free(reader);
+    object_free(reader);
     if (err == KERNEL_ERR_NONE && atomisdictionary(&parsed))
         return static_cast<t_dictionary *>(atom_getobj(&parsed));
     json_freeatoms(1, &parsed);
