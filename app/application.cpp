@@ -83,8 +83,9 @@ void flush_echo()
 }
 
 /* Every 20 ms on the message thread: the console's export, the system's
-   quit request, and the quiet that ends a run asked to quit after its
-   load (two looks in a row at passes that ran no queue). */
+   quit request (this is the main thread's quit point), and the quiet that
+   ends a run asked to quit after its load (two looks in a row at passes
+   that ran no queue). */
 class Watcher : public juce::Timer {
 public:
     explicit Watcher(VylApplication &app) : m_app(app) { startTimer(20); }
@@ -98,7 +99,7 @@ public:
     {
         flush_echo();
         if (vyl::app::take_quit_request())
-            m_app.systemRequestedQuit();
+            quit_for_signal();
         if (!s_quit_after_load || m_quitting)
             return;
         auto *pump = vyl::appshell::vylapplication_handler();
@@ -113,6 +114,17 @@ public:
     }
 
 private:
+    /* A signal is not a person: with unsaved edits nobody is asked, the
+       edits are kept for the next launch, which offers them, and the run
+       ends; without, the application quits as the desktop asks it to. */
+    void quit_for_signal()
+    {
+        if (vylworkspace_keepchanges(vylworkspace_getglobal()) > 0)
+            vyl::app::end_for_quit_signal();
+        else
+            m_app.systemRequestedQuit();
+    }
+
     VylApplication &m_app;
     int m_idle = 0;
     bool m_quitting = false;

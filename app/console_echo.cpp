@@ -5,6 +5,7 @@
  */
 #include "console_echo.h"
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -15,7 +16,7 @@ namespace vyl::app {
 
 namespace {
 
-std::mutex s_lock;
+std::timed_mutex s_lock;
 bool s_open = false; /* a row was begun and not yet ended */
 t_object *s_open_referent = nullptr;
 
@@ -29,7 +30,7 @@ void begin_row(const Postrow *row)
    line, a continuing row opens one or adds to it. */
 void echo(const Postrow *row)
 {
-    std::lock_guard<std::mutex> held(s_lock);
+    std::lock_guard<std::timed_mutex> held(s_lock);
     const bool other = s_open && row->referent != s_open_referent;
     if ((row->flags & POSTROW_FLAG_CLOSE) || ((row->flags & POSTROW_FLAG_CLOSE_ON_OTHER) && other)) {
         if (!s_open)
@@ -46,6 +47,15 @@ void echo(const Postrow *row)
     }
 }
 
+/* Under the lock. */
+void end_open_line()
+{
+    if (s_open)
+        std::fputc('\n', stdout);
+    s_open = false;
+    std::fflush(stdout);
+}
+
 } // namespace
 
 ConsoleEcho::ConsoleEcho()
@@ -56,17 +66,21 @@ ConsoleEcho::ConsoleEcho()
 ConsoleEcho::~ConsoleEcho()
 {
     vylwindow_setecho(nullptr);
-    std::lock_guard<std::mutex> held(s_lock);
-    if (s_open)
-        std::fputc('\n', stdout);
-    s_open = false;
-    std::fflush(stdout);
+    std::lock_guard<std::timed_mutex> held(s_lock);
+    end_open_line();
 }
 
 void ConsoleEcho::flush()
 {
-    std::lock_guard<std::mutex> held(s_lock);
+    std::lock_guard<std::timed_mutex> held(s_lock);
     std::fflush(stdout);
+}
+
+void flush_echo_for_exit()
+{
+    // The lock is kept: the process ends before anyone could write again.
+    if (s_lock.try_lock_for(std::chrono::milliseconds(200)))
+        end_open_line();
 }
 
 } // namespace vyl::app

@@ -23,6 +23,11 @@ public:
     void flush();
 };
 
+/* Ends the open line and pushes everything to the reader, for a process
+   about to end at once from any thread; a writer stuck on a full pipe is
+   waited for a moment only.  Nothing is written after it. */
+void flush_echo_for_exit();
+
 } // namespace vyl::app
 
 #endif

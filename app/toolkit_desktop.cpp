@@ -18,6 +18,7 @@
 #include "vyl/internal/appshell_hooks.h"
 #include "vyl/symbol.h"
 #include "vyl/internal/interface_classes.h"
+#include "vyl/internal/jdatatree.h"
 #include "vyl/internal/jbox_paint.h"
 #include "vyl/internal/patcherview.h"
 
@@ -128,6 +129,8 @@ void fill_window_slots()
          }},
         {"patcherview_initclass", patcherview_initclass},
         {"drawercontroller_initclass", drawercontroller_initclass},
+        // The data tree's view is a toolkit tree in a box of a patcher view.
+        {"jdatatree_initclass", jdatatree_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);

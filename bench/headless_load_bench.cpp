@@ -29,11 +29,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "child_process.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/path.h"
@@ -91,41 +90,13 @@ std::string pd_chain(long boxes)
     return path;
 }
 
-struct Run {
-    double seconds = 0;
-    double peak_kb = 0;
-    bool ok = false;
-};
+using benchchild::Run;
 
 /* Runs the program, its output discarded, with HOME and the XDG folders in
-   the work folder; the wall time and the child's peak resident memory. */
+   the work folder. */
 Run run(const std::vector<std::string> &args)
 {
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    const std::string home = (work_folder() / "home").string();
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
-            _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    Run result;
-    int status = 0;
-    struct rusage usage {};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        result.peak_kb = double(usage.ru_maxrss);
-        result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    return result;
+    return benchchild::run(args, (work_folder() / "home").string());
 }
 
 Run run_vyl(const std::string &file)

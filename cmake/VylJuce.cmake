@@ -12,9 +12,11 @@
 # (the event contexts of the message loop, the deferred repaints of native
 # windows, modal loops that let windows paint, the X modifier flags, the text
 # editor's selection notice and synchronous text, the popup menus' zoom,
-# centred placing, highlight callback, measuring and type-to-select, and the
+# centred placing, highlight callback, measuring and type-to-select, the
 # menu bar model's notices of highlighted items, closed menus and waiting
-# choices).  With
+# choices, a table row's hover notices by column and a header column's
+# flags setter, and windows that ignore keys coming forward inactive on a
+# click).  With
 # -DVYL_JUCE_PATCHED=OFF the unpatched modules are built instead, and every
 # use of the additions is compiled out (VYL_JUCE_PATCHED is 0).
 option(VYL_JUCE_PATCHED "Build the toolkit with the patches of cmake/juce-patches" ON)

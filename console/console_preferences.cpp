@@ -1,8 +1,8 @@
 /*
  * The Console window's preferences on the application object: where the
- * stand-alone window stands, its font, the post queue's capacity and the
- * drain's chunk, and the two view options.  A refused value answers the
- * generic error and keeps the old one.
+ * stand-alone window stands, its font, the post queue's capacity, the
+ * drain's chunk and the row limit, and the two view options.  A refused
+ * value answers the generic error and keeps the old one.
  */
 #include "vyl/internal/atom.h"
 #include "vyl/internal/console.h"
@@ -114,6 +114,18 @@ t_kernel_err queuesize_set(t_object *, t_object *, long count, t_atom *atoms)
     return vylwindow_setqueuesize(long(atom_getlong(atoms)));
 }
 
+t_kernel_err rowlimit_get(t_object *, t_object *, long *count, t_atom **atoms)
+{
+    return answer_long(count, atoms, vylwindow_getrowlimit());
+}
+
+t_kernel_err rowlimit_set(t_object *, t_object *, long count, t_atom *atoms)
+{
+    if (count < 1 || !atoms)
+        return KERNEL_ERR_GENERIC;
+    return vylwindow_setrowlimit(long(atom_getlong(atoms)));
+}
+
 } // namespace
 
 void vylwindow_definepreferences(void)
@@ -129,6 +141,8 @@ void vylwindow_definepreferences(void)
                        as_method(dequeuesize_get), as_method(dequeuesize_set), 0);
     preferences_define("vylwindow_queuesize", "long", "Vyl Console Queue Size", "", category, 0,
                        as_method(queuesize_get), as_method(queuesize_set), 0);
+    preferences_define("vylwindow_rowlimit", "long", "Vyl Console Row Limit", "", category, 0,
+                       as_method(rowlimit_get), as_method(rowlimit_set), 0);
     preferences_defineoption("vylwindow_showtime", "Vyl Console Show Message Time", category, &s_showtime, nullptr, 0);
     preferences_defineoption("vylwindow_showonlyerrors", "Vyl Console Show Only Errors", category, &s_onlyerrors,
                              nullptr, 0);

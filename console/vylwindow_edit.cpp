@@ -27,6 +27,7 @@ bool remove_first(t_vylwindow *store, Postrow *row)
     store->rows.erase(found);
     if (store->open_row == row)
         store->open_row = nullptr;
+    vyl::console::forget_notice(store, row);
     vyl::console::unindex_row(store, row);
     postrow_free(row);
     return true;
@@ -45,6 +46,8 @@ void destroy_rows(t_vylwindow *store)
         postrow_free(row);
     store->rows.clear();
     store->open_row = nullptr;
+    store->dropped_notice = nullptr;
+    store->dropped_count = 0;
 }
 
 } // namespace vyl::console
@@ -81,6 +84,7 @@ void vylwindow_clear(t_vylwindow *store)
 {
     vyl::console::destroy_rows(store);
     store->nonpost_count.store(0);
+    store->appended = 0;
     store->seen_rows = 0;
     store->seen_count = 0;
     vyl::console::notify_clients(store, "vylwindow_updated", nullptr);

@@ -2,7 +2,8 @@
  * The console store's record and the helpers its files share.  The store
  * is a kernel object of the class "vylwindow"; everything after the header
  * is main-thread state, except the queue, the non-post counter and the
- * overflow fields, which posting threads touch.
+ * overflow fields, which posting threads touch.  The row list may begin
+ * with the notice of rows dropped past the row limit.
  */
 #ifndef VYL_CONSOLE_VYLWINDOW_INTERNAL_H
 #define VYL_CONSOLE_VYLWINDOW_INTERNAL_H
@@ -33,8 +34,11 @@ struct vylwindow {
     std::unordered_set<t_object *> patcher_index;
     std::unordered_set<t_object *> object_index;
     std::atomic<int64_t> nonpost_count{0};
-    long seen_rows = 0;
+    int64_t appended = 0; /* rows appended since the last clear */
+    int64_t seen_rows = 0;
     int64_t seen_count = 0;
+    Postrow *dropped_notice = nullptr; /* the first row, when rows were dropped */
+    int64_t dropped_count = 0;
 };
 
 namespace vyl::console {
@@ -67,6 +71,11 @@ void adopt_early_rows(t_vylwindow *store);
 void destroy_rows(t_vylwindow *store);
 /* Appends a row to the list and indexes it. */
 void store_append(t_vylwindow *store, Postrow *row);
+/* Drops the oldest rows past the row limit, says so in the first row and
+   tells the clients "drop". */
+void keep_row_limit(t_vylwindow *store);
+/* A row leaving the list that may be the notice of dropped rows. */
+void forget_notice(t_vylwindow *store, const Postrow *row);
 /* Index upkeep as rows enter and leave the list. */
 void index_row(t_vylwindow *store, const Postrow *row);
 void unindex_row(t_vylwindow *store, const Postrow *row);

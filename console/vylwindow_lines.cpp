@@ -78,6 +78,7 @@ namespace vyl::console {
 void store_append(t_vylwindow *store, Postrow *row)
 {
     store->rows.push_back(row);
+    store->appended++;
     index_row(store, row);
 }
 

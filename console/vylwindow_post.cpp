@@ -1,11 +1,12 @@
 /*
  * Posting and draining.  A post becomes a row and waits in the store's
  * queue; the post asks the main thread for two runs, the drain (which moves
- * rows into the store in chunks and joins their lines) and the notifier
- * (which tells patcher windows that output arrived, once per burst).  While
- * message tracing holds the main queue, the system queue carries the drain.
- * A full queue destroys the rejected row and reports the burst once; the
- * echo (standard output) has seen every row of the global store by then.
+ * rows into the store in chunks, joins their lines and keeps the row
+ * limit) and the notifier (which tells patcher windows that output
+ * arrived, once per burst).  While message tracing holds the main queue,
+ * the system queue carries the drain.  A full queue destroys the rejected
+ * row and reports the burst once; the echo (standard output) has seen
+ * every row of the global store by then.
  */
 #include <atomic>
 #include <cstdint>
@@ -160,15 +161,18 @@ void vylwindow_qfn(t_vylwindow *store)
         return;
     bool changed = vylwindow_addrows(store, rows, count);
     sysmem_freeptr(rows);
-    if (changed)
+    if (changed) {
+        vyl::console::keep_row_limit(store);
         vyl::console::notify_empty_rowlist(store, "add");
+    }
     if (store->queue.waiting() > 0)
         vylwindow_qset(store);
 }
 
 void vylwindow_pvqfn(t_vylwindow *store)
 {
-    const long count = static_cast<long>(store->rows.size());
+    // Rows appended, not the row count, which dropping and deleting lower.
+    const int64_t count = store->appended;
     if (count == store->seen_rows)
         return;
     store->seen_rows = count;

@@ -355,6 +355,18 @@ t_kernel_err set_workspacedisabled(t_jpatcher *x, t_object *, long count, t_atom
     return KERNEL_ERR_NONE;
 }
 
+/* One patcher of a walk: its log now; counted when it has unsaved edits. */
+long write_change_log(t_object *patcher, void *modified)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !x->p_controller)
+        return 0;
+    jpatchercontroller_writelogfile(x->p_controller);
+    if (jpatcher_get_dirty(patcher))
+        ++*static_cast<long *>(modified);
+    return 0;
+}
+
 } // namespace
 
 namespace vyl::patcher {
@@ -402,6 +414,14 @@ long jpatcher_getvylworkspacedata(t_object *patcher, t_dictionary *d)
     else
         object_free(subs);
     return 0;
+}
+
+long jpatcher_writechangelogs(t_object *patcher)
+{
+    long modified = 0;
+    long stop = 0;
+    jpatcher_traverse(patcher, write_change_log, &modified, &stop);
+    return modified;
 }
 
 t_object *jpatcher_restorefromvylworkspace(t_dictionary *d, long restore)

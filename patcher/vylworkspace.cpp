@@ -400,6 +400,23 @@ long vylworkspace_writetodisk(t_object *workspace)
     return ok ? 0 : -1;
 }
 
+long vylworkspace_keepchanges(t_object *workspace)
+{
+    Workspace *x = as_workspace(workspace);
+    if (!x)
+        return 0;
+    long modified = 0;
+    for (t_object *patcher : *x->clients)
+        modified += jpatcher_writechangelogs(patcher);
+    if (modified == 0)
+        return 0;
+    // A quit asked for before (its save question still up) left the logs
+    // out of the records it kept; these records name them.
+    vylworkspace_notifyquitcancelled(workspace);
+    vylworkspace_writetodisk(workspace);
+    return modified;
+}
+
 void vylworkspace_launch(void)
 {
     t_object *workspace = vylworkspace_getglobal();

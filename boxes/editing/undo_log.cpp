@@ -275,6 +275,12 @@ void jpatchercontroller_deletelogfile(t_object *controller, long notify)
         notify_workspace(x);
 }
 
+void jpatchercontroller_writelogfile(t_object *controller)
+{
+    if (t_jpatchercontroller *x = as_controller(controller))
+        undomanager_doupdatelogfile(x->c_undomanager);
+}
+
 void jpatchercontroller_restorependingchanges(t_object *controller)
 {
     if (t_jpatchercontroller *x = as_controller(controller))

@@ -15,6 +15,7 @@
 #include "vyl/eventcontext.h"
 #include "vyl/hashtab.h"
 #include "vyl/internal/jcolor.h"
+#include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/vyl_look_and_feel.h"
 #include "vyl/internal/memory.h"
 #include "vyl/jgraphics.h"
@@ -212,10 +213,8 @@ void AutoCompletionComponent::tryToComplete(bool force)
         if (force) {
             if (!autofill(token))
                 nameDiffers = false;
-            else if (list) {
-                selectedRow = 0;
+            else if (list)
                 list->selectRow(0);
-            }
         }
     } else if (tokenMode == 1) {
         argumentCompletion(token, changed);
@@ -393,12 +392,11 @@ void AutoCompletionComponent::updateList(const juce::String &token, bool shown)
     }
     showList();
     currentText = token;
-    rebuildRows();
     list->updateContent();
     list->repaint();
     if (tokenMode != 0)
-        list->scrollToEnsureRowIsOnscreen(0);
-    const int height = juce::jlimit(7, 10, int(rows.size())) * k_rowHeight;
+        list->scrollToSectionHeader(getSectionAtIndex(0));
+    const int height = juce::jlimit(7, 10, list->getNumRows()) * k_rowHeight;
     const juce::Rectangle<int> size = rememberedSize.isEmpty() ? juce::Rectangle<int>(350, height) : rememberedSize;
     setContentComponentSize(size.getWidth(), size.getHeight());
 }
@@ -406,11 +404,10 @@ void AutoCompletionComponent::updateList(const juce::String &token, bool shown)
 void AutoCompletionComponent::showList()
 {
     if (!list) {
-        list = std::make_unique<juce::ListBox>(juce::String(), this);
+        list = std::make_unique<HierarchicalListBox>(juce::String(), this);
         list->setOpaque(false);
         list->setColour(juce::ListBox::backgroundColourId, named("inspector_background"));
         list->setWantsKeyboardFocus(false);
-        list->setRowHeight(k_rowHeight);
         list->getViewport()->setScrollBarsShown(true, false);
         content = std::make_unique<AutoCompletionContentComp>(list.get());
         content->showDescriptionArea(false);
@@ -420,8 +417,7 @@ void AutoCompletionComponent::showList()
         return;
     if (host->getHostComponent().isShowing() && editor->isShowing()) {
         place();
-        addToDesktop(getDesktopWindowStyleFlags() | juce::ComponentPeer::windowIsTemporary |
-                     juce::ComponentPeer::windowIgnoresKeyPresses);
+        addToDesktop(getDesktopWindowStyleFlags());
         setAlwaysOnTop(true);
     }
     setVisible(true);
@@ -436,8 +432,6 @@ void AutoCompletionComponent::place()
 void AutoCompletionComponent::closeList()
 {
     freeInfo();
-    rows.clear();
-    selectedRow = -1;
     if (content) {
         clearContentComponent();
         content.reset();
@@ -493,53 +487,54 @@ bool AutoCompletionComponent::handleSpaceBar()
     return false;
 }
 
-/* Rows go round: after the last comes the first; Up stops at the first. */
+/* Down goes round: after the last item comes the first; Up stops at the
+   first item. */
 void AutoCompletionComponent::moveSelection(bool backwards)
 {
     if (!list)
         return;
-    std::vector<int> selectable;
-    for (int k = 0; k < int(rows.size()); ++k)
-        if (rows[size_t(k)].index >= 0)
-            selectable.push_back(k);
-    if (selectable.empty())
-        return;
-    auto at = std::find(selectable.begin(), selectable.end(), selectedRow);
-    int next;
-    if (backwards) {
-        if (at == selectable.begin())
-            return;
-        next = at == selectable.end() ? selectable.back() : *(at - 1);
+    if (!backwards) {
+        list->selectNext();
     } else {
-        next = at == selectable.end() || at + 1 == selectable.end() ? selectable.front() : *(at + 1);
+        int first = 0;
+        while (first < list->getNumRows() && isHeaderRow(first))
+            ++first;
+        if (getSelectedRow() == first)
+            return;
+        list->selectPrevious();
     }
-    selectedRow = next;
-    list->selectRow(next);
-    chooseRow(next, true);
+    chooseSelectedRow();
 }
 
-void AutoCompletionComponent::chooseRow(int index, bool setAutofilled)
+void AutoCompletionComponent::chooseSelectedRow()
 {
-    if (index < 0 || index >= int(rows.size()) || rows[size_t(index)].index < 0)
-        return;
-    const Row row = rows[size_t(index)];
+    void *section = nullptr;
+    int index = 0;
+    bool isHeader = false;
+    list->rowToSectionAndRow(list->getSelectedRow(), &section, index, isHeader);
+    if (section && !isHeader)
+        chooseRow(sectionOf(section), index, true);
+}
+
+void AutoCompletionComponent::chooseRow(Section section, int index, bool setAutofilled)
+{
     eventcontext_begin(0, 0, 0, nullptr);
     if (tokenMode == 0) {
-        const Query &q = row.section == TEXT_COMPLETION ? textCompletion : descriptionsTags;
-        t_symbol *name = q.names[size_t(row.index)], *kind = q.kinds[size_t(row.index)];
+        const Query &q = section == TEXT_COMPLETION ? textCompletion : descriptionsTags;
+        t_symbol *name = q.names[size_t(index)], *kind = q.kinds[size_t(index)];
         if (setAutofilled)
             autofilled = true;
         replaceName(juce::String::fromUTF8(name->s_name));
         const char *description = nullptr;
         object_method(provider, gensym("getdescription"), name, kind, &description);
         setDescription(description);
-    } else if (row.section == ATTRIBUTES) {
-        if (const t_jnewobj_attribute *a = markedAttribute(row.index)) {
+    } else if (section == ATTRIBUTES) {
+        if (const t_jnewobj_attribute *a = markedAttribute(index)) {
             replaceAttributeWord("@" + juce::String::fromUTF8(a->name->s_name));
             setDescription(a->description);
         }
     } else {
-        setDescription(arguments[row.index].description);
+        setDescription(arguments[index].description);
     }
     eventcontext_end();
 }
@@ -562,7 +557,6 @@ void AutoCompletionComponent::replaceAttributeWord(const juce::String &word)
 
 void AutoCompletionComponent::deselectAll()
 {
-    selectedRow = -1;
     if (list)
         list->deselectAllRows();
 }
@@ -617,39 +611,98 @@ void AutoCompletionComponent::buttonClicked(juce::Button *)
     closeList();
 }
 
-void AutoCompletionComponent::rebuildRows()
+void *AutoCompletionComponent::sectionPointer(Section section)
 {
-    rows.clear();
-    if (tokenMode == 0) {
-        for (size_t k = 0; k < textCompletion.names.size(); ++k)
-            rows.push_back({TEXT_COMPLETION, int(k)});
-        if (object_classname(provider) != gensym("message"))
-            for (size_t k = 0; k < descriptionsTags.names.size(); ++k)
-                rows.push_back({DESCRIPTIONS_TAGS, int(k)});
-        return;
-    }
-    rows.push_back({ARGUMENTS, -1});
-    if (sectionOpen[ARGUMENTS])
-        for (long k = 0; k < argumentCount; ++k)
-            rows.push_back({ARGUMENTS, int(k)});
-    rows.push_back({ATTRIBUTES, -1});
-    if (sectionOpen[ATTRIBUTES])
-        for (long k = 0; k < markedCount; ++k)
-            rows.push_back({ATTRIBUTES, int(k)});
+    static t_symbol *const names[] = {gensym("text_completion"), gensym("descriptions_tags"), gensym("arguments"),
+                                      gensym("attributes")};
+    return names[section];
 }
 
-int AutoCompletionComponent::getNumRows()
+AutoCompletionComponent::Section AutoCompletionComponent::sectionOf(void *section)
 {
-    return int(rows.size());
+    for (Section k : {TEXT_COMPLETION, DESCRIPTIONS_TAGS, ARGUMENTS})
+        if (section == sectionPointer(k))
+            return k;
+    return ATTRIBUTES;
+}
+
+int AutoCompletionComponent::getNumSections()
+{
+    return tokenMode == 0 && object_classname(provider) == gensym("message") ? 1 : 2;
+}
+
+void *AutoCompletionComponent::getSectionAtIndex(int index)
+{
+    if (index < 0 || index >= getNumSections())
+        return nullptr;
+    return sectionPointer(Section((tokenMode == 0 ? TEXT_COMPLETION : ARGUMENTS) + index));
+}
+
+bool AutoCompletionComponent::isSectionOpen(void *section)
+{
+    return sectionOpen[sectionOf(section)];
+}
+
+void AutoCompletionComponent::sectionSetOpen(void *section, bool open)
+{
+    sectionOpen[sectionOf(section)] = open;
+}
+
+bool AutoCompletionComponent::isSectionHeaderVisible(void *section)
+{
+    return sectionOf(section) >= ARGUMENTS;
+}
+
+bool AutoCompletionComponent::getSectionHeaderShowItemCount(void *section)
+{
+    return sectionOf(section) < ARGUMENTS;
+}
+
+int AutoCompletionComponent::getSectionDefaultShowingItemCount(void *section)
+{
+    return sectionOf(section) < ARGUMENTS ? 5 : 0;
+}
+
+int AutoCompletionComponent::getNumRowsForSection(void *section)
+{
+    switch (sectionOf(section)) {
+    case TEXT_COMPLETION: return int(textCompletion.names.size());
+    case DESCRIPTIONS_TAGS: return int(descriptionsTags.names.size());
+    case ARGUMENTS: return int(argumentCount);
+    case ATTRIBUTES: return int(markedCount);
+    }
+    return 0;
+}
+
+juce::String AutoCompletionComponent::getSectionHeaderName(void *section)
+{
+    return headerName(sectionOf(section));
+}
+
+int AutoCompletionComponent::getNumRows() const
+{
+    return list ? list->getNumRows() : 0;
+}
+
+int AutoCompletionComponent::getSelectedRow() const
+{
+    return list ? list->getSelectedRow() : -1;
 }
 
 bool AutoCompletionComponent::isHeaderRow(int row) const
 {
-    return row >= 0 && row < int(rows.size()) && rows[size_t(row)].index < 0;
+    void *section = nullptr;
+    int index = 0;
+    bool isHeader = false;
+    if (list)
+        list->rowToSectionAndRow(row, &section, index, isHeader);
+    return isHeader;
 }
 
 juce::String AutoCompletionComponent::headerName(Section section) const
 {
+    if (section == TEXT_COMPLETION || section == DESCRIPTIONS_TAGS)
+        return juce::translate(section == TEXT_COMPLETION ? "Text Completion" : "Descriptions and Tags");
     juce::String name = hasInfo && infoName ? juce::String::fromUTF8(infoName->s_name) + " " : juce::String();
     const long count = section == ARGUMENTS ? argumentCount : attributeCount;
     name += juce::translate(section == ARGUMENTS ? "Arguments" : "Attributes");
@@ -658,34 +711,43 @@ juce::String AutoCompletionComponent::headerName(Section section) const
     return name;
 }
 
-juce::String AutoCompletionComponent::getRowText(int index) const
+juce::String AutoCompletionComponent::getRowText(int row) const
 {
-    if (index < 0 || index >= int(rows.size()))
+    void *section = nullptr;
+    int index = 0;
+    bool isHeader = false;
+    if (list)
+        list->rowToSectionAndRow(row, &section, index, isHeader);
+    if (!section)
         return {};
-    const Row &row = rows[size_t(index)];
-    if (row.index < 0)
-        return headerName(row.section);
-    switch (row.section) {
-    case TEXT_COMPLETION: return juce::String::fromUTF8(textCompletion.names[size_t(row.index)]->s_name);
-    case DESCRIPTIONS_TAGS: return juce::String::fromUTF8(descriptionsTags.names[size_t(row.index)]->s_name);
-    case ARGUMENTS: return juce::String::fromUTF8(arguments[row.index].name->s_name);
-    case ATTRIBUTES: return "@" + juce::String::fromUTF8(markedAttribute(row.index)->name->s_name);
+    return isHeader ? headerName(sectionOf(section)) : itemText(sectionOf(section), index);
+}
+
+juce::String AutoCompletionComponent::itemText(Section section, int index) const
+{
+    switch (section) {
+    case TEXT_COMPLETION: return juce::String::fromUTF8(textCompletion.names[size_t(index)]->s_name);
+    case DESCRIPTIONS_TAGS: return juce::String::fromUTF8(descriptionsTags.names[size_t(index)]->s_name);
+    case ARGUMENTS: return juce::String::fromUTF8(arguments[index].name->s_name);
+    case ATTRIBUTES: return "@" + juce::String::fromUTF8(markedAttribute(index)->name->s_name);
     }
     return {};
 }
 
-juce::String AutoCompletionComponent::rowDetail(const Row &row) const
+/* What follows a row's text: the type and default of an argument or
+   attribute, the digest of a name (whose kind's icon comes with it). */
+juce::String AutoCompletionComponent::itemDetail(Section section, int index, juce::Image *icon) const
 {
     auto has = [](const char *s) { return s && *s; };
-    if (row.section == ARGUMENTS) {
-        const t_jnewobj_argument &a = arguments[row.index];
+    if (section == ARGUMENTS) {
+        const t_jnewobj_argument &a = arguments[index];
         if (!has(a.type))
             return {};
         return a.optional ? juce::String::formatted("(%s)", a.type)
                           : "(" + juce::String::fromUTF8(a.type) + ", " + juce::translate("required") + ")";
     }
-    if (row.section == ATTRIBUTES) {
-        const t_jnewobj_attribute *a = markedAttribute(row.index);
+    if (section == ATTRIBUTES) {
+        const t_jnewobj_attribute *a = markedAttribute(index);
         if (!a || !has(a->type))
             return {};
         juce::String kind =
@@ -697,59 +759,64 @@ juce::String AutoCompletionComponent::rowDetail(const Row &row) const
                                   : juce::String();
         return "(" + kind + ")" + digest;
     }
-    const Query &q = row.section == TEXT_COMPLETION ? textCompletion : descriptionsTags;
+    const Query &q = section == TEXT_COMPLETION ? textCompletion : descriptionsTags;
     const char *digest = nullptr;
-    t_jsurface *icon = nullptr;
-    object_method(provider, gensym("getnametextandicon"), q.names[size_t(row.index)], q.kinds[size_t(row.index)],
-                  &digest, &icon);
-    if (icon)
-        jgraphics_surface_destroy(icon);
+    t_jsurface *surface = nullptr;
+    object_method(provider, gensym("getnametextandicon"), q.names[size_t(index)], q.kinds[size_t(index)], &digest,
+                  &surface);
+    if (surface) {
+        if (icon)
+            *icon = jgraphics_image_from_surface(surface).createCopy();
+        jgraphics_surface_destroy(surface);
+    }
     return has(digest) ? "- " + juce::String::fromUTF8(digest) : juce::String();
 }
 
-void AutoCompletionComponent::paintListBoxItem(int index, juce::Graphics &g, int width, int height, bool selected)
+void AutoCompletionComponent::getSectionItem(void *section, int row, juce::Image &icon, juce::Image *,
+                                             juce::String &text, juce::String &secondText)
 {
-    if (index < 0 || index >= int(rows.size()))
-        return;
-    const Row &row = rows[size_t(index)];
-    if (row.index < 0) {
-        g.fillAll(named("inspector_header_background"));
-        g.setColour(named("inspector_headerline"));
-        g.fillRect(0, 0, width, 1);
-        if (auto *look = dynamic_cast<VylLookAndFeel *>(&getLookAndFeel()))
-            look->drawDisclosureTriangle(g, named("vylwindow_posttext"), width, height, sectionOpen[row.section],
-                                         false);
-        g.setColour(named("vylwindow_posttext"));
-        g.drawText(getRowText(index), 23, 0, width - 28, height, juce::Justification::centredLeft, true);
-        return;
-    }
-    g.fillAll(selected ? named("inspector_selectedrow") : named(index % 2 ? "inspector_background" : "refbar_stripe2"));
-    g.setColour(named("toolbar_enabled_off"));
-    const juce::String text = getRowText(index), detail = rowDetail(row);
-    g.drawText(text + (detail.isEmpty() ? "" : "  " + detail), 5, 0, width - 10, height,
-               juce::Justification::centredLeft, true);
+    icon = juce::Image();
+    text = itemText(sectionOf(section), row);
+    secondText = itemDetail(sectionOf(section), row, &icon);
 }
 
-void AutoCompletionComponent::listBoxItemClicked(int index, const juce::MouseEvent &)
+juce::Colour AutoCompletionComponent::getSectionItemTextColour(void *, int, bool)
 {
-    if (isHeaderRow(index)) {
-        Section section = rows[size_t(index)].section;
-        sectionOpen[section] = !sectionOpen[section];
-        rebuildRows();
-        if (list)
-            list->updateContent();
-        return;
-    }
-    selectedRow = index;
-    chooseRow(index, false);
+    return named("toolbar_enabled_off");
 }
 
-void AutoCompletionComponent::listBoxItemDoubleClicked(int index, const juce::MouseEvent &)
+/* Stripes by the row's place in the whole list. */
+juce::Colour AutoCompletionComponent::getSectionItemBackgroundColour(void *section, int row, bool selected)
 {
-    if (tokenMode != 0 || isHeaderRow(index) || index < 0 || index >= int(rows.size()))
+    if (selected)
+        return named("inspector_selectedrow");
+    int flat = 0;
+    list->sectionAndRowToRow(section, row, flat);
+    return named(flat % 2 ? "inspector_background" : "refbar_stripe2");
+}
+
+bool AutoCompletionComponent::paintSectionHeader(void *section, juce::Graphics &g, int width, int height, bool)
+{
+    g.fillAll(named("inspector_header_background"));
+    g.setColour(named("inspector_headerline"));
+    g.fillRect(0, 0, width, 1);
+    if (auto *look = dynamic_cast<VylLookAndFeel *>(&getLookAndFeel()))
+        look->drawDisclosureTriangle(g, named("vylwindow_posttext"), width, height, isSectionOpen(section), false);
+    g.setColour(named("vylwindow_posttext"));
+    g.drawText(headerName(sectionOf(section)), 23, 0, width - 28, height, juce::Justification::centredLeft, true);
+    return true;
+}
+
+void AutoCompletionComponent::sectionItemClicked(void *section, int row, const juce::MouseEvent &)
+{
+    chooseRow(sectionOf(section), row, false);
+}
+
+void AutoCompletionComponent::sectionItemDoubleClicked(void *section, int row, const juce::MouseEvent &)
+{
+    if (tokenMode != 0)
         return;
-    const juce::String name = getRowText(index);
-    replaceName(name);
+    replaceName(itemText(sectionOf(section), row));
     closeList();
     accept();
 }
@@ -759,9 +826,13 @@ juce::BorderSize<int> AutoCompletionComponent::getBorderThickness()
     return juce::BorderSize<int>(0, 0, k_bottomBorder, 0);
 }
 
+/* A temporary window that ignores keys, in every peer the toolkit makes for
+   it (it makes a new one when its look changes or it is kept on top): a
+   peer without these flags takes the keyboard from the editor. */
 int AutoCompletionComponent::getDesktopWindowStyleFlags() const
 {
-    return juce::ResizableWindow::getDesktopWindowStyleFlags() & ~juce::ComponentPeer::windowHasTitleBar;
+    return (juce::ResizableWindow::getDesktopWindowStyleFlags() & ~juce::ComponentPeer::windowHasTitleBar) |
+           juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresKeyPresses;
 }
 
 void AutoCompletionComponent::resized()

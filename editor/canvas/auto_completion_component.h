@@ -15,6 +15,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "vyl/internal/hierarchical_list_box.h"
 #include "vyl/internal/jnewobj.h"
 #include "vyl/types.h"
 
@@ -25,7 +26,7 @@ class TextfieldTextEditor;
 class AutoCompletionContentComp;
 
 class AutoCompletionComponent : public juce::ResizableWindow,
-                                public juce::ListBoxModel,
+                                public HierarchicalListBoxModel,
                                 public juce::TextEditor::Listener,
                                 public juce::Button::Listener {
 public:
@@ -63,13 +64,10 @@ public:
     {
         return autofilled;
     }
-    int getNumRows() override;
+    int getNumRows() const;
     juce::String getRowText(int row) const;
     bool isHeaderRow(int row) const;
-    int getSelectedRow() const
-    {
-        return selectedRow;
-    }
+    int getSelectedRow() const;
     juce::String getDescription() const;
     juce::Rectangle<int> getContentSize() const;
 
@@ -79,10 +77,28 @@ public:
     void resized() override;
     void paint(juce::Graphics &g) override;
 
-    // The list's model.
-    void paintListBoxItem(int row, juce::Graphics &g, int width, int height, bool selected) override;
-    void listBoxItemClicked(int row, const juce::MouseEvent &e) override;
-    void listBoxItemDoubleClicked(int row, const juce::MouseEvent &e) override;
+    // The list's model: the name sections while the class name is typed,
+    // then the arguments and attributes under their headers.
+    int getNumSections() override;
+    void *getSectionAtIndex(int index) override;
+    bool isSectionOpen(void *section) override;
+    void sectionSetOpen(void *section, bool open) override;
+    bool isSectionHeaderVisible(void *section) override;
+    bool sectionShowsAll(void *) override
+    {
+        return true;
+    }
+    bool getSectionHeaderShowItemCount(void *section) override;
+    int getSectionDefaultShowingItemCount(void *section) override;
+    int getNumRowsForSection(void *section) override;
+    juce::String getSectionHeaderName(void *section) override;
+    void getSectionItem(void *section, int row, juce::Image &icon, juce::Image *, juce::String &text,
+                        juce::String &secondText) override;
+    juce::Colour getSectionItemTextColour(void *section, int row, bool selected) override;
+    juce::Colour getSectionItemBackgroundColour(void *section, int row, bool selected) override;
+    bool paintSectionHeader(void *section, juce::Graphics &g, int width, int height, bool selected) override;
+    void sectionItemClicked(void *section, int row, const juce::MouseEvent &) override;
+    void sectionItemDoubleClicked(void *section, int row, const juce::MouseEvent &) override;
 
     // The editor's notifications and moves.
     void textEditorTextChanged(juce::TextEditor &) override;
@@ -98,10 +114,6 @@ public:
 
 private:
     enum Section { TEXT_COMPLETION, DESCRIPTIONS_TAGS, ARGUMENTS, ATTRIBUTES };
-    struct Row {
-        Section section;
-        int index; // -1: the section's header
-    };
     struct Query {
         std::vector<t_symbol *> names, kinds;
     };
@@ -120,18 +132,21 @@ private:
     void place();
     void accept();
     void moveSelection(bool backwards);
-    void chooseRow(int row, bool setAutofilled);
+    void chooseSelectedRow();
+    void chooseRow(Section section, int index, bool setAutofilled);
     void deselectAll();
     void setDescription(const char *text);
     void setEditorText(const juce::String &text);
-    void rebuildRows();
-    juce::String rowDetail(const Row &row) const;
+    static void *sectionPointer(Section section);
+    static Section sectionOf(void *section);
+    juce::String itemText(Section section, int index) const;
+    juce::String itemDetail(Section section, int index, juce::Image *icon) const;
     juce::String headerName(Section section) const;
     const t_jnewobj_attribute *markedAttribute(int index) const;
 
     TextfieldHost *host;
     TextfieldTextEditor *editor;
-    std::unique_ptr<juce::ListBox> list;
+    std::unique_ptr<HierarchicalListBox> list;
     t_object *provider;
     juce::String currentText;
     Query textCompletion, descriptionsTags;
@@ -152,8 +167,6 @@ private:
     bool spaceAccepts = false;
     int bottomMargin;
     bool nameDiffers = false;
-    std::vector<Row> rows;
-    int selectedRow = -1;
     std::unique_ptr<juce::ComponentMovementWatcher> watcher;
 };
 

@@ -35,6 +35,7 @@ EventViewerComponent::EventViewerComponent(EventViewerModel *m) : model(m)
     model->updateData();
     refresh();
     startTimer(15000);
+    pacer.due = [this] { showAddedRows(); };
 }
 
 EventViewerComponent::~EventViewerComponent()
@@ -58,6 +59,38 @@ void EventViewerComponent::refresh()
     int n = getNumRows();
     if (n > 0)
         listBox->repaintRow(n - 1);
+}
+
+void EventViewerComponent::rowsAdded(bool followNewest)
+{
+    hoverRow = -1;
+    model->recalculateLastRow();
+    listBox->rowHeightsChanged(model->takeFirstChangedRow());
+    listBox->updateRowCount();
+    follow = follow || followNewest;
+    if (pacer.isTimerRunning())
+        return;
+    constexpr double k_frame_ms = 1000.0 / 30;
+    const double wait = lastShown + k_frame_ms - juce::Time::getMillisecondCounterHiRes();
+    if (wait <= 0)
+        showAddedRows();
+    else
+        pacer.startTimer(juce::jmax(1, int(wait)));
+}
+
+void EventViewerComponent::rowsMoved(int by)
+{
+    listBox->rowsMoved(by);
+    rowsAdded(false);
+}
+
+void EventViewerComponent::showAddedRows()
+{
+    lastShown = juce::Time::getMillisecondCounterHiRes();
+    refresh();
+    if (follow)
+        scrollToEnd(true);
+    follow = false;
 }
 
 void EventViewerComponent::scrollToEnd(bool useCachedCount)

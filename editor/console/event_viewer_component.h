@@ -22,6 +22,16 @@ public:
 
     void refresh();
     void scrollToEnd(bool useCachedCount);
+    /* Rows were added to the model: the list counts them at once, and lays
+       them out (scrolled to the newest when `followNewest` says so) at most
+       thirty times a second, the last of a burst always.  A layout resizes
+       and moves what is shown, and each move asks the window system a
+       question, which reads what it sent meanwhile out of the toolkit's
+       sight: a flood of posts would leave key presses unread. */
+    void rowsAdded(bool followNewest);
+    /* The model dropped rows from its top (and may show a notice there),
+       moving the rows it kept by `by`; laid out as added rows are. */
+    void rowsMoved(int by);
     /* The list's line height: the model font's height and a half, at least
        one pixel. */
     int getLineHeightForFontHeight();
@@ -55,8 +65,22 @@ private:
     void drawBadge(juce::Graphics &g, long value, float lineHeight, int baseline, float &x);
     void drawTimeStamp(juce::Graphics &g, int row, juce::Colour background, float lineHeight, int baseline, float &x);
 
+    /* Calls its function once, when its time comes. */
+    struct Pacer : juce::Timer {
+        std::function<void()> due;
+        void timerCallback() override
+        {
+            stopTimer();
+            due();
+        }
+    };
+    void showAddedRows();
+
     std::unique_ptr<juce::IrregularListBox> listBox;
     EventViewerModel *model;
+    Pacer pacer;
+    double lastShown = 0; // when added rows were last laid out, in milliseconds
+    bool follow = false;  // the rows waiting to be laid out ask to scroll to the end
     int hoverRow = -1;
     int mouseX = 0, mouseY = 0;
 };

@@ -298,11 +298,39 @@ void VylWindowEventViewerModel::applyFilter(int from, int to)
 void VylWindowEventViewerModel::add(Postrow *row)
 {
     rows.push_back(row);
+    lines.push_back(linesOf(row));
+}
+
+int VylWindowEventViewerModel::linesOf(Postrow *row)
+{
     auto found = measured.find(row);
     PRCache *record = found != measured.end() ? found->second.get() : measure(row);
     if (found == measured.end())
         measured[row].reset(record);
-    lines.push_back(calculateRowLines(row, record));
+    return calculateRowLines(row, record);
+}
+
+int VylWindowEventViewerModel::dropOldest(Postrow *const *gone, long count)
+{
+    // The shown rows are the store's in its order, so those gone lead them.
+    size_t shownGone = 0;
+    for (long k = 0; k < count; k++) {
+        if (shownGone < rows.size() && rows[shownGone] == gone[k])
+            shownGone++;
+        measured.erase(gone[k]);
+    }
+    rows.erase(rows.begin(), rows.begin() + long(shownGone));
+    lines.erase(lines.begin(), lines.begin() + long(shownGone));
+    storeRowsSeen = 1 + std::max(0, storeRowsSeen - int(count));
+    firstChangedRow = 0;
+    void *first = nullptr;
+    vylwindow_getdata(store, 0, &first, nullptr, nullptr, nullptr, nullptr, nullptr);
+    auto *notice = static_cast<Postrow *>(first);
+    if (!notice || !performFilter(notice))
+        return -int(shownGone);
+    rows.insert(rows.begin(), notice);
+    lines.insert(lines.begin(), linesOf(notice));
+    return 1 - int(shownGone);
 }
 
 //==============================================================================

@@ -109,6 +109,11 @@ public:
     void filterChanged();
     void applyFilter(int from, int to);
     void add(Postrow *row);
+    /* Rows left the store from its start (vylwindow_dropped): the shown
+       ones among them go, the store's new first row (its notice) comes
+       first when it passes the filters, and the rows read are counted
+       again.  Answers by how much the shown rows kept moved. */
+    int dropOldest(Postrow *const *gone, long count);
     bool performFilter(Postrow *row);
     void checkForRegularExpression();
     bool matchRegularExpression(juce::String &s);
@@ -150,6 +155,8 @@ private:
     void measureProportional(Postrow *row, PRCache *record);
     float badgeWidth(const juce::String &digits, float digitsWidth, float fontHeight) const;
     void forgetRowsNotInStore();
+    /* The row's line count, measured once. */
+    int linesOf(Postrow *row);
     juce::Colour ownerColour(const char *method, int row);
 
     t_vylwindow *store;

@@ -330,17 +330,44 @@ int IrregularListBox::totalHeight() const
     return starts[size_t(totalRows)];
 }
 
-void IrregularListBox::updateContent()
+bool IrregularListBox::countRows()
 {
     initialUpdateDone = true;
     totalRows = model ? jmax(0, model->getNumRows()) : 0;
     measureRows();
-    bool changed = false;
-    if (!selected.isEmpty() && selected[selected.size() - 1] >= totalRows) {
-        selected.removeRange({totalRows, INT_MAX});
-        lastRowSelected = getSelectedRow(0);
-        changed = true;
+    if (selected.isEmpty() || selected[selected.size() - 1] < totalRows)
+        return false;
+    selected.removeRange({totalRows, INT_MAX});
+    lastRowSelected = getSelectedRow(0);
+    return true;
+}
+
+void IrregularListBox::updateRowCount()
+{
+    if (countRows() && model)
+        model->selectedRowsChanged(lastRowSelected);
+}
+
+void IrregularListBox::rowsMoved(int by)
+{
+    SparseSet<int> moved;
+    for (int k = 0; k < selected.getNumRanges(); k++) {
+        const Range<int> range = selected.getRange(k);
+        const Range<int> kept(jmax(0, range.getStart() + by), jmax(0, range.getEnd() + by));
+        if (!kept.isEmpty())
+            moved.addRange(kept);
     }
+    const bool lost = moved.size() != selected.size();
+    selected = moved;
+    if (lastRowSelected >= 0)
+        lastRowSelected = lastRowSelected + by >= 0 ? lastRowSelected + by : getSelectedRow(0);
+    if (lost && model)
+        model->selectedRowsChanged(lastRowSelected);
+}
+
+void IrregularListBox::updateContent()
+{
+    const bool changed = countRows();
     sizeViewedComponent(isVisible());
     viewport->resized();
     if (changed && model)

@@ -57,6 +57,12 @@ public:
     /* Reads the row count again and lays the rows out; after rows were
        added, removed or measured again. */
     void updateContent();
+    /* Reads the row count again, for selections and positions, and leaves
+       the layout to a later updateContent. */
+    void updateRowCount();
+    /* Rows were taken from the top or put there, moving the others by
+       `by`: the selection stays with its rows, and those taken leave it. */
+    void rowsMoved(int by);
     void setLineHeight(int height);
     /* With reporting on, the model's owner tells the list where line counts
        changed (`rowHeightsChanged`) and an update measures only from there
@@ -132,6 +138,8 @@ private:
     int rowStart(int row) const;
     int totalHeight() const;
     void measureRows();
+    /* True when rows past the end left the selection. */
+    bool countRows();
 
     void selectRowInternal(int row, bool dontScroll, bool deselectOthersFirst, bool isMouseClick);
     void scrollToSelectedRow(int row, bool dontScroll, int previousLast, bool isMouseClick);

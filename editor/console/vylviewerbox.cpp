@@ -245,9 +245,15 @@ void store_added(t_vylviewerbox *x)
     const int count = int(vylwindow_getsize(x->store));
     x->model->applyFilter(x->model->storeRowsSeen, count);
     x->model->storeRowsSeen = count;
-    vylviewerbox_refresh(x);
-    if (x->component && follows_newest(x))
-        x->component->scrollToEnd(true);
+    if (x->component)
+        x->component->rowsAdded(follows_newest(x));
+}
+
+void store_dropped(t_vylviewerbox *x, const t_vylwindow_dropped *gone)
+{
+    const int moved = x->model->dropOldest(gone->rows, gone->count);
+    if (x->component)
+        x->component->rowsMoved(moved);
 }
 
 void store_rebuilt(t_vylviewerbox *x, bool cleared)
@@ -263,6 +269,10 @@ t_atom_long viewer_notify(t_vylviewerbox *x, t_symbol *s, t_symbol *msg, void *s
     // Attributes set while the box is made arrive before its model.
     if (!x->model)
         return jbox_notify(&x->box, s, msg, sender, data);
+    if (sender == x->store && msg == sym("drop") && data) {
+        store_dropped(x, static_cast<const t_vylwindow_dropped *>(data));
+        return 0;
+    }
     if (sender == x->store && (msg == sym("add") || msg == sym("clear") || msg == sym("invalidate"))) {
         if (msg == sym("add"))
             store_added(x);

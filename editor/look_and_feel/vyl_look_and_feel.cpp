@@ -5,6 +5,7 @@
  * font; the rounded path of its buttons; the inert button of a toolbar's
  * overflow; the one-pixel caret.
  */
+#include "../lists/disclosure_triangle.h"
 #include "vyl/internal/drawable_remapper.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/symbol.h"
@@ -411,14 +412,8 @@ void VylLookAndFeel::fillHeaderBackground(juce::Graphics &g, int width, int heig
 
 void VylLookAndFeel::drawDisclosureTriangle(juce::Graphics &g, juce::Colour colour, int, int height, bool open, bool)
 {
-    float h = height / 2.0f;
-    juce::Path triangle;
-    if (open)
-        triangle.addTriangle(9, h - 4, 13.5f, h + 4, 18, h - 4);
-    else
-        triangle.addTriangle(10, h - 4.5f, 17, h, 10, h + 4.5f);
     g.setColour(colour);
-    g.fillPath(triangle);
+    g.fillPath(lists::disclosure_triangle(height, open));
 }
 
 void VylLookAndFeel::paintSectionHeader(juce::Graphics &g, int width, int height, bool selected,

@@ -1,8 +1,8 @@
 // The console viewer box in a patcher: the messages it posts into a store
 // of its own, its row colours, its row context menu (choices scripted),
-// the hover highlight in the active patcher view; and revealing the
-// object of a row, which opens a closed subpatcher through its owner, and
-// the obtrusive error report.
+// the hover highlight in the active patcher view, a burst of posts scrolled
+// to once a frame, rows dropped past the row limit; and revealing the object of a row, which opens a closed
+// subpatcher through its owner, and the obtrusive error report.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,11 +155,11 @@ protected:
     }
 
     // A viewer box with a store of its own and its context menu on.
-    t_vylviewerbox *viewer()
+    t_vylviewerbox *viewer(const char *more = "")
     {
-        t_object *box = make_text("@vylclass vylviewerbox @patching_rect 0 0 200 200 @globalvylwindow 0 "
-                                  "@showcontextmenu 1");
-        return reinterpret_cast<t_vylviewerbox *>(box);
+        const std::string text = std::string("@vylclass vylviewerbox @patching_rect 0 0 200 200 @globalvylwindow 0 "
+                                             "@showcontextmenu 1 ") + more;
+        return reinterpret_cast<t_vylviewerbox *>(make_text(text.c_str()));
     }
     template <typename T>
     T *make(const char *classname)
@@ -298,6 +298,50 @@ TEST_F(ConsoleViewer, TheContextMenuOffersWhatTheRowAndSelectionAllow)
     EXPECT_EQ(g_menus, (std::vector<std::vector<int>>{{6}}));
     EXPECT_EQ("print: other\n", g_clipboard) << "a row keeps the name it was posted under";
     object_free(view);
+}
+
+TEST_F(ConsoleViewer, ABurstOfPostsIsCountedAtOnceAndScrolledToOnceAFrame)
+{
+    t_vylviewerbox *x = viewer("@autoscroll 1");
+    t_object *view = bare_view();
+    juce::IrregularListBox &list = vylviewerbox_component(x)->getListBox();
+    juce::Viewport &shown = *list.getViewport();
+    auto bottom_shown = [&shown] { return shown.getViewPositionY() + shown.getMaximumVisibleHeight(); };
+    Poster *printer = poster(patcher);
+    const double began = juce::Time::getMillisecondCounterHiRes();
+    for (int i = 0; i < 200; i++)
+        post(x, printer, 0, "flood");
+    list.selectRangeOfRows(199, 199, true);
+    EXPECT_EQ(list.getLastRowSelected(), 199) << "the list counts every row at once";
+    // Scrolled for the first row only, unless the burst outlasted a frame.
+    if (juce::Time::getMillisecondCounterHiRes() - began < 30) {
+        EXPECT_LT(bottom_shown(), list.getRowPosition(199, false).getBottom()) << "the burst waits for a frame";
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    EXPECT_EQ(bottom_shown(), list.getRowPosition(199, false).getBottom()) << "the last of a burst shows";
+    object_free(view);
+}
+
+TEST_F(ConsoleViewer, RowsDroppedPastTheLimitLeaveTheListWithItsSelection)
+{
+    ASSERT_EQ(vylwindow_setrowlimit(VYLWINDOW_ROWLIMIT_MIN), KERNEL_ERR_NONE);
+    t_vylviewerbox *x = viewer();
+    t_object *view = bare_view();
+    juce::IrregularListBox &list = vylviewerbox_component(x)->getListBox();
+    Poster *printer = poster(patcher);
+    for (int i = 0; i < VYLWINDOW_ROWLIMIT_MIN; i++)
+        post(x, printer, 0, ("row " + std::to_string(i)).c_str());
+    list.selectRangeOfRows(950, 950, true);
+    post(x, printer, 0, "one too many");
+    const std::vector<std::string> shown = shown_texts(x);
+    ASSERT_EQ(long(shown.size()), vylwindow_getsize(vylviewerbox_store(x))) << "the list shows the store as it is";
+    EXPECT_EQ(shown.front(), "101 older rows were dropped: the Vyl Console keeps the newest 1000.");
+    EXPECT_EQ(shown[1], "row 101");
+    EXPECT_EQ(shown.back(), "one too many");
+    ASSERT_EQ(list.getSelectedRows().size(), 1);
+    EXPECT_EQ(shown.at(size_t(list.getLastRowSelected())), "row 950") << "the selection stays with its row";
+    object_free(view);
+    vylwindow_setrowlimit(VYLWINDOW_ROWLIMIT_DEFAULT);
 }
 
 TEST_F(ConsoleViewer, SelectionFunctionsReadTheListsSelection)
@@ -450,6 +494,9 @@ TEST_F(ConsoleViewer, ConsolePreferencesKeepWhatTheyRefuse)
         {"vylwindow_rect", {730, 100, 575, 480}, KERNEL_ERR_NONE, {730, 100, 575, 480}},
         {"vylwindow_queuesize", {5000}, KERNEL_ERR_GENERIC, {double(VYLWINDOW_QUEUESIZE_MIN)}},
         {"vylwindow_dequeuesize", {100}, KERNEL_ERR_GENERIC, {double(VYLWINDOW_DEQUEUESIZE_MIN)}},
+        {"vylwindow_rowlimit", {999}, KERNEL_ERR_GENERIC, {double(VYLWINDOW_ROWLIMIT_DEFAULT)}},
+        {"vylwindow_rowlimit", {250000}, KERNEL_ERR_NONE, {250000}},
+        {"vylwindow_rowlimit", {double(VYLWINDOW_ROWLIMIT_DEFAULT)}, KERNEL_ERR_NONE, {double(VYLWINDOW_ROWLIMIT_DEFAULT)}},
         {"vylwindow_fontsize", {0}, KERNEL_ERR_NONE, {12}},
         {"vylwindow_showtime", {1}, KERNEL_ERR_NONE, {1}},
         {"vylwindow_showtime", {0}, KERNEL_ERR_NONE, {0}},

@@ -1,7 +1,7 @@
 // What the console tests share: a private store per test, drained by hand
 // the way the main thread would, objects of small test classes that can
 // name themselves or credit another object, and a client that records the
-// notifications a store sends.
+// notifications a store sends (and the rows a "drop" tells of).
 #ifndef VYL_TESTS_CONSOLE_FIXTURES_H
 #define VYL_TESTS_CONSOLE_FIXTURES_H
 
@@ -64,11 +64,17 @@ struct Heard {
 struct Client {
     t_object ob;
     std::vector<Heard> *heard;
+    std::vector<std::string> *dropped; /* when set, the texts of the rows "drop" tells of */
 };
 
 inline void client_notify(Client *x, t_symbol *, t_symbol *message, void *, void *data)
 {
     x->heard->push_back({message->s_name, reinterpret_cast<intptr_t>(data)});
+    if (x->dropped && message == gensym("drop")) {
+        const auto *told = static_cast<const t_vylwindow_dropped *>(data);
+        for (long k = 0; k < told->count; k++)
+            x->dropped->push_back(told->rows[k]->text);
+    }
 }
 
 inline Client *new_client(std::vector<Heard> *heard)
@@ -81,6 +87,7 @@ inline Client *new_client(std::vector<Heard> *heard)
     }();
     auto *x = static_cast<Client *>(object_alloc(c));
     x->heard = heard;
+    x->dropped = nullptr;
     return x;
 }
 

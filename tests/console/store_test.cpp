@@ -209,6 +209,9 @@ TEST(ConsoleSettings, ValuesBelowTheMinimumAreRefused)
         {vylwindow_setdequeuesize, vylwindow_getdequeuesize, -5, KERNEL_ERR_GENERIC, 128},
         {vylwindow_setdequeuesize, vylwindow_getdequeuesize, 500, KERNEL_ERR_NONE, 500},
         {vylwindow_setdequeuesize, vylwindow_getdequeuesize, 128, KERNEL_ERR_NONE, 128},
+        {vylwindow_setrowlimit, vylwindow_getrowlimit, 999, KERNEL_ERR_GENERIC, 100000},
+        {vylwindow_setrowlimit, vylwindow_getrowlimit, 5000, KERNEL_ERR_NONE, 5000},
+        {vylwindow_setrowlimit, vylwindow_getrowlimit, 100000, KERNEL_ERR_NONE, 100000},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.set(c.value), c.result) << c.value;

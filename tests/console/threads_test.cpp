@@ -34,6 +34,7 @@ TEST(ConsoleThreads, EightPostersLoseNoAcceptedRow)
 {
     vyl::console::clear();
     ASSERT_EQ(vylwindow_setqueuesize(kThreads * kPosts + 1), KERNEL_ERR_NONE);
+    ASSERT_EQ(vylwindow_setrowlimit(kThreads * kPosts), KERNEL_ERR_NONE);
     std::atomic<int> done{0};
     std::vector<std::thread> posters;
     for (int t = 0; t < kThreads; t++)
@@ -51,6 +52,7 @@ TEST(ConsoleThreads, EightPostersLoseNoAcceptedRow)
     expect_per_thread_order(texts);
     vyl::console::clear();
     EXPECT_EQ(vylwindow_setqueuesize(VYLWINDOW_QUEUESIZE_MIN), KERNEL_ERR_NONE);
+    EXPECT_EQ(vylwindow_setrowlimit(VYLWINDOW_ROWLIMIT_DEFAULT), KERNEL_ERR_NONE);
 }
 
 TEST(ConsoleThreads, TheRingWrapsUnderManyWritersAndOneReader)

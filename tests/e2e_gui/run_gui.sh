@@ -33,7 +33,7 @@ last_shot=
 fail() {
     echo "FAIL ($scenario): $*"
     [ -n "$last_shot" ] && cp "$home/$last_shot.png" "$refs/$last_shot.failed.png" 2>/dev/null
-    echo "--- stdout"; head -c 4000 "$out" 2>/dev/null
+    echo "--- stdout"; grep -v "subitem callback" "$out" 2>/dev/null | head -c 4000
     echo "--- stderr"; head -c 4000 "$err" 2>/dev/null
     exit 1
 }
@@ -191,6 +191,47 @@ wait_for_line() {
     return 1
 }
 
+# wait_for_match FILE PATTERN [TENTHS]: waits up to 5 seconds (or the
+# tenths of a second given) for a line of the file that matches the
+# extended regular expression.
+wait_for_match() {
+    for _ in $(seq "${3:-50}"); do
+        grep -qE "$2" "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_until_inked WINDOW NAME X Y W H: takes the window's screenshot again
+# (for up to 10 s) until the rectangle holds text: what is clicked next has
+# been laid out and painted.
+wait_until_inked() {
+    for _ in $(seq 30); do
+        shot "$1" "$2"
+        [ "$(inked "$2" "$3" "$4" "$5" "$6")" -gt 10 ] && return 0
+        sleep 0.3
+    done
+    return 1
+}
+
+# click_then WINDOW X Y PATTERN: a click at the point, after the
+# double-click time (no two clicks make one double click), the pointer
+# then moved away (a box that posts from its paint would otherwise be
+# painted again for each post, as the toolkit sends the pointer's place
+# anew), until standard output has a line matching the pattern: a loaded
+# machine loses a click now and then, so one that brought nothing in 10 s
+# is made again (at most three times).
+click_then() {
+    for _attempt in 1 2 3; do
+        sleep 0.5
+        focus "$1"
+        click "$1" "$2" "$3"
+        xdotool mousemove --window "$1" 600 420
+        wait_for_match "$out" "$4" 100 && return 0
+    done
+    return 1
+}
+
 # title_of WINDOW: the window's title, as the window manager has it.
 title_of() {
     xdotool getwindowname "$1" 2>/dev/null
@@ -288,6 +329,55 @@ same_place() {
     return 0
 }
 
+# count_where NAME X Y W H EXPR: the number of pixels of the rectangle of a
+# screenshot for which the ImageMagick expression (of r, g, b, each 0 to
+# 1) holds.
+count_where() {
+    convert "$home/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -fx "$6" -format "%[fx:round(mean*w*h)]" info:
+}
+
+# inked NAME X Y W H: the number of dark pixels (text) in the rectangle.
+inked() {
+    count_where "$1" "$2" "$3" "$4" "$5" "(r+g+b)/3<0.45"
+}
+
+# completion_window: the id of the shown completion list, the one window
+# 350 pixels wide; empty when there is none.
+completion_window() {
+    local w WIDTH HEIGHT X Y SCREEN WINDOW
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
+        [ "${WIDTH:-0}" = 350 ] && { echo "$w"; return 0; }
+    done
+}
+
+# edit_print_box: in the window of loadbang_print.vylpat saved as ws, the
+# print box (canvas 20, 100) moved right, which marks it unsaved.
+edit_print_box() {
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    drag "$window" 60 135 160 135
+    wait_for_title "$window" "*ws"
+    shot "$window" edited
+    painted edited 170 130 140 || fail "the print box did not move"
+}
+
+# restored_edit_shown: a launch without files reopens ws with that edit,
+# marked unsaved, under the banner that says it was restored.
+restored_edit_shown() {
+    start
+    window=$(window_named "*ws")
+    sleep 1
+    shot "$window" restored_edit
+    # The banner, a yellow strip across the top of the canvas, moves the
+    # canvas down by its height: the print box lies at window y 150 to 172.
+    read -r r g b <<<"$(pixel restored_edit 300 37 | tr , ' ')"
+    [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 160 ] || fail "no banner over the restored patcher"
+    painted restored_edit 170 150 170 || fail "the moved print box is not where the edit left it"
+    painted restored_edit 50 155 170 && fail "the print box is back where it was saved"
+}
+
 # new_untitled CONSOLE NAME: Ctrl+N in the Console and the id of the new
 # window NAME ("Untitled1", ...).  A key sent before the Console takes the
 # keyboard is lost on a loaded machine: pressed again (at most three
@@ -333,6 +423,143 @@ type_box() {
 }
 
 case $scenario in
+completion_sections)
+    # The product's completion list of a new object box: past the class
+    # name it shows the arguments and attributes under headers with
+    # disclosure triangles; a click on the closed Attributes triangle opens
+    # it; Escape takes the list away and the box is made.  (The test build
+    # gives "print" the reference information the product does not ship
+    # yet.)
+    printf '{"patcher": {"rect": [0, 0, 640, 480], "boxes": [], "lines": []}}' >"$home/completion.vylpat"
+    start "$home/completion.vylpat"
+    window=$(window_named completion)
+    window_named "Vyl Console" >/dev/null
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    xdotool mousemove --window "$window" 200 114
+    keys "$window" ctrl+e ctrl+1
+    xdotool type --delay 50 "print "
+    list=
+    for _ in $(seq 30); do
+        list=$(completion_window)
+        [ -n "$list" ] && break
+        sleep 0.2
+    done
+    [ -n "$list" ] || fail "no completion list after typing print and a blank"
+    sleep 0.5
+    shot "$list" sections
+    # Rows of 20 pixels: Arguments (open, its one row), Attributes (closed).
+    [ "$(inked sections 10 6 8 8)" -gt 10 ] || fail "no open triangle on the Arguments header"
+    [ "$(inked sections 10 46 8 8)" -gt 10 ] || fail "no closed triangle on the Attributes header"
+    [ "$(inked sections 23 0 150 20)" -gt 20 ] || fail "no Arguments title"
+    [ "$(inked sections 23 40 150 20)" -gt 20 ] || fail "no Attributes title"
+    [ "$(inked sections 30 60 200 40)" -eq 0 ] || fail "the closed Attributes shows rows"
+    xdotool mousemove --window "$list" 13 50 click 1
+    sleep 0.5
+    shot "$list" opened
+    [ "$(inked opened 30 60 200 40)" -gt 20 ] || fail "a click on the Attributes triangle did not open it"
+    [ "$(inked opened 9 45 10 3)" -gt 3 ] || fail "the Attributes triangle does not point down"
+    keys "$window" Escape
+    for _ in $(seq 25); do
+        [ -z "$(completion_window)" ] && break
+        sleep 0.2
+    done
+    [ -z "$(completion_window)" ] || fail "Escape left the completion list"
+    click "$window" 400 400
+    grep -q "no such object" "$out" "$err" && fail "the typed print made no object"
+    shot "$window" made
+    painted made 220 110 120 || fail "no print box where it was typed"
+    keys "$window" ctrl+e ctrl+s
+    wait_for_title "$window" completion
+    stop
+    ;;
+tree_and_table)
+    # A data tree of a fixture folder and a sectioned table in a locked
+    # patcher.  The tree: the root bold and centred, child1 red, child2
+    # blue at half alpha, child3 right-aligned, no hidden folder, an open
+    # button only where a folder holds something; opening, clicking and
+    # closing the window post what the demonstration box says.  The table:
+    # the pointer crossing three columns of a row is told to its model by
+    # column; its header row tells nothing.
+    fixture=$home/fixture/root
+    mkdir -p "$fixture/child1/grand" "$fixture/child2" "$fixture/.hidden"
+    : >"$fixture/child3"
+    cat >"$home/lists.vylpat" <<PATCHER
+{"patcher": {"rect": [0, 0, 640, 480], "boxes": [
+ {"box": {"id": "obj-1", "vylclass": "newobj", "text": "tdefaultpath $fixture", "numinlets": 1, "numoutlets": 0,
+          "patching_rect": [300.0, 300.0, 300.0, 22.0]}},
+ {"box": {"id": "obj-2", "vylclass": "jdatatreetest", "numinlets": 1, "numoutlets": 1,
+          "patching_rect": [20.0, 20.0, 200.0, 200.0]}},
+ {"box": {"id": "obj-3", "vylclass": "ttablehover", "numinlets": 1, "numoutlets": 0,
+          "patching_rect": [250.0, 20.0, 300.0, 120.0]}}], "lines": []}}
+PATCHER
+    start "$home/lists.vylpat"
+    window=$(window_named lists)
+    window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
+    sleep 1
+    focus "$window"
+    # The tree's box lies at window 20, 44; rows of 20 pixels, indented by
+    # 24 per level, the open buttons in the indent.
+    wait_until_inked "$window" closed 96 44 72 20 || fail "no tree in the box"
+    click_then "$window" 31 54 "openclose callback for root \(1\)\$" || fail "the root did not open"
+    wait_until_inked "$window" open 68 64 60 20 || fail "no child1 under the open root"
+    click_then "$window" 56 74 "openclose callback for child1 \(1\)\$" || fail "opening child1 posted nothing"
+    click_then "$window" 80 74 "click callback for child1 \([0-9]+ [0-9]+\)\$" || fail "clicking child1 posted nothing"
+    focus "$window"
+    xdotool mousemove --window "$window" 400 400
+    sleep 0.3
+    shot "$window" tree
+    # Rows: root 44, child1 64, grand 84, child2 104, child3 124.
+    [ "$(inked tree 96 44 72 20)" -gt 10 ] || fail "no root title in the middle"
+    [ "$(inked tree 44 44 50 20)$(inked tree 170 44 50 20)" = 00 ] || fail "the root title is not centred"
+    [ "$(count_where tree 68 64 150 20 "r>0.7&&g<0.35&&b<0.35")" -gt 5 ] || fail "child1 is not red"
+    [ "$(count_where tree 68 104 150 20 "b>0.8&&r<0.75")" -gt 5 ] || fail "child2 is not blue"
+    [ "$(count_where tree 68 104 150 20 "r<0.35")" -eq 0 ] || fail "child2 is not at half alpha"
+    [ "$(inked tree 68 124 80 20)" -eq 0 ] && [ "$(inked tree 150 124 70 20)" -gt 10 ] ||
+        fail "child3 is not right-aligned"
+    [ "$(inked tree 44 144 176 60)" -eq 0 ] || fail "a row below child3 (the hidden folder?)"
+    [ "$(count_where tree 50 68 12 12 "(r+g+b)/3<0.6")" -gt 20 ] || fail "child1 has no open button"
+    [ "$(count_where tree 50 108 12 12 "(r+g+b)/3<0.6")" -eq 0 ] || fail "child2 (empty) has an open button"
+    # The table's box lies at window 250, 44: the column header, the
+    # section's header row, then the rows; columns 100 pixels wide.
+    hovered() { grep -c "^ttablehover: " "$out"; }
+    focus "$window"
+    for x in 260 300 340 380 420 460 500 540; do
+        xdotool mousemove --window "$window" $x 100
+        sleep 0.15
+    done
+    xdotool mousemove --window "$window" 600 100
+    wait_for_match "$out" "^ttablehover: exit " 100
+    sequence=$(grep "^ttablehover: " "$out" | uniq | sed 's/^ttablehover: //' | tr '\n' ',')
+    [ "$sequence" = "enter H 0 1,move H 0 1,move H 0 2,move H 0 3,exit H 0 1," ] ||
+        fail "the row's hover notices were $sequence"
+    before=$(hovered)
+    xdotool mousemove --window "$window" 300 80
+    sleep 0.15
+    xdotool mousemove --window "$window" 450 80
+    sleep 0.15
+    xdotool mousemove --window "$window" 600 200
+    sleep 0.3
+    [ "$(hovered)" = "$before" ] || fail "the header row told of the pointer"
+    # Closing the window frees every item object, and those below the root
+    # tell the box.
+    keys "$window" ctrl+w
+    gone "$window" || fail "the window did not close"
+    freed() { grep -cx "jdatatreeitem: freeing jdatatreeitem (callback from Component)" "$out"; }
+    for _ in $(seq 50); do
+        [ "$(freed)" -ge 5 ] && break
+        sleep 0.1
+    done
+    sleep 0.3
+    [ "$(freed)" = 5 ] || fail "$(freed) freeing lines for 5 items"
+    for name in child1 grand child2 child3; do
+        [ "$(grep -cx "jdatatreetest: jdatatreetest: free called for $name" "$out")" = 1 ] ||
+            fail "no one free line for $name"
+    done
+    grep -q "free called for root" "$out" && fail "the box was told of the root"
+    stop
+    ;;
 loadbang_print)
     # The product on a small patcher: its window shows both boxes at their
     # places and the cord between them; the loadbang has printed.
@@ -522,29 +749,38 @@ workspace)
         fi
     done
     # An edit left unsaved by a killed run comes back, marked unsaved, with
-    # the banner that says so. The print box (canvas 20, 100) moves right.
-    focus "$window"
-    click "$window" 400 400
-    keys "$window" ctrl+e
-    drag "$window" 60 135 160 135
-    wait_for_title "$window" "*ws"
-    shot "$window" edited
-    painted edited 170 130 140 || fail "the print box did not move"
+    # the banner that says so.
+    edit_print_box
     sleep 3 # the workspace is written from the queue, after the edit
     kill -KILL "$pid"
     wait "$pid" 2>/dev/null
     pid=
-    start
-    window=$(window_named "*ws")
-    sleep 1
-    shot "$window" restored_edit
-    # The banner, a yellow strip across the top of the canvas, moves the
-    # canvas down by its height: the print box lies at window y 150 to 172.
-    read -r r g b <<<"$(pixel restored_edit 300 37 | tr , ' ')"
-    [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 160 ] || fail "no banner over the restored patcher"
-    painted restored_edit 170 150 170 || fail "the moved print box is not where the edit left it"
-    painted restored_edit 50 155 170 && fail "the print box is back where it was saved"
+    restored_edit_shown
     # (Quitting now would ask whether to save the edit; the run is ended.)
+    ;;
+signal_keeps_edits)
+    # SIGTERM to a run with an unsaved edit asks nothing (a signal is not a
+    # person): the run ends within 2 s with the signal's status, and the
+    # next launch offers the edit back as after a crash.  The signal comes
+    # as soon as the title says "unsaved", before the queue may have
+    # written the edit's log.
+    cp "$here/../e2e/loadbang_print.vylpat" "$home/ws.vylpat"
+    start "$home/ws.vylpat"
+    window=$(window_named ws)
+    sleep 1
+    edit_print_box
+    kill -TERM "$pid"
+    for _ in $(seq 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "still running 2 s after SIGTERM"
+    wait "$pid"
+    status=$?
+    pid=
+    [ $status -eq 143 ] || fail "exit status $status, expected 143"
+    [ "$(tail -n 1 "$err")" = "Vyl is quitting" ] || fail "standard error does not end with Vyl is quitting"
+    restored_edit_shown
     ;;
 *)
     # A scenario in a file of its own, run with the steps above.

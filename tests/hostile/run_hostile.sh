@@ -2,7 +2,7 @@
 # Runs the built vyl, without a display and with a temporary home, on
 # hostile files: entries of the wrong kind, boxes that ask for all memory,
 # pipes, documents that use each other without end, doubled box ids, loads
-# stopped by signals and more posts than the console keeps.  Each case
+# and cascades stopped by signals and more posts than the console keeps.  Each case
 # checks what vyl posts and its exit status; a sanitizer's report makes the
 # status non-zero, so a sanitizer build checks that nothing leaks or reads
 # freed memory too.  The larger fixtures are written by the case itself.
@@ -183,6 +183,29 @@ second_signal)
     wait "$pid"
     status=$?
     [ "$status" -eq 143 ] || [ "$status" -eq 0 ] || fail "exit status $status, expected 143 (or 0 had the first signal won)"
+    ;;
+runaway)
+    # A load bang that starts 2^40 bangs in one synchronous cascade (a
+    # chain of "t b b", each firing the next twice) never lets the main
+    # thread reach a quit point: a second after timeout's SIGTERM the
+    # process says it is quitting, pushes out what it printed first, and
+    # ends by itself (timeout's 124, not the 137 of its KILL), with no core.
+    boxes="$(box_entry lb loadbang),$(box_entry pr print),$(box_entry go "t b b")"
+    lines="$(line_entry lb 0 go 0),$(line_entry go 1 pr 0),$(line_entry go 0 t1 0)"
+    for k in $(seq 40); do
+        boxes+=",$(box_entry "t$k" "t b b")"
+        [ "$k" -lt 40 ] && lines+=",$(line_entry "t$k" 0 "t$((k + 1))" 0),$(line_entry "t$k" 1 "t$((k + 1))" 0)"
+    done
+    printf '{"patcher":{"boxes":[%s],"lines":[%s]}}\n' "$boxes" "$lines" >runaway.vylpat
+    ulimit -c unlimited
+    start=$(date +%s%N)
+    timeout -k 3 2 "$vyl" --headless --quit-after-load runaway.vylpat >"$out" 2>"$err"
+    status=$?
+    expect_status 124
+    [ "$(elapsed_ms "$start")" -lt 3500 ] || fail "the run ended $(elapsed_ms "$start") ms after its start"
+    expect_err "Vyl is quitting"
+    expect_count 1 "print: bang"
+    if ls core* >/dev/null 2>&1; then fail "a core was left"; fi
     ;;
 every_post)
     # 16,384 rows posted in one pass, more than the console's queue keeps:

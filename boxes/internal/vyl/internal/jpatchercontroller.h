@@ -199,6 +199,9 @@ void jpatchercontroller_getlogfilepath(t_object *controller, t_pathid *path, cha
    that is not one the controller makes changes nothing. */
 void jpatchercontroller_setlogfilename(t_object *controller, const char *name);
 void jpatchercontroller_deletelogfile(t_object *controller, long notify);
+/* Brings the log up to date now rather than from the queue, for a run
+   about to end. */
+void jpatchercontroller_writelogfile(t_object *controller);
 /* Replays the log's edits onto the patcher as read from its file. */
 void jpatchercontroller_restorependingchanges(t_object *controller);
 

@@ -88,13 +88,27 @@ t_kernel_err vylwindow_detach(t_object *client);
    echo sees them all. */
 void vylwindow_setecho(void (*echo)(const Postrow *row));
 
-/* Settings: the post queue's capacity and the drain's chunk; values below
-   their minimum are refused with KERNEL_ERR_GENERIC.  A new capacity
-   resizes the global store's queue at once, discarding waiting rows. */
+/* Settings: the post queue's capacity, the drain's chunk and the row
+   limit; values below their minimum are refused with KERNEL_ERR_GENERIC.
+   A new capacity resizes the global store's queue at once, discarding
+   waiting rows. */
 t_kernel_err vylwindow_setqueuesize(long capacity);
 long vylwindow_getqueuesize(void);
 t_kernel_err vylwindow_setdequeuesize(long chunk);
 long vylwindow_getdequeuesize(void);
+/* How many rows a store keeps: past it the oldest go (a tenth of the
+   limit at a time) and the first row says how many went.  A lower limit
+   applies to the global store at once; main thread.  The store's clients
+   hear "drop" with the rows that went (the earlier notice among them),
+   already out of the row list and freed right after; a new notice is then
+   the first row, and rows the drain added come after, told by "add". */
+typedef struct vylwindow_dropped {
+    Postrow *const *rows;
+    long count;
+} t_vylwindow_dropped;
+enum { VYLWINDOW_ROWLIMIT_MIN = 1000, VYLWINDOW_ROWLIMIT_DEFAULT = 100000 };
+t_kernel_err vylwindow_setrowlimit(long rows);
+long vylwindow_getrowlimit(void);
 
 /* The Console window's preferences on the application object (its
    location, font, the two settings above and the view options); once the

@@ -32,6 +32,12 @@ long vylworkspace_isquitting(t_object *workspace);
 /* Writes the workspace file now, from the clients' records and the data;
    0, or -1 when it cannot be written. */
 long vylworkspace_writetodisk(t_object *workspace);
+/* For a run about to end without asking (a signal is not a person): the
+   unsaved edits of every client are written to their logs now and the
+   file with them, and the run marker stays, so that the next launch
+   restores them as after a crash.  The number of patchers with unsaved
+   edits; with none, nothing is written. */
+long vylworkspace_keepchanges(t_object *workspace);
 
 /* At launch: reads the workspace file left by the last run and restores
    its patchers when "restorewindows" is on or that run did not end (its
@@ -61,6 +67,9 @@ long jpatcher_getvylworkspacedata(t_object *patcher, struct dictionary *d);
 /* With restore set, reopens what the record describes (the patcher, or
    null); else deletes the undo logs the record names. */
 t_object *jpatcher_restorefromvylworkspace(struct dictionary *d, long restore);
+/* Brings the logs of the patcher and of every patcher inside it up to date
+   now; the number of them with unsaved edits. */
+long jpatcher_writechangelogs(t_object *patcher);
 
 VYL_EXTERN_C_END
 
