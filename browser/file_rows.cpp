@@ -24,6 +24,7 @@
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/filekind.h"
 #include "vyl/internal/jsonreader.h"
+#include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/symbol.h"
@@ -172,23 +173,20 @@ std::string tags_at(t_dictionary *d)
     return joined;
 }
 
-/* '"' and '\' escaped, control bytes written as \u00XX: a JSON string. */
-std::string json_string(const std::string &text)
+/* The metadata of a snippet: its type, a JSON string as the JSON writer
+   escapes it. */
+std::string snippet_meta(const std::string &type)
 {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
+    t_jsonwriter *writer = jsonwriter_new();
+    if (!writer)
+        return "";
+    jsonwriter_write(writer, "{ \"type\" : ");
+    jsonwriter_writestring(writer, type.c_str());
+    jsonwriter_write(writer, " }");
+    t_handle text = nullptr;
+    std::string meta = jsonwriter_getoutput(writer, &text) == KERNEL_ERR_NONE && text && *text ? *text : "";
+    object_free(writer);
+    return meta;
 }
 
 /* ---- Patchers ---- */
@@ -252,7 +250,7 @@ void describe_snippet(Row &row, t_dictionary *info, const Contents &c)
     row.desc = limited(text_at(info, "description"));
     row.tags = limited(tags_at(info));
     if (info)
-        row.meta = "{ \"type\" : " + json_string(text_at(info, "type")) + " }";
+        row.meta = snippet_meta(text_at(info, "type"));
     std::string refs;
     for (const std::string &name : c.classes)
         refs += ":" + name;

@@ -43,10 +43,10 @@ void post(Job job)
 
 /* A job on the file a path name names; false without a database or when
    the name names no file. */
-bool file_job(Job::Kind kind, const char *pathname, Job &job)
+bool file_job(Job::Kind kind, const char *pathname, Job &job, bool *indexed = nullptr)
 {
     job.kind = kind;
-    return worker() && resolve_file(pathname, job.where, job.name);
+    return worker() && resolve_file(pathname, job.where, job.name, indexed);
 }
 
 /* A user singleton is recorded by its database form. */
@@ -103,14 +103,11 @@ void removefolder(short path)
 /* A file of a folder the database reads, or a user singleton. */
 long addfile(const char *pathname)
 {
-    Layer &l = layer();
     Job job;
-    if (!file_job(Job::file, pathname, job))
+    bool indexed = false;
+    if (!file_job(Job::file, pathname, job, &indexed))
         return -1;
-    bool indexed = l.singletons.count(singleton_name(job)) > 0;
-    for (const auto &known : l.folders)
-        indexed = indexed || known.second.place == job.where.place;
-    if (!indexed)
+    if (!indexed && !layer().singletons.count(singleton_name(job)))
         return -1;
     post(std::move(job));
     return 0;

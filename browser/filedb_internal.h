@@ -252,8 +252,9 @@ Layer &layer();
 /* The folder behind a path id, with the package holding it; false when it
    has no name. */
 bool resolve_folder(t_pathid path, Folder &folder);
-/* A folder and file name of a path name (any form). */
-bool resolve_file(const char *pathname, Folder &folder, std::string &filename);
+/* A folder and file name of a path name (any form); `indexed` tells
+   whether the folder is one the database reads. */
+bool resolve_file(const char *pathname, Folder &folder, std::string &filename, bool *indexed = nullptr);
 /* The database form of a POSIX path. */
 std::string place_of(const std::string &posix);
 /* Posts the indexing of a folder (kind and package when given). */

@@ -85,8 +85,10 @@ bool resolve_folder(t_pathid path, Folder &folder)
     return true;
 }
 
-bool resolve_file(const char *pathname, Folder &folder, std::string &filename)
+bool resolve_file(const char *pathname, Folder &folder, std::string &filename, bool *indexed)
 {
+    if (indexed)
+        *indexed = false;
     std::string posix;
     if (!posix_of(pathname, posix))
         return false;
@@ -98,6 +100,8 @@ bool resolve_file(const char *pathname, Folder &folder, std::string &filename)
     for (const auto &known : layer().folders)
         if (known.second.posix == parent) {
             folder = known.second;
+            if (indexed)
+                *indexed = true;
             return true;
         }
     t_pathid path = 0;
