@@ -88,7 +88,8 @@ std::optional<std::string> type_description(const std::string &filename, t_fourc
     long count = 0;
     fileformat_typetosuffix_description(type, suffixes, descriptions, &count);
     for (long i = 0; i < count; ++i)
-        if (suffixes[i] && descriptions[i] && descriptions[i]->s_name[0] && strcasecmp(suffixes[i]->s_name, suffix) == 0)
+        if (suffixes[i] && descriptions[i] && descriptions[i]->s_name[0] &&
+            strcasecmp(suffixes[i]->s_name, suffix) == 0)
             return std::string(descriptions[i]->s_name);
     return std::nullopt;
 }

@@ -25,8 +25,8 @@ int32_t getstate();
 t_kernel_err query_direct(t_object **result, const char *sql);
 long search(t_dictionary *result, t_dictionary *query);
 long search_or(t_dictionary *result, long count, t_dictionary **queries);
-long enumerate_path(short path, const uint32_t *types, short count, t_vyldb_condition condition,
-                    t_vyldb_listed listed, void *context);
+long enumerate_path(short path, const uint32_t *types, short count, t_vyldb_condition condition, t_vyldb_listed listed,
+                    void *context);
 
 namespace {
 

@@ -40,8 +40,8 @@ std::string condition_text(t_vyldb_condition condition, short path)
 
 } // namespace
 
-long enumerate_path(short path, const uint32_t *types, short count, t_vyldb_condition condition,
-                    t_vyldb_listed listed, void *context)
+long enumerate_path(short path, const uint32_t *types, short count, t_vyldb_condition condition, t_vyldb_listed listed,
+                    void *context)
 {
     Layer &l = layer();
     Folder folder;

@@ -37,10 +37,10 @@ constexpr size_t kTextLimit = 4096;
 
 /* A folder the database indexes, as the worker needs it. */
 struct Folder {
-    std::string posix;   /* on disk */
-    std::string place;   /* its database form, the rows' "_path" */
-    std::string kind;    /* every file gets this kind, when not empty */
-    std::string package; /* the rows' "_package", when not empty */
+    std::string posix;      /* on disk */
+    std::string place;      /* its database form, the rows' "_path" */
+    std::string kind;       /* every file gets this kind, when not empty */
+    std::string package;    /* the rows' "_package", when not empty */
     bool clippings = false; /* patchers here are clippings */
 };
 
@@ -160,7 +160,7 @@ private:
     bool working_ = false;
     std::atomic<bool> stopping_{false};
     long folders_total_ = 0, folders_done_ = 0;
-    bool quiet_ = false;        /* notifications held back */
+    bool quiet_ = false;         /* notifications held back */
     bool quiet_changes_ = false; /* rows changed while quiet */
     std::thread thread_;
 };
@@ -196,8 +196,14 @@ public:
     Values &name(const std::string &text);
     Values &text(const std::optional<std::string> &text);
     Values &number(int64_t value);
-    long count() const { return static_cast<long>(atoms_.size()); }
-    t_atom *atoms() { return atoms_.data(); }
+    long count() const
+    {
+        return static_cast<long>(atoms_.size());
+    }
+    t_atom *atoms()
+    {
+        return atoms_.data();
+    }
 
 private:
     std::vector<t_atom> atoms_;
@@ -209,7 +215,6 @@ private:
 bool exec(t_database *db, const char *sql, Values &values);
 bool exec(t_database *db, const char *sql);
 t_db_result *select(t_database *db, const char *sql, Values &values);
-
 
 /* Opens the file (making it and its tables when missing); a file that is
    no database of this version is kept beside as ".bad" and made anew.

@@ -115,7 +115,8 @@ bool compare_file(t_database *db, const Folder &folder, const std::string &filen
     Row probe;
     int64_t size = 0;
     std::string modified;
-    const bool kept = kind_of_file(filename, folder, probe) && file_stamp(folder.posix + "/" + filename, size, modified);
+    const bool kept =
+        kind_of_file(filename, folder, probe) && file_stamp(folder.posix + "/" + filename, size, modified);
     if (!kept)
         return old && remove_row(db, old->id);
     if (old && old->size == size && old->modified == modified)
@@ -223,8 +224,8 @@ bool add_tag(t_database *db, const std::string &name, const std::string &kind, c
 {
     Values values;
     values.name(kind).name(name).name(name);
-    t_db_result *result = select(db, "SELECT _id, _tags FROM _things WHERE _kind = ? AND (_name = ? OR _filename = ?)",
-                                 values);
+    t_db_result *result =
+        select(db, "SELECT _id, _tags FROM _things WHERE _kind = ? AND (_name = ? OR _filename = ?)", values);
     bool changed = false;
     for (long r = 0; r < db_result_numrecords(result); ++r) {
         const std::string tags = field(result, r, 1);
@@ -291,7 +292,9 @@ bool record_singleton(t_database *db, const std::string &pathname, bool keep)
 {
     Values values;
     values.text(pathname);
-    exec(db, keep ? "INSERT OR IGNORE INTO _singletons (_pathname) VALUES (?)" : "DELETE FROM _singletons WHERE _pathname = ?",
+    exec(db,
+         keep ? "INSERT OR IGNORE INTO _singletons (_pathname) VALUES (?)"
+              : "DELETE FROM _singletons WHERE _pathname = ?",
          values);
     return false;
 }

@@ -21,9 +21,9 @@ namespace vyl::filedb {
 
 namespace {
 
-const char *const kColumns[] = {"_id",      "_filename", "_path",   "_name",     "_kind",   "_type",  "_typedesc",
-                                "_desc",    "_tags",     "_text",   "_meta",     "_package", "_icon", "_status",
-                                "_added",   "_created",  "_modified", "_aliasof", "_refs",  "_filtertext"};
+const char *const kColumns[] = {"_id",    "_filename", "_path",     "_name",    "_kind",    "_type",      "_typedesc",
+                                "_desc",  "_tags",     "_text",     "_meta",    "_package", "_icon",      "_status",
+                                "_added", "_created",  "_modified", "_aliasof", "_refs",    "_filtertext"};
 
 bool is_column(const char *name)
 {
@@ -80,8 +80,8 @@ std::string sql_of(t_dictionary *query, Values &values)
                 std::string pattern;
                 if (!pattern_of(a, pattern))
                     continue;
-                conditions += (conditions.empty() ? " WHERE " : " AND ") + std::string(keys[i]->s_name) +
-                              " LIKE ? ESCAPE '\\'";
+                conditions +=
+                    (conditions.empty() ? " WHERE " : " AND ") + std::string(keys[i]->s_name) + " LIKE ? ESCAPE '\\'";
                 values.text(pattern);
             }
         }

@@ -36,7 +36,6 @@ const char *const kTables[] = {
     "CREATE TABLE IF NOT EXISTS _typed (_name TEXT PRIMARY KEY, _count INTEGER NOT NULL DEFAULT 0, _last TEXT)",
 };
 
-
 /* Whether the file holds the tables of this version (asked quietly: an
    older file may lack the table). */
 bool current_version(t_database *db)

@@ -13,8 +13,7 @@ namespace vyl::filedb {
 
 Worker::Worker(std::string file, std::function<void()> changed)
     : file_(std::move(file)), changed_(std::move(changed)), thread_([this] { run(); })
-{
-}
+{}
 
 Worker::~Worker()
 {

@@ -45,12 +45,12 @@ void fill_methods()
         return;
     using Entry = std::pair<method vyl::db::Methods::*, const char *>;
     vyl::db::Methods m = {};
-    for (const Entry &e : {Entry{&vyl::db::Methods::execbound, "execbound"},
-                           Entry{&vyl::db::Methods::getlastinsertid, "getlastinsertid"},
-                           Entry{&vyl::db::Methods::starttransaction, "starttransaction"},
-                           Entry{&vyl::db::Methods::endtransaction, "endtransaction"},
-                           Entry{&vyl::db::Methods::flush, "flush"}, Entry{&vyl::db::Methods::createview, "createview"},
-                           Entry{&vyl::db::Methods::removeview, "removeview"}})
+    for (const Entry &e :
+         {Entry{&vyl::db::Methods::execbound, "execbound"},
+          Entry{&vyl::db::Methods::getlastinsertid, "getlastinsertid"},
+          Entry{&vyl::db::Methods::starttransaction, "starttransaction"},
+          Entry{&vyl::db::Methods::endtransaction, "endtransaction"}, Entry{&vyl::db::Methods::flush, "flush"},
+          Entry{&vyl::db::Methods::createview, "createview"}, Entry{&vyl::db::Methods::removeview, "removeview"}})
         m.*e.first = lookup(db, e.second);
     auto *view = call<t_object *>(m.createview, db, gensym(""));
     m.getresult = lookup(view, "getresult");
@@ -251,12 +251,14 @@ t_kernel_err db_query_table_addcolumn(t_database *db, const char *table, const c
 
 t_kernel_err db_transaction_start(t_database *db)
 {
-    return db && methods().starttransaction ? call<t_kernel_err>(methods().starttransaction, db) : t_kernel_err(KERNEL_ERR_GENERIC);
+    return db && methods().starttransaction ? call<t_kernel_err>(methods().starttransaction, db)
+                                            : t_kernel_err(KERNEL_ERR_GENERIC);
 }
 
 t_kernel_err db_transaction_end(t_database *db)
 {
-    return db && methods().endtransaction ? call<t_kernel_err>(methods().endtransaction, db) : t_kernel_err(KERNEL_ERR_GENERIC);
+    return db && methods().endtransaction ? call<t_kernel_err>(methods().endtransaction, db)
+                                          : t_kernel_err(KERNEL_ERR_GENERIC);
 }
 
 t_kernel_err db_transaction_flush(t_database *db)

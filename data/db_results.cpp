@@ -132,6 +132,6 @@ void db_util_datetostring(uint32_t seconds, char *text)
         return;
     t_datetime d = {};
     systime_secondstodate(seconds, &d);
-    std::snprintf(text, 20, "%4u-%02u-%02u %02u:%02u:%02u", d.year % 10000, d.month % 100, d.day % 100,
-                  d.hour % 100, d.minute % 100, d.second % 100);
+    std::snprintf(text, 20, "%4u-%02u-%02u %02u:%02u:%02u", d.year % 10000, d.month % 100, d.day % 100, d.hour % 100,
+                  d.minute % 100, d.second % 100);
 }

@@ -43,9 +43,8 @@ t_class *s_sqlite_class = nullptr;
 
 sqlite_object *as_database(t_object *o)
 {
-    return o && s_sqlite_class && o->o_messlist == s_sqlite_class->c_messlist + 1
-               ? reinterpret_cast<sqlite_object *>(o)
-               : nullptr;
+    return o && s_sqlite_class && o->o_messlist == s_sqlite_class->c_messlist + 1 ? reinterpret_cast<sqlite_object *>(o)
+                                                                                  : nullptr;
 }
 
 void report(sqlite_object *x, const std::string &error, const char *sql)

@@ -29,8 +29,14 @@ public:
     void finish();
     void clear();
 
-    long fields() const { return static_cast<long>(names_.size()); }
-    long records() const { return names_.empty() ? 0 : static_cast<long>(offsets_.size() / names_.size()); }
+    long fields() const
+    {
+        return static_cast<long>(names_.size());
+    }
+    long records() const
+    {
+        return names_.empty() ? 0 : static_cast<long>(offsets_.size() / names_.size());
+    }
     const char *field_name(long field) const;
     const char *value(long record, long field) const;
     /* The cells of one record, field after field, or null out of range. */
@@ -50,13 +56,19 @@ public:
     Connection() = default;
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
-    ~Connection() { close(); }
+    ~Connection()
+    {
+        close();
+    }
 
     /* A file (created unless read-only) or, for an empty name, memory.  A
        file that is no database is refused.  false with the reason. */
     bool open(const std::string &file, bool readonly, std::string &error);
     void close();
-    bool is_open() const { return db_ != nullptr; }
+    bool is_open() const
+    {
+        return db_ != nullptr;
+    }
 
     /* Runs every statement of the text; the rows of the last one that has
        columns go into the table (when one is given).  The values bind to

@@ -108,8 +108,8 @@ void result_initclass()
 {
     if (s_result_class)
         return;
-    t_class *c = class_new("sqlite_result", as_method(::result_new), as_method(result_free), sizeof(result_object),
-                           nullptr, 0);
+    t_class *c =
+        class_new("sqlite_result", as_method(::result_new), as_method(result_free), sizeof(result_object), nullptr, 0);
     if (!c)
         return;
     class_addmethod(c, as_method(result_nextrecord), "nextrecord", ATOMTYPE_CANT, 0);

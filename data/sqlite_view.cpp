@@ -72,8 +72,8 @@ void view_initclass()
 {
     if (s_view_class)
         return;
-    t_class *c = class_new("sqlite_view", as_method(view_construct), as_method(view_free), sizeof(view_object),
-                           nullptr, 0);
+    t_class *c =
+        class_new("sqlite_view", as_method(view_construct), as_method(view_free), sizeof(view_object), nullptr, 0);
     if (!c)
         return;
     class_addattr(c, attr_offset_new("query", _sym_(symbol), 0, nullptr, nullptr,

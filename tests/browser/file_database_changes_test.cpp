@@ -71,9 +71,15 @@ protected:
         Rows r = rows("SELECT _added FROM _things WHERE _filename = '" + filename + "'");
         return r.empty() ? "(none)" : r[0][0];
     }
-    std::string builddate() { return rows("SELECT _value FROM _environment WHERE _key = 'builddate'")[0][0]; }
+    std::string builddate()
+    {
+        return rows("SELECT _value FROM _environment WHERE _key = 'builddate'")[0][0];
+    }
     /* Dates count whole seconds: a later one must be able to differ. */
-    static void next_second() { std::this_thread::sleep_for(std::chrono::milliseconds(1100)); }
+    static void next_second()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    }
 };
 
 TEST_F(FileDatabaseChanges, ASavedPatcherGetsItsRowAndOneUpdateADeletedOneLosesIt)
@@ -116,8 +122,7 @@ TEST_F(FileDatabaseChanges, AFolderLeavingTheSearchPathLosesItsRowsAndItsSubfold
     ASSERT_EQ(rows("SELECT count(*) FROM _things WHERE _kind = 'audiofile'")[0][0], "3");
     path_remove(path_listhead(PATHLIST_SEARCH), filedbtest::folder_id(search), 1);
     settle();
-    EXPECT_EQ(rows("SELECT _filename, _path FROM _things WHERE _kind = 'audiofile'"),
-              (Rows{{"c.wav", "~/elsewhere"}}));
+    EXPECT_EQ(rows("SELECT _filename, _path FROM _things WHERE _kind = 'audiofile'"), (Rows{{"c.wav", "~/elsewhere"}}));
 }
 
 TEST_F(FileDatabaseChanges, ASecondStartOverUnchangedFoldersKeepsWhatTheFirstMade)

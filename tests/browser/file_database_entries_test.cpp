@@ -125,8 +125,8 @@ TEST_F(FileDatabase, WithoutADatabaseEveryEntryAnswersAsAMissingDatabase)
         {"vyldb_user_singleton_exists", [] { return vyldb_user_singleton_exists("/tmp/x.vylpat"); }, 0},
         {"vyldb_enumerate_path",
          [&] {
-             return vyldb_enumerate_path(1, nullptr, 0, nullptr, [](void *n, const char *, uint32_t) { ++*static_cast<long *>(n); },
-                                         &listed);
+             return vyldb_enumerate_path(
+                 1, nullptr, 0, nullptr, [](void *n, const char *, uint32_t) { ++*static_cast<long *>(n); }, &listed);
          },
          0},
     };
@@ -231,7 +231,9 @@ TEST_F(FileDatabase, AFolderListsItsFilesForAMenuByName)
     open();
     const t_pathid folder = filedbtest::folder_id(search + "/it's");
     std::vector<std::string> names;
-    auto add = [](void *to, const char *name, uint32_t) { static_cast<std::vector<std::string> *>(to)->push_back(name); };
+    auto add = [](void *to, const char *name, uint32_t) {
+        static_cast<std::vector<std::string> *>(to)->push_back(name);
+    };
     EXPECT_EQ(vyldb_enumerate_path(folder, nullptr, 0, nullptr, add, &names), 3);
     EXPECT_EQ(names, (std::vector<std::string>{"a.vylpat", "b.vylpat", "c.wav"}));
     names.clear();

@@ -63,9 +63,15 @@ inline bool settle(std::chrono::milliseconds bound = std::chrono::seconds(60))
 
 class FileDatabase : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { startup_application(); }
+    static void SetUpTestSuite()
+    {
+        startup_application();
+    }
 
-    void SetUp() override { search = home.folder("search"); }
+    void SetUp() override
+    {
+        search = home.folder("search");
+    }
 
     void TearDown() override
     {

@@ -14,10 +14,9 @@ using filedbtest::FileDatabase;
 using filedbtest::rows;
 using Rows = filedbtest::Rows;
 
-const char *const kDrumKit =
-    R"({"patcher":{"description":"drum kit","tags":"loop, kick","boxes":[)"
-    R"({"box":{"maxclass":"comment","text":"the kick drum"}},)"
-    R"({"box":{"maxclass":"newobj","text":"metro 100"}}]}})";
+const char *const kDrumKit = R"({"patcher":{"description":"drum kit","tags":"loop, kick","boxes":[)"
+                             R"({"box":{"maxclass":"comment","text":"the kick drum"}},)"
+                             R"({"box":{"maxclass":"newobj","text":"metro 100"}}]}})";
 const char *const kSnippet = R"({"patcher":{"snippetinfo":{"name":"Pulse","description":"a pulse","tags":"clock",)"
                              R"("type":"zyvaudio"},"boxes":[{"box":{"maxclass":"newobj","text":"metro 10"}},)"
                              R"({"box":{"maxclass":"toggle"}},{"box":{"maxclass":"newobj","text":"metro 20"}}]}})";

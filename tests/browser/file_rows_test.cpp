@@ -16,7 +16,10 @@ using vyl::filedb::Row;
 
 class FileRows : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { startup_application(); }
+    static void SetUpTestSuite()
+    {
+        startup_application();
+    }
 };
 
 std::string shown(const std::optional<std::string> &text)

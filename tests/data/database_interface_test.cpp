@@ -30,8 +30,14 @@ protected:
         sqlite_initclass();
         db_init();
     }
-    void SetUp() override { ASSERT_EQ(db_open(gensym("test"), nullptr, &db), 0); }
-    void TearDown() override { db_close(&db); }
+    void SetUp() override
+    {
+        ASSERT_EQ(db_open(gensym("test"), nullptr, &db), 0);
+    }
+    void TearDown() override
+    {
+        db_close(&db);
+    }
 
     /* The first field of every record, as text ("(null)" for NULL). */
     std::vector<std::string> column(t_database *on, const char *sql)
@@ -177,10 +183,11 @@ TEST_F(DatabaseInterface, ANullDatabaseGivesFailureAndNoResult)
 
 TEST_F(DatabaseInterface, FieldsReadAsTextNumbersAndDates)
 {
-    ASSERT_EQ(db_query(db, nullptr,
-                       "CREATE TABLE t (d TEXT, n INTEGER, f REAL); "
-                       "INSERT INTO t VALUES ('2019-03-05 10:20:30', 42, 2.5); INSERT INTO t VALUES (NULL, NULL, NULL)"),
-              0);
+    ASSERT_EQ(
+        db_query(db, nullptr,
+                 "CREATE TABLE t (d TEXT, n INTEGER, f REAL); "
+                 "INSERT INTO t VALUES ('2019-03-05 10:20:30', 42, 2.5); INSERT INTO t VALUES (NULL, NULL, NULL)"),
+        0);
     t_db_result *result = nullptr;
     ASSERT_EQ(db_query(db, &result, "SELECT d, n, f FROM t"), 0);
     ASSERT_EQ(db_result_numrecords(result), 2);
