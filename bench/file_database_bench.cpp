@@ -1,20 +1,23 @@
 // The file database: indexing a search-path folder of 5,000 and of 10,000
 // files (patchers, which are read for their description, and sound files)
-// from an empty database until the worker is idle; and a search of the
-// file browser ("drum", as the search language writes it) over 10,000
-// rows, every field of every row read, through the file database and,
-// side by side, the same SQL through SQLite's C API on the same file.
+// from an empty database until the worker is idle (the folder already in
+// the search path); and a search of the file browser ("drum", as the
+// search language writes it) over 10,000 rows, every field of every row
+// read, through the file database and, side by side, the same SQL through
+// SQLite's C API on the same file.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "vyl/internal/db.h"
 #include "vyl/internal/filedb.h"
@@ -64,6 +67,16 @@ struct Home {
                     << R"({"patcher":{"description":"a )" << word << R"( patcher","tags":"loop, )" << word
                     << R"(","boxes":[{"box":{"maxclass":"comment","text":"about )" << word << R"("}}]}})";
         }
+        // The folder joins the search path here, before the clock starts:
+        // the path's own cache is measured by its own benchmark.  The new
+        // files reach the disk first, so that their writing does not
+        // count as the scan's.
+        ::sync();
+        t_pathid path = 0;
+        char name[MAX_PATH_CHARS];
+        path_frompathname(folder.c_str(), &path, name);
+        path_build(path_listhead(PATHLIST_SEARCH), path, 1);
+        path_buildcache();
     }
     ~Home()
     {
@@ -78,11 +91,6 @@ struct Home {
     /* Opens an empty database over the folder and waits for its scan. */
     void index()
     {
-        t_pathid path = 0;
-        char name[MAX_PATH_CHARS];
-        path_frompathname(folder.c_str(), &path, name);
-        path_build(path_listhead(PATHLIST_SEARCH), path, 1);
-        path_buildcache();
         vyldb_new();
         while (vyldb_getstate() != 0) {
             sched_dequeue();
@@ -108,7 +116,18 @@ void BM_IndexFolder(benchmark::State &state)
         home.index();
     state.counters["files"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_IndexFolder)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+/* Each size is indexed three times, each time from a new folder and an
+   empty database; the least time is the one least disturbed by the other
+   work of a shared machine. */
+BENCHMARK(BM_IndexFolder)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /* Reads every field of every row; answers the rows. */
 long read_result(t_object *result)
