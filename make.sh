@@ -92,12 +92,12 @@ test)
     # The editor's canvas, console views and sectioned lists, and the data
     # tree, are built on the window toolkit: their tests run under the same
     # sanitizers in a build with the GUI, without a display.
-    BUILD_TARGET="vyl_canvas_tests vyl_console_view_tests vyl_lists_tests vyl_inspector_tree_tests" \
+    BUILD_TARGET="vyl_canvas_tests vyl_console_view_tests vyl_lists_tests vyl_inspector_tree_tests vyl_inspector_gui_tests" \
         configure_and_build build/asan-canvas \
         -DCMAKE_BUILD_TYPE=Debug -DVYL_BUILD_BENCH=OFF -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE="address;undefined" \
         -DVYL_PLAIN_HEAPS=ON "${LINES_ONLY[@]}"
     (unset DISPLAY && LOCPATH="$PWD/build/locales" ctest --test-dir build/asan-canvas --output-on-failure \
-        --no-tests=error -L '^(canvas|console_view|lists|inspector_tree)$' -j "$JOBS" --timeout 300)
+        --no-tests=error -L '^(canvas|console_view|lists|inspector_tree|inspector_gui)$' -j "$JOBS" --timeout 300)
     configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYL_WITH_GUI=OFF -DVYL_BUILD_BENCH=OFF \
         -DVYL_BUILD_TESTS=ON -DVYL_SANITIZE=thread "${LINES_ONLY[@]}"
     # ThreadSanitizer holds a program that ends with threads still running

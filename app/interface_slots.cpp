@@ -18,6 +18,8 @@
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/interface_classes.h"
+#include "vyl/internal/jdatatest.h"
+#include "vyl/internal/jdataview.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jinspector.h"
@@ -94,6 +96,9 @@ void fill_interface_slots()
     jpatcher_set_font_ratio_hook(font_ratio);
     // The inspector lies above the boxes and the patchers it inspects.
     interface_classes_fill("jinspector_initclass", jinspector_initclass);
+    // So do the data views and their demonstration boxes, in every run.
+    interface_classes_fill("jdataview_initclass", jdataview_initclass);
+    interface_classes_fill("jdatatest_initclass", jdatatest_initclass);
 #if VYL_APP_WINDOWED
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.

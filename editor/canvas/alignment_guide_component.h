@@ -7,7 +7,7 @@
 #define VYL_EDITOR_ALIGNMENT_GUIDE_COMPONENT_H
 
 #include "vyl/jgeometry.h"
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 
 namespace vyl::editor {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 #include "vyl/hittest.h"
 #include "vyl/jgeometry.h"
 #include "vyl/types.h"

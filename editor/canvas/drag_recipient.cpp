@@ -3,7 +3,7 @@
  * object, the receiver's messages for each step of a drag, and the hover
  * timer that asks again while a drag rests over a target offering nothing.
  */
-#include "drag_recipient.h"
+#include "vyl/internal/drag_recipient.h"
 
 #include <vector>
 

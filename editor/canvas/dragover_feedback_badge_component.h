@@ -6,7 +6,7 @@
 #ifndef VYL_EDITOR_DRAGOVER_FEEDBACK_BADGE_COMPONENT_H
 #define VYL_EDITOR_DRAGOVER_FEEDBACK_BADGE_COMPONENT_H
 
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 #include "vyl/types.h"
 
 namespace vyl::editor {

@@ -7,7 +7,7 @@
 #ifndef VYL_EDITOR_INSPECTOR_BUTTON_COMPONENT_H
 #define VYL_EDITOR_INSPECTOR_BUTTON_COMPONENT_H
 
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 
 namespace vyl::editor {
 

@@ -6,7 +6,7 @@
 #ifndef VYL_EDITOR_PALETTE_TARGET_COMPONENT_H
 #define VYL_EDITOR_PALETTE_TARGET_COMPONENT_H
 
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 
 namespace vyl::editor {
 

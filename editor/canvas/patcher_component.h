@@ -20,7 +20,7 @@
 #include "box_scaling_component.h"
 #include "box_sizing_component.h"
 #include "inspector_button_component.h"
-#include "drag_recipient.h"
+#include "vyl/internal/drag_recipient.h"
 #include "patcher_component_disable_screen.h"
 #include "patcher_content_component.h"
 #include "patcher_layer_component.h"

@@ -10,7 +10,7 @@
 #include "vyl/internal/mess.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/preferences.h"
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 
 namespace vyl::editor {
 

@@ -10,7 +10,7 @@
 #ifndef VYL_EDITOR_PATCHLINE_BADGE_COMPONENT_H
 #define VYL_EDITOR_PATCHLINE_BADGE_COMPONENT_H
 
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 
 namespace vyl::editor {
 

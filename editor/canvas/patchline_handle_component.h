@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 #include "vyl/types.h"
 
 namespace vyl::editor {

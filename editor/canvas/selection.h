@@ -12,7 +12,7 @@
 #include <unordered_set>
 
 #include "vyl/types.h"
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 
 namespace vyl::editor {
 

@@ -13,7 +13,7 @@
 #ifndef VYL_EDITOR_TEXTFIELD_COMPONENT_H
 #define VYL_EDITOR_TEXTFIELD_COMPONENT_H
 
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 
 #include "vyl/types.h"
 

@@ -8,7 +8,7 @@
 #define VYL_EDITOR_TINGE_COMPONENT_H
 
 #include "vyl/jgeometry.h"
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 
 namespace vyl::editor {
 

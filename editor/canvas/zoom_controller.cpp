@@ -2,7 +2,7 @@
  * The zoom controller's conversions and zoom walk, and the bounds of
  * zoomable components.
  */
-#include "zoom_controller.h"
+#include "vyl/internal/zoom_controller.h"
 
 namespace vyl::editor {
 

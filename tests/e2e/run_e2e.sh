@@ -294,6 +294,23 @@ keys)
     expect_status 0
     expect_lines ""
     ;;
+dataview_fcb)
+    # The grid box answers its list interface without any view: a cell's
+    # value with its place, a stored value, a row only once it is added,
+    # and the scroll bars' flags stored for the views to come.
+    run --headless --quit-after-load "$(patcher dataview_fcb)"
+    expect_status 0
+    expect_lines "fcb: 2 3 26.
+fcb: 4 5 7.5
+fcb: 10 0 0.
+fcb: scroller call succeeded"
+    ;;
+dataview_jdatatest)
+    run --headless --quit-after-load "$(patcher dataview_jdatatest)"
+    expect_status 0
+    expect_lines "jdatatest: test
+jdataview: no column nosuch to delete"
+    ;;
 thispatcher)
     # Replies leave through the forwarding object: window information on
     # the left, the folder of the patcher's file on the right.

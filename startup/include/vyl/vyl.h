@@ -125,6 +125,7 @@
 #include "vyl/jbox_classes.h"
 #include "vyl/objectcollection.h"
 #include "vyl/jbox_paint.h"
+#include "vyl/jdataview.h"
 #include "vyl/hittest.h"
 #include "vyl/jdesktopui.h"
 #include "vyl/jmouse.h"

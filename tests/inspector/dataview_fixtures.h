@@ -1,0 +1,317 @@
+// What the data view tests share: a client object that answers from
+// tables the test fills (texts and values by column and row) and records
+// the messages it gets, a view that records the notifications its data
+// view sends it, a patcher view that keeps what a box hands it, and a
+// fixture that makes a data view with the client.
+#ifndef VYL_TESTS_DATAVIEW_FIXTURES_H
+#define VYL_TESTS_DATAVIEW_FIXTURES_H
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "patcher_fixtures.h"
+#include "vyl/internal/jdataview.h"
+#include "vyl/jdataview.h"
+
+namespace dataviewtest {
+
+inline t_rowref row(long n)
+{
+    return reinterpret_cast<t_rowref>(static_cast<intptr_t>(n));
+}
+
+inline long number_of(t_rowref rowid)
+{
+    return long(reinterpret_cast<intptr_t>(rowid));
+}
+
+// ---- The recording client ----
+
+struct Client {
+    t_object ob;
+};
+
+struct ClientState {
+    std::map<std::pair<std::string, long>, std::string> texts; // (column, row) -> text
+    std::map<std::pair<std::string, long>, double> values;
+    std::vector<std::string> heard;              // "selected one 3", "sortdata two", ...
+    std::vector<long> valuecounts;               // the room each "getcellvalue" was given
+    long extraatoms = 0;                         // written past the count given, as a hostile client would
+    bool unterminated = false;                   // fill the whole text buffer, with no NUL
+};
+
+inline ClientState &state()
+{
+    static ClientState s;
+    return s;
+}
+
+inline void client_getcelltext(Client *, t_symbol *colname, t_rowref rowid, char *text, long size)
+{
+    ClientState &s = state();
+    if (s.unterminated) {
+        std::memset(text, 'x', size_t(size));
+        return;
+    }
+    const auto found = s.texts.find({colname->s_name, number_of(rowid)});
+    if (found != s.texts.end())
+        std::snprintf(text, size_t(size), "%s", found->second.c_str());
+}
+
+inline void client_getcellvalue(Client *, t_symbol *colname, t_rowref rowid, long *count, t_atom *values)
+{
+    ClientState &s = state();
+    s.valuecounts.push_back(*count);
+    const auto found = s.values.find({colname->s_name, number_of(rowid)});
+    if (found == s.values.end()) {
+        *count = 0;
+        return;
+    }
+    atom_setfloat(values, found->second);
+    *count = 1 + s.extraatoms;
+}
+
+inline void client_record(Client *, t_symbol *colname, t_rowref rowid, const char *what)
+{
+    std::string line = what;
+    if (colname)
+        line += std::string(" ") + colname->s_name;
+    if (rowid)
+        line += " " + std::to_string(number_of(rowid));
+    state().heard.push_back(line);
+}
+
+inline void client_selected(Client *x, t_symbol *colname, t_rowref rowid)
+{
+    client_record(x, colname, rowid, "selected");
+}
+
+inline void client_selectedrow(Client *x, t_rowref rowid)
+{
+    client_record(x, nullptr, rowid, "selectedrow");
+}
+
+inline void client_unselected(Client *x)
+{
+    client_record(x, nullptr, nullptr, "unselected");
+}
+
+inline void client_sortdata(Client *x, t_symbol *colname, t_jdataview_sortrecord *record)
+{
+    client_record(x, colname, nullptr, record ? "sortdata" : "sortdata done");
+}
+
+// The client's own order: larger row numbers first.
+inline long client_descending(t_rowref a, t_rowref b)
+{
+    return number_of(a) >= number_of(b);
+}
+
+inline t_class *client_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("tdataviewclient", as_method(+[](t_symbol *, long, t_atom *) -> void * {
+                                      return object_alloc(class_findbyname(gensym("nobox"), gensym("tdataviewclient")));
+                                  }),
+                                  nullptr, sizeof(Client), nullptr, ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(client_getcelltext), "getcelltext", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_getcellvalue), "getcellvalue", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_selected), "selected", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_selectedrow), "selectedrow", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_unselected), "unselected", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_sortdata), "sortdata", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_descending), "descending", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return c;
+}
+
+// ---- A patcher view that keeps the component a box hands it ----
+
+inline void *&contained()
+{
+    static void *component = nullptr;
+    return component;
+}
+
+inline void testview_setcontainedcomponent(t_object *, t_object *, void *component)
+{
+    contained() = component;
+}
+
+inline t_object *new_testview()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("tdataviewview", as_method(+[](t_symbol *, long, t_atom *) -> void * {
+                                      return object_alloc(class_findbyname(gensym("nobox"), gensym("tdataviewview")));
+                                  }),
+                                  nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+        class_addmethod(made, as_method(testview_setcontainedcomponent), "setcontainedcomponent", ATOMTYPE_CANT, 0);
+        class_register(gensym("nobox"), made);
+        return made;
+    }();
+    return static_cast<t_object *>(object_alloc(c));
+}
+
+// ---- A view that records what its data view tells it ----
+
+class RecordingPeer : public vyl::inspector::DataViewPeer {
+public:
+    explicit RecordingPeer(t_jdataview *dv) : dataview(dv) {}
+    ~RecordingPeer() override
+    {
+        if (dataview)
+            jdataview_forgetpeer(dataview, this);
+    }
+
+    void *getContainedComponent() override { return this; }
+    t_object *getPatcherView() override { return view; }
+    void handleNotification(t_jdataview *, t_symbol *name, void *data) override
+    {
+        heard.push_back(name->s_name);
+        if (name == gensym("sortcolumn"))
+            sortedBy = static_cast<t_jcolumn *>(data);
+        if (name == gensym("selectcell")) { // as a table selects the cell's row alone
+            const auto *cell = static_cast<t_celldesc *>(data);
+            selection = {jdataview_id2row(dataview, cell->section, cell->row)};
+        }
+    }
+    void patchervis(t_object *v) override { view = v; }
+    void patcherinvis(t_object *) override { view = nullptr; }
+    void obscuring(t_object *, bool) override {}
+    void forgetDataView() override { dataview = nullptr; }
+    void repaintView() override {}
+    void applyScrollBars(const t_setscroll &) override {}
+    long getSelection(t_rowref **rows) override
+    {
+        *rows = nullptr;
+        if (selection.empty())
+            return 0;
+        *rows = reinterpret_cast<t_rowref *>(sysmem_newptrclear((selection.size() + 1) * sizeof(t_rowref)));
+        std::copy(selection.begin(), selection.end(), *rows);
+        return long(selection.size());
+    }
+    long selectedRowCount() override { return long(selection.size()); }
+    bool hasSelection() override { return !selection.empty(); }
+    void deselect() override { selection.clear(); }
+    void selectRow(t_rowref rowid, bool exclusive) override
+    {
+        if (exclusive)
+            selection.clear();
+        selection.push_back(rowid);
+    }
+    void scrollToSection(t_jsection *) override {}
+    void forceCellVisible(t_celldesc *) override {}
+    int getSortColumn() override { return 0; }
+    int getColumnIdOfIndex(int, bool) override { return 0; }
+    int getVisibleIndexOfColumn(int) override { return -1; }
+    void appendColumnInfo(struct dictionary *) override {}
+    bool getScrollValues(bool, double[4]) override { return false; }
+    void setScrollValues(bool, double, double) override {}
+    bool enableCellTextMenu(bool) override { return false; }
+    void cellCut() override {}
+    void cellCopy() override {}
+    void cellPaste() override {}
+
+    long count(const char *name) const { return long(std::count(heard.begin(), heard.end(), std::string(name))); }
+
+    t_jdataview *dataview;
+    t_object *view = nullptr;
+    std::vector<std::string> heard;
+    std::vector<t_rowref> selection;
+    t_jcolumn *sortedBy = nullptr;
+};
+
+inline RecordingPeer *&last_peer()
+{
+    static RecordingPeer *peer = nullptr;
+    return peer;
+}
+
+inline vyl::inspector::DataViewPeer *make_recording_peer(t_jdataview *dv, t_object *)
+{
+    last_peer() = new RecordingPeer(dv);
+    return last_peer();
+}
+
+// ---- The fixture ----
+
+class DataViewTest : public patchertest::PatcherTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        PatcherTest::SetUpTestSuite();
+        jdataview_initclass();
+    }
+    void SetUp() override
+    {
+        PatcherTest::SetUp();
+        state() = ClientState();
+        client = static_cast<t_object *>(object_alloc(client_class()));
+        dv = jdataview_new();
+        jdataview_setclient(dv, client);
+        jdataview_setpeermaker(make_recording_peer);
+        last_peer() = nullptr;
+    }
+    void TearDown() override
+    {
+        for (RecordingPeer *peer : peers)
+            delete peer;
+        peers.clear();
+        if (dv)
+            object_free(dv);
+        object_free(client);
+        for (t_object *view : views)
+            object_free(view);
+        views.clear();
+        jdataview_setpeermaker(vyl::inspector::dataview_defaultpeermaker());
+        PatcherTest::TearDown();
+    }
+
+    // A view of the data view, as a patcher view showing its box makes it.
+    RecordingPeer *show()
+    {
+        t_object *view = new_testview();
+        views.push_back(view);
+        jdataview_patchervis(dv, view, nullptr);
+        peers.push_back(last_peer());
+        return last_peer();
+    }
+    // The ids of a section's rows, in order.
+    std::vector<long> rows_of(t_jsection *section)
+    {
+        std::vector<long> rows;
+        for (long i = 0, n = jdataview_section_getnumrows(dv, section); i < n; ++i)
+            rows.push_back(number_of(jdataview_id2row(dv, section, i)));
+        return rows;
+    }
+    // The clocks and queues run as if ms had passed.
+    static void let_time_pass(double ms)
+    {
+        double time = 0.0;
+        scheduler_gettime(scheduler_getglobal(), &time);
+        time += ms;
+        sched_takepoll(1, &time);
+        sched_dequeue();
+    }
+    void add_rows(t_jsection *section, std::initializer_list<long> numbers)
+    {
+        for (long n : numbers)
+            jdataview_addrowtosection(dv, section, row(n));
+    }
+
+    t_object *client = nullptr;
+    t_jdataview *dv = nullptr;
+    std::vector<RecordingPeer *> peers;
+    std::vector<t_object *> views;
+};
+
+} // namespace dataviewtest
+
+#endif
