@@ -79,6 +79,7 @@
 #include "vyl/dictobj_class.h"
 #include "vyl/xml.h"
 #include "vyl/db.h"
+#include "vyl/unibrowser_search.h"
 #include "vyl/charset_macroman.h"
 #include "vyl/path.h"
 #include "vyl/sysfile.h"
