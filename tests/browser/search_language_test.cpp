@@ -109,7 +109,10 @@ TEST_F(SearchLanguage, TextsBecomeTokenTrees)
     };
     for (const auto &c : cases)
         EXPECT_EQ(tree_of(c.search), c.tree) << c.search;
-    EXPECT_EQ(shown(unibrowser_search_searchstring_to_tokenlist(nullptr)), "");
+    t_linklist *none = unibrowser_search_searchstring_to_tokenlist(nullptr);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(linklist_getsize(none), 0);
+    object_free(none);
 }
 
 TEST_F(SearchLanguage, AWordIsCutBetweenCharacters)
@@ -135,9 +138,8 @@ TEST_F(SearchLanguage, TokensOwnTheirTextsAndTermsNeedAValue)
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(linklist_getsize(group->value.members), 0);
     linklist_append(group->value.members, term);
+    EXPECT_EQ(object_classname(group), gensym("searchterm_token"));
     searchterm_token_free(group); // and its member
-    EXPECT_EQ(object_classname(searchterm_token_new(SEARCHTERM_GROUP, nullptr, nullptr, nullptr, 0)),
-              gensym("searchterm_token"));
 }
 
 const char *const kDrum = "((_filename LIKE 'drum%' ) OR (_name LIKE 'drum%'  OR (_filename LIKE '%drum%' ) OR "
@@ -171,7 +173,8 @@ TEST_F(SearchLanguage, EachKeyWritesItsCondition)
         {"after:2019/3/5", " (_modified > '2019-03-05') ", ""},
         {"lastadded:20", kLastAdded, " ORDER BY _added DESC  LIMIT 20 "},
         {"lastadded:0", kLastAdded, " ORDER BY _added DESC "},
-        {"NOT lastadded:5", (std::string("NOT") + kLastAdded).c_str(), " ORDER BY _added DESC  LIMIT 5 "},
+        {"NOT lastadded:5", "NOT (_added > (SELECT _value from _environment WHERE _key IS 'builddate')) ",
+         " ORDER BY _added DESC  LIMIT 5 "},
         {"package:NULL", " ((_package IS NULL OR _package IS '') ) ", ""},
         {"package:'Brix' NOT package:Qex", " ((_package IS '''Brix''') OR (_package IS NOT 'Qex') ) ", ""},
         {"kind:audio kind:image", " ((_kind IS 'audiofile') OR (_kind IN ('imagefile', 'vectorimagefile')) ) ", ""},
