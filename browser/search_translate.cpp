@@ -336,14 +336,22 @@ long unibrowser_search_fixdate(t_searchterm_token *term)
 
 const std::string &unibrowser_search_factory_query(void)
 {
-    static const std::string filter = [] {
-        std::string text = " (_path NOT LIKE 'Wuz:/%%' AND _path NOT LIKE './%%'";
-        char folder[MAX_PATH_CHARS] = "", place[MAX_PATH_CHARS] = "";
-        if (const t_pathid examples = path_examplesfolder(); examples && path_topathname(examples, "", folder) == 0 &&
-                                                             vyldb_pathname_conform(folder, place) == 0 && place[0])
-            text += " AND _path NOT LIKE '" + escape_singlequotes(place) + "%%'";
-        return text + ") ";
-    }();
+    // Kept, and made anew only when the examples folder is another.
+    static std::string examples = "(none)", filter;
+    char folder[MAX_PATH_CHARS] = "", place[MAX_PATH_CHARS] = "";
+    if (const t_pathid path = path_examplesfolder();
+        !path || path_topathname(path, "", folder) != 0 || vyldb_pathname_conform(folder, place) != 0)
+        place[0] = 0;
+    std::string found = place;
+    while (found.size() > 1 && found.back() == '/') // as the rows' folders are written
+        found.pop_back();
+    if (examples == found)
+        return filter;
+    examples = found;
+    filter = " (_path NOT LIKE 'Wuz:/%%' AND _path NOT LIKE './%%'";
+    if (!examples.empty())
+        filter += " AND _path NOT LIKE '" + escape_singlequotes(examples) + "%%'";
+    filter += ") ";
     return filter;
 }
 
