@@ -234,3 +234,51 @@ TEST_F(SearchRun, TheItemsOfOpenProjectsAreFound)
 }
 
 } // namespace
+
+TEST_F(SearchRun, TheObjectOfTheDayIsOneWithAnExampleTheSameAllDay)
+{
+    const filedbtest::Rows objects =
+        rows("SELECT _name FROM _things WHERE _kind = 'object' AND _aliasof IS NULL ORDER BY _name LIMIT 3");
+    ASSERT_EQ(objects.size(), 3u);
+    t_database *db = nullptr;
+    ASSERT_EQ(db_open(gensym("fixtures"), filedb_filepath(), &db), 0);
+    for (const auto &object : objects) {
+        t_atom name[2];
+        atom_setsym(name, gensym(object[0].c_str()));
+        atom_setsym(name + 1, gensym((object[0] + " Example").c_str()));
+        ASSERT_EQ(db_query_bound(db, nullptr,
+                                 "INSERT INTO _things (_filename, _path, _name, _kind, _package, _status) "
+                                 "VALUES (?1 || '.vylref.xml', 'Wuz:/docs/refpages', ?1, 'reffile', 'Vyl', '')",
+                                 1, name),
+                  0);
+        if (&object == &objects.back())
+            continue; // the last has no example
+        ASSERT_EQ(db_query_bound(db, nullptr,
+                                 "INSERT INTO _things (_filename, _path, _name, _kind, _status) "
+                                 "VALUES (?2 || '.vylsnip', '~/search', ?2, 'snippetfile', '')",
+                                 2, name),
+                  0);
+    }
+    auto pick = [] {
+        t_dictionary *d = dictionary_new();
+        EXPECT_EQ(unibrowser_search_ootd(d), 0);
+        const std::string picked = text_at(d, "name") + "|" + text_at(d, "description");
+        object_free(d);
+        return picked;
+    };
+    const std::string first = pick();
+    EXPECT_TRUE(first == objects[0][0] + "|" || first == objects[1][0] + "|") << first;
+    EXPECT_EQ(pick(), first) << "the same all day";
+
+    std::srand(7);
+    const int expected = std::rand();
+    std::srand(7);
+    pick();
+    EXPECT_EQ(std::rand(), expected) << "nobody else's random sequence restarts";
+
+    ASSERT_EQ(db_query(db, nullptr, "DELETE FROM _things WHERE _kind = 'snippetfile'"), 0);
+    db_close(&db);
+    EXPECT_EQ(pick(), "(none)|(none)") << "without examples nothing is stored";
+    auto ootd = reinterpret_cast<long (*)(t_dictionary *)>(gensym("##unibrowser_search_ootd##")->s_thing);
+    EXPECT_EQ(ootd, &unibrowser_search_ootd);
+}
