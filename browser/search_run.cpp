@@ -66,19 +66,11 @@ std::time_t midnight()
 /* The search of a token list, run: its status. */
 t_kernel_err run_search(t_linklist *tokens, t_dictionary *into)
 {
-    std::string normalised;
+    std::string normalised, sql;
     t_dictionary *elements = dictionary_new();
-    unibrowser_search_optimize(tokens, normalised, elements, nullptr);
-    if (!normalised.empty())
-        normalised.pop_back();
-    t_unibrowser_queryinfo record(tokens, false);
-    record.head = head();
-    if (!names_a_key(normalised))
-        record.head += " (_kind NOT IN ('reffile', 'tutorial', 'vignette')) AND ";
     t_object *result = nullptr;
-    const bool ran = unibrowser_search_parse(record, nullptr) == 0 && record.querystring().size() <= kLongestQuery &&
-                     vyldb_query_direct(&result, record.querystring().c_str()) == KERNEL_ERR_NONE && result;
-    if (!ran) {
+    if (!unibrowser_search_query(tokens, normalised, elements, sql) ||
+        vyldb_query_direct(&result, sql.c_str()) != KERNEL_ERR_NONE || !result) {
         object_free(elements);
         return KERNEL_ERR_GENERIC;
     }
@@ -92,6 +84,21 @@ t_kernel_err run_search(t_linklist *tokens, t_dictionary *into)
 }
 
 } // namespace
+
+bool unibrowser_search_query(t_linklist *tokens, std::string &normalised, t_dictionary *elements, std::string &sql)
+{
+    unibrowser_search_optimize(tokens, normalised, elements, nullptr);
+    if (!normalised.empty())
+        normalised.pop_back();
+    t_unibrowser_queryinfo record(tokens, false);
+    record.head = head();
+    if (!names_a_key(normalised))
+        record.head += " (_kind NOT IN ('reffile', 'tutorial', 'vignette')) AND ";
+    if (unibrowser_search_parse(record, nullptr) != 0)
+        return false;
+    sql = record.querystring();
+    return sql.size() <= kLongestQuery;
+}
 
 t_kernel_err unibrowser_search_dosearch(const char *text, t_dictionary *result)
 {

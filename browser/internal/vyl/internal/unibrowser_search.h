@@ -91,6 +91,11 @@ void unibrowser_search_optimize(t_linklist *tokens, std::string &text, t_diction
 void unibrowser_search_do_optimize(t_linklist *tokens, const char *key);
 long unibrowser_search_optimize_find(t_searchterm_token *token, t_unibrowser_search_optimize_find *record);
 
+/* The query of a search's tokens (regrouped on the way), with its
+   normalised text and its terms by key; false when it holds no condition
+   or is longer than a query may be. */
+bool unibrowser_search_query(t_linklist *tokens, std::string &normalised, t_dictionary *elements, std::string &sql);
+
 /* The rows of a result under "sqlresult", one dictionary per row. */
 void db_result_to_dictionary(t_object *result, t_dictionary *into);
 /* The object of the day into "name" and "description". */
