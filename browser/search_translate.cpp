@@ -8,7 +8,9 @@
  * inside single quotes, with an ESCAPE clause whenever a backslash stands
  * in the pattern.
  */
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,7 +174,7 @@ struct Level {
         if (r.orderby.empty())
             r.orderby = "_added DESC";
         if (n != 0 && r.limit == 0)
-            r.limit = static_cast<int32_t>(n);
+            r.limit = static_cast<int32_t>(std::clamp<long>(n, INT32_MIN, INT32_MAX));
     }
 
     void date(t_searchterm_token *t, const std::string &o, const char *comparison)
