@@ -106,6 +106,13 @@ if(VYL_WITH_GUI)
     target_link_libraries(vyl_juce PUBLIC PkgConfig::VYL_CODECS)
 endif()
 set_target_properties(vyl_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# The toolkit's sources are not ours: they compile without warnings (its
+# headers are system headers to everything that includes them), so a
+# build prints only what Vyl's own code says.
+foreach(_module IN LISTS VYL_JUCE_MODULES)
+    get_target_property(_vyl_module_sources juce::${_module} INTERFACE_SOURCES)
+    set_property(SOURCE ${_vyl_module_sources} APPEND PROPERTY COMPILE_OPTIONS -w)
+endforeach()
 # The toolkit's edge table turns a segment's slope into an int before it
 # limits it; a nearly level segment's slope does not fit, the conversion
 # gives the most negative int on this processor and the table then takes its
@@ -115,6 +122,6 @@ set_target_properties(vyl_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 get_target_property(_vyl_graphics_sources juce::juce_graphics INTERFACE_SOURCES)
 foreach(_source IN LISTS _vyl_graphics_sources)
     if(_source MATCHES "juce_graphics\\.cpp$")
-        set_source_files_properties(${_source} PROPERTIES COMPILE_OPTIONS -fno-sanitize=float-cast-overflow)
+        set_property(SOURCE ${_source} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=float-cast-overflow)
     endif()
 endforeach()

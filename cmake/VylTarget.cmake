@@ -33,7 +33,24 @@ find_package(Threads REQUIRED)
 # plug-ins, which link nothing of Vyl).
 add_library(vyl_interface INTERFACE)
 
-# vyl_add_subsystem(<folder> [DEPENDS targets...])
+# The sanitizer builds compile a library's files in batches of eight, each
+# batch one file that includes them, where the library allows it: none of
+# its files keeps a name to itself (in an anonymous namespace, or static)
+# that another of its files keeps too.  What the files of a batch share is
+# compiled once, which makes such a library two to three times cheaper to
+# compile there.  The plain build compiles every file alone, so that each
+# still shows that it includes what it uses.
+option(VYL_UNITY_LIBRARIES "Compile the libraries that allow it in batches" OFF)
+
+# vyl_unity_library(<target>): the library's files compile in batches where
+# the build asks for it.
+function(vyl_unity_library target)
+    if(VYL_UNITY_LIBRARIES)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+endfunction()
+
+# vyl_add_subsystem(<folder> [UNITY] [DEPENDS targets...])
 # Builds every .cpp of the folder and its subfolders into the static library
 # vyl_<folder>.  The folder's include/vyl/ holds its public headers, the
 # plug-in interface and nothing else; its internal/vyl/internal/ holds what
@@ -42,11 +59,12 @@ add_library(vyl_interface INTERFACE)
 # family split in two includes the family's public header.  DEPENDS
 # names exactly the libraries the folder's includes and symbols use: those
 # of lower layers and the neighbours of its own layer it declares
-# (tools/check_layers.sh checks this against the built libraries).  A lower
+# (tools/check_layers.sh checks this against the built libraries); UNITY,
+# that its files may compile in batches (above).  A lower
 # layer reaches a higher one only through the hooks the higher one fills;
 # the toolkit, where a library uses it, is a private link of its own.
 function(vyl_add_subsystem folder)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "UNITY" "" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_library(vyl_${folder} STATIC ${_sources})
     target_include_directories(vyl_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
@@ -57,4 +75,7 @@ function(vyl_add_subsystem folder)
     endif()
     target_link_libraries(vyl_${folder} PUBLIC vyl_options Threads::Threads ${ARG_DEPENDS} PRIVATE vyl_strict)
     set_target_properties(vyl_${folder} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(ARG_UNITY)
+        vyl_unity_library(vyl_${folder})
+    endif()
 endfunction()

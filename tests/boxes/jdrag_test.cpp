@@ -42,7 +42,7 @@ t_class *target_class()
     return c;
 }
 
-long s_modifiers = 0;
+long s_drag_modifiers = 0;
 long s_menu_answer = 0;
 std::vector<std::string> s_menu_texts;
 
@@ -61,10 +61,10 @@ protected:
         box_class("dropbox", {0, 2, 2});
         told().clear();
         s_menu_texts.clear();
-        s_modifiers = 0;
+        s_drag_modifiers = 0;
         s_menu_answer = 0;
         t_jdrag_hooks hooks = {};
-        hooks.modifiers = [] { return s_modifiers; };
+        hooks.modifiers = [] { return s_drag_modifiers; };
         hooks.menu = test_menu;
         jdrag_set_hooks(&hooks);
         drag = jdrag_new();
@@ -225,7 +225,7 @@ TEST_F(Drag, TwoActionsRunTheFirstOrTheOneChosenFromTheMenu)
     for (const Case &c : cases) {
         told().clear();
         s_menu_texts.clear();
-        s_modifiers = c.modifiers;
+        s_drag_modifiers = c.modifiers;
         s_menu_answer = c.answer;
         object_attr_setchar(drag, gensym("forcemenu"), c.forcemenu);
         drop(10, 10);

@@ -13,7 +13,13 @@
 
 namespace {
 
-using namespace vyl::filedb;
+using vyl::filedb::first_text;
+using vyl::filedb::Job;
+using vyl::filedb::kFilesPerTransaction;
+using vyl::filedb::open_store;
+using vyl::filedb::place_of;
+using vyl::filedb::Values;
+using vyl::filedb::Worker;
 
 class FileDatabaseWorker : public ::testing::Test {
 protected:

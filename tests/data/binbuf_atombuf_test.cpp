@@ -7,7 +7,7 @@ namespace {
 
 using namespace binbuf_fixtures;
 
-std::vector<std::string> atoms_of(t_atombuf *x)
+std::vector<std::string> atombuf_atoms(t_atombuf *x)
 {
     return binbuf_fixtures::atoms_of(std::vector<t_atom>(x->a_argv, x->a_argv + x->a_argc));
 }
@@ -22,7 +22,7 @@ t_atombuf *block_from(const std::string &text)
     return x;
 }
 
-std::string text_of(t_atombuf *x, long flags = 0)
+std::string atombuf_text(t_atombuf *x, long flags = 0)
 {
     t_handle h = sysmem_newhandle(0);
     t_ptr_size length = 99;
@@ -47,7 +47,7 @@ TEST_F(Atombuf, NewBlockCopiesAtomsAndAnEmptyOneHasRoomForOne)
 
     std::vector<t_atom> given = symbols({"$1", ";"});
     t_atombuf *x = atombuf_new(2, given.data());
-    EXPECT_EQ(atoms_of(x), (std::vector<std::string>{"sym:$1", "sym:;"})) << "no retyping";
+    EXPECT_EQ(atombuf_atoms(x), (std::vector<std::string>{"sym:$1", "sym:;"})) << "no retyping";
     long index = 0;
     EXPECT_EQ(atombuf_next(x, &index, &a), 0);
     EXPECT_EQ(atombuf_next(x, &index, &a), 0);
@@ -56,9 +56,9 @@ TEST_F(Atombuf, NewBlockCopiesAtomsAndAnEmptyOneHasRoomForOne)
     atom_setlong(&other, 5);
     atombuf_subst(x, &other, 2);
     atombuf_subst(x, &other, -1);
-    EXPECT_EQ(atoms_of(x), (std::vector<std::string>{"sym:$1", "sym:;"}));
+    EXPECT_EQ(atombuf_atoms(x), (std::vector<std::string>{"sym:$1", "sym:;"}));
     atombuf_subst(x, &other, 1);
-    EXPECT_EQ(atoms_of(x), (std::vector<std::string>{"sym:$1", "long:5"}));
+    EXPECT_EQ(atombuf_atoms(x), (std::vector<std::string>{"sym:$1", "long:5"}));
     atombuf_free(x);
 }
 
@@ -67,9 +67,9 @@ TEST_F(Atombuf, SetRetypesARangeOrEverything)
     std::vector<t_atom> given = symbols({"$1", ";", ",", "$2-y"});
     t_atombuf *x = atombuf_new(4, given.data());
     atombuf_set(x, 1, 1);
-    EXPECT_EQ(atoms_of(x), (std::vector<std::string>{"sym:$1", "semi", "sym:,", "sym:$2-y"}));
+    EXPECT_EQ(atombuf_atoms(x), (std::vector<std::string>{"sym:$1", "semi", "sym:,", "sym:$2-y"}));
     atombuf_set(x, 0, 0);
-    EXPECT_EQ(atoms_of(x), (std::vector<std::string>{"dollar:1", "semi", "comma", "dollsym:2-y"}));
+    EXPECT_EQ(atombuf_atoms(x), (std::vector<std::string>{"dollar:1", "semi", "comma", "dollsym:2-y"}));
     atombuf_set(x, 3, 100);
     atombuf_free(x);
 }
@@ -83,7 +83,7 @@ TEST_F(Atombuf, ReplacePrependAndAppendMakeNewBlocks)
     atombuf_prepend(&x, nullptr, 1, front.data());
     std::vector<t_atom> back = symbols({";", "c"});
     atombuf_append(&x, nullptr, 2, back.data());
-    EXPECT_EQ(atoms_of(x), (std::vector<std::string>{"sym:a", "sym:b", "dollar:1", "semi", "sym:c"}));
+    EXPECT_EQ(atombuf_atoms(x), (std::vector<std::string>{"sym:a", "sym:b", "dollar:1", "semi", "sym:c"}));
     atombuf_append(&x, nullptr, static_cast<long>(x->a_argc), x->a_argv);
     EXPECT_EQ(x->a_argc, 10) << "appending a block to itself";
     atombuf_replace(&x, nullptr, 0, nullptr);
@@ -118,13 +118,13 @@ TEST_F(Atombuf, SaveGivesTheTextSafeForm)
 TEST_F(Atombuf, TextRoundTripsWithQuotingFlags)
 {
     t_atombuf *x = block_from("a 1, b; c $1 $2-z 0.25");
-    EXPECT_EQ(text_of(x), "a 1, b;\rc $1 $2-z 0.25");
+    EXPECT_EQ(atombuf_text(x), "a 1, b;\rc $1 $2-z 0.25");
     std::vector<t_atom> plain = symbols({"x;y", "p,q"});
     t_atombuf *y = atombuf_new(2, plain.data());
-    EXPECT_EQ(text_of(y), "x\\;y p\\,q");
-    EXPECT_EQ(text_of(y, 3), "x;y p,q");
+    EXPECT_EQ(atombuf_text(y), "x\\;y p\\,q");
+    EXPECT_EQ(atombuf_text(y, 3), "x;y p,q");
     t_atombuf *empty = atombuf_new(0, nullptr);
-    EXPECT_EQ(text_of(empty), "");
+    EXPECT_EQ(atombuf_text(empty), "");
     EXPECT_EQ(vyl::binbuf::text_of_atombuf(nullptr, 0), "");
     atombuf_free(x);
     atombuf_free(y);
@@ -164,7 +164,7 @@ TEST_F(Atombuf, FromBinbufCopiesFromAPosition)
     binbuf_getatom(b, &typeindex, &valueoffset, &skipped);
     binbuf_getatom(b, &typeindex, &valueoffset, &skipped);
     t_atombuf *x = atombuf_frombinbuf(b, typeindex, valueoffset, 2);
-    EXPECT_EQ(atoms_of(x), (std::vector<std::string>{"semi", "sym:b", "float:2.5"}));
+    EXPECT_EQ(atombuf_atoms(x), (std::vector<std::string>{"semi", "sym:b", "float:2.5"}));
     EXPECT_EQ(atombuf_frombinbuf(b, 0, 0, 6), nullptr);
     atombuf_free(x);
     freeobject(b);
@@ -191,7 +191,7 @@ TEST_F(Atombuf, ReplacePoundArgsSubstitutesMarkedSymbols)
     atom_setsym(args + 1, gensym("one"));
     atom_setlong(args + 2, 2);
     EXPECT_EQ(atombuf_replacepoundargs(x, 3, args), 1);
-    EXPECT_EQ(atoms_of(x), (std::vector<std::string>{"sym:one", "sym:keep", "long:2"}));
+    EXPECT_EQ(atombuf_atoms(x), (std::vector<std::string>{"sym:one", "sym:keep", "long:2"}));
     EXPECT_EQ(atombuf_replacepoundargs(x, 3, args), 0);
     atombuf_free(x);
 }

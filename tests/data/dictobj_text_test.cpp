@@ -34,7 +34,7 @@ std::string from_syntax(const char *text)
     return err == 0 ? out.text() : std::string("error: ") + error;
 }
 
-std::vector<t_atom> atoms_of(std::initializer_list<const char *> words)
+std::vector<t_atom> word_atoms(std::initializer_list<const char *> words)
 {
     std::vector<t_atom> atoms;
     for (const char *w : words)
@@ -174,7 +174,7 @@ TEST(DictobjText, ExtendedFormTakesJsonCompressedTextAndSyntax)
         {{sym_atom("{\"j\": \"x\"}")}, "{j: \"x\"}"},
         {{sym_atom(packed_text.c_str())}, "{packed: [1, 2]}"},
         {{obj_atom(string_json)}, "{s: 1}"},
-        {atoms_of({"a", ":", "1"}), "{a: 1}"},
+        {word_atoms({"a", ":", "1"}), "{a: 1}"},
         {{sym_atom("7up"), sym_atom(":"), long_atom(1)}, "{7up: 1}"},
         {{sym_atom("k : v")}, "{k: \"v\"}"},
         {{sym_atom("no keys")}, "(none)"},

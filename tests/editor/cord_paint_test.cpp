@@ -82,7 +82,7 @@ protected:
     t_object *view = nullptr;
 };
 
-bool near(const juce::Colour &px, const t_jrgba &c, int tolerance = 8)
+bool near_colour(const juce::Colour &px, const t_jrgba &c, int tolerance = 8)
 {
     return std::abs(px.getRed() - static_cast<int>(std::lround(c.red * 255))) <= tolerance &&
            std::abs(px.getGreen() - static_cast<int>(std::lround(c.green * 255))) <= tolerance &&
@@ -96,7 +96,7 @@ std::string run_down(const Canvas &canvas, int x, int y0, int y1, const t_jrgba 
     std::string run;
     for (int y = y0; y < y1; ++y) {
         juce::Colour px = canvas.image().getPixelAt(x, y);
-        run += px.getAlpha() < 200 ? '.' : near(px, main) ? 'm' : near(px, contrast) ? 'c' : '.';
+        run += px.getAlpha() < 200 ? '.' : near_colour(px, main) ? 'm' : near_colour(px, contrast) ? 'c' : '.';
     }
     return run;
 }
@@ -233,7 +233,7 @@ TEST_F(CordLook, ThePlainCordFillsItsOutlineAndASelectionAddsABand)
     const int x = column_of(line);
     Canvas plain(80, 120);
     paint(line, plain);
-    EXPECT_TRUE(near(plain.image().getPixelAt(x, 60), paintcolor(line), 30));
+    EXPECT_TRUE(near_colour(plain.image().getPixelAt(x, 60), paintcolor(line), 30));
     EXPECT_LT(plain.alpha(x + 4, 60), 10) << "no band when not selected";
 
     Canvas selected(80, 120);
@@ -273,8 +273,8 @@ TEST_F(CordLook, ACordWithALooseEndShowsAGreyDotThere)
     Canvas canvas(120, 140);
     paint(line, canvas);
     const t_jrgba grey = {0.7, 0.7, 0.7, 1};
-    EXPECT_TRUE(near(canvas.image().getPixelAt(59, 99), grey, 6));
-    EXPECT_TRUE(near(canvas.image().getPixelAt(61, 101), grey, 6));
+    EXPECT_TRUE(near_colour(canvas.image().getPixelAt(59, 99), grey, 6));
+    EXPECT_TRUE(near_colour(canvas.image().getPixelAt(61, 101), grey, 6));
     EXPECT_LT(canvas.alpha(65, 100), 10) << "6 across";
     object_free(line);
 }

@@ -6,6 +6,7 @@
 
 #include "vyl/charset_convert.h"
 #include "vyl/charset_macroman.h"
+#include "console_rows.h"
 #include "vyl/internal/console.h"
 #include "vyl/vyl.h"
 
@@ -16,14 +17,6 @@ std::string block_text(char *block, long length)
     std::string s(block, static_cast<size_t>(length));
     sysmem_freeptr(block);
     return s;
-}
-
-std::vector<std::string> posted()
-{
-    std::vector<std::string> out;
-    for (const auto &row : vyl::console::rows())
-        out.push_back(row.text);
-    return out;
 }
 
 class Charset : public ::testing::Test {
@@ -96,7 +89,7 @@ TEST_F(Charset, FailuresPostAndLeaveNoOutput)
     EXPECT_EQ(length, 7);
     EXPECT_NE(charset_convert(gensym("utf-8"), "\xFF", 1, gensym("macroman"), &out, &length), 0);
     EXPECT_EQ(out, nullptr);
-    const auto texts = posted();
+    const auto texts = console_texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "charset: could not create new converter (bad or no character set supplied)");
     EXPECT_EQ(texts[1].rfind("charset: error ", 0), 0u) << texts[1];
@@ -147,7 +140,7 @@ TEST_F(Charset, Utf16RoundTripAndBadInput)
     ASSERT_EQ(length, 4);
     EXPECT_EQ(std::u16string(reinterpret_cast<char16_t *>(units), 4), u"a**b");
     sysmem_freeptr(units);
-    EXPECT_EQ(posted(), std::vector<std::string>{"Attempting to convert non UTF-8 characters"});
+    EXPECT_EQ(console_texts(), std::vector<std::string>{"Attempting to convert non UTF-8 characters"});
 }
 
 TEST_F(Charset, UrlEncodingAndQuoting)

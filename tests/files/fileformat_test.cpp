@@ -10,6 +10,7 @@
 
 #include "fileformat_internal.h"
 #include "temp_home.h"
+#include "console_rows.h"
 #include "vyl/internal/console.h"
 #include "vyl/sysfile.h"
 #include "vyl/vyl.h"
@@ -22,14 +23,6 @@ std::string code(t_fourcc type)
     char text[5];
     fileformat_typetostring(type, text);
     return text;
-}
-
-std::vector<std::string> posted()
-{
-    std::vector<std::string> out;
-    for (const auto &row : vyl::console::rows())
-        out.push_back(row.text);
-    return out;
 }
 
 class FileFormat : public ::testing::Test {
@@ -155,7 +148,7 @@ TEST_F(FileFormat, MessagesAddRowsKindsAndSniffers)
 TEST_F(FileFormat, FormatsListsEveryRow)
 {
     fileformat_printlist();
-    const auto lines = posted();
+    const auto lines = console_texts();
     ASSERT_GE(lines.size(), 16u); /* and the rows other tests of this program added */
     EXPECT_EQ(lines[0], ".txt -> TEXT, flags 0, ambiguous 0");
     EXPECT_EQ(lines[5], ".pat -> vylb, flags 0, ambiguous 1");

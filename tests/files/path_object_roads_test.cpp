@@ -22,7 +22,7 @@ t_pathobject object_of(const std::string &folder)
     return po;
 }
 
-t_pathid id_of(const std::string &folder)
+t_pathid folder_id_of(const std::string &folder)
 {
     t_pathid id = 0;
     char name[MAX_PATH_CHARS];
@@ -34,14 +34,14 @@ TEST(PathObjectRoads, EveryRoadToAFolderGivesItsOneId)
 {
     TempHome home;
     const std::string a = home.folder("a");
-    const t_pathid id = id_of(a);
+    const t_pathid id = folder_id_of(a);
     ASSERT_NE(id, 0);
     t_pathobject po = object_of(a);
     EXPECT_EQ(pathobject_lookup(&po), id);
     EXPECT_EQ(pathobject_genpath_dir(&po), id);
     EXPECT_EQ(pathobject_genpath_pack(&po), id);
     t_pathid inside = 0;
-    EXPECT_EQ(path_getpath_pack(id_of(home.path()), "a", &inside, 0), 0);
+    EXPECT_EQ(path_getpath_pack(folder_id_of(home.path()), "a", &inside, 0), 0);
     EXPECT_EQ(inside, id);
 
     // A folder the table does not hold yet: no id until it is entered,
@@ -51,7 +51,7 @@ TEST(PathObjectRoads, EveryRoadToAFolderGivesItsOneId)
     const t_pathid entered = path_newfrompathobject(&fresh);
     EXPECT_NE(entered, 0);
     EXPECT_EQ(pathobject_lookup(&fresh), entered);
-    EXPECT_EQ(id_of(home.path() + "/fresh"), entered);
+    EXPECT_EQ(folder_id_of(home.path() + "/fresh"), entered);
     EXPECT_EQ(pathobject_lookup(nullptr), 0);
     EXPECT_EQ(path_newfrompathobject(nullptr), 0);
 }
@@ -98,7 +98,7 @@ TEST(PathObjectRoads, PlatformReferencesAndFileReferences)
     t_pathid path = 0;
     char name[MAX_PATH_CHARS] = "unchanged";
     ASSERT_EQ(pathname_fromfsref(&path, name, &ref), 0);
-    EXPECT_EQ(path, id_of(a));
+    EXPECT_EQ(path, folder_id_of(a));
     EXPECT_STREQ(name, "");
 
     for (auto make : {fileref_fromfsref, fileref_fromfsref_no_alias_resolution}) {

@@ -27,7 +27,7 @@ std::string text_of(std::vector<t_atom> atoms, long flags = 0, long precision = 
     return result;
 }
 
-struct TextCase {
+struct FormatTextCase {
     const char *what;
     std::vector<t_atom> atoms;
     long flags;
@@ -37,7 +37,7 @@ struct TextCase {
 
 TEST(AtomGetText, Table)
 {
-    const TextCase cases[] = {
+    const FormatTextCase cases[] = {
         {"mixed list", {long_atom(3), float_atom(2.5), sym_atom("with space")}, 0, -1, "3 2.5 \"with space\""},
         {"zeros kept", {float_atom(0.1)}, 0x10, 3, "0.100"},
         {"zeros removed", {float_atom(0.1)}, 0, 3, "0.1"},
@@ -64,7 +64,7 @@ TEST(AtomGetText, Table)
         {"line breaks keep separators", {sym_atom("a"), sym_atom("\n"), sym_atom("b")}, 0, -1, "a \n b"},
         {"tight line breaks", {sym_atom("a"), sym_atom("\r"), sym_atom("b")}, 0x100, -1, "a\rb"},
     };
-    for (const TextCase &c : cases)
+    for (const FormatTextCase &c : cases)
         EXPECT_EQ(text_of(c.atoms, c.flags, c.precision), c.expected) << c.what;
 }
 

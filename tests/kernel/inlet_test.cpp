@@ -72,7 +72,7 @@ TEST_F(Inlets, InletsMadeAtTheHeadCountFromTheLastOneMade)
         send(reinterpret_cast<t_inlet *>(inlet_nth(&x->ob, n)), "int", {long_atom(n)});
         send(reinterpret_cast<t_inlet *>(inlet_nth(&y->ob, n)), "int", {long_atom(n)});
     }
-    EXPECT_EQ(journal(),
+    EXPECT_EQ(outlet_journal(),
               (std::vector<std::string>{"x in1 1", "y in1 1", "x in2 2", "y in2 2", "x in3 3", "y in3 3"}));
 
     t_inlet *first = reinterpret_cast<t_inlet *>(inlet_nth(&y->ob, 1));
@@ -139,7 +139,7 @@ TEST_F(Inlets, EachInletForwardsWhatItWasMadeFor)
         t_inlet *in = c_inlet_new(&x->ob, &x->ob, c.from ? gensym(c.from) : nullptr, c.to ? gensym(c.to) : nullptr);
         send(in, c.selector, c.atoms);
         std::string what = std::string(c.from ? c.from : "(any)") + " <- " + c.selector;
-        EXPECT_EQ(journal(), c.delivered ? std::vector<std::string>{c.delivered} : std::vector<std::string>{})
+        EXPECT_EQ(outlet_journal(), c.delivered ? std::vector<std::string>{c.delivered} : std::vector<std::string>{})
             << what;
         auto rows = vyl::console::rows();
         ASSERT_EQ(rows.size(), c.error ? 1u : 0u) << what;
@@ -160,7 +160,7 @@ TEST_F(Inlets, AnInletWithoutDestinationDropsWhatPassesUnderItsOwnName)
     send(in, "fixfix", {long_atom(1), long_atom(2)});
     send(in, "list", {long_atom(1), long_atom(2)});
     send(in, "foo", {long_atom(1)});
-    EXPECT_TRUE(journal().empty());
+    EXPECT_TRUE(outlet_journal().empty());
     EXPECT_TRUE(posted().empty());
 }
 
@@ -186,7 +186,7 @@ TEST_F(Inlets, CheckinAnswersWhichOutletTypesMayConnect)
     ASSERT_EQ(outlet_add(lists, reinterpret_cast<t_object *>(ints)), 0);
     t_atom two[] = {long_atom(1), long_atom(2)};
     outlet_list(lists, nullptr, 2, two);
-    EXPECT_TRUE(journal().empty()) << "an inlet is bare, so the list is not spread";
+    EXPECT_TRUE(outlet_journal().empty()) << "an inlet is bare, so the list is not spread";
     EXPECT_TRUE(was_posted("inlet: list: wrong message or type", POST_KIND_ERROR));
 }
 
@@ -201,13 +201,13 @@ TEST_F(Inlets, AListIsSpreadOverTheInletsAndInletZeroComesLast)
 
     t_atom four[] = {long_atom(1), float_atom(2.5), sym_atom("foo"), long_atom(4)};
     EXPECT_NE(outlet_list(out, nullptr, 4, four), nullptr);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"x ft1 2.50", "x int 1"}));
+    EXPECT_EQ(outlet_journal(), (std::vector<std::string>{"x ft1 2.50", "x int 1"}));
 
     SetUp();
     stdlist(&x->ob, ps_list, 0, four);
     t_atom symbol_first[] = {sym_atom("foo"), long_atom(3), long_atom(4)};
     stdlist(&x->ob, ps_list, 3, symbol_first);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"x ft1 3.00", "x in2 4"}));
+    EXPECT_EQ(outlet_journal(), (std::vector<std::string>{"x ft1 3.00", "x in2 4"}));
     EXPECT_TRUE(posted().empty());
 }
 
@@ -361,7 +361,7 @@ TEST_F(Inlets, TypedCordsIntoAnInletFollowWhereTheInletLeads)
         const std::vector<std::string> expected{std::string("x ") + c.delivered, std::string("y ") + c.delivered};
         std::vector<std::string> seen;
         size_t others = 0;
-        for (const std::string &line : journal()) {
+        for (const std::string &line : outlet_journal()) {
             if (line.rfind("other ", 0) == 0)
                 ++others;
             else
@@ -412,10 +412,10 @@ TEST_F(Inlets, ChangedConnectionsReachTheSendersThroughFeedingInlets)
     outlet_add(from_s, reinterpret_cast<t_object *>(box_in));
 
     outlet_notify(inner_out);
-    EXPECT_EQ(journal(), std::vector<std::string>{"S userconnect"});
+    EXPECT_EQ(outlet_journal(), std::vector<std::string>{"S userconnect"});
     SetUp();
     outlet_notify(from_s);
-    EXPECT_EQ(journal(), std::vector<std::string>{"S userconnect"});
+    EXPECT_EQ(outlet_journal(), std::vector<std::string>{"S userconnect"});
 
     // A ring of feeders (a feedback cord around the subpatcher) ends.
     SetUp();
@@ -423,7 +423,7 @@ TEST_F(Inlets, ChangedConnectionsReachTheSendersThroughFeedingInlets)
     inlet_chain(back);
     outlet_add(inner_out, reinterpret_cast<t_object *>(back));
     outlet_notify(inner_out);
-    EXPECT_TRUE(journal().empty());
+    EXPECT_TRUE(outlet_journal().empty());
 
     inlet_chain(c_inlet_new(&s->ob, &s->ob, nullptr, nullptr));
     EXPECT_TRUE(was_posted("inlet_chain: the inlet does not lead to an outlet", POST_KIND_ERROR));
@@ -448,7 +448,7 @@ TEST_F(Inlets, FloatsBecomeIntsTowardZero)
         t_inlet *in = c_inlet_new(&x->ob, &x->ob, ps_int, ps_int);
         send(in, "float", {float_atom(c.f)});
         std::string expected = "x int " + std::to_string(c.n);
-        EXPECT_EQ(journal(), (std::vector<std::string>{expected, expected})) << c.f;
+        EXPECT_EQ(outlet_journal(), (std::vector<std::string>{expected, expected})) << c.f;
     }
 }
 

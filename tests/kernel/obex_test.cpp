@@ -34,7 +34,7 @@ void count_free(t_object *)
     ++g_counted_frees;
 }
 
-t_class *make_class(const char *name, long size, long offset, bool bare, method free_function = nullptr)
+t_class *make_obex_class(const char *name, long size, long offset, bool bare, method free_function = nullptr)
 {
     t_class *c = class_new(name, nullptr, free_function, size, nullptr, 0);
     class_obexoffset_set(c, offset);
@@ -45,25 +45,25 @@ t_class *make_class(const char *name, long size, long offset, bool bare, method 
 
 t_class *inlet_slot_class()
 {
-    static t_class *c = make_class("obextest_slot", sizeof(t_object), 0, false);
+    static t_class *c = make_obex_class("obextest_slot", sizeof(t_object), 0, false);
     return c;
 }
 
 t_class *field_class()
 {
-    static t_class *c = make_class("obextest_field", sizeof(WithField), offsetof(WithField, obex), false);
+    static t_class *c = make_obex_class("obextest_field", sizeof(WithField), offsetof(WithField, obex), false);
     return c;
 }
 
 t_class *bare_class()
 {
-    static t_class *c = make_class("obextest_bare", sizeof(Bare), 0, true);
+    static t_class *c = make_obex_class("obextest_bare", sizeof(Bare), 0, true);
     return c;
 }
 
 t_class *counted_class()
 {
-    static t_class *c = make_class("obextest_counted", sizeof(t_object), 0, false,
+    static t_class *c = make_obex_class("obextest_counted", sizeof(t_object), 0, false,
                                    as_method(count_free));
     return c;
 }

@@ -36,11 +36,11 @@ struct BareThing {
     t_atom_long first_field;
 };
 
-long g_freeing_seen = -1;
+long g_life_freeing_seen = -1;
 
 void journal_free(t_object *x)
 {
-    g_freeing_seen = within_freeobject();
+    g_life_freeing_seen = within_freeobject();
     note("free function");
 }
 
@@ -224,10 +224,10 @@ TEST_F(ObjectLife, TheTeardownRunsInOrder)
     link->owner = x;
     x->o_outlet = reinterpret_cast<struct outlet *>(link);
 
-    g_freeing_seen = -1;
+    g_life_freeing_seen = -1;
     EXPECT_EQ(object_free(x), KERNEL_ERR_NONE);
     EXPECT_EQ(journal(), (std::vector<std::string>{"notify willfree", "notify free", "free function", "link free"}));
-    EXPECT_GT(g_freeing_seen, 0);
+    EXPECT_GT(g_life_freeing_seen, 0);
     EXPECT_EQ(within_freeobject(), 0);
     EXPECT_EQ(gensym("#X")->s_thing, nullptr);
     EXPECT_EQ(object_findregistered(_sym_(nobox), name), nullptr);

@@ -54,7 +54,7 @@ inline void note(const Node *x, const std::string &what)
     journal_entries().push_back(std::string(x->name) + " " + what);
 }
 
-inline std::vector<std::string> journal()
+inline std::vector<std::string> outlet_journal()
 {
     std::lock_guard<std::mutex> lock(journal_lock());
     return journal_entries();

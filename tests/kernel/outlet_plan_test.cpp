@@ -64,7 +64,7 @@ protected:
     std::vector<std::string> send_int(std::vector<t_outlet *> &outs, t_atom_long n)
     {
         outlets_int_planned(outs.data(), long(outs.size()), plan_, version_, n);
-        return journal();
+        return outlet_journal();
     }
 
     void clear() { OutletTest::SetUp(); }
@@ -121,13 +121,13 @@ TEST_F(Plans, APlannedSendDeliversWhatThePlainSendsDeliver)
     for (const Case &k : cases) {
         clear();
         k.plain();
-        const auto expected = journal();
+        const auto expected = outlet_journal();
         const auto refusals = posted(POST_KIND_ERROR).size();
         EXPECT_EQ(refusals, k.refused_by_f ? 1u : 0u) << k.what;
         for (int run = 0; run < 2; run++) {
             clear();
             k.planned();
-            EXPECT_EQ(journal(), expected) << k.what << " run " << run;
+            EXPECT_EQ(outlet_journal(), expected) << k.what << " run " << run;
             EXPECT_EQ(posted(POST_KIND_ERROR).size(), refusals) << k.what << ": each send reports the refusal";
         }
     }

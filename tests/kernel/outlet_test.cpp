@@ -112,14 +112,14 @@ TEST_F(Outlets, ChainOrderIsServedDepthFirst)
     EXPECT_FALSE(outlet_hasmultipleconnections(a->relay));
 
     EXPECT_EQ(outlet_int(out, 5), kRanThrough);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"A int 5", "D int 5", "B int 5", "C int 5"}));
+    EXPECT_EQ(outlet_journal(), (std::vector<std::string>{"A int 5", "D int 5", "B int 5", "C int 5"}));
 }
 
 TEST_F(Outlets, UntypedSendToAReceiverWithoutTheMethodReportsAndGoesOn)
 {
     t_outlet *out = float_only_then_full();
     EXPECT_EQ(outlet_int(out, 5), kRanThrough);
-    EXPECT_EQ(journal(), std::vector<std::string>{"B int 5"});
+    EXPECT_EQ(outlet_journal(), std::vector<std::string>{"B int 5"});
     auto rows = vyl::console::rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text, "doesn't understand \"int\"");
@@ -153,7 +153,7 @@ TEST_F(Outlets, EachSendFindsItsReceiversMethod)
         SetUp();
         t_outlet *out = float_only_then_full();
         EXPECT_EQ(c.send(out), kRanThrough) << c.what;
-        EXPECT_EQ(journal(), c.delivered) << c.what;
+        EXPECT_EQ(outlet_journal(), c.delivered) << c.what;
         auto errors = posted(POST_KIND_ERROR);
         EXPECT_EQ(errors.empty(), c.error == nullptr) << c.what;
         for (const auto &text : errors)
@@ -248,7 +248,7 @@ TEST_F(Outlets, EachSendThroughTheOnlyConnectionFindsItsReceiversMethod)
             std::vector<std::string> delivered;
             if (!c.delivered.empty())
                 delivered = {c.delivered, c.delivered};
-            EXPECT_EQ(journal(), delivered) << what;
+            EXPECT_EQ(outlet_journal(), delivered) << what;
             std::vector<std::string> errors;
             if (c.error)
                 errors = {c.error, c.error};
@@ -314,7 +314,7 @@ TEST_F(Outlets, AOneAtomMessageReachesAMethodOfOneDeclaredArgument)
                 delivered.assign(2 * cords, std::string("R ") + c.delivered);
             else
                 errors.assign(2 * cords, "bad arguments for message \"take\"");
-            EXPECT_EQ(journal(), delivered) << what;
+            EXPECT_EQ(outlet_journal(), delivered) << what;
             EXPECT_EQ(posted(POST_KIND_ERROR), errors) << what;
         }
 }
@@ -349,7 +349,7 @@ TEST_F(Outlets, AnIntOutletToAFloatOnlyReceiverDropsTheIntSilently)
     t_outlet *out = c_outlet_new(&src->ob, ps_int);
     ASSERT_EQ(outlet_add(out, &f->ob), 0);
     EXPECT_EQ(outlet_int(out, 4), kRanThrough);
-    EXPECT_TRUE(journal().empty());
+    EXPECT_TRUE(outlet_journal().empty());
     EXPECT_TRUE(posted().empty());
 }
 
@@ -363,7 +363,7 @@ TEST_F(Outlets, InletsDecideWhichTypesMayConnect)
 
     EXPECT_EQ(outlet_add(ints, reinterpret_cast<t_object *>(float_in)), 0);
     EXPECT_EQ(outlet_int(ints, 7), kRanThrough);
-    EXPECT_EQ(journal(), std::vector<std::string>{"dst float 7.00"});
+    EXPECT_EQ(outlet_journal(), std::vector<std::string>{"dst float 7.00"});
 
     EXPECT_EQ(outlet_add(bangs, reinterpret_cast<t_object *>(float_in)), 1);
     std::string names = std::string("can't connect (") + object_classname(src)->s_name + ") to (" +
@@ -396,7 +396,7 @@ TEST_F(Outlets, MistakesAreReportedAndChangeNothing)
     t_atom one = long_atom(1);
     EXPECT_EQ(outlet_list(out, nullptr, 2, nullptr), nullptr) << "atoms missing";
     EXPECT_EQ(outlet_anything(out, gensym("foo"), -1, &one), nullptr) << "negative count";
-    EXPECT_TRUE(journal().empty());
+    EXPECT_TRUE(outlet_journal().empty());
 }
 
 TEST_F(Outlets, ADisabledOutletSendsNothingUntilEnabled)
@@ -407,10 +407,10 @@ TEST_F(Outlets, ADisabledOutletSendsNothingUntilEnabled)
     outlet_add(out, &b->ob);
     outlet_enable(out, 0);
     EXPECT_EQ(outlet_bang(out), nullptr);
-    EXPECT_TRUE(journal().empty());
+    EXPECT_TRUE(outlet_journal().empty());
     outlet_enable(out, 1);
     EXPECT_EQ(outlet_bang(out), kRanThrough);
-    EXPECT_EQ(journal(), std::vector<std::string>{"B bang"});
+    EXPECT_EQ(outlet_journal(), std::vector<std::string>{"B bang"});
 }
 
 TEST_F(Outlets, EachValueSendAnswersAndDeliversWhateverTheOutletsTypeAndState)
@@ -445,7 +445,7 @@ TEST_F(Outlets, EachValueSendAnswersAndDeliversWhateverTheOutletsTypeAndState)
                     std::vector<std::string> delivered;
                     if (connected && enabled)
                         delivered = {send.delivered, send.delivered};
-                    EXPECT_EQ(journal(), delivered) << what;
+                    EXPECT_EQ(outlet_journal(), delivered) << what;
                 }
 }
 
@@ -468,7 +468,7 @@ TEST_F(Outlets, MessagesToOwnersOfAClassGoThroughTheirInletsOnly)
 
     t_atom two[] = {long_atom(1), long_atom(2)};
     EXPECT_EQ(outlet_msg(out, object_classname(through_inlet), gensym("control"), 2, two), kRanThrough);
-    EXPECT_EQ(journal(), std::vector<std::string>{"inlet control 1 2"});
+    EXPECT_EQ(outlet_journal(), std::vector<std::string>{"inlet control 1 2"});
 }
 
 void node_other_int(Node *x, t_atom_long n)
@@ -501,7 +501,7 @@ TEST_F(Outlets, UntypedSendsFollowAMethodReplacedBetweenThem)
             c->c_flags |= CLASS_FLAG_CLOSED_METHODS;
         class_addmethod(c, as_method(&node_other_int), "int", ATOMTYPE_LONG, 0);
         outlet_int(out, 2);
-        EXPECT_EQ(journal(), (std::vector<std::string>{"A int 1", "B int 1", "A other int 2", "B other int 2"}))
+        EXPECT_EQ(outlet_journal(), (std::vector<std::string>{"A int 1", "B int 1", "A other int 2", "B other int 2"}))
             << extra << " more methods";
         SetUp();
     }
@@ -545,7 +545,7 @@ TEST_F(Outlets, UntypedSelectorSendsFollowWhatNowAnswersThem)
     outlet_anything(out, level, 1, &seven);
     EXPECT_EQ(object_attr_getlong(&c->ob, level), 7);
 
-    EXPECT_EQ(journal(), (std::vector<std::string>{"A anything answers_hop", "A bang", "B anything answers_hop",
+    EXPECT_EQ(outlet_journal(), (std::vector<std::string>{"A anything answers_hop", "A bang", "B anything answers_hop",
                                                    "B bang", "C anything answers_level 5"}));
 }
 
@@ -577,7 +577,7 @@ TEST_F(Outlets, NoSelectorSendFollowsAnAnswerFromBeforeTheClassChanged)
             class_addmethod(grows, as_method(&node_bang), s->s_name, 0);
         send_all();
         send_all();
-        const std::vector<std::string> all = journal();
+        const std::vector<std::string> all = outlet_journal();
         ASSERT_EQ(all.size(), static_cast<size_t>(4 * kSelectors * cords)) << cords << " cords";
         for (size_t i = 0; i < all.size(); ++i) {
             const size_t round = i / (kSelectors * cords);
@@ -613,14 +613,14 @@ TEST_F(Outlets, AMonitorHearsEachMessageBeforeItsConnectionIsServed)
     outlet_list(out, gensym("shown"), 2, two);
     outlet_int(out, 3);
     outlet_anything(out, gensym("foo"), 1, two);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"B list 4 f0.50", "M saw list 4 f0.50", "C list 4 f0.50",
+    EXPECT_EQ(outlet_journal(), (std::vector<std::string>{"B list 4 f0.50", "M saw list 4 f0.50", "C list 4 f0.50",
                                                    "B int 3", "M saw int 3", "C int 3", "B anything foo 4",
                                                    "M saw foo 4", "C anything foo 4"}));
 
     outlet_removemonitor(out, &c->ob, ps_monitor, DLL_FLAG_MONITOR);
     SetUp();
     outlet_int(out, 6);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"B int 6", "C int 6"}));
+    EXPECT_EQ(outlet_journal(), (std::vector<std::string>{"B int 6", "C int 6"}));
 }
 
 // A typed outlet's only connection, monitored: its sends leave the short
@@ -650,11 +650,11 @@ TEST_F(Outlets, AMonitorOnTheOnlyConnectionOfATypedOutletHearsEachMessage)
         SetUp();
         outlet_addmonitor(out, &m->ob, &c->ob, ps_monitor, DLL_FLAG_MONITOR);
         k.send(out);
-        EXPECT_EQ(journal(), k.heard) << k.type;
+        EXPECT_EQ(outlet_journal(), k.heard) << k.type;
         outlet_removemonitor(out, &c->ob, ps_monitor, DLL_FLAG_MONITOR);
         SetUp();
         k.send(out);
-        EXPECT_EQ(journal(), std::vector<std::string>{k.heard.back()}) << k.type;
+        EXPECT_EQ(outlet_journal(), std::vector<std::string>{k.heard.back()}) << k.type;
     }
 }
 
@@ -727,7 +727,7 @@ TEST_F(Outlets, AConnectionRemovedDuringASendIsSkippedSafely)
                 } else
                     result = outlet_int(out, 1);
                 EXPECT_EQ(result, kRanThrough) << what;
-                EXPECT_EQ(journal(), delivered) << what;
+                EXPECT_EQ(outlet_journal(), delivered) << what;
                 EXPECT_EQ(outlet_getorder(out, g_cut.victim), -1) << what;
                 EXPECT_EQ(outlet_getorder(out, &cc->ob), c.alone ? -1 : 1) << what;
             }
@@ -779,7 +779,7 @@ protected:
         outlet_add(out, &dst->ob);
         SetUp();
         void *result = outlet_bang(out);
-        bool arrived = journal() == std::vector<std::string>{"dst bang"};
+        bool arrived = outlet_journal() == std::vector<std::string>{"dst bang"};
         EXPECT_EQ(result != nullptr, arrived);
         return arrived;
     }
@@ -1081,16 +1081,16 @@ TEST_F(Outlets, SubstitutedSendsComeBackThroughTheOtherChain)
 
     t_atom nine = long_atom(9);
     substmess(&inner->ob, nullptr, chain[0], ps_int, 1, &nine);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"R0 int 9", "R1 int 9", "R2 int 9"}));
+    EXPECT_EQ(outlet_journal(), (std::vector<std::string>{"R0 int 9", "R1 int 9", "R2 int 9"}));
 
     SetUp();
     EXPECT_EQ(outlet_substmess(stop, chain[1], ps_int, 1, &nine), kRanThrough);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"R1 int 9", "R2 int 9", "R3 int 9"}));
+    EXPECT_EQ(outlet_journal(), (std::vector<std::string>{"R1 int 9", "R2 int 9", "R3 int 9"}));
 
     SetUp();
     outlet_int(outlet_nth(&inner->ob, 0), 2);
     fan_int(inner, 1);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"own int 2", "own int 1", "own int 1", "own int 1"}))
+    EXPECT_EQ(outlet_journal(), (std::vector<std::string>{"own int 2", "own int 1", "own int 1", "own int 1"}))
         << "the object's own connections are back";
 }
 
@@ -1199,7 +1199,7 @@ TEST_F(Outlets, WhileRecordingEachSelectorSendIsRecordedOnceAndExactSendsAreNot)
             EXPECT_EQ(ac, c.recorded_count) << c.what;
         }
         sysmem_freeptr(av);
-        EXPECT_EQ(journal(), c.delivered ? std::vector<std::string>{c.delivered} : std::vector<std::string>{})
+        EXPECT_EQ(outlet_journal(), c.delivered ? std::vector<std::string>{c.delivered} : std::vector<std::string>{})
             << c.what;
         EXPECT_EQ(posted(POST_KIND_ERROR), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
             << c.what;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "atom_fixtures.h"
 #include "class_fixtures.h"
 #include "vyl/internal/proxy.h"
 #include "vyl/vyl.h"
@@ -139,13 +140,6 @@ Source *make_source()
     auto *x = static_cast<Source *>(object_alloc(c));
     x->out = outlet_new(x, nullptr);
     return x;
-}
-
-t_atom long_atom(t_atom_long n)
-{
-    t_atom a;
-    atom_setlong(&a, n);
-    return a;
 }
 
 TEST_F(Proxies, TheOwnerSeesTheProxysNumberOnlyDuringTheDelivery)

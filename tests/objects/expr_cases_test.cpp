@@ -22,7 +22,7 @@ const std::string kNone = "none";   // compiles, evaluation fails
 const std::string kFails = "fails"; // does not compile
 const std::string kDivide = "divide by zero detected";
 
-struct Case {
+struct ExprCase {
     std::string text;
     std::string inputs; // atoms for the variables, in order
     std::string result;
@@ -32,7 +32,7 @@ struct Case {
 class ExprCases : public ExprTest {
 protected:
     // Through expr_new and expr_eval.
-    std::string through_interface(const Case &c)
+    std::string through_interface(const ExprCase &c)
     {
         std::vector<t_atom> atoms = atoms_of(c.text);
         t_atom types[EXPR_VARIABLES];
@@ -47,7 +47,7 @@ protected:
     }
 
     // Through a box: the inputs are set, then a bang evaluates.
-    std::string through_box(const Case &c)
+    std::string through_box(const ExprCase &c)
     {
         std::vector<Recorder *> outlets;
         t_object *x = box("expr", c.text, &outlets);
@@ -60,9 +60,9 @@ protected:
         return heard.empty() ? kNone : heard.at(0);
     }
 
-    void run(const std::vector<Case> &cases)
+    void run(const std::vector<ExprCase> &cases)
     {
-        for (const Case &c : cases) {
+        for (const ExprCase &c : cases) {
             vyl::console::clear();
             EXPECT_EQ(through_interface(c), c.result) << c.text;
             EXPECT_EQ(errors(), c.errors) << c.text;

@@ -38,14 +38,14 @@ std::string text_of(t_symbol *s, long argc, t_atom *argv)
     return out;
 }
 
-struct StandIn {
+struct ControlStandIn {
     t_object ob;
     std::function<void()> *on_window;
 };
 
 /* "window" replies through the forwarder's left outlet; "wclose" may run
    an action (freeing the forwarder, say). */
-void standin_anything(StandIn *x, t_symbol *s, long argc, t_atom *argv)
+void standin_anything(ControlStandIn *x, t_symbol *s, long argc, t_atom *argv)
 {
     journal().push_back(text_of(s, argc, argv));
     if (s == gensym("window")) {
@@ -59,25 +59,25 @@ void standin_anything(StandIn *x, t_symbol *s, long argc, t_atom *argv)
     }
 }
 
-void standin_setrock(StandIn *, t_atom_long value, t_atom_long deep)
+void standin_setrock(ControlStandIn *, t_atom_long value, t_atom_long deep)
 {
     journal().push_back("setrock " + std::to_string(value) + " " + std::to_string(deep));
 }
 
-void standin_dblclick(StandIn *)
+void standin_dblclick(ControlStandIn *)
 {
     journal().push_back("dblclick");
 }
 
-void standin_free(StandIn *x)
+void control_standin_free(ControlStandIn *x)
 {
     delete x->on_window;
 }
 
-t_class *standin_class()
+t_class *control_standin_class()
 {
     static t_class *const c = objectstest::test_class(
-        "objectstest_patcherstandin", sizeof(StandIn), as_method(standin_free),
+        "objectstest_patcherstandin", sizeof(ControlStandIn), as_method(control_standin_free),
         {{"anything", as_method(standin_anything), ATOMTYPE_GIMME},
          {"setrock", as_method(standin_setrock), ATOMTYPE_CANT},
          {"dblclick", as_method(standin_dblclick), ATOMTYPE_CANT}});
@@ -90,7 +90,7 @@ protected:
     {
         Wired::SetUp();
         journal().clear();
-        patcher = static_cast<t_object *>(object_alloc(standin_class()));
+        patcher = static_cast<t_object *>(object_alloc(control_standin_class()));
     }
     // The patcher goes last, as a real one outlives the boxes it holds.
     void TearDown() override
@@ -141,7 +141,7 @@ TEST_F(PatcherControl, AForwardedMessageMayFreeItsForwarder)
     t_object *x = inside("thispatcher");
     t_object *later = inside("thispatcher"); // x is no longer #Q
     (void)later;
-    reinterpret_cast<StandIn *>(patcher)->on_window = new std::function<void()>([this, x] {
+    reinterpret_cast<ControlStandIn *>(patcher)->on_window = new std::function<void()>([this, x] {
         object_free(x);
         owned.erase(std::find(owned.begin(), owned.end(), x));
         EXPECT_EQ(thispatcher_getoutlet1(), nullptr) << "a freed forwarder lends no outlet";
@@ -149,8 +149,8 @@ TEST_F(PatcherControl, AForwardedMessageMayFreeItsForwarder)
     send(x, "window exec");
     sched_dequeue();
     EXPECT_EQ(journal(), (std::vector<std::string>{"window exec"}));
-    delete reinterpret_cast<StandIn *>(patcher)->on_window;
-    reinterpret_cast<StandIn *>(patcher)->on_window = nullptr;
+    delete reinterpret_cast<ControlStandIn *>(patcher)->on_window;
+    reinterpret_cast<ControlStandIn *>(patcher)->on_window = nullptr;
 }
 
 TEST_F(PatcherControl, ThispatcherSavesItsCreatorAndEnd)
@@ -171,7 +171,7 @@ TEST_F(PatcherControl, PcontrolActsOnConnectedPatchersAfterTheEvent)
 {
     t_object *control = inside("pcontrol");
     ASSERT_NE(control, nullptr);
-    t_object *sub = own(static_cast<t_object *>(object_alloc(standin_class())));
+    t_object *sub = own(static_cast<t_object *>(object_alloc(control_standin_class())));
     inlet_new(sub, nullptr); // a patcher's inlet, as its inlet box makes it
     outlet_add(outlet_nth(control, 0), reinterpret_cast<t_object *>(inlet_nth(sub, 1)));
     t_object *number = box("int");

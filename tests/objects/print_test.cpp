@@ -31,14 +31,14 @@ t_symbol *postname(t_object *x)
 
 // Runs each step's sends at its logical time, from clocks of a scheduler
 // of the test's own, so the time each post reads is the clock's.
-struct Step {
+struct PrintStep {
     double time;
     std::vector<std::pair<t_object *, const char *>> sends;
 };
 
 struct StepOwner {
     t_object ob;
-    const Step *step;
+    const PrintStep *step;
 };
 
 void run_step(StepOwner *x)
@@ -47,7 +47,7 @@ void run_step(StepOwner *x)
         send(target, message);
 }
 
-void run_steps(const std::vector<Step> &steps)
+void run_steps(const std::vector<PrintStep> &steps)
 {
     static t_class *const owner_class =
         objectstest::test_class("objectstest_stepowner", sizeof(StepOwner), nullptr, {});
@@ -55,7 +55,7 @@ void run_steps(const std::vector<Step> &steps)
     scheduler_chaintoglobal(s, 0);
     scheduler_is_run_by_pluginterface(s);
     std::vector<std::pair<StepOwner *, t_clock *>> clocks;
-    for (const Step &step : steps) {
+    for (const PrintStep &step : steps) {
         auto *owner = static_cast<StepOwner *>(object_alloc(owner_class));
         owner->step = &step;
         t_clock *c = clock_new_withscheduler(owner, as_method(run_step), s);

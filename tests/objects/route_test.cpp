@@ -13,13 +13,13 @@ using objectstest::send;
 
 class Route : public objectstest::Wired {};
 
-struct Case {
+struct RouteCase {
     const char *box;
     const char *input;
     Rows sent; /* outlets are printed as o1, o2 ... and the reject outlet "no" */
 };
 
-const Case kCases[] = {
+const RouteCase kRouteCases[] = {
     {"route 1 foo", "1", {{"o1", "bang"}}},
     {"routepass 1 foo", "1", {{"o1", "1"}}},
     {"route 1 foo", "2", {{"no", "2"}}},
@@ -48,7 +48,7 @@ const Case kCases[] = {
 
 TEST_F(Route, SendsEachMatchStrippedAndTheRestFromTheRight)
 {
-    for (const Case &c : kCases) {
+    for (const RouteCase &c : kRouteCases) {
         vyl::console::clear();
         t_object *x = box(c.box);
         ASSERT_NE(x, nullptr) << c.box;

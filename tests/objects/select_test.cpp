@@ -13,13 +13,13 @@ using objectstest::send;
 
 class Select : public objectstest::Wired {};
 
-struct Case {
+struct SelectCase {
     const char *box;
     const char *input;
     Rows sent; /* value outlets print as o1, o2 ...; the reject outlet "no" */
 };
 
-const Case kCases[] = {
+const SelectCase kSelectCases[] = {
     {"select 1 2", "2", {{"o2", "bang"}}},
     {"select 1 2", "3", {{"no", "3"}}},
     {"select 1 1", "1", {{"o1", "bang"}}},
@@ -48,7 +48,7 @@ const Case kCases[] = {
 
 TEST_F(Select, BangsTheFirstMatchOrSendsTheInputFromTheRight)
 {
-    for (const Case &c : kCases) {
+    for (const SelectCase &c : kSelectCases) {
         vyl::console::clear();
         t_object *x = box(c.box);
         ASSERT_NE(x, nullptr) << c.box;

@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // What the run and the free saw, kept outside the object that is freed.
-struct Seen {
+struct FreeSeen {
     std::atomic<bool> started{false};
     std::atomic<bool> running{false};
     std::atomic<bool> freed_while_running{false};
@@ -23,7 +23,7 @@ struct Seen {
 struct Busy {
     t_object ob;
     t_clock *clock;
-    Seen *seen;
+    FreeSeen *seen;
     long touched;
 };
 
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ClockFree, FreeingTheOwnerWaitsForItsClockRunningOnTheTimerThread)
 {
-    Seen seen;
+    FreeSeen seen;
     auto *x = static_cast<Busy *>(object_alloc(busy_class()));
     x->seen = &seen;
     x->clock = clock_new(x, as_method(busy_run));

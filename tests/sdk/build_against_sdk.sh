@@ -27,7 +27,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 [ -f "$prefix/lib/cmake/Vyl/VylConfig.cmake" ] || fail "no CMake package in the prefix"
 [ -f "$prefix/lib/pkgconfig/vyl.pc" ] || fail "no pkg-config file in the prefix"
 
-cc -std=c99 -Wall -Wextra -Werror -pedantic -I"$prefix/include" -c "$source/tests/c_interface/vyl_h.c" \
+cc -std=c99 -Wall -Wextra -Werror -pedantic -I"$prefix/include" -c "$source/tests/sdk/vyl_h.c" \
     -o "$work/vyl_h.o" || fail "vyl/vyl.h does not compile as C99 from the prefix alone"
 # Every installed header comes in through the umbrella, so the export test's
 # check of what the umbrella declares covers all of them.
@@ -51,7 +51,7 @@ PKG_CONFIG_PATH=$prefix/lib/pkgconfig cc -std=c99 -shared -fPIC -fvisibility=hid
 mv "$by_hand.so" "$work/by_hand/counter.so"
 rmdir "$by_hand"
 
-patcher=$source/tests/e2e/external_counter.patcher
+patcher=$source/tests/app/e2e/external_counter.patcher
 for bundle in "$work/counter/counter.vyo" "$work/by_hand/counter.so"; do
     app=$work/app
     rm -rf "$app"

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr t_fourcc kText = vyl_fourcc("TEXT");
+constexpr t_fourcc kAssetText = vyl_fourcc("TEXT");
 constexpr t_fourcc kExternal = vyl_fourcc("iLaX");
 
 long rows_saying(const std::string &text)
@@ -129,7 +129,7 @@ TEST_F(CollectiveAssets, AZippedFolderUnpacksAndItsFilesAreFoundThroughTheIndex)
 {
     const std::string zip = zip_of("L", {{"inside.txt", "from the folder"}, {"deeper/low.txt", "lower"}});
     ASSERT_FALSE(zip.empty());
-    t_xpcoll *x = mount("z.vyf", {{"L/zipfolder", 0, 0, zip}, {"inside.txt", kText, 0, "the entry"}});
+    t_xpcoll *x = mount("z.vyf", {{"L/zipfolder", 0, 0, zip}, {"inside.txt", kAssetText, 0, "the entry"}});
     ASSERT_NE(x, nullptr) << console_joined();
     const std::string temp = temp_folder(x);
     EXPECT_EQ(file_contents(temp + "/L/inside.txt"), "from the folder");
@@ -170,11 +170,11 @@ TEST_F(CollectiveAssets, AZippedFolderUnpacksAndItsFilesAreFoundThroughTheIndex)
 
 TEST_F(CollectiveAssets, FlaggedEntriesAreExtractedAndUnsafeNamesAreNot)
 {
-    t_xpcoll *x = mount("f.vyf", {{"keep.txt", kText, XPCENTRY_EXTRACT, "extracted"},
-                                  {"stay.txt", kText, 0, "inside"},
+    t_xpcoll *x = mount("f.vyf", {{"keep.txt", kAssetText, XPCENTRY_EXTRACT, "extracted"},
+                                  {"stay.txt", kAssetText, 0, "inside"},
                                   {"afolder", vyl_fourcc("fold"), XPCENTRY_EXTRACT, ""},
-                                  {"../escape.txt", kText, XPCENTRY_EXTRACT, "no"},
-                                  {"..\\back.txt", kText, XPCENTRY_EXTRACT, "no"},
+                                  {"../escape.txt", kAssetText, XPCENTRY_EXTRACT, "no"},
+                                  {"..\\back.txt", kAssetText, XPCENTRY_EXTRACT, "no"},
                                   {"..\\L/zipfolder", 0, 0, "not a zip"}});
     ASSERT_NE(x, nullptr) << console_joined();
     const std::string temp = temp_folder(x);

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr t_fourcc kText = vyl_fourcc("TEXT");
+constexpr t_fourcc kMergedText = vyl_fourcc("TEXT");
 
 /* A device stand-in: it answers "getprojectpath" with its folder. */
 struct t_testdevice {
@@ -101,7 +101,7 @@ protected:
         for (const auto &item : items) {
             t_handle h = sysmem_newhandle(t_ptr_int(item.data.size()));
             std::memcpy(*h, item.data.data(), item.data.size());
-            EXPECT_NE(xpcoll_addhandle(w, h, item.name.c_str(), kText, 0, 0, item.flags, item.date), nullptr);
+            EXPECT_NE(xpcoll_addhandle(w, h, item.name.c_str(), kMergedText, 0, 0, item.flags, item.date), nullptr);
             sysmem_freehandle(h);
         }
         EXPECT_EQ(xpcoll_endwrite(w), 0);

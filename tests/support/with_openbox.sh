@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs a test program with openbox managing the windows of the display it
-# is given (run it under xvfb-run -a): windows get frames, focus and a
+# is given (with_xvfb.sh --window-manager starts it so): windows get frames, focus and a
 # stacking order as on a desktop.
 #   with_openbox.sh PROGRAM [ARGUMENTS...]
 openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &

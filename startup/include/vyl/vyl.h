@@ -1,7 +1,7 @@
 /*
  * The one header a plug-in includes: every public header of Vyl, so every
  * exported family of the kernel and of the subsystems around it.  It
- * compiles as C (tests/c_interface) and as C++.  VYL_API_VERSION
+ * compiles as C (tests/sdk) and as C++.  VYL_API_VERSION
  * (vyl/version.h) is the interface version it declares; an external
  * records it with VYL_EXTERNAL_API, and the loader compares it with the
  * running kernel's.

@@ -13,8 +13,8 @@ vyl=$(realpath "$1")
 case_name=$2
 here=$(cd "$(dirname "$0")" && pwd)
 run_seconds=280
-# shellcheck source=../support/run_cases.sh
-. "$here/../support/run_cases.sh"
+# shellcheck source=../../support/run_cases.sh
+. "$here/../../support/run_cases.sh"
 work=$home/work
 mkdir -p "$work"
 cp "$here"/*.vylpat "$work"

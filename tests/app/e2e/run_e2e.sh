@@ -8,7 +8,7 @@ set -uo pipefail
 case $2 in
 windowed_*)
     if [ -z "${VYL_E2E_ON_XVFB:-}" ]; then
-        VYL_E2E_ON_XVFB=1 exec xvfb-run -a bash "$0" "$@"
+        VYL_E2E_ON_XVFB=1 exec sh "$(dirname "$0")/../../support/with_xvfb.sh" bash "$0" "$@"
     fi
     ;;
 *)
@@ -19,8 +19,8 @@ vyl=$(realpath "$1")
 case_name=$2
 here=$(cd "$(dirname "$0")" && pwd)
 run_seconds=60
-# shellcheck source=../support/run_cases.sh
-. "$here/../support/run_cases.sh"
+# shellcheck source=../../support/run_cases.sh
+. "$here/../../support/run_cases.sh"
 cd "$here"
 
 # patcher NAME: the document NAME.patcher of this folder as a patcher file
@@ -359,7 +359,7 @@ windowed_close)
     # One window for the patcher; Alt+F4 through the window manager closes
     # its only view, which sends the patcher "closebang".
     if [ -z "${VYL_E2E_UNDER_WM:-}" ]; then
-        VYL_E2E_UNDER_WM=1 exec sh "$here/../support/with_openbox.sh" bash "$here/run_e2e.sh" "$vyl" "$case_name"
+        VYL_E2E_UNDER_WM=1 exec sh "$here/../../support/with_openbox.sh" bash "$here/run_e2e.sh" "$vyl" "$case_name"
     fi
     "$vyl" "$(patcher closebang_print)" >"$out" 2>"$err" &
     pid=$!
@@ -390,7 +390,7 @@ windowed_console)
     # Ctrl+M in a patcher window opens the Console window as the active
     # window; pressing it again brings the same one forward.
     if [ -z "${VYL_E2E_UNDER_WM:-}" ]; then
-        VYL_E2E_UNDER_WM=1 exec sh "$here/../support/with_openbox.sh" bash "$here/run_e2e.sh" "$vyl" "$case_name"
+        VYL_E2E_UNDER_WM=1 exec sh "$here/../../support/with_openbox.sh" bash "$here/run_e2e.sh" "$vyl" "$case_name"
     fi
     "$vyl" "$(patcher closebang_print)" >"$out" 2>"$err" &
     pid=$!

@@ -39,8 +39,8 @@ using namespace whole_file_savers;
 
 // What the savers work on, made once per test: a folder in a temporary
 // home, a patcher with one box, a zip object.
-struct Documents {
-    Documents()
+struct SavedDocuments {
+    SavedDocuments()
     {
         startup_application();
         char rest[MAX_PATH_CHARS] = "";
@@ -53,7 +53,7 @@ struct Documents {
         zip = static_cast<t_object *>(object_new_imp(gensym("nobox"), gensym("vylzlib"), nullptr, nullptr, nullptr,
                                                      nullptr, nullptr, nullptr, nullptr, nullptr));
     }
-    ~Documents()
+    ~SavedDocuments()
     {
         object_free(zip);
         object_free(patcher);
@@ -78,9 +78,9 @@ struct Documents {
     t_object *zip = nullptr;
 };
 
-Documents *g_documents = nullptr;
+SavedDocuments *g_documents = nullptr;
 
-Documents &docs()
+SavedDocuments &docs()
 {
     return *g_documents;
 }
@@ -100,7 +100,7 @@ bool save_workspace(int n)
 {
     t_object *workspace = vylworkspace_getglobal();
     t_dictionary *d = dictionary_new();
-    dictionary_appendstring(d, gensym("generation"), Documents::text_of(n).c_str());
+    dictionary_appendstring(d, gensym("generation"), SavedDocuments::text_of(n).c_str());
     vylworkspace_adddata(workspace, gensym("whole-file-savers"), d);
     return vylworkspace_writetodisk(workspace) == 0;
 }
@@ -124,7 +124,7 @@ bool save_device(int n)
     atom_setsym(args, gensym("midi"));
     atom_setsym(args + 1, gensym("device.vylpat"));
     atom_setlong(args + 2, docs().folder);
-    atom_setsym(args + 3, gensym(Documents::text_of(n).c_str()));
+    atom_setsym(args + 3, gensym(SavedDocuments::text_of(n).c_str()));
     object_method_typed(gensym("vyl")->s_thing, gensym("makeavyd"), 4, args, nullptr);
     return true;
 }
@@ -132,7 +132,7 @@ bool save_device(int n)
 void write_archive_source(int n)
 {
     std::filesystem::create_directories(docs().at("Pkg"));
-    std::ofstream(docs().at("Pkg/a.txt"), std::ios::binary) << Documents::text_of(n);
+    std::ofstream(docs().at("Pkg/a.txt"), std::ios::binary) << SavedDocuments::text_of(n);
 }
 
 bool save_archive(int)
@@ -171,7 +171,7 @@ bool save_log(int n)
     systimer_settime(1000.0 * (n + 1));
     t_atom target, value;
     atom_setobj(&target, docs().box);
-    atom_setsym(&value, gensym(Documents::text_of(n).c_str()));
+    atom_setsym(&value, gensym(SavedDocuments::text_of(n).c_str()));
     jpatchercontroller_setattr(jpatcher_get_controller(docs().patcher), 1, &target, gensym("hint"), -1, 1, &value);
     sched_dequeue();
     return true;
@@ -189,14 +189,14 @@ std::string log_file()
 bool save_text_preferences(int n)
 {
     void *doc = textpreferences_open();
-    textpreferences_add(doc, "ss", gensym("generation"), gensym(Documents::text_of(n).c_str()));
+    textpreferences_add(doc, "ss", gensym("generation"), gensym(SavedDocuments::text_of(n).c_str()));
     return textpreferences_close(doc, "prefs.txt", static_cast<short>(docs().folder)) == 0;
 }
 
 bool save_dictionary(int n)
 {
     t_dictionary *d = dictionary_new();
-    dictionary_appendstring(d, gensym("generation"), Documents::text_of(n).c_str());
+    dictionary_appendstring(d, gensym("generation"), SavedDocuments::text_of(n).c_str());
     const bool saved = dictionary_write(d, "data.json", static_cast<short>(docs().folder)) == 0;
     object_free(d);
     return saved;
@@ -207,8 +207,8 @@ const WholeFileSaver kSavers[] = {
     {"workspace", workspace_file, save_workspace},
     {"device_file", [] { return docs().at("device.avyd"); }, save_device, false, write_device_source},
     {"zip_archive", [] { return docs().at("pkg.zip"); }, save_archive, true, write_archive_source},
-    {"preferences", [] { return Documents::setting("vylpreferences.vylpref"); }, save_preferences, false},
-    {"object_defaults", [] { return Documents::setting("defaults.vyldefaults"); }, save_defaults, false},
+    {"preferences", [] { return SavedDocuments::setting("vylpreferences.vylpref"); }, save_preferences, false},
+    {"object_defaults", [] { return SavedDocuments::setting("defaults.vyldefaults"); }, save_defaults, false},
     {"crash_recovery_log", log_file, save_log, false},
     {"text_preferences", [] { return docs().at("prefs.txt"); }, save_text_preferences},
     {"dictionary_file", [] { return docs().at("data.json"); }, save_dictionary},
@@ -216,7 +216,7 @@ const WholeFileSaver kSavers[] = {
 
 class WholeFileSavers : public ::testing::TestWithParam<WholeFileSaver> {
 protected:
-    void SetUp() override { g_documents = new Documents; }
+    void SetUp() override { g_documents = new SavedDocuments; }
     void TearDown() override
     {
         delete g_documents;

@@ -2,7 +2,7 @@
 # window with Ctrl+S: the save is refused and the Console says why; the
 # Save panel then offers another place, and cancelling it leaves the file
 # as it was and the window unsaved.  Run by run_gui.sh, with its steps.
-original=$here/../e2e/loadbang_print.vylpat
+original=$here/loadbang_print.vylpat
 cp "$original" "$home/locked.vylpat"
 chmod 0444 "$home/locked.vylpat"
 start "$home/locked.vylpat"

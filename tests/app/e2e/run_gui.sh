@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Runs the built vyl in a real window, as a person would meet it: on a
 # virtual X server of its own with openbox managing the windows
-# (tests/support/with_openbox.sh), a temporary home, and the window's
+# (tests/support/with_xvfb.sh), a temporary home, and the window's
 # pixels checked and compared with a reference screenshot made on Linux
-# (tests/e2e_gui/refs).  A failed step keeps its screenshot beside the
+# (tests/app/e2e/refs).  A failed step keeps its screenshot beside the
 # reference; VYL_E2E_UPDATE_REFS=1 writes the references anew.
 #   run_gui.sh VYL SCENARIO
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${VYL_E2E_ON_XVFB:-}" ]; then
-    VYL_E2E_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" sh "$here/../support/with_openbox.sh" bash "$0" "$@"
+    VYL_E2E_ON_XVFB=1 exec sh "$here/../../support/with_xvfb.sh" --screen 1600x1200x24 --window-manager bash "$0" "$@"
 fi
 vyl=$(realpath "$1")
 scenario=$2
@@ -563,7 +563,7 @@ PATCHER
 loadbang_print)
     # The product on a small patcher: its window shows both boxes at their
     # places and the cord between them; the loadbang has printed.
-    start "$here/../e2e/loadbang_print.vylpat"
+    start "$here/loadbang_print.vylpat"
     window=$(window_named loadbang_print)
     shot_once_painted "$window" loadbang_print 95 95
     # The canvas starts below the 24-pixel menu bar: a box's canvas
@@ -724,7 +724,7 @@ workspace)
     # and shorter) on the next launch, which names no file; after a run
     # that was killed the windows come back the same way, as crash
     # recovery.
-    cp "$here/../e2e/loadbang_print.vylpat" "$home/ws.vylpat"
+    cp "$here/loadbang_print.vylpat" "$home/ws.vylpat"
     start "$home/ws.vylpat"
     window=$(window_named ws)
     sleep 1
