@@ -219,6 +219,12 @@ TEST_F(FileDatabase, TypedObjectNamesCompleteFromTheDatabase)
     const std::set<std::string> mine = completions("my_o", 0);
     EXPECT_TRUE(mine.count("my_obj"));
     EXPECT_FALSE(mine.count("myXobj")) << "the underscore is a letter, not a wildcard";
+
+    // Entering the text records the use of its first word.
+    ASSERT_EQ(textfield_settext(jbox_get_textfield(box), "print hello"), 0);
+    jnewobj_enter(box);
+    settle();
+    EXPECT_EQ(rows("SELECT _count FROM _typed WHERE _name = 'print'"), (Rows{{"1"}}));
     object_free(patcher);
 }
 
