@@ -3,17 +3,19 @@
 // match), through unibrowser_search_dosearch (tokens, regrouping,
 // translation, the query and its rows as dictionaries) and, side by side,
 // the same SQL text through SQLite's C API on the same file with every
-// field read.
+// field read.  Each case is run three times and its least time kept.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dictionary.h"
@@ -123,7 +125,22 @@ void BM_Search(benchmark::State &state)
         }
     state.counters["found"] = static_cast<double>(found);
 }
-BENCHMARK(BM_Search)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+/* Each case runs three times over rows of its own; the least time is the
+   one least disturbed by the other work of a shared machine. */
+double least(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_Search)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", least)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_SameSqlThroughSQLiteCApi(benchmark::State &state)
 {
@@ -155,6 +172,9 @@ BENCHMARK(BM_SameSqlThroughSQLiteCApi)
     ->Arg(5000)
     ->Arg(10000)
     ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", least)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
