@@ -28,6 +28,12 @@ bool same_key(const t_searchterm_token *t, const char *key)
     return key ? t->key && std::strcmp(t->key, key) == 0 : true;
 }
 
+long matches(void *token, void *record)
+{
+    return unibrowser_search_optimize_find(static_cast<t_searchterm_token *>(token),
+                                           static_cast<t_unibrowser_search_optimize_find *>(record));
+}
+
 /* Whether the token or a group holding it is negated. */
 bool negated(const t_searchterm_token *t)
 {
@@ -110,19 +116,21 @@ long unibrowser_search_optimize_find(t_searchterm_token *token, t_unibrowser_sea
 
 void unibrowser_search_do_optimize(t_linklist *tokens, const char *key)
 {
-    const std::vector<t_searchterm_token *> all = tokens_of(tokens);
-    t_searchterm_token *gathering = nullptr;
-    std::vector<t_searchterm_token *> terms;
-    for (t_searchterm_token *t : all) {
-        if (!gathering && t->type == SEARCHTERM_GROUP && same_key(t, key))
-            gathering = t;
-        if (t->type == SEARCHTERM_TERM && same_key(t, key))
-            terms.push_back(t);
-    }
+    t_unibrowser_search_optimize_find group_of_key = {SEARCHTERM_GROUP, key}, term_of_key = {SEARCHTERM_TERM, key};
+    void *found = nullptr;
+    linklist_findfirst(tokens, &found, matches, &group_of_key);
+    auto *gathering = static_cast<t_searchterm_token *>(found);
     if (!gathering) {
-        if (terms.size() < 2 || has_key(terms.front()->parent))
+        // Two terms of the key or more gather in a new group where the
+        // first stands, unless they already stand in a group with a key.
+        t_linklist *terms = nullptr;
+        linklist_findall(tokens, &terms, matches, &term_of_key);
+        const t_atom_long count = terms ? linklist_getsize(terms) : 0;
+        auto *first = static_cast<t_searchterm_token *>(count > 0 ? linklist_getindex(terms, 0) : nullptr);
+        if (terms)
+            linklist_chuck(terms); // the list only, not the terms
+        if (count < 2 || has_key(first->parent))
             return;
-        t_searchterm_token *first = terms.front();
         gathering = searchterm_token_new(SEARCHTERM_GROUP, first->parent, key, nullptr, SEARCHTERM_AND);
         if (!gathering)
             return;
