@@ -3,8 +3,9 @@
  * the operators AND, OR and NOT (in capitals only), "(" and ")" around
  * groups, and words (a quoted phrase is one word).  The text comes from the
  * user: any bytes give a tree (possibly empty), a stray ")" is ignored,
- * open groups close at the end, a key of more than 255 bytes is read as
- * part of a word, and a word is cut at 2,047 bytes between characters.
+ * open groups close at the end, groups nest at most eight deep, a key of
+ * more than 255 bytes is read as part of a word, and a word is cut at
+ * 2,047 bytes between characters.
  */
 #include <cctype>
 #include <cstring>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr size_t kLongestKey = 255;
 constexpr size_t kLongestWord = 2047;
+/* Groups nest at most this deep: SQL's parser takes only so many
+   parentheses, and a deeper "(" (with its ")") is read as a blank. */
+constexpr long kDeepestGroup = 8;
 
 bool is_space(char c)
 {
@@ -30,6 +34,7 @@ struct Reader {
     t_linklist *top;
     t_searchterm_token *group = nullptr;
     long depth = 0;
+    long flattened = 0; /* "(" read as blanks, whose ")" are too */
     std::string key;
     t_searchterm_flags pending = 0;
 
@@ -92,10 +97,16 @@ struct Reader {
     void open_group()
     {
         ++at;
+        if (depth >= kDeepestGroup) {
+            ++flattened;
+            return;
+        }
         t_searchterm_token *made = searchterm_token_new(SEARCHTERM_GROUP, group, pending_key(), nullptr, flag());
         pending = 0;
-        if (!made)
+        if (!made) {
+            ++flattened;
             return;
+        }
         linklist_append(current(), made);
         group = made;
         ++depth;
@@ -158,7 +169,9 @@ struct Reader {
             open_group();
         } else if (*at == ')') {
             ++at;
-            if (depth > 0)
+            if (flattened > 0)
+                --flattened;
+            else if (depth > 0)
                 close_group();
         } else {
             const std::string word = read_word();

@@ -97,6 +97,8 @@ TEST_F(SearchLanguage, TextsBecomeTokenTrees)
         {R"(name:"drum loop)", R"(name:"drum loop")"},
         {"drum ) loop", R"("drum" "loop")"},
         {"(a (b c", R"(("a" ("b" "c")))"},
+        {"(a (b (c (d (e (f (g (h (i (j k)))))))))) l",
+         R"(("a" ("b" ("c" ("d" ("e" ("f" ("g" ("h" "i" "j" "k")))))))) "l")"},
         {"kind:(audio image)", R"(kind:(kind:"audio" "image"))"},
         {"NOT (drum)", R"(!"drum")"},
         {"NOT (NOT drum)", R"(!(!"drum"))"},
@@ -342,6 +344,14 @@ TEST_F(SearchOverRows, ConditionsFindTheirRows)
     };
     for (const auto &c : cases)
         EXPECT_EQ(found(c.search), c.names) << c.search;
+    // Groups nested past what SQL parses are read flat.
+    std::string deep;
+    for (int i = 0; i < 30; ++i)
+        deep += "NOT (a ";
+    deep += "a" + std::string(30, ')');
+    EXPECT_EQ(found(deep), (Names{"back\\slash.txt", "drum.wav", "it's.txt", "kickdrum.mov", "my drum loop.vylpat",
+                                  "odd.thing", "ref.xml", "snare.wav"}))
+        << "the search means NOT a";
 }
 
 } // namespace
