@@ -36,9 +36,12 @@ void tell(t_jbox *b, const char *event)
    attribute-attribute. */
 bool paints(t_object *attr)
 {
+    static t_symbol *const paint = gensym("paint");
+    // Most attributes have none: found without reading a value.
+    if (!object_attr_get(attr, paint))
+        return false;
     long count = 0;
     t_atom *atoms = nullptr;
-    static t_symbol *const paint = gensym("paint");
     bool on =
         object_attr_getvalueof(attr, paint, &count, &atoms) == KERNEL_ERR_NONE && count > 0 && atom_getlong(atoms) != 0;
     sysmem_freeptr(atoms);
@@ -47,16 +50,20 @@ bool paints(t_object *attr)
 
 void attribute_changed(t_jbox *b, t_object *attr)
 {
+    // Every change of every attribute of a box comes here: the names are
+    // interned once.
+    static t_symbol *const viewvisibility = gensym("viewvisibility"), *const locked_bgcolor = gensym("locked_bgcolor"),
+                           *const bgmode = gensym("bgmode"), *const border = gensym("border"),
+                           *const textcolor = gensym("textcolor");
     t_symbol *name = reinterpret_cast<t_attr *>(attr)->name;
-    auto is = [name](const char *n) { return name == gensym(n); };
-    if (is("viewvisibility"))
+    if (name == viewvisibility)
         tell(b, "viewvisibilitychanged");
-    else if (is("locked_bgcolor") || is("bgmode") || is("border")) {
-        if (is("border"))
+    else if (name == locked_bgcolor || name == bgmode || name == border) {
+        if (name == border)
             tell(b, "inletoutlet");
         jbox_redraw_imp(b, 2);
         return;
-    } else if (is("textcolor") && b->b_textfield && object_attr_getchar(b->b_textfield, gensym("isediting")))
+    } else if (name == textcolor && b->b_textfield && object_attr_getchar(b->b_textfield, gensym("isediting")))
         tell(b, "textchanged");
     if (paints(attr))
         jbox_redraw_imp(b, 2);
@@ -160,12 +167,13 @@ t_atom_long jbox_notify(t_jbox *b, t_symbol *, t_symbol *message, void *sender, 
 {
     if (!b || sender != b)
         return 0;
-    static t_symbol *const attr_modified = gensym("attr_modified");
+    static t_symbol *const attr_modified = gensym("attr_modified"), *const freeview = gensym("freecontainedview"),
+                           *const rebuildview = gensym("rebuildcontainedview");
     if (message == attr_modified && data)
         attribute_changed(b, static_cast<t_object *>(data));
     // "free" reaches the views from jbox_free itself, which also frees the
     // box's lines: a second one here would free them twice.
-    else if (message == gensym("freecontainedview") || message == gensym("rebuildcontainedview"))
+    else if (message == freeview || message == rebuildview)
         jpatcher_boxnotify(b->b_patcher, &b->b_ob, message);
     return 0;
 }

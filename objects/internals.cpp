@@ -44,6 +44,7 @@ constexpr Step kInternals[] = {
     {"receive, alias r", receive_initclass},
     {"route and messfilt, route aliased routepass", route_initclass},
     {"send, alias s", send_initclass},
+    {"sprintf", sprintf_initclass},
     {"savebang", savebang_initclass},
     {"select", select_initclass},
     {"stripnote", stripnote_initclass},

@@ -1,19 +1,18 @@
 /*
  * The host program's colour palette: 53 named colours that objects
- * inside a host device use to look like the host's own controls, and the
- * class attributes bound to them.  No host sends its colours yet, so each
- * colour is its built-in default.
+ * inside a host device use to look like the host's own controls, their
+ * current values (the host's, once it sent them, else the built-in
+ * defaults) and the binding of class attributes to them.
  */
+#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 
+#include "param_global.h"
 #include "vyl/class.h"
-#include "vyl/internal/atom.h"
-#include "vyl/internal/jstyle.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hashtab.h"
 #include "vyl/internal/parameter.h"
 #include "vyl/internal/symbol.h"
-#include "vyl/jstyle.h"
 
 namespace {
 
@@ -52,24 +51,15 @@ constexpr long k_count = static_cast<long>(sizeof(k_palette) / sizeof(k_palette[
 static_assert(k_count == 53, "the host palette has 53 colours");
 static_assert(sizeof(k_names) / sizeof(k_names[0]) == 53, "every palette colour has a name");
 
-/* A class attribute bound to a palette colour. */
-struct Registration {
-    t_symbol *classname;
-    t_symbol *attribute;
-    t_symbol *colour;
-    long flags;
-};
+/* The defaults as text, written when the colour settings are made; empty
+   before. */
+char s_texts[k_count][48];
 
-/* By "<class>_<attribute>"; a later registration replaces an earlier one. */
-std::map<std::string, Registration> &registrations()
-{
-    static std::map<std::string, Registration> table;
-    return table;
-}
+} // namespace
 
-t_style *s_override = nullptr;
+namespace vyl::params {
 
-long index_of(t_symbol *colour)
+long palette_index(t_symbol *colour)
 {
     for (long n = 0; colour && n < k_count; ++n)
         if (std::strcmp(colour->s_name, k_names[n]) == 0)
@@ -77,47 +67,67 @@ long index_of(t_symbol *colour)
     return -1;
 }
 
-/* The style that palette colours bound to the global style go into: its
-   parent is the global style, so what it lacks is read there. */
-t_style *override_style()
+void palette_default(long n, t_jrgba *rgba)
 {
-    if (!s_override) {
-        s_override = style_new(gensym("param_global_style"));
-        if (s_override)
-            s_override->s_parentstyle = gensym("global");
-    }
-    return s_override;
+    const Channels &c = k_palette[n];
+    *rgba = {c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0};
 }
 
-} // namespace
+void palette_write_texts()
+{
+    for (long n = 0; n < k_count; ++n) {
+        t_jrgba c;
+        palette_default(n, &c);
+        std::snprintf(s_texts[n], sizeof s_texts[n], "%0.6f %0.6f %0.6f %0.6f", c.red, c.green, c.blue, c.alpha);
+    }
+}
+
+} // namespace vyl::params
+
+const char *sorn_default_color_rgbastring(long n)
+{
+    return n >= 0 && n < k_count ? s_texts[n] : "";
+}
 
 t_symbol *sorn_default_color_symbol(long n)
 {
     return gensym(n >= 0 && n < k_count ? k_names[n] : "");
 }
 
+t_kernel_err object_parameter_color_get(t_object *, t_symbol *name, t_jrgba *rgba)
+{
+    using namespace vyl::params;
+    if (!rgba)
+        return KERNEL_ERR_GENERIC;
+    auto *current = reinterpret_cast<t_hashtab *>(gensym("sorn_current_colors")->s_thing);
+    t_object *block = nullptr;
+    if (current && name && hashtab_lookup(current, name, &block) == KERNEL_ERR_NONE && block) {
+        const double *c = reinterpret_cast<const double *>(block);
+        *rgba = {c[0], c[1], c[2], c[3]};
+        return KERNEL_ERR_NONE;
+    }
+    rgba->alpha = 1.0;
+    param_global_instance();
+    long n = palette_index(name);
+    if (n < 0)
+        return KERNEL_ERR_GENERIC;
+    palette_default(n, rgba);
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err class_parameter_register_default_color(t_class *c, t_symbol *attribute, t_symbol *colour)
+{
+    return class_parameter_register_default_color_flags(c, attribute, colour, 0);
+}
+
+/* A binding to a name outside the palette could never apply: it is not
+   kept. */
 t_kernel_err class_parameter_register_default_color_flags(t_class *c, t_symbol *attribute, t_symbol *colour,
                                                           long flags)
 {
-    long n = index_of(colour);
-    if (!c || !attribute || n < 0)
-        return KERNEL_ERR_NONE;
-    t_symbol *classname = class_nameget(c);
-    registrations()[std::string(classname->s_name) + "_" + attribute->s_name] = {classname, attribute, colour, flags};
-    if (!(flags & 1))
-        return KERNEL_ERR_NONE; // a class default keeps its own value until a host sends colours
-    t_style *style = override_style();
-    if (!style)
-        return KERNEL_ERR_NONE;
-    t_jrgba rgba;
-    sorn_default_color_rgba(&rgba, n);
-    t_atom value[4];
-    atom_setfloat(value, rgba.red);
-    atom_setfloat(value + 1, rgba.green);
-    atom_setfloat(value + 2, rgba.blue);
-    atom_setfloat(value + 3, rgba.alpha);
-    style_setvalueof(style, attribute, gensym("default"), 4, value);
-    inheritab_setflag(&style->s_ob, attribute, 1, 1, 0);
+    using namespace vyl::params;
+    if (c && attribute && palette_index(colour) >= 0)
+        param_global_register({class_nameget(c), attribute, colour, flags});
     return KERNEL_ERR_NONE;
 }
 
@@ -125,17 +135,17 @@ t_symbol *parameter_palette_registration(t_symbol *classname, t_symbol *attribut
 {
     if (!classname || !attribute)
         return nullptr;
-    auto found = registrations().find(std::string(classname->s_name) + "_" + attribute->s_name);
-    if (found == registrations().end())
+    const vyl::params::t_palette_registration *r = vyl::params::param_global_registration(classname, attribute);
+    if (!r)
         return nullptr;
     if (flags)
-        *flags = found->second.flags;
-    return found->second.colour;
+        *flags = long(r->flags);
+    return r->colour;
 }
 
 t_object *parameter_palette_style(void)
 {
-    return s_override ? &s_override->s_ob : nullptr;
+    return vyl::params::param_global_style();
 }
 
 t_jrgba *sorn_default_color_rgba(t_jrgba *rgba, long n)
@@ -143,9 +153,7 @@ t_jrgba *sorn_default_color_rgba(t_jrgba *rgba, long n)
     if (!rgba)
         return rgba;
     *rgba = {0, 0, 0, 0};
-    if (n < 0 || n >= k_count)
-        return rgba;
-    const Channels &c = k_palette[n];
-    *rgba = {c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0};
+    if (n >= 0 && n < k_count)
+        object_parameter_color_get(nullptr, sorn_default_color_symbol(n), rgba);
     return rgba;
 }

@@ -51,6 +51,13 @@ Bank bank_from(t_symbol *name, long count, t_atom *atoms)
     return bank;
 }
 
+} // namespace
+
+/* The banks window's classes register here once the window exists. */
+void param_banks_init(void) {}
+
+namespace {
+
 const Bank *bank_at(t_object *hub, long n)
 {
     std::vector<Bank> *banks = banks_of(hub, false);

@@ -1,23 +1,10 @@
 /*
- * The parameter calls the kernel and the editor make.  No parameter records
- * exist yet, so a parameter class gets no attributes, its objects no record
- * and no box counts as a parameter.
+ * The script side's questions of parameter objects, in least form until
+ * the hub gathers parameters: no box is offered to mappings yet.
  */
+#include "object_parameter.h"
 #include "vyl/internal/parameter.h"
 
-t_kernel_err object_parameter_alloc(t_object *x)
-{
-    return KERNEL_ERR_NONE;
-}
-
-t_kernel_err class_parameter_init(t_class *c)
-{
-    return KERNEL_ERR_NONE;
-}
-
-void parameter_free(void) {}
-
-/* No parameter records exist yet: no box is a parameter. */
 long parameter_api_objectisparameter(t_object *, t_object *)
 {
     return 0;

@@ -1,16 +1,22 @@
 /*
- * Starting the parameter system: its classes, and the hooks through which
- * the patcher, a layer below, hands documents' parameters and mappings
- * here and sets up its snapshot list.
+ * Starting the parameter system: the record class and its info codes,
+ * the colour settings, the hub and the data timers, and the
+ * hooks through which the patcher, a layer below, hands documents'
+ * parameters and mappings here and sets up its snapshot list.
  */
-#include "vyl/internal/parameter.h"
+#include "object_parameter.h"
+#include "param_global.h"
+#include "param_object.h"
+#include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/parameter.h"
 #include "vyl/internal/snapshotlist.h"
+#include "vyl/internal/symbol.h"
 
-void parameter_init(void)
+namespace {
+
+void install_patcher_hooks()
 {
-    param_hub_init();
-    parameter_map_init();
     t_jpatcher_parameter_hooks hooks = {};
     hooks.get_hub_for_patcher = parameter_get_hub_for_patcher;
     hooks.map_fromdictionary_direct = parameter_map_fromdictionary_direct;
@@ -27,4 +33,35 @@ void parameter_init(void)
     hooks.banks_deletebank_fromcontroller = param_banks_deletebank_fromcontroller;
     hooks.get_param_object = object_parameter_get_param_object;
     jpatcher_set_parameter_hooks(&hooks);
+}
+
+/* The script side of parameters: registered by the hub's part. */
+void parameter_jsutils_init() {}
+void parameter_api_init() {}
+
+} // namespace
+
+void parameter_init(void)
+{
+    using namespace vyl::params;
+    param_object_initclass();
+    parameter_jsutils_init();
+    for (const char *name : {"param_global_instance", "sorn_current_colors", "sornowner", "vfs_device", "vylpcre",
+                             "execute"})
+        gensym(name);
+    parameter_symbol_init();
+    parameter_symtab_init();
+    attr_param_init();
+    param_global_init();
+    param_hub_init();
+    param_banks_init();
+    param_datatimers_init();
+    parameter_api_init();
+    parameter_map_init();
+    install_patcher_hooks();
+}
+
+void parameter_free(void)
+{
+    vyl::params::param_global_shutdown();
 }

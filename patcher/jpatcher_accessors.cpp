@@ -141,6 +141,11 @@ void set_filename(t_jpatcher *x, const char *name, t_atom_long path)
     jpatcher_filename(&x->p_ob, name, static_cast<short>(path));
 }
 
+void get_plugdevice(t_jpatcher *x, t_object **device)
+{
+    jpatcher_get_plugdevice(&x->p_ob, device);
+}
+
 } // namespace
 
 void add_accessor_messages(t_class *c)
@@ -169,6 +174,7 @@ void add_accessor_messages(t_class *c)
         {as_method(delete_pvar), "deletepvar"},
         {as_method(get_linecount), "getlinecount"},
         {as_method(set_filename), "filename"},
+        {as_method(get_plugdevice), "getplugdevice"},
     };
     for (const Entry &e : entries)
         class_addmethod(c, e.fn, e.name, ATOMTYPE_CANT, 0);
@@ -187,6 +193,7 @@ void msg_imbed(t_jpatcher *x, t_object *box)
         if (zgetfn(b, gensym("imbed")))
             object_method(b, gensym("imbed"), box);
     }
+    jpatcher_patchernotify(&x->p_ob, gensym("imbed")); // the views take the holder's title
     object_notify(x, gensym("imbed"), box);
     t_jpatcher *holder = as_patcher(box ? jbox_get_patcher(box) : nullptr);
     if (!holder)
@@ -226,6 +233,7 @@ void msg_patchername(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
     text[0] = 0;
     atoms_totext_sized(text, sizeof text, static_cast<short>(argc > 256 ? 256 : argc), argv);
     x->p_name = gensym(text);
+    jpatcher_patchernotify(&x->p_ob, _sym_(title));
 }
 
 /* "brgb": up to three components 0 to 255, missing ones 0, alpha 1;

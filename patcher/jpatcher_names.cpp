@@ -8,6 +8,7 @@
  */
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -273,6 +274,51 @@ void names_varname_event(t_jpatcher *x, t_symbol *event, t_symbol *name)
     defer_low(&x->p_ob, follow, name, 0, nullptr);
 }
 
+/* Per base name, the suffix jpatcher_uniqueboxname starts from: every
+   suffix below it is taken.  Without it, naming the n-th box of one class
+   would try n names, and a patcher of n such boxes n * n / 2. */
+t_hashtab *suffix_hints(t_jpatcher *x, bool make)
+{
+    static t_symbol *const key = gensym("#uniquenamehints");
+    t_object *found = nullptr;
+    if (object_obex_lookup(&x->p_ob, key, &found) == KERNEL_ERR_NONE && found)
+        return reinterpret_cast<t_hashtab *>(found);
+    if (!make)
+        return nullptr;
+    t_hashtab *made = hashtab_new(0);
+    if (!made)
+        return nullptr;
+    hashtab_flags(made, 2); // plain numbers
+    object_obex_store(&x->p_ob, key, &made->ob);
+    return made;
+}
+
+t_atom_long suffix_hint(t_jpatcher *x, t_symbol *base)
+{
+    t_atom_long hint = 1;
+    t_hashtab *hints = suffix_hints(x, false);
+    if (hints)
+        hashtab_lookuplong(hints, base, &hint);
+    return hint > 0 ? hint : 1;
+}
+
+void names_released(t_jpatcher *x, t_symbol *name)
+{
+    t_hashtab *hints = suffix_hints(x, false);
+    const char *text = name ? name->s_name : "";
+    const char *open = std::strrchr(text, '[');
+    size_t length = std::strlen(text);
+    if (!hints || !open || length < 3 || text[length - 1] != ']')
+        return;
+    char *end = nullptr;
+    long n = std::strtol(open + 1, &end, 10);
+    if (end != text + length - 1 || n < 1)
+        return;
+    t_symbol *base = gensym(std::string(text, size_t(open - text)).c_str());
+    if (n < suffix_hint(x, base))
+        hashtab_storelong(hints, base, n);
+}
+
 } // namespace vyl::patcher
 
 using namespace vyl::patcher;
@@ -308,13 +354,18 @@ t_symbol *jpatcher_uniqueboxname(t_object *patcher, const char *text)
     t_symbol *plain = gensym(text);
     if (!jpatcher_getnamedbox(patcher, plain))
         return plain;
+    t_jpatcher *x = as_patcher(patcher);
     char candidate[k_part_size];
-    for (int n = 1; n > 0; ++n) {
-        if (std::snprintf(candidate, sizeof candidate, "%s[%d]", text, n) >= static_cast<int>(sizeof candidate))
+    for (t_atom_long n = suffix_hint(x, plain); n > 0 && n < INT32_MAX; ++n) {
+        if (std::snprintf(candidate, sizeof candidate, "%s[%lld]", text, static_cast<long long>(n)) >=
+            static_cast<int>(sizeof candidate))
             return nullptr;
         t_symbol *name = gensym(candidate);
-        if (!jpatcher_getnamedbox(patcher, name))
+        if (!jpatcher_getnamedbox(patcher, name)) {
+            if (t_hashtab *hints = suffix_hints(x, true))
+                hashtab_storelong(hints, plain, n);
             return name;
+        }
     }
     return nullptr;
 }

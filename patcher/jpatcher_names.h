@@ -17,6 +17,9 @@ namespace vyl::patcher {
 long split_path(t_symbol *name, t_symbol ***parts);
 /* The box with the id, or the box of "id.N" with its "poly~" instance N. */
 t_object *getboxfromid_ex(t_object *patcher, t_symbol *id, t_object **instance);
+/* A name given up: a free suffix of its base name may now lie below the
+   one jpatcher_uniqueboxname would start from. */
+void names_released(t_jpatcher *x, t_symbol *name);
 /* Queues jpatcher_varname_set or jpatcher_varname_unset for the name. */
 void names_varname_event(t_jpatcher *x, t_symbol *event, t_symbol *name);
 

@@ -195,6 +195,7 @@ t_symbol *forget_name(t_jpatcher *x, t_object *box)
         named != box)
         return nullptr;
     hashtab_chuckkey(x->p_names, name);
+    names_released(x, name);
     return name;
 }
 

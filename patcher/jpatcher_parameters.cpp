@@ -1,9 +1,10 @@
 /*
  * The patcher's side of parameters: which patcher holds the parameter hub
- * of a tree, and handing a document's "parameters" and "parameter_map" to
- * the parameter library on paste and taking them back on save.  The
- * parameter library sits above the patcher and fills the hooks at
- * start-up; without it both keys are carried through unread.
+ * of a tree and which outside host device it runs in, and handing a
+ * document's "parameters" and "parameter_map" to the parameter library on
+ * paste and taking them back on save.  The parameter library sits above
+ * the patcher and fills the hooks at start-up; without it both keys are
+ * carried through unread.
  */
 
 #include "jpatcher_messages.h"
@@ -16,6 +17,7 @@
 #include "vyl/internal/post.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/jpatcher_kinds.h"
 
 namespace vyl::patcher {
 namespace {
@@ -139,6 +141,29 @@ t_object *jpatcher_get_hubholder(t_object *patcher)
         at = parent;
     }
     return at;
+}
+
+void jpatcher_get_plugdevice(t_object *patcher, t_object **device)
+{
+    if (!device)
+        return;
+    t_object *holder = jpatcher_get_hubholder(patcher);
+    *device = holder ? vyl::patcher::plugdevice_of(holder) : nullptr;
+}
+
+long jpatcher_is_in_vyltilde(t_object *patcher)
+{
+    t_object *device = nullptr;
+    jpatcher_get_plugdevice(patcher, &device);
+    return device && object_classname(device) == gensym("vyltilde_plugdevice");
+}
+
+long jpatcher_is_in_sorn(t_object *patcher)
+{
+    t_object *device = nullptr;
+    jpatcher_get_plugdevice(patcher, &device);
+    t_symbol *kind = device ? object_classname(device) : nullptr;
+    return kind == gensym("sornowner") || kind == gensym("vfs_device") ? 1 : 0;
 }
 
 const t_jpatcher_parameter_hooks *jpatcher_get_parameter_hooks(void)

@@ -272,12 +272,6 @@ long jpatcher_is_quop_patcher(t_object *patcher)
     return owner_is(patcher, "quoppatcher") ? 1 : 0;
 }
 
-long jpatcher_is_in_sorn(t_object *)
-{
-    // No device of the outside host runs patchers yet.
-    return 0;
-}
-
 long jpatcher_is_unsaved_oldtext(t_object *patcher, const char *suffix)
 {
     auto *x = reinterpret_cast<t_jpatcher *>(patcher);

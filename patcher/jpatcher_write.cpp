@@ -164,7 +164,7 @@ bool view_visible(t_object *view)
 t_object *own_root_view(t_jpatcher *x)
 {
     for (t_object *view : list_items(x->p_views))
-        if (object_method(view, sym("rootpatcherview")) == view)
+        if (vyl::patcher::root_view_of(view) == view)
             return view;
     return nullptr;
 }

@@ -62,6 +62,7 @@
 #include "vyl/internal/translation.h"
 #include "vyl/internal/xpcoll.h"
 
+#include "audio_engine.h"
 #include "machoglue.h"
 #include "standalone.h"
 #include "startup_internal.h"
@@ -433,6 +434,14 @@ void start_database(bool)
     vyldb_startup();
 }
 
+/* The audio engine library is the installation's: test programs run
+   without it. */
+void load_audio_engine(bool whole)
+{
+    if (whole)
+        ad_load();
+}
+
 void finish_normal_start(bool whole)
 {
     if (whole && single_check())
@@ -457,7 +466,7 @@ const Step kMain[] = {
     {"itm_initclass", start_musical_time},
     {"startup_load_init", load_init_folders},
     {"sysmidi_initclass", absent},
-    {"ad_load", absent}, // no audio engine library exists yet
+    {"ad_load", load_audio_engine},
     {"proxy_initclass", start_proxies},
     {"packages_startup", start_packages},
     {"startup_load_extensions", load_extensions},
@@ -518,6 +527,11 @@ void free_file_types(bool)
     fileformat_shutdown();
 }
 
+void release_audio_engine(bool)
+{
+    ad_release();
+}
+
 void close_interface_library(bool)
 {
     machoglue_close();
@@ -537,7 +551,7 @@ const Step kShutdown[] = {
     {"quittask_exec", run_quit_tasks},
     {"systhread_shutdown", free_threads_and_console},
     {"xpcoll_close", free_file_types},
-    {"release_audio_library", absent},
+    {"release_audio_library", release_audio_engine},
     {"machoglue_close", close_interface_library},
     {"log_quit", log_quit},
 };

@@ -387,6 +387,17 @@ long jpatchercontroller_insidetransaction(t_object *controller)
     return x && x->c_current;
 }
 
+const char *jpatchercontroller_currenttransactionname(t_object *controller)
+{
+    t_jpatchercontroller *x = controller_of(controller);
+    return x && x->c_current ? x->c_current->c_name : nullptr;
+}
+
+const char *jpatchercontroller_transactiontext(t_symbol *key)
+{
+    return vyl::editing::transaction_name(key);
+}
+
 long jpatchercontroller_currenttransactionisempty(t_object *controller)
 {
     t_jpatchercontroller *x = controller_of(controller);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/object.h"
@@ -410,3 +411,20 @@ t_kernel_err cloneatoms(long ac, const t_atom *av, long *dstac, t_atom **dstav)
 }
 
 } // extern "C"
+
+void atom_copy(long n, t_atom *source, t_atom *destination)
+{
+    if (n > 0 && source && destination)
+        std::memmove(destination, source, sizeof(t_atom) * size_t(n));
+}
+
+t_object *atom_getobjclass(t_atom *a, t_symbol *classname)
+{
+    if (!a || atom_gettype(a) != ATOMTYPE_OBJ)
+        return nullptr;
+    auto *o = static_cast<t_object *>(atom_getobj(a));
+    // A low or misaligned pointer is no object: its header is never read.
+    if (!vyl::hashtab_detail::carries_object_magic(o))
+        return nullptr;
+    return object_classname(o) == classname ? o : nullptr;
+}

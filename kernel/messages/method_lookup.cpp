@@ -87,6 +87,12 @@ method object_getmethod(void *x, t_symbol *s)
     return egetfn(delegate, s);
 }
 
+method my_object_getmethod(t_object *x, t_symbol *selector)
+{
+    method fn = object_getmethod(x, selector);
+    return fn == as_method(method_false) ? nullptr : fn;
+}
+
 void *object_getmethod_object(t_object *x, t_symbol *s)
 {
     if (!x || !s)

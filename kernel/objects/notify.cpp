@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "vyl/internal/class.h"
+#include "vyl/internal/hashtab_buckets.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -73,29 +74,34 @@ public:
 
 private:
     static constexpr size_t kInline = 8;
-    std::array<HeldClient, kInline> inline_{};
+    // Left unset: only the first inline_count_ are ever read, and every
+    // notification makes one of these.
+    std::array<HeldClient, kInline> inline_;
     size_t inline_count_ = 0;
     std::vector<HeldClient> more_;
 };
 
-void *collect_client(t_hashtab_entry *entry, HeldClients *held)
+void collect_client(t_hashtab_entry *entry, HeldClients *held)
 {
     void *client = entry->value;
     t_obex_record *r = object_obex_record(client);
     if (r && vyl::obex::retain_unless_freeing(r))
         held->add({client, r});
-    return nullptr;
 }
 
 void notify_clients(void *x, t_obex_record *r, t_symbol *name, t_symbol *word, void *data)
 {
     HeldClients held;
     {
+        // Collecting only reads the table, under the registration mutex
+        // that every attach and detach takes: a plain scan suffices, without
+        // the bookkeeping of a walk that lets its calls change the table.
         vyl::registration::Lock lock;
         t_reg_object *reg = vyl::obex::registration_of(r);
         if (!reg || !reg->r_clients)
             return;
-        hashtab_funall(reg->r_clients, as_method(collect_client), &held);
+        vyl::hashtab_detail::for_each_entry(reg->r_clients,
+                                            [&held](t_hashtab_entry *entry) { collect_client(entry, &held); });
     }
     held.each([&](const HeldClient &c) {
         call_notify(c.client, name, word, x, data);

@@ -48,7 +48,7 @@ t_kernel_err object_getvalueof_ext(void *x, long *count, t_atom **atoms, void *e
 {
     if (!count || !atoms)
         return KERNEL_ERR_INVALID_PTR;
-    t_symbol *ext = gensym("getvalueof_ext");
+    static t_symbol *const ext = gensym("getvalueof_ext");
     if (zgetfn(static_cast<t_object *>(x), ext))
         return result_of(object_method(x, ext, count, atoms, extra));
     return result_of(object_method(x, _sym_(getvalueof), count, atoms));
@@ -58,7 +58,7 @@ t_kernel_err object_setvalueof_ext(void *x, long count, t_atom *atoms, void *ext
 {
     if (!count || !atoms)
         return KERNEL_ERR_INVALID_PTR;
-    t_symbol *ext = gensym("setvalueof_ext");
+    static t_symbol *const ext = gensym("setvalueof_ext");
     void *answer = zgetfn(static_cast<t_object *>(x), ext)
                        ? object_method(x, ext, reinterpret_cast<void *>(count), atoms, extra)
                        : object_method(x, _sym_(setvalueof), reinterpret_cast<void *>(count), atoms);

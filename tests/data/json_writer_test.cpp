@@ -59,6 +59,19 @@ TEST_F(JsonWriter, LaysOutDictionariesOneEntryPerLine)
     object_free(empty);
 }
 
+TEST_F(JsonWriter, PostsADictionaryAsItsTextInOneRow)
+{
+    t_dictionary *d = dictionary_new();
+    dictionary_appendsym(d, gensym("fmt"), gensym("%s%n%d"));
+    dictionary_appendlong(d, gensym("n"), 3);
+    postdictionary(&d->d_ob);
+    const auto rows = vyl::console::rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].text.find("\"fmt\" : \"%s%n%d\""), std::string::npos) << "the text is never a format";
+    EXPECT_NE(rows[0].text.find("\"n\" : 3"), std::string::npos) << rows[0].text;
+    object_free(d);
+}
+
 TEST_F(JsonWriter, WritesArraysOnOneLine)
 {
     t_atom items[] = {long_atom(1), float_atom(2.25), sym_atom("a")};

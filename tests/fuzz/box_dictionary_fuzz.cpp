@@ -1,7 +1,9 @@
 // Fuzzes the reading of saved boxes and lines: the input is the JSON of a
 // patcher dictionary ("boxes" and "lines"), pasted into a new patcher
 // whose namespace holds one box class of every inlet and outlet count up
-// to three.  Besides the memory checkers, whatever the entries hold, every
+// to three, and the parameter-capable "dict" and "paramvalue" (a number
+// with a range of its own, as the test external of that name), whose
+// saved boxes may switch parameter mode on.  Besides the memory checkers, whatever the entries hold, every
 // box that was made must save a class name and an id of its own, the box
 // ids must be unique, and every line must join two boxes of the patcher.
 #include <cstddef>
@@ -15,7 +17,9 @@
 #include "vyl/internal/jpatchline.h"
 #include "vyl/vyl.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/parameter.h"
 #include "vyl/internal/types.h"
+#include "vyl/dictobj_class.h"
 
 using vyl::fuzz::require;
 
@@ -58,6 +62,58 @@ void make_classes()
         }
 }
 
+struct ParamValue {
+    t_object ob;
+    double value, min, max;
+};
+
+t_class *s_paramvalue = nullptr;
+
+void *paramvalue_new(t_symbol *, long argc, t_atom *argv)
+{
+    auto *x = static_cast<ParamValue *>(object_alloc(s_paramvalue));
+    x->max = 127;
+    attr_args_process(x, short(argc), argv);
+    return x;
+}
+
+t_kernel_err paramvalue_getvalueof(ParamValue *x, long *count, t_atom **atoms)
+{
+    char alloc = 0;
+    if (atom_alloc(count, atoms, &alloc) != KERNEL_ERR_NONE)
+        return KERNEL_ERR_OUT_OF_MEM;
+    atom_setfloat(*atoms, x->value);
+    *count = 1;
+    return KERNEL_ERR_NONE;
+}
+
+t_kernel_err paramvalue_setvalueof(ParamValue *x, long count, t_atom *atoms)
+{
+    if (count > 0)
+        x->value = atom_getfloat(atoms);
+    return KERNEL_ERR_NONE;
+}
+
+void make_parameter_classes()
+{
+    parameter_init();
+    dictobj_initclass();
+    t_class *c = class_new("paramvalue", as_method(paramvalue_new), nullptr, sizeof(ParamValue), nullptr,
+                           ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(paramvalue_getvalueof), "getvalueof", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(paramvalue_setvalueof), "setvalueof", ATOMTYPE_CANT, 0);
+    class_addattr(c, attr_offset_new("min", gensym("float64"), 0, nullptr, nullptr, long(offsetof(ParamValue, min))));
+    class_addattr(c, attr_offset_new("max", gensym("float64"), 0, nullptr, nullptr, long(offsetof(ParamValue, max))));
+    class_register(gensym("box"), c);
+    t_parameter_mappable_info range = {};
+    range.flags = 6;
+    range.override_kind = 1;
+    range.first = gensym("min");
+    range.second = gensym("max");
+    class_parameter_mappable(c, &range);
+    s_paramvalue = c;
+}
+
 void check_boxes(t_object *patcher)
 {
     std::set<t_symbol *> ids;
@@ -82,6 +138,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     scheduler_init();
     jpatcher_api_init();
     make_classes();
+    make_parameter_classes();
     return 0;
 }
 

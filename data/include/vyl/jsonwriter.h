@@ -27,6 +27,9 @@ typedef struct jsonwriter {
     t_atom_long w_capacity;     /* bytes of the output handle */
 } t_jsonwriter;
 
+/* Posts the dictionary's JSON text to the console as one message. */
+VYL_EXPORT void postdictionary(t_object *dictionary);
+
 VYL_EXTERN_C_END
 
 #endif

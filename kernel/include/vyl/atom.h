@@ -19,6 +19,11 @@ VYL_EXPORT t_kernel_err atom_setsym(t_atom *a, t_symbol *s);
 VYL_EXPORT t_kernel_err atom_setobj(t_atom *a, void *o);
 
 VYL_EXPORT t_atom_long atom_getlong(const t_atom *a);
+/* Copies n atoms as they are. */
+VYL_EXPORT void atom_copy(long n, t_atom *source, t_atom *destination);
+/* The object the atom holds when it is a live object of that class name,
+   else null. */
+VYL_EXPORT t_object *atom_getobjclass(t_atom *a, t_symbol *classname);
 VYL_EXPORT t_atom_float atom_getfloat(const t_atom *a);
 VYL_EXPORT t_symbol *atom_getsym(const t_atom *a);
 VYL_EXPORT void *atom_getobj(const t_atom *a);

@@ -44,6 +44,9 @@ VYL_EXPORT t_messlist *class_mess(t_class *c, t_symbol *s);
 VYL_EXPORT t_messlist *object_mess(t_object *x, t_symbol *s);
 VYL_EXPORT method class_method(t_class *c, t_symbol *s);
 VYL_EXPORT method object_getmethod(void *x, t_symbol *s);
+/* The object's method for the selector, or null where object_getmethod
+   answers with its stand-in that does nothing. */
+VYL_EXPORT method my_object_getmethod(t_object *x, t_symbol *selector);
 VYL_EXPORT void *object_getmethod_object(t_object *x, t_symbol *s);
 VYL_EXPORT method object_attr_method(t_object *x, t_symbol *s, void **attr, long *get);
 VYL_EXPORT method class_attr_method(t_class *c, t_symbol *s, void **attr, long *get);

@@ -42,10 +42,12 @@ app_with_counter() {
     vyl=$home/app/vyl
 }
 
+# expect_lines TEXT: standard output is exactly the lines of TEXT, beside
+# the start-up's own post that no audio engine library is installed.
 expect_lines() {
     local expected=$1
     local got
-    got=$(grep -vE '^$' "$out")
+    got=$(grep -vE '^$|^unable to create bundle for audio lib!$' "$out")
     [ "$got" == "$expected" ] || fail "standard output is not exactly:
 $expected"
 }
@@ -116,9 +118,14 @@ abstraction_reload)
     [ "$(count old)" -eq 2 ] || fail "an instance printed its old word again"
     ;;
 signal)
-    timeout 60 "$vyl" --headless empty.vylpat >"$out" 2>"$err" &
+    # The signal comes once the start-up is over: one that comes while the
+    # main thread is still loading is the watchdog's case, not this one.
+    timeout 60 "$vyl" --headless loadbang_print.vylpat >"$out" 2>"$err" &
     pid=$!
-    sleep 1
+    for _ in $(seq 300); do
+        grep -q "^print: bang" "$out" && break
+        sleep 0.1
+    done
     kill -TERM "$pid"
     wait "$pid"
     status=$?
@@ -194,6 +201,25 @@ startup_extensions)
     run --headless --quit-after-load "$(patcher external_counter)"
     expect_status 0
     expect_lines "print: 1"
+    ;;
+audio_engine)
+    # The audio engine library among the application's own libraries
+    # ("lib/vyl" beside the executable's folder): without it the start-up
+    # posts that it cannot be made, and with a library that lacks the
+    # entry, that the entry is missing; the patcher runs either way.
+    app_with_counter externals/counter
+    run --headless --quit-after-load "$here/loadbang_print.vylpat"
+    expect_status 0
+    expect_out "unable to create bundle for audio lib!"
+    expect_out "print: bang"
+    engine=$home/lib/vyl/VylAudioAPI.framework/Contents/Linux
+    mkdir -p "$engine"
+    cp "${VYL_E2E_COUNTER:?the example external}" "$engine/VylAudioAPI.so"
+    run --headless --quit-after-load "$here/loadbang_print.vylpat"
+    expect_status 0
+    expect_out "unable to get init function from audio lib!"
+    grep -qxF "unable to create bundle for audio lib!" "$out" && fail "the library was not made"
+    expect_out "print: bang"
     ;;
 startup_init)
     # A message file in the "init" folder of the Wuz root takes effect at

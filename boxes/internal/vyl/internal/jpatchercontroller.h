@@ -47,6 +47,10 @@ long jpatchercontroller_renametransaction_localized(t_object *controller, t_symb
 long jpatchercontroller_wrapper_begin(t_object *controller, t_symbol *key);
 long jpatchercontroller_wrapper_end(t_object *controller, char cancel);
 long jpatchercontroller_insidetransaction(t_object *controller);
+/* The name of the open transaction, or null. */
+const char *jpatchercontroller_currenttransactionname(t_object *controller);
+/* A transaction's name for its key, as the controller names it. */
+const char *jpatchercontroller_transactiontext(t_symbol *key);
 long jpatchercontroller_currenttransactionisempty(t_object *controller);
 long jpatchercontroller_undo(t_object *controller);
 long jpatchercontroller_redo(t_object *controller);

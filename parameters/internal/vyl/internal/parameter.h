@@ -10,7 +10,6 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* Gives a new object of a parameter class its parameter record. */
 /* Frees the parameter system at shutdown. */
 void parameter_free(void);
 
@@ -20,8 +19,11 @@ struct dictionary;
    context gives 0. */
 long parameter_api_objectisparameter(t_object *context, t_object *box);
 /* The parameter whose long name is given, among those of the object's hub;
-   null (no parameter records exist yet). */
+   null when there is none. */
 t_object *object_parameter_get_param_object(t_object *object, t_symbol *longname);
+
+/* 1 while the hub ends a preset restore for that host device. */
+long object_parameter_is_in_endrestorepreset(t_object *device);
 
 /* Registers the hub and mapping classes and fills the patcher's parameter
    hooks; once, after the patcher classes. */
@@ -60,6 +62,7 @@ t_atom_long param_banks_editbank_fromcontroller(t_object *hub, t_object *box, lo
                                                 t_atom *atoms);
 t_atom_long param_banks_deletebank_fromcontroller(t_object *hub, t_object *box, long index);
 void param_banks_free(t_object *hub);
+void param_banks_init(void);
 
 /* The palette colour a class attribute is bound to (and its flags), or
    null; and the style that colours bound with flag 1 went into, or null. */

@@ -458,6 +458,12 @@ const t_jpatcher_parameter_hooks *jpatcher_get_parameter_hooks(void);
 /* The outermost patcher of the patcher's plug device, else the top-level
    patcher: the one whose hub serves the patcher's parameters. */
 t_object *jpatcher_get_hubholder(t_object *patcher);
+/* The plug device ("##plugdevice##") of the patcher's hub holder, or null:
+   the outside host device the patcher runs in. */
+void jpatcher_get_plugdevice(t_object *patcher, t_object **device);
+/* Whether the patcher runs inside the plug-in wrapper (its plug device is
+   a "vyltilde_plugdevice"). */
+long jpatcher_is_in_vyltilde(t_object *patcher);
 
 /* ---- Walking the tree ---- */
 /* Patcher walk flags. */
