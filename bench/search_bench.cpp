@@ -127,20 +127,13 @@ void BM_Search(benchmark::State &state)
 }
 /* Each case runs three times over rows of its own; the least time is the
    one least disturbed by the other work of a shared machine. */
-double least(const std::vector<double> &v)
+void sizes_three_times(benchmark::internal::Benchmark *b)
 {
-    return *std::min_element(v.begin(), v.end());
+    b->Arg(5000)->Arg(10000)->Iterations(1)->Repetitions(3);
+    b->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+    b->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
-
-BENCHMARK(BM_Search)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", least)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_Search)->Apply(sizes_three_times);
 
 void BM_SameSqlThroughSQLiteCApi(benchmark::State &state)
 {
@@ -168,14 +161,6 @@ void BM_SameSqlThroughSQLiteCApi(benchmark::State &state)
     sqlite3_close(db);
     state.counters["found"] = static_cast<double>(found);
 }
-BENCHMARK(BM_SameSqlThroughSQLiteCApi)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", least)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_SameSqlThroughSQLiteCApi)->Apply(sizes_three_times);
 
 } // namespace
