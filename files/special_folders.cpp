@@ -23,6 +23,7 @@
 
 #include "path_internal.h"
 #include "sysfile_internal.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/path_folder.h"
 #include "vyl/internal/path_startup.h"
 #include "vyl/internal/pathlist.h"
@@ -66,17 +67,22 @@ std::string product_folder_name()
     return full_or_host() ? kFullProductFolder : application_name();
 }
 
-/* The product folder in Documents, made in the full and host editions;
-   its first making starts the copy of the older version's packages. */
-t_pathid user_product_folder()
+/* The user's product folder in Documents; made when asked (with
+   Documents), and in the editions that always keep one. */
+t_pathid user_product_folder(bool asked)
 {
+    const bool make = asked || full_or_host();
     const std::string documents = vyl::files::documents_folder();
+    if (asked && !vyl::files::is_folder(documents)) {
+        std::error_code ignored;
+        std::filesystem::create_directories(documents, ignored);
+    }
     if (!vyl::files::is_folder(documents))
         return 0;
     const std::string product = product_folder_name();
     const bool existed = vyl::files::is_folder(documents + "/" + product);
-    t_pathid path = vyl::files::folder_id(documents + "/" + product, full_or_host());
-    if (!path && full_or_host())
+    t_pathid path = vyl::files::folder_id(documents + "/" + product, make);
+    if (!path && make)
         error("could not create '%s' folder in the documents folder", product.c_str());
     if (path && !existed)
         vyl::files::product_folder_made(product);
@@ -181,12 +187,17 @@ t_pathid path_userdocfolder(void)
 
 t_pathid path_uservylfolder(void)
 {
-    const t_pathid path = user_product_folder();
+    const t_pathid path = user_product_folder(false);
     // Once the folder is what it will be (no copy into it is running), the
     // file database may read it.
     if (!vyl::files::packages_copy_started())
         vyldb_update_setready(1);
     return path;
+}
+
+t_pathid path_uservylfolder_make(void)
+{
+    return user_product_folder(true);
 }
 
 t_pathid path_appsupport_wuzfolder(void)
@@ -248,11 +259,16 @@ short path_isknownlocation(t_pathid path)
     return path == path_systemvylfolder() ? 1 : 0;
 }
 
-/* A folder that holds a project file, or whose parent does. */
+/* A folder inside either default projects folder, or one that holds a
+   project file, or whose parent does. */
 short path_inprojectfolder(t_pathid path)
 {
     if (path >= 0 || path_isknownlocation(path))
         return 0;
+    if (auto defaultfolder = g_files_hooks.project_defaultfolder)
+        for (long device : {0L, 1L})
+            if (t_pathid folder = defaultfolder(device); folder && path_inpath(path, folder))
+                return 1;
     t_pathid parent = 0;
     char name[MAX_PATH_CHARS];
     path_getname(path, name, &parent);
