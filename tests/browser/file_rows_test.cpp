@@ -49,7 +49,7 @@ TEST_F(FileRows, KindsComeFromTheFileTypeTableAndTheFolder)
         {"shape.svg", plain, "vectorimagefile", "shape.svg", "svg "},
         {"readme.txt", plain, "textfile", "readme.txt", "TEXT"},
         {"metro.vylref.xml", plain, "reffile", "metro", ""},
-        {"tour.vylproj", projects, "project", "tour", ""},
+        {"tour.vylproj", projects, "project", "tour", "mPrj"},
         {"notes.o", plain, "", "", ""},
         {"no suffix", plain, "", "", ""},
         {".hidden.vylpat", plain, "", "", ""},
