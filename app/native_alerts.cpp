@@ -1,9 +1,9 @@
 /*
  * The desktop's alerts: a modal alert window of the toolkit with up to
- * three buttons, run in a nested loop so that the caller gets its answer
- * at once.  An alert for a window is placed over that window and kept in
- * front of it, which stands for a sheet here.  The text dialog asks for a
- * line of text the same way.
+ * three buttons and their keys, run in a nested loop so that the caller
+ * gets its answer at once.  An alert for a window is placed over that
+ * window and kept in front of it, which stands for a sheet here.  The text
+ * dialog asks for a line of text the same way.
  */
 #include "native_alerts.h"
 
@@ -75,16 +75,59 @@ long text_question(const char *message, const char *text, long flags, char **res
     return cocoa_utils_textdialog(message, text, nullptr, flags, result, nullptr);
 }
 
+/* The keys of an alert's buttons, as the desktop's alerts give them: Return
+   presses the first (the default), Escape the one named "Cancel" and
+   Command (Ctrl) D the one named "Don't Save"; Tab moves the focus, which
+   each button shows as a ring, over the buttons, and Space presses the one
+   that has it. */
+class Alert : public juce::AlertWindow {
+public:
+    Alert(const char *message, const char *explanation, juce::Component *over)
+        : juce::AlertWindow(vyl::app::text(message), vyl::app::text(explanation), juce::MessageBoxIconType::NoIcon, over)
+    {}
+
+    void giveButtonsTheirKeys()
+    {
+        const juce::String cancel = vyl::app::text(str_tr("Cancel")), dont_save = vyl::app::text(str_tr("Don't Save"));
+        bool first = true;
+        for (juce::Component *child : getChildren()) {
+            auto *button = dynamic_cast<juce::Button *>(child);
+            if (!button)
+                continue;
+            button->setHasFocusOutline(true);
+            if (first)
+                button->addShortcut(juce::KeyPress(juce::KeyPress::returnKey));
+            else if (button->getButtonText() == cancel)
+                button->addShortcut(juce::KeyPress(juce::KeyPress::escapeKey));
+            else if (button->getButtonText() == dont_save)
+                button->addShortcut(juce::KeyPress('d', juce::ModifierKeys::commandModifier, 0));
+            first = false;
+        }
+    }
+
+    bool keyPressed(const juce::KeyPress &key) override
+    {
+        auto *focused = dynamic_cast<juce::Button *>(juce::Component::getCurrentlyFocusedComponent());
+        if (key == juce::KeyPress::spaceKey && focused && isParentOf(focused)) {
+            if (focused->isEnabled())
+                focused->triggerClick();
+            return true;
+        }
+        return juce::AlertWindow::keyPressed(key);
+    }
+};
+
 } // namespace
 
 int cocoa_utils_advise(void *syswind, const char *message, const char *explanation, const char *button1,
                        const char *button2, const char *button3, char enable1, char enable2, char enable3)
 {
-    juce::AlertWindow alert(text(message), text(explanation), juce::MessageBoxIconType::NoIcon, component_of(syswind));
+    Alert alert(message, explanation, component_of(syswind));
     add_button(alert, button1 && *button1 ? button1 : "OK");
     add_button(alert, button2);
     add_button(alert, button3);
     enable_buttons(alert, {enable1 != 0, (button2 && *button2 ? enable2 : enable3) != 0, enable3 != 0});
+    alert.giveButtonsTheirKeys();
     return alert.runModalLoop();
 }
 

@@ -1,5 +1,5 @@
 /*
- * The look of a subpatcher's inlet and outlet boxes: the patcher's
+ * The look of a subpatcher's inlet and outlet boxes: the patcher's object
  * background, a triangle pointing down (high in an outlet box, low in an
  * inlet box) and, when the box is wide enough, the box's number in bold,
  * or "i" / "o" while it has none.
@@ -58,6 +58,11 @@ t_jrgba triangle_colour(t_object *box, const Look &look)
         return colour;
     }
     object_attr_getjrgba(box, gensym("tricolor"), &colour);
+    // A box that sets none shows the style's object colour, as the patcher
+    // has it.
+    if (colour.alpha == 0)
+        if (t_object *patcher = jbox_get_patcher(box))
+            object_attr_getjrgba(patcher, gensym("color"), &colour);
     return colour;
 }
 
@@ -107,9 +112,11 @@ void paint_iolet_box(t_object *box, t_object *view, const Look &look)
     t_atom_long number = jinoutlet_paintindex(box);
     t_rect r = rect_for_view(reinterpret_cast<t_jbox *>(box), view);
     t_object *patcher = jbox_get_patcher(box);
+    // The patcher's object background (its style's "bgcolor"), not its own
+    // background, which left the box and its label nearly invisible.
     t_jrgba bg = {1, 1, 1, 1};
     if (patcher)
-        jpatcher_get_bgcolor(patcher, &bg);
+        object_attr_getjrgba(patcher, gensym("bgcolor"), &bg);
     jgraphics_set_source_jrgba(g, &bg);
     jgraphics_rectangle(g, 0, 0, r.width, r.height);
     jgraphics_fill(g);

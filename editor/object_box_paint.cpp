@@ -1,8 +1,8 @@
 /*
  * The look of the object box: its background with two bars of the border
  * colour, top and bottom, as tall as the text's margins; a box whose object
- * could not be made shows the interface's "object_bogus_color" instead.
- * The text field draws the text over it.
+ * could not be made shows the interface's "object_bogus_color" instead,
+ * and its text dark over it.  The text field draws the text.
  */
 #include "vyl/color_attributes.h"
 #include "vyl/internal/attr_args.h"
@@ -55,6 +55,19 @@ void jnewobj_paint(t_object *box, t_object *view)
     fill(g, bars, 0, r.height - bottom, r.width, bottom);
 }
 
+/* The text of a box whose object could not be made is dark on its pale
+   fill, so that it reads (at well over 4.5 to 1); any other box's is its
+   "textcolor". */
+void jnewobj_gettextdisplaycolor(t_object *box, t_object *, t_jrgba *color)
+{
+    if (!color)
+        return;
+    if (reinterpret_cast<t_jbox *>(box)->b_bogus)
+        *color = {0.2, 0.2, 0.2, 1};
+    else
+        object_attr_getjrgba(box, gensym("textcolor"), color);
+}
+
 } // namespace
 
 void editor_install_object_box_painting(void)
@@ -65,4 +78,5 @@ void editor_install_object_box_painting(void)
         return;
     }
     class_replacemethod(c, as_method(jnewobj_paint), "paint", ATOMTYPE_CANT, 0);
+    class_replacemethod(c, as_method(jnewobj_gettextdisplaycolor), "gettextdisplaycolor", ATOMTYPE_CANT, 0);
 }

@@ -9,6 +9,7 @@
 
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
@@ -25,10 +26,14 @@ t_symbol *sym(const char *name)
     return gensym(name);
 }
 
+/* The object's box; a box stands for itself (a box whose object could not
+   be made is what its errors are credited to). */
 t_object *box_of(t_object *x)
 {
     t_object *box = nullptr;
-    return object_obex_lookup(x, sym("#B"), &box) == KERNEL_ERR_NONE ? box : nullptr;
+    if (object_obex_lookup(x, sym("#B"), &box) == KERNEL_ERR_NONE && box)
+        return box;
+    return jbox_get_patcher(x) ? x : nullptr;
 }
 
 /* The patcher's owner object when it answers "openassoc", else null. */
@@ -177,6 +182,19 @@ void postrow_reveal(Postrow *row)
     atom_setobj(&a, text);
     object_show(1, &x, &a);
     object_free(text);
+}
+
+void postrow_reveal_selecting(Postrow *row)
+{
+    postrow_reveal(row);
+    t_object *x = row ? vylwindow_getlivereference(row->referent, 0) : nullptr;
+    t_object *view = x ? object_reveal(x, 0) : nullptr;
+    t_object *box = x ? box_of(x) : nullptr;
+    if (!view || !box || patcherview_get_locked(view))
+        return;
+    t_atom a;
+    atom_setobj(&a, box);
+    object_attr_setvalueof(view, sym("selectedboxes"), 1, &a);
 }
 
 void postrow_select(Postrow *row)

@@ -193,6 +193,7 @@ void msg_imbed(t_jpatcher *x, t_object *box)
         if (zgetfn(b, gensym("imbed")))
             object_method(b, gensym("imbed"), box);
     }
+    jpatcher_patchernotify(&x->p_ob, gensym("imbed")); // the views take the holder's title
     object_notify(x, gensym("imbed"), box);
     t_jpatcher *holder = as_patcher(box ? jbox_get_patcher(box) : nullptr);
     if (!holder)
@@ -232,6 +233,7 @@ void msg_patchername(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
     text[0] = 0;
     atoms_totext_sized(text, sizeof text, static_cast<short>(argc > 256 ? 256 : argc), argv);
     x->p_name = gensym(text);
+    jpatcher_patchernotify(&x->p_ob, _sym_(title));
 }
 
 /* "brgb": up to three components 0 to 255, missing ones 0, alpha 1;

@@ -222,6 +222,35 @@ void read_dictionary(t_jpatcher *x, t_dictionary *d)
     apply_subpatcher_template(x, d);
 }
 
+/* The document's "visible" and "locked" (absent: hidden and locked); the
+   view opens in presentation when the document says so.  Answers whether
+   the patcher is to be shown. */
+bool read_shown_and_locked(t_jpatcher *x, t_dictionary *d)
+{
+    t_atom_long visible = 0, locked = 1;
+    dictionary_getlong(d, gensym("visible"), &visible);
+    dictionary_getlong(d, gensym("locked"), &locked);
+    x->p_locked = locked ? 1 : 0;
+    x->p_presentation = x->p_openinpresentation;
+    x->p_converted = 0;
+    return visible != 0;
+}
+
+/* A document that says it is shown (a new subpatcher typed as "p foo", a
+   subpatcher saved with its window open) opens its window as it is
+   built, unless subpatchers are kept hidden; a patcher that does not own
+   the load leaves the workspace alone meanwhile. */
+void show_when_built(t_jpatcher *x, bool owns_load)
+{
+    if (gensym("inhibit_subpatcher_vis")->s_thing)
+        return;
+    const char kept = x->p_workspacedisabled;
+    if (!owns_load)
+        x->p_workspacedisabled = 1;
+    jpatcher_vis_imp(&x->p_ob, 1);
+    x->p_workspacedisabled = kept;
+}
+
 /* Old-form arguments: x y width height, then the locked and visible
    flags.  The patcher stays the thing of "#P" until its "pop". */
 void read_oldform(t_jpatcher *x, t_jpatcher *creator, long argc, t_atom *argv)
@@ -301,12 +330,19 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     redrawq_make(x);
     attach_to_itself(x);
     t_dictionary *d = patcher_dictionary(argc, argv);
+    if (!creator)
+        jpatcher_joinproject(&x->p_ob, d);
     if (owns_context && !creator)
         snapshots_setup(x, d);
-    if (d)
+    bool visible = false;
+    if (d) {
         read_dictionary(x, d);
-    else if (argc > 0)
+        visible = read_shown_and_locked(x, d);
+    } else if (argc > 0) {
         read_oldform(x, creator, argc, argv);
+    }
+    if (visible)
+        show_when_built(x, owns_context);
     if (!x->p_awaitingpop)
         end_construction(x, bound_p);
     scheduler_set(previous);
@@ -385,6 +421,7 @@ void patcher_free(t_jpatcher *x)
     filewatch_free(x);
     workspace_forget(x);
     jpatcher_setcoll(x, nullptr);
+    jpatcher_freeownproject(&x->p_ob);
     unregister_live(x);
 }
 

@@ -464,7 +464,15 @@ long jpatcher_canbevisible(t_object *patcher)
     t_object *view = jpatcher_get_firstview(patcher);
     if (!view)
         return jpatcher_getparentpatcher(patcher) ? 1 : 0;
-    return x->p_showrootpatcherontab || object_method(view, sym("rootpatcherview")) != view;
+    return x->p_showrootpatcherontab || vyl::patcher::root_view_of(view) != view;
+}
+
+t_object *vyl::patcher::root_view_of(t_object *view)
+{
+    t_object *root = nullptr;
+    if (view && zgetfn(view, sym("rootpatcherview")))
+        object_method(view, sym("rootpatcherview"), &root);
+    return root;
 }
 
 void jpatcher_set_showing_hooks(const t_jpatcher_showing_hooks *hooks)

@@ -23,6 +23,9 @@ void viewservices_addmessages(t_class *c);
 void viewservices_free(t_jpatcher *x);
 void write_toolbar_items(t_jpatcher *x, struct dictionary *d);
 const t_jpatcher_showing_hooks &showing_hooks();
+/* The top view of the view's window (the view answers it through its out
+   argument); null when the view does not say. */
+t_object *root_view_of(t_object *view);
 
 /* Titles, names, help names and global names (jpatcher_titles.cpp). */
 void titles_addmessages(t_class *c);

@@ -21,14 +21,6 @@ namespace {
 
 void *s_library = nullptr;
 
-/* The installation's prefix: the folder above the executable's. */
-std::string installation_prefix()
-{
-    std::string folder = vylbundle_path(cocoa_utils_get_vyl_bundle(nullptr));
-    const size_t slash = folder.rfind('/');
-    return slash == std::string::npos || slash == 0 ? "" : folder.substr(0, slash);
-}
-
 void *open_library(const std::vector<std::string> &folders)
 {
     for (const std::string &folder : folders)
@@ -64,12 +56,20 @@ void machoglue_init_from(const std::vector<std::string> &folders)
         bind_group(group);
 }
 
+std::string installation_library_folder()
+{
+    // The installation's prefix is the folder above the executable's.
+    std::string folder = vylbundle_path(cocoa_utils_get_vyl_bundle(nullptr));
+    const size_t slash = folder.rfind('/');
+    return slash == std::string::npos || slash == 0 ? "" : folder.substr(0, slash) + "/lib/vyl";
+}
+
 void machoglue_init()
 {
-    const std::string prefix = installation_prefix();
+    const std::string own = installation_library_folder();
     std::vector<std::string> folders;
-    if (!prefix.empty())
-        folders.push_back(prefix + "/lib/vyl");
+    if (!own.empty())
+        folders.push_back(own);
     folders.push_back("/usr/lib/vyl");
     machoglue_init_from(folders);
 }

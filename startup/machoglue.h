@@ -14,5 +14,9 @@ void machoglue_init();
 /* The same from the first of the folders that holds the library. */
 void machoglue_init_from(const std::vector<std::string> &folders);
 void machoglue_close();
+/* The installation's folder of the application's own libraries, "lib/vyl"
+   beside the folder of the executable; "" when the executable's folder is
+   not known. */
+std::string installation_library_folder();
 
 #endif

@@ -48,6 +48,7 @@
 #include "vyl/internal/packages.h"
 #include "vyl/internal/path_folder.h"
 #include "vyl/internal/preferences.h"
+#include "vyl/internal/project.h"
 #include "vyl/internal/proxy.h"
 #include "vyl/quittask.h"
 #include "vyl/internal/recent.h"
@@ -62,6 +63,7 @@
 #include "vyl/internal/translation.h"
 #include "vyl/internal/xpcoll.h"
 
+#include "audio_engine.h"
 #include "machoglue.h"
 #include "standalone.h"
 #include "startup_internal.h"
@@ -198,6 +200,7 @@ void start_core_classes(bool)
 {
     xmltree_init();
     dictobj_initclass();
+    project_init();
     yaml_initclass(); // the "dict" object reads and writes YAML files through it
     zip_initclass();  // packages are installed from archives through it
     charset_init();
@@ -422,6 +425,14 @@ void check_standalone(bool whole)
     eventcontext_end();
 }
 
+/* The audio engine library is the installation's: test programs run
+   without it. */
+void load_audio_engine(bool whole)
+{
+    if (whole)
+        ad_load();
+}
+
 void finish_normal_start(bool whole)
 {
     if (whole && single_check())
@@ -444,7 +455,7 @@ const Step kMain[] = {
     {"itm_initclass", start_musical_time},
     {"startup_load_init", load_init_folders},
     {"sysmidi_initclass", absent},
-    {"ad_load", absent}, // no audio engine library exists yet
+    {"ad_load", load_audio_engine},
     {"proxy_initclass", start_proxies},
     {"packages_startup", start_packages},
     {"startup_load_extensions", load_extensions},
@@ -500,9 +511,19 @@ void free_threads_and_console(bool)
     vylwindow_shutdown();
 }
 
+void free_projects(bool)
+{
+    project_shutdown();
+}
+
 void free_file_types(bool)
 {
     fileformat_shutdown();
+}
+
+void release_audio_engine(bool)
+{
+    ad_release();
 }
 
 void close_interface_library(bool)
@@ -518,13 +539,14 @@ void log_quit(bool)
 const Step kShutdown[] = {
     {"obex_shutdown", shut_object_system},
     {"object_refpage_free", absent},
+    {"project_shutdown", free_projects},
     {"preferences_shutdown", save_settings},
     {"sched_close", close_scheduler},
     {"jwind_close_temporaries", close_temporaries},
     {"quittask_exec", run_quit_tasks},
     {"systhread_shutdown", free_threads_and_console},
     {"xpcoll_close", free_file_types},
-    {"release_audio_library", absent},
+    {"release_audio_library", release_audio_engine},
     {"machoglue_close", close_interface_library},
     {"log_quit", log_quit},
 };

@@ -194,6 +194,7 @@ public:
     void menu_copy();
     void menu_paste();
     void menu_clear();
+    void menu_selectall();
 
     // The box's hint as its tooltip, its annotation in the clue window
     // (box_component_hints.cpp).

@@ -429,8 +429,14 @@ void BoxComponent::mouseWheelMove(const juce::MouseEvent &e, const juce::MouseWh
 bool BoxComponent::keyPressed(const juce::KeyPress &key)
 {
     static t_symbol *const keysel = gensym("key");
-    if (!canvas->keyPressed(key, this))
-        return false;
+    if (!canvas->keyPressed(key, this)) {
+        // The typing's Escape, which the text took no part in, ends it: the
+        // keyboard goes back to the canvas.
+        if (key.getKeyCode() != juce::KeyPress::escapeKey || !isEditing())
+            return false;
+        canvas->grabKeyboardFocus();
+        return true;
+    }
     if (!s_current_box_keys_down.contains(key))
         s_current_box_keys_down.add(key);
     juce::Component::SafePointer<BoxComponent> alive(this);

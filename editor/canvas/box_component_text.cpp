@@ -139,6 +139,12 @@ void BoxComponent::menu_clear()
         editor->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
 }
 
+void BoxComponent::menu_selectall()
+{
+    if (TextfieldTextEditor *editor = isEditing() ? textfieldComponent->getEditor() : nullptr)
+        editor->selectAll();
+}
+
 bool BoxComponent::keyPressedFilter(juce::KeyPress &key)
 {
     static t_symbol *const keyfilter = gensym("keyfilter");

@@ -282,6 +282,9 @@ public:
     /* The inlet (or outlet) the pending cords' loose end would take at the
        canvas point, as the mouse-near state. */
     void updateHighlightedInletOrOutlet(double x, double y);
+    /* Whether every pending cord may end on inlet (outlet) `index` of the
+       box, each spread by its loose-end index when reconnecting. */
+    bool pendingCordsCanEndOn(t_object *box, t_atom_long index) const;
     /* The boxes whose patching rectangle meets the square of that side
        around the canvas point, in the patcher's box order. */
     std::vector<t_atom> nearBoxes(double x, double y, double side);
@@ -322,6 +325,8 @@ public:
     /* The front cord under the pointer, null when none. */
     PatchlineComponent *getPatchLineForMouseEvent(const juce::MouseEvent &e, t_atom_long *segment);
     void finishPendingLine(const juce::MouseEvent &e);
+    /* Posts why the refusing box takes none of the pending cords. */
+    void explainRefusal(t_pt at);
     void abandonPendingLine(bool immediately);
     bool hasPendingLines() const
     {
@@ -437,6 +442,9 @@ public:
     void menu_copy(bool compressed);
     void menu_paste(bool atPointer);
     void menu_clear();
+    /* The text of the box being typed, else in an unlocked view every box
+       shown. */
+    void menu_selectall();
     void menu_dup();
     void menu_reference();
     void menu_selectioninfo(t_pvselinfo *info);
@@ -577,6 +585,11 @@ public:
     t_atom_long draggedHandleIndex = 0;
     double pendingEndSpacing = 0;
     std::unordered_map<t_object *, t_atom_long> pendingLooseEndIndex;
+    // The box under the loose end that refuses the pending cords, and the
+    // inlet (outlet) under the pointer (-1 on its body): a drop there
+    // makes nothing and says why.
+    t_object *refusingBox = nullptr;
+    long refusingIndex = -1;
     bool firstSegmentMove = false;
     PatchlineComponent *draggedPatchline = nullptr;
     t_atom_long draggedSegment = 0;

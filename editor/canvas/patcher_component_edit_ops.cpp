@@ -184,6 +184,23 @@ void PatcherComponent::menu_clear()
     deleteSelection();
 }
 
+void PatcherComponent::menu_selectall()
+{
+    if (auto *edited = dynamic_cast<BoxComponent *>(getCurrentEditBox()); edited && edited->isEditing()) {
+        edited->menu_selectall();
+        return;
+    }
+    if (getLocked())
+        return;
+    std::vector<t_atom> shown;
+    for (const auto &c : boxComponents)
+        if (c->isVisible()) {
+            shown.emplace_back();
+            atom_setobj(&shown.back(), c->box);
+        }
+    setSelectedBoxes(static_cast<long>(shown.size()), shown.data());
+}
+
 void PatcherComponent::deleteSelection()
 {
     std::vector<t_atom> boxes = objects_of(selectedBoxes);

@@ -24,8 +24,11 @@
 #include "vyl/internal/native_call.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/sysmenu.h"
+#include "vyl/internal/types.h"
 #include "vyl/jpatchline.h"
 #include "vyl/preferences.h"
+#include "vyl/quittask.h"
 
 namespace vyl::editor {
 
@@ -33,6 +36,21 @@ PatcherComponent::OutsideCalls PatcherComponent::s_outsideCalls;
 juce::Array<juce::KeyPress> PatcherComponent::s_current_keys_down;
 
 namespace {
+
+/* Keys still held when the application quits go with it: the toolkit
+   counts its key records when the program ends, after the canvases. */
+void forget_held_keys(void *)
+{
+    PatcherComponent::s_current_keys_down.clear();
+}
+
+/* Whether the key is the shortcut of a menu command: it runs the command,
+   and the key objects do not hear it. */
+bool runs_a_command(const juce::KeyPress &key)
+{
+    auto *commands = static_cast<juce::ApplicationCommandManager *>(jm_getcommandmanager());
+    return commands && commands->getKeyMappings()->findCommandForKeyPress(key) != 0;
+}
 
 bool debugger_holds_main_loop()
 {
@@ -127,7 +145,7 @@ bool PatcherComponent::keyPressedFromContentComponent(const juce::KeyPress &key)
             used = sendKeyMessageToObject(delegate, key, gensym("key"));
     if (!alive)
         return used;
-    if (!debugger_holds_main_loop())
+    if (!debugger_holds_main_loop() && !runs_a_command(key))
         noteKeyDown(key);
     if (used)
         return true;
@@ -347,6 +365,8 @@ void PatcherComponent::noteKeyDown(const juce::KeyPress &key)
     SystemKey s = system_key_of(key);
     if (s_outsideCalls.keydown)
         s_outsideCalls.keydown(s.character, key_extra(key), s.modifiers, s.code, 0);
+    static const bool forgotten_at_quit = (quittask_install(as_method(forget_held_keys), nullptr), true);
+    (void)forgotten_at_quit;
     s_current_keys_down.add(key);
 }
 

@@ -51,7 +51,16 @@ public:
 };
 
 class AssistancePatcherComponentListener : public PatcherComponentListener {};
-class SizingPatcherComponentListener : public PatcherComponentListener {};
+/* Snaps the boxes a mouse drag moves to the patcher's grid, when the
+   canvas's snapping says so. */
+class SizingPatcherComponentListener : public PatcherComponentListener {
+public:
+    void moveBoxBegin(PatcherComponent *, bool withMouse) override { this->withMouse = withMouse; }
+    void movedBox(PatcherComponent *canvas) override;
+
+private:
+    bool withMouse = false;
+};
 class SignalProbePatcherComponentListener : public PatcherComponentListener {};
 class PatchlinePatcherComponentListener : public PatcherComponentListener {};
 class BoxIOComponentListener : public PatcherComponentListener {};

@@ -325,19 +325,24 @@ void PatcherComponent::mouseMove(const juce::MouseEvent &e)
                                                     : juce::MouseCursor::NormalCursor);
 }
 
-// The cord layer's children by the cells their bounds cover, back to
-// front, so that the search under the mouse visits only the cords near it.
-// Made when first asked after a cord came, went, moved or was resized.
+// The cord components of the cord layer by the cells their bounds cover,
+// back to front, so that the search under the mouse visits only the cords
+// near it.  Made when first asked after a cord came, went, moved or was
+// resized.  Only the canvas's own cord components are kept: the layer
+// also holds the stand-in the toolkit fades out in place of a freed cord,
+// which deletes itself when its fade ends and tells nobody.
 struct CordGrid {
-    std::vector<juce::Component *> order;
+    std::vector<PatchlineComponent *> order;
     CellIndex cells{128};
 
     explicit CordGrid(juce::Component &layer)
     {
         for (int k = 0; k < layer.getNumChildComponents(); ++k) {
-            juce::Component *child = layer.getChildComponent(k);
-            juce::Rectangle<int> b = child->getBounds();
-            order.push_back(child);
+            auto *cord = dynamic_cast<PatchlineComponent *>(layer.getChildComponent(k));
+            if (!cord)
+                continue;
+            juce::Rectangle<int> b = cord->getBounds();
+            order.push_back(cord);
             cells.add(b.getX(), b.getY(), b.getWidth(), b.getHeight(), order.size() - 1);
         }
     }
@@ -383,11 +388,8 @@ PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::Mous
     t_rect around = {p.x - slop, p.y - slop, 2 * slop, 2 * slop};
     int grow = 4;
     // The cheap bounds test spares most cords the path test.
-    auto hits = [&](juce::Component *child) -> PatchlineComponent * {
-        if (!child->getBounds().expanded(grow).contains(w) || !child->isVisible())
-            return nullptr;
-        auto *c = dynamic_cast<PatchlineComponent *>(child);
-        if (!c)
+    auto hits = [&](PatchlineComponent *c) -> PatchlineComponent * {
+        if (!c || !c->getBounds().expanded(grow).contains(w) || !c->isVisible())
             return nullptr;
         jpatchline_getpath(c->line); // made on first use: the cord may not have been drawn yet
         long hit = jpatchline_hittest(c->line, &around);
@@ -399,7 +401,7 @@ PatchlineComponent *PatcherComponent::getPatchLineForMouseEvent(const juce::Mous
     };
     // Selected cords win where cords overlap, then the front cord.
     for (SelectableComponent *s : selectedPatchlines.getItemArray())
-        if (PatchlineComponent *c = hits(s))
+        if (PatchlineComponent *c = hits(dynamic_cast<PatchlineComponent *>(s)))
             return c;
     if (!cordGrid)
         cordGrid = std::make_shared<CordGrid>(patchlineLayer);

@@ -1,10 +1,12 @@
 /*
  * How a cord being connected ends: finished on the inlet or outlet the
  * mouse is near (once, or again from the same source with Shift), or
- * abandoned with its loose end springing back; and the gesture's
- * transaction closed either way.
+ * abandoned with its loose end springing back, or refused by the box it
+ * was dropped on, which puts reconnected cords back and says why; and
+ * the gesture's transaction closed either way.
  */
 #include "patcher_component.h"
+#include "vyl/internal/atom.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
@@ -12,6 +14,7 @@
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/outlet.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/jpatchline.h"
 
@@ -71,6 +74,16 @@ void PatcherComponent::finishPendingLine(const juce::MouseEvent &e)
                              : jpatchercontroller_completeconnection(controller, cord, target->box, inlet)) == 0;
         }
     }
+    if (!onIo && refusingBox) {
+        // Dropped on a box that takes none of the cords: nothing is made,
+        // the cords whose ends were dragged go back, and the console says
+        // why.
+        explainRefusal(canvasPointOf(e));
+        if (transactionOpen && replacingCords) {
+            jpatchercontroller_canceltransaction(controller, 1);
+            transactionOpen = false;
+        }
+    }
     if (!anyCompleted && transactionOpen)
         jpatchercontroller_renametransaction_localized(controller, gensym("removeline"));
     abandonPendingLine(false);
@@ -82,6 +95,27 @@ void PatcherComponent::finishPendingLine(const juce::MouseEvent &e)
     }
     if (formatting)
         object_free(formatting);
+}
+
+void PatcherComponent::explainRefusal(t_pt at)
+{
+    long index = refusingIndex;
+    if (index < 0) {
+        t_atom one;
+        atom_setobj(&one, refusingBox);
+        t_object *nearest = nullptr;
+        jpatcher_nearestconnectableio(patcher, patcherView, nullptr, 0, !pendingFromOutlet, pendingFromOutlet, 1, &one,
+                                      &nearest, &index, nullptr, at.x, at.y);
+    }
+    for (t_object *cord : pendingLines) {
+        const t_atom_long n = index + (reconnectMode ? looseEndIndexOf(cord) - draggedHandleIndex : 0);
+        auto *from = reinterpret_cast<t_jbox *>(pendingFromOutlet ? jpatchline_get_box1(cord) : refusingBox);
+        auto *to = reinterpret_cast<t_jbox *>(pendingFromOutlet ? refusingBox : jpatchline_get_box2(cord));
+        void *outlet = jbox_getoutlet(from, pendingFromOutlet ? jpatchline_get_outletnum(cord) : static_cast<long>(n));
+        void *inlet = jbox_getinlet(to, pendingFromOutlet ? static_cast<long>(n) : jpatchline_get_inletnum(cord));
+        if (outlet && inlet)
+            outlet_docheck(static_cast<t_outlet *>(outlet), static_cast<t_object *>(inlet), 1); // posts the reason
+    }
 }
 
 void PatcherComponent::abandonPendingLine(bool immediately)

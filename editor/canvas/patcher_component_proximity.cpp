@@ -226,14 +226,39 @@ void PatcherComponent::updateHighlightedInletOrOutlet(double x, double y)
         jpatcher_hittest_among(patcher, patcherView, static_cast<long>(around.size()), around.data(), &part, &under,
                                &extra, x, y);
     }
+    refusingBox = nullptr;
+    refusingIndex = -1;
     if (under && under == fixed.box) {
         updateMouseNearParameters(HITTEST_CONTENT, boxComponentFromBox(under), 0);
         return;
     }
-    // 2-3. The boxes near the mouse.
     std::vector<t_object *> fixedBoxes;
     for (t_object *cord : pendingLines)
         fixedBoxes.push_back(fixed_end_of(cord, inletSearch).box);
+    // The box under the pointer is the one meant: its inlet (outlet) under
+    // the pointer, or over its body its nearest one that may take the
+    // cord; never another box, however near, and nothing when it refuses.
+    if (under) {
+        const bool onIo = part == (inletSearch ? HITTEST_INLET : HITTEST_OUTLET);
+        t_object *target = onIo ? under : nullptr;
+        long index = onIo ? extra : -1;
+        const bool fixedToo = std::find(fixedBoxes.begin(), fixedBoxes.end(), under) != fixedBoxes.end();
+        if (!onIo && !fixedToo) {
+            t_atom one;
+            atom_setobj(&one, under);
+            jpatcher_nearestconnectableio(patcher, patcherView, fixed.box, fixed.index, !inletSearch, inletSearch, 1,
+                                          &one, &target, &index, nullptr, x, y);
+        }
+        if (target && !fixedToo && pendingCordsCanEndOn(target, index)) {
+            updateMouseNearParameters(inletSearch ? HITTEST_INLET : HITTEST_OUTLET, boxComponentFromBox(target), index);
+            return;
+        }
+        refusingBox = under;
+        refusingIndex = onIo ? extra : -1;
+        updateMouseNearParameters(static_cast<t_hittestresult>(part), nullptr, -1);
+        return;
+    }
+    // 2-3. The boxes near the mouse.
     Boxes candidates = nearBoxes(x, y, segmentedCordMode ? laid_square : dragged_square);
     // 4. Ahead of the motion, in a wedge around its direction.
     juce::Line<float> motion;
@@ -296,26 +321,33 @@ void PatcherComponent::updateHighlightedInletOrOutlet(double x, double y)
             jpatcher_nearestoutlet(patcher, patcherView, n, candidates.data(), &target, &index, x, y);
     }
     // 7. Every cord must land on an inlet (outlet) that exists and takes it.
-    for (size_t k = 0; target && k < pendingLines.size(); ++k) {
-        t_object *cord = pendingLines[k];
-        t_atom_long n = index + (reconnectMode ? looseEndIndexOf(cord) - draggedHandleIndex : 0);
-        bool allowed =
-            n >= 0 && (inletSearch ? jbox_outletcanconnecttoinlet(reinterpret_cast<t_jbox *>(target),
-                                                                  reinterpret_cast<t_jbox *>(jpatchline_get_box1(cord)),
-                                                                  jpatchline_get_outletnum(cord), static_cast<long>(n))
-                                   : jbox_outletcanconnecttoinlet(reinterpret_cast<t_jbox *>(jpatchline_get_box2(cord)),
-                                                                  reinterpret_cast<t_jbox *>(target),
-                                                                  static_cast<long>(n), jpatchline_get_inletnum(cord)));
-        if (!allowed) {
-            target = nullptr;
-            index = -1;
-        }
+    if (target && !pendingCordsCanEndOn(target, index)) {
+        target = nullptr;
+        index = -1;
     }
     // 8.
     if (target)
         updateMouseNearParameters(inletSearch ? HITTEST_INLET : HITTEST_OUTLET, boxComponentFromBox(target), index);
     else
         updateMouseNearParameters(static_cast<t_hittestresult>(part), nullptr, -1);
+}
+
+bool PatcherComponent::pendingCordsCanEndOn(t_object *box, t_atom_long index) const
+{
+    for (t_object *cord : pendingLines) {
+        t_atom_long n = index + (reconnectMode ? looseEndIndexOf(cord) - draggedHandleIndex : 0);
+        bool allowed =
+            n >= 0 &&
+            (pendingFromOutlet ? jbox_outletcanconnecttoinlet(reinterpret_cast<t_jbox *>(box),
+                                                              reinterpret_cast<t_jbox *>(jpatchline_get_box1(cord)),
+                                                              jpatchline_get_outletnum(cord), static_cast<long>(n))
+                               : jbox_outletcanconnecttoinlet(reinterpret_cast<t_jbox *>(jpatchline_get_box2(cord)),
+                                                              reinterpret_cast<t_jbox *>(box), static_cast<long>(n),
+                                                              jpatchline_get_inletnum(cord)));
+        if (!allowed)
+            return false;
+    }
+    return true;
 }
 
 } // namespace vyl::editor

@@ -6,6 +6,7 @@
  */
 #include "textfield_component.h"
 
+#include "auto_completion_component.h"
 #include "inspector_button_component.h"
 #include "patcher_component.h"
 #include "vyl/atom.h"
@@ -67,6 +68,21 @@ juce::KeyPress key_for_character(juce::juce_wchar c)
     return juce::KeyPress(static_cast<int>(juce::CharacterFunctions::toUpperCase(c)), {}, c);
 }
 
+/* A key with Command held that the editor does not edit with (select all,
+   cut, copy, paste, undo, redo, and the moves and deletions of the keys
+   that type no character): a command for the window, which must act
+   rather than type. */
+bool is_window_command(const juce::KeyPress &k)
+{
+    if (!k.getModifiers().isCommandDown() || k.getTextCharacter() < ' ')
+        return false;
+    const int code = k.getKeyCode();
+    if (code >= 256)
+        return false;
+    const auto c = juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(code));
+    return juce::String("acxvzy").indexOfChar(c) < 0;
+}
+
 bool is_word_character(juce::juce_wchar c)
 {
     return juce::CharacterFunctions::isLetterOrDigit(c);
@@ -105,6 +121,13 @@ bool TextfieldTextEditor::keyPressed(const juce::KeyPress &key)
         if (!objectBox)
             wantsReturn = !wantsReturn;
     }
+    // Escape (unless it closes the completion list first), and a command
+    // for the window, go on unused to the box and the canvas: the one ends
+    // the typing there, the other acts (and ends it).
+    const AutoCompletionComponent *completion = owner->getAutoCompletion();
+    const bool closesList = completion && completion->listBoxVisible();
+    if ((is_plain(copy, juce::KeyPress::escapeKey) && !closesList) || is_window_command(copy))
+        return false;
     bool plainReturn = is_plain(copy, juce::KeyPress::returnKey);
     bool plainTab = is_plain(copy, juce::KeyPress::tabKey);
     if ((wantsReturn || !plainReturn) && (wantsTab || !plainTab)) {

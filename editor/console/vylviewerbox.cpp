@@ -224,7 +224,7 @@ void viewer_patcherview_vis(t_vylviewerbox *x, t_object *)
 void viewer_rowdoubleclicked(t_vylviewerbox *x, long index)
 {
     if (Postrow *row = shown_row(x, index))
-        postrow_reveal(row);
+        postrow_reveal_selecting(row);
 }
 
 void viewer_selectionchanged(t_vylviewerbox *x)

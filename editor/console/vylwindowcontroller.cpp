@@ -136,7 +136,8 @@ void vylwindowcontroller_makepatcher(t_vylwindowcontroller *x, long insidebar)
                           "@vylclass vylviewerbox @patching_rect 0 0 %.6f %.6f @fontname \"%s\" "
                           "@fontsize %.2f @globalvylwindow 1 @showcontextmenu 1 @varname thevylviewer",
                           rect[2], rect[3], vylwindow_getfontname()->s_name, double(vylwindow_getfontsize()));
-    x->viewer = reinterpret_cast<t_vylviewerbox *>(box);
+    // Without the viewer's class the box is a placeholder: no viewer then.
+    x->viewer = box && object_classname(box) == sym("vylviewerbox") ? reinterpret_cast<t_vylviewerbox *>(box) : nullptr;
     // The font panel starts from the font the rows are shown in.
     fontpanel_clientwindow_setfontinfo(&x->ob, vylwindow_getfontname(), 0, double(vylwindow_getfontsize()));
     if (!object_findregistered(sym("nobox"), object_attr_getsym(x->patcher, sym("name"))))

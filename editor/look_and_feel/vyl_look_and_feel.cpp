@@ -121,6 +121,22 @@ void VylLookAndFeel::drawButtonBackground(juce::Graphics &g, juce::Button &butto
     g.strokePath(path, juce::PathStrokeType(mouseOver ? 2.0f : 1.0f));
 }
 
+std::unique_ptr<juce::FocusOutline> VylLookAndFeel::createFocusOutlineForComponent(juce::Component &)
+{
+    struct Ring : juce::FocusOutline::OutlineWindowProperties {
+        juce::Rectangle<int> getOutlineBounds(juce::Component &c) override
+        {
+            return c.getScreenBounds().expanded(2);
+        }
+        void drawOutline(juce::Graphics &g, int width, int height) override
+        {
+            g.setColour(namedColour("patcher_box_selection").withAlpha(1.0f));
+            g.drawRoundedRectangle(juce::Rectangle<float>(float(width), float(height)).reduced(1.0f), 4.0f, 2.0f);
+        }
+    };
+    return std::make_unique<juce::FocusOutline>(std::make_unique<Ring>());
+}
+
 void VylLookAndFeel::drawButtonText(juce::Graphics &g, juce::TextButton &button, bool mouseOver, bool mouseDown)
 {
     juce::Colour colour = namedColour("vylwindow_posttext");

@@ -259,6 +259,12 @@ long enable_clear(t_patcherview *x, t_symbol *)
     return facts.boxcount || facts.linecount ? 1 : 0;
 }
 
+/* Select All takes the typed text, or every box of an unlocked view. */
+long enable_selectall(t_patcherview *x, t_symbol *)
+{
+    return x->patchercomponent && (editing_text(x) || !x->locked) ? 1 : 0;
+}
+
 long enable_dup(t_patcherview *x, t_symbol *)
 {
     return editing_text(x) ? 1 : copy_rule(x, nullptr);
@@ -326,6 +332,10 @@ void *paste(t_patcherview *x, t_symbol *, void *selector, void *, void *)
         x->patchercomponent->menu_paste(selector == sym("contextualpaste"));
     return nullptr;
 }
+void selectall(PatcherComponent *c)
+{
+    c->menu_selectall();
+}
 void duplicate(PatcherComponent *c)
 {
     c->menu_dup();
@@ -377,11 +387,6 @@ void *redo(t_patcherview *x, t_symbol *, void *, void *, void *)
     return nullptr;
 }
 
-long enable_always(t_patcherview *x, t_symbol *)
-{
-    return x->patcher ? 1 : 0;
-}
-
 /* The lock belongs to the patcher, which every one of its views follows;
    whatever check state the menu sends, the command turns it over. */
 void *toggle_locked(t_patcherview *x, t_symbol *, void *, void *, void *)
@@ -389,6 +394,15 @@ void *toggle_locked(t_patcherview *x, t_symbol *, void *, void *, void *)
     if (x->patcher)
         object_attr_setchar(x->patcher, sym("locked"), object_attr_getchar(x->patcher, sym("locked")) ? 0 : 1);
     return nullptr;
+}
+
+/* The item reads "Edit": its check mark is on while the view is unlocked. */
+long enable_locked(t_patcherview *x, t_symbol *cmd)
+{
+    if (!x->patcher)
+        return 0;
+    jmenu_command_setstate(cmd, x->locked ? 0 : 1);
+    return 1;
 }
 
 long enable_newobjectbox(t_patcherview *x, t_symbol *)
@@ -405,6 +419,105 @@ void *newobjectbox(t_patcherview *x, t_symbol *, void *, void *, void *)
         x->patchercomponent->screenToCanvas(mouse.x, mouse.y, at.x, at.y);
     patcherview_newobjectbox(&x->ob, at);
     return nullptr;
+}
+
+// ---- The view's settings, its zoom steps and the selection's edits ----
+
+/* Each setting command turns over one flag of the view; its menu item's
+   check mark shows the flag of the view it would act on. */
+struct Setting {
+    const char *command, *attribute;
+};
+constexpr Setting k_settings[] = {
+    {"showgrid", "grid"},
+    {"snaptogrid", "gridsnap"},
+    {"snaptoboxes", "snaptoobjects"},
+    {"presentationmode", "presentation"},
+};
+
+t_symbol *setting_attribute(t_symbol *cmd)
+{
+    for (const Setting &s : k_settings)
+        if (cmd == sym(s.command))
+            return sym(s.attribute);
+    return nullptr;
+}
+
+void *toggle_setting(t_patcherview *x, t_symbol *cmd, void *, void *, void *)
+{
+    if (t_symbol *attribute = setting_attribute(cmd))
+        object_attr_setchar(&x->ob, attribute, object_attr_getchar(&x->ob, attribute) ? 0 : 1);
+    return nullptr;
+}
+
+long enable_setting(t_patcherview *x, t_symbol *cmd)
+{
+    if (t_symbol *attribute = setting_attribute(cmd))
+        jmenu_command_setstate(cmd, object_attr_getchar(&x->ob, attribute) ? 1 : 0);
+    return x->patchercomponent ? 1 : 0;
+}
+
+/* The next of the view's zoom steps up (direction 1) or down (-1) from its
+   zoom, or 0 when it is at the end of the table. */
+double next_zoom(t_patcherview *x, int direction)
+{
+    long count = 0;
+    const int *steps = nullptr;
+    patcherview_get_zoomtable(&x->ob, &count, &steps);
+    const double percent = patcherview_get_zoomfactor(&x->ob) * 100.0;
+    for (long k = 0; k < count; ++k) {
+        const int step = steps[direction > 0 ? k : count - 1 - k];
+        if (direction > 0 ? step > percent + 0.5 : step < percent - 0.5)
+            return step / 100.0;
+    }
+    return 0;
+}
+
+int zoom_direction(t_symbol *cmd)
+{
+    return cmd == sym("zoomin") ? 1 : -1;
+}
+
+void *zoom_step(t_patcherview *x, t_symbol *cmd, void *, void *, void *)
+{
+    if (const double zoom = x->patchercomponent ? next_zoom(x, zoom_direction(cmd)) : 0; zoom > 0)
+        patcherview_set_zoomfactor(&x->ob, zoom);
+    return nullptr;
+}
+
+long enable_zoom_step(t_patcherview *x, t_symbol *cmd)
+{
+    return x->patchercomponent && next_zoom(x, zoom_direction(cmd)) > 0 ? 1 : 0;
+}
+
+/* The patcher controller's edits of the selected boxes, each one undoable
+   edit: their stacking order, background, hiding, clicks and presence in
+   the presentation. */
+constexpr const char *k_box_edits[] = {
+    "bringtofront", "sendtoback",  "includebg",      "excludebg",         "hide",
+    "show",         "ignoreclick", "respondtoclick", "addtopresentation", "removefrompresentation",
+};
+
+void *edit_selected_boxes(t_patcherview *x, t_symbol *cmd, void *, void *, void *)
+{
+    t_object *controller = controller_of(x);
+    if (!x->patchercomponent || !controller)
+        return nullptr;
+    long count = 0;
+    t_atom *boxes = nullptr;
+    x->patchercomponent->getSelectedBoxes(&count, &boxes);
+    if (count > 0) {
+        t_atom ignored;
+        object_method_typed(controller, cmd, count, boxes, &ignored);
+    }
+    if (boxes)
+        sysmem_freeptr(boxes);
+    return nullptr;
+}
+
+long enable_box_edit(t_patcherview *x, t_symbol *)
+{
+    return x->patchercomponent && !x->locked && !editing_text(x) && selection_facts(x).boxcount > 0 ? 1 : 0;
 }
 
 // ---- Box editing and menus ----
@@ -505,6 +618,13 @@ void listboxgeneralhelp(t_patcherview *, t_object *box, t_jmenu *menu, t_jcomman
 
 void accepted(t_patcherview *) {}
 
+/* The menus ask a view shown in a window whether each of its commands is
+   enabled. */
+void *updatecommand_method(t_patcherview *x, t_symbol *name, t_atom_long *)
+{
+    return reinterpret_cast<void *>(static_cast<t_ptr_int>(patcherview_updatecommand(&x->ob, name)));
+}
+
 void add_command(t_class *c, method handler, method enabler, const char *name, t_atom_long flags)
 {
     patcherview_addcommand(c, handler, enabler, name, flags);
@@ -539,15 +659,24 @@ void add_command_methods(t_class *c)
     add_command(c, as_method(paste), as_method(enable_paste), "paste", 0);
     add_command(c, as_method(on_canvas<clear>), as_method(enable_clear), "clr", 0);
     add_command(c, as_method(on_canvas<duplicate>), as_method(enable_dup), "dup", 0);
+    add_command(c, as_method(on_canvas<selectall>), as_method(enable_selectall), "selectall", 0);
     add_command(c, as_method(undo), as_method(enable_undo), "undo", 0);
     add_command(c, as_method(redo), as_method(enable_redo), "redo", 0);
-    add_command(c, as_method(toggle_locked), as_method(enable_always), "locked", 0);
+    add_command(c, as_method(paste), as_method(enable_paste), "contextualpaste", 0);
+    add_command(c, as_method(toggle_locked), as_method(enable_locked), "locked", 0);
+    for (const Setting &setting : k_settings)
+        add_command(c, as_method(toggle_setting), as_method(enable_setting), setting.command, 0);
+    for (const char *name : {"zoomin", "zoomout"})
+        add_command(c, as_method(zoom_step), as_method(enable_zoom_step), name, 0);
+    for (const char *name : k_box_edits)
+        add_command(c, as_method(edit_selected_boxes), as_method(enable_box_edit), name, 0);
     add_command(c, as_method(newobjectbox), as_method(enable_newobjectbox), "newobjectbox", 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showmappings", 1);
     for (const char *name :
          {"enablemidimapping", "enablekeymapping", "midimap", "keymap", "enableformapping", "deletemapping"})
         add_command(c, as_method(do_nothing), as_method(never_enabled), name, 0);
     add_command(c, as_method(do_nothing), as_method(never_enabled), "showsidebarsearch", 1);
+    class_addmethod(c, as_method(updatecommand_method), "updatecommand", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(command_by_name), "command", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(command_anything), "anything", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(begineditbox), "begineditbox", ATOMTYPE_GIMME, 0);

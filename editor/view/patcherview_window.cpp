@@ -328,8 +328,11 @@ long view_rawsave(t_patcherview *x, long *out)
 }
 
 /* The window saves by asking its view; the patcher (or an owner that
-   saves) writes the file and its answer (0 saved) goes back to the window. */
-long view_saveto(t_patcherview *x, char *name, short path, t_fourcc)
+   saves) writes the file and its answer (0 saved) goes back to the window.
+   The window's flag says the target is the file of an enclosing patcher
+   (a subpatcher has none of its own): the patcher then saves that
+   document, whole. */
+long view_saveto(t_patcherview *x, char *name, short path, long flag)
 {
     if (!name)
         return -1;
@@ -337,7 +340,7 @@ long view_saveto(t_patcherview *x, char *name, short path, t_fourcc)
     if (owner_has(x, "saveto"))
         return static_cast<long>(reinterpret_cast<t_ptr_int>(
             object_method(x->owner, sym("saveto"), name, reinterpret_cast<void *>(t_ptr_int(path)))));
-    return static_cast<long>(jpatcher_saveto(x->patcher, &x->ob, name, path, 0));
+    return static_cast<long>(jpatcher_saveto(x->patcher, &x->ob, name, path, flag & 1));
 }
 
 t_object *view_subpatcher(t_patcherview *x, t_atom_long index, void *)

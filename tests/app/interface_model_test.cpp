@@ -18,6 +18,8 @@
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jmenu.h"
+#include "vyl/internal/jwind.h"
+#include "vyl/internal/patcherview.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/types.h"
@@ -283,12 +285,13 @@ TEST_F(InterfaceFile, TheShippedFileLoadsCleanlyAndNamesTheEditorsCommands)
     };
     const Expect expected[] = {
         {"newpatcher", "vyl", "n"},   {"open", "vyl", "o"},       {"quit", "vyl", "q"},
-        {"vylwindow", "vyl", "m"},    {"closeall", "vyl", ""},    {"about", "vyl", ""},
-        {"preferences", "vyl", ""},   {"save", "window", "s"},    {"saveas", "window", "shift s"},
+        {"vylwindow", "vyl", "m"},    {"closeall", "vyl", "shift w"},
+        {"save", "window", "s"},      {"saveas", "window", "shift s"},
         {"close", "window", "w"},     {"minimize", "window", ""}, {"undo", "owner", "z"},
         {"redo", "owner", "shift z"}, {"cut", "owner", "x"},      {"copy", "owner", "c"},
         {"paste", "owner", "v"},      {"selectall", "owner", "a"}, {"dup", "owner", "d"},
         {"locked", "owner", "e"},     {"newobjectbox", "owner", "1"}, {"clr", "owner", ""},
+        {"zoomin", "owner", "="},     {"zoomout", "owner", "-"},  {"presentationmode", "owner", "alt e"},
     };
     for (const Expect &e : expected) {
         t_jcommand *c = jcommand_lookup(gensym(e.name));
@@ -317,7 +320,7 @@ TEST_F(InterfaceFile, TheShippedFileLoadsCleanlyAndNamesTheEditorsCommands)
         if (t_jmenu *m = jmenu_lookup(atom_getsym(names + i)))
             titles.push_back(m->label->s_name);
     sysmem_freeptr(names);
-    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "View", "Object", "Arrange", "Window", "Help"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "View", "Object", "Arrange", "Window"}));
 }
 
 // Every colour name the code reads by name is defined by the shipped file.
@@ -633,3 +636,126 @@ TEST_F(InterfaceModel, AMenuNamingNothingKnownSaysSoAndSkipsIt)
 }
 
 } // namespace
+
+// ---- The shipped file's commands against the classes that answer them ----
+// (the view's class is the editor's: it is built only with the windows)
+
+#if VYL_APP_WINDOWED
+
+namespace {
+
+struct ShippedCommand {
+    std::string name, target, enummsg, enumtarget;
+    t_atom_long flags = 0;
+};
+
+std::string text_of(t_dictionary *d, const char *key)
+{
+    t_symbol *s = nullptr;
+    return dictionary_getsym(d, gensym(key), &s) == KERNEL_ERR_NONE && s ? s->s_name : "";
+}
+
+// The atoms of the array under the key, none when there is no array.
+std::vector<t_atom> array_in(t_dictionary *d, const char *key)
+{
+    t_object *array = nullptr;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (dictionary_getatomarray(d, gensym(key), &array) != KERNEL_ERR_NONE || !array)
+        return {};
+    atomarray_getatoms(reinterpret_cast<t_atomarray *>(array), &count, &atoms);
+    return std::vector<t_atom>(atoms, atoms + count);
+}
+
+std::vector<t_dictionary *> dictionaries_in(t_dictionary *d, const char *key)
+{
+    std::vector<t_dictionary *> out;
+    for (t_atom &a : array_in(d, key))
+        if (atom_gettype(&a) == ATOMTYPE_OBJ)
+            out.push_back(static_cast<t_dictionary *>(atom_getobj(&a)));
+    return out;
+}
+
+std::vector<std::string> names_in(t_dictionary *d, const char *key)
+{
+    std::vector<std::string> out;
+    for (t_atom &a : array_in(d, key))
+        if (atom_gettype(&a) == ATOMTYPE_SYM)
+            out.push_back(atom_getsym(&a)->s_name);
+    return out;
+}
+
+bool class_answers(t_class *c, const std::string &message)
+{
+    return c && class_getmethod_object(c, gensym(message.c_str())) != nullptr;
+}
+
+} // namespace
+
+TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIsInAMenu)
+{
+    startup_application();
+    t_pathid path = 0;
+    char rest[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(VYL_SOURCE_DIR "/interfaces", &path, rest), 0);
+    t_dictionary *file = nullptr;
+    ASSERT_EQ(dictionary_read("vylinterface.json", path, &file), KERNEL_ERR_NONE);
+    t_dictionary *interface = nullptr;
+    ASSERT_EQ(dictionary_getdictionary(file, gensym("interface"), reinterpret_cast<t_object **>(&interface)),
+              KERNEL_ERR_NONE);
+
+    jwind_initclass();
+    patcherview_initclass();
+    t_object *application = gensym("vyl")->s_thing;
+    ASSERT_NE(application, nullptr);
+    t_class *app = object_class(application);
+    t_class *window = class_findbyname(gensym("nobox"), gensym("jwind"));
+    t_class *view = class_findbyname(gensym("nobox"), gensym("patcherview"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(view, nullptr);
+
+    for (t_dictionary *d : dictionaries_in(interface, "commands")) {
+        ShippedCommand c{text_of(d, "message"), text_of(d, "target"), text_of(d, "enummsg"), text_of(d, "enumtarget")};
+        dictionary_getlong(d, gensym("flags"), &c.flags);
+        if (c.target.empty())
+            c.target = "vyl";
+        t_class *receiver = c.target == "window" ? window : c.target == "owner" ? view : app;
+        const bool attribute = c.target == "vyl" && object_attr_get(application, gensym(c.name.c_str()));
+        EXPECT_TRUE(class_answers(receiver, c.name) || attribute)
+            << c.name << " (target " << c.target << ") has no handler";
+        if (!c.enummsg.empty()) {
+            EXPECT_TRUE(class_answers(c.enumtarget == "vyl" ? app : nullptr, c.enummsg))
+                << c.name << ": nobody lists its items with " << c.enummsg;
+        }
+    }
+    std::set<std::string> in_menus;
+    for (t_dictionary *m : dictionaries_in(interface, "menus"))
+        for (const std::string &name : names_in(m, "commands"))
+            in_menus.insert(name);
+
+    // The view's commands, but those that wait for the parts that answer
+    // them (mappings, the sidebar, transforms), whose enablers say no.
+    const std::set<std::string> waiting = {"showmappings", "enablemidimapping", "enablekeymapping", "midimap",
+                                           "keymap",       "enableformapping",  "deletemapping",    "showsidebarsearch",
+                                           "transform_object"};
+    auto *commands = reinterpret_cast<t_hashtab *>(class_extra_lookup(view, gensym("commandtab")));
+    ASSERT_NE(commands, nullptr);
+    t_atom_long count = 0;
+    t_symbol **keys = nullptr;
+    hashtab_getkeys(commands, &count, &keys);
+    EXPECT_GT(count, 20);
+    for (t_atom_long k = 0; k < count; ++k) {
+        const std::string name = keys[k]->s_name;
+        EXPECT_TRUE(waiting.count(name) || in_menus.count(name)) << "the view's " << name << " is in no menu";
+    }
+    sysmem_freeptr(keys);
+    // The window's menu commands; restoring a minimised window is what
+    // choosing it in the window list does, and a restyle is for scripts.
+    for (const char *name :
+         {"save", "saveas", "close", "minimize", "zoomwindow", "selectwindow", "sendwindowtoback", "nextwindow",
+          "previouswindow"})
+        EXPECT_TRUE(in_menus.count(name)) << "the window's " << name << " is in no menu";
+    object_free(file);
+}
+
+#endif // VYL_APP_WINDOWED

@@ -1,6 +1,6 @@
-// The look of a subpatcher's inlet and outlet boxes: the triangle where
-// each kind puts it, in "tricolor" or, for a cold inlet, in the named
-// colour; the label ("i", "o" or the box's number) only in boxes at least
+// The look of a subpatcher's inlet and outlet boxes: the patcher's object
+// background, the triangle where each kind puts it, in "tricolor" (else
+// the object colour) or, for a cold inlet, in the named colour; the label ("i", "o" or the box's number) only in boxes at least
 // 14 wide.
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ TEST_F(IoletBoxLook, TriangleAndLabelSitWhereEachKindPutsThem)
         {"outlet", 13, "", 0.2, &k_tri, false, 0, 30},
     };
     t_jrgba bg = {0, 0, 0, 0};
-    jpatcher_get_bgcolor(patcher, &bg);
+    object_attr_getjrgba(patcher, gensym("bgcolor"), &bg); // the patcher's object background
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.cls) + " " + std::to_string(c.width) + " " + c.more);
         t_object *b = box(c.cls, 20, c.width, c.more);
@@ -97,7 +97,7 @@ TEST_F(IoletBoxLook, TriangleAndLabelSitWhereEachKindPutsThem)
         Canvas canvas(w, 30);
         paint(b, canvas);
         EXPECT_TRUE(near(canvas.image().getPixelAt(w / 2, int(c.tri_y * 30)), *c.tri_colour));
-        EXPECT_TRUE(near(canvas.image().getPixelAt(1, 1), bg)) << "the corner shows the patcher's background";
+        EXPECT_TRUE(near(canvas.image().getPixelAt(1, 1), bg)) << "the corner shows the patcher's object background";
         EXPECT_TRUE(near(canvas.image().getPixelAt(w - 2, 28), bg));
         if (c.labelled) {
             EXPECT_GT(ink(canvas, c.label_y0, c.label_y1), 5);
@@ -134,6 +134,23 @@ TEST_F(IoletBoxLook, ASubpatchersBoxShowsItsNumberOnceItHasOne)
     };
     EXPECT_NE(label(first), label(unnumbered)) << "\"1\" is not \"i\"";
     EXPECT_NE(label(first), label(second)) << "\"2\" is not \"1\"";
+}
+
+// Without a colour of its own the triangle takes the patcher's object
+// colour, and the box stands out from the patcher's own background.
+TEST_F(IoletBoxLook, AnUncolouredTriangleTakesTheObjectColour)
+{
+    const t_jrgba object = {0.2, 0.8, 0.9, 1};
+    object_attr_setjrgba(patcher, gensym("color"), &object);
+    t_object *b = make_text("@vylclass inlet @patching_rect 20 20 30 30", nullptr);
+    ASSERT_NE(b, nullptr);
+    Canvas canvas(30, 30);
+    paint(b, canvas);
+    EXPECT_TRUE(near(canvas.image().getPixelAt(15, 21), object));
+    t_jrgba own = {0, 0, 0, 0};
+    jpatcher_get_bgcolor(patcher, &own);
+    EXPECT_FALSE(near(canvas.image().getPixelAt(1, 1), own)) << "the box does not vanish into the patcher";
+    object_free(b);
 }
 
 } // namespace

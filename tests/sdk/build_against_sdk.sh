@@ -61,6 +61,9 @@ for bundle in "$work/counter/counter.vyo" "$work/by_hand/counter.so"; do
     cp "$patcher" "$work/counting.vylpat"
     out=$("$app/vyl" --headless --quit-after-load "$work/counting.vylpat" 2>"$work/err") ||
         fail "vyl exited with $? for $bundle: $(cat "$work/err")"
-    [ "$(echo "$out" | grep -v '^$')" = "print: 1" ] || fail "for $bundle vyl printed: $out $(cat "$work/err")"
+    # Beside the patch's own line: the start-up says that there is no audio
+    # engine library.
+    [ "$(echo "$out" | grep -vE '^$|^unable to create bundle for audio lib!$')" = "print: 1" ] ||
+        fail "for $bundle vyl printed: $out $(cat "$work/err")"
 done
 echo "the SDK builds externals that load"

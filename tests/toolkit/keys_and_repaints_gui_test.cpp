@@ -3,7 +3,8 @@
 // Ctrl, Super and Alt give the system's characters, the toolkit's key
 // codes are the ones the conversions know, and a window's repaints asked
 // for by events every 5 ms reach the screen at most every 33 ms, one paint
-// for the many areas of one event.
+// for the many areas of one event, and a part of a window uncovered by a
+// window closed in a task is painted with no further event.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -171,6 +172,23 @@ TEST_F(KeysAndRepaints, EventsEvery5MsArePaintedAtMostEvery33Ms)
     for (size_t k = 1; k < times.size(); ++k)
         EXPECT_GE(times[k] - times[k - 1], 30u) << "paint " << k;
     EXPECT_GE(times.back() - start, 95u) << "the last event's areas are painted too";
+}
+
+// A window closed by a task of the message queue (as a popup menu closes
+// after its item was chosen) uncovers part of the window below: the server's
+// exposure reaches the process while the closing waits for the server, so it
+// is read before the loop looks at the connection again, and the uncovered
+// part is painted at once, with no other event to wake the loop.
+TEST_F(KeysAndRepaints, APartUncoveredByAWindowClosedInATaskIsPaintedAtOnce)
+{
+    auto cover = std::make_unique<TestWindow>(50, 50, 60, 40); // away from the pointer
+    ASSERT_TRUE(dispatch_until([&] { return !cover->paint_times.empty(); }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    size_t before = window->paint_times.size();
+    juce::MessageManager::callAsync([&] { cover.reset(); });
+    ASSERT_TRUE(dispatch_until([&] { return cover == nullptr; }));
+    EXPECT_TRUE(dispatch_until([&] { return window->paint_times.size() > before; }))
+        << "the uncovered part waited for another event";
 }
 
 } // namespace

@@ -33,6 +33,17 @@ t_object *receiver_of(const t_jcommand *command, t_object *owner)
     return command->target->s_thing;
 }
 
+/* A command for the window or the application (saving, closing, quitting)
+   takes the window as a person sees it: the typing of a box in what the
+   window shows ends first.  The shown view's own commands (the Edit menu's
+   among them) decide for themselves. */
+void end_typing(t_object *window)
+{
+    t_object *shown = window ? static_cast<t_object *>(object_method(window, _sym_(getassoc))) : nullptr;
+    if (shown && zgetfn(shown, gensym("endeditbox")))
+        object_method(shown, gensym("endeditbox"));
+}
+
 /* Receivers that answer a command with a result (a view's commands) are
    called only when there is somewhere to put it. */
 void send(t_object *receiver, t_symbol *message, long argc, t_atom *argv)
@@ -83,6 +94,8 @@ short jmenuitem_process(t_jcommand *command, t_jmenuitem *item, long id, t_objec
     t_object *receiver = receiver_of(command, owner);
     if (!receiver)
         return -1;
+    if (command->target != _sym_(owner))
+        end_typing(owner);
     s_targetwind = owner;
     if (command->flags & JCOMMAND_FLAG_TOGGLE) {
         if (in_menu)

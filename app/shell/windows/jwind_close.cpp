@@ -207,8 +207,15 @@ void proposed_name(t_object *owner, const char *ext, const TypeList &list, char 
     snprintf_zero(name, MAX_PATH_CHARS, "%s%s", given, suffix[0] ? "" : ext);
 }
 
+/* The quit's closing of every window (the class method the quit looks up):
+   the windows with unsaved changes go first, each after its question, so
+   that a question cancelled leaves every other window (the Console among
+   them) as it was. */
 long closeall_method(long)
 {
+    for (t_jwind *w : windows_last_first())
+        if (still_listed(w) && w->assoc && object_attr_getchar(w->assoc, _sym_(dirty)) && jwind_close(w) != 0)
+            return -1;
     return jwind_closeall();
 }
 

@@ -42,10 +42,32 @@ app_with_counter() {
     vyl=$home/app/vyl
 }
 
+# chain_patcher FILE SPEC...: a patcher file of boxes; "a>b" makes the box
+# a, the box b and a cord from a to b; a SPEC without ">" one box.
+chain_patcher() {
+    local file=$1 n=0 boxes="" lines="" spec
+    shift
+    box() {
+        n=$((n + 1))
+        boxes+="${boxes:+,}{\"box\":{\"id\":\"obj-$n\",\"vylclass\":\"newobj\",\"text\":\"$1\",\"patching_rect\":[20.0,$((n * 40)).0,80.0,22.0]}}"
+    }
+    for spec in "$@"; do
+        box "${spec%%>*}"
+        if [ "$spec" != "${spec#*>}" ]; then
+            box "${spec#*>}"
+            lines+="${lines:+,}{\"patchline\":{\"source\":[\"obj-$((n - 1))\",0],\"destination\":[\"obj-$n\",0]}}"
+        fi
+    done
+    mkdir -p "$(dirname "$file")"
+    echo "{\"patcher\":{\"rect\":[0,0,640,480],\"boxes\":[$boxes],\"lines\":[$lines]}}" >"$file"
+}
+
+# expect_lines TEXT: standard output is exactly the lines of TEXT, beside
+# the start-up's own post that no audio engine library is installed.
 expect_lines() {
     local expected=$1
     local got
-    got=$(grep -vE '^$' "$out")
+    got=$(grep -vE '^$|^unable to create bundle for audio lib!$' "$out")
     [ "$got" == "$expected" ] || fail "standard output is not exactly:
 $expected"
 }
@@ -199,6 +221,25 @@ startup_extensions)
     run --headless --quit-after-load "$(patcher external_counter)"
     expect_status 0
     expect_lines "print: 1"
+    ;;
+audio_engine)
+    # The audio engine library among the application's own libraries
+    # ("lib/vyl" beside the executable's folder): without it the start-up
+    # posts that it cannot be made, and with a library that lacks the
+    # entry, that the entry is missing; the patcher runs either way.
+    app_with_counter externals/counter
+    run --headless --quit-after-load "$here/loadbang_print.vylpat"
+    expect_status 0
+    expect_out "unable to create bundle for audio lib!"
+    expect_out "print: bang"
+    engine=$home/lib/vyl/VylAudioAPI.framework/Contents/Linux
+    mkdir -p "$engine"
+    cp "${VYL_E2E_COUNTER:?the example external}" "$engine/VylAudioAPI.so"
+    run --headless --quit-after-load "$here/loadbang_print.vylpat"
+    expect_status 0
+    expect_out "unable to get init function from audio lib!"
+    grep -qxF "unable to create bundle for audio lib!" "$out" && fail "the library was not made"
+    expect_out "print: bang"
     ;;
 startup_init)
     # A message file in the "init" folder of the Wuz root takes effect at
@@ -495,6 +536,32 @@ no_display)
     run --headless --quit-after-load loadbang_print.vylpat
     expect_status 0
     expect_lines "print: bang"
+    ;;
+project)
+    # A project file opens its top-level patcher once (named twice), whose
+    # abstraction is found only through the project's search path entry
+    # "../Lib"; the open actions run after it; the other patcher stays shut.
+    # The same file in a folder named otherwise is refused.
+    chain_patcher "$home/Song/patchers/main.vylpat" "loadbang>print main" "A1" "r oa>print oa"
+    chain_patcher "$home/Song/patchers/other.vylpat" "loadbang>print other"
+    chain_patcher "$home/Lib/A1.vylpat" "loadbang>print A1"
+    echo "oa bang;" >"$home/Song/openactions.txt"
+    cat >"$home/Song/Song.vylproj" <<'JSON'
+{"name":"Song","contents":{"patchers":{"main.vylpat":{"kind":"patcher","local":1,"toplevel":1},
+ "other.vylpat":{"kind":"patcher","local":1}}},
+ "searchpath":{"0":{"projectrelativepath":"../Lib","label":"lib","recursive":0,"enabled":1}}}
+JSON
+    run --headless --quit-after-load "$home/Song/Song.vylproj" "$home/Song/Song.vylproj"
+    expect_status 0
+    expect_lines "A1: bang
+main: bang
+oa: bang"
+    mkdir -p "$home/Drums"
+    cp "$home/Song/Song.vylproj" "$home/Drums/Song.vylproj"
+    run --headless --quit-after-load "$home/Drums/Song.vylproj"
+    expect_status 1
+    expect_lines "project 'Song.vylproj' is probably not in its project folder (which should have the same name)
+to avoid unwanted side effects, project 'Song.vylproj' will not be loaded."
     ;;
 windowed_quit_after_load)
     run --quit-after-load -psn_0_42 loadbang_print.vylpat

@@ -255,6 +255,16 @@ gone() {
     return 1
 }
 
+# hidden WINDOW: whether the window is gone or no longer shown within 5
+# seconds (a subpatcher's closed window may be kept, unmapped).
+hidden() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # painted NAME X Y1 Y2: whether some pixel of the column between the two
 # rows differs from the background (a thin grey cord's smoothed edge by
 # little).
@@ -267,15 +277,16 @@ painted() {
     return 1
 }
 
-# quits: the process ends with status 0 within 5 seconds after its quit,
-# its standard error ending with the quitting line.
+# quits [SECONDS]: the process ends with status 0 within 5 seconds (or
+# as many as given) after its quit, its standard error ending with the
+# quitting line.
 quits() {
-    local waited=0
-    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do
+    local waited=0 limit=${1:-5}
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt $((limit * 10)) ]; do
         sleep 0.1
         waited=$((waited + 1))
     done
-    kill -0 "$pid" 2>/dev/null && fail "still running 5 s after the quit"
+    kill -0 "$pid" 2>/dev/null && fail "still running $limit s after the quit"
     wait "$pid"
     local status=$?
     pid=
@@ -305,28 +316,137 @@ stop() {
     quits
 }
 
-# geometry WINDOW: "x y width height" of the window on the screen.
+# geometry WINDOW: "x y width height" of the window on the screen, as the
+# X server has it (xwininfo), inside the window manager's frame.
 geometry() {
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    echo "$X $Y $WIDTH $HEIGHT"
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
 }
 
-# same_place A B: two geometries of the same size whose places are within
-# 21 pixels of each other: where the toolkit puts a window it places
-# before the window manager has framed it sometimes lands a title bar's
-# 20 pixels off (a reopened window a menu bar's 24 pixels lower, and that
-# much shorter, is what this catches).
-same_place() {
-    local a b
-    read -r -a a <<<"$1"
-    read -r -a b <<<"$2"
-    [ "${a[2]} ${a[3]}" = "${b[2]} ${b[3]}" ] || return 1
-    for k in 0 1; do
-        local d=$((a[k] - b[k]))
-        [ ${d#-} -gt 21 ] && return 1
+# placed_at WINDOW "X Y WIDTH HEIGHT": whether the window's geometry comes
+# to that within 5 seconds (a new window is framed, given its menu bar
+# and put in place over a few events).
+placed_at() {
+    for _ in $(seq 50); do
+        [ "$(geometry "$1")" = "$2" ] && return 0
+        sleep 0.1
     done
-    return 0
+    return 1
+}
+
+# new_untitled CONSOLE NAME: Ctrl+N in the Console and the id of the new
+# window NAME ("Untitled1", ...).  A key sent before the Console takes the
+# keyboard is lost on a loaded machine: pressed again (at most three
+# times) while no window comes.
+new_untitled() {
+    local id
+    for _attempt in 1 2 3; do
+        keys "$1" ctrl+n
+        id=$(timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" 2>/dev/null | head -1)
+        [ -n "$id" ] && break
+    done
+    [ -n "$id" ] || fail "Ctrl+N in the Console opened no $2"
+    echo "$id"
+}
+
+# new_patcher_at_start: vyl started with no file, and Ctrl+N in its
+# Console: $console is the Console, $untitled the new "Untitled1".
+new_patcher_at_start() {
+    start
+    console=$(window_named "Vyl Console")
+    untitled=$(new_untitled "$console" Untitled1)
+}
+
+# with_sub_opened: vyl on a copy of with_sub.vylpat with its "p sub" box
+# double-clicked: $window is the patcher's window, $sub the subpatcher's.
+with_sub_opened() {
+    cp "$here/with_sub.vylpat" "$home/with_sub.vylpat"
+    start "$home/with_sub.vylpat"
+    window=$(window_named with_sub)
+    sleep 1
+    focus "$window"
+    xdotool mousemove --window "$window" 40 135 click --repeat 2 --delay 80 1
+    sub=$(window_named "[sub]")
+}
+
+# save_as_in_panel NAME: in the save panel that is open, the name typed
+# over the proposed one (which the panel selects as it opens) and Return.
+save_as_in_panel() {
+    local panel
+    panel=$(window_named Save)
+    focus "$panel"
+    sleep 0.5
+    xdotool type --delay 40 "$1"
+    keys "$panel" Return
+    gone "$panel" || fail "the save panel stays open after Return"
+}
+
+# cancel_panel: Escape in the save panel that is open, which closes it.
+cancel_panel() {
+    local panel
+    panel=$(window_named Save)
+    keys "$panel" Escape
+    gone "$panel" || fail "Escape left the save panel open"
+}
+
+# type_box WINDOW X Y TEXT: a new object box at the window point X Y
+# (Ctrl+1 at the pointer), its text typed and ended with Return.
+type_box() {
+    xdotool mousemove --window "$1" "$2" "$3"
+    keys "$1" ctrl+1
+    xdotool type --delay 40 "$4"
+    keys "$1" Return
+}
+
+# has_outline FILE: the file's outline (outline.py) is the text on
+# standard input.
+has_outline() {
+    local got
+    got=$(python3 "$here/outline.py" "$1" 2>&1)
+    [ "$got" = "$(cat)" ] || fail "$(basename "$1") holds
+$got"
+}
+
+# abandon: ends the run at once, as a crash would (what it left unsaved
+# does not matter to the scenario).
+abandon() {
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
+    pid=
+}
+
+# edited COPY: starts vyl on a copy of loadbang_print named COPY.vylpat
+# and moves its print box to the right; $window is its window, now
+# "*COPY".
+edited() {
+    cp "$here/loadbang_print.vylpat" "$home/$1.vylpat"
+    start "$home/$1.vylpat"
+    window=$(window_named "$1")
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    drag "$window" 60 135 160 135
+    wait_for_title "$window" "*$1"
+}
+
+# ring_on SHOT X WIDTH: whether the question's screenshot shows the focus
+# ring (blue) on the button that spans X to X + WIDTH in its row.
+ring_on() {
+    local blue
+    blue=$(convert "$home/$1.png" -crop "${3}x34+${2}+66" -fx "(b>r+0.2 && b>g+0.05) ? 1 : 0" \
+        -format "%[fx:round(mean*w*h)]" info:)
+    [ "${blue:-0}" -gt 40 ]
+}
+
+# menu_item WINDOW MENU_X ITEM: opens the menu whose title lies at MENU_X
+# in the window's menu bar and chooses ITEM by typing its first letters.
+menu_item() {
+    click "$1" "$2" 12
+    sleep 0.3
+    xdotool type --delay 50 "$3"
+    xdotool key Return
+    sleep 0.4
 }
 
 # count_where NAME X Y W H EXPR: the number of pixels of the rectangle of a
@@ -376,50 +496,6 @@ restored_edit_shown() {
     [ "$r" -gt 200 ] && [ "$g" -gt 180 ] && [ "$b" -lt 160 ] || fail "no banner over the restored patcher"
     painted restored_edit 170 150 170 || fail "the moved print box is not where the edit left it"
     painted restored_edit 50 155 170 && fail "the print box is back where it was saved"
-}
-
-# new_untitled CONSOLE NAME: Ctrl+N in the Console and the id of the new
-# window NAME ("Untitled1", ...).  A key sent before the Console takes the
-# keyboard is lost on a loaded machine: pressed again (at most three
-# times) while no window comes.
-new_untitled() {
-    local id
-    for _attempt in 1 2 3; do
-        keys "$1" ctrl+n
-        id=$(timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" 2>/dev/null | head -1)
-        [ -n "$id" ] && break
-    done
-    [ -n "$id" ] || fail "Ctrl+N in the Console opened no $2"
-    echo "$id"
-}
-
-# save_as_in_panel NAME: in the save panel that is open, the name typed
-# over the proposed one (which the panel selects as it opens) and Return.
-save_as_in_panel() {
-    local panel
-    panel=$(window_named Save)
-    focus "$panel"
-    sleep 0.5
-    xdotool type --delay 40 "$1"
-    keys "$panel" Return
-    gone "$panel" || fail "the save panel stays open after Return"
-}
-
-# cancel_panel: Escape in the save panel that is open, which closes it.
-cancel_panel() {
-    local panel
-    panel=$(window_named Save)
-    keys "$panel" Escape
-    gone "$panel" || fail "Escape left the save panel open"
-}
-
-# type_box WINDOW X Y TEXT: a new object box at the window point X Y
-# (Ctrl+1 at the pointer), its text typed and ended with Return.
-type_box() {
-    xdotool mousemove --window "$1" "$2" "$3"
-    keys "$1" ctrl+1
-    xdotool type --delay 40 "$4"
-    keys "$1" Return
 }
 
 case $scenario in
@@ -677,10 +753,415 @@ road)
 start)
     # The product alone shows the Console; a new patcher is "Untitled1";
     # quitting asks nothing, as nothing was edited.
+    new_patcher_at_start
+    quit_from "$untitled"
+    ;;
+subpatcher_save)
+    # Ctrl+S in a subpatcher's window saves the document it is part of,
+    # whole; once that window is closed, saving from the main window
+    # still works.
+    whole=$(python3 "$here/outline.py" "$here/with_sub.vylpat")
+    with_sub_opened
+    keys "$sub" ctrl+s
+    sleep 0.5
+    has_outline "$home/with_sub.vylpat" <<<"$whole"
+    keys "$sub" ctrl+w
+    hidden "$sub" || fail "Ctrl+W left the subpatcher's window open"
+    click "$window" 400 400
+    keys "$window" ctrl+s
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "saving after the subpatcher's window closed ended the process"
+    has_outline "$home/with_sub.vylpat" <<<"$whole"
+    quit_from "$window"
+    ;;
+undo_deletes)
+    # Deleting boxes with their cords and taking it back and forth while
+    # the pointer moves over where the cord lay: the cords come and go
+    # with their boxes, and nothing crashes.  Then 104 of a grid of 500
+    # boxes with cords, deleted and brought back.
+    cp "$here/loadbang_print.vylpat" "$home/two.vylpat"
+    start "$home/two.vylpat"
+    window=$(window_named two)
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    drag "$window" 10 70 130 160
+    keys "$window" Delete
+    for cycle in 1 2 3; do
+        for key in ctrl+z ctrl+shift+z; do
+            keys "$window" "$key"
+            for x in 20 24 28 32 36 40 28; do
+                xdotool mousemove --window "$window" "$x" 115
+                sleep 0.05
+            done
+            sleep 0.3 # past the cords' fade
+            for x in 22 26 30 34; do
+                xdotool mousemove --window "$window" "$x" 115
+                sleep 0.05
+            done
+        done
+        kill -0 "$pid" 2>/dev/null || fail "undo and redo of the delete ended the process (cycle $cycle)"
+    done
+    keys "$window" ctrl+z
+    shot "$window" undeleted
+    painted undeleted 29 100 130 || fail "undo did not bring the cord back"
+    abandon
+    python3 - "$home/grid.vylpat" <<'GRID'
+import json, sys
+boxes, lines = [], []
+for k in range(500):
+    row, column = divmod(k, 25)
+    boxes.append({"box": {"id": f"obj-{k}", "vylclass": "newobj", "text": "t b", "numinlets": 1, "numoutlets": 1,
+                          "patching_rect": [5.0 + 25 * column, 5.0 + 23 * row, 20.0, 20.0]}})
+    if row:
+        lines.append({"patchline": {"source": [f"obj-{k - 25}", 0], "destination": [f"obj-{k}", 0]}})
+json.dump({"patcher": {"rect": [50, 50, 700, 560], "boxes": boxes, "lines": lines}}, open(sys.argv[1], "w"))
+GRID
+    start "$home/grid.vylpat"
+    window=$(window_named grid)
+    sleep 1
+    focus "$window"
+    keys "$window" ctrl+e
+    # Eight columns of thirteen rows: canvas 0 0 to 200 298.
+    drag "$window" 2 26 202 322
+    keys "$window" Delete ctrl+z
+    for x in 30 60 90 120 150; do
+        xdotool mousemove --window "$window" "$x" 200
+        sleep 0.1
+    done
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "undoing the delete of 104 boxes ended the process"
+    abandon
+    ;;
+quit_modified)
+    # Quitting with unsaved changes asks first, the Console still open:
+    # Cancel leaves every window as it was; Don't Save ends the run within
+    # 2 s, the file as it was; Save writes the file, then ends the run.
+    edited q
+    console=$(window_named "Vyl Console")
+    cp "$home/q.vylpat" "$home/before.vylpat"
+    question="Save changes to q.vylpat before closing?"
+    keys "$window" ctrl+q
+    alert=$(window_named "$question")
+    xdotool search --onlyvisible --name "^Vyl Console\$" | grep -qx "$console" || fail "the Console closed before the question"
+    keys "$alert" Escape
+    gone "$alert" || fail "Cancel left the question open"
+    kill -0 "$pid" 2>/dev/null || fail "Cancel ended the run"
+    for shown in "$window" "$console"; do
+        xdotool search --onlyvisible --name . | grep -qx "$shown" || fail "Cancel left window $shown closed"
+    done
+    [ "$(title_of "$window")" = "*q" ] || fail "Cancel changed the title to $(title_of "$window")"
+    keys "$window" ctrl+q
+    alert=$(window_named "$question")
+    keys "$alert" ctrl+d
+    quits 2
+    cmp -s "$home/q.vylpat" "$home/before.vylpat" || fail "Don't Save changed the file"
+    edited q
+    keys "$window" ctrl+q
+    alert=$(window_named "$question")
+    keys "$alert" Return
+    quits 2
+    cmp -s "$home/q.vylpat" "$home/before.vylpat" && fail "Save left the file as it was"
+    python3 -c 'import json,sys; b=[e["box"] for e in json.load(open(sys.argv[1]))["patcher"]["boxes"]]; sys.exit(b[1]["patching_rect"][0] < 100)' \
+        "$home/q.vylpat" || fail "the saved print box is not where it was moved"
+    ;;
+close_question)
+    # The question about unsaved changes shows which button has the
+    # keyboard: Save at first; Tab moves the ring to Cancel, then to Don't
+    # Save, and Space presses it.  Ctrl+D is Don't Save.
+    edited c
+    cp "$here/loadbang_print.vylpat" "$home/before.vylpat"
+    question="Save changes to c.vylpat before closing?"
+    keys "$window" ctrl+w
+    alert=$(window_named "$question")
+    sleep 0.5
+    shot "$alert" ring_save
+    ring_on ring_save 40 75 || fail "no focus ring on Save"
+    ring_on ring_save 115 85 && fail "a focus ring on Cancel before Tab"
+    keys "$alert" Tab
+    shot "$alert" ring_cancel
+    ring_on ring_cancel 115 85 || fail "Tab put no focus ring on Cancel"
+    ring_on ring_cancel 40 75 && fail "the focus ring stayed on Save after Tab"
+    keys "$alert" Tab
+    shot "$alert" ring_dont_save
+    ring_on ring_dont_save 200 110 || fail "Tab put no focus ring on Don't Save"
+    keys "$alert" space
+    gone "$window" || fail "Space on Don't Save did not close the window"
+    cmp -s "$home/c.vylpat" "$home/before.vylpat" || fail "Don't Save changed the file"
+    abandon
+    edited c
+    keys "$window" ctrl+w
+    alert=$(window_named "$question")
+    keys "$alert" ctrl+d
+    gone "$window" || fail "Ctrl+D did not close the window"
+    cmp -s "$home/c.vylpat" "$home/before.vylpat" || fail "Ctrl+D changed the file"
+    abandon
+    ;;
+reopen_rect)
+    # A document opened and saved five times keeps its "rect", and its
+    # canvas shows exactly there: the window (with its 24-pixel menu bar)
+    # at rect x, y - 24 inside the window manager's frame.
+    python3 - "$here/loadbang_print.vylpat" "$home/r.vylpat" <<'RECT'
+import json, sys
+document = json.load(open(sys.argv[1]))
+document["patcher"]["rect"] = [100, 100, 640, 480]
+json.dump(document, open(sys.argv[2], "w"))
+RECT
+    for time in 1 2 3 4 5; do
+        start "$home/r.vylpat"
+        window=$(window_named r)
+        sleep 1
+        placed_at "$window" "100 76 640 504" || fail "opening $time: the window is at $(geometry "$window"), not at 100 76 640 504"
+        focus "$window"
+        click "$window" 300 300
+        keys "$window" ctrl+e ctrl+e ctrl+s # a save of the unedited document
+        sleep 0.5
+        rect=$(python3 -c 'import json,sys; print(*json.load(open(sys.argv[1]))["patcher"]["rect"])' "$home/r.vylpat")
+        [ "$rect" = "100.0 100.0 640.0 480.0" ] || fail "save $time wrote the rect $rect"
+        stop
+        rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" # no workspace reopens it
+    done
+    ;;
+cords)
+    # Cords end where they are dropped or nowhere.  The loadbang's bang to
+    # the right inlet of "+ 1" is refused, and the console says why; a drop
+    # on the body of "+ 1", which takes no more from the loadbang, makes
+    # nothing (no cord to the "print count" nearby); "+ 1" to the right
+    # inlet of "+ 5" ends on that inlet; the loadbang's cord to "print
+    # count" dragged by its end onto the refusing inlet stays where it was.
+    # Canvas point x, y lies at x, y + 24 in the window.
+    cp "$here/cords.patcher" "$home/cords.vylpat" # two cords from one outlet: kept out of the write round trip, which cannot keep their order yet
+    start "$home/cords.vylpat"
+    window=$(window_named cords)
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    drag "$window" 28 64 252 126
+    wait_for_line "$out" "loadbang: can't connect (loadbang) to (+)" || fail "the refused cord said nothing"
+    drag "$window" 28 64 230 133
+    drag "$window" 208 146 252 226
+    click "$window" 29 95   # selects the loadbang's cord to "print count"
+    drag "$window" 29 117 252 126
+    keys "$window" ctrl+s
+    sleep 0.5
+    has_outline "$home/cords.vylpat" <<'OUTLINE'
+loadbang
+print count
++ 1
++ 5
+cord + 1 0 -> + 5 1
+cord loadbang 0 -> + 1 0
+cord loadbang 0 -> print count 0
+OUTLINE
+    stop
+    ;;
+typing)
+    # Typing boxes: Ctrl+1 while a box is typed makes the next box (it
+    # types no "1"), Escape ends the typing (a letter after it types
+    # nothing into the box), and Ctrl+S while a box is typed saves it as
+    # typed.
+    new_patcher_at_start
+    focus "$untitled"
+    click "$untitled" 300 300
+    xdotool mousemove --window "$untitled" 100 100
+    keys "$untitled" ctrl+1
+    xdotool type --delay 40 "print a"
+    xdotool mousemove --window "$untitled" 100 200
+    keys "$untitled" ctrl+1
+    xdotool type --delay 40 "print b"
+    keys "$untitled" Escape
+    xdotool type --delay 40 "x" # no longer typed into the box
+    xdotool mousemove --window "$untitled" 100 300
+    keys "$untitled" ctrl+1
+    xdotool type --delay 40 "print c"
+    keys "$untitled" ctrl+s
+    save_as_in_panel typed
+    has_outline "$home/typed.vylpat" <<'OUTLINE'
+print c
+print b
+print a
+OUTLINE
+    quit_from "$untitled"
+    ;;
+key_shortcuts)
+    # In a locked patcher the "key" object hears the keys typed on the
+    # canvas, but not the shortcuts that run commands (Ctrl+E, Ctrl+S).
+    cp "$here/keys.patcher" "$home/k.vylpat"
+    start "$home/k.vylpat"
+    window=$(window_named k)
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" a
+    wait_for_line "$out" "print: 97" || fail "the key object did not hear a"
+    keys "$window" ctrl+e ctrl+e ctrl+s b
+    wait_for_line "$out" "print: 98" || fail "the key object did not hear b"
+    [ "$(grep -c '^print: ' "$out")" = 2 ] || fail "the key object heard the shortcuts: $(grep '^print: ' "$out" | tr '\n' ' ')"
+    stop
+    ;;
+select_all)
+    # Select All selects every box of an unlocked patcher, from the key
+    # (Ctrl+A) and from the Edit menu: Delete after it leaves none.
+    cp "$here/loadbang_print.vylpat" "$home/s.vylpat"
+    start "$home/s.vylpat"
+    window=$(window_named s)
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e ctrl+a Delete ctrl+s
+    sleep 0.5
+    has_outline "$home/s.vylpat" </dev/null
+    keys "$window" ctrl+z ctrl+s
+    sleep 0.5
+    has_outline "$home/s.vylpat" <<<"$(python3 "$here/outline.py" "$here/loadbang_print.vylpat")"
+    click "$window" 400 400
+    menu_item "$window" 62 "Select"
+    keys "$window" Delete ctrl+s
+    sleep 0.5
+    has_outline "$home/s.vylpat" </dev/null
+    stop
+    ;;
+menus)
+    # The menus of a patcher window: the drop-down of a chosen item leaves
+    # the window at once, with no pointer move to repaint it; Select All
+    # from the Edit menu selects (Delete then leaves no box); Arrange >
+    # Snap to Grid puts a box dragged by the mouse on the 15 by 15 grid.
+    cp "$here/loadbang_print.vylpat" "$home/m.vylpat"
+    start "$home/m.vylpat"
+    window=$(window_named m)
+    sleep 1
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    shot "$window" menus_before
+    background=$(pixel menus_before 150 200)
+    menu_item "$window" 62 "Select"
+    shot "$window" menus_chosen # the pointer has stayed on the menu's title
+    differs "$(pixel menus_chosen 150 200)" "$background" && fail "the drop-down stayed painted over the canvas"
+    keys "$window" Delete ctrl+s
+    sleep 0.5
+    has_outline "$home/m.vylpat" </dev/null
+    keys "$window" ctrl+z
+    click "$window" 400 400
+    menu_item "$window" 263 "Snap"
+    drag "$window" 50 95 73 118 # the loadbang, canvas (20, 60), by (23, 23)
+    keys "$window" ctrl+s
+    sleep 0.5
+    rect=$(python3 -c "import json, sys; d = json.load(open(sys.argv[1]))
+print(*[b['box']['patching_rect'][:2] for b in d['patcher']['boxes'] if b['box']['text'] == 'loadbang'][0])" "$home/m.vylpat")
+    [ "$rect" = "45.0 90.0" ] || fail "the dragged box lies at $rect, not on the grid at 45 90" # (43, 83) snapped
+    stop
+    ;;
+placeholder)
+    # A box whose text makes no object reads: its text dark on its pale
+    # fill (contrast at least 4.5 to 1).  Double-clicking its row in the
+    # Console brings its patcher forward with the box selected.
+    new_patcher_at_start
+    focus "$untitled"
+    click "$untitled" 300 300
+    type_box "$untitled" 100 100 "prnt hello"
+    click "$untitled" 300 300
+    shot "$untitled" placeholder
+    ratio=$(python3 "$here/contrast.py" "$home/placeholder.png" 105 106 50 12)
+    python3 -c "import sys; sys.exit(float(sys.argv[1]) < 4.5)" "$ratio" ||
+        fail "the placeholder's text has a contrast of $ratio to 1"
+    focus "$console"
+    sleep 0.5
+    shot "$console" console_rows
+    # The error's row: the first with the error colour (pink) at x 300.
+    row=$(for y in $(seq 26 2 300); do
+        read -r r g b <<<"$(pixel console_rows 300 "$y" | tr , ' ')"
+        [ "$r" -gt 230 ] && [ "$g" -lt 225 ] && { echo "$y"; break; }
+    done)
+    [ -n "$row" ] || fail "no error row in the Console"
+    xdotool mousemove --window "$console" 100 $((row + 4)) click --repeat 2 --delay 80 1
+    for _ in $(seq 30); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$untitled" ] && break
+        sleep 0.1
+    done
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$untitled" ] || fail "the patcher did not come forward"
+    sleep 0.8 # past the highlight's fade
+    shot "$untitled" revealed
+    blue=$(convert "$home/revealed.png" -crop 80x34+94+94 -fx "(b>r+0.2 && b>g+0.05) ? 1 : 0" \
+        -format "%[fx:round(mean*w*h)]" info:)
+    [ "${blue:-0}" -gt 40 ] || fail "the box is not selected"
+    abandon
+    ;;
+subpatcher_parts)
+    # An inlet box in a subpatcher shows: a box of the patcher's object
+    # background with its triangle and number, unlike the canvas around it.
+    # A "p foo" typed into a patcher opens its empty, unlocked window.
+    with_sub_opened
+    sleep 0.5
+    shot "$sub" inlet_box
+    # The inlet box lies at canvas 20 20, 30 by 30.
+    canvas=$(pixel inlet_box 200 200)
+    differs "$(pixel inlet_box 25 50)" "$canvas" || fail "the inlet box looks like the canvas around it"
+    differs "$(pixel inlet_box 35 68)" "$(pixel inlet_box 25 50)" || fail "the inlet box shows no triangle"
+    keys "$sub" ctrl+w
+    focus "$window"
+    click "$window" 400 400
+    keys "$window" ctrl+e
+    type_box "$window" 300 100 "p foo"
+    foo=$(window_named "[foo]")
+    [ -n "$foo" ] || fail "typing p foo opened no window"
+    abandon
+    ;;
+console_start)
+    # The Console shows the start-up's own posts as it opens: here that no
+    # audio engine library is installed, as the first row.
     start
     console=$(window_named "Vyl Console")
-    untitled=$(new_untitled "$console" Untitled1)
-    quit_from "$untitled"
+    sleep 1
+    shot "$console" console_start
+    text=$(convert "$home/console_start.png" -crop 300x14+4+28 -fx "(r+g+b < 1.2) ? 1 : 0" \
+        -format "%[fx:round(mean*w*h)]" info:)
+    [ "${text:-0}" -gt 30 ] || fail "the Console's first row is empty"
+    grep -qxF "unable to create bundle for audio lib!" "$out" || fail "the start-up posted nothing"
+    stop
+    ;;
+first_patch)
+    # A new user's first patch, as one story: vyl with no file, Ctrl+N (a
+    # new patcher opens ready for editing), three boxes typed with Ctrl+1
+    # at the pointer, two cords dragged from outlet to inlet, Ctrl+S, a
+    # name typed in the save panel and Return, Ctrl+W.  The file opened by
+    # vyl then prints "out: 42", shows the three boxes, and Ctrl+Q ends
+    # the run with status 0.
+    new_patcher_at_start
+    focus "$untitled"
+    click "$untitled" 400 400
+    type_box "$untitled" 100 100 loadbang
+    type_box "$untitled" 100 180 "expr 2*21"
+    type_box "$untitled" 100 260 "print out"
+    click "$untitled" 400 400
+    drag "$untitled" 107 121 108 182 # the loadbang's outlet to the expr's inlet
+    drag "$untitled" 107 201 108 262 # the expr's outlet to the print's inlet
+    keys "$untitled" ctrl+s
+    save_as_in_panel first
+    wait_for_title "$untitled" first
+    keys "$untitled" ctrl+w
+    gone "$untitled" || fail "Ctrl+W left the patcher open"
+    # The boxes and cords, in any order.
+    [ "$(python3 "$here/outline.py" "$home/first.vylpat" | sort)" = "$(sort <<'OUTLINE'
+loadbang
+expr 2*21
+print out
+cord loadbang 0 -> expr 2*21 0
+cord expr 2*21 0 -> print out 0
+OUTLINE
+)" ] || fail "first.vylpat holds $(python3 "$here/outline.py" "$home/first.vylpat")"
+    quit_from "$console"
+    start "$home/first.vylpat"
+    window=$(window_named first)
+    wait_for_line "$out" "out: 42" || fail "the saved patch did not print out: 42"
+    shot_once_painted "$window" first_patch 104 111
+    background=$(pixel first_patch 400 400)
+    for y in 111 191 271; do # inside each box, where it was typed
+        differs "$(pixel first_patch 104 "$y")" "$background" || fail "no box at window point 104 $y"
+    done
+    quit_from "$window"
     ;;
 save_new)
     # A new patcher saved the first time: the save panel opens, Cancel
@@ -688,9 +1169,7 @@ save_new)
     # written with ".vylpat" and the window takes the name (without the
     # suffix).  Save As, the Console's Save and the close question's Save
     # open the panel too.
-    start
-    console=$(window_named "Vyl Console")
-    untitled=$(new_untitled "$console" Untitled1)
+    new_patcher_at_start
     keys "$untitled" ctrl+s
     cancel_panel
     [ "$(title_of "$untitled")" = Untitled1 ] || fail "Cancel changed the title to $(title_of "$untitled")"
@@ -720,10 +1199,10 @@ save_new)
     quit_from "$console"
     ;;
 workspace)
-    # A window open at quit reopens at its rectangle (not a menu bar lower
-    # and shorter) on the next launch, which names no file; after a run
-    # that was killed the windows come back the same way, as crash
-    # recovery.
+    # A window open at quit reopens exactly at its rectangle (not a menu
+    # bar lower and shorter, nor a title bar lower) on the next launch,
+    # which names no file; after a run that was killed the windows come
+    # back the same way, as crash recovery.
     cp "$here/loadbang_print.vylpat" "$home/ws.vylpat"
     start "$home/ws.vylpat"
     window=$(window_named ws)
@@ -735,8 +1214,7 @@ workspace)
         start
         window=$(window_named ws)
         sleep 1
-        got=$(geometry "$window")
-        same_place "$placed" "$got" || fail "$run: the window is at $got, not at $placed"
+        placed_at "$window" "$placed" || fail "$run: the window is at $(geometry "$window"), not at $placed"
         grep -qx "print: bang" "$out" || fail "$run: the patcher did not load"
         if [ $run = reopened ]; then
             # The workspace is written from the queue: under load the last
@@ -764,7 +1242,7 @@ signal_keeps_edits)
     # next launch offers the edit back as after a crash.  The signal comes
     # as soon as the title says "unsaved", before the queue may have
     # written the edit's log.
-    cp "$here/../e2e/loadbang_print.vylpat" "$home/ws.vylpat"
+    cp "$here/loadbang_print.vylpat" "$home/ws.vylpat"
     start "$home/ws.vylpat"
     window=$(window_named ws)
     sleep 1

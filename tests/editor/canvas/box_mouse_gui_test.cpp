@@ -17,29 +17,12 @@ namespace {
 using namespace canvastest;
 using editorsupport::press_heard;
 
-class BoxMouseGui : public MouseTest {
+class BoxMouseGui : public MouseOnDesktopTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase *>(nullptr); };
-        MouseTest::SetUpTestSuite();
-    }
     void SetUp() override
     {
-        MouseTest::SetUp();
-        canvas->setTopLeftPosition(40, 40);
-        canvas->addToDesktop(0);
-        canvas->setVisible(true);
+        MouseOnDesktopTest::SetUp();
         run_for(300);
-    }
-    void TearDown() override
-    {
-        canvas->removeFromDesktop();
-        MouseTest::TearDown();
-    }
-    static void run_for(int ms)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
     }
     juce::Point<float> in_peer(t_pt p)
     {

@@ -239,6 +239,75 @@ TEST_F(CordConnecting, NothingIsHighlightedOverTheSourceOrWhereAReconnectedCordC
     EXPECT_EQ(near(), std::make_pair(target, 1L));
 }
 
+TEST_F(CordConnecting, TheBoxUnderThePointerIsTheOnlyOneMeant)
+{
+    struct Row {
+        const char *what;
+        std::vector<long> taken; // the under box's inlets that already have the source's cord
+        t_pt mouse;
+        std::vector<t_pt> way;
+        t_object **wanted; // null: nothing
+        long inlet;
+    };
+    t_object *under = nullptr, *beside = nullptr;
+    const Row rows[] = {
+        {"its inlet under the pointer", {}, {132, 200.5}, {}, &under, 1},
+        {"that inlet, behind a fast move", {}, {132, 200.5}, {{237, 200}, {132, 200.5}}, &under, 1},
+        {"its body: its nearest inlet that takes the cord", {0}, {104, 210}, {}, &under, 1},
+        {"its inlet refuses: nothing", {1}, {132, 200.5}, {}, nullptr, -1},
+        {"its body refuses: not the box beside it", {0, 1}, {120, 210}, {}, nullptr, -1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        t_object *source = box("tout", 100, 100);
+        under = box("tin", 100, 200);
+        beside = box("tin", 150, 200);
+        for (long inlet : row.taken)
+            connect(source, 0, under, inlet);
+        pending_from(source, 0, row.way);
+        canvas->updateHighlightedInletOrOutlet(row.mouse.x, row.mouse.y);
+        if (row.wanted) {
+            EXPECT_EQ(HITTEST_INLET, canvas->mouseNearHit);
+            EXPECT_EQ(near(), std::make_pair(*row.wanted, row.inlet));
+        } else {
+            EXPECT_EQ(near().first, nullptr);
+            EXPECT_EQ(-1, canvas->mouseNearIndex);
+        }
+        canvas->abandonPendingLine(true);
+        for (t_object *b : {beside, under, source})
+            object_free(b);
+    }
+}
+
+TEST_F(CordConnecting, ADropOnAnInletThatRefusesMakesNothingAndLeavesAMovedCordInPlace)
+{
+    t_object *source = box("tout", 100, 100), *target = box("tin", 100, 200), *other = box("tin", 100, 300);
+    t_object *existing = connect(source, 0, target, 1);
+    juce::MouseEvent press = press_event(component(source), {105, 119}, LEFT, 1);
+    canvas->mouseDown(press, component(source), HITTEST_OUTLET, 0, true, false);
+    canvas->mouseDrag(event(component(source), {132, 200.5}, LEFT, 1, true), component(source));
+    canvas->mouseUp(event(component(source), {132, 200.5}, LEFT, 1, true), component(source));
+    EXPECT_EQ(1, cord_count());
+    EXPECT_FALSE(transaction_open());
+    // A cord to the other box, its inlet end dragged onto the refusing inlet.
+    t_object *line = connect(source, 0, other, 0);
+    PatchlineComponent *cord = canvas->patchlineComponentFromLine(line);
+    canvas->getSelectedPatchlineSet().addToSelection(cord);
+    canvas->setActivePatchlineHandleComponent(cord->getHandles()[1].get());
+    canvas->updateMouseNearParameters(HITTEST_LINE, cord, 0);
+    canvas->handleDragConnection(press_event(content(), {102, 301}, LEFT, 1));
+    ASSERT_EQ(1u, canvas->pendingLines.size());
+    EXPECT_EQ(nullptr, jpatcher_getpatchline(patcher, source, 0, other, 0)) << "taken up while its end is dragged";
+    canvas->updatePendingLinesEndpoint({132, 200.5});
+    EXPECT_EQ(near().first, nullptr);
+    canvas->finishPendingLine(event(content(), {132, 200.5}, LEFT, 1, true));
+    EXPECT_NE(nullptr, jpatcher_getpatchline(patcher, source, 0, other, 0)) << "the moved cord is back";
+    EXPECT_EQ(existing, jpatcher_getpatchline(patcher, source, 0, target, 1));
+    EXPECT_EQ(2, cord_count());
+    EXPECT_FALSE(transaction_open());
+    canvas->getSelectedPatchlineSet().deselectAll();
+}
+
 TEST_F(CordConnecting, APressOnAnOutletDraggedToAnInletMakesOneCordInOneUndoStep)
 {
     canvas->addListener(std::make_unique<LoggingListener>("l", log));

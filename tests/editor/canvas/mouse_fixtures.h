@@ -126,6 +126,33 @@ protected:
     juce::RelativeTime pressLength;
 };
 
+// On a display: the canvas shown as a window of its own at (40, 40), with
+// the toolkit's message loop run for it by run_for.
+class MouseOnDesktopTest : public MouseTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase *>(nullptr); };
+        MouseTest::SetUpTestSuite();
+    }
+    void SetUp() override
+    {
+        MouseTest::SetUp();
+        canvas->setTopLeftPosition(40, 40);
+        canvas->addToDesktop(0);
+        canvas->setVisible(true);
+    }
+    void TearDown() override
+    {
+        canvas->removeFromDesktop();
+        MouseTest::TearDown();
+    }
+    static void run_for(int ms)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
+    }
+};
+
 } // namespace canvastest
 
 #endif

@@ -217,6 +217,41 @@ TEST_F(TextfieldEditing, KeyTable)
     }
 }
 
+// A key with Command held types nothing: it is one of the editor's own
+// editing keys, or it goes on unused to the window, whose command acts;
+// Escape goes on unused too, to end the typing where the box is.
+TEST_F(TextfieldEditing, CommandsAndEscapeGoOnWithoutTyping)
+{
+    const auto command = juce::ModifierKeys::commandModifier;
+    struct Case {
+        const char *what;
+        KeyPress key;
+        bool used;
+        const char *text;
+    } cases[] = {
+        {"Ctrl+1, a new box", KeyPress('1', command, '1'), false, "ab"},
+        {"Ctrl+S, save", KeyPress('S', command, 's'), false, "ab"},
+        {"Ctrl+Shift+S, save as", KeyPress('S', command | juce::ModifierKeys::shiftModifier, 'S'), false, "ab"},
+        {"Escape", KeyPress(KeyPress::escapeKey), false, "ab"},
+        {"Ctrl+A, select all", KeyPress('A', command, 'a'), true, "ab"},
+        {"Ctrl+X, cut", KeyPress('X', command, 'x'), true, ""},
+        {"a plain letter", letter('c'), true, "abc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHost *h = textbox("ttext", "ab");
+        h->field->beginEdit();
+        h->field->getEditor()->moveCaretToEnd(false);
+        if (c.key == KeyPress('X', command, 'x'))
+            h->field->getEditor()->selectAll();
+        EXPECT_EQ(c.used, type(h, c.key));
+        EXPECT_TRUE(h->field->isEditing());
+        EXPECT_EQ(text(h), c.text);
+        h->field->endEdit();
+        hosts.clear();
+    }
+}
+
 TEST_F(TextfieldEditing, TheKeyFilterSwallowsOrChangesKeys)
 {
     TestHost *h = textbox("ttext", "");

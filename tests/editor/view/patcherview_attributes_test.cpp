@@ -69,6 +69,28 @@ TEST_F(PatcherviewAttributes, TitlesOfFilesSubpatchersAndUntitledSubpatchers)
     EXPECT_EQ("own", title_of(inner));
 }
 
+// A patcher read from or saved to a file is named by the file less its
+// suffix, and its windows are titled by that name, locked or not.
+TEST_F(PatcherviewAttributes, AFilesWindowIsTitledByTheFileLessItsSuffix)
+{
+    t_object *view = keep(bare_view());
+    const struct {
+        const char *file, *title;
+    } cases[] = {
+        {"closebang_print.vylpat", "closebang_print"},
+        {"two.dots.vylpat", "two.dots"},
+        {"song.vylhelp", "song"},
+        {"plain", "plain"},
+    };
+    for (const auto &c : cases) {
+        jpatcher_filename(patcher, c.file, 0);
+        for (char locked : {1, 0}) {
+            rec(view)->locked = locked;
+            EXPECT_EQ(c.title, title_of(view)) << c.file << ", locked " << int(locked);
+        }
+    }
+}
+
 TEST_F(PatcherviewAttributes, SettersThatChangeNothing)
 {
     t_object *view = keep(view_of(patcher));

@@ -3,10 +3,12 @@
 // command carried out by the window's view, one refresh for a burst; the
 // clipboard enablers over lock, selection and focus, with the selection
 // facts gathered once per event; the edit lock, undo and redo, and a new
-// object box opened for typing; the toolbar visibility rule; the parents
-// menu.
+// object box opened for typing; the settings that the menus tick, the
+// zoom steps and the selected boxes' edits; the toolbar visibility rule;
+// the parents menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -241,6 +243,116 @@ TEST_F(PatcherviewCommands, TheEditLockTogglesThePatcherWhateverTheMenuSends)
             << "the view follows its patcher";
     }
     EXPECT_EQ(1, enabled(view, "locked"));
+    object_free(view);
+}
+
+// The menus ask a view in a window through its "updatecommand"; the
+// items that turn the view's settings over carry their check marks, which
+// follow the view whatever was chosen last: the edit lock (the item reads
+// "Edit", ticked while unlocked), the grid, snapping and presentation.
+TEST_F(PatcherviewCommands, SettingsTurnOverAndTheirCheckMarksFollowTheView)
+{
+    struct Toggle {
+        const char *command, *attribute;
+    };
+    const Toggle toggles[] = {{"showgrid", "grid"},
+                              {"snaptogrid", "gridsnap"},
+                              {"snaptoboxes", "snaptoobjects"},
+                              {"presentationmode", "presentation"}};
+    for (const char *name : {"locked", "showgrid", "snaptogrid", "snaptoboxes", "presentationmode"})
+        jcommand_new(gensym(name), gensym(name), gensym("owner"), nullptr, nullptr, nullptr, nullptr, gensym(""), 3, 0,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+    t_object *view = bare_view();
+    auto state = [](const char *name) {
+        long s = -1;
+        jmenu_command_getstate(gensym(name), &s);
+        return s;
+    };
+    auto asked = [&](const char *name) {
+        t_atom_long handled = 0;
+        return static_cast<long>(
+            reinterpret_cast<t_ptr_int>(object_method(view, gensym("updatecommand"), gensym(name), &handled)));
+    };
+    for (long locked : {1, 0, 1}) {
+        object_attr_setlong(patcher, gensym("locked"), locked);
+        EXPECT_EQ(1, asked("locked"));
+        EXPECT_EQ(locked ? 0 : 1, state("locked")) << "locked " << locked;
+    }
+    for (const Toggle &t : toggles) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const char before = object_attr_getchar(view, gensym(t.attribute));
+            t_atom sent, rv;
+            atom_setlong(&sent, 1); // whatever the item's stale check says
+            object_method_typed(view, gensym(t.command), 1, &sent, &rv);
+            EXPECT_NE(before, object_attr_getchar(view, gensym(t.attribute))) << t.command;
+            EXPECT_EQ(1, asked(t.command)) << t.command;
+            EXPECT_EQ(object_attr_getchar(view, gensym(t.attribute)) ? 1 : 0, state(t.command)) << t.command;
+        }
+    }
+    object_free(view);
+}
+
+// Zoom in and out walk the view's zoom steps and stop at the ends.
+TEST_F(PatcherviewCommands, ZoomInAndOutStepThroughTheZoomTable)
+{
+    t_object *view = bare_view();
+    auto percent = [&] { return std::lround(patcherview_get_zoomfactor(view) * 100); };
+    ASSERT_EQ(100, percent());
+    const long up[] = {125, 150, 200, 300, 400};
+    for (long step : up) {
+        EXPECT_EQ(1, enabled(view, "zoomin"));
+        send(view, "zoomin");
+        EXPECT_EQ(step, percent());
+    }
+    EXPECT_EQ(0, enabled(view, "zoomin")) << "400 % is the last step";
+    send(view, "zoomin");
+    EXPECT_EQ(400, percent());
+    patcherview_set_zoomfactor(view, 0.9); // between two steps
+    send(view, "zoomout");
+    EXPECT_EQ(75, percent());
+    for (long step : {50, 25}) {
+        send(view, "zoomout");
+        EXPECT_EQ(step, percent());
+    }
+    EXPECT_EQ(0, enabled(view, "zoomout"));
+    object_free(view);
+}
+
+// The Object and Arrange menus' edits of the selected boxes: each is one
+// undoable edit of the patcher controller, enabled only in an unlocked
+// view with boxes selected.
+TEST_F(PatcherviewCommands, TheSelectedBoxesEditsAreUndoableAndNeedASelection)
+{
+    t_object *a = box("tui", 10, 10), *b = box("tui", 60, 10);
+    t_object *view = bare_view();
+    object_attr_setlong(patcher, gensym("locked"), 0);
+    struct Edit {
+        const char *command, *attribute;
+        long value;
+    };
+    const Edit edits[] = {{"hide", "hidden", 1},         {"show", "hidden", 0},
+                          {"ignoreclick", "ignoreclick", 1}, {"respondtoclick", "ignoreclick", 0},
+                          {"includebg", "background", 1}, {"excludebg", "background", 0},
+                          {"addtopresentation", "presentation", 1}, {"removefrompresentation", "presentation", 0}};
+    EXPECT_EQ(0, enabled(view, "hide")) << "nothing selected";
+    select(view, {a});
+    for (const Edit &e : edits) {
+        EXPECT_EQ(1, enabled(view, e.command)) << e.command;
+        send(view, e.command);
+        EXPECT_EQ(e.value, object_attr_getlong(a, gensym(e.attribute))) << e.command;
+        EXPECT_EQ(0, object_attr_getlong(b, gensym(e.attribute))) << e.command << ": only the selection";
+    }
+    send(view, "hide");
+    send(view, "undo");
+    EXPECT_EQ(0, object_attr_getlong(a, gensym("hidden"))) << "one undo takes the edit back";
+    select(view, {a});
+    send(view, "sendtoback");
+    EXPECT_EQ(b, jpatcher_get_firstobject(patcher) ? jbox_get_nextobject(jpatcher_get_firstobject(patcher)) : nullptr)
+        << "the box sent to the back is first";
+    send(view, "bringtofront");
+    EXPECT_EQ(b, jpatcher_get_firstobject(patcher)) << "brought to the front it is last again";
+    object_attr_setlong(patcher, gensym("locked"), 1);
+    EXPECT_EQ(0, enabled(view, "hide")) << "a locked view edits no boxes";
     object_free(view);
 }
 

@@ -22,6 +22,9 @@ void object_select(t_atom *text, t_object **objects);
 /* The same for the object a console row is credited to, while it lives. */
 void postrow_reveal(Postrow *row);
 void postrow_select(Postrow *row);
+/* A double-clicked row: revealed, and its box selected when the view it
+   shows in is unlocked (nothing is unlocked for it). */
+void postrow_reveal_selecting(Postrow *row);
 
 VYL_EXTERN_C_END
 

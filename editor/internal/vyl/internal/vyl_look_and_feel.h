@@ -71,6 +71,8 @@ public:
     void drawButtonBackground(juce::Graphics &g, juce::Button &button, const juce::Colour &, bool mouseOver,
                               bool mouseDown) override;
     void drawButtonText(juce::Graphics &g, juce::TextButton &button, bool mouseOver, bool mouseDown) override;
+    /* The ring around a control that has the keyboard and asks to show it. */
+    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent(juce::Component &) override;
     juce::CaretComponent *createCaretComponent(juce::Component *owner) override;
     void drawPopupMenuBackground(juce::Graphics &g, int width, int height) override;
     void drawPopupMenuItem(juce::Graphics &g, const juce::Rectangle<int> &area, bool isSeparator, bool isActive,
