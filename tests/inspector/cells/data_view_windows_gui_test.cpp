@@ -552,4 +552,35 @@ TEST_F(DataViewPressTest, ARightClickOnATextCellIsAContextualClick)
     EXPECT_EQ(1, std::count(state().heard.begin(), state().heard.end(), "contextualclick c 1"));
 }
 
+// A swatch dragged onto another colour cell: the target takes the colour
+// as one change; the source changes nothing.
+TEST_F(DataViewPressTest, ASwatchDraggedOntoAnotherColourCellGivesItTheColour)
+{
+    state().kinds = {{1, {4, 0}}, {2, {4, 0}}};
+    state().lists[{"c", 1}] = {1, 0, 0, 1};
+    state().lists[{"c", 2}] = {0, 0, 1, 1};
+    t_jcolumn *c = jdataview_addcolumn(dv, gensym("c"), nullptr, 0);
+    jcolumn_setrowcomponentmsg(c, gensym("rowcomponent"));
+    jcolumn_setvaluemsg(c, gensym("setvalue"), gensym("beginchange"), gensym("endchange"));
+    jcolumn_setwidth(c, 120);
+    showInWindow();
+    component->getTable()->updateContent();
+    juce::Component *from = component->getTable()->getSectionCellComponent(section(), 0, columnId("c"));
+    juce::Component *to = component->getTable()->getSectionCellComponent(section(), 1, columnId("c"));
+    ASSERT_NE(nullptr, from);
+    ASSERT_NE(nullptr, to);
+    const juce::Point<int> start = from->getScreenBounds().getCentre(), end = to->getScreenBounds().getCentre();
+    state().heard.clear();
+    xdotool("mousemove " + at(start) + " mousedown 1");
+    run_until([] { return false; }, 100);
+    for (int k = 1; k <= 4; ++k) {
+        xdotool("mousemove " + at(start + (end - start) * k / 4));
+        run_until([] { return false; }, 80);
+    }
+    EXPECT_TRUE(dynamic_cast<DragWindow &>(*window).isDragAndDropActive()) << "the swatch is being dragged";
+    xdotool("mouseup 1");
+    run_until([] { return false; }, 300);
+    EXPECT_EQ((std::vector<std::string>{"begin c 2", "setvalue c 2 1. 0. 0. 1.", "end c 2"}), values());
+}
+
 } // namespace
