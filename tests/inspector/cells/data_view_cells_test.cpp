@@ -33,6 +33,8 @@
 #include "vyl/internal/jcolor.h"
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jstyle.h"
+#include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/zoom_controller.h"
 #include "vyl/jpatcher.h"
 #include "vyl/mess.h"
 
@@ -625,6 +627,68 @@ protected:
         return path;
     }
 };
+
+// The zoom the view answers ("getcomponent"): a zoomable component of a
+// controller at the factor; none at 0.
+struct ZoomedView : vyl::editor::ZoomableComponent {
+    ZoomedView() : vyl::editor::ZoomableComponent(&zoom) {}
+    void getBoundsCanvasRelative(double &x, double &y, double &w, double &h) override { x = y = w = h = 0; }
+    vyl::editor::ZoomController zoom{nullptr, nullptr};
+};
+
+ZoomedView *&zoomed_view()
+{
+    static ZoomedView *view = nullptr;
+    return view;
+}
+
+t_jsurface *&cell_icon()
+{
+    static t_jsurface *icon = nullptr;
+    return icon;
+}
+
+// The client's icon: 4 by 4 pixels of red.
+TEST_F(DataViewTextCellsTest, TheIconIsDrawnAtTheViewsZoom)
+{
+    static bool added = [] {
+        class_addmethod(class_findbyname(gensym("nobox"), gensym("tdataviewview")),
+                        as_method(+[](t_object *, juce::Component **shown) { *shown = zoomed_view(); }), "getcomponent",
+                        ATOMTYPE_CANT, 0);
+        class_addmethod(client_class(),
+                        as_method(+[](Client *, t_symbol *, t_rowref, t_jsurface **icon) { *icon = cell_icon(); }),
+                        "getcellicon", ATOMTYPE_CANT, 0);
+        return true;
+    }();
+    (void)added;
+    juce::Image red(juce::Image::ARGB, 4, 4, true);
+    red.clear(red.getBounds(), juce::Colours::red);
+    cell_icon() = jgraphics_image_surface_create_from_juce_image(red);
+    ZoomedView view;
+    LabelCustomComponent *made = textCell(0x4);
+    ASSERT_NE(nullptr, made);
+    auto paintedAt = [&](double factor) {
+        view.zoom.zoomFactor = factor;
+        zoomed_view() = factor > 0 ? &view : nullptr;
+        juce::Image image(juce::Image::ARGB, made->getWidth(), made->getHeight(), true);
+        juce::Graphics g(image);
+        made->paint(g);
+        zoomed_view() = nullptr;
+        return image;
+    };
+    const struct {
+        double factor;
+        int lastRed; // the last red pixel along the icon's diagonal
+    } cases[] = {{0, 4}, {1, 4}, {2, 9}};
+    for (const auto &each : cases) {
+        const juce::Image image = paintedAt(each.factor);
+        const int at = each.lastRed;
+        EXPECT_EQ(juce::Colours::red.getARGB(), image.getPixelAt(at, at).getARGB()) << each.factor;
+        EXPECT_NE(juce::Colours::red.getARGB(), image.getPixelAt(at + 1, at + 1).getARGB()) << each.factor;
+    }
+    jgraphics_surface_destroy(cell_icon());
+    cell_icon() = nullptr;
+}
 
 TEST_F(DataViewTextCellsTest, AValueWithUnitsShowsTheNumberAndKeepsTheUnit)
 {
