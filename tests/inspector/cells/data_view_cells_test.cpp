@@ -2,10 +2,11 @@
 // client: the kinds it asks for and when a refresh keeps a component; the
 // check box's and the slider's values and messages; Return on a selected
 // row; a cell's click with Ctrl or Shift under multiple selection; and the
-// menu cells' item lists, index mode and font menu; the colour cells'
-// swatch, a dropped colour and the popup (with stand-ins for the popup
-// and the colour well); the text cells' units, value menu, file and
-// folder buttons, drag steps and character filter.
+// menu cells' item lists, index mode, font and style menus; the colour
+// cells' swatch, a dropped colour, an attribute drag, a gradient value and
+// the popup (with stand-ins for the popup and the colour well); the text
+// cells' units, value menu, file and folder buttons, drag steps, character
+// filter and icon at the view's zoom.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

@@ -2,10 +2,12 @@
 // window manager: the caption over a header column (only for a headline
 // that says more than the name, 26 pixels high right above the header,
 // 14 wider than the text), the info button (after 200 ms, only in the
-// active window), the click screen over every cell, the column menu's
-// numbers, and numbers dragged with the pointer (xdotool): each digit
-// steps by its place, the pointer comes back to the press and a drag at
-// the screen's top goes on.
+// active window) and its clue bubble, the click screen over every cell,
+// the column menu's numbers, cut, copy and paste in the editing cell, and
+// the real pointer (xdotool): numbers dragged (each digit steps by its
+// place, the pointer comes back to the press, a drag at the screen's top
+// goes on), the long press and a click while a cell's menu is up, the
+// contextual click, and a swatch dragged onto another colour cell.
 #include <algorithm>
 #include <utility>
 #include <cstdio>
