@@ -17,7 +17,10 @@
 # menu bar model's notices of highlighted items, closed menus and waiting
 # choices, a table row's hover notices by column and a header column's
 # flags setter, and windows that ignore keys coming forward inactive on a
-# click).  With
+# click), and mends of faults that absurd drawings reached (a number's
+# exponent and a rectangle's whole edges overflowing, glyph tables larger
+# than any surface, an overlapping copy in the edge table, an SVG path read
+# past its end).  With
 # -DVYL_JUCE_PATCHED=OFF the unpatched modules are built instead, and every
 # use of the additions is compiled out (VYL_JUCE_PATCHED is 0).
 option(VYL_JUCE_PATCHED "Build the toolkit with the patches of cmake/juce-patches" ON)
@@ -32,6 +35,11 @@ set(VYL_JUCE_MODULES juce_core juce_cryptography juce_events juce_graphics)
 if(VYL_WITH_GUI)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(VYL_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
+endif()
+# The window module holds the toolkit's drawables, which read SVG images:
+# a fuzz build has it too, without a window, so that the SVG reader is
+# fuzzed there.
+if(VYL_WITH_GUI OR VYL_BUILD_FUZZ)
     list(APPEND VYL_JUCE_MODULES juce_data_structures juce_gui_basics)
 endif()
 
@@ -126,3 +134,18 @@ foreach(_source IN LISTS _vyl_graphics_sources)
         set_property(SOURCE ${_source} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=float-cast-overflow)
     endif()
 endforeach()
+
+# The audio module (MIDI files, sequences and messages), which no patch
+# touches, in an archive of its own for the audio library alone: the other
+# libraries keep their settings, so it rebuilds nothing of theirs.  Its
+# include folder holds that module alone, so the patched modules stay the
+# ones every other include finds.
+set(_vyl_audio_modules ${CMAKE_BINARY_DIR}/juce-audio-modules)
+file(MAKE_DIRECTORY ${_vyl_audio_modules})
+file(CREATE_LINK ${VYL_JUCE_SOURCE_DIR}/juce_audio_basics ${_vyl_audio_modules}/juce_audio_basics SYMBOLIC)
+add_library(vyl_juce_audio STATIC ${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp)
+target_include_directories(vyl_juce_audio SYSTEM PUBLIC ${_vyl_audio_modules})
+target_link_libraries(vyl_juce_audio PUBLIC vyl_juce)
+target_compile_definitions(vyl_juce_audio PUBLIC JUCE_MODULE_AVAILABLE_juce_audio_basics=1)
+set_target_properties(vyl_juce_audio PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set_source_files_properties(${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp PROPERTIES COMPILE_OPTIONS -w)
