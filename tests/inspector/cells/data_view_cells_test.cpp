@@ -652,6 +652,13 @@ t_jsurface *&cell_icon()
 // The client's icon: 4 by 4 pixels of red.
 TEST_F(DataViewTextCellsTest, TheIconIsDrawnAtTheViewsZoom)
 {
+    juce::Image red(juce::Image::ARGB, 4, 4, true);
+    red.clear(red.getBounds(), juce::Colours::red);
+    cell_icon() = jgraphics_image_surface_create_from_juce_image(red);
+    ZoomedView view;
+    LabelCustomComponent *made = textCell(0x4);
+    ASSERT_NE(nullptr, made);
+    // The view's class is there once a view was shown.
     static bool added = [] {
         class_addmethod(class_findbyname(gensym("nobox"), gensym("tdataviewview")),
                         as_method(+[](t_object *, juce::Component **shown) { *shown = zoomed_view(); }), "getcomponent",
@@ -662,12 +669,6 @@ TEST_F(DataViewTextCellsTest, TheIconIsDrawnAtTheViewsZoom)
         return true;
     }();
     (void)added;
-    juce::Image red(juce::Image::ARGB, 4, 4, true);
-    red.clear(red.getBounds(), juce::Colours::red);
-    cell_icon() = jgraphics_image_surface_create_from_juce_image(red);
-    ZoomedView view;
-    LabelCustomComponent *made = textCell(0x4);
-    ASSERT_NE(nullptr, made);
     auto paintedAt = [&](double factor) {
         view.zoom.zoomFactor = factor;
         zoomed_view() = factor > 0 ? &view : nullptr;
