@@ -141,6 +141,18 @@ protected:
                                 at.toFloat(), now, 1, false);
     }
     int columnId(const char *name) { return jdataview_colname2id(dv, gensym(name)); }
+    // Column c, 120 wide, whose cells' kinds come from the client, shown
+    // in the window; row 1's cell.
+    juce::Component *showColumnC()
+    {
+        t_jcolumn *c = jdataview_addcolumn(dv, gensym("c"), nullptr, 0);
+        jcolumn_setrowcomponentmsg(c, gensym("rowcomponent"));
+        jcolumn_setvaluemsg(c, gensym("setvalue"), gensym("beginchange"), gensym("endchange"));
+        jcolumn_setwidth(c, 120);
+        showInWindow();
+        component->getTable()->updateContent();
+        return component->getTable()->getSectionCellComponent(section(), 0, columnId("c"));
+    }
     void *section() { return jdataview_getnthsection(dv, 0); }
     std::unique_ptr<juce::Component> window;
 };
@@ -287,14 +299,7 @@ protected:
     vyl::inspector::LabelCustomComponent *showNumber()
     {
         state().kinds = {{1, {2, 0x100}}};
-        t_jcolumn *c = jdataview_addcolumn(dv, gensym("c"), nullptr, 0);
-        jcolumn_setrowcomponentmsg(c, gensym("rowcomponent"));
-        jcolumn_setvaluemsg(c, gensym("setvalue"), gensym("beginchange"), gensym("endchange"));
-        jcolumn_setwidth(c, 120);
-        showInWindow();
-        component->getTable()->updateContent();
-        return dynamic_cast<vyl::inspector::LabelCustomComponent *>(
-            component->getTable()->getSectionCellComponent(section(), 0, columnId("c")));
+        return dynamic_cast<vyl::inspector::LabelCustomComponent *>(showColumnC());
     }
     void reset()
     {
@@ -399,14 +404,8 @@ TEST_F(DataViewDragTest, AtTheScreensTopTheValueKeepsChanging)
 TEST_F(DataViewWindowsTest, CutCopyAndPasteActOnTheEditingCellsEditor)
 {
     state().kinds = {{1, {2, 0}}};
-    t_jcolumn *c = jdataview_addcolumn(dv, gensym("c"), nullptr, 0);
-    jcolumn_setrowcomponentmsg(c, gensym("rowcomponent"));
-    jcolumn_setwidth(c, 120);
     state().texts[{"c", 1}] = "hello";
-    showInWindow();
-    component->getTable()->updateContent();
-    auto *cell = dynamic_cast<vyl::inspector::LabelCustomComponent *>(
-        component->getTable()->getSectionCellComponent(section(), 0, columnId("c")));
+    auto *cell = dynamic_cast<vyl::inspector::LabelCustomComponent *>(showColumnC());
     ASSERT_NE(nullptr, cell);
     EXPECT_EQ(0, jdataview_iscelltextselected(dv, 1)) << "no editor open";
     cell->edit();
@@ -477,14 +476,7 @@ protected:
         state().kinds = {{1, {2, 0x800}}};
         state().menu = {"one", "two"};
         state().texts[{"c", 1}] = "one";
-        t_jcolumn *c = jdataview_addcolumn(dv, gensym("c"), nullptr, 0);
-        jcolumn_setrowcomponentmsg(c, gensym("rowcomponent"));
-        jcolumn_setvaluemsg(c, gensym("setvalue"), gensym("beginchange"), gensym("endchange"));
-        jcolumn_setwidth(c, 120);
-        showInWindow();
-        component->getTable()->updateContent();
-        return dynamic_cast<vyl::inspector::LabelCustomComponent *>(
-            component->getTable()->getSectionCellComponent(section(), 0, columnId("c")));
+        return dynamic_cast<vyl::inspector::LabelCustomComponent *>(showColumnC());
     }
     static std::string at(juce::Point<int> p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 };
@@ -561,13 +553,7 @@ TEST_F(DataViewPressTest, ASwatchDraggedOntoAnotherColourCellGivesItTheColour)
     state().kinds = {{1, {4, 0}}, {2, {4, 0}}};
     state().lists[{"c", 1}] = {1, 0, 0, 1};
     state().lists[{"c", 2}] = {0, 0, 1, 1};
-    t_jcolumn *c = jdataview_addcolumn(dv, gensym("c"), nullptr, 0);
-    jcolumn_setrowcomponentmsg(c, gensym("rowcomponent"));
-    jcolumn_setvaluemsg(c, gensym("setvalue"), gensym("beginchange"), gensym("endchange"));
-    jcolumn_setwidth(c, 120);
-    showInWindow();
-    component->getTable()->updateContent();
-    juce::Component *from = component->getTable()->getSectionCellComponent(section(), 0, columnId("c"));
+    juce::Component *from = showColumnC();
     juce::Component *to = component->getTable()->getSectionCellComponent(section(), 1, columnId("c"));
     ASSERT_NE(nullptr, from);
     ASSERT_NE(nullptr, to);
