@@ -150,8 +150,11 @@ void LabelCustomComponent::paint(juce::Graphics &g)
         label.setFont(label.getFont().withStyle(int(style)));
     if (options & CellOptionIcon) {
         t_jsurface *icon = nullptr;
-        if (owner.getSectionCellIcon(section, row, columnId, &icon) == 0 && icon)
+        if (owner.getSectionCellIcon(section, row, columnId, &icon) == 0 && icon) {
+            juce::Graphics::ScopedSaveState kept(g);
+            g.addTransform(owner.getZoomTransform());
             g.drawImageAt(jgraphics_image_from_surface(icon), 1, 1);
+        }
     }
     if (hasUnits()) {
         t_atom values[k_value_room] = {};

@@ -11,6 +11,7 @@
 #include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/jfill.h"
 
 namespace editorsupport {
 
@@ -47,9 +48,17 @@ void well_free(Well *x)
     jbox_free(&x->box);
 }
 
-void well_set(Well *, void *, void *)
+// A fill: its type and its two colours, each as eight-bit channels.
+void well_set(Well *, t_fillspec *fill, void *)
 {
-    record("well set");
+    auto channels = [](const t_jrgba &c) {
+        char text[32];
+        std::snprintf(text, sizeof text, " %d %d %d", int(c.red * 255 + 0.5), int(c.green * 255 + 0.5),
+                      int(c.blue * 255 + 0.5));
+        return std::string(text);
+    };
+    record(fill ? "well set " + std::to_string(int(fill->type)) + channels(fill->color1) + channels(fill->color2)
+                : std::string("well set"));
 }
 
 t_kernel_err well_setcolor(Well *x, void *, long argc, t_atom *argv)

@@ -58,6 +58,7 @@ struct ClientState {
     std::vector<std::string> units;              // the unit symbols "getcellunitsyms" answers
     std::vector<uint32_t> filetypes;             // the types "getcellfiletypes" answers
     std::map<long, t_object *> rowobjects;       // what "getrowobject" answers by row
+    std::map<std::pair<std::string, long>, t_object *> objects; // values that are one object (the test's)
 };
 
 inline ClientState &state()
@@ -97,6 +98,12 @@ inline void client_getcellvalue(Client *, t_symbol *colname, t_rowref rowid, lon
         *count = std::min(*count, long(list->second.size()));
         for (long i = 0; i < *count; ++i)
             atom_setfloat(values + i, list->second[size_t(i)]);
+        return;
+    }
+    const auto object = s.objects.find({colname->s_name, number_of(rowid)});
+    if (object != s.objects.end()) {
+        atom_setobj(values, object->second);
+        *count = 1;
         return;
     }
     const auto symbol = s.symbols.find({colname->s_name, number_of(rowid)});

@@ -310,6 +310,12 @@ vyl::editor::ZoomController *DataViewComponent::getZoomController()
     return zoomable ? zoomable->zoomController : nullptr;
 }
 
+juce::AffineTransform DataViewComponent::getZoomTransform()
+{
+    vyl::editor::ZoomController *zoom = getZoomController();
+    return zoom ? juce::AffineTransform::scale(float(zoom->zoomFactor)) : juce::AffineTransform();
+}
+
 // ---- The data view's questions ----
 
 long DataViewComponent::getSelection(t_rowref **rows)

@@ -49,6 +49,8 @@ public:
     const juce::Font &getFont() const { return font; }
     void *getContext() const { return context; }
     vyl::editor::ZoomController *getZoomController();
+    /* The patcher's zoom as a scale; the identity without a zoom controller. */
+    juce::AffineTransform getZoomTransform();
 
     // juce::Component
     void lookAndFeelChanged() override;

@@ -10,7 +10,6 @@
 
 #include "floating_parts.h"
 #include "vyl/internal/jgraphics_juce.h"
-#include "vyl/internal/zoom_controller.h"
 #include "vyl/jbox_paint.h"
 #include "vyl/jgraphics.h"
 
@@ -283,10 +282,7 @@ void DataViewComponent::customPaint(t_symbol *message, juce::Graphics &g, void *
     t_symbol *colname = nullptr;
     if (!cellOf(section, row, columnId, rowid, colname))
         return;
-    vyl::editor::ZoomController *zoom = getZoomController();
-    const juce::AffineTransform base = zoom ? juce::AffineTransform::scale(float(zoom->zoomFactor))
-                                            : juce::AffineTransform();
-    with_view_graphics(g, patcherview, base, width, height, [&] {
+    with_view_graphics(g, patcherview, getZoomTransform(), width, height, [&] {
         jdataview_clientpaintcell(dataview, message, patcherview, colname, rowid, selected, row, width, height);
     });
 }

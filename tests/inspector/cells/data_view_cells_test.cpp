@@ -2,14 +2,17 @@
 // client: the kinds it asks for and when a refresh keeps a component; the
 // check box's and the slider's values and messages; Return on a selected
 // row; a cell's click with Ctrl or Shift under multiple selection; and the
-// menu cells' item lists, index mode and font menu; the colour cells'
-// swatch, a dropped colour and the popup (with stand-ins for the popup
-// and the colour well); the text cells' units, value menu, file and
-// folder buttons, drag steps and character filter.
+// menu cells' item lists, index mode, font and style menus; the colour
+// cells' swatch, a dropped colour, an attribute drag, a gradient value and
+// the popup (with stand-ins for the popup and the colour well); the text
+// cells' units, value menu, file and folder buttons, drag steps, character
+// filter and icon at the view's zoom.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 #include "check_box_cell.h"
 #include "dataview_component_fixture.h"
@@ -28,7 +31,11 @@
 #include "vyl/path_names.h"
 #include "vyl/pathobject.h"
 #include "vyl/internal/fontpanel.h"
+#include "vyl/internal/jcolor.h"
 #include "vyl/internal/jdrag.h"
+#include "vyl/internal/jstyle.h"
+#include "vyl/internal/jgraphics_juce.h"
+#include "vyl/internal/zoom_controller.h"
 #include "vyl/jpatcher.h"
 #include "vyl/mess.h"
 
@@ -247,6 +254,42 @@ protected:
     }
 };
 
+// The style menu of the view's context: the current style ticked, a chosen
+// style or "No Style" (the empty symbol) sent as the value.
+TEST_F(DataViewMenuCellsTest, TheStyleMenuTicksTheCurrentStyleAndSendsTheChosenOne)
+{
+    style_initclass();
+    style_storefactory(style_new(gensym("cellfa")), 0);
+    style_storefactory(style_new(gensym("cellfb")), 0);
+    jdataview_setcontext(dv, patcher);
+    state().symbols[{"c", 1}] = "cellfb";
+    MenuCustomComponent *cell = menuCell(0x40);
+    ASSERT_NE(nullptr, cell);
+    juce::PopupMenu menu;
+    int ticked = -1, extra = 0;
+    ASSERT_TRUE(cell->buildMenu(menu, ticked, extra));
+    std::map<std::string, int> ids;
+    std::vector<std::string> texts;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();) {
+        const std::string text = it.getItem().isSeparator ? "-" : it.getItem().text.toStdString();
+        texts.push_back(text);
+        ids[text] = it.getItem().itemID;
+    }
+    ASSERT_TRUE(ids.count("cellfa") && ids.count("cellfb") && ids.count("No Style"));
+    ASSERT_GE(ticked, 0);
+    ASSERT_LT(size_t(ticked), texts.size());
+    EXPECT_EQ("cellfb", texts[size_t(ticked)]);
+    heard();
+    cell->choose(ids["cellfa"]);
+    cell->choose(ids["No Style"]);
+    EXPECT_EQ((std::vector<std::string>{"begin c 1", "setvalue c 1 \"cellfa\"", "end c 1", "begin c 1",
+                                        "setvalue c 1 \"\"", "end c 1"}),
+              heard());
+    cell->choose(987654);
+    for (const std::string &line : heard())
+        EXPECT_NE(0u, line.rfind("setvalue", 0)) << "an id of no style sends no value";
+}
+
 TEST_F(DataViewMenuCellsTest, AnItemListNumbersItemsPastSeparatorsAndSendsTheAtom)
 {
     MenuCustomComponent *cell = menuCell(0);
@@ -400,6 +443,80 @@ TEST_F(DataViewColourCellsTest, ADroppedColourSendsOneChangeOfFourFloats)
         juce::DragAndDropTarget::SourceDetails(juce::String("not a drag"), nullptr, {10, 5})));
 }
 
+// An attribute drag is welcome (the swatch shows it) but changes nothing,
+// even one whose item carries a colour.
+TEST_F(DataViewColourCellsTest, AnAttributeDragHighlightsTheSwatchAndChangesNothing)
+{
+    ColorCustomComponent *cell = colourCell({1, 1, 1});
+    ASSERT_NE(nullptr, cell);
+    // The rim's two colours, which no theme gives here.
+    const t_jrgba blue = {0, 0, 1, 1}, grey = {0.5, 0.5, 0.5, 1};
+    jcolor_initclass();
+    for (auto [name, rgba] : {std::pair{"patcher_box_selection", &blue}, std::pair{"vylwindow_posttext", &grey}})
+        if (!jcolor_lookup(gensym(name)))
+            jcolor_new(gensym(name), rgba, nullptr, JCOLOR_FLAG_NOOFFCOLOR, nullptr, nullptr);
+    const juce::String text = juce::String::fromUTF8(jdrag_color_tostring(gensym("attr"), 0.2, 0.4, 0.6, 1));
+    t_object *drag = jdrag_fromstring(text.toRawUTF8());
+    ASSERT_NE(nullptr, drag);
+    object_attr_setsym(jdrag_getobject(drag, 0), gensym("dragrole"), gensym("attribute"));
+    juce::DragAndDropTarget::SourceDetails details(text, nullptr, {10, 5});
+    ASSERT_TRUE(cell->isInterestedInDragSource(details));
+    const juce::Colour rim = painted(cell).getPixelAt(4, 9);
+    cell->itemDragEnter(details);
+    const juce::Colour highlighted = painted(cell).getPixelAt(4, 9);
+    EXPECT_NE(rim.getARGB(), highlighted.getARGB()) << "the swatch's rim shows the drag";
+    heard();
+    cell->itemDropped(details);
+    EXPECT_TRUE(heard().empty());
+    EXPECT_EQ(rim.getARGB(), painted(cell).getPixelAt(4, 9).getARGB()) << "and no longer after the drop";
+    object_attr_setsym(jdrag_getobject(drag, 0), gensym("dragrole"), gensym("color"));
+}
+
+// A fill dictionary paints its gradient; the popup edits it as a fill, and
+// its changes go back as one dictionary between a begin and an end.
+TEST_F(DataViewColourCellsTest, AGradientValuePaintsItsColoursAndGoesToTheWellAsAFill)
+{
+    t_dictionary *value = dictionary_new();
+    t_atom atoms[4];
+    dictionary_appendsym(value, gensym("type"), gensym("gradient"));
+    for (auto [key, r, b] : {std::tuple{"color1", 1.0, 0.0}, std::tuple{"color2", 0.0, 1.0}}) {
+        atom_setfloat(atoms, r);
+        atom_setfloat(atoms + 1, 0);
+        atom_setfloat(atoms + 2, b);
+        atom_setfloat(atoms + 3, 1);
+        dictionary_appendatoms(value, gensym(key), 4, atoms);
+    }
+    dictionary_appendfloat(value, gensym("angle"), 0);
+    state().objects[{"c", 1}] = reinterpret_cast<t_object *>(value);
+    ColorCustomComponent *cell = colourCell({}, 108);
+    ASSERT_NE(nullptr, cell);
+    state().lists.erase({"c", 1});
+    const juce::Image image = painted(cell);
+    const juce::Colour left = image.getPixelAt(10, 9), right = image.getPixelAt(98, 9);
+    EXPECT_GT(left.getRed(), 200);
+    EXPECT_LT(left.getBlue(), 55);
+    EXPECT_GT(right.getBlue(), 200);
+    EXPECT_LT(right.getRed(), 55);
+    ASSERT_TRUE(cell->returnKeyPressed());
+    EXPECT_EQ((std::vector<std::string>{"well made", "well set 1 255 0 0 0 0 255", "popup made 8", "popup show"}),
+              colour_events());
+    heard();
+    t_fillspec edited{};
+    edited.type = 1;
+    edited.color1 = {0, 1, 0, 1};
+    edited.color2 = {1, 1, 1, 1};
+    cell->handleGradientColorChange(edited, false);
+    const std::vector<std::string> lines = heard();
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("begin c 1", lines[0]);
+    EXPECT_EQ("end c 1", lines[2]);
+    EXPECT_EQ(0u, lines[1].rfind("setvalue c 1 ", 0));
+    cell->hidePopup();
+    pump();
+    state().objects.clear();
+    object_free(value);
+}
+
 TEST_F(DataViewColourCellsTest, ThePopupOpensOnReturnClosesByTheClickScreenAndLeavesNoWell)
 {
     ColorCustomComponent *cell = colourCell({1, 0, 0, 1});
@@ -511,6 +628,69 @@ protected:
         return path;
     }
 };
+
+// The zoom the view answers ("getcomponent"): a zoomable component of a
+// controller at the factor; none at 0.
+struct ZoomedView : vyl::editor::ZoomableComponent {
+    ZoomedView() : vyl::editor::ZoomableComponent(&zoom) {}
+    void getBoundsCanvasRelative(double &x, double &y, double &w, double &h) override { x = y = w = h = 0; }
+    vyl::editor::ZoomController zoom{nullptr, nullptr};
+};
+
+ZoomedView *&zoomed_view()
+{
+    static ZoomedView *view = nullptr;
+    return view;
+}
+
+t_jsurface *&cell_icon()
+{
+    static t_jsurface *icon = nullptr;
+    return icon;
+}
+
+// The client's icon: 4 by 4 pixels of red.
+TEST_F(DataViewTextCellsTest, TheIconIsDrawnAtTheViewsZoom)
+{
+    juce::Image red(juce::Image::ARGB, 4, 4, true);
+    red.clear(red.getBounds(), juce::Colours::red);
+    cell_icon() = jgraphics_image_surface_create_from_juce_image(red);
+    ZoomedView view;
+    LabelCustomComponent *made = textCell(0x4);
+    ASSERT_NE(nullptr, made);
+    // The view's class is there once a view was shown.
+    static bool added = [] {
+        class_addmethod(class_findbyname(gensym("nobox"), gensym("tdataviewview")),
+                        as_method(+[](t_object *, juce::Component **shown) { *shown = zoomed_view(); }), "getcomponent",
+                        ATOMTYPE_CANT, 0);
+        class_addmethod(client_class(),
+                        as_method(+[](Client *, t_symbol *, t_rowref, t_jsurface **icon) { *icon = cell_icon(); }),
+                        "getcellicon", ATOMTYPE_CANT, 0);
+        return true;
+    }();
+    (void)added;
+    auto paintedAt = [&](double factor) {
+        view.zoom.zoomFactor = factor;
+        zoomed_view() = factor > 0 ? &view : nullptr;
+        juce::Image image(juce::Image::ARGB, made->getWidth(), made->getHeight(), true);
+        juce::Graphics g(image);
+        made->paint(g);
+        zoomed_view() = nullptr;
+        return image;
+    };
+    const struct {
+        double factor;
+        int lastRed; // the last red pixel along the icon's diagonal
+    } cases[] = {{0, 4}, {1, 4}, {2, 9}};
+    for (const auto &each : cases) {
+        const juce::Image image = paintedAt(each.factor);
+        const int at = each.lastRed;
+        EXPECT_EQ(juce::Colours::red.getARGB(), image.getPixelAt(at, at).getARGB()) << each.factor;
+        EXPECT_NE(juce::Colours::red.getARGB(), image.getPixelAt(at + 1, at + 1).getARGB()) << each.factor;
+    }
+    jgraphics_surface_destroy(cell_icon());
+    cell_icon() = nullptr;
+}
 
 TEST_F(DataViewTextCellsTest, AValueWithUnitsShowsTheNumberAndKeepsTheUnit)
 {

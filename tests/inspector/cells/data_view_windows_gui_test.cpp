@@ -2,10 +2,14 @@
 // window manager: the caption over a header column (only for a headline
 // that says more than the name, 26 pixels high right above the header,
 // 14 wider than the text), the info button (after 200 ms, only in the
-// active window), the click screen over every cell, the column menu's
-// numbers, and numbers dragged with the pointer (xdotool): each digit
-// steps by its place, the pointer comes back to the press and a drag at
-// the screen's top goes on.
+// active window) and its clue bubble, the click screen over every cell,
+// the column menu's numbers, cut, copy and paste in the editing cell, and
+// the real pointer (xdotool): numbers dragged (each digit steps by its
+// place, the pointer comes back to the press, a drag at the screen's top
+// goes on), the long press and a click while a cell's menu is up, the
+// contextual click, and a swatch dragged onto another colour cell.
+#include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +19,7 @@
 #include "dataview_component_fixture.h"
 #include "floating_parts.h"
 #include "label_cell.h"
+#include "vyl/internal/bubble_component.h"
 #include "vyl/internal/vyl_look_and_feel.h"
 
 namespace {
@@ -74,6 +79,25 @@ t_object *new_screen_target()
     return static_cast<t_object *>(object_alloc(c));
 }
 
+// The message bubble on the desktop, if one is.
+vyl::editor::BubbleMessageComponent *shown_bubble()
+{
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto *b = dynamic_cast<vyl::editor::BubbleMessageComponent *>(juce::Desktop::getInstance().getComponent(i)))
+            return b;
+    return nullptr;
+}
+
+// A top-level window that carries drags, as the patcher's does.
+struct DragWindow : juce::Component, juce::DragAndDropContainer {
+    DragWindow() : juce::Component("data view window") {}
+};
+
+void client_contextualclick(Client *x, t_symbol *colname, t_rowref rowid)
+{
+    client_record(x, colname, rowid, "contextualclick");
+}
+
 class DataViewWindowsTest : public DataViewComponentTest {
 protected:
     static void SetUpTestSuite()
@@ -81,6 +105,7 @@ protected:
         DataViewComponentTest::SetUpTestSuite();
         class_addmethod(client_class(), as_method(client_headerclue), "headerclue", ATOMTYPE_CANT, 0);
         class_addmethod(client_class(), as_method(client_cellclue), "cellclue", ATOMTYPE_CANT, 0);
+        class_addmethod(client_class(), as_method(client_contextualclick), "contextualclick", ATOMTYPE_CANT, 0);
     }
     void TearDown() override
     {
@@ -98,7 +123,7 @@ protected:
         for (long n = 1; n <= 3; ++n)
             jdataview_addrow(dv, row(n));
         ASSERT_NE(nullptr, showComponent());
-        window = std::make_unique<juce::Component>("data view window");
+        window = std::make_unique<DragWindow>();
         window->setBounds(200, 200, 300, 200);
         window->addAndMakeVisible(*component);
         window->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
@@ -116,6 +141,18 @@ protected:
                                 at.toFloat(), now, 1, false);
     }
     int columnId(const char *name) { return jdataview_colname2id(dv, gensym(name)); }
+    // Column c, 120 wide, whose cells' kinds come from the client, shown
+    // in the window; row 1's cell.
+    juce::Component *showColumnC()
+    {
+        t_jcolumn *c = jdataview_addcolumn(dv, gensym("c"), nullptr, 0);
+        jcolumn_setrowcomponentmsg(c, gensym("rowcomponent"));
+        jcolumn_setvaluemsg(c, gensym("setvalue"), gensym("beginchange"), gensym("endchange"));
+        jcolumn_setwidth(c, 120);
+        showInWindow();
+        component->getTable()->updateContent();
+        return component->getTable()->getSectionCellComponent(section(), 0, columnId("c"));
+    }
     void *section() { return jdataview_getnthsection(dv, 0); }
     std::unique_ptr<juce::Component> window;
 };
@@ -166,10 +203,20 @@ TEST_F(DataViewWindowsTest, TheInfoButtonShowsAfter200MsOnlyInTheActiveWindow)
     EXPECT_FALSE(button->isOnDesktop());
     ASSERT_TRUE(run_until([&] { return button->isOnDesktop(); }));
     EXPECT_GE(juce::Time::getMillisecondCounter() - start, 190u);
-    // Entering the button shows the clue; leaving the cell elsewhere ends it.
+    // Entering the button shows the cell's clue in a bubble below it;
+    // leaving the button hides it, and leaving the cell elsewhere ends both.
+    button->mouseEnter(eventAt(*button, {2, 2}));
+    vyl::editor::BubbleMessageComponent *bubble = shown_bubble();
+    ASSERT_NE(nullptr, bubble);
+    EXPECT_EQ(juce::String("the cell's clue"), bubble->text);
+    EXPECT_TRUE(bubble->isOnDesktop());
+    EXPECT_GE(bubble->getScreenY(), button->getScreenBounds().getCentreY()) << "below the button";
+    button->mouseExit(eventAt(*button, {-20, -20}));
+    EXPECT_EQ(nullptr, shown_bubble());
     button->mouseEnter(eventAt(*button, {2, 2}));
     component->mouseExitedSectionCell(section(), 0, columnId("a"), eventAt(*component, {250, 150}));
     EXPECT_EQ(nullptr, component->getInfoButton());
+    EXPECT_EQ(nullptr, shown_bubble());
     // Column b has none.
     component->mouseEnteredSectionCell(section(), 1, columnId("b"), eventAt(*component, {5, 5}));
     EXPECT_EQ(nullptr, component->getInfoButton());
@@ -252,14 +299,7 @@ protected:
     vyl::inspector::LabelCustomComponent *showNumber()
     {
         state().kinds = {{1, {2, 0x100}}};
-        t_jcolumn *c = jdataview_addcolumn(dv, gensym("c"), nullptr, 0);
-        jcolumn_setrowcomponentmsg(c, gensym("rowcomponent"));
-        jcolumn_setvaluemsg(c, gensym("setvalue"), gensym("beginchange"), gensym("endchange"));
-        jcolumn_setwidth(c, 120);
-        showInWindow();
-        component->getTable()->updateContent();
-        return dynamic_cast<vyl::inspector::LabelCustomComponent *>(
-            component->getTable()->getSectionCellComponent(section(), 0, columnId("c")));
+        return dynamic_cast<vyl::inspector::LabelCustomComponent *>(showColumnC());
     }
     void reset()
     {
@@ -357,6 +397,178 @@ TEST_F(DataViewDragTest, AtTheScreensTopTheValueKeepsChanging)
     EXPECT_GT(atTop, 0.0);
     EXPECT_GT(value(), atTop);
     EXPECT_EQ(at, pointer_now());
+}
+
+// A text cell's editor: cut, copy and paste reach the open editor of the
+// data view's editing cell, and nothing once it has closed.
+TEST_F(DataViewWindowsTest, CutCopyAndPasteActOnTheEditingCellsEditor)
+{
+    state().kinds = {{1, {2, 0}}};
+    state().texts[{"c", 1}] = "hello";
+    auto *cell = dynamic_cast<vyl::inspector::LabelCustomComponent *>(showColumnC());
+    ASSERT_NE(nullptr, cell);
+    EXPECT_EQ(0, jdataview_iscelltextselected(dv, 1)) << "no editor open";
+    cell->edit();
+    juce::TextEditor *editor = nullptr;
+    ASSERT_TRUE(run_until([&] { return (editor = component->getSectionCellTextEditor(section(), 0, columnId("c"))); }));
+    EXPECT_EQ(juce::String("hello"), editor->getText());
+    EXPECT_EQ(1, jdataview_iscelltextselected(dv, 1));
+    editor->setHighlightedRegion({0, 0});
+    EXPECT_EQ(0, jdataview_iscelltextselected(dv, 0)) << "nothing selected";
+    editor->setHighlightedRegion({0, 2});
+    EXPECT_EQ(1, jdataview_iscelltextselected(dv, 0));
+    juce::SystemClipboard::copyTextToClipboard("before");
+    jdataview_cellcopy(dv);
+    EXPECT_EQ(juce::String("he"), juce::SystemClipboard::getTextFromClipboard());
+    EXPECT_EQ(juce::String("hello"), editor->getText());
+    jdataview_cellcut(dv);
+    EXPECT_EQ(juce::String("llo"), editor->getText());
+    editor->moveCaretToEnd();
+    jdataview_cellpaste(dv);
+    EXPECT_EQ(juce::String("llohe"), editor->getText());
+    cell->getLabel().hideEditor(true);
+    EXPECT_EQ(0, jdataview_iscelltextselected(dv, 1));
+    juce::SystemClipboard::copyTextToClipboard("after");
+    jdataview_cellcopy(dv);
+    jdataview_cellcut(dv);
+    EXPECT_EQ(juce::String("after"), juce::SystemClipboard::getTextFromClipboard()) << "no editor: nothing copied";
+}
+
+// Watches for modal menus: counts each that opens and closes it at once,
+// or, given something to do while one is up, does it once instead and
+// closes the menu only if it is still up a second later.
+class MenuProbe : public juce::Timer {
+public:
+    MenuProbe() { startTimer(10); }
+    ~MenuProbe() override { stopTimer(); }
+    void timerCallback() override
+    {
+        const bool open = juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+        const auto now = juce::Time::getMillisecondCounter();
+        if (open && !wasOpen) {
+            ++seen;
+            openedAt = now;
+            if (firstAt == 0)
+                firstAt = now;
+        }
+        wasOpen = open;
+        if (!open)
+            return;
+        if (whileOpen) {
+            std::exchange(whileOpen, nullptr)();
+            held = true;
+            return;
+        }
+        if (!held || now - openedAt > 1000)
+            juce::PopupMenu::dismissAllActiveMenus();
+    }
+    int seen = 0;
+    juce::uint32 firstAt = 0, openedAt = 0;
+    bool wasOpen = false, held = false;
+    std::function<void()> whileOpen;
+};
+
+class DataViewPressTest : public DataViewDragTest {
+protected:
+    // Column c of text cells with a value menu, row 1 "one".
+    vyl::inspector::LabelCustomComponent *showMenuCell()
+    {
+        state().kinds = {{1, {2, 0x800}}};
+        state().menu = {"one", "two"};
+        state().texts[{"c", 1}] = "one";
+        return dynamic_cast<vyl::inspector::LabelCustomComponent *>(showColumnC());
+    }
+    static std::string at(juce::Point<int> p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+};
+
+// Holding the button on the label 200 ms opens the value menu; a shorter
+// click does not; a click on the cell while its menu is up closes it and
+// opens no other.
+TEST_F(DataViewPressTest, ALongPressOpensTheValueMenuAndAClickWhileItIsUpOpensNoOther)
+{
+    auto *cell = showMenuCell();
+    ASSERT_NE(nullptr, cell);
+    const juce::Point<int> label = cell->getLabel().getScreenBounds().getCentre();
+    {
+        MenuProbe probe;
+        xdotool("mousemove " + at(label) + " click 1");
+        run_until([] { return false; }, 400);
+        EXPECT_EQ(0, probe.seen) << "a short click opens no menu";
+    }
+    {
+        MenuProbe probe;
+        const auto pressed = juce::Time::getMillisecondCounter();
+        xdotool("mousemove " + at(label) + " mousedown 1");
+        ASSERT_TRUE(run_until([&] { return probe.seen > 0; }, 2000)) << "the long press opened no menu";
+        EXPECT_GE(probe.firstAt - pressed, 190u);
+        xdotool("mouseup 1");
+        run_until([] { return false; }, 200);
+    }
+    // A click on the cell's arrow opens the menu at once; a click on the
+    // cell beside the menu while it is up closes it, opens no other and
+    // chooses nothing.
+    const juce::Point<int> arrow = cell->getScreenBounds().getTopLeft() + juce::Point<int>(3, cell->getHeight() / 2);
+    const juce::Point<int> beside = cell->getScreenBounds().getTopRight() + juce::Point<int>(-6, cell->getHeight() / 2);
+    const size_t asked = state().menurooms.size();
+    state().heard.clear();
+    MenuProbe probe;
+    juce::Rectangle<int> menuBounds;
+    probe.whileOpen = [&] {
+        if (auto *menu = juce::ModalComponentManager::getInstance()->getModalComponent(0))
+            menuBounds = menu->getScreenBounds();
+        xdotool("mousemove " + at(beside) + " click 1");
+    };
+    xdotool("mousemove " + at(arrow) + " click 1");
+    ASSERT_TRUE(run_until([&] { return probe.held && !probe.wasOpen; }, 3000))
+        << "menus seen " << probe.seen << ", held " << probe.held << ", open " << probe.wasOpen;
+    EXPECT_LT(juce::Time::getMillisecondCounter() - probe.openedAt, 1000u) << "the click closed the menu";
+    EXPECT_FALSE(menuBounds.contains(beside)) << "the click was beside the menu";
+    run_until([] { return false; }, 400);
+    EXPECT_EQ(1, probe.seen) << "no other menu opened";
+    EXPECT_EQ(asked + 1, state().menurooms.size());
+    for (const std::string &line : state().heard)
+        EXPECT_NE(0u, line.rfind("setvalue", 0)) << "nothing was chosen";
+}
+
+// A right-button press on a text cell tells the client of a contextual
+// click on that cell; a left one does not.
+TEST_F(DataViewPressTest, ARightClickOnATextCellIsAContextualClick)
+{
+    auto *cell = showNumber();
+    ASSERT_NE(nullptr, cell);
+    reset();
+    const juce::Point<int> label = cell->getLabel().getScreenBounds().getCentre();
+    xdotool("mousemove " + at(label) + " click 1");
+    run_until([] { return false; }, 300);
+    EXPECT_EQ(0, std::count(state().heard.begin(), state().heard.end(), "contextualclick c 1"));
+    xdotool("click 3");
+    run_until([] { return false; }, 300);
+    EXPECT_EQ(1, std::count(state().heard.begin(), state().heard.end(), "contextualclick c 1"));
+}
+
+// A swatch dragged onto another colour cell: the target takes the colour
+// as one change; the source changes nothing.
+TEST_F(DataViewPressTest, ASwatchDraggedOntoAnotherColourCellGivesItTheColour)
+{
+    state().kinds = {{1, {4, 0}}, {2, {4, 0}}};
+    state().lists[{"c", 1}] = {1, 0, 0, 1};
+    state().lists[{"c", 2}] = {0, 0, 1, 1};
+    juce::Component *from = showColumnC();
+    juce::Component *to = component->getTable()->getSectionCellComponent(section(), 1, columnId("c"));
+    ASSERT_NE(nullptr, from);
+    ASSERT_NE(nullptr, to);
+    const juce::Point<int> start = from->getScreenBounds().getCentre(), end = to->getScreenBounds().getCentre();
+    state().heard.clear();
+    xdotool("mousemove " + at(start) + " mousedown 1");
+    run_until([] { return false; }, 100);
+    for (int k = 1; k <= 4; ++k) {
+        xdotool("mousemove " + at(start + (end - start) * k / 4));
+        run_until([] { return false; }, 80);
+    }
+    EXPECT_TRUE(dynamic_cast<DragWindow &>(*window).isDragAndDropActive()) << "the swatch is being dragged";
+    xdotool("mouseup 1");
+    run_until([] { return false; }, 300);
+    EXPECT_EQ((std::vector<std::string>{"begin c 2", "setvalue c 2 1. 0. 0. 1.", "end c 2"}), values());
 }
 
 } // namespace
