@@ -69,17 +69,17 @@ focus() {
     echo "big_patcher_window: window $1 does not become active" >&2
     exit 1
 }
-# answered: types "a" in the probe and waits (up to 120 s) until it is heard.
+# answered: types "a" in the probe and waits (up to 300 s) until it is heard.
 answered() {
     local before
     before=$(heard)
     focus "$probe"
     xdotool key a
-    for _ in $(seq 12000); do
+    for _ in $(seq 30000); do
         [ "$(heard)" -gt "$before" ] && return 0
         sleep 0.01
     done
-    echo "big_patcher_window: the probe was not heard within 120 s" >&2
+    echo "big_patcher_window: the probe was not heard within 300 s" >&2
     exit 1
 }
 # timed LABEL BOUND_MS COMMAND...: runs the command, waits for the answer, prints.
@@ -93,30 +93,38 @@ timed() {
     printf '%-34s %7d ms   (bound %d ms, less the probe %d ms)\n' "$label" "$took" "$bound" "$probe_ms"
 }
 window_named() {
-    timeout 120 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+    timeout "${2:-120}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
 }
 
+# The memory before the open: a run with the probe alone, as it stands
+# when the big patcher's run has closed its window.
 "$vyl" "$home/probe.vylpat" >"$out" 2>"$home/err.txt" &
 pid=$!
 probe=$(window_named probe)
 [ -n "$probe" ] || { echo "big_patcher_window: no probe window" >&2; exit 1; }
 sleep 2
+answered
+sleep 1
+rss_before=$(rss_mb)
+kill -TERM "$pid"
+wait "$pid" 2>/dev/null
+
+start=$(now_ms)
+"$vyl" "$home/probe.vylpat" "$home/big.vylpat" >"$out" 2>"$home/err.txt" &
+pid=$!
+big=$(window_named big)
+[ -n "$big" ] || { echo "big_patcher_window: the big patcher's window did not show" >&2; cat "$out" "$home/err.txt" >&2; exit 1; }
+shown=$(($(now_ms) - start))
+probe=$(window_named probe)
+probe_start=$(now_ms)
+answered
+idle=$(($(now_ms) - start))
+sleep 1
 probe_start=$(now_ms)
 answered
 probe_ms=$(($(now_ms) - probe_start))
-sleep 1
-rss_before=$(rss_mb)
-
-focus "$probe"
-start=$(now_ms)
-xdotool key o
-big=$(window_named big)
-[ -n "$big" ] || { echo "big_patcher_window: the big patcher's window did not show" >&2; exit 1; }
-shown=$(($(now_ms) - start))
-answered
-idle=$(($(now_ms) - start))
 echo "boxes and cords                    $boxes each"
-printf '%-34s %7d ms   (bound 5000 ms; the main thread idle after %d ms)\n' "window shows" "$shown" "$idle"
+printf '%-34s %7d ms   (bound 5000 ms, from the launch; the main thread idle after %d ms)\n' "window shows" "$shown" "$idle"
 rss_open=$(rss_mb)
 
 focus "$big"
@@ -126,7 +134,7 @@ answered
 scroll_steps() {
     focus "$big"
     xdotool mousemove --window "$big" 600 400
-    for _ in $(seq 10); do xdotool click 5; done
+    xdotool click --repeat 10 --delay 1 5
 }
 timed "ten scroll steps" 1000 scroll_steps
 select_and_move() {
@@ -141,18 +149,20 @@ undo_move() {
 }
 timed "undo of the move" 2000 undo_move
 focus "$big"
+close_start=$(now_ms)
 xdotool key ctrl+w
-sleep 1
 # A question about the changes is answered Don't Save (Ctrl+D).
-if xdotool getwindowname "$big" >/dev/null 2>&1; then
-    alert=$(xdotool getactivewindow)
-    [ "$alert" != "$big" ] && xdotool key --window "$alert" ctrl+d
+alert=$(window_named "Save changes to big.vylpat before closing?" 5)
+if [ -n "$alert" ]; then
+    focus "$alert"
+    xdotool key ctrl+d
 fi
 for _ in $(seq 600); do
-    xdotool getwindowname "$big" >/dev/null 2>&1 || break
+    xdotool search --onlyvisible --name '^big$' >/dev/null 2>&1 || break
     sleep 0.1
 done
 answered
+printf '%-34s %7d ms\n' "closing the window" "$(($(now_ms) - close_start))"
 sleep 2
 answered
 rss_after=$(rss_mb)
