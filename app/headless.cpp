@@ -10,6 +10,8 @@
  */
 #include "headless.h"
 
+#include "midi_activity.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include <juce_core/juce_core.h>
 
@@ -25,6 +28,8 @@
 #include "vyl/vyl.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/appshell.h"
+#include "vyl/vylremote.h"
 
 #include "command_line.h"
 #include "console_echo.h"
@@ -151,23 +156,30 @@ int run(const CommandLine &line)
     catch_quit_signals();
     ConsoleEcho echo;
     vyl_early_startup();
+    std::string joined;
+    for (const std::string &argument : line.arguments)
+        joined += (joined.empty() ? "" : " ") + argument;
+    vylapp_setcommandline(joined.c_str());
     PumpHost host;
     vyl::appshell::vylapplication_sethost(host.host());
     Opened opened;
     fill_interface_slots();
     if (vyl_startup() == 0) {
         vylapplication_init();
+        vylserver_getremoteurl(); // "/sms PORT" listens from launch
         opened = open_arguments(line.arguments);
         echo.flush();
         int idle_passes = 0;
+        MidiActivity midi;
         while (!s_quit) {
             if (take_quit_request())
                 object_method(gensym("vyl")->s_thing, gensym("quit"));
             bool ran = host.run_slice();
             echo.flush();
             // A pass that only polled the clocks is not work: quitting after
-            // the load waits for the queues to go quiet.
-            idle_passes = ran && vyl::appshell::vylapplication_handler()->servedQueues() ? 0 : idle_passes + 1;
+            // the load waits for the queues and the MIDI input to go quiet.
+            const bool worked = ran && vyl::appshell::vylapplication_handler()->servedQueues();
+            idle_passes = midi.busy() || worked ? 0 : idle_passes + 1;
             if (line.quit_after_load && idle_passes >= 2)
                 break;
         }

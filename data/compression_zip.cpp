@@ -1,6 +1,6 @@
 /*
  * The zip archive class "vylzlib" over our zip reader and writer
- * (zip_archive.h; see vyl/internal/zip.h for its four methods).  The reader's
+ * (zip_archive.h; see vyl/internal/zip.h for its methods).  The reader's
  * entry names and sizes come from the archive, so they are checked here:
  * extraction plans every entry first and writes nothing when one is
  * refused, folders are made and files written by our own code (never
@@ -26,6 +26,8 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/internal/strings.h"
 #include "vyl/internal/string_object.h"
 #include "vyl/internal/sysfile.h"
 #include "vyl/internal/zip.h"
@@ -160,16 +162,28 @@ std::string joined(const std::vector<std::string> &parts, size_t count)
 }
 
 /* Every entry checked against the archive's other entries and against the
-   destination; false, with nothing written, when one is refused. */
-bool make_plan(const vyl::zip::Reader &zip, const std::string &folder, std::vector<Planned> &plan)
+   destination; false, with nothing written, when one is refused.  With a
+   top folder given, every entry must lie in the archive's one top folder,
+   which is written under that name instead. */
+bool make_plan(const vyl::zip::Reader &zip, const std::string &folder, std::vector<Planned> &plan,
+               const std::string &top = "")
 {
     const size_t count = zip.entries().size();
     if (!zip.ok() || count == 0)
         return false;
     std::set<std::string> files, folders;
+    std::string own_top;
     for (size_t i = 0; i < count; ++i) {
         Planned p{i, {}, false};
-        if (!entry_parts(zip.entries()[i], p) || !clear_way(folder, p))
+        if (!entry_parts(zip.entries()[i], p))
+            return false;
+        if (!top.empty()) {
+            if (p.parts.empty() || (!own_top.empty() && p.parts[0] != own_top) || (p.parts.size() == 1 && !p.folder))
+                return false;
+            own_top = p.parts[0];
+            p.parts[0] = top;
+        }
+        if (!clear_way(folder, p))
             return false;
         if (p.parts.empty())
             continue;
@@ -341,6 +355,93 @@ t_atom_long zip_zipext(zip_object *, const char *folder, const char *archive, co
     return add_folder(writer, source, fs::path(source).filename().string() + "/") && writer.finish() ? 0 : -1;
 }
 
+/* The archive's one top folder, or "" when it has none. */
+std::string top_folder(const vyl::zip::Reader &zip)
+{
+    for (const vyl::zip::Entry &entry : zip.entries()) {
+        Planned p{0, {}, false};
+        if (entry_parts(entry, p) && !p.parts.empty())
+            return p.parts[0];
+    }
+    return "";
+}
+
+/* The first of NAME, "NAME 2", "NAME 3" ... that the folder does not hold. */
+std::string free_name(const std::string &folder, const std::string &name)
+{
+    std::error_code ec;
+    std::string candidate = name;
+    for (int n = 2; fs::symlink_status(fs::path(folder) / candidate, ec).type() != fs::file_type::not_found; ++n)
+        candidate = name + " " + std::to_string(n);
+    return candidate;
+}
+
+/* A project archive: one top folder holding the project file.  It is
+   unpacked under the top folder's name, or the next free "NAME 2" ...,
+   by way of a hidden folder beside it, so that a damaged archive leaves
+   nothing behind.  The project file's name and folder are given back
+   (an empty name when the top folder holds none). */
+t_atom_long zip_unvylzip(zip_object *, const char *archive, const char *destination, char *project, short *path)
+{
+    std::string posix, folder;
+    if (!project || !path || !extraction_paths(archive, destination, posix, folder))
+        return -1;
+    project[0] = 0;
+    *path = 0;
+    vyl::zip::Reader zip(posix);
+    const std::string top = zip.ok() ? top_folder(zip) : "";
+    if (top.empty())
+        return -1;
+    const std::string name = free_name(folder, top);
+    const std::string hidden = free_name(folder, "." + name + ".unpacking");
+    std::vector<Planned> plan;
+    if (!make_plan(zip, folder, plan, hidden))
+        return -1;
+    std::error_code ec;
+    bool written = true;
+    for (const Planned &p : plan)
+        written = written && extract(zip, folder, p);
+    const fs::path unpacked = fs::path(folder) / name;
+    if (written)
+        fs::rename(fs::path(folder) / hidden, unpacked, ec);
+    if (!written || ec) {
+        fs::remove_all(fs::path(folder) / hidden, ec);
+        return -1;
+    }
+    for (const Planned &p : plan) {
+        const std::string &file = p.parts.back();
+        const std::string suffix = ".vylproj";
+        if (!p.folder && p.parts.size() == 2 && file.size() > suffix.size() &&
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            strncpy_zero(project, file.c_str(), MAX_PATH_CHARS);
+            break;
+        }
+    }
+    char ignored[MAX_PATH_CHARS];
+    t_pathid made = 0;
+    if (path_frompathname(unpacked.c_str(), &made, ignored) != 0)
+        return -1;
+    *path = static_cast<short>(made);
+    return 0;
+}
+
+/* A project folder as an archive whose top folder is the folder. */
+t_atom_long zip_vylzip(zip_object *x, const char *folder, const char *archive)
+{
+    return zip_zipext(x, folder, archive, nullptr);
+}
+
+/* One file as an archive of that one entry. */
+t_atom_long zip_zip(zip_object *, const char *file, const char *archive)
+{
+    std::string source, target;
+    std::error_code ec;
+    if (!posix_of(file, source) || !fs::is_regular_file(source, ec) || !posix_of(archive, target))
+        return -1;
+    vyl::zip::Writer writer(target);
+    return writer.add_file(fs::path(source).filename().string(), source, modified(source)) && writer.finish() ? 0 : -1;
+}
+
 } // namespace
 
 void zip_initclass(void)
@@ -354,6 +455,9 @@ void zip_initclass(void)
     class_addmethod(c, as_method(zip_getfiledata), "getfiledata", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(zip_unzip), "unzip", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(zip_zipext), "zipext", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(zip_vylzip), "vylzip", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(zip_unvylzip), "unvylzip", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(zip_zip), "zip", ATOMTYPE_CANT, 0);
     class_register(_sym_(nobox), c);
     s_zip_class = c;
 }

@@ -7,6 +7,9 @@
  * excludes them) every collective holding the name, where an entry marked
  * low priority is taken only when the rest of the search finds nothing.
  * The fast path cache answers through a hook it fills once it exists.
+ * While a project governs the current event, it alone answers the main
+ * lookup (through the files hooks); it calls the road here back for the
+ * application's places, which never asks a project.
  *
  * The patcher's own folder is searched as an explicit extra place before
  * the default path, never by making it the default for the duration: the
@@ -442,6 +445,10 @@ short locatefile_extended_flags(char *name, t_pathid *path, t_fourcc *type, cons
     if (!name || !path)
         return 1;
     locatefile_conformname(name);
+    if (!(flags & LOCATEFILE_COLLECTIVEONLY))
+        if (auto locate = g_files_hooks.project_locatefile)
+            if (t_object *project = event_getproject(nullptr))
+                return locate(project, name, path, type, typelist, numtypes, flags) == 0 ? 0 : -1;
     return locatefile_extended_flags_internal(name, path, type, typelist, numtypes, flags);
 }
 

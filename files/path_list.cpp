@@ -432,11 +432,11 @@ void path_restoredefault(t_pathid path)
 }
 
 /* While the start-up runs (a start-up context anywhere on this thread's
-   stack) the default path stays the application folder.  Projects, which
-   also hold it, come with the project layer. */
+   stack) the default path stays the application folder, and while a
+   project governs the current event it keeps it too. */
 void path_setdefault(t_pathid path, long recursive)
 {
-    if (path >= 0)
+    if (path >= 0 || event_getproject(nullptr))
         return;
     for (t_eventcontext *ec = eventcontext_get(); ec; ec = ec->ec_previous)
         if (ec->ec_class == EVENTCONTEXT_CLASS_STARTUP)

@@ -17,8 +17,10 @@
 #include <string>
 
 #include "path_internal.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/locatefile.h"
+#include "vyl/internal/mess.h"
 #include "vyl/internal/pathlist.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/symbol.h"
@@ -285,7 +287,10 @@ long path_getsearchpath_forcontext(long *count, t_pathid **paths)
         *count = 0;
     if (paths)
         *paths = nullptr;
-    return 0;
+    t_object *project = event_getproject(nullptr);
+    if (!project || !count || !paths)
+        return 0;
+    return reinterpret_cast<t_atom_long>(object_method(project, gensym("getsearchpath"), count, paths));
 }
 
 } // extern "C"

@@ -218,6 +218,37 @@ t_kernel_err glengine_set(t_object *, t_object *, long count, t_atom *atoms)
     return KERNEL_ERR_NONE;
 }
 
+/* The default folders of new projects (0) and device projects (1): the
+   project layer keeps them, and a folder set here may be changed to the
+   one it will use. */
+t_symbol *s_projectsfolder[2] = {nullptr, nullptr};
+
+template <long Device>
+t_kernel_err projectsfolder_get(t_object *, t_object *, long *count, t_atom **atoms)
+{
+    char text[MAX_PATH_CHARS] = "";
+    if (g_files_hooks.project_defaultfoldername)
+        g_files_hooks.project_defaultfoldername(text, Device, 0);
+    else if (s_projectsfolder[Device])
+        strncpy_zero(text, s_projectsfolder[Device]->s_name, MAX_PATH_CHARS);
+    one_atom(count, atoms);
+    atom_setsym(*atoms, gensym(text));
+    return KERNEL_ERR_NONE;
+}
+
+template <long Device>
+t_kernel_err projectsfolder_set(t_object *, t_object *, long count, t_atom *atoms)
+{
+    if (count < 1 || !atoms || !atom_getsym(atoms))
+        return KERNEL_ERR_NONE;
+    char text[MAX_PATH_CHARS];
+    strncpy_zero(text, atom_getsym(atoms)->s_name, MAX_PATH_CHARS);
+    if (g_files_hooks.project_defaultfoldername)
+        g_files_hooks.project_defaultfoldername(text, Device, 1);
+    s_projectsfolder[Device] = gensym(text);
+    return KERNEL_ERR_NONE;
+}
+
 struct OptionDefinition {
     const char *name;
     const char *label;
@@ -291,8 +322,10 @@ const ValueDefinition kValues[] = {
      as_method((throttle_set<sysqelem_setthrottle>))},
     {"wiggletime", "long", "Patch Cord Wiggle Time (ms)", nullptr, "Patching", nullptr, nullptr},
     {"wheelzoomfactor", "float32", "Mouse Wheel Zoom Sensitivity", nullptr, "Patching", nullptr, nullptr},
-    {"defaultprojectsfolder", "symbol", "Default Folder for Projects", "filefolder", "Files and Folders", nullptr,
-     nullptr},
+    {"defaultprojectsfolder", "symbol", "Default Folder for Projects", "filefolder", "Files and Folders",
+     as_method(projectsfolder_get<0>), as_method(projectsfolder_set<0>)},
+    {"defaultv4sdevicesfolder", "symbol", "Default Folder for Vyl for Sorn Device Projects", "filefolder",
+     "Files and Folders", as_method(projectsfolder_get<1>), as_method(projectsfolder_set<1>)},
     {"videoengine", "symbol", "Video Engine", "enum", "Vorlem", nullptr, nullptr},
     {"defaultcachesize", "float64", "Default Cache Size", nullptr, "Vorlem", nullptr, nullptr},
     {"glengine", "symbol", "OpenGL Engine", "enum", "Vorlem", as_method(glengine_get), as_method(glengine_set)},

@@ -23,6 +23,7 @@
 
 #include "path_internal.h"
 #include "sysfile_internal.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/path_folder.h"
 #include "vyl/internal/path_startup.h"
 #include "vyl/internal/pathlist.h"
@@ -63,6 +64,28 @@ std::string application_name()
 std::string product_folder_name()
 {
     return full_or_host() ? kFullProductFolder : application_name();
+}
+
+/* The user's product folder in Documents; made when asked (with
+   Documents), and in the editions that always keep one. */
+t_pathid user_product_folder(bool asked)
+{
+    const bool make = asked || full_or_host();
+    const std::string documents = vyl::files::documents_folder();
+    if (asked && !vyl::files::is_folder(documents)) {
+        std::error_code ignored;
+        std::filesystem::create_directories(documents, ignored);
+    }
+    if (!vyl::files::is_folder(documents))
+        return 0;
+    const std::string product = product_folder_name();
+    const bool existed = vyl::files::is_folder(documents + "/" + product);
+    t_pathid path = vyl::files::folder_id(documents + "/" + product, make);
+    if (!path && make)
+        error("could not create '%s' folder in the documents folder", product.c_str());
+    if (path && !existed)
+        vyl::files::product_folder_made(product);
+    return path;
 }
 
 std::atomic<bool> s_temp_emptied{false};
@@ -163,17 +186,12 @@ t_pathid path_userdocfolder(void)
 
 t_pathid path_uservylfolder(void)
 {
-    const std::string documents = vyl::files::documents_folder();
-    if (!vyl::files::is_folder(documents))
-        return 0;
-    const std::string product = product_folder_name();
-    const bool existed = vyl::files::is_folder(documents + "/" + product);
-    t_pathid path = vyl::files::folder_id(documents + "/" + product, full_or_host());
-    if (!path && full_or_host())
-        error("could not create '%s' folder in the documents folder", product.c_str());
-    if (path && !existed)
-        vyl::files::product_folder_made(product);
-    return path;
+    return user_product_folder(false);
+}
+
+t_pathid path_uservylfolder_make(void)
+{
+    return user_product_folder(true);
 }
 
 t_pathid path_appsupport_wuzfolder(void)
@@ -235,11 +253,16 @@ short path_isknownlocation(t_pathid path)
     return path == path_systemvylfolder() ? 1 : 0;
 }
 
-/* A folder that holds a project file, or whose parent does. */
+/* A folder inside either default projects folder, or one that holds a
+   project file, or whose parent does. */
 short path_inprojectfolder(t_pathid path)
 {
     if (path >= 0 || path_isknownlocation(path))
         return 0;
+    if (auto defaultfolder = g_files_hooks.project_defaultfolder)
+        for (long device : {0L, 1L})
+            if (t_pathid folder = defaultfolder(device); folder && path_inpath(path, folder))
+                return 1;
     t_pathid parent = 0;
     char name[MAX_PATH_CHARS];
     path_getname(path, name, &parent);

@@ -6,23 +6,31 @@
  * whose project keeps them); the "dependency" message, whose edits go
  * through the controller so that they can be undone; and the computed
  * list the outermost patcher writes under "dependency_cache": the
- * abstraction files its tree uses.  A document is outside input: entries
+ * abstraction files its tree uses, with their folders, which a save also
+ * writes relative to the folder it writes to.  A document is outside input: entries
  * that are not dictionaries with a name are skipped.
  */
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "jpatcher_messages.h"
 #include "vyl/internal/atom.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/atomarray.h"
 #include "vyl/internal/dependencylist.h"
+#include "vyl/internal/device_load.h"
 #include "vyl/internal/dictionary.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/pathobject.h"
+#include "vyl/path_relative.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/registration.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/jpatcher.h"
@@ -137,14 +145,26 @@ long collect_file(t_object *patcher, void *arg)
     return 0;
 }
 
-t_dictionary *cache_entry(t_jpatcher *x)
+bool in_product_root(const char *name)
+{
+    return std::strncmp(name, "Wuz:/", 5) == 0 || std::strncmp(name, "wuz:/", 5) == 0;
+}
+
+/* One file of the tree; during a save its folder also relative to the
+   folder the document goes to. */
+t_dictionary *cache_entry(t_jpatcher *x, short destination)
 {
     t_dictionary *entry = dictionary_new();
     dictionary_appendsym(entry, gensym("name"), x->p_filename);
     if (x->p_path < 0) {
         t_symbol *folder = vyl::patcher::file_folder_pathname(x->p_path);
-        if (folder && folder->s_name[0])
+        if (folder && folder->s_name[0]) {
             dictionary_appendsym(entry, gensym("bootpath"), folder);
+            char relative[MAX_PATH_CHARS];
+            if (destination && !in_product_root(folder->s_name) &&
+                path_torelativepath(destination, folder->s_name, relative) == 0)
+                dictionary_appendsym(entry, gensym("patcherrelativepath"), gensym(relative));
+        }
     }
     t_fourcc type = 0;
     fileformat_type(x->p_filename->s_name, &type);
@@ -166,16 +186,97 @@ void keep_read_cache(t_jpatcher *x, t_dictionary *d)
     dictionary_copyentries(d, x->p_readdependencycache, keys);
 }
 
+/* Not when saved to another folder, which the relative folders of the
+   cache were made for. */
 bool wrote_read_cache(t_jpatcher *x, t_dictionary *d)
 {
-    if (!x->p_readdependencycache || jpatcher_get_dirty(&x->p_ob))
+    if (!x->p_readdependencycache || jpatcher_get_dirty(&x->p_ob) || (x->p_savefolder && x->p_savefolder != x->p_path))
         return false;
     t_symbol *keys[] = {gensym("dependency_cache"), nullptr};
     dictionary_copyentries(x->p_readdependencycache, d, keys);
     return true;
 }
 
+/* A device patcher's own project: the patcher keeps it, writes it into
+   its document and frees it with itself. */
+void msg_embedproject(t_jpatcher *x, t_object *project)
+{
+    if (!project)
+        return;
+    if (x->p_project != project) {
+        if (x->p_project)
+            object_detach_byptr(x, x->p_project);
+        object_attach_byptr_register(x, project, gensym("nobox"));
+    }
+    x->p_project = project;
+    x->p_ownsproject = 1;
+    t_atom_long value = 0;
+    if (object_obex_lookuplong(&x->p_ob, gensym("###pluginvol###"), &value) == KERNEL_ERR_NONE)
+        object_attr_setlong(project, gensym("pluginvol"), value);
+    if (object_obex_lookuplong(&x->p_ob, gensym("###avydtype###"), &value) == KERNEL_ERR_NONE) {
+        const auto code = static_cast<uint32_t>(value);
+        const uint32_t reversed = (code >> 24) | ((code >> 8) & 0xff00) | ((code << 8) & 0xff0000) | (code << 24);
+        object_method(project, gensym("setavydtype"), reinterpret_cast<void *>(static_cast<t_ptr_int>(reversed)));
+    }
+}
+
 } // namespace
+
+namespace {
+
+t_object *(*s_device_project)(t_object *patcher, t_dictionary *d) = nullptr;
+
+} // namespace
+
+void jpatcher_set_device_project_hook(t_object *(*make)(t_object *patcher, t_dictionary *d))
+{
+    s_device_project = make;
+}
+
+void jpatcher_joinproject(t_object *patcher, t_dictionary *d)
+{
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    if (!x)
+        return;
+    if (fileutils_is_lowload_avyd(patcher)) {
+        object_obex_storelong(patcher, gensym("##avyd##"), 1);
+        t_symbol *file = nullptr;
+        if (object_obex_lookupsym(patcher, gensym("###pluginfilename###"), &file) == KERNEL_ERR_NONE && file)
+            object_obex_storesym(patcher, gensym("##devicename##"), file);
+        t_object *project = nullptr;
+        if (d)
+            dictionary_getdictionary(d, gensym("project"), &project);
+        if (s_device_project)
+            s_device_project(patcher, reinterpret_cast<t_dictionary *>(project));
+        return;
+    }
+    if (t_object *project = event_getproject(nullptr)) {
+        x->p_project = project;
+        object_attach_byptr_register(x, project, gensym("nobox"));
+    }
+}
+
+void jpatcher_appendprojecttodictionary(t_object *patcher, t_dictionary *d)
+{
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    if (!x || !x->p_ownsproject || !x->p_project || !d)
+        return;
+    if (auto *project = static_cast<t_dictionary *>(object_method(x->p_project, gensym("serialize"))))
+        dictionary_appenddictionary(d, gensym("project"), reinterpret_cast<t_object *>(project));
+}
+
+void jpatcher_freeownproject(t_object *patcher)
+{
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    if (!x || !x->p_project)
+        return;
+    t_object *project = x->p_project;
+    x->p_project = nullptr;
+    object_detach_byptr(x, project);
+    if (x->p_ownsproject)
+        object_free(project);
+    x->p_ownsproject = 0;
+}
 
 void jpatcher_doappenddependencycachetodictionary(t_object *patcher, t_dictionary *d, long)
 {
@@ -187,7 +288,7 @@ void jpatcher_doappenddependencycachetodictionary(t_object *patcher, t_dictionar
     jpatcher_traverse(patcher, collect_file, &files, &result);
     std::vector<t_atom> entries(files.size());
     for (size_t k = 0; k < files.size(); ++k)
-        atom_setobj(&entries[k], cache_entry(files[k]));
+        atom_setobj(&entries[k], cache_entry(files[k], x->p_savefolder));
     t_atomarray *array = atomarray_new(static_cast<long>(entries.size()), entries.data());
     atomarray_flags(array, ATOMARRAY_FLAG_FREECHILDREN);
     dictionary_appendatomarray(d, gensym("dependency_cache"), reinterpret_cast<t_object *>(array));
@@ -210,6 +311,7 @@ long jpatcher_removedependencyat(t_object *patcher, long index)
 void vyl::patcher::dependencies_addmessages(t_class *c)
 {
     class_addmethod(c, as_method(msg_dependency), "dependency", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(msg_embedproject), "embedproject", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(jpatcher_getdependencylist), "getdependencylist", ATOMTYPE_CANT, 0);
     dependencylist_initclass();
 }

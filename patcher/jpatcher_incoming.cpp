@@ -88,6 +88,7 @@ void msg_notify(t_jpatcher *x, t_symbol *, t_symbol *message, t_object *sender, 
     } else if (sender && sender == x->p_project && message == _sym_(free)) {
         object_detach_byptr(x, sender);
         x->p_project = nullptr;
+        x->p_ownsproject = 0;
     } else if (sender && x->p_views && from_a_view(x, sender)) {
         from_a_view(x, message);
     }

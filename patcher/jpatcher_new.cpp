@@ -330,6 +330,8 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
     redrawq_make(x);
     attach_to_itself(x);
     t_dictionary *d = patcher_dictionary(argc, argv);
+    if (!creator)
+        jpatcher_joinproject(&x->p_ob, d);
     if (owns_context && !creator)
         snapshots_setup(x, d);
     bool visible = false;
@@ -419,6 +421,7 @@ void patcher_free(t_jpatcher *x)
     filewatch_free(x);
     workspace_forget(x);
     jpatcher_setcoll(x, nullptr);
+    jpatcher_freeownproject(&x->p_ob);
     unregister_live(x);
 }
 

@@ -118,6 +118,7 @@ struct t_jpatcher {
     double p_deviceheight;
     t_symbol *p_classnamespace;
     t_object *p_project;
+    char p_ownsproject; /* the project is embedded: written and freed with the patcher */
     t_symbol *p_description;
     t_symbol *p_digest;
     t_symbol *p_tags;
@@ -143,6 +144,7 @@ struct t_jpatcher {
     t_atom_long p_markcount;  /* boxes jpatcher_markconnected marked */
     t_linklist *p_boxlisteners; /* made with the first listener */
     t_object *p_savingview;   /* the view that asked for the save under way */
+    short p_savefolder;       /* the folder a save under way writes to, or 0 */
     t_atom_long p_editserial; /* edits announced, while no undo history gives serials */
     t_atom_long p_savedserial; /* the top undo serial at the last save */
     void *p_vismessages;      /* messages kept for the next showing (jpatcher_vis.cpp) */

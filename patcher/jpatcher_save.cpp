@@ -151,7 +151,9 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
     }
     bool another = is_another_file(x, name, path);
     vyl::patcher::filewatch_before_save(x, name, path);
+    x->p_savefolder = path;
     int err = write_document(patcher, name, path);
+    x->p_savefolder = 0;
     x->p_savingview = nullptr;
     if (err) {
         vyl::patcher::filewatch_after_save(x, name, path, false);

@@ -317,7 +317,9 @@ long dropload_extended(char *name, short path, t_object **opened)
         return 0;
     }
     if (type == k_project) {
-        loader_project_load(name, path);
+        t_object *x = loader_project_load(name, path);
+        if (opened)
+            *opened = x;
         return 1;
     }
     opened_load(name, path, type);

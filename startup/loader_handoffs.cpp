@@ -1,17 +1,21 @@
 /*
  * What the loaders hand to other subsystems: reference pages go to the
- * application object, collectives are opened and loaded; the subsystems
- * that are not part of the program yet (the text editor, externals,
- * projects, lessons) each say so in one error line naming the
- * file, so a user who opens such a file learns why nothing appeared.
+ * application object, collectives are opened and loaded, project files
+ * open their projects; the subsystems that are not part of the program
+ * yet (the text editor, externals, lessons) each say so in one error line
+ * naming the file, so a user who opens such a file learns why nothing
+ * appeared.
  */
 #include "loader_handoffs.h"
 
+#include "vyl/internal/fileformat.h"
 #include "vyl/internal/loader.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
+#include "vyl/internal/project.h"
+#include "vyl/internal/recent.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/xpcoll.h"
 
@@ -49,9 +53,12 @@ void loader_external_load(const char *name, short)
     not_yet("external objects", name);
 }
 
-void loader_project_load(const char *name, short)
+t_object *loader_project_load(const char *name, short path)
 {
-    not_yet("projects", name);
+    t_object *x = project_load(name, path);
+    if (x)
+        recent_add(name, path, vyl_fourcc("mPrj"));
+    return x;
 }
 
 void loader_lesson_open(const char *name, short)

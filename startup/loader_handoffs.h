@@ -22,7 +22,9 @@ t_object *loader_devicefile(const char *name, short path, short argc, t_atom *ar
    NULL after posting why not. */
 t_object *loader_collective_open(const char *name, short path, t_fourcc type, short argc, t_atom *argv);
 void loader_external_load(const char *name, short path);
-void loader_project_load(const char *name, short path);
+/* Opens the project of a ".vylproj" file and records the file as recently
+   used; the project, or NULL after posting why not. */
+t_object *loader_project_load(const char *name, short path);
 void loader_lesson_open(const char *name, short path);
 
 #endif

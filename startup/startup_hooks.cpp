@@ -12,6 +12,8 @@
 
 #include "vyl/vyl.h"
 
+#include "loader_handoffs.h"
+
 #include "vyl/internal/atom.h"
 #include "vyl/internal/backgroundtask.h"
 #include "vyl/internal/classfactory.h"
@@ -46,6 +48,8 @@
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/loadbang.h"
 #include "vyl/internal/loader.h"
+#include "vyl/internal/midi_hooks.h"
+#include "vyl/internal/midiobjects.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/console_hooks.h"
@@ -69,6 +73,9 @@
 #include "vyl/internal/numtext.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/packages.h"
+#include "vyl/internal/project.h"
+#include "vyl/internal/projects_hooks.h"
+#include "vyl/internal/external.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/objects_hooks.h"
 #include "vyl/internal/parameter.h"
@@ -341,6 +348,12 @@ void install_patcher_hooks()
     g_objects_hooks.newload = newload;
     g_objects_hooks.nameload = nameload_unique;
     g_objects_hooks.fileload = fileload;
+    g_objects_hooks.midi_initclasses = midiobjects_initclasses;
+    g_objects_hooks.stripnote_initclass = stripnote_initclass;
+    g_objects_hooks.midiseq_initclass = midiseq_initclass;
+    g_objects_hooks.midiseq_new = midiseq_new;
+    g_objects_hooks.stripnote_new = stripnote_new;
+    g_midi_hooks.loader_setpath = loader_setpath;
     style_set_box_patcher_hook(jbox_get_patcher);
     style_set_patcher_boxes_hooks(jpatcher_get_firstobject, jbox_get_nextobject, jbox_get_object);
     t_jpatcher_help_hooks help = {};
@@ -371,6 +384,31 @@ void install_patcher_hooks()
     jpatchline_set_modifiers_hook(jkeyboard_getcurrentmodifiers);
     // The console's own notices about an object show in its patcher.
     g_console_hooks.error_obtrusive = [](t_object *x, const char *text) { object_error_obtrusive(x, "%s", text); };
+}
+
+// A project's items open through the loader: patchers as patchers, the
+// rest in the text editor; externals tell whether projects may hold them.
+void install_project_hooks()
+{
+    g_files_hooks.project_load = [](const char *name, short path) { loader_project_load(name, path); };
+    g_projects_hooks.fileload = [](char *name, short path, uint32_t type) { return fileload_type(name, path, long(type)); };
+    g_projects_hooks.open_in_editor = [](const char *name, short path) { loader_open_in_editor(name, path, nullptr); };
+    g_projects_hooks.patcher_types = [](uint32_t *types, short *count) {
+        typelist_make(types, TYPELIST_PATCHERS | TYPELIST_DEVICES | TYPELIST_SNIPPETS, count);
+    };
+    g_projects_hooks.external_property = classfilename_getproperty_forfile;
+    g_projects_hooks.opens_archives = []() -> long {
+        t_object *app = vylapp_get();
+        return !app || object_attr_getlong(app, gensym("openvylzip")) != 0;
+    };
+    g_files_hooks.project_unpack = [](const char *name, short path) { project_unpack(name, path); };
+    jpatcher_set_device_project_hook([](t_object *patcher, t_dictionary *d) -> t_object * {
+        if (d)
+            return project_newfrompatcherdictionary(patcher, d);
+        t_symbol *name = nullptr;
+        object_obex_lookupsym(patcher, gensym("##devicename##"), &name);
+        return name ? project_newfromdevicepatcher(name, patcher) : nullptr;
+    });
 }
 
 /* The window objects answer the old "window" queries out of the serving
@@ -467,6 +505,7 @@ void startup_hooks_install(void)
     install_data_hooks();
     install_patcher_hooks();
     install_shell_hooks();
+    install_project_hooks();
     install_text_hooks();
     fill_interface_slots();
     console_set_post_listeners(error_dispatch, post_dispatch);

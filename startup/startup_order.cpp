@@ -37,6 +37,7 @@
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/internals.h"
 #include "vyl/internal/itm.h"
+#include "vyl/internal/midisystem.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jwind.h"
@@ -48,6 +49,7 @@
 #include "vyl/internal/packages.h"
 #include "vyl/internal/path_folder.h"
 #include "vyl/internal/preferences.h"
+#include "vyl/internal/project.h"
 #include "vyl/internal/proxy.h"
 #include "vyl/quittask.h"
 #include "vyl/internal/recent.h"
@@ -199,6 +201,7 @@ void start_core_classes(bool)
 {
     xmltree_init();
     dictobj_initclass();
+    project_init();
     yaml_initclass(); // the "dict" object reads and writes YAML files through it
     zip_initclass();  // packages are installed from archives through it
     charset_init();
@@ -387,6 +390,16 @@ void start_prototypes(bool whole)
         prototype_init5();
 }
 
+/* The MIDI system: its class, its object, and in the application's run its
+   drivers, each with its setup file read. */
+void start_midi(bool whole)
+{
+    sysmidi_initclass();
+    sysmidi_createinstance();
+    if (whole)
+        sysmidi_initdrivers();
+}
+
 void start_timer_thread(bool whole)
 {
     if (whole)
@@ -452,7 +465,7 @@ const Step kMain[] = {
     {"syscrypto_init", start_crypto},
     {"itm_initclass", start_musical_time},
     {"startup_load_init", load_init_folders},
-    {"sysmidi_initclass", absent},
+    {"sysmidi_initclass", start_midi},
     {"ad_load", load_audio_engine},
     {"proxy_initclass", start_proxies},
     {"packages_startup", start_packages},
@@ -509,6 +522,11 @@ void free_threads_and_console(bool)
     vylwindow_shutdown();
 }
 
+void free_projects(bool)
+{
+    project_shutdown();
+}
+
 void free_file_types(bool)
 {
     fileformat_shutdown();
@@ -532,6 +550,7 @@ void log_quit(bool)
 const Step kShutdown[] = {
     {"obex_shutdown", shut_object_system},
     {"object_refpage_free", absent},
+    {"project_shutdown", free_projects},
     {"preferences_shutdown", save_settings},
     {"sched_close", close_scheduler},
     {"jwind_close_temporaries", close_temporaries},

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "startup_internal.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/locatefile.h"
 #include "vyl/internal/class.h"
@@ -176,6 +177,9 @@ void use_collective(MergeContext &c, t_xpcentry *e)
     const bool written =
         to && (e->e_type == k_external ? write_external(c.collective, e, to) : write_entry(c.collective, e, to));
     post(written ? "file written to %s\n" : "error writing file to %s\n", where.c_str());
+    // The file the device carried is the project's own from now on.
+    if (t_object *project = event_getproject(nullptr))
+        object_method(project, gensym("setfilewantsglobal"), e->e_name, nullptr);
 }
 
 void use_disk(MergeContext &c, t_xpcentry *e)
@@ -195,6 +199,15 @@ void use_disk(MergeContext &c, t_xpcentry *e)
         e->e_type == k_external ? write_external(c.collective, e, kept) : write_entry(c.collective, e, kept);
     if (!written)
         error("unable to open file for writing: %s\n", potential_name(kept, name).c_str());
+}
+
+/* The collective's version, unless the current project wants the file
+   from the application's places. */
+long wanted_action(t_xpcentry *e)
+{
+    t_object *project = event_getproject(nullptr);
+    const bool global = project && object_method(project, gensym("filewantsglobal"), e->e_name);
+    return global ? XPCENTRY_ACTION_USEDISK : XPCENTRY_ACTION_USECOLLECTIVE;
 }
 
 void initmerge_entry(t_xpcentry *e, MergeContext &c)
@@ -227,7 +240,7 @@ void initmerge_entry(t_xpcentry *e, MergeContext &c)
     if (uint32_t(modified) != e->e_diskdate || uint32_t(size) != e->e_disksize) {
         e->e_diskdate = uint32_t(modified);
         e->e_disksize = uint32_t(size);
-        e->e_action = is_lowpriority(e) ? XPCENTRY_ACTION_NONE : XPCENTRY_ACTION_USECOLLECTIVE;
+        e->e_action = is_lowpriority(e) ? long(XPCENTRY_ACTION_NONE) : wanted_action(e);
     }
     if (!e->e_diskdate)
         e->e_action = XPCENTRY_ACTION_USECOLLECTIVE;

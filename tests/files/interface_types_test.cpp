@@ -28,6 +28,12 @@ static_assert(std::is_same<decltype(&path_addpath), void (*)(t_pathid, long, lon
 static_assert(std::is_same<decltype(&path_addtoskiplist), void (*)(const char *)>::value, "path_addtoskiplist");
 static_assert(std::is_same<decltype(&path_appsupport_vylfolder), t_pathid (*)(void)>::value,
               "path_appsupport_vylfolder");
+static_assert(std::is_same<decltype(&path_torelativepath), short (*)(t_pathid, const char *, char *)>::value,
+              "path_torelativepath");
+static_assert(
+    std::is_same<decltype(&path_fromrelativepath), short (*)(t_pathid, const char *, char *, t_pathid *, long)>::value,
+    "path_fromrelativepath");
+static_assert(std::is_same<decltype(&path_isrelativepath), short (*)(const char *)>::value, "path_isrelativepath");
 static_assert(std::is_same<decltype(&path_appsupport_wuzfolder), t_pathid (*)(void)>::value,
               "path_appsupport_wuzfolder");
 static_assert(std::is_same<decltype(&path_build), void (*)(t_pathlink **, t_pathid, long)>::value, "path_build");

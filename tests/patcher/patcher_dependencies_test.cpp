@@ -130,6 +130,26 @@ TEST_F(PatcherDependencies, TheDocumentKeysFollowProjectsAndNesting)
     EXPECT_EQ(atomarray_getsize(reinterpret_cast<t_atomarray *>(cache)), 0) << "computed again once it changed";
 }
 
+// Saved to a folder, the cache also gives each file's folder relative to
+// the folder the document goes to; a document only built writes none.
+TEST_F(PatcherDependencies, TheSavedCacheNamesFoldersRelativeToTheDocument)
+{
+    TempHome home;
+    home.file("Work/abs/inner.vylpat", "{}");
+    t_pathid abs = 0, saved = 0;
+    char leaf[MAX_PATH_CHARS];
+    ASSERT_EQ(path_frompathname(home.folder("Work/abs").c_str(), &abs, leaf), 0);
+    ASSERT_EQ(path_frompathname(home.folder("Work/songs").c_str(), &saved, leaf), 0);
+    t_object *sub = make_subpatcher(patcher, "s");
+    ASSERT_NE(sub, nullptr);
+    object_method(sub, gensym("filename"), "inner.vylpat", reinterpret_cast<void *>(static_cast<intptr_t>(abs)));
+    EXPECT_EQ(compact_json(reinterpret_cast<t_object *>(save_patcher(patcher))).find("patcherrelativepath"),
+              std::string::npos);
+    ASSERT_EQ(jpatcher_saveto(patcher, nullptr, "song.vylpat", saved, 0), 0);
+    const std::string text = file_contents(home.path() + "/Work/songs/song.vylpat");
+    EXPECT_NE(text.find("\"patcherrelativepath\" : \"../abs\""), std::string::npos) << text;
+}
+
 TEST_F(PatcherDependencies, TheComputedListHoldsDeclaredAndAbstractionFiles)
 {
     TempHome home;

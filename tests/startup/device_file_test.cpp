@@ -196,6 +196,19 @@ TEST_F(DeviceFiles, AJsonDeviceLoadsWithTheDevicesExtensionRecord)
     EXPECT_EQ(object_obex_lookuplong(patcher, gensym("###pluginvol###"), &vol), KERNEL_ERR_NONE);
     EXPECT_EQ(vol, folder);
     EXPECT_TRUE(console_has("nosuchdevicebox")); // its box was made
+    // The device has a project of its own, named after its file.
+    t_object *project = object_attr_getobj(patcher, gensym("project"));
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(object_classname(project), gensym("project"));
+    EXPECT_STREQ(object_attr_getsym(project, gensym("name"))->s_name, "Dev.avyd");
+    object_free(patcher); // and frees it with itself
+    const std::string with_project =
+        R"({"patcher":{"rect":[0,0,100,100],"boxes":[],"project":{"browsertext":"from the file"}}})";
+    patcher = load("Kept.avyd", block("ampf", "aaaa") + block("ptch", with_project));
+    ASSERT_NE(patcher, nullptr) << console_joined();
+    project = object_attr_getobj(patcher, gensym("project"));
+    ASSERT_NE(project, nullptr);
+    EXPECT_STREQ(object_attr_getsym(project, gensym("browsertext"))->s_name, "from the file");
     object_free(patcher);
     // The prototype was the device's only: a patcher made afterwards has none.
     EXPECT_EQ(jpatcher_getnextobexprototype(), nullptr);

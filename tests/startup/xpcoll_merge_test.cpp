@@ -17,12 +17,14 @@
 #include "vyl/attr_args.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/locatefile.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/path_folder.h"
+#include "vyl/internal/project.h"
 #include "vyl/internal/pathlist.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/symbol.h"
@@ -230,6 +232,41 @@ TEST_F(CollectiveMerge, AnUnresolvedConflictKeepsADeviceFrozen)
     EXPECT_TRUE(console_has("unfreeze complete"));
     object_free(patcher);
     object_free(&device->ob);
+}
+
+// Unfreezing for a project: a file the project wants from the
+// application's places keeps its disk version, and every file the device
+// carried into the project folder is the project's own from then on.
+TEST_F(CollectiveMerge, UnfrozenFilesBecomeTheProjects)
+{
+    const uint32_t disk = on_disk("global.txt", "disk version");
+    home.file("Song/Song.vylproj", R"({"autoorganize":0,"contents":{"data":{"global.txt":{"kind":"textfile"},
+        "own.txt":{"kind":"textfile"}}}})");
+    t_object *project =
+        project_new(gensym("Song"), id_of(home.folder("Song")), PROJECT_FLAG_NOOPEN | PROJECT_FLAG_NODATABASE);
+    ASSERT_NE(project, nullptr);
+    auto wants_global = [&](const char *name) {
+        return object_method(project, gensym("filewantsglobal"), gensym(name)) != nullptr;
+    };
+    ASSERT_TRUE(wants_global("global.txt"));
+    ASSERT_TRUE(wants_global("own.txt"));
+    t_xpcoll *x = mount({{"global.txt", 0, "collective version", disk + 5}, {"own.txt", 0, "own", 0}});
+    ASSERT_NE(x, nullptr);
+    auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    auto *device = static_cast<t_testdevice *>(object_alloc(s_device_class));
+    device->project = id_of(home.folder("Song"));
+    {
+        vyl::EventScope scope(EVENTCONTEXT_CLASS_UNKNOWN, 0, 0, project);
+        xpcoll_initmerge(x, 0);
+        EXPECT_EQ(xpcentry_mergeaction(xpcoll_getnamedentry(x, gensym("global.txt"))), XPCENTRY_ACTION_USEDISK);
+        EXPECT_EQ(xpcoll_unfreezedevice(x, patcher, &device->ob), 0) << console_joined();
+    }
+    EXPECT_EQ(file_contents(home.path() + "/Song/own.txt"), "own");
+    EXPECT_FALSE(wants_global("own.txt"));
+    EXPECT_TRUE(wants_global("global.txt"));
+    object_free(patcher);
+    object_free(&device->ob);
+    object_free(project);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary_text.h"
 #include "log_capture.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
@@ -43,22 +44,6 @@ struct BoxKind {
     long outlets = 1;
     bool dictionary = false;
 };
-
-// A dictionary's JSON text without blanks, for comparing saved forms.
-inline std::string compact_json(t_object *value)
-{
-    t_jsonwriter *w = jsonwriter_new();
-    jsonwriter_writedictionary(w, value);
-    t_handle h = nullptr;
-    jsonwriter_getoutput(w, &h);
-    std::string text = h ? *h : "";
-    object_free(w);
-    std::string compact;
-    for (char c : text)
-        if (c != ' ' && c != '\n' && c != '\t')
-            compact += c;
-    return compact;
-}
 
 inline std::map<t_class *, BoxKind> &kinds()
 {

@@ -1,6 +1,6 @@
 /*
- * The zip archive class "vylzlib": a nobox object made by name whose four
- * raw methods callers reach through object_method_imp.  Path names may be
+ * The zip archive class "vylzlib": a nobox object made by name whose raw
+ * methods callers reach through object_method_imp.  Path names may be
  * in any form the path layer reads ("Macintosh HD:/home/x", POSIX, ...).
  *
  *   "getfilelist" (vylzlib, const char *archive) -> a new atom array (the
@@ -15,8 +15,18 @@
  *   "zipext" (vylzlib, const char *folder, const char *archive,
  *       const char *suffix) -> 0 when the folder, with its own name as the
  *       top folder, was written as the archive named archive + suffix
+ *   "vylzip" (vylzlib, const char *folder, const char *archive) -> "zipext"
+ *       without a suffix: a project folder as a project archive
+ *   "unvylzip" (vylzlib, const char *archive, const char *folder,
+ *       char *project, short *path) -> 0 when the archive's one top folder
+ *       was unpacked into the existing folder, under its own name or the
+ *       next free "NAME 2", "NAME 3" ...; project (room for MAX_PATH_CHARS)
+ *       gets the name of the ".vylproj" file in it ("" when none) and path
+ *       the unpacked folder.  A failure leaves nothing behind
+ *   "zip" (vylzlib, const char *file, const char *archive) -> 0 when the
+ *       one file was written as the archive
  *
- * Archives come from outside: "unzip" checks every entry before it writes
+ * Archives come from outside: "unzip" and "unvylzip" check every entry before it writes
  * anything (zip_checkarchive) and refuses the whole archive when one names
  * a place outside the folder ("..", an absolute name), is a symbolic link,
  * or would be written through a link or over something of another kind.

@@ -5,7 +5,8 @@
  * a file by its kind, the packages' share of the search path and their
  * folder lists, the file panels, the switch behind the "overdrive"
  * preference, the alert and relaunch of a setting that needs a restart,
- * and the mounted collectives behind positive path ids.
+ * the mounted collectives behind positive path ids, and the project that
+ * answers lookups while it governs the current event.
  */
 #ifndef VYL_INTERNAL_FILES_HOOKS_H
 #define VYL_INTERNAL_FILES_HOOKS_H
@@ -79,6 +80,18 @@ typedef struct files_hooks {
     short (*volume_filesearch)(const char *name, short volume, short *path, uint32_t *type, const uint32_t *types,
                                short count, long *lowpriority);
     short (*volume_contextsearch)(char *name, short *path, uint32_t *type, const uint32_t *types, short count);
+    /* The lookup of a project (event_getproject's answer) with the search
+       flags, 0 when found; empty: the application's own lookup answers. */
+    short (*project_locatefile)(t_object *project, char *name, short *path, uint32_t *type, const uint32_t *types,
+                                short count, long flags);
+    /* The folder of the default projects (device 0) or device projects
+       (device 1), once known; empty or 0: none. */
+    short (*project_defaultfolder)(long device);
+    /* The default folder of new (device) projects as the preferences keep
+       it: with set, the text becomes the default and is changed in place
+       (to "" when it names no place); without, the current one goes to
+       text (2,048 bytes; "" when none).  Empty: the text is kept as given. */
+    void (*project_defaultfoldername)(char *text, long device, long set);
 } t_files_hooks;
 
 #ifdef __cplusplus

@@ -34,8 +34,9 @@ short path_isapplicationfolder(t_pathid path);
    "setactionpath", "sendapppath", "pathtest", "paths",
    "addfiletosearchpath", "removefilefromsearchpath"). */
 void path_vylclass(t_class *c);
-/* The search path that governs the current event: no collective is loaded
-   and no project governs, so it answers 0 folders. */
+/* The search path that governs the current event: the folders of the
+   project that governs it ("getsearchpath", a new block the caller frees);
+   0 folders without one (no collective is loaded). */
 long path_getsearchpath_forcontext(long *count, t_pathid **paths);
 
 VYL_EXTERN_C_END

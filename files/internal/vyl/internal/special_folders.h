@@ -25,6 +25,9 @@ void special_folders_new_run();
 
 VYL_EXTERN_C_BEGIN
 
+/* The user's product folder in Documents (path_uservylfolder), made with
+   Documents when missing, whatever the edition; 0 when it cannot be. */
+t_pathid path_uservylfolder_make(void);
 /* The system's shared data folder as a path id; 0 or an error (path kept). */
 short cocoa_utils_usersharedfolderpath(t_pathid *path);
 /* Copies the folder srcpath to dstname in dstpath (replacing it), leaving

@@ -617,6 +617,16 @@ void jpatcher_doappenddependencycachetodictionary(t_object *patcher, struct dict
    (replacing the list) by every document. */
 void jpatcher_savedependencies(t_object *patcher, struct dictionary *d);
 void jpatcher_restoredependencies(t_object *patcher, struct dictionary *d);
+/* The document key "project": the embedded project of a device patcher. */
+void jpatcher_appendprojecttodictionary(t_object *patcher, struct dictionary *d);
+/* Lets go of the patcher's project, freeing it when it is embedded. */
+void jpatcher_freeownproject(t_object *patcher);
+/* A new top-level patcher joins the project of the current event; the
+   patcher of a device file being loaded gets the device's own project
+   from its document's "project" entry (null: none there) through the
+   hook the start-up fills. */
+void jpatcher_joinproject(t_object *patcher, struct dictionary *d);
+void jpatcher_set_device_project_hook(t_object *(*make)(t_object *patcher, struct dictionary *d));
 /* Appends the entries the box was read with that nothing here reads, so a
    copy of the box written elsewhere (an undo record) keeps them too. */
 void jpatcher_box_appendunread(t_object *box, struct dictionary *d);

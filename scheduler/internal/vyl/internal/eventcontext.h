@@ -25,6 +25,12 @@ t_symbol *eventcontext_variantname(long variant);
 /* Registers the box class "eventreporter". */
 void eventreporter_init(void);
 
+/* The project the current event works for: the innermost context naming a
+   project or an object whose top patcher has one ("project" attribute or
+   extension entry); null when none.  The last top patcher met on the way
+   goes to toppatcher when given. */
+t_object *event_getproject(t_object **toppatcher);
+
 void eventcontext_startup(void);
 t_eventcontext *eventcontext_new(long ec_class, long variant, long extra, t_object *obj);
 void eventcontext_free(t_eventcontext *ctx);
