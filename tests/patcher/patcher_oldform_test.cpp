@@ -225,6 +225,19 @@ TEST_F(OldForm, ObjectsPastedTextMakesOutsideAnyBoxAreFreedAndNamed)
     }
 }
 
+// An old "newobj" line of pasted text wraps only what the text made: the
+// object its caller made last (the clipboard, when pasting) stays its own.
+TEST_F(OldForm, PastedTextNeverWrapsWhatItsCallerMade)
+{
+    LogCapture log;
+    auto *mine = static_cast<t_object *>(object_new_typed(gensym("box"), gensym("trec"), 0, nullptr));
+    ASSERT_NE(mine, nullptr);
+    paste(patcher, "#P newobj 5 5 40 196617 trec;", 1);
+    for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
+        EXPECT_NE(jbox_get_object(b), mine);
+    object_free(mine); // once: no box frees it again
+}
+
 TEST_F(OldForm, TextPastedWithTheFlagAddsToTheOpenPatcher)
 {
     t_object *before = newobject_fromboxtext(patcher, "trec");
