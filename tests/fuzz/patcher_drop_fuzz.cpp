@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "fuzz_support.h"
+#include "patcher_checks.h"
 #include "vyl/attribute.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
@@ -28,6 +29,7 @@
 #include "vyl/internal/types.h"
 #include "vyl/vyl.h"
 
+using vyl::fuzz::box_count;
 using vyl::fuzz::require;
 
 namespace {
@@ -60,19 +62,9 @@ const char *const k_suffixes[] = {".vylpat", ".pat",  ".vyb", ".txt", ".vylsnip"
 std::string s_folder;
 unsigned char s_choice = 0;
 
-long box_count(t_object *patcher)
-{
-    long n = 0;
-    for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
-        ++n;
-    return n;
-}
-
 long check_cords(t_object *patcher, void *)
 {
-    for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line))
-        require(jbox_get_patcher(jpatchline_get_box1(line)) == patcher &&
-                jbox_get_patcher(jpatchline_get_box2(line)) == patcher);
+    vyl::fuzz::require_own_cords(patcher);
     return 0;
 }
 

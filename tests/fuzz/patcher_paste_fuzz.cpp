@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "patcher_checks.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
@@ -23,26 +24,14 @@
 #include "vyl/internal/types.h"
 #include "vyl/vyl.h"
 
+using vyl::fuzz::box_count;
 using vyl::fuzz::require;
 
 namespace {
 
-std::string s_text;
-long s_changes = 1;
-
-long box_count(t_object *patcher)
-{
-    long n = 0;
-    for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
-        ++n;
-    return n;
-}
-
 long check_cords(t_object *patcher, void *)
 {
-    for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line))
-        require(jbox_get_patcher(jpatchline_get_box1(line)) == patcher &&
-                jbox_get_patcher(jpatchline_get_box2(line)) == patcher);
+    vyl::fuzz::require_own_cords(patcher);
     return 0;
 }
 
@@ -56,22 +45,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     defer_init();
     jpatcher_api_init();
     g_kernel_hooks.post = [](t_object *, long, long, const char *) {};
-    static t_systemclip_hooks hooks{};
-    hooks.get_text = [](long *length) {
-        *length = static_cast<long>(s_text.size());
-        char *copy = sysmem_newptr(static_cast<t_ptr_int>(s_text.size() + 1));
-        std::memcpy(copy, s_text.c_str(), s_text.size() + 1);
-        return copy;
-    };
-    hooks.change_number = [] { return s_changes; };
-    systemclip_sethooks(&hooks);
+    vyl::fuzz::hold_clipboard_text();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    s_text.assign(reinterpret_cast<const char *>(data), size);
-    ++s_changes;
+    vyl::fuzz::set_clipboard_text(data, size);
     auto *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
     require(patcher != nullptr);
     t_object *controller = jpatcher_get_controller(patcher);
