@@ -43,6 +43,7 @@
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jstyle.h"
+#include "vyl/internal/device_project.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatcher_error.h"
 #include "vyl/internal/jsonreader.h"
@@ -366,6 +367,7 @@ void install_patcher_hooks()
     showing.thispatcher_pathoutlet = thispatcher_getoutlet2;
     showing.nextuntitled = jwind_nextuntitled;
     jpatcher_set_showing_hooks(&showing);
+    device_project_install();
     install_workspace_hooks();
     // Undo steps are named by the labels of the interface's commands and
     // menus.
