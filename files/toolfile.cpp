@@ -269,7 +269,8 @@ void toolfile_burp(t_toolfile *tf)
         return;
     }
     sysmem_lockhandle(data, 1);
-    std::memcpy(*data, x->t_buffer + x->t_next, static_cast<size_t>(buffered));
+    if (buffered > 0) // an empty file's handle holds no memory at all
+        std::memcpy(*data, x->t_buffer + x->t_next, static_cast<size_t>(buffered));
     t_ptr_size count = rest;
     t_kernel_err err = rest ? sysfile_read(x->t_file, &count, *data + buffered) : 0;
     if (err != 0 && err != SYSFILE_ERR_EOF)

@@ -5,6 +5,8 @@
 #ifndef VYL_PATCHER_JPATCHER_MESSAGES_H
 #define VYL_PATCHER_JPATCHER_MESSAGES_H
 
+#include <vector>
+
 #include "jpatcher_record.h"
 
 namespace vyl::patcher {
@@ -225,6 +227,25 @@ void drop_addmessages(t_class *c);
 void drop_addhandlers(t_class *c);
 /* The drop actions that paste files and prototypes (jpatcher_drop_pastes.cpp). */
 void drop_addpastehandlers(t_class *c);
+
+/* While it lives, the objects that pasted old text makes through "#N" are
+   kept; at its end those held by no box are freed (oldform_orphans.cpp). */
+class OrphansFreed {
+public:
+    explicit OrphansFreed(t_object *patcher);
+    ~OrphansFreed();
+    OrphansFreed(const OrphansFreed &) = delete;
+    OrphansFreed &operator=(const OrphansFreed &) = delete;
+
+private:
+    t_object *m_patcher;
+    t_object *m_previous; // the thing of "#N" before
+    t_object *m_creator;
+    t_object *m_standin = nullptr;
+    std::vector<t_object *> m_kept;
+    std::vector<t_object *> *m_outer;
+    t_object *m_outer_creator;
+};
 
 } // namespace vyl::patcher
 

@@ -298,9 +298,16 @@ t_atom_long jpatcher_pastefrombinbuf(t_object *patcher, t_binbuf *buffer, long f
         std::snprintf(name, sizeof name, "#%d", k);
         atom_setsym(placeholders + k, gensym(name));
     }
-    long mark = jpatcher_oldform_begin();
-    binbuf_make(buffer, 10, placeholders, nullptr);
-    t_object *top = jpatcher_oldform_end(mark, nullptr);
+    t_object *top = nullptr;
+    {
+        OrphansFreed orphans(patcher);
+        // An old "newobj" line wraps the newest object: only one the text
+        // made itself, never one its caller made before (the clipboard).
+        g_vyl_newest = nullptr;
+        long mark = jpatcher_oldform_begin();
+        binbuf_make(buffer, 10, placeholders, nullptr);
+        top = jpatcher_oldform_end(mark, nullptr);
+    }
     // The text may have freed the patcher it was pasted into.
     bool still_there = as_patcher(patcher) != nullptr;
     if (top) {

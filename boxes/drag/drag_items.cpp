@@ -11,7 +11,6 @@
 
 #include "vyl/attr_args.h"
 #include "vyl/attribute.h"
-#include "vyl/charset_convert.h"
 #include "vyl/class.h"
 #include "vyl/filekind.h"
 #include "vyl/internal/compression.h"
@@ -104,24 +103,14 @@ int channel_byte(double v)
     return static_cast<int>(std::lround(clamped * 255.0));
 }
 
-// A dropped file's name as the system writes paths: form C, slashes, from
-// the boot volume.
+// A dropped file's name as the system writes paths: slashes, from the boot
+// volume.  Its characters stay as given: a file's name here is its bytes,
+// and the same name in another normal form names no file.
 t_symbol *conformed_file_name(const char *name)
 {
-    std::string text = name;
-    for (unsigned char c : text)
-        if (c >= 0x80) {
-            char *normal = nullptr;
-            long length = 0;
-            if (vylstring_conform(name, static_cast<long>(std::strlen(name)), &normal, &length) == 0 && normal) {
-                text.assign(normal, static_cast<size_t>(length > 2047 ? 2047 : length));
-                sysmem_freeptr(normal);
-            }
-            break;
-        }
     char conformed[MAX_PATH_CHARS];
-    if (path_nameconform(text.c_str(), conformed, PATH_STYLE_SLASH, PATH_TYPE_BOOT) != 0)
-        std::snprintf(conformed, sizeof conformed, "%s", text.c_str());
+    if (path_nameconform(name, conformed, PATH_STYLE_SLASH, PATH_TYPE_BOOT) != 0)
+        std::snprintf(conformed, sizeof conformed, "%s", name);
     return gensym(conformed);
 }
 

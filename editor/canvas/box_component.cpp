@@ -44,7 +44,7 @@ void call_with_view(t_object *object, const char *selector, t_object *view)
 BoxComponent::BoxComponent(PatcherComponent *canvas, t_object *box) : SelectableComponent(canvas), box(box)
 {
     setOpaque(object_attr_getlong(box, gensym("opaque")) != 0);
-    setBufferedToImage(object_attr_getlong(box, gensym("useimagebuffer")) != 0);
+    updateImageBuffer();
     getProperties().set(k_selected_property, false);
     getProperties().set(k_boxcomponent_property, true);
     makeTextfieldComponent();
@@ -256,9 +256,18 @@ void BoxComponent::stopProgress()
     progressBar.reset();
 }
 
+void BoxComponent::updateImageBuffer()
+{
+    // A buffer larger than any screen saves no painting, and that of a box
+    // whose saved size is huge would not fit in memory.
+    constexpr int k_max_buffered_side = 8192;
+    setBufferedToImage(object_attr_getlong(box, gensym("useimagebuffer")) != 0 && zoomController->zoomFactor <= 4.0 &&
+                       getWidth() <= k_max_buffered_side && getHeight() <= k_max_buffered_side);
+}
+
 void BoxComponent::resized()
 {
-    setBufferedToImage(object_attr_getlong(box, gensym("useimagebuffer")) != 0 && zoomController->zoomFactor <= 4.0);
+    updateImageBuffer();
     invalidateFrame();
     moved();
 }

@@ -58,6 +58,9 @@ public:
     void notify_editonclick();
     /* Drops the image the toolkit keeps of the component, if any. */
     void discardCachedImage();
+    /* Keeps an image of the component when the box asks for one ("useimagebuffer")
+       and the image would be of a sensible size. */
+    void updateImageBuffer();
     void selectionStatusChanged(bool selected) override;
     virtual bool doesDisplayPatcherView()
     {

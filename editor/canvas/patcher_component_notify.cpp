@@ -264,9 +264,8 @@ void PatcherComponent::boxnotify_opaque(t_object *box)
 
 void PatcherComponent::boxnotify_useimagebuffer(t_object *box)
 {
-    static t_symbol *const useimagebuffer = gensym("useimagebuffer");
     if (BoxComponent *c = boxComponentFromBox(box))
-        c->setBufferedToImage(object_attr_getlong(box, useimagebuffer) != 0);
+        c->updateImageBuffer();
 }
 
 void PatcherComponent::boxnotify_grabfocus(t_object *box)

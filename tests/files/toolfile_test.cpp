@@ -75,6 +75,22 @@ TEST_F(ToolFileOnDisk, WritesThroughTheBufferAndReadsBack)
     EXPECT_EQ(toolfile_new("absent.bin", folder, 0), nullptr);
 }
 
+// An empty file read into memory whole: a handle of no bytes, and the end
+// at once (the sanitizer build checks that no byte is copied).
+TEST_F(ToolFileOnDisk, AnEmptyFileIsReadIntoMemoryAsNothing)
+{
+    t_toolfile *out = toolfile_new("empty.bin", folder, 0x54455854);
+    ASSERT_NE(out, nullptr);
+    freeobject(out);
+    t_toolfile *in = toolfile_new("empty.bin", folder, 0);
+    ASSERT_NE(in, nullptr);
+    toolfile_burp(in);
+    EXPECT_EQ(toolfile_length(in), 0);
+    EXPECT_EQ(toolfile_getc(in), -1);
+    EXPECT_EQ(toolfile_error(in), 0);
+    freeobject(in);
+}
+
 TEST(ToolFileMemory, GivesTheHandleItsLockStateBack)
 {
     t_handle data = sysmem_newhandle(3);

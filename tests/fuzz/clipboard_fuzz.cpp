@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "patcher_checks.h"
 #include "vyl/internal/binbuf.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/kernel_hooks.h"
@@ -20,9 +21,6 @@
 using vyl::fuzz::require;
 
 namespace {
-
-std::string s_text;
-long s_changes = 1;
 
 long ask(t_object *clip, const char *message, void *a = nullptr, void *b = nullptr)
 {
@@ -38,22 +36,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     jpatcher_api_init();
     clipboard_initclass();
     g_kernel_hooks.post = [](t_object *, long, long, const char *) {};
-    static t_systemclip_hooks hooks{};
-    hooks.get_text = [](long *length) {
-        *length = static_cast<long>(s_text.size());
-        char *copy = sysmem_newptr(static_cast<t_ptr_int>(s_text.size() + 1));
-        std::memcpy(copy, s_text.c_str(), s_text.size() + 1);
-        return copy;
-    };
-    hooks.change_number = [] { return s_changes; };
-    systemclip_sethooks(&hooks);
+    vyl::fuzz::hold_clipboard_text();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    s_text.assign(reinterpret_cast<const char *>(data), size);
-    ++s_changes;
+    vyl::fuzz::set_clipboard_text(data, size);
     auto *clip = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("clipboard"), 0, nullptr));
     require(clip != nullptr);
     const long types = ask(clip, "datatypes");

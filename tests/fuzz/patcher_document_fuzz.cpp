@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "patcher_checks.h"
 #include "vyl/attribute.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/attr_dictionary.h"
@@ -104,9 +105,7 @@ void make_classes()
 long check_patcher(t_object *patcher, void *depth)
 {
     ++*static_cast<long *>(depth);
-    for (t_object *line = jpatcher_get_firstline(patcher); line; line = jpatchline_get_nextline(line))
-        require(jbox_get_patcher(jpatchline_get_box1(line)) == patcher &&
-                jbox_get_patcher(jpatchline_get_box2(line)) == patcher);
+    vyl::fuzz::require_own_cords(patcher);
     return 0;
 }
 

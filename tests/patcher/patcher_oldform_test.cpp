@@ -194,6 +194,50 @@ TEST_F(OldForm, TextWithoutItsPopLeavesNothingBound)
     EXPECT_EQ(object_attr_getlong(popped, gensym("importing")), 0);
 }
 
+// Objects the pasted text makes through "#N" that no box takes belong to
+// no one: they are freed (the sanitizer build sees any left) and named.
+TEST_F(OldForm, ObjectsPastedTextMakesOutsideAnyBoxAreFreedAndNamed)
+{
+    struct Case {
+        const char *text;
+        long boxes;
+        const char *said; // null: nothing is said
+    };
+    const Case cases[] = {
+        {"#N trec;", 0, "old text made objects outside any box (trec): left out"},
+        {"#N trec 1; #N trec 2;", 0, "old text made objects outside any box (trec, trec): left out"},
+        {"#N trec; #P newex 5 5 40 196617 trec;", 1, "old text made objects outside any box (trec): left out"},
+        {"#N vpatcher 0 0 100 100; #P newex 5 5 40 196617 trec; #P pop;", 1, nullptr},
+    };
+    t_object *const creator = _sym_(pound_N)->s_thing;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        TearDown();
+        SetUp();
+        LogCapture log;
+        paste(patcher, c.text, 1);
+        EXPECT_EQ(jpatcher_get_count(patcher), c.boxes);
+        if (c.said)
+            EXPECT_TRUE(log.holds(c.said));
+        else
+            EXPECT_FALSE(log.holds("outside any box"));
+        EXPECT_EQ(_sym_(pound_N)->s_thing, creator) << "the creator is back in its place";
+    }
+}
+
+// An old "newobj" line of pasted text wraps only what the text made: the
+// object its caller made last (the clipboard, when pasting) stays its own.
+TEST_F(OldForm, PastedTextNeverWrapsWhatItsCallerMade)
+{
+    LogCapture log;
+    auto *mine = static_cast<t_object *>(object_new_typed(gensym("box"), gensym("trec"), 0, nullptr));
+    ASSERT_NE(mine, nullptr);
+    paste(patcher, "#P newobj 5 5 40 196617 trec;", 1);
+    for (t_object *b = jpatcher_get_firstobject(patcher); b; b = jbox_get_nextobject(b))
+        EXPECT_NE(jbox_get_object(b), mine);
+    object_free(mine); // once: no box frees it again
+}
+
 TEST_F(OldForm, TextPastedWithTheFlagAddsToTheOpenPatcher)
 {
     t_object *before = newobject_fromboxtext(patcher, "trec");

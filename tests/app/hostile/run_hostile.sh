@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built vyl, without a display and with a temporary home, on
 # hostile files: entries of the wrong kind, boxes that ask for all memory,
-# pipes, documents that use each other without end, doubled box ids, loads
+# pipes, documents that use each other without end, doubled box ids, files
+# of huge text, depth and coordinates, loads
 # and cascades stopped by signals and more posts than the console keeps.  Each case
 # checks what vyl posts and its exit status; a sanitizer's report makes the
 # status non-zero, so a sanitizer build checks that nothing leaks or reads
@@ -127,6 +128,17 @@ fan_out)
     expect_status 0
     expect_count 1 "a document may make at most 10000 patchers from files; the rest are not loaded"
     expect_count 1 "print: bang"
+    ;;
+big_files)
+    # A box of 1 MB of text, subpatchers nested 2,000 deep, a cord to a box
+    # beyond the 32-bit coordinate range and a box 1e9 pixels wide: each
+    # file loads and runs its loadbang; only the levels beyond the nesting
+    # bound are refused, with a message.
+    python3 "$here/big_files.py" .
+    run --headless --quit-after-load long_text.vylpat deep.vylpat far_cord.vylpat wide_box.vylpat
+    expect_status 0
+    for name in long_text deep far_cord wide_box; do expect_count 1 "$name: bang"; done
+    expect_out "subpatchers nested more than 64 deep: not read"
     ;;
 doubled_id)
     # Two boxes saved with one id: the later takes the cords, and the

@@ -1,0 +1,127 @@
+/*
+ * Objects that pasted old text makes and leaves to no one.  Old text may
+ * send any class name to the creator "#N", which makes the object and
+ * leaves it as the newest for a following "#P newobj" line to take into a
+ * box; text that has no such line would leave the object held by nobody.
+ * While a paste runs, "#N" is a stand-in that hands each message on to the
+ * creator and keeps what it made (forgetting what is freed meanwhile); at
+ * the paste's end every kept object that no box holds, and that is no box,
+ * cord or patcher itself, is freed, named in one error.
+ */
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "jpatcher_messages.h"
+#include "vyl/internal/class.h"
+#include "vyl/internal/common_symbols.h"
+#include "vyl/internal/jbox.h"
+#include "vyl/internal/jpatcher.h"
+#include "vyl/internal/kernel_hooks.h"
+#include "vyl/internal/mess.h"
+#include "vyl/internal/object.h"
+#include "vyl/internal/post.h"
+#include "vyl/internal/symbol.h"
+#include "vyl/internal/types.h"
+#include "vyl/obex.h"
+
+namespace vyl::patcher {
+namespace {
+
+/* What the creator made during the innermost paste on this thread, and
+   the creator itself. */
+thread_local std::vector<t_object *> *t_kept = nullptr;
+thread_local t_object *t_creator = nullptr;
+
+struct Standin {
+    t_object ob;
+};
+
+void forget_freed(t_object *x, long step, void *)
+{
+    if (step != OBJECT_FREE_START || !t_kept)
+        return;
+    t_kept->erase(std::remove(t_kept->begin(), t_kept->end(), x), t_kept->end());
+}
+
+/* Called as the thing of "#N" is, without a receiver; the creator answers
+   as that thing again while it makes the object. */
+void *standin_anything(t_symbol *s, long argc, t_atom *argv)
+{
+    t_symbol *creator_name = _sym_(pound_N);
+    t_object *standin = creator_name->s_thing;
+    creator_name->s_thing = t_creator;
+    void *made = t_creator ? typedmess(t_creator, s, short(argc), argv) : nullptr;
+    creator_name->s_thing = standin;
+    if (made && t_kept)
+        t_kept->push_back(static_cast<t_object *>(made));
+    return made;
+}
+
+t_class *standin_class()
+{
+    static t_class *c = [] {
+        t_class *made = class_new("oldformcreator", nullptr, nullptr, sizeof(Standin), nullptr, 0, 0);
+        class_addmethod(made, as_method(standin_anything), "anything", ATOMTYPE_GIMME, 0);
+        class_register(_sym_(nobox), made);
+        kernel_hooks_add_free_listener(forget_freed);
+        return made;
+    }();
+    return c;
+}
+
+bool held(t_object *x)
+{
+    if (jpatcher_is_patcher(x) || jbox_get_patcher(x) || object_classname(x) == _sym_(jpatchline))
+        return true;
+    t_object *box = nullptr;
+    return object_obex_lookup(x, _sym_(pound_B), &box) == KERNEL_ERR_NONE && box;
+}
+
+/* The creator itself, also while an outer paste's stand-in is in its place. */
+t_object *real_creator()
+{
+    t_object *thing = _sym_(pound_N)->s_thing;
+    return thing && t_creator && object_class(thing) == standin_class() ? t_creator : thing;
+}
+
+} // namespace
+
+OrphansFreed::OrphansFreed(t_object *patcher)
+    : m_patcher(patcher), m_previous(_sym_(pound_N)->s_thing), m_creator(real_creator()), m_outer(t_kept),
+      m_outer_creator(t_creator)
+{
+    m_standin = m_creator ? static_cast<t_object *>(object_alloc(standin_class())) : nullptr;
+    if (!m_standin)
+        return;
+    _sym_(pound_N)->s_thing = m_standin;
+    t_kept = &m_kept;
+    t_creator = m_creator;
+}
+
+OrphansFreed::~OrphansFreed()
+{
+    if (!m_standin)
+        return;
+    _sym_(pound_N)->s_thing = m_previous;
+    t_creator = m_outer_creator;
+    object_free(m_standin);
+    std::vector<t_object *> orphans;
+    for (t_object *x : m_kept)
+        if (!held(x))
+            orphans.push_back(x);
+    if (!orphans.empty()) {
+        std::string names;
+        for (t_object *x : orphans)
+            names += std::string(names.empty() ? "" : ", ") + object_classname(x)->s_name;
+        object_error(jpatcher_is_patcher(m_patcher) ? m_patcher : nullptr,
+                     "old text made objects outside any box (%s): left out", names.c_str());
+    }
+    // Freeing one may free others kept: each is looked for first.
+    for (t_object *x : orphans)
+        if (std::find(m_kept.begin(), m_kept.end(), x) != m_kept.end())
+            object_free(x);
+    t_kept = m_outer;
+}
+
+} // namespace vyl::patcher
