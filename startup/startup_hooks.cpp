@@ -401,6 +401,9 @@ void install_project_hooks()
         object_obex_lookupsym(patcher, gensym("##devicename##"), &name);
         return name ? project_newfromdevicepatcher(name, patcher) : nullptr;
     });
+    jpatcher_set_device_unfreeze_hook([](t_object *collective, t_object *patcher, t_object *project) {
+        return xpcoll_unfreezedevice(reinterpret_cast<t_xpcoll *>(collective), patcher, project);
+    });
 }
 
 /* The window objects answer the old "window" queries out of the serving

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console_rows.h"
@@ -25,6 +26,7 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
+#include "vyl/internal/sched.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysfile.h"
@@ -255,6 +257,55 @@ TEST_F(DeviceFiles, AFrozenDeviceLoadsFromItsCollective)
 
     // A patcher block that only looks like a collective.
     EXPECT_EQ(load("bad.avyd", block("ampf", "aaaa") + block("ptch", frozen.substr(0, 20))), nullptr);
+}
+
+// Once a frozen device has loaded, its files are given to its project's
+// folder and become the project's own; a device whose project has no
+// folder stays frozen.
+TEST_F(DeviceFiles, AFrozenDeviceUnfreezesIntoItsProjectFolderOnceLoaded)
+{
+    const auto frozen_device = [&](const std::string &project) {
+        const std::string main_patcher = R"({"patcher":{"rect":[0,0,100,100],"boxes":[])" + project + "}}";
+        t_xpcoll *w = nullptr;
+        EXPECT_EQ(xpcoll_beginwrite("unfreeze.vyf", folder, &w), 0);
+        for (const auto &[name, flags, text] : {std::tuple{"main.vylpat", 0x11, main_patcher},
+                                                std::tuple{"carried.txt", 0, std::string("carried")}}) {
+            t_handle h = sysmem_newhandle(t_ptr_int(text.size()));
+            std::memcpy(*h, text.data(), text.size());
+            EXPECT_NE(xpcoll_addhandle(w, h, name, vyl_fourcc("TEXT"), 0, 0, uint64_t(flags), 0), nullptr);
+            sysmem_freehandle(h);
+        }
+        EXPECT_EQ(xpcoll_endwrite(w), 0);
+        object_free(&w->c_ob);
+        return block("ampf", "iiii") + block("ptch", file_contents(home.path() + "/unfreeze.vyf"));
+    };
+    const auto drain = [] {
+        for (int pass = 0; pass < 100 && !sched_idledequeue(); ++pass)
+            sched_dequeue();
+        sched_dequeue();
+    };
+
+    t_object *patcher = load("Loose.avyd", frozen_device(""));
+    ASSERT_NE(patcher, nullptr) << console_joined();
+    EXPECT_EQ(object_attr_getsym(patcher, gensym("filename")), gensym("Loose.avyd"));
+    drain();
+    EXPECT_FALSE(console_has("unfreezing device...")) << "no folder to unfreeze into";
+    EXPECT_NE(object_attr_getobj(patcher, gensym("collective")), nullptr);
+    object_free(patcher);
+
+    home.folder("Held");
+    patcher = load("Held.avyd", frozen_device(R"(,"project":{"devpathtype":1,"devpath":"Held"})"));
+    ASSERT_NE(patcher, nullptr) << console_joined();
+    EXPECT_FALSE(console_has("unfreezing device...")) << "not while it loads";
+    drain();
+    EXPECT_TRUE(console_has("unfreeze complete")) << console_joined();
+    EXPECT_EQ(file_contents(home.path() + "/Held/carried.txt"), "carried");
+    EXPECT_EQ(object_attr_getobj(patcher, gensym("collective")), nullptr) << "the collective is let go";
+    t_object *project = object_attr_getobj(patcher, gensym("project"));
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(object_method(project, gensym("filewantsglobal"), gensym("carried.txt")), nullptr)
+        << "the carried file is the project's own";
+    object_free(patcher);
 }
 
 TEST_F(DeviceFiles, ADeviceTheVersionCheckRefusesMakesNoBox)
