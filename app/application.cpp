@@ -15,6 +15,7 @@
 
 #include "command_line.h"
 #include "headless.h"
+#include "midi_activity.h"
 #include "console_echo.h"
 #include "file_panels.h"
 #include "native_alerts.h"
@@ -105,7 +106,7 @@ public:
         auto *pump = vyl::appshell::vylapplication_handler();
         if (!pump)
             return;
-        m_idle = pump->servedQueues() ? 0 : m_idle + 1;
+        m_idle = m_midi.busy() || pump->servedQueues() ? 0 : m_idle + 1;
         pump->triggerSchedPoll(); // keeps passes coming, so the next look sees a fresh one
         if (m_idle >= 2) {
             m_quitting = true;
@@ -126,6 +127,7 @@ private:
     }
 
     VylApplication &m_app;
+    vyl::app::MidiActivity m_midi;
     int m_idle = 0;
     bool m_quitting = false;
 };

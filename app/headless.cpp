@@ -10,6 +10,8 @@
  */
 #include "headless.h"
 
+#include "midi_activity.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -160,14 +162,16 @@ int run(const CommandLine &line)
         opened = open_arguments(line.arguments);
         echo.flush();
         int idle_passes = 0;
+        MidiActivity midi;
         while (!s_quit) {
             if (take_quit_request())
                 object_method(gensym("vyl")->s_thing, gensym("quit"));
             bool ran = host.run_slice();
             echo.flush();
             // A pass that only polled the clocks is not work: quitting after
-            // the load waits for the queues to go quiet.
-            idle_passes = ran && vyl::appshell::vylapplication_handler()->servedQueues() ? 0 : idle_passes + 1;
+            // the load waits for the queues and the MIDI input to go quiet.
+            const bool worked = ran && vyl::appshell::vylapplication_handler()->servedQueues();
+            idle_passes = midi.busy() || worked ? 0 : idle_passes + 1;
             if (line.quit_after_load && idle_passes >= 2)
                 break;
         }

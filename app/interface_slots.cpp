@@ -23,6 +23,7 @@
 #include "vyl/internal/jdrag.h"
 #include "vyl/internal/jgraphics_qd.h"
 #include "vyl/internal/jinspector.h"
+#include "vyl/internal/jmidifile.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/appshell_hooks.h"
@@ -99,6 +100,9 @@ void fill_interface_slots()
     // So do the data views and their demonstration boxes, in every run.
     interface_classes_fill("jdataview_initclass", jdataview_initclass);
     interface_classes_fill("jdatatest_initclass", jdatatest_initclass);
+    // The MIDI file object works on the toolkit's MIDI files, which the
+    // loader-only programs do without.
+    interface_classes_fill("jmidifile_initclass", jmidifile_initclass);
 #if VYL_APP_WINDOWED
     // The drawing test box is a box that draws: it lives with the editor,
     // above both the box layer and the drawing library.

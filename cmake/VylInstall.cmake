@@ -18,7 +18,8 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/sdk/VylConfig.cmake.in
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/sdk/VylConfigVersion.cmake VERSION ${PROJECT_VERSION}
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/sdk/VylConfig.cmake ${PROJECT_BINARY_DIR}/sdk/VylConfigVersion.cmake
-              ${PROJECT_SOURCE_DIR}/cmake/sdk/Info.plist.in DESTINATION ${_vyl_cmake_dir})
+              ${PROJECT_SOURCE_DIR}/cmake/sdk/Info.plist.in ${PROJECT_SOURCE_DIR}/cmake/sdk/VylExternal.cmake
+        DESTINATION ${_vyl_cmake_dir})
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/sdk/vyl.pc.in ${PROJECT_BINARY_DIR}/sdk/vyl.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/sdk/vyl.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -126,3 +126,18 @@ foreach(_source IN LISTS _vyl_graphics_sources)
         set_property(SOURCE ${_source} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=float-cast-overflow)
     endif()
 endforeach()
+
+# The audio module (MIDI files, sequences and messages), which no patch
+# touches, in an archive of its own for the audio library alone: the other
+# libraries keep their settings, so it rebuilds nothing of theirs.  Its
+# include folder holds that module alone, so the patched modules stay the
+# ones every other include finds.
+set(_vyl_audio_modules ${CMAKE_BINARY_DIR}/juce-audio-modules)
+file(MAKE_DIRECTORY ${_vyl_audio_modules})
+file(CREATE_LINK ${VYL_JUCE_SOURCE_DIR}/juce_audio_basics ${_vyl_audio_modules}/juce_audio_basics SYMBOLIC)
+add_library(vyl_juce_audio STATIC ${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp)
+target_include_directories(vyl_juce_audio SYSTEM PUBLIC ${_vyl_audio_modules})
+target_link_libraries(vyl_juce_audio PUBLIC vyl_juce)
+target_compile_definitions(vyl_juce_audio PUBLIC JUCE_MODULE_AVAILABLE_juce_audio_basics=1)
+set_target_properties(vyl_juce_audio PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set_source_files_properties(${VYL_JUCE_SOURCE_DIR}/juce_audio_basics/juce_audio_basics.cpp PROPERTIES COMPILE_OPTIONS -w)

@@ -63,6 +63,8 @@ constexpr Builtin kBuiltinRows[] = {
     {".strings", "TEXT", 0, nullptr, "stringsfile"},
     {".avyd", "avyd", 0, "Vyl for Sorn device", "vylforsorn"},
     {".vylsnap", "vy@s", 0, "Vyl Snapshot", "vylsnapshot"},
+    {".mid", "Midi", 0, "MIDI file", "midifile"},
+    {".midi", "Midi", 0, "MIDI file", "midifile"},
 };
 
 bool same_suffix(t_symbol *a, const char *b)

@@ -29,6 +29,14 @@ void jclue_writetext(long usertext, const char *headline, const char *text)
     s_shown = {usertext, headline ? headline : "", text ? text : ""};
 }
 
+void jclue_writemessage(t_symbol *group, t_symbol *name)
+{
+    t_symbol *headline = nullptr, *text = nullptr;
+    jclue_getmessage(group, name, &headline, &text);
+    if (headline && text)
+        jclue_writetext(0, headline->s_name, text->s_name);
+}
+
 void jclue_clear(void)
 {
     s_shown = {};

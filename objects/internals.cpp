@@ -11,12 +11,26 @@
 #include "vyl/internal/internals.h"
 #include "vyl/internal/key.h"
 #include "vyl/internal/loadbang.h"
-#include "vyl/internal/midiobjects.h"
+#include "vyl/internal/objects_hooks.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/thispatcher.h"
 #include "vyl/internal/through.h"
 
 namespace {
+
+/* "stripnote" comes from the MIDI objects, through the hooks. */
+void stripnote_step()
+{
+    if (g_objects_hooks.stripnote_initclass)
+        g_objects_hooks.stripnote_initclass();
+}
+
+/* So does the sequencer "seq". */
+void seq_step()
+{
+    if (g_objects_hooks.midiseq_initclass)
+        g_objects_hooks.midiseq_initclass();
+}
 
 struct Step {
     const char *registers; /* what the step registers, for readers */
@@ -47,7 +61,7 @@ constexpr Step kInternals[] = {
     {"sprintf", sprintf_initclass},
     {"savebang", savebang_initclass},
     {"select", select_initclass},
-    {"stripnote", stripnote_initclass},
+    {"stripnote", stripnote_step},
     {"switch", switch_initclass},
     {"through, in nobox", through_initclass},
     {"trigger, alias t", trigger_initclass},
@@ -68,7 +82,7 @@ constexpr Step kAfterInternals[] = {
     {"the parameter variable class", nullptr},
     {"thispatcher", thispatcher_initclass},
     {"toolfile", nullptr},
-    {"seq", nullptr},
+    {"seq", seq_step},
     {"the menus of send, receive and through", nullptr},
 };
 
@@ -90,9 +104,8 @@ void vyl_internals_init(void)
 
 void vyl_internals_midi_init(void)
 {
-    midiobjects_initclasses();
-    sched_set_stdin_sendinput_method(stdin_sendinput);
-    sched_set_stdin_handlemapping_method(stdin_handlemapping);
+    if (g_objects_hooks.midi_initclasses)
+        g_objects_hooks.midi_initclasses();
 }
 
 void internals_initclass(void)

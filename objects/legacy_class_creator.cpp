@@ -18,7 +18,6 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/legacy.h"
 #include "vyl/internal/legacy_creator.h"
-#include "vyl/internal/midiobjects.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/objects_hooks.h"
 #include "vyl/internal/post.h"
@@ -44,6 +43,21 @@ void *constructor_missing(t_symbol *s, long, t_atom *)
 void add_missing_constructor(const char *name)
 {
     c_addmess(as_method(constructor_missing), gensym(name), ATOMTYPE_GIMME, 0);
+}
+
+/* The MIDI objects' constructors of old names, through the hooks. */
+void *seq_from_hooks(t_symbol *s, long argc, t_atom *argv)
+{
+    if (!g_objects_hooks.midiseq_new)
+        return constructor_missing(s, argc, argv);
+    return g_objects_hooks.midiseq_new(s, argc, argv);
+}
+
+void *stripnote_from_hooks()
+{
+    if (!g_objects_hooks.stripnote_new)
+        return constructor_missing(gensym("stripnote"), 0, nullptr);
+    return g_objects_hooks.stripnote_new();
 }
 
 void *load_by_name(t_symbol *s, long argc, t_atom *argv)
@@ -111,8 +125,8 @@ void c_qnew(void)
     c_addmess(as_method(select_new), gensym("select"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(select_new), gensym("sel"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(vtable_new), gensym("vtable"), ATOMTYPE_GIMME, 0);
-    c_addmess(as_method(midiseq_new), gensym("seq"), ATOMTYPE_GIMME, 0);
-    c_addmess(as_method(stripnote_new), gensym("stripnote"), 0);
+    c_addmess(as_method(seq_from_hooks), gensym("seq"), ATOMTYPE_GIMME, 0);
+    c_addmess(as_method(stripnote_from_hooks), gensym("stripnote"), 0);
     c_addmess(as_method(setclock_new), gensym("setclock"), ATOMTYPE_GIMME, 0);
     c_addmess(as_method(opened_new), gensym("opened"), ATOMTYPE_DEFSYM, ATOMTYPE_DEFSYM, 0);
 }

@@ -25,22 +25,22 @@ std::atomic<t_midiin_sendinput> s_raw{nullptr};
 std::atomic<t_stdin_sendinput> s_parsed{nullptr};
 std::atomic<t_stdin_handlemapping> s_mapping{nullptr};
 
-void send_raw(long kind, t_scheduler *s, t_sysmidi_port *port, unsigned char *bytes, long length)
+void send_raw(long kind, t_scheduler *s, t_midiportinfo *port, unsigned char *bytes, long length)
 {
     if (t_midiin_sendinput fn = s_raw.load())
         fn(kind, s, &port->p_state, port, bytes, length);
 }
 
-/* A status byte sets the group and channel; system exclusive keeps every
+/* A status byte sets the kind and channel; system exclusive keeps every
    byte, other messages pass on their data bytes. */
-void parse_status(t_sysmidi_port *port, unsigned char *&bytes, long &length)
+void parse_status(t_midiportinfo *port, unsigned char *&bytes, long &length)
 {
     unsigned char status = bytes[0];
     if (status < 0x80)
         return;
     t_midiparse_state &state = port->p_state;
-    state.m_group = (status >> 4) & 7;
-    state.m_channel = port->p_channeloffset + (status & 0x0F);
+    state.m_kind = (status >> 4) & 7;
+    state.m_channel = port->p_offset + (status & 0x0F);
     if (status == k_sysex_start || status == k_sysex_end) {
         state.m_insysex = 1;
     } else {
@@ -49,7 +49,7 @@ void parse_status(t_sysmidi_port *port, unsigned char *&bytes, long &length)
     }
 }
 
-void continue_sysex(t_scheduler *s, t_sysmidi_port *port, unsigned char *bytes, long length)
+void continue_sysex(t_scheduler *s, t_midiportinfo *port, unsigned char *bytes, long length)
 {
     if (!port->p_state.m_insysex)
         return;
@@ -75,7 +75,7 @@ void sched_set_stdin_handlemapping_method(t_stdin_handlemapping fn)
     s_mapping.store(fn);
 }
 
-void sched_midipacket_dispatch(t_sysmidi_port *port, unsigned char *bytes, long length, t_scheduler *s,
+void sched_midipacket_dispatch(t_midiportinfo *port, unsigned char *bytes, long length, t_scheduler *s,
                                double time, long mapping)
 {
     if (!port || !bytes || length <= 0)

@@ -27,7 +27,6 @@ namespace {
 using vyl::sched::load_field;
 
 constexpr double k_stale_packet_ms = 1000.0;
-constexpr long k_short_packet = 16;
 
 std::atomic<bool> s_in_poll{false};
 std::atomic<t_sched_triggerpoll> s_trigger{nullptr};
@@ -67,17 +66,18 @@ void drop_pending(t_scheduler *global)
 }
 
 /* One waiting packet, dispatched at its stamp (or at t0 when it is stale);
-   false when none waits. */
+   false when none was taken. */
 bool run_packet(t_scheduler *global, double t0)
 {
-    unsigned char buffer[k_short_packet];
-    t_sysmidi_packet packet{};
-    if (sysmidi_rcvpacket(&packet, buffer) != 0)
+    t_sysmidi_packetheader header;
+    t_sysmidi_packetdata data;
+    if (sysmidi_rcvpacket(&header, &data) != 0)
         return false;
-    double stamp = packet.m_time < t0 - k_stale_packet_ms ? t0 : packet.m_time;
-    sched_midipacket_dispatch(packet.m_port, packet.m_bytes, packet.m_length, global, stamp, 1);
-    if (packet.m_bytes && packet.m_bytes != buffer)
-        sysmem_freeptr(packet.m_bytes);
+    double stamp = header.h_time < t0 - k_stale_packet_ms ? t0 : header.h_time;
+    unsigned char *bytes = data.d_block ? data.d_block : data.d_bytes;
+    sched_midipacket_dispatch(header.h_port, bytes, static_cast<long>(header.h_length), global, stamp, 1);
+    if (data.d_block)
+        sysmem_freeptr(data.d_block);
     vyl::sched::set_running_time(global, t0);
     return true;
 }

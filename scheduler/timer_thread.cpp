@@ -175,6 +175,7 @@ namespace {
 
 std::atomic<bool> s_started{false};
 std::atomic<bool> s_closing{false};
+std::atomic<t_sched_midistop> s_midistop{nullptr};
 
 void audio_off()
 {
@@ -219,5 +220,11 @@ void sched_close(void)
     s_closing.store(true);
     audio_off();
     systimer_stop();
-    sysmidi_stop();
+    if (t_sched_midistop stop = s_midistop.load())
+        stop();
+}
+
+void sched_set_midistop_method(t_sched_midistop fn)
+{
+    s_midistop.store(fn);
 }

@@ -26,6 +26,7 @@
 #include "vyl/internal/nametab.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path_names.h"
+#include "vyl/internal/pathobject.h"
 #include "vyl/internal/post.h"
 #include "vyl/internal/strings.h"
 #include "vyl/internal/symbol.h"
@@ -136,6 +137,21 @@ void hint_package(t_symbol *s)
         dictionary_freekeys(packages, nkeys, keys);
 }
 
+/* The file of a name in the folder the next load looks in first: the name
+   itself, or the name with the first suffix of the folder's file type. */
+void name_in_override_folder(char *name)
+{
+    if (path_exists(s_override.folder, name))
+        return;
+    t_symbol *suffix = nullptr;
+    fileformat_typetofirstsuffix(s_override.type, &suffix);
+    if (!suffix || !suffix->s_name[0])
+        return;
+    const std::string suffixed = std::string(name) + suffix->s_name;
+    if (suffixed.size() < k_name_max && path_exists(s_override.folder, suffixed.c_str()))
+        strncpy_zero(name, suffixed.c_str(), k_name_max);
+}
+
 void *not_found(t_symbol *s, t_object *saved)
 {
     object_error(box_being_built(), "%s: %s", s->s_name, str_tr("No such object"));
@@ -202,6 +218,7 @@ void *newload_internal(t_symbol *s, short argc, t_atom *argv, short setclass)
         }
     }
     if (s_override.folder) {
+        name_in_override_folder(name);
         path = s_override.folder;
         type = s_override.type;
         s_override = {};

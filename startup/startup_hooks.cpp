@@ -48,6 +48,8 @@
 #include "vyl/internal/jsonreader.h"
 #include "vyl/internal/loadbang.h"
 #include "vyl/internal/loader.h"
+#include "vyl/internal/midi_hooks.h"
+#include "vyl/internal/midiobjects.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/console_hooks.h"
@@ -348,6 +350,12 @@ void install_patcher_hooks()
     g_objects_hooks.newload = newload;
     g_objects_hooks.nameload = nameload_unique;
     g_objects_hooks.fileload = fileload;
+    g_objects_hooks.midi_initclasses = midiobjects_initclasses;
+    g_objects_hooks.stripnote_initclass = stripnote_initclass;
+    g_objects_hooks.midiseq_initclass = midiseq_initclass;
+    g_objects_hooks.midiseq_new = midiseq_new;
+    g_objects_hooks.stripnote_new = stripnote_new;
+    g_midi_hooks.loader_setpath = loader_setpath;
     style_set_box_patcher_hook(jbox_get_patcher);
     style_set_patcher_boxes_hooks(jpatcher_get_firstobject, jbox_get_nextobject, jbox_get_object);
     t_jpatcher_help_hooks help = {};

@@ -37,6 +37,7 @@
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/internals.h"
 #include "vyl/internal/itm.h"
+#include "vyl/internal/midisystem.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jwind.h"
@@ -389,6 +390,16 @@ void start_prototypes(bool whole)
         prototype_init5();
 }
 
+/* The MIDI system: its class, its object, and in the application's run its
+   drivers, each with its setup file read. */
+void start_midi(bool whole)
+{
+    sysmidi_initclass();
+    sysmidi_createinstance();
+    if (whole)
+        sysmidi_initdrivers();
+}
+
 void start_timer_thread(bool whole)
 {
     if (whole)
@@ -454,7 +465,7 @@ const Step kMain[] = {
     {"syscrypto_init", start_crypto},
     {"itm_initclass", start_musical_time},
     {"startup_load_init", load_init_folders},
-    {"sysmidi_initclass", absent},
+    {"sysmidi_initclass", start_midi},
     {"ad_load", load_audio_engine},
     {"proxy_initclass", start_proxies},
     {"packages_startup", start_packages},

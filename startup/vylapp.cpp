@@ -592,6 +592,15 @@ void vylapp_debug(t_vyl *, long on)
     post(on ? "turning on debugging" : "turning off debugging");
 }
 
+/* "midi SELECTOR ARGS": the message goes on to the MIDI system "#SM" (the
+   first line of every MIDI setup file is one). */
+void vylapp_midi(t_vyl *, t_symbol *, long argc, t_atom *argv)
+{
+    t_object *midi = gensym("#SM")->s_thing;
+    if (midi && argc > 0 && atom_gettype(argv) == ATOMTYPE_SYM)
+        typedmess(midi, atom_getsym(argv), static_cast<short>(argc - 1), argv + 1);
+}
+
 /* "dumpxpcolls 1": each collective's directory goes to the system log as
    it is read. */
 void vylapp_dumpxpcolls(t_vyl *, long on)
@@ -728,6 +737,8 @@ void vyl_initclass()
     add_timing_methods(c);
     class_addmethod(c, as_method(vylapp_showdoc), "showdoc", ATOMTYPE_SYM, 0);
     class_addmethod(c, as_method(vylapp_debug), "debug", ATOMTYPE_DEFLONG, 0);
+    class_addmethod(c, as_method(vylapp_debug), "dbug", ATOMTYPE_DEFLONG, 0);
+    class_addmethod(c, as_method(vylapp_midi), "midi", ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(vylapp_dumpxpcolls), "dumpxpcolls", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(vylapp_checkpatcherversion), "checkpatcherversion", ATOMTYPE_CANT, 0);
     add_window_methods(c);

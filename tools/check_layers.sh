@@ -53,13 +53,13 @@ LAYERS=(
     "app"
 )
 # The top-level folders that hold no library.
-NOT_LIBRARIES="bench cmake docs examples interfaces tests tools"
+NOT_LIBRARIES="bench cmake docs examples interfaces mididrivers tests tools"
 # Helper targets that every library links, which are no library of a layer.
 HELPERS="vyl_options vyl_strict vyl_interface"
 # The two folders of one layer that hold each other.
 MUTUAL="boxes patcher"
 # The folders whose libraries may use the toolkit (JUCE).
-TOOLKIT_FOLDERS="graphics editor inspector app"
+TOOLKIT_FOLDERS="graphics audio editor inspector app"
 # The umbrella header gathers every public header for plug-ins; what it
 # includes is not a use of its folder.
 UMBRELLA=startup/include/vyl/vyl.h
@@ -85,11 +85,12 @@ folder_of() {
 }
 
 # The folder of a library (in FOLDER): vyl_<folder> (vyl_appshell for
-# app/shell, vyl_application for app); vyl_juce is the toolkit.
+# app/shell, vyl_application for app); vyl_juce and vyl_juce_audio are the
+# toolkit.
 folder_of_library() {
     FOLDER=""
     case $1 in
-    juce) FOLDER=toolkit ;;
+    juce | juce_audio) FOLDER=toolkit ;;
     appshell) FOLDER=app/shell ;;
     application) FOLDER=app ;;
     *) [ -n "${layer_of[$1]:-}" ] && FOLDER=$1 ;;
@@ -229,14 +230,14 @@ while IFS=$'\t' read -r file form target; do
     fi
 done < <(sources $FOLDERS)
 
-# The tests, benchmarks and examples read other folders' files only
+# The tests, benchmarks, examples and MIDI drivers read other folders' files only
 # through the include paths their CMake files give them.
 while IFS=$'\t' read -r file form target; do
     [ "$form" = '"' ] || [ "$form" = '<' ] || continue
     if [[ $target == ./* || $target == ../* || $target == */../* ]]; then
         fail "$file: includes $target by a relative path (give the test an include path in its CMake file)"
     fi
-done < <(outside=(); for dir in tests bench examples; do if [ -d "$dir" ]; then outside+=("$dir"); fi; done
+done < <(outside=(); for dir in tests bench examples mididrivers; do if [ -d "$dir" ]; then outside+=("$dir"); fi; done
     if [ ${#outside[@]} -gt 0 ]; then sources "${outside[@]}"; fi)
 
 # A function looked up by name at run time is used like one called: its

@@ -169,6 +169,22 @@ const char *jdrag_color_tostring(t_symbol *label, double red, double green, doub
     return jdrag_tostring(drag);
 }
 
+long jdrag_color_fromdrag(t_object *drag, t_jrgba *colour)
+{
+    t_object *first = drag ? jdrag_getobject(drag, 0) : nullptr;
+    long count = 0;
+    t_atom *atoms = nullptr;
+    if (!first || !colour || object_attr_getvalueof(first, gensym("color"), &count, &atoms) != KERNEL_ERR_NONE)
+        return 0;
+    const bool read = count >= 3 && atoms;
+    if (read)
+        *colour = {atom_getfloat(atoms), atom_getfloat(atoms + 1), atom_getfloat(atoms + 2),
+                   count > 3 ? atom_getfloat(atoms + 3) : 1.0};
+    if (atoms)
+        sysmem_freeptr(atoms);
+    return read ? 1 : 0;
+}
+
 const char *jdrag_url_tostring(const char *text)
 {
     const char *url = text ? text : "";

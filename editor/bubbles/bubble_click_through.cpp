@@ -7,7 +7,7 @@
  * click; this holds for a window not yet shown, as one just put on the
  * desktop.
  */
-#include "bubble_component.h"
+#include "vyl/internal/bubble_component.h"
 
 // The X headers come last: their macros clash with the toolkit's names.
 #include <X11/Xlib.h>

@@ -5,7 +5,7 @@
  * fills and strokes the outline and hands the content area to the kind of
  * bubble.
  */
-#include "bubble_component.h"
+#include "vyl/internal/bubble_component.h"
 
 #include <cmath>
 

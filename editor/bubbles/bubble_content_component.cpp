@@ -5,7 +5,7 @@
  * on screen.  A followed target that goes, hides or leaves the screen
  * takes the bubble with it, without a fade.
  */
-#include "bubble_component.h"
+#include "vyl/internal/bubble_component.h"
 
 namespace vyl::editor {
 

@@ -5,7 +5,7 @@
  */
 #include <cmath>
 
-#include "bubble_component.h"
+#include "vyl/internal/bubble_component.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/jpatcher.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../bubbles/bubble_component.h"
+#include "vyl/internal/bubble_component.h"
 #include "patcher_component.h"
 #include "sizing_edges.h"
 #include "vyl/internal/atom.h"

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "../bubbles/bubble_component.h"
+#include "vyl/internal/bubble_component.h"
 
 namespace vyl::editor {
 

@@ -4,7 +4,7 @@
  * component moves; its content lays out the label, the editor and the two
  * buttons from its own size, and drags the window from its background.
  */
-#include "box_editor_window.h"
+#include "vyl/internal/box_editor_window.h"
 
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/jpatcher.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "../canvas/patcher_component.h"
-#include "box_editor_window.h"
+#include "vyl/internal/box_editor_window.h"
 #include "name_password_dialog.h"
 #include "vyl/internal/dialogs.h"
 #include "vyl/internal/jdialog.h"

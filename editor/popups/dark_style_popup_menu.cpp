@@ -3,7 +3,7 @@
  * one colour, so a name the theme lacks leaves the colour the name before
  * it gave (transparent black before the first).
  */
-#include "dark_style_popup_menu.h"
+#include "vyl/internal/dark_style_popup_menu.h"
 
 #include "popup_menu.h"
 #include "vyl/internal/jgraphics_juce.h"

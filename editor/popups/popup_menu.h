@@ -8,7 +8,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "popup_menu_look.h"
+#include "vyl/internal/dark_style_popup_menu.h"
+#include "vyl/internal/popup_menu_look.h"
 #include "vyl/internal/jpopupmenu.h"
 
 struct _jpopupmenu {
@@ -16,9 +17,8 @@ struct _jpopupmenu {
     vyl::editor::JPopupMenuLookAndFeel look;
 };
 
-/* The toolkit's menu itself, and a copy of it. */
+/* The toolkit's menu itself. */
 juce::PopupMenu *jpopupmenu_getjucemenu(t_jpopupmenu *menu);
-juce::PopupMenu jpopupmenu_copyjucemenu(t_jpopupmenu *menu);
 
 namespace vyl::editor {
 

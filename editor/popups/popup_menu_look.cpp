@@ -3,7 +3,7 @@
  * factor and the margin, at least the fixed width; the background in its
  * own colour id.
  */
-#include "popup_menu_look.h"
+#include "vyl/internal/popup_menu_look.h"
 
 #include <algorithm>
 #include <cmath>

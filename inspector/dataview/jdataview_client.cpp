@@ -10,6 +10,7 @@
 
 #include "dataview_internal.h"
 #include "vyl/attr_args.h"
+#include "vyl/internal/fontpanel.h"
 #include "vyl/internal/jclue.h"
 #include "vyl/internal/native_call.h"
 #include "vyl/mess.h"
@@ -82,10 +83,7 @@ void show_clue(const char *headline, const char *text, char named, char usertext
         jclue_writetext(usertext, headline, text);
         return;
     }
-    t_symbol *title = nullptr, *body = nullptr;
-    jclue_getmessage(gensym(headline), gensym(text), &title, &body);
-    if (title && body)
-        jclue_writetext(0, title->s_name, body->s_name);
+    jclue_writemessage(gensym(headline), gensym(text));
 }
 
 } // namespace
@@ -153,12 +151,15 @@ long jdataview_getcellmenu(t_jdataview *dv, t_symbol *colname, t_rowref rowid, l
 {
     if (!askable(dv, colname, rowid) || !count || !items)
         return -1;
-    const long room = *count;
-    *count = 0;
+    const long room = *count; // the client reads its room from the count
     if (enabled)
         *enabled = nullptr;
     if (current)
         *current = -1;
+    if (!client_method(dv->d_client, gensym("getcellmenu"))) {
+        *count = 0;
+        return -1;
+    }
     ask(dv, "getcellmenu", colname, rowid, count, items, enabled, current);
     clamp_count(count, room);
     return 0;
@@ -455,9 +456,8 @@ long jdataview_focuslost(t_jdataview *dv, t_object *patcherview)
     return 0;
 }
 
-/* There is no font panel to hand the targets to yet: the client is asked
-   and its array freed. */
-long jdataview_updatefontpanelforclient(t_jdataview *dv, long)
+/* The client's font targets go to the font panel, which shows when asked. */
+long jdataview_updatefontpanelforclient(t_jdataview *dv, long show)
 {
     if (!askable(dv))
         return -1;
@@ -465,6 +465,10 @@ long jdataview_updatefontpanelforclient(t_jdataview *dv, long)
     t_atom *targets = nullptr;
     t_object *fontview = nullptr;
     ask(dv, "getfonttarget", &count, &targets, &fontview);
+    t_object *panel = fontpanel_getinstance();
+    object_method(panel, gensym("set"), long_word(count), targets, fontview);
+    if (show)
+        object_method(panel, gensym("show"));
     sysmem_freeptr(targets);
     return 0;
 }

@@ -137,6 +137,29 @@ TEST_F(ApplicationObject, DebugSwitchesTheKernelDebugFlagAndSaysSo)
     EXPECT_EQ(texts, (std::vector<std::string>{"turning on debugging", "turning off debugging"}));
 }
 
+TEST_F(ApplicationObject, DbugIsDebugAndMidiGoesOnToTheMidiSystem)
+{
+    vyl::console::clear();
+    t_atom on;
+    atom_setlong(&on, 1);
+    object_method_typed(vyl, gensym("dbug"), 1, &on, nullptr);
+    EXPECT_EQ(g_vyl_debug, 1);
+    object_method_typed(vyl, gensym("dbug"), 0, nullptr, nullptr);
+    EXPECT_EQ(g_vyl_debug, 0);
+    // "midi seteventinterval 20" reaches what "#SM" names, as that message.
+    t_object *midi = gensym("#SM")->s_thing;
+    gensym("#SM")->s_thing = vyl;
+    t_atom *atoms = nullptr;
+    long count = 0;
+    atom_setparse(&count, &atoms, "seteventinterval 20");
+    object_method_typed(vyl, gensym("midi"), count, atoms, nullptr);
+    sysmem_freeptr(atoms);
+    gensym("#SM")->s_thing = midi;
+    EXPECT_EQ(object_attr_getlong(vyl, gensym("eventinterval")), 20);
+    object_attr_setlong(vyl, gensym("eventinterval"), 2);
+    object_method_typed(vyl, gensym("midi"), 0, nullptr, nullptr); // nothing to pass on
+}
+
 // Start-up files send these; the object passes them to the tables they fill.
 TEST_F(ApplicationObject, TheNameAndFileTypeTablesMessagesReachTheirTables)
 {

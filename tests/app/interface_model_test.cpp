@@ -638,6 +638,9 @@ TEST_F(InterfaceModel, AMenuNamingNothingKnownSaysSoAndSkipsIt)
 } // namespace
 
 // ---- The shipped file's commands against the classes that answer them ----
+// (the view's class is the editor's: it is built only with the windows)
+
+#if VYL_APP_WINDOWED
 
 namespace {
 
@@ -754,3 +757,5 @@ TEST(ShippedInterfaceFile, EveryCommandHasAHandlerAndEveryViewAndWindowCommandIs
         EXPECT_TRUE(in_menus.count(name)) << "the window's " << name << " is in no menu";
     object_free(file);
 }
+
+#endif // VYL_APP_WINDOWED

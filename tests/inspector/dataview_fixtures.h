@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -15,6 +16,10 @@
 #include <vector>
 
 #include "patcher_fixtures.h"
+#include "vyl/atom_format.h"
+#include "vyl/attribute.h"
+#include "vyl/memory.h"
+#include "vyl/string_object.h"
 #include "vyl/internal/jdataview.h"
 #include "vyl/jdataview.h"
 
@@ -43,6 +48,16 @@ struct ClientState {
     std::vector<long> valuecounts;               // the room each "getcellvalue" was given
     long extraatoms = 0;                         // written past the count given, as a hostile client would
     bool unterminated = false;                   // fill the whole text buffer, with no NUL
+    std::map<long, std::pair<long, long>> kinds; // row -> (cell kind, option bits) for "rowcomponent"
+    std::vector<std::string> menu;               // the items "getcellmenu" answers
+    long ticked = -1;                            // and its ticked index
+    std::map<std::pair<std::string, long>, std::string> symbols; // values that are one symbol
+    std::vector<long> menurooms;                 // the room each "getcellmenu" was given
+    std::map<std::pair<std::string, long>, std::vector<double>> lists; // values of several floats
+    std::map<std::pair<std::string, long>, std::string> parsed; // values as message text ("440 Hz")
+    std::vector<std::string> units;              // the unit symbols "getcellunitsyms" answers
+    std::vector<uint32_t> filetypes;             // the types "getcellfiletypes" answers
+    std::map<long, t_object *> rowobjects;       // what "getrowobject" answers by row
 };
 
 inline ClientState &state()
@@ -67,6 +82,29 @@ inline void client_getcellvalue(Client *, t_symbol *colname, t_rowref rowid, lon
 {
     ClientState &s = state();
     s.valuecounts.push_back(*count);
+    const auto text = s.parsed.find({colname->s_name, number_of(rowid)});
+    if (text != s.parsed.end()) {
+        long n = 0;
+        t_atom *atoms = nullptr;
+        atom_setparse(&n, &atoms, text->second.c_str());
+        *count = std::min(*count, n);
+        std::copy(atoms, atoms + *count, values);
+        sysmem_freeptr(atoms);
+        return;
+    }
+    const auto list = s.lists.find({colname->s_name, number_of(rowid)});
+    if (list != s.lists.end()) {
+        *count = std::min(*count, long(list->second.size()));
+        for (long i = 0; i < *count; ++i)
+            atom_setfloat(values + i, list->second[size_t(i)]);
+        return;
+    }
+    const auto symbol = s.symbols.find({colname->s_name, number_of(rowid)});
+    if (symbol != s.symbols.end()) {
+        atom_setsym(values, gensym(symbol->second.c_str()));
+        *count = 1;
+        return;
+    }
     const auto found = s.values.find({colname->s_name, number_of(rowid)});
     if (found == s.values.end()) {
         *count = 0;
@@ -106,6 +144,97 @@ inline void client_sortdata(Client *x, t_symbol *colname, t_jdataview_sortrecord
     client_record(x, colname, nullptr, record ? "sortdata" : "sortdata done");
 }
 
+inline void client_rowcomponent(Client *, t_symbol *, t_rowref rowid, long *kind, long *options, t_symbol **)
+{
+    const auto found = state().kinds.find(number_of(rowid));
+    if (found != state().kinds.end()) {
+        *kind = found->second.first;
+        *options = found->second.second;
+    }
+}
+
+// "setvalue one 3 1." for the float 1 set in column one of row 3.
+inline void client_setvalue(Client *x, t_symbol *colname, t_rowref rowid, long count, t_atom *values)
+{
+    std::string line = "setvalue";
+    line += std::string(" ") + colname->s_name + " " + std::to_string(number_of(rowid));
+    for (long i = 0; i < count; ++i) {
+        char text[64];
+        if (atom_gettype(values + i) == ATOMTYPE_OBJ && object_classname(atom_getobj(values + i)) == gensym("string"))
+            std::snprintf(text, sizeof text, " <string of %zu bytes>",
+                          std::strlen(string_getptr(reinterpret_cast<t_string *>(atom_getobj(values + i)))));
+        else if (atom_gettype(values + i) == ATOMTYPE_SYM)
+            std::snprintf(text, sizeof text, " \"%s\"", atom_getsym(values + i)->s_name);
+        else if (atom_gettype(values + i) == ATOMTYPE_FLOAT)
+            std::snprintf(text, sizeof text, " %g.", double(atom_getfloat(values + i)));
+        else
+            std::snprintf(text, sizeof text, " %ld", long(atom_getlong(values + i)));
+        line += text;
+    }
+    state().heard.push_back(line);
+    if (state().parsed.count({colname->s_name, number_of(rowid)})) {
+        char *text = nullptr;
+        long size = 0;
+        atom_gettext(count, values, &size, &text, ATOM_GETTEXT_RAW_SYMBOLS);
+        state().parsed[{colname->s_name, number_of(rowid)}] = text ? text : "";
+        sysmem_freeptr(text);
+    } else if (count > 0 && atom_gettype(values) == ATOMTYPE_SYM)
+        state().symbols[{colname->s_name, number_of(rowid)}] = atom_getsym(values)->s_name;
+    else if (count > 0)
+        state().values[{colname->s_name, number_of(rowid)}] = atom_getfloat(values);
+}
+
+// The tooltip names the row and the cell's rectangle in the table.
+inline void client_getcelltooltip(Client *, t_symbol *, t_rowref rowid, t_rect *cell, char *text, long size)
+{
+    std::snprintf(text, size_t(size), "row %ld at %g %g %g %g", number_of(rowid), cell->x, cell->y, cell->width,
+                  cell->height);
+}
+
+inline t_object *client_getrowobject(Client *, t_rowref rowid)
+{
+    const auto found = state().rowobjects.find(number_of(rowid));
+    return found == state().rowobjects.end() ? nullptr : found->second;
+}
+
+inline void client_getcellunitsyms(Client *, t_symbol *, t_rowref, long *count, t_atom **units)
+{
+    const auto &all = state().units;
+    *count = long(all.size());
+    *units = reinterpret_cast<t_atom *>(sysmem_newptrclear(long((all.size() + 1) * sizeof(t_atom))));
+    for (size_t i = 0; i < all.size(); ++i)
+        atom_setsym(*units + i, gensym(all[i].c_str()));
+}
+
+inline void client_getcellfiletypes(Client *, t_symbol *, t_rowref, long *count, t_fourcc **types, char *allocated)
+{
+    const auto &all = state().filetypes;
+    *count = long(all.size());
+    *types = reinterpret_cast<t_fourcc *>(sysmem_newptrclear(long((all.size() + 1) * sizeof(t_fourcc))));
+    std::copy(all.begin(), all.end(), *types);
+    *allocated = 1;
+}
+
+inline void client_getcellmenu(Client *, t_symbol *, t_rowref, long *count, t_atom *items, char **, long *current)
+{
+    ClientState &s = state();
+    s.menurooms.push_back(*count);
+    *count = std::min(*count, long(s.menu.size()));
+    for (long i = 0; i < *count; ++i)
+        atom_setsym(items + i, gensym(s.menu[size_t(i)].c_str()));
+    *current = s.ticked;
+}
+
+inline void client_beginchange(Client *x, t_symbol *colname, t_rowref rowid)
+{
+    client_record(x, colname, rowid, "begin");
+}
+
+inline void client_endchange(Client *x, t_symbol *colname, t_rowref rowid)
+{
+    client_record(x, colname, rowid, "end");
+}
+
 // The client's own order: larger row numbers first.
 inline long client_descending(t_rowref a, t_rowref b)
 {
@@ -126,6 +255,15 @@ inline t_class *client_class()
         class_addmethod(made, as_method(client_unselected), "unselected", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_sortdata), "sortdata", ATOMTYPE_CANT, 0);
         class_addmethod(made, as_method(client_descending), "descending", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_rowcomponent), "rowcomponent", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_setvalue), "setvalue", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_beginchange), "beginchange", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_endchange), "endchange", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_getcellmenu), "getcellmenu", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_getcellunitsyms), "getcellunitsyms", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_getcellfiletypes), "getcellfiletypes", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_getrowobject), "getrowobject", ATOMTYPE_CANT, 0);
+        class_addmethod(made, as_method(client_getcelltooltip), "getcelltooltip", ATOMTYPE_CANT, 0);
         class_register(gensym("nobox"), made);
         return made;
     }();
@@ -145,18 +283,27 @@ inline void testview_setcontainedcomponent(t_object *, t_object *, void *compone
     contained() = component;
 }
 
-inline t_object *new_testview()
+struct TestView {
+    t_object ob;
+    t_object *patcher; // the "patcher" attribute
+};
+
+inline t_object *new_testview(t_object *patcher = nullptr)
 {
     static t_class *c = [] {
         t_class *made = class_new("tdataviewview", as_method(+[](t_symbol *, long, t_atom *) -> void * {
                                       return object_alloc(class_findbyname(gensym("nobox"), gensym("tdataviewview")));
                                   }),
-                                  nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+                                  nullptr, sizeof(TestView), nullptr, ATOMTYPE_GIMME, 0);
         class_addmethod(made, as_method(testview_setcontainedcomponent), "setcontainedcomponent", ATOMTYPE_CANT, 0);
+        class_addattr(made, attr_offset_new("patcher", gensym("object"), 0, nullptr, nullptr,
+                                            offsetof(TestView, patcher)));
         class_register(gensym("nobox"), made);
         return made;
     }();
-    return static_cast<t_object *>(object_alloc(c));
+    auto *view = static_cast<TestView *>(object_alloc(c));
+    view->patcher = patcher;
+    return &view->ob;
 }
 
 // ---- A view that records what its data view tells it ----

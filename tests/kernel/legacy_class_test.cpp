@@ -388,12 +388,19 @@ TEST_F(Legacy, ALegacyClassNamedLikeACreatorEntryBecomesABoxClassWithThatConstru
 
 TEST_F(Legacy, NewInstanceAsksTheCreator)
 {
-    // The MIDI objects are not part of the kernel's tests: the creator's
-    // constructor reports that and makes nothing.
-    EXPECT_EQ(newinstance(gensym("stripnote"), 0, nullptr), nullptr);
-    auto errors = posted_texts(POST_KIND_ERROR);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "stripnote: the MIDI objects are not part of this program");
+    // The creator's entry for the old name calls the MIDI objects'
+    // constructor, through the objects' hooks.
+    static t_object made{};
+    static int calls = 0;
+    const t_objects_hooks saved = g_objects_hooks;
+    g_objects_hooks.stripnote_new = [] {
+        ++calls;
+        return static_cast<void *>(&made);
+    };
+    EXPECT_EQ(newinstance(gensym("stripnote"), 0, nullptr), &made);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(posted_texts(POST_KIND_ERROR).empty());
+    g_objects_hooks = saved;
 
     gensym("#N")->s_thing = nullptr;
     EXPECT_EQ(newinstance(gensym("stripnote"), 0, nullptr), nullptr);

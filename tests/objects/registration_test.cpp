@@ -1,6 +1,5 @@
 // Start-up's registration of the built-in classes: the classes built so far
-// are found in "box" under their names, and the MIDI classes stand as
-// shells whose constructors report on the box being made.
+// are found in "box" under their names, the MIDI classes among them.
 #include "objects_fixtures.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/sched.h"
@@ -38,19 +37,21 @@ TEST_F(Registration, ShortNamesMakeTheFullClasses)
     EXPECT_EQ(class_getifloaded(_sym_(box), gensym("through")), nullptr);
 }
 
-TEST_F(Registration, AMidiShellMakesNoObjectAndSaysWhy)
+TEST_F(Registration, AMidiClassMakesItsObjectOrSaysWhyNot)
 {
-    EXPECT_EQ(objectstest::make("notein 1"), nullptr);
+    EXPECT_NE(box("notein 1"), nullptr);
+    EXPECT_TRUE(objectstest::rows().empty());
+    EXPECT_EQ(objectstest::make("notein 1.5"), nullptr);
     const auto posted = objectstest::rows();
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].second, "notein: the MIDI objects are not part of this program");
+    EXPECT_EQ(posted[0].second, "notein: bad argument");
 }
 
 TEST_F(Registration, TheMidiStepInstallsTheSchedulersHooks)
 {
     // A MIDI message through the scheduler reaches the hooks, which have no
-    // input objects to hand it to yet: nothing breaks, nothing is posted.
-    t_sysmidi_port port = {};
+    // input objects to hand it to here: nothing breaks, nothing is posted.
+    t_midiportinfo port = {};
     unsigned char note[] = {0x90, 60, 100};
     sched_midipacket_dispatch(&port, note, 3, nullptr, 0.0, 1);
     EXPECT_TRUE(objectstest::rows().empty());

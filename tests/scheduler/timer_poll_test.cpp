@@ -185,20 +185,20 @@ double logical_time(t_scheduler *)
     return t;
 }
 
-void on_raw(long kind, t_scheduler *s, t_midiparse_state *st, t_sysmidi_port *, unsigned char *b, long n)
+void on_raw(long kind, t_scheduler *s, t_midiparse_state *st, t_midiportinfo *, unsigned char *b, long n)
 {
-    seen().push_back({"raw", kind, {b, b + n}, st->m_group, st->m_channel, st->m_insysex, logical_time(s)});
+    seen().push_back({"raw", kind, {b, b + n}, st->m_kind, st->m_channel, st->m_insysex, logical_time(s)});
 }
 
-void on_parsed(t_scheduler *s, t_midiparse_state *st, t_sysmidi_port *)
+void on_parsed(t_scheduler *s, t_midiparse_state *st, t_midiportinfo *)
 {
-    seen().push_back({"parsed", 0, {st->m_data, st->m_data + st->m_length}, st->m_group, st->m_channel,
+    seen().push_back({"parsed", 0, {st->m_data, st->m_data + st->m_length}, st->m_kind, st->m_channel,
                       st->m_insysex, logical_time(s)});
 }
 
-void on_mapping(t_midiparse_state *st, t_sysmidi_port *, unsigned char *b)
+void on_mapping(t_midiparse_state *st, t_midiportinfo *, unsigned char *b)
 {
-    seen().push_back({"mapping", 0, {b, b + st->m_length}, st->m_group, st->m_channel, st->m_insysex, 0.0});
+    seen().push_back({"mapping", 0, {b, b + st->m_length}, st->m_kind, st->m_channel, st->m_insysex, 0.0});
 }
 
 class MidiDispatch : public Polling {
@@ -210,8 +210,9 @@ protected:
         sched_set_midiin_sendinput_method(on_raw);
         sched_set_stdin_sendinput_method(on_parsed);
         sched_set_stdin_handlemapping_method(on_mapping);
-        port = t_sysmidi_port{};
-        port.p_channeloffset = 16;
+        port = t_midiportinfo{};
+        port.p_offset = 16;
+        port.p_driver = &driver; // a packet whose port has no driver is dropped
     }
     void TearDown() override
     {
@@ -219,7 +220,7 @@ protected:
         sched_set_stdin_sendinput_method(nullptr);
         sched_set_stdin_handlemapping_method(nullptr);
         sysmidi_driverloaded(0);
-        sysmidi_stop();
+        sysmidi_flushpackets();
         Polling::TearDown();
     }
     std::vector<std::string> hooks() const
@@ -229,8 +230,19 @@ protected:
             names.push_back(s.hook + (s.kind ? std::to_string(s.kind) : ""));
         return names;
     }
-    t_sysmidi_port port;
+    t_midiportinfo port;
+    t_object driver{};
 };
+
+// Queues a packet for the port at a time stamp, as a driver does.
+void enqueue(t_midiportinfo *port, double time, const unsigned char *bytes, long length)
+{
+    t_sysmidi_packetheader header{};
+    header.h_port = port;
+    header.h_length = length;
+    header.h_time = time;
+    ASSERT_EQ(sysmidi_enqueuepacket(&header, bytes), 0);
+}
 
 TEST_F(MidiDispatch, MessagesReachTheHooksInOrderWithTheParsedState)
 {
@@ -290,9 +302,9 @@ TEST_F(MidiDispatch, APollTakesOnePacketAndOneClockEachTurn)
     std::vector<unsigned char> sysex(40, 1); // longer than a short packet
     sysex.front() = 0xF0;
     sysex.back() = 0xF7;
-    sysmidi_enqueuepacket(&port, t - 5.0, note, 3);
-    sysmidi_enqueuepacket(&port, t - 5000.0, sysex.data(), static_cast<long>(sysex.size())); // stale
-    sysmidi_enqueuepacket(&port, t - 2.0, note, 3);
+    enqueue(&port, t - 5.0, note, 3);
+    enqueue(&port, t - 5000.0, sysex.data(), static_cast<long>(sysex.size())); // stale
+    enqueue(&port, t - 2.0, note, 3);
     EXPECT_EQ(sysmidi_haspacket(), 1);
     clock_fset(clock_for(7), t - 1.0);
     clock_fset(clock_for(8), t + 1.0); // not due
@@ -320,7 +332,7 @@ TEST_F(MidiDispatch, APollTakesOnePacketAndOneClockEachTurn)
 TEST_F(MidiDispatch, PacketsWaitWhileNoDriverIsInUse)
 {
     unsigned char note[] = {0x90, 60, 100};
-    sysmidi_enqueuepacket(&port, 0.0, note, 3);
+    enqueue(&port, 0.0, note, 3);
     poll_at(future());
     EXPECT_TRUE(seen().empty());
     EXPECT_EQ(sysmidi_haspacket(), 1);

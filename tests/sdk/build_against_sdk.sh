@@ -57,13 +57,14 @@ for bundle in "$work/counter/counter.vyo" "$work/by_hand/counter.so"; do
     rm -rf "$app"
     mkdir -p "$app/resources/externals"
     cp "$vyl" "$app/vyl"
+    cp -r "$(dirname "$vyl")/resources/mididrivers" "$app/resources/" # installed with the application
     cp -r "$bundle" "$app/resources/externals/counter.vyo"
     cp "$patcher" "$work/counting.vylpat"
     out=$("$app/vyl" --headless --quit-after-load "$work/counting.vylpat" 2>"$work/err") ||
         fail "vyl exited with $? for $bundle: $(cat "$work/err")"
     # Beside the patch's own line: the start-up says that there is no audio
-    # engine library.
-    [ "$(echo "$out" | grep -vE '^$|^unable to create bundle for audio lib!$')" = "print: 1" ] ||
+    # engine library, and the ALSA driver that there is no sequencer.
+    [ "$(echo "$out" | grep -vE '^$|^unable to create bundle for audio lib!$|^alsaseq: no ALSA sequencer')" = "print: 1" ] ||
         fail "for $bundle vyl printed: $out $(cat "$work/err")"
 done
 echo "the SDK builds externals that load"

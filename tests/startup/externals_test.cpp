@@ -226,7 +226,7 @@ TEST_F(Externals, AnExternalOfANewerInterfaceIsRefused)
     const std::string file = plain("vyltest_newer", VYL_TEST_BUNDLE_newer_interface);
     PostRecorder posts;
     EXPECT_EQ(load(file, "vyltest_newer"), -1);
-    EXPECT_EQ(errors_saying("vyltest_newer: built for plug-in interface 2.0; this application has 1.0"), 1);
+    EXPECT_EQ(errors_saying("vyltest_newer: built for plug-in interface 2.0; this application has 1.1"), 1);
     EXPECT_EQ(rows_saying("ext_main ran"), 0);
 }
 

@@ -6,6 +6,8 @@
  */
 #include "data_view_component.h"
 
+#include "data_table_component.h"
+#include "floating_parts.h"
 #include "vyl/dictionary.h"
 #include "vyl/internal/indexmap.h"
 #include "vyl/internal/jgraphics_juce.h"
@@ -50,6 +52,9 @@ DataViewComponent::~DataViewComponent()
     patcherinvis(nullptr);
     if (dataview)
         jdataview_forgetpeer(dataview, this);
+    clickScreen.reset();
+    infoButton.reset();
+    captionTracker.reset();
     table.reset();
 }
 
@@ -89,6 +94,7 @@ void DataViewComponent::patchervis(t_object *view)
     table->setRowHeight(juce::roundToInt(rowHeight));
     table->setHeaderHeight(juce::roundToInt(dataview->d_columnheaderheight));
     table->getHeader().addListener(this);
+    captionTracker = std::make_unique<TableHeaderCaptionTracker>(*this);
     table->getViewport()->setScrollBarsShown(true, !dataview->d_autosizerightcolumn);
     table->setOutlineThickness(int(dataview->d_borderthickness));
     table->setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
@@ -122,9 +128,18 @@ void DataViewComponent::patcherinvis(t_object *view)
     obscuring(view, false);
 }
 
-/* A cell's popup closes with its view; there are no cell popups yet. */
-void DataViewComponent::obscuring(t_object *, bool)
+/* A cell's popup closes with its view. */
+void DataViewComponent::obscuring(t_object *, bool closing)
 {
+    auto *owner = dynamic_cast<DataTableComponent *>(popupOwner.getComponent());
+    popupOwner = nullptr;
+    if (owner)
+        owner->ownerClosing(closing);
+}
+
+void DataViewComponent::setPopupOwner(DataTableComponent *cell)
+{
+    popupOwner = cell;
 }
 
 void DataViewComponent::applyScrollBars(const t_setscroll &flags)
@@ -228,9 +243,17 @@ juce::Colour DataViewComponent::getSectionHeaderBackgroundColour(void *, bool)
     return dataview ? juce_color_from_jrgba(&dataview->d_headerbgcolor) : juce::Colours::transparentBlack;
 }
 
+/* A data view's header text colour starts all zero, which would leave the
+   section names unreadable: until a client sets one they are painted in
+   the default cell text colour. */
 juce::Colour DataViewComponent::getSectionHeaderTextColour(void *, bool)
 {
-    return dataview ? juce_color_from_jrgba(&dataview->d_headertextcolor) : juce::Colours::black;
+    if (!dataview)
+        return juce::Colours::black;
+    t_jrgba colour = dataview->d_headertextcolor;
+    if (colour.red == 0 && colour.green == 0 && colour.blue == 0 && colour.alpha == 0)
+        jdataview_getdefaulttextcolor(&colour);
+    return juce_color_from_jrgba(&colour);
 }
 
 juce::Colour DataViewComponent::getSectionHeaderOutlineColour(void *, bool)

@@ -8,8 +8,8 @@
  * data_view_component.cpp: life, showing and sizing, sections, focus,
  * drops and the data view's questions; _notify.cpp: the notifications;
  * _columns.cpp: header columns, sorting and widths; _paint.cpp: rows and
- * cells; _interaction.cpp: the selection reports, type-to-select and the
- * table's other notices of the user.
+ * cells; _interaction.cpp: clicks, keys, the pointer and the cells'
+ * components; _cells.cpp: what the cell components ask of their cell.
  */
 #ifndef VYL_INSPECTOR_DATA_VIEW_COMPONENT_H
 #define VYL_INSPECTOR_DATA_VIEW_COMPONENT_H
@@ -28,6 +28,11 @@ class ZoomController;
 
 namespace vyl::inspector {
 
+class DataTableComponent;
+class DataViewClickScreenComponent;
+class InfoButtonComponent;
+class TableHeaderCaptionTracker;
+
 class DataViewComponent : public juce::Component,
                           public vyl::editor::HierarchicalTableListBoxModel,
                           public juce::ComponentListener,
@@ -42,6 +47,7 @@ public:
     vyl::editor::HierarchicalTableListBox *getTable() const { return table.get(); }
     t_jdataview *getDataView() const { return dataview; }
     const juce::Font &getFont() const { return font; }
+    void *getContext() const { return context; }
     vyl::editor::ZoomController *getZoomController();
 
     // juce::Component
@@ -159,6 +165,55 @@ public:
     juce::Rectangle<int> getSectionCellInfoButtonRect(void *section, int row, int columnId, int width, int height);
     bool shouldDrawBottomLine(void *section, int row, int columnId);
 
+    // The cell operations of the cell components (data_view_component_cells.cpp)
+    long getSectionCellValues(void *section, int row, int columnId, long *count, t_atom *values);
+    int getSectionCellIntegerValue(void *section, int row, int columnId);
+    double getSectionCellDoubleValue(void *section, int row, int columnId);
+    void setSectionCellValues(void *section, int row, int columnId, long count, t_atom *values);
+    void setSectionCellIntegerValue(void *section, int row, int columnId, int value);
+    void setSectionCellDoubleValue(void *section, int row, int columnId, double value);
+    /* One string object, one symbol, or the text read as message text. */
+    void setSectionCellTextValue(void *section, int row, int columnId, const char *text, bool asSymbol,
+                                 bool asString);
+    void notifyBeginChange(void *section, int row, int columnId);
+    void notifyEndChange(void *section, int row, int columnId);
+    bool canEditSectionCell(void *section, int row, int columnId);
+    long getSectionCellUnitSyms(void *section, int row, int columnId, long *count, t_atom **units);
+    long getSectionCellTextLength(void *section, int row, int columnId, int *length);
+    long getSectionCellFileTypes(void *section, int row, int columnId, long *count, t_fourcc **types,
+                                 char *allocated);
+    /* The characters the client refuses in the cell's editor, or empty. */
+    juce::String getSectionCellFilterVal(void *section, int row, int columnId);
+    /* Into a buffer of 2048 bytes, cleared first. */
+    long getSectionCellDescription(void *section, int row, int columnId, char *buffer);
+    long getSectionCellIcon(void *section, int row, int columnId, t_jsurface **icon);
+    /* "getcellmenu": *count is the room of items on the way in. */
+    long getSectionCellMenu(void *section, int row, int columnId, long *count, t_atom *items, char **enabled,
+                            int *current);
+    void notifySectionCellClicked(void *section, int row, int columnId);
+    void notifySectionCellContextualClicked(void *section, int row, int columnId);
+    void setSectionCellEnabled(void *section, int row, int columnId, bool enabled);
+    /* The cell's clue text (its headline left out), empty without one. */
+    juce::String getCellClue(void *section, int row, int columnId);
+    /* The focused text editor, when it edits a cell that has a component. */
+    juce::TextEditor *getSectionCellTextEditor(void *section, int row, int columnId);
+    /* The cell whose text is being edited (-1 for none), for the clipboard. */
+    void setTextEditingCell(void *section, int row, int columnId);
+    /* A cover that takes the next click for the object while a popup is
+       open; removeClickScreen takes it away. */
+    void addClickScreen(t_object *target);
+    void removeClickScreen();
+    DataViewClickScreenComponent *getClickScreen() const { return clickScreen.get(); }
+    /* The cell whose popup closes when the view is obscured. */
+    void setPopupOwner(DataTableComponent *cell);
+    /* While a cell's menu or a column menu shows, cells ignore presses. */
+    bool isCellMenuShown() const { return cellMenu != 0; }
+    void setCellMenuShown(bool shown) { cellMenu = shown ? 1 : 0; }
+    /* Item i numbered i + 1; "-" is a separator that uses its number. */
+    static void fillColumnMenu(juce::PopupMenu &menu, long count, const t_atom *items, const char *enabled);
+    InfoButtonComponent *getInfoButton() const { return infoButton.get(); }
+    TableHeaderCaptionTracker *getCaptionTracker() const { return captionTracker.get(); }
+
     /* The cell's row id and column name; false where either is missing. */
     bool cellOf(void *section, int row, int columnId, t_rowref &rowid, t_symbol *&colname);
     /* Rebuilds the cell font from the font name and size. */
@@ -178,6 +233,14 @@ private:
     bool refreshCellComponent(const t_celldesc &cell);
     void enableCells(const t_celldesc &cell, bool oneCell);
     void editSectionCell(void *section, int row, int columnId);
+    /* The cell's kind, options and symbol: the client's answer, or the
+       column's own kind. */
+    long cellKindOf(void *section, int row, int columnId, long &options, t_symbol *&extra);
+    /* A refresh the table did not ask for: the component stays where the
+       table keeps it, or the table makes the row's cells anew. */
+    void refreshInPlace(void *section, int row, int columnId, juce::Component *existing);
+    void doColumnCustomMenu(void *section, int row, int columnId);
+    void updateInfoButton(void *section, int row, int columnId);
     /* What a notification does; false ends it without telling the data
        view's attached objects. */
     bool act(t_symbol *name, void *data, bool &refresh, bool &repaint);
@@ -192,9 +255,24 @@ private:
     float fontSize = 14.0f;
     t_symbol *fontName = nullptr;
     juce::Component::SafePointer<juce::Component> patcherComponent;
+    struct HoveredCell {
+        void *section = nullptr;
+        int row = -1;
+        int columnId = 0;
+    } hovered;
     uint32_t lastKeyTime = 0;
     juce::String typedText;
     char ignoreKeys = 0;
+    char cellMenu = 0;
+    struct EditingCell {
+        void *section = nullptr;
+        int row = -1;
+        int columnId = -1;
+    } editing;
+    std::unique_ptr<TableHeaderCaptionTracker> captionTracker;
+    std::unique_ptr<InfoButtonComponent> infoButton;
+    std::unique_ptr<DataViewClickScreenComponent> clickScreen;
+    juce::Component::SafePointer<juce::Component> popupOwner;
     char pixelHeightFont = 1;
     t_object *box;
 };

@@ -307,8 +307,7 @@ bool DataViewComponent::refreshCellComponent(const t_celldesc &cell)
     juce::Component *existing = table->getSectionCellComponent(cell.section, int(cell.row), int(cell.column));
     if (!existing)
         return false;
-    const bool selected = table->isRowSelectedInSection(cell.section, int(cell.row));
-    refreshComponentForSectionCell(cell.section, int(cell.row), int(cell.column), selected, existing);
+    refreshInPlace(cell.section, int(cell.row), int(cell.column), existing);
     table->repaint(table->getSectionCellPosition(cell.section, int(cell.row), int(cell.column), true));
     return true;
 }
@@ -325,8 +324,7 @@ void DataViewComponent::refreshColumnComponents(const t_celldesc &cell, bool &re
         juce::Component *existing = table->getSectionCellComponent(cell.section, i, columnId);
         if (!existing)
             continue;
-        refreshComponentForSectionCell(cell.section, i, columnId, table->isRowSelectedInSection(cell.section, i),
-                                       existing);
+        refreshInPlace(cell.section, i, columnId, existing);
         const juce::Rectangle<int> place = table->getSectionCellPosition(cell.section, i, columnId, true);
         area = refreshed ? area.getUnion(place) : place;
         refreshed = true;
@@ -339,12 +337,11 @@ void DataViewComponent::refreshRowComponents(void *section, int row)
 {
     if (!table || row < 0 || !table->getSectionRowComponent(section, row))
         return;
-    const bool selected = table->isRowSelectedInSection(section, row);
     juce::TableHeaderComponent &header = table->getHeader();
     for (int i = 0, n = header.getNumColumns(true); i < n; ++i) {
         const int columnId = header.getColumnIdOfIndex(i, true);
         if (juce::Component *existing = table->getSectionCellComponent(section, row, columnId))
-            refreshComponentForSectionCell(section, row, columnId, selected, existing);
+            refreshInPlace(section, row, columnId, existing);
     }
     table->repaint(table->getSectionRowComponent(section, row)->getBounds());
 }

@@ -7,6 +7,8 @@
  * into a fixed buffer, so painting allocates nothing for it.
  */
 #include "data_view_component.h"
+
+#include "floating_parts.h"
 #include "vyl/internal/jgraphics_juce.h"
 #include "vyl/internal/zoom_controller.h"
 #include "vyl/jbox_paint.h"
@@ -137,7 +139,8 @@ void DataViewComponent::paintSectionCell(juce::Graphics &g, void *section, int r
             getSectionCellTextColour(section, row, columnId, colour);
             getSectionCellTextStyle(section, row, columnId, style);
             const double indent = getSectionCellIndent(section, row, columnId);
-            drawTextInCell(g, colour, juce::String::fromUTF8(text), indent, width - indent, height, style, false);
+            const bool infoShown = infoButton && infoButton->belongsTo(section, row, columnId);
+            drawTextInCell(g, colour, juce::String::fromUTF8(text), indent, width - indent, height, style, infoShown);
         }
     }
     if (dataview->d_drawgrid) {

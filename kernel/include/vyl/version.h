@@ -13,18 +13,22 @@
 #include "vyl/types.h"
 
 #define VYL_API_VERSION_MAJOR 1
-#define VYL_API_VERSION_MINOR 0
+#define VYL_API_VERSION_MINOR 1
 /* Major and minor in one number, as vyl_api_version() answers it. */
 #define VYL_API_VERSION ((VYL_API_VERSION_MAJOR << 16) | VYL_API_VERSION_MINOR)
 
 /* The name under which an external records its version. */
 #define VYL_EXTERNAL_API_SYMBOL "vyl_external_api_version"
 
+#ifdef __cplusplus
+/* C++ gives a namespace-scope const internal linkage unless it is declared
+   extern: one declaration with C linkage says both. */
+#define VYL_EXTERNAL_API extern "C" VYL_EXPORT const long vyl_external_api_version = VYL_API_VERSION;
+#else
 #define VYL_EXTERNAL_API                                                                                             \
-    VYL_EXTERN_C_BEGIN                                                                                               \
     VYL_EXPORT extern const long vyl_external_api_version;                                                           \
-    VYL_EXPORT const long vyl_external_api_version = VYL_API_VERSION;                                                \
-    VYL_EXTERN_C_END
+    VYL_EXPORT const long vyl_external_api_version = VYL_API_VERSION;
+#endif
 
 VYL_EXTERN_C_BEGIN
 

@@ -29,7 +29,7 @@ typedef struct sched_takeover {
     long *t_overdrive;
 } t_sched_takeover;
 
-struct sysmidi_port;
+struct _midiportinfo;
 struct midiparse_state;
 
 /* One poll of the global scheduler at the current timer time. */
@@ -48,10 +48,10 @@ VYL_EXPORT void sched_set_takeover(long flag);
 
 /* MIDI dispatch hooks.  kind: 1 real-time byte, 2 message, 3 system-exclusive data. */
 typedef void (*t_midiin_sendinput)(long kind, struct scheduler * scheduler, struct midiparse_state *state,
-                                   struct sysmidi_port *port, unsigned char *bytes, long length);
+                                   struct _midiportinfo *port, unsigned char *bytes, long length);
 typedef void (*t_stdin_sendinput)(struct scheduler * scheduler, struct midiparse_state *state,
-                                  struct sysmidi_port *port);
-typedef void (*t_stdin_handlemapping)(struct midiparse_state *state, struct sysmidi_port *port,
+                                  struct _midiportinfo *port);
+typedef void (*t_stdin_handlemapping)(struct midiparse_state *state, struct _midiportinfo *port,
                                       unsigned char *bytes);
 
 VYL_EXTERN_C_END

@@ -57,6 +57,8 @@
 #include "vyl/backgroundtask.h"
 #include "vyl/sysparallel.h"
 #include "vyl/sysmidi.h"
+#include "vyl/midisystem.h"
+#include "vyl/jmidifile.h"
 #include "vyl/syslog.h"
 #include "vyl/charset.h"
 #include "vyl/translation.h"

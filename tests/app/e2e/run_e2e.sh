@@ -32,14 +32,22 @@ patcher() {
     echo "$home/$1.vylpat"
 }
 
-# app_with_counter FOLDER/NAME: vyl as an application in the temporary home
-# whose Wuz root holds the example external as the bundle NAME.vyo in FOLDER.
+# app_in_home: vyl as an application in the temporary home, with the MIDI
+# drivers that are installed with it.
+app_in_home() {
+    mkdir -p "$home/app/resources"
+    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    cp -r "$(dirname "$vyl")/resources/mididrivers" "$home/app/resources/"
+    vyl=$home/app/vyl
+}
+
+# app_with_counter FOLDER/NAME: that application, whose Wuz root holds the
+# example external as the bundle NAME.vyo in FOLDER.
 app_with_counter() {
     local bundle=$home/app/resources/$1.vyo
     mkdir -p "$bundle/Contents/Linux"
     cp "${VYL_E2E_COUNTER:?the example external}" "$bundle/Contents/Linux/$(basename "$1").so"
-    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
-    vyl=$home/app/vyl
+    app_in_home
 }
 
 # chain_patcher FILE SPEC...: a patcher file of boxes; "a>b" makes the box
@@ -63,11 +71,13 @@ chain_patcher() {
 }
 
 # expect_lines TEXT: standard output is exactly the lines of TEXT, beside
-# the start-up's own post that no audio engine library is installed.
+# the start-up's own post that no audio engine library is installed and the
+# ALSA driver's notice that the machine has no sequencer (the MIDI cases
+# check it).
 expect_lines() {
     local expected=$1
     local got
-    got=$(grep -vE '^$|^unable to create bundle for audio lib!$' "$out")
+    got=$(grep -vE '^$|^unable to create bundle for audio lib!$|^alsaseq: no ALSA sequencer' "$out")
     [ "$got" == "$expected" ] || fail "standard output is not exactly:
 $expected"
 }
@@ -151,6 +161,61 @@ signal)
     status=$?
     expect_status 0
     ;;
+midi_loopback)
+    # Notes, controllers, programs, system exclusive and pitch bend through
+    # the loopback driver, each from an output object to the input object
+    # of the port of the same name.
+    run --headless --quit-after-load "$(patcher midi_loopback)"
+    expect_status 0
+    expect_out "note: 60 100 1"
+    expect_out "ctl: 64 7 1"
+    expect_out "pgm: 5 1"
+    expect_out "bend: 64"
+    [ "$(grep '^sysex: ' "$out")" == "sysex: 240
+sysex: 1
+sysex: 2
+sysex: 247" ] || fail "the system-exclusive bytes did not arrive whole and in order"
+    grep -q "^alsaseq: no ALSA sequencer" "$out" && [ -e /dev/snd/seq ] && fail "the sequencer exists, yet the ALSA driver says it does not"
+    [ -e /dev/snd/seq ] || expect_out "alsaseq: no ALSA sequencer (/dev/snd/seq is missing); only the loopback ports are offered"
+    ;;
+midi_info)
+    # "info" lists the ports; a "notein" told "none" hears nothing, one
+    # told "all" hears every port.
+    run --headless --quit-after-load "$(patcher midi_info)"
+    expect_status 0
+    expect_out "input ports"
+    expect_out " 1 -- loopback (loopback) - 0 1 0"
+    expect_out "output ports"
+    expect_out " 1 -- loopback (loopback) - 0 2 0"
+    expect_out "everywhere: 60"
+    grep -q "^deaf:" "$out" && fail "a notein told none heard a note"
+    ;;
+midi_setup)
+    # A port made on request keeps its letter and offset in the loopback
+    # driver's setup file, which the next start reads back.
+    run --headless --quit-after-load midi_setup_make.txt
+    expect_status 0
+    setup=$home/.config/Tolvarn/vyl/Settings/midi@loopback.txt
+    for line in 'vyl midi driverselect ;' '#SM createinport extra loopback;' '#SM portabbrev innum extra 3;' \
+        '#SM portoffset innum extra 32;' '#SM portenable extra 1 0;' '#SM mappingenable extra 1 0;' \
+        '#SM portabbrev outnum extra 0;'; do
+        grep -qxF -- "$line" "$setup" || fail "the setup file lacks the line: $line"
+    done
+    run --headless --quit-after-load midi_setup_ask.txt
+    expect_status 0
+    expect_out "info: infolist extra loopback 3 3 32 1 1 1"
+    ;;
+seq_print)
+    # A sequencer made with a MIDI file beside the patcher lists its events.
+    cp two.mid "$home/"
+    run --headless --quit-after-load "$(patcher seq_print)"
+    expect_status 0
+    expect_lines "midiseq:
+(0) 144 60 100
+(500) 128 60 0
+(500) 144 62 100
+(1000) 128 62 0"
+    ;;
 loadbang_print)
     run --headless --quit-after-load loadbang_print.vylpat
     expect_status 0
@@ -193,9 +258,8 @@ search_path)
     # Wuz root) holds an abstraction in its "patchers" folder: the search
     # path built at start-up finds it by name from a patcher elsewhere.
     mkdir -p "$home/app/resources/patchers/lib"
-    ln "$vyl" "$home/app/vyl" 2>/dev/null || cp "$vyl" "$home/app/vyl"
+    app_in_home
     cp nest_a.vylpat "$home/app/resources/patchers/lib/e2e_library_abstraction.vylpat"
-    vyl=$home/app/vyl
     mkdir -p "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl"
     touch "$home/.config/Tolvarn/vyl/Settings/temp64-Vyl/left-over"
     run --headless --quit-after-load search_path.vylpat

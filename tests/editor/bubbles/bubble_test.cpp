@@ -3,7 +3,7 @@
 // painting and activity dot.
 #include <gtest/gtest.h>
 
-#include "bubble_component.h"
+#include "vyl/internal/bubble_component.h"
 #include "canvas_fixtures.h"
 
 namespace {

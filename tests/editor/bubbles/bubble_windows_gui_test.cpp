@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "bubble_component.h"
+#include "vyl/internal/bubble_component.h"
 #include "toolkit_application.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "canvas_fixtures.h"
 #include "console_rows.h"
-#include "dark_style_popup_menu.h"
+#include "vyl/internal/dark_style_popup_menu.h"
 #include "popup_menu.h"
 #include "vyl/internal/jcommand.h"
 #include "vyl/internal/jcolor.h"

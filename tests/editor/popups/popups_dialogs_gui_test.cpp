@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "box_editor_window.h"
+#include "vyl/internal/box_editor_window.h"
 #include "canvas_fixtures.h"
 #include "name_password_dialog.h"
 #include "popup_menu.h"

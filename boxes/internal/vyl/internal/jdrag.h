@@ -99,6 +99,9 @@ void jdrag_setglobalcoords(t_object *drag, long x, long y);
    application: "color: AARRGGBB" is a colour, anything else a URL or, after
    "object:", a class name. */
 const char *jdrag_color_tostring(t_symbol *label, double red, double green, double blue, double alpha);
+/* The colour a drag carries: the "color" attribute of its first item,
+   three or four numbers (alpha 1 with three); 0 where it has none. */
+long jdrag_color_fromdrag(t_object *drag, t_jrgba *colour);
 const char *jdrag_url_tostring(const char *text);
 const char *jdrag_interpret_text(const char *text);
 /* The drag of a list of full file names, the same while the same list in

@@ -14,6 +14,9 @@ VYL_EXTERN_C_BEGIN
 /* The headline and text of a named clue; *text null when there is none. */
 void jclue_getmessage(t_symbol *group, t_symbol *name, t_symbol **headline, t_symbol **text);
 void jclue_writetext(long usertext, const char *headline, const char *text);
+/* Shows a named clue of the table; nothing where it has no headline and
+   text. */
+void jclue_writemessage(t_symbol *group, t_symbol *name);
 /* Resets the Clue window to its default text. */
 void jclue_clear(void);
 /* What the window shows: the last text written (empty after a clear). */

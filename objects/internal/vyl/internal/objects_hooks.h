@@ -2,9 +2,12 @@
  * What the built-in objects ask of the start-up's loaders, which link
  * them: the loader of a name the creator "#N" has no constructor for, and
  * the opening of patcher files by name ("pcontrol") or by folder
- * ("opened").  The start-up (startup/startup_hooks.cpp) fills the table;
- * while it is empty, such a name gets an error and no object, and nothing
- * is opened.
+ * ("opened"); and of the MIDI objects (midi/, which uses the message bus
+ * of this library): their registration, in its places of the built-in
+ * classes' order, and the constructors the creator answers old names with.
+ * The start-up (startup/startup_hooks.cpp) fills the table; while it is
+ * empty, such a name gets an error and no object, nothing is opened, and
+ * no MIDI class is registered.
  */
 #ifndef VYL_INTERNAL_OBJECTS_HOOKS_H
 #define VYL_INTERNAL_OBJECTS_HOOKS_H
@@ -23,6 +26,14 @@ typedef struct _objects_hooks {
     t_object *(*nameload)(char *name, short argc, t_atom *argv, short show, long unique);
     /* Opens the file of that folder as a document. */
     t_object *(*fileload)(char *name, short path);
+    /* The MIDI object classes with the scheduler's hooks that feed them,
+       "stripnote" and the sequencer "seq". */
+    void (*midi_initclasses)(void);
+    void (*stripnote_initclass)(void);
+    void (*midiseq_initclass)(void);
+    /* The constructors of "seq" and "stripnote"; NULL when they make none. */
+    void *(*midiseq_new)(t_symbol *s, long argc, t_atom *argv);
+    void *(*stripnote_new)(void);
 } t_objects_hooks;
 
 /* The one table; entries are set at start-up, before other threads run. */

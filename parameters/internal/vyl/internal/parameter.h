@@ -64,11 +64,36 @@ t_atom_long param_banks_deletebank_fromcontroller(t_object *hub, t_object *box, 
 void param_banks_free(t_object *hub);
 void param_banks_init(void);
 
+/* An incoming MIDI message of an input port whose mapping switch is on, as
+   the MIDI input path hands it to mapping. */
+typedef struct _midi_eventnotification {
+    unsigned char n_kind;        /* 0 note-off, 1 note-on, 3 control change, 6 pitch bend */
+    unsigned char n_data1;       /* note, controller, or the bend's low 7 bits */
+    unsigned char n_data2;       /* velocity (0 for a note-off), value, or the bend's high 7 bits */
+    char n_reserved[5];
+    t_atom_long n_channel;       /* 0-based, the port's channel offset included */
+    t_symbol *n_port;            /* the input port's name */
+    unsigned short n_portnumber; /* the port's letter (a = 1), 0 for none */
+    char n_reserved2[6];
+} t_midi_eventnotification;
+
+/* Hands the event to the global MIDI mapping source: -1 for a kind that is
+   not mapped, 2 while no source is registered, else the dispatch's result.
+   The MIDI input path goes on to the MIDI objects whatever it answers. */
+t_atom_long parameter_map_global_midievent(t_midi_eventnotification *event);
+
 /* The palette colour a class attribute is bound to (and its flags), or
    null; and the style that colours bound with flag 1 went into, or null. */
 t_symbol *parameter_palette_registration(t_symbol *classname, t_symbol *attribute, long *flags);
 t_object *parameter_palette_style(void);
 
 VYL_EXTERN_C_END
+
+#ifdef __cplusplus
+static_assert(sizeof(t_midi_eventnotification) == 32 && offsetof(t_midi_eventnotification, n_channel) == 8 &&
+                  offsetof(t_midi_eventnotification, n_port) == 16 &&
+                  offsetof(t_midi_eventnotification, n_portnumber) == 24,
+              "MIDI notification");
+#endif
 
 #endif

@@ -69,9 +69,13 @@ double systimer_getinterval(void);
 void sched_set_midiin_sendinput_method(t_midiin_sendinput fn);
 void sched_set_stdin_sendinput_method(t_stdin_sendinput fn);
 void sched_set_stdin_handlemapping_method(t_stdin_handlemapping fn);
+/* The MIDI system's stop (its drivers' setup files are written, then the
+   drivers stop), which sched_close runs once the timer thread is gone. */
+typedef void (*t_sched_midistop)(void);
+void sched_set_midistop_method(t_sched_midistop fn);
 /* Dispatches one MIDI message of a port at a time stamp on a scheduler
    (null: the global one); mapping non-zero runs the mapping hook too. */
-void sched_midipacket_dispatch(struct sysmidi_port *port, unsigned char *bytes, long length,
+void sched_midipacket_dispatch(struct _midiportinfo *port, unsigned char *bytes, long length,
                                struct scheduler * scheduler, double time, long mapping);
 
 VYL_EXTERN_C_END

@@ -8,8 +8,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "popup_menu_look.h"
+#include "vyl/internal/popup_menu_look.h"
 #include "vyl/jgeometry.h"
+#include "vyl/jpopupmenu.h"
+
+/* A copy of a plug-in menu's items, to take into a dark menu. */
+juce::PopupMenu jpopupmenu_copyjucemenu(t_jpopupmenu *menu);
 
 namespace vyl::editor {
 

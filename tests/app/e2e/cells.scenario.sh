@@ -1,0 +1,61 @@
+# The components of the demonstration box "jdatatest"'s cells in a locked
+# patcher of the test build, used with the pointer: row 1's check box in
+# column "five" turns off and the box prints its value message, row 2's
+# "checked?" box turns on, and dragging row 3's slider prints row 3's
+# value message; a click on row 4's colour swatch, without the colour
+# well, leaves no box behind.  Run by run_gui.sh, with its steps.
+cat >"$home/cells.vylpat" <<'PATCHER'
+{"patcher": {"rect": [0, 0, 640, 480], "boxes": [
+ {"box": {"id": "obj-1", "vylclass": "jdatatest", "numinlets": 1, "numoutlets": 1,
+          "patching_rect": [20.0, 20.0, 320.0, 240.0]}}], "lines": []}}
+PATCHER
+
+# crossed NAME X Y: the dark pixels of the 14-pixel square of a check box
+# whose outline starts at the window point (a cross adds some 30).
+crossed() {
+    count_where "$1" "$2" "$3" 14 14 "(r+g+b)/3<0.35"
+}
+
+start "$home/cells.vylpat"
+window=$(window_named cells)
+window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
+sleep 1
+focus "$window"
+xdotool mousemove --window "$window" 600 420
+# The box lies at window 20, 44: a 40-pixel column header, then rows of 18
+# pixels ("section one" 84, rows 1 and 2, "section two" 138, rows 3 and
+# 4) and columns of 50 (one, two, three, checked? at 170, five at 220).
+# Column five holds a check box in row 1 (on), a slider in row 3.
+wait_until_inked "$window" before 46 84 120 18 || fail "no table in the box"
+on=$(crossed before 224 104)
+off=$(crossed before 174 122) # row 2's "checked?" starts off
+[ "$((on - off))" -gt 10 ] || fail "row 1's box in five is not on ($on) or row 2's checked? not off ($off)"
+
+click_then "$window" 232 111 "row one value5\$" || fail "clicking row 1's check box in five printed nothing"
+shot "$window" five_off
+[ "$(crossed five_off 224 104)" -lt "$((on - 10))" ] || fail "row 1's check box in five did not turn off"
+
+click "$window" 182 129
+xdotool mousemove --window "$window" 600 420
+sleep 0.5
+shot "$window" checked
+[ "$(crossed checked 174 122)" -gt "$((off + 10))" ] || fail "row 2's checked? did not turn on"
+
+before=$(grep -c "row three value5" "$out")
+focus "$window"
+drag "$window" 248 165 266 165
+wait_for_match "$out" "row three value5" && [ "$(grep -c "row three value5" "$out")" -gt "$before" ] ||
+    fail "dragging row 3's slider printed nothing"
+grep -q "some other value row" "$out" && fail "a value went to another row"
+
+# Row 4's swatch in five: the colour well is not there yet, so nothing
+# opens, and the well's box made for it goes again: the patcher holds its
+# one box, unedited.
+click_then "$window" 245 183 "colorwell: not available yet" || fail "clicking row 4's swatch did not ask for a well"
+sleep 0.5
+[ "$(title_of "$window")" = cells ] || fail "the patcher is marked edited after the swatch's click"
+keys "$window" ctrl+e ctrl+s
+sleep 1
+python3 -c 'import json,sys; assert len(json.load(open(sys.argv[1]))["patcher"]["boxes"]) == 1' "$home/cells.vylpat" ||
+    fail "the saved patcher holds more than the table's box"
+stop

@@ -1,0 +1,117 @@
+# The data view's demonstration box "jdatatest" in a locked patcher of the
+# test build: its 40-pixel column header, the two sections and their rows,
+# the column painted by the box, the stripes below the last row; a click
+# on the header of "two" reverses each section, the header's menu hides
+# "three", and a "tui" whose bang becomes "addrow" adds row 5 to the
+# headerless first section, on top.  Run by run_gui.sh, with its steps.
+cat >"$home/dataview.vylpat" <<'PATCHER'
+{"patcher": {"rect": [0, 0, 640, 480], "boxes": [
+ {"box": {"id": "obj-1", "vylclass": "tui", "numinlets": 1, "numoutlets": 1,
+          "patching_rect": [400.0, 20.0, 40.0, 40.0]}},
+ {"box": {"id": "obj-2", "vylclass": "newobj", "text": "pack foo addrow", "numinlets": 2, "numoutlets": 1,
+          "patching_rect": [400.0, 100.0, 110.0, 22.0]}},
+ {"box": {"id": "obj-3", "vylclass": "newobj", "text": "route foo", "numinlets": 2, "numoutlets": 2,
+          "patching_rect": [400.0, 160.0, 80.0, 22.0]}},
+ {"box": {"id": "obj-4", "vylclass": "jdatatest", "numinlets": 1, "numoutlets": 1,
+          "patching_rect": [20.0, 20.0, 320.0, 240.0]}}],
+ "lines": [
+ {"patchline": {"source": ["obj-1", 0], "destination": ["obj-2", 0]}},
+ {"patchline": {"source": ["obj-2", 0], "destination": ["obj-3", 0]}},
+ {"patchline": {"source": ["obj-3", 0], "destination": ["obj-4", 0]}}]}}
+PATCHER
+
+# same_region A B X1 Y1 X2 Y2 W H: the W x H rectangle at X1 Y1 of one
+# screenshot looks like the one at X2 Y2 of the other (a 10 % tolerance,
+# at most 3 pixels apart).
+same_region() {
+    convert "$home/$1.png" -crop "${7}x${8}+${3}+${4}" +repage "$home/region_a.png"
+    convert "$home/$2.png" -crop "${7}x${8}+${5}+${6}" +repage "$home/region_b.png"
+    local count
+    count=$(compare -metric AE -fuzz 10% "$home/region_a.png" "$home/region_b.png" null: 2>&1 | cut -d' ' -f1)
+    case $count in '' | *[!0-9]*) return 1 ;; esac
+    [ "$count" -le 3 ]
+}
+
+# near A B: two "r,g,b" colours within 3 in every component.
+near() {
+    ! differs "$1" "$2" 3
+}
+
+start "$home/dataview.vylpat"
+window=$(window_named dataview)
+window_named "Vyl Console" >/dev/null # it opens after the patcher, in front
+sleep 1
+focus "$window"
+xdotool mousemove --window "$window" 600 420
+# The box lies at window 20, 44 (below the 24-pixel menu bar), 320 wide:
+# the column header to y 84, then rows of 18 pixels: "section one" 84,
+# rows 1 and 2, "section two" 138, rows 3 and 4, stripes from 192
+# (148 in the box).  Columns of 50 pixels: one, two, three, checked?, five.
+wait_until_inked "$window" dataview_shown 46 84 120 18 || fail "no section one under the column header"
+[ "$(inked dataview_shown 20 44 320 40)" -gt 10 ] || fail "no captions in the column header"
+differs "$(pixel dataview_shown 300 60)" "$(pixel dataview_shown 300 90)" 10 || fail "the column header is not 40 pixels high"
+differs "$(pixel dataview_shown 300 80)" "$(pixel dataview_shown 300 90)" 10 || fail "the column header ends above y 84"
+[ "$(inked dataview_shown 46 138 120 18)" -gt 10 ] || fail "no section two over rows 3 and 4"
+for y in 102 120 156 174; do
+    [ "$(inked dataview_shown 22 "$y" 46 18)" -gt 5 ] || fail "no row text in column one at y $y"
+done
+[ "$(inked dataview_shown 20 192 320 90)" -eq 0 ] || fail "text below the last row"
+# Column three: the box's grey rectangle (0.9) inset 5 and two diagonals.
+[ "$(count_where dataview_shown 125 107 40 8 "abs(r-0.9)<0.02&&abs(g-0.9)<0.02&&abs(b-0.9)<0.02")" -gt 100 ] ||
+    fail "no grey rectangle in column three"
+[ "$(count_where dataview_shown 120 102 50 18 "(r+g+b)/3<0.3")" -gt 30 ] || fail "no diagonals in column three"
+# Stripes: parity counts the section headers, so the row at 192 has row 2's
+# colour (even), the one at 210 row 1's (odd), and they differ.
+near "$(pixel dataview_shown 300 201)" "$(pixel dataview_shown 300 129)" || fail "the first stripe is not in row colour 2"
+near "$(pixel dataview_shown 300 219)" "$(pixel dataview_shown 300 111)" || fail "the second stripe is not in row colour 1"
+differs "$(pixel dataview_shown 300 201)" "$(pixel dataview_shown 300 219)" 4 || fail "the stripes do not alternate"
+matches_reference dataview_shown
+
+# Column two is sorted upwards: a click on its caption reverses each
+# section (rows 2, 1 | 4, 3), which swaps the rows' cells.
+click "$window" 95 64
+xdotool mousemove --window "$window" 600 420
+sleep 0.5
+shot "$window" reversed
+for pair in "102 120" "120 102" "156 174" "174 156"; do
+    read -r before after <<<"$pair"
+    same_region dataview_shown reversed 20 "$before" 20 "$after" 100 18 || fail "the row at $before is not at $after after the click"
+done
+[ "$(inked reversed 46 84 120 18)" -gt 10 ] || fail "section one moved"
+
+# The header's menu lists the hideable column "three"; choosing it hides it.
+xdotool mousemove --window "$window" 145 64 click 3
+menu=$(window_named menu)
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+sleep 0.5 # a menu takes no click at once
+xdotool mousemove --window "$menu" 50 $((HEIGHT - 14))
+sleep 0.3
+xdotool mousemove --window "$menu" 60 $((HEIGHT - 12))
+sleep 0.3
+xdotool click 1
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 && fail "the header menu stays open"
+xdotool mousemove --window "$window" 600 420
+sleep 0.5
+shot "$window" hidden
+[ "$(count_where hidden 125 107 40 8 "abs(r-0.9)<0.02&&abs(g-0.9)<0.02&&abs(b-0.9)<0.02")" -lt 20 ] ||
+    fail "column three still shows after the header menu hid it"
+for y in 102 156; do
+    same_region reversed hidden 170 $y 120 $y 100 36 || fail "checked? and five did not move left into three's place"
+done
+
+# The tui's bang, through "pack foo addrow" and "route foo", is "addrow":
+# row 5 goes into the first section, "default", whose header is hidden.
+focus "$window"
+click "$window" 420 64
+xdotool mousemove --window "$window" 600 420
+sleep 0.5
+shot "$window" added
+[ "$(inked added 22 84 46 18)" -gt 5 ] || fail "no row on top after addrow"
+# (Past the columns the stripes' parity changes with the new row.)
+same_region hidden added 20 84 20 102 250 108 || fail "the sections did not move down one row under row 5"
+grep -q "error\|no such object" "$out" "$err" && fail "an error was posted"
+stop
