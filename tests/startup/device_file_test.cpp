@@ -91,6 +91,24 @@ protected:
         return lowload_type(file, folder, vyl_fourcc("avyd"), 0, nullptr, 0);
     }
 
+    /* A frozen collective of the files (name, flags, contents), as bytes. */
+    std::string collective(const std::vector<std::tuple<const char *, uint64_t, std::string>> &files)
+    {
+        t_xpcoll *w = nullptr;
+        EXPECT_EQ(xpcoll_beginwrite("frozen.vyf", folder, &w), 0);
+        if (!w)
+            return "";
+        for (const auto &[name, flags, text] : files) {
+            t_handle h = sysmem_newhandle(t_ptr_int(text.size()));
+            std::memcpy(*h, text.data(), text.size());
+            EXPECT_NE(xpcoll_addhandle(w, h, name, vyl_fourcc("JSON"), 0, 0, flags, 0), nullptr);
+            sysmem_freehandle(h);
+        }
+        EXPECT_EQ(xpcoll_endwrite(w), 0);
+        object_free(&w->c_ob);
+        return file_contents(home.path() + "/frozen.vyf");
+    }
+
     TempHome home;
     short folder = 0;
 };
@@ -225,18 +243,8 @@ TEST_F(DeviceFiles, AFrozenDeviceLoadsFromItsCollective)
     const std::string main_patcher =
         R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1","vylclass":"newobj","text":"frozenabs"}}]}})";
     const std::string abstraction = R"({"patcher":{"rect":[0,0,100,100],"boxes":[]}})";
-    t_xpcoll *w = nullptr;
-    ASSERT_EQ(xpcoll_beginwrite("frozen.vyf", folder, &w), 0);
-    for (const auto &[name, flags, text] :
-         {std::tuple{"main.vylpat", 0x11, main_patcher}, std::tuple{"frozenabs.vylpat", 0, abstraction}}) {
-        t_handle h = sysmem_newhandle(t_ptr_int(text.size()));
-        std::memcpy(*h, text.data(), text.size());
-        ASSERT_NE(xpcoll_addhandle(w, h, name, vyl_fourcc("JSON"), 0, 0, uint64_t(flags), 0), nullptr);
-        sysmem_freehandle(h);
-    }
-    ASSERT_EQ(xpcoll_endwrite(w), 0);
-    object_free(&w->c_ob);
-    const std::string frozen = file_contents(home.path() + "/frozen.vyf");
+    const std::string frozen =
+        collective({{"main.vylpat", 0x11, main_patcher}, {"frozenabs.vylpat", 0, abstraction}});
 
     t_object *patcher = load("f.avyd", block("ampf", "iiii") + block("ptch", frozen));
     ASSERT_NE(patcher, nullptr) << console_joined();
@@ -266,18 +274,8 @@ TEST_F(DeviceFiles, AFrozenDeviceUnfreezesIntoItsProjectFolderOnceLoaded)
 {
     const auto frozen_device = [&](const std::string &project) {
         const std::string main_patcher = R"({"patcher":{"rect":[0,0,100,100],"boxes":[])" + project + "}}";
-        t_xpcoll *w = nullptr;
-        EXPECT_EQ(xpcoll_beginwrite("unfreeze.vyf", folder, &w), 0);
-        for (const auto &[name, flags, text] : {std::tuple{"main.vylpat", 0x11, main_patcher},
-                                                std::tuple{"carried.txt", 0, std::string("carried")}}) {
-            t_handle h = sysmem_newhandle(t_ptr_int(text.size()));
-            std::memcpy(*h, text.data(), text.size());
-            EXPECT_NE(xpcoll_addhandle(w, h, name, vyl_fourcc("TEXT"), 0, 0, uint64_t(flags), 0), nullptr);
-            sysmem_freehandle(h);
-        }
-        EXPECT_EQ(xpcoll_endwrite(w), 0);
-        object_free(&w->c_ob);
-        return block("ampf", "iiii") + block("ptch", file_contents(home.path() + "/unfreeze.vyf"));
+        return block("ampf", "iiii") +
+               block("ptch", collective({{"main.vylpat", 0x11, main_patcher}, {"carried.txt", 0, "carried"}}));
     };
     const auto drain = [] {
         for (int pass = 0; pass < 100 && !sched_idledequeue(); ++pass)
