@@ -47,14 +47,7 @@ bool s_quit_after_load = false;
 
 void store_command_line(const juce::StringArray &parameters)
 {
-    juce::String joined = parameters.joinIntoString(" ");
-    if (joined.isEmpty())
-        return;
-    const char *text = joined.toRawUTF8();
-    size_t size = std::strlen(text) + 1;
-    g_vylapp_commandline = sysmem_newptr(static_cast<t_ptr_size>(size));
-    if (g_vylapp_commandline)
-        std::memcpy(g_vylapp_commandline, text, size);
+    vylapp_setcommandline(parameters.joinIntoString(" ").toRawUTF8());
 }
 
 std::vector<std::string> to_strings(const juce::StringArray &arguments)
@@ -202,6 +195,7 @@ void VylApplication::initialise(const juce::String &)
     editor_set_key_calls(vyl_unicodekeydown_flags, vyl_unicodekeyup_flags);
     editor_set_host_palette(sorn_default_color_rgba);
     vylapplication_init();
+    vylserver_getremoteurl(); // "/sms PORT" listens from launch
     // The patchers of the last run come back before the ones asked for now.
     vylworkspace_launch();
     watcher = std::make_unique<Watcher>(*this);

@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include <juce_core/juce_core.h>
 
@@ -27,6 +28,8 @@
 #include "vyl/vyl.h"
 #include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
+#include "vyl/internal/appshell.h"
+#include "vyl/vylremote.h"
 
 #include "command_line.h"
 #include "console_echo.h"
@@ -153,12 +156,17 @@ int run(const CommandLine &line)
     catch_quit_signals();
     ConsoleEcho echo;
     vyl_early_startup();
+    std::string joined;
+    for (const std::string &argument : line.arguments)
+        joined += (joined.empty() ? "" : " ") + argument;
+    vylapp_setcommandline(joined.c_str());
     PumpHost host;
     vyl::appshell::vylapplication_sethost(host.host());
     Opened opened;
     fill_interface_slots();
     if (vyl_startup() == 0) {
         vylapplication_init();
+        vylserver_getremoteurl(); // "/sms PORT" listens from launch
         opened = open_arguments(line.arguments);
         echo.flush();
         int idle_passes = 0;

@@ -3,9 +3,7 @@
 // box ("per_box") at 20,000 should be at most 1.5 times that at 2,000.
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
-#include "test_boxes.h"
+#include "connected_boxes.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
@@ -16,27 +14,6 @@
 
 namespace {
 
-/* The copied dictionary of `count` boxes, each feeding the next. */
-t_dictionary *connected_boxes(int count)
-{
-    t_object *source = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
-    std::vector<t_atom> boxes;
-    t_object *before = nullptr;
-    for (int k = 0; k < count; ++k) {
-        t_object *box = editorsupport::make_test_box(source, "tui", (k % 100) * 60.0, (k / 100) * 40.0, 40, 20);
-        if (before)
-            jpatcher_connectobj(source, before, 0, box, 0, 0, nullptr, 0);
-        t_atom a;
-        atom_setobj(&a, box);
-        boxes.push_back(a);
-        before = box;
-    }
-    t_dictionary *copy = nullptr;
-    jpatchercontroller_copytodictionary(jpatcher_get_controller(source), count, boxes.data(), &copy);
-    object_free(source);
-    return copy;
-}
-
 void BM_PasteUndoRedo(benchmark::State &state)
 {
     static bool started = [] {
@@ -46,7 +23,7 @@ void BM_PasteUndoRedo(benchmark::State &state)
     }();
     (void)started;
     const int count = static_cast<int>(state.range(0));
-    t_dictionary *copy = connected_boxes(count);
+    t_dictionary *copy = benchboxes::connected_boxes(count);
     t_object *patcher = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
     t_object *controller = jpatcher_get_controller(patcher);
     for (auto _ : state) {

@@ -1,10 +1,12 @@
 // Painting patch cords, side by side in one run: 10,000 cords painted
 // through their "paint" method, which reuses each cord's cached path and
-// outline, against stroking the same paths, made beforehand, directly
-// (the first should cost at most 1.3 times the second), and against
-// drawing the plain cord's look (its outline filled, then edged) from
-// shapes made beforehand.  All paint into one image at a quarter scale,
-// so that the whole patcher fits in it.
+// outline, against stroking the same paths, made beforehand, directly,
+// and against drawing the plain cord's look (its outline filled, then
+// edged) from shapes made beforehand; and the same cords with outlining
+// off (the patcher's "outlinedcords" 0), painted as one-pixel strokes,
+// against stroking their paths at one pixel directly (the first should
+// cost at most 1.3 times the second).  All paint into one image at a
+// quarter scale, so that the whole patcher fits in it.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -16,6 +18,7 @@
 #include "vyl/internal/jbox_paint.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/attr_args.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/symbol.h"
@@ -108,6 +111,21 @@ void BM_PaintCachedCords(benchmark::State &state)
 }
 BENCHMARK(BM_PaintCachedCords)->Unit(benchmark::kMillisecond);
 
+void BM_PaintCachedPlainCords(benchmark::State &state)
+{
+    Cords c;
+    object_attr_setchar(c.patcher, gensym("outlinedcords"), 0);
+    static t_symbol *const paint = gensym("paint");
+    for (t_object *line : c.lines)
+        object_method(line, paint, &c.view->ob, nullptr, nullptr);
+    for (auto _ : state)
+        for (t_object *line : c.lines)
+            object_method(line, paint, &c.view->ob, nullptr, nullptr);
+    state.counters["cords"] = static_cast<double>(c.lines.size());
+}
+BENCHMARK(BM_PaintCachedPlainCords)->Unit(benchmark::kMillisecond);
+
+// The paths stroked directly at the width given (tenths of a pixel).
 void BM_StrokeSamePaths(benchmark::State &state)
 {
     Cords c;
@@ -115,11 +133,12 @@ void BM_StrokeSamePaths(benchmark::State &state)
     for (t_object *line : c.lines)
         paths.push_back(c.path_of(line));
     const t_jrgba color = {0.8, 0.8, 0.8, 0.9};
+    const double width = static_cast<double>(state.range(0)) / 10;
     for (auto _ : state)
         for (t_jpath *path : paths) {
             jgraphics_new_path(c.g);
             jgraphics_append_path(c.g, path);
-            jgraphics_set_line_width(c.g, 2.0);
+            jgraphics_set_line_width(c.g, width);
             jgraphics_set_source_jrgba(c.g, &color);
             jgraphics_stroke(c.g);
         }
@@ -127,7 +146,7 @@ void BM_StrokeSamePaths(benchmark::State &state)
         jgraphics_path_destroy(path);
     state.counters["cords"] = static_cast<double>(paths.size());
 }
-BENCHMARK(BM_StrokeSamePaths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeSamePaths)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The look a plain cord is painted with, drawn from shapes made
 // beforehand: its outline filled, then that outline's edge.  What painting

@@ -12,6 +12,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/post.h"
@@ -54,6 +55,14 @@ t_jbox *record(t_object *box)
     return vyl::boxes::is_box(box) ? reinterpret_cast<t_jbox *>(box) : nullptr;
 }
 
+/* A box read while no view showed its patcher is laid out before anyone
+   is told where it lies. */
+t_object *laid_out(t_object *box)
+{
+    jpatcher_update_box_before_vis(box);
+    return box;
+}
+
 const char *text_or_empty(const char *text)
 {
     return text ? text : "";
@@ -63,7 +72,7 @@ const char *text_or_empty(const char *text)
 
 t_kernel_err jbox_get_rect_for_view(t_object *box, t_object *view, t_rect *rect)
 {
-    return object_attr_get_rect(box, rect_for(view), rect);
+    return object_attr_get_rect(laid_out(box), rect_for(view), rect);
 }
 
 t_kernel_err jbox_set_rect_for_view(t_object *box, t_object *view, t_rect *rect)
@@ -73,7 +82,7 @@ t_kernel_err jbox_set_rect_for_view(t_object *box, t_object *view, t_rect *rect)
 
 t_kernel_err jbox_get_rect_for_sym(t_object *box, t_symbol *which, t_rect *rect)
 {
-    return object_attr_get_rect(box, which, rect);
+    return object_attr_get_rect(laid_out(box), which, rect);
 }
 
 t_kernel_err jbox_set_rect_for_sym(t_object *box, t_symbol *which, t_rect *rect)
@@ -83,7 +92,7 @@ t_kernel_err jbox_set_rect_for_sym(t_object *box, t_symbol *which, t_rect *rect)
 
 t_kernel_err jbox_get_patching_rect(t_object *box, t_rect *rect)
 {
-    return object_attr_get_rect(box, _sym_(patching_rect), rect);
+    return object_attr_get_rect(laid_out(box), _sym_(patching_rect), rect);
 }
 
 t_kernel_err jbox_set_patching_rect(t_object *box, t_rect *rect)
@@ -93,7 +102,7 @@ t_kernel_err jbox_set_patching_rect(t_object *box, t_rect *rect)
 
 t_kernel_err jbox_get_presentation_rect(t_object *box, t_rect *rect)
 {
-    return object_attr_get_rect(box, _sym_(presentation_rect), rect);
+    return object_attr_get_rect(laid_out(box), _sym_(presentation_rect), rect);
 }
 
 t_kernel_err jbox_set_presentation_rect(t_object *box, t_rect *rect)
@@ -103,7 +112,7 @@ t_kernel_err jbox_set_presentation_rect(t_object *box, t_rect *rect)
 
 t_kernel_err jbox_get_patching_position(t_object *box, t_pt *pos)
 {
-    return object_attr_getpt(box, _sym_(patching_position), pos);
+    return object_attr_getpt(laid_out(box), _sym_(patching_position), pos);
 }
 
 t_kernel_err jbox_set_patching_position(t_object *box, t_pt *pos)
@@ -113,7 +122,7 @@ t_kernel_err jbox_set_patching_position(t_object *box, t_pt *pos)
 
 t_kernel_err jbox_get_presentation_position(t_object *box, t_pt *pos)
 {
-    return object_attr_getpt(box, _sym_(presentation_position), pos);
+    return object_attr_getpt(laid_out(box), _sym_(presentation_position), pos);
 }
 
 t_kernel_err jbox_set_presentation_position(t_object *box, t_pt *pos)

@@ -183,12 +183,8 @@ void fit_saved_layout(t_jbox *b, const Saved &saved)
 {
     if (b->b_state & JBOX_STATE_DEFERRED)
         return;
-    if (saved.fixwidth)
-        jbox_bfixwidth(b, nullptr, 0, nullptr);
-    if (!b->b_growboth)
-        jbox_reline(b, _sym_(patching_rect), static_cast<long>(saved.linecount));
-    if (b->b_presentation)
-        jbox_reline(b, _sym_(presentation_rect), static_cast<long>(saved.presentation_linecount));
+    jbox_fitsavedlayout(b, static_cast<long>(saved.fixwidth), static_cast<long>(saved.linecount),
+                        static_cast<long>(saved.presentation_linecount));
 }
 
 /* The text field, filled from the text atoms or from the text as read. */

@@ -236,6 +236,7 @@ t_kernel_err jbox_get_patching_size(t_object *box, t_size *size)
 {
     if (!is_box(box) || !size)
         return KERNEL_ERR_GENERIC;
+    jpatcher_update_box_before_vis(box);
     const t_rect &r = reinterpret_cast<t_jbox *>(box)->b_patching_rect;
     *size = {r.width, r.height};
     return KERNEL_ERR_NONE;
@@ -245,6 +246,7 @@ t_kernel_err jbox_get_presentation_size(t_object *box, t_size *size)
 {
     if (!is_box(box) || !size)
         return KERNEL_ERR_GENERIC;
+    jpatcher_update_box_before_vis(box);
     const t_rect &r = reinterpret_cast<t_jbox *>(box)->b_presentation_rect;
     *size = {r.width, r.height};
     return KERNEL_ERR_NONE;

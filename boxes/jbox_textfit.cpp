@@ -124,6 +124,18 @@ void jbox_reline(t_jbox *b, t_symbol *rectname, long count)
     tell_textchanged(b);
 }
 
+void jbox_fitsavedlayout(t_jbox *b, long fixwidth, long linecount, long presentation_linecount)
+{
+    if (!b)
+        return;
+    if (fixwidth)
+        jbox_bfixwidth(b, nullptr, 0, nullptr);
+    if (!b->b_growboth)
+        jbox_reline(b, _sym_(patching_rect), linecount);
+    if (b->b_presentation)
+        jbox_reline(b, _sym_(presentation_rect), presentation_linecount);
+}
+
 void jbox_measuretext(t_jbox *b, t_symbol *rectname, long *lines, double *ratio)
 {
     const t_rect *named = b && b->b_textfield ? rect_named(b, rectname) : nullptr;

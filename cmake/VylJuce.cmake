@@ -17,7 +17,10 @@
 # menu bar model's notices of highlighted items, closed menus and waiting
 # choices, a table row's hover notices by column and a header column's
 # flags setter, and windows that ignore keys coming forward inactive on a
-# click).  With
+# click), and mends of faults that absurd drawings reached (a number's
+# exponent and a rectangle's whole edges overflowing, glyph tables larger
+# than any surface, an overlapping copy in the edge table, an SVG path read
+# past its end).  With
 # -DVYL_JUCE_PATCHED=OFF the unpatched modules are built instead, and every
 # use of the additions is compiled out (VYL_JUCE_PATCHED is 0).
 option(VYL_JUCE_PATCHED "Build the toolkit with the patches of cmake/juce-patches" ON)
@@ -32,6 +35,11 @@ set(VYL_JUCE_MODULES juce_core juce_cryptography juce_events juce_graphics)
 if(VYL_WITH_GUI)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(VYL_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
+endif()
+# The window module holds the toolkit's drawables, which read SVG images:
+# a fuzz build has it too, without a window, so that the SVG reader is
+# fuzzed there.
+if(VYL_WITH_GUI OR VYL_BUILD_FUZZ)
     list(APPEND VYL_JUCE_MODULES juce_data_structures juce_gui_basics)
 endif()
 

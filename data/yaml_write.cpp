@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -91,12 +92,32 @@ const char *separator_text(const t_atom &a)
     return a.a_type == ATOMTYPE_SEMI ? ";" : a.a_type == ATOMTYPE_COMMA ? "," : "";
 }
 
-// The emitter would write bytes that are not UTF-8 as U+FFFD, so the text
-// read back would differ from what was stored: such text fails the write.
+// Whether UTF-8 text holds a noncharacter: U+FDD0 to U+FDEF, and the last
+// two code points of every plane.
+bool holds_noncharacter(const std::string &text)
+{
+    for (size_t k = 0; k < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[k]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        uint32_t code = length == 1 ? lead : lead & (0x7f >> length);
+        for (size_t n = 1; n < length && k + n < text.size(); ++n)
+            code = code << 6 | (static_cast<unsigned char>(text[k + n]) & 0x3f);
+        if ((code >= 0xfdd0 && code <= 0xfdef) || (code & 0xfffe) == 0xfffe)
+            return true;
+        k += length;
+    }
+    return false;
+}
+
+// The emitter would write bytes that are not UTF-8, and quoted
+// noncharacters, as U+FFFD, so the text read back would differ from what
+// was stored: such text fails the write.
 const std::string &checked(const std::string &text)
 {
     if (!charset_isvalidutf8(text.c_str(), static_cast<long>(text.size()), nullptr))
         throw Refused("text that is not UTF-8");
+    if (holds_noncharacter(text))
+        throw Refused("text with a Unicode noncharacter");
     return text;
 }
 

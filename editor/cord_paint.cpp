@@ -2,8 +2,8 @@
  * The look of patch cords: the cord's "paint" method and the painters of
  * the types of data a cord carries (plain message cords, audio and
  * multichannel audio, matrices and textures), over the path the document
- * model keeps for the cord.  The stroked outline of the path, and that
- * outline's edge, are kept with the path and made again when the path is.
+ * model keeps for the cord.  The path, its stroked outline and that
+ * outline's edge are kept with the path and made again when the path is.
  */
 #include <cmath>
 #include <mutex>
@@ -61,33 +61,44 @@ void set_path(t_jgraphics *g, const t_cordpath *path)
     }
 }
 
-t_jpath *stroked_outline(t_jgraphics *g, const t_cordpath *path, double width, t_jgraphics_line_cap cap)
+/* The cord's path as a path of the drawing interface, corners rounded. */
+t_jpath *centre_of(t_jgraphics *g, const t_cordpath *path)
 {
     set_path(g, path);
     t_jpath *centre = jgraphics_copy_path(g);
+    jgraphics_new_path(g);
+    return centre;
+}
+
+t_jpath *stroked_outline(t_jgraphics *g, const t_cordpath *path, double width, t_jgraphics_line_cap cap)
+{
+    t_jpath *centre = centre_of(g, path);
     t_jpath *outline = jgraphics_path_createstroked(centre, width, JGRAPHICS_LINE_JOIN_MITER, cap);
     jgraphics_path_destroy(centre);
     return outline;
 }
 
-/* What the paints of a cord reuse until its path is made again: the
-   outline of its stroke and that outline's own edge, filled rather than
-   stroked on every paint. */
+/* What the paints of a cord reuse until its path is made again: the path
+   itself, the outline of its stroke and that outline's own edge, each made
+   when first asked for, so that a paint only fills or strokes. */
 struct CordShapes {
+    t_jpath *centre = nullptr;
     t_jpath *outline = nullptr;
     t_jpath *edge = nullptr;
+    double width = 0; /* the painter's width, for the outline */
 };
 
 void free_shapes(void *cache)
 {
     auto *shapes = static_cast<CordShapes *>(cache);
+    jgraphics_path_destroy(shapes->centre);
     jgraphics_path_destroy(shapes->outline);
     jgraphics_path_destroy(shapes->edge);
     delete shapes;
 }
 
-/* The cord's shapes, its outline made in a context of its own when no
-   paint is on. */
+/* The cord's shapes, its path made in a context of its own when no paint
+   is on. */
 CordShapes *cached_shapes(t_object *line, t_jgraphics *g)
 {
     if (auto *cached = static_cast<CordShapes *>(jpatchline_getpaintcache(line)))
@@ -100,9 +111,10 @@ CordShapes *cached_shapes(t_object *line, t_jgraphics *g)
     t_jgraphics *own = g ? nullptr : jgraphics_create(nullptr);
     t_jgraphics *use = g ? g : own;
     auto *shapes = new CordShapes;
+    shapes->width = painter_width(s);
     if (use) {
         jgraphics_save(use);
-        shapes->outline = stroked_outline(use, path, painter_width(s), JGRAPHICS_LINE_CAP_ROUND);
+        shapes->centre = centre_of(use, path);
         jgraphics_restore(use);
     }
     if (own)
@@ -111,21 +123,33 @@ CordShapes *cached_shapes(t_object *line, t_jgraphics *g)
     return static_cast<CordShapes *>(jpatchline_getpaintcache(line));
 }
 
+t_jpath *cached_centre(t_object *line, t_jgraphics *g)
+{
+    CordShapes *shapes = cached_shapes(line, g);
+    return shapes ? shapes->centre : nullptr;
+}
+
 t_jpath *cached_outline(t_object *line, t_jgraphics *g)
 {
     CordShapes *shapes = cached_shapes(line, g);
-    return shapes ? shapes->outline : nullptr;
+    if (!shapes || !shapes->centre)
+        return nullptr;
+    if (!shapes->outline)
+        shapes->outline = jgraphics_path_createstroked(shapes->centre, shapes->width, JGRAPHICS_LINE_JOIN_MITER,
+                                                       JGRAPHICS_LINE_CAP_ROUND);
+    return shapes->outline;
 }
 
 /* The outline's edge: a stroke of the outline at the outline width. */
 t_jpath *cached_edge(t_object *line, t_jgraphics *g)
 {
     CordShapes *shapes = cached_shapes(line, g);
-    if (!shapes || !shapes->outline)
+    t_jpath *outline = shapes ? cached_outline(line, g) : nullptr;
+    if (!outline)
         return nullptr;
     if (!shapes->edge)
-        shapes->edge = jgraphics_path_createstroked(shapes->outline, k_outline_width, JGRAPHICS_LINE_JOIN_MITER,
-                                                    JGRAPHICS_LINE_CAP_BUTT);
+        shapes->edge =
+            jgraphics_path_createstroked(outline, k_outline_width, JGRAPHICS_LINE_JOIN_MITER, JGRAPHICS_LINE_CAP_BUTT);
     return shapes->edge;
 }
 
@@ -161,7 +185,12 @@ void paint_plain(t_object *line, t_jgraphics *g, const t_cordpath *path, const t
         return;
     }
     jgraphics_set_source_jrgba(g, &color);
-    set_path(g, path);
+    if (t_jpath *centre = cached_centre(line, g)) {
+        jgraphics_new_path(g);
+        jgraphics_append_path(g, centre);
+    } else {
+        set_path(g, path);
+    }
     jgraphics_set_line_width(g, 1.0);
     jgraphics_stroke(g);
 }
@@ -296,10 +325,13 @@ void cord_paint(t_object *line, t_object *view, long selected, long highlighted)
     else
         paint_plain(line, g, path, s);
     jgraphics_restore(g);
+    const bool loose = s.hasbox1 != s.hasbox2, shown_selected = selected && !s.editactive;
+    if (!loose && !shown_selected)
+        return;
     jgraphics_save(g);
-    if (s.hasbox1 != s.hasbox2)
+    if (loose)
         paint_loose_end(line, g, s);
-    if (selected && !s.editactive)
+    if (shown_selected)
         paint_selection(g, path);
     jgraphics_restore(g);
 }

@@ -2,15 +2,18 @@
  * The "filewatcher" object.  Its folder subscription hands each notice to
  * the main thread through a queue element; the element restarts a
  * one-second clock there, so a burst of saves gives one check, and the
- * check compares the file's modification date with the last one seen, so
- * a touch that keeps the date tells the owner nothing.  A watched folder
+ * check compares the file's modification time (to the nanosecond) and size
+ * with the last ones seen, so two writes within one second are both seen
+ * while a touch that keeps them tells the owner nothing.  A watched folder
  * always counts as changed.
  */
 #include "vyl/filewatch.h"
 
 #include <cstddef>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "filewatch_internal.h"
 #include "path_internal.h"
@@ -35,12 +38,23 @@ namespace {
 
 constexpr double kSettleMs = 1000.0;
 
+/* What a check compares: the modification time and the size. */
+struct Stamp {
+    int64_t seconds, nanoseconds;
+    uint64_t size;
+    bool operator==(const Stamp &o) const
+    {
+        return seconds == o.seconds && nanoseconds == o.nanoseconds && size == o.size;
+    }
+};
+
 struct t_filewatcher {
     t_object ob;
     t_object *owner;
     t_pathid path;
     char name[2048];
     t_atom_long moddate;
+    Stamp stamp;
     t_clock *clock;
     vyl::files::FolderSubscription *subscription;
     t_qelem *notice;
@@ -49,13 +63,18 @@ struct t_filewatcher {
 
 t_class *s_watcher_class = nullptr;
 
-/* The folder's modification date, or the watched file's; -1 when unreadable. */
-long read_moddate(t_filewatcher *x, t_atom_long *date)
+/* The watched file's modification date (the "moddate" attribute) and its
+   stamp; -1 when unreadable. */
+long read_stamp(t_filewatcher *x, t_atom_long *date, Stamp *stamp)
 {
     uint64_t modified = 0;
-    if (path_getfilemoddate(x->name, x->path, &modified) != 0)
+    std::string posix;
+    struct statx st;
+    if (path_getfilemoddate(x->name, x->path, &modified) != 0 || !vyl::files::resolve(x->path, x->name, posix) ||
+        statx(AT_FDCWD, posix.c_str(), 0, STATX_MTIME | STATX_SIZE, &st) != 0)
         return -1;
     *date = static_cast<t_atom_long>(modified);
+    *stamp = {st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec, st.stx_size};
     return 0;
 }
 
@@ -64,10 +83,12 @@ void watcher_check(t_filewatcher *x)
     if (x->path > 0)
         return;
     t_atom_long date = 0;
+    Stamp stamp = {};
     if (x->name[0]) {
-        if (read_moddate(x, &date) != 0 || date == x->moddate)
+        if (read_stamp(x, &date, &stamp) != 0 || stamp == x->stamp)
             return;
         x->moddate = date;
+        x->stamp = stamp;
     }
     object_method(x->owner, gensym("filechanged"), x->name, reinterpret_cast<void *>(static_cast<intptr_t>(x->path)));
 }
@@ -90,7 +111,7 @@ long watcher_start(t_filewatcher *x)
 {
     if (x->path > 0)
         return -1;
-    if (x->name[0] && read_moddate(x, &x->moddate) != 0)
+    if (x->name[0] && read_stamp(x, &x->moddate, &x->stamp) != 0)
         return -1;
     if (x->started)
         watcher_stop(x);

@@ -1,6 +1,8 @@
 /*
- * The path table: one path object per folder ever named, in slots that are
- * never emptied, so a path id (-slot) stays valid for the whole run.  One
+ * The path table: one path object per folder named, in slots that are kept
+ * for the whole run, so a path id (-slot) stays valid; only a folder that
+ * was made for a while and taken away again (a collective's temporary
+ * folder) gives its slot, and those of the folders inside it, back.  One
  * lock guards everything: copies out of the table take it shared; growth,
  * new entries and lookups take it exclusively, because a lookup fills the
  * names and keys of entries in place as it compares.
@@ -208,6 +210,22 @@ t_pathid enter_locked(Table &t, t_pathobject *po)
     }
 }
 
+/* Caller holds the lock exclusively. */
+void release_locked(Table &t, long slot)
+{
+    t_pathobject *entry = t.slots[static_cast<size_t>(slot)];
+    if (vyl::files::ref_data(entry->po_ref).valid) {
+        auto same = t.by_identity.find(identity_of(entry));
+        if (same != t.by_identity.end()) {
+            same->second.erase(std::remove(same->second.begin(), same->second.end(), slot), same->second.end());
+            if (same->second.empty())
+                t.by_identity.erase(same);
+        }
+    }
+    t.slots[static_cast<size_t>(slot)] = nullptr;
+    sysmem_freeptr(entry);
+}
+
 t_pathobject *entry_locked(Table &t, t_pathid path)
 {
     long slot = -static_cast<long>(path);
@@ -241,6 +259,26 @@ t_pathobject *path_indexlookup(t_pathid path)
     Table &t = table();
     std::shared_lock<std::shared_mutex> lock(t.lock);
     return entry_locked(t, path);
+}
+
+void path_forgetfolder(t_pathid path)
+{
+    Table &t = table();
+    std::unique_lock<std::shared_mutex> lock(t.lock);
+    const long slot = -static_cast<long>(path);
+    if (path >= 0 || slot >= static_cast<long>(t.slots.size()) || !t.slots[static_cast<size_t>(slot)])
+        return;
+    fill_name(t.slots[static_cast<size_t>(slot)]);
+    const std::string folder = t.slots[static_cast<size_t>(slot)]->po_name;
+    for (long s = 1; !folder.empty() && s <= t.highest; ++s) {
+        const t_pathobject *entry = t.slots[static_cast<size_t>(s)];
+        if (!entry)
+            continue;
+        const std::string name = entry->po_name;
+        if (s == slot || (name.size() > folder.size() && name.compare(0, folder.size(), folder) == 0 &&
+                          name[folder.size()] == '/'))
+            release_locked(t, s);
+    }
 }
 
 long path_allocate_internal(long count, long lock)

@@ -85,7 +85,6 @@ void jgraphics_restore(t_jgraphics *g)
         return;
     g->state = std::move(g->saved.back());
     g->saved.pop_back();
-    g->saved.shrink_to_fit();
     g->state->graphics().restoreState();
 }
 

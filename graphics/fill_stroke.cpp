@@ -57,7 +57,7 @@ void stroke_dashed(t_jgraphics *g, double alpha)
         .createDashedStroke(outline, g->path, dashes.data(), static_cast<int>(dashes.size()), {}, 1.0f);
     if (!vyl::graphics::rasterisable(outline, s.base))
         return;
-    vyl::graphics::apply_source(s, alpha);
+    const vyl::graphics::AppliedSource applied(s, alpha);
     fill_within_bounds(s.graphics(), outline, s.base);
 }
 
@@ -69,7 +69,7 @@ void stroke_solid(t_jgraphics *g, double alpha)
     if (!(width <= JGRAPHICS_COORDINATE_LIMIT) || !vyl::graphics::rasterisable(g->path, s.base, static_cast<float>(2 * width)))
         return;
     g->path.setUsingNonZeroWinding(s.fill_rule == 0);
-    vyl::graphics::apply_source(s, alpha);
+    const vyl::graphics::AppliedSource applied(s, alpha);
     // As the toolkit strokes: the outline of the path mapped through base.
     juce::Path outline;
     vyl::graphics::stroke_type(width, s.line_join, s.line_cap)
@@ -120,7 +120,7 @@ void jgraphics_fill_preserve_with_alpha(t_jgraphics *g, double alpha)
     if (!vyl::graphics::rasterisable(g->path, s.base))
         return;
     g->path.setUsingNonZeroWinding(s.fill_rule == 0);
-    vyl::graphics::apply_source(s, alpha);
+    const vyl::graphics::AppliedSource applied(s, alpha);
     fill_within_bounds(s.graphics(), g->path, s.base);
 }
 
@@ -170,7 +170,7 @@ void jgraphics_paint_with_alpha(t_jgraphics *g, double alpha)
 {
     if (!g || std::isnan(alpha))
         return;
-    vyl::graphics::apply_source(*g->state, alpha);
+    const vyl::graphics::AppliedSource applied(*g->state, alpha);
     g->state->graphics().fillAll();
 }
 

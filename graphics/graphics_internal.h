@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "vyl/internal/jgraphics_juce.h"
@@ -53,6 +54,14 @@ struct _jpattern {
     /* Builds the fill for one drawing call; valid until the next call. */
     const juce::FillType &getFillType(const juce::AffineTransform &transform, double alpha);
     void clearFillType() { fill.reset(); }
+    /* Where a fill that does not repeat ends, in the coordinates the
+       transform maps to: an area, or whole pixels when it lies on them;
+       false for a fill that covers everything. */
+    struct Extent {
+        juce::Path area;
+        std::optional<juce::Rectangle<int>> pixels;
+    };
+    virtual bool getExtent(const juce::AffineTransform &, Extent &) const { return false; }
 
 protected:
     virtual juce::FillType makeFill(const juce::AffineTransform &transform) const = 0;
@@ -90,9 +99,12 @@ juce::Image::PixelFormat pixel_format(t_jgraphics_format format);
 /* Gives an image surface its own toolkit graphics when it has none. */
 void surface_ensure_graphics(t_jsurface *s);
 t_jsurface *surface_wrapping(juce::Graphics &graphics, double width, double height);
-/* The image of PNG or JPEG file bytes; a null image for anything else,
-   for broken files and for sizes no surface may have. */
+/* The image of PNG, JPEG or GIF file bytes; a null image for anything
+   else, for broken files and for sizes no surface may have. */
 juce::Image decode_image(const void *bytes, size_t size);
+/* The first picture of GIF file bytes on its screen; a null image for
+   files that are not GIF or hold no picture. */
+juce::Image read_gif(const void *bytes, size_t size);
 /* The built-in stand-in image, PNG as base64 text. */
 const char *fallback_image_base64();
 /* Leaves the table of named surfaces; the last release of a named one. */
@@ -100,8 +112,19 @@ void surface_forget_name(t_jsurface *s);
 
 /* Drops the current source and clears the fill it left on the graphics. */
 void drop_source(State &state);
-/* Puts the source's fill for this alpha on the state's graphics. */
-void apply_source(const State &state, double alpha);
+/* Puts the source's fill for this alpha on the state's graphics for one
+   drawing call; a fill that ends somewhere (an image that does not repeat)
+   also keeps the drawing within its extent until the call is over. */
+class AppliedSource {
+public:
+    AppliedSource(const State &state, double alpha);
+    ~AppliedSource();
+    AppliedSource(const AppliedSource &) = delete;
+    AppliedSource &operator=(const AppliedSource &) = delete;
+
+private:
+    juce::Graphics *clipped_ = nullptr;
+};
 
 juce::AffineTransform transform_from_matrix(const t_jmatrix &m);
 void matrix_from_transform(const juce::AffineTransform &t, t_jmatrix *m);

@@ -1,5 +1,6 @@
 /*
- * Reading PNG and JPEG bytes into toolkit images, with the system's
+ * Reading PNG and JPEG bytes into toolkit images (GIF has a reader of its
+ * own, gif_decoding.cpp), with the system's
  * libpng and libjpeg called directly.  The toolkit's own readers, built on
  * those libraries, return from their fatal-error handlers, which the
  * libraries forbid (a broken file then crashes), and allocate whatever size
@@ -120,6 +121,8 @@ juce::Image decode_image(const void *bytes, size_t size)
         return read_png(bytes, size);
     if (size >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff)
         return read_jpeg(bytes, size);
+    if (size >= 6 && (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0))
+        return read_gif(bytes, size);
     return {};
 }
 

@@ -3,6 +3,8 @@
  * a toolkit fill for one drawing call, with the pattern matrix, the extend
  * mode and the reference count.
  */
+#include <cmath>
+
 #include "graphics_internal.h"
 
 using vyl::graphics::all_finite;
@@ -31,8 +33,32 @@ struct SurfacePattern final : _jpattern {
     t_jgraphics_pattern_type getType() const override { return JGRAPHICS_PATTERN_TYPE_SURFACE; }
     juce::FillType makeFill(const juce::AffineTransform &transform) const override
     {
-        auto t = matrix.inverted().followedBy(transform).translated(static_cast<float>(x_offset), static_cast<float>(y_offset));
-        return juce::FillType(image, t);
+        return juce::FillType(image, image_to(transform));
+    }
+    /* The toolkit repeats every image fill: one that does not repeat is
+       held to the image's own rectangle. */
+    bool getExtent(const juce::AffineTransform &transform, Extent &extent) const override
+    {
+        if (extend != JGRAPHICS_EXTEND_NONE)
+            return false;
+        const juce::AffineTransform t = image_to(transform);
+        extent.area.addRectangle(image.getBounds().toFloat());
+        extent.area.applyTransform(t);
+        // An image drawn on whole pixels ends on their edges, not a
+        // fraction of a pixel short of them.
+        const juce::Rectangle<float> box = extent.area.getBounds();
+        auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+        if (t.mat01 == 0 && t.mat10 == 0 && whole(box.getX()) && whole(box.getY()) && whole(box.getRight()) &&
+            whole(box.getBottom()))
+            extent.pixels = box.toNearestInt();
+        return true;
+    }
+
+private:
+    juce::AffineTransform image_to(const juce::AffineTransform &transform) const
+    {
+        return matrix.inverted().followedBy(transform).translated(static_cast<float>(x_offset),
+                                                                    static_cast<float>(y_offset));
     }
 };
 

@@ -19,6 +19,7 @@ t_jpattern *make_checkerboard()
             s->image.setPixelAt(x, y, (x + y) % 2 ? juce::Colours::white : juce::Colours::black);
     t_jpattern *p = jgraphics_pattern_create_for_surface(s);
     jgraphics_surface_destroy(s);
+    jgraphics_pattern_set_extend(p, JGRAPHICS_EXTEND_REPEAT); // everywhere, not only its first eight pixels
     return p;
 }
 

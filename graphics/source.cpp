@@ -1,7 +1,8 @@
 /*
  * The source of a context's current state: setting a pattern, a colour
  * (through the state's colour transform) or a surface, and handing the
- * source's fill to the toolkit graphics for each drawing call.
+ * source's fill to the toolkit graphics for each drawing call, held within
+ * an image's extent when the image does not repeat.
  */
 #include "graphics_internal.h"
 
@@ -18,10 +19,28 @@ void drop_source(State &state)
     state.source = nullptr;
 }
 
-void apply_source(const State &state, double alpha)
+AppliedSource::AppliedSource(const State &state, double alpha)
 {
-    if (state.source)
-        state.graphics().setFillType(state.source->getFillType(state.source_transform.followedBy(state.base), alpha));
+    if (!state.source)
+        return;
+    const juce::AffineTransform to_device = state.source_transform.followedBy(state.base);
+    juce::Graphics &graphics = state.graphics();
+    graphics.setFillType(state.source->getFillType(to_device, alpha));
+    _jpattern::Extent extent;
+    if (!state.source->getExtent(to_device, extent))
+        return;
+    graphics.saveState();
+    if (extent.pixels)
+        graphics.reduceClipRegion(*extent.pixels);
+    else
+        graphics.reduceClipRegion(extent.area);
+    clipped_ = &graphics;
+}
+
+AppliedSource::~AppliedSource()
+{
+    if (clipped_)
+        clipped_->restoreState();
 }
 
 } // namespace vyl::graphics

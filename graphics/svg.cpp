@@ -5,6 +5,8 @@
  * Drawables made from files and every drawable deleted are handled under
  * the toolkit's message-manager lock.
  */
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -59,12 +61,28 @@ std::unique_ptr<juce::XmlElement> parse(const char *text)
     return juce::XmlDocument::parse(vyl::graphics::text_from_utf8(text));
 }
 
+/* The toolkit sums a drawable's offsets through its nesting in whole
+   units; past this depth the sums could overflow, so a deeper image is
+   taken as none. */
+constexpr int kDeepestNesting = 32;
+
+bool nested_within(const juce::XmlElement &element, int depth)
+{
+    if (depth > kDeepestNesting)
+        return false;
+    for (const juce::XmlElement *child : element.getChildIterator())
+        if (!nested_within(*child, depth + 1))
+            return false;
+    return true;
+}
+
 t_jsvg *from_element(const juce::XmlElement *root)
 {
     if (!root)
         return nullptr;
     auto *svg = new _jsvg;
-    svg->drawable = juce::Drawable::createFromSVG(*root);
+    if (nested_within(*root, 0))
+        svg->drawable = juce::Drawable::createFromSVG(*root);
     return svg;
 }
 
@@ -99,6 +117,20 @@ bool locate(t_symbol *name, char *located, t_pathid *path)
             return true;
     }
     return false;
+}
+
+/* The toolkit's rasteriser counts in 256ths of a pixel, in ints: a drawing
+   that reaches farther than this from the surface's origin would overflow
+   them, and is not drawn. */
+constexpr float kFarthestPixel = 1 << 22;
+
+bool within_reach(const juce::Drawable &drawable, const juce::AffineTransform &transform)
+{
+    const juce::Rectangle<float> area = drawable.getDrawableBounds().transformedBy(transform);
+    for (float edge : {area.getX(), area.getY(), area.getRight(), area.getBottom()})
+        if (!(std::fabs(edge) < kFarthestPixel))
+            return false;
+    return true;
 }
 
 void destroy_cached(t_hashtab_entry *entry, void *)
@@ -171,16 +203,17 @@ void jsvg_get_size(t_jsvg *svg, double *width, double *height)
         return;
     const juce::Rectangle<int> bounds = svg->drawable->getBounds();
     if (width)
-        *width = bounds.getRight();
+        *width = std::max(bounds.getRight(), 0);
     if (height)
-        *height = bounds.getBottom();
+        *height = std::max(bounds.getBottom(), 0);
 }
 
 void jsvg_render(t_jsvg *svg, t_jgraphics *g)
 {
     if (!svg || !g || !svg->drawable)
         return;
-    svg->drawable->draw(g->state->graphics(), 1.0f, g->state->device());
+    if (within_reach(*svg->drawable, g->state->device()))
+        svg->drawable->draw(g->state->graphics(), 1.0f, g->state->device());
 }
 
 void jgraphics_draw_jsvg(t_jgraphics *g, t_jsvg *svg, t_rect *rect, int flags, double opacity)
@@ -201,6 +234,8 @@ void jgraphics_draw_jsvg(t_jgraphics *g, t_jsvg *svg, t_rect *rect, int flags, d
     const juce::AffineTransform fit = juce::RectanglePlacement(36).getTransformToFit(source, destination);
     const juce::AffineTransform &base = g->state->base;
     juce::Graphics &graphics = g->state->graphics();
+    if (!within_reach(drawable, fit.followedBy(base)))
+        return;
     if (!clip) {
         drawable.draw(graphics, static_cast<float>(opacity), fit.followedBy(base));
         return;

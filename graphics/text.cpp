@@ -122,7 +122,7 @@ void jgraphics_show_text(t_jgraphics *g, const char *utf8)
     juce::Path box;
     box.addRectangle(line.getBoundingBox(0, -1, true));
     if (glyphs_drawable(s) && vyl::graphics::rasterisable(box, s.device())) {
-        vyl::graphics::apply_source(s, 1);
+        const vyl::graphics::AppliedSource applied(s, 1);
         line.draw(s.graphics(), s.device());
     }
     advance(g, line, x, y);

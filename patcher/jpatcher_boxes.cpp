@@ -4,6 +4,9 @@
  * walking boxes and lines, the new-objects log and the paste offset.
  */
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "jpatcher_lineindex.h"
@@ -13,6 +16,7 @@
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatchline.h"
+#include "vyl/internal/linklist.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/object.h"
@@ -204,6 +208,75 @@ void jpatcher_unlinkline(t_object *patcher, t_object *line)
     vyl::patcher::lineindex_remove(x, line);
     if (x->p_lastline == line)
         x->p_lastline = nullptr;
+}
+
+void jpatcher_getlineplaces(t_object *patcher, long count, t_object **lines, long *places)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!places || count < 1 || !lines)
+        return;
+    std::unordered_map<t_object *, long> place;
+    if (x && x->p_lines) {
+        std::vector<t_object *> listed = vyl::patcher::list_items(x->p_lines);
+        for (size_t k = 0; k < listed.size(); ++k)
+            place.emplace(listed[k], long(k));
+    }
+    for (long k = 0; k < count; ++k) {
+        auto found = place.find(lines[k]);
+        places[k] = found == place.end() ? -1 : found->second;
+    }
+}
+
+namespace {
+
+long always(void *, void *)
+{
+    return 1;
+}
+
+} // namespace
+
+void jpatcher_placelines(t_object *patcher, long count, t_object **lines, const long *places)
+{
+    t_jpatcher *x = as_patcher(patcher);
+    if (!x || !x->p_lines || x->p_freeing || count < 1 || !lines || !places)
+        return;
+    std::vector<t_object *> listed = vyl::patcher::list_items(x->p_lines);
+    std::unordered_set<t_object *> present(listed.begin(), listed.end());
+    std::vector<std::pair<long, t_object *>> moving;
+    for (long k = 0; k < count; ++k)
+        if (places[k] >= 0 && present.count(lines[k]))
+            moving.emplace_back(places[k], lines[k]);
+    if (moving.empty())
+        return;
+    std::stable_sort(moving.begin(), moving.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::unordered_set<t_object *> moved;
+    for (const auto &m : moving)
+        moved.insert(m.second);
+    // The others keep their order; each moved line goes in at its place.
+    std::vector<t_object *> order;
+    order.reserve(listed.size());
+    size_t next = 0;
+    for (const auto &m : moving) {
+        while (long(order.size()) < m.first && next < listed.size()) {
+            if (!moved.count(listed[next]))
+                order.push_back(listed[next]);
+            ++next;
+        }
+        order.push_back(m.second);
+    }
+    for (; next < listed.size(); ++next)
+        if (!moved.count(listed[next]))
+            order.push_back(listed[next]);
+    linklist_prune(x->p_lines, always, nullptr, OBJ_FLAG_REF);
+    for (t_object *line : order)
+        linklist_append(x->p_lines, line);
+    // The index keeps each box's lines in the order they joined the list.
+    vyl::patcher::lineindex_free(x);
+    vyl::patcher::lineindex_make(x);
+    for (auto line = order.rbegin(); line != order.rend(); ++line)
+        vyl::patcher::lineindex_add(x, *line);
 }
 
 void jpatcher_linkview(t_object *patcher, t_object *view)

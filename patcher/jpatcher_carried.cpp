@@ -62,8 +62,10 @@ const Keys &patcher_keys()
         // the style colours the patcher sets itself
         "default_bgcolor", "color", "elementcolor", "accentcolor", "selectioncolor", "textcolor", "textcolor_inverse",
         "patchlinecolor", "clearcolor", "stripecolor", "darkcolor", "lightcolor",
-        // what a holding box adds while it makes its subpatcher
-        "vol", "#B", "arguments",
+        // the cord colours a document has of its own
+        "default_plcolor", "default_sigplcolor", "default_matrixplcolor", "default_multichannelplcolor",
+        // what a holding box or the loader adds while it makes the patcher
+        "vol", "filename", "#B", "arguments",
         // read and written by the dependency list; the cache is computed
         // again for each write
         "dependencies", "dependency_cache", nullptr};

@@ -124,6 +124,7 @@ const Row k_rows[] = {
     {"inletinset", "float64", F(p_inletinset), 0, 0, nullptr, nullptr, nullptr},
     {"saver", "object", F(p_saver), 0, HIDDEN, nullptr, nullptr, nullptr},
     {"imprint", "char", F(p_imprint), 0, 0, nullptr, nullptr, nullptr},
+    {"outlinedcords", "char", F(p_outlinedcords), 0, 0, nullptr, nullptr, nullptr},
 };
 
 #undef F

@@ -11,6 +11,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/defaults.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/jboxview.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatcher_bgcolor.h"
@@ -28,22 +29,58 @@ t_jrgba s_boguscolor = {0.73, 0.62, 0.52, 0.35};
 
 enum class Tell { lockedbg, bgcolor, lines, redraw };
 
+/* Each colour attribute, its field, whom a change is told, the value a
+   new patcher starts with, and whether a document keeps it under its own
+   name (the background colours go as "bgcolor"). */
 struct ColorRow {
     const char *name;
     t_jrgba t_jpatcher::*field;
     Tell tell;
+    t_jrgba factory;
+    bool saved;
 };
 
 const ColorRow k_colors[] = {
-    {"locked_bgcolor", &t_jpatcher::p_locked_bgcolor, Tell::lockedbg},
-    {"editing_bgcolor", &t_jpatcher::p_editing_bgcolor, Tell::bgcolor},
-    {"default_plcolor", &t_jpatcher::p_default_plcolor, Tell::lines},
-    {"default_sigplcolor", &t_jpatcher::p_default_sigplcolor, Tell::lines},
-    {"default_matrixplcolor", &t_jpatcher::p_default_matrixplcolor, Tell::lines},
-    {"default_multichannelplcolor", &t_jpatcher::p_default_multichannelplcolor, Tell::lines},
-    {"locked_iocolor", &t_jpatcher::p_locked_iocolor, Tell::redraw},
-    {"unlocked_iocolor", &t_jpatcher::p_unlocked_iocolor, Tell::redraw},
+    {"locked_bgcolor", &t_jpatcher::p_locked_bgcolor, Tell::lockedbg, {1, 1, 1, 1}, false},
+    {"editing_bgcolor", &t_jpatcher::p_editing_bgcolor, Tell::bgcolor, {1, 1, 1, 1}, false},
+    {"default_plcolor", &t_jpatcher::p_default_plcolor, Tell::lines, k_new_patcher_cordcolor, true},
+    {"default_sigplcolor", &t_jpatcher::p_default_sigplcolor, Tell::lines, {0.854, 1.0, 0.514, 1.0}, true},
+    {"default_matrixplcolor", &t_jpatcher::p_default_matrixplcolor, Tell::lines, {0.5, 0.9, 0.5, 1.0}, true},
+    {"default_multichannelplcolor", &t_jpatcher::p_default_multichannelplcolor, Tell::lines,
+     {0.43, 0.85, 1.0, 1.0}, true},
+    {"locked_iocolor", &t_jpatcher::p_locked_iocolor, Tell::redraw, {0.45, 0.45, 0.45, 1.0}, false},
+    {"unlocked_iocolor", &t_jpatcher::p_unlocked_iocolor, Tell::redraw, {0.33, 0.33, 0.33, 1.0}, false},
 };
+
+/* Above 0 while the object defaults give the patcher their values. */
+int s_following_defaults = 0;
+
+unsigned bit_of(const ColorRow &row)
+{
+    return 1u << unsigned(&row - k_colors);
+}
+
+bool is_own(const t_jpatcher *x, const ColorRow &row)
+{
+    return (x->p_owncolors & bit_of(row)) != 0;
+}
+
+/* Three or four numbers. */
+bool is_color(long count, const t_atom *atoms)
+{
+    bool numbers = count >= 3 && count <= 4;
+    for (long k = 0; numbers && k < count; ++k)
+        numbers = atom_gettype(atoms + k) == ATOMTYPE_FLOAT || atom_gettype(atoms + k) == ATOMTYPE_LONG;
+    return numbers;
+}
+
+const ColorRow *row_named(t_symbol *name)
+{
+    for (const ColorRow &row : k_colors)
+        if (name == gensym(row.name))
+            return &row;
+    return nullptr;
+}
 
 /* Missing components: red, green and blue 0, alpha 1. */
 t_jrgba color_of(long count, t_atom *atoms)
@@ -76,11 +113,7 @@ void tell(t_jpatcher *x, Tell what, t_jrgba *color)
 
 const ColorRow *row_of(t_object *attr)
 {
-    auto *name = static_cast<t_symbol *>(object_method(attr, gensym("getname")));
-    for (const ColorRow &row : k_colors)
-        if (name == gensym(row.name))
-            return &row;
-    return nullptr;
+    return row_named(static_cast<t_symbol *>(object_method(attr, gensym("getname"))));
 }
 
 t_kernel_err set_color(t_jpatcher *x, t_object *attr, long count, t_atom *atoms)
@@ -89,6 +122,10 @@ t_kernel_err set_color(t_jpatcher *x, t_object *attr, long count, t_atom *atoms)
     if (!row)
         return KERNEL_ERR_GENERIC;
     x->*(row->field) = color_of(count, atoms);
+    if (s_following_defaults)
+        x->p_owncolors &= ~bit_of(*row);
+    else
+        x->p_owncolors |= bit_of(*row);
     tell(x, row->tell, &(x->*(row->field)));
     return KERNEL_ERR_NONE;
 }
@@ -114,6 +151,55 @@ t_kernel_err set_boguscolor(t_jpatcher *x, t_object *, long count, t_atom *atoms
 
 } // namespace
 
+void colors_setfactory(t_jpatcher *x)
+{
+    for (const ColorRow &row : k_colors)
+        x->*(row.field) = row.factory;
+    x->p_owncolors = 0;
+}
+
+FollowingDefaults::FollowingDefaults()
+{
+    ++s_following_defaults;
+}
+
+FollowingDefaults::~FollowingDefaults()
+{
+    --s_following_defaults;
+}
+
+bool color_is_own(const t_jpatcher *x, t_symbol *attribute)
+{
+    const ColorRow *row = row_named(attribute);
+    return x && row && is_own(x, *row);
+}
+
+void colors_fromdictionary(t_jpatcher *x, t_dictionary *d)
+{
+    for (const ColorRow &row : k_colors) {
+        long count = 0;
+        t_atom *atoms = nullptr;
+        if (row.saved && dictionary_getatoms(d, gensym(row.name), &count, &atoms) == KERNEL_ERR_NONE &&
+            is_color(count, atoms))
+            object_attr_setvalueof(&x->p_ob, gensym(row.name), count, atoms);
+    }
+}
+
+void colors_appendtodictionary(t_jpatcher *x, t_dictionary *d)
+{
+    for (const ColorRow &row : k_colors) {
+        if (!row.saved || !is_own(x, row))
+            continue;
+        const t_jrgba &c = x->*(row.field);
+        t_atom atoms[4];
+        atom_setfloat(atoms, c.red);
+        atom_setfloat(atoms + 1, c.green);
+        atom_setfloat(atoms + 2, c.blue);
+        atom_setfloat(atoms + 3, c.alpha);
+        dictionary_appendatoms(d, gensym(row.name), 4, atoms);
+    }
+}
+
 void colors_addattributes(t_class *c)
 {
     for (const ColorRow &row : k_colors)
@@ -134,9 +220,7 @@ t_kernel_err jpatcher_getdefaultcolor(t_object *patcher, t_symbol *attribute, t_
         return KERNEL_ERR_GENERIC;
     // A default that is not three or four numbers is no colour: the caller
     // keeps its own.
-    bool numbers = count >= 3 && count <= 4;
-    for (long k = 0; numbers && k < count; ++k)
-        numbers = atom_gettype(atoms + k) == ATOMTYPE_FLOAT || atom_gettype(atoms + k) == ATOMTYPE_LONG;
+    const bool numbers = vyl::patcher::is_color(count, atoms);
     if (numbers)
         *color = vyl::patcher::color_of(count, atoms);
     if (allocated)

@@ -39,8 +39,10 @@ void default_changed(t_jpatcher *x, t_object *sender, t_defaults_change *change)
     t_object *own = own_store(x);
     if (!change || (own && sender != own && defaults_class_attr_get(own, change->classname, change->attrname)))
         return;
-    if (takes_default(&x->p_ob, change->classname, change->attrname))
+    if (takes_default(&x->p_ob, change->classname, change->attrname)) {
+        FollowingDefaults following;
         defaults_setdefaultvalue(&x->p_ob, change);
+    }
     for (t_object *box : list_items(x->p_boxes))
         jpatcher_box_updatedefaultvalue(box, change);
 }
@@ -50,7 +52,10 @@ void transaction_ended(t_jpatcher *x, t_object *sender)
     t_object *own = own_store(x);
     if (own && sender != own)
         return;
-    defaults_update_transaction_object_apply(sender, &x->p_ob);
+    {
+        FollowingDefaults following;
+        defaults_update_transaction_object_apply(sender, &x->p_ob);
+    }
     for (t_object *box : list_items(x->p_boxes))
         defaults_update_transaction_object_apply(sender, box);
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "jpatcher_messages.h"
-#include "vyl/defer.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/atomarray.h"
@@ -226,27 +225,8 @@ void msg_embedproject(t_jpatcher *x, t_object *project)
 namespace {
 
 t_object *(*s_device_project)(t_object *patcher, t_dictionary *d) = nullptr;
-long (*s_device_unfreeze)(t_object *collective, t_object *patcher, t_object *project) = nullptr;
 
-/* Deferred after a frozen device has loaded: its collective gives its
-   files to its project's folder, inside an event of the project, so the
-   files become the project's own.  A device project without a folder yet
-   (a device never saved as a project) has nowhere to take them, and stays
-   frozen. */
-void unfreeze(t_jpatcher *x)
-{
-    t_object *project = x->p_project;
-    if (!x->p_collective || !project || !s_device_unfreeze || !object_method(project, gensym("getprojectpath")))
-        return;
-    {
-        vyl::EventScope scope(EVENTCONTEXT_CLASS_UNKNOWN, 0, 0, project);
-        s_device_unfreeze(x->p_collective, &x->p_ob, project);
-    }
-    object_method(project, gensym("parentpatcher_changed"));
-}
-
-/* The patcher of a device file takes the device's file and folder, and
-   its unfreezing waits until the load is over. */
+/* The patcher of a device file takes the device's file and folder. */
 void take_device_file(t_jpatcher *x)
 {
     t_symbol *file = nullptr;
@@ -254,8 +234,6 @@ void take_device_file(t_jpatcher *x)
     if (object_obex_lookupsym(&x->p_ob, gensym("###pluginfilename###"), &file) == KERNEL_ERR_NONE && file &&
         object_obex_lookuplong(&x->p_ob, gensym("###pluginvol###"), &folder) == KERNEL_ERR_NONE)
         jpatcher_filename(&x->p_ob, file->s_name, static_cast<short>(folder));
-    if (x->p_collective)
-        defer_low(x, as_method(unfreeze), nullptr, 0, nullptr);
 }
 
 } // namespace
@@ -265,10 +243,6 @@ void jpatcher_set_device_project_hook(t_object *(*make)(t_object *patcher, t_dic
     s_device_project = make;
 }
 
-void jpatcher_set_device_unfreeze_hook(long (*fn)(t_object *collective, t_object *patcher, t_object *project))
-{
-    s_device_unfreeze = fn;
-}
 
 void jpatcher_joinproject(t_object *patcher, t_dictionary *d)
 {

@@ -62,11 +62,17 @@ bool names(const Entries &list, t_object *object)
                        [&](const Entry &e) { return e.object == object || e.owner == object; });
 }
 
-/* Heard "free" from each object an entry names, once per object. */
-void watch(t_jpatcher *x, const Entries &list, t_object *object)
+/* Heard "free" from each object an entry names, once per object.  An
+   object that cannot be watched (one on its way out, whose free has begun:
+   it can no longer be registered, so its end would not be heard) is not
+   named at all: the entry reads null, as for an object freed later. */
+t_object *watched(t_jpatcher *x, const Entries &list, t_object *object)
 {
-    if (object && object != &x->p_ob && !names(list, object))
-        object_attach_byptr_register(x, object, _sym_(nobox));
+    if (!object || object == &x->p_ob || names(list, object))
+        return object;
+    object_attach_byptr_register(x, object, _sym_(nobox));
+    t_symbol *name_space = nullptr, *name = nullptr;
+    return object_findregisteredbyptr(&name_space, &name, object) == KERNEL_ERR_NONE ? object : nullptr;
 }
 
 void unwatch(t_jpatcher *x, const Entries &list, t_object *object)
@@ -147,8 +153,8 @@ void jpatcher_error_obtrusive_owner(t_object *patcher, t_object *object, const c
     Entries &list = *entries_of(x, true);
     if (std::any_of(list.begin(), list.end(), [&](const Entry &e) { return e.message == text; }))
         return;
-    watch(x, list, object);
-    watch(x, list, owner);
+    object = watched(x, list, object);
+    owner = watched(x, list, owner);
     list.push_back({object, owner, param, text, linktext ? linktext : "", hyperlink ? hyperlink : "", dontshowid});
     jpatcher_patchernotify(&x->p_ob, gensym("obtrusiveerror"));
     object_method(view, gensym("vis"));

@@ -300,6 +300,7 @@ static void read_attributes(t_jpatcher *x, t_dictionary *d)
     read_undo(x, d);
     read_snippetinfo(x, d);
     jpatcher_stylecolors_fromdictionary(&x->p_ob, d);
+    colors_fromdictionary(x, d);
     read_toolbar_items(x, d);
 }
 

@@ -21,6 +21,24 @@ void set_setter(t_class *c, const char *name, method set);
 
 /* The colour attributes' setters (jpatcher_colors.cpp). */
 void colors_addattributes(t_class *c);
+/* Every colour attribute at the value a new patcher starts with. */
+void colors_setfactory(t_jpatcher *x);
+/* Whether the patcher holds a colour of its own in the attribute (one its
+   document, a script or a person gave it), not the one it started with or
+   one the object defaults gave it. */
+bool color_is_own(const t_jpatcher *x, t_symbol *attribute);
+/* While one lives, colours set on patchers come from the object defaults
+   (main thread only). */
+struct FollowingDefaults {
+    FollowingDefaults();
+    ~FollowingDefaults();
+    FollowingDefaults(const FollowingDefaults &) = delete;
+    FollowingDefaults &operator=(const FollowingDefaults &) = delete;
+};
+/* The cord colours a document holds of its own, read and written under
+   their attributes' names, each written only when it is the patcher's own. */
+void colors_fromdictionary(t_jpatcher *x, struct dictionary *d);
+void colors_appendtodictionary(t_jpatcher *x, struct dictionary *d);
 /* The window attributes' setters (jpatcher_viewattributes.cpp). */
 void viewattributes_add(t_class *c);
 /* "rect", "openrect" and "zoomfactor" (jpatcher_windowrect.cpp). */
@@ -80,6 +98,10 @@ t_atom_long msg_sendpatchline(t_jpatcher *x, t_symbol *s, long argc, t_atom *arg
 t_object *msg_linefromobjects(t_jpatcher *x, t_object *object1, t_object *object2, t_atom_long outlet,
                               t_atom_long inlet);
 void msg_freelinesconnectedto(t_jpatcher *x, t_object *box, t_atom_long freeit, t_object *object);
+
+/* A patcher made by a device load asks for the unfreeze of a frozen
+   device once that load is over (jpatcher_device.cpp). */
+void device_constructed(t_jpatcher *x);
 
 /* Removing and replacing (jpatcher_remove.cpp). */
 t_atom_long msg_remove(t_jpatcher *x, t_symbol *s, long argc, t_atom *argv);

@@ -87,14 +87,7 @@ void init_defaults(t_jpatcher *x, t_jpatcher *creator)
     x->p_nextboxnumber = 1;
     x->p_loadserial = -1; // no main-queue pass yet
 
-    set_color(x->p_locked_bgcolor, 1, 1, 1, 1);
-    set_color(x->p_editing_bgcolor, 1, 1, 1, 1);
-    x->p_default_plcolor = k_new_patcher_cordcolor;
-    set_color(x->p_default_sigplcolor, 0.854, 1.0, 0.514, 1.0);
-    set_color(x->p_default_matrixplcolor, 0.5, 0.9, 0.5, 1.0);
-    set_color(x->p_default_multichannelplcolor, 0.43, 0.85, 1.0, 1.0);
-    set_color(x->p_locked_iocolor, 0.45, 0.45, 0.45, 1.0);
-    set_color(x->p_unlocked_iocolor, 0.33, 0.33, 0.33, 1.0);
+    colors_setfactory(x);
     x->p_locked = 1;
     x->p_cansave = 1;
     x->p_gridsize[0] = x->p_gridsize[1] = 15;
@@ -303,6 +296,23 @@ void unregister_live(t_jpatcher *x)
     g_patchers_unregistered.fetch_add(1, std::memory_order_release);
 }
 
+namespace {
+
+/* What a patcher's making set for its time is put back, whether it was
+   made or failed: the scheduler, the event context it began, and the
+   waiting prototype it took, for the next patcher made. */
+void leave_construction(t_jpatcher *x, t_scheduler *previous, bool owns_context, t_hashtab *prototype)
+{
+    scheduler_set(previous);
+    if (owns_context)
+        eventcontext_end();
+    x->p_constructing = 0;
+    if (prototype)
+        jpatcher_setnextobexprototype(prototype);
+}
+
+} // namespace
+
 void *patcher_new(t_symbol *, long argc, t_atom *argv)
 {
     auto *x = static_cast<t_jpatcher *>(object_alloc(patcher_class()));
@@ -336,8 +346,19 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
         snapshots_setup(x, d);
     bool visible = false;
     if (d) {
-        read_dictionary(x, d);
-        visible = read_shown_and_locked(x, d);
+        try {
+            read_dictionary(x, d);
+            visible = read_shown_and_locked(x, d);
+        } catch (...) {
+            // Memory ran out while the document was read: the patcher goes
+            // with what it made, and what its making set is put back.
+            pound_p->s_thing = bound_p;
+            _sym_(pound_B)->s_thing = x->p_creatingbox;
+            x->p_creatingpatcher = x->p_creatingbox = nullptr;
+            leave_construction(x, previous, owns_context, prototype);
+            object_free(&x->p_ob);
+            throw;
+        }
     } else if (argc > 0) {
         read_oldform(x, creator, argc, argv);
     }
@@ -345,12 +366,9 @@ void *patcher_new(t_symbol *, long argc, t_atom *argv)
         show_when_built(x, owns_context);
     if (!x->p_awaitingpop)
         end_construction(x, bound_p);
-    scheduler_set(previous);
-    if (owns_context)
-        eventcontext_end();
-    x->p_constructing = 0;
-    if (prototype)
-        jpatcher_setnextobexprototype(prototype);
+    if (!creator)
+        device_constructed(x);
+    leave_construction(x, previous, owns_context, prototype);
     return x;
 }
 

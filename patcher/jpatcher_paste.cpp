@@ -10,6 +10,7 @@
  */
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -99,6 +100,10 @@ bool for_each_parsed(const t_jpatcher_entry_source &source, long lines, t_symbol
         t_jpatcher_entry read = {};
         if (source.entry(source.context, lines, k, &read))
             return false;
+        // Freed once fn is done, or when it throws (memory running out in
+        // the middle of a box).
+        const std::unique_ptr<t_dictionary, void (*)(t_dictionary *)> parsed(
+            read.made, [](t_dictionary *d) { object_free(d); });
         Entry e;
         if (read.has_ends)
             e.ends = &read.ends;
@@ -109,8 +114,6 @@ bool for_each_parsed(const t_jpatcher_entry_source &source, long lines, t_symbol
         else
             e = whole_entry(read.made, key);
         fn(e);
-        if (read.made)
-            object_free(read.made);
     }
     return true;
 }
@@ -217,6 +220,40 @@ t_dictionary *patcher_entry(t_dictionary *d)
     return inner ? inner : d;
 }
 
+/* What a paste sets for its duration: "#PD" bound to the document and the
+   patcher's table of changed ids, when no paste of the patcher is open
+   yet.  Both are put back however the paste ends, also when memory runs
+   out in the middle of it. */
+class PasteScope {
+public:
+    explicit PasteScope(t_jpatcher *x) : x_(x), opened_(!x->p_renames)
+    {
+        if (opened_)
+            x->p_renames = dictionary_new();
+    }
+    ~PasteScope()
+    {
+        if (opened_) {
+            object_free(x_->p_renames);
+            x_->p_renames = nullptr;
+        }
+        pound_pd()->s_thing = saved_;
+    }
+    PasteScope(const PasteScope &) = delete;
+    PasteScope &operator=(const PasteScope &) = delete;
+    void bind(t_dictionary *d) { pound_pd()->s_thing = reinterpret_cast<t_object *>(d); }
+
+private:
+    static t_symbol *pound_pd()
+    {
+        static t_symbol *const s = gensym("#PD");
+        return s;
+    }
+    t_jpatcher *x_;
+    bool opened_;
+    t_object *saved_ = pound_pd()->s_thing;
+};
+
 } // namespace
 
 t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
@@ -229,16 +266,12 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     std::optional<vyl::EventScope> collective;
     if (x->p_path > 0)
         collective.emplace(EVENTCONTEXT_CLASS_PASTE, EVENTCONTEXT_VARIANT_NONE, 0, patcher);
-    t_symbol *pound_pd = gensym("#PD");
-    t_object *saved = pound_pd->s_thing;
-    bool opened = !x->p_renames;
-    if (opened)
-        x->p_renames = dictionary_new();
+    PasteScope scope(x);
     d = patcher_entry(d);
     // Taken now: boxes that load documents of their own name theirs.
     const t_jpatcher_consumed consumed = s_consumed;
     const t_jpatcher_consumed *taken = d == consumed.patcher ? &consumed : nullptr;
-    pound_pd->s_thing = reinterpret_cast<t_object *>(d);
+    scope.bind(d);
     vyl::patcher::add_fallback_appversion(d);
     vyl::patcher::parameters_paste(x, d);
     DoubledIds doubled;
@@ -259,11 +292,6 @@ t_kernel_err jpatcher_pastefromdictionary(t_object *patcher, t_dictionary *d)
     doubled.report(x);
     if (readable)
         jboxgroup_restorefromdictionary(patcher, d);
-    if (opened) {
-        object_free(x->p_renames);
-        x->p_renames = nullptr;
-    }
-    pound_pd->s_thing = saved;
     return KERNEL_ERR_NONE;
 }
 

@@ -42,6 +42,7 @@ struct t_jpatcher {
     t_jrgba p_default_multichannelplcolor;
     t_jrgba p_locked_iocolor;
     t_jrgba p_unlocked_iocolor;
+    unsigned p_owncolors;    /* a bit per colour attribute set other than by the object defaults */
     t_object *p_controller;
     t_hashtab *p_names;      /* varname -> box, not owned */
     void *p_boxids;          /* box id -> box of every linked box (jpatcher_boxids.cpp) */

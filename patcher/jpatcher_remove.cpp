@@ -295,3 +295,10 @@ t_atom_long msg_replace(t_jpatcher *x, t_symbol *, long argc, t_atom *argv)
 }
 
 } // namespace vyl::patcher
+
+bool jpatcher_isleavingtogether(t_object *patcher, t_object *item)
+{
+    t_jpatcher *x = vyl::patcher::as_patcher(patcher);
+    const auto *taken = x ? static_cast<const vyl::patcher::TakenOut *>(x->p_takenout) : nullptr;
+    return taken && taken->count(item) > 0;
+}

@@ -1,12 +1,15 @@
 /*
  * The patcher's window attributes whose setters tell the views: scroll
- * bars, the toolbar and its id, and opening in presentation.  A setter
+ * bars, the toolbar and its id, opening in presentation, and whether its
+ * cords are drawn as outlines.  A setter
  * given no value refuses (-1) and changes nothing.
  */
 #include "jpatcher_messages.h"
+#include "jpatchline_record.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/atom.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/symbol.h"
 
 namespace vyl::patcher {
@@ -41,7 +44,26 @@ t_kernel_err set_enablevscroll(t_jpatcher *x, t_object *, long count, t_atom *at
 
 t_kernel_err set_toolbarvisible(t_jpatcher *x, t_object *, long count, t_atom *atoms)
 {
-    return set_flag(x->p_toolbarvisible, count, atoms);
+    t_kernel_err err = set_flag(x->p_toolbarvisible, count, atoms);
+    if (!err)
+        jpatcher_patchernotify(&x->p_ob, gensym("toolbarvisible"));
+    return err;
+}
+
+/* Cords drawn as outlines, or as plain strokes of one pixel: every cord
+   lays out its path again (its pixel offset follows the choice) and is
+   drawn anew. */
+t_kernel_err set_outlinedcords(t_jpatcher *x, t_object *, long count, t_atom *atoms)
+{
+    const char before = x->p_outlinedcords;
+    t_kernel_err err = set_flag(x->p_outlinedcords, count, atoms);
+    if (err || before == x->p_outlinedcords)
+        return err;
+    for (t_object *line : list_items(x->p_lines)) {
+        patchline_droppath(as_line(line));
+        jpatcher_linenotify(&x->p_ob, line, gensym("linechanged"));
+    }
+    return KERNEL_ERR_NONE;
 }
 
 t_kernel_err set_toolbarid(t_jpatcher *x, t_object *, long count, t_atom *atoms)
@@ -77,6 +99,7 @@ void viewattributes_add(t_class *c)
     set_setter(c, "enablevscroll", as_method(set_enablevscroll));
     set_setter(c, "toolbarvisible", as_method(set_toolbarvisible));
     set_setter(c, "toolbarid", as_method(set_toolbarid));
+    set_setter(c, "outlinedcords", as_method(set_outlinedcords));
     set_setter(c, "openinpresentation", as_method(set_openinpresentation));
 }
 

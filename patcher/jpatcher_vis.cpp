@@ -6,6 +6,7 @@
  * "view", "wclose", ...), the presentation mode as the views hold it, and
  * the small services views ask of the patcher live here too.
  */
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -485,25 +486,31 @@ const t_jpatcher_showing_hooks &vyl::patcher::showing_hooks()
     return s_hooks;
 }
 
+void jpatcher_update_box_before_vis(t_object *box)
+{
+    const t_class *c = box ? object_class(box) : nullptr;
+    auto *b = c && (c->c_flags & CLASS_FLAG_UI) ? reinterpret_cast<t_jbox *>(box) : nullptr;
+    if (!b || !(b->b_state & JBOX_STATE_DEFERRED))
+        return;
+    b->b_state &= ~JBOX_STATE_DEFERRED;
+    // Three longs: fixed width, line count, presentation line count.
+    static t_symbol *const key = sym("boxtextinfo");
+    t_atom_long info[3] = {0, 0, 0};
+    t_object *kept = nullptr;
+    if (object_obex_lookup(box, key, &kept) == KERNEL_ERR_NONE && kept) {
+        std::copy_n(reinterpret_cast<t_atom_long *>(kept), 3, info);
+        object_obex_chuck(box, key);
+        sysmem_freeptr(kept);
+    }
+    jbox_fitsavedlayout(b, long(info[0]), long(info[1]), long(info[2]));
+    jbox_validaterects(b);
+}
+
 void jpatcher_update_boxes_before_vis(t_object *patcher)
 {
     t_jpatcher *x = as_patcher(patcher);
     if (!x)
         return;
-    t_symbol *key = sym("boxtextinfo");
-    for (t_object *box : list_items(x->p_boxes)) {
-        t_object *kept = nullptr;
-        if (object_obex_lookup(box, key, &kept) != KERNEL_ERR_NONE || !kept)
-            continue;
-        // Three longs: fixed width, line count, presentation line count.
-        t_atom_long fixwidth = reinterpret_cast<t_atom_long *>(kept)[0];
-        object_obex_chuck(box, key);
-        sysmem_freeptr(kept);
-        // The box's own layout fits a fixed width to its text; heights from
-        // the saved line counts need the text's metrics, which the view
-        // gives once the box is laid out.
-        if (fixwidth && zgetfn(box, sym("fixwidth")))
-            object_method(box, sym("fixwidth"));
-        jbox_validaterects(reinterpret_cast<t_jbox *>(box));
-    }
+    for (t_object *box : list_items(x->p_boxes))
+        jpatcher_update_box_before_vis(box);
 }

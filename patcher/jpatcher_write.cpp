@@ -1,7 +1,7 @@
 /*
  * Writing a patcher into its document dictionary: the patcher's own keys
  * in their settled order, then "boxes" (front box first) and "lines"
- * (newest first), then what was carried through from the file it was
+ * (oldest first), then what was carried through from the file it was
  * read from.  The partial writers (a selection of boxes or of lines) mark
  * what they write with a temporary mark level.  Subpatchers are written
  * by their holding boxes, inside the box entry; the first patcher whose
@@ -235,12 +235,17 @@ std::vector<t_object *> boxes_front_first(t_jpatcher *x, bool marked)
     return boxes;
 }
 
-std::vector<t_object *> lines_newest_first(t_jpatcher *x, bool marked)
+/* The lines oldest first (the line list from its end), only the marked
+   ones when `marked`.  Reading makes each line in turn and puts it at the
+   head of the list, so a document read again has its lines in the order
+   they had, and a second save writes the same text. */
+std::vector<t_object *> lines_oldest_first(t_jpatcher *x, bool marked)
 {
     std::vector<t_object *> lines;
-    for (t_object *line : list_items(x->p_lines))
-        if (!marked || jpatchline_checktemp(line))
-            lines.push_back(line);
+    std::vector<t_object *> listed = list_items(x->p_lines);
+    for (auto line = listed.rbegin(); line != listed.rend(); ++line)
+        if (!marked || jpatchline_checktemp(*line))
+            lines.push_back(*line);
     return lines;
 }
 
@@ -248,7 +253,7 @@ void write_contents(t_jpatcher *x, t_dictionary *d, bool marked_boxes, bool mark
 {
     std::vector<t_object *> boxes = boxes_front_first(x, marked_boxes);
     append_array(d, "boxes", boxes, static_cast<long>(boxes.size()), box_entry);
-    std::vector<t_object *> lines = lines_newest_first(x, marked_lines);
+    std::vector<t_object *> lines = lines_oldest_first(x, marked_lines);
     append_array(d, "lines", lines, static_cast<long>(lines.size()), line_entry);
 }
 
@@ -272,6 +277,7 @@ void write_patcher(t_jpatcher *x, t_dictionary *d, bool outermost)
     jpatcher_boxstyles_appendtodictionary(&x->p_ob, d);
     write_toolbar_items(x, d);
     jpatcher_stylecolors_appendtodictionary(&x->p_ob, d);
+    colors_appendtodictionary(x, d);
     jpatcher_savedependencies(&x->p_ob, d);
     write_carried_entries(&x->p_ob, d);
 }
@@ -309,12 +315,12 @@ std::vector<t_object *> boxes_to_write(t_jpatcher *x, long count, t_object **box
 
 std::vector<t_object *> lines_to_write(t_jpatcher *x, long count, t_object **lines)
 {
-    for (t_object *line : lines_newest_first(x, false))
+    for (t_object *line : lines_oldest_first(x, false))
         jpatchline_cleartemp(line);
     for (long k = 0; lines && k < count; ++k)
         if (t_jpatchline *l = as_line(lines[k]))
             l->l_tempmark = l->l_patcher == &x->p_ob ? 1 : 0;
-    std::vector<t_object *> marked = lines_newest_first(x, true);
+    std::vector<t_object *> marked = lines_oldest_first(x, true);
     for (t_object *line : marked)
         jpatchline_cleartemp(line);
     return marked;

@@ -8,6 +8,7 @@
  */
 #include <map>
 
+#include "jpatcher_messages.h"
 #include "jpatcher_record.h"
 #include "jpatchline_record.h"
 #include "vyl/internal/atom.h"
@@ -53,9 +54,11 @@ t_jrgba main_color(const t_jpatchline *x)
     double rgba[4] = {0, 0, 0, 1};
     if (!x->l_patcher || object_attr_getdouble_array(x->l_patcher, m->colorname, 4, rgba) != 4)
         return patchline_defaultcolor(x);
-    // A user default for the colour wins over the patcher's own value.
+    // A colour of the patcher's own (its document's) wins; a patcher that
+    // still has the colour it started with shows the user's default.
     t_jrgba color = {rgba[0], rgba[1], rgba[2], rgba[3]};
-    jpatcher_getdefaultcolor(x->l_patcher, m->colorname, &color);
+    if (!color_is_own(as_patcher(x->l_patcher), m->colorname))
+        jpatcher_getdefaultcolor(x->l_patcher, m->colorname, &color);
     return color;
 }
 

@@ -11,6 +11,7 @@
  */
 #include <cstring>
 #include <new>
+#include <memory>
 #include <string>
 
 #include "deferred_entries.h"
@@ -109,50 +110,92 @@ void post_cant_load(long err, const char *name)
     error("%s", text);
 }
 
+/* What one read of a document holds: its reader and what it parsed, let
+   go of however the read ends, also when memory runs out in the middle of
+   making the patcher; a parsed document the cache keeps is handed over. */
+class DocumentRead {
+public:
+    DocumentRead() : reader_(jsonreader_new()) { atom_setobj(&parsed_, nullptr); }
+    ~DocumentRead()
+    {
+        if (parsed_.a_type == ATOMTYPE_OBJ && parsed_.a_w.w_obj)
+            json_freeatoms(1, &parsed_);
+        if (reader_)
+            object_free(reader_);
+    }
+    DocumentRead(const DocumentRead &) = delete;
+    DocumentRead &operator=(const DocumentRead &) = delete;
+    t_jsonreader *reader() const { return reader_; }
+    bool parse(const char *text, long length)
+    {
+        forget();
+        return jsonreader_parse_len(reader_, text, length, &parsed_) == KERNEL_ERR_NONE;
+    }
+    void forget()
+    {
+        json_freeatoms(1, &parsed_);
+        atom_setobj(&parsed_, nullptr);
+    }
+    t_dictionary *document() { return atomisdictionary(&parsed_) ? static_cast<t_dictionary *>(atom_getobj(&parsed_)) : nullptr; }
+    /* The document now belongs to the caller. */
+    t_dictionary *release()
+    {
+        t_dictionary *d = document();
+        atom_setobj(&parsed_, nullptr);
+        return d;
+    }
+
+private:
+    t_jsonreader *reader_;
+    t_atom parsed_;
+};
+
+/* The document the patcher being made takes apart, for as long as it is
+   made: the one before it is back however the making ends. */
+class ConsumedScope {
+public:
+    explicit ConsumedScope(t_jpatcher_consumed consumed) : previous_(jpatcher_set_consumed_document(consumed)) {}
+    ~ConsumedScope() { jpatcher_set_consumed_document(previous_); }
+    ConsumedScope(const ConsumedScope &) = delete;
+    ConsumedScope &operator=(const ConsumedScope &) = delete;
+
+private:
+    t_jpatcher_consumed previous_;
+};
+
 /* own_text: the text is a block of the loader's own, whose pages the paste
    may give back once it has read them (DeferredEntries::release_read_text);
    a buffer a caller passed in is never touched. */
 t_object *load_buffer(char *name, short path, char *buffer, long length, short argc, t_atom *argv, t_symbol *ns,
                       bool own_text)
 {
-    t_jsonreader *reader = jsonreader_new();
-    if (!reader || !buffer || length < 0) {
-        if (reader)
-            object_free(reader);
+    DocumentRead read;
+    if (!read.reader() || !buffer || length < 0)
         return nullptr;
-    }
     // A document no later load asks the cache for is taken apart as its
     // boxes and lines are made; where its outline allows, they are parsed
     // only as the paste reaches each.
     const bool read_again = name && s_cache && (s_bulk || s_cache_depth != g_jpatcher_loaddepth);
     vyl::loader::DeferredEntries deferred;
     bool defer = !read_again && deferred.locate(buffer, length, own_text);
-    t_atom parsed;
-    atom_setobj(&parsed, nullptr);
     if (defer) {
         const std::string outline = deferred.outline();
-        defer = jsonreader_parse_len(reader, outline.data(), t_atom_long(outline.size()), &parsed) == KERNEL_ERR_NONE;
-        if (!defer) {
-            json_freeatoms(1, &parsed);
-            atom_setobj(&parsed, nullptr);
-        }
+        defer = read.parse(outline.data(), long(outline.size()));
     }
-    if (!defer && jsonreader_parse_len(reader, buffer, length, &parsed) != KERNEL_ERR_NONE) {
-        vyl::loader::post_parse_error(reader, buffer, name);
-        json_freeatoms(1, &parsed);
-        object_free(reader);
+    if (!defer && !read.parse(buffer, length)) {
+        vyl::loader::post_parse_error(read.reader(), buffer, name);
         return nullptr;
     }
-    t_dictionary *document = atomisdictionary(&parsed) ? static_cast<t_dictionary *>(atom_getobj(&parsed)) : nullptr;
+    t_dictionary *document = read.document();
     t_object *patcher = nullptr;
     if (document) {
         t_object *inner = nullptr;
         dictionary_getdictionary(document, gensym("patcher"), &inner);
-        t_jpatcher_consumed consumed = {read_again ? nullptr : reinterpret_cast<t_dictionary *>(inner),
-                                        defer ? deferred.source(reader, name) : nullptr};
-        t_jpatcher_consumed previous = jpatcher_set_consumed_document(consumed);
-        patcher = jpatcher_load_fromdictionary_namespace(name, path, document, argc, argv, ns);
-        jpatcher_set_consumed_document(previous);
+        {
+            ConsumedScope consumed({read_again ? nullptr : reinterpret_cast<t_dictionary *>(inner),
+                                    defer ? deferred.source(read.reader(), name) : nullptr});
+            patcher = jpatcher_load_fromdictionary_namespace(name, path, document, argc, argv, ns);
+        }
         if (patcher && deferred.failed()) {
             object_free(patcher);
             patcher = nullptr;
@@ -161,10 +204,7 @@ t_object *load_buffer(char *name, short path, char *buffer, long length, short a
     if (!document)
         error("patcher file %s missing patcher!", name ? name : "");
     if (read_again && document)
-        hashtab_store(s_cache, cache_key(name, path), &document->d_ob);
-    else
-        json_freeatoms(1, &parsed);
-    object_free(reader);
+        hashtab_store(s_cache, cache_key(name, path), &read.release()->d_ob);
     return patcher;
 }
 
@@ -175,27 +215,28 @@ t_object *load_file(char *name, short path, short argc, t_atom *argv, t_symbol *
         post_cant_load(err, name);
         return nullptr;
     }
-    t_handle text = sysmem_newhandle(0);
+    // The file's text goes however the load ends.
+    const std::unique_ptr<char *, void (*)(t_handle)> text(sysmem_newhandle(0), [](t_handle h) {
+        if (h)
+            sysmem_freehandle(h);
+    });
     t_kernel_err err = KERNEL_ERR_GENERIC;
     if (text)
-        err = sysfile_readtextfile(file, text, 0, TEXT_NULL_TERMINATE);
+        err = sysfile_readtextfile(file, text.get(), 0, TEXT_NULL_TERMINATE);
     sysfile_close(file);
-    t_object *patcher = nullptr;
     if (err != KERNEL_ERR_NONE) {
         post_cant_load(err, name);
-    } else {
-        sysfile_text_postlegacyreading(name);
-        long size = sysmem_handlesize(text);
-        if (size > 0 && (*text)[size - 1] == '\0')
-            --size;
-        if (size < 0)
-            error("jpatcher_load_namespace: patcher [%s] is too big!", name);
-        else
-            patcher = load_buffer(name, path, *text, size, argc, argv, ns, true);
+        return nullptr;
     }
-    if (text)
-        sysmem_freehandle(text);
-    return patcher;
+    sysfile_text_postlegacyreading(name);
+    long size = sysmem_handlesize(text.get());
+    if (size > 0 && (*text)[size - 1] == '\0')
+        --size;
+    if (size < 0) {
+        error("jpatcher_load_namespace: patcher [%s] is too big!", name);
+        return nullptr;
+    }
+    return load_buffer(name, path, *text, size, argc, argv, ns, true);
 }
 
 t_object *load_cached_or_file(char *name, short path, short argc, t_atom *argv, t_symbol *ns)

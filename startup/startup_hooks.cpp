@@ -43,6 +43,7 @@
 #include "vyl/internal/jnewobj.h"
 #include "vyl/internal/jpatchercontroller.h"
 #include "vyl/internal/jstyle.h"
+#include "vyl/internal/device_project.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatcher_error.h"
 #include "vyl/internal/jsonreader.h"
@@ -368,6 +369,7 @@ void install_patcher_hooks()
     showing.thispatcher_pathoutlet = thispatcher_getoutlet2;
     showing.nextuntitled = jwind_nextuntitled;
     jpatcher_set_showing_hooks(&showing);
+    device_project_install();
     install_workspace_hooks();
     // Undo steps are named by the labels of the interface's commands and
     // menus.
@@ -420,9 +422,6 @@ void install_project_hooks()
         t_symbol *name = nullptr;
         object_obex_lookupsym(patcher, gensym("##devicename##"), &name);
         return name ? project_newfromdevicepatcher(name, patcher) : nullptr;
-    });
-    jpatcher_set_device_unfreeze_hook([](t_object *collective, t_object *patcher, t_object *project) {
-        return xpcoll_unfreezedevice(reinterpret_cast<t_xpcoll *>(collective), patcher, project);
     });
 }
 

@@ -29,6 +29,7 @@ void vylapp_extrasclass(t_class *c);
 void vylapp_externalsclass(t_class *c);
 /* "vylpat_to_vylsnip". */
 void vylapp_snippetsclass(t_class *c);
+void vylapp_remoteclass(t_class *c);
 
 /* A name from outside input that can only name one file or folder inside
    a given folder: no separators of any path style, no "..", no leading

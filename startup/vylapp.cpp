@@ -746,6 +746,7 @@ void vyl_initclass()
     vylapp_extrasclass(c);
     vylapp_externalsclass(c);
     vylapp_snippetsclass(c);
+    vylapp_remoteclass(c);
     class_addmethod(c, as_method(vylapp_anything), "anything", ATOMTYPE_GIMME, 0);
     for (const char *name : {"objectfile", "classnamehelpcategory", "texthelpcategory", "taghelpcategory",
                              "generalhelpcategory", "categoryhelp"})

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unistd.h>
 
 #include "loader_types.h"
 #include "standalone.h"
@@ -50,11 +51,13 @@ std::string temp_stem(const char *name)
     return stem == "." || stem == ".." ? "_" : stem;
 }
 
+/* Another running instance may mount collectives into the same folder:
+   its process number keeps the names apart. */
 std::string temp_name(t_xpcoll *x)
 {
     char made[MAX_PATH_CHARS];
-    std::snprintf(made, sizeof made, "%s_coll_%s", temp_stem(x->c_name ? x->c_name->s_name : "").c_str(),
-                  symbol_unique()->s_name);
+    std::snprintf(made, sizeof made, "%s_coll_%ld_%s", temp_stem(x->c_name ? x->c_name->s_name : "").c_str(),
+                  long(getpid()), symbol_unique()->s_name);
     return made;
 }
 
@@ -70,10 +73,12 @@ void make_temp_folder(t_xpcoll *x)
     }
 }
 
+/* The folder goes, and its id with it: a run that mounts collectives
+   again and again keeps a table of the same size. */
 void delete_temp_folder(t_xpcoll *x)
 {
-    if (x->c_tempfolder && s_folder)
-        path_deletefolder(s_folder, x->c_contents->temp_name.c_str());
+    if (x->c_tempfolder && s_folder && path_deletefolder(s_folder, x->c_contents->temp_name.c_str()) == 0)
+        path_forgetfolder(x->c_tempfolder);
     x->c_tempfolder = 0;
 }
 
@@ -152,8 +157,10 @@ void createtempfolder()
         cpost("error locating temporary folder\n");
         return;
     }
+    // Another running instance may have its collectives in the folder
+    // already (one alone found the temporary folder emptied): it is kept.
     t_pathid made = 0;
-    if (short err = path_createnewfolder(temp, "vyt", &made)) {
+    if (short err = path_getpath(temp, "vyt", &made) == 0 ? 0 : path_createfolder(temp, "vyt", &made)) {
         char where[MAX_PATH_CHARS] = {};
         path_topathname(temp, "", where);
         cpost("error %d creating folder '%s' in '%s'\n", err, "vyt", where);

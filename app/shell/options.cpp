@@ -5,8 +5,10 @@
  * whether a setting changed that the option files should save.
  */
 #include <atomic>
+#include <cstring>
 
 #include "vyl/internal/appshell.h"
+#include "vyl/internal/memory.h"
 
 char *g_vylapp_commandline = nullptr;
 char g_vyl_flush = 1;
@@ -26,4 +28,16 @@ void noloadbangdisable_set(long on)
 long noloadbangdisable_get(void)
 {
     return s_noloadbangdisable.load(std::memory_order_relaxed);
+}
+
+void vylapp_setcommandline(const char *joined)
+{
+    sysmem_freeptr(g_vylapp_commandline);
+    g_vylapp_commandline = nullptr;
+    if (!joined || !joined[0])
+        return;
+    size_t size = std::strlen(joined) + 1;
+    g_vylapp_commandline = sysmem_newptr(static_cast<t_ptr_size>(size));
+    if (g_vylapp_commandline)
+        std::memcpy(g_vylapp_commandline, joined, size);
 }

@@ -1,7 +1,8 @@
 /*
  * The patcher controller's edits of patch cords: making cords from their
  * dictionaries and removing them, each recorded as the other, so that
- * undoing a box removal brings its cords back after its boxes.
+ * undoing a box removal brings its cords back after its boxes, each in its
+ * old place among the patcher's cords.
  */
 #include <algorithm>
 #include <vector>
@@ -52,18 +53,40 @@ void add(t_undoable_command *command, t_linklist *list, t_invocation *invocation
     undoable_command_add_invocation(command, list, MODE_KEEP, invocation, nullptr, nullptr);
 }
 
+t_dictionary *saved_dictionary(t_atom *saved)
+{
+    return atomisdictionary(saved) ? static_cast<t_dictionary *>(atom_getobj(saved)) : nullptr;
+}
+
 /* A replayed cord (an undone removal) comes back newest, which among
    destinations served at one rank would put it first: its saved place is
    given back. */
 void restore_order(t_object *line, t_atom *saved)
 {
-    t_dictionary *d = atomisdictionary(saved) ? static_cast<t_dictionary *>(atom_getobj(saved)) : nullptr;
+    t_dictionary *d = saved_dictionary(saved);
     t_dictionary *inner = nullptr;
     t_atom_long order = -1;
     if (d &&
         dictionary_getdictionary(d, gensym("patchline"), reinterpret_cast<t_object **>(&inner)) == KERNEL_ERR_NONE &&
         inner && dictionary_getlong(inner, gensym("order"), &order) == KERNEL_ERR_NONE)
         jpatchline_restoreorder(line, long(order));
+}
+
+/* Where a recorded cord stood in the patcher's line list, kept beside its
+   line dictionary (the line itself never reads it); -1 when not kept. */
+t_symbol *sym_place()
+{
+    static t_symbol *const place = gensym("place");
+    return place;
+}
+
+long saved_place(t_atom *saved)
+{
+    t_dictionary *d = saved_dictionary(saved);
+    t_atom_long place = -1;
+    if (!d || dictionary_getlong(d, sym_place(), &place) != KERNEL_ERR_NONE)
+        return -1;
+    return long(place);
 }
 
 } // namespace
@@ -76,6 +99,7 @@ t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom 
     if (record)
         jpatchercontroller_begintransaction_localized(&x->c_ob, gensym(argc == 1 ? "insertline" : "insertlines"));
     std::vector<t_object *> made;
+    std::vector<long> places;
     // The answer is what the last "newpatchline" gave: its cord, or 0.
     t_atom_long last = 0;
     for (long k = 0; k < argc; ++k) {
@@ -87,14 +111,19 @@ t_atom_long msg_newlines(t_jpatchercontroller *x, t_symbol *, long argc, t_atom 
             continue;
         t_object *line = static_cast<t_object *>(atom_getobj(&cord));
         made.push_back(line);
+        places.push_back(saved_place(argv + k));
         if (!record)
             restore_order(line, argv + k);
         notify_source_outlet(jpatchline_get_box1(line), jpatchline_get_outletnum(line));
         if (x->c_view && !undomanager_inside_loadfromlogfile(x->c_undomanager))
             add_to_selection(x->c_view, line);
     }
-    if (!record)
+    // A replayed cord also goes back to its place in the line list, which
+    // a save writes in order; they are placed once all are made.
+    if (!record) {
+        jpatcher_placelines(x->c_patcher, long(made.size()), made.data(), places.data());
         return last;
+    }
     if (x->c_current && !made.empty()) {
         std::vector<t_atom> atoms = as_atoms(made);
         const long n = static_cast<long>(atoms.size());
@@ -138,10 +167,17 @@ t_invocation *jpatchercontroller_create_newlines_invocation(t_object *controller
     if (!x || n < 1 || !cords || jpatcher_linestodictionaries(x->c_patcher, n, cords, &dictionaries) != 0)
         return nullptr;
     std::vector<t_atom> atoms;
+    std::vector<t_object *> lines;
     for (long k = 0; k < n; ++k)
-        if (atomisdictionary(dictionaries + k))
+        if (atomisdictionary(dictionaries + k)) {
             atoms.push_back(dictionaries[k]);
+            lines.push_back(jpatcher_objectformoniker(x->c_patcher, static_cast<t_object *>(atom_getobj(cords + k))));
+        }
     sysmem_freeptr(dictionaries);
+    std::vector<long> places(lines.size(), -1);
+    jpatcher_getlineplaces(x->c_patcher, long(lines.size()), lines.data(), places.data());
+    for (size_t k = 0; k < atoms.size(); ++k)
+        dictionary_appendlong(saved_dictionary(&atoms[k]), sym_place(), places[k]);
     return atoms.empty() ? nullptr : new_record(x, gensym("newlines"), atoms);
 }
 

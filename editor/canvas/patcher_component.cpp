@@ -188,13 +188,13 @@ bool PatcherComponent::getPresentation() const
 BoxComponent *PatcherComponent::boxComponentFromBox(t_object *box) const
 {
     auto found = boxComponentMap.find(box);
-    return found == boxComponentMap.end() ? nullptr : found->second;
+    return found == boxComponentMap.end() ? nullptr : found->second->get();
 }
 
 PatchlineComponent *PatcherComponent::patchlineComponentFromLine(t_object *line) const
 {
     auto found = patchlineComponentMap.find(line);
-    return found == patchlineComponentMap.end() ? nullptr : found->second;
+    return found == patchlineComponentMap.end() ? nullptr : found->second->get();
 }
 
 void PatcherComponent::initBoundsAndVisibility()

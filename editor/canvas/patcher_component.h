@@ -11,6 +11,7 @@
 #ifndef VYL_EDITOR_PATCHER_COMPONENT_H
 #define VYL_EDITOR_PATCHER_COMPONENT_H
 
+#include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -273,6 +274,8 @@ public:
     /* A box component going away leaves no press, use, edit or group
        choice behind it. */
     void forgetMouseStateOf(BoxComponent *c);
+    void hideGoing(SelectableComponent *c);
+    void takeOutLeavingTogether(t_object *item, juce::Component *c);
     bool insideMouseDownForEvent(const juce::MouseEvent &e) const;
     void addMousePositionToHistory(const juce::MouseEvent &e);
     void tellEnclosingBox(const juce::MouseEvent &e, bool entering);
@@ -679,10 +682,15 @@ private:
     // Grips by box, so that making and freeing one box's grips costs no
     // walk over every grip.
     std::unordered_map<BoxComponent *, std::vector<std::unique_ptr<BoxSizingComponent>>> boxSizingComponents;
-    std::unordered_map<t_object *, BoxComponent *> boxComponentMap;
-    std::unordered_map<t_object *, PatchlineComponent *> patchlineComponentMap;
-    std::vector<std::unique_ptr<BoxComponent>> boxComponents;
-    std::vector<std::unique_ptr<PatchlineComponent>> patchlineComponents;
+    // The components in the order they were made, each found by its box or
+    // line through its place in the list: undoing a paste of thousands of
+    // boxes takes each out without moving the others.
+    using BoxComponentList = std::list<std::unique_ptr<BoxComponent>>;
+    using PatchlineComponentList = std::list<std::unique_ptr<PatchlineComponent>>;
+    BoxComponentList boxComponents;
+    PatchlineComponentList patchlineComponents;
+    std::unordered_map<t_object *, BoxComponentList::iterator> boxComponentMap;
+    std::unordered_map<t_object *, PatchlineComponentList::iterator> patchlineComponentMap;
     SelectedComponentSet selectedBoxes;
     SelectedComponentSet selectedPatchlines;
     std::vector<std::unique_ptr<PatcherComponentListener>> listeners;

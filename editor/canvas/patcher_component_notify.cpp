@@ -12,6 +12,7 @@
 
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/attr_args.h"
+#include "vyl/internal/jpatcher.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/object.h"
@@ -95,7 +96,6 @@ void PatcherComponent::boxnotify_newobjects(const std::vector<t_object *> &boxes
     // Into an empty canvas from the back: each component goes in front of
     // those made before it, where restacking would put it, without walking
     // the boxes in front of it or searching the layer's children.
-    boxComponents.reserve(boxes.size());
     boxComponentMap.reserve(boxes.size());
     for (t_object *box : boxes)
         if (BoxComponent *c = makeBoxComponent(box)) {
@@ -111,9 +111,8 @@ BoxComponent *PatcherComponent::makeBoxComponent(t_object *box)
     if (boxComponentFromBox(box))
         return nullptr;
     boxComponents.push_back(std::make_unique<BoxComponent>(this, box));
-    BoxComponent *c = boxComponents.back().get();
-    boxComponentMap[box] = c;
-    return c;
+    boxComponentMap[box] = std::prev(boxComponents.end());
+    return boxComponents.back().get();
 }
 
 void PatcherComponent::finishNewBoxComponent(BoxComponent *c)
@@ -126,6 +125,35 @@ void PatcherComponent::finishNewBoxComponent(BoxComponent *c)
     scheduleBoundsUpdate();
 }
 
+/* A freed box or cord fades out where it was ever painted, else it
+   hides. */
+void PatcherComponent::hideGoing(SelectableComponent *c)
+{
+    if (s_boxfadetime != 0 && c->hasBeenPainted)
+        juce::Desktop::getInstance().getAnimator().fadeOut(c, s_boxfadetime);
+    else
+        c->setVisible(false);
+}
+
+/* Boxes and cords that one removal takes away together (an undone paste
+   of thousands) leave their layers at the first of them, in one walk from
+   the back of each layer: the toolkit takes a child out of its list by
+   moving every child after it, which, one by one from the front, costs the
+   square of their number. */
+void PatcherComponent::takeOutLeavingTogether(t_object *item, juce::Component *c)
+{
+    if (!c->getParentComponent() || !jpatcher_isleavingtogether(patcher, item))
+        return;
+    for (juce::Component *layer : {&boxLayer, &backgroundBoxLayer, &patchlineLayer})
+        for (int k = layer->getNumChildComponents(); --k >= 0;) {
+            auto *child = dynamic_cast<SelectableComponent *>(layer->getChildComponent(k));
+            if (child && jpatcher_isleavingtogether(patcher, child->getObject())) {
+                hideGoing(child);
+                layer->removeChildComponent(k);
+            }
+        }
+}
+
 void PatcherComponent::boxnotify_free(t_object *box)
 {
     forgetBoxGrid();
@@ -136,15 +164,14 @@ void PatcherComponent::boxnotify_free(t_object *box)
     }
     forgetMouseStateOf(c);
     c->repaint();
-    if (s_boxfadetime != 0 && c->hasBeenPainted)
-        juce::Desktop::getInstance().getAnimator().fadeOut(c, s_boxfadetime);
-    else
-        c->setVisible(false);
+    takeOutLeavingTogether(box, c);
+    hideGoing(c);
     selectedBoxes.deselect(c);
     freeBoxSizingComponentsForBoxComponent(c);
-    boxComponentMap.erase(box);
-    boxComponents.erase(std::find_if(boxComponents.begin(), boxComponents.end(),
-                                     [c](const std::unique_ptr<BoxComponent> &p) { return p.get() == c; }));
+    auto owned = boxComponentMap.find(box);
+    BoxComponentList::iterator place = owned->second;
+    boxComponentMap.erase(owned);
+    boxComponents.erase(place);
     scheduleBoundsUpdate();
 }
 
@@ -342,7 +369,7 @@ void PatcherComponent::linenotify_newobject(t_object *line)
         return;
     patchlineComponents.push_back(std::make_unique<PatchlineComponent>(this, line));
     PatchlineComponent *c = patchlineComponents.back().get();
-    patchlineComponentMap[line] = c;
+    patchlineComponentMap[line] = std::prev(patchlineComponents.end());
     patchlineLayer.addChildComponent(c);
     forgetCordGrid();
     linenotify_hidden(line);
@@ -358,18 +385,17 @@ void PatcherComponent::linenotify_free(t_object *line)
     }
     for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
         (*it)->freeingLine(this, c);
-    if (s_boxfadetime != 0 && c->hasBeenPainted)
-        juce::Desktop::getInstance().getAnimator().fadeOut(c, s_boxfadetime);
-    else
-        c->setVisible(false);
-    patchlineLayer.removeChildComponent(c);
+    takeOutLeavingTogether(line, c);
+    hideGoing(c);
+    if (c->getParentComponent())
+        patchlineLayer.removeChildComponent(c);
     forgetCordGrid();
     selectedPatchlines.deselect(c);
-    patchlineComponentMap.erase(line);
-    auto owned = std::find_if(patchlineComponents.begin(), patchlineComponents.end(),
-                              [c](const std::unique_ptr<PatchlineComponent> &p) { return p.get() == c; });
-    std::unique_ptr<PatchlineComponent> going = std::move(*owned);
-    patchlineComponents.erase(owned);
+    auto owned = patchlineComponentMap.find(line);
+    PatchlineComponentList::iterator place = owned->second;
+    patchlineComponentMap.erase(owned);
+    std::unique_ptr<PatchlineComponent> going = std::move(*place);
+    patchlineComponents.erase(place);
     for (t_object *end : {jpatchline_get_box1(line), jpatchline_get_box2(line)})
         if (BoxComponent *b = boxComponentFromBox(end))
             b->repaint();
@@ -387,7 +413,7 @@ void PatcherComponent::linenotify_linechanged(t_object *line)
 void PatcherComponent::notifyPatchlineComponentIsAboutToDie(PatchlineComponent *c, t_object *line)
 {
     auto found = patchlineComponentMap.find(line);
-    if (found != patchlineComponentMap.end() && found->second == c)
+    if (found != patchlineComponentMap.end() && found->second->get() == c)
         patchlineComponentMap.erase(found);
     if (activePatchlineHandle && activePatchlineHandle->owner == c)
         activePatchlineHandle = nullptr;

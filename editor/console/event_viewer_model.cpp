@@ -55,12 +55,18 @@ VylWindowEventViewerModel::VylWindowEventViewerModel(t_vylwindow *s, t_object *o
 {
     measured.reserve(101);
     nameWidths.reserve(101);
-    t_symbol *name = object_attr_getsym(owner, gensym("fontname"));
-    float size = float(object_attr_getfloat(owner, gensym("fontsize")));
+    // The owner's size is the font's from the first row on, not only once
+    // the preference changes.
+    setFont(fontFor(object_attr_getsym(owner, gensym("fontname")), object_attr_getfloat(owner, gensym("fontsize"))));
+}
+
+juce::Font VylWindowEventViewerModel::fontFor(t_symbol *name, double size)
+{
+    const float points = size > 0 ? float(size) : 12.0f;
     juce::Font made(name && name->s_name[0] ? juce::String::fromUTF8(name->s_name)
                                             : juce::Font::getDefaultSansSerifFontName(),
-                    size > 0 ? size : 12.0f, juce::Font::plain);
-    setFont(made.withPointHeight(12.0f));
+                    points, juce::Font::plain);
+    return made.withPointHeight(points);
 }
 
 VylWindowEventViewerModel::~VylWindowEventViewerModel()

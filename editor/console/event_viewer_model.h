@@ -86,6 +86,9 @@ public:
         return font;
     }
     void setFont(juce::Font f) override;
+    /* The rows' font: a plain font of the name (the toolkit's sans-serif
+       without one) whose point height is the size (12 without one). */
+    static juce::Font fontFor(t_symbol *name, double size);
     void setDestinationWidth(int width) override;
     void selectionChanged() override;
     void rowClicked(int row, const juce::MouseEvent &e) override;

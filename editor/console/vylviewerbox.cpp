@@ -756,8 +756,7 @@ void vylviewerbox_setfont(t_vylviewerbox *x, t_symbol *name, double size)
 {
     if (!name || size <= 0)
         return;
-    x->model->setFont(
-        juce::Font(juce::String::fromUTF8(name->s_name), 12.0f, juce::Font::plain).withPointHeight(float(size)));
+    x->model->setFont(VylWindowEventViewerModel::fontFor(name, size));
     if (!x->component)
         return;
     x->component->getListBox().setLineHeight(x->component->getLineHeightForFontHeight());

@@ -55,6 +55,15 @@ thread_local t_kernel_err last_handle_error = 0;
 
 // Allocations of this thread still to fail (sysmem_fail_next_allocations).
 thread_local long failures_to_come = 0;
+// Where this thread counts the blocks it takes (sysmem_count_allocations);
+// null when it does not count.
+thread_local long *blocks_counted = nullptr;
+
+void count_block()
+{
+    if (blocks_counted)
+        ++*blocks_counted;
+}
 
 bool fail_on_purpose()
 {
@@ -155,6 +164,7 @@ __attribute__((noinline)) char *newptr_elsewhere(t_ptr_size size)
     if (size == 0)
         return nullptr;
     BlockHeader *h = nullptr;
+    count_block();
     if (!fail_on_purpose() && size <= SIZE_MAX - sizeof(BlockHeader)) {
         const size_t cls = pool::class_of(size + sizeof(BlockHeader));
         if (cls < pool::kClasses)
@@ -174,8 +184,8 @@ __attribute__((noinline)) char *newptr_elsewhere(t_ptr_size size)
 char *sysmem_newptr(t_ptr_size size)
 {
     // size - 1 wraps for 0, which goes the long way and gets null; so do
-    // allocations a test makes fail.
-    if (size - 1 < pool::kPoolLargest - sizeof(BlockHeader) && failures_to_come == 0) {
+    // allocations a test makes fail or counts.
+    if (size - 1 < pool::kPoolLargest - sizeof(BlockHeader) && failures_to_come == 0 && !blocks_counted) {
         const size_t cls = pool::class_of(size + sizeof(BlockHeader));
         if (cls < pool::kClasses)
             if (void *block = pool::take_current(cls))
@@ -195,6 +205,11 @@ char *sysmem_newptrclear(t_ptr_size size)
 void sysmem_fail_next_allocations(long count)
 {
     failures_to_come = count > 0 ? count : 0;
+}
+
+void sysmem_count_allocations(long *counter)
+{
+    blocks_counted = counter;
 }
 
 void sysmem_expect(t_ptr_size bytes)
@@ -230,6 +245,8 @@ char *sysmem_resizeptr(void *ptr, t_ptr_size newsize)
     const size_t cls = pool::class_at(old);
     if (cls < pool::kClasses)
         return resize_pooled(old, cls, newsize);
+    if (newsize > old->size)
+        count_block();
     const bool refused = newsize > SIZE_MAX - sizeof(BlockHeader) || (newsize > old->size && fail_on_purpose());
     auto *h = refused ? nullptr : static_cast<BlockHeader *>(std::realloc(old, newsize + sizeof(BlockHeader)));
     if (!h) {
@@ -263,6 +280,7 @@ void sysmem_freeptr(void *ptr)
 
 void *sysmem_newrecord(t_ptr_size size)
 {
+    count_block();
     if (size == 0 || fail_on_purpose())
         return nullptr;
     const size_t cls = pool::class_of(size);
@@ -292,6 +310,7 @@ void sysmem_copyptr(const void *src, void *dst, t_ptr_size bytes)
 
 t_handle sysmem_newhandle(t_ptr_int size)
 {
+    count_block();
     auto *r = static_cast<HandleRecord *>(std::calloc(1, sizeof(HandleRecord)));
     if (!r || !set_contents_size(r, size)) {
         last_handle_error = kMemFull;

@@ -11,13 +11,18 @@
 
 #include "vyl/internal/jbox.h"
 #include "vyl/internal/jpatcher.h"
+#include "vyl/internal/memory.h"
 #include "vyl/memory.h"
 
-// Every allocation of the process passes through these while a test counts
-// them.  Memory checkers bring allocators of their own, so under them
-// nothing is counted and the check is skipped.
+// Every allocation of the C library passes through these while a test
+// counts them (the kernel counts its own blocks, pool blocks among them,
+// sysmem_count_allocations).  Memory checkers bring allocators of their
+// own, so under them only the kernel's blocks are counted.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VYL_TEST_COUNTS_ALLOCATIONS 0
+namespace {
+thread_local long t_allocations = -1;
+} // namespace
 #else
 #define VYL_TEST_COUNTS_ALLOCATIONS 1
 namespace {
@@ -193,29 +198,39 @@ TEST_F(BoxHitTest, ZoomWidensLessAndCordPriorityCutsAtTheEdge)
 
 TEST_F(BoxHitTest, ASearchOverTheBoxAllocatesNothing)
 {
-#if !VYL_TEST_COUNTS_ALLOCATIONS
-    GTEST_SKIP() << "a memory checker's allocator is in place";
-#else
+    // Both counters see what they count: a large block from the C
+    // library, and a small one from the kernel's pool.
+    long blocks = 0;
     t_allocations = 0;
-    char *block = sysmem_newptr(1 << 20);
-    sysmem_freeptr(block);
-    EXPECT_GE(t_allocations, 1) << "the counter sees allocations";
+    sysmem_count_allocations(&blocks);
+    sysmem_freeptr(sysmem_newptr(1 << 20));
+    sysmem_freeptr(sysmem_newptr(24));
+    sysmem_count_allocations(nullptr);
+    EXPECT_EQ(blocks, 2) << "the kernel counts its pool's blocks too";
+    if (VYL_TEST_COUNTS_ALLOCATIONS) {
+        EXPECT_GE(t_allocations, 1) << "the library counter sees allocations";
+    }
 
     view->selected->push_back(&b->b_ob);
     view->autolockunselected = 1;
     app->prioritizepatchlines = 1;
     at(0, 0); // names met for the first time are made once
     long hits = 0;
+    blocks = 0;
     t_allocations = 0;
+    sysmem_count_allocations(&blocks);
     for (double dy = -10; dy <= 40; dy += 0.5)
         for (double dx = -10; dx <= 70; dx += 0.5)
             for (long modifiers : {0L, 8L})
                 hits += at(dx, dy, modifiers).first != 0;
+    sysmem_count_allocations(nullptr);
     const long counted = t_allocations;
     t_allocations = -1;
     EXPECT_GT(hits, 0);
-    EXPECT_EQ(counted, 0);
-#endif
+    EXPECT_EQ(blocks, 0) << "no kernel block";
+    if (VYL_TEST_COUNTS_ALLOCATIONS) {
+        EXPECT_EQ(counted, 0) << "nothing from the C library";
+    }
 }
 
 TEST_F(BoxHitTest, RectangleQueries)

@@ -121,6 +121,44 @@ TEST_F(BoxLife, WithoutAVisibleViewLayoutWaitsAndReadySetsItsBitAndTellsTheViews
     EXPECT_EQ(rec(shown)->b_patching_rect.width, 10) << "the minimum applies at once";
 }
 
+// A box read while no view was visible is laid out once, before it is
+// first shown or before anyone asks where it lies, whichever comes first.
+TEST_F(BoxLife, AWaitingBoxIsLaidOutWhenShownOrWhenAskedWhereItLies)
+{
+    box_class("lifebox");
+    const struct {
+        const char *how;
+        std::function<double(t_object *)> width;
+    } cases[] = {
+        {"the first showing", [this](t_object *box) {
+             jpatcher_update_boxes_before_vis(patcher);
+             return rec(box)->b_patching_rect.width;
+         }},
+        {"its patching rectangle", [](t_object *box) {
+             t_rect r = {};
+             jbox_get_patching_rect(box, &r);
+             return r.width;
+         }},
+        {"the rectangle by name", [](t_object *box) {
+             t_rect r = {};
+             jbox_get_rect_for_sym(box, gensym("patching_rect"), &r);
+             return r.width;
+         }},
+        {"its size", [](t_object *box) {
+             t_size size = {};
+             jbox_get_patching_size(box, &size);
+             return size.width;
+         }},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.how);
+        t_object *box = make_text("@vylclass lifebox @patching_rect 0 0 5 5");
+        ASSERT_TRUE(rec(box)->b_state & JBOX_STATE_DEFERRED);
+        EXPECT_EQ(row.width(box), 10) << "the minimum holds";
+        EXPECT_FALSE(rec(box)->b_state & JBOX_STATE_DEFERRED) << "laid out once";
+    }
+}
+
 class TextBoxes : public BoxLife {
 protected:
     void SetUp() override

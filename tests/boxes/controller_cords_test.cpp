@@ -173,6 +173,65 @@ TEST_F(ControllerCords, AnUndoneRemovalKeepsTheSendingOrderAmongDestinationsAtOn
     }
 }
 
+// Undoing the removal of boxes gives their cords back in their old places
+// among the patcher's cords, whichever places those were: the document
+// writes the same text again, unsorted.
+TEST_F(ControllerCords, AnUndoneBoxRemovalPutsItsCordsBackInTheirPlaces)
+{
+    const struct {
+        const char *removed;
+        std::vector<const char *> ids;
+    } cases[] = {
+        {"the cords' oldest box", {"obj-a"}},
+        {"a box with cords in the middle", {"obj-c"}},
+        {"the newest cord's box", {"obj-e"}},
+        {"two boxes at once", {"obj-b", "obj-d"}},
+    };
+    double now = 5000;
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.removed);
+        t_object *a = box("obj-a", 0, 0), *b = box("obj-b", 0, 100), *c = box("obj-c", 0, 200),
+                 *d = box("obj-d", 0, 300), *e = box("obj-e", 0, 400);
+        cord(a, 0, b, 0);
+        cord(c, 0, d, 0);
+        cord(a, 0, c, 0);
+        cord(b, 0, d, 0);
+        cord(d, 0, e, 0);
+        cord(c, 1, b, 1);
+        auto order = [&] {
+            std::vector<std::string> ends;
+            for (t_object *l = jpatcher_get_firstline(patcher); l; l = jpatchline_get_nextline(l))
+                ends.push_back(std::string(jbox_get_id(jpatchline_get_box1(l))->s_name) + ">" +
+                               jbox_get_id(jpatchline_get_box2(l))->s_name);
+            return ends;
+        };
+        auto written = [&] {
+            t_dictionary *doc = dictionary_new();
+            jpatcher_appendtodictionary(patcher, doc);
+            std::string text = json_of(doc);
+            object_free(doc);
+            return text;
+        };
+        const std::vector<std::string> before = order();
+        const std::string text = written();
+        std::vector<t_atom> going;
+        for (const char *id : row.ids)
+            going.push_back(atom_of(jpatcher_getboxfromid(patcher, gensym(id))));
+        at(now += 1000);
+        jpatchercontroller_removeobjects(controller, static_cast<long>(going.size()), going.data());
+        ASSERT_LT(line_count(), before.size());
+        jpatchercontroller_undo(controller);
+        EXPECT_EQ(order(), before);
+        EXPECT_EQ(written(), text);
+        t_atom all[] = {atom_of(jpatcher_getboxfromid(patcher, gensym("obj-a"))),
+                        atom_of(jpatcher_getboxfromid(patcher, gensym("obj-b"))),
+                        atom_of(jpatcher_getboxfromid(patcher, gensym("obj-c"))),
+                        atom_of(jpatcher_getboxfromid(patcher, gensym("obj-d"))),
+                        atom_of(jpatcher_getboxfromid(patcher, gensym("obj-e")))};
+        object_method_typed(patcher, gensym("remove"), 5, all, nullptr);
+    }
+}
+
 TEST_F(ControllerCords, MovingBendPointsUndoesToTheFirstPlaces)
 {
     t_object *a = box("obj-a", 0, 0), *b = box("obj-b", 100, 200);

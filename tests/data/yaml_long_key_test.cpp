@@ -1,7 +1,7 @@
 // The YAML writer: keys too long for an implicit key once written
 // (escaping makes a key grow) are written as explicit keys, and keys with
-// a carriage return are quoted, so every key reads back; text that is not
-// UTF-8 fails the write.
+// a carriage return are quoted, so every key reads back; text that would
+// come back changed fails the write.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,32 +63,62 @@ TEST(YamlLongKey, KeysOfAnyWrittenLengthReadBack)
     }
 }
 
-// Text that is not UTF-8 cannot be written as it is stored: the write
-// fails rather than putting U+FFFD in its place.
-TEST(YamlWrite, TextThatIsNotUtf8FailsTheWrite)
+// Text that cannot be written as it is stored (not UTF-8, or holding a
+// noncharacter, which the emitter writes as U+FFFD) fails the write rather
+// than coming back changed; every other text, U+FFFD itself among them,
+// reads back whole.
+TEST(YamlWrite, TextThatWouldComeBackChangedFailsTheWrite)
 {
-    const char *bad = "caf\xe9";
-    struct Case {
+    struct Store {
         const char *what;
         void (*store)(t_dictionary *, const char *);
-    } cases[] = {
-        {"key", [](t_dictionary *d, const char *t) { dictionary_appendlong(d, gensym(t), 1); }},
-        {"symbol", [](t_dictionary *d, const char *t) { dictionary_appendsym(d, gensym("k"), gensym(t)); }},
-        {"string", [](t_dictionary *d, const char *t) { dictionary_appendstring(d, gensym("k"), t); }},
+        bool (*same)(t_dictionary *, const char *);
+    } stores[] = {
+        {"key", [](t_dictionary *d, const char *t) { dictionary_appendlong(d, gensym(t), 1); },
+         [](t_dictionary *d, const char *t) { return dictionary_hasentry(d, gensym(t)) != 0; }},
+        {"symbol", [](t_dictionary *d, const char *t) { dictionary_appendsym(d, gensym("k"), gensym(t)); },
+         [](t_dictionary *d, const char *t) {
+             t_symbol *s = nullptr;
+             return dictionary_getsym(d, gensym("k"), &s) == 0 && s == gensym(t);
+         }},
+        {"string", [](t_dictionary *d, const char *t) { dictionary_appendstring(d, gensym("k"), t); },
+         [](t_dictionary *d, const char *t) {
+             const char *s = nullptr;
+             return dictionary_getstring(d, gensym("k"), &s) == 0 && s && std::string(s) == t;
+         }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        t_dictionary *d = dictionary_new();
-        c.store(d, bad);
-        char *text = reinterpret_cast<char *>(1);
-        EXPECT_EQ(yaml_dictionary_totext(d, &text), -1);
-        EXPECT_EQ(text, nullptr);
-        object_free(d);
-        // The same entry in UTF-8 is written.
-        d = dictionary_new();
-        c.store(d, "caf\xc3\xa9");
-        EXPECT_EQ(yaml_dictionary_totext(d, &text), 0);
-        sysmem_freeptr(text);
-        object_free(d);
-    }
+    const struct {
+        const char *text;
+        bool written;
+    } texts[] = {
+        {"caf\xe9", false},                       // Latin-1, not UTF-8
+        {"x\xef\xbf\xbey", false},              // U+FFFE
+        {"x\xef\xb7\x90y", false},              // U+FDD0
+        {"x\xf4\x8f\xbf\xbfy", false},          // U+10FFFF
+        {"caf\xc3\xa9", true},
+        {"x\xef\xbf\xbdy", true},               // U+FFFD
+        {"x\xef\xb7\xb0y", true},               // U+FDF0
+        {"x\xf0\x9f\x8e\xb9y", true},           // U+1F3B9
+    };
+    for (const Store &store : stores)
+        for (const auto &t : texts) {
+            SCOPED_TRACE(std::string(store.what) + ": " + t.text);
+            t_dictionary *d = dictionary_new();
+            store.store(d, t.text);
+            char *text = reinterpret_cast<char *>(1);
+            const long written = yaml_dictionary_totext(d, &text);
+            object_free(d);
+            if (!t.written) {
+                EXPECT_EQ(written, -1);
+                EXPECT_EQ(text, nullptr);
+                continue;
+            }
+            ASSERT_EQ(written, 0);
+            t_dictionary *back = nullptr;
+            char error[256] = "";
+            ASSERT_EQ(yaml_dictionary_fromtext(text, &back, error, sizeof error), 0) << error;
+            sysmem_freeptr(text);
+            EXPECT_TRUE(store.same(back, t.text));
+            object_free(back);
+        }
 }

@@ -2,7 +2,8 @@
 // plain message cords, audio cords with their dashes (moved by a probe),
 // multichannel audio cords (wider, in their own colour), texture cords in
 // their fixed colour, the selection band, the loose end, the colour a
-// cord reports, and the stroked outline kept with the path.
+// cord reports, the plain one-pixel stroke with outlining off, and the
+// stroked outline kept with the path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -245,6 +246,33 @@ TEST_F(CordLook, ThePlainCordFillsItsOutlineAndASelectionAddsABand)
     Canvas editing(80, 120);
     paint(line, editing, 1);
     EXPECT_LT(editing.alpha(x + 2, 60), 10) << "a cord being edited shows no selection";
+}
+
+// With outlining off a plain cord is a stroke of one pixel in its colour;
+// turned on again, its filled outline comes back, about three pixels wide.
+TEST_F(CordLook, WithOutliningOffThePlainCordIsAOnePixelStroke)
+{
+    t_object *line = cord(nullptr);
+    ASSERT_NE(nullptr, line);
+    const int x = column_of(line);
+    auto width_at = [&](const Canvas &canvas, int y) {
+        int covered = 0;
+        for (int dx = -6; dx <= 6; ++dx)
+            covered += canvas.alpha(x + dx, y) > 100;
+        return covered;
+    };
+    for (char outlined : {0, 1}) {
+        SCOPED_TRACE(outlined ? "outlined" : "plain");
+        object_attr_setchar(patcher, gensym("outlinedcords"), outlined);
+        Canvas canvas(80, 120);
+        paint(line, canvas);
+        EXPECT_TRUE(near_colour(canvas.image().getPixelAt(x, 60), paintcolor(line), 30));
+        if (outlined) {
+            EXPECT_GE(width_at(canvas, 60), 2);
+        } else {
+            EXPECT_EQ(width_at(canvas, 60), 1);
+        }
+    }
 }
 
 TEST_F(CordLook, NothingIsPaintedWithoutAContextAndTheOutlineIsKept)

@@ -5,6 +5,8 @@
 // under them.  Waits have generous bounds; nothing asserts how fast the
 // machine wakes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 #include <chrono>
@@ -131,6 +133,38 @@ TEST_F(FileWatch, TouchKeepingTheDateGivesNoNoticeButANewDateDoes)
     wait_for_notices(1);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].name, "b.txt");
+}
+
+// A file written again within the second of its last write is a change
+// all the same: the time is compared to the nanosecond, and the size too.
+TEST_F(FileWatch, ASecondWriteWithinOneSecondIsSeen)
+{
+    const struct {
+        const char *change;
+        const char *text;
+        long nanoseconds;
+    } cases[] = {
+        {"another part of the same second", "one", 500000000},
+        {"the same time to the nanosecond, another size", "three", 0},
+    };
+    const time_t second = time(nullptr) - 3600;
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.change);
+        heard.clear();
+        const std::string file = home.file("watched/twice.txt", "one");
+        auto stamp = [&](long nanoseconds) {
+            const timespec times[2] = {{second, nanoseconds}, {second, nanoseconds}};
+            ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        };
+        stamp(0);
+        void *w = watch(folder, "twice.txt");
+        ASSERT_EQ(filewatcher_start(w), 0);
+        home.file("watched/twice.txt", row.text);
+        stamp(row.nanoseconds);
+        wait_for_notices(1);
+        EXPECT_EQ(heard.size(), 1u);
+        filewatcher_stop(w);
+    }
 }
 
 TEST_F(FileWatch, ASubFolderNameWatchesThatFolderWithAnEmptyName)

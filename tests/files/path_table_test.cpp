@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,25 @@ TEST(PathTable, GrowsBy512WhenFull)
     EXPECT_EQ(vyl::files::path_table_slots(), 1024);
     EXPECT_EQ(id_of(home.folder("one more")), -1024);
     EXPECT_EQ(vyl::files::path_table_slots(), 1536);
+}
+
+// A folder made and taken away again gives its id back, with the ids of
+// the folders that were inside it; a folder beside it keeps its id.
+TEST(PathTable, AForgottenFolderGivesBackItsIdAndThoseInsideIt)
+{
+    TempHome home;
+    const t_pathid beside = id_of(home.folder("beside"));
+    const t_pathid gone = id_of(home.folder("gone")), inner = id_of(home.folder("gone/inner"));
+    const t_pathid similar = id_of(home.folder("gone_too"));
+    std::filesystem::remove_all(home.path() + "/gone");
+    path_forgetfolder(gone);
+    EXPECT_EQ(path_indexlookup(gone), nullptr);
+    EXPECT_EQ(path_indexlookup(inner), nullptr);
+    EXPECT_NE(path_indexlookup(similar), nullptr) << "only folders inside it";
+    EXPECT_EQ(id_of(home.folder("beside")), beside);
+    const t_pathid next = id_of(home.folder("new")), after = id_of(home.folder("new/inner"));
+    EXPECT_TRUE((next == gone && after == inner) || (next == inner && after == gone));
+    path_forgetfolder(0); // names no folder: nothing
 }
 
 TEST(PathTable, RefusesWhatItDoesNotServe)

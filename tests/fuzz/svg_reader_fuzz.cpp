@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     double width = -1, height = -1;
     jsvg_get_size(svg, &width, &height);
-    vyl::fuzz::require(width >= -1e9 && height >= -1e9);
+    vyl::fuzz::require(width >= 0 && height >= 0);
     t_jsurface *target = jgraphics_image_surface_create(JGRAPHICS_FORMAT_ARGB32, 24, 24);
     t_jgraphics *g = jgraphics_create(target);
     jsvg_render(svg, g);

@@ -26,9 +26,9 @@ TEST(Context, NullSurfaceGivesAPrivateSurfaceFreedWithTheContext)
     jgraphics_paint(g);
 
     Canvas canvas(2, 2);
-    canvas.show(target); // a 1 x 1 surface repeats over the whole canvas
+    canvas.show(target); // a 1 x 1 surface
     EXPECT_EQ(canvas.raw(0, 0), opaque_red);
-    EXPECT_EQ(canvas.raw(1, 1), opaque_red);
+    EXPECT_EQ(canvas.alpha(1, 1), 0) << "an image that does not repeat";
     jgraphics_destroy(g); // the address checker reports the surface if it stays
 }
 
@@ -56,9 +56,9 @@ TEST(Context, SingleChannelSurfaceOfZeroSizeIsOnePixel)
 
     Canvas canvas(3, 1);
     canvas.show(s);
-    // One channel holds coverage only: drawn, it is opaque white on every tile.
+    // One channel holds coverage only: drawn, it is opaque white.
     EXPECT_EQ(canvas.alpha(0, 0), 255);
-    EXPECT_EQ(canvas.alpha(2, 0), 255);
+    EXPECT_EQ(canvas.alpha(2, 0), 0) << "one pixel, not repeated";
     jgraphics_surface_destroy(s);
 }
 
@@ -229,9 +229,9 @@ TEST(Context, GroupSurfaceFollowsTheAreaThroughBase)
     EXPECT_EQ(jgraphics_get_group_target(g), jgraphics_get_target(g));
 
     jgraphics_set_source_surface(g, group, 10, 0);
-    jgraphics_paint(g); // the group repeats every 30 pixels across
+    jgraphics_paint(g); // the group is 30 pixels across and does not repeat
     EXPECT_EQ(canvas.raw(0, 0), opaque_red);
-    EXPECT_EQ(canvas.raw(30, 0), opaque_red);
+    EXPECT_EQ(canvas.alpha(30, 0), 0);
     EXPECT_EQ(canvas.alpha(15, 0), 0);
     EXPECT_EQ(canvas.alpha(0, 10), 0);
     EXPECT_EQ(canvas.alpha(1, 1), 0);
@@ -248,8 +248,9 @@ TEST(Context, GroupOnASurfaceContextIsOnePixel)
     t_jsurface *group = jgraphics_pop_group_surface(g);
     jgraphics_destroy(g);
     Canvas canvas(3, 3);
-    canvas.show(group); // one pixel covers every tile
-    EXPECT_EQ(canvas.raw(2, 2), 0xff0000ffu);
+    canvas.show(group); // one pixel
+    EXPECT_EQ(canvas.raw(0, 0), 0xff0000ffu);
+    EXPECT_EQ(canvas.alpha(2, 2), 0);
     jgraphics_surface_destroy(group);
     jgraphics_surface_destroy(s);
 }

@@ -1,5 +1,5 @@
 // Image surfaces and files: the table of surfaces named after files,
-// loading and writing PNG and JPEG, the stand-in for undecodable base64,
+// loading and writing PNG and JPEG (and reading GIF), the stand-in for undecodable base64,
 // pixels, locks, scrolling, the device offset and surfaces over the
 // caller's pixels.
 #include <gtest/gtest.h>
@@ -195,10 +195,13 @@ TEST(ImageData, FileDataBase64AndTheStandIn)
     jgraphics_surface_destroy(stand_in);
     EXPECT_EQ(jgraphics_image_surface_create_from_base64("!!!not*base64", 13), nullptr);
     EXPECT_EQ(jgraphics_image_surface_create_from_filedata("junk", 4), nullptr);
-    // Only PNG and JPEG are read: the toolkit's GIF reader indexes outside its tables.
+    // GIF has a reader of its own (gif_reader_test.cpp): a one-pixel picture.
     const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff,
                                  0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b};
-    EXPECT_EQ(jgraphics_image_surface_create_from_filedata(gif, sizeof gif), nullptr);
+    t_jsurface *one = jgraphics_image_surface_create_from_filedata(gif, sizeof gif);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(jgraphics_image_surface_get_width(one), 1);
+    jgraphics_surface_destroy(one);
     EXPECT_EQ(jgraphics_image_surface_create_from_filedata(nullptr, 4), nullptr);
     jgraphics_surface_destroy(s);
 }

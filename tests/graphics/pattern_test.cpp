@@ -1,7 +1,11 @@
 // Sources and patterns: solid colours through the colour transform,
 // gradients, surfaces, alpha per call and the shared checkerboard.
+#include <functional>
+#include <string>
+
 #include "graphics_fixtures.h"
 #include "vyl/internal/jgraphics_draw.h"
+#include "vyl/jgraphics_pattern.h"
 
 TEST(Pattern, KindsAndExtendModes)
 {
@@ -122,7 +126,74 @@ TEST(Source, SurfaceOriginLandsOnTheGivenPoint)
     EXPECT_EQ(canvas.alpha(10, 21), 0);
     jgraphics_surface_destroy(s); // the source still holds it
     jgraphics_paint(canvas.g);
-    EXPECT_EQ(canvas.raw(14, 24), 0xffff0000u);
+    EXPECT_EQ(canvas.raw(10, 20), 0xffff0000u);
+    EXPECT_EQ(canvas.alpha(14, 24), 0) << "the image ends at its own edge";
+}
+
+// An image fill repeats only when its extend mode says so: with "none" it
+// ends at the image's edge, whatever draws with it and however the image
+// is placed.  Each case looks at the pixels drawn for a point inside the
+// 4 by 4 image and for one beside it, where only a repeat draws.
+TEST(Source, AnImageRepeatsOnlyWithTheExtendModeRepeat)
+{
+    t_jsurface *s = jgraphics_image_surface_create(JGRAPHICS_FORMAT_ARGB32, 4, 4);
+    t_jgraphics *sg = jgraphics_create(s);
+    jgraphics_set_source_rgba(sg, 1, 0, 0, 1);
+    jgraphics_paint(sg);
+    jgraphics_destroy(sg);
+    struct Case {
+        const char *what;
+        std::function<void(t_jgraphics *)> draw;
+        std::function<void(t_jpattern *)> place;
+    };
+    const Case cases[] = {
+        {"paint", [](t_jgraphics *g) { jgraphics_paint(g); },
+         [](t_jpattern *p) { jgraphics_pattern_translate(p, -8, -8); }},
+        {"a filled rectangle",
+         [](t_jgraphics *g) {
+             jgraphics_rectangle(g, 0, 0, 32, 32);
+             jgraphics_fill(g);
+         },
+         [](t_jpattern *p) { jgraphics_pattern_translate(p, -8, -8); }},
+        {"a wide stroke",
+         [](t_jgraphics *g) {
+             jgraphics_set_line_width(g, 30);
+             jgraphics_move_to(g, 0, 16);
+             jgraphics_line_to(g, 32, 16);
+             jgraphics_stroke(g);
+         },
+         [](t_jpattern *p) { jgraphics_pattern_translate(p, -14, -14); }},
+        {"a turned image, half a pixel off", [](t_jgraphics *g) { jgraphics_paint(g); },
+         [](t_jpattern *p) {
+             jgraphics_pattern_translate(p, -10.5, -10.5);
+             jgraphics_pattern_rotate(p, 0.3);
+         }},
+    };
+    for (const Case &c : cases) {
+        for (t_jgraphics_pattern_extend extend : {JGRAPHICS_EXTEND_NONE, JGRAPHICS_EXTEND_REPEAT}) {
+            SCOPED_TRACE(std::string(c.what) + (extend == JGRAPHICS_EXTEND_NONE ? ", none" : ", repeat"));
+            Canvas canvas(32, 32);
+            t_jpattern *p = jgraphics_pattern_create_for_surface(s);
+            c.place(p);
+            jgraphics_pattern_set_extend(p, extend);
+            // Where image points land on the canvas: the pattern matrix
+            // maps the canvas to the image.
+            t_jmatrix to_canvas;
+            jgraphics_pattern_get_matrix(p, &to_canvas);
+            jgraphics_matrix_invert(&to_canvas);
+            auto at = [&](double x, double y) {
+                jgraphics_matrix_transform_point(&to_canvas, &x, &y);
+                return canvas.alpha(int(x), int(y));
+            };
+            jgraphics_set_source(canvas.g, p);
+            jgraphics_pattern_destroy(p);
+            c.draw(canvas.g);
+            EXPECT_EQ(at(2, 2), 255) << "inside the image";
+            EXPECT_EQ(at(6, 2), extend == JGRAPHICS_EXTEND_NONE ? 0 : 255) << "beside it";
+            EXPECT_EQ(at(2, -2), extend == JGRAPHICS_EXTEND_NONE ? 0 : 255) << "above it";
+        }
+    }
+    jgraphics_surface_destroy(s);
 }
 
 TEST(Source, GradientPaintCoversTheClipRegion)

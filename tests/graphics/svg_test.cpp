@@ -73,6 +73,77 @@ TEST(Svg, FittingCentresKeepsProportionsAndIgnoresTheUserTransform)
     jsvg_destroy(svg);
 }
 
+int rows(const Bounds &b)
+{
+    return b.empty() ? 0 : b.height();
+}
+
+TEST(Svg, ADrawingFarLargerThanItsSurfaceDrawsWithinIt)
+{
+    // A turned glyph thirty million pixels high once took gigabytes, and
+    // edges past the range of whole numbers overflowed.  The toolkit counts
+    // pixels in 256ths, in ints: what reaches past four million pixels
+    // from the surface's origin is not drawn, while what is merely far
+    // larger than its surface is drawn within it.
+    const std::string turned_text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"20\">"
+                                    "<g transform=\"rotate(10) scale(3000)\"><text x=\"0\" y=\"10\" font-size=\"10000\">Vyl"
+                                    "</text></g></svg>";
+    const std::string wide_rect = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"20\">"
+                                  "<rect width=\"1e34\" height=\"20\" fill=\"#000000\"/></svg>";
+    const struct {
+        const char *what;
+        std::string text;
+        double scale;
+        int covers;        // rows of the 32 by 32 surface covered at its own size, scaled (-1: not asked)
+        int fitted_covers; // the same, fitted into ten by twenty, scaled
+    } cases[] = {
+        {"a text thirty million pixels high, turned", turned_text, 1, 0, -1},
+        {"a rectangle 1e34 wide", wide_rect, 1, 0, 0}, // fitted, it has no height at all
+        {"ten by twenty at 100 times", kTall, 100, 32, 32},
+        {"ten by twenty at 100000 times", kTall, 1e5, 32, 32},
+        {"ten by twenty at a million times", kTall, 1e6, 0, 0},
+    };
+    for (const auto &c : cases) {
+        t_jsvg *svg = jsvg_create_from_xmlstring(c.text.c_str());
+        ASSERT_NE(svg, nullptr) << c.what;
+        Canvas own(32, 32);
+        jgraphics_scale(own.g, c.scale, c.scale);
+        jsvg_render(svg, own.g);
+        if (c.covers >= 0) {
+            EXPECT_EQ(rows(own.covered()), c.covers) << c.what;
+        }
+        Canvas fitted(32, 32);
+        t_rect into = {0, 0, 10 * c.scale, 20 * c.scale};
+        jgraphics_draw_jsvg(fitted.g, svg, &into, 0, 1.0);
+        if (c.fitted_covers >= 0) {
+            EXPECT_EQ(rows(fitted.covered()), c.fitted_covers) << c.what;
+        }
+        jsvg_destroy(svg);
+    }
+}
+
+TEST(Svg, AnImageNestedTooDeeplyForTheToolkitsSumsIsNone)
+{
+    for (const auto &[groups, drawn] : {std::pair{20, true}, std::pair{40, false}}) {
+        std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"20\">";
+        for (int i = 0; i < groups; ++i)
+            text += "<g transform=\"translate(1 0)\">";
+        text += "<rect width=\"5\" height=\"5\" fill=\"#000000\"/>";
+        for (int i = 0; i < groups; ++i)
+            text += "</g>";
+        text += "</svg>";
+        t_jsvg *svg = jsvg_create_from_xmlstring(text.c_str());
+        ASSERT_NE(svg, nullptr) << groups;
+        Canvas canvas(64, 64);
+        jsvg_render(svg, canvas.g);
+        EXPECT_EQ(!canvas.covered().empty(), drawn) << groups;
+        if (drawn) {
+            EXPECT_EQ(canvas.covered().x1, groups) << "each group moves it one to the right";
+        }
+        jsvg_destroy(svg);
+    }
+}
+
 TEST(Svg, TheCacheLoadsOnceUntilUncachedAndShutdownEmptiesIt)
 {
     TempHome home;

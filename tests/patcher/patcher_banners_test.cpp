@@ -209,6 +209,63 @@ TEST_F(PatcherBanners, FreeingAPatcherLetsGoOfTheBoxesItsBannersName)
     EXPECT_EQ(*owner->dismissed, std::vector<t_atom_long>{3}) << "the entry is dismissed as the patcher goes";
 }
 
+// A banner that names a patcher shown in a box (or a box inside it) lets
+// go of it when that patcher goes while the banner shows, whichever goes
+// first afterwards: the entry, the window's patcher, or both; also when
+// the patcher names itself in a banner as it goes (a box of it posting
+// from its "freebang"), which the address checker once caught read after
+// it was freed.
+TEST_F(PatcherBanners, APatcherFreedWhileItsBannerShowsIsLetGoOf)
+{
+    box_class("tpack");
+    enum class Named { patcher, box_inside, both };
+    enum class Then { dismiss, free_window_patcher };
+    const struct {
+        const char *what;
+        Named named;
+        Then then;
+    } cases[] = {
+        {"the patcher, then the entry dismissed", Named::patcher, Then::dismiss},
+        {"the patcher, then the window's patcher freed", Named::patcher, Then::free_window_patcher},
+        {"a box inside it, then the entry dismissed", Named::box_inside, Then::dismiss},
+        {"the patcher and a box inside it as owner", Named::both, Then::free_window_patcher},
+    };
+    // A box that, as its patcher goes, names that patcher (or itself) in a
+    // banner of the window showing it.
+    t_class *closing = box_class("tbannerclosing");
+    class_addmethod(closing, as_method(+[](TestBox *x) {
+                        t_object *p = jbox_get_patcher(&x->box.b_ob);
+                        jpatcher_error_obtrusive_owner(p, p, "closing", &x->box.b_ob, 6, nullptr, nullptr, nullptr);
+                    }),
+                    "freebang", 0);
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.what);
+        t_object *outer = new_patcher();
+        show(outer);
+        t_object *inner = make_subpatcher(outer, "inner");
+        ASSERT_NE(inner, nullptr);
+        t_object *holder = jpatcher_get_box(inner);
+        t_object *box = make_text("@vylclass tpack", inner);
+        make_text("@vylclass tbannerclosing", inner);
+        t_object *object = row.named == Named::box_inside ? box : inner;
+        t_object *named_owner = row.named == Named::both ? box : nullptr;
+        jpatcher_error_obtrusive_owner(inner, object, "inner trouble", named_owner, 5, nullptr, nullptr, nullptr);
+        ASSERT_EQ(jpatcher_count_obtrusiveerrors(outer), 1);
+        t_atom going;
+        atom_setobj(&going, holder);
+        object_method_typed(outer, gensym("remove"), 1, &going, nullptr);
+        t_object *read = outer;
+        jpatcher_get_obtrusiveerror(outer, 0, &read, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(read, nullptr) << "what the entry named has gone";
+        if (row.then == Then::dismiss) {
+            EXPECT_EQ(jpatcher_clear_obtrusiveerror(outer, 0), 0);
+        }
+        object_free(view);
+        view = nullptr;
+        object_free(outer);
+    }
+}
+
 class PatcherFind : public PatcherTest {
 protected:
     void SetUp() override

@@ -5,6 +5,8 @@
 // every box's cord counts follow cords and boxes as they go.
 #include "patcher_fixtures.h"
 
+#include <new>
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -250,6 +252,30 @@ TEST_F(PatcherLines, TheRenameTableKeepsNothingOutsideAPaste)
 {
     jpatcher_appendnamechange(patcher, gensym("obj-1"), gensym("obj-7"));
     EXPECT_EQ(jpatcher_getnamechange(patcher, gensym("obj-1")), gensym("obj-1")) << "no paste open: nothing kept";
+
+    // Nor after a paste that memory ran out in (a box that throws as an
+    // allocation does): the ids it changed and "#PD" are let go.
+    static t_class *const oom = [] {
+        t_class *c = class_new("pasteoutofmemory", as_method(+[](t_symbol *, long, t_atom *) -> void * {
+                                   throw std::bad_alloc();
+                               }),
+                               nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+        class_register(gensym("box"), c);
+        return c;
+    }();
+    (void)oom;
+    box_class("tbox", {0, 1, 1});
+    make_text("@vylclass tbox @id obj-1");
+    t_dictionary *doc = dictionary_fromjson(R"({"boxes":[{"box":{"vylclass":"tbox","id":"obj-1"}},)"
+                                            R"({"box":{"vylclass":"pasteoutofmemory","id":"obj-9"}}]})");
+    ASSERT_NE(doc, nullptr);
+    t_object *const pd = gensym("#PD")->s_thing;
+    EXPECT_THROW(jpatcher_pastefromdictionary(patcher, doc), std::bad_alloc);
+    object_free(doc);
+    EXPECT_EQ(gensym("#PD")->s_thing, pd);
+    jpatcher_appendnamechange(patcher, gensym("obj-3"), gensym("obj-8"));
+    EXPECT_EQ(jpatcher_getnamechange(patcher, gensym("obj-1")), gensym("obj-1")) << "the failed paste's change is gone";
+    EXPECT_EQ(jpatcher_getnamechange(patcher, gensym("obj-3")), gensym("obj-3")) << "and no paste stays open";
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 // box's outlet the type of the outlets that feed it, looked at once each
 // when the feeders form a ring; a cord with only an inlet takes the
 // inlet's type.  The painter a cord chooses by that type, pending cords
-// included, and the cord colours a user default overrides.
+// included, and the cord colours: a user default, unless the document has
+// a colour of its own.
 #include "patcher_fixtures.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "vyl/internal/attr_attr.h"
 #include "vyl/internal/defaults.h"
+#include "vyl/internal/dictionary.h"
 #include "vyl/internal/inlet.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/outlet.h"
@@ -205,6 +208,57 @@ TEST_F(PatcherLinePainter, AUserDefaultOverridesThePatchersCordColour)
     object_attr_setdouble_array(patcher, gensym("default_sigplcolor"), 4, own);
     EXPECT_EQ(jpatchline_getpaintcolor(line).green, own[1]) << "the patcher's own colour again";
     EXPECT_NE(jpatcher_getdefaultcolor(nullptr, gensym("default_sigplcolor"), &color), KERNEL_ERR_NONE);
+}
+
+// A document's own signal cord colour is what its cords paint, and what
+// it saves, whatever the user's default; a patcher that has only the
+// colour it started with paints the default and saves no colour.
+TEST_F(PatcherLinePainter, ADocumentsOwnCordColourWinsOverTheUserDefault)
+{
+    t_class *c = class_findbyname(gensym("nobox"), gensym("jpatcher"));
+    ASSERT_NE(c, nullptr);
+    class_attr_addattr_parse(c, "default_sigplcolor", "defaultname", gensym("float64"), 0, "0.854 1. 0.514 1.");
+    defaults_register(c, class_attr_get(c, gensym("default_sigplcolor")));
+    t_symbol *entry = defaults_sym(gensym("jpatcher"), gensym("default_sigplcolor"));
+    const double green[4] = {0, 1, 0, 1};
+    object_attr_setdouble_array(defaults_getinstance(), entry, 4, const_cast<double *>(green));
+
+    t_object *document = read_patcher(R"({"patcher":{"rect":[0,0,300,200],"default_sigplcolor":[1,0,0,1]}})");
+    ASSERT_NE(document, nullptr);
+    auto signal_cord = [&](t_object *in) {
+        t_object *a = make_text("@vylclass typedbox", in), *b = make_text("@vylclass typedbox", in);
+        EXPECT_EQ(jpatcher_connectobj(in, a, 0, b, 0, 0, nullptr, 0), 0);
+        t_object *line = jpatcher_getpatchline(in, a, 0, b, 0);
+        set_types(a, "signal", nullptr);
+        jpatchline_initpaintmethod(line);
+        return line;
+    };
+    auto saved_color = [](t_object *p) {
+        t_dictionary *doc = dictionary_new();
+        jpatcher_appendtodictionary(p, doc);
+        t_object *inner = nullptr;
+        dictionary_getdictionary(doc, gensym("patcher"), &inner);
+        long count = 0;
+        t_atom *atoms = nullptr;
+        std::vector<double> color;
+        if (dictionary_getatoms(reinterpret_cast<t_dictionary *>(inner), gensym("default_sigplcolor"), &count,
+                                &atoms) == KERNEL_ERR_NONE)
+            for (long k = 0; k < count; ++k)
+                color.push_back(atom_getfloat(atoms + k));
+        object_free(doc);
+        return color;
+    };
+    const t_jrgba own = jpatchline_getpaintcolor(signal_cord(document));
+    EXPECT_EQ(own.red, 1.0) << "the document's red";
+    EXPECT_EQ(own.green, 0.0);
+    EXPECT_EQ(saved_color(document), (std::vector<double>{1, 0, 0, 1}));
+
+    const t_jrgba started = jpatchline_getpaintcolor(signal_cord(patcher));
+    EXPECT_EQ(started.red, 0.0) << "the user's green";
+    EXPECT_EQ(started.green, 1.0);
+    EXPECT_TRUE(saved_color(patcher).empty());
+    object_attr_setsym(defaults_getinstance(), entry, gensym("none"));
+    object_free(document);
 }
 
 } // namespace

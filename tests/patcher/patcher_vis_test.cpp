@@ -426,6 +426,9 @@ TEST_F(PatcherVis, WindowAttributesRefuseAnEmptyValueAndTellTheViews)
     EXPECT_EQ(attr_long(patcher, "enablehscroll"), 1) << "stored as 0 or 1";
     EXPECT_EQ(count_heard("patcher:enablehscroll", patcher), 1);
     EXPECT_NE(object_attr_setvalueof(patcher, gensym("toolbarvisible"), 0, nullptr), KERNEL_ERR_NONE);
+    object_attr_setlong(patcher, gensym("toolbarvisible"), 0);
+    EXPECT_EQ(attr_long(patcher, "toolbarvisible"), 0);
+    EXPECT_EQ(count_heard("patcher:toolbarvisible", patcher), 1) << "the open views follow";
 
     EXPECT_EQ(attr_long(patcher, "statusbarvisible"), 2);
     object_attr_setsym(patcher, gensym("toolbarid"), gensym("custom"));

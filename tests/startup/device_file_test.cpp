@@ -17,6 +17,7 @@
 #include "vyl/internal/class.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/device_load.h"
+#include "vyl/internal/device_project.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
@@ -26,12 +27,13 @@
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
 #include "vyl/internal/path.h"
-#include "vyl/internal/sched.h"
+#include "vyl/path_names.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysfile.h"
 #include "vyl/internal/types.h"
 #include "vyl/internal/xpcoll.h"
+#include "vyl/qelem.h"
 
 namespace {
 
@@ -90,23 +92,25 @@ protected:
         std::snprintf(file, sizeof file, "%s", name.c_str());
         return lowload_type(file, folder, vyl_fourcc("avyd"), 0, nullptr, 0);
     }
-
-    /* A frozen collective of the files (name, flags, contents), as bytes. */
-    std::string collective(const std::vector<std::tuple<const char *, uint64_t, std::string>> &files)
+    // The bytes of a collective of a main patcher and one abstraction,
+    // written as the named file in the home folder.
+    std::string collective(const std::string &file, const std::string &main_patcher, const std::string &abstraction_name,
+                           const std::string &abstraction)
     {
         t_xpcoll *w = nullptr;
-        EXPECT_EQ(xpcoll_beginwrite("frozen.vyf", folder, &w), 0);
+        EXPECT_EQ(xpcoll_beginwrite(file.c_str(), folder, &w), 0);
         if (!w)
             return "";
-        for (const auto &[name, flags, text] : files) {
+        for (const auto &[name, flags, text] : {std::tuple{std::string("main.vylpat"), 0x11, main_patcher},
+                                                std::tuple{abstraction_name, 0, abstraction}}) {
             t_handle h = sysmem_newhandle(t_ptr_int(text.size()));
             std::memcpy(*h, text.data(), text.size());
-            EXPECT_NE(xpcoll_addhandle(w, h, name, vyl_fourcc("JSON"), 0, 0, flags, 0), nullptr);
+            EXPECT_NE(xpcoll_addhandle(w, h, name.c_str(), vyl_fourcc("JSON"), 0, 0, uint64_t(flags), 0), nullptr);
             sysmem_freehandle(h);
         }
         EXPECT_EQ(xpcoll_endwrite(w), 0);
         object_free(&w->c_ob);
-        return file_contents(home.path() + "/frozen.vyf");
+        return file_contents(home.path() + "/" + file);
     }
 
     TempHome home;
@@ -243,8 +247,8 @@ TEST_F(DeviceFiles, AFrozenDeviceLoadsFromItsCollective)
     const std::string main_patcher =
         R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1","vylclass":"newobj","text":"frozenabs"}}]}})";
     const std::string abstraction = R"({"patcher":{"rect":[0,0,100,100],"boxes":[]}})";
-    const std::string frozen =
-        collective({{"main.vylpat", 0x11, main_patcher}, {"frozenabs.vylpat", 0, abstraction}});
+    const std::string frozen = collective("frozen.vyf", main_patcher, "frozenabs.vylpat", abstraction);
+    ASSERT_FALSE(frozen.empty());
 
     t_object *patcher = load("f.avyd", block("ampf", "iiii") + block("ptch", frozen));
     ASSERT_NE(patcher, nullptr) << console_joined();
@@ -267,42 +271,45 @@ TEST_F(DeviceFiles, AFrozenDeviceLoadsFromItsCollective)
     EXPECT_EQ(load("bad.avyd", block("ampf", "aaaa") + block("ptch", frozen.substr(0, 20))), nullptr);
 }
 
-// Once a frozen device has loaded, its files are given to its project's
-// folder and become the project's own; a device whose project has no
-// folder stays frozen.
-TEST_F(DeviceFiles, AFrozenDeviceUnfreezesIntoItsProjectFolderOnceLoaded)
+TEST_F(DeviceFiles, AFrozenDeviceIsUnfrozenIntoItsProjectFolderOnceLoaded)
 {
-    const auto frozen_device = [&](const std::string &project) {
-        const std::string main_patcher = R"({"patcher":{"rect":[0,0,100,100],"boxes":[])" + project + "}}";
-        return block("ampf", "iiii") +
-               block("ptch", collective({{"main.vylpat", 0x11, main_patcher}, {"carried.txt", 0, "carried"}}));
-    };
-    const auto drain = [] {
-        for (int pass = 0; pass < 100 && !sched_idledequeue(); ++pass)
-            sched_dequeue();
-        sched_dequeue();
-    };
+    // The project folder is named after the device file.
+    const struct {
+        const char *file;
+        const char *folder;
+    } names[] = {{"Bass.avyd", "Bass Project"}, {"two dots.v1.avyd", "two dots.v1 Project"}, {"noext", "noext Project"}};
+    for (const auto &n : names) {
+        const t_pathid project = device_project_folder(gensym(n.file), folder);
+        ASSERT_NE(project, 0) << n.file;
+        char name[MAX_PATH_CHARS] = {};
+        t_pathid parent = 0;
+        path_getname(project, name, &parent);
+        EXPECT_STREQ(name, n.folder);
+        EXPECT_EQ(device_project_folder(gensym(n.file), folder), project) << "the folder is made once";
+    }
 
-    t_object *patcher = load("Loose.avyd", frozen_device(""));
+    const std::string abstraction = R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1",)"
+                                    R"("vylclass":"newobj","text":"loadbang"}}]}})";
+    const std::string main_patcher = R"({"patcher":{"rect":[0,0,100,100],"boxes":[{"box":{"id":"obj-1",)"
+                                     R"("vylclass":"newobj","text":"thawedabs"}}]}})";
+    const std::string frozen = collective("thawed.vyf", main_patcher, "thawedabs.vylpat", abstraction);
+    ASSERT_FALSE(frozen.empty());
+
+    t_object *patcher = load("Thawed.avyd", block("ampf", "aaaa") + block("ptch", frozen));
     ASSERT_NE(patcher, nullptr) << console_joined();
-    EXPECT_EQ(object_attr_getsym(patcher, gensym("filename")), gensym("Loose.avyd"));
-    drain();
-    EXPECT_FALSE(console_has("unfreezing device...")) << "no folder to unfreeze into";
+    EXPECT_EQ(object_attr_getsym(patcher, gensym("filename")), gensym("Thawed.avyd")) << "the device's own file";
+    // While loading the device stays frozen: the unfreeze waits for the load's end.
     EXPECT_NE(object_attr_getobj(patcher, gensym("collective")), nullptr);
-    object_free(patcher);
-
-    home.folder("Held");
-    patcher = load("Held.avyd", frozen_device(R"(,"project":{"devpathtype":1,"devpath":"Held"})"));
-    ASSERT_NE(patcher, nullptr) << console_joined();
-    EXPECT_FALSE(console_has("unfreezing device...")) << "not while it loads";
-    drain();
+    EXPECT_FALSE(console_has("unfreezing device")) << console_joined();
+    sched_dequeue();
     EXPECT_TRUE(console_has("unfreeze complete")) << console_joined();
-    EXPECT_EQ(file_contents(home.path() + "/Held/carried.txt"), "carried");
-    EXPECT_EQ(object_attr_getobj(patcher, gensym("collective")), nullptr) << "the collective is let go";
-    t_object *project = object_attr_getobj(patcher, gensym("project"));
-    ASSERT_NE(project, nullptr);
-    EXPECT_EQ(object_method(project, gensym("filewantsglobal"), gensym("carried.txt")), nullptr)
-        << "the carried file is the project's own";
+    EXPECT_EQ(object_attr_getobj(patcher, gensym("collective")), nullptr);
+    char project[MAX_PATH_CHARS] = {};
+    ASSERT_EQ(path_topathname(device_project_folder(gensym("Thawed.avyd"), folder), "", project), 0);
+    char posix[MAX_PATH_CHARS] = {};
+    path_nameconform(project, posix, PATH_STYLE_SLASH, PATH_TYPE_BOOT);
+    EXPECT_NE(file_contents(std::string(posix) + "/thawedabs.vylpat").find("\"loadbang\""), std::string::npos)
+        << posix;
     object_free(patcher);
 }
 

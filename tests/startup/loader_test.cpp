@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/types.h"
+#include "vyl/jpatchline.h"
+#include "vyl/pathlist.h"
 
 namespace {
 
@@ -665,6 +668,126 @@ TEST_F(Loader, KeyBoxesLoadSaveAndReload)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(classes(again), expected);
     object_free(again);
+}
+
+// A document opened, saved unedited and opened again saves the very same
+// bytes, its cords in the order they had: every patcher document of the
+// end-to-end cases, and cords from one outlet to boxes side by side (whose
+// sending order follows the order of the cords).
+TEST_F(Loader, EveryDocumentSavedUneditedTwiceGivesTheSameBytes)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(VYL_E2E_DIR)) {
+        if (!entry.is_regular_file())
+            continue; // the screenshots' folder
+        const fs::path &from = entry.path();
+        const std::string text = [&] {
+            std::ifstream in(from, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }();
+        const bool document = from.extension() == ".vylpat" || from.extension() == ".patcher" ||
+                              (from.extension() == ".txt" && text.rfind("#N", 0) == 0);
+        if (!document)
+            continue;
+        names.push_back(from.stem().string() + (from.extension() == ".txt" ? ".txt" : ".vylpat"));
+        write(names.back(), text);
+    }
+    ASSERT_GE(names.size(), 20u);
+    std::string fan;
+    for (int k = 1; k <= 4; ++k)
+        fan += std::string(k > 1 ? "," : "") + R"({"box":{"id":"obj-)" + std::to_string(k) +
+               R"(","vylclass":"newobj","text":"t b","patching_rect":[)" + (k == 1 ? "0,0" : "50,100") +
+               ",40,22]}}";
+    write("fan_out.vylpat", R"({"patcher":{"rect":[0,0,640,480],"boxes":[)" + fan + R"(],"lines":[)"
+                            R"({"patchline":{"source":["obj-1",0],"destination":["obj-3",0]}},)"
+                            R"({"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}},)"
+                            R"({"patchline":{"source":["obj-1",0],"destination":["obj-4",0]}}]}})");
+    names.push_back("fan_out.vylpat");
+    path_addnamed(PATHLIST_SEARCH, home.path().c_str(), 0, 0);
+    auto cords = [](t_object *p) {
+        std::vector<std::string> ends;
+        for (t_object *l = jpatcher_get_firstline(p); l; l = jpatchline_get_nextline(l))
+            ends.push_back(std::string(jbox_get_id(jpatchline_get_box1(l))->s_name) + ">" +
+                           jbox_get_id(jpatchline_get_box2(l))->s_name);
+        return ends;
+    };
+    auto contents = [&](const std::string &name) {
+        std::ifstream in(home.path() + "/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // Each is saved where it lies, as a person's save without a new name.
+    auto save = [&](t_object *p, const std::string &name) {
+        std::vector<char> as(name.begin(), name.end());
+        as.push_back('\0');
+        return jpatcher_saveto(p, nullptr, as.data(), g_folder, 0);
+    };
+    int saved = 0;
+    for (std::string name : names) {
+        SCOPED_TRACE(name);
+        t_object *first = load(name.c_str());
+        if (!first)
+            continue; // a document that does not load (a parse error, a missing patcher)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) {
+            // Old message text is saved as a document of today.
+            name.replace(name.size() - 4, 4, ".vylpat");
+        }
+        ASSERT_EQ(save(first, name), 0);
+        const std::vector<std::string> order = cords(first);
+        object_free(first);
+        const std::string once = contents(name);
+        t_object *again = load(name.c_str());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(cords(again), order);
+        ASSERT_EQ(save(again, name), 0);
+        object_free(again);
+        EXPECT_EQ(contents(name), once);
+        ++saved;
+    }
+    EXPECT_GE(saved, 18);
+    path_removenamed(0, home.path().c_str());
+}
+
+// Memory that runs out in the middle of a document (a test box that
+// throws as the allocation does) fails that document alone: the load
+// answers nothing and says why, and every binding the reading set is put
+// back, the document and its patchers let go (the address checker's leak
+// report sees any left), whether the box stands in the file itself or in
+// an abstraction the file loads.
+TEST_F(Loader, MemoryRunningOutInADocumentFailsItAndPutsEverythingBack)
+{
+    static t_class *const oom = [] {
+        t_class *c = class_new("outofmemory", as_method(+[](t_symbol *, long, t_atom *) -> void * {
+                                   throw std::bad_alloc();
+                               }),
+                               nullptr, sizeof(t_object), nullptr, ATOMTYPE_GIMME, 0);
+        class_register(gensym("box"), c);
+        return c;
+    }();
+    (void)oom;
+    const std::string failing = R"({"patcher":{"rect":[0,0,100,100],"boxes":[)"
+                                R"({"box":{"id":"obj-1","vylclass":"newobj","text":"t b"}},)"
+                                R"({"box":{"id":"obj-2","vylclass":"outofmemory"}}],)"
+                                R"("lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}}]}})";
+    write("failing.vylpat", failing);
+    write("outer.vylpat", nesting({"failing.vylpat"}));
+    for (const char *file : {"failing.vylpat", "outer.vylpat"}) {
+        SCOPED_TRACE(file);
+        vyl::console::clear();
+        t_object *const pd = gensym("#PD")->s_thing, *const p = gensym("#P")->s_thing, *const b = gensym("#B")->s_thing;
+        EXPECT_EQ(load(file), nullptr);
+        EXPECT_NE(rows_text().find("out of memory; the patcher is not loaded"), std::string::npos) << rows_text();
+        EXPECT_EQ(gensym("#PD")->s_thing, pd);
+        EXPECT_EQ(gensym("#P")->s_thing, p);
+        EXPECT_EQ(gensym("#B")->s_thing, b);
+        EXPECT_EQ(g_jpatcher_loaddepth, 0);
+    }
+    // The next load reads as any other.
+    write("fine.vylpat", nesting({}, 320));
+    t_object *fine = load("fine.vylpat");
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(width(fine), 320);
+    object_free(fine);
 }
 
 // Argument 0 of a patcher file used as an object is its unique number

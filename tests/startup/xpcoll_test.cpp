@@ -10,9 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "path_internal.h"
 #include "temp_home.h"
 #include "vyl/internal/console.h"
 #include "vyl/internal/files_hooks.h"
@@ -479,6 +483,71 @@ TEST_F(Collectives, TheSearchPathFindsEntriesAndPrefersItsFilesToLowPriorityOnes
     EXPECT_EQ(path, libpath);
     locatefile_setcompletesearching(0);
     path_remove(path_listhead(PATHLIST_SEARCH), libpath, 0);
+}
+
+// A collective's temporary folder and its id go when it does: mounted
+// and let go a thousand times, the path table keeps its size and the
+// mounts take a few ids given back again and again.
+TEST_F(Collectives, MountingAgainAndAgainKeepsThePathTableAsItWas)
+{
+    build("again.vyf", {{"a", kText, 0, "1"}});
+    auto mount_once = [&] {
+        t_xpcoll *x = xpcoll_open("again.vyf", folder, vyl_fourcc("vy@c"), 0, 0, nullptr);
+        EXPECT_NE(x, nullptr);
+        const t_pathid temp = x ? xpcoll_gettemppath_forinstance(x) : 0;
+        if (x) {
+            object_method(&x->c_ob, gensym("fopen"));
+            object_method(&x->c_ob, gensym("fclose"));
+        }
+        return temp;
+    };
+    ASSERT_NE(mount_once(), 0);
+    const long slots = vyl::files::path_table_slots();
+    std::set<t_pathid> ids;
+    for (int k = 0; k < 1000; ++k) {
+        // A folder made between two mounts takes the number the file
+        // system would give the next temporary folder again: each mount's
+        // folder is a new one to the table.
+        home.folder("between/" + std::to_string(k));
+        ids.insert(mount_once());
+    }
+    EXPECT_LE(ids.size(), 3u);
+    EXPECT_EQ(vyl::files::path_table_slots(), slots);
+}
+
+// Another instance starting beside this one keeps this one's collectives:
+// the child here makes its own collectives folder and mounts and lets go
+// a collective of its own while this one's stays mounted.
+TEST_F(Collectives, AnotherInstanceLeavesThisOnesTemporaryFoldersAlone)
+{
+    build("mine.vyf", {{"a", kText, 0, "1"}});
+    t_xpcoll *mine = open("mine.vyf");
+    ASSERT_NE(mine, nullptr);
+    char temp[MAX_PATH_CHARS] = {};
+    ASSERT_EQ(path_toabsolutesystempath(xpcoll_gettemppath_forinstance(mine), "", temp), 0);
+    ASSERT_TRUE(std::filesystem::is_directory(temp));
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The settings folder this one's temporary folder lies in.
+        std::filesystem::path settings = temp;
+        for (int up = 0; up < 6; ++up)
+            settings = settings.parent_path();
+        setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+        vyl::files::special_folders_new_run();
+        xpcoll_init();
+        t_xpcoll *theirs = xpcoll_open("mine.vyf", folder, vyl_fourcc("vy@c"), 0, 0, nullptr);
+        if (theirs) {
+            object_method(&theirs->c_ob, gensym("fopen"));
+            object_method(&theirs->c_ob, gensym("fclose"));
+        }
+        _exit(theirs ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::filesystem::is_directory(temp)) << temp;
+    EXPECT_EQ(read_entry(mine, "a"), "1");
 }
 
 TEST_F(Collectives, TheLastReferenceFreesAndNamedDataWaitsAMinute)

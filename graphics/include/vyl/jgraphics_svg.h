@@ -23,7 +23,8 @@ VYL_EXPORT t_jsvg *jsvg_create_from_xmlstring(const char *text);
 /* The resource "name.svg" of a bundle. */
 VYL_EXPORT t_jsvg *jsvg_create_from_resource(const void *bundle, const char *name);
 VYL_EXPORT void jsvg_destroy(t_jsvg *svg);
-/* The right and bottom edges of the image's bounds; 0 and 0 without one. */
+/* The right and bottom edges of the image's bounds, 0 for an edge left of
+   or above the origin; 0 and 0 without one. */
 VYL_EXPORT void jsvg_get_size(t_jsvg *svg, double *width, double *height);
 /* At its own size, through the context's transform. */
 VYL_EXPORT void jsvg_render(t_jsvg *svg, t_jgraphics *g);

@@ -90,6 +90,7 @@
 #include "vyl/sysprocess.h"
 #include "vyl/syssem.h"
 #include "vyl/sysshmem.h"
+#include "vyl/vylremote.h"
 #include "vyl/bundle.h"
 #include "vyl/dialogs.h"
 #include "vyl/locatefile_legacy.h"

@@ -8,7 +8,8 @@ with open(sys.argv[1], encoding="utf-8") as f:
 boxes = {b["box"]["id"]: b["box"] for b in patcher["boxes"]}
 expected = {
     "obj-1": ("tui", None, [20, 20, 40, 40]),
-    "obj-2": ("newobj", "print", [20, 160, 80, 22]),
+    # Saved after it was shown: its height is the one its text needs.
+    "obj-2": ("newobj", "print", [20, 160, 80, 23]),
     "obj-3": ("newobj", "expr 2+3", [200, 90]),
 }
 problems = []

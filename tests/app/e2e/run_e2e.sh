@@ -330,11 +330,23 @@ collective)
     expect_lines "print: bang"
     ;;
 device)
-    # A frozen audio device: that same collective in its patcher block.
+    # A frozen audio device: that same collective in its patcher block.  The
+    # abstraction it carries runs from the collective; once the load is
+    # over the device is unfrozen, the abstraction written into the
+    # device's project folder (beside the device file, as the home has no
+    # documents folder).
     cp device.avyd "$home/x.avyd"
     run --headless --quit-after-load "$home/x.avyd"
     expect_status 0
-    expect_lines "print: bang"
+    printed=$(grep -n -m1 -x "print: bang" "$out" | cut -d: -f1)
+    unfreezing=$(grep -n -m1 -x "unfreezing device..." "$out" | cut -d: -f1)
+    [ -n "$printed" ] && [ -n "$unfreezing" ] && [ "$printed" -lt "$unfreezing" ] ||
+        fail "the carried abstraction did not print before the unfreeze"
+    expect_out "unfreezing device..."
+    expect_out "unfreeze complete"
+    [ -s "$home/x Project/coll_abs.vylpat" ] || fail "the carried abstraction was not written into the project folder"
+    cmp -s <(grep -o '"loadbang"' "$home/x Project/coll_abs.vylpat") <(echo '"loadbang"') ||
+        fail "the written abstraction is not the carried one"
     ;;
 safemode)
     run --headless --quit-after-load --safemode empty.vylpat
@@ -537,6 +549,7 @@ windowed_console)
     # 575 by 480 of rows below the window's menu bar.
     eval "$(xdotool getwindowgeometry --shell "$console")"
     [ "$WIDTH" -eq 575 ] && [ "$HEIGHT" -ge 480 ] || fail "the Console window is $WIDTH by $HEIGHT"
+    opened_size="$WIDTH by $HEIGHT"
     # A moved Console is kept in the preferences soon after it stops,
     # without waiting for the quit.
     saved_x() {
@@ -572,6 +585,10 @@ windowed_console)
         sleep 0.1
     done
     [ -n "$console" ] || fail "the Console is not shown at start"
+    # Shown at start from its saved place, it has the size Ctrl+M gave it.
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$console")"
+    [ "$WIDTH by $HEIGHT" = "$opened_size" ] || fail "the Console is $WIDTH by $HEIGHT at start, $opened_size by Ctrl+M"
     for _attempt in 1 2 3; do
         xdotool windowactivate --sync "$console" 2>/dev/null
         xdotool key --window "$console" ctrl+w 2>/dev/null

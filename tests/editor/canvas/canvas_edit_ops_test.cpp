@@ -220,6 +220,60 @@ TEST_F(CanvasEditOps, CutClearAndPasteBack)
     EXPECT_EQ(others({}), (std::set<std::pair<double, double>>{{10, 80}, {100, 10}, {200, 150}}));
 }
 
+// Boxes removed together leave the canvas's layers in one walk: the
+// components of the boxes and cords that went are out of their layers and
+// gone, the others keep their stacking order, and undoing puts them all
+// back in the patcher's order.
+TEST_F(CanvasEditOps, BoxesRemovedTogetherLeaveTheLayersAndTheRestKeepTheirOrder)
+{
+    std::vector<t_object *> made;
+    for (int k = 0; k < 6; ++k)
+        made.push_back(box("tui", 10 + 60 * k, 10));
+    for (int k = 0; k + 1 < 6; ++k)
+        cord(made[k], 0, made[k + 1], 0);
+    t_object *kept_a = cord(made[0], 0, made[2], 0), *kept_b = cord(made[2], 0, made[4], 0);
+    auto in_patcher = [&] {
+        std::vector<t_object *> out;
+        for (t_object *o = jpatcher_get_firstobject(patcher); o; o = jbox_get_nextobject(o))
+            out.push_back(o);
+        return out;
+    };
+    auto stacked = [&] {
+        std::vector<t_object *> out;
+        juce::Component *layer = canvas->getBoxLayer();
+        for (int k = 0; k < layer->getNumChildComponents(); ++k)
+            if (auto *c = dynamic_cast<vyl::editor::BoxComponent *>(layer->getChildComponent(k)))
+                out.push_back(c->box);
+        return out;
+    };
+    auto cords_shown = [&] {
+        std::set<t_object *> out;
+        juce::Component *layer = canvas->getPatchlineLayer();
+        for (int k = 0; k < layer->getNumChildComponents(); ++k)
+            if (auto *c = dynamic_cast<vyl::editor::PatchlineComponent *>(layer->getChildComponent(k)))
+                out.insert(c->line);
+        return out;
+    };
+    const std::vector<t_object *> before = stacked();
+    ASSERT_EQ(before.size(), 6u);
+    remove({made[1], made[3], made[5]});
+    std::vector<t_object *> survivors;
+    for (t_object *b : before)
+        if (b == made[0] || b == made[2] || b == made[4])
+            survivors.push_back(b);
+    EXPECT_EQ(stacked(), survivors) << "the rest keep their stacking order";
+    EXPECT_EQ(in_patcher().size(), 3u);
+    EXPECT_EQ(cords_shown(), (std::set<t_object *>{kept_a, kept_b}));
+    for (int k : {1, 3, 5})
+        EXPECT_EQ(canvas->boxComponentFromBox(made[k]), nullptr);
+    jpatchercontroller_undo(controller);
+    const std::vector<t_object *> back = stacked();
+    EXPECT_EQ(back.size(), 6u);
+    EXPECT_EQ(std::set<t_object *>(back.begin(), back.end()).size(), 6u);
+    EXPECT_EQ(cords_shown().size(), 7u);
+    EXPECT_EQ(lines(), 7);
+}
+
 // The Edit menu's "contextualpaste" reaches the view as a message of its
 // own: it is enabled as Paste is and puts the pasted boxes' top-left corner
 // on the canvas point of the last press, zoom and scroll applied; "paste"

@@ -160,6 +160,23 @@ TEST_F(ViewerTest, RowsAreMeasuredOncePerFontAndCountedForTheWidth)
                 0.01);
 }
 
+// The rows are shown in the owner's font and size from the start, as
+// a later change of either would show them.
+TEST_F(ViewerTest, TheFirstFontIsTheOwnersNameAndSize)
+{
+    for (double size : {9.0, 12.0, 18.0}) {
+        SCOPED_TRACE(size);
+        owner->fontsize = size;
+        makeModel();
+        const juce::Font font = model->getFont();
+        const juce::Font asked = VylWindowEventViewerModel::fontFor(gensym("Arial"), size);
+        EXPECT_EQ(font.getTypefaceName(), asked.getTypefaceName());
+        EXPECT_NEAR(font.getHeight(), asked.getHeight(), 0.001);
+        EXPECT_NEAR(font.getHeight(), juce::Font("Arial", 12, juce::Font::plain).withPointHeight(float(size)).getHeight(),
+                    0.001);
+    }
+}
+
 TEST_F(ViewerTest, AFixedWidthFontMeasuresByCharacters)
 {
     post(source("osc"), "abc\nlonger");

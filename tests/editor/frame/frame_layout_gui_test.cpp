@@ -189,7 +189,6 @@ TEST_F(FrameInAView, ThePatchersToolbarFlagSetsTheToolbarModeOfTheFrame)
         // The patcher tells its views of its new flag; the view hands it to
         // its frame.
         object_attr_setlong(patcher, gensym("toolbarvisible"), c.visible);
-        jpatcher_patchernotify(patcher, gensym("toolbarvisible"));
         EXPECT_EQ(c.visible, rec(view)->toolbarvisible) << c.toolbarid << c.visible;
         EXPECT_EQ(c.mode, frame->getToolbarMode()) << c.toolbarid << c.visible;
         EXPECT_EQ(c.rebuilt, top->rebuilds - before) << c.toolbarid << c.visible;

@@ -129,6 +129,11 @@ void jbox_bfixwidth(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
    size for the rectangle the arguments choose. */
 void jbox_set_to_defaultsize(t_jbox *b, t_symbol *s, long count, t_atom *atoms);
 void jbox_settext(t_jbox *b, const char *text);
+/* The text layout a document saved with a box: its width fitted to the
+   text when `fixwidth`, then each rectangle it shows re-lined to the
+   saved line count (the patching one only when the box does not grow both
+   ways). */
+void jbox_fitsavedlayout(t_jbox *b, long fixwidth, long linecount, long presentation_linecount);
 
 /* ---- Messages every box answers ---- */
 /* "message": the first symbol as a message, the rest its arguments, to

@@ -30,6 +30,10 @@ short path_overwritefile(const char *source, short path, const char *target, t_f
 void path_setexistingfile(const char *name, short path);
 /* The error code of the calling thread's last failed file operation. */
 short path_lasterror(void);
+/* Gives back the id of a folder the caller made and has taken away again,
+   with the ids of the folders that were inside it: later folders may get
+   them.  Nothing for an id that names no folder of the table. */
+void path_forgetfolder(t_pathid path);
 
 VYL_EXTERN_C_END
 

@@ -34,6 +34,11 @@ void sysmem_expect_done(void);
    it needs more memory) fail as when the system has none left;
    0 ends it early.  Other threads allocate as usual. */
 void sysmem_fail_next_allocations(long count);
+/* For tests of code that must allocate nothing: while counting, the
+   calling thread adds one to *counter for every block it takes (pool
+   blocks too, which never reach the C library's allocator); null ends
+   the count. */
+void sysmem_count_allocations(long *counter);
 
 /* Bare blocks, without the header of sysmem_newptr, for the records every
    object or list element keeps (a 40-byte element would take 64 bytes with

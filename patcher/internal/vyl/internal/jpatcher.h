@@ -28,6 +28,9 @@ void jpatcher_set_visibleviewcount(t_object *patcher, long count);
 t_kernel_err jpatcher_getdefaultcolor(t_object *patcher, t_symbol *attribute, t_jrgba *color);
 /* 1 while the patcher frees itself and its boxes. */
 char jpatcher_isfreeing(t_object *patcher);
+/* Whether a box or cord is among several that one removal takes away
+   together and has not freed yet. */
+bool jpatcher_isleavingtogether(t_object *patcher, t_object *item);
 /* The box list itself, index 0 at the back: for the box layer's drawing
    order operations, which move boxes within it. */
 struct linklist *jpatcher_get_boxlist(t_object *patcher);
@@ -45,6 +48,13 @@ t_symbol *jpatcher_get_classnamespace(t_object *patcher);
 /* Boxes from the back (first) to the front (last). */
 /* Calls fn(line, arg) for every patchline, newest first. */
 void jpatcher_applytolines(t_object *patcher, method fn, void *arg);
+/* The place of each line in the line list (0 for the newest), -1 for one
+   not in it: one walk of the list. */
+void jpatcher_getlineplaces(t_object *patcher, long count, t_object **lines, long *places);
+/* Moves each line to its place in the line list, as the places read once
+   every line is in: the lines of an undone removal come back where they
+   were.  Lines not in the list and places below 0 are left alone. */
+void jpatcher_placelines(t_object *patcher, long count, t_object **lines, const long *places);
 
 /* ---- Boxes ---- */
 /* The "newobject" method: a box from a box dictionary (first atom) or an
@@ -697,8 +707,11 @@ long jpatcher_find(t_object *patcher, const char *text, long flags, long *count,
    as object atoms in new memory. */
 long jpatcher_getneighbors(t_object *patcher, t_object *box, long flags, long maximum, t_symbol **exclude, long *count,
                            t_atom **atoms);
-/* Called by a view just before it shows: the text layout each box kept
-   from its document is applied once. */
+/* A box made while its patcher had no visible view waits with its
+   layout: this lays it out once (the text layout kept from its document,
+   then the size rules of both rectangles); nothing for a box laid out. */
+void jpatcher_update_box_before_vis(t_object *box);
+/* Called by a view just before it shows: every box waiting is laid out. */
 void jpatcher_update_boxes_before_vis(t_object *patcher);
 /* The title when set (*is_title 1), else the name. */
 t_symbol *jpatcher_get_windowtitle(t_object *patcher, long *is_title);
@@ -748,6 +761,14 @@ void jpatcher_set_showing_hooks(const t_jpatcher_showing_hooks *hooks);
 
 /* A new untitled patcher, unlocked and shown, its load bangs run. */
 t_object *jpatcher_newdefault(void);
+
+/* Unfreezing a frozen device's patcher: its collective writes the files
+   it carries out where they can be edited (the start-up's hook, filled at
+   start-up; without it nothing happens).  A device patcher made from a
+   frozen device asks for it once its load is over.  -1 when the patcher
+   has no collective or the unfreeze was refused. */
+long jpatcher_unfreeze(t_object *patcher);
+void jpatcher_set_unfreeze_hook(long (*unfreeze)(t_object *collective, t_object *patcher));
 
 VYL_EXTERN_C_END
 

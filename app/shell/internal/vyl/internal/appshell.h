@@ -13,6 +13,8 @@ VYL_EXTERN_C_BEGIN
 /* The command line's parameters joined by blanks, set by the application
    before its main start-up; null when there were none. */
 extern char *g_vylapp_commandline;
+/* Sets it to a copy of joined (null or empty: none). */
+void vylapp_setcommandline(const char *joined);
 
 /* Set while the application is quitting. */
 extern char g_vyl_quit;
