@@ -1,6 +1,6 @@
 /*
- * Where a frozen device is unfrozen: its own project's folder when that
- * project has one, else its project folder "NAME Project" (the device file's name without
+ * Where a frozen device is unfrozen while there are no project documents:
+ * its project folder, "NAME Project" (the device file's name without
  * ".avyd"), in the default device-projects folder "Vyl for Sorn Devices"
  * of the user's product folder, or beside the device file when there is
  * no product folder.  A small object answers "getprojectpath" with that
@@ -11,9 +11,7 @@
 
 #include "vyl/internal/device_project.h"
 #include "vyl/internal/jpatcher.h"
-#include "vyl/attr_args.h"
 #include "vyl/internal/class.h"
-#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/mess.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/object.h"
@@ -70,26 +68,8 @@ std::string project_folder_name(t_symbol *file)
     return name.empty() ? "" : name + " Project";
 }
 
-/* A device whose own project has a folder is unfrozen there, inside an
-   event of that project, so the files become the project's own. */
-bool unfreeze_into_own_project(t_object *collective, t_object *patcher, long &result)
-{
-    t_object *project = object_attr_getobj(patcher, gensym("project"));
-    if (!project || !object_method(project, gensym("getprojectpath")))
-        return false;
-    {
-        vyl::EventScope scope(EVENTCONTEXT_CLASS_UNKNOWN, 0, 0, project);
-        result = xpcoll_unfreezedevice(reinterpret_cast<t_xpcoll *>(collective), patcher, project);
-    }
-    object_method(project, gensym("parentpatcher_changed"));
-    return true;
-}
-
 long unfreeze_device(t_object *collective, t_object *patcher)
 {
-    long own = 0;
-    if (unfreeze_into_own_project(collective, patcher, own))
-        return own;
     t_symbol *file = nullptr;
     t_atom_long vol = 0;
     object_obex_lookupsym(patcher, gensym("###pluginfilename###"), &file);

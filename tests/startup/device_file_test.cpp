@@ -313,27 +313,6 @@ TEST_F(DeviceFiles, AFrozenDeviceIsUnfrozenIntoItsProjectFolderOnceLoaded)
     object_free(patcher);
 }
 
-// A device whose own project names a folder is unfrozen there, and the
-// files it carried become the project's own.
-TEST_F(DeviceFiles, AFrozenDeviceWithAProjectFolderUnfreezesIntoIt)
-{
-    home.folder("Held");
-    const std::string main_patcher =
-        R"({"patcher":{"rect":[0,0,100,100],"boxes":[],"project":{"devpathtype":1,"devpath":"Held"}}})";
-    const std::string frozen = collective("held.vyf", main_patcher, "carried.txt", "carried");
-    ASSERT_FALSE(frozen.empty());
-    t_object *patcher = load("Held.avyd", block("ampf", "iiii") + block("ptch", frozen));
-    ASSERT_NE(patcher, nullptr) << console_joined();
-    sched_dequeue();
-    EXPECT_TRUE(console_has("unfreeze complete")) << console_joined();
-    EXPECT_EQ(file_contents(home.path() + "/Held/carried.txt"), "carried");
-    t_object *project = object_attr_getobj(patcher, gensym("project"));
-    ASSERT_NE(project, nullptr);
-    EXPECT_EQ(object_method(project, gensym("filewantsglobal"), gensym("carried.txt")), nullptr)
-        << "the carried file is the project's own";
-    object_free(patcher);
-}
-
 TEST_F(DeviceFiles, ADeviceTheVersionCheckRefusesMakesNoBox)
 {
     t_class *app = object_class(vylapp_get());
