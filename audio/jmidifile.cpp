@@ -6,13 +6,11 @@
  * time edits.
  */
 #include <cmath>
-#include <cstring>
 
 #include "jmidifile_internal.h"
 #include "vyl/class.h"
 #include "vyl/internal/memory.h"
 #include "vyl/internal/types.h"
-#include "vyl/path_names.h"
 #include "vyl/symbol.h"
 
 namespace vyl::audio {
@@ -133,28 +131,6 @@ void clear(MidiFileObject *x)
 }
 
 } // namespace
-
-bool resolve_file(const char *name, t_pathid path, bool for_writing, std::string &posix)
-{
-    if (!name || !*name)
-        return false;
-    char file[MAX_PATH_CHARS] = "";
-    t_pathid folder = path;
-    if (path == 0 && path_frompotentialpathname(name, &folder, file) != 0)
-        folder = 0;
-    if (path != 0 || !*file) {
-        std::strncpy(file, name, 512);
-        file[512] = '\0';
-        folder = path;
-    }
-    char joined[MAX_PATH_CHARS] = "";
-    char native[MAX_PATH_CHARS] = "";
-    if (path_topotentialname(folder, file, joined, for_writing ? 0 : 1) != 0 ||
-        path_nameconform(joined, native, PATH_STYLE_NATIVE, PATH_TYPE_BOOT) != 0 || !*native)
-        return false;
-    posix = native;
-    return true;
-}
 
 } // namespace vyl::audio
 

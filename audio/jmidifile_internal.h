@@ -34,10 +34,6 @@ struct MidiFileObject {
     char in_sysex;
 };
 
-/* The file a name (and folder) names, for reading (it must exist) or for
-   writing; false when there is none. */
-bool resolve_file(const char *name, t_pathid path, bool for_writing, std::string &posix);
-
 t_atom_long jmidifile_read(MidiFileObject *x, const char *name, t_pathid path);
 t_atom_long jmidifile_write(MidiFileObject *x, const char *name, t_pathid path, t_atom_long multitrack);
 t_atom_long jmidifile_addbyte(MidiFileObject *x, const t_midifile_byte *byte);

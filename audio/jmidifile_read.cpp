@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "jmidifile_internal.h"
+#include "vyl/internal/pathobject.h"
 
 namespace vyl::audio {
 
@@ -59,8 +60,8 @@ std::unique_ptr<juce::MidiMessageSequence> merged_without_meta(const juce::MidiF
 
 t_atom_long jmidifile_read(MidiFileObject *x, const char *name, t_pathid path)
 {
-    std::string posix;
-    if (!resolve_file(name, path, false, posix))
+    char posix[MAX_PATH_CHARS];
+    if (path_toposixfile(path, name, 1, posix) != 0)
         return -1;
     juce::MemoryBlock bytes;
     if (!juce::File(posix).loadFileAsData(bytes) || !is_whole(bytes))

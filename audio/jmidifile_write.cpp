@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "jmidifile_internal.h"
+#include "vyl/internal/pathobject.h"
 #include "vyl/internal/sysfile.h"
 
 namespace vyl::audio {
@@ -158,8 +159,8 @@ void seconds_to_ticks(juce::MidiMessageSequence &track, const juce::MidiMessageS
 
 t_atom_long jmidifile_write(MidiFileObject *x, const char *name, t_pathid path, t_atom_long multitrack)
 {
-    std::string posix;
-    if (!name || !*name || !x->sequence || !resolve_file(name, path, true, posix))
+    char posix[MAX_PATH_CHARS];
+    if (!x->sequence || path_toposixfile(path, name, 0, posix) != 0)
         return -1;
     const std::vector<juce::MidiMessageSequence> tracks = tracks_of(x, multitrack != 0);
     if (!fits_a_file(tracks))
@@ -171,7 +172,7 @@ t_atom_long jmidifile_write(MidiFileObject *x, const char *name, t_pathid path, 
     juce::MemoryOutputStream bytes;
     if (!out.writeTo(bytes, 1))
         return -1;
-    return sysfile_replace(posix.c_str(), bytes.getData(), bytes.getDataSize()) == 0 ? 0 : -1;
+    return sysfile_replace(posix, bytes.getData(), bytes.getDataSize()) == 0 ? 0 : -1;
 }
 
 } // namespace vyl::audio

@@ -163,13 +163,22 @@ void collect_rows(Results &r, t_dictionary *answer, const char *typed, long mode
     }
 }
 
+/* The typed text as a literal inside a LIKE pattern: "\" before every
+   "_", "%" and "\" (the database's patterns escape with "\"). */
+std::string like_literal(const char *typed)
+{
+    std::string out;
+    for (const char *c = typed; *c; ++c) {
+        if (*c == '_' || *c == '%' || *c == '\\')
+            out += '\\';
+        out += *c;
+    }
+    return out;
+}
+
 void database_rows(Results &r, const char *typed, long mode)
 {
-    char *escaped = sqlstring_escape(typed);
-    if (!escaped)
-        return;
-    std::vector<t_dictionary *> queries = queries_for(escaped, mode);
-    sysmem_freeptr(escaped);
+    std::vector<t_dictionary *> queries = queries_for(like_literal(typed), mode);
     t_dictionary *answer = dictionary_new();
     if (mode == 1 && s_hooks.db_search)
         s_hooks.db_search(answer, queries.front());

@@ -205,7 +205,7 @@ void note_typed(t_jbox *b, const char *text, const std::string &word)
 {
     userhistory_add(_sym_(newobj), word.c_str(), sym("object"), "");
     objectcollection_addtext(jnewobj_classnamespace(&b->b_ob), _sym_(newobj), sym("recent"), gensym(text));
-    vyldb_object_typed();
+    vyldb_object_typed(nullptr, gensym(word.c_str()));
 }
 
 } // namespace

@@ -65,6 +65,20 @@ constexpr Builtin kBuiltinRows[] = {
     {".vylsnap", "vy@s", 0, "Vyl Snapshot", "vylsnapshot"},
     {".mid", "Midi", 0, "MIDI file", "midifile"},
     {".midi", "Midi", 0, "MIDI file", "midifile"},
+    // The pictures the drawing layer reads (flag 2), and SVG drawings.
+    {".png", "PNG ", 2, "PNG image", "imagefile"},
+    {".jpg", "JPEG", 2, "JPEG image", "imagefile"},
+    {".jpeg", "JPEG", 2, "JPEG image", "imagefile"},
+    {".svg", "svg ", 0, "SVG image", "vectorimagefile"},
+    // Sound files.
+    {".wav", "WAVE", 0, "WAVE audio file", "audiofile"},
+    {".aif", "AIFF", 0, "AIFF audio file", "audiofile"},
+    {".aiff", "AIFF", 0, "AIFF audio file", "audiofile"},
+    {".aifc", "AIFC", 0, "AIFF-C audio file", "audiofile"},
+    {".au", "ULAW", 0, "NeXT/Sun audio file", "audiofile"},
+    {".snd", "NxTS", 0, "NeXT/Sun audio file", "audiofile"},
+    {".flac", "FLAC", 0, "FLAC audio file", "audiofile"},
+    {".ogg", "OggS", 0, "Ogg Vorbis audio file", "audiofile"},
 };
 
 bool same_suffix(t_symbol *a, const char *b)

@@ -2,8 +2,9 @@
  * The first-run copy of the older version's packages: when the full
  * edition makes its product folder in Documents and "Vyl 7" there holds
  * packages, a thread of its own copies them (and the older package list
- * file) while the package start-up waits, then hands the start-up back to
- * the main thread.  One copy per run.
+ * file) while the package start-up waits, then tells the file database
+ * that it may read the folder and hands the start-up back to the main
+ * thread.  One copy per run.
  */
 #include <atomic>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/vyldb.h"
 
 namespace {
 
@@ -59,6 +61,7 @@ void copy_packages(std::string product_name)
         object_warn(nullptr, "Vyl copied your Vyl 7 Packages to '~/Documents/%s/Packages'.", product_name.c_str());
         object_warn(nullptr, "Restart Vyl to complete the transition process.");
     }
+    vyldb_update_setready(1);
     t_object *application = gensym("vyl")->s_thing;
     defer_low(application, as_method(resume_package_startup), nullptr, 0, nullptr);
 }
@@ -66,6 +69,11 @@ void copy_packages(std::string product_name)
 } // namespace
 
 namespace vyl::files {
+
+bool packages_copy_started()
+{
+    return s_copy_started;
+}
 
 void product_folder_made(const std::string &product_name)
 {

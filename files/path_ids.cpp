@@ -113,6 +113,30 @@ short path_topotentialname(t_pathid path, const char *filename, char *out, short
     return static_cast<short>(pathobject_topotentialname(&po, filename, out, check));
 }
 
+short path_toposixfile(t_pathid path, const char *name, short check, char *posix)
+{
+    if (!posix)
+        return -1;
+    posix[0] = '\0';
+    if (!name || !*name)
+        return -1;
+    // With folder 0 a name may carry its own folder ("folder/file.mid").
+    char file[MAX_PATH_CHARS] = "";
+    t_pathid folder = path;
+    if (path != 0 || path_frompotentialpathname(name, &folder, file) != 0 || !file[0]) {
+        std::strncpy(file, name, MAX_PATH_CHARS - 1);
+        file[MAX_PATH_CHARS - 1] = '\0';
+        folder = path;
+    }
+    char joined[MAX_PATH_CHARS] = "";
+    if (path_topotentialname(folder, file, joined, check) != 0 ||
+        path_nameconform(joined, posix, PATH_STYLE_NATIVE, PATH_TYPE_BOOT) != 0 || !posix[0]) {
+        posix[0] = '\0';
+        return -1;
+    }
+    return 0;
+}
+
 short path_topathname(t_pathid path, const char *filename, char *out)
 {
     return path_topotentialname(path, filename, out, 1);

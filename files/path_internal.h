@@ -115,6 +115,9 @@ void search_path_rescan(t_pathid path);
 /* The product folder in Documents was just made: the full edition copies
    the older version's packages into it on a thread of its own. */
 void product_folder_made(const std::string &product_name);
+/* Whether that copy was started in this run (it tells the file database
+   when the folder is ready). */
+bool packages_copy_started();
 
 /* The type and creator stored with a file (0 when none). */
 void stored_fileinfo(const std::string &posix, t_fourcc &type, t_fourcc &creator);

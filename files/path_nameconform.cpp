@@ -19,6 +19,7 @@
 #include "vyl/internal/path.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/vyldb.h"
 
 namespace {
 
@@ -68,7 +69,6 @@ constexpr PluginFolder kPluginFolders[] = {
 
 std::mutex s_hooks_mutex;
 t_package_lookup s_package_lookup = nullptr;
-t_database_conform s_database_conform = nullptr;
 
 using vyl::files::is_separator;
 
@@ -367,15 +367,9 @@ bool boot_form(const Name &n, const Style &st, std::string &out)
 bool conform(const char *src, long style, long type, std::string &out)
 {
     if (type == PATH_TYPE_DATABASE) {
-        t_database_conform hook;
-        {
-            std::lock_guard<std::mutex> lock(s_hooks_mutex);
-            hook = s_database_conform;
-        }
         char converted[MAX_PATH_CHARS] = "";
-        if (hook)
-            hook(src, converted);
-        out = hook ? converted : src;
+        vyldb_pathname_conform(src, converted);
+        out = converted;
         return true;
     }
     if (style == PATH_STYLE_NATIVE && type == PATH_TYPE_PATH && src[0] == '/') {

@@ -1,8 +1,9 @@
 /*
  * Single files in the search path.  A file added on its own goes into the
- * fast path cache as a file of its folder, and is remembered as the
- * user's, so that it can be taken out again even after it vanished from
- * disk; a file of a search-path folder is never taken out this way.
+ * fast path cache as a file of its folder and into the file database, and
+ * is remembered as the user's (here and by the database, across runs), so
+ * that it can be taken out again even after it vanished from disk; a file
+ * of a search-path folder is never taken out this way.
  */
 #include "vyl/internal/path_singlefiles.h"
 
@@ -20,6 +21,7 @@
 #include "vyl/internal/pathcache.h"
 #include "vyl/internal/special_folders.h"
 #include "vyl/internal/symbol.h"
+#include "vyl/internal/vyldb.h"
 
 namespace {
 
@@ -84,8 +86,12 @@ short path_addfile(const char *pathname)
     }
     if (!path_canaddpath(folder) || pathcache_fast_addfile(cache, name, folder, info.type) != 0)
         return -1;
-    std::lock_guard<std::mutex> guard(singles().lock);
-    singles().files[absolute_name(pathname)] = {folder, name};
+    {
+        std::lock_guard<std::mutex> guard(singles().lock);
+        singles().files[absolute_name(pathname)] = {folder, name};
+    }
+    vyldb_addfile(pathname);
+    vyldb_user_singleton_add(pathname);
     return 0;
 }
 
@@ -107,26 +113,35 @@ short path_removefile(const char *pathname)
             singles().files.erase(found);
         }
     }
+    const bool recorded = known || vyldb_user_singleton_exists(absolute.c_str());
     if (!known) {
         char filename[MAX_PATH_CHARS];
-        if (path_frompathname(absolute.c_str(), &folder, filename) != 0 || !filename[0] ||
-            pathcache_fast_containsfolder(cache, folder))
+        const bool resolves = path_frompathname(absolute.c_str(), &folder, filename) == 0 && filename[0];
+        if (!recorded && (!resolves || pathcache_fast_containsfolder(cache, folder)))
             return -1;
-        name = filename;
+        if (resolves)
+            name = filename;
     }
-    return pathcache_fast_removefileinfolder(cache, lower(name).c_str(), folder) == 0 || known ? 0 : -1;
+    const bool left_cache = !name.empty() && pathcache_fast_removefileinfolder(cache, lower(name).c_str(), folder) == 0;
+    const bool left_database = vyldb_removefile(absolute.c_str()) == 0;
+    vyldb_user_singleton_remove(absolute.c_str());
+    return left_cache || left_database || recorded ? 0 : -1;
 }
 
 long path_addfiles(t_atomarray *names)
 {
     long added = 0;
+    vyldb_transaction_start();
     each_name(names, [&](const char *pathname) { added += path_addfile(pathname) == 0 ? 1 : 0; });
+    vyldb_transaction_end();
     return added;
 }
 
 long path_removefiles(t_atomarray *names)
 {
+    vyldb_transaction_start();
     each_name(names, [](const char *pathname) { path_removefile(pathname); });
+    vyldb_transaction_end();
     return 0;
 }
 

@@ -39,6 +39,7 @@
 #include "vyl/internal/types.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/pathobject.h"
+#include "vyl/internal/vyldb.h"
 
 namespace {
 
@@ -341,7 +342,7 @@ std::shared_ptr<t_pathcache_fast> system_cache()
 }
 
 /* The system's cache follows the search path: folders that joined it are
-   added, folders that left it removed. */
+   added, folders that left it removed; the file database follows too. */
 void follow_search_path()
 {
     std::shared_ptr<t_pathcache_fast> held = system_cache();
@@ -358,29 +359,34 @@ void follow_search_path()
             if (std::find(listed.begin(), listed.end(), folder.first) == listed.end())
                 stale.push_back(folder.first);
     }
-    for (t_pathid p : stale)
+    for (t_pathid p : stale) {
         pathcache_fast_removefolder(cache, p);
+        vyldb_removefolder(p);
+    }
     for (t_pathid p : listed)
-        if (!pathcache_fast_containsfolder(cache, p))
-            pathcache_fast_addfolder(cache, p);
+        if (!pathcache_fast_containsfolder(cache, p) && pathcache_fast_addfolder(cache, p) == 0)
+            vyldb_addfolder(p);
 }
 
 /* The system's cache's folder-changed callback.  A folder gone from disk
    leaves the search path with everything found inside it (the cache
    follows); a folder still there is rescanned for new and vanished
-   subfolders and has its files read again. */
+   subfolders and has its files read again, by the file database too. */
 void follow_changed_folder(void *, t_pathid path)
 {
     if (!path_exists(path, "")) {
         path_remove(path_listhead(PATHLIST_SEARCH), path, 1);
         return;
     }
+    vyldb_enablenotifications(0);
     vyl::files::search_path_rescan(path);
+    vyldb_enablenotifications(1);
     std::shared_ptr<t_pathcache_fast> held = system_cache();
     if (!held || !pathcache_fast_containsfolder(held.get(), path))
         return;
     pathcache_fast_removefolder(held.get(), path);
     pathcache_fast_addfolder(held.get(), path);
+    vyldb_addfolder(path);
 }
 
 short system_lookup(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist, short numtypes)

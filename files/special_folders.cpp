@@ -31,6 +31,7 @@
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/path.h"
 #include "vyl/internal/sysdateformat.h"
+#include "vyl/internal/vyldb.h"
 
 long g_vyl_target_flags = VYL_EDITION_APPPATHS | VYL_EDITION_SUPPORT;
 
@@ -186,7 +187,12 @@ t_pathid path_userdocfolder(void)
 
 t_pathid path_uservylfolder(void)
 {
-    return user_product_folder(false);
+    const t_pathid path = user_product_folder(false);
+    // Once the folder is what it will be (no copy into it is running), the
+    // file database may read it.
+    if (!vyl::files::packages_copy_started())
+        vyldb_update_setready(1);
+    return path;
 }
 
 t_pathid path_uservylfolder_make(void)

@@ -261,6 +261,45 @@ t_object *new_sequence()
     return static_cast<t_object *>(object_new(gensym("nobox"), gensym("jmidifile")));
 }
 
+bool init(t_midiseq *x)
+{
+    x->sequence = new_sequence();
+    if (!x->sequence)
+        return false;
+    x->clock = clock_new(x, as_method(seq_step));
+    x->speed = 1.0;
+    return true;
+}
+
+void release(t_midiseq *x)
+{
+    seq_free(x);
+}
+
+void stop(t_midiseq *x)
+{
+    seq_stop(x);
+}
+
+void record_value(t_midiseq *x, t_atom_long value)
+{
+    seq_int(x, value);
+}
+
+void add_shared_methods(t_class *c)
+{
+    class_addmethod(c, as_method(seq_start), "start", ATOMTYPE_DEFLONG, 0);
+    class_addmethod(c, as_method(seq_bang), "bang", 0);
+    class_addmethod(c, as_method(seq_stop), "stop", 0);
+    class_addmethod(c, as_method(seq_record), "record", 0);
+    class_addmethod(c, as_method(seq_append), "append", 0);
+    class_addmethod(c, as_method(seq_delay), "delay", ATOMTYPE_LONG, 0);
+    class_addmethod(c, as_method(print), "print", 0);
+    class_addmethod(c, as_method(seq_read), "read", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(seq_write), "write", ATOMTYPE_GIMME, 0);
+    class_addmethod(c, as_method(seq_dump), "dump", 0);
+}
+
 } // namespace vyl::midi::seq
 
 using namespace vyl::midi::seq;
@@ -295,20 +334,11 @@ void midiseq_initclass(void)
                            ATOMTYPE_GIMME, 0);
     class_addmethod(c, as_method(seq_int), "int", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(seq_float), "float", ATOMTYPE_FLOAT, 0);
-    class_addmethod(c, as_method(seq_start), "start", ATOMTYPE_DEFLONG, 0);
-    class_addmethod(c, as_method(seq_bang), "bang", 0);
+    add_shared_methods(c);
     class_addmethod(c, as_method(seq_tick), "tick", 0);
-    class_addmethod(c, as_method(seq_stop), "stop", 0);
-    class_addmethod(c, as_method(seq_record), "record", 0);
-    class_addmethod(c, as_method(seq_append), "append", 0);
     class_addmethod(c, as_method(seq_clear), "clear", 0);
-    class_addmethod(c, as_method(seq_delay), "delay", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(seq_addeventdelay), "addeventdelay", ATOMTYPE_FLOAT, 0);
     class_addmethod(c, as_method(seq_hook), "hook", ATOMTYPE_FLOAT, 0);
-    class_addmethod(c, as_method(print), "print", 0);
-    class_addmethod(c, as_method(seq_read), "read", ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(seq_write), "write", ATOMTYPE_GIMME, 0);
-    class_addmethod(c, as_method(seq_dump), "dump", 0);
     class_addmethod(c, as_method(seq_assist), "assist", ATOMTYPE_CANT, 0);
     class_register(_sym_(box), c);
     s_class = c;

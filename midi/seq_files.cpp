@@ -104,23 +104,6 @@ long read_text(t_midiseq *x, const char *name, t_pathid path)
     return 0;
 }
 
-/* The POSIX path a name (in a folder, or alone) is written to. */
-bool target_of(const char *name, t_pathid path, std::string &posix)
-{
-    char file[MAX_PATH_CHARS] = "";
-    t_pathid folder = path;
-    if (path == 0 && path_frompotentialpathname(name, &folder, file) == 0)
-        name = file;
-    char out[MAX_PATH_CHARS] = "";
-    if (path_topotentialname(folder, name, out, 0) != 0)
-        return false;
-    char native[MAX_PATH_CHARS] = "";
-    if (path_nameconform(out, native, PATH_STYLE_NATIVE, PATH_TYPE_BOOT) != 0 || !*native)
-        return false;
-    posix = native;
-    return true;
-}
-
 long write_text(t_midiseq *x, const char *name, t_pathid path)
 {
     post("writing: %s", name);
@@ -135,8 +118,8 @@ long write_text(t_midiseq *x, const char *name, t_pathid path)
             text += " " + std::to_string(e.e_data[b]);
         text += ";\n";
     }
-    std::string posix;
-    if (!target_of(name, path, posix) || sysfile_replace(posix.c_str(), text.data(), text.size()) != 0) {
+    char posix[MAX_PATH_CHARS];
+    if (path_toposixfile(path, name, 0, posix) != 0 || sysfile_replace(posix, text.data(), text.size()) != 0) {
         object_error(&x->ob, "%s: can't create", name);
         return -1;
     }

@@ -5,6 +5,7 @@
 #ifndef VYL_MIDI_SEQ_INTERNAL_H
 #define VYL_MIDI_SEQ_INTERNAL_H
 
+#include "vyl/class.h"
 #include "vyl/clock.h"
 #include "vyl/internal/types.h"
 #include "vyl/jmidifile.h"
@@ -43,6 +44,15 @@ bool event(t_midiseq *x, t_atom_long n, t_midifile_event &e);
 void add_byte(t_midiseq *x, unsigned char byte, double time);
 /* A new MIDI file object; null without its class. */
 t_object *new_sequence();
+
+/* What the score follower shares: its score and clock made (false without
+   the MIDI file class) and freed, "stop", the recording of a byte, and the
+   messages of playing, recording and the files. */
+bool init(t_midiseq *x);
+void release(t_midiseq *x);
+void stop(t_midiseq *x);
+void record_value(t_midiseq *x, t_atom_long value);
+void add_shared_methods(t_class *c);
 
 /* The file messages, run on the main thread. */
 void read(t_midiseq *x, t_symbol *s, long argc, t_atom *argv);

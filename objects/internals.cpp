@@ -32,6 +32,13 @@ void seq_step()
         g_objects_hooks.midiseq_initclass();
 }
 
+/* And the score follower "follow". */
+void follow_step()
+{
+    if (g_objects_hooks.follow_initclass)
+        g_objects_hooks.follow_initclass();
+}
+
 struct Step {
     const char *registers; /* what the step registers, for readers */
     void (*init)(void);
@@ -74,7 +81,7 @@ constexpr Step kAfterInternals[] = {
     {"menubar and its receiver class mbreceiver", nullptr},
     {"loadbang", loadbang_initclass},
     {"expr", expr_initclass},
-    {"follow", nullptr},
+    {"follow", follow_step},
     {"if", ifthen_initclass},
     {"key and keyup", key_initclass},
     {"the MIDI port menus of the MIDI objects", nullptr},

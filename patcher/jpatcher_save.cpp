@@ -24,6 +24,7 @@
 #include "vyl/internal/preferences.h"
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysfile.h"
+#include "vyl/internal/vyldb.h"
 
 using vyl::patcher::as_patcher;
 
@@ -105,6 +106,15 @@ void remember_in_path_cache(t_object *patcher, const char *name, short path)
         pathcache_fast_addfile(cache, name, path, jpatcher_filetype(patcher));
 }
 
+/* A file saved into a folder of the search path gets its row now, without
+   waiting for the folder's watcher. */
+void tell_file_database(const char *name, short path)
+{
+    char full[MAX_PATH_CHARS];
+    if (path_topathname(path, name, full) == 0)
+        vyldb_addfile(full);
+}
+
 /* After a successful write: the patcher takes the file when it is its
    own (a subpatcher saved under a new file keeps its identity). */
 void take_file(t_jpatcher *x, const char *name, short path, bool another)
@@ -162,6 +172,7 @@ t_atom_long jpatcher_saveto(t_object *patcher, t_object *view, const char *name,
         return err;
     }
     remember_in_path_cache(patcher, name, path);
+    tell_file_database(name, path);
     take_file(x, name, path, another);
     jpatcher_savebang(patcher);
     vyl::patcher::filewatch_after_save(x, name, path, true);

@@ -16,6 +16,7 @@
 #include "vyl/internal/atom.h"
 #include "vyl/internal/attr_args.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/db.h"
 #include "vyl/internal/dictionary.h"
 #include "vyl/internal/jbox.h"
 #include "vyl/jdrag.h"
@@ -35,6 +36,7 @@
 #include "vyl/internal/symbol.h"
 #include "vyl/internal/sysfile.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/vyldb.h"
 
 namespace {
 
@@ -389,14 +391,14 @@ long snippet_pathisreadonly(short folder)
 
 void snippet_locatequery(t_symbol *name, t_atom_long id, char *query, long size)
 {
-    std::string sql = "SELECT filename, path FROM _things WHERE kind = 'snippetfile' AND status = ''";
+    std::string sql = "SELECT _filename, _path FROM _things WHERE _kind = 'snippetfile' AND _status = ''";
     if (id != 0) {
         sql += " AND _id = " + std::to_string(id);
     } else {
         std::string quoted;
         for (const char *c = name ? name->s_name : ""; *c; ++c)
             quoted += *c == '\'' ? std::string("''") : std::string(1, *c);
-        sql += " AND name = '" + quoted + "'";
+        sql += " AND _name = '" + quoted + "'";
     }
     std::snprintf(query, static_cast<size_t>(size), "%s", sql.c_str());
 }
@@ -420,8 +422,23 @@ t_atom_long snippet_locate(t_dictionary *d, char *filename, short *folder)
     }
     char query[4096];
     snippet_locatequery(name, id, query, sizeof query);
-    // This system keeps no file database: the query finds no row.
-    return -1;
+    t_object *result = nullptr;
+    const t_atom_long err = vyldb_query_direct(&result, query);
+    if (err != 0 || !result)
+        return err != 0 ? err : -1;
+    const char *file = db_result_string(result, 0, 0);
+    const char *place = db_result_string(result, 0, 1);
+    t_pathid path = 0;
+    char rest[MAX_PATH_CHARS] = "";
+    const bool resolved = file && place && path_frompathname(place, &path, rest) == 0 && !rest[0] && path;
+    if (resolved) {
+        if (filename)
+            std::snprintf(filename, 512, "%s", file);
+        if (folder)
+            *folder = static_cast<short>(path);
+    }
+    object_free(result);
+    return resolved ? 0 : -1;
 }
 
 long snippet_exists_forobjectname(t_symbol *name)

@@ -37,6 +37,7 @@
 #include "vyl/strings.h"
 #include "vyl/sysinfo.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/vyldb.h"
 
 namespace vyl::packages {
 
@@ -303,26 +304,44 @@ bool enabled(t_symbol *name)
     return info && long_of(info, "enable", 1) != 0;
 }
 
+/* The logical name of the enabled package a folder of a package belongs
+   to; null when that package, or the one its logical name names, is
+   disabled. */
+t_symbol *enabled_logical_name(t_pathid path)
+{
+    t_symbol *name = packages_getpackagename_frompath(path);
+    if (!enabled(name))
+        return nullptr;
+    t_symbol *logical = packages_getlogicalname(name);
+    return logical == name || enabled(logical) ? logical : nullptr;
+}
+
+template <typename Each>
+void each_enabled_folder(const char *sub, Each each)
+{
+    t_linklist *folders = packages_createsubpathlist(sub, 0);
+    for (t_atom_long i = 0; i < linklist_getsize(folders); ++i) {
+        const auto path = static_cast<t_pathid>(reinterpret_cast<t_ptr_int>(linklist_getindex(folders, i)));
+        if (t_symbol *logical = enabled_logical_name(path))
+            each(path, logical);
+    }
+    object_free(folders);
+}
+
+/* The standard folders of the enabled packages join the search path; their
+   "projects" folders are given to the file database as projects of the
+   package. */
 void build_search_path()
 {
     State &s = state();
     s.logical = hashtab_new(0);
     hashtab_flags(s.logical, OBJ_FLAG_DATA);
     t_pathlink **search = path_listhead(PATHLIST_SEARCH);
-    for (const char *const *sub = packages_getsearchpaths(); *sub; ++sub) {
-        t_linklist *folders = packages_createsubpathlist(*sub, 0);
-        for (t_atom_long i = 0; i < linklist_getsize(folders); ++i) {
-            const auto path = static_cast<t_pathid>(reinterpret_cast<t_ptr_int>(linklist_getindex(folders, i)));
-            t_symbol *name = packages_getpackagename_frompath(path);
-            if (!enabled(name))
-                continue;
-            t_symbol *logical = packages_getlogicalname(name);
-            if (logical != name && !enabled(logical))
-                continue;
-            path_build(search, path, 1);
-        }
-        object_free(folders);
-    }
+    for (const char *const *sub = packages_getsearchpaths(); *sub; ++sub)
+        each_enabled_folder(*sub, [search](t_pathid path, t_symbol *) { path_build(search, path, 1); });
+    each_enabled_folder("projects", [](t_pathid path, t_symbol *logical) {
+        vyldb_addfolder_kind_package(path, gensym("project"), logical);
+    });
     object_free(s.logical);
     s.logical = nullptr;
 }
@@ -525,6 +544,7 @@ void packages_path_build(void)
         object_free(old);
     build_search_path();
     sort_infos();
+    vyldb_config();
     s.folded_stale = true;
     publish_lookup();
 }
@@ -602,6 +622,28 @@ t_symbol *packages_verifypackagename(t_symbol *name)
         return key;
     cpost("packages: unknown package root found: '%s'\n", name ? name->s_name : "");
     return gensym("");
+}
+
+t_symbol *packages_getpackage_holding(t_pathid path)
+{
+    State &s = state();
+    long count = 0;
+    t_symbol **keys = nullptr;
+    if (!path || !s.infos || dictionary_getkeys_ordered(s.infos, &count, &keys) != 0)
+        return nullptr;
+    t_symbol *found = nullptr;
+    for (t_pathid at = path; at && !found;) {
+        for (long i = 0; i < count && !found; ++i)
+            if (folder_of(info_of(keys[i])) == at && enabled(keys[i]))
+                found = packages_getlogicalname(keys[i]);
+        char name[MAX_PATH_CHARS];
+        t_pathid parent = 0;
+        if (path_getname(at, name, &parent) != 0 || parent == at)
+            break;
+        at = parent;
+    }
+    dictionary_freekeys(s.infos, count, keys);
+    return found;
 }
 
 t_symbol *packages_getpackagename_frompath(t_pathid path)

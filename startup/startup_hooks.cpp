@@ -53,6 +53,9 @@
 #include "vyl/internal/midiobjects.h"
 #include "vyl/internal/jsonwriter.h"
 #include "vyl/internal/files_hooks.h"
+#include "vyl/internal/filedb.h"
+#include "vyl/internal/unibrowser_search.h"
+#include "vyl/internal/vyldb.h"
 #include "vyl/internal/console_hooks.h"
 #include "vyl/internal/jpatchline.h"
 #include "vyl/internal/xpcoll.h"
@@ -341,10 +344,11 @@ void install_patcher_hooks()
         [](t_object *command) { jmenu_command_setstate(reinterpret_cast<t_jcommand *>(command)->name, 0); });
     jbogus_sethelpnames(nametab_helpname);
     jbox_set_objectcount(nametab_objectcount);
-    // Typed object names complete from the name table; the search
-    // database joins it when it lands.
+    // Typed object names complete from the file database and the name table.
     t_jnewobj_completion_hooks completion = {};
     completion.name_matches = nametab_getmatches;
+    completion.db_search = vyldb_search;
+    completion.db_search_or = vyldb_search_or;
     jnewobj_set_completion_hooks(&completion);
     static const vyl::objects::LoadbangWalk walk = {walk_patcher_tree, jpatcher_loadbang_parameter};
     vyl::objects::set_loadbang_walk(&walk);
@@ -354,6 +358,7 @@ void install_patcher_hooks()
     g_objects_hooks.midi_initclasses = midiobjects_initclasses;
     g_objects_hooks.stripnote_initclass = stripnote_initclass;
     g_objects_hooks.midiseq_initclass = midiseq_initclass;
+    g_objects_hooks.follow_initclass = follow_initclass;
     g_objects_hooks.midiseq_new = midiseq_new;
     g_objects_hooks.stripnote_new = stripnote_new;
     g_midi_hooks.loader_setpath = loader_setpath;
@@ -448,6 +453,15 @@ void install_text_hooks()
     g_text_hooks.boxnotify = jpatcher_boxnotify;
 }
 
+/* The file database reads the package a folder belongs to from the
+   package registry, and serves the entry points of the files layer. */
+void install_database_hooks()
+{
+    t_filedb_hooks hooks = {};
+    hooks.package_of_folder = packages_getpackage_holding;
+    filedb_install(&hooks);
+}
+
 /* Each library's initialiser in its slot of the interface classes' order;
    the editor and the windows fill theirs when they exist. */
 void fill_interface_slots()
@@ -477,6 +491,7 @@ void fill_interface_slots()
         {"objectcollection_initclass", objectcollection_initclass},
         {"jdrag_initclass", jdrag_initclass},
         {"parameter_map_init", parameter_map_init},
+        {"unibrowser_search_initclass", unibrowser_search_initclass},
     };
     for (const auto &slot : slots)
         interface_classes_fill(slot.name, slot.init);
@@ -521,6 +536,7 @@ void startup_hooks_install(void)
     install_shell_hooks();
     install_project_hooks();
     install_text_hooks();
+    install_database_hooks();
     fill_interface_slots();
     console_set_post_listeners(error_dispatch, post_dispatch);
     g_files_hooks.load_messages = load_messages;

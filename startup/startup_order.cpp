@@ -74,6 +74,8 @@
 #include "vyl/internal/globalsymbol.h"
 #include "vyl/internal/yaml.h"
 #include "vyl/internal/zip.h"
+#include "vyl/internal/db.h"
+#include "vyl/internal/vyldb.h"
 #include "vyl/internal/class.h"
 
 char g_vyl_safemode = 0;
@@ -204,6 +206,7 @@ void start_core_classes(bool)
     project_init();
     yaml_initclass(); // the "dict" object reads and writes YAML files through it
     zip_initclass();  // packages are installed from archives through it
+    sqlite_initclass(); // the database interface runs its SQL through it
     charset_init();
     jsonreader_initclass();
     jsonwriter_initclass();
@@ -436,6 +439,14 @@ void check_standalone(bool whole)
     eventcontext_end();
 }
 
+/* The database layer, once the search path, the packages and the
+   extensions are loaded. */
+void start_database(bool)
+{
+    db_init();
+    vyldb_startup();
+}
+
 /* The audio engine library is the installation's: test programs run
    without it. */
 void load_audio_engine(bool whole)
@@ -448,6 +459,8 @@ void finish_normal_start(bool whole)
 {
     if (whole && single_check())
         return;
+    if (whole)
+        vyldb_new();
     eventreporter_init();
     if (whole)
         log_preferred_language();
@@ -470,7 +483,7 @@ const Step kMain[] = {
     {"proxy_initclass", start_proxies},
     {"packages_startup", start_packages},
     {"startup_load_extensions", load_extensions},
-    {"db_init", absent},
+    {"db_init", start_database},
     {"interface_init", start_interface},
     {"startup_load_from_packages_extensions", load_package_extensions},
     {"defaults_startup", start_defaults},

@@ -49,7 +49,7 @@ LAYERS=(
     "scheduler files console graphics styles text audio"
     "data"
     "patcher boxes"
-    "startup objects parameters midi learning projects editor inspector app/shell remote"
+    "startup browser objects parameters midi learning projects editor inspector app/shell remote"
     "app"
 )
 # The top-level folders that hold no library.

@@ -32,9 +32,26 @@ namespace {
 
 using vyl::obex::has_flag;
 
-void call_notify(void *receiver, t_symbol *name, t_symbol *word, void *sender, void *data)
+/* The receiver's "notify" method, looked up once and kept in its extension
+   record r (null when it has none). */
+method notify_method(void *receiver, t_obex_record *r)
 {
-    if (method fn = object_obex_notify_get(receiver))
+    method cached = r ? vyl::obex::notify_cache(r) : OBEX_NOTIFY_UNKNOWN;
+    if (cached != OBEX_NOTIFY_UNKNOWN)
+        return cached;
+    method fn = object_getmethod(receiver, _sym_(notify));
+    if (fn == as_method(method_false))
+        fn = nullptr;
+    if (r)
+        vyl::obex::set_notify_cache(r, fn);
+    return fn;
+}
+
+/* Calls the receiver's "notify"; r is its extension record, which the
+   callers already hold. */
+void call_notify(void *receiver, t_obex_record *r, t_symbol *name, t_symbol *word, void *sender, void *data)
+{
+    if (method fn = notify_method(receiver, r))
         vyl::native::call_as<void *>(fn, receiver, name, word, sender, data);
 }
 
@@ -93,18 +110,18 @@ void notify_clients(void *x, t_obex_record *r, t_symbol *name, t_symbol *word, v
 {
     HeldClients held;
     {
-        // Collecting only reads the table, under the registration mutex
-        // that every attach and detach takes: a plain scan suffices, without
-        // the bookkeeping of a walk that lets its calls change the table.
+        // Every attach and detach changes the clients table under the
+        // registration mutex, held here: the table stands still while it
+        // is read, without a walk or the buckets' locks.
         vyl::registration::Lock lock;
         t_reg_object *reg = vyl::obex::registration_of(r);
         if (!reg || !reg->r_clients)
             return;
-        vyl::hashtab_detail::for_each_entry(reg->r_clients,
-                                            [&held](t_hashtab_entry *entry) { collect_client(entry, &held); });
+        vyl::hashtab_detail::for_each_entry_held(reg->r_clients,
+                                                 [&held](t_hashtab_entry *entry) { collect_client(entry, &held); });
     }
     held.each([&](const HeldClient &c) {
-        call_notify(c.client, name, word, x, data);
+        call_notify(c.client, c.record, name, word, x, data);
         let_go(c.client, c.record);
     });
 }
@@ -131,7 +148,7 @@ t_kernel_err object_notify(void *x, t_symbol *s, void *data)
         return KERNEL_ERR_NONE;
     t_symbol *name = vyl::obex::registered_name(r);
     if (has_flag(r, OBEX_FLAG_NOTIFYSELF))
-        call_notify(x, name, s, x, data);
+        call_notify(x, r, name, s, x, data);
     if (has_flag(r, OBEX_FLAG_HASCLIENTS))
         notify_clients(x, r, name, s, data);
     if (void *box = box_to_tell(x, r))
@@ -144,20 +161,11 @@ t_kernel_err object_notify_specific(void *x, t_symbol *s, void *data, void *clie
     if (object_isnogood(x))
         return KERNEL_ERR_GENERIC;
     t_obex_record *r = object_obex_record(x);
-    call_notify(client, r ? vyl::obex::registered_name(r) : nullptr, s, x, data);
+    call_notify(client, object_obex_record(client), r ? vyl::obex::registered_name(r) : nullptr, s, x, data);
     return KERNEL_ERR_NONE;
 }
 
 method object_obex_notify_get(void *x)
 {
-    t_obex_record *r = object_obex_record(x);
-    method cached = r ? vyl::obex::notify_cache(r) : OBEX_NOTIFY_UNKNOWN;
-    if (cached != OBEX_NOTIFY_UNKNOWN)
-        return cached;
-    method fn = object_getmethod(x, _sym_(notify));
-    if (fn == as_method(method_false))
-        fn = nullptr;
-    if (r)
-        vyl::obex::set_notify_cache(r, fn);
-    return fn;
+    return notify_method(x, object_obex_record(x));
 }

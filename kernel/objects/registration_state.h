@@ -1,7 +1,7 @@
 /*
  * The process-wide state of registration: the recursive registration mutex
- * and what it guards (each namespace's names with its name table, and the
- * subscriptions).
+ * and what it guards (each namespace's names with its name table, each
+ * name's clients table, and the subscriptions).
  * An object's own extension record names where it is registered, so there
  * is no table from object to registration.  The free map of objects being
  * freed keeps its own locks (free_map.h).  Made once by the kernel's

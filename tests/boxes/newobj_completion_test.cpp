@@ -161,7 +161,7 @@ TEST_F(ObjectBoxCompletion, TypedTextIsOneQueryValueAndNeverAddsKeys)
     queries_seen().clear();
     ask("a_b", 1);
     EXPECT_EQ(queries_seen(),
-              std::vector<std::string>{"_name=%.a[_]b% _kind=object _status= select=_name,_kind distinct=1"})
+              std::vector<std::string>{"_name=%.a\\_b% _kind=object _status= select=_name,_kind distinct=1"})
         << "one query, the wildcard escaped";
     queries_seen().clear();
     ask("abc", 3);

@@ -849,6 +849,54 @@ TEST_F(Registration, AttachDetachAndFreeFromTwoThreads)
     freeobject(server);
 }
 
+/* Clients that stay attached hear every notice exactly once while others
+   come and go on two threads, enough of them at once that the clients table
+   grows while notices are being sent. */
+TEST_F(Registration, ClientsThatStayHearEveryNoticeOnceWhileOthersComeAndGo)
+{
+    t_symbol *name = gensym("regtest_crowded");
+    t_object *server = make(alpha_class());
+    ASSERT_EQ(object_register(nobox(), name, server), server);
+    std::vector<t_object *> staying;
+    for (int i = 0; i < 3; ++i) {
+        staying.push_back(make(beta_class()));
+        ASSERT_EQ(object_attach(nobox(), name, staying.back()), server);
+    }
+    std::atomic<int> churning{2};
+    auto churn = [&] {
+        for (int round = 0; round < 12; ++round) {
+            std::vector<t_object *> passing;
+            for (int i = 0; i < 30; ++i) {
+                passing.push_back(make(beta_class()));
+                object_attach(nobox(), name, passing.back());
+            }
+            for (size_t i = 0; i < passing.size(); ++i)
+                if (i % 2)
+                    object_detach(nobox(), name, passing[i]);
+            for (t_object *p : passing)
+                freeobject(p);
+        }
+        --churning;
+    };
+    std::thread a(churn);
+    std::thread b(churn);
+    long sent = 0;
+    while (churning > 0 || sent < 50) {
+        object_notify(server, gensym("crowded"), nullptr);
+        ++sent;
+    }
+    a.join();
+    b.join();
+    for (t_object *client : staying) {
+        std::vector<std::string> words = Journal::get().words(client);
+        EXPECT_EQ(std::count(words.begin(), words.end(), "crowded"), sent);
+    }
+    EXPECT_EQ(hashtab_getsize(record(server)->r_registration->r_clients), 3);
+    for (t_object *client : staying)
+        freeobject(client);
+    freeobject(server);
+}
+
 namespace {
 
 struct Phoenix {

@@ -13,6 +13,8 @@
 #include "midi_fixtures.h"
 #include "whole_file_savers.h"
 #include "vyl/internal/class.h"
+#include "vyl/internal/fileformat.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jmidifile.h"
 #include "vyl/internal/midiobjects.h"
 #include "vyl/internal/path.h"
@@ -164,7 +166,11 @@ TEST_F(Seq, StopClosesAnOpenSystemExclusiveMessage)
 
 TEST_F(Seq, PlaysAtTheChosenSpeedAndBangsAtTheEnd)
 {
-    take({{0, 144}, {0, 60}, {0, 100}, {500, 128}, {500, 60}, {500, 0}});
+    // Read, not recorded: recorded times may be off by a few milliseconds
+    // on a loaded machine, and this test looks at the millisecond.
+    std::ofstream(path_of("half.txt")) << "0 144 60 100;\n500 128 60 0;\n";
+    objectstest::send(x, ("read " + path_of("half.txt")).c_str());
+    sched_dequeue();
     struct Case {
         const char *start;
         double half, whole; /* when the second note is due */
@@ -311,6 +317,93 @@ TEST_F(Seq, AWriteThatFailsKeepsTheOldFileAndSaysSo)
         EXPECT_TRUE(whole_file_savers::leftovers(path_of(name)).empty()) << name;
         EXPECT_EQ(objectstest::texts().back(), path_of(name) + ": can't create") << name;
     }
+}
+
+/* The file panels the application would show: each answers the name,
+   folder and type the test chose, or "cancelled"; the save panel keeps
+   the name it was offered. */
+struct Panels {
+    static inline bool confirm = false;
+    static inline std::string answer, offered;
+    static inline short folder = 0;
+    static inline t_fourcc type = 0;
+    static long answer_with(char *name, short *path, uint32_t *type_out)
+    {
+        if (!confirm)
+            return 1;
+        strncpy_zero(name, answer.c_str(), MAX_PATH_CHARS);
+        *path = folder;
+        *type_out = type;
+        return 0;
+    }
+    static long open(char *name, short *path, uint32_t *type, const uint32_t *, short, short, const char *,
+                     const char *)
+    {
+        return answer_with(name, path, type);
+    }
+    static long save(char *name, short *path, uint32_t *type, const uint32_t *, short, short,
+                     const char *defaultname, const char *, const char *, long)
+    {
+        offered = defaultname ? defaultname : "";
+        return answer_with(name, path, type);
+    }
+    Panels(const std::string &name, short in, t_fourcc kind, bool ok)
+    {
+        confirm = ok;
+        answer = name;
+        offered.clear();
+        folder = in;
+        type = kind;
+        g_files_hooks.dialog_getfile = open;
+        g_files_hooks.dialog_savefile = save;
+    }
+    ~Panels()
+    {
+        g_files_hooks.dialog_getfile = nullptr;
+        g_files_hooks.dialog_savefile = nullptr;
+    }
+};
+
+TEST_F(Seq, WithoutANameTheFilePanelsChooseTheFileAndItsForm)
+{
+    take({{0, 144}, {0, 60}, {0, 100}, {500, 128}, {500, 60}, {500, 0}});
+    const Texts events{"midiseq:", "(0) 144 60 100", "(500) 128 60 0"};
+    struct Case {
+        const char *answer;
+        t_fourcc kind;
+        const char *written; /* the file the save panel leads to */
+    } cases[] = {{"chosen.txt", vyl_fourcc("TEXT"), "chosen.txt"}, {"chosen", vyl_fourcc("Midi"), "chosen.mid"}};
+    for (const Case &c : cases) {
+        {
+            Panels panels(c.answer, static_cast<short>(folder), c.kind, true);
+            objectstest::send(x, "write");
+            sched_dequeue();
+            EXPECT_EQ(Panels::offered, "Untitled.mid") << "a sequence without a file of its own";
+        }
+        ASSERT_TRUE(std::filesystem::exists(path_of(c.written))) << c.answer;
+        t_object *reader = box("seq");
+        Panels panels(c.written, static_cast<short>(folder), c.kind, true);
+        objectstest::send(reader, "read");
+        sched_dequeue();
+        vyl::console::clear();
+        objectstest::send(reader, "print");
+        EXPECT_TRUE(same_rows_about(objectstest::texts(), events)) << c.written;
+    }
+}
+
+TEST_F(Seq, ACancelledFilePanelChangesNothing)
+{
+    take({{0, 144}, {0, 60}, {0, 100}, {500, 128}, {500, 60}, {500, 0}});
+    std::ofstream(path_of("other.txt")) << "0 144 70 1;\n";
+    Panels cancelled("other.txt", static_cast<short>(folder), vyl_fourcc("TEXT"), false);
+    const auto before = std::filesystem::directory_iterator(home.path());
+    const size_t files = std::distance(before, std::filesystem::directory_iterator{});
+    objectstest::send(x, "write 1");
+    objectstest::send(x, "read");
+    sched_dequeue();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path()), std::filesystem::directory_iterator{}),
+              static_cast<std::ptrdiff_t>(files));
+    EXPECT_TRUE(same_rows_about(printed(), {"midiseq:", "(0) 144 60 100", "(500) 128 60 0"}));
 }
 
 } // namespace

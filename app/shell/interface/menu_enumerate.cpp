@@ -1,6 +1,7 @@
 /*
  * Menus filled at run time for their clients: the files of a folder (with
- * its folders as submenus), and items a callback supplies one by one.  A
+ * its folders as submenus; in database mode the files the file database
+ * knows there), and items a callback supplies one by one.  A
  * client's table maps each item's menu id to what the item stands for: a
  * "jenum" record of the file for a folder listing, the callback's value
  * for data.  Hidden entries (a name beginning with ".") are never listed.
@@ -23,6 +24,7 @@
 #include "vyl/symbol.h"
 #include "vyl/internal/common_symbols.h"
 #include "vyl/internal/types.h"
+#include "vyl/internal/vyldb.h"
 
 namespace {
 
@@ -92,6 +94,19 @@ void list_file(const Listing &l, t_jmenu *menu, t_fourcc type, const char *name,
 
 void list_folder(const Listing &l, t_jmenu *menu, short path);
 
+/* A file the file database lists for a folder. */
+struct DatabaseListing {
+    const Listing *listing;
+    t_jmenu *menu;
+    short path;
+};
+
+void list_row(void *context, const char *name, uint32_t type)
+{
+    auto *rows = static_cast<DatabaseListing *>(context);
+    list_file(*rows->listing, rows->menu, type, name, rows->path);
+}
+
 void list_subfolder(const Listing &l, t_jmenu *menu, const char *folder, short path)
 {
     if (l.folderfilter && l.folderfilter(kFolder, folder, path))
@@ -160,14 +175,18 @@ void jmenu_enumerate_path_ext(t_jmenu *menu, t_jcommand *command, short path, lo
     if (!menu || !command || !s_enum_class)
         return;
     Listing l = {menu, command, flags, filter, folderfilter, {}, 0, false, table, dbmode, name ? name->s_name : ""};
-    if (types && !dbmode) {
+    if (types) {
         l.typed = true;
         if (g_appshell_hooks.typelist_make)
             g_appshell_hooks.typelist_make(l.types, types, &l.count);
     }
-    // The search database, which would supply the files in database mode,
-    // is not part of this system: such a listing makes the folder submenus only.
     list_folder(l, menu, path);
+    // In database mode the files come from the file database, the folder
+    // submenus from the walk above.
+    if (dbmode && (!l.typed || l.count > 0)) {
+        DatabaseListing rows = {&l, menu, path};
+        vyldb_enumerate_path(path, l.typed ? l.types : nullptr, l.typed ? l.count : 0, nullptr, list_row, &rows);
+    }
 }
 
 t_kernel_err jmenu_enumerate_getfile(t_hashtab *table, long id, t_fourcc *type, char *name, short *path, long *extra)

@@ -36,11 +36,9 @@ VYL_EXPORT short path_toabsolutesystempath(t_pathid path, const char *name, char
 VYL_EXPORT short locatefile_extended(char *name, t_pathid *path, t_fourcc *type, const t_fourcc *typelist,
                                      short numtypes);
 
-/* Hooks that higher layers fill at start-up: the folder of a package by
-   name (no regard to case; 0 when none) and the file database's own form of
-   a path name (type 10; without it the name is copied). */
+/* The hook that the package layer fills at start-up: the folder of a
+   package by name (no regard to case; 0 when none). */
 typedef t_pathid (*t_package_lookup)(t_symbol *name);
-typedef void (*t_database_conform)(const char *name, char *out);
 
 VYL_EXTERN_C_END
 

@@ -80,6 +80,8 @@
 #include "vyl/dictobj.h"
 #include "vyl/dictobj_class.h"
 #include "vyl/xml.h"
+#include "vyl/db.h"
+#include "vyl/unibrowser_search.h"
 #include "vyl/charset_macroman.h"
 #include "vyl/path.h"
 #include "vyl/sysfile.h"

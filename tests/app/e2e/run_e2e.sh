@@ -216,6 +216,37 @@ seq_print)
 (500) 144 62 100
 (1000) 128 62 0"
     ;;
+seq_play)
+    # Played into "midiparse", at the file's speed ("bang") and twice as fast
+    # ("start 2048"): the notes come at their times, and the end bangs after
+    # the last.  The program runs on until it is sent SIGTERM.
+    cp two.mid "$home/"
+    for start in "t b:500.0" "pack start 2048:250.0"; do
+        apart=${start#*:}
+        chain_patcher "$home/seq_play.vylpat" "loadbang>${start%:*}" "seq two.mid>midiparse" \
+            "print @deltatime 1" "print end"
+        # the cords the chain leaves out: starter to seq, midiparse to the
+        # timed print, and the end outlet of seq to "print end"
+        sed -i 's/"lines":\[/&{"patchline":{"source":["obj-2",0],"destination":["obj-3",0]}},{"patchline":{"source":["obj-4",0],"destination":["obj-5",0]}},{"patchline":{"source":["obj-3",1],"destination":["obj-6",0]}},/' \
+            "$home/seq_play.vylpat"
+        timeout 60 "$vyl" --headless "$home/seq_play.vylpat" >"$out" 2>"$err" &
+        pid=$!
+        sleep 3
+        for _ in $(seq 270); do
+            grep -q "^end: bang" "$out" && break
+            sleep 0.1
+        done
+        kill -TERM "$pid"
+        wait "$pid"
+        status=$?
+        expect_status 0
+        got=$(grep -E '^(print|end):' "$out" | tail -n +2)
+        [ "$got" = "print: $apart ms - 60 0
+print: 0.0 ms - 62 100
+print: $apart ms - 62 0
+end: bang" ] || fail "${start%:*}: the notes are not $apart ms apart, or the end did not bang after them"
+    done
+    ;;
 loadbang_print)
     run --headless --quit-after-load loadbang_print.vylpat
     expect_status 0

@@ -12,9 +12,8 @@ VYL_EXTERN_C_BEGIN
 
 short pathname_fromfsref(t_pathid *path, char *name, const FSRef *ref);
 
-/* Hooks that higher layers fill at start-up: the folder of a package by
-   name (no regard to case; 0 when none) and the file database's own form of
-   a path name (type 10; without it the name is copied). */
+/* The hook that the package layer fills at start-up: the folder of a
+   package by name (no regard to case; 0 when none). */
 void path_setpackagelookup(t_package_lookup lookup);
 
 void path_normalize(char *name, char separator);

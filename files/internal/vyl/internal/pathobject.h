@@ -39,6 +39,10 @@ t_pathobject *path_indexlookup(t_pathid path);
 long path_allocate_internal(long count, long lock);
 short path_getpath_pack(t_pathid path, const char *name, t_pathid *out, long ignored);
 short path_exists(t_pathid path, const char *filename);
+/* The POSIX path of a file named alone or in a folder (with folder 0 the
+   name may carry its own folders), into a buffer of MAX_PATH_CHARS bytes;
+   with check the file must exist.  0, or -1 with an empty path. */
+short path_toposixfile(t_pathid path, const char *name, short check, char *posix);
 
 /* File references. */
 long fileref_resolvealias(t_fileref *ref, long chains, long *isfolder, long *wasalias);

@@ -302,6 +302,16 @@ t_llelem *entry_element_new(t_hashtab *x, t_symbol *key, t_object *value, t_atom
 // The first entry with the key; the caller holds the bucket's lock.
 t_hashtab_entry *find_entry(const t_linklist *bucket, const t_symbol *key);
 
+// Calls fn(entry) for every entry of the bucket; the caller keeps the
+// bucket from changing meanwhile.
+template <class Fn>
+void each_entry_in(const t_linklist *bucket, Fn &fn)
+{
+    for (t_llelem *e = bucket->l_head; e; e = e->l_next)
+        if (e->l_thing)
+            fn(static_cast<t_hashtab_entry *>(e->l_thing));
+}
+
 // Calls fn(entry) for every entry in slot order, each bucket under its read
 // lock; fn must not use the table.
 template <class Fn>
@@ -316,10 +326,25 @@ void for_each_entry(t_hashtab *x, Fn &&fn)
         if (!bucket)
             continue;
         Guard guard(bucket, Mode::read);
-        for (t_llelem *e = bucket->l_head; e; e = e->l_next)
-            if (e->l_thing)
-                fn(static_cast<t_hashtab_entry *>(e->l_thing));
+        each_entry_in(bucket, fn);
     }
+}
+
+// for_each_entry over a table that changes only while the caller holds one
+// lock of its own, which it holds now (a registered name's clients, under
+// the registration mutex): no store, removal or growth can run meanwhile,
+// so no walk is counted and no bucket is locked.  fn must not use the
+// table.
+template <class Fn>
+void for_each_entry_held(t_hashtab *x, Fn &&fn)
+{
+    t_linklist **slots = x ? live_slots(x) : nullptr;
+    if (!slots)
+        return;
+    const t_atom_long count = block_of(slots)->count;
+    for (t_atom_long slot = 0; slot < count; ++slot)
+        if (const t_linklist *bucket = bucket_at(slots, slot))
+            each_entry_in(bucket, fn);
 }
 
 bool carries_object_magic(const void *value);

@@ -26,6 +26,8 @@ void stripnote_initclass(void);
 /* Registers the sequencer "seq" in "box"; it works on the MIDI file
    object, and without that class makes none. */
 void midiseq_initclass(void);
+/* Registers the score follower "follow" in "box", a sequencer of its own. */
+void follow_initclass(void);
 
 /* The scheduler's hooks: whole packets, system-exclusive packets and
    real-time bytes to the raw input objects (mode 2, 3, 1); channel messages

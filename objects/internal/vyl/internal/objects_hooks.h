@@ -27,10 +27,11 @@ typedef struct _objects_hooks {
     /* Opens the file of that folder as a document. */
     t_object *(*fileload)(char *name, short path);
     /* The MIDI object classes with the scheduler's hooks that feed them,
-       "stripnote" and the sequencer "seq". */
+       "stripnote", the sequencer "seq" and the score follower "follow". */
     void (*midi_initclasses)(void);
     void (*stripnote_initclass)(void);
     void (*midiseq_initclass)(void);
+    void (*follow_initclass)(void);
     /* The constructors of "seq" and "stripnote"; NULL when they make none. */
     void *(*midiseq_new)(t_symbol *s, long argc, t_atom *argv);
     void *(*stripnote_new)(void);

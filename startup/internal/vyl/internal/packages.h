@@ -57,6 +57,9 @@ t_symbol *packages_checkduplicatepackagename(t_symbol *name);
 /* The name of the package whose sub-folder path is; the empty symbol when
    the folders cannot be read. */
 t_symbol *packages_getpackagename_frompath(t_pathid path);
+/* The logical name of the enabled package whose folder holds the folder at
+   any depth; null when none does. */
+t_symbol *packages_getpackage_holding(t_pathid path);
 /* The package a package extends when that one is extensible, else name. */
 t_symbol *packages_getlogicalname(t_symbol *name);
 /* The registered information of a package (owned by the registry, valid
