@@ -200,6 +200,14 @@ void add_attributes(t_class *c)
 
 void msg_nothing(t_jpatcher *) {}
 
+/* "saveto" (a view or null, file name, folder): writes the document, as a
+   project saves a patcher it made (0 saved). */
+void *msg_saveto(t_jpatcher *x, t_object *view, const char *name, t_ptr_int folder)
+{
+    return reinterpret_cast<void *>(
+        static_cast<t_ptr_int>(jpatcher_saveto(&x->p_ob, view, name, static_cast<short>(folder), 0)));
+}
+
 void add_messages(t_class *c)
 {
     class_addmethod(c, as_method(jpatcher_newobject), "newobject", ATOMTYPE_GIMMEBACK, 0);
@@ -232,6 +240,7 @@ void add_messages(t_class *c)
     class_addmethod(c, as_method(msg_nothing), "writeas", 0);
     class_addmethod(c, as_method(msg_nothing), "buildtohandle", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_nothing), "savesorndevicetohandle", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_saveto), "saveto", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_setbglock), "setbglock", ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_origin), "origin", ATOMTYPE_LONG, ATOMTYPE_LONG, 0);
     class_addmethod(c, as_method(msg_notify), "notify", ATOMTYPE_CANT, 0);

@@ -226,12 +226,23 @@ namespace {
 
 t_object *(*s_device_project)(t_object *patcher, t_dictionary *d) = nullptr;
 
+/* The patcher of a device file takes the device's file and folder. */
+void take_device_file(t_jpatcher *x)
+{
+    t_symbol *file = nullptr;
+    t_atom_long folder = 0;
+    if (object_obex_lookupsym(&x->p_ob, gensym("###pluginfilename###"), &file) == KERNEL_ERR_NONE && file &&
+        object_obex_lookuplong(&x->p_ob, gensym("###pluginvol###"), &folder) == KERNEL_ERR_NONE)
+        jpatcher_filename(&x->p_ob, file->s_name, static_cast<short>(folder));
+}
+
 } // namespace
 
 void jpatcher_set_device_project_hook(t_object *(*make)(t_object *patcher, t_dictionary *d))
 {
     s_device_project = make;
 }
+
 
 void jpatcher_joinproject(t_object *patcher, t_dictionary *d)
 {
@@ -248,6 +259,7 @@ void jpatcher_joinproject(t_object *patcher, t_dictionary *d)
             dictionary_getdictionary(d, gensym("project"), &project);
         if (s_device_project)
             s_device_project(patcher, reinterpret_cast<t_dictionary *>(project));
+        take_device_file(x);
         return;
     }
     if (t_object *project = event_getproject(nullptr)) {

@@ -32,13 +32,6 @@ void *as_answer(t_ptr_int value)
     return reinterpret_cast<void *>(value);
 }
 
-t_symbol *kind_of(const char *name, t_pathid folder)
-{
-    t_symbol *kind = nullptr;
-    filekind_getname(name, folder, &kind);
-    return kind ? kind : gensym("file");
-}
-
 bool external_says_yes(const char *name, t_pathid folder, const char *key)
 {
     return g_projects_hooks.external_property &&
@@ -102,7 +95,7 @@ void copy_dependency(t_project *x, const char *name, t_pathid folder)
 {
     if (!name || !name[0] || folder >= 0)
         return;
-    t_catref *cat = project_category_for_kind(kind_of(name, folder));
+    t_catref *cat = project_category_for_kind(project_file_kind(name, folder));
     const t_pathid target = cat ? project_getpathforcategory(x, cat) : 0;
     if (!target || path_exists(target, name) || path_copyfile(folder, name, target, name) != 0)
         return;
@@ -178,6 +171,13 @@ void *msg_nothing(t_project *)
 
 } // namespace
 
+t_symbol *project_file_kind(const char *name, t_pathid folder)
+{
+    t_symbol *kind = nullptr;
+    filekind_getname(name, folder, &kind);
+    return kind ? kind : gensym("file");
+}
+
 t_dataspec *project_create_dataspec_forfile(t_project *x, t_symbol *name, t_pathid folder, long isexplicit, long local,
                                             long toplevel, t_pathid recorded)
 {
@@ -187,7 +187,7 @@ t_dataspec *project_create_dataspec_forfile(t_project *x, t_symbol *name, t_path
         return project_create_dataspec(x, name, nullptr, isexplicit, local, toplevel, recorded);
     if (!path_exists(folder, name->s_name))
         return nullptr;
-    return project_init_dataspec(name, kind_of(name->s_name, folder), isexplicit, local, toplevel, recorded);
+    return project_init_dataspec(name, project_file_kind(name->s_name, folder), isexplicit, local, toplevel, recorded);
 }
 
 long project_add_file(t_project *x, const char *name, t_pathid folder, t_symbol *before, t_dataspec **out)
@@ -196,7 +196,7 @@ long project_add_file(t_project *x, const char *name, t_pathid folder, t_symbol 
         *out = nullptr;
     if (!x || !name || !name[0] || folder > 0)
         return 0;
-    t_catref *cat = project_category_for_kind(kind_of(name, folder));
+    t_catref *cat = project_category_for_kind(project_file_kind(name, folder));
     if (!cat || (cat == project_category_named("externals") && refused_external(name, folder)))
         return 0;
     if (t_dataspec *existing = item_named(x, gensym(name))) {

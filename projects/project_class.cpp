@@ -271,6 +271,7 @@ void project_init(void)
     project_watch_addmessages(c);
     project_add_addmessages(c);
     project_copies_addmessages(c);
+    project_newfiles_addmessages(c);
     class_addmethod(c, as_method(msg_serialize), "serialize", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_deserialize), "deserialize", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(project_notify), "notify", ATOMTYPE_CANT, 0);

@@ -121,6 +121,14 @@ void *msg_clone(t_project *x, const char *name, void *folder)
     return project_clone(x, name, static_cast<t_pathid>(reinterpret_cast<t_ptr_int>(folder)));
 }
 
+/* "dupeproject": the Duplicate Project command, which the duplicate prompt
+   carries out through "clone"; a device's project lives inside its device
+   and is not duplicated this way (0: not enabled). */
+void *msg_dupeproject(t_project *x)
+{
+    return reinterpret_cast<void *>(static_cast<t_ptr_int>(project_is_device(x) ? 0 : 1));
+}
+
 } // namespace
 
 t_object *project_clone(t_project *x, const char *name, t_pathid target)
@@ -222,4 +230,5 @@ void project_copies_addmessages(t_class *c)
     class_addmethod(c, as_method(msg_deconsolidate), "deconsolidate", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_snapshot), "snapshot", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(msg_clone), "clone", ATOMTYPE_CANT, 0);
+    class_addmethod(c, as_method(msg_dupeproject), "dupeproject", ATOMTYPE_CANT, 0);
 }

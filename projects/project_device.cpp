@@ -180,9 +180,10 @@ long project_do_exportavyd(t_project *x)
     object_free(contents);
     object_free(searchpath);
     object_obex_storelong(patcher, gensym("frozen"), 1);
-    object_method(patcher, gensym("saveto"), file, reinterpret_cast<void *>(static_cast<t_ptr_int>(destination)));
+    const void *failed = object_method(patcher, gensym("saveto"), nullptr, file,
+                                       reinterpret_cast<void *>(static_cast<t_ptr_int>(destination)));
     object_free(patcher);
-    return 0;
+    return failed ? -1 : 0;
 }
 
 void project_device_addmessages(t_class *c)

@@ -89,6 +89,14 @@ t_dataspec *project_create_dataspec_forfile(t_project *x, t_symbol *name, t_path
 /* Adds the file of the folder as an explicit item (before the named item
    of its category when given): 1 when an item was added. */
 long project_add_file(t_project *x, const char *name, t_pathid folder, t_symbol *before, t_dataspec **out);
+/* The kind of the file by its name and type ("file" when none fits). */
+t_symbol *project_file_kind(const char *name, t_pathid folder);
+/* The Add New File command: a new file where the user chooses (starting
+   in the category's folder when one is given), filed and opened. */
+void project_do_add_newfile(t_project *x, t_catref *cat);
+/* The Add Existing File command: every file chosen in an open panel filed. */
+void project_add_existingfile(t_project *x);
+void project_newfiles_addmessages(t_class *c);
 /* Adds every file of the folder tree: -1 when the folder cannot be read. */
 long project_addfolder(t_project *x, t_pathid folder);
 /* Moves the named item to the index of its category's order. */

@@ -64,6 +64,8 @@
 #include "vyl/internal/legacy_creator.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/jdialog.h"
+#include "vyl/jdialog.h"
 #include "vyl/internal/styles_hooks.h"
 #include "vyl/internal/transform_defaults.h"
 #include "vyl/internal/types.h"
@@ -409,6 +411,16 @@ void install_project_hooks()
         return !app || object_attr_getlong(app, gensym("openvylzip")) != 0;
     };
     g_files_hooks.project_unpack = [](const char *name, short path) { project_unpack(name, path); };
+    g_projects_hooks.choose_files = [](short folder, void (*take)(void *, const char *, short), void *context) {
+        t_linklist *chosen = nullptr;
+        if (jdialog_open_dialog_multi(&chosen, folder, nullptr, 0) != 0 || !chosen)
+            return 1L;
+        for (long i = 0; i < linklist_getsize(chosen); ++i)
+            if (auto *item = static_cast<t_jdialog_multi_selection *>(linklist_getindex(chosen, i)))
+                take(context, item->name, item->path);
+        object_free(chosen);
+        return 0L;
+    };
     jpatcher_set_device_project_hook([](t_object *patcher, t_dictionary *d) -> t_object * {
         if (d)
             return project_newfrompatcherdictionary(patcher, d);

@@ -1,12 +1,18 @@
 // Device projects: a device patcher writes its embedded project into its
 // document (without a name) and a patcher read from that document gets the
 // project back; the patcher frees the project it owns; a project exports
-// as a device only with exactly one top-level patcher.
+// as a device only with exactly one top-level patcher, saved where the
+// user chooses; a device's project is not duplicated.
 #include "project_fixtures.h"
+
+#include <cstring>
+#include <filesystem>
 
 #include "dictionary_text.h"
 #include "project_internal.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/obex.h"
+#include "vyl/internal/projects_hooks.h"
 
 namespace {
 
@@ -31,6 +37,7 @@ TEST_F(ProjectDevice, APatcherWritesAndReadsItsProject)
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(object_attr_getobj(device, gensym("project")), x);
     EXPECT_EQ(object_attr_getlong(x, gensym("pluginvol")), folder("Devices"));
+    EXPECT_EQ(answer(object_method(x, gensym("dupeproject"))), 0) << "a device's project is not duplicated";
     object_attr_setsym(x, gensym("browsertext"), gensym("a bass"));
     t_dataspec *loop = project_create_dataspec(reinterpret_cast<t_project *>(x), gensym("loop.wav"),
                                                gensym("audiofile"), 1, 1, 0, 0);
@@ -83,6 +90,67 @@ TEST_F(ProjectDevice, ExportNeedsExactlyOneTopLevelPatcher)
     ASSERT_NE(b, nullptr);
     b->toplevel = 0;
     EXPECT_EQ(answer(object_method(x, gensym("exportavydenable_internal"))), 1);
+}
+
+// What the export's save panel was shown, and where it answers (nowhere:
+// cancelled).
+struct ExportPanel {
+    std::string proposed, prompt;
+    uint32_t type = 0;
+    t_pathid answer = 0;
+} g_export_panel;
+
+long scripted_export_panel(char *name, short *path, uint32_t *type, const uint32_t *, short, short,
+                           const char *defaultname, const char *prompt, const char *, long)
+{
+    g_export_panel.proposed = defaultname ? defaultname : "";
+    g_export_panel.prompt = prompt ? prompt : "";
+    g_export_panel.type = *type;
+    if (!g_export_panel.answer)
+        return 1;
+    std::strcpy(name, "Out.avyd");
+    *path = static_cast<short>(g_export_panel.answer);
+    return 0;
+}
+
+// The export loads the top-level patcher, asks where the device goes and
+// saves it there carrying the rest of the project; a cancelled panel
+// writes nothing.
+TEST_F(ProjectDevice, ExportSavesTheTopLevelPatcherAsADeviceWhereTheUserChooses)
+{
+    home.file("Song/patchers/main.vylpat", R"({"patcher":{"rect":[0,0,100,100],"boxes":[]}})");
+    home.file("Song/data/notes.txt", "notes");
+    write_project("Song", R"({"autoorganize":0,"contents":{
+        "patchers":{"main.vylpat":{"kind":"patcher","local":1,"toplevel":1}},
+        "data":{"notes.txt":{"kind":"textfile","local":1}}}})");
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(answer(object_method(x, gensym("dupeproject"))), 1);
+    const auto saved_load = g_projects_hooks.fileload;
+    const auto saved_panel = g_files_hooks.dialog_savefile;
+    g_projects_hooks.fileload = [](char *, short, uint32_t) {
+        return static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("jpatcher"), 0, nullptr));
+    };
+    g_files_hooks.dialog_savefile = scripted_export_panel;
+    home.folder("Out");
+
+    g_export_panel = {};
+    EXPECT_EQ(answer(object_method(x, gensym("exportavyd_internal"))), 0);
+    EXPECT_EQ(g_export_panel.proposed, "Song.avyd");
+    EXPECT_EQ(g_export_panel.prompt, "Export as Vyl for Sorn Device...");
+    EXPECT_EQ(g_export_panel.type, vyl_fourcc("avyd"));
+    EXPECT_TRUE(console_has("No Vyl for Sorn device type specified in the Project Inspector, exporting as Audio Effect"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/Out/Out.avyd")) << "cancelled";
+
+    g_export_panel.answer = folder("Out");
+    EXPECT_EQ(answer(object_method(x, gensym("exportavyd_internal"))), 0) << console_joined();
+    const std::string device = file_contents(home.path() + "/Out/Out.avyd");
+    EXPECT_NE(device.find("\"project\""), std::string::npos) << device << console_joined();
+    EXPECT_NE(device.find("notes.txt"), std::string::npos) << "the rest of the project goes along";
+    EXPECT_EQ(device.find("main.vylpat"), std::string::npos) << "the top-level item is the device itself";
+    EXPECT_EQ(items(x, "patchers"), std::vector<std::string>{"main.vylpat"}) << "the project is unchanged";
+    g_projects_hooks.fileload = saved_load;
+    g_files_hooks.dialog_savefile = saved_panel;
 }
 
 } // namespace

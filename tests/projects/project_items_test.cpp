@@ -2,12 +2,14 @@
 // global or the project's own, copied in when localising), the first
 // patcher top-level, externals a project refuses, deleting items others
 // depend on, the global switch, and the file-usage reports that copy a
-// patcher's dependencies into the project.
+// patcher's dependencies into the project; new and existing files added
+// through the panels.
 #include "project_fixtures.h"
 
 #include <filesystem>
 
 #include "project_internal.h"
+#include "vyl/internal/files_hooks.h"
 #include "vyl/internal/obex.h"
 #include "vyl/internal/projects_hooks.h"
 
@@ -174,6 +176,95 @@ TEST_F(ProjectItems, FileUsageCopiesDependencies)
     EXPECT_EQ(lookup(x, "dep.wav"), "Song/media/dep.wav");
     for (const char *category : {"media", "data"})
         EXPECT_TRUE(items(x, category).empty()) << category;
+}
+
+// The save panel of Add New File: what it was offered and what it answers
+// (an empty name: cancelled).
+struct NewFilePanel {
+    std::vector<t_pathid> starts;
+    std::string proposed, answer;
+    t_pathid folder = 0;
+} g_new_file_panel;
+
+long scripted_new_file_panel(char *name, short *path, uint32_t *type, const uint32_t *, short, short start,
+                             const char *defaultname, const char *, const char *, long)
+{
+    g_new_file_panel.starts.push_back(start);
+    g_new_file_panel.proposed = defaultname ? defaultname : "";
+    if (g_new_file_panel.answer.empty())
+        return 1;
+    std::snprintf(name, MAX_PATH_CHARS, "%s", g_new_file_panel.answer.c_str());
+    *path = static_cast<short>(g_new_file_panel.folder);
+    *type = kText;
+    return 0;
+}
+
+std::vector<std::string> g_new_file_opened;
+t_pathid g_outside = 0;
+
+// A new file chosen in the project folder goes into its kind's folder: a
+// patcher is saved empty and opened, any other file made empty (an
+// existing one emptied); existing files chosen in the open panel become
+// items; cancelling either changes nothing.
+TEST_F(ProjectItems, AddingNewAndExistingFilesThroughThePanels)
+{
+    write_project("Song", R"({"autoorganize":0})");
+    t_object *x = open("Song");
+    ASSERT_NE(x, nullptr);
+    const auto saved_panel = g_files_hooks.dialog_savefile;
+    g_files_hooks.dialog_savefile = scripted_new_file_panel;
+    g_new_file_opened.clear();
+    g_projects_hooks.fileload = [](char *name, short, uint32_t) {
+        g_new_file_opened.push_back(name);
+        return static_cast<t_object *>(nullptr);
+    };
+    g_projects_hooks.open_in_editor = [](const char *name, short) { g_new_file_opened.push_back(name); };
+    g_new_file_panel = {};
+    object_method(x, gensym("addnewfile"), gensym("media"));
+    EXPECT_EQ(g_new_file_panel.proposed, "New File.vylpat");
+    ASSERT_EQ(g_new_file_panel.starts.size(), 1u);
+    EXPECT_EQ(g_new_file_panel.starts[0], folder("Song/media")) << "the category's folder, made";
+    EXPECT_TRUE(g_new_file_opened.empty());
+
+    home.file("Song/notes.txt", "old words");
+    struct Case {
+        const char *answer, *where, *category;
+        std::string contents_start;
+    };
+    for (const Case &c : {Case{"Tune.vylpat", "Song/patchers/Tune.vylpat", "patchers", "{"},
+                          Case{"notes.txt", "Song/data/notes.txt", "data", ""}}) {
+        SCOPED_TRACE(c.answer);
+        g_new_file_panel.answer = c.answer;
+        g_new_file_panel.folder = folder("Song");
+        object_method(x, gensym("addnewfile"), gensym(""));
+        EXPECT_EQ(g_new_file_panel.starts.back(), folder("Song")) << "no category: the project folder";
+        ASSERT_TRUE(std::filesystem::exists(home.path() + "/" + c.where)) << console_joined();
+        EXPECT_EQ(file_contents(home.path() + "/" + c.where).substr(0, c.contents_start.size()), c.contents_start);
+        EXPECT_EQ(items(x, c.category), std::vector<std::string>{c.answer});
+        EXPECT_EQ(g_new_file_opened.back(), c.answer) << "opened";
+    }
+    EXPECT_EQ(file_contents(home.path() + "/Song/notes.txt"), "old words") << "only the one in its folder is made";
+
+    g_new_file_panel.answer = "nowhere.txt";
+    g_new_file_panel.folder = folder("Song") + 1000; /* no such folder */
+    object_method(x, gensym("addnewfile"), gensym(""));
+    EXPECT_TRUE(console_has("could not create file nowhere.txt")) << console_joined();
+
+    home.file("Outside/take.wav", "RIFF");
+    home.file("Outside/a.vylpat", "{}");
+    g_outside = folder("Outside");
+    g_projects_hooks.choose_files = [](short, void (*take)(void *, const char *, short), void *context) -> long {
+        take(context, "take.wav", static_cast<short>(g_outside));
+        take(context, "a.vylpat", static_cast<short>(g_outside));
+        return 0;
+    };
+    object_method(x, gensym("addexistingfile"));
+    EXPECT_EQ(items(x, "media"), std::vector<std::string>{"take.wav"});
+    EXPECT_EQ(items(x, "patchers"), (std::vector<std::string>{"Tune.vylpat", "a.vylpat"}));
+    g_projects_hooks.choose_files = [](short, void (*)(void *, const char *, short), void *) -> long { return 1; };
+    object_method(x, gensym("addexistingfile"));
+    EXPECT_EQ(items(x, "media"), std::vector<std::string>{"take.wav"});
+    g_files_hooks.dialog_savefile = saved_panel;
 }
 
 } // namespace

@@ -297,6 +297,7 @@ TEST_F(DeviceFiles, AFrozenDeviceIsUnfrozenIntoItsProjectFolderOnceLoaded)
 
     t_object *patcher = load("Thawed.avyd", block("ampf", "aaaa") + block("ptch", frozen));
     ASSERT_NE(patcher, nullptr) << console_joined();
+    EXPECT_EQ(object_attr_getsym(patcher, gensym("filename")), gensym("Thawed.avyd")) << "the device's own file";
     // While loading the device stays frozen: the unfreeze waits for the load's end.
     EXPECT_NE(object_attr_getobj(patcher, gensym("collective")), nullptr);
     EXPECT_FALSE(console_has("unfreezing device")) << console_joined();

@@ -17,6 +17,7 @@
 #include "vyl/class.h"
 #include "vyl/dialogpaths.h"
 #include "vyl/dialogs.h"
+#include "vyl/locatefile.h"
 #include "vyl/mess.h"
 #include "vyl/object.h"
 #include "vyl/pathlist.h"
@@ -30,6 +31,7 @@
 #include "vyl/translation.h"
 #include "vyl/internal/alerts.h"
 #include "vyl/internal/common_symbols.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/recent.h"
 #include "vyl/internal/types.h"
@@ -270,6 +272,21 @@ long jwind_close(t_jwind *x)
     return 0;
 }
 
+/* A target that names no folder may name a file inside the volume of the
+   current event's project (a device's own folder); a read-only project
+   keeps its files, so its patchers are saved under a new name. */
+static bool resolve_in_project(const char *target, char *name, t_pathid &folder)
+{
+    t_object *project = event_getproject(nullptr);
+    if (!project || object_attr_getlong(project, gensym("readonly")))
+        return false;
+    const auto volume = static_cast<t_pathid>(object_attr_getlong(project, gensym("pluginvol")));
+    if (!volume)
+        return false;
+    strncpy_zero(name, target, MAX_PATH_CHARS);
+    return path_resolvefile(name, volume, &folder) == 0;
+}
+
 long jwind_save(t_jwind *x)
 {
     t_object *owner = x ? x->assoc : nullptr;
@@ -293,8 +310,8 @@ long jwind_save(t_jwind *x)
         return jwind_saveas(x);
     char name[MAX_PATH_CHARS] = "";
     t_pathid folder = 0;
-    if (path_frompathname(target, &folder, name) != 0)
-        return jwind_saveas(x); // no project volumes to resolve it in yet
+    if (path_frompathname(target, &folder, name) != 0 && !resolve_in_project(target, name, folder))
+        return jwind_saveas(x);
     if (in_examples(folder)) {
         error("%s", str_tr("Please save Examples to a new location"));
         return jwind_saveas(x);

@@ -675,6 +675,34 @@ oa: bang"
     expect_lines "project 'Song.vylproj' is probably not in its project folder (which should have the same name)
 to avoid unwanted side effects, project 'Song.vylproj' will not be loaded."
     ;;
+windowed_project)
+    # A project file opened with windows shows its top-level patcher's
+    # window (titled with the patcher's name, the file main.vylpat without
+    # its suffix), and no other.
+    if [ -z "${VYL_E2E_UNDER_WM:-}" ]; then
+        VYL_E2E_UNDER_WM=1 exec sh "$here/../../support/with_openbox.sh" bash "$here/run_e2e.sh" "$vyl" "$case_name"
+    fi
+    chain_patcher "$home/Song/patchers/main.vylpat" "loadbang>print main"
+    chain_patcher "$home/Song/patchers/other.vylpat" "loadbang>print other"
+    cat >"$home/Song/Song.vylproj" <<'JSON'
+{"name":"Song","contents":{"patchers":{"main.vylpat":{"kind":"patcher","local":1,"toplevel":1},
+ "other.vylpat":{"kind":"patcher","local":1}}}}
+JSON
+    "$vyl" "$home/Song/Song.vylproj" >"$out" 2>"$err" &
+    pid=$!
+    windows=0
+    for _ in $(seq 200); do
+        windows=$(xdotool search --onlyvisible --name '^main$' 2>/dev/null | wc -l)
+        [ "$windows" -ge 1 ] && break
+        sleep 0.1
+    done
+    others=$(xdotool search --onlyvisible --name '^other' 2>/dev/null | wc -l)
+    kill -TERM "$pid"
+    wait "$pid"
+    [ "$windows" -eq 1 ] || fail "$windows windows of main.vylpat shown, not 1"
+    [ "$others" -eq 0 ] || fail "the patcher that is not top-level showed a window"
+    expect_lines "main: bang"
+    ;;
 windowed_quit_after_load)
     run --quit-after-load -psn_0_42 loadbang_print.vylpat
     expect_status 0

@@ -20,9 +20,11 @@
 #include "vyl/internal/alerts.h"
 #include "vyl/internal/appshell.h"
 #include "vyl/internal/appshell_hooks.h"
+#include "vyl/internal/eventcontext.h"
 #include "vyl/internal/files_hooks.h"
 #include "vyl/internal/jwind.h"
 #include "vyl/internal/messstack.h"
+#include "vyl/internal/project.h"
 #include "vyl/internal/sched.h"
 #include "vyl/internal/startup.h"
 #include "vyl/internal/sysqelem.h"
@@ -254,6 +256,53 @@ TEST_F(Documents, SavingWritesWhereTheDocumentIsElseAsks)
     EXPECT_EQ(save(o), 0);
     EXPECT_EQ(s_proposed.back(), "tune.vylpat");
     EXPECT_EQ(*o->heard, std::vector<std::string>{"saveto chosen.vylpat 0"});
+}
+
+// A target naming no folder is looked for in the current project's own
+// volume; a read-only project (or none, or one without a volume) asks for
+// a name instead.
+TEST_F(Documents, ABareNameSavesInsideTheProjectsVolumeUnlessItIsReadOnly)
+{
+    const std::string dev = home->path() + "/Dev";
+    std::filesystem::create_directories(dev);
+    std::ofstream(dev + "/Dev.vylproj") << R"({"autoorganize":0})";
+    std::ofstream(dev + "/devpatch.vylpat") << "{}";
+    t_pathid volume = 0;
+    char rest[MAX_PATH_CHARS] = "";
+    ASSERT_EQ(path_frompathname((dev + "/").c_str(), &volume, rest), 0);
+    t_object *project = project_new(gensym("Dev"), volume, PROJECT_FLAG_NOOPEN | PROJECT_FLAG_NODATABASE);
+    ASSERT_NE(project, nullptr);
+    DocumentOwner *o = document();
+    o->filepath = gensym("devpatch.vylpat");
+    struct Case {
+        bool in_project;
+        long readonly;
+        bool with_volume;
+        bool saved;
+    };
+    for (const Case &c : {Case{true, 0, true, true}, Case{true, 1, true, false}, Case{true, 0, false, false},
+                          Case{false, 0, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.in_project) + std::to_string(c.readonly) + std::to_string(c.with_volume));
+        o->heard->clear();
+        s_proposed.clear();
+        object_attr_setlong(project, gensym("readonly"), c.readonly);
+        object_attr_setlong(project, gensym("pluginvol"), c.with_volume ? volume : 0);
+        if (c.in_project)
+            eventcontext_begin(EVENTCONTEXT_CLASS_UI, 0, 0, project);
+        const long result = save(o);
+        if (c.in_project)
+            eventcontext_end();
+        if (c.saved) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(*o->heard, std::vector<std::string>{"saveto devpatch.vylpat 0"});
+            EXPECT_TRUE(s_proposed.empty());
+        } else {
+            EXPECT_EQ(result, -1) << "the panel was cancelled";
+            EXPECT_EQ(s_proposed.size(), 1u) << "a name is asked for";
+            EXPECT_TRUE(o->heard->empty());
+        }
+    }
+    object_free(project);
 }
 
 TEST_F(Documents, TheWindowTakesCloseSaveAndSaveasAsMessages)

@@ -23,6 +23,7 @@
 #include "vyl/internal/external.h"
 #include "vyl/internal/fileformat.h"
 #include "vyl/internal/files_hooks.h"
+#include "vyl/special_folders.h"
 #include "vyl/internal/jpatcher.h"
 #include "vyl/internal/kernel_hooks.h"
 #include "vyl/internal/sched.h"
@@ -545,6 +546,57 @@ TEST_F(Opening, OpenprojecturlAsksTheDownloaderAndUnpacksWhatArrived)
         EXPECT_EQ(console_has("url: status reponse"), c.reported);
     }
     g_files_hooks.project_unpack = saved;
+}
+
+} // namespace
+
+namespace {
+
+// A completed download of a project archive lands in the temporary folder;
+// the application unpacks it into the projects folder and opens it, so its
+// top-level patcher prints.
+TEST_F(Opening, ACompletedProjectDownloadOpensItsProject)
+{
+    const std::string song = home->path() + "/Made/Dl";
+    std::filesystem::create_directories(song + "/patchers");
+    std::ofstream(song + "/patchers/main.vylpat", std::ios::binary) << R"({"patcher":{"boxes":[
+        {"box":{"id":"obj-1","vylclass":"newobj","text":"loadbang"}},
+        {"box":{"id":"obj-2","vylclass":"newobj","text":"print dl"}}],
+        "lines":[{"patchline":{"source":["obj-1",0],"destination":["obj-2",0]}}]}})";
+    std::ofstream(song + "/Dl.vylproj", std::ios::binary)
+        << R"({"name":"Dl","contents":{"patchers":{"main.vylpat":{"kind":"patcher","local":1,"toplevel":1}}}})";
+    char temp[MAX_PATH_CHARS] = "";
+    ASSERT_EQ(path_toabsolutesystempath(static_cast<short>(path_tempfolder()), "", temp), 0);
+    std::string archive = temp;
+    if (archive.back() != '/')
+        archive += '/';
+    archive += "dl.vylzip";
+    t_object *zip = static_cast<t_object *>(object_new_typed(gensym("nobox"), gensym("vylzlib"), 0, nullptr));
+    ASSERT_NE(zip, nullptr);
+    ASSERT_EQ(reinterpret_cast<t_atom_long>(object_method(zip, gensym("vylzip"), song.c_str(), archive.c_str())), 0);
+    object_free(zip);
+    std::filesystem::remove_all(home->path() + "/Made");
+
+    editorsupport::url_downloader_init();
+    editorsupport::UrlRequest &request = editorsupport::url_downloader_last();
+    send("openprojecturl", {S("https://example.org/dl.vylzip")});
+    ASSERT_NE(request.done, nullptr) << console_joined();
+    t_dictionary *result = dictionary_new();
+    dictionary_appendlong(result, gensym("status"), 200);
+    dictionary_appendsym(result, gensym("body"), gensym("zip"));
+    dictionary_appendlong(result, gensym("content_length_download"),
+                          static_cast<t_atom_long>(std::filesystem::file_size(archive)));
+    request.done(gensym("dl.vylzip"), result);
+    object_free(result);
+    drain();
+    const auto &rows = vyl::console::rows();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const auto &row) { return row.refname == gensym("dl") && row.text == "bang"; }),
+              1)
+        << "the project's top-level patcher printed: " << console_joined();
+    const std::string projects =
+        home->path() + "/Documents/" + path_uservylfoldername() + "/Projects/Dl/patchers/main.vylpat";
+    EXPECT_TRUE(std::filesystem::exists(projects)) << "unpacked into the projects folder";
 }
 
 } // namespace

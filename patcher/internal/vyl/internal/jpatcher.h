@@ -637,6 +637,10 @@ void jpatcher_freeownproject(t_object *patcher);
    hook the start-up fills. */
 void jpatcher_joinproject(t_object *patcher, struct dictionary *d);
 void jpatcher_set_device_project_hook(t_object *(*make)(t_object *patcher, struct dictionary *d));
+/* Unfreezes a frozen device's collective into its project's folder (the
+   start-up's collectives do it); a device patcher asks for it once its
+   load is over. */
+void jpatcher_set_device_unfreeze_hook(long (*unfreeze)(t_object *collective, t_object *patcher, t_object *project));
 /* Appends the entries the box was read with that nothing here reads, so a
    copy of the box written elsewhere (an undo record) keeps them too. */
 void jpatcher_box_appendunread(t_object *box, struct dictionary *d);

@@ -7,6 +7,8 @@
 #ifndef VYL_INTERNAL_PROJECT_H
 #define VYL_INTERNAL_PROJECT_H
 
+#include "vyl/fileformat.h"
+#include "vyl/pathobject.h"
 #include "vyl/project.h"
 #include "vyl/types.h"
 

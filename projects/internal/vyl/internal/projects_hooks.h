@@ -30,6 +30,9 @@ typedef struct projects_hooks {
     /* Whether an unpacked archive's project opens (the application's
        "openvylzip"); empty: it does. */
     long (*opens_archives)(void);
+    /* The open panel for several files, starting in the folder: each chosen
+       file is given to take; 1 when cancelled.  Empty: always cancelled. */
+    long (*choose_files)(short startfolder, void (*take)(void *context, const char *name, short path), void *context);
 } t_projects_hooks;
 
 extern t_projects_hooks g_projects_hooks;
