@@ -669,7 +669,7 @@ void jbpatcher_free(t_jbpatcher *x)
 
 void jbpatcher_pop(t_jbpatcher *x, t_atom_long)
 {
-    if (t_object *newest = static_cast<t_object *>(g_vyl_newest))
+    if (t_object *newest = static_cast<t_object *>(newest_object()))
         jbpatcher_setpatcher(&x->box.b_ob, newest);
     if (stack_symbol()->s_thing == &x->box.b_ob) {
         stack_symbol()->s_thing = x->stacklink;

@@ -273,7 +273,7 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
 {
     if (!b)
         return KERNEL_ERR_INVALID_PTR;
-    void *newest = g_vyl_newest;
+    void *newest = newest_object();
     std::memset(reinterpret_cast<char *>(b) + offsetof(t_jbox, b_patcher), 0, sizeof(t_jbox) - offsetof(t_jbox, b_patcher));
     t_dictionary *d = nullptr;
     if (!find_arguments(b, argc, argv, &d))
@@ -311,7 +311,7 @@ t_kernel_err jbox_new(t_jbox *b, t_atom_long flags, long argc, t_atom *argv)
         fit_saved_layout(b, saved);
     }
     link_into_patcher(b, saved);
-    g_vyl_newest = newest;
+    set_newest_object(newest);
     if (registers_itself(b)) {
         object_register(_sym_(box), symbol_unique(), b);
         if (object_class(b)->c_flags & CLASS_FLAG_NEWDICTIONARY)

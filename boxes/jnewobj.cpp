@@ -155,7 +155,7 @@ t_object *make_subpatcher(t_jnewobj *x, t_dictionary *d, t_object *patcher)
 
 t_object *newest()
 {
-    return static_cast<t_object *>(g_vyl_newest);
+    return static_cast<t_object *>(newest_object());
 }
 
 /* Whether the box may hold the object.  Every object made by class is
@@ -183,7 +183,7 @@ bool may_wrap(t_object *object, t_object *patcher)
    old text form that the text makes ends with it, as if its "pop" came. */
 t_object *evaluate(t_atombuf *text, t_object *factory)
 {
-    g_vyl_newest = nullptr;
+    set_newest_object(nullptr);
     long mark = jpatcher_oldform_begin();
     atombuf_eval(text, 0, nullptr, factory);
     t_object *made = newest();
@@ -216,7 +216,7 @@ bool eval_legacy(t_dictionary *d, const SavedKeys &keys, t_symbol *key, t_object
 /* A placeholder, made by the creator as any object is. */
 t_object *placeholder()
 {
-    g_vyl_newest = nullptr;
+    set_newest_object(nullptr);
     typedmess(_sym_(pound_N)->s_thing, names().jbogus, 0, nullptr);
     return newest();
 }
@@ -355,7 +355,7 @@ void wrap(t_jnewobj *x, t_object *object, bool requested)
         jbogus_makeinlet(box, 0);
         jbogus_makeoutlet(box, 0);
     }
-    g_vyl_newest = nullptr;
+    set_newest_object(nullptr);
 }
 
 /* A placeholder keeps the inlets and outlets its document saved, so that
@@ -450,7 +450,7 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
     if (jbox_new(&x->j_box, k_record_flags, argc, argv) == KERNEL_ERR_NONE) {
         t_object *factory = patcher ? jpatcher_getclassfactory(patcher) : _sym_(pound_N)->s_thing;
         if (!donewobj)
-            g_vyl_newest = nullptr;
+            set_newest_object(nullptr);
         t_class *named = named_interface(x, noeval);
         if (t_class *ui = interface_of(named))
             return become_interface(x, building, ui, d, patcher);
@@ -467,7 +467,7 @@ void *jnewobj_new(t_symbol *, long argc, t_atom *argv)
         if (is_interface_object(object)) {
             t_symbol *made = object_classname(object);
             object_free(object);
-            g_vyl_newest = nullptr;
+            set_newest_object(nullptr);
             object = nullptr;
             if (t_class *ui = interface_of(named_interface(x, noeval)))
                 return become_interface(x, building, ui, d, patcher);

@@ -164,7 +164,7 @@ void *binbuf_loadeval(t_binbuf *x, short argc, t_atom *argv, void *receiver)
         return result;
     }
     void *result = eval(x->b_storage, x->b_typesize, argc, argv, receiver);
-    return result && result == g_vyl_newest ? result : nullptr;
+    return result && result == newest_object() ? result : nullptr;
 }
 
 } // extern "C"

@@ -45,7 +45,7 @@ void *factory_anything(t_classfactory *x, t_symbol *s, long argc, t_atom *argv)
 {
     void *made = x->f_creator ? x->f_creator(x->f_namespace, s, argc, argv)
                               : object_new_typed(x->f_namespace, s, argc, argv);
-    g_vyl_newest = made;
+    set_newest_object(made);
     return made;
 }
 

@@ -266,7 +266,7 @@ void end_construction(t_jpatcher *x, t_object *bound_p)
     _sym_(pound_B)->s_thing = x->p_creatingbox;
     x->p_creatingpatcher = x->p_creatingbox = nullptr;
     loadbang_queue(&x->p_ob);
-    g_vyl_newest = x;
+    set_newest_object(x);
 }
 
 } // namespace

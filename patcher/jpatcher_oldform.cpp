@@ -189,7 +189,7 @@ t_object *msg_pop(t_jpatcher *x, t_atom_long show)
     if (show && !gensym("inhibit_subpatcher_vis")->s_thing)
         jpatcher_vis_imp(&x->p_ob, 1);
     loadbang_queue(&x->p_ob);
-    g_vyl_newest = x;
+    set_newest_object(x);
     return &x->p_ob;
 }
 
@@ -303,7 +303,7 @@ t_atom_long jpatcher_pastefrombinbuf(t_object *patcher, t_binbuf *buffer, long f
         OrphansFreed orphans(patcher);
         // An old "newobj" line wraps the newest object: only one the text
         // made itself, never one its caller made before (the clipboard).
-        g_vyl_newest = nullptr;
+        set_newest_object(nullptr);
         long mark = jpatcher_oldform_begin();
         binbuf_make(buffer, 10, placeholders, nullptr);
         top = jpatcher_oldform_end(mark, nullptr);

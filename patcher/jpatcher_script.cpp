@@ -91,7 +91,7 @@ void script_new(const Call &c)
     if (c.hidden)
         x->p_hidenext = 1;
     _sym_(pound_P)->s_thing = &x->p_ob;
-    g_vyl_newest = nullptr;
+    set_newest_object(nullptr);
     auto *made = static_cast<t_object *>(typedmess(&x->p_ob, c.sym(1), static_cast<short>(c.argc - 2), c.argv + 2));
     // A "pop" that ended the patcher's own old-form import has put "#P"
     // back as the import found it; binding the patcher again would leave
@@ -100,7 +100,7 @@ void script_new(const Call &c)
         _sym_(pound_P)->s_thing = bound;
     x->p_hidenext = hidenext;
     if (!made)
-        made = static_cast<t_object *>(g_vyl_newest);
+        made = static_cast<t_object *>(newest_object());
     if (!made)
         return;
     // The answer may be gone or no box at all: only a box the patcher

@@ -10,8 +10,12 @@
 
 VYL_EXTERN_C_BEGIN
 
-/* The newest object made through the class factory "#N". */
+/* The newest object made through the class factory "#N".  It is read and
+   written whole (threads that free their own objects look at it too), so
+   through these two. */
 extern void *g_vyl_newest;
+static inline void *newest_object(void) { return __atomic_load_n(&g_vyl_newest, __ATOMIC_RELAXED); }
+static inline void set_newest_object(void *x) { __atomic_store_n(&g_vyl_newest, x, __ATOMIC_RELAXED); }
 
 /* ---- Direct calls ---- */
 t_kernel_err object_sendbox(t_object *x, t_symbol *s, long ac, t_atom *av);
