@@ -67,6 +67,7 @@ BoxComponent::~BoxComponent()
     call_with_view(box, "freepatcherview", canvas->getPatcherView());
     if (gestureOpened)
         usergesture_end(); // the object freed its own box while pressed
+    forgetKeysDown(); // the toolkit tells no focus loss to what it destroys
     if (contained)
         delete contained.getComponent();
     progressBar.reset();

@@ -240,6 +240,8 @@ private:
     void focusFollowsSelection(bool selected);
     void attachMouseWatchers();
     void sendKeyUps(bool allKeys);
+    /* Forgets the keys pressed in this box whose release is owed: it is going. */
+    void forgetKeysDown();
 
     void invalidateBackgroundIfChanged(const t_jboxdrawparams &params);
     void invalidateFrameIfChanged(const t_jboxdrawparams &params);

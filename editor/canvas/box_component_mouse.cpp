@@ -34,8 +34,10 @@ namespace vyl::editor {
 
 namespace {
 
-// The keys pressed while a box had the focus whose release is not sent yet.
+// The keys pressed while a box had the focus whose release is not sent
+// yet, and the box they were pressed in.
 juce::Array<juce::KeyPress> s_current_box_keys_down;
+const BoxComponent *s_keys_down_box = nullptr;
 
 std::pair<int, int> pointer_of(const juce::MouseEvent &e)
 {
@@ -439,6 +441,7 @@ bool BoxComponent::keyPressed(const juce::KeyPress &key)
     }
     if (!s_current_box_keys_down.contains(key))
         s_current_box_keys_down.add(key);
+    s_keys_down_box = this;
     juce::Component::SafePointer<BoxComponent> alive(this);
     PatcherComponent *owner = canvas;
     if (owner->sendKeyMessageToObject(this, key, keysel))
@@ -461,6 +464,14 @@ void BoxComponent::sendKeyUps(bool allKeys)
         s_current_box_keys_down.remove(k);
         canvas->sendKeyMessageToObject(this, key, keyup);
     }
+}
+
+void BoxComponent::forgetKeysDown()
+{
+    if (s_keys_down_box != this)
+        return;
+    s_current_box_keys_down.clear();
+    s_keys_down_box = nullptr;
 }
 
 bool BoxComponent::keyStateChanged(bool)

@@ -32,14 +32,14 @@ off=$(crossed before 174 122) # row 2's "checked?" starts off
 [ "$((on - off))" -gt 10 ] || fail "row 1's box in five is not on ($on) or row 2's checked? not off ($off)"
 
 click_then "$window" 232 111 "row one value5\$" || fail "clicking row 1's check box in five printed nothing"
-shot "$window" five_off
-[ "$(crossed five_off 224 104)" -lt "$((on - 10))" ] || fail "row 1's check box in five did not turn off"
+five_off() { [ "$(crossed five_off 224 104)" -lt "$((on - 10))" ]; }
+shot_until "$window" five_off five_off || fail "row 1's check box in five did not turn off"
 
+sleep 0.5 # past the double-click time of the click before
 click "$window" 182 129
 xdotool mousemove --window "$window" 600 420
-sleep 0.5
-shot "$window" checked
-[ "$(crossed checked 174 122)" -gt "$((off + 10))" ] || fail "row 2's checked? did not turn on"
+checked_on() { [ "$(crossed checked 174 122)" -gt "$((off + 10))" ]; }
+shot_until "$window" checked checked_on || fail "row 2's checked? did not turn on"
 
 before=$(grep -c "row three value5" "$out")
 focus "$window"

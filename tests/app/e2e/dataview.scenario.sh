@@ -71,8 +71,7 @@ matches_reference dataview_shown
 # section (rows 2, 1 | 4, 3), which swaps the rows' cells.
 click "$window" 95 64
 xdotool mousemove --window "$window" 600 420
-sleep 0.5
-shot "$window" reversed
+shot_until "$window" reversed same_region dataview_shown reversed 20 102 20 120 100 18
 for pair in "102 120" "120 102" "156 174" "174 156"; do
     read -r before after <<<"$pair"
     same_region dataview_shown reversed 20 "$before" 20 "$after" 100 18 || fail "the row at $before is not at $after after the click"
@@ -95,8 +94,10 @@ for _ in $(seq 50); do
 done
 xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 && fail "the header menu stays open"
 xdotool mousemove --window "$window" 600 420
-sleep 0.5
-shot "$window" hidden
+three_gone() {
+    [ "$(count_where hidden 125 107 40 8 "abs(r-0.9)<0.02&&abs(g-0.9)<0.02&&abs(b-0.9)<0.02")" -lt 20 ]
+}
+shot_until "$window" hidden three_gone
 [ "$(count_where hidden 125 107 40 8 "abs(r-0.9)<0.02&&abs(g-0.9)<0.02&&abs(b-0.9)<0.02")" -lt 20 ] ||
     fail "column three still shows after the header menu hid it"
 for y in 102 156; do
@@ -108,8 +109,7 @@ done
 focus "$window"
 click "$window" 420 64
 xdotool mousemove --window "$window" 600 420
-sleep 0.5
-shot "$window" added
+shot_until "$window" added same_region hidden added 20 84 20 102 250 108
 [ "$(inked added 22 84 46 18)" -gt 5 ] || fail "no row on top after addrow"
 # (Past the columns the stripes' parity changes with the new row.)
 same_region hidden added 20 84 20 102 250 108 || fail "the sections did not move down one row under row 5"

@@ -202,16 +202,29 @@ wait_for_match() {
     return 1
 }
 
-# wait_until_inked WINDOW NAME X Y W H: takes the window's screenshot again
-# (for up to 10 s) until the rectangle holds text: what is clicked next has
-# been laid out and painted.
-wait_until_inked() {
+# shot_until WINDOW NAME COMMAND...: takes the window's screenshot again
+# (for up to 10 s) until the command holds: a loaded machine paints late,
+# and a change may reach the screen in more than one paint.
+shot_until() {
+    local shown=$1 name=$2
+    shift 2
     for _ in $(seq 30); do
-        shot "$1" "$2"
-        [ "$(inked "$2" "$3" "$4" "$5" "$6")" -gt 10 ] && return 0
+        shot "$shown" "$name"
+        "$@" && return 0
         sleep 0.3
     done
     return 1
+}
+
+# has_ink NAME X Y W H: the rectangle of the screenshot holds text.
+has_ink() {
+    [ "$(inked "$@")" -gt 10 ]
+}
+
+# wait_until_inked WINDOW NAME X Y W H: the screenshot, taken until the
+# rectangle holds text: what is clicked next has been laid out and painted.
+wait_until_inked() {
+    shot_until "$1" "$2" has_ink "$2" "$3" "$4" "$5" "$6"
 }
 
 # click_then WINDOW X Y PATTERN: a click at the point, after the
