@@ -166,6 +166,7 @@ void colorselector_initclass()
 {
     t_class *c = class_new("colorselector", as_method(colorselector_new), as_method(colorselector_free),
                            sizeof(t_colorselector), nullptr, ATOMTYPE_GIMME, 0);
+    c->c_flags |= CLASS_FLAG_NEWDICTIONARY; // made only from a box dictionary
     jbox_initclass(c, 0);
     class_addmethod(c, as_method(colorselector_newpatcherview), "newpatcherview", ATOMTYPE_CANT, 0);
     class_addmethod(c, as_method(colorselector_freepatcherview), "freepatcherview", ATOMTYPE_CANT, 0);
