@@ -16,6 +16,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "colour_selector.h"
+#include "panel_window.h"
 #include "temp_home.h"
 #include "vyl/internal/colorpanel.h"
 #include "vyl/internal/dialogs.h"
@@ -61,31 +62,7 @@ void record(void *arg, long phase, const t_jrgba *)
         phases->ended = std::chrono::steady_clock::now();
 }
 
-juce::Component *colors_window()
-{
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); i++) {
-        juce::Component *c = juce::Desktop::getInstance().getComponent(i);
-        if (c->getName() == "Colors")
-            return c;
-    }
-    return nullptr;
-}
 
-JColourSelector *panel_selector()
-{
-    juce::Component *window = colors_window();
-    if (!window)
-        return nullptr;
-    std::function<JColourSelector *(juce::Component *)> find = [&](juce::Component *c) -> JColourSelector * {
-        if (auto *s = dynamic_cast<JColourSelector *>(c))
-            return s;
-        for (auto *child : c->getChildren())
-            if (auto *s = find(child))
-                return s;
-        return nullptr;
-    };
-    return find(window);
-}
 
 class ColourPanel : public ::testing::Test {
 protected:

@@ -161,6 +161,13 @@ TEST_F(ColourSelector, AnEmbeddedSelectorNeitherMovesNorDrawsItsOutline)
         selector.paintEntireComponent(g, false);
         EXPECT_EQ(image.getPixelAt(0, 50) == juce::Colours::black, !embedded) << embedded;
         EXPECT_EQ(image.getPixelAt(50, 99) == juce::Colours::black, !embedded) << embedded;
+        // A background drag of 15, 5 on the screen.
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::MouseEvent down(source, {50, 50}, {}, {}, {}, {}, {}, {}, &selector, &selector, juce::Time(),
+                                    {50, 50}, juce::Time(), 1, false);
+        selector.mouseDown(down);
+        selector.mouseDrag(down.withNewPosition(juce::Point<float>(65, 55)));
+        EXPECT_EQ(selector.getPosition(), embedded ? juce::Point<int>(10, 10) : juce::Point<int>(25, 15)) << embedded;
     }
 }
 
