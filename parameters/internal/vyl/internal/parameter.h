@@ -36,6 +36,13 @@ void parameter_map_init(void);
    "parameters", kept as a copy) and "appendtodictionary" (writes
    "parameters" into a patcher dictionary). */
 t_object *parameter_get_hub_for_patcher(t_object *patcher, long create);
+/* The index the host knows the named parameter by: -1 for none, and for a
+   Blob or File parameter. */
+t_atom_long param_hub_get_param_index(t_object *hub, t_symbol *longname);
+/* A new block (the caller frees it) of the hub's parameters in hub order;
+   nothing is written before the hub has any. */
+void param_hub_getparamarray(t_object *hub, t_atom_long *count, t_object ***block);
+t_object *param_hub_owner_get(t_object *hub);
 /* The mapping table of a top-level patcher from a patcher dictionary's
    "parameter_map" (replacing every mapping), and into one; -1 for a
    patcher that is not top-level or a table that is missing. */
